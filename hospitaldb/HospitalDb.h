@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class SqlConnection;
+
+// The development hospital database: schema of the nine databases, the stored procedures and
+// functions the program calls (C++ registered by name), and demo data.
+namespace HospitalDb {
+
+// Registers every procedure and function with ProcRegistry. Safe to call more than once.
+void registerProcedures();
+
+// Creates the tables of all nine databases, or upgrades an older database step by step to the
+// current schema version. Each step runs in one transaction.
+void createOrUpgradeSchema(const SqlConnection &c);
+int schemaVersion(const SqlConnection &c); // 0 for an empty database
+int currentSchemaVersion();
+
+struct DemoUser {
+    QString employeeCode;
+    QString name;
+    QString role;      // clerk, technologist, radiologist, administrator
+    QString password;  // as set, so the tool can print it once
+};
+
+// Fills a database (schema already created) with the demo institution, sections, settings and
+// one user per role. Every demo user gets `password` when it is not empty, otherwise a random
+// password of its own.
+QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password = {});
+
+// Creates (or upgrades) the embedded database in `folder`; with demo data when asked and the
+// database is new. Returns the demo users created (empty when none).
+QList<DemoUser> createEmbedded(const QString &folder, bool demo, const QString &password = {});
+
+} // namespace HospitalDb

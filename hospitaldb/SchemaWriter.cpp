@@ -1,0 +1,100 @@
+#include "SchemaWriter.h"
+
+#include "RadError.h"
+#include "SqlConnection.h"
+
+namespace {
+struct QualifiedName {
+    QString database;
+    QString table;
+};
+
+QualifiedName split(const QString &qualifiedName)
+{
+    const int dot = qualifiedName.indexOf(QLatin1Char('.'));
+    const QualifiedName n{qualifiedName.left(dot), qualifiedName.mid(dot + 1)};
+    if (dot <= 0 || !SqlConnection::isPlainIdentifier(n.database) || !SqlConnection::isPlainIdentifier(n.table))
+        throw DbError(QStringLiteral("Invalid object name '%1'.").arg(qualifiedName));
+    return n;
+}
+
+QStringList names(const QString &list)
+{
+    QStringList out;
+    for (const QString &name : list.split(QLatin1Char(',')))
+        out.append(name.trimmed());
+    return out;
+}
+} // namespace
+
+void SchemaWriter::createDatabases() const
+{
+    if (m_c.engine() != SqlConnection::Engine::PostgreSQL)
+        return;
+    for (const QString &name : SqlConnection::databaseNames())
+        m_c.execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + name);
+}
+
+QString SchemaWriter::columnSql(const QString &column) const
+{
+    QStringList words = column.split(QLatin1Char(' '));
+    QString &type = words[1];
+    if (type == QLatin1String("AUTOID"))
+        type = m_c.autoIdColumnType();
+    else if (type == QLatin1String("BLOB"))
+        type = m_c.blobType();
+    else if (type == QLatin1String("MONEY"))
+        type = QStringLiteral("NUMERIC(19,4)");
+    return words.join(QLatin1Char(' '));
+}
+
+void SchemaWriter::table(const QString &qualifiedName, const QString &columns, const QString &primaryKey,
+                         const QStringList &indexes) const
+{
+    split(qualifiedName);
+    QStringList parts;
+    for (const QString &column : names(columns))
+        parts.append(columnSql(column));
+    if (!primaryKey.isEmpty())
+        parts.append(QStringLiteral("PRIMARY KEY (%1)").arg(names(primaryKey).join(QStringLiteral(", "))));
+    m_c.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(qualifiedName, parts.join(QStringLiteral(", "))));
+    for (const QString &ix : indexes)
+        index(qualifiedName, ix);
+}
+
+void SchemaWriter::index(const QString &qualifiedName, const QString &columns) const
+{
+    const QualifiedName n = split(qualifiedName);
+    const QStringList list = names(columns);
+    const QString indexName = QStringLiteral("ix_%1_%2").arg(n.table, list.join(QLatin1Char('_')));
+    const QString columnList = list.join(QStringLiteral(", "));
+    // SQLite names the database on the index, PostgreSQL on the table.
+    if (m_c.engine() == SqlConnection::Engine::SQLite)
+        m_c.execute(QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)").arg(n.database, indexName, n.table, columnList));
+    else
+        m_c.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(indexName, qualifiedName, columnList));
+}
+
+bool SchemaWriter::tableExists(const QString &qualifiedName) const
+{
+    const QualifiedName n = split(qualifiedName);
+    if (m_c.engine() == SqlConnection::Engine::SQLite) {
+        return !m_c.query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                                         "AND lower(name) = lower(?)")
+                              .arg(n.database),
+                          {n.table})
+                    .isEmpty();
+    }
+    return !m_c.query(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                     "WHERE table_schema = lower(?) AND table_name = lower(?)"),
+                      {n.database, n.table})
+                .isEmpty();
+}
+
+QString lettered(const QString &prefix, char first, char last, const QString &type)
+{
+    QStringList columns;
+    for (char letter = first; letter <= last; ++letter)
+        columns.append(prefix + QLatin1Char(letter) + QLatin1Char(' ') + type);
+    return columns.join(QStringLiteral(", "));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class SqlConnection;
+
+// Writes tables and indexes in the SQL that both engines accept. Columns are given as
+// "Name TYPE, Name TYPE, …" where TYPE is TEXT, INTEGER, MONEY (exact decimal), AUTOID (a key
+// the database hands out) or BLOB, optionally followed by NOT NULL. Keys and indexes are
+// comma-separated column lists.
+class SchemaWriter
+{
+public:
+    explicit SchemaWriter(const SqlConnection &c) : m_c(c) {}
+
+    // Creates the schemas of the nine databases where the engine keeps them in one database.
+    void createDatabases() const;
+    // `qualifiedName` is DATABASE.table.
+    void table(const QString &qualifiedName, const QString &columns, const QString &primaryKey = {},
+               const QStringList &indexes = {}) const;
+    void index(const QString &qualifiedName, const QString &columns) const;
+    bool tableExists(const QString &qualifiedName) const;
+
+private:
+    QString columnSql(const QString &column) const;
+    const SqlConnection &m_c;
+};
+
+// "RateA MONEY, RateB MONEY, …" for the letters from `first` to `last`.
+QString lettered(const QString &prefix, char first, char last, const QString &type);

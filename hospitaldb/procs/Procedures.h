@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ProcRegistry.h"
+
+#include <QString>
+
+// Registration of the hospital database's procedures and functions, one group per file.
+namespace HospitalDb::Procs {
+void registerSetupProcedures();       // department settings row, workstation registration
+void registerActivityLogProcedures(); // log-in rows, trail remarks, audit rows
+void registerLookupProcedures();      // holidays, background picture, names, patients, slips
+
+// Registers a procedure whose arguments all arrive as text: a missing or null argument is
+// empty text, never a database null.
+inline void add(const QString &name, int argumentCount, const ProcRegistry::Procedure &procedure)
+{
+    ProcRegistry::add(name, argumentCount, [procedure](const SqlConnection &c, QStringList args) {
+        for (QString &a : args) {
+            if (a.isNull())
+                a = QLatin1String("");
+        }
+        return procedure(c, args);
+    });
+}
+
+// A key argument as the server compares it: trailing blanks do not count.
+inline QString key(const QString &argument)
+{
+    qsizetype end = argument.size();
+    while (end > 0 && argument.at(end - 1).isSpace())
+        --end;
+    return argument.left(end);
+}
+} // namespace HospitalDb::Procs

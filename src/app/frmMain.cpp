@@ -1,0 +1,603 @@
+#include "frmMain.h"
+
+#include "ActivityLog.h"
+#include "Agent.h"
+#include "Authorisation.h"
+#include "Clock.h"
+#include "Components.h"
+#include "CurrentUser.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "Installation.h"
+#include "RadError.h"
+#include "Settings.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "UserDoctor.h"
+#include "Vb.h"
+#include "frmSetup.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString CurrentUserProgId = QStringLiteral("KORVAN_User.clsCurrentUser");
+
+// The section title of each section word.
+QString sectionTitle(const QString &form)
+{
+    static const QHash<QString, QString> titles{
+        {QStringLiteral("CTSCAN"), QStringLiteral("C.T. SCAN SECTION")},
+        {QStringLiteral("XRAY"), QStringLiteral("X-RAY SECTION")},
+        {QStringLiteral("ULTRA"), QStringLiteral("ULTRASOUND SECTION")},
+        {QStringLiteral("MRI"), QStringLiteral("MRI SECTION")},
+        {QStringLiteral("MAMMO"), QStringLiteral("MAMMOGRAPHY SECTION")},
+        {QStringLiteral("OBULTRA"), QStringLiteral("OB ULTRASOUND SECTION")},
+        {QStringLiteral("NUCLEAR"), QStringLiteral("NUCLEAR SECTION")},
+    };
+    return titles.value(form);
+}
+
+// The department code two client sites use in place of the listed one.
+QString siteDepartmentCode(const QString &site, const QString &form)
+{
+    if (site == QLatin1String("ZIRBEK")) {
+        if (form == QLatin1String("MRI"))
+            return QStringLiteral("MS");
+        if (form == QLatin1String("MAMMO"))
+            return QStringLiteral("MG");
+        if (form == QLatin1String("OBULTRA"))
+            return QStringLiteral("O1");
+    }
+    if (site == QLatin1String("QVN") && form == QLatin1String("OBULTRA"))
+        return QStringLiteral("PG");
+    return {};
+}
+
+bool settingFlag(const QString &section, const QString &key)
+{
+    return Vb::CBool(Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), section, key, QStringLiteral("0")));
+}
+} // namespace
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Radiology Information System"));
+    buildLayout();
+    buildMenus();
+    ModFunc::setUserRightsApplier([this] { disableAllRights(); });
+    m_tmrHolidayNotice = new QTimer(this);
+    m_tmrHolidayNotice->setObjectName(QStringLiteral("tmrHolidayNotice"));
+    m_tmrHolidayNotice->setInterval(1000);
+    connect(m_tmrHolidayNotice, &QTimer::timeout, this, [this, step = 0]() mutable {
+        static const int shades[] = {64, 128, 192, 224, 255, 255, 255, 255, 224, 192, 128, 64};
+        const int v = shades[step];
+        m_lblHoliday->setStyleSheet(QStringLiteral("background-color: rgb(%1,%1,%1)").arg(v));
+        step = (step + 1) % 12;
+    });
+}
+
+frmMain::~frmMain()
+{
+    ModFunc::setUserRightsApplier({});
+}
+
+QPushButton *frmMain::addButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+void frmMain::buildLayout()
+{
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+    auto *top = new QHBoxLayout;
+    outer->addLayout(top, 1);
+
+    auto *mainFrame = new QFrame(central);
+    mainFrame->setObjectName(QStringLiteral("fraMain"));
+    auto *mainColumn = new QVBoxLayout(mainFrame);
+    const QStringList captions{QStringLiteral("&Results"), QStringLiteral("Re&quest"),
+                               QStringLiteral("&Maintenance"), QStringLiteral("Reports")};
+    for (int i = 0; i < captions.size(); ++i) {
+        QPushButton *b = addButton(mainFrame, QStringLiteral("cmdMain%1").arg(i), captions.at(i));
+        b->installEventFilter(this);
+        b->setProperty("cmdMainIndex", i);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdMain_Click(i); });
+        mainColumn->addWidget(b);
+    }
+    for (const auto &[name, caption] : {std::pair{"cmdScheduledRequests", "Scheduled Exams"},
+                                        std::pair{"cmdAppoint", "Appoint- ments"},
+                                        std::pair{"cmdPrintRequests", "Print Requests"},
+                                        std::pair{"cmdPendingReq", "Pending Requests"},
+                                        std::pair{"cmdPrepaid", "Prepaid Requests"},
+                                        std::pair{"btnRequestStat", "Request Status"},
+                                        std::pair{"cmdLogOff", "Log &Off (Alt+O)"},
+                                        std::pair{"cmdLock", "Lock (Ctrl+L)"},
+                                        std::pair{"cmdExit", "E&xit(Alt+X)"}})
+        mainColumn->addWidget(addButton(mainFrame, QString::fromLatin1(name), QString::fromLatin1(caption)));
+    mainColumn->addStretch();
+    top->addWidget(mainFrame);
+
+    m_pctRequest = new QFrame(central);
+    m_pctRequest->setObjectName(QStringLiteral("pctRequest"));
+    auto *req = new QVBoxLayout(m_pctRequest);
+    for (const auto &[name, caption] : {std::pair{"cmdCharge", "HMO Px Trans (F5)"},
+                                        std::pair{"btnAssessment", "CASH Px Trans (F6)"},
+                                        std::pair{"btnInRequest", "IPD Request Entry(F4)"},
+                                        std::pair{"btnPHRequest", "&Pharmacy Request (F2)"},
+                                        std::pair{"btnCSRequest", "CSR Request (F3)"}})
+        req->addWidget(addButton(m_pctRequest, QString::fromLatin1(name), QString::fromLatin1(caption)));
+    auto *films = new QGroupBox(QStringLiteral("Films"), m_pctRequest);
+    auto *filmsLayout = new QVBoxLayout(films);
+    filmsLayout->addWidget(addButton(films, QStringLiteral("btnBorrow"), QStringLiteral("&Borrow/Return")));
+    filmsLayout->addWidget(addButton(films, QStringLiteral("btnBorrowedFilmsStatus"), QStringLiteral("&Status")));
+    req->addWidget(films);
+    req->addStretch();
+    top->addWidget(m_pctRequest);
+
+    m_pctMaintenance = new QFrame(central);
+    m_pctMaintenance->setObjectName(QStringLiteral("pctMaintenance"));
+    auto *maint = new QGridLayout(m_pctMaintenance);
+    auto *build = new QGroupBox(QStringLiteral("Build File"), m_pctMaintenance);
+    auto *buildLayout = new QVBoxLayout(build);
+    for (const auto &[name, caption] : {std::pair{"btnFilms", "Films"}, std::pair{"btnExam", "Exams/Charges"},
+                                        std::pair{"btnInterpretation", "Interpretation"},
+                                        std::pair{"btnDefault", "Doctor Tagging"}})
+        buildLayout->addWidget(addButton(build, QString::fromLatin1(name), QString::fromLatin1(caption)));
+    maint->addWidget(build, 0, 0);
+    auto *other = new QVBoxLayout;
+    for (const auto &[name, caption] : {std::pair{"cmdDeleteResult", "Cancel Result"},
+                                        std::pair{"cmdUserlogs", "User Logs"},
+                                        std::pair{"cmdAppointment", "Scheduling"},
+                                        std::pair{"cmdReceivableEntry", "&Receivable Entry"},
+                                        std::pair{"cmdUserRights", "&User Access Rights"},
+                                        std::pair{"cmdCensus", "&Inpatient Census"},
+                                        std::pair{"cmdFileNumbers", "&File Numbers Inquiry"},
+                                        std::pair{"cmdLedger", "Patient's &Ledger"},
+                                        std::pair{"cmdSlip", "Slip &Verification"},
+                                        std::pair{"cmdDuplicate", "Charge Slip &Duplicate"},
+                                        std::pair{"cmdWalkInUpdate", "&Walk-in Master File"}})
+        other->addWidget(addButton(m_pctMaintenance, QString::fromLatin1(name), QString::fromLatin1(caption)));
+    maint->addLayout(other, 0, 1);
+    auto *pictures = new QVBoxLayout;
+    for (const auto &[name, caption] : {std::pair{"btnRequestEntry", "Manual Posting"},
+                                        std::pair{"btnDischargePatient", "Discharge Notice"},
+                                        std::pair{"btnAdjust", "Film Adjustment"},
+                                        std::pair{"btnWaste", "Film Inventory"},
+                                        std::pair{"btnAssessmentStatus", "Assessment Status"},
+                                        std::pair{"btnCancellation", "Request Cancellation"}})
+        pictures->addWidget(addButton(m_pctMaintenance, QString::fromLatin1(name), QString::fromLatin1(caption)));
+    maint->addLayout(pictures, 0, 2);
+    top->addWidget(m_pctMaintenance);
+    top->addStretch();
+
+    m_lblHoliday = new QLabel(QStringLiteral("Holiday Mark-up Enabled"), central);
+    m_lblHoliday->setObjectName(QStringLiteral("lblHoliday"));
+    m_lblHoliday->setVisible(false);
+    outer->addWidget(m_lblHoliday);
+
+    auto *bottom = new QFrame(central);
+    bottom->setObjectName(QStringLiteral("fraBottom"));
+    auto *status = new QHBoxLayout(bottom);
+    m_lblUser = new QLabel(bottom);
+    m_lblUser->setObjectName(QStringLiteral("lblUser"));
+    m_lblDate = new QLabel(bottom);
+    m_lblDate->setObjectName(QStringLiteral("lblDate"));
+    m_lblServer = new QLabel(bottom);
+    m_lblServer->setObjectName(QStringLiteral("lblServer"));
+    auto *idle = new QLabel(bottom);
+    idle->setObjectName(QStringLiteral("lblCaption"));
+    for (QLabel *l : {m_lblUser, m_lblDate, m_lblServer, idle})
+        status->addWidget(l);
+    outer->addWidget(bottom);
+    setCentralWidget(central);
+
+    m_pctRequest->hide();
+    m_pctMaintenance->hide();
+
+    // Launchers whose windows come with later work stay disabled; the rest are the
+    // rights-guarded controls, which only the user's rights enable.
+    const QStringList notGuarded{QStringLiteral("cmdMain2")};
+    for (QPushButton *b : central->findChildren<QPushButton *>()) {
+        if (notGuarded.contains(b->objectName()))
+            continue;
+        m_rightsControls.append(b);
+        b->setEnabled(false);
+    }
+}
+
+QAction *frmMain::addItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setShortcut(shortcut);
+    return a;
+}
+
+void frmMain::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFileMaintanance"));
+    QList<QAction *> later{
+        addItem(file, QStringLiteral("mnuDefault"), QStringLiteral("Default Radiologist")),
+        addItem(file, QStringLiteral("mnuPendingRequest"), QStringLiteral("Pending Request"), Qt::Key_F7),
+        addItem(file, QStringLiteral("mnuRequestCancellation"), QStringLiteral("Request Cancellation"), Qt::Key_F8),
+        addItem(file, QStringLiteral("mnuLock"), QStringLiteral("Lock Window"), QKeySequence(Qt::CTRL | Qt::Key_L)),
+        addItem(file, QStringLiteral("mnuRequestForm"), QStringLiteral("Request Form/Chargeslip Duplicate"),
+                QKeySequence(Qt::CTRL | Qt::Key_R)),
+        addItem(file, QStringLiteral("mnuPatientLedger"), QStringLiteral("Patient Ledger")),
+        addItem(file, QStringLiteral("mnuTat"), QStringLiteral("Build Radiology Turn Around Time")),
+        addItem(file, QStringLiteral("mnuCancelResult"), QStringLiteral("Cancel Result")),
+    };
+    QAction *setup = addItem(file, QStringLiteral("mnuSetup"), QStringLiteral("Radiology Setup"), Qt::Key_F12);
+    connect(setup, &QAction::triggered, this, &frmMain::mnuSetup_Click);
+    later << addItem(file, QStringLiteral("mnuChangeDefaultDept"), QStringLiteral("Change Default Department"))
+          << addItem(file, QStringLiteral("mnuColorScheme"), QStringLiteral("Color Scheme"))
+          << addItem(file, QStringLiteral("mnuConsolidated"), QStringLiteral("Consolidated Patient Search"));
+    QAction *exit = addItem(file, QStringLiteral("mnuExit"), QStringLiteral("E&xit"));
+    connect(exit, &QAction::triggered, this, &frmMain::mnuExit_Click);
+
+    QMenu *request = menuBar()->addMenu(QStringLiteral("&Request"));
+    request->setObjectName(QStringLiteral("mnuCharging"));
+    later << addItem(request, QStringLiteral("mnuAssessment"), QStringLiteral("Assessment Entry"), Qt::Key_F6)
+          << addItem(request, QStringLiteral("mnuOutPatient"), QStringLiteral("Out Patient Entry"), Qt::Key_F5)
+          << addItem(request, QStringLiteral("mnuInPatient"), QStringLiteral("In Patient Entry"), Qt::Key_F4)
+          << addItem(request, QStringLiteral("mnuPharmacyRequest"), QStringLiteral("Pharmacy Request"), Qt::Key_F2)
+          << addItem(request, QStringLiteral("mnuCSRRequest"), QStringLiteral("CSR Request"), Qt::Key_F3)
+          << addItem(request, QStringLiteral("mnuResultEntry"), QStringLiteral("Result Entry"), Qt::Key_F11);
+    request->addSeparator();
+    later << addItem(request, QStringLiteral("mnuCreditMemo"), QStringLiteral("Credit Memo"));
+    for (QAction *a : later) {
+        a->setEnabled(false);
+        m_rightsItems.append(a);
+    }
+}
+
+void frmMain::disableAllRights()
+{
+    for (QWidget *w : std::as_const(m_rightsControls))
+        w->setEnabled(false);
+    for (QAction *a : std::as_const(m_rightsItems))
+        a->setEnabled(false);
+}
+
+void frmMain::Form_Load()
+{
+    bool creatingUser = false;
+    bool beforeSettings = true;
+    try {
+        creatingUser = true;
+        if (Components::createFails(CurrentUserProgId))
+            throw RadError(QStringLiteral("ActiveX component can't create object"), CurrentUserProgId);
+        G().gCurrentUser = std::make_unique<CurrentUser>();
+        creatingUser = false;
+
+        Login();
+        if (m_ended)
+            return;
+        SqlConnection &c = CurrentConnection();
+        c.setCommandTimeout(120);
+        Installation::LoadInstitutionInfo();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents();
+        G().gWindowsUserName = Settings::workstationUserName();
+        ResetMenuPanels();
+        InitComponents();
+        if (m_ended)
+            return;
+        LoadProgramSettings();
+        beforeSettings = false;
+        Installation::LoadDAVSettings();
+        LoadSectionOptions();
+        CheckHoliday();
+        if (G().gCurrentUser->Connected)
+            UserSetup();
+        G().gFromPendingList = QStringLiteral("0");
+        G().gAppointmentAlert = true;
+
+        QPushButton *cancelResult = findChild<QPushButton *>(QStringLiteral("cmdDeleteResult"));
+        if (G().gUserDoctorID.isEmpty())
+            cancelResult->setText(QString());
+        cancelResult->setEnabled(false);
+
+        const bool pelga = G().gSiteCode == QLatin1String("PELGA");
+        findChild<QPushButton *>(QStringLiteral("btnInRequest"))
+            ->setText(pelga ? QStringLiteral("IPD Request Entry(F4)") : QStringLiteral("InPatient Request (F4)"));
+        findChild<QPushButton *>(QStringLiteral("cmdCharge"))
+            ->setText(pelga ? QStringLiteral("HMO Px Trans (F5)") : QStringLiteral("OutPatient Request (F5)"));
+        findChild<QPushButton *>(QStringLiteral("btnAssessment"))
+            ->setText(pelga ? QStringLiteral("CASH Px Trans (F6)") : QStringLiteral("Assessment (F6)"));
+        QApplication::restoreOverrideCursor();
+    } catch (const RadError &e) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        QString message = QStringLiteral("MAIN.LOAD: ");
+        if (creatingUser)
+            message += QStringLiteral("(CurrentUser)");
+        message += e.description();
+        if (beforeSettings)
+            message += QStringLiteral(" SUB:Load_Prog_Settings ");
+        failLoad(message);
+    }
+}
+
+void frmMain::failLoad(const QString &message)
+{
+    Ui::MsgBox(message, Ui::OKOnly);
+    Form_Unload();
+}
+
+void frmMain::Login()
+{
+    CurrentUser &user = *G().gCurrentUser;
+    user.PasswordDeptCode = QStringLiteral("IMG");
+    user.hwndParentForm = this;
+    user.ShowMain();
+    if (!user.Connected) {
+        Form_Unload();
+        return;
+    }
+    G().gEnableDefaultDepartment = settingFlag(QStringLiteral("FRMMAIN"), QStringLiteral("ENABLEDEFAULTDEPARTMENT"));
+    ModFunc::LoadDepartments(true);
+    if (G().gNoDepartment) {
+        Ui::MsgBox(ModFunc::NoDepartmentMessage(), Ui::Information, Ui::appTitle());
+        Form_Unload();
+        return;
+    }
+    ModFunc::MakeDepartmentCurrent(1);
+    if (ModFunc::IsDefaultDepartment(G().gSectionName))
+        Ui::MsgBox(ModFunc::NoDepartmentMessage() + QStringLiteral("\r\n\r\nDefault department activated."),
+                   Ui::Information, Ui::appTitle());
+    UserSetup();
+}
+
+void frmMain::UserSetup()
+{
+    Globals &g = G();
+    CurrentUser &user = *g.gCurrentUser;
+    g.gLogUserCode = user.employeecode();
+    m_lblUser->setText(QStringLiteral(" User : ") + user.Initial());
+    m_lblDate->setText(QStringLiteral(" Today is ") + Vb::LongDate(Clock::today()));
+    const bool showServer = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("MAINFORM"),
+                                                 QStringLiteral("SHOWSERVERNAME"), QStringLiteral("0"))
+        == QLatin1String("1");
+    m_lblServer->setText(showServer ? QStringLiteral("Connected to : ") + user.ServerName() : QString());
+
+    // The database hands out the log-in row's sequence number.
+    CurrentConnection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+                                 {QString(), g.gLogUserCode, QStringLiteral("LogIn:"),
+                                  Vb::FormatDateTimeText(Clock::now()), QString()});
+    LoadAccessFlags();
+    ModFunc::ApplyUserRights();
+    QString code;
+    StoredProcs::LoadUserDoctor(code);
+
+    const QString app = QStringLiteral("KORVANRADIOLOGY");
+    g.gAutoLoadPendingRequest = settingFlag(QStringLiteral("PENDINGNURSEREQUEST"), QStringLiteral("AUTOLOADPENDINGREQUEST"));
+    g.gSearchByExam = settingFlag(QStringLiteral("FRMSTATUSPATIENTLIST"), QStringLiteral("SEARCHBYEXAM"));
+    g.gAutoClosePacs = Settings::GetSetting(app, QStringLiteral("FRMRESULTENTRY"), QStringLiteral("AUTOCLOSEPACS"),
+                                            QStringLiteral("0"));
+    g.gProcessRequestByItem = settingFlag(QStringLiteral("FRMNURSINGREQUEST"), QStringLiteral("PROCESSREQUESTBYITEM"));
+}
+
+void frmMain::LoadAccessFlags()
+{
+    Globals &g = G();
+    const Rows r = CurrentConnection().callProc(QStringLiteral("Radiology..Sp_RadioAccess"),
+                                                {QStringLiteral("2"), g.gWindowsUserName});
+    // A workstation that was never registered gets no access: registration is what grants it.
+    g.gRightResultEntry = !r.isEmpty() && r.text(0, u"ResultEntry") == QLatin1String("1");
+    g.gRightCharging = !r.isEmpty() && r.text(0, u"Charging") == QLatin1String("1");
+    g.gRightPrevResults = !r.isEmpty() && r.text(0, u"PrevResults") == QLatin1String("1");
+}
+
+void frmMain::InitComponents()
+{
+    Globals &g = G();
+    QString failure;
+    try {
+        failure = QStringLiteral("prjListDrugs.dll is not properly registered.");
+        g.gListDrugs = CreateObject<ListDrugs>();
+        failure = QStringLiteral("Drug.dll is not properly registered.");
+        g.gDrugSearch = CreateObject<DrugSearch>();
+        failure = QStringLiteral("RadioSearch.dll is not properly registered.");
+        g.gLoadingRadioSearch = true;
+        g.gRadioSearch = CreateObject<RadioSearch>();
+        g.gLoadingRadioSearch = false;
+        failure = QStringLiteral("ICD10.dll is not properly registered.");
+        g.gICDSearch = CreateObject<ICDSearch>();
+        failure = QStringLiteral("RadioUser.dll is not properly registered.");
+        g.gUserCheck = CreateObject<UserCheck>();
+
+        failure.clear();
+        SqlConnection *connection = &CurrentConnection();
+        g.gPatientSearch = CreateObject<PatientSearch>();
+        if (!g.gPatientSearch->InitConnection(connection, QString()))
+            return;
+        g.gICDSearch->setActiveConnection(connection);
+
+        failure = QStringLiteral("Cannot Find Agent Resources (Merl_Bonz.Acs)");
+        delete m_agent;
+        m_agent = new Agent(this);
+        const QDir folder(Settings::programFolder());
+        m_agent->load(QStringLiteral("merlin"), folder.filePath(QStringLiteral("merlin.acs")));
+        m_agent->load(QStringLiteral("Bonzi"), folder.filePath(QStringLiteral("Bonzi.acs")));
+
+        failure = QStringLiteral("Problem in ListDrugs.Initconnection");
+        if (!g.gListDrugs->InitConnection(connection)) {
+            Ui::MsgBox(QStringLiteral("Cannot load supplies list."), Ui::Critical);
+            Form_Unload();
+            return;
+        }
+        failure = QStringLiteral("Problem in DrugInfo.Initconnection");
+        if (!g.gDrugSearch->InitConnect(connection)) {
+            Ui::MsgBox(QStringLiteral("Cannot load supplies information."), Ui::Critical);
+            Form_Unload();
+            return;
+        }
+        failure = QStringLiteral("RadioSearch.dll is not properly registered.");
+        g.gLoadingRadioSearch = true;
+        g.gRadioSearch->Initialize_Classes();
+        g.gRadioSearch->InitConnection(connection);
+        g.gRadioSearch->Hospital = g.gCompanyName;
+        g.gRadioSearch->RevenueID = g.gRevenueID;
+        g.gLoadingRadioSearch = false;
+
+        failure = QStringLiteral("Problem in Createing Object CodeSeachForm");
+        g.gCodeSearch = CreateObject<CodeSearch>();
+        g.gCodeSearch->MTS_Server.clear();
+        g.gCodeSearch->SearchMode = true;
+        g.gCodeSearch->CompanyName = g.gCompanyName;
+        g.gCodeSearch->Initialize_Classes();
+        g.gCodeSearch->setConnection(connection);
+    } catch (const RadError &e) {
+        Ui::MsgBox(failure.isEmpty() ? e.description() : failure, Ui::OKOnly);
+        Form_Unload();
+    }
+}
+
+void frmMain::LoadProgramSettings()
+{
+    const Rows row = StoredProcs::ReadDepartmentSettings(G().gRevenueID);
+    if (row.count() == 1) {
+        StoredProcs::ApplySettingsRow(row, false);
+    } else if (row.isEmpty()) {
+        Ui::MsgBox(QStringLiteral("Settings for Revenue Code has not yet been set."), Ui::Information);
+        frmSetup::open(this);
+    }
+    G().gEnableRadioPF = true;
+    G().gDiscountEnabled = false;
+}
+
+void frmMain::LoadSectionOptions()
+{
+    Globals &g = G();
+    const QString title = sectionTitle(g.gSectionForm);
+    if (!title.isEmpty())
+        g.gSectionName = title;
+    SetMainCaption();
+    const QString siteCode = siteDepartmentCode(g.gSiteCode, g.gSectionForm);
+    if (!siteCode.isEmpty())
+        g.gRevenueID = siteCode;
+    findChild<QPushButton *>(QStringLiteral("cmdPendingReq"))->hide();
+    findChild<QAction *>(QStringLiteral("mnuPendingRequest"))->setEnabled(false);
+}
+
+void frmMain::SetMainCaption()
+{
+    QString caption = QStringLiteral("Radiology Information System - ") + G().gCompanyName;
+    if (!G().gUnifiedSections)
+        caption += QStringLiteral(" : ") + G().gSectionName;
+    caption += QStringLiteral(" v.%1.%2.%3").arg(RIS_VERSION_MAJOR).arg(RIS_VERSION_MINOR).arg(RIS_VERSION_PATCH);
+    setWindowTitle(caption);
+}
+
+void frmMain::CheckHoliday()
+{
+    const Rows r = CurrentConnection().callProc(QStringLiteral("Radiology..CheckIfHoliday"));
+    if (r.count() != 1)
+        return;
+    G().gHolidayToday = true;
+    m_lblHoliday->setText(QStringLiteral("Today is ") + r.text(0, u"HolidayName") + QStringLiteral("."));
+    m_lblHoliday->setVisible(true);
+    m_tmrHolidayNotice->start();
+}
+
+void frmMain::ResetMenuPanels()
+{
+    m_hoverIndex = -1;
+    m_pctMaintenance->move(Vb::TwipsToPixels(2520), m_pctMaintenance->y());
+}
+
+void frmMain::cmdMain_Click(int index)
+{
+    m_pctRequest->hide();
+    m_pctMaintenance->hide();
+    if (index == 1)
+        m_pctRequest->show();
+    else if (index == 2)
+        m_pctMaintenance->show();
+}
+
+void frmMain::cmdMain_MouseMove(int index)
+{
+    if (index == m_hoverIndex)
+        return;
+    m_hoverIndex = index;
+    cmdMain_Click(index);
+}
+
+void frmMain::mnuSetup_Click()
+{
+    if (G().gCurrentUser && G().gCurrentUser->CheckUserSettings())
+        frmSetup::open(this);
+    else
+        Ui::MsgBox(QStringLiteral("System Settings Access Denied!"), Ui::Critical, Ui::appTitle());
+}
+
+void frmMain::mnuExit_Click()
+{
+    close();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter) {
+        const QVariant index = watched->property("cmdMainIndex");
+        if (index.isValid())
+            cmdMain_MouseMove(index.toInt());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Globals &g = G();
+    if (g.gCurrentUser) {
+        CurrentUser &user = *g.gCurrentUser;
+        if (user.Connected) {
+            clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Exit REprogram;"));
+            try {
+                user.SQLConnection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"),
+                                              {g.gLogUserCode});
+            } catch (const RadError &) {
+                // The program ends all the same.
+            }
+        }
+        if (user.SQLConnection().State() != 0)
+            user.SQLConnection().Close();
+        StoredProcs::ClearUserGlobals();
+    }
+    endProgram();
+}
+
+void frmMain::endProgram()
+{
+    m_ended = true;
+    hide();
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// The workstation's own options in the per-user settings (application "KORVANRADIOLOGY"), as
+// the setup window shows them. A check box writes its key the moment it changes, a text box
+// when Enter is pressed in it; none waits for the window's save.
+class WorkstationOptions
+{
+public:
+    static const QString App;
+
+    static QStringList checkBoxes();
+    static QStringList textBoxes();
+
+    bool checked(const QString &box) const { return m_checked.contains(box); }
+    // A change of the box is its click: it writes the key (and the global that mirrors it).
+    void setChecked(const QString &box, bool on);
+
+    QString text(const QString &box) const { return m_text.value(box); }
+    void setText(const QString &box, const QString &text) { m_text.insert(box, text); }
+    // Enter in a text box: writes the trimmed text. False, writing nothing, when the print
+    // copies box holds no number.
+    bool enter(const QString &box);
+
+    // Reads the options into the boxes in the stored order. Setting a box counts as its click,
+    // so an option that loads as on where the box was cleared is written back.
+    void load();
+
+    static void saveEmailSettings(const QString &sender, const QString &subject, const QString &body);
+    // The by-modality department picked on the setup window's save (1 to 11).
+    static void saveLoginDepartment(int number);
+
+private:
+    QSet<QString> m_checked;
+    QHash<QString, QString> m_text;
+};

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "RadError.h"
+
+#include <QString>
+#include <memory>
+
+class SqlConnection;
+
+// Our own versions of the outside components that start-up creates once. Each is created by
+// its class id through CreateObject, so that a test can make a creation fail as a missing
+// registration did, and each is handed the program's connection.
+namespace Components {
+// Creation failure for a class id (tests). An empty id clears every injected failure.
+void setCreateFailure(const QString &progId, bool fail);
+// Forces the answer of a component's connection call (tests): -1 real, 0 False, 1 True,
+// 2 raises an error.
+void setInitResult(const QString &progId, int result);
+bool createFails(const QString &progId);
+int initResult(const QString &progId);
+} // namespace Components
+
+class Component
+{
+public:
+    explicit Component(QString progId) : m_progId(std::move(progId)) {}
+    virtual ~Component() = default;
+    const QString &progId() const { return m_progId; }
+    SqlConnection *connection() const { return m_connection; }
+    // Hands over the program's connection; False when the component cannot use it.
+    bool InitConnection(SqlConnection *connection);
+
+protected:
+    SqlConnection *m_connection = nullptr;
+
+private:
+    QString m_progId;
+};
+
+class ListDrugs : public Component        // supply pick list
+{
+public:
+    ListDrugs() : Component(QStringLiteral("prjListDrugs.clsListDrugs")) {}
+};
+
+class DrugSearch : public Component       // drug master and stock-card postings
+{
+public:
+    DrugSearch() : Component(QStringLiteral("PrjDrugDll.clsDrug")) {}
+    bool InitConnect(SqlConnection *connection) { return InitConnection(connection); }
+};
+
+class RadioSearch : public Component      // patient and file-number search
+{
+public:
+    RadioSearch() : Component(QStringLiteral("RadioSearch.clsRadioSearch")) {}
+    void Initialize_Classes() { m_initialised = true; }
+    bool initialised() const { return m_initialised; }
+    QString Hospital;
+    QString RevenueID;
+
+private:
+    bool m_initialised = false;
+};
+
+class ICDSearch : public Component        // diagnosis-code search
+{
+public:
+    ICDSearch() : Component(QStringLiteral("ICD10.ICDCodeSearch")) {}
+    void setActiveConnection(SqlConnection *connection) { m_connection = connection; }
+};
+
+// Administrator authorisation: its own log-in dialog accepts an active account that may change
+// system settings.
+class UserCheck : public Component
+{
+public:
+    UserCheck() : Component(QStringLiteral("RadioUser.clsMain")) {}
+    QString PasswordDeptCode;
+    QString PasswordRightCode;
+    QString employeerightcode;
+    QString Passwordtitle;
+    void ShowMain();
+    bool Valid() const { return m_valid; }
+    QString employeecode() const { return m_employeeCode; }
+    // The accounts are read through the program's connection.
+    void setConnection(SqlConnection *connection) { m_connection = connection; }
+    // The dialog's check without the dialog.
+    bool accept(const QString &employeeCode, const QString &password);
+
+private:
+    bool m_valid = false;
+    QString m_employeeCode;
+};
+
+class PatientSearch : public Component    // admission search
+{
+public:
+    PatientSearch() : Component(QStringLiteral("MasterSearch.clsPatientSearch")) {}
+    bool InitConnection(SqlConnection *connection, const QString &server);
+};
+
+class CodeSearch : public Component       // doctor and exam search
+{
+public:
+    CodeSearch() : Component(QStringLiteral("CodeSearchForm.clsCodeSearch")) {}
+    QString MTS_Server;
+    bool SearchMode = false;
+    QString CompanyName;
+    void Initialize_Classes() { m_initialised = true; }
+    void setConnection(SqlConnection *connection) { m_connection = connection; }
+    bool initialised() const { return m_initialised; }
+
+private:
+    bool m_initialised = false;
+};
+
+// Creates a component by its class id; throws RadError ("ActiveX component can't create
+// object") when its creation was made to fail.
+template<class T>
+std::unique_ptr<T> CreateObject()
+{
+    auto object = std::make_unique<T>();
+    if (Components::createFails(object->progId()))
+        throw RadError(QStringLiteral("ActiveX component can't create object"), object->progId());
+    return object;
+}

@@ -1,0 +1,198 @@
+#include "CurrentUser.h"
+
+#include "LoginDialog.h"
+#include "Passwords.h"
+#include "RadError.h"
+#include "Settings.h"
+#include "Ui.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <optional>
+
+namespace {
+const QString kApp = QStringLiteral("KORVANRADIOLOGY");
+const QString kSection = QStringLiteral("DATABASE");
+
+QString invalidLogIn()
+{
+    return QStringLiteral("Invalid employee code or password.");
+}
+
+struct Account {
+    QString code;
+    QString passwordHash;
+    QString name;
+    QString initial;
+    QString rights;
+    bool systemSettings = false;
+    bool active = false;
+};
+
+std::optional<Account> readAccount(const SqlConnection &connection, const QString &employeeCode)
+{
+    const QString code = employeeCode.trimmed();
+    if (code.isEmpty())
+        return std::nullopt;
+    const Rows rows = connection.query(
+        QStringLiteral("SELECT EmployeeID, PasswordHash, EmployeeName, Initial, SystemSettings, "
+                       "RightLetters, Active FROM PASSWORD.tbUserAccount WHERE EmployeeID = ?"),
+        {code});
+    if (rows.count() != 1)
+        return std::nullopt;
+    Account a;
+    a.code = rows.text(0, u"EmployeeID").trimmed();
+    a.passwordHash = rows.text(0, u"PasswordHash");
+    a.name = rows.text(0, u"EmployeeName").trimmed();
+    a.initial = rows.text(0, u"Initial").trimmed();
+    a.rights = rows.text(0, u"RightLetters").trimmed();
+    a.systemSettings = rows.text(0, u"SystemSettings").trimmed() == QLatin1String("1");
+    a.active = rows.text(0, u"Active").trimmed() == QLatin1String("1");
+    return a;
+}
+
+// An unknown code costs the same hashing work as a known one, so the time taken does not tell
+// which codes exist.
+bool proves(const std::optional<Account> &account, const QString &password)
+{
+    static const QString decoy = Passwords::hash(Passwords::generate(24));
+    const bool matches = Passwords::verify(account ? account->passwordHash : decoy, password);
+    return account && account->active && matches;
+}
+} // namespace
+
+QString DatabaseLocation::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/RadiologyIS/database");
+}
+
+DatabaseLocation DatabaseLocation::fromSettings()
+{
+    DatabaseLocation l;
+    l.folder = qEnvironmentVariable("RIS_DATABASE_FOLDER");
+    if (l.folder.isEmpty())
+        l.folder = Settings::GetSetting(kApp, kSection, QStringLiteral("Folder"));
+    if (l.folder.isEmpty())
+        l.folder = defaultFolder();
+
+    l.server = Settings::GetSetting(kApp, kSection, QStringLiteral("Engine")).trimmed()
+                   .compare(QLatin1String("server"), Qt::CaseInsensitive) == 0;
+    if (l.server) {
+        l.settings.host = Settings::GetSetting(kApp, kSection, QStringLiteral("Host")).trimmed();
+        bool ok = false;
+        const int port = Settings::GetSetting(kApp, kSection, QStringLiteral("Port")).trimmed().toInt(&ok);
+        if (ok && port > 0 && port <= 65535)
+            l.settings.port = port;
+        l.settings.database = Settings::GetSetting(kApp, kSection, QStringLiteral("Name")).trimmed();
+        l.settings.user = Settings::GetSetting(kApp, kSection, QStringLiteral("User")).trimmed();
+    }
+    return l;
+}
+
+CurrentUser::CurrentUser() : m_location(DatabaseLocation::fromSettings()) {}
+
+CurrentUser::~CurrentUser() = default;
+
+void CurrentUser::ShowMain()
+{
+    LoginDialog dialog(
+        [this](const QString &code, const QString &password) { return LogIn(code, password); },
+        hwndParentForm);
+    if (Ui::ShowModal(&dialog) != QDialog::Accepted || !Connected)
+        logOut();
+}
+
+QString CurrentUser::LogIn(const QString &employeeCode, const QString &password)
+{
+    logOut();
+    QString error;
+    if (!openConnection(password, &error))
+        return error;
+    try {
+        const std::optional<Account> account = readAccount(m_connection, employeeCode);
+        if (!proves(account, password)) {
+            logOut();
+            return invalidLogIn();
+        }
+        m_employeeCode = account->code;
+        m_employeeName = account->name;
+        m_initial = account->initial;
+        m_rights = account->rights;
+        m_systemSettings = account->systemSettings;
+    } catch (const RadError &e) {
+        logOut();
+        return e.description();
+    }
+    Connected = true;
+    return {};
+}
+
+bool CurrentUser::openConnection(const QString &serverPassword, QString *error)
+{
+    try {
+        if (m_location.server) {
+            SqlConnection::ServerSettings settings = m_location.settings;
+            settings.password = serverPassword;
+            m_connection = SqlConnection::openServer(settings);
+        } else {
+            // Opening attaches (and so creates) the database files: look for them first.
+            const QString marker = QDir(m_location.folder).filePath(QStringLiteral("RADIOLOGY.sqlite"));
+            if (m_location.folder.isEmpty() || !QFileInfo(marker).isFile()) {
+                *error = QStringLiteral("The database was not found in %1.").arg(m_location.folder);
+                return false;
+            }
+            m_connection = SqlConnection::openEmbedded(m_location.folder);
+        }
+    } catch (const RadError &e) {
+        m_connection.Close();
+        *error = e.description();
+        return false;
+    }
+    return true;
+}
+
+void CurrentUser::logOut()
+{
+    m_connection.Close();
+    Connected = false;
+    m_employeeCode.clear();
+    m_employeeName.clear();
+    m_initial.clear();
+    m_rights.clear();
+    m_systemSettings = false;
+}
+
+QString CurrentUser::Database() const
+{
+    return m_location.server ? m_location.settings.database : m_location.folder;
+}
+
+bool CurrentUser::HAVE_RIGHTS(const QString &letter) const
+{
+    const QString l = letter.trimmed();
+    return l.size() == 1 && m_rights.contains(l, Qt::CaseInsensitive);
+}
+
+QString CurrentUser::ValidateUserID(const QString &employeeCode)
+{
+    const QString wanted = employeeCode.trimmed();
+    if (wanted.isEmpty() || !m_connection.isOpen())
+        return {};
+    bool proved = false;
+    LoginDialog dialog(
+        [this, &wanted, &proved](const QString &, const QString &password) {
+            try {
+                proved = proves(readAccount(m_connection, wanted), password);
+            } catch (const RadError &e) {
+                return e.description();
+            }
+            return proved ? QString() : invalidLogIn();
+        },
+        hwndParentForm);
+    dialog.setEmployeeCode(wanted, true);
+    if (Ui::ShowModal(&dialog) == QDialog::Accepted && proved)
+        return employeeCode;
+    return {};
+}

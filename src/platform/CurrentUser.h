@@ -1,0 +1,72 @@
+#pragma once
+
+#include "SqlConnection.h"
+
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+// Where the program's database is: the embedded files in a folder, or a PostgreSQL server.
+// Read from the per-user settings ("KORVANRADIOLOGY", section "DATABASE") with the environment
+// variable RIS_DATABASE_FOLDER taking precedence for the embedded folder.
+struct DatabaseLocation {
+    bool server = false;
+    QString folder;                          // embedded
+    SqlConnection::ServerSettings settings;  // server (password comes from the log-in)
+
+    static DatabaseLocation fromSettings();
+    static QString defaultFolder();
+};
+
+// The current-user component: its log-in dialog identifies the user against salted password
+// hashes and opens the one database connection, which it owns.
+class CurrentUser
+{
+public:
+    CurrentUser();
+    ~CurrentUser();
+
+    QString PasswordDeptCode;
+    QWidget *hwndParentForm = nullptr;
+    bool Connected = false;
+
+    // Shows the log-in dialog modally; on success Connected is True and SQLConnection is open.
+    void ShowMain();
+    // The dialog's work without the dialog: opens the database, checks the code and password.
+    // Returns an empty text on success, otherwise the message the dialog shows.
+    QString LogIn(const QString &employeeCode, const QString &password);
+
+    QString employeecode() const { return m_employeeCode; }
+    QString employeename() const { return m_employeeName; }
+    QString Initial() const { return m_initial; }
+
+    SqlConnection &SQLConnection() { return m_connection; }
+    SqlConnection &Connection() { return m_connection; }
+    QString ServerName() const { return m_connection.ServerName(); }
+    QString Database() const;
+
+    // True admits the user to user logs, user rights, result cancellation and department setup.
+    bool CheckUserSettings() const { return m_systemSettings; }
+    bool HAVE_RIGHTS(const QString &letter) const;
+    // Asks the user to prove identity again; returns the code only when the same user did.
+    QString ValidateUserID(const QString &employeeCode);
+
+    // Where the connection goes; tests and the settings choose it before ShowMain.
+    void setLocation(const DatabaseLocation &location) { m_location = location; }
+    const DatabaseLocation &location() const { return m_location; }
+    // For a caller that already holds an open connection (tests, tools).
+    void adoptConnection(SqlConnection connection) { m_connection = std::move(connection); }
+
+private:
+    bool openConnection(const QString &serverPassword, QString *error);
+    void logOut();
+
+    DatabaseLocation m_location;
+    SqlConnection m_connection;
+    QString m_employeeCode;
+    QString m_employeeName;
+    QString m_initial;
+    QString m_rights;
+    bool m_systemSettings = false;
+};

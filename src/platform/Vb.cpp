@@ -1,0 +1,157 @@
+#include "Vb.h"
+#include "RadError.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPalette>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace Vb {
+
+namespace {
+const QRegularExpression &numberPattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    return re;
+}
+} // namespace
+
+bool IsNumeric(const QString &text)
+{
+    return numberPattern().match(text).hasMatch();
+}
+
+bool CBool(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (!IsNumeric(t))
+        throw ConversionError(text);
+    return t.toDouble() != 0.0;
+}
+
+bool toBool(const QString &text, bool fallback)
+{
+    try {
+        return CBool(text);
+    } catch (const ConversionError &) {
+        return fallback;
+    }
+}
+
+double Val(const QString &text)
+{
+    static const QRegularExpression lead(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    QString compact = text;
+    compact.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
+    const auto m = lead.match(compact);
+    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+}
+
+qint16 CInt(const QString &text)
+{
+    if (!IsNumeric(text))
+        throw ConversionError(text);
+    const double v = std::nearbyint(text.trimmed().toDouble()); // half to even
+    if (v < -32768.0 || v > 32767.0)
+        throw RadError(QStringLiteral("Overflow"), text);
+    return qint16(v);
+}
+
+QString FormatMoney(double amount)
+{
+    // Round half away from zero on the decimal value, not on its binary approximation
+    // (1.005 becomes 1.01 as it did in the original).
+    const double scaled = QString::number(amount * 100.0, 'f', 6).toDouble();
+    return QString::number(std::round(scaled) / 100.0, 'f', 2);
+}
+
+QString Str(qint64 number)
+{
+    return number < 0 ? QString::number(number) : QLatin1Char(' ') + QString::number(number);
+}
+
+QString FormatMDY(const QDate &date)
+{
+    return date.toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+QDate ParseMDY(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const char *f : {"MM/dd/yyyy", "M/d/yyyy", "MM/dd/yyyy HH:mm:ss", "M/d/yyyy h:mm:ss AP"}) {
+        const QDateTime dt = QLocale::c().toDateTime(t, QString::fromLatin1(f));
+        if (dt.isValid())
+            return dt.date();
+        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+QString FormatDateTimeText(const QDateTime &value)
+{
+    return QLocale::c().toString(value, QStringLiteral("M/d/yyyy h:mm:ss AP"));
+}
+
+QString FormatIso(const QDateTime &value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime ParseIso(const QString &text)
+{
+    QDateTime dt = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime(QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return dt;
+}
+
+QString LongDate(const QDate &date)
+{
+    return QLocale::c().toString(date, QStringLiteral("dddd, dd MMMM yyyy"));
+}
+
+QString ToBackQuote(const QString &text)
+{
+    QString t = text;
+    return t.replace(QLatin1Char('\''), QLatin1Char('`'));
+}
+
+QString FromBackQuote(const QString &text)
+{
+    QString t = text;
+    return t.replace(QLatin1Char('`'), QLatin1Char('\''));
+}
+
+QColor ToColor(qint32 value)
+{
+    const quint32 v = quint32(value);
+    if (v & 0x80000000u) {
+        const QPalette p = QApplication::palette();
+        switch (v & 0xFFu) {
+        case 0x05: return p.color(QPalette::Base);          // window background
+        case 0x08: return p.color(QPalette::Text);          // window text
+        case 0x0D: return p.color(QPalette::Highlight);
+        case 0x0E: return p.color(QPalette::HighlightedText);
+        case 0x12: return p.color(QPalette::ButtonText);
+        case 0x17: return p.color(QPalette::ToolTipText);
+        case 0x18: return p.color(QPalette::ToolTipBase);
+        default:   return p.color(QPalette::Button);        // 0x0F button face and the rest
+        }
+    }
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+qint32 FromColor(const QColor &colour)
+{
+    return qint32(quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16));
+}
+
+} // namespace Vb

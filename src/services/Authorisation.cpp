@@ -1,0 +1,46 @@
+#include "Authorisation.h"
+
+#include "Components.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "Ui.h"
+
+namespace ModFunc {
+
+namespace {
+std::function<void()> &rightsApplier()
+{
+    static std::function<void()> applier;
+    return applier;
+}
+} // namespace
+
+void setUserRightsApplier(std::function<void()> applier)
+{
+    rightsApplier() = std::move(applier);
+}
+
+void ApplyUserRights()
+{
+    if (rightsApplier())
+        rightsApplier()();
+}
+
+bool AdminAuthorize()
+{
+    UserCheck &check = *G().gUserCheck;
+    check.PasswordDeptCode = QStringLiteral("00");
+    check.PasswordRightCode = QStringLiteral("1");
+    check.employeerightcode = QStringLiteral("30");
+    check.Passwordtitle = QStringLiteral("Administrator Rights Only");
+    check.setConnection(&CurrentConnection());
+    check.ShowMain();
+    if (check.Valid()) {
+        G().gVerifiedEmployeeCode = check.employeecode();
+        return true;
+    }
+    Ui::MsgBox(QStringLiteral("Access denied!"), Ui::Information, QStringLiteral("Unauthorized user"));
+    return false;
+}
+
+} // namespace ModFunc

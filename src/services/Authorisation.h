@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Administrator authorisation and the user's rights on the main window.
+namespace ModFunc {
+// Asks for an administrator's log-in; True when one was given, with the administrator's
+// employee code in G().gVerifiedEmployeeCode.
+bool AdminAuthorize();
+// Applies the logged-in user's rights to the main window's launchers.
+void ApplyUserRights();
+// The main window hands over how its launchers take the rights.
+void setUserRightsApplier(std::function<void()> applier);
+} // namespace ModFunc

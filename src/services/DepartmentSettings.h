@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class Rows;
+
+// The department settings row and the globals that mirror it.
+namespace StoredProcs {
+// Reads the settings row of a department ("RADIOLOGY..Sp_RadioSetup" mode '1').
+Rows ReadDepartmentSettings(const QString &revenueId);
+// Copies the row's switches and texts into the mirrors. Throws ConversionError for a switch
+// that is null or not a Boolean (`pacsEmptyIsOff`: the switch loader reads an empty Pacs as off).
+void ApplySettingsRow(const Rows &row, bool pacsEmptyIsOff);
+// The switch loader. Returns False when the department has no single settings row; the
+// mirrors are then cleared rather than left describing the previous department.
+bool LoadDepartmentSettings(const QString &revenueId);
+QString LoadMarkupSettings(const QString &revenueId);
+void ClearUserGlobals();
+void ClearSlipNumbers();
+} // namespace StoredProcs

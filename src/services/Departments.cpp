@@ -1,0 +1,191 @@
+#include "Departments.h"
+
+#include "CurrentUser.h"
+#include "Globals.h"
+#include "RadError.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "Vb.h"
+
+namespace {
+const QString DefaultDepartmentMark = QStringLiteral("[Default Department]");
+
+// The user's departments; LoadDepartments and FindUserDepartment must walk the same order.
+Rows userDepartments(bool activeOnly)
+{
+    QString sql = QStringLiteral(
+        "SELECT a.* FROM RADIOLOGY.tbRadiologyRevenues a"
+        " LEFT OUTER JOIN PASSWORD.tbPasswordMain b ON a.DeptNum = b.OriginalDepartment"
+        " WHERE b.EmployeeID = ?");
+    if (activeOnly)
+        sql += QStringLiteral(" AND a.Active = '1'");
+    sql += QStringLiteral(" ORDER BY a.DeptNum, a.RevenueID");
+    return CurrentConnection().query(sql, {G().gCurrentUser->employeecode()});
+}
+
+void clearDepartmentList()
+{
+    Globals &g = G();
+    for (QStringList *list : {&g.gDeptRevenueIDs, &g.gDeptForms, &g.gDeptGTypes, &g.gDeptSectionNames,
+                              &g.gDeptRefNumSuffixes, &g.gDeptRequestTables, &g.gDeptResultTables}) {
+        list->clear();
+        for (int i = 0; i < Globals::MaxDepartments; ++i)
+            list->append(QString());
+    }
+}
+
+void fillSlot(int slot, const Rows &rows, int row, const QString &sectionSuffix = {})
+{
+    Globals &g = G();
+    g.gDeptRevenueIDs[slot] = rows.text(row, u"RevenueID");
+    g.gDeptForms[slot] = rows.text(row, u"Form");
+    g.gDeptGTypes[slot] = rows.text(row, u"Gtype");
+    g.gDeptSectionNames[slot] = rows.text(row, u"SectionName") + sectionSuffix;
+    g.gDeptRefNumSuffixes[slot] = rows.text(row, u"RefNumSuffix");
+    g.gDeptRequestTables[slot] = rows.text(row, u"RequestTableName");
+    g.gDeptResultTables[slot] = rows.text(row, u"resultTableName");
+}
+
+qint16 gTypeOf(const Rows &rows)
+{
+    return rows.isEmpty() ? qint16(0) : Vb::CInt(rows.text(0, u"Gtype"));
+}
+} // namespace
+
+SqlConnection &CurrentConnection()
+{
+    if (!G().gCurrentUser)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    return G().gCurrentUser->SQLConnection();
+}
+
+namespace ModFunc {
+
+void LoadDepartments(bool activeOnly)
+{
+    Globals &g = G();
+    g.gNoDepartment = false;
+    clearDepartmentList();
+    try {
+        const Rows rows = userDepartments(activeOnly);
+        if (rows.isEmpty()) {
+            if (!g.gEnableDefaultDepartment) {
+                g.gNoDepartment = true;
+                return;
+            }
+            const Rows all = CurrentConnection().query(QStringLiteral(
+                "SELECT * FROM RADIOLOGY.tbRadiologyRevenues ORDER BY DeptNum, RevenueID LIMIT 1"));
+            if (!all.isEmpty())
+                fillSlot(0, all, 0, QStringLiteral(" - ") + DefaultDepartmentMark);
+            return;
+        }
+        for (int i = 0; i < rows.count() && i < Globals::MaxDepartments; ++i)
+            fillSlot(i, rows, i);
+    } catch (const RadError &) {
+        // The list stays as far as it was filled; callers test it, not the error.
+    }
+}
+
+qint16 GetRevenuetype(const QString &code, bool activeOnly)
+{
+    try {
+        QString sql = QStringLiteral("SELECT * FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?");
+        if (activeOnly)
+            sql += QStringLiteral(" AND Active = '1'");
+        return gTypeOf(CurrentConnection().query(sql, {code}));
+    } catch (const RadError &) {
+        Ui::MsgBox(QStringLiteral("There was a problem loading sub. (ModFunc.GetRevenuetype)"), Ui::OKOnly);
+        return 0;
+    }
+}
+
+qint16 GetSupplyMedsRevType(const QString &revenueCode)
+{
+    try {
+        const Rows codes = CurrentConnection().query(QStringLiteral(
+            "SELECT DepartmentCode FROM BUILD_FILE.tbCoRevenueCode r"
+            " WHERE r.risactive = '1' AND r.RecordStatus = 'A' AND r.RevenueID = ?"), {revenueCode});
+        if (codes.isEmpty()) {
+            Ui::MsgBox(QStringLiteral("There is no assigned DepartmentCode for revenue '") + revenueCode
+                           + QStringLiteral("' at build."), Ui::OKOnly);
+            return 0;
+        }
+        const QString department = codes.text(0, u"DepartmentCode");
+        if (department.isEmpty())
+            return 0;
+        return gTypeOf(CurrentConnection().query(QStringLiteral(
+            "SELECT * FROM RADIOLOGY.tbRadiologyRevenues WHERE Active = '1' AND RevenueID = ?"), {department}));
+    } catch (const RadError &e) {
+        Ui::MsgBox(QStringLiteral("There was a problem loading sub. (ModFunc.GetSupplyMedsRevType) ")
+                       + e.description(), Ui::Critical, Ui::appTitle());
+        return 0;
+    }
+}
+
+qint16 FindUserDepartment(const QString &gType, bool activeOnly)
+{
+    qint16 found = 1;
+    try {
+        const Rows rows = userDepartments(activeOnly);
+        for (int i = 0; i < rows.count(); ++i) {
+            if (rows.text(i, u"Gtype") == gType)
+                found = qint16(i + 1);
+        }
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+    }
+    return found;
+}
+
+void MakeDepartmentCurrent(int position)
+{
+    Globals &g = G();
+    const int slot = position - 1;
+    g.gRevenueID = g.gDeptRevenueIDs.value(slot);
+    g.gListedRevenueID = g.gDeptRevenueIDs.value(slot);
+    g.gSectionGType = g.gDeptGTypes.value(slot);
+    g.gSectionForm = g.gDeptForms.value(slot);
+    g.gSectionName = g.gDeptSectionNames.value(slot);
+    g.gRefNumSuffix = g.gDeptRefNumSuffixes.value(slot);
+    g.gRequestTableName = g.gDeptRequestTables.value(slot);
+    g.gResultTableName = g.gDeptResultTables.value(slot);
+}
+
+bool IsDefaultDepartment(const QString &sectionName)
+{
+    return sectionName.endsWith(DefaultDepartmentMark);
+}
+
+QString NoDepartmentMessage()
+{
+    return QStringLiteral("There is no department added to your account.\r\n"
+                          "Please Contact IT Department to add department.[UserManager]");
+}
+
+} // namespace ModFunc
+
+namespace StoredProcs {
+
+bool SwitchDepartment(const QString &code)
+{
+    ModFunc::LoadDepartments(false);
+    qint16 g = ModFunc::GetRevenuetype(code, true);
+    if (g == 0)
+        g = ModFunc::GetSupplyMedsRevType(code);
+    if (g == 0)
+        return false;
+    const QString gType = QString::number(g);
+    // Only a department granted to the user may become current: without this check the first
+    // department of the list would silently take the place of the one asked for.
+    int position = 0;
+    for (int i = 0; i < Globals::MaxDepartments && !G().gDeptRevenueIDs.at(i).isEmpty(); ++i) {
+        if (G().gDeptGTypes.at(i) == gType)
+            position = i + 1;
+    }
+    if (position == 0)
+        return false;
+    ModFunc::MakeDepartmentCurrent(position);
+    return true;
+}
+
+} // namespace StoredProcs

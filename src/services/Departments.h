@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class SqlConnection;
+
+// The department list of the logged-in user and the current department.
+namespace ModFunc {
+// Rebuilds the department list (at most 20) for the logged-in user; with activeOnly only the
+// departments in use. Never fails its caller.
+void LoadDepartments(bool activeOnly);
+qint16 GetRevenuetype(const QString &code, bool activeOnly);
+qint16 GetSupplyMedsRevType(const QString &revenueCode);
+// 1-based position of the department of group `gType` in the list LoadDepartments builds with
+// the same activeOnly; 1 when none matches.
+qint16 FindUserDepartment(const QString &gType, bool activeOnly);
+// Copies slot `position` (1-based) of the department list into the current department.
+void MakeDepartmentCurrent(int position);
+// True when the current department is the default department a workstation may allow.
+bool IsDefaultDepartment(const QString &sectionName);
+// The message shown when the user has no department of the user's own.
+QString NoDepartmentMessage();
+} // namespace ModFunc
+
+namespace StoredProcs {
+// Makes the department of that code current. Returns False, leaving the current department as
+// it was, when the code names no department granted to the user.
+bool SwitchDepartment(const QString &code);
+} // namespace StoredProcs
+
+// The connection of the current user; throws when nobody is connected.
+SqlConnection &CurrentConnection();

@@ -1,0 +1,358 @@
+#include "TestDb.h"
+
+#include "Agent.h"
+#include "Components.h"
+#include "CurrentUser.h"
+#include "Globals.h"
+#include "Settings.h"
+#include "SqlConnection.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsAndShowsCaption();
+    void writesTwoLogInRowsAndRecordsExit();
+    void cancelledLogInEnds();
+    void userWithoutDepartmentEnds();
+    void defaultDepartmentGoesOn();
+    void missingSettingsRowOpensSetup();
+    void failures_data();
+    void failures();
+    void admissionSearchRefusalSkipsTheRest();
+    void siteCaptionsAndCodes_data();
+    void siteCaptionsAndCodes();
+    void unifiedSectionsLeaveOutTheSection();
+    void holiday_data();
+    void holiday();
+    void doctorIdentityKeepsCancelResultCaption_data();
+    void doctorIdentityKeepsCancelResultCaption();
+    void unregisteredWorkstationHasNoAccess();
+    void setupMenuNeedsSystemSettings();
+
+private:
+    static QString companyName(TestDb &db);
+};
+
+QString TestStartup::companyName(TestDb &db)
+{
+    SqlConnection c = db.open();
+    return c.scalar(QStringLiteral("SELECT Company FROM PATIENT_DATA.tbHospitalInfo")).toString();
+}
+
+void TestStartup::startsAndShowsCaption()
+{
+    TestDb db;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY2(!main.ended(), qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    QVERIFY(db.messages().isEmpty());
+    QCOMPARE(main.windowTitle(), QStringLiteral("Radiology Information System - ") + companyName(db)
+                                     + QStringLiteral(" : X-RAY SECTION v.1.0.0"));
+    QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
+    QCOMPARE(G().gSectionName, QStringLiteral("X-RAY SECTION"));
+    QCOMPARE(main.findChild<QLabel *>(QStringLiteral("lblUser"))->text().left(8), QStringLiteral(" User : "));
+    QVERIFY(G().gEnableRadioPF);
+    QVERIFY(!G().gDiscountEnabled);
+    QVERIFY(G().gColorScheme);
+    QVERIFY(G().gCodeSearch && G().gCodeSearch->initialised());
+    QVERIFY(main.agent()->character(QStringLiteral("bonzi")));
+    QVERIFY(main.findChild<QPushButton *>(QStringLiteral("cmdPendingReq"))->isHidden());
+    QVERIFY(!main.findChild<QAction *>(QStringLiteral("mnuPendingRequest"))->isEnabled());
+}
+
+void TestStartup::writesTwoLogInRowsAndRecordsExit()
+{
+    TestDb db;
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    {
+        frmMain main;
+        main.Form_Load();
+        QVERIFY(!main.ended());
+        main.close();
+        QVERIFY(main.ended());
+    }
+    SqlConnection c = db.open();
+    const Rows rows = c.query(QStringLiteral("SELECT LogSequence, Remarks, LogOutDate FROM RADIOLOGY.tbRadiology_UserLogin"
+                                             " WHERE EmployeeID = 'CLERK01' ORDER BY LogSequence"));
+    QCOMPARE(rows.count(), 2);
+    QVERIFY(rows.text(0, u"LogSequence") != rows.text(1, u"LogSequence"));
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(rows.text(i, u"Remarks"), QStringLiteral("LogIn:Exit REprogram;"));
+        QVERIFY(!rows.text(i, u"LogOutDate").isEmpty());
+    }
+}
+
+void TestStartup::cancelledLogInEnds()
+{
+    TestDb db;
+    db.recordMessages();
+    Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(main.ended());
+    QVERIFY(db.messages().isEmpty());
+}
+
+void TestStartup::userWithoutDepartmentEnds()
+{
+    TestDb db;
+    db.open().execute(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'CLERK01'"));
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(main.ended());
+    QCOMPARE(db.messageTexts(), QStringList{"There is no department added to your account.\r\n"
+                                            "Please Contact IT Department to add department.[UserManager]"});
+    QCOMPARE(db.messages().at(0).title, QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer"));
+    QCOMPARE(db.messages().at(0).icon(), int(Ui::Information));
+    QCOMPARE(G().gLogUserCode, QString());
+}
+
+void TestStartup::defaultDepartmentGoesOn()
+{
+    TestDb db;
+    db.open().execute(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'CLERK01'"));
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("FRMMAIN"),
+                          QStringLiteral("ENABLEDEFAULTDEPARTMENT"), QStringLiteral("1"));
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    QCOMPARE(db.messageTexts(), QStringList{"There is no department added to your account.\r\n"
+                                            "Please Contact IT Department to add department.[UserManager]"
+                                            "\r\n\r\nDefault department activated."});
+    QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
+}
+
+void TestStartup::missingSettingsRowOpensSetup()
+{
+    TestDb db;
+    db.open().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'XR'"));
+    db.recordMessages();
+    QStringList opened;
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&opened](QDialog *d) {
+        opened << d->objectName();
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    QCOMPARE(db.messageTexts().value(0), QStringLiteral("Settings for Revenue Code has not yet been set."));
+    QCOMPARE(opened, QStringList{"frmSetup"});
+    QVERIFY(!G().gColorScheme);
+    QVERIFY(G().gEnableRadioPF);
+}
+
+void TestStartup::failures_data()
+{
+    QTest::addColumn<QString>("progId");
+    QTest::addColumn<int>("initResult");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("current user") << "KORVAN_User.clsCurrentUser" << -1
+                                  << "MAIN.LOAD: (CurrentUser)ActiveX component can't create object SUB:Load_Prog_Settings ";
+    QTest::newRow("supply list") << "prjListDrugs.clsListDrugs" << -1 << "prjListDrugs.dll is not properly registered.";
+    QTest::newRow("drug") << "PrjDrugDll.clsDrug" << -1 << "Drug.dll is not properly registered.";
+    QTest::newRow("patient search") << "RadioSearch.clsRadioSearch" << -1 << "RadioSearch.dll is not properly registered.";
+    QTest::newRow("diagnosis") << "ICD10.ICDCodeSearch" << -1 << "ICD10.dll is not properly registered.";
+    QTest::newRow("authorisation") << "RadioUser.clsMain" << -1 << "RadioUser.dll is not properly registered.";
+    QTest::newRow("code search") << "CodeSearchForm.clsCodeSearch" << -1 << "Problem in Createing Object CodeSeachForm";
+    QTest::newRow("supply list refuses") << "prjListDrugs.clsListDrugs" << 0 << "Cannot load supplies list.";
+    QTest::newRow("supply list raises") << "prjListDrugs.clsListDrugs" << 2 << "Problem in ListDrugs.Initconnection";
+    QTest::newRow("drug refuses") << "PrjDrugDll.clsDrug" << 0 << "Cannot load supplies information.";
+    QTest::newRow("drug raises") << "PrjDrugDll.clsDrug" << 2 << "Problem in DrugInfo.Initconnection";
+}
+
+void TestStartup::failures()
+{
+    QFETCH(QString, progId);
+    QFETCH(int, initResult);
+    QFETCH(QString, message);
+    TestDb db;
+    if (initResult < 0)
+        Components::setCreateFailure(progId, true);
+    else
+        Components::setInitResult(progId, initResult);
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(main.ended());
+    QCOMPARE(db.messageTexts(), QStringList{message});
+}
+
+void TestStartup::admissionSearchRefusalSkipsTheRest()
+{
+    TestDb db;
+    Components::setInitResult(QStringLiteral("MasterSearch.clsPatientSearch"), 0);
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    QVERIFY(db.messages().isEmpty());
+    QVERIFY(!G().gCodeSearch);
+    QVERIFY(!main.agent());
+    QVERIFY(!G().gListDrugs->connection());
+}
+
+void TestStartup::siteCaptionsAndCodes_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("revenueId");
+    QTest::addColumn<QString>("outPatientCaption");
+    QTest::newRow("general") << "" << "MR" << "MR" << "OutPatient Request (F5)";
+    QTest::newRow("PELGA") << "PELGA" << "XR" << "XR" << "HMO Px Trans (F5)";
+    QTest::newRow("ZIRBEK MRI") << "ZIRBEK" << "MR" << "MS" << "OutPatient Request (F5)";
+    QTest::newRow("ZIRBEK X-ray") << "ZIRBEK" << "XR" << "XR" << "OutPatient Request (F5)";
+    QTest::newRow("QVN OB") << "QVN" << "OB" << "PG" << "OutPatient Request (F5)";
+}
+
+void TestStartup::siteCaptionsAndCodes()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, department);
+    QFETCH(QString, revenueId);
+    QFETCH(QString, outPatientCaption);
+    TestDb db;
+    {
+        SqlConnection c = db.open();
+        c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET ClientName = ?"), {site});
+        c.execute(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'ADMIN01' AND OriginalDepartment <>"
+                                 " (SELECT DeptNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?)"),
+                  {department});
+    }
+    db.answerLogIn(QStringLiteral("ADMIN01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    QCOMPARE(G().gRevenueID, revenueId);
+    QCOMPARE(G().gListedRevenueID, department);
+    QCOMPARE(main.findChild<QPushButton *>(QStringLiteral("cmdCharge"))->text(), outPatientCaption);
+}
+
+void TestStartup::unifiedSectionsLeaveOutTheSection()
+{
+    TestDb db;
+    db.open().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET UnifiedSections = '1'"));
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    frmMain main;
+    main.Form_Load();
+    QCOMPARE(main.windowTitle(), QStringLiteral("Radiology Information System - ") + companyName(db)
+                                     + QStringLiteral(" v.1.0.0"));
+}
+
+void TestStartup::holiday_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("holiday");
+    QTest::newRow("none") << 0 << false;
+    QTest::newRow("one") << 1 << true;
+    QTest::newRow("two") << 2 << false;
+}
+
+void TestStartup::holiday()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, holiday);
+    TestDb db;
+    {
+        SqlConnection c = db.open();
+        c.execute(QStringLiteral("DELETE FROM BUILD_FILE.tbcoHolidays"));
+        const QString today = c.serverNow().date().toString(QStringLiteral("yyyy-MM-dd"));
+        for (int i = 0; i < rows; ++i)
+            c.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbcoHolidays (HolidayDate, HolidayName, isFixed)"
+                                     " VALUES (?, ?, '0')"),
+                      {today + QStringLiteral(" 00:00:00"), QStringLiteral("Founders Day %1").arg(i)});
+    }
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    frmMain main;
+    main.Form_Load();
+    QCOMPARE(G().gHolidayToday, holiday);
+    auto *label = main.findChild<QLabel *>(QStringLiteral("lblHoliday"));
+    QCOMPARE(!label->isHidden(), holiday);
+    if (holiday)
+        QCOMPARE(label->text(), QStringLiteral("Today is Founders Day 0."));
+}
+
+void TestStartup::doctorIdentityKeepsCancelResultCaption_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("doctor");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("radiologist") << "RAD01" << true << "Cancel Result";
+    QTest::newRow("clerk") << "CLERK01" << false << "";
+}
+
+void TestStartup::doctorIdentityKeepsCancelResultCaption()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, doctor);
+    QFETCH(QString, caption);
+    TestDb db;
+    db.answerLogIn(user);
+    frmMain main;
+    main.Form_Load();
+    QCOMPARE(!G().gUserDoctorID.isEmpty(), doctor);
+    QCOMPARE(!G().gUserDoctorName.isEmpty(), doctor);
+    auto *button = main.findChild<QPushButton *>(QStringLiteral("cmdDeleteResult"));
+    QCOMPARE(button->text(), caption);
+    QVERIFY(!button->isEnabled());
+}
+
+void TestStartup::unregisteredWorkstationHasNoAccess()
+{
+    TestDb db;
+    db.open().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioAccess"));
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!G().gRightResultEntry);
+    QVERIFY(!G().gRightCharging);
+    QVERIFY(!G().gRightPrevResults);
+
+    SqlConnection &c = G().gCurrentUser->SQLConnection();
+    c.callProc(QStringLiteral("RAdiology..Sp_RadioAccess"),
+               {QStringLiteral("1"), G().gWindowsUserName, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")});
+    main.LoadAccessFlags();
+    QVERIFY(G().gRightResultEntry);
+    QVERIFY(!G().gRightCharging);
+    QVERIFY(G().gRightPrevResults);
+}
+
+void TestStartup::setupMenuNeedsSystemSettings()
+{
+    TestDb db;
+    db.recordMessages();
+    QStringList opened;
+    db.answerLogIn(QStringLiteral("CLERK01"), [&opened](QDialog *d) {
+        opened << d->objectName();
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    main.mnuSetup_Click();
+    QCOMPARE(db.messageTexts(), QStringList{"System Settings Access Denied!"});
+    QCOMPARE(db.messages().at(0).icon(), int(Ui::Critical));
+    QVERIFY(opened.isEmpty());
+
+    QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
+    main.mnuSetup_Click();
+    QCOMPARE(opened, QStringList{"frmSetup"});
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

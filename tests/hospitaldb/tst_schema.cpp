@@ -1,0 +1,226 @@
+#include "HospitalDb.h"
+#include "Passwords.h"
+#include "RadError.h"
+#include "SqlConnection.h"
+#include "TestDb.h"
+
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSchema : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newDatabaseHasCurrentVersion();
+    void creatingAgainUpgradesAndKeepsData();
+    void databaseOfANewerProgramIsRefused();
+    void demoUsersLogInWithTheirPasswords();
+    void demoUsersGetGeneratedPasswordsWhenNoneIsGiven();
+    void demoDepartmentsFollowGrantedRows_data();
+    void demoDepartmentsFollowGrantedRows();
+    void accessPasswordIsStoredHashed();
+    void demoInstitutionAndSettingsHoldNoNulls();
+    void toolPrintsDemoLogInsOnce();
+};
+
+void TestSchema::newDatabaseHasCurrentVersion()
+{
+    QTemporaryDir dir;
+    {
+        const SqlConnection c = SqlConnection::openEmbedded(dir.path());
+        QCOMPARE(HospitalDb::schemaVersion(c), 0);
+    }
+    QVERIFY(HospitalDb::createEmbedded(dir.path(), false).isEmpty());
+    const SqlConnection c = SqlConnection::openEmbedded(dir.path());
+    QCOMPARE(HospitalDb::schemaVersion(c), HospitalDb::currentSchemaVersion());
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRevenues")).toInt(), 0);
+}
+
+void TestSchema::creatingAgainUpgradesAndKeepsData()
+{
+    TestDb db;
+    {
+        const SqlConnection c = db.open();
+        c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+                   {QString(), QStringLiteral("CLERK01"), QStringLiteral("LogIn:"), QString(), QString()});
+    }
+    QVERIFY(HospitalDb::createEmbedded(db.folder(), true, QStringLiteral("other-password")).isEmpty());
+
+    const SqlConnection c = db.open();
+    QCOMPARE(HospitalDb::schemaVersion(c), HospitalDb::currentSchemaVersion());
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbSchemaVersion")).toInt(),
+             HospitalDb::currentSchemaVersion());
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiology_UserLogin")).toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbUserAccount")).toInt(), 4);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRevenues")).toInt(), 7);
+    const QString hash = c.scalar(QStringLiteral("SELECT PasswordHash FROM PASSWORD.tbUserAccount "
+                                                 "WHERE EmployeeID = 'CLERK01'"))
+                             .toString();
+    QVERIFY(Passwords::verify(hash, TestDb::password()));
+}
+
+void TestSchema::databaseOfANewerProgramIsRefused()
+{
+    TestDb db(TestDb::Empty);
+    {
+        const SqlConnection c = db.open();
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbSchemaVersion (Version) VALUES (?)"),
+                  {HospitalDb::currentSchemaVersion() + 1});
+    }
+    QVERIFY_THROWS_EXCEPTION(DbError, HospitalDb::createEmbedded(db.folder(), false));
+}
+
+void TestSchema::demoUsersLogInWithTheirPasswords()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    const Rows users = c.query(QStringLiteral("SELECT EmployeeID, PasswordHash, SystemSettings, RightLetters, Active "
+                                              "FROM PASSWORD.tbUserAccount ORDER BY EmployeeID"));
+    QCOMPARE(users.count(), 4);
+    for (int i = 0; i < users.count(); ++i) {
+        const QString code = users.text(i, u"EmployeeID");
+        const QString hash = users.text(i, u"PasswordHash");
+        QVERIFY2(hash.startsWith(QLatin1String("$argon2")), qPrintable(code));
+        QVERIFY2(Passwords::verify(hash, TestDb::password()), qPrintable(code));
+        QVERIFY2(!Passwords::verify(hash, TestDb::password() + QLatin1Char('x')), qPrintable(code));
+        QCOMPARE(users.text(i, u"Active"), QStringLiteral("1"));
+        const bool admin = code == QLatin1String("ADMIN01");
+        QCOMPARE(users.text(i, u"SystemSettings"), admin ? QStringLiteral("1") : QStringLiteral("0"));
+        QVERIFY(!users.isNull(i, u"RightLetters"));
+        QCOMPARE(users.text(i, u"RightLetters"), admin ? QStringLiteral("AS") : QString());
+    }
+}
+
+void TestSchema::demoUsersGetGeneratedPasswordsWhenNoneIsGiven()
+{
+    QTemporaryDir dir;
+    const QList<HospitalDb::DemoUser> users = HospitalDb::createEmbedded(dir.path(), true);
+    QStringList roles;
+    QSet<QString> passwords;
+    const SqlConnection c = SqlConnection::openEmbedded(dir.path());
+    for (const HospitalDb::DemoUser &u : users) {
+        roles.append(u.role);
+        passwords.insert(u.password);
+        QVERIFY(u.password.size() >= 12);
+        const QString hash = c.scalar(QStringLiteral("SELECT PasswordHash FROM PASSWORD.tbUserAccount "
+                                                     "WHERE EmployeeID = ?"),
+                                      {u.employeeCode})
+                                 .toString();
+        QVERIFY(Passwords::verify(hash, u.password));
+    }
+    QCOMPARE(roles, (QStringList{QStringLiteral("clerk"), QStringLiteral("technologist"), QStringLiteral("radiologist"),
+                                 QStringLiteral("administrator")}));
+    QCOMPARE(passwords.size(), 4);
+}
+
+void TestSchema::demoDepartmentsFollowGrantedRows_data()
+{
+    QTest::addColumn<QString>("employee");
+    QTest::addColumn<QStringList>("departments");
+    QTest::newRow("clerk") << "CLERK01" << QStringList{"XR", "US"};
+    QTest::newRow("technologist") << "TECH01" << QStringList{"XR", "CT", "US"};
+    QTest::newRow("radiologist") << "RAD01" << QStringList{"XR", "CT", "US", "MR", "MM", "OB", "NU"};
+    QTest::newRow("administrator") << "ADMIN01" << QStringList{"XR", "CT", "US", "MR", "MM", "OB", "NU"};
+    QTest::newRow("unknown") << "NOBODY" << QStringList{};
+}
+
+void TestSchema::demoDepartmentsFollowGrantedRows()
+{
+    QFETCH(QString, employee);
+    QFETCH(QStringList, departments);
+    TestDb db;
+    const SqlConnection c = db.open();
+    const Rows rows =
+        c.query(QStringLiteral("SELECT a.RevenueID FROM RADIOLOGY.tbRadiologyRevenues a "
+                               "LEFT OUTER JOIN PASSWORD.tbPasswordMain b ON a.DeptNum = b.OriginalDepartment "
+                               "WHERE a.Active = '1' AND b.EmployeeID = ? ORDER BY a.DeptNum"),
+                {employee});
+    QStringList found;
+    for (int i = 0; i < rows.count(); ++i)
+        found.append(rows.text(i, 0));
+    QCOMPARE(found, departments);
+}
+
+void TestSchema::accessPasswordIsStoredHashed()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    const QString stored = c.scalar(QStringLiteral("SELECT OPDPassword FROM PATIENT_DATA.tbHospitalInfo")).toString();
+    QVERIFY(stored != TestDb::password());
+    QVERIFY(Passwords::verify(stored, TestDb::password()));
+}
+
+void TestSchema::demoInstitutionAndSettingsHoldNoNulls()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    const Rows info = c.query(QStringLiteral("SELECT ClientName, Company, Address1, DAVIdleTimeLock, PDAF, "
+                                             "isDAVUpdateAvail FROM PATIENT_DATA.tbHospitalInfo"));
+    QCOMPARE(info.count(), 1);
+    QVERIFY(!info.isNull(0, u"ClientName"));
+    QCOMPARE(info.first(u"ClientName"), QString());
+    QVERIFY(!info.first(u"Company").isEmpty());
+    QVERIFY(!info.first(u"Address1").isEmpty());
+    QCOMPARE(info.first(u"DAVIdleTimeLock") + info.first(u"PDAF") + info.first(u"isDAVUpdateAvail"),
+             QStringLiteral("000"));
+
+    const Rows settings = c.query(QStringLiteral("SELECT SettingID, SettingValue FROM RADIOLOGY.tbrissettings "
+                                                 "ORDER BY SettingID"));
+    QCOMPARE(settings.count(), 26);
+    for (int i = 0; i < settings.count(); ++i) {
+        QCOMPARE(settings.value(i, u"SettingID").toInt(), i + 1);
+        QVERIFY(!settings.isNull(i, u"SettingValue"));
+    }
+    for (const char *revenueId : {"XR", "CT", "US", "MR", "MM", "OB", "NU"}) {
+        const Rows row =
+            c.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), {QStringLiteral("1"), QLatin1String(revenueId)});
+        QCOMPARE(row.count(), 1);
+        for (const QString &column : row.columns())
+            QVERIFY2(!row.isNull(0, column), qPrintable(column));
+        QCOMPARE(row.first(u"ColorScheme"), QStringLiteral("1"));
+        QCOMPARE(row.first(u"Pacs"), QStringLiteral("0"));
+        QCOMPARE(row.first(u"PACSProvider"), QStringLiteral("URL"));
+    }
+}
+
+void TestSchema::toolPrintsDemoLogInsOnce()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RIS_TEST_DEMO_PASSWORD"), QStringLiteral("secret-from-env"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(HOSPITALDB_CREATE), {QStringLiteral("--demo"), QStringLiteral("--password-env"),
+                                                   QStringLiteral("RIS_TEST_DEMO_PASSWORD"), folder});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    for (const char *code : {"CLERK01", "TECH01", "RAD01", "ADMIN01"})
+        QVERIFY2(out.contains(QLatin1String(code)), qPrintable(out));
+    QVERIFY(!out.contains(QLatin1String("secret-from-env")));
+
+    tool.start(QStringLiteral(HOSPITALDB_CREATE), {QStringLiteral("--demo"), folder});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY(!QString::fromLocal8Bit(tool.readAllStandardOutput()).contains(QLatin1String("CLERK01")));
+
+    const SqlConnection c = SqlConnection::openEmbedded(folder);
+    const QString hash = c.scalar(QStringLiteral("SELECT PasswordHash FROM PASSWORD.tbUserAccount "
+                                                 "WHERE EmployeeID = 'TECH01'"))
+                             .toString();
+    QVERIFY(Passwords::verify(hash, QStringLiteral("secret-from-env")));
+
+    tool.start(QStringLiteral(HOSPITALDB_CREATE),
+               {QStringLiteral("--demo"), QStringLiteral("--password-env"), QStringLiteral("RIS_TEST_UNSET_VARIABLE"),
+                dir.filePath(QStringLiteral("other"))});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY(!QDir(dir.filePath(QStringLiteral("other"))).exists());
+}
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"

@@ -1,0 +1,513 @@
+#include "TestDb.h"
+
+#include "Authorisation.h"
+#include "Components.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "Rows.h"
+#include "Settings.h"
+#include "SqlConnection.h"
+#include "WorkstationOptions.h"
+#include "frmSetup.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QString Workstation = QStringLiteral("WS-RAD-01");
+const QString Saved = QStringLiteral("Record has been successfully saved. Press OK to continue.");
+
+// The window with the picture dialog answered from the test.
+class SetupWindow : public frmSetup
+{
+public:
+    QString nextPicture;
+
+protected:
+    QString choosePictureFile() override { return nextPicture; }
+};
+
+template<class T>
+T *child(QWidget &w, const QString &name)
+{
+    T *found = w.findChild<T *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+QCheckBox *box(QWidget &w, const char *name) { return child<QCheckBox>(w, QLatin1String(name)); }
+QLineEdit *edit(QWidget &w, const char *name) { return child<QLineEdit>(w, QLatin1String(name)); }
+QRadioButton *option(QWidget &w, const char *name) { return child<QRadioButton>(w, QLatin1String(name)); }
+
+void type(QLineEdit *e, const QString &text)
+{
+    e->clear();
+    QTest::keyClicks(e, text);
+}
+
+Rows settingsRow(const QString &revenueId)
+{
+    return CurrentConnection().callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), {QStringLiteral("1"), revenueId});
+}
+
+QString registry(const char *section, const char *key)
+{
+    return Settings::GetSetting(WorkstationOptions::App, QLatin1String(section), QLatin1String(key),
+                                QStringLiteral("<none>"));
+}
+
+// The 1-based modality button that offers the department.
+int modality(frmSetup &w, const QString &revenueId)
+{
+    for (int i = 1; i <= 16; ++i) {
+        if (w.departmentTag(i) == revenueId)
+            return i;
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestFrmSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void loadFillsTheControlsFromTheRow();
+    void saveWritesTheRowAndRefreshesTheMirrors();
+    void departmentWithoutRowKeepsTheOtherControls();
+    void defaultDepartmentIsAnnounced();
+    void loginIdOnAsksForAnAdministrator_data();
+    void loginIdOnAsksForAnAdministrator();
+    void failedSaveLeavesNothingWritten();
+    void workstationOptions();
+    void keyFilters();
+    void backgroundPicture();
+
+private:
+    void logIn(TestDb &db, const QString &employee = QStringLiteral("ADMIN01"));
+    int m_rightsApplied = 0;
+};
+
+void TestFrmSetup::cleanup()
+{
+    ModFunc::setUserRightsApplier({});
+    m_rightsApplied = 0;
+}
+
+void TestFrmSetup::logIn(TestDb &db, const QString &employee)
+{
+    QVERIFY(db.logIn(employee));
+    G().gWindowsUserName = Workstation;
+    G().gUserCheck = std::make_unique<UserCheck>();
+    QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("XR")));
+    StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"));
+    ModFunc::setUserRightsApplier([this] { ++m_rightsApplied; });
+    db.recordMessages();
+}
+
+void TestFrmSetup::loadFillsTheControlsFromTheRow()
+{
+    TestDb db;
+    logIn(db);
+    db.connection().execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioSetup SET Markup = '15', MarkUpOperator = '*', CashBasis = '3', company = '4', "
+        "FileNoSetup = '1', PACSProvider = 'KORVAN', ResultFormatted = '1', MultipleFormat = '1', Bonzi = '1', "
+        "WalkIn = '1', Film = '0', ResultEdit = '', BeyondRegHrsFrom = '', HMOFileNum = 'HM', "
+        "CancelRequestByStatus = '1' WHERE RevenueID = 'XR'"));
+    db.connection().callProc(QStringLiteral("Radiology..Sp_RadioAccess"),
+                             {QStringLiteral("1"), Workstation, QStringLiteral("1"), QStringLiteral("0"),
+                              QStringLiteral("1")});
+    const QDateTime serverNow = db.connection().serverNow();
+
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Settings"));
+    QVERIFY(db.messages().isEmpty());
+
+    QStringList offered;
+    for (int i = 1; i <= 16; ++i) {
+        QRadioButton *b = option(w, QStringLiteral("optDepartment%1").arg(i).toLatin1().constData());
+        QCOMPARE(!b->isHidden(), !w.departmentTag(i).isEmpty());
+        if (!b->isHidden()) {
+            QCOMPARE(b->text(), w.departmentTag(i));
+            offered.append(b->text());
+        }
+    }
+    offered.sort();
+    QCOMPARE(offered, QStringList({"CT", "MM", "MR", "NU", "OB", "US", "XR"}));
+    QCOMPARE(option(w, "optByDepartment1")->text(), w.departmentTag(1));
+    QVERIFY(child<QTabWidget>(w, QStringLiteral("SSTab1"))->isHidden());
+    QVERIFY(child<QPushButton>(w, QStringLiteral("Command1"))->isHidden());
+
+    QCOMPARE(edit(w, "txtMarkupRate")->text(), QStringLiteral("15"));
+    QCOMPARE(edit(w, "txtStatOperator")->text(), QStringLiteral("*"));
+    QVERIFY(option(w, "rbtnSocRate")->isChecked());
+    QVERIFY(option(w, "rbtnSocialized")->isChecked());
+    QVERIFY(option(w, "optPerSection")->isChecked());
+    QVERIFY(option(w, "optKorvan")->isChecked());
+    QVERIFY(option(w, "optCancelStatusPending")->isChecked());
+    QVERIFY(box(w, "chkFormatted")->isChecked());
+    QVERIFY(!box(w, "chkNarrative")->isChecked());
+    QVERIFY(box(w, "chkBonzi")->isChecked());
+    QVERIFY(box(w, "chkWalkIn")->isChecked());
+    QVERIFY(!box(w, "chkFilmStockCard")->isEnabled());
+    QCOMPARE(edit(w, "txtResultEdit")->text(), QStringLiteral("0"));
+    QCOMPARE(edit(w, "txtHMOFileNum")->text(), QStringLiteral("HM"));
+    QCOMPARE(G().gHMOFileNum, QStringLiteral("HM"));
+    const QDateTime from = child<QDateTimeEdit>(w, QStringLiteral("dtRegFrom"))->dateTime();
+    QVERIFY(qAbs(from.secsTo(serverNow)) < 120);
+    QCOMPARE(child<QDateTimeEdit>(w, QStringLiteral("dtRegTo"))->time(), QTime(17, 0));
+    QVERIFY(box(w, "chkResultEntry")->isChecked());
+    QVERIFY(!box(w, "chkCharging")->isChecked());
+    QVERIFY(box(w, "chkPrevResults")->isChecked());
+    QCOMPARE(box(w, "chkEditSameUser")->text(), QStringLiteral("Edit && Verify Result by other Radiologist"));
+}
+
+void TestFrmSetup::saveWritesTheRowAndRefreshesTheMirrors()
+{
+    TestDb db;
+    logIn(db);
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    w.optDepartment_Click(modality(w, QStringLiteral("CT")));
+    QCOMPARE(G().gRevenueID, QStringLiteral("CT"));
+    QVERIFY(!child<QTabWidget>(w, QStringLiteral("SSTab1"))->isHidden());
+    QVERIFY(!child<QPushButton>(w, QStringLiteral("Command1"))->isHidden());
+
+    type(edit(w, "txtMarkupRate"), QStringLiteral("12.5x"));
+    type(edit(w, "txtStatOperator"), QStringLiteral("*"));
+    edit(w, "txtHMOFileNum")->setText(QStringLiteral("O'Neil"));
+    option(w, "rbtnCompanyEnabled")->click();
+    option(w, "rbtnCashRate")->click();
+    option(w, "optCancelStatusDraft")->click();
+    box(w, "chkBonzi")->setChecked(true);
+    box(w, "chkFilm")->setChecked(true);
+    box(w, "chkFilmStockCard")->setChecked(true);
+    box(w, "chkSupplyNoPrice")->setChecked(true);
+    box(w, "chkSuppliesZero")->setChecked(false);
+    box(w, "chkByDepartment")->setChecked(true);
+    option(w, "optByDepartment3")->click();
+    box(w, "chkUnifiedSection")->setChecked(true);
+    QVERIFY(!box(w, "chkByDepartment")->isChecked());
+    box(w, "chkResultEntry")->setChecked(true);
+    box(w, "chkCharging")->setChecked(false);
+
+    w.Command1_Click();
+    QCOMPARE(db.messageTexts(), QStringList{Saved});
+    QCOMPARE(db.messages().first().style, int(Ui::OKOnly));
+    QCOMPARE(db.messages().first().title, QString());
+
+    const Rows row = settingsRow(QStringLiteral("CT"));
+    QCOMPARE(row.count(), 1);
+    QCOMPARE(row.text(0, u"Markup"), QStringLiteral("12.5"));
+    QCOMPARE(row.text(0, u"MarkUpOperator"), QStringLiteral("*"));
+    QCOMPARE(row.text(0, u"HMOFileNum"), QStringLiteral("O'Neil"));
+    QCOMPARE(row.text(0, u"company"), QStringLiteral("1"));
+    QCOMPARE(row.text(0, u"CashBasis"), QStringLiteral("1"));
+    QCOMPARE(row.text(0, u"CancelRequestByStatus"), QStringLiteral("2"));
+    QCOMPARE(row.text(0, u"Bonzi"), QStringLiteral("1"));
+    QCOMPARE(row.text(0, u"FilmStockCard"), QStringLiteral("1"));
+    QCOMPARE(row.text(0, u"SupplyNoPrice"), QStringLiteral("1"));
+    QCOMPARE(row.text(0, u"ZeroSupply"), QStringLiteral("0"));
+    QCOMPARE(row.text(0, u"UnifiedSections"), QStringLiteral("1"));
+    // Every position reads back through its column.
+    const QStringList values = w.settings().writeValues(QStringLiteral("CT"), QStringLiteral("ADMIN01"),
+                                                        G().gCancelRequestByStatus);
+    const auto &fields = SetupSettings::fields();
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString column = fields.at(i).column;
+        if (column.isEmpty() || column == QLatin1String("FileNoSetup"))
+            continue;
+        QVERIFY2(row.text(0, column) == values.at(i), qPrintable(column));
+    }
+    // Untouched rows of other departments keep their values, except the installation-wide switch.
+    QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"Markup"), QStringLiteral("0"));
+    QCOMPARE(db.connection().scalar(QStringLiteral(
+                 "SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup WHERE UnifiedSections <> '1'")).toInt(), 0);
+
+    const Rows access = db.connection().callProc(QStringLiteral("Radiology..Sp_RadioAccess"),
+                                                 {QStringLiteral("2"), Workstation});
+    QCOMPARE(access.count(), 1);
+    QCOMPARE(access.text(0, u"ResultEntry"), QStringLiteral("1"));
+    QCOMPARE(access.text(0, u"Charging"), QStringLiteral("0"));
+
+    QVERIFY(G().gBonziEnabled);
+    QVERIFY(G().gFilmStockCard);
+    QVERIFY(!G().gZeroSupply);
+    QVERIFY(G().gUnifiedSections);
+    QVERIFY(G().gRightResultEntry);
+    QVERIFY(!G().gRightCharging);
+    QCOMPARE(G().gHMOFileNum, QStringLiteral("O'Neil"));
+    QCOMPARE(G().gCancelRequestByStatus, QStringLiteral("2"));
+    QCOMPARE(registry("LOGINSETTINGS", "RadiologyDepartment"), QStringLiteral("3"));
+    QCOMPARE(m_rightsApplied, 1);
+    // The department switch outlives the window.
+    w.Command2_Click();
+    QCOMPARE(G().gRevenueID, QStringLiteral("CT"));
+}
+
+void TestFrmSetup::departmentWithoutRowKeepsTheOtherControls()
+{
+    TestDb db;
+    logIn(db);
+    db.connection().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'MM'"));
+    db.connection().execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioSetup SET Bonzi = '1', Pacs = '1', CashBasis = '1', company = '1', "
+        "Markup = '5', FileNoSetup = '1', FileNumber = '77' WHERE RevenueID = 'XR'"));
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    w.optDepartment_Click(modality(w, QStringLiteral("XR")));
+    QVERIFY(box(w, "chkEnablePACS")->isChecked());
+
+    w.optDepartment_Click(modality(w, QStringLiteral("MM")));
+    QCOMPARE(G().gRevenueID, QStringLiteral("MM"));
+    QVERIFY(box(w, "chkBonzi")->isChecked());
+    QVERIFY(!box(w, "chkEnablePACS")->isChecked());
+    QCOMPARE(edit(w, "txtMarkupRate")->text(), QStringLiteral("0"));
+    QVERIFY(option(w, "rbtnOPDRate")->isChecked());
+    QVERIFY(option(w, "rbtnRateH")->isChecked());
+    QVERIFY(option(w, "OptAll")->isChecked());
+    QCOMPARE(edit(w, "txtFileNo")->text(), QString());
+
+    const auto before = db.messages().size();
+    w.Command1_Click();
+    QCOMPARE(db.messageTexts().mid(before), QStringList{Saved});
+    const Rows row = settingsRow(QStringLiteral("MM"));
+    QCOMPARE(row.count(), 1);
+    QCOMPARE(row.text(0, u"Bonzi"), QStringLiteral("1"));
+    QCOMPARE(row.text(0, u"Pacs"), QStringLiteral("0"));
+    QCOMPARE(row.text(0, u"Markup"), QStringLiteral("0"));
+    QCOMPARE(row.text(0, u"CashBasis"), QStringLiteral("2"));
+    QCOMPARE(row.text(0, u"company"), QStringLiteral("3"));
+    QCOMPARE(row.text(0, u"FileNoSetup"), QStringLiteral("False"));
+    QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"FileNumber"), QStringLiteral("77"));
+}
+
+void TestFrmSetup::defaultDepartmentIsAnnounced()
+{
+    TestDb db;
+    logIn(db, QStringLiteral("CLERK01"));
+    db.connection().execute(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'CLERK01'"));
+    G().gEnableDefaultDepartment = true;
+    const Ui::MsgBoxCall expected{ModFunc::NoDepartmentMessage() + QStringLiteral("\r\n\r\nDefault department activated."),
+                                  Ui::Information, Ui::appTitle()};
+    const auto announcements = [&db, &expected] {
+        return std::count_if(db.messages().cbegin(), db.messages().cend(), [&expected](const Ui::MsgBoxCall &m) {
+            return m.text == expected.text && m.style == expected.style && m.title == expected.title;
+        });
+    };
+
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    QCOMPARE(announcements(), 1);
+    QVERIFY(!w.departmentTag(1).isEmpty());
+    QVERIFY(w.departmentTag(2).isEmpty());
+    w.optDepartment_Click(1);
+    QCOMPARE(announcements(), 2);
+}
+
+void TestFrmSetup::loginIdOnAsksForAnAdministrator_data()
+{
+    QTest::addColumn<bool>("authorised");
+    QTest::newRow("refused") << false;
+    QTest::newRow("authorised") << true;
+}
+
+void TestFrmSetup::loginIdOnAsksForAnAdministrator()
+{
+    QFETCH(bool, authorised);
+    TestDb db;
+    logIn(db, QStringLiteral("TECH01"));
+    db.connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET LoginID = '1' WHERE RevenueID = 'XR'"));
+    StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"));
+    QVERIFY(G().gLoginIDRequired);
+    Ui::setModalResponder([authorised](QDialog *dialog) {
+        if (!authorised)
+            return int(QDialog::Rejected);
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtEmployeeCode"))->setText(QStringLiteral("ADMIN01"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(TestDb::password());
+        return int(QDialog::Accepted);
+    });
+
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    type(edit(w, "txtMarkupRate"), QStringLiteral("99"));
+    box(w, "chkByDepartment")->setChecked(true);
+    option(w, "optByDepartment1")->click();
+    box(w, "chkLoginID")->setChecked(false);
+    w.Command1_Click();
+
+    const Rows row = settingsRow(QStringLiteral("XR"));
+    const Rows access = db.connection().callProc(QStringLiteral("Radiology..Sp_RadioAccess"),
+                                                 {QStringLiteral("2"), Workstation});
+    if (!authorised) {
+        QCOMPARE(db.messageTexts(), QStringList{QStringLiteral("Access denied!")});
+        QCOMPARE(row.text(0, u"Markup"), QStringLiteral("0"));
+        QCOMPARE(row.text(0, u"LoginID"), QStringLiteral("1"));
+        QVERIFY(access.isEmpty());
+        QCOMPARE(registry("LOGINSETTINGS", "RadiologyDepartment"), QStringLiteral("<none>"));
+        QVERIFY(G().gLoginIDRequired);
+        QCOMPARE(m_rightsApplied, 0);
+        return;
+    }
+    QCOMPARE(db.messageTexts(), QStringList{Saved});
+    QCOMPARE(row.text(0, u"Markup"), QStringLiteral("99"));
+    // The acting employee is the administrator who authorised the save, not the user.
+    QCOMPARE(db.connection().scalar(QStringLiteral(
+                 "SELECT UpdatedBy FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'XR'")).toString(),
+             QStringLiteral("ADMIN01"));
+    QVERIFY(!G().gLoginIDRequired);
+    QCOMPARE(registry("LOGINSETTINGS", "RadiologyDepartment"), QStringLiteral("1"));
+}
+
+void TestFrmSetup::failedSaveLeavesNothingWritten()
+{
+    TestDb db;
+    logIn(db);
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    type(edit(w, "txtMarkupRate"), QStringLiteral("42"));
+    box(w, "chkBonzi")->setChecked(true);
+    box(w, "chkUnifiedSection")->setChecked(true);
+    db.connection().execute(QStringLiteral("DROP TABLE RADIOLOGY.tbRadioAccess"));
+
+    w.Command1_Click();
+    QCOMPARE(db.messages().size(), 1);
+    QCOMPARE(db.messages().first().icon(), int(Ui::Critical));
+    QVERIFY(!db.messages().first().text.isEmpty());
+    QVERIFY(db.messages().first().text != Saved);
+    QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"Markup"), QStringLiteral("0"));
+    QCOMPARE(db.connection().scalar(QStringLiteral(
+                 "SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup WHERE UnifiedSections = '1'")).toInt(), 0);
+    QVERIFY(!G().gBonziEnabled);
+    QVERIFY(!G().gUnifiedSections);
+    QCOMPARE(db.connection().transactionDepth(), 0);
+}
+
+void TestFrmSetup::workstationOptions()
+{
+    TestDb db;
+    logIn(db);
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    QVERIFY(box(w, "chkPatientListAutoSearch")->isChecked());
+    QVERIFY(box(w, "chkPendingRequest")->isChecked());
+    QVERIFY(!box(w, "chkServer")->isChecked());
+    QCOMPARE(registry("AUTOSEARCHING", "ISENABLED"), QStringLiteral("1"));
+    QCOMPARE(registry("PENDINGNURSEREQUEST", "AUTOLOADPENDINGREQUEST"), QStringLiteral("1"));
+    QCOMPARE(edit(w, "txtTotalLineBreaks")->text(), QStringLiteral("43"));
+    QCOMPARE(edit(w, "txtPrintCopies")->text(), QStringLiteral("1"));
+
+    // Written the moment they change, without "SAVE".
+    box(w, "chkServer")->setChecked(true);
+    QCOMPARE(registry("MAINFORM", "SHOWSERVERNAME"), QStringLiteral("1"));
+    box(w, "chkPendingRequest")->setChecked(false);
+    QCOMPARE(registry("PENDINGNURSEREQUEST", "AUTOLOADPENDINGREQUEST"), QStringLiteral("0"));
+    QVERIFY(!G().gAutoLoadPendingRequest);
+
+    QLineEdit *copies = edit(w, "txtPrintCopies");
+    type(copies, QStringLiteral("two"));
+    QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("<none>")); // no Enter yet
+    QTest::keyClick(copies, Qt::Key_Return);
+    QCOMPARE(db.messageTexts(), QStringList{QStringLiteral("Invalid Entry.")});
+    QCOMPARE(db.messages().first().style, int(Ui::Information));
+    QCOMPARE(db.messages().first().title, Ui::appTitle());
+    QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("<none>"));
+    type(copies, QStringLiteral(" 3 "));
+    QTest::keyClick(copies, Qt::Key_Return);
+    QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("3"));
+
+    edit(w, "txtDefaultSubject")->setText(QStringLiteral("Your result"));
+    w.cmdSMSEmailUpdate_Click();
+    QCOMPARE(registry("SMSEMAIL", "DEFAULTSUBJECT"), QStringLiteral("Your result"));
+    QCOMPARE(registry("SMSEMAIL", "EMAILSENDER"), edit(w, "txtSender")->text());
+    QVERIFY(registry("SMSEMAIL", "DEFAULTBODY").contains(QStringLiteral("PDF")));
+}
+
+void TestFrmSetup::keyFilters()
+{
+    TestDb db;
+    logIn(db);
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    type(edit(w, "txtStatOperator"), QStringLiteral("a+b*"));
+    QCOMPARE(edit(w, "txtStatOperator")->text(), QStringLiteral("+*"));
+    type(edit(w, "txtFileNo"), QStringLiteral("1a2,3"));
+    QCOMPARE(edit(w, "txtFileNo")->text(), QStringLiteral("123"));
+    type(edit(w, "txtPrefix"), QStringLiteral("X-1"));
+    QCOMPARE(edit(w, "txtPrefix")->text(), QStringLiteral("X-1"));
+}
+
+void TestFrmSetup::backgroundPicture()
+{
+    TestDb db;
+    logIn(db);
+    const auto picture = [&db](const char *name, Qt::GlobalColor colour) {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = db.folder() + QLatin1Char('/') + QLatin1String(name);
+        image.save(path, "JPG");
+        return path;
+    };
+    const QString red = picture("red.jpg", Qt::red);
+    const QString blue = picture("blue.jpg", Qt::blue);
+    const auto readAll = [](const QString &path) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    QFrame *preview = child<QFrame>(w, QStringLiteral("pctPreview"));
+    QCOMPARE(preview->pos(), QPoint(4, 98));
+    w.cmdAddPicture_Click(); // nothing chosen yet: an empty preview
+    QVERIFY(!preview->isHidden());
+    QVERIFY(child<QLabel>(w, QStringLiteral("imgPhoto"))->pixmap().isNull());
+    w.Image7_Click();
+    QVERIFY(preview->isHidden());
+
+    for (const QString &path : {red, blue}) {
+        w.nextPicture = path;
+        w.cmdAddPicture_Click();
+        QVERIFY(!child<QLabel>(w, QStringLiteral("imgPhoto"))->pixmap().isNull());
+        w.Image1_Click();
+        const Rows stored = db.connection().query(QStringLiteral("SELECT userid, BGImage FROM RADIOLOGY.tbRadBG"));
+        QCOMPARE(stored.count(), 1);
+        QCOMPARE(stored.text(0, u"userid"), QStringLiteral("ADMIN01"));
+        QCOMPARE(stored.value(0, u"BGImage").toByteArray(), readAll(path));
+    }
+    // Choosing nothing keeps the picture chosen before.
+    w.nextPicture.clear();
+    w.cmdAddPicture_Click();
+    QCOMPARE(w.chosenPicturePath(), blue);
+    QVERIFY(db.messages().isEmpty());
+
+    const QString notAPicture = db.folder() + QStringLiteral("/note.jpg");
+    QFile note(notAPicture);
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.write("plain text");
+    note.close();
+    w.nextPicture = notAPicture;
+    w.cmdAddPicture_Click();
+    QCOMPARE(db.messageTexts(), QStringList{QStringLiteral("ERROR: Invalid picture")});
+}
+
+QTEST_MAIN(TestFrmSetup)
+#include "tst_frmsetup.moc"
