@@ -2,7 +2,7 @@
 # Installs what the build, the program and the tests need, from Debian's packages only.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
+packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpoppler-qt6-dev
           libsodium-dev libgl-dev postgresql)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "frmSetup.h"
 
+#include "ActivityLog.h"
 #include "Authorisation.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
@@ -668,7 +669,7 @@ void frmSetup::SaveSetup()
     Globals &g = G();
     if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
         return;
-    const QString actor = g.gLoginIDRequired ? g.gVerifiedEmployeeCode : g.gCurrentUser->employeecode();
+    const QString actor = ActivityLog::ActingEmployee();
     const bool unified = m_settings.checked(QStringLiteral("chkUnifiedSection"));
 
     const SqlConnection &conn = CurrentConnection();

@@ -1,6 +1,8 @@
 #include "ActivityLog.h"
 
+#include "CurrentUser.h"
 #include "Departments.h"
+#include "Globals.h"
 #include "RadError.h"
 #include "SqlConnection.h"
 
@@ -15,3 +17,18 @@ void Update_LogFile(const QString &userCode, const QString &remark)
 }
 
 } // namespace clsFunction
+
+namespace ActivityLog {
+
+void LogUserUpdate(const QString &employeeCode, const QString &form, const QString &activity)
+{
+    CurrentConnection().callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"), {employeeCode, form, activity});
+}
+
+QString ActingEmployee()
+{
+    const Globals &g = G();
+    return g.gLoginIDRequired ? g.gVerifiedEmployeeCode : g.gCurrentUser->employeecode();
+}
+
+} // namespace ActivityLog
