@@ -156,6 +156,13 @@ bool IsDefaultDepartment(const QString &sectionName)
     return sectionName.endsWith(DefaultDepartmentMark);
 }
 
+QString CheckedTableName(const QString &tableName)
+{
+    if (!SqlConnection::isPlainIdentifier(tableName))
+        throw RadError(QStringLiteral("Invalid table name '%1' in the departments table.").arg(tableName));
+    return tableName;
+}
+
 QString NoDepartmentMessage()
 {
     return QStringLiteral("There is no department added to your account.\r\n"

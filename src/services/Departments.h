@@ -18,6 +18,9 @@ qint16 FindUserDepartment(const QString &gType, bool activeOnly);
 void MakeDepartmentCurrent(int position);
 // True when the current department is the default department a workstation may allow.
 bool IsDefaultDepartment(const QString &sectionName);
+// A section's request, result or history table name as read from the departments table, checked
+// before it goes into SQL text; throws RadError when it is not a plain table name.
+QString CheckedTableName(const QString &tableName);
 // The message shown when the user has no department of the user's own.
 QString NoDepartmentMessage();
 } // namespace ModFunc

@@ -24,6 +24,8 @@ private slots:
     void switchToDepartmentWithoutSettingsRow();
     void switchReadsEmptyPacsAsOff();
     void nullSwitchIsAConversionError();
+    void tableNamesAreChecked_data();
+    void tableNamesAreChecked();
 };
 
 void TestDepartments::listsTheUsersActiveDepartments()
@@ -191,6 +193,29 @@ void TestDepartments::nullSwitchIsAConversionError()
     QVERIFY_THROWS_EXCEPTION(ConversionError, StoredProcs::LoadDepartmentSettings(QStringLiteral("XR")));
     // Columns read before the failing one keep their new values.
     QVERIFY(G().gBonziEnabled);
+}
+
+void TestDepartments::tableNamesAreChecked_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("plain") << "tbXRRequest" << true;
+    QTest::newRow("underscore") << "tb_CT_Result2" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("statement") << "tbXR; DROP TABLE x" << false;
+    QTest::newRow("other database") << "PASSWORD.tbUserAccount" << false;
+    QTest::newRow("quote") << "tb'XR" << false;
+    QTest::newRow("leading digit") << "1tb" << false;
+}
+
+void TestDepartments::tableNamesAreChecked()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    if (accepted)
+        QCOMPARE(ModFunc::CheckedTableName(name), name);
+    else
+        QVERIFY_THROWS_EXCEPTION(RadError, ModFunc::CheckedTableName(name));
 }
 
 QTEST_MAIN(TestDepartments)
