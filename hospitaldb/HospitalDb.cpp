@@ -1,7 +1,6 @@
 #include "HospitalDb.h"
 
 #include "RadError.h"
-#include "SqlConnection.h"
 #include "procs/Procedures.h"
 
 #include <QDir>
@@ -13,19 +12,29 @@ void registerProcedures()
     Procs::registerSetupProcedures();
     Procs::registerActivityLogProcedures();
     Procs::registerLookupProcedures();
+    Procs::registerServiceProcedures();
 }
 
-QList<DemoUser> createEmbedded(const QString &folder, bool demo, const QString &password)
+QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &password)
 {
-    if (!QDir().mkpath(folder))
-        throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(folder));
-    const SqlConnection c = SqlConnection::openEmbedded(folder);
     registerProcedures();
     const bool isNew = schemaVersion(c) == 0;
     createOrUpgradeSchema(c);
     if (isNew && demo)
         return loadDemoData(c, password);
     return {};
+}
+
+QList<DemoUser> createEmbedded(const QString &folder, bool demo, const QString &password)
+{
+    if (!QDir().mkpath(folder))
+        throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(folder));
+    return create(SqlConnection::openEmbedded(folder), demo, password);
+}
+
+QList<DemoUser> createOnServer(const SqlConnection::ServerSettings &server, bool demo, const QString &password)
+{
+    return create(SqlConnection::openServer(server), demo, password);
 }
 
 } // namespace HospitalDb

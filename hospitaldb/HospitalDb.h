@@ -1,9 +1,9 @@
 #pragma once
 
+#include "SqlConnection.h"
+
 #include <QList>
 #include <QString>
-
-class SqlConnection;
 
 // The development hospital database: schema of the nine databases, the stored procedures and
 // functions the program calls (C++ registered by name), and demo data.
@@ -30,8 +30,12 @@ struct DemoUser {
 // password of its own.
 QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password = {});
 
-// Creates (or upgrades) the embedded database in `folder`; with demo data when asked and the
+// Creates (or upgrades) the database on an open connection; with demo data when asked and the
 // database is new. Returns the demo users created (empty when none).
+QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &password = {});
+// The same for the embedded database in `folder` (made when missing).
 QList<DemoUser> createEmbedded(const QString &folder, bool demo, const QString &password = {});
+// The same for the nine schemas in an existing database of a PostgreSQL server.
+QList<DemoUser> createOnServer(const SqlConnection::ServerSettings &server, bool demo, const QString &password = {});
 
 } // namespace HospitalDb

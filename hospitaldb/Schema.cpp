@@ -1,6 +1,8 @@
 #include "HospitalDb.h"
 
 #include "RadError.h"
+#include "SchemaReports.h"
+#include "SchemaServices.h"
 #include "SchemaWriter.h"
 #include "Sections.h"
 #include "SetupRow.h"
@@ -181,7 +183,7 @@ void version1(const SqlConnection &c)
 // never changes, a change is a new step.
 const QList<std::function<void(const SqlConnection &)>> &steps()
 {
-    static const QList<std::function<void(const SqlConnection &)>> list{version1};
+    static const QList<std::function<void(const SqlConnection &)>> list{version1, servicesSchema, reportsSchema};
     return list;
 }
 

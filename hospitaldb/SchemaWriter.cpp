@@ -33,11 +33,16 @@ void SchemaWriter::createDatabases() const
         return;
     for (const QString &name : SqlConnection::databaseNames())
         m_c.execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + name);
+    m_c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TableName %2 NOT NULL, ColumnName %2 NOT NULL, "
+                               "PRIMARY KEY (TableName, ColumnName))")
+                    .arg(SqlConnection::spellingTable(), m_c.textType()));
 }
 
 QString SchemaWriter::columnSql(const QString &column) const
 {
     QStringList words = column.split(QLatin1Char(' '));
+    if (words.size() < 2 || !SqlConnection::isPlainIdentifier(words.at(0)))
+        throw DbError(QStringLiteral("Invalid column definition '%1'.").arg(column));
     QString &type = words[1];
     if (type == QLatin1String("AUTOID"))
         type = m_c.autoIdColumnType();
@@ -45,7 +50,26 @@ QString SchemaWriter::columnSql(const QString &column) const
         type = m_c.blobType();
     else if (type == QLatin1String("MONEY"))
         type = QStringLiteral("NUMERIC(19,4)");
+    else if (type == QLatin1String("TEXT"))
+        type = m_c.textType();
     return words.join(QLatin1Char(' '));
+}
+
+// PostgreSQL keeps names in lower case only; the declared spelling is kept beside them.
+void SchemaWriter::keepSpellings(const QString &qualifiedName, const QStringList &columns) const
+{
+    if (m_c.engine() != SqlConnection::Engine::PostgreSQL)
+        return;
+    QStringList rows;
+    QVariantList binds;
+    for (const QString &column : columns) {
+        rows.append(QStringLiteral("(?, ?)"));
+        binds << qualifiedName.toLower() << column.section(QLatin1Char(' '), 0, 0);
+    }
+    m_c.execute(QStringLiteral("INSERT INTO %1 (TableName, ColumnName) VALUES %2 ON CONFLICT DO NOTHING")
+                    .arg(SqlConnection::spellingTable(), rows.join(QStringLiteral(", "))),
+                binds);
+    m_c.forgetColumnSpellings();
 }
 
 void SchemaWriter::table(const QString &qualifiedName, const QString &columns, const QString &primaryKey,
@@ -53,13 +77,22 @@ void SchemaWriter::table(const QString &qualifiedName, const QString &columns, c
 {
     split(qualifiedName);
     QStringList parts;
-    for (const QString &column : names(columns))
+    const QStringList declared = names(columns);
+    for (const QString &column : declared)
         parts.append(columnSql(column));
     if (!primaryKey.isEmpty())
         parts.append(QStringLiteral("PRIMARY KEY (%1)").arg(names(primaryKey).join(QStringLiteral(", "))));
     m_c.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(qualifiedName, parts.join(QStringLiteral(", "))));
+    keepSpellings(qualifiedName, declared);
     for (const QString &ix : indexes)
         index(qualifiedName, ix);
+}
+
+void SchemaWriter::addColumn(const QString &qualifiedName, const QString &column) const
+{
+    split(qualifiedName);
+    m_c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualifiedName, columnSql(column.trimmed())));
+    keepSpellings(qualifiedName, {column.trimmed()});
 }
 
 void SchemaWriter::index(const QString &qualifiedName, const QString &columns) const
@@ -67,12 +100,15 @@ void SchemaWriter::index(const QString &qualifiedName, const QString &columns) c
     const QualifiedName n = split(qualifiedName);
     const QStringList list = names(columns);
     const QString indexName = QStringLiteral("ix_%1_%2").arg(n.table, list.join(QLatin1Char('_')));
-    const QString columnList = list.join(QStringLiteral(", "));
-    // SQLite names the database on the index, PostgreSQL on the table.
-    if (m_c.engine() == SqlConnection::Engine::SQLite)
-        m_c.execute(QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)").arg(n.database, indexName, n.table, columnList));
-    else
-        m_c.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(indexName, qualifiedName, columnList));
+    // SQLite names the database on the index, PostgreSQL on the table; PostgreSQL keeps nulls
+    // first, in the order its queries sort them.
+    if (m_c.engine() == SqlConnection::Engine::SQLite) {
+        m_c.execute(QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)")
+                        .arg(n.database, indexName, n.table, list.join(QStringLiteral(", "))));
+    } else {
+        m_c.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3 NULLS FIRST)")
+                        .arg(indexName, qualifiedName, list.join(QStringLiteral(" NULLS FIRST, "))));
+    }
 }
 
 bool SchemaWriter::tableExists(const QString &qualifiedName) const

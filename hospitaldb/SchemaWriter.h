@@ -6,9 +6,9 @@
 class SqlConnection;
 
 // Writes tables and indexes in the SQL that both engines accept. Columns are given as
-// "Name TYPE, Name TYPE, …" where TYPE is TEXT, INTEGER, MONEY (exact decimal), AUTOID (a key
-// the database hands out) or BLOB, optionally followed by NOT NULL. Keys and indexes are
-// comma-separated column lists.
+// "Name TYPE, Name TYPE, …" where TYPE is TEXT (compared and sorted byte by byte on both
+// engines), INTEGER, MONEY (exact decimal), AUTOID (a key the database hands out) or BLOB,
+// optionally followed by NOT NULL. Keys and indexes are comma-separated column lists.
 class SchemaWriter
 {
 public:
@@ -19,11 +19,14 @@ public:
     // `qualifiedName` is DATABASE.table.
     void table(const QString &qualifiedName, const QString &columns, const QString &primaryKey = {},
                const QStringList &indexes = {}) const;
+    // Adds one column ("Name TYPE") to an existing table.
+    void addColumn(const QString &qualifiedName, const QString &column) const;
     void index(const QString &qualifiedName, const QString &columns) const;
     bool tableExists(const QString &qualifiedName) const;
 
 private:
     QString columnSql(const QString &column) const;
+    void keepSpellings(const QString &qualifiedName, const QStringList &columns) const;
     const SqlConnection &m_c;
 };
 

@@ -5,24 +5,40 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
+#include <optional>
 
 namespace {
 
 struct Options {
-    QString folder;
+    QString folder;                                      // the embedded database, or
+    std::optional<SqlConnection::ServerSettings> server; // a database on a PostgreSQL server
     bool demo = false;
     QString passwordVariable;
 };
 
+QString fromEnvironment(const QString &variable)
+{
+    const QString value = qEnvironmentVariable(variable.toLocal8Bit().constData());
+    if (value.isEmpty())
+        throw RadError(QStringLiteral("The environment variable %1 is not set.").arg(variable));
+    return value;
+}
+
 QString demoPassword(const Options &o)
 {
-    if (o.passwordVariable.isEmpty())
-        return {};
-    const QString password = qEnvironmentVariable(o.passwordVariable.toLocal8Bit().constData());
-    if (password.isEmpty())
-        throw RadError(QStringLiteral("The environment variable %1 is not set.").arg(o.passwordVariable));
-    return password;
+    return o.passwordVariable.isEmpty() ? QString() : fromEnvironment(o.passwordVariable);
+}
+
+QString where(const Options &o)
+{
+    return o.server ? QStringLiteral("%1 as %2").arg(o.server->address(), o.server->user) : o.folder;
+}
+
+SqlConnection open(const Options &o)
+{
+    return o.server ? SqlConnection::openServer(*o.server) : SqlConnection::openEmbedded(o.folder);
 }
 
 void printUsers(const QList<HospitalDb::DemoUser> &users, const Options &o)
@@ -43,10 +59,9 @@ void printUsers(const QList<HospitalDb::DemoUser> &users, const Options &o)
 
 // A new demo database registers the workstation it was made on, so that its demo users reach
 // result entry, charging and previous results there.
-void registerWorkstation(const QString &folder)
+void registerWorkstation(const SqlConnection &c)
 {
     const QString name = Settings::workstationUserName();
-    SqlConnection c = SqlConnection::openEmbedded(folder);
     c.callProc(QStringLiteral("Radiology..Sp_RadioAccess"),
                {QStringLiteral("1"), name, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")});
     QTextStream(stdout) << QStringLiteral("Workstation %1 registered for result entry, charging and previous results.\n")
@@ -55,11 +70,15 @@ void registerWorkstation(const QString &folder)
 
 int run(const Options &o)
 {
-    const QList<HospitalDb::DemoUser> users = HospitalDb::createEmbedded(o.folder, o.demo, demoPassword(o));
+    const QString password = demoPassword(o);
+    if (!o.server && !QDir().mkpath(o.folder))
+        throw RadError(QStringLiteral("Cannot create the database folder %1.").arg(o.folder));
+    const SqlConnection c = open(o);
+    const QList<HospitalDb::DemoUser> users = HospitalDb::create(c, o.demo, password);
     if (!users.isEmpty())
-        registerWorkstation(o.folder);
+        registerWorkstation(c);
     QTextStream(stdout) << QStringLiteral("Database ready in %1 (schema version %2).\n")
-                               .arg(o.folder)
+                               .arg(where(o))
                                .arg(HospitalDb::currentSchemaVersion());
     printUsers(users, o);
     return 0;
@@ -73,21 +92,46 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("hospitaldb-create"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Creates or upgrades the development hospital database."));
+    parser.setApplicationDescription(
+        QStringLiteral("Creates or upgrades the development hospital database: the embedded one in a folder, or the "
+                       "nine schemas in an existing database of a PostgreSQL server. Run on an existing database it "
+                       "upgrades the schema and keeps the data."));
     parser.addHelpOption();
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Load demo data into a new database."));
     const QCommandLineOption passwordEnv(QStringLiteral("password-env"),
                                          QStringLiteral("Give every demo user the password held in VAR."),
                                          QStringLiteral("VAR"));
-    parser.addOption(demo);
-    parser.addOption(passwordEnv);
-    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Folder of the embedded database."));
+    const QCommandLineOption server(QStringLiteral("server"),
+                                    QStringLiteral("A PostgreSQL database instead of a folder: host[:port]/database "
+                                                   "(the host may be the folder of a Unix socket)."),
+                                    QStringLiteral("address"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("The database user on the server."),
+                                  QStringLiteral("name"));
+    const QCommandLineOption serverPasswordEnv(QStringLiteral("server-password-env"),
+                                               QStringLiteral("The database user's password is held in VAR (none "
+                                                              "when the server does not ask for one)."),
+                                               QStringLiteral("VAR"));
+    parser.addOptions({demo, passwordEnv, server, user, serverPasswordEnv});
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Folder of the embedded database."),
+                                 QStringLiteral("[folder]"));
     parser.process(app);
-    if (parser.positionalArguments().size() != 1)
-        parser.showHelp(2);
 
-    const Options options{parser.positionalArguments().constFirst(), parser.isSet(demo), parser.value(passwordEnv)};
+    Options options;
+    options.demo = parser.isSet(demo);
+    options.passwordVariable = parser.value(passwordEnv);
     try {
+        if (parser.isSet(server)) {
+            options.server = SqlConnection::ServerSettings::fromAddress(parser.value(server));
+            if (!options.server || !parser.positionalArguments().isEmpty())
+                parser.showHelp(2);
+            options.server->user = parser.value(user);
+            if (parser.isSet(serverPasswordEnv))
+                options.server->password = fromEnvironment(parser.value(serverPasswordEnv));
+        } else {
+            if (parser.positionalArguments().size() != 1 || parser.isSet(user) || parser.isSet(serverPasswordEnv))
+                parser.showHelp(2);
+            options.folder = parser.positionalArguments().constFirst();
+        }
         return run(options);
     } catch (const RadError &e) {
         QTextStream(stderr) << e.description() << '\n';

@@ -9,6 +9,7 @@ namespace HospitalDb::Procs {
 void registerSetupProcedures();       // department settings row, workstation registration
 void registerActivityLogProcedures(); // log-in rows, trail remarks, audit rows
 void registerLookupProcedures();      // holidays, background picture, names, patients, slips
+void registerServiceProcedures();     // verification state of a request's result
 
 // Registers a procedure whose arguments all arrive as text: a missing or null argument is
 // empty text, never a database null.

@@ -4,6 +4,7 @@
 #include "Agent.h"
 #include "Authorisation.h"
 #include "Clock.h"
+#include "ColorScheme.h"
 #include "Components.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
@@ -16,17 +17,22 @@
 #include "Ui.h"
 #include "UserDoctor.h"
 #include "Vb.h"
+#include "frmColorScheme.h"
 #include "frmSetup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,6 +69,26 @@ QString siteDepartmentCode(const QString &site, const QString &form)
     if (site == QLatin1String("QVN") && form == QLatin1String("OBULTRA"))
         return QStringLiteral("PG");
     return {};
+}
+
+// Places a control by its position and size in twips.
+void placeTwips(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(Vb::TwipsToPixels(left), Vb::TwipsToPixels(top), Vb::TwipsToPixels(width),
+                   Vb::TwipsToPixels(height));
+}
+
+int leftOf(const QWidget *w) { return Vb::PixelsToTwips(w->x()); }
+int widthOf(const QWidget *w) { return Vb::PixelsToTwips(w->width()); }
+int heightOf(const QWidget *w) { return Vb::PixelsToTwips(w->height()); }
+void setLeft(QWidget *w, int twips) { w->move(Vb::TwipsToPixels(twips), w->y()); }
+void setTop(QWidget *w, int twips) { w->move(w->x(), Vb::TwipsToPixels(twips)); }
+
+// A control refuses a negative width and keeps the one it had.
+void setWidth(QWidget *w, int twips)
+{
+    if (twips >= 0)
+        w->resize(Vb::TwipsToPixels(twips), w->height());
 }
 
 bool settingFlag(const QString &section, const QString &key)
@@ -104,37 +130,61 @@ QPushButton *frmMain::addButton(QWidget *parent, const QString &name, const QStr
 void frmMain::buildLayout()
 {
     auto *central = new QWidget(this);
-    auto *outer = new QVBoxLayout(central);
-    auto *top = new QHBoxLayout;
-    outer->addLayout(top, 1);
 
-    auto *mainFrame = new QFrame(central);
-    mainFrame->setObjectName(QStringLiteral("fraMain"));
-    auto *mainColumn = new QVBoxLayout(mainFrame);
-    const QStringList captions{QStringLiteral("&Results"), QStringLiteral("Re&quest"),
-                               QStringLiteral("&Maintenance"), QStringLiteral("Reports")};
-    for (int i = 0; i < captions.size(); ++i) {
-        QPushButton *b = addButton(mainFrame, QStringLiteral("cmdMain%1").arg(i), captions.at(i));
-        b->installEventFilter(this);
-        b->setProperty("cmdMainIndex", i);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdMain_Click(i); });
-        mainColumn->addWidget(b);
+    // Back to front: the background picture, the fixed picture, the bands and panels.
+    m_imgPhoto = new QLabel(central);
+    m_imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
+    m_imgPhoto->setScaledContents(true);
+    placeTwips(m_imgPhoto, 90, 1350, 13320, 7650);
+
+    auto *picture = new QLabel(QStringLiteral("Radiology Information System"), central);
+    picture->setObjectName(QStringLiteral("Picture2"));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setFrameShape(QFrame::Box);
+    picture->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
+    placeTwips(picture, 6570, 4620, 6795, 3075);
+
+    auto *band = new QFrame(central);
+    band->setObjectName(QStringLiteral("Frame1"));
+    placeTwips(band, 0, 0, 14535, 1320);
+    for (const auto &[name, left, width] : {std::tuple{"Shape6", 45, 735}, std::tuple{"shpMid", 360, 1065},
+                                            std::tuple{"shapeRight", 13650, 975}}) {
+        auto *shape = new QFrame(band);
+        shape->setObjectName(QString::fromLatin1(name));
+        shape->setFrameShape(QFrame::StyledPanel);
+        placeTwips(shape, left, 45, width, 1245);
     }
-    for (const auto &[name, caption] : {std::pair{"cmdScheduledRequests", "Scheduled Exams"},
-                                        std::pair{"cmdAppoint", "Appoint- ments"},
-                                        std::pair{"cmdPrintRequests", "Print Requests"},
-                                        std::pair{"cmdPendingReq", "Pending Requests"},
-                                        std::pair{"cmdPrepaid", "Prepaid Requests"},
-                                        std::pair{"btnRequestStat", "Request Status"},
-                                        std::pair{"cmdLogOff", "Log &Off (Alt+O)"},
+    // Two rows of five; the first four are the cmdMain array.
+    const QList<std::pair<const char *, const char *>> mainButtons{
+        {"cmdMain0", "&Results"}, {"cmdMain1", "Re&quest"}, {"cmdMain2", "&Maintenance"}, {"cmdMain3", "Reports"},
+        {"btnRequestStat", "Request Status"}, {"cmdScheduledRequests", "Scheduled Exams"},
+        {"cmdAppoint", "Appoint- ments"}, {"cmdPrintRequests", "Print Requests"},
+        {"cmdPendingReq", "Pending Requests"}, {"cmdPrepaid", "Prepaid Requests"}};
+    for (int i = 0; i < mainButtons.size(); ++i) {
+        QPushButton *b = addButton(band, QString::fromLatin1(mainButtons[i].first),
+                                   QString::fromLatin1(mainButtons[i].second));
+        placeTwips(b, 900 + (i % 5) * 2100, 120 + (i / 5) * 540, 2025, 480);
+        if (i < 4) {
+            b->installEventFilter(this);
+            b->setProperty("cmdMainIndex", i);
+            connect(b, &QPushButton::clicked, this, [this, i] { cmdMain_Click(i); });
+        }
+    }
+    auto *line = new QFrame(band);
+    line->setObjectName(QStringLiteral("Line2"));
+    line->setFrameShape(QFrame::VLine);
+    placeTwips(line, 5250, 120, 30, 1080);
+    int top = 120;
+    for (const auto &[name, caption] : {std::pair{"cmdLogOff", "Log &Off (Alt+O)"},
                                         std::pair{"cmdLock", "Lock (Ctrl+L)"},
-                                        std::pair{"cmdExit", "E&xit(Alt+X)"}})
-        mainColumn->addWidget(addButton(mainFrame, QString::fromLatin1(name), QString::fromLatin1(caption)));
-    mainColumn->addStretch();
-    top->addWidget(mainFrame);
+                                        std::pair{"cmdExit", "E&xit(Alt+X)"}}) {
+        placeTwips(addButton(band, QString::fromLatin1(name), QString::fromLatin1(caption)), 12060, top, 1875, 345);
+        top += 360;
+    }
 
     m_pctRequest = new QFrame(central);
     m_pctRequest->setObjectName(QStringLiteral("pctRequest"));
+    placeTwips(m_pctRequest, 120, 1320, 4215, 4635);
     auto *req = new QVBoxLayout(m_pctRequest);
     for (const auto &[name, caption] : {std::pair{"cmdCharge", "HMO Px Trans (F5)"},
                                         std::pair{"btnAssessment", "CASH Px Trans (F6)"},
@@ -148,19 +198,22 @@ void frmMain::buildLayout()
     filmsLayout->addWidget(addButton(films, QStringLiteral("btnBorrowedFilmsStatus"), QStringLiteral("&Status")));
     req->addWidget(films);
     req->addStretch();
-    top->addWidget(m_pctRequest);
 
     m_pctMaintenance = new QFrame(central);
     m_pctMaintenance->setObjectName(QStringLiteral("pctMaintenance"));
+    placeTwips(m_pctMaintenance, 4680, 1320, 7605, 7665);
     auto *maint = new QGridLayout(m_pctMaintenance);
     auto *build = new QGroupBox(QStringLiteral("Build File"), m_pctMaintenance);
+    build->setObjectName(QStringLiteral("pctBuildFile"));
     auto *buildLayout = new QVBoxLayout(build);
     for (const auto &[name, caption] : {std::pair{"btnFilms", "Films"}, std::pair{"btnExam", "Exams/Charges"},
                                         std::pair{"btnInterpretation", "Interpretation"},
                                         std::pair{"btnDefault", "Doctor Tagging"}})
         buildLayout->addWidget(addButton(build, QString::fromLatin1(name), QString::fromLatin1(caption)));
     maint->addWidget(build, 0, 0);
-    auto *other = new QVBoxLayout;
+    auto *otherOptions = new QFrame(m_pctMaintenance);
+    otherOptions->setObjectName(QStringLiteral("pctOtherOptions"));
+    auto *other = new QVBoxLayout(otherOptions);
     for (const auto &[name, caption] : {std::pair{"cmdDeleteResult", "Cancel Result"},
                                         std::pair{"cmdUserlogs", "User Logs"},
                                         std::pair{"cmdAppointment", "Scheduling"},
@@ -172,8 +225,8 @@ void frmMain::buildLayout()
                                         std::pair{"cmdSlip", "Slip &Verification"},
                                         std::pair{"cmdDuplicate", "Charge Slip &Duplicate"},
                                         std::pair{"cmdWalkInUpdate", "&Walk-in Master File"}})
-        other->addWidget(addButton(m_pctMaintenance, QString::fromLatin1(name), QString::fromLatin1(caption)));
-    maint->addLayout(other, 0, 1);
+        other->addWidget(addButton(otherOptions, QString::fromLatin1(name), QString::fromLatin1(caption)));
+    maint->addWidget(otherOptions, 0, 1);
     auto *pictures = new QVBoxLayout;
     for (const auto &[name, caption] : {std::pair{"btnRequestEntry", "Manual Posting"},
                                         std::pair{"btnDischargePatient", "Discharge Notice"},
@@ -183,29 +236,28 @@ void frmMain::buildLayout()
                                         std::pair{"btnCancellation", "Request Cancellation"}})
         pictures->addWidget(addButton(m_pctMaintenance, QString::fromLatin1(name), QString::fromLatin1(caption)));
     maint->addLayout(pictures, 0, 2);
-    top->addWidget(m_pctMaintenance);
-    top->addStretch();
 
     m_lblHoliday = new QLabel(QStringLiteral("Holiday Mark-up Enabled"), central);
     m_lblHoliday->setObjectName(QStringLiteral("lblHoliday"));
     m_lblHoliday->setVisible(false);
-    outer->addWidget(m_lblHoliday);
+    placeTwips(m_lblHoliday, 120, 8640, 6000, 360);
 
     auto *bottom = new QFrame(central);
     bottom->setObjectName(QStringLiteral("fraBottom"));
-    auto *status = new QHBoxLayout(bottom);
-    m_lblUser = new QLabel(bottom);
-    m_lblUser->setObjectName(QStringLiteral("lblUser"));
-    m_lblDate = new QLabel(bottom);
-    m_lblDate->setObjectName(QStringLiteral("lblDate"));
-    m_lblServer = new QLabel(bottom);
-    m_lblServer->setObjectName(QStringLiteral("lblServer"));
-    auto *idle = new QLabel(bottom);
-    idle->setObjectName(QStringLiteral("lblCaption"));
-    for (QLabel *l : {m_lblUser, m_lblDate, m_lblServer, idle})
-        status->addWidget(l);
-    outer->addWidget(bottom);
+    placeTwips(bottom, 0, 9120, 16665, 350);
+    const auto statusLabel = [bottom](const char *name, int left, int width) {
+        auto *l = new QLabel(bottom);
+        l->setObjectName(QString::fromLatin1(name));
+        placeTwips(l, left, 15, width, 315);
+        return l;
+    };
+    statusLabel("lblCaption", 30, 555);
+    m_lblUser = statusLabel("lblUser", 570, 2115);
+    m_lblDate = statusLabel("lblDate", 2670, 4335);
+    m_lblServer = statusLabel("lblServer", 6990, 3645);
+    statusLabel("lblOthers", 10620, 3975);
     setCentralWidget(central);
+    resize(Vb::TwipsToPixels(16665), Vb::TwipsToPixels(10370));
 
     m_pctRequest->hide();
     m_pctMaintenance->hide();
@@ -246,9 +298,10 @@ void frmMain::buildMenus()
     };
     QAction *setup = addItem(file, QStringLiteral("mnuSetup"), QStringLiteral("Radiology Setup"), Qt::Key_F12);
     connect(setup, &QAction::triggered, this, &frmMain::mnuSetup_Click);
-    later << addItem(file, QStringLiteral("mnuChangeDefaultDept"), QStringLiteral("Change Default Department"))
-          << addItem(file, QStringLiteral("mnuColorScheme"), QStringLiteral("Color Scheme"))
-          << addItem(file, QStringLiteral("mnuConsolidated"), QStringLiteral("Consolidated Patient Search"));
+    later << addItem(file, QStringLiteral("mnuChangeDefaultDept"), QStringLiteral("Change Default Department"));
+    QAction *colorScheme = addItem(file, QStringLiteral("mnuColorScheme"), QStringLiteral("Color Scheme"));
+    connect(colorScheme, &QAction::triggered, this, &frmMain::mnuColorScheme_Click);
+    later << addItem(file, QStringLiteral("mnuConsolidated"), QStringLiteral("Consolidated Patient Search"));
     QAction *exit = addItem(file, QStringLiteral("mnuExit"), QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &frmMain::mnuExit_Click);
 
@@ -309,6 +362,9 @@ void frmMain::Form_Load()
             UserSetup();
         G().gFromPendingList = QStringLiteral("0");
         G().gAppointmentAlert = true;
+        if (G().gBGImage)
+            GetPhoto();
+        ApplyColorScheme();
 
         QPushButton *cancelResult = findChild<QPushButton *>(QStringLiteral("cmdDeleteResult"));
         if (G().gUserDoctorID.isEmpty())
@@ -550,6 +606,11 @@ void frmMain::mnuSetup_Click()
         Ui::MsgBox(QStringLiteral("System Settings Access Denied!"), Ui::Critical, Ui::appTitle());
 }
 
+void frmMain::mnuColorScheme_Click()
+{
+    frmColorScheme::open(this);
+}
+
 void frmMain::mnuExit_Click()
 {
     close();
@@ -563,6 +624,107 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             cmdMain_MouseMove(index.toInt());
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QMainWindow::event(event);
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::Form_Activate()
+{
+    ApplyColorScheme();
+}
+
+QWidget *frmMain::control(const char *name) const
+{
+    return findChild<QWidget *>(QLatin1String(name));
+}
+
+void frmMain::Form_Resize()
+{
+    // The window's outer size, in twips.
+    const int width = Vb::PixelsToTwips(frameGeometry().width());
+    const int height = Vb::PixelsToTwips(frameGeometry().height());
+    QWidget *bottom = control("fraBottom");
+    setTop(bottom, height - heightOf(bottom) - 900);
+    setWidth(bottom, width);
+    setWidth(control("lblOthers"), width - (widthOf(control("lblUser")) + widthOf(control("lblCaption"))
+                                            + widthOf(control("lblServer")) + widthOf(control("lblDate"))));
+    QWidget *band = control("Frame1");
+    setWidth(band, width);
+    QWidget *shapeRight = control("shapeRight");
+    setLeft(shapeRight, widthOf(band) - widthOf(shapeRight) - 200);
+    QWidget *shpMid = control("shpMid");
+    setWidth(shpMid, widthOf(band) - leftOf(shpMid) - 500);
+    QWidget *picture = control("Picture2");
+    setTop(picture, height / 2 - heightOf(picture) / 2);
+    setLeft(picture, width / 2 - widthOf(picture) / 2);
+    for (const char *name : {"cmdLogOff", "cmdLock", "cmdExit"})
+        setLeft(control(name), widthOf(band) - widthOf(control("cmdLock")) - 1100);
+    setLeft(control("Line2"), leftOf(control("cmdLogOff")) - 200);
+}
+
+void frmMain::ApplyColorScheme()
+{
+    if (!ColorScheme::enabled())
+        return;
+    const qint32 back = ColorScheme::read(ColorScheme::BackKey, ColorScheme::DefaultBack);
+    ColorScheme::paintBackground(centralWidget(), back);
+    for (const char *name : {"Frame1", "pctMaintenance", "pctRequest"})
+        ColorScheme::paintBackground(control(name), back);
+
+    // Controls the window does not hold are passed over.
+    const qint32 band = ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand);
+    for (const char *name : {"shpMid", "Shape6", "shapeRight", "Shape1", "Shape5", "Shape3", "Shape2", "Shape7",
+                             "Shape4", "Frame2", "pctOtherOptions", "pctBuildFile", "lblUser", "lblCaption",
+                             "lblDate", "lblServer", "lblOthers"}) {
+        if (QWidget *w = control(name))
+            ColorScheme::paintBackground(w, band);
+    }
+    const qint32 other = ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther);
+    for (const char *name : {"lblverse", "lblSay", "lblUser", "lblCaption", "lblDate", "lblServer", "lblOthers"}) {
+        if (QWidget *w = control(name))
+            ColorScheme::paintText(w, other);
+    }
+    static const QRegularExpression labelArray(QStringLiteral("^Label1\\d+$"));
+    for (QLabel *label : findChildren<QLabel *>(labelArray))
+        ColorScheme::paintText(label, other);
+}
+
+void frmMain::GetPhoto()
+{
+    // The site code names the local copy; a code that is not a plain name gets no copy.
+    const QString site = G().gSiteCode;
+    const bool named = site.isEmpty() || SqlConnection::isPlainIdentifier(site);
+    const QString path =
+        QDir(Settings::programFolder()).filePath(QStringLiteral("MainMenu") + site + QStringLiteral(".jpg"));
+    QPixmap picture;
+    if (named && QFileInfo::exists(path) && picture.load(path)) {
+        m_imgPhoto->setPixmap(picture);
+        return;
+    }
+    const Rows row =
+        CurrentConnection().callProc(QStringLiteral("Radiology..Radiology_SaveBGImage"), {QStringLiteral("1")});
+    if (row.isEmpty() || row.isNull(0, u"BGImage"))
+        return;
+    const QByteArray bytes = row.value(0, u"BGImage").toByteArray();
+    if (named) {
+        // A copy that cannot be written only costs the next start a database read.
+        QSaveFile copy(path);
+        if (copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size())
+            copy.commit();
+    }
+    if (picture.loadFromData(bytes))
+        m_imgPhoto->setPixmap(picture);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

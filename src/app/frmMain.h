@@ -35,21 +35,31 @@ public:
     void CheckHoliday();
     void ResetMenuPanels();
 
+    // Appearance: the layout rules, the colour scheme and the background picture.
+    void Form_Resize();
+    void Form_Activate();
+    void ApplyColorScheme();
+    void GetPhoto();
+
     // Launchers wired so far.
     void cmdMain_Click(int index);
     void cmdMain_MouseMove(int index);
     void mnuSetup_Click();
+    void mnuColorScheme_Click();
     void mnuExit_Click();
 
     Agent *agent() const { return m_agent; }
 
 protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
     void buildMenus();
+    QWidget *control(const char *name) const;
     QPushButton *addButton(QWidget *parent, const QString &name, const QString &caption);
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
                      const QKeySequence &shortcut = {});
@@ -61,6 +71,7 @@ private:
     bool m_unloaded = false;
     int m_hoverIndex = -1;
     Agent *m_agent = nullptr;
+    QLabel *m_imgPhoto = nullptr;
     QFrame *m_pctRequest = nullptr;
     QFrame *m_pctMaintenance = nullptr;
     QLabel *m_lblUser = nullptr;

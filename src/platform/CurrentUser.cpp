@@ -60,6 +60,19 @@ bool proves(const std::optional<Account> &account, const QString &password)
     const bool matches = Passwords::verify(account ? account->passwordHash : decoy, password);
     return account && account->active && matches;
 }
+
+// The database user's password: the environment variable the setting PasswordEnv names, or,
+// without that setting, the password typed in the log-in dialog.
+QString serverPassword(const SqlConnection::ServerSettings &settings, const QString &typed)
+{
+    if (settings.passwordVariable.isEmpty())
+        return typed;
+    const QString password = qEnvironmentVariable(settings.passwordVariable.toLocal8Bit().constData());
+    if (password.isEmpty())
+        throw DbError(QStringLiteral("The environment variable %1 that holds the database password is not set.")
+                          .arg(settings.passwordVariable));
+    return password;
+}
 } // namespace
 
 QString DatabaseLocation::defaultFolder()
@@ -87,6 +100,7 @@ DatabaseLocation DatabaseLocation::fromSettings()
             l.settings.port = port;
         l.settings.database = Settings::GetSetting(kApp, kSection, QStringLiteral("Name")).trimmed();
         l.settings.user = Settings::GetSetting(kApp, kSection, QStringLiteral("User")).trimmed();
+        l.settings.passwordVariable = Settings::GetSetting(kApp, kSection, QStringLiteral("PasswordEnv")).trimmed();
     }
     return l;
 }
@@ -129,12 +143,12 @@ QString CurrentUser::LogIn(const QString &employeeCode, const QString &password)
     return {};
 }
 
-bool CurrentUser::openConnection(const QString &serverPassword, QString *error)
+bool CurrentUser::openConnection(const QString &typedPassword, QString *error)
 {
     try {
         if (m_location.server) {
             SqlConnection::ServerSettings settings = m_location.settings;
-            settings.password = serverPassword;
+            settings.password = serverPassword(settings, typedPassword);
             m_connection = SqlConnection::openServer(settings);
         } else {
             // Opening attaches (and so creates) the database files: look for them first.

@@ -1,15 +1,29 @@
 #include "SqlConnection.h"
 #include "ProcRegistry.h"
 #include "RadError.h"
+#include "Vb.h"
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace {
+
+// The server ended the transaction because another one changed what it read (PostgreSQL's
+// serialization failure or deadlock): the whole transaction may run again.
+class LostRace : public DbError
+{
+public:
+    using DbError::DbError;
+};
+
+constexpr int RaceAttempts = 8;
+
 QString newConnectionName()
 {
     static QAtomicInt counter;
@@ -21,29 +35,300 @@ QString newConnectionName()
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.text().trimmed();
+    const QString state = e.nativeErrorCode();
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
+        throw LostRace(text, sql);
     throw DbError(text, sql);
 }
 
-QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+[[noreturn]] void failClosed(const QString &sql)
 {
-    QSqlQuery q(db);
+    throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), sql);
+}
+
+// Values as both engines store them: Booleans as 1 and 0, dates and times as ISO text (null
+// when not valid).
+QVariant storable(const QVariant &v)
+{
+    if (v.isNull())
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QDateTime:
+        return v.toDateTime().isValid() ? QVariant(Vb::FormatIso(v.toDateTime())) : QVariant();
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
+    case QMetaType::QTime:
+        return v.toTime().isValid() ? QVariant(v.toTime().toString(QStringLiteral("HH:mm:ss"))) : QVariant();
+    default:
+        return v;
+    }
+}
+
+void run(QSqlQuery &q, const QString &sql, const QVariantList &binds)
+{
     q.setForwardOnly(true);
     // Statements without values run directly: the PostgreSQL driver would wrap BEGIN, COMMIT
     // and SAVEPOINT in PREPARE, which the server refuses.
     if (binds.isEmpty()) {
         if (!q.exec(sql))
             fail(q.lastError(), sql);
-        return q;
+        return;
     }
     if (!q.prepare(sql))
         fail(q.lastError(), sql);
     for (const QVariant &v : binds)
-        q.addBindValue(v);
+        q.addBindValue(storable(v));
     if (!q.exec())
         fail(q.lastError(), sql);
-    return q;
 }
+
+struct Result {
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+Result readAll(QSqlQuery &q, const QString &sql)
+{
+    Result r;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        r.columns.append(rec.fieldName(i));
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(r.columns.size());
+        for (int i = 0; i < r.columns.size(); ++i)
+            row.append(q.value(i));
+        r.rows.append(std::move(row));
+    }
+    // A row-by-row result reports a failure while it is being read.
+    if (q.lastError().isValid())
+        fail(q.lastError(), sql);
+    return r;
+}
+
+// ---- The statement text as PostgreSQL needs it --------------------------------------------
+
+struct Token {
+    enum Kind { Word, Open, Close, Comma, Dot, End, Other };
+    Kind kind;
+    qsizetype start;
+    qsizetype length;
+};
+
+qsizetype skipQuoted(const QString &sql, qsizetype i, QChar quote)
+{
+    ++i;
+    while (i < sql.size()) {
+        if (sql.at(i) == quote) {
+            if (i + 1 < sql.size() && sql.at(i + 1) == quote) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return i;
+}
+
+// The words, parentheses, commas and dots of a statement; string literals, quoted names and
+// comments are single Other tokens.
+QList<Token> tokens(const QString &sql)
+{
+    QList<Token> list;
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        const QChar c = sql.at(i);
+        const qsizetype start = i;
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c.isLetter() || c == QLatin1Char('_')) {
+            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_') || sql.at(i) == QLatin1Char('$')))
+                ++i;
+            list.append({Token::Word, start, i - start});
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            i = skipQuoted(sql, i, c);
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && sql.at(i) != QLatin1Char('\n'))
+                ++i;
+            continue;
+        } else if (c.isDigit()) {
+            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('.')))
+                ++i;
+        } else {
+            ++i;
+        }
+        Token::Kind kind = Token::Other;
+        if (c == QLatin1Char('('))
+            kind = Token::Open;
+        else if (c == QLatin1Char(')'))
+            kind = Token::Close;
+        else if (c == QLatin1Char(','))
+            kind = Token::Comma;
+        else if (c == QLatin1Char('.'))
+            kind = Token::Dot;
+        else if (c == QLatin1Char(';'))
+            kind = Token::End;
+        list.append({kind, start, i - start});
+    }
+    return list;
+}
+
+bool isWord(const QString &sql, const Token &t, QLatin1StringView word)
+{
+    return t.kind == Token::Word && QStringView(sql).mid(t.start, t.length).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+bool endsOrderBy(const QString &sql, const Token &t)
+{
+    static const QLatin1StringView words[] = {QLatin1StringView("LIMIT"),  QLatin1StringView("OFFSET"),
+                                              QLatin1StringView("FETCH"),  QLatin1StringView("FOR"),
+                                              QLatin1StringView("UNION"),  QLatin1StringView("EXCEPT"),
+                                              QLatin1StringView("INTERSECT"), QLatin1StringView("ROWS"),
+                                              QLatin1StringView("RANGE"),  QLatin1StringView("GROUPS")};
+    for (const QLatin1StringView w : words) {
+        if (isWord(sql, t, w))
+            return true;
+    }
+    return t.kind == Token::End;
+}
+
+struct Insertion {
+    qsizetype at;
+    QString text;
+};
+
+// After each item of the ORDER BY that starts at token `first`, the null ordering SQLite uses:
+// nulls first when ascending, last when descending.
+void orderNullsAsSQLite(const QString &sql, const QList<Token> &t, qsizetype first, QList<Insertion> &out)
+{
+    int level = 0;
+    qsizetype itemEnd = -1;
+    bool descending = false;
+    bool explicitNulls = false;
+    const auto closeItem = [&] {
+        if (itemEnd >= 0 && !explicitNulls)
+            out.append({itemEnd, descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST")});
+        itemEnd = -1;
+        descending = false;
+        explicitNulls = false;
+    };
+    for (qsizetype k = first; k < t.size(); ++k) {
+        const Token &tok = t.at(k);
+        if (level == 0) {
+            if (tok.kind == Token::Close || endsOrderBy(sql, tok))
+                break;
+            if (tok.kind == Token::Comma) {
+                closeItem();
+                continue;
+            }
+            if (isWord(sql, tok, QLatin1StringView("NULLS")))
+                explicitNulls = true;
+            descending = isWord(sql, tok, QLatin1StringView("DESC"));
+        }
+        if (tok.kind == Token::Open)
+            ++level;
+        else if (tok.kind == Token::Close)
+            --level;
+        itemEnd = tok.start + tok.length;
+    }
+    closeItem();
+}
+
+QString forPostgreSQL(const QString &sql)
+{
+    if (!sql.contains(QLatin1String("like"), Qt::CaseInsensitive)
+        && !sql.contains(QLatin1String("order"), Qt::CaseInsensitive))
+        return sql;
+    const QList<Token> t = tokens(sql);
+    QList<Insertion> edits;
+    QList<qsizetype> likes;
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        if (isWord(sql, t.at(k), QLatin1StringView("LIKE")))
+            likes.append(t.at(k).start);
+        else if (k + 1 < t.size() && isWord(sql, t.at(k), QLatin1StringView("ORDER"))
+                 && isWord(sql, t.at(k + 1), QLatin1StringView("BY")))
+            orderNullsAsSQLite(sql, t, k + 2, edits);
+    }
+    for (qsizetype at : likes)
+        edits.append({at, QStringLiteral("I")});
+    std::sort(edits.begin(), edits.end(), [](const Insertion &a, const Insertion &b) { return a.at > b.at; });
+    QString out = sql;
+    for (const Insertion &e : edits)
+        out.insert(e.at, e.text);
+    return out;
+}
+
+// ---- Column spellings ----------------------------------------------------------------------
+
+struct StatementNames {
+    QHash<QString, QString> aliases; // lower case -> as written after AS
+    QHash<QString, QString> words;   // lower case -> first spelling in the text
+    QStringList tables;              // "database.table" in lower case
+};
+
+StatementNames namesIn(const QString &sql)
+{
+    StatementNames names;
+    const QList<Token> t = tokens(sql);
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        if (t.at(k).kind != Token::Word)
+            continue;
+        const QString word = sql.mid(t.at(k).start, t.at(k).length);
+        const QString lower = word.toLower();
+        if (!names.words.contains(lower))
+            names.words.insert(lower, word);
+        if (k > 0 && isWord(sql, t.at(k - 1), QLatin1StringView("AS")) && !names.aliases.contains(lower))
+            names.aliases.insert(lower, word);
+        if (k + 2 < t.size() && t.at(k + 1).kind == Token::Dot && t.at(k + 2).kind == Token::Word
+            && SqlConnection::databaseNames().contains(word, Qt::CaseInsensitive))
+            names.tables.append(lower + QLatin1Char('.') + sql.mid(t.at(k + 2).start, t.at(k + 2).length).toLower());
+    }
+    return names;
+}
+
 } // namespace
+
+// ---- Settings and opening ------------------------------------------------------------------
+
+std::optional<SqlConnection::ServerSettings> SqlConnection::ServerSettings::fromAddress(const QString &address)
+{
+    const QString text = address.trimmed();
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return std::nullopt;
+    ServerSettings s;
+    s.database = text.mid(slash + 1);
+    QString host = text.left(slash);
+    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0 && host.indexOf(QLatin1Char(']'), colon) < 0) {
+        bool ok = false;
+        const int port = host.mid(colon + 1).toInt(&ok);
+        if (!ok || port <= 0 || port > 65535)
+            return std::nullopt;
+        s.port = port;
+        host = host.left(colon);
+    }
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2); // an IPv6 address
+    s.host = host;
+    if (s.database.isEmpty())
+        return std::nullopt;
+    return s;
+}
+
+QString SqlConnection::ServerSettings::address() const
+{
+    const QString h = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    return QStringLiteral("%1:%2/%3").arg(h).arg(port).arg(database);
+}
 
 const QStringList &SqlConnection::databaseNames()
 {
@@ -77,13 +362,19 @@ SqlConnection SqlConnection::openServer(const ServerSettings &s)
     c.m_engine = Engine::PostgreSQL;
     c.m_name = newConnectionName();
     c.m_serverName = s.host.isEmpty() ? QStringLiteral("localhost") : s.host;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c.m_name);
-    db.setHostName(s.host);
-    db.setPort(s.port);
-    db.setDatabaseName(s.database);
-    db.setUserName(s.user);
-    db.setPassword(s.password);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c.m_name);
+        db.setHostName(s.host);
+        db.setPort(s.port);
+        db.setDatabaseName(s.database);
+        db.setUserName(s.user);
+        db.setPassword(s.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=RadiologyIS"));
+    }
     c.open();
+    // The driver keeps the password only to open again; nothing here opens again.
+    c.database().setPassword(QString());
+    c.control(QStringLiteral("SET client_min_messages = warning"));
     return c;
 }
 
@@ -113,6 +404,8 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_engine = other.m_engine;
         m_commandTimeout = other.m_commandTimeout;
         m_depth = std::exchange(other.m_depth, 0);
+        m_mustRetry = std::exchange(other.m_mustRetry, false);
+        m_spellings = std::exchange(other.m_spellings, std::nullopt);
     }
     return *this;
 }
@@ -144,42 +437,84 @@ void SqlConnection::Close()
     QSqlDatabase::removeDatabase(m_name);
     m_name.clear();
     m_depth = 0;
+    m_mustRetry = false;
+    m_spellings.reset();
 }
 
 void SqlConnection::setCommandTimeout(int seconds)
 {
     m_commandTimeout = seconds;
     if (m_engine == Engine::PostgreSQL && isOpen())
-        execute(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000));
+        control(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000));
+}
+
+// ---- Statements ------------------------------------------------------------------------------
+
+QString SqlConnection::forEngine(const QString &sql) const
+{
+    return m_engine == Engine::PostgreSQL ? forPostgreSQL(sql) : sql;
+}
+
+// Transaction control, run as written.
+void SqlConnection::control(const QString &sql) const
+{
+    if (!isOpen())
+        failClosed(sql);
+    QSqlQuery q(database());
+    run(q, sql, {});
+}
+
+// Runs one statement on `q`. Inside a PostgreSQL transaction it runs under a savepoint of its
+// own, so that its failure undoes only itself, as on SQLite; a lost race marks the whole
+// transaction to run again. The query outlives the savepoint's rollback: the driver frees a
+// prepared statement only on a transaction that can still run statements.
+template <typename Work> auto SqlConnection::statement(const QString &sql, Work work) const
+{
+    if (!isOpen())
+        failClosed(sql);
+    QSqlQuery q(database());
+    if (m_engine != Engine::PostgreSQL || m_depth == 0)
+        return work(q);
+    if (m_mustRetry)
+        throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."), sql);
+    control(QStringLiteral("SAVEPOINT ris_statement"));
+    try {
+        auto result = work(q);
+        control(QStringLiteral("RELEASE SAVEPOINT ris_statement"));
+        return result;
+    } catch (const DbError &e) {
+        if (dynamic_cast<const LostRace *>(&e))
+            m_mustRetry = true;
+        control(QStringLiteral("ROLLBACK TO SAVEPOINT ris_statement"));
+        control(QStringLiteral("RELEASE SAVEPOINT ris_statement"));
+        throw;
+    }
+}
+
+Rows SqlConnection::fetch(QSqlQuery &q, const QString &sql, const QVariantList &binds) const
+{
+    const QString text = forEngine(sql);
+    run(q, text, binds);
+    Result result = readAll(q, text);
+    if (m_engine == Engine::PostgreSQL)
+        spell(result.columns, sql);
+    Rows rows(result.columns);
+    for (QVariantList &row : result.rows)
+        rows.append(std::move(row));
+    return rows;
 }
 
 Rows SqlConnection::query(const QString &sql, const QVariantList &binds) const
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), sql);
-    QSqlQuery q = prepared(database(), sql, binds);
-    const QSqlRecord rec = q.record();
-    QStringList columns;
-    columns.reserve(rec.count());
-    for (int i = 0; i < rec.count(); ++i)
-        columns.append(rec.fieldName(i));
-    Rows rows(columns);
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row.append(q.value(i));
-        rows.append(std::move(row));
-    }
-    return rows;
+    return statement(sql, [&](QSqlQuery &q) { return fetch(q, sql, binds); });
 }
 
 int SqlConnection::execute(const QString &sql, const QVariantList &binds) const
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), sql);
-    QSqlQuery q = prepared(database(), sql, binds);
-    return q.numRowsAffected();
+    return statement(sql, [&](QSqlQuery &q) {
+        run(q, forEngine(sql), binds);
+        return q.numRowsAffected();
+    });
 }
 
 QVariant SqlConnection::scalar(const QString &sql, const QVariantList &binds) const
@@ -190,11 +525,12 @@ QVariant SqlConnection::scalar(const QString &sql, const QVariantList &binds) co
     return r.value(0, 0);
 }
 
+// ---- Procedures and transactions -----------------------------------------------------------
+
 Rows SqlConnection::callProc(const QString &name, const QStringList &args) const
 {
-    Transaction t(*this);
-    Rows rows = ProcRegistry::call(*this, name, args);
-    t.commit();
+    Rows rows;
+    serialised([&] { rows = ProcRegistry::call(*this, name, args); });
     return rows;
 }
 
@@ -206,26 +542,57 @@ QVariant SqlConnection::callFunction(const QString &name, const QStringList &arg
     return r.value(0, 0);
 }
 
+void SqlConnection::serialised(const std::function<void()> &work) const
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction t(*this);
+            work();
+            t.commit();
+            return;
+        } catch (const LostRace &) {
+            if (m_depth > 0 || attempt == RaceAttempts)
+                throw;
+        }
+        // The winner of the race usually finishes within milliseconds.
+        QThread::msleep(QRandomGenerator::global()->bounded(1u << qMin(attempt, 6), 4u << qMin(attempt, 6)));
+    }
+}
+
 void SqlConnection::beginTransaction() const
 {
     if (m_depth == 0) {
-        execute(m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                           : QStringLiteral("BEGIN"));
+        control(m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                           : QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE"));
+        m_mustRetry = false;
     } else {
-        execute(QStringLiteral("SAVEPOINT ris_%1").arg(m_depth));
+        if (m_mustRetry)
+            throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."));
+        control(QStringLiteral("SAVEPOINT ris_%1").arg(m_depth));
     }
     ++m_depth;
 }
 
+// A commit that fails undoes its level, so the caller's guard has nothing left to do.
 void SqlConnection::commit() const
 {
     if (m_depth <= 0)
         return;
-    --m_depth;
-    if (m_depth == 0)
-        execute(QStringLiteral("COMMIT"));
-    else
-        execute(QStringLiteral("RELEASE SAVEPOINT ris_%1").arg(m_depth));
+    if (m_mustRetry) {
+        rollback();
+        throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."));
+    }
+    const int level = m_depth - 1;
+    try {
+        control(level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ris_%1").arg(level));
+    } catch (const DbError &) {
+        if (level > 0 || m_engine == Engine::SQLite)
+            rollback();
+        else
+            m_depth = 0; // PostgreSQL has ended the transaction
+        throw;
+    }
+    m_depth = level;
 }
 
 void SqlConnection::rollback() const
@@ -236,12 +603,15 @@ void SqlConnection::rollback() const
     if (!isOpen())
         return;
     if (m_depth == 0) {
-        execute(QStringLiteral("ROLLBACK"));
-    } else {
-        execute(QStringLiteral("ROLLBACK TO SAVEPOINT ris_%1").arg(m_depth));
-        execute(QStringLiteral("RELEASE SAVEPOINT ris_%1").arg(m_depth));
+        m_mustRetry = false;
+        control(QStringLiteral("ROLLBACK"));
+    } else if (!m_mustRetry) {
+        control(QStringLiteral("ROLLBACK TO SAVEPOINT ris_%1").arg(m_depth));
+        control(QStringLiteral("RELEASE SAVEPOINT ris_%1").arg(m_depth));
     }
 }
+
+// ---- Engine-specific fragments -------------------------------------------------------------
 
 QDateTime SqlConnection::serverNow() const
 {
@@ -260,6 +630,58 @@ QString SqlConnection::autoIdColumnType() const
 QString SqlConnection::blobType() const
 {
     return m_engine == Engine::SQLite ? QStringLiteral("BLOB") : QStringLiteral("BYTEA");
+}
+
+QString SqlConnection::textType() const
+{
+    return m_engine == Engine::SQLite ? QStringLiteral("TEXT") : QStringLiteral("TEXT COLLATE \"C\"");
+}
+
+// ---- Column spellings ----------------------------------------------------------------------
+
+void SqlConnection::forgetColumnSpellings() const
+{
+    m_spellings.reset();
+}
+
+void SqlConnection::loadSpellings() const
+{
+    m_spellings.emplace();
+    const QString table = spellingTable();
+    QSqlQuery q(database());
+    if (fetch(q, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {table.toLower()}).value(0, 0).toBool()) {
+        const Rows rows = fetch(q, QStringLiteral("SELECT TableName, ColumnName FROM %1").arg(table), {});
+        for (int i = 0; i < rows.count(); ++i) {
+            const QString column = rows.text(i, 1);
+            (*m_spellings)[rows.text(i, 0).toLower()].insert(column.toLower(), column);
+        }
+    }
+}
+
+// Result columns named as SQLite names them: the alias as written, else the column as its
+// table declares it, else the word as the statement writes it.
+void SqlConnection::spell(QStringList &columns, const QString &sql) const
+{
+    std::optional<StatementNames> names;
+    for (QString &column : columns) {
+        if (column != column.toLower())
+            continue;
+        if (!names)
+            names = namesIn(sql);
+        if (const auto alias = names->aliases.constFind(column); alias != names->aliases.constEnd()) {
+            column = *alias;
+            continue;
+        }
+        if (!m_spellings)
+            loadSpellings();
+        QString declared;
+        for (const QString &table : names->tables) {
+            declared = m_spellings->value(table).value(column);
+            if (!declared.isEmpty())
+                break;
+        }
+        column = declared.isEmpty() ? names->words.value(column, column) : declared;
+    }
 }
 
 bool SqlConnection::isPlainIdentifier(const QString &name)

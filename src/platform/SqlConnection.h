@@ -3,25 +3,53 @@
 #include "Rows.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+#include <optional>
+
+class QSqlQuery;
 
 // The one database connection of the program. Every statement binds its values; names are
 // written DATABASE.object. The embedded engine is SQLite with the nine hospital databases
 // attached under their names; a shared server is PostgreSQL with nine schemas of the same names.
-// Everything that differs between the two engines is kept here.
+//
+// Everything that differs between the two engines is kept here, so that the same SQL gives the
+// same answers on both:
+// - names: PostgreSQL folds unquoted names to lower case; result columns come back spelled as
+//   the table declares them or as the statement's alias writes them, as SQLite spells them;
+// - LIKE ignores the case of ASCII letters on both (ILIKE on PostgreSQL; its tables compare
+//   text byte by byte, as SQLite does);
+// - ORDER BY sorts nulls first in ascending and last in descending order on both;
+// - a failed statement inside a transaction undoes only itself on both (PostgreSQL would
+//   otherwise abort the whole transaction);
+// - a transaction runs as if alone (SQLite takes the write lock at its start; PostgreSQL runs
+//   it serializable, and callProc and serialised() run again a transaction that lost a race);
+// - Boolean values are bound as 1 and 0, dates and times as the stored ISO text;
+// - the server clock, auto-numbered keys and blobs have one function each below.
+// What the SQL itself must respect (neither engine can hide it): compare text columns with
+// text ('1', not 1) and bind numbers, not empty text, into number columns; name every
+// non-aggregated column in GROUP BY; write x * 1.0 / y for a division that keeps the fraction
+// (both divide integers as integers, and SQLite keeps whole-number money as integers); write an
+// upsert as INSERT ... ON CONFLICT (key) DO UPDATE SET col = excluded.col.
 class SqlConnection
 {
 public:
     enum class Engine { SQLite, PostgreSQL };
 
     struct ServerSettings {
-        QString host;
+        QString host; // a name, an address, or the folder of a Unix socket; empty: the local socket
         int port = 5432;
         QString database;
         QString user;
-        QString password;
+        QString password;         // handed to the server on opening; the connection keeps none
+        QString passwordVariable; // the environment variable that holds the password, if any
+
+        // "host[:port]/database"; nothing when the text is not of that form.
+        static std::optional<ServerSettings> fromAddress(const QString &address);
+        QString address() const;
     };
 
     static const QStringList &databaseNames(); // RADIOLOGY, PATIENT_DATA, ... (nine)
@@ -29,6 +57,8 @@ public:
     // Opens the embedded database kept as one file per hospital database in `folder`.
     // Throws DbError when it cannot be opened.
     static SqlConnection openEmbedded(const QString &folder);
+    // Opens a connection to a PostgreSQL server. Throws DbError (the server's own message,
+    // which never holds the password) when it cannot be opened.
     static SqlConnection openServer(const ServerSettings &settings);
 
     SqlConnection() = default;
@@ -58,9 +88,14 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &binds = {}) const;
 
     // Calls a stored procedure or function of the hospital database by the name the system
-    // calls it ("RADIOLOGY..Sp_RadioSetup"), inside one transaction.
+    // calls it ("RADIOLOGY..Sp_RadioSetup"), as one serialised transaction.
     Rows callProc(const QString &name, const QStringList &args = {}) const;
     QVariant callFunction(const QString &name, const QStringList &args = {}) const;
+
+    // Runs `work` as one transaction that reads and writes as if no other connection worked
+    // at the same time, so a number read and then advanced stays unique. Inside an outer
+    // transaction it is part of that one.
+    void serialised(const std::function<void()> &work) const;
 
     // Nestable transactions (savepoints inside an outer one).
     void beginTransaction() const;
@@ -71,9 +106,16 @@ public:
     // The database server's clock.
     QDateTime serverNow() const;
 
-    // Engine-specific SQL fragments.
+    // Engine-specific SQL fragments for the schema.
     QString autoIdColumnType() const; // a column whose value the database hands out
     QString blobType() const;
+    QString textType() const;         // text compared and sorted byte by byte
+
+    // The spelling of each column as its table declares it, for the engine that does not keep
+    // it. `table` is DATABASE.table. The schema writer keeps these.
+    static QString spellingTable() { return QStringLiteral("RADIOLOGY.tbColumnSpelling"); }
+    // Drops what this connection learnt of the spellings (after the schema changed).
+    void forgetColumnSpellings() const;
 
     // True when `name` is a plain identifier (letters, digits, underscore, starting with a
     // letter): the only table names read from data that may go into SQL text.
@@ -81,11 +123,20 @@ public:
 
 private:
     void open();
+    QString forEngine(const QString &sql) const;
+    template <typename Work> auto statement(const QString &sql, Work work) const;
+    Rows fetch(QSqlQuery &q, const QString &sql, const QVariantList &binds) const;
+    void control(const QString &sql) const;
+    void spell(QStringList &columns, const QString &sql) const;
+    void loadSpellings() const;
+
     QString m_name;
     QString m_serverName;
     Engine m_engine = Engine::SQLite;
     int m_commandTimeout = 0;
     mutable int m_depth = 0;
+    mutable bool m_mustRetry = false; // the server ended the transaction in a lost race
+    mutable std::optional<QHash<QString, QHash<QString, QString>>> m_spellings;
 };
 
 // Scoped transaction guard: rolls back unless committed.
@@ -101,8 +152,8 @@ public:
     }
     void commit()
     {
-        m_c.commit();
         m_done = true;
+        m_c.commit();
     }
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -3,16 +3,19 @@
 #include "CurrentUser.h"
 #include "Departments.h"
 #include "Globals.h"
-#include "RadError.h"
 #include "SqlConnection.h"
+
+#include <exception>
 
 namespace clsFunction {
 
 void Update_LogFile(const QString &userCode, const QString &remark)
 {
+    // The database appends to the stored remarks in one statement: a failure loses this entry
+    // only, never the trail already written.
     try {
         CurrentConnection().callProc(QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"), {userCode, remark});
-    } catch (const RadError &) {
+    } catch (const std::exception &) {
     }
 }
 
@@ -28,7 +31,9 @@ void LogUserUpdate(const QString &employeeCode, const QString &form, const QStri
 QString ActingEmployee()
 {
     const Globals &g = G();
-    return g.gLoginIDRequired ? g.gVerifiedEmployeeCode : g.gCurrentUser->employeecode();
+    if (g.gLoginIDRequired)
+        return g.gVerifiedEmployeeCode;
+    return g.gCurrentUser ? g.gCurrentUser->employeecode() : QString();
 }
 
 } // namespace ActivityLog

@@ -28,6 +28,8 @@ void ApplyUserRights()
 
 bool AdminAuthorize()
 {
+    if (!G().gUserCheck)
+        G().gUserCheck = CreateObject<UserCheck>();
     UserCheck &check = *G().gUserCheck;
     check.PasswordDeptCode = QStringLiteral("00");
     check.PasswordRightCode = QStringLiteral("1");

@@ -2,6 +2,7 @@
 
 #include "Components.h"
 #include "CurrentUser.h"
+#include "ReportState.h"
 
 Globals::Globals()
 {
@@ -25,4 +26,5 @@ Globals &G()
 void resetGlobals()
 {
     G() = Globals();
+    resetReportState();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -52,6 +53,8 @@ struct Globals {
     bool gAppointmentAlert = false;
     bool gHolidayToday = false;
     QString gVerifiedEmployeeCode;
+    QString gCurrentChargeSlipNum;
+    QDateTime gServerDateTime;
 
     // Institution record.
     QString gSiteCode;

@@ -4,22 +4,165 @@
 #include "Components.h"
 #include "CurrentUser.h"
 #include "Globals.h"
-#include "HospitalDb.h"
-#include "Settings.h"
-#include "SqlConnection.h"
-
 #include "LoginDialog.h"
+#include "RadError.h"
+#include "Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 
-TestDb::TestDb(Content content)
+namespace {
+
+const char *const PasswordVariable = "RIS_TEST_PG_PASSWORD";
+
+// A test program that runs against PostgreSQL without a server is skipped as a whole (ctest
+// reads exit code 77 as skipped); in CI, which must start the server, it fails.
+[[noreturn]] void noServer(const QString &why)
 {
-    resetGlobals();
-    Ui::setMsgBoxResponder({});
-    Ui::setModalResponder({});
-    Clock::setFixed({});
-    Components::setCreateFailure({}, false);
+    const bool ci = qEnvironmentVariable("CI") == QLatin1String("true");
+    std::fprintf(stderr, "%s: this test runs against PostgreSQL, but %s. ./test.sh starts a test server, and so "
+                         "does scripts/pg-with-test-server.sh <command>.\n",
+                 ci ? "FAIL" : "SKIP", qPrintable(why));
+    std::fflush(stderr);
+    std::_Exit(ci ? 1 : 77);
+}
+
+SqlConnection::ServerSettings testServer()
+{
+    const QString address = qEnvironmentVariable("RIS_TEST_PG");
+    if (address.isEmpty())
+        noServer(QStringLiteral("no test server is set (RIS_TEST_PG)"));
+    std::optional<SqlConnection::ServerSettings> server = SqlConnection::ServerSettings::fromAddress(address);
+    if (!server)
+        noServer(QStringLiteral("RIS_TEST_PG is not host[:port]/database: %1").arg(address));
+    server->user = qEnvironmentVariable("RIS_TEST_PG_USER");
+    server->passwordVariable = QLatin1String(PasswordVariable);
+    server->password = qEnvironmentVariable(PasswordVariable);
+    return *server;
+}
+
+// The connection to the server's own database, through which each test makes and drops its
+// databases. Closed with the application, before the database driver goes.
+SqlConnection *serverConnection = nullptr;
+QStringList serverTemplates;
+QStringList databasesToDrop;
+
+void dropDatabase(const QString &name);
+
+void closeServerConnection()
+{
+    for (const QString &name : std::exchange(databasesToDrop, {}) + std::exchange(serverTemplates, {}))
+        dropDatabase(name);
+    delete std::exchange(serverConnection, nullptr);
+}
+
+const SqlConnection &server()
+{
+    if (!serverConnection) {
+        try {
+            serverConnection = new SqlConnection(SqlConnection::openServer(testServer()));
+        } catch (const DbError &e) {
+            noServer(QStringLiteral("the test server cannot be reached: %1").arg(e.description()));
+        }
+        qAddPostRoutine(closeServerConnection);
+    }
+    return *serverConnection;
+}
+
+void dropDatabase(const QString &name)
+{
+    server().execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+// A test's database is dropped once the server has let go of its connections; a drop that
+// waits for them costs a tenth of a second.
+void dropWhenUnused(const QString &name)
+{
+    databasesToDrop.append(name);
+    const Rows inUse = server().query(QStringLiteral("SELECT DISTINCT datname FROM pg_stat_activity "
+                                                     "WHERE datname IS NOT NULL"));
+    QStringList busy;
+    for (int i = 0; i < inUse.count(); ++i)
+        busy.append(inUse.text(i, 0));
+    for (const QString &database : std::exchange(databasesToDrop, {})) {
+        if (busy.contains(database))
+            databasesToDrop.append(database);
+        else
+            dropDatabase(database);
+    }
+}
+
+// A new database on the test server, a copy of `templateName` when given. Names are made of
+// the process id and a count, so test programs running at once never meet.
+QString newServerDatabase(const QString &templateName = {})
+{
+    static int count = 0;
+    const QString name = QStringLiteral("ris_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    dropDatabase(name);
+    if (templateName.isEmpty()) {
+        server().execute(QStringLiteral("CREATE DATABASE %1").arg(name));
+        return name;
+    }
+    // Copying the files is many times faster than writing the copy through the log, which
+    // PostgreSQL 15 does by default.
+    static const bool fileCopy = server().scalar(QStringLiteral("SHOW server_version_num")).toInt() >= 150000;
+    server().execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3")
+                         .arg(name, templateName, fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
+    return name;
+}
+
+// Each test program creates the schema (and the demo data) once per engine; every test starts
+// from a copy of that database.
+QString serverTemplate(TestDb::Content content)
+{
+    static QHash<int, QString> made;
+    if (!made.contains(content)) {
+        SqlConnection::ServerSettings settings = testServer();
+        settings.database = newServerDatabase();
+        serverTemplates.append(settings.database);
+        HospitalDb::createOnServer(settings, content == TestDb::Demo, TestDb::password());
+        made.insert(content, settings.database);
+    }
+    return made.value(content);
+}
+
+QString embeddedTemplate(TestDb::Content content)
+{
+    static std::map<int, QTemporaryDir> made;
+    if (!made.contains(content)) {
+        const QString folder = made[content].path();
+        HospitalDb::createEmbedded(folder, content == TestDb::Demo, TestDb::password());
+    }
+    return made.at(content).path();
+}
+
+void copyFiles(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    for (const QString &file : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(file), QDir(to).filePath(file));
+}
+
+} // namespace
+
+SqlConnection::Engine TestDb::engine()
+{
+    return qEnvironmentVariable("RIS_TEST_ENGINE") == QLatin1String("postgres") ? SqlConnection::Engine::PostgreSQL
+                                                                                : SqlConnection::Engine::SQLite;
+}
+
+bool TestDb::serverIsSet()
+{
+    return !qEnvironmentVariable("RIS_TEST_PG").isEmpty();
+}
+
+TestDb::TestDb(Content content, SqlConnection::Engine engine)
+{
+    resetState();
     Settings::setStoreFolder(QDir(m_dir.path()).filePath(QStringLiteral("settings")));
     Settings::setProgramFolder(m_dir.path());
     qputenv("RIS_DATABASE_FOLDER", m_dir.path().toLocal8Bit());
@@ -27,10 +170,30 @@ TestDb::TestDb(Content content)
     const QDir agents(QStringLiteral(RIS_SOURCE_DIR "/resources/agent"));
     for (const QString &file : agents.entryList({QStringLiteral("*.acs")}, QDir::Files))
         QFile::copy(agents.filePath(file), QDir(m_dir.path()).filePath(file));
-    HospitalDb::createEmbedded(m_dir.path(), content == Demo, password());
+
+    HospitalDb::registerProcedures();
+    if (engine == SqlConnection::Engine::PostgreSQL) {
+        m_server = testServer();
+        m_server->database = newServerDatabase(content == Bare ? QString() : serverTemplate(content));
+        pointSettingsAtDatabase();
+    } else if (content != Bare) {
+        copyFiles(embeddedTemplate(content), m_dir.path());
+    }
 }
 
 TestDb::~TestDb()
+{
+    resetState();
+    if (m_server) {
+        try {
+            dropWhenUnused(m_server->database);
+        } catch (const DbError &e) {
+            qWarning("Test database %s was not dropped: %s", qPrintable(m_server->database), e.what());
+        }
+    }
+}
+
+void TestDb::resetState()
 {
     resetGlobals();
     Ui::setMsgBoxResponder({});
@@ -39,9 +202,38 @@ TestDb::~TestDb()
     Components::setCreateFailure({}, false);
 }
 
+// The program finds the server through its settings, and the password through the variable
+// they name.
+void TestDb::pointSettingsAtDatabase() const
+{
+    const QString app = QStringLiteral("KORVANRADIOLOGY");
+    const QString section = QStringLiteral("DATABASE");
+    Settings::SaveSetting(app, section, QStringLiteral("Engine"), QStringLiteral("server"));
+    Settings::SaveSetting(app, section, QStringLiteral("Host"), m_server->host);
+    Settings::SaveSetting(app, section, QStringLiteral("Port"), QString::number(m_server->port));
+    Settings::SaveSetting(app, section, QStringLiteral("Name"), m_server->database);
+    Settings::SaveSetting(app, section, QStringLiteral("User"), m_server->user);
+    Settings::SaveSetting(app, section, QStringLiteral("PasswordEnv"), m_server->passwordVariable);
+}
+
+QList<HospitalDb::DemoUser> TestDb::createAgain(bool demo, const QString &demoPassword) const
+{
+    if (m_server)
+        return HospitalDb::createOnServer(*m_server, demo, demoPassword);
+    return HospitalDb::createEmbedded(m_dir.path(), demo, demoPassword);
+}
+
+QStringList TestDb::toolArguments() const
+{
+    if (!m_server)
+        return {m_dir.path()};
+    return {QStringLiteral("--server"), m_server->address(), QStringLiteral("--user"), m_server->user,
+            QStringLiteral("--server-password-env"), m_server->passwordVariable};
+}
+
 SqlConnection TestDb::open() const
 {
-    return SqlConnection::openEmbedded(m_dir.path());
+    return m_server ? SqlConnection::openServer(*m_server) : SqlConnection::openEmbedded(m_dir.path());
 }
 
 SqlConnection &TestDb::connection() const
@@ -53,9 +245,7 @@ bool TestDb::logIn(const QString &employeeCode)
 {
     if (!G().gCurrentUser)
         G().gCurrentUser = std::make_unique<CurrentUser>();
-    DatabaseLocation location;
-    location.folder = m_dir.path();
-    G().gCurrentUser->setLocation(location);
+    G().gCurrentUser->setLocation(DatabaseLocation::fromSettings());
     return G().gCurrentUser->LogIn(employeeCode, password()).isEmpty();
 }
 

@@ -4,29 +4,50 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
+#include "HospitalDb.h"
+#include "SqlConnection.h"
 #include "Ui.h"
 
 class QDialog;
-class SqlConnection;
 
-// A fresh embedded hospital database in a temporary folder, with the program-wide state reset
-// and the settings store pointed at the same folder. With demo data every demo user's password
-// is TestDb::password.
+// A fresh hospital database for one test, with the program-wide state reset and the settings
+// store pointed at a temporary folder. With demo data every demo user's password is
+// TestDb::password. Each test program creates the schema (and the demo data) once and starts
+// every TestDb from a copy of it.
+//
+// The engine is the embedded one, or PostgreSQL when RIS_TEST_ENGINE=postgres: then the test
+// server is RIS_TEST_PG (host[:port]/database, the host may be a socket folder), its user
+// RIS_TEST_PG_USER and the password RIS_TEST_PG_PASSWORD, and every TestDb is a database of
+// its own on it, which the program reaches through its settings. Without a server such a test
+// program is skipped (exit code 77) - or fails when CI=true, where ./test.sh must start one.
 class TestDb
 {
 public:
-    enum Content { Empty, Demo };
-    explicit TestDb(Content content = Demo);
+    enum Content { Bare, Empty, Demo }; // Bare: not even the schema
+    explicit TestDb(Content content = Demo, SqlConnection::Engine engine = TestDb::engine());
     ~TestDb();
+    TestDb(const TestDb &) = delete;
+    TestDb &operator=(const TestDb &) = delete;
 
     static QString password() { return QStringLiteral("test-password-1"); }
+    // The engine of this run: RIS_TEST_ENGINE=postgres, or the embedded one.
+    static SqlConnection::Engine engine();
+    // True when a test server is set for PostgreSQL runs.
+    static bool serverIsSet();
 
+    // The temporary folder: the settings store, and the embedded database.
     QString folder() const { return m_dir.path(); }
     // An extra connection of its own to the same database.
     SqlConnection open() const;
     // The current user's connection, after logIn.
     SqlConnection &connection() const;
+    // Creates the database again over the existing one, as the tool does: upgrades the schema,
+    // keeps the data, and loads demo data only into a database without a schema.
+    QList<HospitalDb::DemoUser> createAgain(bool demo, const QString &demoPassword = {}) const;
+    // The arguments that point hospitaldb-create at this database.
+    QStringList toolArguments() const;
 
     // Makes `employeeCode` the current user (through the component's own log-in) without the
     // dialog; returns false when the log-in is refused.
@@ -42,6 +63,10 @@ public:
     QStringList messageTexts() const;
 
 private:
+    void resetState();
+    void pointSettingsAtDatabase() const;
+
     QTemporaryDir m_dir;
+    std::optional<SqlConnection::ServerSettings> m_server; // PostgreSQL: this test's database
     QList<Ui::MsgBoxCall> m_messages;
 };

@@ -24,17 +24,19 @@ private slots:
     void accessPasswordIsStoredHashed();
     void demoInstitutionAndSettingsHoldNoNulls();
     void toolPrintsDemoLogInsOnce();
+    void toolRefusesWhatItCannotUse_data();
+    void toolRefusesWhatItCannotUse();
 };
 
 void TestSchema::newDatabaseHasCurrentVersion()
 {
-    QTemporaryDir dir;
+    TestDb db(TestDb::Bare);
     {
-        const SqlConnection c = SqlConnection::openEmbedded(dir.path());
+        const SqlConnection c = db.open();
         QCOMPARE(HospitalDb::schemaVersion(c), 0);
     }
-    QVERIFY(HospitalDb::createEmbedded(dir.path(), false).isEmpty());
-    const SqlConnection c = SqlConnection::openEmbedded(dir.path());
+    QVERIFY(db.createAgain(false).isEmpty());
+    const SqlConnection c = db.open();
     QCOMPARE(HospitalDb::schemaVersion(c), HospitalDb::currentSchemaVersion());
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRevenues")).toInt(), 0);
 }
@@ -47,7 +49,7 @@ void TestSchema::creatingAgainUpgradesAndKeepsData()
         c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
                    {QString(), QStringLiteral("CLERK01"), QStringLiteral("LogIn:"), QString(), QString()});
     }
-    QVERIFY(HospitalDb::createEmbedded(db.folder(), true, QStringLiteral("other-password")).isEmpty());
+    QVERIFY(db.createAgain(true, QStringLiteral("other-password")).isEmpty());
 
     const SqlConnection c = db.open();
     QCOMPARE(HospitalDb::schemaVersion(c), HospitalDb::currentSchemaVersion());
@@ -70,7 +72,7 @@ void TestSchema::databaseOfANewerProgramIsRefused()
         c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbSchemaVersion (Version) VALUES (?)"),
                   {HospitalDb::currentSchemaVersion() + 1});
     }
-    QVERIFY_THROWS_EXCEPTION(DbError, HospitalDb::createEmbedded(db.folder(), false));
+    QVERIFY_THROWS_EXCEPTION(DbError, db.createAgain(false));
 }
 
 void TestSchema::demoUsersLogInWithTheirPasswords()
@@ -96,11 +98,11 @@ void TestSchema::demoUsersLogInWithTheirPasswords()
 
 void TestSchema::demoUsersGetGeneratedPasswordsWhenNoneIsGiven()
 {
-    QTemporaryDir dir;
-    const QList<HospitalDb::DemoUser> users = HospitalDb::createEmbedded(dir.path(), true);
+    TestDb db(TestDb::Bare);
+    const QList<HospitalDb::DemoUser> users = db.createAgain(true);
     QStringList roles;
     QSet<QString> passwords;
-    const SqlConnection c = SqlConnection::openEmbedded(dir.path());
+    const SqlConnection c = db.open();
     for (const HospitalDb::DemoUser &u : users) {
         roles.append(u.role);
         passwords.insert(u.password);
@@ -186,40 +188,82 @@ void TestSchema::demoInstitutionAndSettingsHoldNoNulls()
     }
 }
 
-void TestSchema::toolPrintsDemoLogInsOnce()
+namespace {
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList &arguments)
 {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("db"));
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("RIS_TEST_DEMO_PASSWORD"), QStringLiteral("secret-from-env"));
+    env.remove(QStringLiteral("RIS_TEST_UNSET_VARIABLE"));
     tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral(HOSPITALDB_CREATE), {QStringLiteral("--demo"), QStringLiteral("--password-env"),
-                                                   QStringLiteral("RIS_TEST_DEMO_PASSWORD"), folder});
-    QVERIFY(tool.waitForFinished(60000));
-    QCOMPARE(tool.exitCode(), 0);
-    const QString out = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    tool.start(QStringLiteral(HOSPITALDB_CREATE), arguments);
+    if (!tool.waitForFinished(60000))
+        return {};
+    return {tool.exitCode(), QString::fromLocal8Bit(tool.readAllStandardOutput()),
+            QString::fromLocal8Bit(tool.readAllStandardError())};
+}
+} // namespace
+
+void TestSchema::toolPrintsDemoLogInsOnce()
+{
+    TestDb db(TestDb::Bare);
+    const QStringList demoFromEnv{QStringLiteral("--demo"), QStringLiteral("--password-env"),
+                                  QStringLiteral("RIS_TEST_DEMO_PASSWORD")};
+    ToolRun run = runTool(demoFromEnv + db.toolArguments());
+    QCOMPARE(run.exitCode, 0);
     for (const char *code : {"CLERK01", "TECH01", "RAD01", "ADMIN01"})
-        QVERIFY2(out.contains(QLatin1String(code)), qPrintable(out));
-    QVERIFY(!out.contains(QLatin1String("secret-from-env")));
+        QVERIFY2(run.out.contains(QLatin1String(code)), qPrintable(run.out));
+    QVERIFY(!run.out.contains(QLatin1String("secret-from-env")));
 
-    tool.start(QStringLiteral(HOSPITALDB_CREATE), {QStringLiteral("--demo"), folder});
-    QVERIFY(tool.waitForFinished(60000));
-    QCOMPARE(tool.exitCode(), 0);
-    QVERIFY(!QString::fromLocal8Bit(tool.readAllStandardOutput()).contains(QLatin1String("CLERK01")));
+    run = runTool(QStringList{QStringLiteral("--demo")} + db.toolArguments());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!run.out.contains(QLatin1String("CLERK01")));
 
-    const SqlConnection c = SqlConnection::openEmbedded(folder);
+    const SqlConnection c = db.open();
     const QString hash = c.scalar(QStringLiteral("SELECT PasswordHash FROM PASSWORD.tbUserAccount "
                                                  "WHERE EmployeeID = 'TECH01'"))
                              .toString();
     QVERIFY(Passwords::verify(hash, QStringLiteral("secret-from-env")));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioAccess")).toInt(), 1);
+}
 
-    tool.start(QStringLiteral(HOSPITALDB_CREATE),
-               {QStringLiteral("--demo"), QStringLiteral("--password-env"), QStringLiteral("RIS_TEST_UNSET_VARIABLE"),
-                dir.filePath(QStringLiteral("other"))});
-    QVERIFY(tool.waitForFinished(60000));
-    QCOMPARE(tool.exitCode(), 1);
-    QVERIFY(!QDir(dir.filePath(QStringLiteral("other"))).exists());
+void TestSchema::toolRefusesWhatItCannotUse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("demo password variable not set")
+        << QStringList{"--demo", "--password-env", "RIS_TEST_UNSET_VARIABLE", "{target}"} << 1
+        << "The environment variable RIS_TEST_UNSET_VARIABLE is not set.";
+    QTest::newRow("server password variable not set")
+        << QStringList{"--server", "localhost/ris", "--user", "ris", "--server-password-env", "RIS_TEST_UNSET_VARIABLE"}
+        << 1 << "The environment variable RIS_TEST_UNSET_VARIABLE is not set.";
+    QTest::newRow("server address without database") << QStringList{"--server", "localhost:5432"} << 2 << "";
+    QTest::newRow("server and folder") << QStringList{"--server", "localhost/ris", "{target}"} << 2 << "";
+    QTest::newRow("folder with a server user") << QStringList{"--user", "ris", "{target}"} << 2 << "";
+    QTest::newRow("nothing") << QStringList{} << 2 << "";
+}
+
+// Nothing is created when the tool is not given what it needs.
+void TestSchema::toolRefusesWhatItCannotUse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    arguments.replaceInStrings(QStringLiteral("{target}"), folder);
+    const ToolRun run = runTool(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    if (!message.isEmpty())
+        QCOMPARE(run.err.trimmed(), message);
+    QVERIFY(!QDir(folder).exists());
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

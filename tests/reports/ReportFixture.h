@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Report.h"
+#include "ReportDocument.h"
+#include "ReportFiles.h"
+#include "ReportPrinter.h"
+#include "SchemaReports.h"
+#include "Settings.h"
+#include "SqlConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QtTest>
+
+// Report templates written into the test's program folder, and the pages printed instead of
+// going to a printer.
+namespace ReportFixture {
+
+// Writes <program folder>/Reports/<relativePath>.
+inline QString writeTemplate(const QString &relativePath, const QString &xml)
+{
+    const QString path = QDir(ReportFiles::reportsFolder()).filePath(relativePath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(xml.toUtf8());
+    return path;
+}
+
+// Copies a template the program ships into the test's program folder.
+inline void installShipped(const QString &fileName)
+{
+    const QString target = QDir(ReportFiles::reportsFolder()).filePath(fileName);
+    QDir().mkpath(ReportFiles::reportsFolder());
+    QFile::remove(target);
+    if (!QFile::copy(QStringLiteral(RIS_SOURCE_DIR "/Reports/") + fileName, target))
+        qFatal("cannot copy %s", qPrintable(fileName));
+}
+
+// A report of one unnamed data query and a detail line per row, with the given parameters.
+inline QString simpleTemplate(
+    const QString &title, const QString &parameters, const QString &sql, const QString &detail)
+{
+    return QStringLiteral("<report title=\"%1\"><parameters>%2</parameters><data>%3</data>"
+                          "<detail height=\"6\"><text>%4</text></detail></report>")
+        .arg(title, parameters, sql.toHtmlEscaped(), detail);
+}
+
+struct Printed
+{
+    QString title;
+    int pages = 0;
+    int copies = 0;
+    QStringList texts;
+};
+
+// Records every print instead of printing, for as long as it lives.
+class PrintRecorder
+{
+public:
+    PrintRecorder()
+    {
+        ReportPrinter::setSink([this](const ReportDocument &doc, int copies) {
+            Printed p { doc.title, doc.pageCount(), copies, {} };
+            for (int i = 0; i < doc.pageCount(); ++i)
+                p.texts.append(doc.pageText(i));
+            m_printed.append(p);
+            if (onPrint)
+                onPrint();
+        });
+    }
+    ~PrintRecorder() { ReportPrinter::setSink({}); }
+    const QList<Printed> &printed() const { return m_printed; }
+    std::function<void()> onPrint;
+
+private:
+    QList<Printed> m_printed;
+};
+
+} // namespace ReportFixture

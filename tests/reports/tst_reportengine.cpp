@@ -1,0 +1,316 @@
+#include "ReportFixture.h"
+#include "TestDb.h"
+
+#include "RadError.h"
+#include "ReportSql.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <poppler-qt6.h>
+
+using namespace ReportFixture;
+
+namespace {
+
+QString allText(const ReportDocument &doc)
+{
+    QStringList pages;
+    for (int i = 0; i < doc.pageCount(); ++i)
+        pages.append(doc.pageText(i));
+    return pages.join(QLatin1Char('\n'));
+}
+
+void addExam(const SqlConnection &c, const QString &revenue, const QString &item, double rate)
+{
+    c.execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, RateA) "
+                       "VALUES (?, ?, ?, ?)"),
+        { revenue, item, QStringLiteral("Exam ") + item, rate });
+}
+
+QByteArray png(const QSize &size, const QColor &colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TestReportEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void groupsAndTotalsOverSeveralPages();
+    void richTextContinuesOnTheFollowingPages();
+    void picturesComeFromTheDatabase();
+    void valuesAreBoundByTheirType();
+    void valuesOfTheWrongTypeAreRefused();
+    void tablesAreReadWhereTheyArePointed();
+    void nothingIsWrittenWhileAReportReads();
+    void aFieldTheDataLacksIsNamed();
+    void theExampleTemplatePrints();
+};
+
+void TestReportEngine::groupsAndTotalsOverSeveralPages()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    for (const auto &[item, rate] : { std::pair { "A1", 1.5 }, { "A2", 2.0 }, { "A3", 2.5 } })
+        addExam(c, QStringLiteral("AA"), QLatin1String(item), rate);
+    for (int i = 1; i <= 6; ++i)
+        addExam(c, QStringLiteral("BB"), QStringLiteral("B%1").arg(i), 10);
+    // A 100 mm page with a 60 mm body and 10 mm bands: six bands a page.
+    writeTemplate(QStringLiteral("Exams.rpt"), QStringLiteral(R"(<report title="Exams">
+      <page width="100" height="100" margins="10"/>
+      <data>SELECT RevenueID, ItemID, RateA FROM RADIOLOGY.tbBillExamListing
+            WHERE RevenueID IN ('AA', 'BB') ORDER BY RevenueID, ItemID</data>
+      <pageheader height="10"><text>Price list</text></pageheader>
+      <group field="RevenueID">
+        <header height="10"><text>Section {RevenueID}</text></header>
+        <footer height="10"><text>Total {RevenueID}: {sum:RateA|money}</text></footer>
+      </group>
+      <detail height="10"><text>{ItemID} {RateA|0.00}</text></detail>
+      <reportfooter height="10"><text>Grand total: {sum:RateA|money} in {count:ItemID} exams</text></reportfooter>
+      <pagefooter height="10"><text>Page {@Page} of {@PageCount}</text></pagefooter>
+    </report>)"));
+    const auto report = Report::open(ReportFiles::templatePath(QStringLiteral("Exams.rpt")));
+    const ReportDocument doc = report->render(c);
+
+    const QString pdf = QDir(db.folder()).filePath(QStringLiteral("exams.pdf"));
+    doc.exportPdf(pdf);
+    const std::unique_ptr<Poppler::Document> read = Poppler::Document::load(pdf);
+    QVERIFY(read);
+    // AA header, 3 rows, AA footer and BB header fill page 1; BB's six rows page 2; the rest page 3.
+    QCOMPARE(read->numPages(), 3);
+    QStringList pages;
+    for (int i = 0; i < read->numPages(); ++i)
+        pages.append(read->page(i)->text(QRectF()).simplified());
+    QVERIFY2(pages[0].contains(QLatin1String("Section AA")), qPrintable(pages[0]));
+    QVERIFY(pages[0].contains(QLatin1String("A2 2.00")));
+    QVERIFY(pages[0].contains(QLatin1String("Total AA: 6.00")));
+    QVERIFY(pages[0].contains(QLatin1String("Section BB")));
+    QVERIFY(pages[0].contains(QLatin1String("Page 1 of 3")));
+    QVERIFY(pages[1].contains(QLatin1String("B1 10.00")) && pages[1].contains(QLatin1String("B6 10.00")));
+    QVERIFY(!pages[1].contains(QLatin1String("Total")));
+    QVERIFY(pages[1].contains(QLatin1String("Price list")));
+    QVERIFY(pages[2].contains(QLatin1String("Total BB: 60.00")));
+    QVERIFY(pages[2].contains(QLatin1String("Grand total: 66.00 in 9 exams")));
+    QVERIFY(pages[2].contains(QLatin1String("Page 3 of 3")));
+    QCOMPARE(doc.groups.size(), 2);
+    QCOMPARE(doc.groups.at(1).text, QStringLiteral("BB"));
+    QCOMPARE(doc.groups.at(1).page, 0);
+}
+
+void TestReportEngine::richTextContinuesOnTheFollowingPages()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    writeTemplate(QStringLiteral("Result.rpt"), QStringLiteral(R"(<report>
+      <page size="a5" margins="10"/>
+      <parameters><parameter name="Body"/></parameters>
+      <data>SELECT :Body AS Interpretation</data>
+      <pageheader height="8"><text>Radiology result</text></pageheader>
+      <detail>
+        <text width="30">Findings:</text>
+        <richtext x="30" field="Interpretation"/>
+        <text y="1">End of result</text>
+      </detail>
+      <pagefooter height="6"><text>Page {@Page}</text></pagefooter>
+    </report>)"));
+    QString html;
+    for (int i = 1; i <= 120; ++i)
+        html += QStringLiteral("<p>Finding <b>%1</b> of the chest.</p>").arg(i, 3, 10, QLatin1Char('0'));
+    auto report = Report::open(ReportFiles::templatePath(QStringLiteral("Result.rpt")));
+    report->ParameterFields()[0].AddCurrentValue(html);
+    const ReportDocument doc = report->render(c);
+
+    QVERIFY(doc.pageCount() > 2);
+    // Every line is printed once, in order, whatever page it falls on.
+    QStringList findings;
+    for (const QString &line : allText(doc).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Finding ")))
+            findings.append(line);
+    }
+    QCOMPARE(findings.size(), 120);
+    QCOMPARE(findings.first(), QStringLiteral("Finding 001 of the chest."));
+    QCOMPARE(findings.last(), QStringLiteral("Finding 120 of the chest."));
+    QVERIFY(doc.pageText(0).contains(QLatin1String("Findings:")));
+    QVERIFY(!doc.pageText(1).contains(QLatin1String("Findings:")));
+    const QString last = doc.pageText(doc.pageCount() - 1);
+    QVERIFY(last.indexOf(QLatin1String("Finding 120")) < last.indexOf(QLatin1String("End of result")));
+    for (int i = 0; i < doc.pageCount(); ++i)
+        QVERIFY(doc.pageText(i).contains(QStringLiteral("Page %1").arg(i + 1)));
+}
+
+void TestReportEngine::picturesComeFromTheDatabase()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    HospitalDb::reportsSchema(c);
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbPatientPhoto (HospNum, Photo) VALUES (?, ?)"),
+        { QStringLiteral("456"), png(QSize(20, 40), Qt::red) });
+    installShipped(QStringLiteral("PatientPhoto.rpt"));
+    writeTemplate(QStringLiteral("Form.rpt"), QStringLiteral(R"(<report>
+      <subreport name="PatientPhoto" file="patientphoto.RPT"/>
+      <reportheader height="40">
+        <text>Request form</text>
+        <subreport name="PatientPhoto" x="100" y="5" width="30" height="35"/>
+      </reportheader>
+    </report>)"));
+    auto report = Report::open(ReportFiles::templatePath(QStringLiteral("Form.rpt")));
+    Report &photo = report->OpenSubreport(QStringLiteral("patientphoto"));
+    QCOMPARE(photo.Tables().size(), 1);
+    QCOMPARE(photo.Tables().at(0).Location(), QStringLiteral("PATIENT_DATA.tbPatientPhoto"));
+
+    photo.ParameterFields()[0].AddCurrentValue(QStringLiteral("456"));
+    ReportDocument doc = report->render(c);
+    const auto images = [](const ReportDocument &d) {
+        QList<ReportOp> found;
+        for (const ReportOp &op : d.pages.at(0).ops) {
+            if (op.kind == ReportOp::Image)
+                found.append(op);
+        }
+        return found;
+    };
+    QCOMPARE(images(doc).size(), 1);
+    const ReportOp image = images(doc).first();
+    QCOMPARE(image.image.pixelColor(10, 20), QColor(Qt::red));
+    // Kept in proportion inside the 30 x 35 mm place: 17.5 x 35 mm, centred.
+    const double mm = ReportDocument::DotsPerMm;
+    QCOMPARE(qRound(image.rect.width() / mm * 10), 175);
+    QCOMPARE(qRound(image.rect.height() / mm * 10), 350);
+    QCOMPARE(qRound((image.rect.left() / mm - 15 - 100) * 100), 625);
+
+    photo.ParameterFields()[0].AddCurrentValue(QStringLiteral("999"));
+    QVERIFY(images(report->render(c)).isEmpty());
+}
+
+void TestReportEngine::valuesAreBoundByTheirType()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    writeTemplate(QStringLiteral("Values.rpt"),
+        simpleTemplate(QStringLiteral("Values"),
+            QStringLiteral("<parameter name=\"Day\" type=\"date\"/>"
+                           "<parameter name=\"At\" type=\"datetime\"/>"
+                           "<parameter name=\"N\" type=\"number\"/>"
+                           "<parameter name=\"T\"/><parameter name=\"None\" type=\"date\"/>"),
+            QStringLiteral("SELECT :Day AS D, :At AS A, :N + 1 AS N, :T AS T, "
+                           "COALESCE(:None, 'null') AS X"),
+            QStringLiteral("{D}|{A}|{N}|{T}|{X}|{?Day}|{?At}|{?N}|{?Day|yyyy/MM/dd}")));
+    auto report = Report::open(ReportFiles::templatePath(QStringLiteral("values.rpt")));
+    QList<ReportParameter> &fields = report->ParameterFields();
+    fields[0].AddCurrentValue(QStringLiteral("03/05/2024"));
+    fields[1].AddCurrentValueAsDate(QStringLiteral("03/05/2024 2:30:00 PM"));
+    fields[2].AddCurrentValue(QStringLiteral("12"));
+    fields[3].AddCurrentValue(QStringLiteral("O'Brien; DROP TABLE x"));
+    QCOMPARE(fields[0].value(), QVariant(QStringLiteral("03/05/2024")));
+    QCOMPARE(fields[1].value(), QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 30))));
+    QCOMPARE(report->render(c).pageText(0),
+        QStringLiteral("2024-03-05|2024-03-05 14:30:00|13|O'Brien; DROP TABLE x|null|03/05/2024|"
+                       "3/5/2024 2:30:00 PM|12|2024/03/05"));
+}
+
+void TestReportEngine::valuesOfTheWrongTypeAreRefused()
+{
+    ReportParameter date(ReportParameterDef { QStringLiteral("Day"), ReportParameterDef::Date });
+    ReportParameter number(ReportParameterDef { QStringLiteral("N"), ReportParameterDef::Number });
+    QVERIFY_THROWS_EXCEPTION(ConversionError, date.AddCurrentValue(QStringLiteral("13/45/2024")));
+    QVERIFY_THROWS_EXCEPTION(ConversionError, date.AddCurrentValueAsDate(QStringLiteral("yesterday")));
+    QVERIFY_THROWS_EXCEPTION(ConversionError, number.AddCurrentValue(QStringLiteral("12abc")));
+    QVERIFY(!date.hasValue() && !number.hasValue());
+    date.AddCurrentValue(QString());
+    QCOMPARE(date.boundValue(), QVariant());
+}
+
+void TestReportEngine::tablesAreReadWhereTheyArePointed()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    writeTemplate(QStringLiteral("Heading.rpt"), QStringLiteral(R"(<report>
+      <data>SELECT Company FROM RADIOLOGY.tbHospitalInfo</data>
+      <data name="doctors" keep="BUILD_FILE.tbCoDoctor">SELECT COUNT(*) AS n FROM BUILD_FILE.tbCoDoctor</data>
+      <detail height="5"><text>{Company} / {doctors.n} doctors</text></detail>
+    </report>)"));
+    auto report = Report::open(ReportFiles::templatePath(QStringLiteral("Heading.rpt")));
+    QCOMPARE(report->Tables().size(), 1);
+    ReportTable &table = report->Tables()[0];
+    QCOMPARE(table.Location(), QStringLiteral("RADIOLOGY.tbHospitalInfo"));
+    // The institution record lives in PATIENT_DATA only.
+    QVERIFY_THROWS_EXCEPTION(DbError, report->render(c));
+
+    QVERIFY_THROWS_EXCEPTION(DbError, ModFunc::RepointReportTable(table, QStringLiteral("MASTER")));
+    QCOMPARE(table.Location(), QStringLiteral("RADIOLOGY.tbHospitalInfo"));
+    ModFunc::RepointReportTable(table, QStringLiteral("Patient_data"));
+    QCOMPARE(table.Location(), QStringLiteral("PATIENT_DATA.tbHospitalInfo"));
+    const QString company
+        = c.scalar(QStringLiteral("SELECT Company FROM PATIENT_DATA.tbHospitalInfo")).toString();
+    const QString doctors = c.scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoDoctor")).toString();
+    QVERIFY(!company.isEmpty());
+    QCOMPARE(report->render(c).pageText(0),
+        company + QStringLiteral(" / ") + doctors + QStringLiteral(" doctors"));
+
+    ReportTable bare(QStringLiteral("tbHospitalInfo"));
+    QVERIFY_THROWS_EXCEPTION(DbError, ModFunc::RepointReportTable(bare, QStringLiteral("RADIOLOGY")));
+}
+
+void TestReportEngine::nothingIsWrittenWhileAReportReads()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    const QString insert
+        = QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID) VALUES (?, 'A')");
+    {
+        const ReportSql::ReadOnlyScope outer(c);
+        {
+            const ReportSql::ReadOnlyScope inner(c);
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(insert, { QStringLiteral("R1") }));
+    }
+    c.execute(insert, { QStringLiteral("R2") });
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom")).toInt(), 1);
+}
+
+void TestReportEngine::aFieldTheDataLacksIsNamed()
+{
+    TestDb db(TestDb::Empty);
+    writeTemplate(QStringLiteral("Wrong.rpt"),
+        simpleTemplate(QStringLiteral("Wrong"), QString(), QStringLiteral("SELECT 1 AS One"),
+            QStringLiteral("{One} {Two}")));
+    const auto report = Report::open(ReportFiles::templatePath(QStringLiteral("Wrong.rpt")));
+    try {
+        report->render(db.open());
+        QFAIL("rendered");
+    } catch (const RadError &e) {
+        QCOMPARE(e.description(), QStringLiteral("The data of Wrong.rpt has no field Two."));
+    }
+}
+
+void TestReportEngine::theExampleTemplatePrints()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    installShipped(QStringLiteral("SectionList.rpt"));
+    auto report = Report::open(ReportFiles::templatePath(QStringLiteral("sectionlist.RPT")));
+    report->setHeading(0, QStringLiteral("General Hospital"));
+    report->setHeading(1, QStringLiteral("1 Main Street"));
+    report->ParameterFields()[0].AddCurrentValue(QStringLiteral("RAD01"));
+    report->ParameterFields()[1].AddCurrentValueAsDate(QStringLiteral("03/05/2024"));
+    const ReportDocument doc = report->render(c);
+    QCOMPARE(doc.pageCount(), 1);
+    const QString text = doc.pageText(0);
+    for (const char *expected :
+        { "General Hospital", "1 Main Street", "Sections of the Department", "As of March 5, 2024", "In use",
+            "X-RAY", "tbXRResult", "7 section(s)", "Sections in all: 7", "Prepared by RAD01", "Page 1 of 1" })
+        QVERIFY2(text.contains(QLatin1String(expected)), expected);
+}
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"

@@ -1,0 +1,382 @@
+#include "ReportFixture.h"
+#include "TestDb.h"
+
+#include "CurrentUser.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "RadError.h"
+#include "ReportProcedures.h"
+#include "ReportViewer.h"
+#include "frmReport.h"
+
+#include <QPrinterInfo>
+#include <QPushButton>
+
+using namespace ReportFixture;
+
+namespace {
+
+const QString Missing = QStringLiteral(" not exists. Please contact IT Department.");
+
+QString path(const QString &name)
+{
+    return ReportFiles::templatePath(name);
+}
+
+// A template of two parameter fields, a text and a date, that prints them.
+void writeTwoFields(const QString &name = QStringLiteral("Fields.rpt"))
+{
+    writeTemplate(name,
+        simpleTemplate(QStringLiteral("Fields"),
+            QStringLiteral("<parameter name=\"Slip\"/><parameter name=\"Day\" type=\"date\"/>"),
+            QStringLiteral("SELECT Company FROM RADIOLOGY.tbHospitalInfo"),
+            QStringLiteral("{@InstitutionName}|{Company}|{?Slip}|{?Day}")));
+}
+
+QString company()
+{
+    return CurrentConnection()
+        .scalar(QStringLiteral("SELECT Company FROM PATIENT_DATA.tbHospitalInfo"))
+        .toString();
+}
+
+} // namespace
+
+class TestReportProcedures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void theCustomisedTemplateWinsUntilItIsRemoved();
+    void aMissingTemplateIsReported_data();
+    void aMissingTemplateIsReported();
+    void parametersGoByPosition_data();
+    void parametersGoByPosition();
+    void datesTravelAsMonthDayYearText();
+    void aFailedOneCallPrintShowsTheValueAtHand_data();
+    void aFailedOneCallPrintShowsTheValueAtHand();
+    void otherOpenFailuresAreSilent();
+    void directPrintingPrintsTheCopiesAndReleases();
+    void aViewOnlyResultIsNeverPrintedDirectly();
+    void thePreviewWindowGetsTheResultsValues();
+    void theOneCallPreviewShowsTheHeadings();
+    void subReportsAreFilled();
+    void withoutAPrinterTheReportIsSpooled();
+
+private:
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<PrintRecorder> m_printer;
+    QList<frmReport *> m_windows;
+    std::function<void(frmReport &)> m_onWindow;
+};
+
+void TestReportProcedures::init()
+{
+    m_db = std::make_unique<TestDb>();
+    QVERIFY(m_db->logIn(QStringLiteral("RAD01")));
+    m_db->recordMessages();
+    m_printer = std::make_unique<PrintRecorder>();
+    resetReportState();
+    G().gCompanyName = QStringLiteral("General Hospital");
+    G().gCompanyAddress = QStringLiteral("1 Main Street");
+    G().gResultTableName = QStringLiteral("tbXRResult");
+    G().gSectionForm = QStringLiteral("XRAY");
+    m_windows.clear();
+    m_onWindow = {};
+    Ui::setModalResponder([this](QDialog *dialog) {
+        auto *window = qobject_cast<frmReport *>(dialog);
+        if (!window)
+            return int(QDialog::Rejected);
+        m_windows.append(window);
+        if (m_onWindow)
+            m_onWindow(*window);
+        return int(QDialog::Rejected);
+    });
+}
+
+void TestReportProcedures::cleanup()
+{
+    resetReportState();
+    m_printer.reset();
+    m_db.reset();
+}
+
+void TestReportProcedures::theCustomisedTemplateWinsUntilItIsRemoved()
+{
+    writeTemplate(QStringLiteral("ChargeSlip.rpt"), QStringLiteral("<report title=\"Standard slip\"/>"));
+    const QString customised = writeTemplate(
+        QStringLiteral("customised/CHARGESLIP.RPT"), QStringLiteral("<report title=\"Customised slip\"/>"));
+
+    ModFunc::OpenReport(path(QStringLiteral("chargeslip.rpt")), QStringLiteral("RADIOLOGY"), {});
+    QVERIFY(gReportOpened);
+    ModFunc::ShowReport(false, QString(), true, 1, QString(), QString(), QString(), QString(), QString());
+    QVERIFY(QFile::remove(customised));
+    ModFunc::OpenReport(path(QStringLiteral("ChargeSlip.rpt")), QStringLiteral("RADIOLOGY"), {});
+    ModFunc::ShowReport(false, QString(), true, 1, QString(), QString(), QString(), QString(), QString());
+
+    QCOMPARE(m_printer->printed().size(), 2);
+    QCOMPARE(m_printer->printed().at(0).title, QStringLiteral("Customised slip"));
+    QCOMPARE(m_printer->printed().at(1).title, QStringLiteral("Standard slip"));
+    QVERIFY(m_db->messages().isEmpty());
+}
+
+void TestReportProcedures::aMissingTemplateIsReported_data()
+{
+    QTest::addColumn<int>("opener");
+    QTest::newRow("OpenReport") << 0;
+    QTest::newRow("OpenAndPrintReport") << 1;
+    QTest::newRow("OpenAndPreviewReport") << 2;
+}
+
+void TestReportProcedures::aMissingTemplateIsReported()
+{
+    QFETCH(int, opener);
+    // A copy in another folder under Reports does not count.
+    writeTemplate(QStringLiteral("old/ChargeSlip.rpt"), QStringLiteral("<report/>"));
+    const QString file = path(QStringLiteral("ChargeSlip.rpt"));
+    if (opener == 0)
+        ModFunc::OpenReport(file, QStringLiteral("RADIOLOGY"), {});
+    else if (opener == 1)
+        ModFunc::OpenAndPrintReport(file, QStringLiteral("RADIOLOGY"), { QStringLiteral("1") });
+    else
+        ModFunc::OpenAndPreviewReport(
+            QStringLiteral("RADIOLOGY"), file, QStringLiteral("CHARGESLIP"), false, {});
+    QVERIFY(!gReportOpened);
+    ModFunc::ShowReport(false, QString(), true, 1, QString(), QString(), QString(), QString(), QString());
+    ModFunc::ShowReport(false, QString(), false, 1, QString(), QString(), QString(), QString(), QString());
+
+    QCOMPARE(m_db->messages().size(), 1);
+    QCOMPARE(m_db->messages().at(0).text, QStringLiteral("ChargeSlip.rpt") + Missing);
+    QCOMPARE(m_db->messages().at(0).style, int(Ui::Critical));
+    QCOMPARE(m_db->messages().at(0).title, Ui::appTitle());
+    QVERIFY(m_printer->printed().isEmpty());
+    QVERIFY(m_windows.isEmpty());
+}
+
+void TestReportProcedures::parametersGoByPosition_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("surplus ignored") << QVariantList { "S-1", "03/05/2024", "surplus" }
+                                     << "General Hospital|%1|S-1|03/05/2024";
+    QTest::newRow("missing left empty") << QVariantList { "S-1" } << "General Hospital|%1|S-1|";
+    QTest::newRow("none") << QVariantList {} << "General Hospital|%1||";
+}
+
+void TestReportProcedures::parametersGoByPosition()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(QString, printed);
+    writeTwoFields();
+    ModFunc::OpenAndPrintReport(path(QStringLiteral("Fields.rpt")), QStringLiteral("PATIENT_DATA"), values);
+    QVERIFY(gReportOpened);
+    QCOMPARE(m_printer->printed().size(), 1);
+    QCOMPARE(m_printer->printed().at(0).texts, QStringList { printed.arg(company()) });
+    QCOMPARE(gCurrentReport->ParameterFields().at(1).hasValue(), values.size() > 1);
+}
+
+void TestReportProcedures::datesTravelAsMonthDayYearText()
+{
+    writeTwoFields();
+    const QVariantList values { QStringLiteral("S-1"), QStringLiteral("03/05/2024") };
+    ModFunc::OpenReport(path(QStringLiteral("Fields.rpt")), QStringLiteral("PATIENT_DATA"), values);
+    QCOMPARE(gCurrentReport->ParameterFields().at(1).value(), QVariant(QStringLiteral("03/05/2024")));
+    QCOMPARE(gCurrentReport->heading(0), QString());
+
+    ModFunc::OpenAndPrintReport(path(QStringLiteral("Fields.rpt")), QStringLiteral("PATIENT_DATA"), values);
+    QVERIFY(gReportOpened);
+    QCOMPARE(
+        gCurrentReport->ParameterFields().at(1).value(), QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
+    QCOMPARE(gCurrentReport->ParameterFields().at(0).value(), QVariant(QStringLiteral("S-1")));
+    QCOMPARE(gCurrentReport->heading(1), QStringLiteral("1 Main Street"));
+    QCOMPARE(m_printer->printed().size(), 1);
+    QCOMPARE(m_printer->printed().at(0).copies, 1);
+
+    // The report stays open, so that it can be shown as well.
+    ModFunc::ShowReport(
+        false, QStringLiteral("User Logs"), false, 1, QString(), QString(), QString(), QString(), QString());
+    QCOMPARE(m_windows.size(), 1);
+    QVERIFY(!gCurrentReport);
+}
+
+void TestReportProcedures::aFailedOneCallPrintShowsTheValueAtHand_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a date that is none")
+        << "PATIENT_DATA" << QVariantList { "S-1", "13/45/2024", "x" } << "Type mismatch 13/45/2024";
+    QTest::newRow("failure before the parameters")
+        << "MASTER" << QVariantList { "S-1", "03/05/2024" } << "MASTER is no database of the hospital. S-1";
+    QTest::newRow("no parameters") << "MASTER" << QVariantList {} << "MASTER is no database of the hospital.";
+    QTest::newRow("a query that fails") << "BILLING" << QVariantList { "S-1", "03/05/2024" }
+                                        << "no such table: BILLING.tbHospitalInfo 03/05/2024";
+}
+
+void TestReportProcedures::aFailedOneCallPrintShowsTheValueAtHand()
+{
+    QFETCH(QString, database);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, message);
+    if (TestDb::engine() != SqlConnection::Engine::SQLite
+        && QTest::currentDataTag() == QLatin1String("a query that fails"))
+        QSKIP("the engine words the error its own way");
+    writeTwoFields();
+    ModFunc::OpenAndPrintReport(path(QStringLiteral("Fields.rpt")), database, values);
+    QVERIFY(!gReportOpened);
+    QVERIFY(m_printer->printed().isEmpty());
+    QCOMPARE(m_db->messageTexts(), QStringList { message });
+    QCOMPARE(m_db->messages().at(0).style, int(Ui::OKOnly));
+    QCOMPARE(m_db->messages().at(0).title, QString());
+}
+
+void TestReportProcedures::otherOpenFailuresAreSilent()
+{
+    writeTwoFields();
+    writeTemplate(QStringLiteral("Broken.rpt"), QStringLiteral("<report><detial/></report>"));
+    writeTemplate(QStringLiteral("Writes.rpt"),
+        QStringLiteral("<report><data>DELETE FROM RADIOLOGY.tbXRResult</data></report>"));
+    ModFunc::OpenReport(path(QStringLiteral("Fields.rpt")), QStringLiteral("MASTER"), {});
+    QVERIFY(!gReportOpened);
+    ModFunc::OpenReport(path(QStringLiteral("Fields.rpt")), QStringLiteral("RADIOLOGY"),
+        { QStringLiteral("S-1"), QStringLiteral("someday") });
+    QVERIFY(!gReportOpened);
+    ModFunc::OpenReport(path(QStringLiteral("Broken.rpt")), QStringLiteral("RADIOLOGY"), {});
+    QVERIFY(!gReportOpened);
+    ModFunc::OpenReport(path(QStringLiteral("Writes.rpt")), QStringLiteral("RADIOLOGY"), {});
+    QVERIFY(!gReportOpened);
+    ModFunc::ShowReport(false, QString(), true, 1, QString(), QString(), QString(), QString(), QString());
+    ModFunc::PrepareSubreport(QStringLiteral("PatientPhoto"), QStringLiteral("Patient_data"), {});
+    ModFunc::OpenAndPreviewReport(
+        QStringLiteral("MASTER"), path(QStringLiteral("Fields.rpt")), QString(), false, {});
+    QVERIFY(m_db->messages().isEmpty());
+    QVERIFY(m_printer->printed().isEmpty());
+    QVERIFY(m_windows.isEmpty());
+}
+
+void TestReportProcedures::directPrintingPrintsTheCopiesAndReleases()
+{
+    writeTwoFields();
+    ModFunc::OpenReport(
+        path(QStringLiteral("Fields.rpt")), QStringLiteral("PATIENT_DATA"), { QStringLiteral("S-1") });
+    ModFunc::ShowReport(false, QStringLiteral("Radiology Request Form"), true, 2, QString(),
+        QStringLiteral("ignored"), QString(), QString(), QString());
+    QCOMPARE(m_printer->printed().size(), 1);
+    QCOMPARE(m_printer->printed().at(0).copies, 2);
+    QCOMPARE(m_printer->printed().at(0).texts, QStringList { QStringLiteral("|%1|S-1|").arg(company()) });
+    QVERIFY(!gCurrentReport);
+    QVERIFY(m_windows.isEmpty());
+}
+
+void TestReportProcedures::aViewOnlyResultIsNeverPrintedDirectly()
+{
+    writeTwoFields();
+    ModFunc::OpenReport(path(QStringLiteral("Fields.rpt")), QStringLiteral("PATIENT_DATA"), {});
+    ModFunc::ShowReport(false, QString(), true, 1, QStringLiteral("VIEWRESULTONLY"), QString(),
+        QStringLiteral("123"), QStringLiteral("456"), QStringLiteral("789"));
+    QCOMPARE(m_db->messageTexts(), QStringList { "Direct Printing Cancelled. (No Access)" });
+    QCOMPARE(m_db->messages().at(0).style, int(Ui::Information));
+    QCOMPARE(m_db->messages().at(0).title, Ui::appTitle());
+    QVERIFY(m_printer->printed().isEmpty());
+    QVERIFY(gCurrentReport);
+
+    // The same request shown instead of printed opens the window with printing disabled.
+    bool printEnabled = true;
+    m_onWindow = [&](frmReport &w) {
+        printEnabled = w.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->isEnabled();
+    };
+    ModFunc::ShowReport(false, QStringLiteral("Patient's Examination Result Viewing Only"), false, 1,
+        QStringLiteral("VIEWRESULTONLY"), QString(), QStringLiteral("123"), QStringLiteral("456"),
+        QStringLiteral("789"));
+    QCOMPARE(m_windows.size(), 1);
+    QVERIFY(!printEnabled);
+    QVERIFY(!gCurrentReport);
+}
+
+void TestReportProcedures::thePreviewWindowGetsTheResultsValues()
+{
+    writeTwoFields();
+    ModFunc::OpenReport(
+        path(QStringLiteral("Fields.rpt")), QStringLiteral("PATIENT_DATA"), { QStringLiteral("S-9") });
+    QStringList seen;
+    m_onWindow = [&](frmReport &w) {
+        seen << w.windowTitle() << w.TypeReport << w.Requestnum << w.HospNum << w.REsultTable << w.UserID
+             << w.Form << w.IdNum << w.crvReport()->document().pageText(0)
+             << QString::number(w.crvReport()->displayGroupTree());
+    };
+    ModFunc::ShowReport(true, QStringLiteral("Patient's Examination Result Viewing and Printing"), false, 1,
+        QStringLiteral("PRINTRESULT"), QString(), QStringLiteral("123"), QStringLiteral("456"),
+        QStringLiteral("789"));
+    QCOMPARE(seen,
+        (QStringList { "Patient's Examination Result Viewing and Printing", "PRINTRESULT", "123", "456",
+            "tbXRResult", "RAD01", "XRAY", "789", QStringLiteral("|%1|S-9|").arg(company()), "1" }));
+    QVERIFY(!gCurrentReport);
+    QVERIFY(m_printer->printed().isEmpty());
+}
+
+void TestReportProcedures::theOneCallPreviewShowsTheHeadings()
+{
+    writeTwoFields();
+    QStringList seen;
+    m_onWindow = [&](frmReport &w) {
+        seen << w.windowTitle() << w.TypeReport << w.REsultTable << w.crvReport()->document().pageText(0);
+    };
+    ModFunc::OpenAndPreviewReport(QStringLiteral("patient_data"), path(QStringLiteral("FIELDS.rpt")),
+        QStringLiteral("CHARGESLIP"), false, { QStringLiteral("S-2"), QStringLiteral("3/5/2024") });
+    QCOMPARE(seen,
+        (QStringList {
+            "CHARGESLIP", "", "", QStringLiteral("General Hospital|%1|S-2|03/05/2024").arg(company()) }));
+    QVERIFY(!gCurrentReport);
+    QVERIFY(gReportOpened);
+}
+
+void TestReportProcedures::subReportsAreFilled()
+{
+    writeTemplate(QStringLiteral("Slip.rpt"), QStringLiteral(R"(<report>
+      <subreport name="Items">
+        <parameters><parameter name="Slip"/></parameters>
+        <data>SELECT Company FROM RADIOLOGY.tbHospitalInfo</data>
+        <detail height="5"><text>{@InstitutionName}: slip {?Slip} of {Company}</text></detail>
+      </subreport>
+      <reportheader height="10"><text>Charge slip</text><subreport name="Items" y="5"/></reportheader>
+    </report>)"));
+    ModFunc::OpenReport(path(QStringLiteral("Slip.rpt")), QStringLiteral("RADIOLOGY"), {});
+    ModFunc::PrepareSubreport(QStringLiteral("ITEMS"), QStringLiteral("Patient_data"),
+        { QStringLiteral("S-3"), QStringLiteral("surplus") });
+    QVERIFY_THROWS_EXCEPTION(
+        RadError, ModFunc::PrepareSubreport(QStringLiteral("HospitalBill"), QStringLiteral("BILLING"), {}));
+    ModFunc::ShowReport(false, QString(), true, 1, QString(), QString(), QString(), QString(), QString());
+    QCOMPARE(m_printer->printed().size(), 1);
+    QCOMPARE(m_printer->printed().at(0).texts,
+        QStringList { QStringLiteral("Charge slip\nGeneral Hospital: slip S-3 of %1").arg(company()) });
+}
+
+void TestReportProcedures::withoutAPrinterTheReportIsSpooled()
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("this workstation has a printer");
+    m_printer.reset();
+    const QString spool = QDir(m_db->folder()).filePath(QStringLiteral("spool here"));
+    Settings::SaveSetting(
+        QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"), QStringLiteral("SpoolFolder"), spool);
+    writeTwoFields();
+    ModFunc::OpenAndPrintReport(
+        path(QStringLiteral("Fields.rpt")), QStringLiteral("PATIENT_DATA"), { QStringLiteral("S-1") });
+    QVERIFY(gReportOpened);
+    const QStringList files = QDir(spool).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString file = QDir(spool).filePath(files.first());
+    QCOMPARE(m_db->messageTexts(),
+        QStringList {
+            QStringLiteral("No printer is installed on this workstation. The report has been saved as ")
+            + QDir::toNativeSeparators(file) + QStringLiteral(".") });
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+}
+
+QTEST_MAIN(TestReportProcedures)
+#include "tst_reportprocedures.moc"

@@ -1,0 +1,241 @@
+#include "TestDb.h"
+
+#include "ChargeSlips.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "SqlConnection.h"
+
+#include <QSet>
+#include <QtTest>
+#include <exception>
+#include <latch>
+#include <thread>
+
+namespace {
+
+QStringList slipNumberGlobals()
+{
+    const Globals &g = G();
+    return {g.gSlipNumXRay, g.gSlipNumCT, g.gSlipNumUltra, g.gSlipNumMRI,
+            g.gSlipNumMammo, g.gSlipNumOBUltra, g.gSlipNumNuclear};
+}
+
+QString slipNumberGlobal(const QString &form)
+{
+    static const QStringList forms{"XRAY", "CTSCAN", "ULTRA", "MRI", "MAMMO", "OBULTRA", "NUCLEAR"};
+    const int i = int(forms.indexOf(form));
+    return i < 0 ? QString() : slipNumberGlobals().at(i);
+}
+
+const ChargeSlips::Department XRaySection{QStringLiteral("XR"), QStringLiteral("XRAY"), QStringLiteral("X"), false};
+const ChargeSlips::Department XRayDepartment{QStringLiteral("XR"), QStringLiteral("XRAY"), QStringLiteral("X"), true};
+
+QString counterOf(const SqlConnection &c, const ChargeSlips::Department &d)
+{
+    return d.departmentCounter
+        ? c.scalar(QStringLiteral("SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'XR'"))
+              .toString()
+        : c.scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString();
+}
+
+// C1X, C2X, ... C<n>X
+QSet<QString> expectedNumbers(int count)
+{
+    QSet<QString> numbers;
+    for (int i = 1; i <= count; ++i)
+        numbers.insert(QStringLiteral("C%1X").arg(i));
+    return numbers;
+}
+
+} // namespace
+
+class TestChargeSlips : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nextNumber_data();
+    void nextNumber();
+    void noOpDoesNothing();
+    void twoConnectionsInTurns_data();
+    void twoConnectionsInTurns();
+    void twoConnectionsAtOnce_data();
+    void twoConnectionsAtOnce();
+};
+
+void TestChargeSlips::nextNumber_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("revenueId");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("departmentCounter");
+    QTest::addColumn<QString>("prepare");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("counterQuery");
+    QTest::addColumn<QString>("counterAfter");
+
+    const QString sum = QStringLiteral("SELECT SUM(ChargeSlipNum) FROM RADIOLOGY.tbRadiologyRevenues");
+    QTest::newRow("CT section") << "CTSCAN" << "CT" << "S" << false
+                                << "UPDATE RADIOLOGY.tbCTOpd SET CSlip = 4521" << "C4521S"
+                                << "SELECT CSlip FROM RADIOLOGY.tbCTOpd" << "4522";
+    QTest::newRow("X-ray section") << "XRAY" << "XR" << "X" << false << "" << "C1X"
+                                   << "SELECT CSlip FROM RADIOLOGY.tbXROpd" << "2";
+    QTest::newRow("ultrasound section") << "ULTRA" << "US" << "U" << false << "" << "C1U"
+                                        << "SELECT CSlip FROM RADIOLOGY.tbULOpd" << "2";
+    QTest::newRow("MRI section") << "MRI" << "MR" << "N" << false << "UPDATE RADIOLOGY.tbmriopd SET CSlip = 300"
+                                 << "C300N" << "SELECT CSlip FROM RADIOLOGY.tbmriopd" << "301";
+    QTest::newRow("mammography section") << "MAMMO" << "MM" << "M" << false << "" << "C1M"
+                                         << "SELECT RefNum FROM RADIOLOGY.tbMammoSlip" << "2";
+    QTest::newRow("OB ultrasound section") << "OBULTRA" << "OB" << "W" << false << "" << "C1W"
+                                           << "SELECT CSlip FROM RADIOLOGY.tbOBULOPD" << "2";
+    QTest::newRow("nuclear section") << "NUCLEAR" << "NU" << "K" << false << "" << "C1K"
+                                     << "SELECT ChargeSlip FROM RADIOLOGY.tbNucSlip" << "2";
+    QTest::newRow("department counter") << "ULTRA" << "US" << "U" << true
+                                        << "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = 77 "
+                                           "WHERE RevenueID = 'US'"
+                                        << "C77U"
+                                        << "SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues "
+                                           "WHERE RevenueID = 'US'"
+                                        << "78";
+    QTest::newRow("section word without slip table") << "DENTAL" << "XR" << "D" << false
+                                                     << "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = 9 "
+                                                        "WHERE RevenueID = 'XR'"
+                                                     << "C9D"
+                                                     << "SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues "
+                                                        "WHERE RevenueID = 'XR'"
+                                                     << "10";
+    QTest::newRow("counter held as text 0045") << "ULTRA" << "US" << "U" << true
+                                               << "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = '0045' "
+                                                  "WHERE RevenueID = 'US'"
+                                               << "C45U"
+                                               << "SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues "
+                                                  "WHERE RevenueID = 'US'"
+                                               << "46";
+    QTest::newRow("no department row") << "ULTRA" << "ZZ" << "U" << true << "" << "" << sum << "7";
+    QTest::newRow("code replaced per site") << "OBULTRA" << "PG" << "W" << true << "" << "" << sum << "7";
+    QTest::newRow("department counter without value")
+        << "ULTRA" << "US" << "U" << true
+        << "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = NULL WHERE RevenueID = 'US'" << ""
+        << "SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRevenues WHERE ChargeSlipNum = 1" << "6";
+    QTest::newRow("empty MRI table") << "MRI" << "MR" << "N" << false << "DELETE FROM RADIOLOGY.tbmriopd" << ""
+                                     << "SELECT COUNT(*) FROM RADIOLOGY.tbmriopd" << "0";
+    QTest::newRow("empty X-ray table") << "XRAY" << "XR" << "X" << false << "DELETE FROM RADIOLOGY.tbXROpd" << ""
+                                       << "SELECT COUNT(*) FROM RADIOLOGY.tbXROpd" << "0";
+    QTest::newRow("section counter without value") << "CTSCAN" << "CT" << "S" << false
+                                                   << "UPDATE RADIOLOGY.tbCTOpd SET CSlip = NULL" << ""
+                                                   << "SELECT COUNT(CSlip) FROM RADIOLOGY.tbCTOpd" << "0";
+}
+
+void TestChargeSlips::nextNumber()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, revenueId);
+    QFETCH(QString, suffix);
+    QFETCH(bool, departmentCounter);
+    QFETCH(QString, prepare);
+    QFETCH(QString, number);
+    QFETCH(QString, counterQuery);
+    QFETCH(QString, counterAfter);
+
+    TestDb db;
+    QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
+    if (!prepare.isEmpty())
+        db.connection().execute(prepare);
+    Globals &g = G();
+    g.gCurrentChargeSlipNum = QStringLiteral("before");
+    g.gRevenueID = revenueId;
+    g.gSectionForm = form;
+    g.gRefNumSuffix = suffix;
+    g.gDeptChargeSlipCounter = departmentCounter;
+
+    QCOMPARE(StoredProcs::NextChargeSlipNumber(), number);
+    QCOMPARE(db.connection().scalar(counterQuery).toString(), counterAfter);
+    QCOMPARE(G().gCurrentChargeSlipNum,
+             number.isEmpty() ? QStringLiteral("before") : number.mid(1, number.size() - 2));
+    const bool fromSection = !number.isEmpty() && !departmentCounter && !ChargeSlips::sectionLetter(form).isEmpty();
+    QCOMPARE(slipNumberGlobal(form), fromSection ? number : QString());
+    QCOMPARE(slipNumberGlobals().join(QString()), fromSection ? number : QString());
+}
+
+void TestChargeSlips::noOpDoesNothing()
+{
+    TestDb db;
+    QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
+    G().gCurrentChargeSlipNum = QStringLiteral("before");
+    const Rows before = db.connection().query(QStringLiteral("SELECT * FROM RADIOLOGY.tbRadiologyRevenues"));
+    StoredProcs::NoOp();
+    const Rows after = db.connection().query(QStringLiteral("SELECT * FROM RADIOLOGY.tbRadiologyRevenues"));
+    QCOMPARE(after.data(), before.data());
+    QCOMPARE(G().gCurrentChargeSlipNum, QStringLiteral("before"));
+}
+
+void TestChargeSlips::twoConnectionsInTurns_data()
+{
+    QTest::addColumn<bool>("departmentCounter");
+    QTest::newRow("section slip table") << false;
+    QTest::newRow("department counter") << true;
+}
+
+void TestChargeSlips::twoConnectionsInTurns()
+{
+    QFETCH(bool, departmentCounter);
+    const ChargeSlips::Department &department = departmentCounter ? XRayDepartment : XRaySection;
+    TestDb db;
+    const SqlConnection one = db.open();
+    const SqlConnection two = db.open();
+    QStringList numbers;
+    for (int i = 0; i < 20; ++i) {
+        numbers.append(ChargeSlips::next(i % 2 ? two : one, department).number);
+        QCOMPARE(numbers.last(), QStringLiteral("C%1X").arg(i + 1));
+    }
+    QCOMPARE(counterOf(one, department), QStringLiteral("21"));
+}
+
+void TestChargeSlips::twoConnectionsAtOnce_data()
+{
+    twoConnectionsInTurns_data();
+}
+
+void TestChargeSlips::twoConnectionsAtOnce()
+{
+    QFETCH(bool, departmentCounter);
+    const ChargeSlips::Department department = departmentCounter ? XRayDepartment : XRaySection;
+    constexpr int PerWorkstation = 100;
+    const TestDb db;
+
+    QStringList taken[2];
+    std::exception_ptr failure[2];
+    std::latch start(2);
+    const auto workstation = [&](int i) {
+        try {
+            // A connection belongs to the thread that opened it.
+            const SqlConnection c = db.open();
+            start.arrive_and_wait();
+            for (int n = 0; n < PerWorkstation; ++n)
+                taken[i].append(ChargeSlips::next(c, department).number);
+        } catch (...) {
+            failure[i] = std::current_exception();
+        }
+    };
+    std::thread first(workstation, 0);
+    std::thread second(workstation, 1);
+    first.join();
+    second.join();
+
+    for (const std::exception_ptr &f : failure) {
+        if (!f)
+            continue;
+        try {
+            std::rethrow_exception(f);
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+    }
+    const QStringList all = taken[0] + taken[1];
+    QCOMPARE(all.size(), 2 * PerWorkstation);
+    QCOMPARE(QSet<QString>(all.cbegin(), all.cend()), expectedNumbers(2 * PerWorkstation));
+    QCOMPARE(counterOf(db.open(), department), QString::number(2 * PerWorkstation + 1));
+}
+
+QTEST_GUILESS_MAIN(TestChargeSlips)
+#include "tst_chargeslips.moc"
