@@ -71,23 +71,30 @@ void preview(frmReport &window, const QString &caption, bool viewerOption)
     window.crvReport()->ViewReport();
 }
 
+// Opens and binds a template; a missing template or a failure only leaves gReportOpened False.
+bool openQuietly(const QString &templatePath, const QString &database, const QVariantList &parameters,
+                 bool headings)
+{
+    gReportOpened = true;
+    const QString file = resolved(templatePath);
+    if (!file.isEmpty()) {
+        try {
+            openAndBind(file, database, parameters, headings);
+            return true;
+        } catch (const RadError &) {
+        }
+    }
+    gReportOpened = false;
+    return false;
+}
+
 } // namespace
 
 namespace ModFunc {
 
 void OpenReport(const QString &templatePath, const QString &database, const QVariantList &parameters)
 {
-    gReportOpened = true;
-    const QString file = resolved(templatePath);
-    if (file.isEmpty()) {
-        gReportOpened = false;
-        return;
-    }
-    try {
-        openAndBind(file, database, parameters, false);
-    } catch (const RadError &) {
-        gReportOpened = false;
-    }
+    openQuietly(templatePath, database, parameters, false);
 }
 
 void PrepareSubreport(const QString &name, const QString &database, const QVariantList &parameters)
@@ -154,14 +161,9 @@ void OpenAndPrintReport(const QString &templatePath, const QString &database, co
 void OpenAndPreviewReport(const QString &database, const QString &templatePath, const QString &caption,
     bool viewerOption, const QVariantList &parameters)
 {
-    gReportOpened = true;
-    const QString file = resolved(templatePath);
-    if (file.isEmpty()) {
-        gReportOpened = false;
+    if (!openQuietly(templatePath, database, parameters, true))
         return;
-    }
     try {
-        openAndBind(file, database, parameters, true);
         frmReport window;
         window.Form_Load();
         preview(window, caption, viewerOption);
