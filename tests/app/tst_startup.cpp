@@ -28,6 +28,8 @@ private slots:
     void failures_data();
     void failures();
     void admissionSearchRefusalSkipsTheRest();
+    void userSetupFailure_data();
+    void userSetupFailure();
     void siteCaptionsAndCodes_data();
     void siteCaptionsAndCodes();
     void unifiedSectionsLeaveOutTheSection();
@@ -61,7 +63,8 @@ void TestStartup::startsAndShowsCaption()
                                      + QStringLiteral(" : X-RAY SECTION v.1.0.0"));
     QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
     QCOMPARE(G().gSectionName, QStringLiteral("X-RAY SECTION"));
-    QCOMPARE(main.findChild<QLabel *>(QStringLiteral("lblUser"))->text().left(8), QStringLiteral(" User : "));
+    QCOMPARE(main.findChild<QLabel *>(QStringLiteral("lblUser"))->text(),
+             QStringLiteral(" User : ") + G().gCurrentUser->Initial());
     QVERIFY(G().gEnableRadioPF);
     QVERIFY(!G().gDiscountEnabled);
     QVERIFY(G().gColorScheme);
@@ -206,6 +209,33 @@ void TestStartup::admissionSearchRefusalSkipsTheRest()
     QVERIFY(!G().gCodeSearch);
     QVERIFY(!main.agent());
     QVERIFY(!G().gListDrugs->connection());
+}
+
+void TestStartup::userSetupFailure_data()
+{
+    QTest::addColumn<int>("rowsBefore");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("first run") << 0 << "MAIN.LOAD: log-in refused SUB:Load_Prog_Settings ";
+    QTest::newRow("second run") << 1 << "MAIN.LOAD: log-in refused";
+}
+
+void TestStartup::userSetupFailure()
+{
+    QFETCH(int, rowsBefore);
+    QFETCH(QString, message);
+    if (TestDb::engine() != SqlConnection::Engine::SQLite)
+        QSKIP("The failure is injected with an SQLite trigger.");
+    TestDb db;
+    db.open().execute(QStringLiteral(
+        "CREATE TRIGGER RADIOLOGY.trgRefuseLogIn BEFORE INSERT ON tbRadiology_UserLogin"
+        " WHEN (SELECT COUNT(*) FROM tbRadiology_UserLogin) >= %1"
+        " BEGIN SELECT RAISE(ABORT, 'log-in refused'); END").arg(rowsBefore));
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(main.ended());
+    QCOMPARE(db.messageTexts(), QStringList{message});
 }
 
 void TestStartup::siteCaptionsAndCodes_data()
