@@ -1,6 +1,8 @@
 #include "HospitalDb.h"
 
+#include "DemoLookups.h"
 #include "Passwords.h"
+#include "SchemaSecurity.h"
 #include "Sections.h"
 #include "SetupRow.h"
 #include "SqlConnection.h"
@@ -308,6 +310,8 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password)
     loadInstallationSettings(c);
     loadRightsList(c);
     loadHolidays(c);
+    loadSecurityDemo(c);
+    loadLookupDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password));

@@ -13,6 +13,10 @@ void registerProcedures()
     Procs::registerActivityLogProcedures();
     Procs::registerLookupProcedures();
     Procs::registerServiceProcedures();
+    Procs::registerPollingProcedures();
+    Procs::registerVerificationProcedures();
+    Procs::registerUserProcedures();
+    Procs::registerLookupProcedures2();
 }
 
 QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &password)

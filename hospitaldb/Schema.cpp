@@ -1,7 +1,10 @@
 #include "HospitalDb.h"
 
 #include "RadError.h"
+#include "SchemaLookups.h"
+#include "SchemaPolling.h"
 #include "SchemaReports.h"
+#include "SchemaSecurity.h"
 #include "SchemaServices.h"
 #include "SchemaWriter.h"
 #include "Sections.h"
@@ -183,7 +186,7 @@ void version1(const SqlConnection &c)
 // never changes, a change is a new step.
 const QList<std::function<void(const SqlConnection &)>> &steps()
 {
-    static const QList<std::function<void(const SqlConnection &)>> list{version1, servicesSchema, reportsSchema};
+    static const QList<std::function<void(const SqlConnection &)>> list{version1, servicesSchema, reportsSchema, securitySchema, lookupsSchema, pollingSchema};
     return list;
 }
 

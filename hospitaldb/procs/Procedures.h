@@ -10,6 +10,10 @@ void registerSetupProcedures();       // department settings row, workstation re
 void registerActivityLogProcedures(); // log-in rows, trail remarks, audit rows
 void registerLookupProcedures();      // holidays, background picture, names, patients, slips
 void registerServiceProcedures();     // verification state of a request's result
+void registerPollingProcedures();     // waiting work the main window announces
+void registerVerificationProcedures(); // password checks, program access settings
+void registerUserProcedures();        // employee search, user rights, user logs, back-log posting
+void registerLookupProcedures2();     // exam, patient-class, account and fee lookups of the charging windows
 
 // Registers a procedure whose arguments all arrive as text: a missing or null argument is
 // empty text, never a database null.

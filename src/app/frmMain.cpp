@@ -11,21 +11,31 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "Installation.h"
+#include "MainPolling.h"
+#include "MainRights.h"
 #include "RadError.h"
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserDoctor.h"
+#include "UserRights.h"
 #include "Vb.h"
+#include "ClientUpdate.h"
+#include "frmBackLog.h"
 #include "frmColorScheme.h"
 #include "frmSetup.h"
+#include "frmStandBy.h"
+#include "frmUserLogs.h"
+#include "frmUserRights.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLocale>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -33,6 +43,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -91,6 +102,20 @@ void setWidth(QWidget *w, int twips)
         w->resize(Vb::TwipsToPixels(twips), w->height());
 }
 
+// The back colour a blinker last gave a control.
+QColor backColour(const QWidget *w)
+{
+    return w->property("backColour").value<QColor>();
+}
+
+void setBackColour(QWidget *w, const QColor &colour)
+{
+    w->setProperty("backColour", colour);
+    w->setStyleSheet(QStringLiteral("background-color: %1").arg(colour.name()));
+}
+
+const QColor LightGrey(224, 224, 224);
+
 bool settingFlag(const QString &section, const QString &key)
 {
     return Vb::CBool(Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), section, key, QStringLiteral("0")));
@@ -103,7 +128,31 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Radiology Information System"));
     buildLayout();
     buildMenus();
-    ModFunc::setUserRightsApplier([this] { disableAllRights(); });
+    // Of the rights-guarded launchers, only these open windows the program has so far.
+    m_rights = std::make_unique<MainRights>(
+        this, QSet<QString>{QStringLiteral("cmdMain1"), QStringLiteral("cmdUserlogs"), QStringLiteral("btnRequestEntry")});
+    ModFunc::setUserRightsApplier([this] { ModFunc::ApplyUserRights(m_rights.get()); });
+    connect(findChild<QPushButton *>(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+    connect(findChild<QPushButton *>(QStringLiteral("cmdLogOff")), &QPushButton::clicked, this,
+            &frmMain::cmdLogOff_Click);
+    connect(findChild<QPushButton *>(QStringLiteral("cmdLock")), &QPushButton::clicked, this, &frmMain::cmdLock_Click);
+    connect(findChild<QPushButton *>(QStringLiteral("cmdUserRights")), &QPushButton::clicked, this,
+            &frmMain::cmdUserRights_Click);
+    connect(findChild<QPushButton *>(QStringLiteral("cmdUserlogs")), &QPushButton::clicked, this,
+            &frmMain::cmdUserlogs_Click);
+    connect(findChild<QPushButton *>(QStringLiteral("btnRequestEntry")), &QPushButton::clicked, this,
+            &frmMain::btnRequestEntry_Click);
+    // Exit is the window's cancel button.
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &frmMain::cmdExit_Click);
+    addTimer(QStringLiteral("tmrIdle"), 1000, &frmMain::tmrIdle_Timer);
+    addTimer(QStringLiteral("tmrOPDComm"), 60000, &frmMain::tmrOPDComm_Timer);
+    addTimer(QStringLiteral("tmrTimer"), 60000, &frmMain::tmrTimer_Timer);
+    addTimer(QStringLiteral("tmrNotice"), 60000, &frmMain::tmrNotice_Timer);
+    addTimer(QStringLiteral("tmrAppointment"), 60000, &frmMain::tmrAppointment_Timer);
+    addTimer(QStringLiteral("tmrLight"), 1000, &frmMain::tmrLight_Timer);
+    addTimer(QStringLiteral("tmrLightRequest"), 1000, &frmMain::tmrLightRequest_Timer);
+    addTimer(QStringLiteral("TimerLightAppt"), 1000, &frmMain::TimerLightAppt_Timer);
+    qApp->installEventFilter(this);
     m_tmrHolidayNotice = new QTimer(this);
     m_tmrHolidayNotice->setObjectName(QStringLiteral("tmrHolidayNotice"));
     m_tmrHolidayNotice->setInterval(1000);
@@ -158,7 +207,7 @@ void frmMain::buildLayout()
     const QList<std::pair<const char *, const char *>> mainButtons{
         {"cmdMain0", "&Results"}, {"cmdMain1", "Re&quest"}, {"cmdMain2", "&Maintenance"}, {"cmdMain3", "Reports"},
         {"btnRequestStat", "Request Status"}, {"cmdScheduledRequests", "Scheduled Exams"},
-        {"cmdAppoint", "Appoint- ments"}, {"cmdPrintRequests", "Print Requests"},
+        {"cmdAppoint", "Appoint- ments"}, {"lblRequest", "Print Requests"},
         {"cmdPendingReq", "Pending Requests"}, {"cmdPrepaid", "Prepaid Requests"}};
     for (int i = 0; i < mainButtons.size(); ++i) {
         QPushButton *b = addButton(band, QString::fromLatin1(mainButtons[i].first),
@@ -262,15 +311,26 @@ void frmMain::buildLayout()
     m_pctRequest->hide();
     m_pctMaintenance->hide();
 
-    // Launchers whose windows come with later work stay disabled; the rest are the
-    // rights-guarded controls, which only the user's rights enable.
-    const QStringList notGuarded{QStringLiteral("cmdMain2")};
-    for (QPushButton *b : central->findChildren<QPushButton *>()) {
-        if (notGuarded.contains(b->objectName()))
-            continue;
-        m_rightsControls.append(b);
-        b->setEnabled(false);
-    }
+    // Launchers whose windows come with later work stay disabled, and the rights-guarded
+    // ones wait for the user's rights.
+    const QStringList open{QStringLiteral("cmdMain2"), QStringLiteral("cmdLogOff"), QStringLiteral("cmdLock"),
+                           QStringLiteral("cmdExit"), QStringLiteral("cmdUserRights")};
+    for (QPushButton *b : central->findChildren<QPushButton *>())
+        b->setEnabled(open.contains(b->objectName()));
+    // The polls show these when there is work waiting; the right to manual posting shows its button.
+    for (const char *name : {"cmdPendingReq", "cmdPrepaid", "cmdScheduledRequests", "lblRequest", "cmdAppoint",
+                             "btnRequestEntry"})
+        findChild<QPushButton *>(QLatin1String(name))->hide();
+    setBackColour(findChild<QPushButton *>(QStringLiteral("cmdAppoint")), QColor(255, 128, 0));
+}
+
+void frmMain::addTimer(const QString &name, int interval, void (frmMain::*tick)())
+{
+    auto *timer = new QTimer(this);
+    timer->setObjectName(name);
+    timer->setInterval(interval);
+    connect(timer, &QTimer::timeout, this, tick);
+    m_timers.append(timer);
 }
 
 QAction *frmMain::addItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
@@ -289,7 +349,15 @@ void frmMain::buildMenus()
         addItem(file, QStringLiteral("mnuDefault"), QStringLiteral("Default Radiologist")),
         addItem(file, QStringLiteral("mnuPendingRequest"), QStringLiteral("Pending Request"), Qt::Key_F7),
         addItem(file, QStringLiteral("mnuRequestCancellation"), QStringLiteral("Request Cancellation"), Qt::Key_F8),
-        addItem(file, QStringLiteral("mnuLock"), QStringLiteral("Lock Window"), QKeySequence(Qt::CTRL | Qt::Key_L)),
+    };
+    QAction *lock = addItem(file, QStringLiteral("mnuLock"), QStringLiteral("Lock Window"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    lock->setCheckable(true);
+    // The menu's own click locks without the check mark.
+    connect(lock, &QAction::triggered, this, [this, lock] {
+        lock->setChecked(false);
+        mnuLock_Click();
+    });
+    later << QList<QAction *>{
         addItem(file, QStringLiteral("mnuRequestForm"), QStringLiteral("Request Form/Chargeslip Duplicate"),
                 QKeySequence(Qt::CTRL | Qt::Key_R)),
         addItem(file, QStringLiteral("mnuPatientLedger"), QStringLiteral("Patient Ledger")),
@@ -315,17 +383,8 @@ void frmMain::buildMenus()
           << addItem(request, QStringLiteral("mnuResultEntry"), QStringLiteral("Result Entry"), Qt::Key_F11);
     request->addSeparator();
     later << addItem(request, QStringLiteral("mnuCreditMemo"), QStringLiteral("Credit Memo"));
-    for (QAction *a : later) {
-        a->setEnabled(false);
-        m_rightsItems.append(a);
-    }
-}
-
-void frmMain::disableAllRights()
-{
-    for (QWidget *w : std::as_const(m_rightsControls))
-        w->setEnabled(false);
-    for (QAction *a : std::as_const(m_rightsItems))
+    // Their windows come with later work; the rights-guarded ones among them wait for the rights.
+    for (QAction *a : later)
         a->setEnabled(false);
 }
 
@@ -379,6 +438,8 @@ void frmMain::Form_Load()
         findChild<QPushButton *>(QStringLiteral("btnAssessment"))
             ->setText(pelga ? QStringLiteral("CASH Px Trans (F6)") : QStringLiteral("Assessment (F6)"));
         QApplication::restoreOverrideCursor();
+        CheckTimers();
+        SetTimers(true);
     } catch (const RadError &e) {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
@@ -565,7 +626,16 @@ void frmMain::SetMainCaption()
 
 void frmMain::CheckHoliday()
 {
-    const Rows r = CurrentConnection().callProc(QStringLiteral("Radiology..CheckIfHoliday"));
+    SqlConnection &c = CurrentConnection();
+    const Rows r = c.callProc(QStringLiteral("Radiology..CheckIfHoliday"));
+    m_holidayCheckedOn = c.serverNow().date();
+    // A day that is no holiday clears the mark of the day before.
+    if (r.isEmpty()) {
+        G().gHolidayToday = false;
+        m_lblHoliday->setVisible(false);
+        m_tmrHolidayNotice->stop();
+        return;
+    }
     if (r.count() != 1)
         return;
     G().gHolidayToday = true;
@@ -606,6 +676,28 @@ void frmMain::mnuSetup_Click()
         Ui::MsgBox(QStringLiteral("System Settings Access Denied!"), Ui::Critical, Ui::appTitle());
 }
 
+// User logs and user rights are for users who may change system settings.
+void frmMain::cmdUserlogs_Click()
+{
+    if (G().gCurrentUser && G().gCurrentUser->CheckUserSettings())
+        frmUserLogs::open(this);
+    else
+        Ui::MsgBox(QStringLiteral("Access Denied!"), Ui::Exclamation, Ui::appTitle());
+}
+
+void frmMain::cmdUserRights_Click()
+{
+    if (G().gCurrentUser && G().gCurrentUser->CheckUserSettings())
+        frmUserRights::open(this);
+    else
+        Ui::MsgBox(QStringLiteral("Access Denied!"), Ui::Exclamation, Ui::appTitle());
+}
+
+void frmMain::btnRequestEntry_Click()
+{
+    frmBackLog::open(this);
+}
+
 void frmMain::mnuColorScheme_Click()
 {
     frmColorScheme::open(this);
@@ -616,8 +708,338 @@ void frmMain::mnuExit_Click()
     close();
 }
 
+void frmMain::cmdExit_Click()
+{
+    if (Ui::MsgBox(QStringLiteral("Want to Exit Program?"), Ui::YesNo | Ui::Question, Ui::appTitle()) != Ui::Yes)
+        return;
+    bool exit = true;
+    Logout(exit);
+}
+
+void frmMain::cmdLogOff_Click()
+{
+    bool exit = false;
+    Logout(exit);
+}
+
+void frmMain::Logout(bool &exit)
+{
+    SetTimers(false);
+    if (exit) {
+        // Ends at once: the log-in row keeps no exit remark and no log-out.
+        ModFunc::RunClientUpdate();
+        m_unloaded = true;
+        endProgram();
+        return;
+    }
+    ModFunc::DisableAllRights(m_rights.get());
+    Globals &g = G();
+    g.gCurrentUser->SQLConnection().Close();
+    g.gCurrentUser->Connected = false;
+    g.gCurrentUser = std::make_unique<CurrentUser>();
+    g.gUserDoctorID.clear();
+    g.gUserDoctorName.clear();
+    try {
+        Login();
+        if (m_ended)
+            return;
+        // The new user works with the new connection and the new department's settings.
+        SqlConnection &c = CurrentConnection();
+        c.setCommandTimeout(120);
+        handOverConnection(&c);
+        LoadProgramSettings();
+        LoadSectionOptions();
+        CheckHoliday();
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+        Form_Unload();
+        return;
+    }
+    if (g.gCurrentUser->Connected) {
+        SetTimers(true);
+        CheckTimers();
+    }
+}
+
+void frmMain::handOverConnection(SqlConnection *connection)
+{
+    Globals &g = G();
+    if (g.gListDrugs)
+        g.gListDrugs->InitConnection(connection);
+    if (g.gDrugSearch)
+        g.gDrugSearch->InitConnect(connection);
+    if (g.gRadioSearch)
+        g.gRadioSearch->InitConnection(connection);
+    if (g.gICDSearch)
+        g.gICDSearch->setActiveConnection(connection);
+    if (g.gUserCheck)
+        g.gUserCheck->setConnection(connection);
+    if (g.gPatientSearch)
+        g.gPatientSearch->InitConnection(connection, QString());
+    if (g.gCodeSearch)
+        g.gCodeSearch->setConnection(connection);
+}
+
+void frmMain::cmdLock_Click()
+{
+    AutoLock();
+}
+
+void frmMain::AutoLock()
+{
+    findChild<QAction *>(QStringLiteral("mnuLock"))->setChecked(true);
+    mnuLock_Click();
+}
+
+void frmMain::mnuLock_Click()
+{
+    SetTimers(false);
+    showStandBy();
+}
+
+void frmMain::showStandBy()
+{
+    frmStandBy standBy(this);
+    const int outcome = Ui::ShowModal(&standBy);
+    findChild<QAction *>(QStringLiteral("mnuLock"))->setChecked(false);
+    if (outcome == frmStandBy::Unlocked) {
+        noteInput();
+        CheckTimers();
+        SetTimers(true);
+    } else if (outcome == frmStandBy::LogOut) {
+        cmdLogOff_Click();
+    } else if (outcome == frmStandBy::ExitProgram) {
+        // Ends at once, as the Exit button does, without the update.
+        m_unloaded = true;
+        endProgram();
+    }
+}
+
+void frmMain::noteInput()
+{
+    m_idle.noteInput(Clock::now());
+}
+
+void frmMain::tmrIdle_Timer()
+{
+    const IdleLock::Tick t = m_idle.tick(Clock::now());
+    if (!t.counting)
+        return;
+    QWidget *caption = control("lblCaption");
+    static_cast<QLabel *>(caption)->setText(QLocale().toString(t.idleSeconds));
+    caption->repaint();
+    if (t.lock)
+        AutoLock();
+}
+
+void frmMain::SetTimers(bool enabled)
+{
+    for (QTimer *timer : std::as_const(m_timers)) {
+        if (enabled)
+            timer->start();
+        else
+            timer->stop();
+    }
+}
+
+void frmMain::CheckTimers()
+{
+    tmrTimer_Timer();
+    tmrNotice_Timer();
+    tmrOPDComm_Timer();
+}
+
+void frmMain::tmrTimer_Timer()
+{
+    Globals &g = G();
+    try {
+        SqlConnection &c = CurrentConnection();
+        auto *pending = findChild<QPushButton *>(QStringLiteral("cmdPendingReq"));
+        auto *pendingItem = findChild<QAction *>(QStringLiteral("mnuPendingRequest"));
+        QTimer *light = findChild<QTimer *>(QStringLiteral("tmrLight"));
+        const std::optional<bool> waiting = MainPolling::pendingRequests(c, g.gUnifiedSections, g.gRevenueID);
+        if (!waiting) {
+            light->stop();
+            pending->hide();
+            pendingItem->setEnabled(false);
+            hideCharacter(QStringLiteral("Bonzi"));
+        } else if (*waiting && m_rights->holds(25)) {
+            // The user's right, not the menu item's state, decides: an empty answer before
+            // must not keep the button away for good.
+            light->start();
+            pending->show();
+            m_rights->restore(QStringLiteral("mnuPendingRequest"));
+            const bool speak = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"),
+                                                    QStringLiteral("DISABLENOTICEMERLINBONZI"),
+                                                    QStringLiteral("ISENABLED"), QStringLiteral("0"))
+                == QLatin1String("1");
+            if (speak && g.gBonziEnabled)
+                AnnouncePendingRequest();
+            else
+                hideCharacter(QStringLiteral("Bonzi"));
+        }
+        if (g.gAllowPrepaidRequest) {
+            auto *prepaid = findChild<QPushButton *>(QStringLiteral("cmdPrepaid"));
+            prepaid->hide();
+            prepaid->setVisible(MainPolling::prepaidRequestsWaiting(c));
+        }
+        auto *scheduled = findChild<QPushButton *>(QStringLiteral("cmdScheduledRequests"));
+        scheduled->hide();
+        const QDateTime serverNow = c.serverNow();
+        scheduled->setVisible(MainPolling::examsScheduledToday(c, g.gRevenueID, serverNow.date()));
+        if (MainPolling::holidayRecheckDue(serverNow, m_holidayCheckedOn))
+            CheckHoliday();
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly, Ui::appTitle());
+    }
+}
+
+void frmMain::tmrNotice_Timer()
+{
+    QTimer *notice = findChild<QTimer *>(QStringLiteral("tmrNotice"));
+    const bool running = notice->isActive();
+    notice->stop();
+    int count = 0;
+    try {
+        count = MainPolling::dischargeNotices(CurrentConnection(), G().gRevenueID);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly, Ui::appTitle());
+    }
+    const bool speak = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("DISABLENOTICEMERLINBONZI"),
+                                            QStringLiteral("ISENABLED"), QStringLiteral("0"))
+        == QLatin1String("1");
+    if (count > 0 && speak && G().gMerlinEnabled)
+        AnnounceDischargeNotice();
+    else
+        hideCharacter(QStringLiteral("merlin"));
+    if (running)
+        notice->start();
+}
+
+void frmMain::tmrOPDComm_Timer()
+{
+    if (!G().gAllowOPDRequest)
+        return;
+    try {
+        CheckOPDCommunication();
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly, Ui::appTitle());
+    }
+}
+
+void frmMain::CheckOPDCommunication()
+{
+    auto *request = findChild<QPushButton *>(QStringLiteral("lblRequest"));
+    QTimer *blinker = findChild<QTimer *>(QStringLiteral("tmrLightRequest"));
+    if (MainPolling::unprintedRequestSlips(CurrentConnection(), G().gRevenueID)) {
+        request->show();
+        blinker->start();
+    } else {
+        request->hide();
+        blinker->stop();
+    }
+}
+
+void frmMain::tmrAppointment_Timer()
+{
+    auto *appoint = findChild<QPushButton *>(QStringLiteral("cmdAppoint"));
+    QTimer *blinker = findChild<QTimer *>(QStringLiteral("TimerLightAppt"));
+    bool booked = false;
+    try {
+        booked = MainPolling::appointmentsToday(CurrentConnection(), G().gRevenueID);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly, Ui::appTitle());
+        return;
+    }
+    if (booked) {
+        blinker->start();
+        appoint->show();
+    } else {
+        blinker->stop();
+        appoint->hide();
+    }
+}
+
+void frmMain::hideCharacter(const QString &characterId)
+{
+    if (AgentCharacter *character = m_agent ? m_agent->character(characterId) : nullptr)
+        character->Hide();
+}
+
+void frmMain::AnnouncePendingRequest()
+{
+    AgentCharacter *bonzi = m_agent ? m_agent->character(QStringLiteral("Bonzi")) : nullptr;
+    if (!bonzi)
+        return;
+    const QString pending = QStringLiteral("You have a pending request!");
+    const QString check = QStringLiteral("Check your pending request list!");
+    bonzi->Play(QStringLiteral("Wave"));
+    bonzi->Hide();
+    bonzi->MoveTo(640, 125);
+    bonzi->Show();
+    bonzi->Play(QStringLiteral("MailCheckFull"));
+    bonzi->Speak(pending);
+    bonzi->Play(QStringLiteral("MailNext"));
+    bonzi->Speak(pending);
+    bonzi->Speak(pending);
+    bonzi->Play(QStringLiteral("MailReturn"));
+    bonzi->Play(QStringLiteral("GetAttention"));
+    for (const QString &words : {pending, check, pending, check})
+        bonzi->Speak(words);
+    bonzi->IdleOn();
+}
+
+void frmMain::AnnounceDischargeNotice()
+{
+    AgentCharacter *merlin = m_agent ? m_agent->character(QStringLiteral("merlin")) : nullptr;
+    if (!merlin)
+        return;
+    merlin->Show();
+    merlin->setBalloonStyle(1);
+    merlin->MoveTo(330, 1);
+    merlin->Play(QStringLiteral("announce"));
+    merlin->Speak(QStringLiteral("You have a discharge notice!"));
+    merlin->Speak(QStringLiteral("Double Click on the wizard."));
+    merlin->setBalloonVisible(false);
+    merlin->Play(QStringLiteral("idle1_1"));
+}
+
+void frmMain::tmrLight_Timer()
+{
+    for (const char *name : {"cmdPendingReq", "cmdScheduledRequests"}) {
+        QWidget *w = control(name);
+        setBackColour(w, backColour(w) == LightGrey ? QColor(Qt::white) : LightGrey);
+    }
+}
+
+void frmMain::tmrLightRequest_Timer()
+{
+    m_requestBlink = (m_requestBlink + 1) % 4;
+    setBackColour(control("lblRequest"), m_requestBlink % 2 == 0 ? LightGrey : QColor(Qt::white));
+}
+
+void frmMain::TimerLightAppt_Timer()
+{
+    static const QList<QColor> cycle{QColor(255, 128, 0), QColor(255, 192, 128), QColor(255, 192, 192),
+                                     QColor(255, 128, 128)};
+    QWidget *appoint = control("cmdAppoint");
+    const qsizetype at = cycle.indexOf(backColour(appoint));
+    if (at >= 0)
+        setBackColour(appoint, cycle.at((at + 1) % cycle.size()));
+}
+
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        noteInput();
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::Enter) {
         const QVariant index = watched->property("cmdMainIndex");
         if (index.isValid())
@@ -631,6 +1053,16 @@ bool frmMain::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
     return QMainWindow::event(event);
+}
+
+void frmMain::keyPressEvent(QKeyEvent *event)
+{
+    // Ctrl+Shift+L covers the window at once, without stopping the polls first.
+    if (event->key() == Qt::Key_L && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        showStandBy();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -750,6 +1182,8 @@ void frmMain::Form_Unload()
                 // The program ends all the same.
             }
         }
+        if (user.Connected)
+            ModFunc::RunClientUpdate();
         if (user.SQLConnection().State() != 0)
             user.SQLConnection().Close();
         StoredProcs::ClearUserGlobals();
@@ -759,6 +1193,7 @@ void frmMain::Form_Unload()
 
 void frmMain::endProgram()
 {
+    SetTimers(false);
     m_ended = true;
     hide();
     QCoreApplication::exit(0);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "IdleLock.h"
+
+#include <QDate>
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -9,6 +13,8 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class Agent;
+class MainRights;
+class SqlConnection;
 
 // The main window: the program's start-up, its launch pad and its end.
 class frmMain : public QMainWindow
@@ -47,11 +53,43 @@ public:
     void mnuSetup_Click();
     void mnuColorScheme_Click();
     void mnuExit_Click();
+    void cmdExit_Click();
+    void cmdLogOff_Click();
+
+    // Log Off (exit False) logs in again; exit True ends the program at once.
+    void Logout(bool &exit);
+
+    // Idle lock.
+    void cmdLock_Click();
+    void cmdUserRights_Click();
+    void cmdUserlogs_Click();
+    void btnRequestEntry_Click();
+    void mnuLock_Click();
+    void AutoLock();
+    void tmrIdle_Timer();
+    // The application's own keyboard and mouse input restarts the idle count.
+    void noteInput();
+
+    // Polling of waiting work.
+    void SetTimers(bool enabled);
+    void CheckTimers();
+    void tmrTimer_Timer();
+    void tmrNotice_Timer();
+    void tmrOPDComm_Timer();
+    void tmrAppointment_Timer();
+    void CheckOPDCommunication();
+    void AnnouncePendingRequest();
+    void AnnounceDischargeNotice();
+    void tmrLight_Timer();
+    void tmrLightRequest_Timer();
+    void TimerLightAppt_Timer();
 
     Agent *agent() const { return m_agent; }
+    const MainRights &rights() const { return *m_rights; }
 
 protected:
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,7 +101,10 @@ private:
     QPushButton *addButton(QWidget *parent, const QString &name, const QString &caption);
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
                      const QKeySequence &shortcut = {});
-    void disableAllRights();
+    void addTimer(const QString &name, int interval, void (frmMain::*tick)());
+    void handOverConnection(SqlConnection *connection);
+    void showStandBy();
+    void hideCharacter(const QString &characterId);
     void failLoad(const QString &message);
     void endProgram();
 
@@ -79,6 +120,9 @@ private:
     QLabel *m_lblServer = nullptr;
     QLabel *m_lblHoliday = nullptr;
     QTimer *m_tmrHolidayNotice = nullptr;
-    QList<QWidget *> m_rightsControls;
-    QList<QAction *> m_rightsItems;
+    QList<QTimer *> m_timers; // in the order SetTimers sets them
+    std::unique_ptr<MainRights> m_rights;
+    IdleLock m_idle;
+    QDate m_holidayCheckedOn;
+    int m_requestBlink = 0;
 };

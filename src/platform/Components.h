@@ -3,6 +3,7 @@
 #include "RadError.h"
 
 #include <QString>
+#include <QVariantList>
 #include <memory>
 
 class SqlConnection;
@@ -48,6 +49,12 @@ class DrugSearch : public Component       // drug master and stock-card postings
 public:
     DrugSearch() : Component(QStringLiteral("PrjDrugDll.clsDrug")) {}
     bool InitConnect(SqlConnection *connection) { return InitConnection(connection); }
+    // Writes one line of an item's stock card. The arguments are positional as the callers
+    // send them (hospital number, visit, item, "MM/dd/yyyy hh:mm", slip, quantity, 0, amount,
+    // employee, "PRN", requested by, location, "", room, 0, inventory code twice, revenue mark,
+    // -, -, request number, remarks, …, return flag at 31); an invalid QVariant is a position
+    // left out. Throws RadError without a connection or with fewer than 18 arguments.
+    void AppendStockCard(const QVariantList &arguments);
 };
 
 class RadioSearch : public Component      // patient and file-number search

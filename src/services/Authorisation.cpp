@@ -4,6 +4,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "Ui.h"
+#include "UserRights.h"
 
 namespace ModFunc {
 
@@ -24,6 +25,8 @@ void ApplyUserRights()
 {
     if (rightsApplier())
         rightsApplier()();
+    else
+        ApplyUserRights(nullptr);
 }
 
 bool AdminAuthorize()

@@ -2,6 +2,7 @@
 
 #include "Components.h"
 #include "CurrentUser.h"
+#include "ExamLookups.h"
 #include "ReportState.h"
 
 Globals::Globals()

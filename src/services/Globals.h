@@ -6,6 +6,8 @@
 #include <QVector>
 #include <memory>
 
+#include "UserRights.h"
+
 class CurrentUser;
 class ListDrugs;
 class DrugSearch;
@@ -14,6 +16,7 @@ class ICDSearch;
 class UserCheck;
 class PatientSearch;
 class CodeSearch;
+class clsLoadExam;
 
 // The program-wide state that every window reads: the current user, the current department,
 // the settings mirrors and the installation settings. One instance; tests reset it between cases.
@@ -53,6 +56,7 @@ struct Globals {
     bool gAppointmentAlert = false;
     bool gHolidayToday = false;
     QString gVerifiedEmployeeCode;
+    UserRightFlags gUserRights;
     QString gCurrentChargeSlipNum;
     QDateTime gServerDateTime;
 
@@ -173,6 +177,15 @@ struct Globals {
     bool gEnableRadioPF = false;
     bool gDiscountEnabled = false;
     QString gCashBasis;
+
+    // The list grids' sorting: the column last sorted and its order (1 ascending, 2 descending);
+    // a program starts as if column 0 had been sorted, order 0.
+    qint16 gSortColumn = 0;
+    int gSortOrder = 0;
+    // The charity-programme check of patient classes; never switched on by the program.
+    bool gCharityCheckEnabled = false;
+    // The exam master record shared by the lookups, made on first use.
+    std::unique_ptr<clsLoadExam> gLoadExam;
 
     // Per-section slip numbers issued by one save in unified mode.
     QString gSlipNumXRay;

@@ -39,6 +39,8 @@ private slots:
     void doctorIdentityKeepsCancelResultCaption();
     void unregisteredWorkstationHasNoAccess();
     void setupMenuNeedsSystemSettings();
+    void userWindowsNeedSystemSettings_data();
+    void userWindowsNeedSystemSettings();
 
 private:
     static QString companyName(TestDb &db);
@@ -382,6 +384,43 @@ void TestStartup::setupMenuNeedsSystemSettings()
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
     main.mnuSetup_Click();
     QCOMPARE(opened, QStringList{"frmSetup"});
+}
+
+void TestStartup::userWindowsNeedSystemSettings_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("user rights") << "cmdUserRights" << "frmUserRights";
+    QTest::newRow("user logs") << "cmdUserlogs" << "frmUserLogs";
+}
+
+void TestStartup::userWindowsNeedSystemSettings()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    TestDb db;
+    db.recordMessages();
+    QStringList opened;
+    db.answerLogIn(QStringLiteral("CLERK01"), [&opened](QDialog *d) {
+        opened << d->objectName();
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    if (button == QLatin1String("cmdUserRights"))
+        main.cmdUserRights_Click();
+    else
+        main.cmdUserlogs_Click();
+    QCOMPARE(db.messageTexts(), QStringList{"Access Denied!"});
+    QCOMPARE(db.messages().at(0).icon(), int(Ui::Exclamation));
+    QVERIFY(opened.isEmpty());
+
+    QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
+    if (button == QLatin1String("cmdUserRights"))
+        main.cmdUserRights_Click();
+    else
+        main.cmdUserlogs_Click();
+    QCOMPARE(opened, QStringList{window});
 }
 
 QTEST_MAIN(TestStartup)

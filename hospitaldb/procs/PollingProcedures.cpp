@@ -1,0 +1,71 @@
+#include "Procedures.h"
+
+#include "SqlConnection.h"
+
+namespace HospitalDb::Procs {
+namespace {
+
+// One row with the count of pending ward requests, or no row when none is pending.
+Rows pendingCount(const SqlConnection &c, const QString &where, const QVariantList &binds)
+{
+    return c.query(QStringLiteral("SELECT COUNT(*) AS TotalPending FROM STATION.tbNurseCommunicationFile "
+                                  "WHERE COALESCE(Status, 'P') = 'P'")
+                       + where + QStringLiteral(" HAVING COUNT(*) > 0"),
+                   binds);
+}
+
+Rows checkPending(const SqlConnection &c, const QStringList &args)
+{
+    return pendingCount(c, QStringLiteral(" AND RevenueID = ?"), {key(args.at(0))});
+}
+
+Rows checkPendingAllSections(const SqlConnection &c, const QStringList &)
+{
+    return pendingCount(c, {}, {});
+}
+
+Rows prepaidWaiting(const SqlConnection &c, const QStringList &)
+{
+    return c.query(QStringLiteral("SELECT RevenueID, IdNum, RequestDate FROM PATIENT_DATA.tbOPDCommunicationFile "
+                                  "WHERE Prepaid = 'Y' AND COALESCE(Processed, '') <> 'Y' ORDER BY RequestDate"));
+}
+
+// The department's schedules of a day given as month/day/year, neither cancelled nor processed.
+Rows todaySchedule(const SqlConnection &c, const QStringList &args)
+{
+    const QDate day = QDate::fromString(args.at(1).trimmed(), QStringLiteral("MM/dd/yyyy"));
+    return c.query(QStringLiteral("SELECT SequenceNum, IDNum, ScheduleDate FROM RADIOLOGY.tbRadioSchedule "
+                                  "WHERE RevenueID = ? AND substr(ScheduleDate, 1, 10) = ? "
+                                  "AND COALESCE(Status, '') NOT IN ('C', 'X') ORDER BY ScheduleDate"),
+                   {key(args.at(0)), day.toString(QStringLiteral("yyyy-MM-dd"))});
+}
+
+Rows dischargeNoticeCount(const SqlConnection &c, const QStringList &args)
+{
+    return c.query(QStringLiteral("SELECT COUNT(*) AS RecCount FROM STATION.tbNurseDischargeNotice "
+                                  "WHERE RevenueID = ? AND COALESCE(Cleared, '') <> 'Y'"),
+                   {key(args.at(0))});
+}
+
+// The department's appointments on the server's today that are still open.
+Rows appointments(const SqlConnection &c, const QStringList &args)
+{
+    return c.query(QStringLiteral("SELECT AppointmentID, IdNum, AppointmentDate FROM RADIOLOGY.tbUltraAppointment "
+                                  "WHERE RevenueID = ? AND substr(AppointmentDate, 1, 10) = ? "
+                                  "AND COALESCE(Status, '') NOT IN ('C', 'X') ORDER BY AppointmentDate"),
+                   {key(args.at(0)), c.serverNow().date().toString(QStringLiteral("yyyy-MM-dd"))});
+}
+
+} // namespace
+
+void registerPollingProcedures()
+{
+    add(QStringLiteral("RADIOLOGY..spRadio_CheckPending"), 1, checkPending);
+    add(QStringLiteral("RADIOLOGY..spRadio_CheckPending_AllSecs"), 0, checkPendingAllSections);
+    add(QStringLiteral("RADIOLOGY..spRadio_CheckPrepaidRequest_AllSecs"), 0, prepaidWaiting);
+    add(QStringLiteral("RADIOLOGY..spRadio_GetTodaySchedule"), 2, todaySchedule);
+    add(QStringLiteral("Radiology..spRadio_LoadDischargeNoticeCount"), 1, dischargeNoticeCount);
+    add(QStringLiteral("Radiology..spUltra_GetAppointment"), 1, appointments);
+}
+
+} // namespace HospitalDb::Procs

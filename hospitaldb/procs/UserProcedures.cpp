@@ -1,0 +1,131 @@
+#include "Procedures.h"
+
+#include "RadError.h"
+#include "SqlConnection.h"
+
+#include <QDate>
+
+namespace HospitalDb::Procs {
+namespace {
+
+// The employees whose code begins with the text or whose name holds it; with a department
+// given, only those who belong to it.
+Rows searchRadioUsers(const SqlConnection &c, const QStringList &args)
+{
+    const QString department = args.at(0).trimmed();
+    const QString text = args.at(1).trimmed();
+    return c.query(QStringLiteral(
+        "SELECT a.EmployeeID AS EmployeeCode, a.EmployeeName, "
+        "       CASE WHEN EXISTS (SELECT 1 FROM BUILD_FILE.tbCoDoctor d "
+        "                          WHERE d.userid = a.EmployeeID AND d.Radiologist = 'Y') THEN 'Radiologist' "
+        "            WHEN a.SystemSettings = '1' THEN 'Administrator' ELSE 'Staff' END AS Position "
+        "  FROM PASSWORD.tbUserAccount a "
+        " WHERE (a.EmployeeID LIKE ? || '%' OR a.EmployeeName LIKE '%' || ? || '%') "
+        "   AND (? = '' OR EXISTS (SELECT 1 FROM PASSWORD.tbPasswordMain p "
+        "                            JOIN RADIOLOGY.tbRadiologyRevenues r ON r.DeptNum = p.OriginalDepartment "
+        "                           WHERE p.EmployeeID = a.EmployeeID AND r.RevenueID = ?)) "
+        " ORDER BY a.EmployeeName, a.EmployeeID"),
+        {text, text, department, department});
+}
+
+Rows saveUserRights(const SqlConnection &c, const QStringList &args)
+{
+    const QString employee = key(args.at(0)).trimmed();
+    if (employee.isEmpty())
+        throw DbError(QStringLiteral("spRadio_SaveUserRights: no employee code given"));
+    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadioUserRights (EmployeeID, RadioSectionID, EmployeeRights) "
+                             "VALUES (?, ?, ?) ON CONFLICT (EmployeeID) DO UPDATE "
+                             "SET RadioSectionID = excluded.RadioSectionID, EmployeeRights = excluded.EmployeeRights"),
+              {employee, args.at(2), args.at(1)});
+    return {};
+}
+
+// Rebuilds the employee's dump rows: one per right number of the stored rights text.
+Rows getSavedUserRights(const SqlConnection &c, const QStringList &args)
+{
+    const QString employee = key(args.at(0));
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = ?"), {employee});
+    const QString rights = c.scalar(QStringLiteral("SELECT EmployeeRights FROM RADIOLOGY.tbRadioUserRights "
+                                                   "WHERE EmployeeID = ?"),
+                                    {employee}).toString();
+    for (const QString &piece : rights.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        if (!piece.trimmed().isEmpty())
+            c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadioDumpUserRights (EmployeeID, RightsID) VALUES (?, ?)"),
+                      {employee, piece.trimmed()});
+    }
+    return {};
+}
+
+// Month/day/year text as the ISO date the log rows begin with; empty when it is no date.
+QString isoDate(const QString &text)
+{
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("MM/dd/yyyy"));
+    return d.isValid() ? d.toString(Qt::ISODate) : QString();
+}
+
+// Mode 1 lists the log-in rows of the users whose code begins with the text, within the dates;
+// mode 2 returns the one row of the given key. The department narrows to its employees; the
+// communication log is not kept in this database and lists nothing.
+Rows searchUser(const SqlConnection &c, const QStringList &args)
+{
+    const QString mode = args.at(0).trimmed();
+    const QString department = args.at(5).trimmed();
+    QString sql = QStringLiteral(
+        "SELECT l.LogSequence AS LogID, l.EmployeeID AS UserID, COALESCE(a.EmployeeName, '') AS UserName, "
+        "       l.LogInDate, l.LogOutDate, l.Remarks AS Activities "
+        "  FROM RADIOLOGY.tbRadiology_UserLogin l "
+        "  LEFT JOIN PASSWORD.tbUserAccount a ON a.EmployeeID = l.EmployeeID "
+        " WHERE l.EmployeeID LIKE ? || '%' "
+        "   AND (? = '' OR substr(l.LogInDate, 1, 10) >= ?) AND (? = '' OR substr(l.LogInDate, 1, 10) <= ?) "
+        "   AND (? = '' OR EXISTS (SELECT 1 FROM PASSWORD.tbPasswordMain p "
+        "                            JOIN RADIOLOGY.tbRadiologyRevenues r ON r.DeptNum = p.OriginalDepartment "
+        "                           WHERE p.EmployeeID = l.EmployeeID AND r.RevenueID = ?)) "
+        "   AND ? <> 'COMMU_MOD' ");
+    const QString from = isoDate(args.at(2));
+    const QString to = isoDate(args.at(3));
+    QVariantList binds{args.at(1).trimmed(), from, from, to, to, department, department, department};
+    if (mode == QLatin1String("2")) {
+        bool isNumber = false;
+        const qlonglong sequence = args.at(4).trimmed().toLongLong(&isNumber);
+        if (!isNumber)
+            return Rows(QStringList{QStringLiteral("LogID")});
+        sql += QStringLiteral("AND l.LogSequence = ? ");
+        binds.append(sequence);
+    }
+    sql += QStringLiteral("ORDER BY l.LogInDate DESC, l.LogSequence DESC");
+    return c.query(sql, binds);
+}
+
+// Posts a manually issued OR number against a cash assessment that has none yet.
+Rows backEntry(const SqlConnection &c, const QStringList &args)
+{
+    const QString refnum = key(args.at(0)).trimmed();
+    const QString orNumber = args.at(1).trimmed();
+    if (refnum.isEmpty() || orNumber.isEmpty())
+        throw DbError(QStringLiteral("spRadio_BackEntry: reference number and OR number are required"));
+    const Rows found = c.query(QStringLiteral("SELECT COALESCE(ORNumber, '') AS ORNumber FROM BILLING.tbCashAssessment "
+                                              "WHERE refnum = ?"),
+                               {refnum});
+    if (found.isEmpty())
+        throw DbError(QStringLiteral("Reference number %1 is not in the cash assessment file").arg(refnum));
+    for (int i = 0; i < found.count(); ++i) {
+        const QString posted = found.text(i, u"ORNumber");
+        if (!posted.isEmpty() && posted != orNumber)
+            throw DbError(QStringLiteral("Reference number %1 is already posted with OR number %2").arg(refnum, posted));
+    }
+    c.execute(QStringLiteral("UPDATE BILLING.tbCashAssessment SET ORNumber = ? WHERE refnum = ?"), {orNumber, refnum});
+    return {};
+}
+
+} // namespace
+
+void registerUserProcedures()
+{
+    add(QStringLiteral("RADIOLOGY..spRadio_SearcRadioUsers"), 2, searchRadioUsers);
+    add(QStringLiteral("RADIOLOGY..spRadio_SaveUserRights"), 4, saveUserRights);
+    add(QStringLiteral("RADIOLOGY..spRadio_GetSavedUserRights"), 1, getSavedUserRights);
+    add(QStringLiteral("Radiology..sp_Radiology_Search_User"), 6, searchUser);
+    add(QStringLiteral("Radiology..spRadio_BackEntry"), 2, backEntry);
+}
+
+} // namespace HospitalDb::Procs

@@ -1,0 +1,88 @@
+#include "frmStandBy.h"
+
+#include "ColorScheme.h"
+#include "CurrentUser.h"
+#include "Globals.h"
+
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmStandBy::frmStandBy(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmStandBy"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    m_title = new QLabel(QStringLiteral("SYSTEM IDLE Auto-Lock"), this);
+    m_title->setObjectName(QStringLiteral("Label1"));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+    layout->addWidget(m_title);
+    auto *mode = new QLabel(QStringLiteral("STAND-BY MODE"), this);
+    mode->setObjectName(QStringLiteral("Label2"));
+    mode->setAlignment(Qt::AlignCenter);
+    layout->addWidget(mode);
+    m_user = new QLabel(this);
+    m_user->setObjectName(QStringLiteral("lblUser"));
+    layout->addWidget(m_user);
+    auto *buttons = new QHBoxLayout;
+    const auto button = [this, buttons](const char *name, const char *caption, void (frmStandBy::*click)()) {
+        auto *b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, click);
+        buttons->addWidget(b);
+    };
+    button("cmdOK", "&Unlock", &frmStandBy::cmdOK_Click);
+    button("cmdChangeUser", "&Log Out", &frmStandBy::cmdChangeUser_Click);
+    button("cmdExit", "&Exit Program", &frmStandBy::cmdExit_Click);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint());
+    Form_Load();
+}
+
+void frmStandBy::Form_Load()
+{
+    if (ColorScheme::enabled()) {
+        ColorScheme::paintBackground(this, ColorScheme::read(ColorScheme::BackKey, ColorScheme::DefaultBack));
+        const qint32 band = ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand);
+        const qint32 other = ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther);
+        for (QLabel *label : {m_title, m_user}) {
+            ColorScheme::paintBackground(label, band);
+            ColorScheme::paintText(label, other);
+        }
+    }
+    const QString initial = G().gCurrentUser ? G().gCurrentUser->Initial() : QString();
+    m_user->setText(QStringLiteral("Current User Initials: ") + initial);
+}
+
+void frmStandBy::cmdOK_Click()
+{
+    CurrentUser *user = G().gCurrentUser.get();
+    if (!user)
+        return;
+    const QString code = user->employeecode();
+    if (!code.isEmpty() && user->ValidateUserID(code) == code)
+        done(Unlocked);
+}
+
+void frmStandBy::cmdChangeUser_Click()
+{
+    done(LogOut);
+}
+
+void frmStandBy::cmdExit_Click()
+{
+    done(ExitProgram);
+}
+
+void frmStandBy::keyPressEvent(QKeyEvent *event)
+{
+    // Esc does not leave the lock.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+// The stand-by window that covers the locked main window: the same user unlocks it by proving
+// identity, or logs out, or ends the program.
+class frmStandBy : public QDialog
+{
+    Q_OBJECT
+public:
+    // How the window closed.
+    enum Outcome { Unlocked = 1, LogOut = 2, ExitProgram = 3 };
+
+    explicit frmStandBy(QWidget *parent = nullptr);
+
+    void Form_Load();
+    void cmdOK_Click();
+    void cmdChangeUser_Click();
+    void cmdExit_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QLabel *m_title;
+    QLabel *m_user;
+};

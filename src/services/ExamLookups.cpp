@@ -1,0 +1,110 @@
+#include "ExamLookups.h"
+
+#include "Departments.h"
+#include "Globals.h"
+#include "SqlConnection.h"
+
+namespace {
+double amount(const Rows &row, QStringView column)
+{
+    return row.text(0, column).toDouble();
+}
+
+// The interpretation table a department code reads; codes are compared exactly.
+QString InterpretationTable(const QString &departmentCode)
+{
+    static const QList<std::pair<QStringList, QString>> tables{
+        {{QStringLiteral("US")}, QStringLiteral("tbULInterpretation")},
+        {{QStringLiteral("XR")}, QStringLiteral("tbXRInterpretation")},
+        {{QStringLiteral("CT")}, QStringLiteral("tbCTInterpretation")},
+        {{QStringLiteral("MI"), QStringLiteral("MS"), QStringLiteral("RI"), QStringLiteral("MR")},
+         QStringLiteral("tbMRIInterpretation")},
+        {{QStringLiteral("MM"), QStringLiteral("MG")}, QStringLiteral("tbMMInterpretation")},
+        {{QStringLiteral("WC"), QStringLiteral("PG"), QStringLiteral("O1"), QStringLiteral("WH")},
+         QStringLiteral("tbOBInterpretation")},
+        {{QStringLiteral("NU")}, QStringLiteral("tbNUInterpretation")},
+    };
+    for (const auto &[codes, table] : tables) {
+        if (codes.contains(departmentCode))
+            return table;
+    }
+    return QStringLiteral("tbInterpretationTempMaster");
+}
+} // namespace
+
+void clsLoadExam::LoadExam(const QString &examCode)
+{
+    const Rows row = CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_LoadExamEntry"),
+                                                  {G().gRevenueID, examCode});
+    Found = !row.isEmpty();
+    if (!Found) {
+        m_fixRate = false;
+        return;
+    }
+    ExamID = row.text(0, u"ExamID");
+    Exam = row.text(0, u"Exam");
+    SectionID = row.text(0, u"SectionID");
+    Section = row.text(0, u"Section");
+    RateA = amount(row, u"RateA");
+    RateB = amount(row, u"RateB");
+    RateC = amount(row, u"RateC");
+    RateD = amount(row, u"RateD");
+    RateE = amount(row, u"RateE");
+    Status = row.text(0, u"Status");
+    Classification = row.isNull(0, u"Classification") ? QStringLiteral("A") : row.text(0, u"Classification");
+    m_fixRate = row.text(0, u"FixRate") != QLatin1String("N");
+    ReportGroup = row.text(0, u"ReportGroup");
+    ReportGroupName = row.text(0, u"ReportGroupName");
+}
+
+namespace ModFunc {
+
+clsLoadExam &SharedExam()
+{
+    std::unique_ptr<clsLoadExam> &exam = G().gLoadExam;
+    if (!exam)
+        exam = std::make_unique<clsLoadExam>();
+    return *exam;
+}
+
+bool GetExamFixRate(const QString &examCode, const QString &)
+{
+    SharedExam().LoadExam(examCode);
+    return SharedExam().FixRate();
+}
+
+bool CheckSectionID(const QString &examCode)
+{
+    const Rows row = CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_CheckSectionID"), {examCode});
+    return !row.isEmpty() && row.text(0, u"SectionID") == QLatin1String("H");
+}
+
+QString SearchFileNumber(const QString &hospNum)
+{
+    return CurrentConnection()
+        .callProc(QStringLiteral("Radiology..spRadio_SearchFileNum"), {G().gRevenueID, QStringLiteral("2"), hospNum})
+        .first(u"FileNum");
+}
+
+QString GetExecutivePackage(const QString &admissionNum)
+{
+    return CurrentConnection()
+        .callProc(QStringLiteral("Build_File..sp_Build_GetExecutivePackage"), {admissionNum})
+        .first(u"Package");
+}
+
+QString GetExamEquipment(const QString &interpretationCode, const QString &departmentCode)
+{
+    const QString sql = QStringLiteral("SELECT Equipment FROM RADIOLOGY.%1 WHERE code = ?")
+                            .arg(InterpretationTable(departmentCode));
+    return CurrentConnection().query(sql, {interpretationCode}).first(u"Equipment");
+}
+
+bool LoadPendingRequestPatient(const QString &admissionNum)
+{
+    return !CurrentConnection()
+                .callProc(QStringLiteral("RADIOLOGY..spRadio_PendingRequestPatient"), {admissionNum, G().gRevenueID})
+                .isEmpty();
+}
+
+} // namespace ModFunc

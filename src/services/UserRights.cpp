@@ -1,0 +1,77 @@
+#include "UserRights.h"
+
+#include "CurrentUser.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "SqlConnection.h"
+
+UserRightFlags &UserRights()
+{
+    return G().gUserRights;
+}
+
+namespace ModFunc {
+
+QString GetUserSection(const QString &employeeCode)
+{
+    const Rows r = CurrentConnection().query(
+        QStringLiteral("SELECT RadioSectionID FROM RADIOLOGY.tbRadioUserRights WHERE EmployeeID = ?"),
+        {employeeCode.trimmed()});
+    return r.isEmpty() ? QString() : r.text(0, u"RadioSectionID");
+}
+
+QStringList SavedUserRights(const QString &employeeCode)
+{
+    const QString code = employeeCode.trimmed();
+    SqlConnection &c = CurrentConnection();
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = ?"), {code});
+    c.callProc(QStringLiteral("RADIOLOGY..spRadio_GetSavedUserRights"), {code});
+    const Rows r = c.query(QStringLiteral("SELECT RightsID FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = ?"),
+                           {code});
+    QStringList rights;
+    for (int i = 0; i < r.count(); ++i) {
+        const QString right = r.text(i, u"RightsID").trimmed();
+        if (!right.isEmpty())
+            rights << right;
+    }
+    return rights;
+}
+
+void DisableAllRights(RightsTarget *target)
+{
+    UserRightFlags &f = UserRights();
+    const QString section = f.gUserSectionID;
+    f = UserRightFlags{};
+    f.gUserSectionID = section;
+    if (target)
+        target->disableAllRights();
+}
+
+void ApplyUserRights(RightsTarget *target)
+{
+    const QString code = G().gCurrentUser ? G().gCurrentUser->employeecode().trimmed() : QString();
+    DisableAllRights(target);
+    UserRightFlags &f = UserRights();
+    f.gUserSectionID = GetUserSection(code);
+    const QStringList rights = SavedUserRights(code);
+    for (const QString &text : rights) {
+        // Only the plain numbers 1 to 43 are rights: "06" or "6a" grants nothing.
+        bool ok = false;
+        const int right = text.toInt(&ok);
+        if (!ok || QString::number(right) != text)
+            continue;
+        switch (right) {
+        case 6: f.gRightVerify = true; break;
+        case 36: f.gRightPastResults = true; break;
+        case 38: f.gRightPrintGrid = true; break;
+        case 39: f.gRightPrintResult = true; break;
+        case 41: f.gRightEmailResult = true; break;
+        default: break;
+        }
+        if (target)
+            target->grantRight(right);
+    }
+    f.gRightProfFeesReport = rights.contains(QStringLiteral("1"));
+}
+
+} // namespace ModFunc

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a window does with the user's rights: switch its guarded launchers off, and switch on
+// what one right grants.
+class RightsTarget
+{
+public:
+    virtual ~RightsTarget() = default;
+    virtual void disableAllRights() = 0;
+    virtual void grantRight(int right) = 0;
+};
+
+// The rights flags other windows consult before offering verification, printing, e-mailing
+// and older results.
+struct UserRightFlags {
+    QString gUserSectionID;
+    bool gRightVerify = false;
+    bool gRightPastResults = false;
+    bool gRightPrintGrid = false;
+    bool gRightPrintResult = false;
+    bool gRightEmailResult = false;
+    bool gRightProfFeesReport = false;
+};
+
+// The current user's flags, kept with the program-wide state.
+UserRightFlags &UserRights();
+
+namespace ModFunc {
+// The sections recorded for an employee in the rights table ("|1|2"), empty without a row.
+QString GetUserSection(const QString &employeeCode);
+// Rebuilds the employee's expanded rights and returns them in the order stored, trimmed,
+// without empty ones.
+QStringList SavedUserRights(const QString &employeeCode);
+// Clears the flags and switches the target's guarded launchers off.
+void DisableAllRights(RightsTarget *target);
+// Disables everything, then grants the current user's rights, one by one.
+void ApplyUserRights(RightsTarget *target);
+} // namespace ModFunc

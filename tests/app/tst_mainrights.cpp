@@ -1,0 +1,179 @@
+#include "TestDb.h"
+
+#include "Authorisation.h"
+#include "Globals.h"
+#include "MainRights.h"
+#include "SchemaPolling.h"
+#include "Settings.h"
+#include "UserRights.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QtTest>
+
+// The user's rights on the main window: what each right grants, what it needs, and what the
+// window enables of it while the windows behind most launchers are still to come.
+class TestMainRights : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void rightsOfUsers_data();
+    void rightsOfUsers();
+    void disableAllAfterApply();
+    void startUpAppliesTheUsersRights();
+
+private:
+    static QStringList grantedOf(const frmMain &main);
+};
+
+void TestMainRights::init()
+{
+    UserRights() = UserRightFlags{};
+}
+
+QStringList TestMainRights::grantedOf(const frmMain &main)
+{
+    QStringList names;
+    for (const QString &name : MainRights::guarded()) {
+        if (main.rights().granted(name))
+            names << name;
+    }
+    names.sort();
+    return names;
+}
+
+void TestMainRights::rightsOfUsers_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("charging");
+    QTest::addColumn<bool>("resultEntry");
+    QTest::addColumn<bool>("manualPosting");
+    QTest::addColumn<QStringList>("granted");
+    QTest::addColumn<QString>("flags"); // verify, past, grid, print, email, prof fees
+
+    QTest::newRow("no rights") << "CLERK01" << "" << true << true << true << QStringList{} << "000000";
+    QTest::newRow("charging clerk") << "CLERK01" << "|1|2|3|28" << true << false << false
+                                    << QStringList{"btnAssessment", "btnInRequest", "cmdCharge", "cmdMain1",
+                                                   "cmdReceivableEntry", "mnuAssessment", "mnuInPatient",
+                                                   "mnuOutPatient"}
+                                    << "000001";
+    QTest::newRow("charging rights on a workstation without charging")
+        << "CLERK01" << "|1|2|3|28|7" << false << false << false
+        << QStringList{"btnBorrow", "btnBorrowedFilmsStatus"} << "000001";
+    QTest::newRow("technologist") << "TECH01" << "|4|25|30|35|42" << true << true << false
+                                  << QStringList{"btnDischargePatient", "btnRequestStat", "cmdMain0", "cmdPendingReq",
+                                                 "mnuCancelResult", "mnuPendingRequest", "mnuResultEntry"}
+                                  << "000000";
+    QTest::newRow("result entry without the workstation flag")
+        << "TECH01" << "|4" << true << false << false << QStringList{} << "000000";
+    QTest::newRow("radiologist flags") << "RAD01" << "|6|36|38|39|41" << false << false << false << QStringList{}
+                                       << "111110";
+    QTest::newRow("blanks count, a leading zero does not")
+        << "RAD01" << "| 12 |06|014|5|8|99" << false << false << false << QStringList{"btnExam"} << "000000";
+    QTest::newRow("manual posting with the installation setting")
+        << "ADMIN01" << "|43" << false << false << true << QStringList{"btnRequestEntry"} << "000000";
+    QTest::newRow("manual posting without it") << "ADMIN01" << "|43" << false << false << false << QStringList{}
+                                               << "000000";
+}
+
+void TestMainRights::rightsOfUsers()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, stored);
+    QFETCH(bool, charging);
+    QFETCH(bool, resultEntry);
+    QFETCH(bool, manualPosting);
+    QFETCH(QStringList, granted);
+    QFETCH(QString, flags);
+    TestDb db;
+    db.open().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? WHERE EmployeeID = ?"),
+                      {stored, user});
+    QVERIFY(db.logIn(user));
+    frmMain main;
+    G().gRightCharging = charging;
+    G().gRightResultEntry = resultEntry;
+    G().gManualPostingEnabled = manualPosting;
+    ModFunc::ApplyUserRights();
+
+    QCOMPARE(grantedOf(main), granted);
+    const UserRightFlags &f = UserRights();
+    const QString actual = QString::number(f.gRightVerify) + QString::number(f.gRightPastResults)
+        + QString::number(f.gRightPrintGrid) + QString::number(f.gRightPrintResult)
+        + QString::number(f.gRightEmailResult) + QString::number(f.gRightProfFeesReport);
+    QCOMPARE(actual, flags);
+    QVERIFY(!f.gUserSectionID.isEmpty());
+
+    // Only the launchers of windows the program has are enabled by their rights.
+    const QStringList launchers{QStringLiteral("cmdMain1"), QStringLiteral("cmdUserlogs"),
+                                QStringLiteral("btnRequestEntry")};
+    for (const QString &name : MainRights::guarded()) {
+        const bool enabled = launchers.contains(name) && granted.contains(name);
+        if (auto *w = main.findChild<QWidget *>(name))
+            QCOMPARE(w->isEnabled(), enabled);
+        else
+            QCOMPARE(main.findChild<QAction *>(name)->isEnabled(), enabled);
+    }
+    auto *request = main.findChild<QPushButton *>(QStringLiteral("cmdMain1"));
+    QCOMPARE(request->text(), granted.contains("cmdMain1") ? QStringLiteral("Request") : QString());
+    auto *results = main.findChild<QPushButton *>(QStringLiteral("cmdMain0"));
+    QCOMPARE(results->text(), granted.contains("cmdMain0") ? QStringLiteral("Results") : QString());
+    QCOMPARE(main.findChild<QPushButton *>(QStringLiteral("btnRequestEntry"))->isHidden(),
+             !granted.contains("btnRequestEntry"));
+}
+
+void TestMainRights::disableAllAfterApply()
+{
+    TestDb db;
+    db.open().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|1|4|41|43' "
+                                     "WHERE EmployeeID = 'ADMIN01'"));
+    QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
+    frmMain main;
+    MainRights rights(&main, {QStringLiteral("cmdMain1")});
+    G().gRightCharging = true;
+    G().gRightResultEntry = true;
+    G().gManualPostingEnabled = true;
+    ModFunc::ApplyUserRights(&rights);
+    QVERIFY(main.findChild<QPushButton *>(QStringLiteral("cmdMain1"))->isEnabled());
+    QVERIFY(UserRights().gRightEmailResult);
+
+    ModFunc::DisableAllRights(&rights);
+    QVERIFY(!UserRights().gRightEmailResult);
+    QVERIFY(!UserRights().gRightProfFeesReport);
+    QVERIFY(!rights.holds(1));
+    QCOMPARE(main.findChild<QPushButton *>(QStringLiteral("cmdMain0"))->text(), QString());
+    QCOMPARE(main.findChild<QPushButton *>(QStringLiteral("cmdMain1"))->text(), QString());
+    QVERIFY(!main.findChild<QPushButton *>(QStringLiteral("cmdMain1"))->isEnabled());
+    // The manual-posting button once shown stays shown, only disabled.
+    QVERIFY(!main.findChild<QPushButton *>(QStringLiteral("btnRequestEntry"))->isHidden());
+    QVERIFY(!main.findChild<QPushButton *>(QStringLiteral("btnRequestEntry"))->isEnabled());
+}
+
+void TestMainRights::startUpAppliesTheUsersRights()
+{
+    TestDb db;
+    HospitalDb::pollingSchema(db.open());
+    SqlConnection c = db.open();
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioAccess"));
+    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadioAccess (WindowsUserName, ResultEntry, Charging, PrevResults) "
+                             "VALUES (?, '1', '1', '0')"),
+              {Settings::workstationUserName()});
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|1|7' WHERE EmployeeID = 'CLERK01'"));
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY2(!main.ended(), qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    QCOMPARE(grantedOf(main), (QStringList{"btnAssessment", "btnBorrow", "btnBorrowedFilmsStatus", "cmdMain1",
+                                           "mnuAssessment"}));
+    QCOMPARE(main.findChild<QPushButton *>(QStringLiteral("cmdMain1"))->text(), QStringLiteral("Request"));
+    for (const char *open : {"cmdMain1", "cmdMain2", "cmdLogOff", "cmdLock", "cmdExit"})
+        QVERIFY2(main.findChild<QPushButton *>(QLatin1String(open))->isEnabled(), open);
+    QVERIFY(main.findChild<QAction *>(QStringLiteral("mnuLock"))->isEnabled());
+}
+
+QTEST_MAIN(TestMainRights)
+#include "tst_mainrights.moc"

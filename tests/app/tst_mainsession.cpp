@@ -1,0 +1,339 @@
+#include "TestDb.h"
+
+#include "ClientUpdate.h"
+#include "Clock.h"
+#include "Components.h"
+#include "CurrentUser.h"
+#include "Globals.h"
+#include "LoginDialog.h"
+#include "MainRights.h"
+#include "SchemaPolling.h"
+#include "Settings.h"
+#include "frmMain.h"
+#include "frmStandBy.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+// A user's session in the main window: Log Off and the next user's log-in, the ways out of the
+// program, the idle lock and the client update.
+class TestMainSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void logOffAndLogInAsAnotherUser();
+    void logOffWithoutLogInEnds();
+    void exitPaths_data();
+    void exitPaths();
+    void idleLock_data();
+    void idleLock();
+    void unlock_data();
+    void unlock();
+    void logOutFromStandBy();
+    void clientUpdateIsWrittenNeverRun_data();
+    void clientUpdateIsWrittenNeverRun();
+
+private:
+    static void start(TestDb &db, frmMain &main, const QString &user);
+    static Rows logInRows(TestDb &db, const QString &user);
+};
+
+void TestMainSession::cleanup()
+{
+    Clock::setFixed({});
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestMainSession::start(TestDb &db, frmMain &main, const QString &user)
+{
+    HospitalDb::pollingSchema(db.open());
+    db.recordMessages();
+    db.answerLogIn(user);
+    main.Form_Load();
+    QVERIFY2(!main.ended(), qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+}
+
+Rows TestMainSession::logInRows(TestDb &db, const QString &user)
+{
+    return db.open().query(QStringLiteral("SELECT LogSequence, Remarks, LogOutDate FROM RADIOLOGY.tbRadiology_UserLogin "
+                                          "WHERE EmployeeID = ? ORDER BY LogSequence"),
+                           {user});
+}
+
+void TestMainSession::logOffAndLogInAsAnotherUser()
+{
+    TestDb db;
+    SqlConnection c = db.open();
+    // The technologist's first department is CT, whose settings differ from X-ray's.
+    c.execute(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'TECH01' AND OriginalDepartment IN "
+                             "(SELECT DeptNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'XR')"));
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET Bonzi = '0' WHERE RevenueID = 'XR'"));
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET Bonzi = '1' WHERE RevenueID = 'CT'"));
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|41|1' WHERE EmployeeID = 'CLERK01'"));
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|25' WHERE EmployeeID = 'TECH01'"));
+    frmMain main;
+    start(db, main, QStringLiteral("CLERK01"));
+    QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
+    QVERIFY(!G().gBonziEnabled);
+    QVERIFY(main.rights().holds(41));
+    SqlConnection *first = &G().gCurrentUser->SQLConnection();
+    QVERIFY(G().gListDrugs->connection() == first);
+
+    db.answerLogIn(QStringLiteral("TECH01"));
+    main.cmdLogOff_Click();
+    QVERIFY(!main.ended());
+    QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("TECH01"));
+    QCOMPARE(G().gLogUserCode, QStringLiteral("TECH01"));
+    QCOMPARE(logInRows(db, QStringLiteral("TECH01")).count(), 1);
+    // The new department's settings row, section title and caption.
+    QCOMPARE(G().gRevenueID, QStringLiteral("CT"));
+    QCOMPARE(G().gSectionName, QStringLiteral("C.T. SCAN SECTION"));
+    QVERIFY(main.windowTitle().contains(QStringLiteral(" : C.T. SCAN SECTION v.")));
+    QVERIFY(G().gBonziEnabled);
+    // The previous user's rights are gone, the new user's are in force.
+    QVERIFY(!main.rights().holds(41));
+    QVERIFY(main.rights().holds(25));
+    // Every component created at start-up works on the new connection.
+    SqlConnection *now = &G().gCurrentUser->SQLConnection();
+    QVERIFY(now->isOpen());
+    for (const Component *component :
+         std::initializer_list<const Component *>{G().gListDrugs.get(), G().gDrugSearch.get(), G().gRadioSearch.get(),
+                                                  G().gICDSearch.get(), G().gUserCheck.get(), G().gPatientSearch.get(),
+                                                  G().gCodeSearch.get()})
+        QVERIFY2(component->connection() == now, qPrintable(component->progId()));
+    QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive());
+    QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
+    QVERIFY(db.messages().isEmpty());
+}
+
+void TestMainSession::logOffWithoutLogInEnds()
+{
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("CLERK01"));
+    Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
+    main.cmdLogOff_Click();
+    QVERIFY(main.ended());
+    QVERIFY(!main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive());
+}
+
+void TestMainSession::exitPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<bool>("loggedOut");
+    QTest::newRow("Exit button, Yes") << "button yes" << true << false;
+    QTest::newRow("Exit button, No") << "button no" << false << false;
+    QTest::newRow("Esc clicks Exit") << "button esc" << true << false;
+    QTest::newRow("Exit menu") << "menu" << true << true;
+    QTest::newRow("close box") << "close" << true << true;
+}
+
+void TestMainSession::exitPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, ended);
+    QFETCH(bool, loggedOut);
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("CLERK01"));
+    db.recordMessages([&path](const Ui::MsgBoxCall &) { return path == QLatin1String("button no") ? Ui::No : Ui::Yes; });
+    if (path == QLatin1String("button esc")) {
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTest::keyClick(&main, Qt::Key_Escape);
+    } else if (path.startsWith(QLatin1String("button"))) {
+        main.cmdExit_Click();
+    } else if (path == QLatin1String("menu")) {
+        main.mnuExit_Click();
+    } else {
+        main.close();
+    }
+    QCOMPARE(main.ended(), ended);
+    if (path.startsWith(QLatin1String("button"))) {
+        QCOMPARE(db.messageTexts(), QStringList{"Want to Exit Program?"});
+        QCOMPARE(db.messages().at(0).style, int(Ui::YesNo | Ui::Question));
+        QCOMPARE(db.messages().at(0).title, QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer"));
+    }
+    QCOMPARE(main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive(), !ended);
+    const Rows rows = logInRows(db, QStringLiteral("CLERK01"));
+    QCOMPARE(rows.text(rows.count() - 1, u"Remarks").endsWith(QStringLiteral("Exit REprogram;")), loggedOut);
+    QCOMPARE(!rows.text(rows.count() - 1, u"LogOutDate").isEmpty(), loggedOut);
+}
+
+void TestMainSession::idleLock_data()
+{
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QList<int>>("ticks");     // seconds after the last input
+    QTest::addColumn<QStringList>("captions"); // lblCaption after each tick
+    QTest::addColumn<QList<int>>("locksAfter"); // locks counted after each tick
+    QTest::newRow("no idle time") << "0" << QList<int>{10, 4000} << QStringList{"", ""} << QList<int>{0, 0};
+    QTest::newRow("half a minute") << "0.5" << QList<int>{29, 30} << QStringList{"29", "30"} << QList<int>{0, 1};
+    // After the unlock at 32 seconds the count starts again from there.
+    QTest::newRow("a missed second still locks") << "0.5" << QList<int>{29, 32, 45, 62}
+                                                 << QStringList{"29", "32", "13", "30"} << QList<int>{0, 1, 1, 2};
+    QTest::newRow("digit grouping") << "20" << QList<int>{1199, 1200} << QStringList{"1,199", "1,200"}
+                                    << QList<int>{0, 1};
+    QTest::newRow("not a number") << "soon" << QList<int>{4000} << QStringList{""} << QList<int>{0};
+}
+
+void TestMainSession::idleLock()
+{
+    QFETCH(QString, minutes);
+    QFETCH(QList<int>, ticks);
+    QFETCH(QStringList, captions);
+    QFETCH(QList<int>, locksAfter);
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("CLERK01"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    int locks = 0;
+    Ui::setModalResponder([&locks, &main](QDialog *dialog) {
+        if (!qobject_cast<frmStandBy *>(dialog))
+            return int(QDialog::Rejected);
+        ++locks;
+        // Locked: the timers are stopped and the menu item carries its check mark.
+        if (main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive()
+            || !main.findChild<QAction *>(QStringLiteral("mnuLock"))->isChecked())
+            return -1;
+        return int(frmStandBy::Unlocked);
+    });
+    G().gIdleLockMinutes = minutes;
+    const QDateTime input = QDateTime::currentDateTime();
+    Clock::setFixed(input);
+    main.noteInput();
+    auto *caption = main.findChild<QLabel *>(QStringLiteral("lblCaption"));
+    for (int i = 0; i < ticks.size(); ++i) {
+        Clock::setFixed(input.addSecs(ticks.at(i)));
+        main.tmrIdle_Timer();
+        QCOMPARE(caption->text(), captions.at(i));
+        QCOMPARE(locks, locksAfter.at(i));
+    }
+    QVERIFY(!main.findChild<QAction *>(QStringLiteral("mnuLock"))->isChecked());
+}
+
+void TestMainSession::unlock_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("keys"); // Ctrl+Shift+L instead of the Lock button
+    QTest::addColumn<bool>("unlocked");
+    QTest::newRow("the same user") << TestDb::password() << false << true;
+    QTest::newRow("another person") << "another person's password" << false << false;
+    QTest::newRow("the same user, locked by the keys") << TestDb::password() << true << true;
+}
+
+void TestMainSession::unlock()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, keys);
+    QFETCH(bool, unlocked);
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("CLERK01"));
+    QString standByUser;
+    int standByResult = -1;
+    bool pollingWhileLocked = false;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        if (auto *login = qobject_cast<LoginDialog *>(dialog)) {
+            login->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(password);
+            login->cmdOK_Click();
+            return login->result();
+        }
+        auto *standBy = qobject_cast<frmStandBy *>(dialog);
+        if (!standBy)
+            return int(QDialog::Rejected);
+        standByUser = standBy->findChild<QLabel *>(QStringLiteral("lblUser"))->text();
+        pollingWhileLocked = main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive();
+        standBy->cmdOK_Click();
+        standByResult = standBy->result();
+        // Still locked: the person leaves the program from the stand-by window.
+        return standByResult == frmStandBy::Unlocked ? standByResult : int(frmStandBy::ExitProgram);
+    });
+    if (keys)
+        QTest::keyClick(&main, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    else
+        main.cmdLock_Click();
+    QCOMPARE(pollingWhileLocked, keys);
+    QCOMPARE(standByUser, QStringLiteral("Current User Initials: ") + G().gCurrentUser->Initial());
+    QCOMPARE(standByResult == frmStandBy::Unlocked, unlocked);
+    QCOMPARE(main.ended(), !unlocked);
+    QCOMPARE(main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive(), unlocked);
+    // Leaving from the stand-by window writes no log-out.
+    const Rows rows = logInRows(db, QStringLiteral("CLERK01"));
+    QVERIFY(rows.text(rows.count() - 1, u"LogOutDate").isEmpty());
+}
+
+void TestMainSession::logOutFromStandBy()
+{
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("CLERK01"));
+    db.answerLogIn(QStringLiteral("TECH01"), [](QDialog *dialog) {
+        return qobject_cast<frmStandBy *>(dialog) ? int(frmStandBy::LogOut) : int(QDialog::Rejected);
+    });
+    main.mnuLock_Click();
+    QVERIFY(!main.ended());
+    QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("TECH01"));
+    QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
+}
+
+void TestMainSession::clientUpdateIsWrittenNeverRun_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("available") << "1" << true;
+    QTest::newRow("blank before the 1") << " 1" << false;
+    QTest::newRow("Y") << "Y" << false;
+}
+
+void TestMainSession::clientUpdateIsWrittenNeverRun()
+{
+    QFETCH(QString, flag);
+    QFETCH(bool, written);
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("CLERK01"));
+    QTemporaryDir program;
+    Settings::setProgramFolder(program.path());
+    const QString marker = QDir(program.path()).filePath(QStringLiteral("ran"));
+    SqlConnection c = db.open();
+    c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET isDAVUpdateAvail = ?"), {flag});
+    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tblBatchLineCodes (lineNumber, lineCode) VALUES (2, ?)"),
+              {QStringLiteral("touch ") + marker});
+    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tblBatchLineCodes (lineNumber, lineCode) VALUES (1, 'copy X{date}')"));
+    const QString serverDate = c.serverNow().date().toString(QStringLiteral("MM.dd.yyyy"));
+
+    db.recordMessages([](const Ui::MsgBoxCall &) { return Ui::Yes; });
+    main.cmdExit_Click();
+    QVERIFY(main.ended());
+    const QString batch = QDir(program.path()).filePath(QStringLiteral("tmpDAVUpdate.Bat"));
+    QCOMPARE(QFileInfo::exists(batch), written);
+    QVERIFY(!QFileInfo::exists(marker));
+    if (!written) {
+        QCOMPARE(db.messageTexts().size(), 1);
+        return;
+    }
+    QFile file(batch);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("copy X_") + serverDate
+                                                    + QStringLiteral(".exe /c /i /q /h /r /k /y\r\nF\r\ntouch ")
+                                                    + marker + QStringLiteral("\r\n"));
+    QCOMPARE(db.messageTexts().size(), 2);
+    QVERIFY(db.messageTexts().at(1).contains(batch));
+    QVERIFY(db.messageTexts().at(1).contains(QStringLiteral("were not run")));
+
+    // No lines: an empty file, which replaces the one before.
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tblBatchLineCodes"));
+    QCOMPARE(ModFunc::WriteClientUpdate(program.path()), batch);
+    QCOMPARE(QFileInfo(batch).size(), 0);
+}
+
+QTEST_MAIN(TestMainSession)
+#include "tst_mainsession.moc"
