@@ -17,6 +17,7 @@ void registerProcedures()
     Procs::registerVerificationProcedures();
     Procs::registerUserProcedures();
     Procs::registerLookupProcedures2();
+    Procs::registerPickerProcedures();
 }
 
 QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &password)

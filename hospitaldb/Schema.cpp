@@ -2,6 +2,7 @@
 
 #include "RadError.h"
 #include "SchemaLookups.h"
+#include "SchemaPickers.h"
 #include "SchemaPolling.h"
 #include "SchemaReports.h"
 #include "SchemaSecurity.h"
@@ -186,7 +187,7 @@ void version1(const SqlConnection &c)
 // never changes, a change is a new step.
 const QList<std::function<void(const SqlConnection &)>> &steps()
 {
-    static const QList<std::function<void(const SqlConnection &)>> list{version1, servicesSchema, reportsSchema, securitySchema, lookupsSchema, pollingSchema};
+    static const QList<std::function<void(const SqlConnection &)>> list{version1, servicesSchema, reportsSchema, securitySchema, lookupsSchema, pollingSchema, pickersSchema};
     return list;
 }
 

@@ -14,6 +14,7 @@ void registerPollingProcedures();     // waiting work the main window announces
 void registerVerificationProcedures(); // password checks, program access settings
 void registerUserProcedures();        // employee search, user rights, user logs, back-log posting
 void registerLookupProcedures2();     // exam, patient-class, account and fee lookups of the charging windows
+void registerPickerProcedures();      // request and result pick lists, repeated ward orders
 
 // Registers a procedure whose arguments all arrive as text: a missing or null argument is
 // empty text, never a database null.

@@ -1,0 +1,21 @@
+#include "SchemaPickers.h"
+
+#include "SchemaWriter.h"
+#include "SqlConnection.h"
+
+namespace HospitalDb {
+
+void pickersSchema(const SqlConnection &c)
+{
+    const SchemaWriter w(c);
+    const QString items = QStringLiteral("STATION.tbNurseRequestItems");
+    if (w.tableExists(items))
+        return;
+    // ProcessDate stays null until the department has processed the item.
+    w.table(items,
+        QStringLiteral("ItemRequestID AUTOID, IdNum TEXT, ItemID TEXT, DepartmentID TEXT, RequestDate TEXT, "
+                       "ProcessDate TEXT"),
+        {}, { QStringLiteral("IdNum, ItemID, DepartmentID") });
+}
+
+} // namespace HospitalDb

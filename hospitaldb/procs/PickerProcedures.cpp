@@ -1,0 +1,75 @@
+#include "Procedures.h"
+
+#include "SqlConnection.h"
+#include "Vb.h"
+
+namespace HospitalDb::Procs {
+namespace {
+
+// Patients whose hospital number is the search text or whose "LAST, FIRST" name starts with it.
+Rows requestMaster(const SqlConnection &c, const QStringList &args)
+{
+    const QString search = key(args.at(0)).trimmed();
+    return c.query(
+        QStringLiteral("SELECT HospNum, LastName, FirstName, MiddleName FROM PATIENT_DATA.tbMaster "
+                       "WHERE HospNum = ? OR UPPER(COALESCE(LastName, '') || ', ' || "
+                       "COALESCE(FirstName, '')) LIKE ? ORDER BY LastName, FirstName, HospNum LIMIT 500"),
+        { search, search.toUpper() + QLatin1Char('%') });
+}
+
+// The patient's requests in the department, the latest first.
+Rows requestFile(const SqlConnection &c, const QStringList &args)
+{
+    return c.query(QStringLiteral("SELECT RequestNum, TransDate, ItemID, Description, Status "
+                                  "FROM RADIOLOGY.tbRadiologyRequests WHERE HospNum = ? AND RevenueID = ? "
+                                  "ORDER BY TransDate DESC, RequestNum DESC"),
+        { key(args.at(0)), key(args.at(1)) });
+}
+
+// The patient's results in the department; a radiologist code keeps only that reader's results.
+Rows resultFile(const SqlConnection &c, const QStringList &args)
+{
+    const QString radCode = key(args.at(2)).trimmed();
+    return c.query(QStringLiteral("SELECT r.RequestNum, q.TransDate, q.Description, r.RadCode "
+                                  "FROM RADIOLOGY.tbRadiologyResults r JOIN RADIOLOGY.tbRadiologyRequests q "
+                                  "ON q.RequestNum = r.RequestNum AND q.RevenueID = r.RevenueID "
+                                  "WHERE q.HospNum = ? AND r.RevenueID = ? "
+                                  "AND (? = '' OR r.RadCode = ? OR r.RadCode2 = ?) "
+                                  "ORDER BY q.TransDate DESC, r.RequestNum DESC"),
+        { key(args.at(0)), key(args.at(1)), radCode, radCode, radCode });
+}
+
+// The item still waiting in the station's orders for the patient and department.
+Rows checkExamStatus(const SqlConnection &c, const QStringList &args)
+{
+    return c.query(
+        QStringLiteral("SELECT RequestDate FROM STATION.tbNurseRequestItems "
+                       "WHERE IdNum = ? AND ItemID = ? AND DepartmentID = ? AND ProcessDate IS NULL "
+                       "ORDER BY RequestDate DESC LIMIT 1"),
+        { key(args.at(0)), key(args.at(1)), key(args.at(2)) });
+}
+
+// The item processed for the patient and department today (server date).
+Rows checkExamPosted(const SqlConnection &c, const QStringList &args)
+{
+    const QDate today = c.serverNow().date();
+    return c.query(
+        QStringLiteral("SELECT ProcessDate AS processdate FROM STATION.tbNurseRequestItems "
+                       "WHERE IdNum = ? AND ItemID = ? AND DepartmentID = ? "
+                       "AND ProcessDate >= ? AND ProcessDate < ? ORDER BY ProcessDate DESC LIMIT 1"),
+        { key(args.at(0)), key(args.at(1)), key(args.at(2)), Vb::FormatIso(today.startOfDay()),
+            Vb::FormatIso(today.addDays(1).startOfDay()) });
+}
+
+} // namespace
+
+void registerPickerProcedures()
+{
+    add(QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), 1, requestMaster);
+    add(QStringLiteral("RADIOLOGY..spRadio_RequestFile"), 2, requestFile);
+    add(QStringLiteral("RADIOLOGY..spRadio_ResultFile"), 3, resultFile);
+    add(QStringLiteral("STATION..Nurse_CheckExamStatus"), 3, checkExamStatus);
+    add(QStringLiteral("STATION..Nurse_CheckExam_Posted"), 3, checkExamPosted);
+}
+
+} // namespace HospitalDb::Procs

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QPushButton;
+class QTableWidget;
+class QWidget;
+class Rows;
+
+namespace ModFunc {
+// Lets the user find a patient in the request master list (starting with `searchText`) and
+// then pick one of the patient's results; the result code, or empty text when cancelled.
+QString PickResultFile(const QString &searchText);
+// As above with the patient's requests; the request number, or empty text.
+QString PickRequest();
+// Whether the ward's order must leave out the item: asked when the item is still requested,
+// or was processed today, for the same registration number and department.
+bool ConfirmRepeatNurseExam(
+    const QString &registrationNumber, const QString &itemCode, const QString &departmentCode);
+bool ConfirmRepeatPostedExam(
+    const QString &registrationNumber, const QString &itemCode, const QString &departmentCode);
+} // namespace ModFunc
+
+// The grid and buttons the three pick lists share.
+namespace PickList {
+QTableWidget *makeGrid(QWidget *window);
+QPushButton *makeButton(const QString &caption, const char *name);
+void fill(QTableWidget *grid, const Rows &rows);
+// Runs `choose` on a double-click and on Enter in the grid.
+void onChoose(QTableWidget *grid, QWidget *window, const std::function<void()> &choose);
+} // namespace PickList

@@ -1,0 +1,346 @@
+#include "AdminFixture.h"
+
+#include "Pickers.h"
+#include "frmRequestFile.h"
+#include "frmRequestMaster.h"
+#include "frmResultsFile.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace AdminFixture;
+
+namespace {
+
+QString addRequest(TestDb &db, const QString &refnum, const QString &hospNum, const QString &revenueID,
+    const QString &transDate)
+{
+    const SqlConnection &c = db.connection();
+    c.execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, HospNum, RevenueID, TransDate, "
+                       "Description) VALUES (?, ?, ?, ?, ?)"),
+        { refnum, hospNum, revenueID, transDate, QStringLiteral("Exam ") + refnum });
+    return c
+        .scalar(QStringLiteral("SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ?"),
+            { refnum })
+        .toString();
+}
+
+void addResult(TestDb &db, const QString &requestNum, const QString &radCode)
+{
+    db.connection().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyResults (RequestNum, RevenueID, RadCode) "
+                       "VALUES (?, 'XR', ?)"),
+        { requestNum.toLongLong(), radCode });
+}
+
+// Two patients; the first has two X-ray requests (one read by R1, one by R2) and an
+// ultrasound request, the second has none.
+struct Patients
+{
+    QString xr1, xr2, us;
+};
+
+Patients addPatients(TestDb &db)
+{
+    const SqlConnection &c = db.connection();
+    const QString sql = QStringLiteral(
+        "INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES (?, ?, ?, ?)");
+    c.execute(sql,
+        { QStringLiteral("P-9001"), QStringLiteral("REYES"), QStringLiteral("MARIA"),
+            QStringLiteral("LUZ") });
+    c.execute(
+        sql, { QStringLiteral("P-9002"), QStringLiteral("REYES"), QStringLiteral("MARIO"), QVariant() });
+    Patients p;
+    p.xr1 = addRequest(db, QStringLiteral("PK-1"), QStringLiteral("P-9001"), QStringLiteral("XR"),
+        QStringLiteral("2026-11-01 08:00:00"));
+    p.xr2 = addRequest(db, QStringLiteral("PK-2"), QStringLiteral("P-9001"), QStringLiteral("XR"),
+        QStringLiteral("2026-11-02 08:00:00"));
+    p.us = addRequest(db, QStringLiteral("PK-3"), QStringLiteral("P-9001"), QStringLiteral("US"),
+        QStringLiteral("2026-11-03 08:00:00"));
+    addResult(db, p.xr1, QStringLiteral("R1"));
+    addResult(db, p.xr2, QStringLiteral("R2"));
+    return p;
+}
+
+QTableWidget *grid(QDialog *d)
+{
+    return child<QTableWidget>(*d, QStringLiteral("grdList"));
+}
+
+QStringList firstColumn(QDialog *d)
+{
+    QStringList values;
+    for (int r = 0; r < grid(d)->rowCount(); ++r)
+        values << grid(d)->item(r, 0)->text();
+    return values;
+}
+
+bool chooseRow(QDialog *d, const QString &code)
+{
+    const int row = int(firstColumn(d).indexOf(code));
+    if (row < 0)
+        return false;
+    grid(d)->setCurrentCell(row, 0);
+    return true;
+}
+
+// Answers the master list: searches for `search` (when set), types the radiologist code and
+// picks `hospNum`, or closes it when `hospNum` is empty.
+void answerMaster(frmRequestMaster *m, const QString &search, const QString &radCode, const QString &hospNum)
+{
+    if (!search.isNull()) {
+        child<QLineEdit>(*m, QStringLiteral("txtSearch"))->setText(search);
+        m->cmdSearch_Click();
+    }
+    child<QLineEdit>(*m, QStringLiteral("txtRadCode"))->setText(radCode);
+    if (hospNum.isEmpty() || !chooseRow(m, hospNum))
+        m->cmdClose_Click();
+    else
+        m->cmdSelect_Click();
+}
+
+} // namespace
+
+class TestPickers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Ui::setModalResponder({}); }
+    void pickRequest_data();
+    void pickRequest();
+    void pickResultFile();
+    void resultListWithoutResultsOffersNoSelect();
+    void masterListKeepsItsPlacement();
+    void repeatedWardOrder_data();
+    void repeatedWardOrder();
+};
+
+void TestPickers::pickRequest_data()
+{
+    QTest::addColumn<QString>("masterPick");
+    QTest::addColumn<QString>("requestPick"); // "first", "second" or empty for Close
+    QTest::addColumn<QString>("expected"); // "first", "second" or empty
+    QTest::addColumn<int>("windowsShown");
+    QTest::newRow("request picked") << "P-9001"
+                                    << "first"
+                                    << "first" << 2;
+    QTest::newRow("other request picked") << "P-9001"
+                                          << "second"
+                                          << "second" << 2;
+    QTest::newRow("master list closed") << ""
+                                        << "first"
+                                        << "" << 1;
+    QTest::newRow("request list closed") << "P-9001"
+                                         << ""
+                                         << "" << 2;
+}
+
+void TestPickers::pickRequest()
+{
+    QFETCH(QString, masterPick);
+    QFETCH(QString, requestPick);
+    QFETCH(QString, expected);
+    QFETCH(int, windowsShown);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    const Patients p = addPatients(db);
+    const auto code = [&p](const QString &which) {
+        return which == QLatin1String("first") ? p.xr1 : which == QLatin1String("second") ? p.xr2 : QString();
+    };
+
+    QStringList shown;
+    QStringList listed;
+    QString name;
+    bool searchedOnLoad = false;
+    Ui::setModalResponder([&](QDialog *d) -> int {
+        shown << d->objectName();
+        if (auto *m = qobject_cast<frmRequestMaster *>(d)) {
+            searchedOnLoad = !firstColumn(m).isEmpty();
+            answerMaster(m, QStringLiteral("reyes"), {}, masterPick);
+        } else if (auto *r = qobject_cast<frmRequestFile *>(d)) {
+            listed = firstColumn(r);
+            name = child<QLabel>(*r, QStringLiteral("lblName"))->text();
+            if (requestPick.isEmpty() || !chooseRow(r, code(requestPick)))
+                r->cmdClose_Click();
+            else
+                r->cmdSelect_Click();
+        }
+        return d->result();
+    });
+
+    QCOMPARE(ModFunc::PickRequest(), code(expected));
+    QVERIFY(!searchedOnLoad);
+    QCOMPARE(shown.size(), windowsShown);
+    QCOMPARE(shown.first(), QStringLiteral("frmRequestMaster"));
+    if (windowsShown == 2) {
+        QCOMPARE(shown.last(), QStringLiteral("frmRequestFile"));
+        QCOMPARE(name, QStringLiteral("REYES, MARIA LUZ"));
+        // Only the department's requests, the latest first.
+        QCOMPARE(listed, (QStringList { p.xr2, p.xr1 }));
+    }
+}
+
+void TestPickers::pickResultFile()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    const Patients p = addPatients(db);
+
+    QStringList masterRows;
+    QStringList results;
+    QString name, title, search, otherName;
+    Ui::setModalResponder([&](QDialog *d) -> int {
+        if (auto *m = qobject_cast<frmRequestMaster *>(d)) {
+            title = m->windowTitle();
+            search = child<QLineEdit>(*m, QStringLiteral("txtSearch"))->text();
+            masterRows = firstColumn(m);
+            answerMaster(m, QString(), QStringLiteral("R2"), QStringLiteral("P-9002"));
+            otherName = m->RecordName;
+            answerMaster(m, QString(), QStringLiteral("R2"), QStringLiteral("P-9001"));
+        } else if (auto *r = qobject_cast<frmResultsFile *>(d)) {
+            results = firstColumn(r);
+            name = child<QLabel>(*r, QStringLiteral("lblName"))->text();
+            QTest::keyClick(grid(r), Qt::Key_Return);
+        }
+        return d->result();
+    });
+
+    QCOMPARE(ModFunc::PickResultFile(QStringLiteral("Reyes, Mari")), p.xr2);
+    QCOMPARE(title, QString());
+    QCOMPARE(search, QStringLiteral("Reyes, Mari"));
+    // The second patient has no middle name: no trailing blank.
+    QCOMPARE(otherName, QStringLiteral("REYES, MARIO"));
+    // The search ran as the list loaded, on the name's start.
+    QCOMPARE(masterRows, (QStringList { QStringLiteral("P-9001"), QStringLiteral("P-9002") }));
+    QCOMPARE(name, QStringLiteral("REYES, MARIA LUZ"));
+    QCOMPARE(results, QStringList { p.xr2 }); // only the radiologist's own result
+
+    // A hospital number finds the patient too, and a double-click chooses.
+    frmRequestMaster master;
+    master.SearchCriteria = QStringLiteral("P-9002");
+    master.Form_Load();
+    QCOMPARE(firstColumn(&master), QStringList { QStringLiteral("P-9002") });
+    emit grid(&master)->cellDoubleClicked(0, 0);
+    QVERIFY(master.Valid);
+    QCOMPARE(master.ResultCode, QStringLiteral("P-9002"));
+}
+
+void TestPickers::resultListWithoutResultsOffersNoSelect()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    addPatients(db);
+    frmResultsFile results;
+    results.HospNum = QStringLiteral("P-9001");
+    results.RadCode = QStringLiteral("R9");
+    results.Form_Load();
+    QCOMPARE(grid(&results)->rowCount(), 0);
+    QVERIFY(!child<QPushButton>(results, QStringLiteral("cmdSelect"))->isEnabled());
+    QTest::keyClick(grid(&results), Qt::Key_Return);
+    results.cmdSelect_Click();
+    QVERIFY(!results.Valid);
+    QVERIFY(results.ResultCode.isEmpty());
+}
+
+void TestPickers::masterListKeepsItsPlacement()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    {
+        frmRequestMaster master;
+        master.Form_Load();
+        master.resize(700, 500);
+        master.cmdClose_Click();
+        QVERIFY(!master.Valid);
+    }
+    frmRequestMaster again;
+    again.Form_Load();
+    QCOMPARE(again.size(), QSize(700, 500));
+}
+
+void TestPickers::repeatedWardOrder_data()
+{
+    QTest::addColumn<QString>("pending"); // request date of an unprocessed order, or empty
+    QTest::addColumn<bool>("postedToday");
+    QTest::addColumn<int>("requestedAnswer");
+    QTest::addColumn<int>("postedAnswer");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("nothing earlier") << "" << false << 0 << 0 << 0 << true;
+    QTest::newRow("requested, Cancel") << "2026-12-01 09:05:00" << true << int(Ui::Cancel) << 0 << 1 << false;
+    QTest::newRow("requested, OK") << "2026-12-01 09:05:00" << false << int(Ui::OK) << 0 << 1 << true;
+    QTest::newRow("requested, OK, posted, No")
+        << "2026-12-01 09:05:00" << true << int(Ui::OK) << int(Ui::No) << 2 << false;
+    QTest::newRow("posted, No") << "" << true << 0 << int(Ui::No) << 1 << false;
+    QTest::newRow("posted, Yes") << "" << true << 0 << int(Ui::Yes) << 1 << true;
+}
+
+// As the order windows combine the two questions.
+void TestPickers::repeatedWardOrder()
+{
+    QFETCH(QString, pending);
+    QFETCH(bool, postedToday);
+    QFETCH(int, requestedAnswer);
+    QFETCH(int, postedAnswer);
+    QFETCH(int, questions);
+    QFETCH(bool, added);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    const SqlConnection &c = db.connection();
+    const QString insert
+        = QStringLiteral("INSERT INTO STATION.tbNurseRequestItems (IdNum, ItemID, DepartmentID, "
+                         "RequestDate, ProcessDate) VALUES (?, ?, ?, ?, ?)");
+    const QDate today = c.serverNow().date();
+    const QString processed = today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:30:00");
+    if (!pending.isEmpty())
+        c.execute(insert,
+            { QStringLiteral("ADM-1"), QStringLiteral("MED-7"), QStringLiteral("PH"), pending, QVariant() });
+    if (postedToday)
+        c.execute(insert,
+            { QStringLiteral("ADM-1"), QStringLiteral("MED-7"), QStringLiteral("PH"), processed, processed });
+    // None of these concern the order: processed yesterday, another item, another department,
+    // another patient.
+    c.execute(insert,
+        { QStringLiteral("ADM-1"), QStringLiteral("MED-7"), QStringLiteral("PH"),
+            QStringLiteral("2020-01-01 08:00:00"),
+            today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59") });
+    c.execute(insert,
+        { QStringLiteral("ADM-1"), QStringLiteral("MED-8"), QStringLiteral("PH"), pending, QVariant() });
+    c.execute(insert,
+        { QStringLiteral("ADM-1"), QStringLiteral("MED-7"), QStringLiteral("CS"), processed, processed });
+    c.execute(insert,
+        { QStringLiteral("ADM-2"), QStringLiteral("MED-7"), QStringLiteral("PH"), pending, QVariant() });
+
+    const QString requestedText
+        = QStringLiteral(" The Item is already requested at 12/1/2026 9:05:00 AM. Do you want to proceed? ");
+    const QString postedText = QStringLiteral("This Request has been PROCCESSED TODAY AT ")
+        + QStringLiteral("%1/%2/%3 8:30:00 AM").arg(today.month()).arg(today.day()).arg(today.year())
+        + QStringLiteral("! Do you wish to REPEAT it ?");
+    db.recordMessages([&](const Ui::MsgBoxCall &call) {
+        return call.text == requestedText ? requestedAnswer : postedAnswer;
+    });
+
+    const QString reg = QStringLiteral(" ADM-1 "), item = QStringLiteral(" MED-7"),
+                  dept = QStringLiteral("PH ");
+    const bool isAdded = !ModFunc::ConfirmRepeatNurseExam(reg, item, dept)
+        && !ModFunc::ConfirmRepeatPostedExam(reg, item, dept);
+    QCOMPARE(isAdded, added);
+    QCOMPARE(db.messages().size(), questions);
+    for (const Ui::MsgBoxCall &call : db.messages()) {
+        QCOMPARE(call.title, QStringLiteral("Message "));
+        if (call.text == requestedText)
+            QCOMPARE(call.style, int(Ui::OKCancel));
+        else {
+            QCOMPARE(call.text, postedText);
+            QCOMPARE(call.style, int(Ui::YesNo | Ui::Critical));
+        }
+    }
+    if (!pending.isEmpty())
+        QCOMPARE(db.messages().first().text, requestedText);
+}
+
+QTEST_MAIN(TestPickers)
+#include "tst_pickers.moc"
