@@ -18,6 +18,7 @@ void registerProcedures()
     Procs::registerUserProcedures();
     Procs::registerLookupProcedures2();
     Procs::registerPickerProcedures();
+    Procs::registerPatientSearchProcedures();
 }
 
 QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &password)

@@ -15,6 +15,7 @@ void registerVerificationProcedures(); // password checks, program access settin
 void registerUserProcedures();        // employee search, user rights, user logs, back-log posting
 void registerLookupProcedures2();     // exam, patient-class, account and fee lookups of the charging windows
 void registerPickerProcedures();      // request and result pick lists, repeated ward orders
+void registerPatientSearchProcedures(); // earlier patients of a department, by number or name
 
 // Registers a procedure whose arguments all arrive as text: a missing or null argument is
 // empty text, never a database null.

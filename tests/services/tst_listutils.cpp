@@ -3,6 +3,7 @@
 #include "ElapseTimer.h"
 #include "Globals.h"
 #include "frmHelp.h"
+#include "frmShow.h"
 #include "KeyFilters.h"
 #include "ListWindows.h"
 #include "Settings.h"
@@ -21,6 +22,7 @@ class TestListUtils : public QObject
     Q_OBJECT
 
 private slots:
+    void pictureWindowClosesAfterOneSecond();
     void init();
     void cleanup();
     void upperKey_data();
@@ -396,6 +398,19 @@ void TestListUtils::shortcutKeysInTheColourScheme()
     QCOMPARE(help.shpBand->palette().color(QPalette::Window), QColor(0x99, 0x66, 0x33));
     QCOMPARE(help.shpBand->palette().color(QPalette::WindowText), QColor(0x99, 0x66, 0x33));
     QCOMPARE(help.lblHeading->palette().color(QPalette::WindowText), QColor(0xFF, 0x00, 0x00));
+}
+
+void TestListUtils::pictureWindowClosesAfterOneSecond()
+{
+    frmShow show;
+    QCOMPARE(show.size(), QSize(455, 205));
+    QVERIFY(show.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(!show.timer()->isActive());
+    show.show();
+    QVERIFY(show.timer()->isActive());
+    QCOMPARE(show.timer()->interval(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!show.isVisible(), 3000);
+    QVERIFY(!show.timer()->isActive());
 }
 
 QTEST_MAIN(TestListUtils)
