@@ -1028,6 +1028,17 @@ void frmMain::TimerLightAppt_Timer()
         setBackColour(appoint, cycle.at((at + 1) % cycle.size()));
 }
 
+void frmMain::lblHoliday_DblClick()
+{
+    if (Ui::MsgBox(QStringLiteral("Do you want to disable Holiday Mark-up?"), Ui::Question | Ui::YesNo,
+                   Ui::appTitle())
+        != Ui::Yes)
+        return;
+    G().gHolidayToday = false;
+    m_lblHoliday->setVisible(false);
+    m_tmrHolidayNotice->stop();
+}
+
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -1039,6 +1050,10 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         break;
     default:
         break;
+    }
+    if (watched == m_lblHoliday && event->type() == QEvent::MouseButtonDblClick) {
+        lblHoliday_DblClick();
+        return true;
     }
     if (event->type() == QEvent::Enter) {
         const QVariant index = watched->property("cmdMainIndex");

@@ -62,6 +62,7 @@ public:
     // Idle lock.
     void cmdLock_Click();
     void cmdUserRights_Click();
+    void lblHoliday_DblClick();
     void cmdUserlogs_Click();
     void btnRequestEntry_Click();
     void mnuLock_Click();

@@ -1,4 +1,5 @@
 #include "HospitalDb.h"
+#include "frmListPrevPatients.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Radiology Information System"));
     HospitalDb::registerProcedures();
+    installPrevPatientsPicker();
 
     frmMain main;
     main.Form_Load();

@@ -55,6 +55,31 @@ void clsFunction::SaveRequestItems(const QString &strRequestnum, const QString &
     }
 }
 
+bool clsFunction::GetPatient(const QString &patientType, QString &searchText)
+{
+    for (;;) {
+        const Rows found = CurrentConnection().callProc(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
+                                                        {G().gRevenueID, patientType, QStringLiteral("2"), searchText});
+        if (!found.isEmpty()) {
+            HospNum = found.text(0, u"HospNum");
+            IdNum = found.text(0, u"IdNum");
+            RoomID = found.text(0, u"RoomID");
+            AccountNum = found.text(0, u"AccountNum");
+            FullName = found.text(0, u"FullName");
+            LastName = found.text(0, u"LastName");
+            FirstName = found.text(0, u"FirstName");
+            MiddleName = found.text(0, u"MiddleName");
+            RequestDoctor = found.text(0, u"RequestDoctor");
+            Age = found.text(0, u"Age");
+            return true;
+        }
+        const QString picked = PickPreviousPatient ? PickPreviousPatient(patientType, searchText) : QString();
+        if (picked.isEmpty())
+            return false;
+        searchText = picked;
+    }
+}
+
 QString clsFunction::Get_InventoryType(const QString &locationID) const
 {
     return CurrentConnection()

@@ -316,8 +316,23 @@ void TestStartup::holiday()
     QCOMPARE(G().gHolidayToday, holiday);
     auto *label = main.findChild<QLabel *>(QStringLiteral("lblHoliday"));
     QCOMPARE(!label->isHidden(), holiday);
-    if (holiday)
-        QCOMPARE(label->text(), QStringLiteral("Today is Founders Day 0."));
+    if (!holiday)
+        return;
+    QCOMPARE(label->text(), QStringLiteral("Today is Founders Day 0."));
+
+    // A double-click asks before it switches the holiday mark-up off.
+    int answer = Ui::No;
+    db.recordMessages([&answer](const Ui::MsgBoxCall &) { return answer; });
+    main.lblHoliday_DblClick();
+    QVERIFY(G().gHolidayToday);
+    QVERIFY(!label->isHidden());
+    answer = Ui::Yes;
+    main.lblHoliday_DblClick();
+    QCOMPARE(db.messageTexts(), QStringList(2, QStringLiteral("Do you want to disable Holiday Mark-up?")));
+    QCOMPARE(db.messages().at(0).style, int(Ui::Question | Ui::YesNo));
+    QVERIFY(!G().gHolidayToday);
+    QVERIFY(label->isHidden());
+    QVERIFY(!main.findChild<QTimer *>(QStringLiteral("tmrHolidayNotice"))->isActive());
 }
 
 void TestStartup::doctorIdentityKeepsCancelResultCaption_data()

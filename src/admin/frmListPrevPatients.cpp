@@ -1,0 +1,102 @@
+#include "frmListPrevPatients.h"
+
+#include "Departments.h"
+#include "Globals.h"
+#include "Pickers.h"
+#include "RadError.h"
+#include "SharedFunctions.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+frmListPrevPatients::frmListPrevPatients(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmListPrevPatients"));
+    m_txtSearch = new QLineEdit;
+    m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    auto *cmdSearch = PickList::makeButton(QStringLiteral("Search"), "cmdSearch");
+    m_grdList = PickList::makeGrid(this);
+    auto *cmdSelect = PickList::makeButton(QStringLiteral("Select"), "cmdSelect");
+    auto *cmdCancel = PickList::makeButton(QStringLiteral("Cancel"), "cmdCancel");
+
+    auto *layout = new QVBoxLayout(this);
+    auto *search = new QHBoxLayout;
+    search->addWidget(m_txtSearch);
+    search->addWidget(cmdSearch);
+    layout->addLayout(search);
+    layout->addWidget(m_grdList);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSelect);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+    resize(700, 400);
+
+    connect(m_txtSearch, &QLineEdit::returnPressed, this, [this] { cmdSearch_Click(); });
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    PickList::onChoose(m_grdList, this, [this] { cmdSelect_Click(); });
+}
+
+void frmListPrevPatients::Form_Load()
+{
+    Idnumber.clear();
+    m_txtSearch->setText(SearchString);
+    cmdSearch_Click();
+}
+
+void frmListPrevPatients::cmdSearch_Click()
+{
+    try {
+        PickList::fill(m_grdList,
+            CurrentConnection().callProc(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
+                { G().gRevenueID, Patient_Type, QString::number(POption), m_txtSearch->text() }));
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description());
+    }
+}
+
+void frmListPrevPatients::cmdSelect_Click()
+{
+    int column = m_grdList->columnCount() - 1;
+    while (column >= 0
+        && m_grdList->horizontalHeaderItem(column)->text().compare(QLatin1String("IdNum"), Qt::CaseInsensitive) != 0)
+        --column;
+    const int row = m_grdList->currentRow();
+    if (row < 0 || column < 0 || !m_grdList->item(row, column))
+        return;
+    Idnumber = m_grdList->item(row, column)->text().trimmed();
+    accept();
+}
+
+void frmListPrevPatients::cmdCancel_Click()
+{
+    Idnumber.clear();
+    clsFunction &holder = gPatientHolder();
+    holder.AccountNum.clear();
+    holder.HospNum.clear();
+    holder.IdNum.clear();
+    holder.RoomID.clear();
+    holder.FullName.clear();
+    reject();
+}
+
+void installPrevPatientsPicker()
+{
+    clsFunction::PickPreviousPatient = [](const QString &patientType, const QString &searchText) {
+        frmListPrevPatients list;
+        list.Patient_Type = patientType;
+        list.POption = 1;
+        list.SearchString = searchText;
+        list.Form_Load();
+        Ui::ShowModal(&list);
+        return list.Idnumber;
+    };
+}
