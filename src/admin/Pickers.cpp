@@ -9,10 +9,14 @@
 #include "frmRequestMaster.h"
 #include "frmResultsFile.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -165,6 +169,35 @@ void onChoose(QTableWidget *grid, QWidget *window, const std::function<void()> &
 {
     QObject::connect(grid, &QTableWidget::cellDoubleClicked, window, [choose] { choose(); });
     grid->installEventFilter(new EnterChooses(grid, choose));
+}
+
+PatientList makePatientList(QDialog *window, const std::function<void()> &select,
+                            const std::function<void()> &close)
+{
+    PatientList list{new QLabel, makeGrid(window), makeButton(QStringLiteral("Select"), "cmdSelect")};
+    list.name->setObjectName(QStringLiteral("lblName"));
+    auto *cmdClose = makeButton(QStringLiteral("Close"), "cmdClose");
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(list.name);
+    layout->addWidget(list.grid);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(list.select);
+    buttons->addWidget(cmdClose);
+    layout->addLayout(buttons);
+    window->resize(600, 400);
+    QObject::connect(list.select, &QPushButton::clicked, window, [select] { select(); });
+    QObject::connect(cmdClose, &QPushButton::clicked, window, [close] { close(); });
+    onChoose(list.grid, window, select);
+    return list;
+}
+
+QString chosenCode(const QTableWidget *grid)
+{
+    const int row = grid->currentRow();
+    if (row < 0 || row >= grid->rowCount() || !grid->item(row, 0))
+        return {};
+    return grid->item(row, 0)->text().trimmed();
 }
 
 } // namespace PickList

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -29,4 +31,16 @@ QPushButton *makeButton(const QString &caption, const char *name);
 void fill(QTableWidget *grid, const Rows &rows);
 // Runs `choose` on a double-click and on Enter in the grid.
 void onChoose(QTableWidget *grid, QWidget *window, const std::function<void()> &choose);
+
+// A patient's pick list: the name label over the grid, Select and Close below. Select, a
+// double-click and Enter run `select`; Close runs `close`.
+struct PatientList {
+    QLabel *name;
+    QTableWidget *grid;
+    QPushButton *select;
+};
+PatientList makePatientList(QDialog *window, const std::function<void()> &select,
+                            const std::function<void()> &close);
+// The first column of the grid's current row, trimmed; empty text when no row is current.
+QString chosenCode(const QTableWidget *grid);
 } // namespace PickList

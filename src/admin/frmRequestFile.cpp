@@ -7,35 +7,18 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 frmRequestFile::frmRequestFile(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRequestFile"));
-    m_lblName = new QLabel;
-    m_lblName->setObjectName(QStringLiteral("lblName"));
-    m_grdList = PickList::makeGrid(this);
-    auto *cmdSelect = PickList::makeButton(QStringLiteral("Select"), "cmdSelect");
-    auto *cmdClose = PickList::makeButton(QStringLiteral("Close"), "cmdClose");
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_lblName);
-    layout->addWidget(m_grdList);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdClose);
-    layout->addLayout(buttons);
-    resize(600, 400);
-
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    PickList::onChoose(m_grdList, this, [this] { cmdSelect_Click(); });
+    const PickList::PatientList list = PickList::makePatientList(
+        this, [this] { cmdSelect_Click(); }, [this] { cmdClose_Click(); });
+    m_lblName = list.name;
+    m_grdList = list.grid;
 }
 
 void frmRequestFile::Form_Load()
@@ -53,10 +36,10 @@ void frmRequestFile::Form_Load()
 
 void frmRequestFile::cmdSelect_Click()
 {
-    const int row = m_grdList->currentRow();
-    if (row < 0 || row >= m_grdList->rowCount() || !m_grdList->item(row, 0))
+    const QString code = PickList::chosenCode(m_grdList);
+    if (code.isEmpty())
         return;
-    ResultCode = m_grdList->item(row, 0)->text().trimmed();
+    ResultCode = code;
     Valid = true;
     accept();
 }

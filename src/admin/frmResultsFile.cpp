@@ -7,35 +7,19 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 frmResultsFile::frmResultsFile(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmResultsFile"));
-    m_lblName = new QLabel;
-    m_lblName->setObjectName(QStringLiteral("lblName"));
-    m_grdList = PickList::makeGrid(this);
-    m_cmdSelect = PickList::makeButton(QStringLiteral("Select"), "cmdSelect");
-    auto *cmdClose = PickList::makeButton(QStringLiteral("Close"), "cmdClose");
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_lblName);
-    layout->addWidget(m_grdList);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cmdSelect);
-    buttons->addWidget(cmdClose);
-    layout->addLayout(buttons);
-    resize(600, 400);
-
-    connect(m_cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    PickList::onChoose(m_grdList, this, [this] { cmdSelect_Click(); });
+    const PickList::PatientList list = PickList::makePatientList(
+        this, [this] { cmdSelect_Click(); }, [this] { cmdClose_Click(); });
+    m_lblName = list.name;
+    m_grdList = list.grid;
+    m_cmdSelect = list.select;
 }
 
 // Select is offered only while there is a result to choose.
@@ -55,10 +39,10 @@ void frmResultsFile::Form_Load()
 
 void frmResultsFile::cmdSelect_Click()
 {
-    const int row = m_grdList->currentRow();
-    if (!m_cmdSelect->isEnabled() || row < 0 || row >= m_grdList->rowCount() || !m_grdList->item(row, 0))
+    const QString code = m_cmdSelect->isEnabled() ? PickList::chosenCode(m_grdList) : QString();
+    if (code.isEmpty())
         return;
-    ResultCode = m_grdList->item(row, 0)->text().trimmed();
+    ResultCode = code;
     Valid = true;
     accept();
 }

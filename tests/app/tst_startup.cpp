@@ -422,19 +422,19 @@ void TestStartup::userWindowsNeedSystemSettings()
     });
     frmMain main;
     main.Form_Load();
-    if (button == QLatin1String("cmdUserRights"))
-        main.cmdUserRights_Click();
-    else
-        main.cmdUserlogs_Click();
+    const auto click = [&main, &button] {
+        if (button == QLatin1String("cmdUserRights"))
+            main.cmdUserRights_Click();
+        else
+            main.cmdUserlogs_Click();
+    };
+    click();
     QCOMPARE(db.messageTexts(), QStringList{"Access Denied!"});
     QCOMPARE(db.messages().at(0).icon(), int(Ui::Exclamation));
     QVERIFY(opened.isEmpty());
 
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
-    if (button == QLatin1String("cmdUserRights"))
-        main.cmdUserRights_Click();
-    else
-        main.cmdUserlogs_Click();
+    click();
     QCOMPARE(opened, QStringList{window});
 }
 
