@@ -12,7 +12,8 @@
 
 namespace {
 
-struct Call {
+struct Call
+{
     const char *what;
     QString procedure;
     QStringList args;
@@ -31,18 +32,18 @@ QStringList settingsSave()
 
 const QList<Call> &calls()
 {
-    static const QList<Call> list{
-        {"read a department's settings row", QStringLiteral("RADIOLOGY..Sp_RadioSetup"), {"1", "XR"}},
-        {"save a department's settings row", QStringLiteral("RADIOLOGY..Sp_RadioSetup"), settingsSave()},
-        {"open a log-in row", QStringLiteral("Radiology..SP_Radiology_UserLogin"),
-         {"", "CLERK01", "LogIn:", "3/7/2024 2:05:09 PM", ""}},
-        {"append to the activity trail", QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"),
-         {"CLERK01", "Click Save; "}},
-        {"holidays of today", QStringLiteral("Radiology..CheckIfHoliday"), {}},
-        {"doctor's name", QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), {"D0001"}},
-        {"patient with age", QStringLiteral("RADIOLOGY..spRadio_PatientInfo"), {"H00042"}},
-        {"patient class", QStringLiteral("RADIOLOGY..spRadio_CheckPatientClass"), {"OP00042"}},
-        {"used charge-slip numbers (3000)", QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"), {}},
+    static const QList<Call> list {
+        { "read a department's settings row", QStringLiteral("RADIOLOGY..Sp_RadioSetup"), { "1", "XR" } },
+        { "save a department's settings row", QStringLiteral("RADIOLOGY..Sp_RadioSetup"), settingsSave() },
+        { "open a log-in row", QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+            { "", "CLERK01", "LogIn:", "3/7/2024 2:05:09 PM", "" } },
+        { "append to the activity trail", QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"),
+            { "CLERK01", "Click Save; " } },
+        { "holidays of today", QStringLiteral("Radiology..CheckIfHoliday"), {} },
+        { "doctor's name", QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), { "D0001" } },
+        { "patient with age", QStringLiteral("RADIOLOGY..spRadio_PatientInfo"), { "H00042" } },
+        { "patient class", QStringLiteral("RADIOLOGY..spRadio_CheckPatientClass"), { "OP00042" } },
+        { "used charge-slip numbers (3000)", QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"), {} },
     };
     return list;
 }
@@ -52,16 +53,18 @@ void seed(const SqlConnection &c)
     Transaction t(c);
     for (int i = 0; i < 3000; ++i) {
         const QString hospNum = QStringLiteral("H%1").arg(i, 5, 10, QLatin1Char('0'));
-        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, TransDate, ItemID, RevenueID, "
-                                 "HospNum, Status) VALUES (?, ?, 'X001', 'XR', ?, 'X')"),
-                  {QStringLiteral("C%1X").arg(1000 + i), QStringLiteral("2024-03-07 10:00:00"), hospNum});
+        c.execute(
+            QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, TransDate, ItemID, RevenueID, "
+                           "HospNum, Status) VALUES (?, ?, 'X001', 'XR', ?, 'X')"),
+            { QStringLiteral("C%1X").arg(1000 + i), QStringLiteral("2024-03-07 10:00:00"), hospNum });
         if (i < 500) {
-            c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, BirthDate) "
-                                     "VALUES (?, 'Tan', 'Lea', '1990-05-17')"),
-                      {hospNum});
+            c.execute(
+                QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, BirthDate) "
+                               "VALUES (?, 'Tan', 'Lea', '1990-05-17')"),
+                { hospNum });
             c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, PatientClass) "
                                      "VALUES (?, ?, 'P')"),
-                      {QStringLiteral("OP%1").arg(i, 5, 10, QLatin1Char('0')), hospNum});
+                { QStringLiteral("OP%1").arg(i, 5, 10, QLatin1Char('0')), hospNum });
         }
     }
     t.commit();

@@ -5,7 +5,8 @@
 namespace HospitalDb {
 namespace {
 
-struct DemoExam {
+struct DemoExam
+{
     const char *revenueID;
     const char *itemID;
     const char *description;
@@ -14,21 +15,22 @@ struct DemoExam {
 };
 
 const DemoExam Exams[] = {
-    {"XR", "XR-CHEST-PA", "CHEST PA", 350, "N"},
-    {"XR", "XR-SKULL-AP", "SKULL AP/LAT", 520, "N"},
-    {"CT", "CT-BRAIN-PL", "CT BRAIN PLAIN", 4200, "Y"},
-    {"US", "US-WHOLE-AB", "WHOLE ABDOMEN ULTRASOUND", 1800, "N"},
-    {"MR", "MR-BRAIN-PL", "MRI BRAIN PLAIN", 9800, "Y"},
-    {"MM", "MM-BILATERAL", "BILATERAL MAMMOGRAPHY", 2100, "N"},
-    {"OB", "OB-PELVIC", "PELVIC ULTRASOUND", 1200, "N"},
-    {"NU", "NU-THYROID", "THYROID SCAN", 3500, "Y"},
+    { "XR", "XR-CHEST-PA", "CHEST PA", 350, "N" },
+    { "XR", "XR-SKULL-AP", "SKULL AP/LAT", 520, "N" },
+    { "CT", "CT-BRAIN-PL", "CT BRAIN PLAIN", 4200, "Y" },
+    { "US", "US-WHOLE-AB", "WHOLE ABDOMEN ULTRASOUND", 1800, "N" },
+    { "MR", "MR-BRAIN-PL", "MRI BRAIN PLAIN", 9800, "Y" },
+    { "MM", "MM-BILATERAL", "BILATERAL MAMMOGRAPHY", 2100, "N" },
+    { "OB", "OB-PELVIC", "PELVIC ULTRASOUND", 1200, "N" },
+    { "NU", "NU-THYROID", "THYROID SCAN", 3500, "Y" },
 };
 
 void loadExams(const SqlConnection &c)
 {
     for (const DemoExam &e : Exams) {
         // Rates rise by class; fees are a fixed share of the class A rate.
-        QVariantList values{QLatin1String(e.revenueID), QLatin1String(e.itemID), QLatin1String(e.description)};
+        QVariantList values { QLatin1String(e.revenueID), QLatin1String(e.itemID),
+            QLatin1String(e.description) };
         for (int i = 0; i < 5; ++i)
             values << e.rateA * (1 + 0.1 * i);
         for (int i = 0; i < 5; ++i)
@@ -36,47 +38,54 @@ void loadExams(const SqlConnection &c)
         for (int i = 0; i < 5; ++i)
             values << e.rateA * 0.15;
         values << QLatin1String(e.fixRate);
-        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, "
-                                 "RateA, RateB, RateC, RateD, RateE, ReaderFeeA, ReaderFeeB, ReaderFeeC, ReaderFeeD, "
-                                 "ReaderFeeE, ProfFeeA, ProfFeeB, ProfFeeC, ProfFeeD, ProfFeeE, FixRate, "
-                                 "Classification, isFreeItem, ChargeCount, isEmailCharge) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A', '0', 0, '0')"),
-                  values);
+        c.execute(QStringLiteral(
+                      "INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, "
+                      "RateA, RateB, RateC, RateD, RateE, ReaderFeeA, ReaderFeeB, ReaderFeeC, ReaderFeeD, "
+                      "ReaderFeeE, ProfFeeA, ProfFeeB, ProfFeeC, ProfFeeD, ProfFeeE, FixRate, "
+                      "Classification, isFreeItem, ChargeCount, isEmailCharge) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A', '0', 0, '0')"),
+            values);
     }
 }
 
 void loadPatients(const SqlConnection &c)
 {
-    for (const auto &[room, roomClass] : {std::pair{"W-201", "A"}, std::pair{"P-305", "C"}, std::pair{"ICU-02", "E"}})
+    for (const auto &[room, roomClass] :
+        { std::pair { "W-201", "A" }, std::pair { "P-305", "C" }, std::pair { "ICU-02", "E" } })
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID) VALUES (?, ?)"),
-                  {QLatin1String(room), QLatin1String(roomClass)});
+            { QLatin1String(room), QLatin1String(roomClass) });
     const char *const people[][6] = {
-        {"0000101", "DELA ROSA", "MARIBEL", "SANTOS", "F", "1979-04-12 00:00:00"},
-        {"0000102", "VILLANUEVA", "ERNESTO", "CRUZ", "M", "1962-11-03 00:00:00"},
-        {"0000103", "OCAMPO", "LIZA", "REYES", "F", "1994-07-28 00:00:00"},
+        { "0000101", "DELA ROSA", "MARIBEL", "SANTOS", "F", "1979-04-12 00:00:00" },
+        { "0000102", "VILLANUEVA", "ERNESTO", "CRUZ", "M", "1962-11-03 00:00:00" },
+        { "0000103", "OCAMPO", "LIZA", "REYES", "F", "1994-07-28 00:00:00" },
     };
     for (const auto &p : people)
-        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, "
-                                 "BirthDate, XRayNum) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {QLatin1String(p[0]), QLatin1String(p[1]), QLatin1String(p[2]), QLatin1String(p[3]),
-                   QLatin1String(p[4]), QLatin1String(p[5]), QStringLiteral("X-") + QLatin1String(p[0]).right(3)});
+        c.execute(QStringLiteral(
+                      "INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, "
+                      "BirthDate, XRayNum) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            { QLatin1String(p[0]), QLatin1String(p[1]), QLatin1String(p[2]), QLatin1String(p[3]),
+                QLatin1String(p[4]), QLatin1String(p[5]),
+                QStringLiteral("X-") + QLatin1String(p[0]).right(3) });
     // Two admissions (one in intensive care) and one out-patient visit.
     const char *const admissions[][5] = {
-        {"240001", "0000101", "W-201", "2W", "P"},
-        {"240002", "0000102", "ICU-02", "ICU", "S"},
+        { "240001", "0000101", "W-201", "2W", "P" },
+        { "240002", "0000102", "ICU-02", "ICU", "S" },
     };
     for (const auto &a : admissions) {
-        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbPatient (IDNum, HospNum, RoomID, StationID, PatientClass) "
-                                 "VALUES (?, ?, ?, ?, ?)"),
-                  {QLatin1String(a[0]), QLatin1String(a[1]), QLatin1String(a[2]), QLatin1String(a[3]),
-                   QLatin1String(a[4])});
-        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbPatient2 (IDNum, AdmissionTypeID) VALUES (?, ?)"),
-                  {QLatin1String(a[0]), QStringLiteral("REG")});
+        c.execute(QStringLiteral(
+                      "INSERT INTO PATIENT_DATA.tbPatient (IDNum, HospNum, RoomID, StationID, PatientClass) "
+                      "VALUES (?, ?, ?, ?, ?)"),
+            { QLatin1String(a[0]), QLatin1String(a[1]), QLatin1String(a[2]), QLatin1String(a[3]),
+                QLatin1String(a[4]) });
+        c.execute(
+            QStringLiteral("INSERT INTO PATIENT_DATA.tbPatient2 (IDNum, AdmissionTypeID) VALUES (?, ?)"),
+            { QLatin1String(a[0]), QStringLiteral("REG") });
     }
-    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, OPDStatus, Parvisa, PatientClass) "
-                             "VALUES (?, ?, ?, ?, ?)"),
-              {QStringLiteral("O24-0001"), QStringLiteral("0000103"), QStringLiteral("ER"), QStringLiteral("0"),
-               QStringLiteral("P")});
+    c.execute(QStringLiteral(
+                  "INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, OPDStatus, Parvisa, PatientClass) "
+                  "VALUES (?, ?, ?, ?, ?)"),
+        { QStringLiteral("O24-0001"), QStringLiteral("0000103"), QStringLiteral("ER"), QStringLiteral("0"),
+            QStringLiteral("P") });
 }
 
 } // namespace

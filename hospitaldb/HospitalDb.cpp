@@ -38,7 +38,8 @@ QList<DemoUser> createEmbedded(const QString &folder, bool demo, const QString &
     return create(SqlConnection::openEmbedded(folder), demo, password);
 }
 
-QList<DemoUser> createOnServer(const SqlConnection::ServerSettings &server, bool demo, const QString &password)
+QList<DemoUser> createOnServer(
+    const SqlConnection::ServerSettings &server, bool demo, const QString &password)
 {
     return create(SqlConnection::openServer(server), demo, password);
 }

@@ -18,11 +18,12 @@ void createOrUpgradeSchema(const SqlConnection &c);
 int schemaVersion(const SqlConnection &c); // 0 for an empty database
 int currentSchemaVersion();
 
-struct DemoUser {
+struct DemoUser
+{
     QString employeeCode;
     QString name;
-    QString role;      // clerk, technologist, radiologist, administrator
-    QString password;  // as set, so the tool can print it once
+    QString role; // clerk, technologist, radiologist, administrator
+    QString password; // as set, so the tool can print it once
 };
 
 // Fills a database (schema already created) with the demo institution, sections, settings and
@@ -36,6 +37,7 @@ QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &passwor
 // The same for the embedded database in `folder` (made when missing).
 QList<DemoUser> createEmbedded(const QString &folder, bool demo, const QString &password = {});
 // The same for the nine schemas in an existing database of a PostgreSQL server.
-QList<DemoUser> createOnServer(const SqlConnection::ServerSettings &server, bool demo, const QString &password = {});
+QList<DemoUser> createOnServer(
+    const SqlConnection::ServerSettings &server, bool demo, const QString &password = {});
 
 } // namespace HospitalDb

@@ -13,21 +13,22 @@ void pollingSchema(const SqlConnection &c)
             w.table(name, columns, {}, indexes);
     };
     table(QStringLiteral("STATION.tbNurseCommunicationFile"),
-          QStringLiteral("RequestNum AUTOID, IdNum TEXT, RevenueID TEXT, RequestDate TEXT, Status TEXT"),
-          {QStringLiteral("RevenueID, Status")});
+        QStringLiteral("RequestNum AUTOID, IdNum TEXT, RevenueID TEXT, RequestDate TEXT, Status TEXT"),
+        { QStringLiteral("RevenueID, Status") });
     table(QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile"),
-          QStringLiteral("CommID AUTOID, IdNum TEXT, RevenueID TEXT, RequestDate TEXT, Printed TEXT, Prepaid TEXT, "
-                         "Processed TEXT"),
-          {QStringLiteral("RevenueID")});
+        QStringLiteral(
+            "CommID AUTOID, IdNum TEXT, RevenueID TEXT, RequestDate TEXT, Printed TEXT, Prepaid TEXT, "
+            "Processed TEXT"),
+        { QStringLiteral("RevenueID") });
     table(QStringLiteral("RADIOLOGY.tbRadioSchedule"),
-          QStringLiteral("SequenceNum AUTOID, IDNum TEXT, RevenueID TEXT, ScheduleDate TEXT, Status TEXT"),
-          {QStringLiteral("RevenueID, ScheduleDate")});
+        QStringLiteral("SequenceNum AUTOID, IDNum TEXT, RevenueID TEXT, ScheduleDate TEXT, Status TEXT"),
+        { QStringLiteral("RevenueID, ScheduleDate") });
     table(QStringLiteral("STATION.tbNurseDischargeNotice"),
-          QStringLiteral("NoticeID AUTOID, IdNum TEXT, RevenueID TEXT, NoticeDate TEXT, Cleared TEXT"),
-          {QStringLiteral("RevenueID")});
+        QStringLiteral("NoticeID AUTOID, IdNum TEXT, RevenueID TEXT, NoticeDate TEXT, Cleared TEXT"),
+        { QStringLiteral("RevenueID") });
     table(QStringLiteral("RADIOLOGY.tbUltraAppointment"),
-          QStringLiteral("AppointmentID AUTOID, IdNum TEXT, RevenueID TEXT, AppointmentDate TEXT, Status TEXT"),
-          {QStringLiteral("RevenueID, AppointmentDate")});
+        QStringLiteral("AppointmentID AUTOID, IdNum TEXT, RevenueID TEXT, AppointmentDate TEXT, Status TEXT"),
+        { QStringLiteral("RevenueID, AppointmentDate") });
 }
 
 } // namespace HospitalDb

@@ -10,12 +10,12 @@ void servicesSchema(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     w.table(QStringLiteral("RADIOLOGY.tbRadioSecuritySettings"),
-            QStringLiteral("SettingName TEXT NOT NULL, SettingValue TEXT"), QStringLiteral("SettingName"));
+        QStringLiteral("SettingName TEXT NOT NULL, SettingValue TEXT"), QStringLiteral("SettingName"));
     // The installation's password cipher key; the enciphered passwords already in use were made
     // with this one.
     c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadioSecuritySettings (SettingName, SettingValue) "
                              "VALUES (?, ?)"),
-              {QStringLiteral("PasswordCipherKey"), QStringLiteral("QUILMADEXTONV")});
+        { QStringLiteral("PasswordCipherKey"), QStringLiteral("QUILMADEXTONV") });
     for (const Section &s : sections())
         w.addColumn(QStringLiteral("RADIOLOGY.") + s.resultTable, QStringLiteral("VerifyByID TEXT"));
 }

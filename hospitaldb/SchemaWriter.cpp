@@ -4,7 +4,8 @@
 #include "SqlConnection.h"
 
 namespace {
-struct QualifiedName {
+struct QualifiedName
+{
     QString database;
     QString table;
 };
@@ -12,8 +13,9 @@ struct QualifiedName {
 QualifiedName split(const QString &qualifiedName)
 {
     const int dot = qualifiedName.indexOf(QLatin1Char('.'));
-    const QualifiedName n{qualifiedName.left(dot), qualifiedName.mid(dot + 1)};
-    if (dot <= 0 || !SqlConnection::isPlainIdentifier(n.database) || !SqlConnection::isPlainIdentifier(n.table))
+    const QualifiedName n { qualifiedName.left(dot), qualifiedName.mid(dot + 1) };
+    if (dot <= 0 || !SqlConnection::isPlainIdentifier(n.database)
+        || !SqlConnection::isPlainIdentifier(n.table))
         throw DbError(QStringLiteral("Invalid object name '%1'.").arg(qualifiedName));
     return n;
 }
@@ -33,9 +35,10 @@ void SchemaWriter::createDatabases() const
         return;
     for (const QString &name : SqlConnection::databaseNames())
         m_c.execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + name);
-    m_c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TableName %2 NOT NULL, ColumnName %2 NOT NULL, "
-                               "PRIMARY KEY (TableName, ColumnName))")
-                    .arg(SqlConnection::spellingTable(), m_c.textType()));
+    m_c.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TableName %2 NOT NULL, ColumnName %2 NOT NULL, "
+                       "PRIMARY KEY (TableName, ColumnName))")
+            .arg(SqlConnection::spellingTable(), m_c.textType()));
 }
 
 QString SchemaWriter::columnSql(const QString &column) const
@@ -68,12 +71,12 @@ void SchemaWriter::keepSpellings(const QString &qualifiedName, const QStringList
     }
     m_c.execute(QStringLiteral("INSERT INTO %1 (TableName, ColumnName) VALUES %2 ON CONFLICT DO NOTHING")
                     .arg(SqlConnection::spellingTable(), rows.join(QStringLiteral(", "))),
-                binds);
+        binds);
     m_c.forgetColumnSpellings();
 }
 
 void SchemaWriter::table(const QString &qualifiedName, const QString &columns, const QString &primaryKey,
-                         const QStringList &indexes) const
+    const QStringList &indexes) const
 {
     split(qualifiedName);
     QStringList parts;
@@ -91,8 +94,9 @@ void SchemaWriter::table(const QString &qualifiedName, const QString &columns, c
 void SchemaWriter::addColumn(const QString &qualifiedName, const QString &column) const
 {
     split(qualifiedName);
-    m_c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualifiedName, columnSql(column.trimmed())));
-    keepSpellings(qualifiedName, {column.trimmed()});
+    m_c.execute(
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualifiedName, columnSql(column.trimmed())));
+    keepSpellings(qualifiedName, { column.trimmed() });
 }
 
 void SchemaWriter::index(const QString &qualifiedName, const QString &columns) const
@@ -118,12 +122,12 @@ bool SchemaWriter::tableExists(const QString &qualifiedName) const
         return !m_c.query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
                                          "AND lower(name) = lower(?)")
                               .arg(n.database),
-                          {n.table})
+                       { n.table })
                     .isEmpty();
     }
     return !m_c.query(QStringLiteral("SELECT table_name FROM information_schema.tables "
                                      "WHERE table_schema = lower(?) AND table_name = lower(?)"),
-                      {n.database, n.table})
+                   { n.database, n.table })
                 .isEmpty();
 }
 

@@ -12,13 +12,16 @@ class SqlConnection;
 class SchemaWriter
 {
 public:
-    explicit SchemaWriter(const SqlConnection &c) : m_c(c) {}
+    explicit SchemaWriter(const SqlConnection &c)
+        : m_c(c)
+    {
+    }
 
     // Creates the schemas of the nine databases where the engine keeps them in one database.
     void createDatabases() const;
     // `qualifiedName` is DATABASE.table.
     void table(const QString &qualifiedName, const QString &columns, const QString &primaryKey = {},
-               const QStringList &indexes = {}) const;
+        const QStringList &indexes = {}) const;
     // Adds one column ("Name TYPE") to an existing table.
     void addColumn(const QString &qualifiedName, const QString &column) const;
     void index(const QString &qualifiedName, const QString &columns) const;

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QString>
 #include <QList>
+#include <QString>
 
 // The seven sections of the radiology department and the tables each keeps its requests,
 // results and result history in.
-struct Section {
+struct Section
+{
     QString revenueId;
     QString form;
     QString sectionName;

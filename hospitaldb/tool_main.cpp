@@ -11,8 +11,9 @@
 
 namespace {
 
-struct Options {
-    QString folder;                                      // the embedded database, or
+struct Options
+{
+    QString folder; // the embedded database, or
     std::optional<SqlConnection::ServerSettings> server; // a database on a PostgreSQL server
     bool demo = false;
     QString passwordVariable;
@@ -48,8 +49,8 @@ void printUsers(const QList<HospitalDb::DemoUser> &users, const Options &o)
         return;
     out << "Demo log-ins:\n";
     for (const HospitalDb::DemoUser &u : users) {
-        const QString password =
-            o.passwordVariable.isEmpty() ? u.password : QStringLiteral("(from %1)").arg(o.passwordVariable);
+        const QString password
+            = o.passwordVariable.isEmpty() ? u.password : QStringLiteral("(from %1)").arg(o.passwordVariable);
         out << QStringLiteral("  %1  %2  %3\n").arg(u.employeeCode, -8).arg(u.role, -14).arg(password);
     }
     out << "The administrator's password also opens the out-patient access password gate.\n";
@@ -63,8 +64,9 @@ void registerWorkstation(const SqlConnection &c)
 {
     const QString name = Settings::workstationUserName();
     c.callProc(QStringLiteral("Radiology..Sp_RadioAccess"),
-               {QStringLiteral("1"), name, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")});
-    QTextStream(stdout) << QStringLiteral("Workstation %1 registered for result entry, charging and previous results.\n")
+        { QStringLiteral("1"), name, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1") });
+    QTextStream(stdout) << QStringLiteral(
+        "Workstation %1 registered for result entry, charging and previous results.\n")
                                .arg(name);
 }
 
@@ -92,28 +94,28 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("hospitaldb-create"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Creates or upgrades the development hospital database: the embedded one in a folder, or the "
-                       "nine schemas in an existing database of a PostgreSQL server. Run on an existing database it "
-                       "upgrades the schema and keeps the data."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Creates or upgrades the development hospital database: the embedded one in a folder, or the "
+        "nine schemas in an existing database of a PostgreSQL server. Run on an existing database it "
+        "upgrades the schema and keeps the data."));
     parser.addHelpOption();
-    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Load demo data into a new database."));
+    const QCommandLineOption demo(
+        QStringLiteral("demo"), QStringLiteral("Load demo data into a new database."));
     const QCommandLineOption passwordEnv(QStringLiteral("password-env"),
-                                         QStringLiteral("Give every demo user the password held in VAR."),
-                                         QStringLiteral("VAR"));
+        QStringLiteral("Give every demo user the password held in VAR."), QStringLiteral("VAR"));
     const QCommandLineOption server(QStringLiteral("server"),
-                                    QStringLiteral("A PostgreSQL database instead of a folder: host[:port]/database "
-                                                   "(the host may be the folder of a Unix socket)."),
-                                    QStringLiteral("address"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("The database user on the server."),
-                                  QStringLiteral("name"));
+        QStringLiteral("A PostgreSQL database instead of a folder: host[:port]/database "
+                       "(the host may be the folder of a Unix socket)."),
+        QStringLiteral("address"));
+    const QCommandLineOption user(
+        QStringLiteral("user"), QStringLiteral("The database user on the server."), QStringLiteral("name"));
     const QCommandLineOption serverPasswordEnv(QStringLiteral("server-password-env"),
-                                               QStringLiteral("The database user's password is held in VAR (none "
-                                                              "when the server does not ask for one)."),
-                                               QStringLiteral("VAR"));
-    parser.addOptions({demo, passwordEnv, server, user, serverPasswordEnv});
+        QStringLiteral("The database user's password is held in VAR (none "
+                       "when the server does not ask for one)."),
+        QStringLiteral("VAR"));
+    parser.addOptions({ demo, passwordEnv, server, user, serverPasswordEnv });
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Folder of the embedded database."),
-                                 QStringLiteral("[folder]"));
+        QStringLiteral("[folder]"));
     parser.process(app);
 
     Options options;
@@ -128,7 +130,8 @@ int main(int argc, char *argv[])
             if (parser.isSet(serverPasswordEnv))
                 options.server->password = fromEnvironment(parser.value(serverPasswordEnv));
         } else {
-            if (parser.positionalArguments().size() != 1 || parser.isSet(user) || parser.isSet(serverPasswordEnv))
+            if (parser.positionalArguments().size() != 1 || parser.isSet(user)
+                || parser.isSet(serverPasswordEnv))
                 parser.showHelp(2);
             options.folder = parser.positionalArguments().constFirst();
         }

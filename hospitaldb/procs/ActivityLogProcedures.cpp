@@ -19,9 +19,10 @@ QString logInDate(const SqlConnection &c, const QString &text)
 {
     const QString trimmed = text.trimmed();
     const QLocale locale = QLocale::c();
-    for (const QString &format : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"),
-                                  QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("M/d/yyyy H:mm:ss"),
-                                  QStringLiteral("M/d/yyyy h:mm AP"), QStringLiteral("M/d/yyyy H:mm")}) {
+    for (const QString &format :
+        { QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"),
+            QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("M/d/yyyy H:mm:ss"),
+            QStringLiteral("M/d/yyyy h:mm AP"), QStringLiteral("M/d/yyyy H:mm") }) {
         const QDateTime value = locale.toDateTime(trimmed, format);
         if (value.isValid())
             return Vb::FormatIso(value);
@@ -33,33 +34,36 @@ QString logInDate(const SqlConnection &c, const QString &text)
 // in at once never share one; the number the caller passes is not used.
 Rows userLogin(const SqlConnection &c, const QStringList &args)
 {
-    return c.query(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiology_UserLogin (EmployeeID, LogInDate, Remarks, "
-                                  "LogInfo) VALUES (?, ?, ?, ?) RETURNING LogSequence"),
-                   {key(args.at(1)), logInDate(c, args.at(3)), args.at(2), args.at(4)});
+    return c.query(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadiology_UserLogin (EmployeeID, LogInDate, Remarks, "
+                       "LogInfo) VALUES (?, ?, ?, ?) RETURNING LogSequence"),
+        { key(args.at(1)), logInDate(c, args.at(3)), args.at(2), args.at(4) });
 }
 
 Rows userLogout(const SqlConnection &c, const QStringList &args)
 {
     c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiology_UserLogin SET LogOutDate = ? "
                              "WHERE EmployeeID = ? AND LogOutDate IS NULL"),
-              {serverNowText(c), key(args.at(0))});
+        { serverNowText(c), key(args.at(0)) });
     return {};
 }
 
 // Appends in one statement, so entries from two workstations of the same employee both stay.
 Rows appendRemarks(const SqlConnection &c, const QStringList &args)
 {
-    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiology_UserLogin SET Remarks = COALESCE(Remarks, '') || ? "
-                             "WHERE EmployeeID = ? AND LogOutDate IS NULL"),
-              {args.at(1), key(args.at(0))});
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiology_UserLogin SET Remarks = COALESCE(Remarks, '') || ? "
+                       "WHERE EmployeeID = ? AND LogOutDate IS NULL"),
+        { args.at(1), key(args.at(0)) });
     return {};
 }
 
 Rows logUserUpdate(const SqlConnection &c, const QStringList &args)
 {
-    c.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbBuildUserUpdateLog (EmployeeID, Form, Activity, LogDate) "
-                             "VALUES (?, ?, ?, ?)"),
-              {key(args.at(0)), args.at(1), args.at(2), serverNowText(c)});
+    c.execute(
+        QStringLiteral("INSERT INTO BUILD_FILE.tbBuildUserUpdateLog (EmployeeID, Form, Activity, LogDate) "
+                       "VALUES (?, ?, ?, ?)"),
+        { key(args.at(0)), args.at(1), args.at(2), serverNowText(c) });
     return {};
 }
 

@@ -8,8 +8,8 @@ namespace {
 
 Rows oneValue(const QString &column, const QVariant &value)
 {
-    Rows rows({column});
-    rows.append({value});
+    Rows rows({ column });
+    rows.append({ value });
     return rows;
 }
 
@@ -38,7 +38,7 @@ Rows checkIfHoliday(const SqlConnection &c, const QStringList &)
     return c.query(QStringLiteral("SELECT HolidayName FROM BUILD_FILE.tbcoHolidays "
                                   "WHERE (isFixed = '1' AND substr(HolidayDate, 6, 5) = ?) "
                                   "OR (COALESCE(isFixed, '') <> '1' AND substr(HolidayDate, 1, 10) = ?)"),
-                   {today.toString(QStringLiteral("MM-dd")), today.toString(QStringLiteral("yyyy-MM-dd"))});
+        { today.toString(QStringLiteral("MM-dd")), today.toString(QStringLiteral("yyyy-MM-dd")) });
 }
 
 Rows backgroundImage(const SqlConnection &c, const QStringList &args)
@@ -50,23 +50,25 @@ Rows backgroundImage(const SqlConnection &c, const QStringList &args)
 
 Rows doctorsName(const SqlConnection &c, const QStringList &args)
 {
-    const Rows doctor = c.query(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM BUILD_FILE.tbCoDoctor "
-                                               "WHERE DoctorID = ?"),
-                                {key(args.at(0))});
+    const Rows doctor
+        = c.query(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM BUILD_FILE.tbCoDoctor "
+                                 "WHERE DoctorID = ?"),
+            { key(args.at(0)) });
     return oneValue(QStringLiteral("DoctorName"), displayName(doctor));
 }
 
 Rows employeeName(const SqlConnection &c, const QStringList &args)
 {
     const QString code = key(args.at(0));
-    const Rows employee = c.query(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM PASSWORD.tbPasswordMain "
-                                                 "WHERE EmployeeID = ? ORDER BY OriginalDepartment LIMIT 1"),
-                                  {code});
+    const Rows employee
+        = c.query(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM PASSWORD.tbPasswordMain "
+                                 "WHERE EmployeeID = ? ORDER BY OriginalDepartment LIMIT 1"),
+            { code });
     if (!employee.isEmpty())
         return oneValue(QStringLiteral("EmployeeName"), displayName(employee));
-    return oneValue(
-        QStringLiteral("EmployeeName"),
-        c.scalar(QStringLiteral("SELECT EmployeeName FROM PASSWORD.tbUserAccount WHERE EmployeeID = ?"), {code}));
+    return oneValue(QStringLiteral("EmployeeName"),
+        c.scalar(QStringLiteral("SELECT EmployeeName FROM PASSWORD.tbUserAccount WHERE EmployeeID = ?"),
+            { code }));
 }
 
 Rows usedChargeSlips(const SqlConnection &c, const QStringList &)
@@ -78,9 +80,10 @@ Rows usedChargeSlips(const SqlConnection &c, const QStringList &)
 Rows patientClass(const SqlConnection &c, const QStringList &args)
 {
     const QString idNum = key(args.at(0));
-    return c.query(QStringLiteral("SELECT PatientClass FROM PATIENT_DATA.tbPatient WHERE IDNum = ? "
-                                  "UNION ALL SELECT PatientClass FROM PATIENT_DATA.tbOutPatient WHERE IDNum = ?"),
-                   {idNum, idNum});
+    return c.query(
+        QStringLiteral("SELECT PatientClass FROM PATIENT_DATA.tbPatient WHERE IDNum = ? "
+                       "UNION ALL SELECT PatientClass FROM PATIENT_DATA.tbOutPatient WHERE IDNum = ?"),
+        { idNum, idNum });
 }
 
 QString ageInYears(const QString &birthDate, const QDate &today)
@@ -97,15 +100,16 @@ QString ageInYears(const QString &birthDate, const QDate &today)
 // The patient's record with the age in whole years on the server's today.
 Rows patientInfo(const SqlConnection &c, const QStringList &args)
 {
-    const Rows found = c.query(QStringLiteral("SELECT HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, "
-                                              "CivilStatus, TelNum, HouseStreet, Barangay, ZipCode, Town, Province, "
-                                              "XRayNum, UltraNum, CTNum, MRINum, MAMMONum, OBNum, NucNum "
-                                              "FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"),
-                               {key(args.at(0))});
-    Rows rows(found.columns() + QStringList{QStringLiteral("Age")});
+    const Rows found
+        = c.query(QStringLiteral("SELECT HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, "
+                                 "CivilStatus, TelNum, HouseStreet, Barangay, ZipCode, Town, Province, "
+                                 "XRayNum, UltraNum, CTNum, MRINum, MAMMONum, OBNum, NucNum "
+                                 "FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"),
+            { key(args.at(0)) });
+    Rows rows(found.columns() + QStringList { QStringLiteral("Age") });
     const QDate today = c.serverNow().date();
     for (int i = 0; i < found.count(); ++i)
-        rows.append(found.data().at(i) + QVariantList{ageInYears(found.text(i, u"BirthDate"), today)});
+        rows.append(found.data().at(i) + QVariantList { ageInYears(found.text(i, u"BirthDate"), today) });
     return rows;
 }
 

@@ -20,7 +20,7 @@ QString ageInYears(const QString &birthDate, const QDate &today)
 QString fullName(const Rows &found, int row)
 {
     return (found.text(row, u"LastName") + QStringLiteral(", ") + found.text(row, u"FirstName")
-               + QLatin1Char(' ') + found.text(row, u"MiddleName"))
+        + QLatin1Char(' ') + found.text(row, u"MiddleName"))
         .trimmed();
 }
 
@@ -33,8 +33,10 @@ Rows searchPreviousPatient(const SqlConnection &c, const QStringList &args)
     const bool exact = key(args.at(2)).trimmed() == QLatin1String("2");
     const QString search = key(args.at(3)).trimmed();
     const QString registrations = inPatient
-        ? QStringLiteral("SELECT IDNum, HospNum, RoomID, AttendingDR1 AS DoctorID FROM PATIENT_DATA.tbPatient")
-        : QStringLiteral("SELECT IDNum, HospNum, '' AS RoomID, DoctorID1 AS DoctorID FROM PATIENT_DATA.tbOutPatient");
+        ? QStringLiteral(
+            "SELECT IDNum, HospNum, RoomID, AttendingDR1 AS DoctorID FROM PATIENT_DATA.tbPatient")
+        : QStringLiteral(
+            "SELECT IDNum, HospNum, '' AS RoomID, DoctorID1 AS DoctorID FROM PATIENT_DATA.tbOutPatient");
     const QString match = exact
         ? QStringLiteral("(p.HospNum = ? OR p.IDNum = ?)")
         : QStringLiteral("(p.HospNum LIKE ? OR p.IDNum LIKE ? OR "
@@ -43,13 +45,14 @@ Rows searchPreviousPatient(const SqlConnection &c, const QStringList &args)
     const QVariantList binds = exact ? QVariantList { key(args.at(0)), search, search }
                                      : QVariantList { key(args.at(0)), prefix, prefix, prefix };
     const Rows found = c.query(
-        QStringLiteral("SELECT p.HospNum, p.IDNum AS IdNum, p.RoomID, COALESCE(a.AccountNum, '') AS AccountNum, "
-                       "m.LastName, m.FirstName, m.MiddleName, p.DoctorID AS RequestDoctor, m.BirthDate "
-                       "FROM (%1) p JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum "
-                       "LEFT OUTER JOIN PATIENT_DATA.tbPatientAccount a ON a.IDNum = p.IDNum "
-                       "WHERE EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyRequests r "
-                       "WHERE r.IdNum = p.IDNum AND r.RevenueID = ?) AND %2 "
-                       "ORDER BY m.LastName, m.FirstName, p.IDNum LIMIT 500")
+        QStringLiteral(
+            "SELECT p.HospNum, p.IDNum AS IdNum, p.RoomID, COALESCE(a.AccountNum, '') AS AccountNum, "
+            "m.LastName, m.FirstName, m.MiddleName, p.DoctorID AS RequestDoctor, m.BirthDate "
+            "FROM (%1) p JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum "
+            "LEFT OUTER JOIN PATIENT_DATA.tbPatientAccount a ON a.IDNum = p.IDNum "
+            "WHERE EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyRequests r "
+            "WHERE r.IdNum = p.IDNum AND r.RevenueID = ?) AND %2 "
+            "ORDER BY m.LastName, m.FirstName, p.IDNum LIMIT 500")
             .arg(registrations, match),
         binds);
 

@@ -10,13 +10,13 @@ Rows pendingCount(const SqlConnection &c, const QString &where, const QVariantLi
 {
     return c.query(QStringLiteral("SELECT COUNT(*) AS TotalPending FROM STATION.tbNurseCommunicationFile "
                                   "WHERE COALESCE(Status, 'P') = 'P'")
-                       + where + QStringLiteral(" HAVING COUNT(*) > 0"),
-                   binds);
+            + where + QStringLiteral(" HAVING COUNT(*) > 0"),
+        binds);
 }
 
 Rows checkPending(const SqlConnection &c, const QStringList &args)
 {
-    return pendingCount(c, QStringLiteral(" AND RevenueID = ?"), {key(args.at(0))});
+    return pendingCount(c, QStringLiteral(" AND RevenueID = ?"), { key(args.at(0)) });
 }
 
 Rows checkPendingAllSections(const SqlConnection &c, const QStringList &)
@@ -26,8 +26,9 @@ Rows checkPendingAllSections(const SqlConnection &c, const QStringList &)
 
 Rows prepaidWaiting(const SqlConnection &c, const QStringList &)
 {
-    return c.query(QStringLiteral("SELECT RevenueID, IdNum, RequestDate FROM PATIENT_DATA.tbOPDCommunicationFile "
-                                  "WHERE Prepaid = 'Y' AND COALESCE(Processed, '') <> 'Y' ORDER BY RequestDate"));
+    return c.query(
+        QStringLiteral("SELECT RevenueID, IdNum, RequestDate FROM PATIENT_DATA.tbOPDCommunicationFile "
+                       "WHERE Prepaid = 'Y' AND COALESCE(Processed, '') <> 'Y' ORDER BY RequestDate"));
 }
 
 // The department's schedules of a day given as month/day/year, neither cancelled nor processed.
@@ -37,23 +38,24 @@ Rows todaySchedule(const SqlConnection &c, const QStringList &args)
     return c.query(QStringLiteral("SELECT SequenceNum, IDNum, ScheduleDate FROM RADIOLOGY.tbRadioSchedule "
                                   "WHERE RevenueID = ? AND substr(ScheduleDate, 1, 10) = ? "
                                   "AND COALESCE(Status, '') NOT IN ('C', 'X') ORDER BY ScheduleDate"),
-                   {key(args.at(0)), day.toString(QStringLiteral("yyyy-MM-dd"))});
+        { key(args.at(0)), day.toString(QStringLiteral("yyyy-MM-dd")) });
 }
 
 Rows dischargeNoticeCount(const SqlConnection &c, const QStringList &args)
 {
     return c.query(QStringLiteral("SELECT COUNT(*) AS RecCount FROM STATION.tbNurseDischargeNotice "
                                   "WHERE RevenueID = ? AND COALESCE(Cleared, '') <> 'Y'"),
-                   {key(args.at(0))});
+        { key(args.at(0)) });
 }
 
 // The department's appointments on the server's today that are still open.
 Rows appointments(const SqlConnection &c, const QStringList &args)
 {
-    return c.query(QStringLiteral("SELECT AppointmentID, IdNum, AppointmentDate FROM RADIOLOGY.tbUltraAppointment "
-                                  "WHERE RevenueID = ? AND substr(AppointmentDate, 1, 10) = ? "
-                                  "AND COALESCE(Status, '') NOT IN ('C', 'X') ORDER BY AppointmentDate"),
-                   {key(args.at(0)), c.serverNow().date().toString(QStringLiteral("yyyy-MM-dd"))});
+    return c.query(
+        QStringLiteral("SELECT AppointmentID, IdNum, AppointmentDate FROM RADIOLOGY.tbUltraAppointment "
+                       "WHERE RevenueID = ? AND substr(AppointmentDate, 1, 10) = ? "
+                       "AND COALESCE(Status, '') NOT IN ('C', 'X') ORDER BY AppointmentDate"),
+        { key(args.at(0)), c.serverNow().date().toString(QStringLiteral("yyyy-MM-dd")) });
 }
 
 } // namespace

@@ -10,19 +10,20 @@ namespace {
 // no row while nothing was saved, an empty VerifyByID while the result is a draft.
 Rows isResultVerified(const SqlConnection &c, const QStringList &args)
 {
-    Rows none({QStringLiteral("RequestNum"), QStringLiteral("VerifyByID")});
+    Rows none({ QStringLiteral("RequestNum"), QStringLiteral("VerifyByID") });
     bool number = false;
     const qlonglong requestNum = key(args.at(0)).trimmed().toLongLong(&number);
     const QString table = c.scalar(QStringLiteral("SELECT resultTableName FROM RADIOLOGY.tbRadiologyRevenues "
                                                   "WHERE Gtype = ? ORDER BY RevenueID LIMIT 1"),
-                                   {key(args.at(1)).trimmed()})
+                               { key(args.at(1)).trimmed() })
                               .toString();
     if (!number || table.isEmpty())
         return none;
     if (!SqlConnection::isPlainIdentifier(table))
         throw DbError(QStringLiteral("Invalid object name '%1'.").arg(table));
-    return c.query(QStringLiteral("SELECT RequestNum, VerifyByID FROM RADIOLOGY.%1 WHERE RequestNum = ?").arg(table),
-                   {requestNum});
+    return c.query(
+        QStringLiteral("SELECT RequestNum, VerifyByID FROM RADIOLOGY.%1 WHERE RequestNum = ?").arg(table),
+        { requestNum });
 }
 
 } // namespace

@@ -14,18 +14,21 @@ Rows searchRadioUsers(const SqlConnection &c, const QStringList &args)
 {
     const QString department = args.at(0).trimmed();
     const QString text = args.at(1).trimmed();
-    return c.query(QStringLiteral(
-        "SELECT a.EmployeeID AS EmployeeCode, a.EmployeeName, "
-        "       CASE WHEN EXISTS (SELECT 1 FROM BUILD_FILE.tbCoDoctor d "
-        "                          WHERE d.userid = a.EmployeeID AND d.Radiologist = 'Y') THEN 'Radiologist' "
-        "            WHEN a.SystemSettings = '1' THEN 'Administrator' ELSE 'Staff' END AS Position "
-        "  FROM PASSWORD.tbUserAccount a "
-        " WHERE (a.EmployeeID LIKE ? || '%' OR a.EmployeeName LIKE '%' || ? || '%') "
-        "   AND (? = '' OR EXISTS (SELECT 1 FROM PASSWORD.tbPasswordMain p "
-        "                            JOIN RADIOLOGY.tbRadiologyRevenues r ON r.DeptNum = p.OriginalDepartment "
-        "                           WHERE p.EmployeeID = a.EmployeeID AND r.RevenueID = ?)) "
-        " ORDER BY a.EmployeeName, a.EmployeeID"),
-        {text, text, department, department});
+    return c.query(
+        QStringLiteral(
+            "SELECT a.EmployeeID AS EmployeeCode, a.EmployeeName, "
+            "       CASE WHEN EXISTS (SELECT 1 FROM BUILD_FILE.tbCoDoctor d "
+            "                          WHERE d.userid = a.EmployeeID AND d.Radiologist = 'Y') THEN "
+            "'Radiologist' "
+            "            WHEN a.SystemSettings = '1' THEN 'Administrator' ELSE 'Staff' END AS Position "
+            "  FROM PASSWORD.tbUserAccount a "
+            " WHERE (a.EmployeeID LIKE ? || '%' OR a.EmployeeName LIKE '%' || ? || '%') "
+            "   AND (? = '' OR EXISTS (SELECT 1 FROM PASSWORD.tbPasswordMain p "
+            "                            JOIN RADIOLOGY.tbRadiologyRevenues r ON r.DeptNum = "
+            "p.OriginalDepartment "
+            "                           WHERE p.EmployeeID = a.EmployeeID AND r.RevenueID = ?)) "
+            " ORDER BY a.EmployeeName, a.EmployeeID"),
+        { text, text, department, department });
 }
 
 Rows saveUserRights(const SqlConnection &c, const QStringList &args)
@@ -33,10 +36,11 @@ Rows saveUserRights(const SqlConnection &c, const QStringList &args)
     const QString employee = key(args.at(0)).trimmed();
     if (employee.isEmpty())
         throw DbError(QStringLiteral("spRadio_SaveUserRights: no employee code given"));
-    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadioUserRights (EmployeeID, RadioSectionID, EmployeeRights) "
-                             "VALUES (?, ?, ?) ON CONFLICT (EmployeeID) DO UPDATE "
-                             "SET RadioSectionID = excluded.RadioSectionID, EmployeeRights = excluded.EmployeeRights"),
-              {employee, args.at(2), args.at(1)});
+    c.execute(QStringLiteral(
+                  "INSERT INTO RADIOLOGY.tbRadioUserRights (EmployeeID, RadioSectionID, EmployeeRights) "
+                  "VALUES (?, ?, ?) ON CONFLICT (EmployeeID) DO UPDATE "
+                  "SET RadioSectionID = excluded.RadioSectionID, EmployeeRights = excluded.EmployeeRights"),
+        { employee, args.at(2), args.at(1) });
     return {};
 }
 
@@ -44,14 +48,17 @@ Rows saveUserRights(const SqlConnection &c, const QStringList &args)
 Rows getSavedUserRights(const SqlConnection &c, const QStringList &args)
 {
     const QString employee = key(args.at(0));
-    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = ?"), {employee});
+    c.execute(
+        QStringLiteral("DELETE FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = ?"), { employee });
     const QString rights = c.scalar(QStringLiteral("SELECT EmployeeRights FROM RADIOLOGY.tbRadioUserRights "
                                                    "WHERE EmployeeID = ?"),
-                                    {employee}).toString();
+                                { employee })
+                               .toString();
     for (const QString &piece : rights.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         if (!piece.trimmed().isEmpty())
-            c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadioDumpUserRights (EmployeeID, RightsID) VALUES (?, ?)"),
-                      {employee, piece.trimmed()});
+            c.execute(QStringLiteral(
+                          "INSERT INTO RADIOLOGY.tbRadioDumpUserRights (EmployeeID, RightsID) VALUES (?, ?)"),
+                { employee, piece.trimmed() });
     }
     return {};
 }
@@ -78,17 +85,18 @@ Rows searchUser(const SqlConnection &c, const QStringList &args)
         " WHERE l.EmployeeID LIKE ? || '%' "
         "   AND (? = '' OR substr(l.LogInDate, 1, 10) >= ?) AND (? = '' OR substr(l.LogInDate, 1, 10) <= ?) "
         "   AND (? = '' OR EXISTS (SELECT 1 FROM PASSWORD.tbPasswordMain p "
-        "                            JOIN RADIOLOGY.tbRadiologyRevenues r ON r.DeptNum = p.OriginalDepartment "
+        "                            JOIN RADIOLOGY.tbRadiologyRevenues r ON r.DeptNum = "
+        "p.OriginalDepartment "
         "                           WHERE p.EmployeeID = l.EmployeeID AND r.RevenueID = ?)) "
         "   AND ? <> 'COMMU_MOD' ");
     const QString from = isoDate(args.at(2));
     const QString to = isoDate(args.at(3));
-    QVariantList binds{args.at(1).trimmed(), from, from, to, to, department, department, department};
+    QVariantList binds { args.at(1).trimmed(), from, from, to, to, department, department, department };
     if (mode == QLatin1String("2")) {
         bool isNumber = false;
         const qlonglong sequence = args.at(4).trimmed().toLongLong(&isNumber);
         if (!isNumber)
-            return Rows(QStringList{QStringLiteral("LogID")});
+            return Rows(QStringList { QStringLiteral("LogID") });
         sql += QStringLiteral("AND l.LogSequence = ? ");
         binds.append(sequence);
     }
@@ -103,17 +111,20 @@ Rows backEntry(const SqlConnection &c, const QStringList &args)
     const QString orNumber = args.at(1).trimmed();
     if (refnum.isEmpty() || orNumber.isEmpty())
         throw DbError(QStringLiteral("spRadio_BackEntry: reference number and OR number are required"));
-    const Rows found = c.query(QStringLiteral("SELECT COALESCE(ORNumber, '') AS ORNumber FROM BILLING.tbCashAssessment "
-                                              "WHERE refnum = ?"),
-                               {refnum});
+    const Rows found
+        = c.query(QStringLiteral("SELECT COALESCE(ORNumber, '') AS ORNumber FROM BILLING.tbCashAssessment "
+                                 "WHERE refnum = ?"),
+            { refnum });
     if (found.isEmpty())
         throw DbError(QStringLiteral("Reference number %1 is not in the cash assessment file").arg(refnum));
     for (int i = 0; i < found.count(); ++i) {
         const QString posted = found.text(i, u"ORNumber");
         if (!posted.isEmpty() && posted != orNumber)
-            throw DbError(QStringLiteral("Reference number %1 is already posted with OR number %2").arg(refnum, posted));
+            throw DbError(QStringLiteral("Reference number %1 is already posted with OR number %2")
+                              .arg(refnum, posted));
     }
-    c.execute(QStringLiteral("UPDATE BILLING.tbCashAssessment SET ORNumber = ? WHERE refnum = ?"), {orNumber, refnum});
+    c.execute(QStringLiteral("UPDATE BILLING.tbCashAssessment SET ORNumber = ? WHERE refnum = ?"),
+        { orNumber, refnum });
     return {};
 }
 

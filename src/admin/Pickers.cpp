@@ -171,10 +171,10 @@ void onChoose(QTableWidget *grid, QWidget *window, const std::function<void()> &
     grid->installEventFilter(new EnterChooses(grid, choose));
 }
 
-PatientList makePatientList(QDialog *window, const std::function<void()> &select,
-                            const std::function<void()> &close)
+PatientList makePatientList(
+    QDialog *window, const std::function<void()> &select, const std::function<void()> &close)
 {
-    PatientList list{new QLabel, makeGrid(window), makeButton(QStringLiteral("Select"), "cmdSelect")};
+    PatientList list { new QLabel, makeGrid(window), makeButton(QStringLiteral("Select"), "cmdSelect") };
     list.name->setObjectName(QStringLiteral("lblName"));
     auto *cmdClose = makeButton(QStringLiteral("Close"), "cmdClose");
     auto *layout = new QVBoxLayout(window);

@@ -34,13 +34,14 @@ void onChoose(QTableWidget *grid, QWidget *window, const std::function<void()> &
 
 // A patient's pick list: the name label over the grid, Select and Close below. Select, a
 // double-click and Enter run `select`; Close runs `close`.
-struct PatientList {
+struct PatientList
+{
     QLabel *name;
     QTableWidget *grid;
     QPushButton *select;
 };
-PatientList makePatientList(QDialog *window, const std::function<void()> &select,
-                            const std::function<void()> &close);
+PatientList makePatientList(
+    QDialog *window, const std::function<void()> &select, const std::function<void()> &close);
 // The first column of the grid's current row, trimmed; empty text when no row is current.
 QString chosenCode(const QTableWidget *grid);
 } // namespace PickList

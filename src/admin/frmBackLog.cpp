@@ -41,7 +41,8 @@ QLineEdit *field(const char *name)
 
 } // namespace
 
-frmBackLog::frmBackLog(QWidget *parent) : QDialog(parent)
+frmBackLog::frmBackLog(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmBackLog"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -110,7 +111,7 @@ bool frmBackLog::findAssessment(const QString &refnum)
         found = CurrentConnection().query(
             QStringLiteral("SELECT AssessID, HospNum, Name AS PatientName, TransDate, DepartmentID "
                            "FROM BILLING.tbCashAssessment WHERE refnum = ? ORDER BY AssessID LIMIT 1"),
-            {refnum});
+            { refnum });
     } catch (const RadError &e) {
         m_cmdSave->setEnabled(false);
         Ui::MsgBox(e.description());
@@ -121,7 +122,7 @@ bool frmBackLog::findAssessment(const QString &refnum)
     if (found.isEmpty()) {
         m_cmdSave->setEnabled(false);
         Ui::MsgBox(QStringLiteral("Reference Number ") + m_txtChargeSlip->text()
-                   + QStringLiteral(" was not found in cash assessment file."));
+            + QStringLiteral(" was not found in cash assessment file."));
         m_txtChargeSlip->setFocus();
         return false;
     }
@@ -160,11 +161,12 @@ void frmBackLog::cmdSave_Click()
     if (G().gLoginIDRequired && !ModFunc::AdminAuthorize())
         return;
     try {
-        CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_BackEntry"), {refnum, orNumber});
+        CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_BackEntry"), { refnum, orNumber });
         m_cmdSave->setEnabled(false);
         ActivityLog::LogUserUpdate(ActivityLog::ActingEmployee(), G().gSectionForm,
-                                   QStringLiteral("Back Log entry. Chargeslip : ") + refnum);
-        clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Chargeslipnumber ") + refnum + QStringLiteral("; "));
+            QStringLiteral("Back Log entry. Chargeslip : ") + refnum);
+        clsFunction::Update_LogFile(
+            G().gLogUserCode, QStringLiteral("Chargeslipnumber ") + refnum + QStringLiteral("; "));
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
     }

@@ -67,7 +67,9 @@ void frmListPrevPatients::cmdSelect_Click()
 {
     int column = m_grdList->columnCount() - 1;
     while (column >= 0
-        && m_grdList->horizontalHeaderItem(column)->text().compare(QLatin1String("IdNum"), Qt::CaseInsensitive) != 0)
+        && m_grdList->horizontalHeaderItem(column)->text().compare(
+               QLatin1String("IdNum"), Qt::CaseInsensitive)
+            != 0)
         --column;
     const int row = m_grdList->currentRow();
     if (row < 0 || column < 0 || !m_grdList->item(row, column))

@@ -4,9 +4,9 @@
 #include "Clock.h"
 #include "ColorScheme.h"
 #include "DepartmentSettings.h"
-#include "KeyFilters.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "KeyFilters.h"
 #include "RadError.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
@@ -63,7 +63,8 @@ QPushButton *button(const char *name, const QString &caption)
 
 } // namespace
 
-frmUserLogs::frmUserLogs(QWidget *parent) : QDialog(parent)
+frmUserLogs::frmUserLogs(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmUserLogs"));
     setWindowTitle(QStringLiteral("User Logs Viewer"));
@@ -71,7 +72,7 @@ frmUserLogs::frmUserLogs(QWidget *parent) : QDialog(parent)
     m_txtSearch = box("txtSearch", false);
     m_txtStartDate = box("txtStartDate", false);
     m_txtEndDate = box("txtEndDate", false);
-    for (QLineEdit *date : {m_txtStartDate, m_txtEndDate})
+    for (QLineEdit *date : { m_txtStartDate, m_txtEndDate })
         date->setInputMask(QStringLiteral("99/99/9999"));
     auto *cmdSearch = button("cmdSearch", QStringLiteral("SEARCH"));
     m_optAllDept = option("optAllDept", QStringLiteral("[ALL]"));
@@ -102,7 +103,8 @@ frmUserLogs::frmUserLogs(QWidget *parent) : QDialog(parent)
     auto *cmdPrint1 = button("cmdPrint1", QStringLiteral("PRINT"));
     auto *cmdCancel = button("cmdCancel", QStringLiteral("CANCEL"));
     auto *printBox = new QVBoxLayout(m_frPrint);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_optSelect, m_optAll, m_optUser, cmdPrint1, cmdCancel})
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { m_optSelect, m_optAll, m_optUser, cmdPrint1, cmdCancel })
         printBox->addWidget(w);
     m_frPrint->hide();
 
@@ -138,7 +140,8 @@ frmUserLogs::frmUserLogs(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(criteria);
     layout->addLayout(departments);
-    layout->addWidget(new QLabel(QStringLiteral("To view details of the user logs, click on the item below.")));
+    layout->addWidget(
+        new QLabel(QStringLiteral("To view details of the user logs, click on the item below.")));
     layout->addWidget(m_gridLog, 1);
     layout->addLayout(details);
     layout->addWidget(m_frPrint);
@@ -212,7 +215,8 @@ void frmUserLogs::fillDepartmentOptions()
 
 void frmUserLogs::optDepartment_Click(int index)
 {
-    const QString revenueId = m_optDepartments.value(index - 1) ? m_optDepartments.at(index - 1)->text() : QString();
+    const QString revenueId
+        = m_optDepartments.value(index - 1) ? m_optDepartments.at(index - 1)->text() : QString();
     if (revenueId.isEmpty())
         return;
     try {
@@ -257,10 +261,9 @@ void frmUserLogs::cmdSearch_Click()
     m_gridLog->clear();
     m_gridLog->setRowCount(0);
     try {
-        m_list = CurrentConnection().callProc(
-            QStringLiteral("Radiology..sp_Radiology_Search_User"),
-            {QStringLiteral("1"), m_txtSearch->text().trimmed(), m_txtStartDate->text(), m_txtEndDate->text(),
-             QString(), departmentArgument()});
+        m_list = CurrentConnection().callProc(QStringLiteral("Radiology..sp_Radiology_Search_User"),
+            { QStringLiteral("1"), m_txtSearch->text().trimmed(), m_txtStartDate->text(),
+                m_txtEndDate->text(), QString(), departmentArgument() });
     } catch (const RadError &e) {
         m_list = Rows();
         Ui::MsgBox(e.description(), Ui::Critical);
@@ -269,9 +272,8 @@ void frmUserLogs::cmdSearch_Click()
     if (m_list.isEmpty())
         return;
     m_gridLog->setColumnCount(DetailColumns);
-    m_gridLog->setHorizontalHeaderLabels({QString(), QStringLiteral("User ID"), QStringLiteral("User Name"),
-                                          QStringLiteral("Login Date"), QStringLiteral("Logout Date"),
-                                          QStringLiteral("Activities")});
+    m_gridLog->setHorizontalHeaderLabels({ QString(), QStringLiteral("User ID"), QStringLiteral("User Name"),
+        QStringLiteral("Login Date"), QStringLiteral("Logout Date"), QStringLiteral("Activities") });
     m_gridLog->setColumnHidden(0, true);
     m_gridLog->setRowCount(m_list.count());
     for (int r = 0; r < m_list.count(); ++r) {
@@ -311,10 +313,9 @@ void frmUserLogs::gridLog_Click(int gridRow)
         return;
     Rows checked;
     try {
-        checked = CurrentConnection().callProc(
-            QStringLiteral("Radiology..sp_Radiology_Search_User"),
-            {QStringLiteral("2"), m_list.text(row, 1).trimmed(), m_txtStartDate->text(), m_txtEndDate->text(),
-             m_list.text(row, 0).trimmed(), departmentArgument()});
+        checked = CurrentConnection().callProc(QStringLiteral("Radiology..sp_Radiology_Search_User"),
+            { QStringLiteral("2"), m_list.text(row, 1).trimmed(), m_txtStartDate->text(),
+                m_txtEndDate->text(), m_list.text(row, 0).trimmed(), departmentArgument() });
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical);
         return;
@@ -330,7 +331,7 @@ void frmUserLogs::gridLog_Click(int gridRow)
 
 void frmUserLogs::cmdClear_Click()
 {
-    for (QLineEdit *e : {m_txtUserID, m_txtName, m_txtLogin, m_txtLogout, m_txtActivities})
+    for (QLineEdit *e : { m_txtUserID, m_txtName, m_txtLogin, m_txtLogout, m_txtActivities })
         e->clear();
 }
 
@@ -349,8 +350,8 @@ void frmUserLogs::printList(const QVariantList &parameters)
     const QString path = ReportFiles::templatePath(Template);
     ModFunc::OpenAndPrintReport(path, QStringLiteral("Radiology"), parameters);
     if (gReportOpened) {
-        ModFunc::ShowReport(false, QStringLiteral("User Logs"), false, 1, QString(), QString(), QString(), QString(),
-                            QString());
+        ModFunc::ShowReport(false, QStringLiteral("User Logs"), false, 1, QString(), QString(), QString(),
+            QString(), QString());
     }
 }
 
@@ -362,17 +363,18 @@ void frmUserLogs::cmdPrint1_Click()
     const QString address = G().gCompanyAddress;
     if (m_optAll->isChecked()) {
         trail(QStringLiteral("Click print ALL User Logs;"));
-        printList({QStringLiteral("3"), m_txtSearch->text(), QString(), QString(), kind, QString(), company, address});
+        printList({ QStringLiteral("3"), m_txtSearch->text(), QString(), QString(), kind, QString(), company,
+            address });
         m_frPrint->hide();
     } else if (m_optUser->isChecked()) {
         if (m_txtSearch->text().isEmpty()) {
             Ui::MsgBox(QStringLiteral("Cannot Print Your Request because the User ID is blank."), Ui::OKOnly,
-                       QStringLiteral("Message"));
+                QStringLiteral("Message"));
             m_txtSearch->setFocus();
         } else {
             trail(QStringLiteral("Click print User Logs;"));
-            printList({QStringLiteral("1"), m_txtSearch->text(), m_txtStartDate->text(), m_txtEndDate->text(), kind,
-                       QString(), company, address});
+            printList({ QStringLiteral("1"), m_txtSearch->text(), m_txtStartDate->text(),
+                m_txtEndDate->text(), kind, QString(), company, address });
         }
         m_frPrint->hide();
     }

@@ -63,7 +63,8 @@ QStringList UserRightsText::split(const QString &stored)
     return pieces;
 }
 
-frmUserRights::frmUserRights(QWidget *parent) : QDialog(parent)
+frmUserRights::frmUserRights(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmUserRights"));
     setWindowTitle(QStringLiteral("Add/ Edit User Rights "));
@@ -123,7 +124,8 @@ void frmUserRights::buildUi()
     (new QVBoxLayout(sections))->addWidget(m_lstSection);
 
     auto *keys = new QLabel(QStringLiteral("Shortcut keys"));
-    auto *label5 = new QLabel(QStringLiteral("F12 - Add Rights  |   F2 - Setup  |   F10 - Build Form Formats   |  F3 - Register Finger Print"));
+    auto *label5 = new QLabel(QStringLiteral(
+        "F12 - Add Rights  |   F2 - Setup  |   F10 - Build Form Formats   |  F3 - Register Finger Print"));
     label5->setObjectName(QStringLiteral("Label5"));
     m_cmdSave = new QPushButton(QStringLiteral("&Save"));
     m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
@@ -163,18 +165,21 @@ void frmUserRights::Form_Load()
         ColorScheme::paintBackground(this, ColorScheme::stored().back);
     const SqlConnection &c = CurrentConnection();
     m_lstRights->clear();
-    const Rows rights = c.query(QStringLiteral("SELECT Description, ItemID FROM RADIOLOGY.tbRadioUserSettings "
-                                               "WHERE Status = 'A' ORDER BY Description"));
+    const Rows rights
+        = c.query(QStringLiteral("SELECT Description, ItemID FROM RADIOLOGY.tbRadioUserSettings "
+                                 "WHERE Status = 'A' ORDER BY Description"));
     for (int i = 0; i < rights.count(); ++i) {
         auto *item = new QListWidgetItem(rights.text(i, u"Description"), m_lstRights);
         item->setData(Qt::UserRole, rights.text(i, u"ItemID").trimmed());
     }
     m_lstSection->clear();
-    const Rows sections = c.query(QStringLiteral("SELECT RadioSectionID, RadioSection FROM RADIOLOGY.tbRadioSection "
-                                                 "WHERE Status = 'A' ORDER BY RadioSectionID"));
+    const Rows sections
+        = c.query(QStringLiteral("SELECT RadioSectionID, RadioSection FROM RADIOLOGY.tbRadioSection "
+                                 "WHERE Status = 'A' ORDER BY RadioSectionID"));
     for (int i = 0; i < sections.count(); ++i) {
         const QString id = sections.text(i, u"RadioSectionID").trimmed();
-        auto *item = new QListWidgetItem(id + QStringLiteral(": ") + sections.text(i, u"RadioSection"), m_lstSection);
+        auto *item = new QListWidgetItem(
+            id + QStringLiteral(": ") + sections.text(i, u"RadioSection"), m_lstSection);
         item->setData(Qt::UserRole, id);
     }
     trail(QStringLiteral("Open User Rights Form; "));
@@ -188,7 +193,7 @@ void frmUserRights::cmdSearch_Click()
     Rows found;
     try {
         found = CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_SearcRadioUsers"),
-                                             {G().gListedRevenueID.trimmed(), m_txtEmployeeID->text()});
+            { G().gListedRevenueID.trimmed(), m_txtEmployeeID->text() });
     } catch (const RadError &e) {
         showError(e);
         return;
@@ -199,7 +204,7 @@ void frmUserRights::cmdSearch_Click()
     m_grdUsers->clear();
     m_grdUsers->setColumnCount(3);
     m_grdUsers->setHorizontalHeaderLabels(
-        {QStringLiteral("Employee Code"), QStringLiteral("Employee Name"), QStringLiteral("Position")});
+        { QStringLiteral("Employee Code"), QStringLiteral("Employee Name"), QStringLiteral("Position") });
     m_grdUsers->setRowCount(found.count());
     for (int r = 0; r < found.count(); ++r) {
         for (int col = 0; col < 3 && col < found.columns().size(); ++col)
@@ -217,9 +222,10 @@ void frmUserRights::grdUsers_Pick(int row)
     const QString code = m_found.text(row, 0).trimmed();
     Rows stored;
     try {
-        stored = CurrentConnection().query(QStringLiteral("SELECT EmployeeRights, RadioSectionID "
-                                                          "FROM RADIOLOGY.tbRadioUserRights WHERE EmployeeID = ?"),
-                                           {code});
+        stored = CurrentConnection().query(
+            QStringLiteral("SELECT EmployeeRights, RadioSectionID "
+                           "FROM RADIOLOGY.tbRadioUserRights WHERE EmployeeID = ?"),
+            { code });
     } catch (const RadError &e) {
         showError(e);
         return;
@@ -287,10 +293,10 @@ void frmUserRights::cmdSave_Click()
     const QString acting = ActivityLog::ActingEmployee();
     try {
         CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_SaveUserRights"),
-                                     {m_picked, UserRightsText::join(selectedKeys(m_lstRights)),
-                                      UserRightsText::join(selectedKeys(m_lstSection)), acting});
-        ActivityLog::LogUserUpdate(acting, G().gSectionForm,
-                                   QStringLiteral("SAVE/EDIT USER RIGHTS; EMPLOYEEID:") + m_picked);
+            { m_picked, UserRightsText::join(selectedKeys(m_lstRights)),
+                UserRightsText::join(selectedKeys(m_lstSection)), acting });
+        ActivityLog::LogUserUpdate(
+            acting, G().gSectionForm, QStringLiteral("SAVE/EDIT USER RIGHTS; EMPLOYEEID:") + m_picked);
     } catch (const RadError &e) {
         showError(e);
         return;
@@ -313,8 +319,7 @@ void frmUserRights::done(int result)
     QDialog::done(result);
 }
 
-template<class Window>
-int frmUserRights::showModal(QWidget *parent)
+template <class Window> int frmUserRights::showModal(QWidget *parent)
 {
     Window window(parent);
     window.Form_Load();
@@ -365,7 +370,7 @@ bool frmUserRights::eventFilter(QObject *watched, QEvent *event)
         else if (event->type() == QEvent::FocusOut)
             m_txtEmployeeID->setStyleSheet(QString());
         else if (event->type() == QEvent::KeyPress
-                 && txtEmployeeID_KeyDown(static_cast<QKeyEvent *>(event)->key()))
+            && txtEmployeeID_KeyDown(static_cast<QKeyEvent *>(event)->key()))
             return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -55,8 +55,7 @@ private:
     QStringList selectedKeys(const QListWidget *list) const;
     void selectKeys(QListWidget *list, const QStringList &keys);
     void switchTo(int (*openWindow)(QWidget *));
-    template<class Window>
-    static int showModal(QWidget *parent);
+    template <class Window> static int showModal(QWidget *parent);
 
     QString m_picked;
     Rows m_found;

@@ -30,7 +30,7 @@ QString batchText(const Rows &lines)
         if (serverDate.isEmpty())
             serverDate = StoredProcs::GetServerDateText().replace(QLatin1Char('/'), QLatin1Char('.'));
         line(code.chopped(DateMark.size()) + QLatin1Char('_') + serverDate
-             + QStringLiteral(".exe /c /i /q /h /r /k /y"));
+            + QStringLiteral(".exe /c /i /q /h /r /k /y"));
         line(QStringLiteral("F"));
     }
     return text;
@@ -45,8 +45,9 @@ QString WriteClientUpdate(const QString &folder)
         const QString available = flag.isEmpty() ? QStringLiteral("0") : flag.text(0, u"isDAVUpdateAvail");
         if (available != QLatin1String("1"))
             return {};
-        const Rows lines = c.query(QStringLiteral("SELECT lineNumber, lineCode FROM RADIOLOGY.tblBatchLineCodes "
-                                                  "ORDER BY lineNumber ASC"));
+        const Rows lines
+            = c.query(QStringLiteral("SELECT lineNumber, lineCode FROM RADIOLOGY.tblBatchLineCodes "
+                                     "ORDER BY lineNumber ASC"));
         const QString path = QDir(folder).filePath(QStringLiteral("tmpDAVUpdate.Bat"));
         QFile::remove(path);
         QSaveFile file(path);
@@ -67,7 +68,7 @@ void RunClientUpdate()
     Ui::MsgBox(QStringLiteral("A program update is available. Its commands were written to\r\n%1\r\n"
                               "and were not run. Ask an administrator to review the file and run it.")
                    .arg(QDir::toNativeSeparators(path)),
-               Ui::Information, Ui::appTitle());
+        Ui::Information, Ui::appTitle());
 }
 
 } // namespace ModFunc

@@ -12,7 +12,8 @@ class IdleLock
 public:
     void noteInput(const QDateTime &at);
 
-    struct Tick {
+    struct Tick
+    {
         bool counting = false; // an idle time is set
         qint64 idleSeconds = 0;
         bool lock = false;

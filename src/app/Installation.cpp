@@ -38,7 +38,8 @@ void LoadInstitutionInfo()
         g.gPDAF = r.text(0, u"PDAF");
     } catch (const RadError &e) {
         Ui::MsgBox(QStringLiteral("Institution Information not set. (") + e.description()
-                       + QStringLiteral(" LoadInstitutionInfo)"), Ui::Critical);
+                + QStringLiteral(" LoadInstitutionInfo)"),
+            Ui::Critical);
     }
 }
 

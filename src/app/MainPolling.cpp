@@ -7,8 +7,9 @@ namespace MainPolling {
 
 std::optional<bool> pendingRequests(SqlConnection &c, bool unifiedSections, const QString &revenueId)
 {
-    const Rows r = unifiedSections ? c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckPending_AllSecs"))
-                                   : c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckPending"), {revenueId});
+    const Rows r = unifiedSections
+        ? c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckPending_AllSecs"))
+        : c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckPending"), { revenueId });
     if (r.isEmpty())
         return std::nullopt;
     return r.text(0, u"TotalPending") != QLatin1String("0");
@@ -22,13 +23,13 @@ bool prepaidRequestsWaiting(SqlConnection &c)
 bool examsScheduledToday(SqlConnection &c, const QString &revenueId, const QDate &serverDate)
 {
     return !c.callProc(QStringLiteral("RADIOLOGY..spRadio_GetTodaySchedule"),
-                       {revenueId, Vb::FormatMDY(serverDate)})
+                 { revenueId, Vb::FormatMDY(serverDate) })
                 .isEmpty();
 }
 
 int dischargeNotices(SqlConnection &c, const QString &revenueId)
 {
-    const Rows r = c.callProc(QStringLiteral("Radiology..spRadio_LoadDischargeNoticeCount"), {revenueId});
+    const Rows r = c.callProc(QStringLiteral("Radiology..spRadio_LoadDischargeNoticeCount"), { revenueId });
     return r.isEmpty() ? 0 : int(Vb::Val(r.text(0, u"RecCount")));
 }
 
@@ -36,18 +37,19 @@ bool unprintedRequestSlips(SqlConnection &c, const QString &revenueId)
 {
     return !c.query(QStringLiteral("SELECT RevenueID FROM PATIENT_DATA.tbOPDCommunicationFile "
                                    "WHERE RevenueID = ? AND (Printed <> 'Y' OR Printed IS NULL) LIMIT 1"),
-                    {revenueId.trimmed()})
+                 { revenueId.trimmed() })
                 .isEmpty();
 }
 
 bool appointmentsToday(SqlConnection &c, const QString &revenueId)
 {
-    return !c.callProc(QStringLiteral("Radiology..spUltra_GetAppointment"), {revenueId}).isEmpty();
+    return !c.callProc(QStringLiteral("Radiology..spUltra_GetAppointment"), { revenueId }).isEmpty();
 }
 
 bool holidayRecheckDue(const QDateTime &serverNow, const QDate &lastChecked)
 {
-    return serverNow.date() != lastChecked || serverNow.toString(QStringLiteral("HH:mm")) == QLatin1String("12:00");
+    return serverNow.date() != lastChecked
+        || serverNow.toString(QStringLiteral("HH:mm")) == QLatin1String("12:00");
 }
 
 } // namespace MainPolling

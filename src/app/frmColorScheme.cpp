@@ -17,11 +17,12 @@
 namespace {
 QSize twips(int width, int height)
 {
-    return {Vb::TwipsToPixels(width), Vb::TwipsToPixels(height)};
+    return { Vb::TwipsToPixels(width), Vb::TwipsToPixels(height) };
 }
 } // namespace
 
-frmColorScheme::frmColorScheme(QWidget *parent) : QDialog(parent)
+frmColorScheme::frmColorScheme(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmColorScheme"));
     setWindowTitle(QStringLiteral("RADIOLOGY: Color Selection"));
@@ -39,9 +40,8 @@ frmColorScheme::frmColorScheme(QWidget *parent) : QDialog(parent)
     m_back = sampleLabel("lblBackColor");
     m_band = sampleLabel("lblBandColor");
     m_other = sampleLabel("lblOther");
-    const QList<std::pair<QString, QLabel *>> rows{{QStringLiteral("BackColor : "), m_back},
-                                                   {QStringLiteral("BandColor :"), m_band},
-                                                   {QStringLiteral("ForeColor : "), m_other}};
+    const QList<std::pair<QString, QLabel *>> rows { { QStringLiteral("BackColor : "), m_back },
+        { QStringLiteral("BandColor :"), m_band }, { QStringLiteral("ForeColor : "), m_other } };
     for (int i = 0; i < rows.size(); ++i) {
         grid->addWidget(new QLabel(rows[i].first, samples), i, 0);
         grid->addWidget(rows[i].second, i, 1);

@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "Agent.h"
 #include "Authorisation.h"
+#include "ClientUpdate.h"
 #include "Clock.h"
 #include "ColorScheme.h"
 #include "Components.h"
@@ -20,7 +21,6 @@
 #include "UserDoctor.h"
 #include "UserRights.h"
 #include "Vb.h"
-#include "ClientUpdate.h"
 #include "frmBackLog.h"
 #include "frmColorScheme.h"
 #include "frmSetup.h"
@@ -31,13 +31,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QLocale>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
@@ -54,14 +54,14 @@ const QString CurrentUserProgId = QStringLiteral("KORVAN_User.clsCurrentUser");
 // The section title of each section word.
 QString sectionTitle(const QString &form)
 {
-    static const QHash<QString, QString> titles{
-        {QStringLiteral("CTSCAN"), QStringLiteral("C.T. SCAN SECTION")},
-        {QStringLiteral("XRAY"), QStringLiteral("X-RAY SECTION")},
-        {QStringLiteral("ULTRA"), QStringLiteral("ULTRASOUND SECTION")},
-        {QStringLiteral("MRI"), QStringLiteral("MRI SECTION")},
-        {QStringLiteral("MAMMO"), QStringLiteral("MAMMOGRAPHY SECTION")},
-        {QStringLiteral("OBULTRA"), QStringLiteral("OB ULTRASOUND SECTION")},
-        {QStringLiteral("NUCLEAR"), QStringLiteral("NUCLEAR SECTION")},
+    static const QHash<QString, QString> titles {
+        { QStringLiteral("CTSCAN"), QStringLiteral("C.T. SCAN SECTION") },
+        { QStringLiteral("XRAY"), QStringLiteral("X-RAY SECTION") },
+        { QStringLiteral("ULTRA"), QStringLiteral("ULTRASOUND SECTION") },
+        { QStringLiteral("MRI"), QStringLiteral("MRI SECTION") },
+        { QStringLiteral("MAMMO"), QStringLiteral("MAMMOGRAPHY SECTION") },
+        { QStringLiteral("OBULTRA"), QStringLiteral("OB ULTRASOUND SECTION") },
+        { QStringLiteral("NUCLEAR"), QStringLiteral("NUCLEAR SECTION") },
     };
     return titles.value(form);
 }
@@ -85,15 +85,30 @@ QString siteDepartmentCode(const QString &site, const QString &form)
 // Places a control by its position and size in twips.
 void placeTwips(QWidget *w, int left, int top, int width, int height)
 {
-    w->setGeometry(Vb::TwipsToPixels(left), Vb::TwipsToPixels(top), Vb::TwipsToPixels(width),
-                   Vb::TwipsToPixels(height));
+    w->setGeometry(
+        Vb::TwipsToPixels(left), Vb::TwipsToPixels(top), Vb::TwipsToPixels(width), Vb::TwipsToPixels(height));
 }
 
-int leftOf(const QWidget *w) { return Vb::PixelsToTwips(w->x()); }
-int widthOf(const QWidget *w) { return Vb::PixelsToTwips(w->width()); }
-int heightOf(const QWidget *w) { return Vb::PixelsToTwips(w->height()); }
-void setLeft(QWidget *w, int twips) { w->move(Vb::TwipsToPixels(twips), w->y()); }
-void setTop(QWidget *w, int twips) { w->move(w->x(), Vb::TwipsToPixels(twips)); }
+int leftOf(const QWidget *w)
+{
+    return Vb::PixelsToTwips(w->x());
+}
+int widthOf(const QWidget *w)
+{
+    return Vb::PixelsToTwips(w->width());
+}
+int heightOf(const QWidget *w)
+{
+    return Vb::PixelsToTwips(w->height());
+}
+void setLeft(QWidget *w, int twips)
+{
+    w->move(Vb::TwipsToPixels(twips), w->y());
+}
+void setTop(QWidget *w, int twips)
+{
+    w->move(w->x(), Vb::TwipsToPixels(twips));
+}
 
 // A control refuses a negative width and keeps the one it had.
 void setWidth(QWidget *w, int twips)
@@ -118,30 +133,35 @@ const QColor LightGrey(224, 224, 224);
 
 bool settingFlag(const QString &section, const QString &key)
 {
-    return Vb::CBool(Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), section, key, QStringLiteral("0")));
+    return Vb::CBool(
+        Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), section, key, QStringLiteral("0")));
 }
 } // namespace
 
-frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Radiology Information System"));
     buildLayout();
     buildMenus();
     // Of the rights-guarded launchers, only these open windows the program has so far.
-    m_rights = std::make_unique<MainRights>(
-        this, QSet<QString>{QStringLiteral("cmdMain1"), QStringLiteral("cmdUserlogs"), QStringLiteral("btnRequestEntry")});
+    m_rights = std::make_unique<MainRights>(this,
+        QSet<QString> {
+            QStringLiteral("cmdMain1"), QStringLiteral("cmdUserlogs"), QStringLiteral("btnRequestEntry") });
     ModFunc::setUserRightsApplier([this] { ModFunc::ApplyUserRights(m_rights.get()); });
-    connect(findChild<QPushButton *>(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+    connect(findChild<QPushButton *>(QStringLiteral("cmdExit")), &QPushButton::clicked, this,
+        &frmMain::cmdExit_Click);
     connect(findChild<QPushButton *>(QStringLiteral("cmdLogOff")), &QPushButton::clicked, this,
-            &frmMain::cmdLogOff_Click);
-    connect(findChild<QPushButton *>(QStringLiteral("cmdLock")), &QPushButton::clicked, this, &frmMain::cmdLock_Click);
+        &frmMain::cmdLogOff_Click);
+    connect(findChild<QPushButton *>(QStringLiteral("cmdLock")), &QPushButton::clicked, this,
+        &frmMain::cmdLock_Click);
     connect(findChild<QPushButton *>(QStringLiteral("cmdUserRights")), &QPushButton::clicked, this,
-            &frmMain::cmdUserRights_Click);
+        &frmMain::cmdUserRights_Click);
     connect(findChild<QPushButton *>(QStringLiteral("cmdUserlogs")), &QPushButton::clicked, this,
-            &frmMain::cmdUserlogs_Click);
+        &frmMain::cmdUserlogs_Click);
     connect(findChild<QPushButton *>(QStringLiteral("btnRequestEntry")), &QPushButton::clicked, this,
-            &frmMain::btnRequestEntry_Click);
+        &frmMain::btnRequestEntry_Click);
     // Exit is the window's cancel button.
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &frmMain::cmdExit_Click);
     addTimer(QStringLiteral("tmrIdle"), 1000, &frmMain::tmrIdle_Timer);
@@ -157,7 +177,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_tmrHolidayNotice->setObjectName(QStringLiteral("tmrHolidayNotice"));
     m_tmrHolidayNotice->setInterval(1000);
     connect(m_tmrHolidayNotice, &QTimer::timeout, this, [this, step = 0]() mutable {
-        static const int shades[] = {64, 128, 192, 224, 255, 255, 255, 255, 224, 192, 128, 64};
+        static const int shades[] = { 64, 128, 192, 224, 255, 255, 255, 255, 224, 192, 128, 64 };
         const int v = shades[step];
         m_lblHoliday->setStyleSheet(QStringLiteral("background-color: rgb(%1,%1,%1)").arg(v));
         step = (step + 1) % 12;
@@ -196,22 +216,22 @@ void frmMain::buildLayout()
     auto *band = new QFrame(central);
     band->setObjectName(QStringLiteral("Frame1"));
     placeTwips(band, 0, 0, 14535, 1320);
-    for (const auto &[name, left, width] : {std::tuple{"Shape6", 45, 735}, std::tuple{"shpMid", 360, 1065},
-                                            std::tuple{"shapeRight", 13650, 975}}) {
+    for (const auto &[name, left, width] : { std::tuple { "Shape6", 45, 735 },
+             std::tuple { "shpMid", 360, 1065 }, std::tuple { "shapeRight", 13650, 975 } }) {
         auto *shape = new QFrame(band);
         shape->setObjectName(QString::fromLatin1(name));
         shape->setFrameShape(QFrame::StyledPanel);
         placeTwips(shape, left, 45, width, 1245);
     }
     // Two rows of five; the first four are the cmdMain array.
-    const QList<std::pair<const char *, const char *>> mainButtons{
-        {"cmdMain0", "&Results"}, {"cmdMain1", "Re&quest"}, {"cmdMain2", "&Maintenance"}, {"cmdMain3", "Reports"},
-        {"btnRequestStat", "Request Status"}, {"cmdScheduledRequests", "Scheduled Exams"},
-        {"cmdAppoint", "Appoint- ments"}, {"lblRequest", "Print Requests"},
-        {"cmdPendingReq", "Pending Requests"}, {"cmdPrepaid", "Prepaid Requests"}};
+    const QList<std::pair<const char *, const char *>> mainButtons { { "cmdMain0", "&Results" },
+        { "cmdMain1", "Re&quest" }, { "cmdMain2", "&Maintenance" }, { "cmdMain3", "Reports" },
+        { "btnRequestStat", "Request Status" }, { "cmdScheduledRequests", "Scheduled Exams" },
+        { "cmdAppoint", "Appoint- ments" }, { "lblRequest", "Print Requests" },
+        { "cmdPendingReq", "Pending Requests" }, { "cmdPrepaid", "Prepaid Requests" } };
     for (int i = 0; i < mainButtons.size(); ++i) {
-        QPushButton *b = addButton(band, QString::fromLatin1(mainButtons[i].first),
-                                   QString::fromLatin1(mainButtons[i].second));
+        QPushButton *b = addButton(
+            band, QString::fromLatin1(mainButtons[i].first), QString::fromLatin1(mainButtons[i].second));
         placeTwips(b, 900 + (i % 5) * 2100, 120 + (i / 5) * 540, 2025, 480);
         if (i < 4) {
             b->installEventFilter(this);
@@ -224,10 +244,10 @@ void frmMain::buildLayout()
     line->setFrameShape(QFrame::VLine);
     placeTwips(line, 5250, 120, 30, 1080);
     int top = 120;
-    for (const auto &[name, caption] : {std::pair{"cmdLogOff", "Log &Off (Alt+O)"},
-                                        std::pair{"cmdLock", "Lock (Ctrl+L)"},
-                                        std::pair{"cmdExit", "E&xit(Alt+X)"}}) {
-        placeTwips(addButton(band, QString::fromLatin1(name), QString::fromLatin1(caption)), 12060, top, 1875, 345);
+    for (const auto &[name, caption] : { std::pair { "cmdLogOff", "Log &Off (Alt+O)" },
+             std::pair { "cmdLock", "Lock (Ctrl+L)" }, std::pair { "cmdExit", "E&xit(Alt+X)" } }) {
+        placeTwips(
+            addButton(band, QString::fromLatin1(name), QString::fromLatin1(caption)), 12060, top, 1875, 345);
         top += 360;
     }
 
@@ -235,16 +255,17 @@ void frmMain::buildLayout()
     m_pctRequest->setObjectName(QStringLiteral("pctRequest"));
     placeTwips(m_pctRequest, 120, 1320, 4215, 4635);
     auto *req = new QVBoxLayout(m_pctRequest);
-    for (const auto &[name, caption] : {std::pair{"cmdCharge", "HMO Px Trans (F5)"},
-                                        std::pair{"btnAssessment", "CASH Px Trans (F6)"},
-                                        std::pair{"btnInRequest", "IPD Request Entry(F4)"},
-                                        std::pair{"btnPHRequest", "&Pharmacy Request (F2)"},
-                                        std::pair{"btnCSRequest", "CSR Request (F3)"}})
+    for (const auto &[name, caption] :
+        { std::pair { "cmdCharge", "HMO Px Trans (F5)" }, std::pair { "btnAssessment", "CASH Px Trans (F6)" },
+            std::pair { "btnInRequest", "IPD Request Entry(F4)" },
+            std::pair { "btnPHRequest", "&Pharmacy Request (F2)" },
+            std::pair { "btnCSRequest", "CSR Request (F3)" } })
         req->addWidget(addButton(m_pctRequest, QString::fromLatin1(name), QString::fromLatin1(caption)));
     auto *films = new QGroupBox(QStringLiteral("Films"), m_pctRequest);
     auto *filmsLayout = new QVBoxLayout(films);
     filmsLayout->addWidget(addButton(films, QStringLiteral("btnBorrow"), QStringLiteral("&Borrow/Return")));
-    filmsLayout->addWidget(addButton(films, QStringLiteral("btnBorrowedFilmsStatus"), QStringLiteral("&Status")));
+    filmsLayout->addWidget(
+        addButton(films, QStringLiteral("btnBorrowedFilmsStatus"), QStringLiteral("&Status")));
     req->addWidget(films);
     req->addStretch();
 
@@ -255,35 +276,33 @@ void frmMain::buildLayout()
     auto *build = new QGroupBox(QStringLiteral("Build File"), m_pctMaintenance);
     build->setObjectName(QStringLiteral("pctBuildFile"));
     auto *buildLayout = new QVBoxLayout(build);
-    for (const auto &[name, caption] : {std::pair{"btnFilms", "Films"}, std::pair{"btnExam", "Exams/Charges"},
-                                        std::pair{"btnInterpretation", "Interpretation"},
-                                        std::pair{"btnDefault", "Doctor Tagging"}})
+    for (const auto &[name, caption] : { std::pair { "btnFilms", "Films" },
+             std::pair { "btnExam", "Exams/Charges" }, std::pair { "btnInterpretation", "Interpretation" },
+             std::pair { "btnDefault", "Doctor Tagging" } })
         buildLayout->addWidget(addButton(build, QString::fromLatin1(name), QString::fromLatin1(caption)));
     maint->addWidget(build, 0, 0);
     auto *otherOptions = new QFrame(m_pctMaintenance);
     otherOptions->setObjectName(QStringLiteral("pctOtherOptions"));
     auto *other = new QVBoxLayout(otherOptions);
-    for (const auto &[name, caption] : {std::pair{"cmdDeleteResult", "Cancel Result"},
-                                        std::pair{"cmdUserlogs", "User Logs"},
-                                        std::pair{"cmdAppointment", "Scheduling"},
-                                        std::pair{"cmdReceivableEntry", "&Receivable Entry"},
-                                        std::pair{"cmdUserRights", "&User Access Rights"},
-                                        std::pair{"cmdCensus", "&Inpatient Census"},
-                                        std::pair{"cmdFileNumbers", "&File Numbers Inquiry"},
-                                        std::pair{"cmdLedger", "Patient's &Ledger"},
-                                        std::pair{"cmdSlip", "Slip &Verification"},
-                                        std::pair{"cmdDuplicate", "Charge Slip &Duplicate"},
-                                        std::pair{"cmdWalkInUpdate", "&Walk-in Master File"}})
+    for (const auto &[name, caption] : { std::pair { "cmdDeleteResult", "Cancel Result" },
+             std::pair { "cmdUserlogs", "User Logs" }, std::pair { "cmdAppointment", "Scheduling" },
+             std::pair { "cmdReceivableEntry", "&Receivable Entry" },
+             std::pair { "cmdUserRights", "&User Access Rights" },
+             std::pair { "cmdCensus", "&Inpatient Census" },
+             std::pair { "cmdFileNumbers", "&File Numbers Inquiry" },
+             std::pair { "cmdLedger", "Patient's &Ledger" }, std::pair { "cmdSlip", "Slip &Verification" },
+             std::pair { "cmdDuplicate", "Charge Slip &Duplicate" },
+             std::pair { "cmdWalkInUpdate", "&Walk-in Master File" } })
         other->addWidget(addButton(otherOptions, QString::fromLatin1(name), QString::fromLatin1(caption)));
     maint->addWidget(otherOptions, 0, 1);
     auto *pictures = new QVBoxLayout;
-    for (const auto &[name, caption] : {std::pair{"btnRequestEntry", "Manual Posting"},
-                                        std::pair{"btnDischargePatient", "Discharge Notice"},
-                                        std::pair{"btnAdjust", "Film Adjustment"},
-                                        std::pair{"btnWaste", "Film Inventory"},
-                                        std::pair{"btnAssessmentStatus", "Assessment Status"},
-                                        std::pair{"btnCancellation", "Request Cancellation"}})
-        pictures->addWidget(addButton(m_pctMaintenance, QString::fromLatin1(name), QString::fromLatin1(caption)));
+    for (const auto &[name, caption] : { std::pair { "btnRequestEntry", "Manual Posting" },
+             std::pair { "btnDischargePatient", "Discharge Notice" },
+             std::pair { "btnAdjust", "Film Adjustment" }, std::pair { "btnWaste", "Film Inventory" },
+             std::pair { "btnAssessmentStatus", "Assessment Status" },
+             std::pair { "btnCancellation", "Request Cancellation" } })
+        pictures->addWidget(
+            addButton(m_pctMaintenance, QString::fromLatin1(name), QString::fromLatin1(caption)));
     maint->addLayout(pictures, 0, 2);
 
     m_lblHoliday = new QLabel(QStringLiteral("Holiday Mark-up Enabled"), central);
@@ -313,13 +332,13 @@ void frmMain::buildLayout()
 
     // Launchers whose windows come with later work stay disabled, and the rights-guarded
     // ones wait for the user's rights.
-    const QStringList open{QStringLiteral("cmdMain2"), QStringLiteral("cmdLogOff"), QStringLiteral("cmdLock"),
-                           QStringLiteral("cmdExit"), QStringLiteral("cmdUserRights")};
+    const QStringList open { QStringLiteral("cmdMain2"), QStringLiteral("cmdLogOff"),
+        QStringLiteral("cmdLock"), QStringLiteral("cmdExit"), QStringLiteral("cmdUserRights") };
     for (QPushButton *b : central->findChildren<QPushButton *>())
         b->setEnabled(open.contains(b->objectName()));
     // The polls show these when there is work waiting; the right to manual posting shows its button.
-    for (const char *name : {"cmdPendingReq", "cmdPrepaid", "cmdScheduledRequests", "lblRequest", "cmdAppoint",
-                             "btnRequestEntry"})
+    for (const char *name : { "cmdPendingReq", "cmdPrepaid", "cmdScheduledRequests", "lblRequest",
+             "cmdAppoint", "btnRequestEntry" })
         findChild<QPushButton *>(QLatin1String(name))->hide();
     setBackColour(findChild<QPushButton *>(QStringLiteral("cmdAppoint")), QColor(255, 128, 0));
 }
@@ -333,7 +352,8 @@ void frmMain::addTimer(const QString &name, int interval, void (frmMain::*tick)(
     m_timers.append(timer);
 }
 
-QAction *frmMain::addItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
+QAction *frmMain::addItem(
+    QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
 {
     QAction *a = menu->addAction(caption);
     a->setObjectName(name);
@@ -345,28 +365,32 @@ void frmMain::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFileMaintanance"));
-    QList<QAction *> later{
+    QList<QAction *> later {
         addItem(file, QStringLiteral("mnuDefault"), QStringLiteral("Default Radiologist")),
         addItem(file, QStringLiteral("mnuPendingRequest"), QStringLiteral("Pending Request"), Qt::Key_F7),
-        addItem(file, QStringLiteral("mnuRequestCancellation"), QStringLiteral("Request Cancellation"), Qt::Key_F8),
+        addItem(file, QStringLiteral("mnuRequestCancellation"), QStringLiteral("Request Cancellation"),
+            Qt::Key_F8),
     };
-    QAction *lock = addItem(file, QStringLiteral("mnuLock"), QStringLiteral("Lock Window"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QAction *lock = addItem(
+        file, QStringLiteral("mnuLock"), QStringLiteral("Lock Window"), QKeySequence(Qt::CTRL | Qt::Key_L));
     lock->setCheckable(true);
     // The menu's own click locks without the check mark.
     connect(lock, &QAction::triggered, this, [this, lock] {
         lock->setChecked(false);
         mnuLock_Click();
     });
-    later << QList<QAction *>{
+    later << QList<QAction *> {
         addItem(file, QStringLiteral("mnuRequestForm"), QStringLiteral("Request Form/Chargeslip Duplicate"),
-                QKeySequence(Qt::CTRL | Qt::Key_R)),
+            QKeySequence(Qt::CTRL | Qt::Key_R)),
         addItem(file, QStringLiteral("mnuPatientLedger"), QStringLiteral("Patient Ledger")),
         addItem(file, QStringLiteral("mnuTat"), QStringLiteral("Build Radiology Turn Around Time")),
         addItem(file, QStringLiteral("mnuCancelResult"), QStringLiteral("Cancel Result")),
     };
-    QAction *setup = addItem(file, QStringLiteral("mnuSetup"), QStringLiteral("Radiology Setup"), Qt::Key_F12);
+    QAction *setup
+        = addItem(file, QStringLiteral("mnuSetup"), QStringLiteral("Radiology Setup"), Qt::Key_F12);
     connect(setup, &QAction::triggered, this, &frmMain::mnuSetup_Click);
-    later << addItem(file, QStringLiteral("mnuChangeDefaultDept"), QStringLiteral("Change Default Department"));
+    later << addItem(
+        file, QStringLiteral("mnuChangeDefaultDept"), QStringLiteral("Change Default Department"));
     QAction *colorScheme = addItem(file, QStringLiteral("mnuColorScheme"), QStringLiteral("Color Scheme"));
     connect(colorScheme, &QAction::triggered, this, &frmMain::mnuColorScheme_Click);
     later << addItem(file, QStringLiteral("mnuConsolidated"), QStringLiteral("Consolidated Patient Search"));
@@ -376,9 +400,11 @@ void frmMain::buildMenus()
     QMenu *request = menuBar()->addMenu(QStringLiteral("&Request"));
     request->setObjectName(QStringLiteral("mnuCharging"));
     later << addItem(request, QStringLiteral("mnuAssessment"), QStringLiteral("Assessment Entry"), Qt::Key_F6)
-          << addItem(request, QStringLiteral("mnuOutPatient"), QStringLiteral("Out Patient Entry"), Qt::Key_F5)
+          << addItem(
+                 request, QStringLiteral("mnuOutPatient"), QStringLiteral("Out Patient Entry"), Qt::Key_F5)
           << addItem(request, QStringLiteral("mnuInPatient"), QStringLiteral("In Patient Entry"), Qt::Key_F4)
-          << addItem(request, QStringLiteral("mnuPharmacyRequest"), QStringLiteral("Pharmacy Request"), Qt::Key_F2)
+          << addItem(request, QStringLiteral("mnuPharmacyRequest"), QStringLiteral("Pharmacy Request"),
+                 Qt::Key_F2)
           << addItem(request, QStringLiteral("mnuCSRRequest"), QStringLiteral("CSR Request"), Qt::Key_F3)
           << addItem(request, QStringLiteral("mnuResultEntry"), QStringLiteral("Result Entry"), Qt::Key_F11);
     request->addSeparator();
@@ -432,9 +458,11 @@ void frmMain::Form_Load()
 
         const bool pelga = G().gSiteCode == QLatin1String("PELGA");
         findChild<QPushButton *>(QStringLiteral("btnInRequest"))
-            ->setText(pelga ? QStringLiteral("IPD Request Entry(F4)") : QStringLiteral("InPatient Request (F4)"));
+            ->setText(
+                pelga ? QStringLiteral("IPD Request Entry(F4)") : QStringLiteral("InPatient Request (F4)"));
         findChild<QPushButton *>(QStringLiteral("cmdCharge"))
-            ->setText(pelga ? QStringLiteral("HMO Px Trans (F5)") : QStringLiteral("OutPatient Request (F5)"));
+            ->setText(
+                pelga ? QStringLiteral("HMO Px Trans (F5)") : QStringLiteral("OutPatient Request (F5)"));
         findChild<QPushButton *>(QStringLiteral("btnAssessment"))
             ->setText(pelga ? QStringLiteral("CASH Px Trans (F6)") : QStringLiteral("Assessment (F6)"));
         QApplication::restoreOverrideCursor();
@@ -469,7 +497,8 @@ void frmMain::Login()
         Form_Unload();
         return;
     }
-    G().gEnableDefaultDepartment = settingFlag(QStringLiteral("FRMMAIN"), QStringLiteral("ENABLEDEFAULTDEPARTMENT"));
+    G().gEnableDefaultDepartment
+        = settingFlag(QStringLiteral("FRMMAIN"), QStringLiteral("ENABLEDEFAULTDEPARTMENT"));
     ModFunc::LoadDepartments(true);
     if (G().gNoDepartment) {
         Ui::MsgBox(ModFunc::NoDepartmentMessage(), Ui::Information, Ui::appTitle());
@@ -479,7 +508,7 @@ void frmMain::Login()
     ModFunc::MakeDepartmentCurrent(1);
     if (ModFunc::IsDefaultDepartment(G().gSectionName))
         Ui::MsgBox(ModFunc::NoDepartmentMessage() + QStringLiteral("\r\n\r\nDefault department activated."),
-                   Ui::Information, Ui::appTitle());
+            Ui::Information, Ui::appTitle());
     UserSetup();
 }
 
@@ -490,33 +519,36 @@ void frmMain::UserSetup()
     g.gLogUserCode = user.employeecode();
     m_lblUser->setText(QStringLiteral(" User : ") + user.Initial());
     m_lblDate->setText(QStringLiteral(" Today is ") + Vb::LongDate(Clock::today()));
-    const bool showServer = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("MAINFORM"),
-                                                 QStringLiteral("SHOWSERVERNAME"), QStringLiteral("0"))
+    const bool showServer
+        = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("MAINFORM"),
+              QStringLiteral("SHOWSERVERNAME"), QStringLiteral("0"))
         == QLatin1String("1");
     m_lblServer->setText(showServer ? QStringLiteral("Connected to : ") + user.ServerName() : QString());
 
     // The database hands out the log-in row's sequence number.
     CurrentConnection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
-                                 {QString(), g.gLogUserCode, QStringLiteral("LogIn:"),
-                                  Vb::FormatDateTimeText(Clock::now()), QString()});
+        { QString(), g.gLogUserCode, QStringLiteral("LogIn:"), Vb::FormatDateTimeText(Clock::now()),
+            QString() });
     LoadAccessFlags();
     ModFunc::ApplyUserRights();
     QString code;
     StoredProcs::LoadUserDoctor(code);
 
     const QString app = QStringLiteral("KORVANRADIOLOGY");
-    g.gAutoLoadPendingRequest = settingFlag(QStringLiteral("PENDINGNURSEREQUEST"), QStringLiteral("AUTOLOADPENDINGREQUEST"));
+    g.gAutoLoadPendingRequest
+        = settingFlag(QStringLiteral("PENDINGNURSEREQUEST"), QStringLiteral("AUTOLOADPENDINGREQUEST"));
     g.gSearchByExam = settingFlag(QStringLiteral("FRMSTATUSPATIENTLIST"), QStringLiteral("SEARCHBYEXAM"));
-    g.gAutoClosePacs = Settings::GetSetting(app, QStringLiteral("FRMRESULTENTRY"), QStringLiteral("AUTOCLOSEPACS"),
-                                            QStringLiteral("0"));
-    g.gProcessRequestByItem = settingFlag(QStringLiteral("FRMNURSINGREQUEST"), QStringLiteral("PROCESSREQUESTBYITEM"));
+    g.gAutoClosePacs = Settings::GetSetting(
+        app, QStringLiteral("FRMRESULTENTRY"), QStringLiteral("AUTOCLOSEPACS"), QStringLiteral("0"));
+    g.gProcessRequestByItem
+        = settingFlag(QStringLiteral("FRMNURSINGREQUEST"), QStringLiteral("PROCESSREQUESTBYITEM"));
 }
 
 void frmMain::LoadAccessFlags()
 {
     Globals &g = G();
-    const Rows r = CurrentConnection().callProc(QStringLiteral("Radiology..Sp_RadioAccess"),
-                                                {QStringLiteral("2"), g.gWindowsUserName});
+    const Rows r = CurrentConnection().callProc(
+        QStringLiteral("Radiology..Sp_RadioAccess"), { QStringLiteral("2"), g.gWindowsUserName });
     // A workstation that was never registered gets no access: registration is what grants it.
     g.gRightResultEntry = !r.isEmpty() && r.text(0, u"ResultEntry") == QLatin1String("1");
     g.gRightCharging = !r.isEmpty() && r.text(0, u"Charging") == QLatin1String("1");
@@ -620,7 +652,8 @@ void frmMain::SetMainCaption()
     QString caption = QStringLiteral("Radiology Information System - ") + G().gCompanyName;
     if (!G().gUnifiedSections)
         caption += QStringLiteral(" : ") + G().gSectionName;
-    caption += QStringLiteral(" v.%1.%2.%3").arg(RIS_VERSION_MAJOR).arg(RIS_VERSION_MINOR).arg(RIS_VERSION_PATCH);
+    caption
+        += QStringLiteral(" v.%1.%2.%3").arg(RIS_VERSION_MAJOR).arg(RIS_VERSION_MINOR).arg(RIS_VERSION_PATCH);
     setWindowTitle(caption);
 }
 
@@ -710,7 +743,8 @@ void frmMain::mnuExit_Click()
 
 void frmMain::cmdExit_Click()
 {
-    if (Ui::MsgBox(QStringLiteral("Want to Exit Program?"), Ui::YesNo | Ui::Question, Ui::appTitle()) != Ui::Yes)
+    if (Ui::MsgBox(QStringLiteral("Want to Exit Program?"), Ui::YesNo | Ui::Question, Ui::appTitle())
+        != Ui::Yes)
         return;
     bool exit = true;
     Logout(exit);
@@ -870,8 +904,8 @@ void frmMain::tmrTimer_Timer()
             pending->show();
             m_rights->restore(QStringLiteral("mnuPendingRequest"));
             const bool speak = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"),
-                                                    QStringLiteral("DISABLENOTICEMERLINBONZI"),
-                                                    QStringLiteral("ISENABLED"), QStringLiteral("0"))
+                                   QStringLiteral("DISABLENOTICEMERLINBONZI"), QStringLiteral("ISENABLED"),
+                                   QStringLiteral("0"))
                 == QLatin1String("1");
             if (speak && g.gBonziEnabled)
                 AnnouncePendingRequest();
@@ -905,8 +939,9 @@ void frmMain::tmrNotice_Timer()
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::OKOnly, Ui::appTitle());
     }
-    const bool speak = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("DISABLENOTICEMERLINBONZI"),
-                                            QStringLiteral("ISENABLED"), QStringLiteral("0"))
+    const bool speak
+        = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("DISABLENOTICEMERLINBONZI"),
+              QStringLiteral("ISENABLED"), QStringLiteral("0"))
         == QLatin1String("1");
     if (count > 0 && speak && G().gMerlinEnabled)
         AnnounceDischargeNotice();
@@ -984,7 +1019,7 @@ void frmMain::AnnouncePendingRequest()
     bonzi->Speak(pending);
     bonzi->Play(QStringLiteral("MailReturn"));
     bonzi->Play(QStringLiteral("GetAttention"));
-    for (const QString &words : {pending, check, pending, check})
+    for (const QString &words : { pending, check, pending, check })
         bonzi->Speak(words);
     bonzi->IdleOn();
 }
@@ -1006,7 +1041,7 @@ void frmMain::AnnounceDischargeNotice()
 
 void frmMain::tmrLight_Timer()
 {
-    for (const char *name : {"cmdPendingReq", "cmdScheduledRequests"}) {
+    for (const char *name : { "cmdPendingReq", "cmdScheduledRequests" }) {
         QWidget *w = control(name);
         setBackColour(w, backColour(w) == LightGrey ? QColor(Qt::white) : LightGrey);
     }
@@ -1020,8 +1055,8 @@ void frmMain::tmrLightRequest_Timer()
 
 void frmMain::TimerLightAppt_Timer()
 {
-    static const QList<QColor> cycle{QColor(255, 128, 0), QColor(255, 192, 128), QColor(255, 192, 192),
-                                     QColor(255, 128, 128)};
+    static const QList<QColor> cycle { QColor(255, 128, 0), QColor(255, 192, 128), QColor(255, 192, 192),
+        QColor(255, 128, 128) };
     QWidget *appoint = control("cmdAppoint");
     const qsizetype at = cycle.indexOf(backColour(appoint));
     if (at >= 0)
@@ -1031,7 +1066,7 @@ void frmMain::TimerLightAppt_Timer()
 void frmMain::lblHoliday_DblClick()
 {
     if (Ui::MsgBox(QStringLiteral("Do you want to disable Holiday Mark-up?"), Ui::Question | Ui::YesNo,
-                   Ui::appTitle())
+            Ui::appTitle())
         != Ui::Yes)
         return;
     G().gHolidayToday = false;
@@ -1104,8 +1139,10 @@ void frmMain::Form_Resize()
     QWidget *bottom = control("fraBottom");
     setTop(bottom, height - heightOf(bottom) - 900);
     setWidth(bottom, width);
-    setWidth(control("lblOthers"), width - (widthOf(control("lblUser")) + widthOf(control("lblCaption"))
-                                            + widthOf(control("lblServer")) + widthOf(control("lblDate"))));
+    setWidth(control("lblOthers"),
+        width
+            - (widthOf(control("lblUser")) + widthOf(control("lblCaption")) + widthOf(control("lblServer"))
+                + widthOf(control("lblDate"))));
     QWidget *band = control("Frame1");
     setWidth(band, width);
     QWidget *shapeRight = control("shapeRight");
@@ -1115,7 +1152,7 @@ void frmMain::Form_Resize()
     QWidget *picture = control("Picture2");
     setTop(picture, height / 2 - heightOf(picture) / 2);
     setLeft(picture, width / 2 - widthOf(picture) / 2);
-    for (const char *name : {"cmdLogOff", "cmdLock", "cmdExit"})
+    for (const char *name : { "cmdLogOff", "cmdLock", "cmdExit" })
         setLeft(control(name), widthOf(band) - widthOf(control("cmdLock")) - 1100);
     setLeft(control("Line2"), leftOf(control("cmdLogOff")) - 200);
 }
@@ -1126,19 +1163,20 @@ void frmMain::ApplyColorScheme()
         return;
     const qint32 back = ColorScheme::read(ColorScheme::BackKey, ColorScheme::DefaultBack);
     ColorScheme::paintBackground(centralWidget(), back);
-    for (const char *name : {"Frame1", "pctMaintenance", "pctRequest"})
+    for (const char *name : { "Frame1", "pctMaintenance", "pctRequest" })
         ColorScheme::paintBackground(control(name), back);
 
     // Controls the window does not hold are passed over.
     const qint32 band = ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand);
-    for (const char *name : {"shpMid", "Shape6", "shapeRight", "Shape1", "Shape5", "Shape3", "Shape2", "Shape7",
-                             "Shape4", "Frame2", "pctOtherOptions", "pctBuildFile", "lblUser", "lblCaption",
-                             "lblDate", "lblServer", "lblOthers"}) {
+    for (const char *name : { "shpMid", "Shape6", "shapeRight", "Shape1", "Shape5", "Shape3", "Shape2",
+             "Shape7", "Shape4", "Frame2", "pctOtherOptions", "pctBuildFile", "lblUser", "lblCaption",
+             "lblDate", "lblServer", "lblOthers" }) {
         if (QWidget *w = control(name))
             ColorScheme::paintBackground(w, band);
     }
     const qint32 other = ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther);
-    for (const char *name : {"lblverse", "lblSay", "lblUser", "lblCaption", "lblDate", "lblServer", "lblOthers"}) {
+    for (const char *name :
+        { "lblverse", "lblSay", "lblUser", "lblCaption", "lblDate", "lblServer", "lblOthers" }) {
         if (QWidget *w = control(name))
             ColorScheme::paintText(w, other);
     }
@@ -1152,15 +1190,15 @@ void frmMain::GetPhoto()
     // The site code names the local copy; a code that is not a plain name gets no copy.
     const QString site = G().gSiteCode;
     const bool named = site.isEmpty() || SqlConnection::isPlainIdentifier(site);
-    const QString path =
-        QDir(Settings::programFolder()).filePath(QStringLiteral("MainMenu") + site + QStringLiteral(".jpg"));
+    const QString path = QDir(Settings::programFolder())
+                             .filePath(QStringLiteral("MainMenu") + site + QStringLiteral(".jpg"));
     QPixmap picture;
     if (named && QFileInfo::exists(path) && picture.load(path)) {
         m_imgPhoto->setPixmap(picture);
         return;
     }
-    const Rows row =
-        CurrentConnection().callProc(QStringLiteral("Radiology..Radiology_SaveBGImage"), {QStringLiteral("1")});
+    const Rows row = CurrentConnection().callProc(
+        QStringLiteral("Radiology..Radiology_SaveBGImage"), { QStringLiteral("1") });
     if (row.isEmpty() || row.isNull(0, u"BGImage"))
         return;
     const QByteArray bytes = row.value(0, u"BGImage").toByteArray();
@@ -1191,8 +1229,8 @@ void frmMain::Form_Unload()
         if (user.Connected) {
             clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Exit REprogram;"));
             try {
-                user.SQLConnection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"),
-                                              {g.gLogUserCode});
+                user.SQLConnection().callProc(
+                    QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), { g.gLogUserCode });
             } catch (const RadError &) {
                 // The program ends all the same.
             }

@@ -100,8 +100,8 @@ private:
     void buildMenus();
     QWidget *control(const char *name) const;
     QPushButton *addButton(QWidget *parent, const QString &name, const QString &caption);
-    QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
-                     const QKeySequence &shortcut = {});
+    QAction *addItem(
+        QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut = {});
     void addTimer(const QString &name, int interval, void (frmMain::*tick)());
     void handOverConnection(SqlConnection *connection);
     void showStandBy();

@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmStandBy::frmStandBy(QWidget *parent) : QDialog(parent)
+frmStandBy::frmStandBy(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmStandBy"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -50,7 +51,7 @@ void frmStandBy::Form_Load()
         ColorScheme::paintBackground(this, ColorScheme::read(ColorScheme::BackKey, ColorScheme::DefaultBack));
         const qint32 band = ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand);
         const qint32 other = ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther);
-        for (QLabel *label : {m_title, m_user}) {
+        for (QLabel *label : { m_title, m_user }) {
             ColorScheme::paintBackground(label, band);
             ColorScheme::paintText(label, other);
         }

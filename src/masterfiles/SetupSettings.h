@@ -23,17 +23,19 @@ public:
     enum class Tick { Text1, Number1 };
 
     // One position of the write call (position = index + 1).
-    struct Field {
+    struct Field
+    {
         Kind kind;
-        QString control;   // check box, text box, picker or option group
-        QString column;    // result column of the read call
+        QString control; // check box, text box, picker or option group
+        QString column; // result column of the read call
         Tick tick = Tick::Text1;
-        bool Globals::*flag = nullptr;        // switch mirrored by the save
+        bool Globals::*flag = nullptr; // switch mirrored by the save
         QString Globals::*textFlag = nullptr; // text mirrored by the save
     };
 
     // An option button: its group and the value it stands for.
-    struct OptionButton {
+    struct OptionButton
+    {
         QString group;
         QString value;
     };
@@ -74,8 +76,8 @@ public:
 
     // The write call's values, positions 1 to 82. `cancelStatusNow` is the current
     // gCancelRequestByStatus (kept when no cancel-status button is selected).
-    QStringList writeValues(const QString &revenueId, const QString &actingEmployee,
-                            const QString &cancelStatusNow) const;
+    QStringList writeValues(
+        const QString &revenueId, const QString &actingEmployee, const QString &cancelStatusNow) const;
     // The workstation write call's values: mode, user name and the three registration flags.
     QStringList workstationValues(const QString &windowsUserName) const;
     // The by-modality button selected (1 to 11), 0 when none is.

@@ -7,12 +7,13 @@
 namespace {
 
 enum class Load {
-    NotRead,     // the box starts cleared whatever is stored
-    Equals,      // ticked when the stored text equals the on value
-    Number,      // ticked when the stored text is a number other than 0
+    NotRead, // the box starts cleared whatever is stored
+    Equals, // ticked when the stored text equals the on value
+    Number, // ticked when the stored text is a number other than 0
 };
 
-struct CheckOption {
+struct CheckOption
+{
     const char *box;
     const char *section;
     const char *key;
@@ -28,27 +29,34 @@ struct CheckOption {
 const QList<CheckOption> &checkOptions()
 {
     static const QList<CheckOption> options = {
-        {"chkAutoPacs", "KORVANSETUP", "AUTOSHOWPACS", Load::Equals, "", "1", "0", false, nullptr},
-        {"chkDisAbleNotice", "DISABLENOTICEMERLINBONZI", "ISENABLED", Load::Equals, "0", "1", "0", true, nullptr},
-        {"chkEditProcPrice", "UPDATEPROCPRICE", "ISENABLED", Load::Equals, "0", "1", "0", true, nullptr},
-        {"chkRequestStatus", "ENABLEALLDATESEARCHREQUEST", "ISENABLED", Load::Equals, "0", "1", "0", true, nullptr},
-        {"chkPatientListAutoSearch", "AUTOSEARCHING", "ISENABLED", Load::Equals, "1", "1", "0", true, nullptr},
-        {"chkLineBreak", "RESULTENTRY", "LINEBREAK", Load::Equals, "False", "True", "False", true, nullptr},
-        {"chkResultDirectPrint", "RESULTENTRY", "DIRECTRESULTPRINTING", Load::Equals, "0", "1", "0", true, nullptr},
-        {"chkServer", "MAINFORM", "SHOWSERVERNAME", Load::Equals, "0", "1", "0", true, nullptr},
-        {"chkPendingRequest", "PENDINGNURSEREQUEST", "AUTOLOADPENDINGREQUEST", Load::Equals, "1", "1", "0", true,
-         [](const QString &v) { G().gAutoLoadPendingRequest = v == QLatin1String("1"); }},
-        {"chkAutoClose", "FRMRESULTENTRY", "AUTOCLOSEPACS", Load::Number, "0", "1", "0", true,
-         [](const QString &v) { G().gAutoClosePacs = v; }},
-        {"chkByItem", "FRMNURSINGREQUEST", "PROCESSREQUESTBYITEM", Load::NotRead, "", "1", "0", true, nullptr},
-        {"chkDefaultDept", "FRMMAIN", "ENABLEDEFAULTDEPARTMENT", Load::NotRead, "", "1", "0", true, nullptr},
-        {"chkSearchbyExam", "FRMSTATUSPATIENTLIST", "SEARCHBYEXAM", Load::NotRead, "", "1", "0", true,
-         [](const QString &v) { G().gSearchByExam = v == QLatin1String("1"); }},
+        { "chkAutoPacs", "KORVANSETUP", "AUTOSHOWPACS", Load::Equals, "", "1", "0", false, nullptr },
+        { "chkDisAbleNotice", "DISABLENOTICEMERLINBONZI", "ISENABLED", Load::Equals, "0", "1", "0", true,
+            nullptr },
+        { "chkEditProcPrice", "UPDATEPROCPRICE", "ISENABLED", Load::Equals, "0", "1", "0", true, nullptr },
+        { "chkRequestStatus", "ENABLEALLDATESEARCHREQUEST", "ISENABLED", Load::Equals, "0", "1", "0", true,
+            nullptr },
+        { "chkPatientListAutoSearch", "AUTOSEARCHING", "ISENABLED", Load::Equals, "1", "1", "0", true,
+            nullptr },
+        { "chkLineBreak", "RESULTENTRY", "LINEBREAK", Load::Equals, "False", "True", "False", true, nullptr },
+        { "chkResultDirectPrint", "RESULTENTRY", "DIRECTRESULTPRINTING", Load::Equals, "0", "1", "0", true,
+            nullptr },
+        { "chkServer", "MAINFORM", "SHOWSERVERNAME", Load::Equals, "0", "1", "0", true, nullptr },
+        { "chkPendingRequest", "PENDINGNURSEREQUEST", "AUTOLOADPENDINGREQUEST", Load::Equals, "1", "1", "0",
+            true, [](const QString &v) { G().gAutoLoadPendingRequest = v == QLatin1String("1"); } },
+        { "chkAutoClose", "FRMRESULTENTRY", "AUTOCLOSEPACS", Load::Number, "0", "1", "0", true,
+            [](const QString &v) { G().gAutoClosePacs = v; } },
+        { "chkByItem", "FRMNURSINGREQUEST", "PROCESSREQUESTBYITEM", Load::NotRead, "", "1", "0", true,
+            nullptr },
+        { "chkDefaultDept", "FRMMAIN", "ENABLEDEFAULTDEPARTMENT", Load::NotRead, "", "1", "0", true,
+            nullptr },
+        { "chkSearchbyExam", "FRMSTATUSPATIENTLIST", "SEARCHBYEXAM", Load::NotRead, "", "1", "0", true,
+            [](const QString &v) { G().gSearchByExam = v == QLatin1String("1"); } },
     };
     return options;
 }
 
-struct TextOption {
+struct TextOption
+{
     const char *box;
     const char *key;
     const char *defaultValue;
@@ -58,8 +66,8 @@ struct TextOption {
 const QList<TextOption> &textOptions()
 {
     static const QList<TextOption> options = {
-        {"txtTotalLineBreaks", "TOTALLINEBREAKSPERPAGE", "43", false},
-        {"txtPrintCopies", "RESULTPRINTCOPIES", "1", true},
+        { "txtTotalLineBreaks", "TOTALLINEBREAKSPERPAGE", "43", false },
+        { "txtPrintCopies", "RESULTPRINTCOPIES", "1", true },
     };
     return options;
 }
@@ -87,7 +95,7 @@ const TextOption *findText(const QString &box)
 QString stored(const CheckOption &o)
 {
     return Settings::GetSetting(WorkstationOptions::App, QLatin1String(o.section), QLatin1String(o.key),
-                                QLatin1String(o.defaultValue));
+        QLatin1String(o.defaultValue));
 }
 
 } // namespace
@@ -144,8 +152,9 @@ void WorkstationOptions::load()
     // The text boxes are read between the check boxes; reading has no effects of its own, so
     // only the check boxes' order matters.
     for (const TextOption &o : textOptions()) {
-        setText(QLatin1String(o.box), Settings::GetSetting(App, ResultEntrySection, QLatin1String(o.key),
-                                                          QLatin1String(o.defaultValue)));
+        setText(QLatin1String(o.box),
+            Settings::GetSetting(
+                App, ResultEntrySection, QLatin1String(o.key), QLatin1String(o.defaultValue)));
     }
     for (const CheckOption &o : checkOptions()) {
         switch (o.load) {
@@ -171,6 +180,6 @@ void WorkstationOptions::saveEmailSettings(const QString &sender, const QString 
 
 void WorkstationOptions::saveLoginDepartment(int number)
 {
-    Settings::SaveSetting(App, QStringLiteral("LOGINSETTINGS"), QStringLiteral("RadiologyDepartment"),
-                          QString::number(number));
+    Settings::SaveSetting(
+        App, QStringLiteral("LOGINSETTINGS"), QStringLiteral("RadiologyDepartment"), QString::number(number));
 }

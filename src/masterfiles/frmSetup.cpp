@@ -59,7 +59,8 @@ QLabel *label(const QString &text)
 
 } // namespace
 
-frmSetup::frmSetup(QWidget *parent) : QDialog(parent)
+frmSetup::frmSetup(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -151,7 +152,8 @@ void frmSetup::buildUi()
         m_departmentButtons.append(button);
         modalityGrid->addWidget(button, (i - 1) / 8, (i - 1) % 8);
     }
-    modalityGrid->addWidget(label(QStringLiteral("(select a modality to proceed on resettings)")), 2, 0, 1, 8);
+    modalityGrid->addWidget(
+        label(QStringLiteral("(select a modality to proceed on resettings)")), 2, 0, 1, 8);
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -200,11 +202,11 @@ void frmSetup::buildUi()
 
     buildPreview();
 
-    for (const char *name : {"txtMarkupRate", "txtMrkupRate", "txtERPatient", "txtHoliday", "txtBRegHrsRate",
-                             "txtMarkUpLimit", "txtCompanyMarkup", "txtFileNo"})
+    for (const char *name : { "txtMarkupRate", "txtMrkupRate", "txtERPatient", "txtHoliday", "txtBRegHrsRate",
+             "txtMarkUpLimit", "txtCompanyMarkup", "txtFileNo" })
         KeyInSetFilter::install(m_edits.value(QLatin1String(name)), NumberKeys);
-    for (const char *name : {"txtStatOperator", "txtOperator", "txtEROperator", "txtHolidayOperator",
-                             "txtBRegHrsOperator", "txtMarkUpLimitOperator"})
+    for (const char *name : { "txtStatOperator", "txtOperator", "txtEROperator", "txtHolidayOperator",
+             "txtBRegHrsOperator", "txtMarkUpLimitOperator" })
         KeyInSetFilter::install(m_edits.value(QLatin1String(name)), OperatorKeys);
 }
 
@@ -216,7 +218,8 @@ QWidget *frmSetup::buildWorkstationOptions()
     auto *pending = frame(QStringLiteral("Form Pending Requests Settings"));
     (new QVBoxLayout(pending))->addWidget(check("chkByItem", QStringLiteral("Process Request by Item")));
     auto *mainSettings = frame(QStringLiteral("Form Main Settings"));
-    (new QVBoxLayout(mainSettings))->addWidget(check("chkDefaultDept", QStringLiteral("Enable default department")));
+    (new QVBoxLayout(mainSettings))
+        ->addWidget(check("chkDefaultDept", QStringLiteral("Enable default department")));
     layout->addWidget(pending);
     layout->addWidget(mainSettings);
     layout->addWidget(check("chkAutoClose", QStringLiteral("Enable auto close")));
@@ -329,7 +332,8 @@ QWidget *frmSetup::buildResultsTab()
     auto *layout = new QVBoxLayout(tab);
     auto *results = frame(QStringLiteral("Results Options"));
     auto *r = new QVBoxLayout(results);
-    r->addWidget(check("chkResultsUpdateByRad", QStringLiteral("Results are only verifiied by Radiologist.")));
+    r->addWidget(
+        check("chkResultsUpdateByRad", QStringLiteral("Results are only verifiied by Radiologist.")));
     r->addWidget(check("chkThumbPrint", QStringLiteral("Verify by thumb print")));
     r->addWidget(check("chkPassword", QStringLiteral("Login Password.")));
     r->addWidget(check("chkResultDLL", QStringLiteral("Use Result Entry DLL.")));
@@ -356,26 +360,27 @@ QWidget *frmSetup::buildRequestsTab()
     auto *requests = frame(QStringLiteral("Requests Options"));
     auto *r = new QGridLayout(requests);
     const QList<std::pair<const char *, QString>> boxes = {
-        {"chkReason", QStringLiteral("Enforce Imaging Reason input.")},
-        {"chkAddNurseRequests",
-         QStringLiteral("Allow additional requests to be inputed in the communication/pending requests.")},
-        {"chkCompanyRates", QStringLiteral("Allow company rates.")},
-        {"chkOPDRequestForm", QStringLiteral("Use OPD Request Form")},
-        {"chkCashRequestForm", QStringLiteral("Allow Cash Patient Request Form printing.")},
-        {"chkIPDRequestForm", QStringLiteral("IPD Request Form Printing")},
-        {"chkAutoPrintForms", QStringLiteral("Autoprinting of Slip and Request Form.")},
-        {"chkFilm", QStringLiteral("Films")},
-        {"chkFilmStockCard", QStringLiteral("Films Stockcard")},
-        {"chkOutsideDoctors", QStringLiteral("Enable Outside Doctors")},
-        {"chkSupplyNoPrice", QStringLiteral("Exclude Supplies Price")},
-        {"chkSuppliesZero", QStringLiteral("Zero-amount Supplies.")},
-        {"chkClientForm", QStringLiteral("Use Client Forms (Charge Slips).")},
-        {"chkWalkIn", QStringLiteral("Enable Walk-in Request Entry.")},
-        {"chkItemPF", QStringLiteral("Professional Fee per Item.")},
-        {"chkItemReaderFee", QStringLiteral("Reader Fee per Item.")},
-        {"chkCancelRequestBy", QStringLiteral("Cancel Request (by chargeslip / by item )")},
-        {"chkOPDRequesting", QStringLiteral("Enable OPD Module Requesting")},
-        {"chkPrepaidRequests", QStringLiteral("Enable Prepaid Requests")},
+        { "chkReason", QStringLiteral("Enforce Imaging Reason input.") },
+        { "chkAddNurseRequests",
+            QStringLiteral(
+                "Allow additional requests to be inputed in the communication/pending requests.") },
+        { "chkCompanyRates", QStringLiteral("Allow company rates.") },
+        { "chkOPDRequestForm", QStringLiteral("Use OPD Request Form") },
+        { "chkCashRequestForm", QStringLiteral("Allow Cash Patient Request Form printing.") },
+        { "chkIPDRequestForm", QStringLiteral("IPD Request Form Printing") },
+        { "chkAutoPrintForms", QStringLiteral("Autoprinting of Slip and Request Form.") },
+        { "chkFilm", QStringLiteral("Films") },
+        { "chkFilmStockCard", QStringLiteral("Films Stockcard") },
+        { "chkOutsideDoctors", QStringLiteral("Enable Outside Doctors") },
+        { "chkSupplyNoPrice", QStringLiteral("Exclude Supplies Price") },
+        { "chkSuppliesZero", QStringLiteral("Zero-amount Supplies.") },
+        { "chkClientForm", QStringLiteral("Use Client Forms (Charge Slips).") },
+        { "chkWalkIn", QStringLiteral("Enable Walk-in Request Entry.") },
+        { "chkItemPF", QStringLiteral("Professional Fee per Item.") },
+        { "chkItemReaderFee", QStringLiteral("Reader Fee per Item.") },
+        { "chkCancelRequestBy", QStringLiteral("Cancel Request (by chargeslip / by item )") },
+        { "chkOPDRequesting", QStringLiteral("Enable OPD Module Requesting") },
+        { "chkPrepaidRequests", QStringLiteral("Enable Prepaid Requests") },
     };
     const int half = (int(boxes.size()) + 1) / 2;
     for (int i = 0; i < boxes.size(); ++i)
@@ -392,7 +397,7 @@ QWidget *frmSetup::buildRequestsTab()
 }
 
 QGroupBox *frmSetup::buildMarkupFrame(const QString &title, const char *rate, const char *op,
-                                      const char *exception, const QString &exceptionCaption)
+    const char *exception, const QString &exceptionCaption)
 {
     auto *box = frame(title);
     auto *g = new QGridLayout(box);
@@ -416,19 +421,23 @@ QWidget *frmSetup::buildMarkupsTab()
     auto *grid = new QGridLayout(tab);
     const QString from = QStringLiteral("Exception from");
     grid->addWidget(buildMarkupFrame(QStringLiteral("STAT Mark-up"), "txtMarkupRate", "txtStatOperator",
-                                     "chkExStat", from), 0, 0);
+                        "chkExStat", from),
+        0, 0);
     grid->addWidget(buildMarkupFrame(QStringLiteral("Portable Mark-up"), "txtMrkupRate", "txtOperator",
-                                     "chkExPortable", from), 0, 1);
-    grid->addWidget(buildMarkupFrame(QStringLiteral("Mark-up Limit"), "txtMarkUpLimit", "txtMarkUpLimitOperator",
-                                     nullptr, {}), 0, 2);
+                        "chkExPortable", from),
+        0, 1);
+    grid->addWidget(buildMarkupFrame(QStringLiteral("Mark-up Limit"), "txtMarkUpLimit",
+                        "txtMarkUpLimitOperator", nullptr, {}),
+        0, 2);
     grid->addWidget(buildMarkupFrame(QStringLiteral("Holiday Mark-up"), "txtHoliday", "txtHolidayOperator",
-                                     "chkExHoliday", from), 1, 0);
-    grid->addWidget(buildMarkupFrame(QStringLiteral("ER Mark-up"), "txtERPatient", "txtEROperator",
-                                     "chkExER", from), 1, 1);
+                        "chkExHoliday", from),
+        1, 0);
+    grid->addWidget(
+        buildMarkupFrame(QStringLiteral("ER Mark-up"), "txtERPatient", "txtEROperator", "chkExER", from), 1,
+        1);
 
     auto *beyond = buildMarkupFrame(QStringLiteral("Beyond Regular Hours Mark-up"), "txtBRegHrsRate",
-                                    "txtBRegHrsOperator", "chkExBeyond",
-                                    QStringLiteral("Exception from Mark-up Limit"));
+        "txtBRegHrsOperator", "chkExBeyond", QStringLiteral("Exception from Mark-up Limit"));
     auto *bg = static_cast<QGridLayout *>(beyond->layout());
     bg->addWidget(label(QStringLiteral("From")), 3, 0);
     bg->addWidget(picker("dtRegFrom"), 3, 1);
@@ -447,8 +456,9 @@ QWidget *frmSetup::buildMarkupsTab()
     c->addWidget(label(QStringLiteral("Options will apply if PX's COMPANY class = ' P '")), 2, 0, 1, 4);
     grid->addWidget(company, 2, 0, 1, 3);
 
-    grid->addWidget(label(QStringLiteral("*Zero rate value on Markups signifies that mark-up is inactive/disabled.")),
-                    3, 0, 1, 3);
+    grid->addWidget(
+        label(QStringLiteral("*Zero rate value on Markups signifies that mark-up is inactive/disabled.")), 3,
+        0, 1, 3);
     grid->setRowStretch(4, 1);
     return tab;
 }
@@ -535,7 +545,8 @@ void frmSetup::showSettings()
     m_showing = true;
     for (const QString &box : SetupSettings::checkBoxes())
         m_checks.value(box)->setChecked(m_settings.checked(box));
-    m_checks.value(QStringLiteral("chkFilmStockCard"))->setEnabled(m_settings.isEnabled(QStringLiteral("chkFilmStockCard")));
+    m_checks.value(QStringLiteral("chkFilmStockCard"))
+        ->setEnabled(m_settings.isEnabled(QStringLiteral("chkFilmStockCard")));
     m_byDepartment->setEnabled(m_settings.isEnabled(QStringLiteral("fraByDepartment")));
     m_addPicture->setEnabled(m_settings.isEnabled(QStringLiteral("cmdAddPicture")));
     for (const QString &box : SetupSettings::textBoxes()) {
@@ -624,7 +635,7 @@ void frmSetup::fillDepartmentButtons()
     }
     if (defaultDepartment) {
         Ui::MsgBox(ModFunc::NoDepartmentMessage() + QStringLiteral("\r\n\r\nDefault department activated."),
-                   Ui::Information, Ui::appTitle());
+            Ui::Information, Ui::appTitle());
     }
     for (int i = 1; i <= ByDepartmentButtons; ++i) {
         QRadioButton *button = m_optionButtons.value(QStringLiteral("optByDepartment%1").arg(i));
@@ -643,8 +654,8 @@ void frmSetup::LoadSetup()
 
     SqlConnection &conn = CurrentConnection();
     m_settings.load(StoredProcs::ReadDepartmentSettings(G().gRevenueID), conn.serverNow(), G());
-    m_settings.loadWorkstationRow(
-        conn.callProc(QStringLiteral("Radiology..Sp_RadioAccess"), {QStringLiteral("2"), G().gWindowsUserName}));
+    m_settings.loadWorkstationRow(conn.callProc(
+        QStringLiteral("Radiology..Sp_RadioAccess"), { QStringLiteral("2"), G().gWindowsUserName }));
     showSettings();
     m_options.load();
     showOptions();
@@ -675,10 +686,11 @@ void frmSetup::SaveSetup()
     const SqlConnection &conn = CurrentConnection();
     Transaction transaction(conn);
     conn.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"),
-                  m_settings.writeValues(g.gRevenueID, actor, g.gCancelRequestByStatus));
-    conn.callProc(QStringLiteral("Radiology..Sp_RadioAccess"), m_settings.workstationValues(g.gWindowsUserName));
+        m_settings.writeValues(g.gRevenueID, actor, g.gCancelRequestByStatus));
+    conn.callProc(
+        QStringLiteral("Radiology..Sp_RadioAccess"), m_settings.workstationValues(g.gWindowsUserName));
     conn.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET UnifiedSections = ?"),
-                 {unified ? QStringLiteral("1") : QStringLiteral("0")});
+        { unified ? QStringLiteral("1") : QStringLiteral("0") });
     transaction.commit();
 
     m_settings.refreshGlobals(g);
@@ -773,9 +785,9 @@ void frmSetup::SavePhoto()
     Transaction transaction(conn);
     const QString first = QStringLiteral("UPDATE RADIOLOGY.tbRadBG SET BGImage = ? "
                                          "WHERE BGID = (SELECT MIN(BGID) FROM RADIOLOGY.tbRadBG)");
-    if (conn.execute(first, {bytes}) == 0) {
+    if (conn.execute(first, { bytes }) == 0) {
         conn.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadBG (userid, BGImage) VALUES (?, ?)"),
-                     {G().gCurrentUser->employeecode(), bytes});
+            { G().gCurrentUser->employeecode(), bytes });
     }
     transaction.commit();
 }

@@ -69,8 +69,8 @@ private:
     QWidget *buildRequestsTab();
     QWidget *buildMarkupsTab();
     QWidget *buildRatesTab();
-    QGroupBox *buildMarkupFrame(const QString &title, const char *rate, const char *op,
-                                const char *exception, const QString &exceptionCaption);
+    QGroupBox *buildMarkupFrame(const QString &title, const char *rate, const char *op, const char *exception,
+        const QString &exceptionCaption);
     void buildPreview();
 
     QCheckBox *check(const char *name, const QString &caption);

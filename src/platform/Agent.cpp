@@ -38,21 +38,30 @@ QString matching(const QStringList &names, const QString &name)
 QString AgentAction::toString() const
 {
     switch (kind) {
-    case Show: return QStringLiteral("Show");
-    case Hide: return QStringLiteral("Hide");
-    case MoveTo: return QStringLiteral("MoveTo %1,%2").arg(position.x()).arg(position.y());
-    case Play: return QStringLiteral("Play ") + text;
-    case Speak: return QStringLiteral("Speak ") + text;
-    case IdleOn: return QStringLiteral("IdleOn");
-    case BalloonVisible: return on ? QStringLiteral("BalloonVisible True") : QStringLiteral("BalloonVisible False");
+    case Show:
+        return QStringLiteral("Show");
+    case Hide:
+        return QStringLiteral("Hide");
+    case MoveTo:
+        return QStringLiteral("MoveTo %1,%2").arg(position.x()).arg(position.y());
+    case Play:
+        return QStringLiteral("Play ") + text;
+    case Speak:
+        return QStringLiteral("Speak ") + text;
+    case IdleOn:
+        return QStringLiteral("IdleOn");
+    case BalloonVisible:
+        return on ? QStringLiteral("BalloonVisible True") : QStringLiteral("BalloonVisible False");
     }
     return {};
 }
 
 AgentCharacter::AgentCharacter(QString characterId, AgentCharacterData data)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_id(std::move(characterId)), m_data(std::move(data)), m_balloon(new QLabel(this)),
-      m_body(new QLabel(this))
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_id(std::move(characterId))
+    , m_data(std::move(data))
+    , m_balloon(new QLabel(this))
+    , m_body(new QLabel(this))
 {
     setObjectName(m_id);
     setWindowTitle(m_data.caption);
@@ -83,13 +92,34 @@ AgentCharacter::AgentCharacter(QString characterId, AgentCharacterData data)
     connect(&m_timer, &QTimer::timeout, this, &AgentCharacter::playNext);
 }
 
-void AgentCharacter::Show() { enqueue({AgentAction::Show}); }
-void AgentCharacter::Hide() { enqueue({AgentAction::Hide}); }
-void AgentCharacter::MoveTo(int x, int y) { enqueue({AgentAction::MoveTo, {}, QPoint(x, y)}); }
-void AgentCharacter::Play(const QString &animation) { enqueue({AgentAction::Play, animation}); }
-void AgentCharacter::Speak(const QString &text) { enqueue({AgentAction::Speak, text}); }
-void AgentCharacter::IdleOn() { enqueue({AgentAction::IdleOn}); }
-void AgentCharacter::setBalloonVisible(bool visible) { enqueue({AgentAction::BalloonVisible, {}, {}, visible}); }
+void AgentCharacter::Show()
+{
+    enqueue({ AgentAction::Show });
+}
+void AgentCharacter::Hide()
+{
+    enqueue({ AgentAction::Hide });
+}
+void AgentCharacter::MoveTo(int x, int y)
+{
+    enqueue({ AgentAction::MoveTo, {}, QPoint(x, y) });
+}
+void AgentCharacter::Play(const QString &animation)
+{
+    enqueue({ AgentAction::Play, animation });
+}
+void AgentCharacter::Speak(const QString &text)
+{
+    enqueue({ AgentAction::Speak, text });
+}
+void AgentCharacter::IdleOn()
+{
+    enqueue({ AgentAction::IdleOn });
+}
+void AgentCharacter::setBalloonVisible(bool visible)
+{
+    enqueue({ AgentAction::BalloonVisible, {}, {}, visible });
+}
 
 void AgentCharacter::Stop()
 {
@@ -123,9 +153,12 @@ bool AgentCharacter::balloonShown() const
 int AgentCharacter::durationMs(const AgentAction &action)
 {
     switch (action.kind) {
-    case AgentAction::Play: return 1500;
-    case AgentAction::Speak: return qMax(2000, 70 * int(action.text.size()));
-    default: return 0;
+    case AgentAction::Play:
+        return 1500;
+    case AgentAction::Speak:
+        return qMax(2000, 70 * int(action.text.size()));
+    default:
+        return 0;
     }
 }
 
@@ -204,11 +237,15 @@ void AgentCharacter::showAnimation(const QString &animation)
     if (!animation.isEmpty() && known.isEmpty())
         return;
     m_animation = known;
-    m_body->setText(known.isEmpty() ? m_data.caption
-                                    : m_data.caption + QStringLiteral("\n\u2014 ") + known + QStringLiteral(" \u2014"));
+    m_body->setText(known.isEmpty()
+            ? m_data.caption
+            : m_data.caption + QStringLiteral("\n\u2014 ") + known + QStringLiteral(" \u2014"));
 }
 
-Agent::Agent(QObject *parent) : QObject(parent) {}
+Agent::Agent(QObject *parent)
+    : QObject(parent)
+{
+}
 
 Agent::~Agent() = default;
 

@@ -12,18 +12,22 @@
 class QLabel;
 
 // One request to a desktop-agent character. Requests are played one after another.
-struct AgentAction {
+struct AgentAction
+{
     enum Kind { Show, Hide, MoveTo, Play, Speak, IdleOn, BalloonVisible };
 
     AgentAction(Kind kind = Show, QString text = {}, QPoint position = {}, bool on = true)
-        : kind(kind), text(std::move(text)), position(position), on(on)
+        : kind(kind)
+        , text(std::move(text))
+        , position(position)
+        , on(on)
     {
     }
 
     Kind kind;
-    QString text;    // animation name (Play) or words (Speak)
+    QString text; // animation name (Play) or words (Speak)
     QPoint position; // MoveTo, in screen pixels
-    bool on;         // BalloonVisible
+    bool on; // BalloonVisible
 
     // "Play Wave", "Speak You have ...", "MoveTo 640,125", "BalloonVisible False", ...
     QString toString() const;
@@ -31,7 +35,8 @@ struct AgentAction {
 
 // What a character file holds. The file (".acs") is JSON:
 // {"name": "...", "caption": "...", "colour": "#rrggbb", "animations": [...], "idle": [...]}.
-struct AgentCharacterData {
+struct AgentCharacterData
+{
     QString name;
     QString caption;
     QColor colour;

@@ -80,13 +80,16 @@ void DrugSearch::AppendStockCard(const QVariantList &arguments)
     if (!when.isValid())
         throw RadError(QStringLiteral("Invalid stock-card date '%1'.").arg(at(4).toString()), progId());
     m_connection->execute(
-        QStringLiteral("INSERT INTO INVENTORY.tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, "
-                       "Amount, UserID, TransType, RequestedBy, LocationID, RoomID, InventoryCode, "
-                       "StockInventoryCode, RevenueID, RequestNum, Remarks, ReturnFlag) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {at(1).toString(), at(2).toString(), at(3).toString(), when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-         at(5).toString(), at(6).toDouble(), at(8).toDouble(), at(9).toString(), at(10).toString(),
-         at(11).toString(), at(12).toString(), at(14).toString(), at(16).toString(), at(17).toString(),
-         at(18).toString(), at(21).isValid() ? at(21).toString() : QVariant(),
-         at(22).isValid() ? at(22).toString() : QVariant(), at(31).isValid() ? at(31).toString() : QVariant()});
+        QStringLiteral(
+            "INSERT INTO INVENTORY.tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, Quantity, "
+            "Amount, UserID, TransType, RequestedBy, LocationID, RoomID, InventoryCode, "
+            "StockInventoryCode, RevenueID, RequestNum, Remarks, ReturnFlag) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { at(1).toString(), at(2).toString(), at(3).toString(),
+            when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), at(5).toString(), at(6).toDouble(),
+            at(8).toDouble(), at(9).toString(), at(10).toString(), at(11).toString(), at(12).toString(),
+            at(14).toString(), at(16).toString(), at(17).toString(), at(18).toString(),
+            at(21).isValid() ? at(21).toString() : QVariant(),
+            at(22).isValid() ? at(22).toString() : QVariant(),
+            at(31).isValid() ? at(31).toString() : QVariant() });
 }

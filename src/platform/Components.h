@@ -24,7 +24,10 @@ int initResult(const QString &progId);
 class Component
 {
 public:
-    explicit Component(QString progId) : m_progId(std::move(progId)) {}
+    explicit Component(QString progId)
+        : m_progId(std::move(progId))
+    {
+    }
     virtual ~Component() = default;
     const QString &progId() const { return m_progId; }
     SqlConnection *connection() const { return m_connection; }
@@ -38,16 +41,22 @@ private:
     QString m_progId;
 };
 
-class ListDrugs : public Component        // supply pick list
+class ListDrugs : public Component // supply pick list
 {
 public:
-    ListDrugs() : Component(QStringLiteral("prjListDrugs.clsListDrugs")) {}
+    ListDrugs()
+        : Component(QStringLiteral("prjListDrugs.clsListDrugs"))
+    {
+    }
 };
 
-class DrugSearch : public Component       // drug master and stock-card postings
+class DrugSearch : public Component // drug master and stock-card postings
 {
 public:
-    DrugSearch() : Component(QStringLiteral("PrjDrugDll.clsDrug")) {}
+    DrugSearch()
+        : Component(QStringLiteral("PrjDrugDll.clsDrug"))
+    {
+    }
     bool InitConnect(SqlConnection *connection) { return InitConnection(connection); }
     // Writes one line of an item's stock card. The arguments are positional as the callers
     // send them (hospital number, visit, item, "MM/dd/yyyy hh:mm", slip, quantity, 0, amount,
@@ -57,10 +66,13 @@ public:
     void AppendStockCard(const QVariantList &arguments);
 };
 
-class RadioSearch : public Component      // patient and file-number search
+class RadioSearch : public Component // patient and file-number search
 {
 public:
-    RadioSearch() : Component(QStringLiteral("RadioSearch.clsRadioSearch")) {}
+    RadioSearch()
+        : Component(QStringLiteral("RadioSearch.clsRadioSearch"))
+    {
+    }
     void Initialize_Classes() { m_initialised = true; }
     bool initialised() const { return m_initialised; }
     QString Hospital;
@@ -70,10 +82,13 @@ private:
     bool m_initialised = false;
 };
 
-class ICDSearch : public Component        // diagnosis-code search
+class ICDSearch : public Component // diagnosis-code search
 {
 public:
-    ICDSearch() : Component(QStringLiteral("ICD10.ICDCodeSearch")) {}
+    ICDSearch()
+        : Component(QStringLiteral("ICD10.ICDCodeSearch"))
+    {
+    }
     void setActiveConnection(SqlConnection *connection) { m_connection = connection; }
 };
 
@@ -82,7 +97,10 @@ public:
 class UserCheck : public Component
 {
 public:
-    UserCheck() : Component(QStringLiteral("RadioUser.clsMain")) {}
+    UserCheck()
+        : Component(QStringLiteral("RadioUser.clsMain"))
+    {
+    }
     QString PasswordDeptCode;
     QString PasswordRightCode;
     QString employeerightcode;
@@ -100,17 +118,23 @@ private:
     QString m_employeeCode;
 };
 
-class PatientSearch : public Component    // admission search
+class PatientSearch : public Component // admission search
 {
 public:
-    PatientSearch() : Component(QStringLiteral("MasterSearch.clsPatientSearch")) {}
+    PatientSearch()
+        : Component(QStringLiteral("MasterSearch.clsPatientSearch"))
+    {
+    }
     bool InitConnection(SqlConnection *connection, const QString &server);
 };
 
-class CodeSearch : public Component       // doctor and exam search
+class CodeSearch : public Component // doctor and exam search
 {
 public:
-    CodeSearch() : Component(QStringLiteral("CodeSearchForm.clsCodeSearch")) {}
+    CodeSearch()
+        : Component(QStringLiteral("CodeSearchForm.clsCodeSearch"))
+    {
+    }
     QString MTS_Server;
     bool SearchMode = false;
     QString CompanyName;
@@ -124,8 +148,7 @@ private:
 
 // Creates a component by its class id; throws RadError ("ActiveX component can't create
 // object") when its creation was made to fail.
-template<class T>
-std::unique_ptr<T> CreateObject()
+template <class T> std::unique_ptr<T> CreateObject()
 {
     auto object = std::make_unique<T>();
     if (Components::createFails(object->progId()))

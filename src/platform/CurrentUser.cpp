@@ -20,7 +20,8 @@ QString invalidLogIn()
     return QStringLiteral("Invalid employee code or password.");
 }
 
-struct Account {
+struct Account
+{
     QString code;
     QString passwordHash;
     QString name;
@@ -38,7 +39,7 @@ std::optional<Account> readAccount(const SqlConnection &connection, const QStrin
     const Rows rows = connection.query(
         QStringLiteral("SELECT EmployeeID, PasswordHash, EmployeeName, Initial, SystemSettings, "
                        "RightLetters, Active FROM PASSWORD.tbUserAccount WHERE EmployeeID = ?"),
-        {code});
+        { code });
     if (rows.count() != 1)
         return std::nullopt;
     Account a;
@@ -69,8 +70,9 @@ QString serverPassword(const SqlConnection::ServerSettings &settings, const QStr
         return typed;
     const QString password = qEnvironmentVariable(settings.passwordVariable.toLocal8Bit().constData());
     if (password.isEmpty())
-        throw DbError(QStringLiteral("The environment variable %1 that holds the database password is not set.")
-                          .arg(settings.passwordVariable));
+        throw DbError(
+            QStringLiteral("The environment variable %1 that holds the database password is not set.")
+                .arg(settings.passwordVariable));
     return password;
 }
 } // namespace
@@ -90,8 +92,10 @@ DatabaseLocation DatabaseLocation::fromSettings()
     if (l.folder.isEmpty())
         l.folder = defaultFolder();
 
-    l.server = Settings::GetSetting(kApp, kSection, QStringLiteral("Engine")).trimmed()
-                   .compare(QLatin1String("server"), Qt::CaseInsensitive) == 0;
+    l.server = Settings::GetSetting(kApp, kSection, QStringLiteral("Engine"))
+                   .trimmed()
+                   .compare(QLatin1String("server"), Qt::CaseInsensitive)
+        == 0;
     if (l.server) {
         l.settings.host = Settings::GetSetting(kApp, kSection, QStringLiteral("Host")).trimmed();
         bool ok = false;
@@ -100,19 +104,22 @@ DatabaseLocation DatabaseLocation::fromSettings()
             l.settings.port = port;
         l.settings.database = Settings::GetSetting(kApp, kSection, QStringLiteral("Name")).trimmed();
         l.settings.user = Settings::GetSetting(kApp, kSection, QStringLiteral("User")).trimmed();
-        l.settings.passwordVariable = Settings::GetSetting(kApp, kSection, QStringLiteral("PasswordEnv")).trimmed();
+        l.settings.passwordVariable
+            = Settings::GetSetting(kApp, kSection, QStringLiteral("PasswordEnv")).trimmed();
     }
     return l;
 }
 
-CurrentUser::CurrentUser() : m_location(DatabaseLocation::fromSettings()) {}
+CurrentUser::CurrentUser()
+    : m_location(DatabaseLocation::fromSettings())
+{
+}
 
 CurrentUser::~CurrentUser() = default;
 
 void CurrentUser::ShowMain()
 {
-    LoginDialog dialog(
-        [this](const QString &code, const QString &password) { return LogIn(code, password); },
+    LoginDialog dialog([this](const QString &code, const QString &password) { return LogIn(code, password); },
         hwndParentForm);
     if (Ui::ShowModal(&dialog) != QDialog::Accepted || !Connected)
         logOut();

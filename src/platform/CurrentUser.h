@@ -10,10 +10,11 @@ class QWidget;
 // Where the program's database is: the embedded files in a folder, or a PostgreSQL server.
 // Read from the per-user settings ("KORVANRADIOLOGY", section "DATABASE") with the environment
 // variable RIS_DATABASE_FOLDER taking precedence for the embedded folder.
-struct DatabaseLocation {
+struct DatabaseLocation
+{
     bool server = false;
-    QString folder;                          // embedded
-    SqlConnection::ServerSettings settings;  // server (password comes from the log-in)
+    QString folder; // embedded
+    SqlConnection::ServerSettings settings; // server (password comes from the log-in)
 
     static DatabaseLocation fromSettings();
     static QString defaultFolder();

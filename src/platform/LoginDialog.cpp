@@ -9,8 +9,10 @@
 #include <QVBoxLayout>
 
 LoginDialog::LoginDialog(Check check, QWidget *parent)
-    : QDialog(parent), m_check(std::move(check)), m_employeeCode(new QLineEdit(this)),
-      m_password(new QLineEdit(this))
+    : QDialog(parent)
+    , m_check(std::move(check))
+    , m_employeeCode(new QLineEdit(this))
+    , m_password(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Log-in"));
     setModal(true);

@@ -4,7 +4,8 @@
 #include <QHash>
 
 namespace {
-struct Entry {
+struct Entry
+{
     int argumentCount = 0;
     ProcRegistry::Procedure procedure;
 };
@@ -26,7 +27,7 @@ QString ProcRegistry::normalisedName(const QString &name)
 
 void ProcRegistry::add(const QString &qualifiedName, int argumentCount, Procedure procedure)
 {
-    entries().insert(normalisedName(qualifiedName), Entry{argumentCount, std::move(procedure)});
+    entries().insert(normalisedName(qualifiedName), Entry { argumentCount, std::move(procedure) });
 }
 
 bool ProcRegistry::contains(const QString &qualifiedName)
@@ -40,8 +41,8 @@ Rows ProcRegistry::call(const SqlConnection &c, const QString &qualifiedName, QS
     if (it == entries().constEnd())
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(qualifiedName));
     if (args.size() > it->argumentCount)
-        throw DbError(QStringLiteral("Procedure or function %1 has too many arguments specified.")
-                          .arg(qualifiedName));
+        throw DbError(
+            QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(qualifiedName));
     // Arguments travel as text: a missing or null one is empty text, never SQL NULL.
     for (QString &a : args) {
         if (a.isNull())

@@ -9,8 +9,9 @@ class RadError : public std::exception
 {
 public:
     explicit RadError(QString description, QString source = {})
-        : m_description(std::move(description)), m_source(std::move(source)),
-          m_what(m_description.toUtf8())
+        : m_description(std::move(description))
+        , m_source(std::move(source))
+        , m_what(m_description.toUtf8())
     {
     }
 

@@ -15,7 +15,8 @@ QVariant Rows::value(int row, QStringView column) const
     const int c = columnIndex(column);
     if (c < 0)
         throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the "
-                                     "requested name or ordinal. (%1)").arg(column));
+                                     "requested name or ordinal. (%1)")
+                          .arg(column));
     return value(row, c);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <QVariant>
-#include <QList>
 
 // A client-side recordset: every row read at once, columns addressed by name without regard
 // to case (PostgreSQL folds unquoted names to lower case), null read as empty text.
@@ -10,7 +10,10 @@ class Rows
 {
 public:
     Rows() = default;
-    explicit Rows(QStringList columns) : m_columns(std::move(columns)) {}
+    explicit Rows(QStringList columns)
+        : m_columns(std::move(columns))
+    {
+    }
 
     int count() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }

@@ -41,7 +41,8 @@ void setStoreFolder(const QString &folder)
     folderOverride() = folder;
 }
 
-QString GetSetting(const QString &app, const QString &section, const QString &key, const QString &defaultValue)
+QString GetSetting(
+    const QString &app, const QString &section, const QString &key, const QString &defaultValue)
 {
     QSettings s(fileFor(app), QSettings::IniFormat);
     return s.value(section + QLatin1Char('/') + key, defaultValue).toString();

@@ -5,8 +5,8 @@
 // The per-user settings store, in place of the original's registry. Values are text, kept per
 // application name ("KORVANRADIOLOGY", "KorvanColor", "DAV", "RADIOLOGY"), section and key.
 namespace Settings {
-QString GetSetting(const QString &app, const QString &section, const QString &key,
-                   const QString &defaultValue = {});
+QString GetSetting(
+    const QString &app, const QString &section, const QString &key, const QString &defaultValue = {});
 void SaveSetting(const QString &app, const QString &section, const QString &key, const QString &value);
 void DeleteSetting(const QString &app, const QString &section, const QString &key);
 

@@ -58,7 +58,8 @@ QVariant storable(const QVariant &v)
     case QMetaType::QDateTime:
         return v.toDateTime().isValid() ? QVariant(Vb::FormatIso(v.toDateTime())) : QVariant();
     case QMetaType::QDate:
-        return v.toDate().isValid() ? QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
+        return v.toDate().isValid() ? QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd")))
+                                    : QVariant();
     case QMetaType::QTime:
         return v.toTime().isValid() ? QVariant(v.toTime().toString(QStringLiteral("HH:mm:ss"))) : QVariant();
     default:
@@ -84,7 +85,8 @@ void run(QSqlQuery &q, const QString &sql, const QVariantList &binds)
         fail(q.lastError(), sql);
 }
 
-struct Result {
+struct Result
+{
     QStringList columns;
     QList<QVariantList> rows;
 };
@@ -110,7 +112,8 @@ Result readAll(QSqlQuery &q, const QString &sql)
 
 // ---- The statement text as PostgreSQL needs it --------------------------------------------
 
-struct Token {
+struct Token
+{
     enum Kind { Word, Open, Close, Comma, Dot, End, Other };
     Kind kind;
     qsizetype start;
@@ -148,9 +151,11 @@ QList<Token> tokens(const QString &sql)
             continue;
         }
         if (c.isLetter() || c == QLatin1Char('_')) {
-            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_') || sql.at(i) == QLatin1Char('$')))
+            while (i < n
+                && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_')
+                    || sql.at(i) == QLatin1Char('$')))
                 ++i;
-            list.append({Token::Word, start, i - start});
+            list.append({ Token::Word, start, i - start });
             continue;
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
@@ -176,23 +181,23 @@ QList<Token> tokens(const QString &sql)
             kind = Token::Dot;
         else if (c == QLatin1Char(';'))
             kind = Token::End;
-        list.append({kind, start, i - start});
+        list.append({ kind, start, i - start });
     }
     return list;
 }
 
 bool isWord(const QString &sql, const Token &t, QLatin1StringView word)
 {
-    return t.kind == Token::Word && QStringView(sql).mid(t.start, t.length).compare(word, Qt::CaseInsensitive) == 0;
+    return t.kind == Token::Word
+        && QStringView(sql).mid(t.start, t.length).compare(word, Qt::CaseInsensitive) == 0;
 }
 
 bool endsOrderBy(const QString &sql, const Token &t)
 {
-    static const QLatin1StringView words[] = {QLatin1StringView("LIMIT"),  QLatin1StringView("OFFSET"),
-                                              QLatin1StringView("FETCH"),  QLatin1StringView("FOR"),
-                                              QLatin1StringView("UNION"),  QLatin1StringView("EXCEPT"),
-                                              QLatin1StringView("INTERSECT"), QLatin1StringView("ROWS"),
-                                              QLatin1StringView("RANGE"),  QLatin1StringView("GROUPS")};
+    static const QLatin1StringView words[] = { QLatin1StringView("LIMIT"), QLatin1StringView("OFFSET"),
+        QLatin1StringView("FETCH"), QLatin1StringView("FOR"), QLatin1StringView("UNION"),
+        QLatin1StringView("EXCEPT"), QLatin1StringView("INTERSECT"), QLatin1StringView("ROWS"),
+        QLatin1StringView("RANGE"), QLatin1StringView("GROUPS") };
     for (const QLatin1StringView w : words) {
         if (isWord(sql, t, w))
             return true;
@@ -200,7 +205,8 @@ bool endsOrderBy(const QString &sql, const Token &t)
     return t.kind == Token::End;
 }
 
-struct Insertion {
+struct Insertion
+{
     qsizetype at;
     QString text;
 };
@@ -215,7 +221,8 @@ void orderNullsAsSQLite(const QString &sql, const QList<Token> &t, qsizetype fir
     bool explicitNulls = false;
     const auto closeItem = [&] {
         if (itemEnd >= 0 && !explicitNulls)
-            out.append({itemEnd, descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST")});
+            out.append(
+                { itemEnd, descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST") });
         itemEnd = -1;
         descending = false;
         explicitNulls = false;
@@ -254,11 +261,11 @@ QString forPostgreSQL(const QString &sql)
         if (isWord(sql, t.at(k), QLatin1StringView("LIKE")))
             likes.append(t.at(k).start);
         else if (k + 1 < t.size() && isWord(sql, t.at(k), QLatin1StringView("ORDER"))
-                 && isWord(sql, t.at(k + 1), QLatin1StringView("BY")))
+            && isWord(sql, t.at(k + 1), QLatin1StringView("BY")))
             orderNullsAsSQLite(sql, t, k + 2, edits);
     }
     for (qsizetype at : likes)
-        edits.append({at, QStringLiteral("I")});
+        edits.append({ at, QStringLiteral("I") });
     std::sort(edits.begin(), edits.end(), [](const Insertion &a, const Insertion &b) { return a.at > b.at; });
     QString out = sql;
     for (const Insertion &e : edits)
@@ -268,10 +275,11 @@ QString forPostgreSQL(const QString &sql)
 
 // ---- Column spellings ----------------------------------------------------------------------
 
-struct StatementNames {
+struct StatementNames
+{
     QHash<QString, QString> aliases; // lower case -> as written after AS
-    QHash<QString, QString> words;   // lower case -> first spelling in the text
-    QStringList tables;              // "database.table" in lower case
+    QHash<QString, QString> words; // lower case -> first spelling in the text
+    QStringList tables; // "database.table" in lower case
 };
 
 StatementNames namesIn(const QString &sql)
@@ -289,7 +297,8 @@ StatementNames namesIn(const QString &sql)
             names.aliases.insert(lower, word);
         if (k + 2 < t.size() && t.at(k + 1).kind == Token::Dot && t.at(k + 2).kind == Token::Word
             && SqlConnection::databaseNames().contains(word, Qt::CaseInsensitive))
-            names.tables.append(lower + QLatin1Char('.') + sql.mid(t.at(k + 2).start, t.at(k + 2).length).toLower());
+            names.tables.append(
+                lower + QLatin1Char('.') + sql.mid(t.at(k + 2).start, t.at(k + 2).length).toLower());
     }
     return names;
 }
@@ -298,7 +307,8 @@ StatementNames namesIn(const QString &sql)
 
 // ---- Settings and opening ------------------------------------------------------------------
 
-std::optional<SqlConnection::ServerSettings> SqlConnection::ServerSettings::fromAddress(const QString &address)
+std::optional<SqlConnection::ServerSettings> SqlConnection::ServerSettings::fromAddress(
+    const QString &address)
 {
     const QString text = address.trimmed();
     const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
@@ -332,10 +342,10 @@ QString SqlConnection::ServerSettings::address() const
 
 const QStringList &SqlConnection::databaseNames()
 {
-    static const QStringList names{
-        QStringLiteral("RADIOLOGY"), QStringLiteral("PATIENT_DATA"), QStringLiteral("BUILD_FILE"),
-        QStringLiteral("BILLING"),   QStringLiteral("STATION"),      QStringLiteral("PASSWORD"),
-        QStringLiteral("LABORATORY"), QStringLiteral("INVENTORY"),   QStringLiteral("CARDIO")};
+    static const QStringList names { QStringLiteral("RADIOLOGY"), QStringLiteral("PATIENT_DATA"),
+        QStringLiteral("BUILD_FILE"), QStringLiteral("BILLING"), QStringLiteral("STATION"),
+        QStringLiteral("PASSWORD"), QStringLiteral("LABORATORY"), QStringLiteral("INVENTORY"),
+        QStringLiteral("CARDIO") };
     return names;
 }
 
@@ -351,7 +361,7 @@ SqlConnection SqlConnection::openEmbedded(const QString &folder)
     c.open();
     for (const QString &name : databaseNames()) {
         const QString file = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
-        c.execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {file});
+        c.execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, { file });
     }
     return c;
 }
@@ -584,7 +594,8 @@ void SqlConnection::commit() const
     }
     const int level = m_depth - 1;
     try {
-        control(level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ris_%1").arg(level));
+        control(
+            level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ris_%1").arg(level));
     } catch (const DbError &) {
         if (level > 0 || m_engine == Engine::SQLite)
             rollback();
@@ -649,7 +660,9 @@ void SqlConnection::loadSpellings() const
     m_spellings.emplace();
     const QString table = spellingTable();
     QSqlQuery q(database());
-    if (fetch(q, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {table.toLower()}).value(0, 0).toBool()) {
+    if (fetch(q, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), { table.toLower() })
+            .value(0, 0)
+            .toBool()) {
         const Rows rows = fetch(q, QStringLiteral("SELECT TableName, ColumnName FROM %1").arg(table), {});
         for (int i = 0; i < rows.count(); ++i) {
             const QString column = rows.text(i, 1);

@@ -39,12 +39,13 @@ class SqlConnection
 public:
     enum class Engine { SQLite, PostgreSQL };
 
-    struct ServerSettings {
+    struct ServerSettings
+    {
         QString host; // a name, an address, or the folder of a Unix socket; empty: the local socket
         int port = 5432;
         QString database;
         QString user;
-        QString password;         // handed to the server on opening; the connection keeps none
+        QString password; // handed to the server on opening; the connection keeps none
         QString passwordVariable; // the environment variable that holds the password, if any
 
         // "host[:port]/database"; nothing when the text is not of that form.
@@ -109,7 +110,7 @@ public:
     // Engine-specific SQL fragments for the schema.
     QString autoIdColumnType() const; // a column whose value the database hands out
     QString blobType() const;
-    QString textType() const;         // text compared and sorted byte by byte
+    QString textType() const; // text compared and sorted byte by byte
 
     // The spelling of each column as its table declares it, for the engine that does not keep
     // it. `table` is DATABASE.table. The schema writer keeps these.
@@ -143,11 +144,18 @@ private:
 class Transaction
 {
 public:
-    explicit Transaction(const SqlConnection &c) : m_c(c) { m_c.beginTransaction(); }
+    explicit Transaction(const SqlConnection &c)
+        : m_c(c)
+    {
+        m_c.beginTransaction();
+    }
     ~Transaction()
     {
         if (!m_done) {
-            try { m_c.rollback(); } catch (...) {}
+            try {
+                m_c.rollback();
+            } catch (...) {
+            }
         }
     }
     void commit()

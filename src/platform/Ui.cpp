@@ -22,25 +22,35 @@ ModalResponder &modalResponder()
 QMessageBox::Icon iconOf(int style)
 {
     switch (style & 0x70) {
-    case Critical: return QMessageBox::Critical;
-    case Question: return QMessageBox::Question;
-    case Exclamation: return QMessageBox::Warning;
-    case Information: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case Critical:
+        return QMessageBox::Critical;
+    case Question:
+        return QMessageBox::Question;
+    case Exclamation:
+        return QMessageBox::Warning;
+    case Information:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
 QList<std::pair<QMessageBox::StandardButton, MsgBoxResult>> buttonsOf(int style)
 {
     switch (style & 0x7) {
-    case OKCancel: return {{QMessageBox::Ok, OK}, {QMessageBox::Cancel, Cancel}};
+    case OKCancel:
+        return { { QMessageBox::Ok, OK }, { QMessageBox::Cancel, Cancel } };
     case AbortRetryIgnore:
-        return {{QMessageBox::Abort, Abort}, {QMessageBox::Retry, Retry}, {QMessageBox::Ignore, Ignore}};
+        return { { QMessageBox::Abort, Abort }, { QMessageBox::Retry, Retry },
+            { QMessageBox::Ignore, Ignore } };
     case YesNoCancel:
-        return {{QMessageBox::Yes, Yes}, {QMessageBox::No, No}, {QMessageBox::Cancel, Cancel}};
-    case YesNo: return {{QMessageBox::Yes, Yes}, {QMessageBox::No, No}};
-    case RetryCancel: return {{QMessageBox::Retry, Retry}, {QMessageBox::Cancel, Cancel}};
-    default: return {{QMessageBox::Ok, OK}};
+        return { { QMessageBox::Yes, Yes }, { QMessageBox::No, No }, { QMessageBox::Cancel, Cancel } };
+    case YesNo:
+        return { { QMessageBox::Yes, Yes }, { QMessageBox::No, No } };
+    case RetryCancel:
+        return { { QMessageBox::Retry, Retry }, { QMessageBox::Cancel, Cancel } };
+    default:
+        return { { QMessageBox::Ok, OK } };
     }
 }
 } // namespace
@@ -52,12 +62,12 @@ QString appTitle()
 
 int MsgBox(const QString &text, int style, const QString &title)
 {
-    const MsgBoxCall call{text, style, title};
+    const MsgBoxCall call { text, style, title };
     if (msgBoxResponder())
         return msgBoxResponder()(call);
 
     QMessageBox box(iconOf(style), title.isEmpty() ? QApplication::applicationName() : title, text,
-                    QMessageBox::NoButton, QApplication::activeWindow());
+        QMessageBox::NoButton, QApplication::activeWindow());
     const auto buttons = buttonsOf(style);
     for (const auto &b : buttons)
         box.addButton(b.first);

@@ -29,7 +29,8 @@ enum MsgBoxResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 
 // The title most of the program's boxes carry.
 QString appTitle();
 
-struct MsgBoxCall {
+struct MsgBoxCall
+{
     QString text;
     int style = OKOnly;
     QString title;

@@ -17,7 +17,7 @@ bool UserCheck::accept(const QString &employeeCode, const QString &password)
     const Rows account = m_connection->query(
         QStringLiteral("SELECT EmployeeID, PasswordHash FROM PASSWORD.tbUserAccount"
                        " WHERE EmployeeID = ? AND Active = '1' AND SystemSettings = '1'"),
-        {employeeCode.trimmed()});
+        { employeeCode.trimmed() });
     if (account.isEmpty() || !Passwords::verify(account.text(0, u"PasswordHash"), password))
         return false;
     m_valid = true;

@@ -84,7 +84,7 @@ QString FormatMDY(const QDate &date)
 QDate ParseMDY(const QString &text)
 {
     const QString t = text.trimmed();
-    for (const char *f : {"MM/dd/yyyy", "M/d/yyyy", "MM/dd/yyyy HH:mm:ss", "M/d/yyyy h:mm:ss AP"}) {
+    for (const char *f : { "MM/dd/yyyy", "M/d/yyyy", "MM/dd/yyyy HH:mm:ss", "M/d/yyyy h:mm:ss AP" }) {
         const QDateTime dt = QLocale::c().toDateTime(t, QString::fromLatin1(f));
         if (dt.isValid())
             return dt.date();
@@ -136,14 +136,22 @@ QColor ToColor(qint32 value)
     if (v & 0x80000000u) {
         const QPalette p = QApplication::palette();
         switch (v & 0xFFu) {
-        case 0x05: return p.color(QPalette::Base);          // window background
-        case 0x08: return p.color(QPalette::Text);          // window text
-        case 0x0D: return p.color(QPalette::Highlight);
-        case 0x0E: return p.color(QPalette::HighlightedText);
-        case 0x12: return p.color(QPalette::ButtonText);
-        case 0x17: return p.color(QPalette::ToolTipText);
-        case 0x18: return p.color(QPalette::ToolTipBase);
-        default:   return p.color(QPalette::Button);        // 0x0F button face and the rest
+        case 0x05:
+            return p.color(QPalette::Base); // window background
+        case 0x08:
+            return p.color(QPalette::Text); // window text
+        case 0x0D:
+            return p.color(QPalette::Highlight);
+        case 0x0E:
+            return p.color(QPalette::HighlightedText);
+        case 0x12:
+            return p.color(QPalette::ButtonText);
+        case 0x17:
+            return p.color(QPalette::ToolTipText);
+        case 0x18:
+            return p.color(QPalette::ToolTipBase);
+        default:
+            return p.color(QPalette::Button); // 0x0F button face and the rest
         }
     }
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));

@@ -28,12 +28,12 @@ QString FormatMoney(double amount);
 QString Str(qint64 number);
 
 // Dates and times. The original's "mm/dd/yyyy" is month/day/year.
-QString FormatMDY(const QDate &date);                // 12/01/2014
-QDate ParseMDY(const QString &text);                 // invalid when not a date
-QString FormatDateTimeText(const QDateTime &value);  // 12/1/2014 3:05:09 PM, the regional form
-QString FormatIso(const QDateTime &value);           // 2014-12-01 15:05:09, as stored
+QString FormatMDY(const QDate &date); // 12/01/2014
+QDate ParseMDY(const QString &text); // invalid when not a date
+QString FormatDateTimeText(const QDateTime &value); // 12/1/2014 3:05:09 PM, the regional form
+QString FormatIso(const QDateTime &value); // 2014-12-01 15:05:09, as stored
 QDateTime ParseIso(const QString &text);
-QString LongDate(const QDate &date);                 // Monday, 01 December 2014
+QString LongDate(const QDate &date); // Monday, 01 December 2014
 
 // Stored free text keeps apostrophes as back-quotes (other programs read the stored text).
 QString ToBackQuote(const QString &text);
@@ -41,8 +41,14 @@ QString FromBackQuote(const QString &text);
 
 // Lengths: 1440 twips per inch, 15 twips per pixel at 96 dpi.
 constexpr int TwipsPerPixel = 15;
-inline int TwipsToPixels(int twips) { return twips / TwipsPerPixel; }
-inline int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+inline int TwipsToPixels(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+inline int PixelsToTwips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
 
 // Colours as the original stores them: 0x00BBGGRR, or a system colour with the high bit set
 // (0x8000000F is the button face).

@@ -72,8 +72,8 @@ void preview(frmReport &window, const QString &caption, bool viewerOption)
 }
 
 // Opens and binds a template; a missing template or a failure only leaves gReportOpened False.
-bool openQuietly(const QString &templatePath, const QString &database, const QVariantList &parameters,
-                 bool headings)
+bool openQuietly(
+    const QString &templatePath, const QString &database, const QVariantList &parameters, bool headings)
 {
     gReportOpened = true;
     const QString file = resolved(templatePath);

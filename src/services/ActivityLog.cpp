@@ -14,7 +14,8 @@ void Update_LogFile(const QString &userCode, const QString &remark)
     // The database appends to the stored remarks in one statement: a failure loses this entry
     // only, never the trail already written.
     try {
-        CurrentConnection().callProc(QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"), {userCode, remark});
+        CurrentConnection().callProc(
+            QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"), { userCode, remark });
     } catch (const std::exception &) {
     }
 }
@@ -25,7 +26,8 @@ namespace ActivityLog {
 
 void LogUserUpdate(const QString &employeeCode, const QString &form, const QString &activity)
 {
-    CurrentConnection().callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"), {employeeCode, form, activity});
+    CurrentConnection().callProc(
+        QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"), { employeeCode, form, activity });
 }
 
 QString ActingEmployee()

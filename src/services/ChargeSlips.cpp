@@ -7,7 +7,8 @@
 namespace ChargeSlips {
 namespace {
 
-struct SlipTable {
+struct SlipTable
+{
     const char *form;
     const char *table;
     const char *column;
@@ -16,13 +17,13 @@ struct SlipTable {
 };
 
 const SlipTable SlipTables[] = {
-    {"CTSCAN", "tbCTOpd", "CSlip", "S", &Globals::gSlipNumCT},
-    {"XRAY", "tbXROpd", "CSlip", "X", &Globals::gSlipNumXRay},
-    {"ULTRA", "tbULOpd", "CSlip", "U", &Globals::gSlipNumUltra},
-    {"MRI", "tbmriopd", "CSlip", "N", &Globals::gSlipNumMRI},
-    {"MAMMO", "tbMammoSlip", "RefNum", "M", &Globals::gSlipNumMammo},
-    {"OBULTRA", "tbOBULOPD", "CSlip", "W", &Globals::gSlipNumOBUltra},
-    {"NUCLEAR", "tbNucSlip", "ChargeSlip", "K", &Globals::gSlipNumNuclear},
+    { "CTSCAN", "tbCTOpd", "CSlip", "S", &Globals::gSlipNumCT },
+    { "XRAY", "tbXROpd", "CSlip", "X", &Globals::gSlipNumXRay },
+    { "ULTRA", "tbULOpd", "CSlip", "U", &Globals::gSlipNumUltra },
+    { "MRI", "tbmriopd", "CSlip", "N", &Globals::gSlipNumMRI },
+    { "MAMMO", "tbMammoSlip", "RefNum", "M", &Globals::gSlipNumMammo },
+    { "OBULTRA", "tbOBULOPD", "CSlip", "W", &Globals::gSlipNumOBUltra },
+    { "NUCLEAR", "tbNucSlip", "ChargeSlip", "K", &Globals::gSlipNumNuclear },
 };
 
 const SlipTable *slipTableOf(const QString &sectionForm)
@@ -41,7 +42,7 @@ Issued issue(const Rows &advanced, const QString &letter, bool fromSection)
     if (advanced.isEmpty() || advanced.value(0, 0).isNull())
         return {};
     const QString counter = QString::number(advanced.value(0, 0).toLongLong() - 1);
-    return {QLatin1Char('C') + counter + letter, counter, fromSection};
+    return { QLatin1Char('C') + counter + letter, counter, fromSection };
 }
 
 } // namespace
@@ -56,15 +57,17 @@ Issued next(const SqlConnection &c, const Department &department)
 {
     const SlipTable *t = department.departmentCounter ? nullptr : slipTableOf(department.sectionForm);
     if (!t) {
-        const QString sql = QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = ChargeSlipNum + 1 "
-                                           "WHERE RevenueID = ? AND ChargeSlipNum IS NOT NULL RETURNING ChargeSlipNum");
-        return issue(c.query(sql, {department.revenueId}), department.refNumSuffix, false);
+        const QString sql
+            = QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = ChargeSlipNum + 1 "
+                             "WHERE RevenueID = ? AND ChargeSlipNum IS NOT NULL RETURNING ChargeSlipNum");
+        return issue(c.query(sql, { department.revenueId }), department.refNumSuffix, false);
     }
     // A slip table holds one row.
     const QString column = QLatin1String(t->column);
-    return issue(c.query(QStringLiteral("UPDATE RADIOLOGY.%1 SET %2 = %2 + 1 WHERE %2 IS NOT NULL RETURNING %2")
-                             .arg(QLatin1String(t->table), column)),
-                 QLatin1String(t->letter), true);
+    return issue(
+        c.query(QStringLiteral("UPDATE RADIOLOGY.%1 SET %2 = %2 + 1 WHERE %2 IS NOT NULL RETURNING %2")
+                    .arg(QLatin1String(t->table), column)),
+        QLatin1String(t->letter), true);
 }
 
 } // namespace ChargeSlips
@@ -75,7 +78,7 @@ QString NextChargeSlipNumber()
 {
     Globals &g = G();
     const ChargeSlips::Issued issued = ChargeSlips::next(
-        CurrentConnection(), {g.gRevenueID, g.gSectionForm, g.gRefNumSuffix, g.gDeptChargeSlipCounter});
+        CurrentConnection(), { g.gRevenueID, g.gSectionForm, g.gRefNumSuffix, g.gDeptChargeSlipCounter });
     if (issued.number.isEmpty())
         return {};
     g.gCurrentChargeSlipNum = issued.counter;
@@ -84,8 +87,6 @@ QString NextChargeSlipNumber()
     return issued.number;
 }
 
-void NoOp()
-{
-}
+void NoOp() { }
 
 } // namespace StoredProcs

@@ -10,15 +10,17 @@ class SqlConnection;
 namespace ChargeSlips {
 
 // Where a number comes from: the department's own counter, or the slip table of its section.
-struct Department {
+struct Department
+{
     QString revenueId;
-    QString sectionForm;         // XRAY, CTSCAN, ULTRA, MRI, MAMMO, OBULTRA, NUCLEAR
-    QString refNumSuffix;        // the department's letter
+    QString sectionForm; // XRAY, CTSCAN, ULTRA, MRI, MAMMO, OBULTRA, NUCLEAR
+    QString refNumSuffix; // the department's letter
     bool departmentCounter = false; // the installation's choice of the department counters
 };
 
-struct Issued {
-    QString number;  // C4521S; empty when the counter has no row or no value
+struct Issued
+{
+    QString number; // C4521S; empty when the counter has no row or no value
     QString counter; // 4521
     bool fromSection = false;
 };

@@ -30,7 +30,7 @@ qint32 ColorScheme::read(const QString &key, qint32 defaultValue)
 
 ColorScheme ColorScheme::stored()
 {
-    return {read(BackKey, DefaultBack), read(BandKey, DefaultBand), read(OtherKey, DefaultOther)};
+    return { read(BackKey, DefaultBack), read(BandKey, DefaultBand), read(OtherKey, DefaultOther) };
 }
 
 void ColorScheme::save() const

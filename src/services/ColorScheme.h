@@ -8,11 +8,12 @@ class QWidget;
 // "KorvanColor", section "FormColor") as the decimal text of colour numbers (0x00BBGGRR, or a
 // negative system colour). The colour-scheme window writes it; every window that honours it
 // reads it at load while the department's ColorScheme setting is on.
-struct ColorScheme {
+struct ColorScheme
+{
     static const QString App;
     static const QString Section;
-    static const QString BackKey;  // background of windows and panels
-    static const QString BandKey;  // bands, frames and status labels
+    static const QString BackKey; // background of windows and panels
+    static const QString BandKey; // bands, frames and status labels
     static const QString OtherKey; // text of captions and title labels
 
     // The built colours of the colour-scheme window's sample labels, the keys' defaults.

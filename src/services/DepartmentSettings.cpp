@@ -7,7 +7,8 @@
 #include "Vb.h"
 
 namespace {
-struct Mirror {
+struct Mirror
+{
     const char16_t *column;
     bool Globals::*flag = nullptr;
     QString Globals::*text = nullptr;
@@ -17,58 +18,58 @@ struct Mirror {
 const std::initializer_list<Mirror> &mirrors()
 {
     static const std::initializer_list<Mirror> list = {
-        {u"Bonzi", &Globals::gBonziEnabled},
-        {u"Merlin", &Globals::gMerlinEnabled},
-        {u"Dictation", &Globals::gDictation},
-        {u"ResultUpdateOnlyByRadiologist", &Globals::gResultUpdateOnlyByRadiologist},
-        {u"VerifyByFingerPrint", &Globals::gVerifyByFingerPrint},
-        {u"VerifyByPassword", &Globals::gVerifyByPassword},
-        {u"ResultDLL", &Globals::gResultDLL},
-        {u"ResultFormatted", &Globals::gResultFormatted},
-        {u"ImagingReason", &Globals::gImagingReason},
-        {u"AddNurseRequests", &Globals::gAddNurseRequests},
-        {u"CompanyRates", &Globals::gCompanyRates},
-        {u"OPDRequestForm", &Globals::gOPDRequestForm},
-        {u"CashRequestForm", &Globals::gCashRequestForm},
-        {u"UnifiedSections", &Globals::gUnifiedSections},
-        {u"AdmRequestForm", &Globals::gAdmRequestForm},
-        {u"AutoPrintForms", &Globals::gAutoPrintForms},
-        {u"MultipleFormat", &Globals::gMultipleFormat},
-        {u"SelectFormat", &Globals::gSelectFormat},
-        {u"Film", &Globals::gFilmEnabled},
-        {u"FilmStockCard", &Globals::gFilmStockCard},
-        {u"ParvisaIn", &Globals::gParvisaIn},
-        {u"ParvisaOut", &Globals::gParvisaOut},
-        {u"ParvisaCash", &Globals::gParvisaCash},
-        {u"ERIn", &Globals::gERIn},
-        {u"EROut", &Globals::gEROut},
-        {u"ERCash", &Globals::gERCash},
-        {u"OutsideDoctors", &Globals::gOutsideDoctors},
-        {u"ColorScheme", &Globals::gColorScheme},
-        {u"WalkIn", &Globals::gWalkIn},
-        {u"ClientForm", &Globals::gClientForm},
-        {u"LoginID", &Globals::gLoginIDRequired},
-        {u"HMOFileNum", nullptr, &Globals::gHMOFileNum},
-        {u"CashFileNum", nullptr, &Globals::gCashFileNum},
-        {u"ParvisaFileNum", nullptr, &Globals::gParvisaFileNum},
-        {u"ResultEdit", nullptr, &Globals::gResultEdit},
-        {u"BGImage", &Globals::gBGImage},
-        {u"ItemPF", &Globals::gItemPF},
-        {u"ItemReader", &Globals::gItemReader},
-        {u"ZeroSupply", &Globals::gZeroSupply},
-        {u"ReasonEdit", &Globals::gReasonEdit},
-        {u"VerifyByPassword", &Globals::gVerifyByPassword},
-        {u"EditResultSameUser", &Globals::gEditResultSameUser},
-        {u"DraftBySameUser", &Globals::gDraftBySameUser},
-        {u"cancelRequestby", &Globals::gCancelRequestBy},
-        {u"CancelRequestByStatus", nullptr, &Globals::gCancelRequestByStatus},
-        {u"EvaluCashBaseWalkIn", &Globals::gEvaluCashBaseWalkIn},
-        {u"EvaluCashBaseOPD", &Globals::gEvaluCashBaseOPD},
-        {u"EvaluCashBaseIPD", &Globals::gEvaluCashBaseIPD},
-        {u"PACSProvider", nullptr, &Globals::gPACSProvider},
-        {u"Pacs", &Globals::gPacsEnabled},
-        {u"AllowOPDRequest", &Globals::gAllowOPDRequest},
-        {u"AllowPrepaidRequest", &Globals::gAllowPrepaidRequest},
+        { u"Bonzi", &Globals::gBonziEnabled },
+        { u"Merlin", &Globals::gMerlinEnabled },
+        { u"Dictation", &Globals::gDictation },
+        { u"ResultUpdateOnlyByRadiologist", &Globals::gResultUpdateOnlyByRadiologist },
+        { u"VerifyByFingerPrint", &Globals::gVerifyByFingerPrint },
+        { u"VerifyByPassword", &Globals::gVerifyByPassword },
+        { u"ResultDLL", &Globals::gResultDLL },
+        { u"ResultFormatted", &Globals::gResultFormatted },
+        { u"ImagingReason", &Globals::gImagingReason },
+        { u"AddNurseRequests", &Globals::gAddNurseRequests },
+        { u"CompanyRates", &Globals::gCompanyRates },
+        { u"OPDRequestForm", &Globals::gOPDRequestForm },
+        { u"CashRequestForm", &Globals::gCashRequestForm },
+        { u"UnifiedSections", &Globals::gUnifiedSections },
+        { u"AdmRequestForm", &Globals::gAdmRequestForm },
+        { u"AutoPrintForms", &Globals::gAutoPrintForms },
+        { u"MultipleFormat", &Globals::gMultipleFormat },
+        { u"SelectFormat", &Globals::gSelectFormat },
+        { u"Film", &Globals::gFilmEnabled },
+        { u"FilmStockCard", &Globals::gFilmStockCard },
+        { u"ParvisaIn", &Globals::gParvisaIn },
+        { u"ParvisaOut", &Globals::gParvisaOut },
+        { u"ParvisaCash", &Globals::gParvisaCash },
+        { u"ERIn", &Globals::gERIn },
+        { u"EROut", &Globals::gEROut },
+        { u"ERCash", &Globals::gERCash },
+        { u"OutsideDoctors", &Globals::gOutsideDoctors },
+        { u"ColorScheme", &Globals::gColorScheme },
+        { u"WalkIn", &Globals::gWalkIn },
+        { u"ClientForm", &Globals::gClientForm },
+        { u"LoginID", &Globals::gLoginIDRequired },
+        { u"HMOFileNum", nullptr, &Globals::gHMOFileNum },
+        { u"CashFileNum", nullptr, &Globals::gCashFileNum },
+        { u"ParvisaFileNum", nullptr, &Globals::gParvisaFileNum },
+        { u"ResultEdit", nullptr, &Globals::gResultEdit },
+        { u"BGImage", &Globals::gBGImage },
+        { u"ItemPF", &Globals::gItemPF },
+        { u"ItemReader", &Globals::gItemReader },
+        { u"ZeroSupply", &Globals::gZeroSupply },
+        { u"ReasonEdit", &Globals::gReasonEdit },
+        { u"VerifyByPassword", &Globals::gVerifyByPassword },
+        { u"EditResultSameUser", &Globals::gEditResultSameUser },
+        { u"DraftBySameUser", &Globals::gDraftBySameUser },
+        { u"cancelRequestby", &Globals::gCancelRequestBy },
+        { u"CancelRequestByStatus", nullptr, &Globals::gCancelRequestByStatus },
+        { u"EvaluCashBaseWalkIn", &Globals::gEvaluCashBaseWalkIn },
+        { u"EvaluCashBaseOPD", &Globals::gEvaluCashBaseOPD },
+        { u"EvaluCashBaseIPD", &Globals::gEvaluCashBaseIPD },
+        { u"PACSProvider", nullptr, &Globals::gPACSProvider },
+        { u"Pacs", &Globals::gPacsEnabled },
+        { u"AllowOPDRequest", &Globals::gAllowOPDRequest },
+        { u"AllowPrepaidRequest", &Globals::gAllowPrepaidRequest },
     };
     return list;
 }
@@ -104,8 +105,8 @@ namespace StoredProcs {
 
 Rows ReadDepartmentSettings(const QString &revenueId)
 {
-    return CurrentConnection().callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"),
-                                        {QStringLiteral("1"), revenueId});
+    return CurrentConnection().callProc(
+        QStringLiteral("RADIOLOGY..Sp_RadioSetup"), { QStringLiteral("1"), revenueId });
 }
 
 void ApplySettingsRow(const Rows &row, bool pacsEmptyIsOff)
@@ -154,8 +155,8 @@ void ClearUserGlobals()
 void ClearSlipNumbers()
 {
     Globals &g = G();
-    for (QString *slip : {&g.gSlipNumXRay, &g.gSlipNumCT, &g.gSlipNumUltra, &g.gSlipNumMRI,
-                          &g.gSlipNumMammo, &g.gSlipNumOBUltra, &g.gSlipNumNuclear})
+    for (QString *slip : { &g.gSlipNumXRay, &g.gSlipNumCT, &g.gSlipNumUltra, &g.gSlipNumMRI, &g.gSlipNumMammo,
+             &g.gSlipNumOBUltra, &g.gSlipNumNuclear })
         slip->clear();
 }
 

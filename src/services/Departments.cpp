@@ -13,21 +13,21 @@ const QString DefaultDepartmentMark = QStringLiteral("[Default Department]");
 // The user's departments; LoadDepartments and FindUserDepartment must walk the same order.
 Rows userDepartments(bool activeOnly)
 {
-    QString sql = QStringLiteral(
-        "SELECT a.* FROM RADIOLOGY.tbRadiologyRevenues a"
-        " LEFT OUTER JOIN PASSWORD.tbPasswordMain b ON a.DeptNum = b.OriginalDepartment"
-        " WHERE b.EmployeeID = ?");
+    QString sql
+        = QStringLiteral("SELECT a.* FROM RADIOLOGY.tbRadiologyRevenues a"
+                         " LEFT OUTER JOIN PASSWORD.tbPasswordMain b ON a.DeptNum = b.OriginalDepartment"
+                         " WHERE b.EmployeeID = ?");
     if (activeOnly)
         sql += QStringLiteral(" AND a.Active = '1'");
     sql += QStringLiteral(" ORDER BY a.DeptNum, a.RevenueID");
-    return CurrentConnection().query(sql, {G().gCurrentUser->employeecode()});
+    return CurrentConnection().query(sql, { G().gCurrentUser->employeecode() });
 }
 
 void clearDepartmentList()
 {
     Globals &g = G();
-    for (QStringList *list : {&g.gDeptRevenueIDs, &g.gDeptForms, &g.gDeptGTypes, &g.gDeptSectionNames,
-                              &g.gDeptRefNumSuffixes, &g.gDeptRequestTables, &g.gDeptResultTables}) {
+    for (QStringList *list : { &g.gDeptRevenueIDs, &g.gDeptForms, &g.gDeptGTypes, &g.gDeptSectionNames,
+             &g.gDeptRefNumSuffixes, &g.gDeptRequestTables, &g.gDeptResultTables }) {
         list->clear();
         for (int i = 0; i < Globals::MaxDepartments; ++i)
             list->append(QString());
@@ -92,7 +92,7 @@ qint16 GetRevenuetype(const QString &code, bool activeOnly)
         QString sql = QStringLiteral("SELECT * FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?");
         if (activeOnly)
             sql += QStringLiteral(" AND Active = '1'");
-        return gTypeOf(CurrentConnection().query(sql, {code}));
+        return gTypeOf(CurrentConnection().query(sql, { code }));
     } catch (const RadError &) {
         Ui::MsgBox(QStringLiteral("There was a problem loading sub. (ModFunc.GetRevenuetype)"), Ui::OKOnly);
         return 0;
@@ -102,22 +102,27 @@ qint16 GetRevenuetype(const QString &code, bool activeOnly)
 qint16 GetSupplyMedsRevType(const QString &revenueCode)
 {
     try {
-        const Rows codes = CurrentConnection().query(QStringLiteral(
-            "SELECT DepartmentCode FROM BUILD_FILE.tbCoRevenueCode r"
-            " WHERE r.risactive = '1' AND r.RecordStatus = 'A' AND r.RevenueID = ?"), {revenueCode});
+        const Rows codes = CurrentConnection().query(
+            QStringLiteral("SELECT DepartmentCode FROM BUILD_FILE.tbCoRevenueCode r"
+                           " WHERE r.risactive = '1' AND r.RecordStatus = 'A' AND r.RevenueID = ?"),
+            { revenueCode });
         if (codes.isEmpty()) {
             Ui::MsgBox(QStringLiteral("There is no assigned DepartmentCode for revenue '") + revenueCode
-                           + QStringLiteral("' at build."), Ui::OKOnly);
+                    + QStringLiteral("' at build."),
+                Ui::OKOnly);
             return 0;
         }
         const QString department = codes.text(0, u"DepartmentCode");
         if (department.isEmpty())
             return 0;
-        return gTypeOf(CurrentConnection().query(QStringLiteral(
-            "SELECT * FROM RADIOLOGY.tbRadiologyRevenues WHERE Active = '1' AND RevenueID = ?"), {department}));
+        return gTypeOf(CurrentConnection().query(
+            QStringLiteral(
+                "SELECT * FROM RADIOLOGY.tbRadiologyRevenues WHERE Active = '1' AND RevenueID = ?"),
+            { department }));
     } catch (const RadError &e) {
         Ui::MsgBox(QStringLiteral("There was a problem loading sub. (ModFunc.GetSupplyMedsRevType) ")
-                       + e.description(), Ui::Critical, Ui::appTitle());
+                + e.description(),
+            Ui::Critical, Ui::appTitle());
         return 0;
     }
 }

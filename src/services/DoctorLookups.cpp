@@ -9,7 +9,8 @@ const QString DefaultTitle = QStringLiteral("M.D.");
 
 Rows resultOf(const QString &requestNum, const QString &groupNum)
 {
-    return CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_IsResultVerified"), {requestNum, groupNum});
+    return CurrentConnection().callProc(
+        QStringLiteral("Radiology..spRadio_IsResultVerified"), { requestNum, groupNum });
 }
 } // namespace
 
@@ -18,10 +19,11 @@ namespace ModFunc {
 QString GetDoctorTitle(const QString &doctorCode)
 {
     try {
-        const QString title =
-            CurrentConnection()
-                .query(QStringLiteral("SELECT Title FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"), {doctorCode})
-                .first(u"Title");
+        const QString title
+            = CurrentConnection()
+                  .query(QStringLiteral("SELECT Title FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"),
+                      { doctorCode })
+                  .first(u"Title");
         return title.isEmpty() ? DefaultTitle : title;
     } catch (const RadError &) {
         return DefaultTitle;
@@ -31,7 +33,8 @@ QString GetDoctorTitle(const QString &doctorCode)
 bool DoctorExists(const QString &doctorCode)
 {
     return !CurrentConnection()
-                .query(QStringLiteral("SELECT DoctorID FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"), {doctorCode})
+                .query(QStringLiteral("SELECT DoctorID FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"),
+                    { doctorCode })
                 .isEmpty();
 }
 
@@ -43,12 +46,14 @@ QString GetAttendingDoctor(const QString &idNum)
                          "WHERE IDNum = ? LIMIT 1")
         : QStringLiteral("SELECT COALESCE(DoctorID1, '') AS DoctorID FROM PATIENT_DATA.tbOutPatient "
                          "WHERE IDNum = ? LIMIT 1");
-    return CurrentConnection().query(sql, {idNum}).first(u"DoctorID");
+    return CurrentConnection().query(sql, { idNum }).first(u"DoctorID");
 }
 
 QString GetDoctorName(const QString &doctorCode)
 {
-    return CurrentConnection().callFunction(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), {doctorCode}).toString();
+    return CurrentConnection()
+        .callFunction(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), { doctorCode })
+        .toString();
 }
 
 } // namespace ModFunc

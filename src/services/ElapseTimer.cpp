@@ -28,8 +28,8 @@ QString ElapseTimer::Elapsed(const QDateTime &start, int mode) const
             return twoDigits(s);
         if (s < 3600)
             return QString::number(minutes) + QStringLiteral(" min ") + twoDigits(s % 60);
-        return QString::number(hours) + QStringLiteral(" hr ") + QString::number(minutes % 60) + QStringLiteral(" min ")
-            + twoDigits(s % 60);
+        return QString::number(hours) + QStringLiteral(" hr ") + QString::number(minutes % 60)
+            + QStringLiteral(" min ") + twoDigits(s % 60);
     default:
         return {};
     }

@@ -13,16 +13,16 @@ double amount(const Rows &row, QStringView column)
 // The interpretation table a department code reads; codes are compared exactly.
 QString InterpretationTable(const QString &departmentCode)
 {
-    static const QList<std::pair<QStringList, QString>> tables{
-        {{QStringLiteral("US")}, QStringLiteral("tbULInterpretation")},
-        {{QStringLiteral("XR")}, QStringLiteral("tbXRInterpretation")},
-        {{QStringLiteral("CT")}, QStringLiteral("tbCTInterpretation")},
-        {{QStringLiteral("MI"), QStringLiteral("MS"), QStringLiteral("RI"), QStringLiteral("MR")},
-         QStringLiteral("tbMRIInterpretation")},
-        {{QStringLiteral("MM"), QStringLiteral("MG")}, QStringLiteral("tbMMInterpretation")},
-        {{QStringLiteral("WC"), QStringLiteral("PG"), QStringLiteral("O1"), QStringLiteral("WH")},
-         QStringLiteral("tbOBInterpretation")},
-        {{QStringLiteral("NU")}, QStringLiteral("tbNUInterpretation")},
+    static const QList<std::pair<QStringList, QString>> tables {
+        { { QStringLiteral("US") }, QStringLiteral("tbULInterpretation") },
+        { { QStringLiteral("XR") }, QStringLiteral("tbXRInterpretation") },
+        { { QStringLiteral("CT") }, QStringLiteral("tbCTInterpretation") },
+        { { QStringLiteral("MI"), QStringLiteral("MS"), QStringLiteral("RI"), QStringLiteral("MR") },
+            QStringLiteral("tbMRIInterpretation") },
+        { { QStringLiteral("MM"), QStringLiteral("MG") }, QStringLiteral("tbMMInterpretation") },
+        { { QStringLiteral("WC"), QStringLiteral("PG"), QStringLiteral("O1"), QStringLiteral("WH") },
+            QStringLiteral("tbOBInterpretation") },
+        { { QStringLiteral("NU") }, QStringLiteral("tbNUInterpretation") },
     };
     for (const auto &[codes, table] : tables) {
         if (codes.contains(departmentCode))
@@ -34,8 +34,8 @@ QString InterpretationTable(const QString &departmentCode)
 
 void clsLoadExam::LoadExam(const QString &examCode)
 {
-    const Rows row = CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_LoadExamEntry"),
-                                                  {G().gRevenueID, examCode});
+    const Rows row = CurrentConnection().callProc(
+        QStringLiteral("RADIOLOGY..spRadio_LoadExamEntry"), { G().gRevenueID, examCode });
     Found = !row.isEmpty();
     if (!Found) {
         m_fixRate = false;
@@ -75,21 +75,23 @@ bool GetExamFixRate(const QString &examCode, const QString &)
 
 bool CheckSectionID(const QString &examCode)
 {
-    const Rows row = CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_CheckSectionID"), {examCode});
+    const Rows row
+        = CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_CheckSectionID"), { examCode });
     return !row.isEmpty() && row.text(0, u"SectionID") == QLatin1String("H");
 }
 
 QString SearchFileNumber(const QString &hospNum)
 {
     return CurrentConnection()
-        .callProc(QStringLiteral("Radiology..spRadio_SearchFileNum"), {G().gRevenueID, QStringLiteral("2"), hospNum})
+        .callProc(QStringLiteral("Radiology..spRadio_SearchFileNum"),
+            { G().gRevenueID, QStringLiteral("2"), hospNum })
         .first(u"FileNum");
 }
 
 QString GetExecutivePackage(const QString &admissionNum)
 {
     return CurrentConnection()
-        .callProc(QStringLiteral("Build_File..sp_Build_GetExecutivePackage"), {admissionNum})
+        .callProc(QStringLiteral("Build_File..sp_Build_GetExecutivePackage"), { admissionNum })
         .first(u"Package");
 }
 
@@ -97,13 +99,14 @@ QString GetExamEquipment(const QString &interpretationCode, const QString &depar
 {
     const QString sql = QStringLiteral("SELECT Equipment FROM RADIOLOGY.%1 WHERE code = ?")
                             .arg(InterpretationTable(departmentCode));
-    return CurrentConnection().query(sql, {interpretationCode}).first(u"Equipment");
+    return CurrentConnection().query(sql, { interpretationCode }).first(u"Equipment");
 }
 
 bool LoadPendingRequestPatient(const QString &admissionNum)
 {
     return !CurrentConnection()
-                .callProc(QStringLiteral("RADIOLOGY..spRadio_PendingRequestPatient"), {admissionNum, G().gRevenueID})
+                .callProc(QStringLiteral("RADIOLOGY..spRadio_PendingRequestPatient"),
+                    { admissionNum, G().gRevenueID })
                 .isEmpty();
 }
 

@@ -17,7 +17,7 @@ double priceListColumn(const QString &itemID, const QString &column)
                           .query(QStringLiteral("SELECT %1 AS Amount FROM RADIOLOGY.tbBillExamListing "
                                                 "WHERE ItemID = ? AND RevenueID = ?")
                                      .arg(column),
-                                 {itemID, G().gRevenueID})
+                              { itemID, G().gRevenueID })
                           .first(u"Amount"));
 }
 
@@ -27,7 +27,7 @@ QString itemFlag(const QString &column, const QString &revenueID, const QString 
         .query(QStringLiteral("SELECT COALESCE(%1, '0') AS Flag FROM RADIOLOGY.tbBillExamListing "
                               "WHERE RevenueID = ? AND ItemID = ?")
                    .arg(column),
-               {revenueID, itemID})
+            { revenueID, itemID })
         .first(u"Flag");
 }
 } // namespace
@@ -44,7 +44,7 @@ QString RateColumn(const QString &prefix, const QString &rateClass, char last)
 double GetReaderFee(const QString &itemID, const QString &rateClass, bool hmo, bool)
 {
     return priceListColumn(itemID,
-                           RateColumn(hmo ? QStringLiteral("HMOReaderFee") : QStringLiteral("ReaderFee"), rateClass, 'G'));
+        RateColumn(hmo ? QStringLiteral("HMOReaderFee") : QStringLiteral("ReaderFee"), rateClass, 'G'));
 }
 
 double GetProfFee(const QString &itemID, const QString &rateClass)
@@ -64,14 +64,14 @@ namespace StoredProcs {
 QString IsSpecialHMO(const QString &idNum)
 {
     return CurrentConnection()
-        .callFunction(QStringLiteral("Radiology.dbo.fn_Radio_CheckIfSpecialHMO"), {idNum.trimmed()})
+        .callFunction(QStringLiteral("Radiology.dbo.fn_Radio_CheckIfSpecialHMO"), { idNum.trimmed() })
         .toString();
 }
 
 double GetSpecialHMORate(const QString &itemID, const QString &specialHMO)
 {
     return CurrentConnection()
-        .callProc(QStringLiteral("Radiology..Radio_SpecialHMORates"), {itemID, G().gRevenueID, specialHMO})
+        .callProc(QStringLiteral("Radiology..Radio_SpecialHMORates"), { itemID, G().gRevenueID, specialHMO })
         .first(u"Rate")
         .toDouble();
 }
@@ -83,12 +83,13 @@ bool IsFreeItem(const QString &revenueID, const QString &itemID)
 
 qint16 GetChargeCount(const QString &revenueID, const QString &itemID)
 {
-    return qint16(CurrentConnection()
-                      .query(QStringLiteral("SELECT COALESCE(ChargeCount, 0) AS ChargeCount "
-                                            "FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = ? AND ItemID = ?"),
-                             {revenueID, itemID})
-                      .first(u"ChargeCount")
-                      .toInt());
+    return qint16(
+        CurrentConnection()
+            .query(QStringLiteral("SELECT COALESCE(ChargeCount, 0) AS ChargeCount "
+                                  "FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = ? AND ItemID = ?"),
+                { revenueID, itemID })
+            .first(u"ChargeCount")
+            .toInt());
 }
 
 bool IsEmailCharge(const QString &revenueID, const QString &itemID)

@@ -7,8 +7,8 @@
 
 Globals::Globals()
 {
-    for (QStringList *list : {&gDeptRevenueIDs, &gDeptForms, &gDeptGTypes, &gDeptSectionNames,
-                              &gDeptRefNumSuffixes, &gDeptRequestTables, &gDeptResultTables}) {
+    for (QStringList *list : { &gDeptRevenueIDs, &gDeptForms, &gDeptGTypes, &gDeptSectionNames,
+             &gDeptRefNumSuffixes, &gDeptRequestTables, &gDeptResultTables }) {
         for (int i = 0; i < MaxDepartments; ++i)
             list->append(QString());
     }

@@ -20,7 +20,8 @@ class clsLoadExam;
 
 // The program-wide state that every window reads: the current user, the current department,
 // the settings mirrors and the installation settings. One instance; tests reset it between cases.
-struct Globals {
+struct Globals
+{
     Globals();
     ~Globals();
     Globals(Globals &&) noexcept;

@@ -93,7 +93,9 @@ void UnhighlightField(QLineEdit *box)
 } // namespace ModFunc
 
 KeyInSetFilter::KeyInSetFilter(QString set, bool withBackspace, QObject *parent)
-    : QObject(parent), m_set(std::move(set)), m_withBackspace(withBackspace)
+    : QObject(parent)
+    , m_set(std::move(set))
+    , m_withBackspace(withBackspace)
 {
 }
 

@@ -104,8 +104,8 @@ void sortGrid(qint16 column, QTableWidget *grid)
         QTableWidgetItem *marked = heading(grid, column);
         marked->setText((state.gSortOrder == 1 ? AscendingMark : DescendingMark) + marked->text());
     } catch (const std::exception &e) {
-        Ui::MsgBox(QStringLiteral("There was a problem sorting the list. ") + QString::fromUtf8(e.what()), Ui::Critical,
-                   QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer"));
+        Ui::MsgBox(QStringLiteral("There was a problem sorting the list. ") + QString::fromUtf8(e.what()),
+            Ui::Critical, QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer"));
     }
     grid->setUpdatesEnabled(true);
 }

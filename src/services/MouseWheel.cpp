@@ -30,7 +30,12 @@ int keysHeld(const QWheelEvent &wheel)
 class WheelHook : public QObject
 {
 public:
-    WheelHook(QWidget *window, WheelWindow *target) : QObject(window), m_window(window), m_target(target) {}
+    WheelHook(QWidget *window, WheelWindow *target)
+        : QObject(window)
+        , m_window(window)
+        , m_target(target)
+    {
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {

@@ -19,8 +19,8 @@ QString SearchAccountCompany(const QString &idNum);
 // The membership box starts empty.
 QString GetAccountStub(const QString &idNum);
 QString GetAccountStub2(const QString &idNum);
-void WarnCurrentCharges(const QString &idNum, const QString &departmentCode, const QString &itemCode,
-                        const QString &examName);
+void WarnCurrentCharges(
+    const QString &idNum, const QString &departmentCode, const QString &itemCode, const QString &examName);
 } // namespace StoredProcs
 
 namespace ModFunc {
@@ -39,4 +39,3 @@ namespace modCDF {
 // The patient pays through a fund company.
 bool CheckCompany(const QString &registrationNum);
 } // namespace modCDF
-

@@ -20,36 +20,37 @@ void reloadDepartmentsFor(const QString &revenueID)
 QString RequestTableOf(const QString &revenueID)
 {
     const Rows row = CurrentConnection().query(
-        QStringLiteral("SELECT RequestTableName FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"), {revenueID});
+        QStringLiteral("SELECT RequestTableName FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
+        { revenueID });
     if (row.isEmpty())
         throw RadError(QStringLiteral("Unknown department '%1'.").arg(revenueID));
     return ModFunc::CheckedTableName(row.text(0, u"RequestTableName"));
 }
 
-double clsFunction::ReaderRate(const QString &strGrevenueid, const QString &strCode, const QString &strClassID) const
+double clsFunction::ReaderRate(
+    const QString &strGrevenueid, const QString &strCode, const QString &strClassID) const
 {
     if (strGrevenueid != QLatin1String("HS"))
         return 0;
     return CurrentConnection()
         .query(QStringLiteral("SELECT %1 AS Fee FROM BUILD_FILE.TBCOHSEXAM WHERE HSEXAMID = ?")
                    .arg(ModFunc::RateColumn(QStringLiteral("ProfFee"), strClassID, 'E')),
-               {strCode})
+            { strCode })
         .first(u"Fee")
         .toDouble();
 }
 
-void clsFunction::SaveRequestItems(const QString &strRequestnum, const QString &strHospnum, const QString &strIdNum,
-                                   const QString &strTransDate, const QString &strItemID, double dblQuantity,
-                                   double dblAmount, const QString &strRefNum, const QString &strNurseRequest,
-                                   const QString &strDoctorsID, const QString &strRoomID,
-                                   const QString &strLocationID, const QString &strRevenueID) const
+void clsFunction::SaveRequestItems(const QString &strRequestnum, const QString &strHospnum,
+    const QString &strIdNum, const QString &strTransDate, const QString &strItemID, double dblQuantity,
+    double dblAmount, const QString &strRefNum, const QString &strNurseRequest, const QString &strDoctorsID,
+    const QString &strRoomID, const QString &strLocationID, const QString &strRevenueID) const
 {
-    const auto plain = [](double value) { return QString::number(value, 'f', QLocale::FloatingPointShortest); };
+    const auto plain
+        = [](double value) { return QString::number(value, 'f', QLocale::FloatingPointShortest); };
     try {
         CurrentConnection().callProc(QStringLiteral("Cardio.dbo.spHrt_SaveRequestItems"),
-                                     {strRequestnum, strRevenueID, strTransDate, strHospnum, strIdNum, strLocationID,
-                                      strItemID, plain(dblQuantity), plain(dblAmount), strRoomID, strRefNum,
-                                      strNurseRequest, strDoctorsID});
+            { strRequestnum, strRevenueID, strTransDate, strHospnum, strIdNum, strLocationID, strItemID,
+                plain(dblQuantity), plain(dblAmount), strRoomID, strRefNum, strNurseRequest, strDoctorsID });
     } catch (const RadError &e) {
         Ui::MsgBox(QStringLiteral("ERROR : ") + e.description(), Ui::Information, QStringLiteral("Message"));
     }
@@ -58,8 +59,9 @@ void clsFunction::SaveRequestItems(const QString &strRequestnum, const QString &
 bool clsFunction::GetPatient(const QString &patientType, QString &searchText)
 {
     for (;;) {
-        const Rows found = CurrentConnection().callProc(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
-                                                        {G().gRevenueID, patientType, QStringLiteral("2"), searchText});
+        const Rows found
+            = CurrentConnection().callProc(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
+                { G().gRevenueID, patientType, QStringLiteral("2"), searchText });
         if (!found.isEmpty()) {
             HospNum = found.text(0, u"HospNum");
             IdNum = found.text(0, u"IdNum");
@@ -83,32 +85,33 @@ bool clsFunction::GetPatient(const QString &patientType, QString &searchText)
 QString clsFunction::Get_InventoryType(const QString &locationID) const
 {
     return CurrentConnection()
-        .query(QStringLiteral("SELECT COALESCE(InventoryType, '') AS InventoryType FROM INVENTORY.tbInvLocation "
-                              "WHERE LocationID = ?"),
-               {locationID.trimmed()})
+        .query(
+            QStringLiteral("SELECT COALESCE(InventoryType, '') AS InventoryType FROM INVENTORY.tbInvLocation "
+                           "WHERE LocationID = ?"),
+            { locationID.trimmed() })
         .first(u"InventoryType");
 }
 
-void clsFunction::UpdateRequestAsOngoingResult(const QString &requestNum, const QString &hospNum,
-                                               const QString &revenueID, const QString &mark) const
+void clsFunction::UpdateRequestAsOngoingResult(
+    const QString &requestNum, const QString &hospNum, const QString &revenueID, const QString &mark) const
 {
     reloadDepartmentsFor(revenueID);
     const QString value = mark == G().gLogUserCode ? mark : QString(QLatin1String(""));
     CurrentConnection().execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET isResultOngoing = ? "
                                                "WHERE HospNum = ? AND RequestNum = ?")
                                     .arg(RequestTableOf(revenueID)),
-                                {value, hospNum, requestNum.toLongLong()});
+        { value, hospNum, requestNum.toLongLong() });
 }
 
-QString clsFunction::isRequestOngoing(const QString &requestNum, const QString &hospNum, const QString &revenueID,
-                                      const QString &employeeCode) const
+QString clsFunction::isRequestOngoing(const QString &requestNum, const QString &hospNum,
+    const QString &revenueID, const QString &employeeCode) const
 {
     reloadDepartmentsFor(revenueID);
     const Rows row = CurrentConnection().query(
         QStringLiteral("SELECT COALESCE(isResultOngoing, '') AS isResultOngoing FROM RADIOLOGY.%1 "
                        "WHERE HospNum = ? AND RequestNum = ? AND COALESCE(isResultOngoing, '') = ?")
             .arg(RequestTableOf(revenueID)),
-        {hospNum, requestNum.toLongLong(), employeeCode});
+        { hospNum, requestNum.toLongLong(), employeeCode });
     return row.isEmpty() ? QStringLiteral("N") : row.text(0, u"isResultOngoing");
 }
 

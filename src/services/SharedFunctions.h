@@ -16,15 +16,14 @@ public:
 
     // A central-supply line of a request on the item's stock card, at the server's time.
     void Save_StockPharmaCSRItem(const QString &strHospnum, const QString &strIdNum, const QString &strItemID,
-                                 const QString &strRefNum, double dblQuantity, double dblAmount,
-                                 const QString &strRequestedByID, const QString &strLocationID,
-                                 const QString &strRoomID, const QString &strRequestnum,
-                                 const QString &strHRevenueID) const;
+        const QString &strRefNum, double dblQuantity, double dblAmount, const QString &strRequestedByID,
+        const QString &strLocationID, const QString &strRoomID, const QString &strRequestnum,
+        const QString &strHRevenueID) const;
     // An item of a cardiology request. A failure is shown to the user, not passed on.
     void SaveRequestItems(const QString &strRequestnum, const QString &strHospnum, const QString &strIdNum,
-                          const QString &strTransDate, const QString &strItemID, double dblQuantity, double dblAmount,
-                          const QString &strRefNum, const QString &strNurseRequest, const QString &strDoctorsID,
-                          const QString &strRoomID, const QString &strLocationID, const QString &strRevenueID) const;
+        const QString &strTransDate, const QString &strItemID, double dblQuantity, double dblAmount,
+        const QString &strRefNum, const QString &strNurseRequest, const QString &strDoctorsID,
+        const QString &strRoomID, const QString &strLocationID, const QString &strRevenueID) const;
 
     // Loads the patient whose hospital or registration number is `searchText`; when none has
     // requests in the current department, lets the user pick one (the search text becomes the
@@ -54,11 +53,11 @@ public:
     QString Get_InventoryType(const QString &locationID) const;
     // Sets the mark to the logged-in user when `mark` is that user's employee code and clears it
     // otherwise, on the request table of the department `revenueID`.
-    void UpdateRequestAsOngoingResult(const QString &requestNum, const QString &hospNum, const QString &revenueID,
-                                      const QString &mark) const;
+    void UpdateRequestAsOngoingResult(const QString &requestNum, const QString &hospNum,
+        const QString &revenueID, const QString &mark) const;
     // The employee code when that user holds the request's mark, otherwise "N".
     QString isRequestOngoing(const QString &requestNum, const QString &hospNum, const QString &revenueID,
-                             const QString &employeeCode) const;
+        const QString &employeeCode) const;
 };
 
 // The request table of a department, checked before it goes into SQL text; throws RadError for

@@ -14,12 +14,13 @@ void LoadUserDoctor(QString &userCode)
     SqlConnection &c = CurrentConnection();
     const Rows r = c.query(QStringLiteral("SELECT DoctorID, userid AS EmployeeID FROM BUILD_FILE.tbCoDoctor"
                                           " WHERE userid = ? ORDER BY DoctorID LIMIT 1"),
-                           {userCode});
+        { userCode });
     if (r.count() != 1)
         return;
     Globals &g = G();
     g.gUserDoctorID = r.text(0, u"DoctorID");
-    g.gUserDoctorName = c.callFunction(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), {g.gUserDoctorID}).toString();
+    g.gUserDoctorName
+        = c.callFunction(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), { g.gUserDoctorID }).toString();
     g.gUserEmployeeID = r.text(0, u"EmployeeID");
 }
 

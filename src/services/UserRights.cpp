@@ -16,7 +16,7 @@ QString GetUserSection(const QString &employeeCode)
 {
     const Rows r = CurrentConnection().query(
         QStringLiteral("SELECT RadioSectionID FROM RADIOLOGY.tbRadioUserRights WHERE EmployeeID = ?"),
-        {employeeCode.trimmed()});
+        { employeeCode.trimmed() });
     return r.isEmpty() ? QString() : r.text(0, u"RadioSectionID");
 }
 
@@ -24,10 +24,11 @@ QStringList SavedUserRights(const QString &employeeCode)
 {
     const QString code = employeeCode.trimmed();
     SqlConnection &c = CurrentConnection();
-    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = ?"), {code});
-    c.callProc(QStringLiteral("RADIOLOGY..spRadio_GetSavedUserRights"), {code});
-    const Rows r = c.query(QStringLiteral("SELECT RightsID FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = ?"),
-                           {code});
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = ?"), { code });
+    c.callProc(QStringLiteral("RADIOLOGY..spRadio_GetSavedUserRights"), { code });
+    const Rows r
+        = c.query(QStringLiteral("SELECT RightsID FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = ?"),
+            { code });
     QStringList rights;
     for (int i = 0; i < r.count(); ++i) {
         const QString right = r.text(i, u"RightsID").trimmed();
@@ -41,7 +42,7 @@ void DisableAllRights(RightsTarget *target)
 {
     UserRightFlags &f = UserRights();
     const QString section = f.gUserSectionID;
-    f = UserRightFlags{};
+    f = UserRightFlags {};
     f.gUserSectionID = section;
     if (target)
         target->disableAllRights();
@@ -61,12 +62,23 @@ void ApplyUserRights(RightsTarget *target)
         if (!ok || QString::number(right) != text)
             continue;
         switch (right) {
-        case 6: f.gRightVerify = true; break;
-        case 36: f.gRightPastResults = true; break;
-        case 38: f.gRightPrintGrid = true; break;
-        case 39: f.gRightPrintResult = true; break;
-        case 41: f.gRightEmailResult = true; break;
-        default: break;
+        case 6:
+            f.gRightVerify = true;
+            break;
+        case 36:
+            f.gRightPastResults = true;
+            break;
+        case 38:
+            f.gRightPrintGrid = true;
+            break;
+        case 39:
+            f.gRightPrintResult = true;
+            break;
+        case 41:
+            f.gRightEmailResult = true;
+            break;
+        default:
+            break;
         }
         if (target)
             target->grantRight(right);

@@ -15,7 +15,8 @@ public:
 
 // The rights flags other windows consult before offering verification, printing, e-mailing
 // and older results.
-struct UserRightFlags {
+struct UserRightFlags
+{
     QString gUserSectionID;
     bool gRightVerify = false;
     bool gRightPastResults = false;

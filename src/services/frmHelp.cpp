@@ -11,22 +11,34 @@
 namespace {
 using Keys = QList<std::pair<const char *, const char *>>;
 
-const Keys MainScreenKeys{
-    {"F1", "View Shortcut Keys"},        {"F2", "Pharmacy Request Entry"},
-    {"F3", "CSS Request Entry"},         {"F4", "In- Patient Request Entry"},
-    {"F5", "Out - Patient Request Entry"}, {"F6", "Assessment Entry"},
-    {"F7", "Pending Request"},           {"F8", "Request Cancellation"},
-    {"F9", "Request Status"},            {"F11", "Result Entry"},
-    {"F12", "Result Inquiry/ Retrieval"}, {"Ctrl + L", "Patient's Ledger"},
+const Keys MainScreenKeys {
+    { "F1", "View Shortcut Keys" },
+    { "F2", "Pharmacy Request Entry" },
+    { "F3", "CSS Request Entry" },
+    { "F4", "In- Patient Request Entry" },
+    { "F5", "Out - Patient Request Entry" },
+    { "F6", "Assessment Entry" },
+    { "F7", "Pending Request" },
+    { "F8", "Request Cancellation" },
+    { "F9", "Request Status" },
+    { "F11", "Result Entry" },
+    { "F12", "Result Inquiry/ Retrieval" },
+    { "Ctrl + L", "Patient's Ledger" },
 };
 
-const Keys ResultEntryKeys{
-    {"F1", "View Shortcut Keys"},      {"F2", "Direct Print / Verify"},
-    {"F3", "Save / Verify"},           {"F4", "Print / Verify"},
-    {"F5", "Save Only"},               {"F6", "Save / Print"},
-    {"F7", "View Previous Result"},    {"F8", "Coded Interpretation"},
-    {"F9", "View Remarks"},            {"F11", "To Enlarge Result Entry"},
-    {"F12", "Show the list of Patients"}, {"Ctrl + V", "Result Verification"},
+const Keys ResultEntryKeys {
+    { "F1", "View Shortcut Keys" },
+    { "F2", "Direct Print / Verify" },
+    { "F3", "Save / Verify" },
+    { "F4", "Print / Verify" },
+    { "F5", "Save Only" },
+    { "F6", "Save / Print" },
+    { "F7", "View Previous Result" },
+    { "F8", "Coded Interpretation" },
+    { "F9", "View Remarks" },
+    { "F11", "To Enlarge Result Entry" },
+    { "F12", "Show the list of Patients" },
+    { "Ctrl + V", "Result Verification" },
 };
 
 QWidget *keyList(const Keys &keys)
@@ -46,7 +58,10 @@ QWidget *keyList(const Keys &keys)
 } // namespace
 
 frmHelp::frmHelp(QWidget *parent)
-    : QDialog(parent), SSTab1(new QTabWidget), shpBand(new QFrame), lblHeading(new QLabel(QStringLiteral("Result Entry")))
+    : QDialog(parent)
+    , SSTab1(new QTabWidget)
+    , shpBand(new QFrame)
+    , lblHeading(new QLabel(QStringLiteral("Result Entry")))
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Shortcut Keys"));

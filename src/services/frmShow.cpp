@@ -9,7 +9,8 @@
 #include <QTimer>
 
 frmShow::frmShow(QWidget *parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Tool), m_timer(new QTimer(this))
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Tool)
+    , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmShow"));
     setFixedSize(Vb::TwipsToPixels(6825), Vb::TwipsToPixels(3075));

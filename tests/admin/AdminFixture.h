@@ -14,8 +14,7 @@
 
 namespace AdminFixture {
 
-template<class T>
-T *child(QWidget &w, const QString &name)
+template <class T> T *child(QWidget &w, const QString &name)
 {
     T *found = w.findChild<T *>(name);
     if (!found)
@@ -32,7 +31,7 @@ inline bool logIn(TestDb &db, const QString &employee, int *rightsApplied = null
     StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"));
     G().gLogUserCode = employee;
     db.connection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
-                             {QString(), employee, QStringLiteral("LogIn:"), QString(), QString()});
+        { QString(), employee, QStringLiteral("LogIn:"), QString(), QString() });
     ModFunc::setUserRightsApplier([rightsApplied] {
         if (rightsApplied)
             ++*rightsApplied;
@@ -45,7 +44,8 @@ inline bool logIn(TestDb &db, const QString &employee, int *rightsApplied = null
 // password, or refused.
 inline void requireAdministrator(TestDb &db, bool authorised)
 {
-    db.connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET LoginID = '1' WHERE RevenueID = 'XR'"));
+    db.connection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET LoginID = '1' WHERE RevenueID = 'XR'"));
     StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"));
     Ui::setModalResponder([authorised](QDialog *dialog) {
         if (!authorised)
@@ -59,7 +59,8 @@ inline void requireAdministrator(TestDb &db, bool authorised)
 inline int auditRows(TestDb &db, const QString &activity)
 {
     return db.connection()
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity = ?"), {activity})
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity = ?"),
+            { activity })
         .toInt();
 }
 

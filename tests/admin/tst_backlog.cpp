@@ -11,21 +11,28 @@ using namespace AdminFixture;
 
 namespace {
 
-QLineEdit *box(frmBackLog &w, const char *name) { return child<QLineEdit>(w, QLatin1String(name)); }
-QPushButton *saveButton(frmBackLog &w) { return child<QPushButton>(w, QStringLiteral("cmdSave")); }
+QLineEdit *box(frmBackLog &w, const char *name)
+{
+    return child<QLineEdit>(w, QLatin1String(name));
+}
+QPushButton *saveButton(frmBackLog &w)
+{
+    return child<QPushButton>(w, QStringLiteral("cmdSave"));
+}
 
 void addAssessment(TestDb &db, const QString &refnum, const QString &orNumber = {})
 {
-    db.connection().execute(QStringLiteral("INSERT INTO BILLING.tbCashAssessment (refnum, HospNum, Name, TransDate, "
-                                           "DepartmentID, RevenueID, ORNumber) VALUES (?, 'H0001', 'Cruz, Ana', "
-                                           "'2026-12-01 09:00:00', 'XR', 'XR', ?)"),
-                            {refnum, orNumber.isNull() ? QVariant() : QVariant(orNumber)});
+    db.connection().execute(
+        QStringLiteral("INSERT INTO BILLING.tbCashAssessment (refnum, HospNum, Name, TransDate, "
+                       "DepartmentID, RevenueID, ORNumber) VALUES (?, 'H0001', 'Cruz, Ana', "
+                       "'2026-12-01 09:00:00', 'XR', 'XR', ?)"),
+        { refnum, orNumber.isNull() ? QVariant() : QVariant(orNumber) });
 }
 
 QString orNumberOf(TestDb &db, const QString &refnum)
 {
     return db.connection()
-        .scalar(QStringLiteral("SELECT ORNumber FROM BILLING.tbCashAssessment WHERE refnum = ?"), {refnum})
+        .scalar(QStringLiteral("SELECT ORNumber FROM BILLING.tbCashAssessment WHERE refnum = ?"), { refnum })
         .toString();
 }
 
@@ -38,7 +45,8 @@ void lookUp(frmBackLog &w, const QString &refnum)
 QString remarks(TestDb &db)
 {
     return db.connection()
-        .scalar(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin WHERE EmployeeID = 'CLERK01'"))
+        .scalar(QStringLiteral(
+            "SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin WHERE EmployeeID = 'CLERK01'"))
         .toString();
 }
 
@@ -65,7 +73,8 @@ void TestBackLog::postsTheOrNumberOnce()
     addAssessment(db, QStringLiteral("A-100"));
     frmBackLog w;
     w.Form_Load();
-    QCOMPARE(w.windowTitle(), QStringLiteral("Cash Assessment Back Log Entry - ") + G().gCurrentUser->employeename());
+    QCOMPARE(w.windowTitle(),
+        QStringLiteral("Cash Assessment Back Log Entry - ") + G().gCurrentUser->employeename());
     QVERIFY(!saveButton(w)->isEnabled());
 
     lookUp(w, QStringLiteral("  "));
@@ -102,10 +111,18 @@ void TestBackLog::refusals_data()
     QTest::addColumn<QString>("refnum");
     QTest::addColumn<QString>("orNumber");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no OR number") << "A-100" << "" << "OR Number is required!";
-    QTest::newRow("OR number of blanks") << "A-100" << "   " << "OR Number is required!";
-    QTest::newRow("reference of blanks") << "  " << "OR-1" << "Charge slip number is required!";
-    QTest::newRow("apostrophe") << "A'1" << "OR-1" << "Reference Number A'1 was not found in cash assessment file.";
+    QTest::newRow("no OR number") << "A-100"
+                                  << ""
+                                  << "OR Number is required!";
+    QTest::newRow("OR number of blanks") << "A-100"
+                                         << "   "
+                                         << "OR Number is required!";
+    QTest::newRow("reference of blanks") << "  "
+                                         << "OR-1"
+                                         << "Charge slip number is required!";
+    QTest::newRow("apostrophe") << "A'1"
+                                << "OR-1"
+                                << "Reference Number A'1 was not found in cash assessment file.";
 }
 
 void TestBackLog::refusals()
@@ -120,7 +137,7 @@ void TestBackLog::refusals()
     box(w, "txtChargeSlip")->setText(refnum);
     box(w, "txtORNum")->setText(orNumber);
     w.cmdSave_Click();
-    QCOMPARE(db.messageTexts(), QStringList{message});
+    QCOMPARE(db.messageTexts(), QStringList { message });
     QVERIFY(orNumberOf(db, QStringLiteral("A-100")).isEmpty());
     QCOMPARE(auditRows(db, QStringLiteral("Back Log entry. Chargeslip : ") + refnum.trimmed()), 0);
 }
@@ -135,7 +152,7 @@ void TestBackLog::changedReferenceIsCheckedAgainAtSave()
     QVERIFY(saveButton(w)->isEnabled());
     lookUp(w, QStringLiteral("A-404"));
     QCOMPARE(db.messageTexts(),
-             QStringList{QStringLiteral("Reference Number A-404 was not found in cash assessment file.")});
+        QStringList { QStringLiteral("Reference Number A-404 was not found in cash assessment file.") });
     QCOMPARE(db.messages().first().style, int(Ui::OKOnly));
     QVERIFY(!saveButton(w)->isEnabled());
     QCOMPARE(child<QTableWidget>(w, QStringLiteral("grdDetails"))->rowCount(), 0);

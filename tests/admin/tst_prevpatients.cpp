@@ -16,28 +16,30 @@ void addPatients(TestDb &db)
     const SqlConnection &c = db.connection();
     const QString master = QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, "
                                           "MiddleName, BirthDate) VALUES (?, ?, ?, ?, ?)");
-    c.execute(master, { QStringLiteral("P-1"), QStringLiteral("REYES"), QStringLiteral("MARIA"),
-                          QStringLiteral("LUZ"), QStringLiteral("1980-06-15 00:00:00") });
-    c.execute(master, { QStringLiteral("P-2"), QStringLiteral("CRUZ"), QStringLiteral("JUAN"), QVariant(),
-                          QVariant() });
+    c.execute(master,
+        { QStringLiteral("P-1"), QStringLiteral("REYES"), QStringLiteral("MARIA"), QStringLiteral("LUZ"),
+            QStringLiteral("1980-06-15 00:00:00") });
+    c.execute(master,
+        { QStringLiteral("P-2"), QStringLiteral("CRUZ"), QStringLiteral("JUAN"), QVariant(), QVariant() });
     const QString admission = QStringLiteral(
         "INSERT INTO PATIENT_DATA.tbPatient (IDNum, HospNum, RoomID, AttendingDR1) VALUES (?, ?, ?, ?)");
-    c.execute(admission, { QStringLiteral("ADM-1"), QStringLiteral("P-1"), QStringLiteral("301"),
-                             QStringLiteral("DR-7") });
-    c.execute(admission, { QStringLiteral("ADM-2"), QStringLiteral("P-2"), QStringLiteral("302"),
-                             QStringLiteral("DR-8") });
-    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, DoctorID1) VALUES (?, ?, ?)"),
+    c.execute(admission,
+        { QStringLiteral("ADM-1"), QStringLiteral("P-1"), QStringLiteral("301"), QStringLiteral("DR-7") });
+    c.execute(admission,
+        { QStringLiteral("ADM-2"), QStringLiteral("P-2"), QStringLiteral("302"), QStringLiteral("DR-8") });
+    c.execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, DoctorID1) VALUES (?, ?, ?)"),
         { QStringLiteral("OPD-1"), QStringLiteral("P-1"), QStringLiteral("DR-9") });
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbPatientAccount (IDNum, AccountNum) VALUES (?, ?)"),
         { QStringLiteral("ADM-1"), QStringLiteral("ACC-55") });
     const QString request = QStringLiteral(
         "INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, HospNum, IdNum, RevenueID) VALUES (?, ?, ?, ?)");
-    c.execute(request, { QStringLiteral("R-1"), QStringLiteral("P-1"), QStringLiteral("ADM-1"),
-                           QStringLiteral("XR") });
-    c.execute(request, { QStringLiteral("R-2"), QStringLiteral("P-1"), QStringLiteral("OPD-1"),
-                           QStringLiteral("XR") });
-    c.execute(request, { QStringLiteral("R-3"), QStringLiteral("P-2"), QStringLiteral("ADM-2"),
-                           QStringLiteral("US") });
+    c.execute(request,
+        { QStringLiteral("R-1"), QStringLiteral("P-1"), QStringLiteral("ADM-1"), QStringLiteral("XR") });
+    c.execute(request,
+        { QStringLiteral("R-2"), QStringLiteral("P-1"), QStringLiteral("OPD-1"), QStringLiteral("XR") });
+    c.execute(request,
+        { QStringLiteral("R-3"), QStringLiteral("P-2"), QStringLiteral("ADM-2"), QStringLiteral("US") });
 }
 
 QStringList properties(const clsFunction &f)
@@ -84,7 +86,8 @@ void TestPrevPatients::foundAtOnce_data()
     QTest::addColumn<QStringList>("loaded");
     const QStringList admitted { "P-1", "ADM-1", "301", "ACC-55", "REYES, MARIA LUZ", "REYES", "MARIA", "LUZ",
         "DR-7", "age" };
-    const QStringList seen { "P-1", "OPD-1", "", "", "REYES, MARIA LUZ", "REYES", "MARIA", "LUZ", "DR-9", "age" };
+    const QStringList seen { "P-1", "OPD-1", "", "", "REYES, MARIA LUZ", "REYES", "MARIA", "LUZ", "DR-9",
+        "age" };
     QTest::newRow("in-patient by registration") << "I"
                                                 << "ADM-1" << admitted;
     QTest::newRow("in-patient by hospital number") << "I"

@@ -18,15 +18,26 @@ using namespace AdminFixture;
 
 namespace {
 
-QLineEdit *box(frmUserLogs &w, const char *name) { return child<QLineEdit>(w, QLatin1String(name)); }
-QRadioButton *option(frmUserLogs &w, const char *name) { return child<QRadioButton>(w, QLatin1String(name)); }
-QTableWidget *grid(frmUserLogs &w) { return child<QTableWidget>(w, QStringLiteral("gridLog")); }
-
-void addLogIn(TestDb &db, const QString &employee, const QString &in, const QString &out, const QString &trail)
+QLineEdit *box(frmUserLogs &w, const char *name)
 {
-    db.connection().execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiology_UserLogin (EmployeeID, LogInDate, "
-                                           "LogOutDate, Remarks) VALUES (?, ?, ?, ?)"),
-                            {employee, in, out, trail});
+    return child<QLineEdit>(w, QLatin1String(name));
+}
+QRadioButton *option(frmUserLogs &w, const char *name)
+{
+    return child<QRadioButton>(w, QLatin1String(name));
+}
+QTableWidget *grid(frmUserLogs &w)
+{
+    return child<QTableWidget>(w, QStringLiteral("gridLog"));
+}
+
+void addLogIn(
+    TestDb &db, const QString &employee, const QString &in, const QString &out, const QString &trail)
+{
+    db.connection().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadiology_UserLogin (EmployeeID, LogInDate, "
+                       "LogOutDate, Remarks) VALUES (?, ?, ?, ?)"),
+        { employee, in, out, trail });
 }
 
 QStringList column(QTableWidget *g, int col)
@@ -89,19 +100,20 @@ void TestUserLogs::prepare(TestDb &db)
     QVERIFY(logIn(db, QStringLiteral("ADMIN01")));
     Clock::setFixed(QDateTime(QDate(2026, 12, 3), QTime(10, 0)));
     db.connection().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadiology_UserLogin"));
-    addLogIn(db, QStringLiteral("TECH01"), QStringLiteral("2026-12-01 08:00:00"), QStringLiteral("2026-12-01 17:00:00"),
-             QStringLiteral("LogIn:Open User Rights Form; "));
+    addLogIn(db, QStringLiteral("TECH01"), QStringLiteral("2026-12-01 08:00:00"),
+        QStringLiteral("2026-12-01 17:00:00"), QStringLiteral("LogIn:Open User Rights Form; "));
     addLogIn(db, QStringLiteral("TECH01"), QStringLiteral("2026-12-03 08:00:00"), QString(),
-             QStringLiteral("LogIn:Open User Logs;"));
-    addLogIn(db, QStringLiteral("CLERK01"), QStringLiteral("2026-12-03 07:30:00"), QStringLiteral("2026-12-03 12:00:00"),
-             QStringLiteral("LogIn:Chargeslipnumber A-1; "));
-    addLogIn(db, QStringLiteral("RAD01"), QStringLiteral("2026-11-20 09:00:00"), QStringLiteral("2026-11-20 10:00:00"),
-             QStringLiteral("LogIn:"));
+        QStringLiteral("LogIn:Open User Logs;"));
+    addLogIn(db, QStringLiteral("CLERK01"), QStringLiteral("2026-12-03 07:30:00"),
+        QStringLiteral("2026-12-03 12:00:00"), QStringLiteral("LogIn:Chargeslipnumber A-1; "));
+    addLogIn(db, QStringLiteral("RAD01"), QStringLiteral("2026-11-20 09:00:00"),
+        QStringLiteral("2026-11-20 10:00:00"), QStringLiteral("LogIn:"));
     G().gCompanyName = QStringLiteral("General Hospital");
     G().gCompanyAddress = QStringLiteral("1 Main Street");
     ReportFixture::installShipped(QStringLiteral("listuserlogs.rpt"));
     ReportPrinter::setSink([this, &db](const ReportDocument &doc, int) {
-        const QString path = QDir(db.folder()).filePath(QStringLiteral("printed%1.pdf").arg(m_printedPdfs.size()));
+        const QString path
+            = QDir(db.folder()).filePath(QStringLiteral("printed%1.pdf").arg(m_printedPdfs.size()));
         doc.exportPdf(path);
         m_printedPdfs.append(path);
     });
@@ -124,13 +136,13 @@ void TestUserLogs::searchAndDetails()
     option(w, "optAllDept")->setChecked(true);
 
     w.cmdSearch_Click();
-    QCOMPARE(column(grid(w), 1), (QStringList{"TECH01", "CLERK01"}));
+    QCOMPARE(column(grid(w), 1), (QStringList { "TECH01", "CLERK01" }));
 
     box(w, "txtStartDate")->setText(QStringLiteral("11/01/2026"));
     box(w, "txtSearch")->setText(QStringLiteral("tech"));
     w.cmdSearch_Click();
-    QCOMPARE(column(grid(w), 1), (QStringList{"TECH01", "TECH01"}));
-    QCOMPARE(column(grid(w), 3), (QStringList{"2026-12-03 08:00:00", "2026-12-01 08:00:00"}));
+    QCOMPARE(column(grid(w), 1), (QStringList { "TECH01", "TECH01" }));
+    QCOMPARE(column(grid(w), 3), (QStringList { "2026-12-03 08:00:00", "2026-12-01 08:00:00" }));
 
     w.gridLog_Click(1);
     QCOMPARE(box(w, "txtUserID")->text(), QStringLiteral("TECH01"));
@@ -140,7 +152,8 @@ void TestUserLogs::searchAndDetails()
     QCOMPARE(box(w, "txtActivities")->text(), QStringLiteral("LogIn:Open User Rights Form; "));
 
     // A row the database no longer has shows nothing.
-    db.connection().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadiology_UserLogin WHERE EmployeeID = 'TECH01'"));
+    db.connection().execute(
+        QStringLiteral("DELETE FROM RADIOLOGY.tbRadiology_UserLogin WHERE EmployeeID = 'TECH01'"));
     w.gridLog_Click(0);
     QVERIFY(box(w, "txtUserID")->text().isEmpty());
 
@@ -165,15 +178,15 @@ void TestUserLogs::typingSearchesAndTheHeadingSorts()
     QTest::keyClicks(search, QStringLiteral(", c*l,,"));
     QCOMPARE(search->text(), QStringLiteral("CL,"));
     QTest::keyClick(search, Qt::Key_Backspace);
-    QCOMPARE(column(grid(w), 1), QStringList{QStringLiteral("CLERK01")});
+    QCOMPARE(column(grid(w), 1), QStringList { QStringLiteral("CLERK01") });
     QCOMPARE(grid(w)->currentRow(), 0);
 
     search->clear();
     QTest::keyClick(search, Qt::Key_T);
-    QCOMPARE(column(grid(w), 1), (QStringList{"TECH01", "TECH01"}));
+    QCOMPARE(column(grid(w), 1), (QStringList { "TECH01", "TECH01" }));
     // Sorted by log-in date through the heading, the details still follow the row shown.
     grid(w)->horizontalHeader()->sectionClicked(3);
-    QCOMPARE(column(grid(w), 3), (QStringList{"2026-12-01 08:00:00", "2026-12-03 08:00:00"}));
+    QCOMPARE(column(grid(w), 3), (QStringList { "2026-12-01 08:00:00", "2026-12-03 08:00:00" }));
     w.gridLog_Click(0);
     QCOMPARE(box(w, "txtLogin")->text(), QStringLiteral("2026-12-01 08:00:00"));
     QCOMPARE(box(w, "txtActivities")->text(), QStringLiteral("LogIn:Open User Rights Form; "));
@@ -208,9 +221,12 @@ void TestUserLogs::departmentChoice_data()
     QTest::addColumn<QString>("choice");
     QTest::addColumn<QString>("revenueId");
     QTest::addColumn<QStringList>("users");
-    QTest::newRow("all") << "optAllDept" << "CT" << QStringList{"TECH01", "CLERK01"};
-    QTest::newRow("current department") << "" << "CT" << QStringList{"TECH01"};
-    QTest::newRow("communication") << "optCommu" << "XR" << QStringList{};
+    QTest::newRow("all") << "optAllDept"
+                         << "CT" << QStringList { "TECH01", "CLERK01" };
+    QTest::newRow("current department") << ""
+                                        << "CT" << QStringList { "TECH01" };
+    QTest::newRow("communication") << "optCommu"
+                                   << "XR" << QStringList {};
 }
 
 void TestUserLogs::departmentChoice()
@@ -243,7 +259,7 @@ void TestUserLogs::printAllRendersThePdf()
 
     QVERIFY2(db.messages().isEmpty(), qPrintable(db.messageTexts().join(QLatin1Char('|'))));
     QVERIFY(child<QGroupBox>(w, QStringLiteral("frPrint"))->isHidden());
-    QCOMPARE(m_viewerTitles, QStringList{QStringLiteral("User Logs")});
+    QCOMPARE(m_viewerTitles, QStringList { QStringLiteral("User Logs") });
     QCOMPARE(m_printedPdfs.size(), 1);
     const QStringList pages = pdfPages(m_printedPdfs.first());
     QCOMPARE(pages.size(), 1);
@@ -268,7 +284,8 @@ void TestUserLogs::printUserWithDates()
     w.Form_Load();
     option(w, "optUser")->setChecked(true);
     w.cmdPrint1_Click();
-    QCOMPARE(db.messageTexts(), QStringList{QStringLiteral("Cannot Print Your Request because the User ID is blank.")});
+    QCOMPARE(db.messageTexts(),
+        QStringList { QStringLiteral("Cannot Print Your Request because the User ID is blank.") });
     QCOMPARE(db.messages().first().title, QStringLiteral("Message"));
     QVERIFY(m_printedPdfs.isEmpty());
 

@@ -13,9 +13,18 @@ using namespace AdminFixture;
 
 namespace {
 
-QListWidget *rightsList(frmUserRights &w) { return child<QListWidget>(w, QStringLiteral("lstRights")); }
-QListWidget *sectionList(frmUserRights &w) { return child<QListWidget>(w, QStringLiteral("lstSection")); }
-QLineEdit *codeBox(frmUserRights &w) { return child<QLineEdit>(w, QStringLiteral("txtEmployeeID")); }
+QListWidget *rightsList(frmUserRights &w)
+{
+    return child<QListWidget>(w, QStringLiteral("lstRights"));
+}
+QListWidget *sectionList(frmUserRights &w)
+{
+    return child<QListWidget>(w, QStringLiteral("lstSection"));
+}
+QLineEdit *codeBox(frmUserRights &w)
+{
+    return child<QLineEdit>(w, QStringLiteral("txtEmployeeID"));
+}
 
 void search(frmUserRights &w, const QString &text)
 {
@@ -42,9 +51,10 @@ void select(QListWidget *list, const QStringList &keys)
 
 Rows stored(TestDb &db, const QString &employee)
 {
-    return db.connection().query(QStringLiteral("SELECT EmployeeRights, RadioSectionID FROM RADIOLOGY.tbRadioUserRights "
-                                                "WHERE EmployeeID = ?"),
-                                 {employee});
+    return db.connection().query(
+        QStringLiteral("SELECT EmployeeRights, RadioSectionID FROM RADIOLOGY.tbRadioUserRights "
+                       "WHERE EmployeeID = ?"),
+        { employee });
 }
 
 } // namespace
@@ -82,9 +92,9 @@ void TestUserRights::storedTexts_data()
 {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("text");
-    QTest::newRow("three") << QStringList{"6", "12", "43"} << QStringLiteral("|6|12|43");
-    QTest::newRow("none") << QStringList{} << QString();
-    QTest::newRow("one-character section") << QStringList{"A"} << QStringLiteral("|A");
+    QTest::newRow("three") << QStringList { "6", "12", "43" } << QStringLiteral("|6|12|43");
+    QTest::newRow("none") << QStringList {} << QString();
+    QTest::newRow("one-character section") << QStringList { "A" } << QStringLiteral("|A");
 }
 
 void TestUserRights::storedTexts()
@@ -94,7 +104,7 @@ void TestUserRights::storedTexts()
     QCOMPARE(UserRightsText::join(keys), text);
     QCOMPARE(UserRightsText::split(text), keys);
     // A stored text without the leading bar loses the piece before the first bar.
-    QCOMPARE(UserRightsText::split(QStringLiteral("6|12|43")), (QStringList{"12", "43"}));
+    QCOMPARE(UserRightsText::split(QStringLiteral("6|12|43")), (QStringList { "12", "43" }));
 }
 
 void TestUserRights::savedRightsAreReadBack()
@@ -110,20 +120,21 @@ void TestUserRights::savedRightsAreReadBack()
         // One employee found: picked at once, the results frame hidden again.
         QCOMPARE(w.pickedEmployee(), QStringLiteral("TECH01"));
         QVERIFY(child<QGroupBox>(w, QStringLiteral("fmeUsers"))->isHidden());
-        QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtEmployee"))->text(), QStringLiteral("Dela Cruz, Tomas B."));
-        QCOMPARE(selected(sectionList(w)), (QStringList{"CT", "US", "XR"}));
+        QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtEmployee"))->text(),
+            QStringLiteral("Dela Cruz, Tomas B."));
+        QCOMPARE(selected(sectionList(w)), (QStringList { "CT", "US", "XR" }));
 
-        select(rightsList(w), {"43", "6", "12"});
-        select(sectionList(w), {"XR", "MR"});
+        select(rightsList(w), { "43", "6", "12" });
+        select(sectionList(w), { "XR", "MR" });
         w.cmdSave_Click();
         QCOMPARE(w.result(), int(QDialog::Accepted));
     }
-    QCOMPARE(db.messageTexts(), QStringList{QStringLiteral("User Rights Updated")});
+    QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("User Rights Updated") });
     QCOMPARE(db.messages().first().title, QStringLiteral("Message"));
     QCOMPARE(m_rightsApplied, 1);
     const Rows row = stored(db, QStringLiteral("TECH01"));
     const QStringList rights = UserRightsText::split(row.first(u"EmployeeRights"));
-    QCOMPARE(QSet<QString>(rights.begin(), rights.end()), (QSet<QString>{"6", "12", "43"}));
+    QCOMPARE(QSet<QString>(rights.begin(), rights.end()), (QSet<QString> { "6", "12", "43" }));
     QCOMPARE(row.first(u"RadioSectionID"), QStringLiteral("|MR|XR"));
     QCOMPARE(auditRows(db, QStringLiteral("SAVE/EDIT USER RIGHTS; EMPLOYEEID:TECH01")), 1);
 
@@ -132,7 +143,7 @@ void TestUserRights::savedRightsAreReadBack()
     search(again, QStringLiteral("TECH01"));
     // The stored order is the list's (by description), not the order of clicking.
     QCOMPARE(selected(rightsList(again)), rights);
-    QCOMPARE(selected(sectionList(again)), (QStringList{"MR", "XR"}));
+    QCOMPARE(selected(sectionList(again)), (QStringList { "MR", "XR" }));
 
     // Nothing selected stores two empty texts.
     rightsList(again)->clearSelection();
@@ -152,9 +163,9 @@ void TestUserRights::pickingAnotherEmployeeShowsOnlyTheirs()
     QCOMPARE(selected(sectionList(w)).size(), 7);
     search(w, QStringLiteral("CLERK01"));
     QCOMPARE(w.pickedEmployee(), QStringLiteral("CLERK01"));
-    QCOMPARE(selected(sectionList(w)), (QStringList{"US", "XR"}));
-    const QStringList clerkRights{"1", "2", "3", "7", "15", "18", "19", "20", "21", "22",
-                                  "25", "26", "27", "28", "29", "30", "32", "37", "40", "42"};
+    QCOMPARE(selected(sectionList(w)), (QStringList { "US", "XR" }));
+    const QStringList clerkRights { "1", "2", "3", "7", "15", "18", "19", "20", "21", "22", "25", "26", "27",
+        "28", "29", "30", "32", "37", "40", "42" };
     QStringList shown = selected(rightsList(w));
     shown.sort();
     QStringList expected = clerkRights;
@@ -172,7 +183,7 @@ void TestUserRights::pickingAnotherEmployeeShowsOnlyTheirs()
             tech = r;
     }
     w.grdUsers_Pick(tech);
-    QCOMPARE(selected(sectionList(w)), (QStringList{"CT", "US", "XR"}));
+    QCOMPARE(selected(sectionList(w)), (QStringList { "CT", "US", "XR" }));
     QVERIFY(!selected(rightsList(w)).contains(QStringLiteral("42")));
 }
 
@@ -216,8 +227,9 @@ void TestUserRights::loginIdOnAsksForAnAdministrator()
     search(w, QStringLiteral("CLERK01"));
     rightsList(w)->clearSelection();
     w.cmdSave_Click();
-    const Rows audit = db.connection().query(QStringLiteral(
-        "SELECT EmployeeID FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity LIKE 'SAVE/EDIT USER RIGHTS%'"));
+    const Rows audit
+        = db.connection().query(QStringLiteral("SELECT EmployeeID FROM BUILD_FILE.tbBuildUserUpdateLog WHERE "
+                                               "Activity LIKE 'SAVE/EDIT USER RIGHTS%'"));
     if (!authorised) {
         QVERIFY(!stored(db, QStringLiteral("CLERK01")).first(u"EmployeeRights").isEmpty());
         QVERIFY(audit.isEmpty());
@@ -234,16 +246,18 @@ void TestUserRights::dumpRowsFollowTheStoredRights()
     TestDb db;
     const SqlConnection &c = db.open();
     c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveUserRights"),
-               {QStringLiteral("CLERK01 "), QStringLiteral("|5|9"), QStringLiteral("|XR"), QStringLiteral("ADMIN01")});
+        { QStringLiteral("CLERK01 "), QStringLiteral("|5|9"), QStringLiteral("|XR"),
+            QStringLiteral("ADMIN01") });
     for (int round = 0; round < 2; ++round)
-        c.callProc(QStringLiteral("RADIOLOGY..spRadio_GetSavedUserRights"), {QStringLiteral("CLERK01")});
+        c.callProc(QStringLiteral("RADIOLOGY..spRadio_GetSavedUserRights"), { QStringLiteral("CLERK01") });
     const Rows dump = c.query(QStringLiteral("SELECT RightsID FROM RADIOLOGY.tbRadioDumpUserRights "
                                              "WHERE EmployeeID = 'CLERK01' ORDER BY RightsID"));
     QCOMPARE(dump.count(), 2);
     QCOMPARE(dump.text(0, 0), QStringLiteral("5"));
     QCOMPARE(dump.text(1, 0), QStringLiteral("9"));
-    QVERIFY_THROWS_EXCEPTION(DbError, c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveUserRights"),
-                                                 {QStringLiteral(" "), QString(), QString(), QString()}));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+        c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveUserRights"),
+            { QStringLiteral(" "), QString(), QString(), QString() }));
 }
 
 void TestUserRights::functionKeysOpenTheirWindows_data()
@@ -251,9 +265,12 @@ void TestUserRights::functionKeysOpenTheirWindows_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("window");
-    QTest::newRow("F2 setup") << int(Qt::Key_F2) << "" << "frmSetup";
-    QTest::newRow("F12 access settings") << int(Qt::Key_F12) << "" << "frmProgSettings";
-    QTest::newRow("F3 fingerprints") << int(Qt::Key_F3) << "RAD01" << "frmRegFingerPrint";
+    QTest::newRow("F2 setup") << int(Qt::Key_F2) << ""
+                              << "frmSetup";
+    QTest::newRow("F12 access settings") << int(Qt::Key_F12) << ""
+                                         << "frmProgSettings";
+    QTest::newRow("F3 fingerprints") << int(Qt::Key_F3) << "RAD01"
+                                     << "frmRegFingerPrint";
 }
 
 void TestUserRights::functionKeysOpenTheirWindows()
@@ -274,7 +291,7 @@ void TestUserRights::functionKeysOpenTheirWindows()
     codeBox(w)->setFocus();
     codeBox(w)->setText(code);
     QTest::keyClick(codeBox(w), Qt::Key(key));
-    QCOMPARE(opened, QStringList{window});
+    QCOMPARE(opened, QStringList { window });
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Rejected));
 }
@@ -296,7 +313,7 @@ void TestUserRights::f3NeedsAnEmployeeCode()
     QTest::keyClick(codeBox(w), Qt::Key_F3);
     QVERIFY(opened.isEmpty());
     QVERIFY(w.isVisible());
-    QCOMPARE(db.messageTexts(), QStringList{QStringLiteral("Please enter employee ID.")});
+    QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("Please enter employee ID.") });
     QCOMPARE(db.messages().at(0).icon(), int(Ui::Information));
 }
 

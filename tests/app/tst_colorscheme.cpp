@@ -26,13 +26,14 @@ QColor textColour(QWidget &w, const char *name)
 
 QString stored(const char *key)
 {
-    return Settings::GetSetting(QStringLiteral("KorvanColor"), QStringLiteral("FormColor"), QLatin1String(key),
-                                QStringLiteral("<none>"));
+    return Settings::GetSetting(QStringLiteral("KorvanColor"), QStringLiteral("FormColor"),
+        QLatin1String(key), QStringLiteral("<none>"));
 }
 
 void store(const char *key, const QString &value)
 {
-    Settings::SaveSetting(QStringLiteral("KorvanColor"), QStringLiteral("FormColor"), QLatin1String(key), value);
+    Settings::SaveSetting(
+        QStringLiteral("KorvanColor"), QStringLiteral("FormColor"), QLatin1String(key), value);
 }
 
 } // namespace
@@ -75,7 +76,7 @@ void TestColorSchemeWindow::layout()
     QStringList captions;
     for (QLabel *l : w.findChildren<QLabel *>())
         captions.append(l->text());
-    for (const char *caption : {"BackColor : ", "BandColor :", "ForeColor : "})
+    for (const char *caption : { "BackColor : ", "BandColor :", "ForeColor : " })
         QVERIFY2(captions.contains(QLatin1String(caption)), caption);
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblBackColor"))->size(), QSize(165, 39));
 }
@@ -146,7 +147,7 @@ void TestColorSchemeWindow::choosingColours()
 
     // The dialog starts at black, then at the colour chosen last.
     QCOMPARE(m_dialogStarts,
-             QList<QColor>({QColor(Qt::black), QColor(Qt::blue), QColor(Qt::darkGreen), QColor(Qt::yellow)}));
+        QList<QColor>({ QColor(Qt::black), QColor(Qt::blue), QColor(Qt::darkGreen), QColor(Qt::yellow) }));
     QCOMPARE(stored("BackColor"), QStringLiteral("<none>"));
 }
 
@@ -203,7 +204,7 @@ void TestColorSchemeWindow::applyAsksForAnAdministrator()
     w.cmdApply_Click();
     QCOMPARE(adminDialogs, 1);
     if (!authorised) {
-        QCOMPARE(m_db->messageTexts(), QStringList{QStringLiteral("Access denied!")});
+        QCOMPARE(m_db->messageTexts(), QStringList { QStringLiteral("Access denied!") });
         QCOMPARE(stored("BackColor"), QStringLiteral("<none>"));
         QVERIFY(w.isVisible());
         return;

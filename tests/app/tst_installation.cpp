@@ -22,8 +22,9 @@ void TestInstallation::readsInstitutionRecord()
 {
     TestDb db;
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
-    db.connection().execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET ClientName = 'ZIRBEK',"
-                                           " DAVIdleTimeLock = '0.5', PDAF = NULL, enableDAVPrintCSlipCashOnRequest = '1'"));
+    db.connection().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET ClientName = 'ZIRBEK',"
+                       " DAVIdleTimeLock = '0.5', PDAF = NULL, enableDAVPrintCSlipCashOnRequest = '1'"));
     Installation::LoadInstitutionInfo();
     QCOMPARE(G().gSiteCode, QStringLiteral("ZIRBEK"));
     QVERIFY(!G().gCompanyName.isEmpty());
@@ -51,7 +52,8 @@ void TestInstallation::nullCompanyWarns()
     TestDb db;
     db.recordMessages();
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
-    db.connection().execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET Company = NULL, PDAF = '1'"));
+    db.connection().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET Company = NULL, PDAF = '1'"));
     Installation::LoadInstitutionInfo();
     QCOMPARE(db.messages().size(), 1);
     QVERIFY(db.messages().at(0).text.startsWith(QStringLiteral("Institution Information not set. (")));
@@ -67,7 +69,8 @@ void TestInstallation::settingsFillTheirGlobals()
     c.execute(QStringLiteral("UPDATE RADIOLOGY.tbrissettings SET SettingValue = 'True' WHERE SettingID = 6"));
     c.execute(QStringLiteral("UPDATE RADIOLOGY.tbrissettings SET SettingValue = 'Y' WHERE SettingID = 2"));
     c.execute(QStringLiteral("UPDATE RADIOLOGY.tbrissettings SET SettingValue = '1' WHERE SettingID = 14"));
-    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbrissettings SET SettingValue = 'radiology@example.org' WHERE SettingID = 18"));
+    c.execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbrissettings SET SettingValue = 'radiology@example.org' WHERE SettingID = 18"));
     G().gEmailResults = true;
     Installation::LoadDAVSettings();
     QVERIFY(G().gManualPostingEnabled);

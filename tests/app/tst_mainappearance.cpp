@@ -39,7 +39,7 @@ QColor textColour(QWidget &w, const char *name)
 void store(const char *key, qint32 colour)
 {
     Settings::SaveSetting(QStringLiteral("KorvanColor"), QStringLiteral("FormColor"), QLatin1String(key),
-                          QString::number(colour));
+        QString::number(colour));
 }
 
 QByteArray jpeg(Qt::GlobalColor colour)
@@ -138,7 +138,7 @@ void TestMainAppearance::layoutRules()
     QCOMPARE(control(w, "shpMid")->width(), px(band - 360 - 500));
     QCOMPARE(control(w, "Picture2")->y(), px(height / 2 - 3075 / 2));
     QCOMPARE(control(w, "Picture2")->x(), px(width / 2 - 6795 / 2));
-    for (const char *name : {"cmdLogOff", "cmdLock", "cmdExit"})
+    for (const char *name : { "cmdLogOff", "cmdLock", "cmdExit" })
         QCOMPARE(control(w, name)->x(), px(band - 1875 - 1100));
     QCOMPARE(control(w, "cmdLock")->y(), control(w, "cmdLogOff")->y() + px(360));
     QCOMPARE(control(w, "Line2")->x(), px(Vb::PixelsToTwips(px(band - 1875 - 1100)) - 200));
@@ -164,14 +164,14 @@ void TestMainAppearance::schemeWithoutStoredColours()
     w.ApplyColorScheme();
     const QColor buttonFace = Vb::ToColor(ColorScheme::DefaultBack);
     QCOMPARE(w.centralWidget()->palette().color(QPalette::Window), buttonFace);
-    for (const char *name : {"Frame1", "pctRequest", "pctMaintenance"}) {
+    for (const char *name : { "Frame1", "pctRequest", "pctMaintenance" }) {
         QCOMPARE(background(w, name), buttonFace);
         QVERIFY(control(w, name)->autoFillBackground());
     }
-    for (const char *name : {"shpMid", "Shape6", "shapeRight", "pctBuildFile", "pctOtherOptions", "lblUser",
-                             "lblCaption", "lblDate", "lblServer", "lblOthers"})
+    for (const char *name : { "shpMid", "Shape6", "shapeRight", "pctBuildFile", "pctOtherOptions", "lblUser",
+             "lblCaption", "lblDate", "lblServer", "lblOthers" })
         QCOMPARE(background(w, name), QColor(128, 128, 128));
-    for (const char *name : {"lblUser", "lblCaption", "lblDate", "lblServer", "lblOthers"})
+    for (const char *name : { "lblUser", "lblCaption", "lblDate", "lblServer", "lblOthers" })
         QCOMPARE(textColour(w, name), QColor(Qt::black));
 }
 
@@ -204,13 +204,41 @@ void TestMainAppearance::backgroundPicture_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("copy");
-    QTest::newRow("copy written") << "PELGA" << "none" << "blue" << "blue" << "blue";
-    QTest::newRow("copy used without the database") << "PELGA" << "red" << "blue" << "red" << "red";
-    QTest::newRow("no site code") << "" << "none" << "blue" << "blue" << "blue";
-    QTest::newRow("broken copy replaced") << "PELGA" << "broken" << "blue" << "blue" << "blue";
-    QTest::newRow("no stored picture") << "PELGA" << "none" << "none" << "none" << "none";
-    QTest::newRow("null picture") << "PELGA" << "none" << "null" << "none" << "none";
-    QTest::newRow("site code that is not a name") << "../evil" << "none" << "blue" << "blue" << "none";
+    QTest::newRow("copy written") << "PELGA"
+                                  << "none"
+                                  << "blue"
+                                  << "blue"
+                                  << "blue";
+    QTest::newRow("copy used without the database") << "PELGA"
+                                                    << "red"
+                                                    << "blue"
+                                                    << "red"
+                                                    << "red";
+    QTest::newRow("no site code") << ""
+                                  << "none"
+                                  << "blue"
+                                  << "blue"
+                                  << "blue";
+    QTest::newRow("broken copy replaced") << "PELGA"
+                                          << "broken"
+                                          << "blue"
+                                          << "blue"
+                                          << "blue";
+    QTest::newRow("no stored picture") << "PELGA"
+                                       << "none"
+                                       << "none"
+                                       << "none"
+                                       << "none";
+    QTest::newRow("null picture") << "PELGA"
+                                  << "none"
+                                  << "null"
+                                  << "none"
+                                  << "none";
+    QTest::newRow("site code that is not a name") << "../evil"
+                                                  << "none"
+                                                  << "blue"
+                                                  << "blue"
+                                                  << "none";
 }
 
 void TestMainAppearance::backgroundPicture()
@@ -223,7 +251,7 @@ void TestMainAppearance::backgroundPicture()
     const SqlConnection &c = m_db->connection();
     if (stored == QLatin1String("blue"))
         c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadBG (userid, BGImage) VALUES ('ADMIN01', ?)"),
-                  {jpeg(Qt::blue)});
+            { jpeg(Qt::blue) });
     else if (stored == QLatin1String("null"))
         c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadBG (userid, BGImage) VALUES ('ADMIN01', NULL)"));
     const QDir folder(Settings::programFolder());
@@ -242,7 +270,7 @@ void TestMainAppearance::backgroundPicture()
     w.GetPhoto();
     QCOMPARE(colourName(w.findChild<QLabel *>(QStringLiteral("imgPhoto"))->pixmap().toImage()), shown);
     if (site.contains(QLatin1Char('/'))) {
-        QVERIFY(folder.entryList({QStringLiteral("MainMenu*")}).isEmpty());
+        QVERIFY(folder.entryList({ QStringLiteral("MainMenu*") }).isEmpty());
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("../evil.jpg"))));
     } else {
         QCOMPARE(fileColour(path), copy);
@@ -255,7 +283,7 @@ void TestMainAppearance::startUpLoadsPictureAndScheme()
     const SqlConnection c = m_db->open();
     c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET BGImage = '1' WHERE RevenueID = 'XR'"));
     c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadBG (userid, BGImage) VALUES ('ADMIN01', ?)"),
-              {jpeg(Qt::blue)});
+        { jpeg(Qt::blue) });
     m_db->recordMessages();
     QStringList opened;
     m_db->answerLogIn(QStringLiteral("ADMIN01"), [&opened](QDialog *dialog) {
@@ -267,7 +295,7 @@ void TestMainAppearance::startUpLoadsPictureAndScheme()
     w.Form_Load();
     QVERIFY2(!w.ended(), qPrintable(m_db->messageTexts().join(QLatin1Char('|'))));
     QCOMPARE(colourName(w.findChild<QLabel *>(QStringLiteral("imgPhoto"))->pixmap().toImage()),
-             QStringLiteral("blue"));
+        QStringLiteral("blue"));
     const QString copy = QDir(Settings::programFolder()).filePath(QStringLiteral("MainMenu.jpg"));
     QCOMPARE(fileColour(copy), QStringLiteral("blue"));
     QCOMPARE(background(w, "lblUser"), QColor(128, 128, 128));
@@ -276,7 +304,7 @@ void TestMainAppearance::startUpLoadsPictureAndScheme()
     QVERIFY(colourScheme->isEnabled());
     QCOMPARE(colourScheme->text(), QStringLiteral("Color Scheme"));
     colourScheme->trigger();
-    QCOMPARE(opened, QStringList{QStringLiteral("frmColorScheme")});
+    QCOMPARE(opened, QStringList { QStringLiteral("frmColorScheme") });
 }
 
 QTEST_MAIN(TestMainAppearance)

@@ -39,7 +39,10 @@ private:
     {
         return main.findChild<QPushButton *>(QLatin1String(name));
     }
-    static QTimer *timer(frmMain &main, const char *name) { return main.findChild<QTimer *>(QLatin1String(name)); }
+    static QTimer *timer(frmMain &main, const char *name)
+    {
+        return main.findChild<QTimer *>(QLatin1String(name));
+    }
 };
 
 void TestMainPolling::start(TestDb &db, frmMain &main, const QString &rights)
@@ -47,7 +50,7 @@ void TestMainPolling::start(TestDb &db, frmMain &main, const QString &rights)
     HospitalDb::pollingSchema(db.open());
     db.open().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? "
                                      "WHERE EmployeeID = 'CLERK01'"),
-                      {rights});
+        { rights });
     db.recordMessages();
     db.answerLogIn(QStringLiteral("CLERK01"));
     main.Form_Load();
@@ -56,9 +59,10 @@ void TestMainPolling::start(TestDb &db, frmMain &main, const QString &rights)
 
 void TestMainPolling::addPending(TestDb &db, const QString &revenueId)
 {
-    db.open().execute(QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, RequestDate, Status) "
-                                     "VALUES ('A0001', ?, '2026-01-05 08:00:00', 'P')"),
-                      {revenueId});
+    db.open().execute(
+        QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, RequestDate, Status) "
+                       "VALUES ('A0001', ?, '2026-01-05 08:00:00', 'P')"),
+        { revenueId });
 }
 
 QString TestMainPolling::today(TestDb &db)
@@ -72,11 +76,16 @@ void TestMainPolling::pendingRequests_data()
     QTest::addColumn<QString>("pendingIn");
     QTest::addColumn<bool>("unified");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("waiting, with the right") << "|25" << "XR" << false << true;
-    QTest::newRow("nothing waiting") << "|25" << "" << false << false;
-    QTest::newRow("waiting in another section") << "|25" << "CT" << false << false;
-    QTest::newRow("another section, all sections handled together") << "|25" << "CT" << true << true;
-    QTest::newRow("waiting, without the right") << "|1" << "XR" << false << false;
+    QTest::newRow("waiting, with the right") << "|25"
+                                             << "XR" << false << true;
+    QTest::newRow("nothing waiting") << "|25"
+                                     << "" << false << false;
+    QTest::newRow("waiting in another section") << "|25"
+                                                << "CT" << false << false;
+    QTest::newRow("another section, all sections handled together") << "|25"
+                                                                    << "CT" << true << true;
+    QTest::newRow("waiting, without the right") << "|1"
+                                                << "XR" << false << false;
 }
 
 void TestMainPolling::pendingRequests()
@@ -136,27 +145,30 @@ void TestMainPolling::otherWaitingWork()
     main.tmrTimer_Timer();
     main.CheckOPDCommunication();
     main.tmrAppointment_Timer();
-    for (const char *name : {"cmdPrepaid", "cmdScheduledRequests", "lblRequest", "cmdAppoint"})
+    for (const char *name : { "cmdPrepaid", "cmdScheduledRequests", "lblRequest", "cmdAppoint" })
         QVERIFY2(button(main, name)->isHidden(), name);
 
     SqlConnection c = db.open();
     const QString now = today(db) + QStringLiteral(" 09:00:00");
-    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (IdNum, RevenueID, RequestDate, Printed, "
-                             "Prepaid, Processed) VALUES ('O1', 'CT', ?, 'Y', 'Y', NULL)"),
-              {now});
-    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (IdNum, RevenueID, RequestDate, Printed) "
-                             "VALUES ('O2', 'XR', ?, NULL)"),
-              {now});
+    c.execute(QStringLiteral(
+                  "INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (IdNum, RevenueID, RequestDate, Printed, "
+                  "Prepaid, Processed) VALUES ('O1', 'CT', ?, 'Y', 'Y', NULL)"),
+        { now });
+    c.execute(QStringLiteral(
+                  "INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (IdNum, RevenueID, RequestDate, Printed) "
+                  "VALUES ('O2', 'XR', ?, NULL)"),
+        { now });
     c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadioSchedule (IDNum, RevenueID, ScheduleDate, Status) "
                              "VALUES ('S1', 'XR', ?, NULL)"),
-              {now});
-    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbUltraAppointment (IdNum, RevenueID, AppointmentDate, Status) "
-                             "VALUES ('U1', 'XR', ?, NULL)"),
-              {now});
+        { now });
+    c.execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbUltraAppointment (IdNum, RevenueID, AppointmentDate, Status) "
+                       "VALUES ('U1', 'XR', ?, NULL)"),
+        { now });
     main.tmrTimer_Timer();
     main.tmrOPDComm_Timer();
     main.tmrAppointment_Timer();
-    for (const char *name : {"cmdPrepaid", "cmdScheduledRequests", "lblRequest", "cmdAppoint"})
+    for (const char *name : { "cmdPrepaid", "cmdScheduledRequests", "lblRequest", "cmdAppoint" })
         QVERIFY2(!button(main, name)->isHidden(), name);
     QVERIFY(timer(main, "tmrLightRequest")->isActive());
     QVERIFY(timer(main, "TimerLightAppt")->isActive());
@@ -183,7 +195,7 @@ void TestMainPolling::otherWaitingWork()
         main.TimerLightAppt_Timer();
         colours << appoint->property("backColour").value<QColor>().name();
     }
-    QCOMPARE(colours, (QStringList{"#ffc080", "#ffc0c0", "#ff8080", "#ff8000"}));
+    QCOMPARE(colours, (QStringList { "#ffc080", "#ffc0c0", "#ff8080", "#ff8000" }));
     main.tmrLight_Timer();
     const QColor first = button(main, "cmdPendingReq")->property("backColour").value<QColor>();
     main.tmrLight_Timer();
@@ -195,8 +207,9 @@ void TestMainPolling::announcements()
     TestDb db;
     HospitalDb::pollingSchema(db.open());
     addPending(db, QStringLiteral("XR"));
-    db.open().execute(QStringLiteral("INSERT INTO STATION.tbNurseDischargeNotice (IdNum, RevenueID, NoticeDate) "
-                                     "VALUES ('A0001', 'XR', '2026-01-05 08:00:00')"));
+    db.open().execute(
+        QStringLiteral("INSERT INTO STATION.tbNurseDischargeNotice (IdNum, RevenueID, NoticeDate) "
+                       "VALUES ('A0001', 'XR', '2026-01-05 08:00:00')"));
     frmMain main;
     start(db, main, QStringLiteral("|25"));
     AgentCharacter *bonzi = main.agent()->character(QStringLiteral("Bonzi"));
@@ -216,14 +229,15 @@ void TestMainPolling::announcements()
     merlin->Stop();
 
     Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("DISABLENOTICEMERLINBONZI"),
-                          QStringLiteral("ISENABLED"), QStringLiteral("1"));
+        QStringLiteral("ISENABLED"), QStringLiteral("1"));
     main.tmrTimer_Timer();
     main.tmrNotice_Timer();
     QStringList said;
     for (const AgentAction &a : bonzi->queue())
         said << a.toString();
-    QCOMPARE(said.mid(0, 6), (QStringList{"Play Wave", "Hide", "MoveTo 640,125", "Show", "Play MailCheckFull",
-                                          "Speak You have a pending request!"}));
+    QCOMPARE(said.mid(0, 6),
+        (QStringList { "Play Wave", "Hide", "MoveTo 640,125", "Show", "Play MailCheckFull",
+            "Speak You have a pending request!" }));
     QCOMPARE(said.size(), 16);
     QCOMPARE(said.last(), QStringLiteral("IdleOn"));
     said.clear();
@@ -248,7 +262,8 @@ void TestMainPolling::pollFailureIsShownAndPollingGoesOn()
     db.open().execute(QStringLiteral("DROP TABLE STATION.tbNurseCommunicationFile"));
     main.tmrTimer_Timer();
     QCOMPARE(db.messages().size(), 1);
-    QVERIFY(db.messages().at(0).text.contains(QStringLiteral("tbNurseCommunicationFile"), Qt::CaseInsensitive));
+    QVERIFY(
+        db.messages().at(0).text.contains(QStringLiteral("tbNurseCommunicationFile"), Qt::CaseInsensitive));
     QCOMPARE(db.messages().at(0).title, QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer"));
     QVERIFY(timer(main, "tmrTimer")->isActive());
 }
@@ -256,9 +271,10 @@ void TestMainPolling::pollFailureIsShownAndPollingGoesOn()
 void TestMainPolling::holidayMarkFollowsTheDay()
 {
     TestDb db;
-    db.open().execute(QStringLiteral("INSERT INTO BUILD_FILE.tbcoHolidays (HolidayDate, HolidayName, isFixed) "
-                                     "VALUES (?, 'Founders Day', '0')"),
-                      {today(db)});
+    db.open().execute(
+        QStringLiteral("INSERT INTO BUILD_FILE.tbcoHolidays (HolidayDate, HolidayName, isFixed) "
+                       "VALUES (?, 'Founders Day', '0')"),
+        { today(db) });
     frmMain main;
     start(db, main, QString());
     auto *label = main.findChild<QLabel *>(QStringLiteral("lblHoliday"));
@@ -279,10 +295,14 @@ void TestMainPolling::holidayRecheck_data()
     QTest::addColumn<QString>("now");
     QTest::addColumn<QString>("lastChecked");
     QTest::addColumn<bool>("due");
-    QTest::newRow("same day, morning") << "2026-03-02 11:59:00" << "2026-03-02" << false;
-    QTest::newRow("noon") << "2026-03-02 12:00:40" << "2026-03-02" << true;
-    QTest::newRow("same day, afternoon") << "2026-03-02 12:01:00" << "2026-03-02" << false;
-    QTest::newRow("after midnight") << "2026-03-03 00:00:30" << "2026-03-02" << true;
+    QTest::newRow("same day, morning") << "2026-03-02 11:59:00"
+                                       << "2026-03-02" << false;
+    QTest::newRow("noon") << "2026-03-02 12:00:40"
+                          << "2026-03-02" << true;
+    QTest::newRow("same day, afternoon") << "2026-03-02 12:01:00"
+                                         << "2026-03-02" << false;
+    QTest::newRow("after midnight") << "2026-03-03 00:00:30"
+                                    << "2026-03-02" << true;
 }
 
 void TestMainPolling::holidayRecheck()
@@ -291,8 +311,8 @@ void TestMainPolling::holidayRecheck()
     QFETCH(QString, lastChecked);
     QFETCH(bool, due);
     QCOMPARE(MainPolling::holidayRecheckDue(QDateTime::fromString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                            QDate::fromString(lastChecked, Qt::ISODate)),
-             due);
+                 QDate::fromString(lastChecked, Qt::ISODate)),
+        due);
 }
 
 QTEST_MAIN(TestMainPolling)

@@ -31,7 +31,7 @@ private:
 
 void TestMainRights::init()
 {
-    UserRights() = UserRightFlags{};
+    UserRights() = UserRightFlags {};
 }
 
 QStringList TestMainRights::grantedOf(const frmMain &main)
@@ -55,29 +55,39 @@ void TestMainRights::rightsOfUsers_data()
     QTest::addColumn<QStringList>("granted");
     QTest::addColumn<QString>("flags"); // verify, past, grid, print, email, prof fees
 
-    QTest::newRow("no rights") << "CLERK01" << "" << true << true << true << QStringList{} << "000000";
-    QTest::newRow("charging clerk") << "CLERK01" << "|1|2|3|28" << true << false << false
-                                    << QStringList{"btnAssessment", "btnInRequest", "cmdCharge", "cmdMain1",
-                                                   "cmdReceivableEntry", "mnuAssessment", "mnuInPatient",
-                                                   "mnuOutPatient"}
+    QTest::newRow("no rights") << "CLERK01"
+                               << "" << true << true << true << QStringList {} << "000000";
+    QTest::newRow("charging clerk") << "CLERK01"
+                                    << "|1|2|3|28" << true << false << false
+                                    << QStringList { "btnAssessment", "btnInRequest", "cmdCharge", "cmdMain1",
+                                           "cmdReceivableEntry", "mnuAssessment", "mnuInPatient",
+                                           "mnuOutPatient" }
                                     << "000001";
     QTest::newRow("charging rights on a workstation without charging")
-        << "CLERK01" << "|1|2|3|28|7" << false << false << false
-        << QStringList{"btnBorrow", "btnBorrowedFilmsStatus"} << "000001";
-    QTest::newRow("technologist") << "TECH01" << "|4|25|30|35|42" << true << true << false
-                                  << QStringList{"btnDischargePatient", "btnRequestStat", "cmdMain0", "cmdPendingReq",
-                                                 "mnuCancelResult", "mnuPendingRequest", "mnuResultEntry"}
+        << "CLERK01"
+        << "|1|2|3|28|7" << false << false << false << QStringList { "btnBorrow", "btnBorrowedFilmsStatus" }
+        << "000001";
+    QTest::newRow("technologist") << "TECH01"
+                                  << "|4|25|30|35|42" << true << true << false
+                                  << QStringList { "btnDischargePatient", "btnRequestStat", "cmdMain0",
+                                         "cmdPendingReq", "mnuCancelResult", "mnuPendingRequest",
+                                         "mnuResultEntry" }
                                   << "000000";
     QTest::newRow("result entry without the workstation flag")
-        << "TECH01" << "|4" << true << false << false << QStringList{} << "000000";
-    QTest::newRow("radiologist flags") << "RAD01" << "|6|36|38|39|41" << false << false << false << QStringList{}
-                                       << "111110";
+        << "TECH01"
+        << "|4" << true << false << false << QStringList {} << "000000";
+    QTest::newRow("radiologist flags")
+        << "RAD01"
+        << "|6|36|38|39|41" << false << false << false << QStringList {} << "111110";
     QTest::newRow("blanks count, a leading zero does not")
-        << "RAD01" << "| 12 |06|014|5|8|99" << false << false << false << QStringList{"btnExam"} << "000000";
+        << "RAD01"
+        << "| 12 |06|014|5|8|99" << false << false << false << QStringList { "btnExam" } << "000000";
     QTest::newRow("manual posting with the installation setting")
-        << "ADMIN01" << "|43" << false << false << true << QStringList{"btnRequestEntry"} << "000000";
-    QTest::newRow("manual posting without it") << "ADMIN01" << "|43" << false << false << false << QStringList{}
-                                               << "000000";
+        << "ADMIN01"
+        << "|43" << false << false << true << QStringList { "btnRequestEntry" } << "000000";
+    QTest::newRow("manual posting without it")
+        << "ADMIN01"
+        << "|43" << false << false << false << QStringList {} << "000000";
 }
 
 void TestMainRights::rightsOfUsers()
@@ -90,8 +100,9 @@ void TestMainRights::rightsOfUsers()
     QFETCH(QStringList, granted);
     QFETCH(QString, flags);
     TestDb db;
-    db.open().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? WHERE EmployeeID = ?"),
-                      {stored, user});
+    db.open().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? WHERE EmployeeID = ?"),
+        { stored, user });
     QVERIFY(db.logIn(user));
     frmMain main;
     G().gRightCharging = charging;
@@ -108,8 +119,8 @@ void TestMainRights::rightsOfUsers()
     QVERIFY(!f.gUserSectionID.isEmpty());
 
     // Only the launchers of windows the program has are enabled by their rights.
-    const QStringList launchers{QStringLiteral("cmdMain1"), QStringLiteral("cmdUserlogs"),
-                                QStringLiteral("btnRequestEntry")};
+    const QStringList launchers { QStringLiteral("cmdMain1"), QStringLiteral("cmdUserlogs"),
+        QStringLiteral("btnRequestEntry") };
     for (const QString &name : MainRights::guarded()) {
         const bool enabled = launchers.contains(name) && granted.contains(name);
         if (auto *w = main.findChild<QWidget *>(name))
@@ -122,7 +133,7 @@ void TestMainRights::rightsOfUsers()
     auto *results = main.findChild<QPushButton *>(QStringLiteral("cmdMain0"));
     QCOMPARE(results->text(), granted.contains("cmdMain0") ? QStringLiteral("Results") : QString());
     QCOMPARE(main.findChild<QPushButton *>(QStringLiteral("btnRequestEntry"))->isHidden(),
-             !granted.contains("btnRequestEntry"));
+        !granted.contains("btnRequestEntry"));
 }
 
 void TestMainRights::disableAllAfterApply()
@@ -132,7 +143,7 @@ void TestMainRights::disableAllAfterApply()
                                      "WHERE EmployeeID = 'ADMIN01'"));
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
     frmMain main;
-    MainRights rights(&main, {QStringLiteral("cmdMain1")});
+    MainRights rights(&main, { QStringLiteral("cmdMain1") });
     G().gRightCharging = true;
     G().gRightResultEntry = true;
     G().gManualPostingEnabled = true;
@@ -158,19 +169,22 @@ void TestMainRights::startUpAppliesTheUsersRights()
     HospitalDb::pollingSchema(db.open());
     SqlConnection c = db.open();
     c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioAccess"));
-    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadioAccess (WindowsUserName, ResultEntry, Charging, PrevResults) "
-                             "VALUES (?, '1', '1', '0')"),
-              {Settings::workstationUserName()});
-    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|1|7' WHERE EmployeeID = 'CLERK01'"));
+    c.execute(QStringLiteral(
+                  "INSERT INTO RADIOLOGY.tbRadioAccess (WindowsUserName, ResultEntry, Charging, PrevResults) "
+                  "VALUES (?, '1', '1', '0')"),
+        { Settings::workstationUserName() });
+    c.execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|1|7' WHERE EmployeeID = 'CLERK01'"));
     db.recordMessages();
     db.answerLogIn(QStringLiteral("CLERK01"));
     frmMain main;
     main.Form_Load();
     QVERIFY2(!main.ended(), qPrintable(db.messageTexts().join(QLatin1Char('|'))));
-    QCOMPARE(grantedOf(main), (QStringList{"btnAssessment", "btnBorrow", "btnBorrowedFilmsStatus", "cmdMain1",
-                                           "mnuAssessment"}));
+    QCOMPARE(grantedOf(main),
+        (QStringList {
+            "btnAssessment", "btnBorrow", "btnBorrowedFilmsStatus", "cmdMain1", "mnuAssessment" }));
     QCOMPARE(main.findChild<QPushButton *>(QStringLiteral("cmdMain1"))->text(), QStringLiteral("Request"));
-    for (const char *open : {"cmdMain1", "cmdMain2", "cmdLogOff", "cmdLock", "cmdExit"})
+    for (const char *open : { "cmdMain1", "cmdMain2", "cmdLogOff", "cmdLock", "cmdExit" })
         QVERIFY2(main.findChild<QPushButton *>(QLatin1String(open))->isEnabled(), open);
     QVERIFY(main.findChild<QAction *>(QStringLiteral("mnuLock"))->isEnabled());
 }

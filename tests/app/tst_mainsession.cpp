@@ -61,9 +61,10 @@ void TestMainSession::start(TestDb &db, frmMain &main, const QString &user)
 
 Rows TestMainSession::logInRows(TestDb &db, const QString &user)
 {
-    return db.open().query(QStringLiteral("SELECT LogSequence, Remarks, LogOutDate FROM RADIOLOGY.tbRadiology_UserLogin "
-                                          "WHERE EmployeeID = ? ORDER BY LogSequence"),
-                           {user});
+    return db.open().query(
+        QStringLiteral("SELECT LogSequence, Remarks, LogOutDate FROM RADIOLOGY.tbRadiology_UserLogin "
+                       "WHERE EmployeeID = ? ORDER BY LogSequence"),
+        { user });
 }
 
 void TestMainSession::logOffAndLogInAsAnotherUser()
@@ -71,12 +72,15 @@ void TestMainSession::logOffAndLogInAsAnotherUser()
     TestDb db;
     SqlConnection c = db.open();
     // The technologist's first department is CT, whose settings differ from X-ray's.
-    c.execute(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'TECH01' AND OriginalDepartment IN "
-                             "(SELECT DeptNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'XR')"));
+    c.execute(QStringLiteral(
+        "DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'TECH01' AND OriginalDepartment IN "
+        "(SELECT DeptNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'XR')"));
     c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET Bonzi = '0' WHERE RevenueID = 'XR'"));
     c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET Bonzi = '1' WHERE RevenueID = 'CT'"));
-    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|41|1' WHERE EmployeeID = 'CLERK01'"));
-    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|25' WHERE EmployeeID = 'TECH01'"));
+    c.execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|41|1' WHERE EmployeeID = 'CLERK01'"));
+    c.execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|25' WHERE EmployeeID = 'TECH01'"));
     frmMain main;
     start(db, main, QStringLiteral("CLERK01"));
     QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
@@ -102,10 +106,9 @@ void TestMainSession::logOffAndLogInAsAnotherUser()
     // Every component created at start-up works on the new connection.
     SqlConnection *now = &G().gCurrentUser->SQLConnection();
     QVERIFY(now->isOpen());
-    for (const Component *component :
-         std::initializer_list<const Component *>{G().gListDrugs.get(), G().gDrugSearch.get(), G().gRadioSearch.get(),
-                                                  G().gICDSearch.get(), G().gUserCheck.get(), G().gPatientSearch.get(),
-                                                  G().gCodeSearch.get()})
+    for (const Component *component : std::initializer_list<const Component *> { G().gListDrugs.get(),
+             G().gDrugSearch.get(), G().gRadioSearch.get(), G().gICDSearch.get(), G().gUserCheck.get(),
+             G().gPatientSearch.get(), G().gCodeSearch.get() })
         QVERIFY2(component->connection() == now, qPrintable(component->progId()));
     QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive());
     QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
@@ -143,7 +146,8 @@ void TestMainSession::exitPaths()
     TestDb db;
     frmMain main;
     start(db, main, QStringLiteral("CLERK01"));
-    db.recordMessages([&path](const Ui::MsgBoxCall &) { return path == QLatin1String("button no") ? Ui::No : Ui::Yes; });
+    db.recordMessages(
+        [&path](const Ui::MsgBoxCall &) { return path == QLatin1String("button no") ? Ui::No : Ui::Yes; });
     if (path == QLatin1String("button esc")) {
         main.show();
         QApplication::setActiveWindow(&main);
@@ -158,7 +162,7 @@ void TestMainSession::exitPaths()
     }
     QCOMPARE(main.ended(), ended);
     if (path.startsWith(QLatin1String("button"))) {
-        QCOMPARE(db.messageTexts(), QStringList{"Want to Exit Program?"});
+        QCOMPARE(db.messageTexts(), QStringList { "Want to Exit Program?" });
         QCOMPARE(db.messages().at(0).style, int(Ui::YesNo | Ui::Question));
         QCOMPARE(db.messages().at(0).title, QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer"));
     }
@@ -171,17 +175,20 @@ void TestMainSession::exitPaths()
 void TestMainSession::idleLock_data()
 {
     QTest::addColumn<QString>("minutes");
-    QTest::addColumn<QList<int>>("ticks");     // seconds after the last input
+    QTest::addColumn<QList<int>>("ticks"); // seconds after the last input
     QTest::addColumn<QStringList>("captions"); // lblCaption after each tick
     QTest::addColumn<QList<int>>("locksAfter"); // locks counted after each tick
-    QTest::newRow("no idle time") << "0" << QList<int>{10, 4000} << QStringList{"", ""} << QList<int>{0, 0};
-    QTest::newRow("half a minute") << "0.5" << QList<int>{29, 30} << QStringList{"29", "30"} << QList<int>{0, 1};
+    QTest::newRow("no idle time") << "0" << QList<int> { 10, 4000 } << QStringList { "", "" }
+                                  << QList<int> { 0, 0 };
+    QTest::newRow("half a minute") << "0.5" << QList<int> { 29, 30 } << QStringList { "29", "30" }
+                                   << QList<int> { 0, 1 };
     // After the unlock at 32 seconds the count starts again from there.
-    QTest::newRow("a missed second still locks") << "0.5" << QList<int>{29, 32, 45, 62}
-                                                 << QStringList{"29", "32", "13", "30"} << QList<int>{0, 1, 1, 2};
-    QTest::newRow("digit grouping") << "20" << QList<int>{1199, 1200} << QStringList{"1,199", "1,200"}
-                                    << QList<int>{0, 1};
-    QTest::newRow("not a number") << "soon" << QList<int>{4000} << QStringList{""} << QList<int>{0};
+    QTest::newRow("a missed second still locks")
+        << "0.5" << QList<int> { 29, 32, 45, 62 } << QStringList { "29", "32", "13", "30" }
+        << QList<int> { 0, 1, 1, 2 };
+    QTest::newRow("digit grouping") << "20" << QList<int> { 1199, 1200 } << QStringList { "1,199", "1,200" }
+                                    << QList<int> { 0, 1 };
+    QTest::newRow("not a number") << "soon" << QList<int> { 4000 } << QStringList { "" } << QList<int> { 0 };
 }
 
 void TestMainSession::idleLock()
@@ -304,10 +311,11 @@ void TestMainSession::clientUpdateIsWrittenNeverRun()
     Settings::setProgramFolder(program.path());
     const QString marker = QDir(program.path()).filePath(QStringLiteral("ran"));
     SqlConnection c = db.open();
-    c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET isDAVUpdateAvail = ?"), {flag});
+    c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET isDAVUpdateAvail = ?"), { flag });
     c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tblBatchLineCodes (lineNumber, lineCode) VALUES (2, ?)"),
-              {QStringLiteral("touch ") + marker});
-    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tblBatchLineCodes (lineNumber, lineCode) VALUES (1, 'copy X{date}')"));
+        { QStringLiteral("touch ") + marker });
+    c.execute(QStringLiteral(
+        "INSERT INTO RADIOLOGY.tblBatchLineCodes (lineNumber, lineCode) VALUES (1, 'copy X{date}')"));
     const QString serverDate = c.serverNow().date().toString(QStringLiteral("MM.dd.yyyy"));
 
     db.recordMessages([](const Ui::MsgBoxCall &) { return Ui::Yes; });
@@ -322,9 +330,9 @@ void TestMainSession::clientUpdateIsWrittenNeverRun()
     }
     QFile file(batch);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("copy X_") + serverDate
-                                                    + QStringLiteral(".exe /c /i /q /h /r /k /y\r\nF\r\ntouch ")
-                                                    + marker + QStringLiteral("\r\n"));
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+        QStringLiteral("copy X_") + serverDate + QStringLiteral(".exe /c /i /q /h /r /k /y\r\nF\r\ntouch ")
+            + marker + QStringLiteral("\r\n"));
     QCOMPARE(db.messageTexts().size(), 2);
     QVERIFY(db.messageTexts().at(1).contains(batch));
     QVERIFY(db.messageTexts().at(1).contains(QStringLiteral("were not run")));

@@ -61,12 +61,13 @@ void TestStartup::startsAndShowsCaption()
     main.Form_Load();
     QVERIFY2(!main.ended(), qPrintable(db.messageTexts().join(QLatin1Char('|'))));
     QVERIFY(db.messages().isEmpty());
-    QCOMPARE(main.windowTitle(), QStringLiteral("Radiology Information System - ") + companyName(db)
-                                     + QStringLiteral(" : X-RAY SECTION v.1.0.0"));
+    QCOMPARE(main.windowTitle(),
+        QStringLiteral("Radiology Information System - ") + companyName(db)
+            + QStringLiteral(" : X-RAY SECTION v.1.0.0"));
     QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
     QCOMPARE(G().gSectionName, QStringLiteral("X-RAY SECTION"));
     QCOMPARE(main.findChild<QLabel *>(QStringLiteral("lblUser"))->text(),
-             QStringLiteral(" User : ") + G().gCurrentUser->Initial());
+        QStringLiteral(" User : ") + G().gCurrentUser->Initial());
     QVERIFY(G().gEnableRadioPF);
     QVERIFY(!G().gDiscountEnabled);
     QVERIFY(G().gColorScheme);
@@ -88,8 +89,9 @@ void TestStartup::writesTwoLogInRowsAndRecordsExit()
         QVERIFY(main.ended());
     }
     SqlConnection c = db.open();
-    const Rows rows = c.query(QStringLiteral("SELECT LogSequence, Remarks, LogOutDate FROM RADIOLOGY.tbRadiology_UserLogin"
-                                             " WHERE EmployeeID = 'CLERK01' ORDER BY LogSequence"));
+    const Rows rows = c.query(
+        QStringLiteral("SELECT LogSequence, Remarks, LogOutDate FROM RADIOLOGY.tbRadiology_UserLogin"
+                       " WHERE EmployeeID = 'CLERK01' ORDER BY LogSequence"));
     QCOMPARE(rows.count(), 2);
     QVERIFY(rows.text(0, u"LogSequence") != rows.text(1, u"LogSequence"));
     for (int i = 0; i < 2; ++i) {
@@ -118,8 +120,9 @@ void TestStartup::userWithoutDepartmentEnds()
     frmMain main;
     main.Form_Load();
     QVERIFY(main.ended());
-    QCOMPARE(db.messageTexts(), QStringList{"There is no department added to your account.\r\n"
-                                            "Please Contact IT Department to add department.[UserManager]"});
+    QCOMPARE(db.messageTexts(),
+        QStringList { "There is no department added to your account.\r\n"
+                      "Please Contact IT Department to add department.[UserManager]" });
     QCOMPARE(db.messages().at(0).title, QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer"));
     QCOMPARE(db.messages().at(0).icon(), int(Ui::Information));
     QCOMPARE(G().gLogUserCode, QString());
@@ -130,15 +133,16 @@ void TestStartup::defaultDepartmentGoesOn()
     TestDb db;
     db.open().execute(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'CLERK01'"));
     Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("FRMMAIN"),
-                          QStringLiteral("ENABLEDEFAULTDEPARTMENT"), QStringLiteral("1"));
+        QStringLiteral("ENABLEDEFAULTDEPARTMENT"), QStringLiteral("1"));
     db.recordMessages();
     db.answerLogIn(QStringLiteral("CLERK01"));
     frmMain main;
     main.Form_Load();
     QVERIFY(!main.ended());
-    QCOMPARE(db.messageTexts(), QStringList{"There is no department added to your account.\r\n"
-                                            "Please Contact IT Department to add department.[UserManager]"
-                                            "\r\n\r\nDefault department activated."});
+    QCOMPARE(db.messageTexts(),
+        QStringList { "There is no department added to your account.\r\n"
+                      "Please Contact IT Department to add department.[UserManager]"
+                      "\r\n\r\nDefault department activated." });
     QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
 }
 
@@ -156,7 +160,7 @@ void TestStartup::missingSettingsRowOpensSetup()
     main.Form_Load();
     QVERIFY(!main.ended());
     QCOMPARE(db.messageTexts().value(0), QStringLiteral("Settings for Revenue Code has not yet been set."));
-    QCOMPARE(opened, QStringList{"frmSetup"});
+    QCOMPARE(opened, QStringList { "frmSetup" });
     QVERIFY(!G().gColorScheme);
     QVERIFY(G().gEnableRadioPF);
 }
@@ -166,16 +170,22 @@ void TestStartup::failures_data()
     QTest::addColumn<QString>("progId");
     QTest::addColumn<int>("initResult");
     QTest::addColumn<QString>("message");
-    QTest::newRow("current user") << "KORVAN_User.clsCurrentUser" << -1
-                                  << "MAIN.LOAD: (CurrentUser)ActiveX component can't create object SUB:Load_Prog_Settings ";
-    QTest::newRow("supply list") << "prjListDrugs.clsListDrugs" << -1 << "prjListDrugs.dll is not properly registered.";
+    QTest::newRow("current user")
+        << "KORVAN_User.clsCurrentUser" << -1
+        << "MAIN.LOAD: (CurrentUser)ActiveX component can't create object SUB:Load_Prog_Settings ";
+    QTest::newRow("supply list") << "prjListDrugs.clsListDrugs" << -1
+                                 << "prjListDrugs.dll is not properly registered.";
     QTest::newRow("drug") << "PrjDrugDll.clsDrug" << -1 << "Drug.dll is not properly registered.";
-    QTest::newRow("patient search") << "RadioSearch.clsRadioSearch" << -1 << "RadioSearch.dll is not properly registered.";
+    QTest::newRow("patient search") << "RadioSearch.clsRadioSearch" << -1
+                                    << "RadioSearch.dll is not properly registered.";
     QTest::newRow("diagnosis") << "ICD10.ICDCodeSearch" << -1 << "ICD10.dll is not properly registered.";
-    QTest::newRow("authorisation") << "RadioUser.clsMain" << -1 << "RadioUser.dll is not properly registered.";
-    QTest::newRow("code search") << "CodeSearchForm.clsCodeSearch" << -1 << "Problem in Createing Object CodeSeachForm";
+    QTest::newRow("authorisation") << "RadioUser.clsMain" << -1
+                                   << "RadioUser.dll is not properly registered.";
+    QTest::newRow("code search") << "CodeSearchForm.clsCodeSearch" << -1
+                                 << "Problem in Createing Object CodeSeachForm";
     QTest::newRow("supply list refuses") << "prjListDrugs.clsListDrugs" << 0 << "Cannot load supplies list.";
-    QTest::newRow("supply list raises") << "prjListDrugs.clsListDrugs" << 2 << "Problem in ListDrugs.Initconnection";
+    QTest::newRow("supply list raises")
+        << "prjListDrugs.clsListDrugs" << 2 << "Problem in ListDrugs.Initconnection";
     QTest::newRow("drug refuses") << "PrjDrugDll.clsDrug" << 0 << "Cannot load supplies information.";
     QTest::newRow("drug raises") << "PrjDrugDll.clsDrug" << 2 << "Problem in DrugInfo.Initconnection";
 }
@@ -195,7 +205,7 @@ void TestStartup::failures()
     frmMain main;
     main.Form_Load();
     QVERIFY(main.ended());
-    QCOMPARE(db.messageTexts(), QStringList{message});
+    QCOMPARE(db.messageTexts(), QStringList { message });
 }
 
 void TestStartup::admissionSearchRefusalSkipsTheRest()
@@ -228,16 +238,17 @@ void TestStartup::userSetupFailure()
     if (TestDb::engine() != SqlConnection::Engine::SQLite)
         QSKIP("The failure is injected with an SQLite trigger.");
     TestDb db;
-    db.open().execute(QStringLiteral(
-        "CREATE TRIGGER RADIOLOGY.trgRefuseLogIn BEFORE INSERT ON tbRadiology_UserLogin"
-        " WHEN (SELECT COUNT(*) FROM tbRadiology_UserLogin) >= %1"
-        " BEGIN SELECT RAISE(ABORT, 'log-in refused'); END").arg(rowsBefore));
+    db.open().execute(
+        QStringLiteral("CREATE TRIGGER RADIOLOGY.trgRefuseLogIn BEFORE INSERT ON tbRadiology_UserLogin"
+                       " WHEN (SELECT COUNT(*) FROM tbRadiology_UserLogin) >= %1"
+                       " BEGIN SELECT RAISE(ABORT, 'log-in refused'); END")
+            .arg(rowsBefore));
     db.recordMessages();
     db.answerLogIn(QStringLiteral("CLERK01"));
     frmMain main;
     main.Form_Load();
     QVERIFY(main.ended());
-    QCOMPARE(db.messageTexts(), QStringList{message});
+    QCOMPARE(db.messageTexts(), QStringList { message });
 }
 
 void TestStartup::siteCaptionsAndCodes_data()
@@ -246,11 +257,26 @@ void TestStartup::siteCaptionsAndCodes_data()
     QTest::addColumn<QString>("department");
     QTest::addColumn<QString>("revenueId");
     QTest::addColumn<QString>("outPatientCaption");
-    QTest::newRow("general") << "" << "MR" << "MR" << "OutPatient Request (F5)";
-    QTest::newRow("PELGA") << "PELGA" << "XR" << "XR" << "HMO Px Trans (F5)";
-    QTest::newRow("ZIRBEK MRI") << "ZIRBEK" << "MR" << "MS" << "OutPatient Request (F5)";
-    QTest::newRow("ZIRBEK X-ray") << "ZIRBEK" << "XR" << "XR" << "OutPatient Request (F5)";
-    QTest::newRow("QVN OB") << "QVN" << "OB" << "PG" << "OutPatient Request (F5)";
+    QTest::newRow("general") << ""
+                             << "MR"
+                             << "MR"
+                             << "OutPatient Request (F5)";
+    QTest::newRow("PELGA") << "PELGA"
+                           << "XR"
+                           << "XR"
+                           << "HMO Px Trans (F5)";
+    QTest::newRow("ZIRBEK MRI") << "ZIRBEK"
+                                << "MR"
+                                << "MS"
+                                << "OutPatient Request (F5)";
+    QTest::newRow("ZIRBEK X-ray") << "ZIRBEK"
+                                  << "XR"
+                                  << "XR"
+                                  << "OutPatient Request (F5)";
+    QTest::newRow("QVN OB") << "QVN"
+                            << "OB"
+                            << "PG"
+                            << "OutPatient Request (F5)";
 }
 
 void TestStartup::siteCaptionsAndCodes()
@@ -262,10 +288,12 @@ void TestStartup::siteCaptionsAndCodes()
     TestDb db;
     {
         SqlConnection c = db.open();
-        c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET ClientName = ?"), {site});
-        c.execute(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'ADMIN01' AND OriginalDepartment <>"
-                                 " (SELECT DeptNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?)"),
-                  {department});
+        c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET ClientName = ?"), { site });
+        c.execute(
+            QStringLiteral(
+                "DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'ADMIN01' AND OriginalDepartment <>"
+                " (SELECT DeptNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?)"),
+            { department });
     }
     db.answerLogIn(QStringLiteral("ADMIN01"));
     frmMain main;
@@ -283,8 +311,8 @@ void TestStartup::unifiedSectionsLeaveOutTheSection()
     db.answerLogIn(QStringLiteral("CLERK01"));
     frmMain main;
     main.Form_Load();
-    QCOMPARE(main.windowTitle(), QStringLiteral("Radiology Information System - ") + companyName(db)
-                                     + QStringLiteral(" v.1.0.0"));
+    QCOMPARE(main.windowTitle(),
+        QStringLiteral("Radiology Information System - ") + companyName(db) + QStringLiteral(" v.1.0.0"));
 }
 
 void TestStartup::holiday_data()
@@ -308,7 +336,7 @@ void TestStartup::holiday()
         for (int i = 0; i < rows; ++i)
             c.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbcoHolidays (HolidayDate, HolidayName, isFixed)"
                                      " VALUES (?, ?, '0')"),
-                      {today + QStringLiteral(" 00:00:00"), QStringLiteral("Founders Day %1").arg(i)});
+                { today + QStringLiteral(" 00:00:00"), QStringLiteral("Founders Day %1").arg(i) });
     }
     db.answerLogIn(QStringLiteral("CLERK01"));
     frmMain main;
@@ -373,7 +401,8 @@ void TestStartup::unregisteredWorkstationHasNoAccess()
 
     SqlConnection &c = G().gCurrentUser->SQLConnection();
     c.callProc(QStringLiteral("RAdiology..Sp_RadioAccess"),
-               {QStringLiteral("1"), G().gWindowsUserName, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")});
+        { QStringLiteral("1"), G().gWindowsUserName, QStringLiteral("1"), QStringLiteral("0"),
+            QStringLiteral("1") });
     main.LoadAccessFlags();
     QVERIFY(G().gRightResultEntry);
     QVERIFY(!G().gRightCharging);
@@ -392,21 +421,23 @@ void TestStartup::setupMenuNeedsSystemSettings()
     frmMain main;
     main.Form_Load();
     main.mnuSetup_Click();
-    QCOMPARE(db.messageTexts(), QStringList{"System Settings Access Denied!"});
+    QCOMPARE(db.messageTexts(), QStringList { "System Settings Access Denied!" });
     QCOMPARE(db.messages().at(0).icon(), int(Ui::Critical));
     QVERIFY(opened.isEmpty());
 
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
     main.mnuSetup_Click();
-    QCOMPARE(opened, QStringList{"frmSetup"});
+    QCOMPARE(opened, QStringList { "frmSetup" });
 }
 
 void TestStartup::userWindowsNeedSystemSettings_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("window");
-    QTest::newRow("user rights") << "cmdUserRights" << "frmUserRights";
-    QTest::newRow("user logs") << "cmdUserlogs" << "frmUserLogs";
+    QTest::newRow("user rights") << "cmdUserRights"
+                                 << "frmUserRights";
+    QTest::newRow("user logs") << "cmdUserlogs"
+                               << "frmUserLogs";
 }
 
 void TestStartup::userWindowsNeedSystemSettings()
@@ -429,13 +460,13 @@ void TestStartup::userWindowsNeedSystemSettings()
             main.cmdUserlogs_Click();
     };
     click();
-    QCOMPARE(db.messageTexts(), QStringList{"Access Denied!"});
+    QCOMPARE(db.messageTexts(), QStringList { "Access Denied!" });
     QCOMPARE(db.messages().at(0).icon(), int(Ui::Exclamation));
     QVERIFY(opened.isEmpty());
 
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
     click();
-    QCOMPARE(opened, QStringList{window});
+    QCOMPARE(opened, QStringList { window });
 }
 
 QTEST_MAIN(TestStartup)

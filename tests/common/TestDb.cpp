@@ -24,9 +24,10 @@ const char *const PasswordVariable = "RIS_TEST_PG_PASSWORD";
 [[noreturn]] void noServer(const QString &why)
 {
     const bool ci = qEnvironmentVariable("CI") == QLatin1String("true");
-    std::fprintf(stderr, "%s: this test runs against PostgreSQL, but %s. ./test.sh starts a test server, and so "
-                         "does scripts/pg-with-test-server.sh <command>.\n",
-                 ci ? "FAIL" : "SKIP", qPrintable(why));
+    std::fprintf(stderr,
+        "%s: this test runs against PostgreSQL, but %s. ./test.sh starts a test server, and so "
+        "does scripts/pg-with-test-server.sh <command>.\n",
+        ci ? "FAIL" : "SKIP", qPrintable(why));
     std::fflush(stderr);
     std::_Exit(ci ? 1 : 77);
 }
@@ -101,7 +102,8 @@ void dropWhenUnused(const QString &name)
 QString newServerDatabase(const QString &templateName = {})
 {
     static int count = 0;
-    const QString name = QStringLiteral("ris_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    const QString name
+        = QStringLiteral("ris_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
     dropDatabase(name);
     if (templateName.isEmpty()) {
         server().execute(QStringLiteral("CREATE DATABASE %1").arg(name));
@@ -110,8 +112,9 @@ QString newServerDatabase(const QString &templateName = {})
     // Copying the files is many times faster than writing the copy through the log, which
     // PostgreSQL 15 does by default.
     static const bool fileCopy = server().scalar(QStringLiteral("SHOW server_version_num")).toInt() >= 150000;
-    server().execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3")
-                         .arg(name, templateName, fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
+    server().execute(
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3")
+            .arg(name, templateName, fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
     return name;
 }
 
@@ -151,8 +154,9 @@ void copyFiles(const QString &from, const QString &to)
 
 SqlConnection::Engine TestDb::engine()
 {
-    return qEnvironmentVariable("RIS_TEST_ENGINE") == QLatin1String("postgres") ? SqlConnection::Engine::PostgreSQL
-                                                                                : SqlConnection::Engine::SQLite;
+    return qEnvironmentVariable("RIS_TEST_ENGINE") == QLatin1String("postgres")
+        ? SqlConnection::Engine::PostgreSQL
+        : SqlConnection::Engine::SQLite;
 }
 
 bool TestDb::serverIsSet()
@@ -168,7 +172,7 @@ TestDb::TestDb(Content content, SqlConnection::Engine engine)
     qputenv("RIS_DATABASE_FOLDER", m_dir.path().toLocal8Bit());
     // The program folder holds the desktop-agent characters.
     const QDir agents(QStringLiteral(RIS_SOURCE_DIR "/resources/agent"));
-    for (const QString &file : agents.entryList({QStringLiteral("*.acs")}, QDir::Files))
+    for (const QString &file : agents.entryList({ QStringLiteral("*.acs") }, QDir::Files))
         QFile::copy(agents.filePath(file), QDir(m_dir.path()).filePath(file));
 
     HospitalDb::registerProcedures();
@@ -226,9 +230,9 @@ QList<HospitalDb::DemoUser> TestDb::createAgain(bool demo, const QString &demoPa
 QStringList TestDb::toolArguments() const
 {
     if (!m_server)
-        return {m_dir.path()};
-    return {QStringLiteral("--server"), m_server->address(), QStringLiteral("--user"), m_server->user,
-            QStringLiteral("--server-password-env"), m_server->passwordVariable};
+        return { m_dir.path() };
+    return { QStringLiteral("--server"), m_server->address(), QStringLiteral("--user"), m_server->user,
+        QStringLiteral("--server-password-env"), m_server->passwordVariable };
 }
 
 SqlConnection TestDb::open() const

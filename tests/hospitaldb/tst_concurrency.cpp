@@ -20,7 +20,8 @@ constexpr int TakesEach = 15;
 
 // Runs `take` TakesEach times on each of the workstations at once and returns every value taken,
 // with the errors met.
-struct Taken {
+struct Taken
+{
     QStringList values;
     QStringList errors;
 };
@@ -76,21 +77,26 @@ void TestConcurrency::logInRowsGetTheirOwnSequence()
 {
     TestDb db(TestDb::Empty);
     const Taken taken = takeInParallel(db, [](const SqlConnection &c) {
-        return c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
-                          {QStringLiteral("1"), QStringLiteral("CLERK01"), QStringLiteral("LogIn:"), QString(), QString()})
+        return c
+            .callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+                { QStringLiteral("1"), QStringLiteral("CLERK01"), QStringLiteral("LogIn:"), QString(),
+                    QString() })
             .first(u"LogSequence");
     });
     verifyUnique(taken);
-    QCOMPARE(db.open().scalar(QStringLiteral("SELECT COUNT(DISTINCT LogSequence) FROM RADIOLOGY.tbRadiology_UserLogin")).toInt(),
-             Workstations * TakesEach);
+    QCOMPARE(
+        db.open()
+            .scalar(QStringLiteral("SELECT COUNT(DISTINCT LogSequence) FROM RADIOLOGY.tbRadiology_UserLogin"))
+            .toInt(),
+        Workstations * TakesEach);
 }
 
 void TestConcurrency::chargeSlipNumbersAreUnique_data()
 {
     QTest::addColumn<bool>("departmentCounter");
     QTest::addColumn<QString>("counterSql");
-    QTest::newRow("department counter") << true
-                                        << "SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'CT'";
+    QTest::newRow("department counter")
+        << true << "SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'CT'";
     QTest::newRow("section slip table") << false << "SELECT CSlip FROM RADIOLOGY.tbCTOpd";
 }
 
@@ -99,9 +105,11 @@ void TestConcurrency::chargeSlipNumbersAreUnique()
     QFETCH(bool, departmentCounter);
     QFETCH(QString, counterSql);
     TestDb db;
-    const ChargeSlips::Department ct{QStringLiteral("CT"), QStringLiteral("CTSCAN"), QStringLiteral("S"), departmentCounter};
+    const ChargeSlips::Department ct { QStringLiteral("CT"), QStringLiteral("CTSCAN"), QStringLiteral("S"),
+        departmentCounter };
     const int first = db.open().scalar(counterSql).toInt();
-    const Taken taken = takeInParallel(db, [&ct](const SqlConnection &c) { return ChargeSlips::next(c, ct).number; });
+    const Taken taken
+        = takeInParallel(db, [&ct](const SqlConnection &c) { return ChargeSlips::next(c, ct).number; });
     verifyUnique(taken);
     QCOMPARE(db.open().scalar(counterSql).toInt(), first + Workstations * TakesEach);
     QVERIFY(taken.values.contains(QStringLiteral("C%1S").arg(first)));
@@ -113,14 +121,17 @@ void TestConcurrency::chargeSlipNumbersAreUnique()
 void TestConcurrency::counterReadThenAdvancedInOneTransactionStaysUnique()
 {
     TestDb db;
-    const QString read = QStringLiteral("SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'MR'");
+    const QString read
+        = QStringLiteral("SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'MR'");
     const int first = db.open().scalar(read).toInt();
     const Taken taken = takeInParallel(db, [&read](const SqlConnection &c) {
         QString number;
         c.serialised([&] {
             const int value = c.scalar(read).toInt();
-            c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = ? WHERE RevenueID = 'MR'"),
-                      {value + 1});
+            c.execute(
+                QStringLiteral(
+                    "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = ? WHERE RevenueID = 'MR'"),
+                { value + 1 });
             number = QString::number(value);
         });
         return number;

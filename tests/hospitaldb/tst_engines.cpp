@@ -15,7 +15,8 @@ QStringList column(const Rows &rows, int index = 0)
 {
     QStringList values;
     for (int i = 0; i < rows.count(); ++i)
-        values.append(rows.isNull(i, rows.columns().at(index)) ? QStringLiteral("null") : rows.text(i, index));
+        values.append(
+            rows.isNull(i, rows.columns().at(index)) ? QStringLiteral("null") : rows.text(i, index));
     return values;
 }
 
@@ -56,23 +57,25 @@ void TestEngines::columnsAreNamedAsDeclared_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("columns");
-    QTest::newRow("all columns")
-        << "SELECT * FROM RADIOLOGY.tbRadioAccess"
-        << QStringList{"WindowsUserName", "ResultEntry", "Charging", "PrevResults"};
+    QTest::newRow("all columns") << "SELECT * FROM RADIOLOGY.tbRadioAccess"
+                                 << QStringList { "WindowsUserName", "ResultEntry", "Charging",
+                                        "PrevResults" };
     QTest::newRow("written in lower case")
         << "SELECT revenueid, deptnum, resulttablename FROM RADIOLOGY.tbRadiologyRevenues"
-        << QStringList{"RevenueID", "DeptNum", "resultTableName"};
-    QTest::newRow("aliases") << "SELECT RevenueID AS Code, COUNT(*) AS Total FROM RADIOLOGY.tbRadiologyRevenues "
-                                "GROUP BY RevenueID"
-                             << QStringList{"Code", "Total"};
-    QTest::newRow("alias without AS") << "SELECT CSlip ChargeSlipNum FROM RADIOLOGY.tbXROpd"
-                                      << QStringList{"ChargeSlipNum"};
-    QTest::newRow("join") << "SELECT a.revenueid, b.employeeid, b.OriginalDepartment FROM RADIOLOGY.tbRadiologyRevenues a "
-                             "JOIN PASSWORD.tbPasswordMain b ON a.DeptNum = b.OriginalDepartment"
-                          << QStringList{"RevenueID", "EmployeeID", "OriginalDepartment"};
+        << QStringList { "RevenueID", "DeptNum", "resultTableName" };
+    QTest::newRow("aliases")
+        << "SELECT RevenueID AS Code, COUNT(*) AS Total FROM RADIOLOGY.tbRadiologyRevenues "
+           "GROUP BY RevenueID"
+        << QStringList { "Code", "Total" };
+    QTest::newRow("alias without AS")
+        << "SELECT CSlip ChargeSlipNum FROM RADIOLOGY.tbXROpd" << QStringList { "ChargeSlipNum" };
+    QTest::newRow("join")
+        << "SELECT a.revenueid, b.employeeid, b.OriginalDepartment FROM RADIOLOGY.tbRadiologyRevenues a "
+           "JOIN PASSWORD.tbPasswordMain b ON a.DeptNum = b.OriginalDepartment"
+        << QStringList { "RevenueID", "EmployeeID", "OriginalDepartment" };
     QTest::newRow("same name, another spelling per table")
         << "SELECT code FROM RADIOLOGY.tbXRInterpretation UNION ALL SELECT Code FROM RADIOLOGY.tbXRRequest"
-        << QStringList{"code"};
+        << QStringList { "code" };
 }
 
 void TestEngines::columnsAreNamedAsDeclared()
@@ -89,13 +92,14 @@ void TestEngines::addedColumnsAreNamedAsDeclared()
     const SqlConnection c = db.open();
     {
         Transaction t(c);
-        SchemaWriter(c).addColumn(QStringLiteral("RADIOLOGY.tbRadioSection"), QStringLiteral("SortOrder INTEGER"));
+        SchemaWriter(c).addColumn(
+            QStringLiteral("RADIOLOGY.tbRadioSection"), QStringLiteral("SortOrder INTEGER"));
         t.commit();
     }
     QCOMPARE(c.query(QStringLiteral("SELECT * FROM RADIOLOGY.tbRadioSection")).columns(),
-             (QStringList{"RadioSectionID", "RadioSection", "departmentID", "Status", "SortOrder"}));
+        (QStringList { "RadioSectionID", "RadioSection", "departmentID", "Status", "SortOrder" }));
     QCOMPARE(db.open().query(QStringLiteral("SELECT * FROM RADIOLOGY.tbRadioSection")).columns().last(),
-             QStringLiteral("SortOrder"));
+        QStringLiteral("SortOrder"));
 }
 
 void TestEngines::likeIgnoresAsciiCaseAndEqualsDoesNot_data()
@@ -103,16 +107,26 @@ void TestEngines::likeIgnoresAsciiCaseAndEqualsDoesNot_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("found");
-    QTest::newRow("like, lower case") << "LastName LIKE ?" << "dela%" << QStringList{"H1", "H2", "H3"};
-    QTest::newRow("like, upper case") << "LastName LIKE ?" << "DELA C%" << QStringList{"H1"};
-    QTest::newRow("like, lower-case keyword") << "LastName like ?" << "%CRUZ" << QStringList{"H1", "H3"};
-    QTest::newRow("not like") << "LastName NOT LIKE ?" << "%a%" << QStringList{};
-    QTest::newRow("like, underscore") << "FirstName LIKE ?" << "_EN" << QStringList{"H2"};
-    QTest::newRow("like, letter beyond ASCII keeps its case") << "LastName LIKE ?" << "ñ%" << QStringList{};
-    QTest::newRow("like in a literal stays") << "'like' = ?" << "like" << QStringList{"H1", "H2", "H3", "H4", "H5"};
-    QTest::newRow("equals keeps case") << "LastName = ?" << "dela rosa" << QStringList{};
-    QTest::newRow("equals, same case") << "LastName = ?" << "dela Rosa" << QStringList{"H2"};
-    QTest::newRow("trailing blank counts") << "LastName = ?" << "Abad " << QStringList{};
+    QTest::newRow("like, lower case") << "LastName LIKE ?"
+                                      << "dela%" << QStringList { "H1", "H2", "H3" };
+    QTest::newRow("like, upper case") << "LastName LIKE ?"
+                                      << "DELA C%" << QStringList { "H1" };
+    QTest::newRow("like, lower-case keyword") << "LastName like ?"
+                                              << "%CRUZ" << QStringList { "H1", "H3" };
+    QTest::newRow("not like") << "LastName NOT LIKE ?"
+                              << "%a%" << QStringList {};
+    QTest::newRow("like, underscore") << "FirstName LIKE ?"
+                                      << "_EN" << QStringList { "H2" };
+    QTest::newRow("like, letter beyond ASCII keeps its case") << "LastName LIKE ?"
+                                                              << "ñ%" << QStringList {};
+    QTest::newRow("like in a literal stays") << "'like' = ?"
+                                             << "like" << QStringList { "H1", "H2", "H3", "H4", "H5" };
+    QTest::newRow("equals keeps case") << "LastName = ?"
+                                       << "dela rosa" << QStringList {};
+    QTest::newRow("equals, same case") << "LastName = ?"
+                                       << "dela Rosa" << QStringList { "H2" };
+    QTest::newRow("trailing blank counts") << "LastName = ?"
+                                           << "Abad " << QStringList {};
 }
 
 void TestEngines::likeIgnoresAsciiCaseAndEqualsDoesNot()
@@ -124,7 +138,8 @@ void TestEngines::likeIgnoresAsciiCaseAndEqualsDoesNot()
     const SqlConnection c = db.open();
     addPatients(c);
     const Rows rows = c.query(
-        QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 ORDER BY HospNum").arg(condition), {value});
+        QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 ORDER BY HospNum").arg(condition),
+        { value });
     QCOMPARE(column(rows), found);
 }
 
@@ -133,23 +148,27 @@ void TestEngines::nullsSortFirstAscending_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("order");
     QTest::newRow("ascending") << "SELECT HospNum FROM PATIENT_DATA.tbMaster ORDER BY Town, HospNum"
-                               << QStringList{"H2", "H5", "H3", "H4", "H1"};
-    QTest::newRow("descending") << "SELECT HospNum FROM PATIENT_DATA.tbMaster ORDER BY Town DESC, HospNum DESC"
-                                << QStringList{"H1", "H4", "H3", "H5", "H2"};
+                               << QStringList { "H2", "H5", "H3", "H4", "H1" };
+    QTest::newRow("descending")
+        << "SELECT HospNum FROM PATIENT_DATA.tbMaster ORDER BY Town DESC, HospNum DESC"
+        << QStringList { "H1", "H4", "H3", "H5", "H2" };
     QTest::newRow("explicit ASC, with LIMIT")
-        << "SELECT HospNum FROM PATIENT_DATA.tbMaster ORDER BY FirstName ASC LIMIT 2" << QStringList{"H4", "H1"};
-    QTest::newRow("expression") << "SELECT HospNum FROM PATIENT_DATA.tbMaster ORDER BY substr(Town, 1, 1), HospNum"
-                                << QStringList{"H2", "H5", "H3", "H4", "H1"};
-    QTest::newRow("in a subquery")
-        << "SELECT HospNum FROM (SELECT HospNum, FirstName FROM PATIENT_DATA.tbMaster ORDER BY FirstName LIMIT 3) s "
-           "ORDER BY HospNum DESC"
-        << QStringList{"H4", "H3", "H1"};
+        << "SELECT HospNum FROM PATIENT_DATA.tbMaster ORDER BY FirstName ASC LIMIT 2"
+        << QStringList { "H4", "H1" };
+    QTest::newRow("expression")
+        << "SELECT HospNum FROM PATIENT_DATA.tbMaster ORDER BY substr(Town, 1, 1), HospNum"
+        << QStringList { "H2", "H5", "H3", "H4", "H1" };
+    QTest::newRow("in a subquery") << "SELECT HospNum FROM (SELECT HospNum, FirstName FROM "
+                                      "PATIENT_DATA.tbMaster ORDER BY FirstName LIMIT 3) s "
+                                      "ORDER BY HospNum DESC"
+                                   << QStringList { "H4", "H3", "H1" };
     QTest::newRow("nulls placed by the statement")
         << "SELECT HospNum FROM PATIENT_DATA.tbMaster ORDER BY Town NULLS LAST, HospNum"
-        << QStringList{"H3", "H4", "H1", "H2", "H5"};
-    QTest::newRow("order in a literal") << "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE LastName <> 'order by' "
-                                           "ORDER BY FirstName DESC"
-                                        << QStringList{"H5", "H2", "H3", "H1", "H4"};
+        << QStringList { "H3", "H4", "H1", "H2", "H5" };
+    QTest::newRow("order in a literal")
+        << "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE LastName <> 'order by' "
+           "ORDER BY FirstName DESC"
+        << QStringList { "H5", "H2", "H3", "H1", "H4" };
 }
 
 void TestEngines::nullsSortFirstAscending()
@@ -191,15 +210,17 @@ void TestEngines::valuesReadTheSame()
     QFETCH(QString, text);
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
-    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, RateA, RateB, "
-                             "ChargeCount) VALUES ('XR', 'X1', 'Chest PA', ?, ?, ?)"),
-              {500, 12.75, 3});
+    c.execute(QStringLiteral(
+                  "INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, RateA, RateB, "
+                  "ChargeCount) VALUES ('XR', 'X1', 'Chest PA', ?, ?, ?)"),
+        { 500, 12.75, 3 });
     const QString sql = QStringLiteral("SELECT %1 AS Value FROM RADIOLOGY.tbBillExamListing").arg(expression);
-    const Rows rows = c.query(sql, bound.isValid() ? QVariantList{bound} : QVariantList{});
+    const Rows rows = c.query(sql, bound.isValid() ? QVariantList { bound } : QVariantList {});
     QCOMPARE(rows.text(0, u"Value"), text);
     if (expression == QLatin1String("?")) {
-        c.execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FixRate = ?"), {bound});
-        QCOMPARE(c.scalar(QStringLiteral("SELECT FixRate FROM RADIOLOGY.tbBillExamListing")).toString(), text);
+        c.execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FixRate = ?"), { bound });
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT FixRate FROM RADIOLOGY.tbBillExamListing")).toString(), text);
     }
 }
 
@@ -208,18 +229,22 @@ void TestEngines::emptyTextIsNotNull()
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
     addPatients(c);
-    QCOMPARE(column(c.query(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE Town = ?"), {QString("")})),
-             QStringList{"H3"});
-    QCOMPARE(column(c.query(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE Town IS NULL ORDER BY HospNum"))),
-             (QStringList{"H2", "H5"}));
+    QCOMPARE(column(c.query(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE Town = ?"),
+                 { QString("") })),
+        QStringList { "H3" });
+    QCOMPARE(column(c.query(QStringLiteral(
+                 "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE Town IS NULL ORDER BY HospNum"))),
+        (QStringList { "H2", "H5" }));
     c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET Town = ?, BirthDate = ? WHERE HospNum = 'H1'"),
-              {QString(), QDate()});
+        { QString(), QDate() });
     const Rows h1 = c.query(QStringLiteral("SELECT Town, Town || 'x' AS Joined, COALESCE(Town, '-') AS Shown "
                                            "FROM PATIENT_DATA.tbMaster WHERE HospNum = 'H1'"));
     QVERIFY(h1.isNull(0, u"Town"));
     QCOMPARE(h1.text(0, u"Town"), QString());
     QVERIFY(h1.isNull(0, u"Joined"));
-    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbMaster WHERE BirthDate IS NULL")).toInt(), 5);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbMaster WHERE BirthDate IS NULL"))
+                 .toInt(),
+        5);
     QCOMPARE(h1.text(0, u"Shown"), QStringLiteral("-"));
 }
 
@@ -229,18 +254,21 @@ void TestEngines::failedStatementUndoesOnlyItself()
 {
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
-    const QString insert = QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID) VALUES (?, ?)");
+    const QString insert
+        = QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID) VALUES (?, ?)");
     {
         Transaction t(c);
-        c.execute(insert, {QStringLiteral("R1"), QStringLiteral("A")});
-        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(insert, {QStringLiteral("R1"), QStringLiteral("B")}));
-        QVERIFY_THROWS_EXCEPTION(DbError, c.query(QStringLiteral("SELECT NoSuchColumn FROM BUILD_FILE.tbCoRoom")));
-        c.execute(insert, {QStringLiteral("R2"), QStringLiteral("C")});
+        c.execute(insert, { QStringLiteral("R1"), QStringLiteral("A") });
+        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(insert, { QStringLiteral("R1"), QStringLiteral("B") }));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, c.query(QStringLiteral("SELECT NoSuchColumn FROM BUILD_FILE.tbCoRoom")));
+        c.execute(insert, { QStringLiteral("R2"), QStringLiteral("C") });
         t.commit();
     }
     QCOMPARE(c.transactionDepth(), 0);
-    const Rows rooms = c.query(QStringLiteral("SELECT RoomID || RoomClassID FROM BUILD_FILE.tbCoRoom ORDER BY RoomID"));
-    QCOMPARE(column(rooms), (QStringList{"R1A", "R2C"}));
+    const Rows rooms
+        = c.query(QStringLiteral("SELECT RoomID || RoomClassID FROM BUILD_FILE.tbCoRoom ORDER BY RoomID"));
+    QCOMPARE(column(rooms), (QStringList { "R1A", "R2C" }));
 }
 
 void TestEngines::nestedTransactionsKeepOrUndoTheirPart()
@@ -250,26 +278,26 @@ void TestEngines::nestedTransactionsKeepOrUndoTheirPart()
     const QString insert = QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID) VALUES (?)");
     {
         Transaction outer(c);
-        c.execute(insert, {QStringLiteral("R1")});
+        c.execute(insert, { QStringLiteral("R1") });
         {
             Transaction kept(c);
-            c.execute(insert, {QStringLiteral("R2")});
+            c.execute(insert, { QStringLiteral("R2") });
             kept.commit();
         }
         {
             Transaction undone(c);
-            c.execute(insert, {QStringLiteral("R3")});
+            c.execute(insert, { QStringLiteral("R3") });
         }
         QVERIFY_THROWS_EXCEPTION(DbError, c.callProc(QStringLiteral("Radiology..NoSuchProcedure")));
-        c.serialised([&] { c.execute(insert, {QStringLiteral("R4")}); });
+        c.serialised([&] { c.execute(insert, { QStringLiteral("R4") }); });
         outer.commit();
     }
     {
         Transaction dropped(c);
-        c.execute(insert, {QStringLiteral("R5")});
+        c.execute(insert, { QStringLiteral("R5") });
     }
     QCOMPARE(column(c.query(QStringLiteral("SELECT RoomID FROM BUILD_FILE.tbCoRoom ORDER BY RoomID"))),
-             (QStringList{"R1", "R2", "R4"}));
+        (QStringList { "R1", "R2", "R4" }));
 }
 
 void TestEngines::serverClockIsNow()
@@ -296,14 +324,15 @@ void TestEngines::logInOnServerTakesPasswordFromNamedVariable()
     user.setLocation(location);
     QCOMPARE(user.LogIn(QStringLiteral("CLERK01"), TestDb::password()), QString());
     QVERIFY(user.Connected);
-    QCOMPARE(user.LogIn(QStringLiteral("CLERK01"), serverPassword), QStringLiteral("Invalid employee code or password."));
+    QCOMPARE(user.LogIn(QStringLiteral("CLERK01"), serverPassword),
+        QStringLiteral("Invalid employee code or password."));
     QVERIFY(!user.Connected);
 
     location.settings.passwordVariable = QStringLiteral("RIS_TEST_UNSET_VARIABLE");
     user.setLocation(location);
     QCOMPARE(user.LogIn(QStringLiteral("CLERK01"), TestDb::password()),
-             QStringLiteral("The environment variable RIS_TEST_UNSET_VARIABLE that holds the database password is "
-                            "not set."));
+        QStringLiteral("The environment variable RIS_TEST_UNSET_VARIABLE that holds the database password is "
+                       "not set."));
 
     // Without the setting the typed password goes to the server, which knows only its own.
     location.settings.passwordVariable.clear();
@@ -312,30 +341,42 @@ void TestEngines::logInOnServerTakesPasswordFromNamedVariable()
     QVERIFY2(refused.contains(QLatin1String("password authentication failed")), qPrintable(refused));
     QVERIFY(!refused.contains(TestDb::password()));
     QVERIFY(!user.Connected);
-    QCOMPARE(user.LogIn(QStringLiteral("CLERK01"), serverPassword), QStringLiteral("Invalid employee code or password."));
+    QCOMPARE(user.LogIn(QStringLiteral("CLERK01"), serverPassword),
+        QStringLiteral("Invalid employee code or password."));
 }
 
 void TestEngines::serverAddresses_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("read"); // host|port|database, empty when refused
-    QTest::newRow("host and database") << "db.hospital.lan/ris" << "db.hospital.lan|5432|ris";
-    QTest::newRow("with port") << "10.0.0.5:5433/ris" << "10.0.0.5|5433|ris";
-    QTest::newRow("socket folder") << "/var/run/postgresql/ris" << "/var/run/postgresql|5432|ris";
-    QTest::newRow("socket folder and port") << "/tmp/ris-pg.x:5432/postgres" << "/tmp/ris-pg.x|5432|postgres";
-    QTest::newRow("IPv6") << "[::1]:5434/ris" << "::1|5434|ris";
-    QTest::newRow("local socket") << "/ris" << "|5432|ris";
-    QTest::newRow("no database") << "localhost:5432" << "";
-    QTest::newRow("empty database") << "localhost/" << "";
-    QTest::newRow("port not a number") << "localhost:54x/ris" << "";
-    QTest::newRow("port out of range") << "localhost:70000/ris" << "";
+    QTest::newRow("host and database") << "db.hospital.lan/ris"
+                                       << "db.hospital.lan|5432|ris";
+    QTest::newRow("with port") << "10.0.0.5:5433/ris"
+                               << "10.0.0.5|5433|ris";
+    QTest::newRow("socket folder") << "/var/run/postgresql/ris"
+                                   << "/var/run/postgresql|5432|ris";
+    QTest::newRow("socket folder and port") << "/tmp/ris-pg.x:5432/postgres"
+                                            << "/tmp/ris-pg.x|5432|postgres";
+    QTest::newRow("IPv6") << "[::1]:5434/ris"
+                          << "::1|5434|ris";
+    QTest::newRow("local socket") << "/ris"
+                                  << "|5432|ris";
+    QTest::newRow("no database") << "localhost:5432"
+                                 << "";
+    QTest::newRow("empty database") << "localhost/"
+                                    << "";
+    QTest::newRow("port not a number") << "localhost:54x/ris"
+                                       << "";
+    QTest::newRow("port out of range") << "localhost:70000/ris"
+                                       << "";
 }
 
 void TestEngines::serverAddresses()
 {
     QFETCH(QString, address);
     QFETCH(QString, read);
-    const std::optional<SqlConnection::ServerSettings> s = SqlConnection::ServerSettings::fromAddress(address);
+    const std::optional<SqlConnection::ServerSettings> s
+        = SqlConnection::ServerSettings::fromAddress(address);
     QCOMPARE(s ? QStringLiteral("%1|%2|%3").arg(s->host).arg(s->port).arg(s->database) : QString(), read);
     if (s)
         QCOMPARE(SqlConnection::ServerSettings::fromAddress(s->address())->address(), s->address());

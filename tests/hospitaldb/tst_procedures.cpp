@@ -24,16 +24,16 @@ QStringList setupArguments(const QString &revenueId, const QHash<int, QString> &
 
 Rows logInRows(const SqlConnection &c, const QString &employee)
 {
-    return c.query(QStringLiteral("SELECT LogSequence, Remarks, LogInDate, LogOutDate, LogInfo "
-                                  "FROM RADIOLOGY.tbRadiology_UserLogin WHERE EmployeeID = ? ORDER BY LogSequence"),
-                   {employee});
+    return c.query(
+        QStringLiteral("SELECT LogSequence, Remarks, LogInDate, LogOutDate, LogInfo "
+                       "FROM RADIOLOGY.tbRadiology_UserLogin WHERE EmployeeID = ? ORDER BY LogSequence"),
+        { employee });
 }
 
 QString logIn(const SqlConnection &c, const QString &employee, const QString &sequence = {})
 {
-    const Rows r =
-        c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
-                   {sequence, employee, QStringLiteral("LogIn:"), QStringLiteral("3/7/2024 2:05:09 PM"), QString()});
+    const Rows r = c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+        { sequence, employee, QStringLiteral("LogIn:"), QStringLiteral("3/7/2024 2:05:09 PM"), QString() });
     return r.first(u"LogSequence");
 }
 
@@ -81,10 +81,10 @@ void TestProcedures::settingsRowRoundTrip()
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
     c.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"),
-               setupArguments(QStringLiteral("ZZ"), {{12, fileNoSetup}, {14, QStringLiteral("O'Neil")}}));
+        setupArguments(QStringLiteral("ZZ"), { { 12, fileNoSetup }, { 14, QStringLiteral("O'Neil") } }));
 
-    const Rows row =
-        c.callProc(QStringLiteral("Radiology..Sp_RadioSetup"), {QStringLiteral("1"), QStringLiteral("ZZ")});
+    const Rows row = c.callProc(
+        QStringLiteral("Radiology..Sp_RadioSetup"), { QStringLiteral("1"), QStringLiteral("ZZ") });
     QCOMPARE(row.count(), 1);
     QCOMPARE(row.columns().size(), 80);
     QCOMPARE(row.first(u"RevenueID"), QStringLiteral("ZZ"));
@@ -101,32 +101,37 @@ void TestProcedures::settingsRowRoundTrip()
     QCOMPARE(row.first(u"PACSProvider"), QStringLiteral("v80"));
     QCOMPARE(row.first(u"AllowPrepaidRequest"), QStringLiteral("v82"));
     QVERIFY(row.hasColumn(u"ChargeSlipSetup"));
-    QCOMPARE(c.scalar(QStringLiteral("SELECT UpdatedBy FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'ZZ'")).toString(),
-             QStringLiteral("ADMIN01"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT UpdatedBy FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'ZZ'"))
+                 .toString(),
+        QStringLiteral("ADMIN01"));
 }
 
 void TestProcedures::settingsSaveUpdatesTheOneRow()
 {
     TestDb db;
     const SqlConnection c = db.open();
-    const QString before =
-        c.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), {QStringLiteral("1"), QStringLiteral("CT")})
-            .first(u"ColorScheme");
+    const QString before = c.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"),
+                                { QStringLiteral("1"), QStringLiteral("CT") })
+                               .first(u"ColorScheme");
     QCOMPARE(before, QStringLiteral("1"));
-    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET ChargeSlipSetup = 'kept' WHERE RevenueID = 'CT'"));
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET ChargeSlipSetup = 'kept' WHERE RevenueID = 'CT'"));
 
     c.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"),
-               setupArguments(QStringLiteral("CT"), {{61, QStringLiteral("0")}}));
+        setupArguments(QStringLiteral("CT"), { { 61, QStringLiteral("0") } }));
 
-    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'CT'")).toInt(), 1);
-    const Rows row =
-        c.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), {QStringLiteral("1"), QStringLiteral("CT")});
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'CT'"))
+                 .toInt(),
+        1);
+    const Rows row = c.callProc(
+        QStringLiteral("RADIOLOGY..Sp_RadioSetup"), { QStringLiteral("1"), QStringLiteral("CT") });
     QCOMPARE(row.first(u"ColorScheme"), QStringLiteral("0"));
     QCOMPARE(row.first(u"Bonzi"), QStringLiteral("v15"));
     QCOMPARE(row.first(u"ChargeSlipSetup"), QStringLiteral("kept"));
-    QCOMPARE(c.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), {QStringLiteral("1"), QStringLiteral("XR")})
-                 .first(u"ColorScheme"),
-             QStringLiteral("1"));
+    QCOMPARE(
+        c.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), { QStringLiteral("1"), QStringLiteral("XR") })
+            .first(u"ColorScheme"),
+        QStringLiteral("1"));
 }
 
 void TestProcedures::settingsOfUnknownDepartmentIsNoRow()
@@ -134,10 +139,12 @@ void TestProcedures::settingsOfUnknownDepartmentIsNoRow()
     TestDb db;
     const SqlConnection c = db.open();
     QCOMPARE(
-        c.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), {QStringLiteral("1"), QStringLiteral("QQ")}).count(), 0);
-    QCOMPARE(
-        c.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), {QStringLiteral("1"), QStringLiteral("' OR '1'='1")})
+        c.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), { QStringLiteral("1"), QStringLiteral("QQ") })
             .count(),
+        0);
+    QCOMPARE(c.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"),
+                  { QStringLiteral("1"), QStringLiteral("' OR '1'='1") })
+                 .count(),
         0);
 }
 
@@ -146,22 +153,25 @@ void TestProcedures::workstationRegistrationRoundTrip()
     TestDb db;
     const SqlConnection c = db.open();
     const QString access = QStringLiteral("Radiology..Sp_RadioAccess");
-    QCOMPARE(c.callProc(access, {QStringLiteral("2"), QStringLiteral("WS-01")}).count(), 0);
+    QCOMPARE(c.callProc(access, { QStringLiteral("2"), QStringLiteral("WS-01") }).count(), 0);
 
-    c.callProc(access, {QStringLiteral("1"), QStringLiteral("WS-01"), QStringLiteral("1"), QStringLiteral("0"),
-                        QStringLiteral("1")});
-    Rows row = c.callProc(access, {QStringLiteral("2"), QStringLiteral("WS-01")});
+    c.callProc(access,
+        { QStringLiteral("1"), QStringLiteral("WS-01"), QStringLiteral("1"), QStringLiteral("0"),
+            QStringLiteral("1") });
+    Rows row = c.callProc(access, { QStringLiteral("2"), QStringLiteral("WS-01") });
     QCOMPARE(row.count(), 1);
     QCOMPARE(row.columns(),
-             (QStringList{QStringLiteral("ResultEntry"), QStringLiteral("Charging"), QStringLiteral("PrevResults")}));
+        (QStringList {
+            QStringLiteral("ResultEntry"), QStringLiteral("Charging"), QStringLiteral("PrevResults") }));
     QCOMPARE(row.text(0, 0) + row.text(0, 1) + row.text(0, 2), QStringLiteral("101"));
 
-    c.callProc(access, {QStringLiteral("1"), QStringLiteral("WS-01"), QStringLiteral("0"), QStringLiteral("1"),
-                        QStringLiteral("0")});
-    row = c.callProc(access, {QStringLiteral("2"), QStringLiteral("WS-01")});
+    c.callProc(access,
+        { QStringLiteral("1"), QStringLiteral("WS-01"), QStringLiteral("0"), QStringLiteral("1"),
+            QStringLiteral("0") });
+    row = c.callProc(access, { QStringLiteral("2"), QStringLiteral("WS-01") });
     QCOMPARE(row.count(), 1);
     QCOMPARE(row.text(0, 0) + row.text(0, 1) + row.text(0, 2), QStringLiteral("010"));
-    QCOMPARE(c.callProc(access, {QStringLiteral("2"), QStringLiteral("WS-02")}).count(), 0);
+    QCOMPARE(c.callProc(access, { QStringLiteral("2"), QStringLiteral("WS-02") }).count(), 0);
 }
 
 void TestProcedures::logInSequencesAreMadeByTheDatabase()
@@ -199,10 +209,10 @@ void TestProcedures::remarksAreAppendedAndLogOutClosesOpenRows()
     logIn(one, QStringLiteral("TECH01"));
     one.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiology_UserLogin (EmployeeID) VALUES ('RAD01')"));
 
-    one.callProc(remarks, {QStringLiteral("CLERK01"), QStringLiteral("Open User Logs;")});
-    two.callProc(remarks, {QStringLiteral("CLERK01"), QStringLiteral(" Cancel;")});
-    one.callProc(remarks, {QStringLiteral("RAD01"), QStringLiteral("Click Save; ")});
-    two.callProc(remarks, {QStringLiteral("NOBODY"), QStringLiteral("Lost; ")});
+    one.callProc(remarks, { QStringLiteral("CLERK01"), QStringLiteral("Open User Logs;") });
+    two.callProc(remarks, { QStringLiteral("CLERK01"), QStringLiteral(" Cancel;") });
+    one.callProc(remarks, { QStringLiteral("RAD01"), QStringLiteral("Click Save; ") });
+    two.callProc(remarks, { QStringLiteral("NOBODY"), QStringLiteral("Lost; ") });
 
     Rows clerk = logInRows(one, QStringLiteral("CLERK01"));
     QCOMPARE(clerk.text(0, u"Remarks"), QStringLiteral("LogIn:Open User Logs; Cancel;"));
@@ -210,9 +220,9 @@ void TestProcedures::remarksAreAppendedAndLogOutClosesOpenRows()
     QCOMPARE(logInRows(one, QStringLiteral("TECH01")).text(0, u"Remarks"), QStringLiteral("LogIn:"));
     QCOMPARE(logInRows(one, QStringLiteral("RAD01")).text(0, u"Remarks"), QStringLiteral("Click Save; "));
 
-    one.callProc(remarks, {QStringLiteral("CLERK01"), QStringLiteral("Exit REprogram;")});
-    one.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), {QStringLiteral("CLERK01")});
-    two.callProc(remarks, {QStringLiteral("CLERK01"), QStringLiteral("After exit; ")});
+    one.callProc(remarks, { QStringLiteral("CLERK01"), QStringLiteral("Exit REprogram;") });
+    one.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), { QStringLiteral("CLERK01") });
+    two.callProc(remarks, { QStringLiteral("CLERK01"), QStringLiteral("After exit; ") });
 
     clerk = logInRows(one, QStringLiteral("CLERK01"));
     for (int i = 0; i < 2; ++i) {
@@ -227,10 +237,10 @@ void TestProcedures::auditRowIsWritten()
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
     c.callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
-               {QStringLiteral("ADMIN01"), QStringLiteral("XRAY"),
-                QStringLiteral("SAVE/EDIT USER RIGHTS; EMPLOYEEID:O'Hara")});
-    const Rows row =
-        c.query(QStringLiteral("SELECT EmployeeID, Form, Activity, LogDate FROM BUILD_FILE.tbBuildUserUpdateLog"));
+        { QStringLiteral("ADMIN01"), QStringLiteral("XRAY"),
+            QStringLiteral("SAVE/EDIT USER RIGHTS; EMPLOYEEID:O'Hara") });
+    const Rows row = c.query(
+        QStringLiteral("SELECT EmployeeID, Form, Activity, LogDate FROM BUILD_FILE.tbBuildUserUpdateLog"));
     QCOMPARE(row.count(), 1);
     QCOMPARE(row.first(u"EmployeeID"), QStringLiteral("ADMIN01"));
     QCOMPARE(row.first(u"Form"), QStringLiteral("XRAY"));
@@ -261,10 +271,10 @@ void TestProcedures::holidayOfToday()
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
     const QDate date = c.serverNow().date().addYears(-yearsBack).addDays(daysOff);
-    c.execute(
-        QStringLiteral("INSERT INTO BUILD_FILE.tbcoHolidays (HolidayDate, HolidayName, isFixed) VALUES (?, ?, ?)"),
-        {date.toString(QStringLiteral("yyyy-MM-dd 00:00:00")), QStringLiteral("Founders Day"),
-         isFixed.isNull() ? QVariant() : QVariant(isFixed)});
+    c.execute(QStringLiteral(
+                  "INSERT INTO BUILD_FILE.tbcoHolidays (HolidayDate, HolidayName, isFixed) VALUES (?, ?, ?)"),
+        { date.toString(QStringLiteral("yyyy-MM-dd 00:00:00")), QStringLiteral("Founders Day"),
+            isFixed.isNull() ? QVariant() : QVariant(isFixed) });
 
     const Rows rows = c.callProc(QStringLiteral("Radiology..CheckIfHoliday"));
     QCOMPARE(rows.count(), holiday ? 1 : 0);
@@ -286,8 +296,8 @@ void TestProcedures::namesAreCaseInsensitiveAndMissingArgumentsEmpty()
     QFETCH(QString, name);
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
-    c.callProc(name, {QStringLiteral("1"), QStringLiteral("WS-9"), QStringLiteral("1")});
-    const Rows row = c.callProc(name, {QStringLiteral("2"), QStringLiteral("WS-9")});
+    c.callProc(name, { QStringLiteral("1"), QStringLiteral("WS-9"), QStringLiteral("1") });
+    const Rows row = c.callProc(name, { QStringLiteral("2"), QStringLiteral("WS-9") });
     QCOMPARE(row.count(), 1);
     QCOMPARE(row.first(u"ResultEntry"), QStringLiteral("1"));
     QVERIFY(!row.isNull(0, u"Charging"));
@@ -299,8 +309,9 @@ void TestProcedures::tooManyArgumentsFail()
 {
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
-    QVERIFY_THROWS_EXCEPTION(DbError, c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"),
-                                                 {QStringLiteral("A"), QStringLiteral("B")}));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+        c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"),
+            { QStringLiteral("A"), QStringLiteral("B") }));
     QCOMPARE(c.transactionDepth(), 0);
     QVERIFY(ProcRegistry::contains(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip")));
 }
@@ -310,13 +321,13 @@ void TestProcedures::backgroundImageIsTheFirstRow()
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
     const QString name = QStringLiteral("Radiology..Radiology_SaveBGImage");
-    QCOMPARE(c.callProc(name, {QStringLiteral("1")}).count(), 0);
+    QCOMPARE(c.callProc(name, { QStringLiteral("1") }).count(), 0);
     const QByteArray picture("\x89PNG\r\n\x1a\n\0\x01", 10);
     c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadBG (userid, BGImage) VALUES (?, ?)"),
-              {QStringLiteral("ADMIN01"), picture});
+        { QStringLiteral("ADMIN01"), picture });
     c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadBG (userid, BGImage) VALUES (?, ?)"),
-              {QStringLiteral("TECH01"), QByteArray("other")});
-    const Rows rows = c.callProc(name, {QStringLiteral("1")});
+        { QStringLiteral("TECH01"), QByteArray("other") });
+    const Rows rows = c.callProc(name, { QStringLiteral("1") });
     QCOMPARE(rows.count(), 1);
     QCOMPARE(rows.value(0, u"BGImage").toByteArray(), picture);
 }
@@ -325,19 +336,24 @@ void TestProcedures::displayNames()
 {
     TestDb db;
     const SqlConnection c = db.open();
-    QCOMPARE(c.callFunction(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), {QStringLiteral("D0001")}).toString(),
-             QStringLiteral("Reyes, Ana M."));
-    QVERIFY(c.callFunction(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), {QStringLiteral("D9999")}).isNull());
+    QCOMPARE(c.callFunction(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), { QStringLiteral("D0001") })
+                 .toString(),
+        QStringLiteral("Reyes, Ana M."));
+    QVERIFY(c.callFunction(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), { QStringLiteral("D9999") })
+                .isNull());
     QCOMPARE(
-        c.callFunction(QStringLiteral("Patient_Data.dbo.fn_GetEmployeeName"), {QStringLiteral("RAD01")}).toString(),
+        c.callFunction(QStringLiteral("Patient_Data.dbo.fn_GetEmployeeName"), { QStringLiteral("RAD01") })
+            .toString(),
         QStringLiteral("Reyes, Ana M."));
     QCOMPARE(
-        c.callFunction(QStringLiteral("Patient_Data.dbo.fn_GetEmployeeName"), {QStringLiteral("TECH01")}).toString(),
+        c.callFunction(QStringLiteral("Patient_Data.dbo.fn_GetEmployeeName"), { QStringLiteral("TECH01") })
+            .toString(),
         QStringLiteral("Dela Cruz, Tomas B."));
     c.execute(QStringLiteral(
         "INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D0002', 'Lim', 'Jose')"));
-    QCOMPARE(c.callFunction(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), {QStringLiteral("D0002")}).toString(),
-             QStringLiteral("Lim, Jose"));
+    QCOMPARE(c.callFunction(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), { QStringLiteral("D0002") })
+                 .toString(),
+        QStringLiteral("Lim, Jose"));
 }
 
 void TestProcedures::patientLookups()
@@ -345,33 +361,38 @@ void TestProcedures::patientLookups()
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
     const QDate today = c.serverNow().date();
-    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, BirthDate, XRayNum) "
-                             "VALUES ('H001', 'Tan', 'Lea', ?, 'X-77')"),
-              {today.addYears(-30).addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
+    c.execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, BirthDate, XRayNum) "
+                       "VALUES ('H001', 'Tan', 'Lea', ?, 'X-77')"),
+        { today.addYears(-30).addDays(1).toString(QStringLiteral("yyyy-MM-dd")) });
     c.execute(QStringLiteral(
         "INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, PatientClass) VALUES ('OP1', 'H001', 'P')"));
     c.execute(QStringLiteral(
         "INSERT INTO PATIENT_DATA.tbPatient (IDNum, HospNum, PatientClass) VALUES ('IP1', 'H001', 'S')"));
-    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, RevenueID) VALUES ('C5X', 'XR'), "
-                             "('C5X', 'XR'), ('C4S', 'CT'), (NULL, 'CT')"));
+    c.execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, RevenueID) VALUES ('C5X', 'XR'), "
+                       "('C5X', 'XR'), ('C4S', 'CT'), (NULL, 'CT')"));
 
-    const Rows patient = c.callProc(QStringLiteral("RADIOLOGY..spRadio_PatientInfo"), {QStringLiteral("H001")});
+    const Rows patient
+        = c.callProc(QStringLiteral("RADIOLOGY..spRadio_PatientInfo"), { QStringLiteral("H001") });
     QCOMPARE(patient.count(), 1);
     QCOMPARE(patient.first(u"Age"), QStringLiteral("29"));
     QCOMPARE(patient.first(u"XRayNum"), QStringLiteral("X-77"));
     QCOMPARE(patient.first(u"NucNum"), QString());
-    QCOMPARE(c.callProc(QStringLiteral("RADIOLOGY..spRadio_PatientInfo"), {QStringLiteral("H404")}).count(), 0);
+    QCOMPARE(
+        c.callProc(QStringLiteral("RADIOLOGY..spRadio_PatientInfo"), { QStringLiteral("H404") }).count(), 0);
 
-    QCOMPARE(c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckPatientClass"), {QStringLiteral("OP1")})
+    QCOMPARE(c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckPatientClass"), { QStringLiteral("OP1") })
                  .first(u"PatientClass"),
-             QStringLiteral("P"));
-    QCOMPARE(c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckPatientClass"), {QStringLiteral("IP1")})
+        QStringLiteral("P"));
+    QCOMPARE(c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckPatientClass"), { QStringLiteral("IP1") })
                  .first(u"PatientClass"),
-             QStringLiteral("S"));
+        QStringLiteral("S"));
 
     const Rows slips = c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"));
     QCOMPARE(slips.count(), 2);
-    QCOMPARE(slips.text(0, u"RefNum") + QLatin1Char(' ') + slips.text(1, u"RefNum"), QStringLiteral("C4S C5X"));
+    QCOMPARE(
+        slips.text(0, u"RefNum") + QLatin1Char(' ') + slips.text(1, u"RefNum"), QStringLiteral("C4S C5X"));
 }
 
 QTEST_GUILESS_MAIN(TestProcedures)

@@ -47,14 +47,14 @@ void TestSchema::creatingAgainUpgradesAndKeepsData()
     {
         const SqlConnection c = db.open();
         c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
-                   {QString(), QStringLiteral("CLERK01"), QStringLiteral("LogIn:"), QString(), QString()});
+            { QString(), QStringLiteral("CLERK01"), QStringLiteral("LogIn:"), QString(), QString() });
     }
     QVERIFY(db.createAgain(true, QStringLiteral("other-password")).isEmpty());
 
     const SqlConnection c = db.open();
     QCOMPARE(HospitalDb::schemaVersion(c), HospitalDb::currentSchemaVersion());
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbSchemaVersion")).toInt(),
-             HospitalDb::currentSchemaVersion());
+        HospitalDb::currentSchemaVersion());
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiology_UserLogin")).toInt(), 1);
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbUserAccount")).toInt(), 4);
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRevenues")).toInt(), 7);
@@ -70,7 +70,7 @@ void TestSchema::databaseOfANewerProgramIsRefused()
     {
         const SqlConnection c = db.open();
         c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbSchemaVersion (Version) VALUES (?)"),
-                  {HospitalDb::currentSchemaVersion() + 1});
+            { HospitalDb::currentSchemaVersion() + 1 });
     }
     QVERIFY_THROWS_EXCEPTION(DbError, db.createAgain(false));
 }
@@ -79,8 +79,9 @@ void TestSchema::demoUsersLogInWithTheirPasswords()
 {
     TestDb db;
     const SqlConnection c = db.open();
-    const Rows users = c.query(QStringLiteral("SELECT EmployeeID, PasswordHash, SystemSettings, RightLetters, Active "
-                                              "FROM PASSWORD.tbUserAccount ORDER BY EmployeeID"));
+    const Rows users
+        = c.query(QStringLiteral("SELECT EmployeeID, PasswordHash, SystemSettings, RightLetters, Active "
+                                 "FROM PASSWORD.tbUserAccount ORDER BY EmployeeID"));
     QCOMPARE(users.count(), 4);
     for (int i = 0; i < users.count(); ++i) {
         const QString code = users.text(i, u"EmployeeID");
@@ -109,12 +110,13 @@ void TestSchema::demoUsersGetGeneratedPasswordsWhenNoneIsGiven()
         QVERIFY(u.password.size() >= 12);
         const QString hash = c.scalar(QStringLiteral("SELECT PasswordHash FROM PASSWORD.tbUserAccount "
                                                      "WHERE EmployeeID = ?"),
-                                      {u.employeeCode})
+                                  { u.employeeCode })
                                  .toString();
         QVERIFY(Passwords::verify(hash, u.password));
     }
-    QCOMPARE(roles, (QStringList{QStringLiteral("clerk"), QStringLiteral("technologist"), QStringLiteral("radiologist"),
-                                 QStringLiteral("administrator")}));
+    QCOMPARE(roles,
+        (QStringList { QStringLiteral("clerk"), QStringLiteral("technologist"), QStringLiteral("radiologist"),
+            QStringLiteral("administrator") }));
     QCOMPARE(passwords.size(), 4);
 }
 
@@ -122,11 +124,11 @@ void TestSchema::demoDepartmentsFollowGrantedRows_data()
 {
     QTest::addColumn<QString>("employee");
     QTest::addColumn<QStringList>("departments");
-    QTest::newRow("clerk") << "CLERK01" << QStringList{"XR", "US"};
-    QTest::newRow("technologist") << "TECH01" << QStringList{"XR", "CT", "US"};
-    QTest::newRow("radiologist") << "RAD01" << QStringList{"XR", "CT", "US", "MR", "MM", "OB", "NU"};
-    QTest::newRow("administrator") << "ADMIN01" << QStringList{"XR", "CT", "US", "MR", "MM", "OB", "NU"};
-    QTest::newRow("unknown") << "NOBODY" << QStringList{};
+    QTest::newRow("clerk") << "CLERK01" << QStringList { "XR", "US" };
+    QTest::newRow("technologist") << "TECH01" << QStringList { "XR", "CT", "US" };
+    QTest::newRow("radiologist") << "RAD01" << QStringList { "XR", "CT", "US", "MR", "MM", "OB", "NU" };
+    QTest::newRow("administrator") << "ADMIN01" << QStringList { "XR", "CT", "US", "MR", "MM", "OB", "NU" };
+    QTest::newRow("unknown") << "NOBODY" << QStringList {};
 }
 
 void TestSchema::demoDepartmentsFollowGrantedRows()
@@ -135,11 +137,11 @@ void TestSchema::demoDepartmentsFollowGrantedRows()
     QFETCH(QStringList, departments);
     TestDb db;
     const SqlConnection c = db.open();
-    const Rows rows =
-        c.query(QStringLiteral("SELECT a.RevenueID FROM RADIOLOGY.tbRadiologyRevenues a "
-                               "LEFT OUTER JOIN PASSWORD.tbPasswordMain b ON a.DeptNum = b.OriginalDepartment "
-                               "WHERE a.Active = '1' AND b.EmployeeID = ? ORDER BY a.DeptNum"),
-                {employee});
+    const Rows rows = c.query(
+        QStringLiteral("SELECT a.RevenueID FROM RADIOLOGY.tbRadiologyRevenues a "
+                       "LEFT OUTER JOIN PASSWORD.tbPasswordMain b ON a.DeptNum = b.OriginalDepartment "
+                       "WHERE a.Active = '1' AND b.EmployeeID = ? ORDER BY a.DeptNum"),
+        { employee });
     QStringList found;
     for (int i = 0; i < rows.count(); ++i)
         found.append(rows.text(i, 0));
@@ -150,7 +152,8 @@ void TestSchema::accessPasswordIsStoredHashed()
 {
     TestDb db;
     const SqlConnection c = db.open();
-    const QString stored = c.scalar(QStringLiteral("SELECT OPDPassword FROM PATIENT_DATA.tbHospitalInfo")).toString();
+    const QString stored
+        = c.scalar(QStringLiteral("SELECT OPDPassword FROM PATIENT_DATA.tbHospitalInfo")).toString();
     QVERIFY(stored != TestDb::password());
     QVERIFY(Passwords::verify(stored, TestDb::password()));
 }
@@ -167,18 +170,19 @@ void TestSchema::demoInstitutionAndSettingsHoldNoNulls()
     QVERIFY(!info.first(u"Company").isEmpty());
     QVERIFY(!info.first(u"Address1").isEmpty());
     QCOMPARE(info.first(u"DAVIdleTimeLock") + info.first(u"PDAF") + info.first(u"isDAVUpdateAvail"),
-             QStringLiteral("000"));
+        QStringLiteral("000"));
 
-    const Rows settings = c.query(QStringLiteral("SELECT SettingID, SettingValue FROM RADIOLOGY.tbrissettings "
-                                                 "ORDER BY SettingID"));
+    const Rows settings
+        = c.query(QStringLiteral("SELECT SettingID, SettingValue FROM RADIOLOGY.tbrissettings "
+                                 "ORDER BY SettingID"));
     QCOMPARE(settings.count(), 26);
     for (int i = 0; i < settings.count(); ++i) {
         QCOMPARE(settings.value(i, u"SettingID").toInt(), i + 1);
         QVERIFY(!settings.isNull(i, u"SettingValue"));
     }
-    for (const char *revenueId : {"XR", "CT", "US", "MR", "MM", "OB", "NU"}) {
-        const Rows row =
-            c.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), {QStringLiteral("1"), QLatin1String(revenueId)});
+    for (const char *revenueId : { "XR", "CT", "US", "MR", "MM", "OB", "NU" }) {
+        const Rows row = c.callProc(
+            QStringLiteral("RADIOLOGY..Sp_RadioSetup"), { QStringLiteral("1"), QLatin1String(revenueId) });
         QCOMPARE(row.count(), 1);
         for (const QString &column : row.columns())
             QVERIFY2(!row.isNull(0, column), qPrintable(column));
@@ -189,7 +193,8 @@ void TestSchema::demoInstitutionAndSettingsHoldNoNulls()
 }
 
 namespace {
-struct ToolRun {
+struct ToolRun
+{
     int exitCode = -1;
     QString out;
     QString err;
@@ -205,23 +210,23 @@ ToolRun runTool(const QStringList &arguments)
     tool.start(QStringLiteral(HOSPITALDB_CREATE), arguments);
     if (!tool.waitForFinished(60000))
         return {};
-    return {tool.exitCode(), QString::fromLocal8Bit(tool.readAllStandardOutput()),
-            QString::fromLocal8Bit(tool.readAllStandardError())};
+    return { tool.exitCode(), QString::fromLocal8Bit(tool.readAllStandardOutput()),
+        QString::fromLocal8Bit(tool.readAllStandardError()) };
 }
 } // namespace
 
 void TestSchema::toolPrintsDemoLogInsOnce()
 {
     TestDb db(TestDb::Bare);
-    const QStringList demoFromEnv{QStringLiteral("--demo"), QStringLiteral("--password-env"),
-                                  QStringLiteral("RIS_TEST_DEMO_PASSWORD")};
+    const QStringList demoFromEnv { QStringLiteral("--demo"), QStringLiteral("--password-env"),
+        QStringLiteral("RIS_TEST_DEMO_PASSWORD") };
     ToolRun run = runTool(demoFromEnv + db.toolArguments());
     QCOMPARE(run.exitCode, 0);
-    for (const char *code : {"CLERK01", "TECH01", "RAD01", "ADMIN01"})
+    for (const char *code : { "CLERK01", "TECH01", "RAD01", "ADMIN01" })
         QVERIFY2(run.out.contains(QLatin1String(code)), qPrintable(run.out));
     QVERIFY(!run.out.contains(QLatin1String("secret-from-env")));
 
-    run = runTool(QStringList{QStringLiteral("--demo")} + db.toolArguments());
+    run = runTool(QStringList { QStringLiteral("--demo") } + db.toolArguments());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(!run.out.contains(QLatin1String("CLERK01")));
 
@@ -239,15 +244,16 @@ void TestSchema::toolRefusesWhatItCannotUse_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     QTest::newRow("demo password variable not set")
-        << QStringList{"--demo", "--password-env", "RIS_TEST_UNSET_VARIABLE", "{target}"} << 1
+        << QStringList { "--demo", "--password-env", "RIS_TEST_UNSET_VARIABLE", "{target}" } << 1
         << "The environment variable RIS_TEST_UNSET_VARIABLE is not set.";
-    QTest::newRow("server password variable not set")
-        << QStringList{"--server", "localhost/ris", "--user", "ris", "--server-password-env", "RIS_TEST_UNSET_VARIABLE"}
-        << 1 << "The environment variable RIS_TEST_UNSET_VARIABLE is not set.";
-    QTest::newRow("server address without database") << QStringList{"--server", "localhost:5432"} << 2 << "";
-    QTest::newRow("server and folder") << QStringList{"--server", "localhost/ris", "{target}"} << 2 << "";
-    QTest::newRow("folder with a server user") << QStringList{"--user", "ris", "{target}"} << 2 << "";
-    QTest::newRow("nothing") << QStringList{} << 2 << "";
+    QTest::newRow("server password variable not set") << QStringList {
+        "--server", "localhost/ris", "--user", "ris", "--server-password-env", "RIS_TEST_UNSET_VARIABLE"
+    } << 1 << "The environment variable RIS_TEST_UNSET_VARIABLE is not set.";
+    QTest::newRow("server address without database")
+        << QStringList { "--server", "localhost:5432" } << 2 << "";
+    QTest::newRow("server and folder") << QStringList { "--server", "localhost/ris", "{target}" } << 2 << "";
+    QTest::newRow("folder with a server user") << QStringList { "--user", "ris", "{target}" } << 2 << "";
+    QTest::newRow("nothing") << QStringList {} << 2 << "";
 }
 
 // Nothing is created when the tool is not given what it needs.

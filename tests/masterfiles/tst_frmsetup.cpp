@@ -39,8 +39,7 @@ protected:
     QString choosePictureFile() override { return nextPicture; }
 };
 
-template<class T>
-T *child(QWidget &w, const QString &name)
+template <class T> T *child(QWidget &w, const QString &name)
 {
     T *found = w.findChild<T *>(name);
     if (!found)
@@ -48,9 +47,18 @@ T *child(QWidget &w, const QString &name)
     return found;
 }
 
-QCheckBox *box(QWidget &w, const char *name) { return child<QCheckBox>(w, QLatin1String(name)); }
-QLineEdit *edit(QWidget &w, const char *name) { return child<QLineEdit>(w, QLatin1String(name)); }
-QRadioButton *option(QWidget &w, const char *name) { return child<QRadioButton>(w, QLatin1String(name)); }
+QCheckBox *box(QWidget &w, const char *name)
+{
+    return child<QCheckBox>(w, QLatin1String(name));
+}
+QLineEdit *edit(QWidget &w, const char *name)
+{
+    return child<QLineEdit>(w, QLatin1String(name));
+}
+QRadioButton *option(QWidget &w, const char *name)
+{
+    return child<QRadioButton>(w, QLatin1String(name));
+}
 
 void type(QLineEdit *e, const QString &text)
 {
@@ -60,13 +68,14 @@ void type(QLineEdit *e, const QString &text)
 
 Rows settingsRow(const QString &revenueId)
 {
-    return CurrentConnection().callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), {QStringLiteral("1"), revenueId});
+    return CurrentConnection().callProc(
+        QStringLiteral("RADIOLOGY..Sp_RadioSetup"), { QStringLiteral("1"), revenueId });
 }
 
 QString registry(const char *section, const char *key)
 {
-    return Settings::GetSetting(WorkstationOptions::App, QLatin1String(section), QLatin1String(key),
-                                QStringLiteral("<none>"));
+    return Settings::GetSetting(
+        WorkstationOptions::App, QLatin1String(section), QLatin1String(key), QStringLiteral("<none>"));
 }
 
 // The 1-based modality button that offers the department.
@@ -125,14 +134,15 @@ void TestFrmSetup::loadFillsTheControlsFromTheRow()
 {
     TestDb db;
     logIn(db);
-    db.connection().execute(QStringLiteral(
-        "UPDATE RADIOLOGY.tbRadioSetup SET Markup = '15', MarkUpOperator = '*', CashBasis = '3', company = '4', "
-        "FileNoSetup = '1', PACSProvider = 'KORVAN', ResultFormatted = '1', MultipleFormat = '1', Bonzi = '1', "
-        "WalkIn = '1', Film = '0', ResultEdit = '', BeyondRegHrsFrom = '', HMOFileNum = 'HM', "
-        "CancelRequestByStatus = '1' WHERE RevenueID = 'XR'"));
+    db.connection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET Markup = '15', MarkUpOperator = '*', CashBasis = "
+                       "'3', company = '4', "
+                       "FileNoSetup = '1', PACSProvider = 'KORVAN', ResultFormatted = '1', MultipleFormat = "
+                       "'1', Bonzi = '1', "
+                       "WalkIn = '1', Film = '0', ResultEdit = '', BeyondRegHrsFrom = '', HMOFileNum = 'HM', "
+                       "CancelRequestByStatus = '1' WHERE RevenueID = 'XR'"));
     db.connection().callProc(QStringLiteral("Radiology..Sp_RadioAccess"),
-                             {QStringLiteral("1"), Workstation, QStringLiteral("1"), QStringLiteral("0"),
-                              QStringLiteral("1")});
+        { QStringLiteral("1"), Workstation, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1") });
     const QDateTime serverNow = db.connection().serverNow();
 
     SetupWindow w;
@@ -150,7 +160,7 @@ void TestFrmSetup::loadFillsTheControlsFromTheRow()
         }
     }
     offered.sort();
-    QCOMPARE(offered, QStringList({"CT", "MM", "MR", "NU", "OB", "US", "XR"}));
+    QCOMPARE(offered, QStringList({ "CT", "MM", "MR", "NU", "OB", "US", "XR" }));
     QCOMPARE(option(w, "optByDepartment1")->text(), w.departmentTag(1));
     QVERIFY(child<QTabWidget>(w, QStringLiteral("SSTab1"))->isHidden());
     QVERIFY(child<QPushButton>(w, QStringLiteral("Command1"))->isHidden());
@@ -209,7 +219,7 @@ void TestFrmSetup::saveWritesTheRowAndRefreshesTheMirrors()
     box(w, "chkCharging")->setChecked(false);
 
     w.Command1_Click();
-    QCOMPARE(db.messageTexts(), QStringList{Saved});
+    QCOMPARE(db.messageTexts(), QStringList { Saved });
     QCOMPARE(db.messages().first().style, int(Ui::OKOnly));
     QCOMPARE(db.messages().first().title, QString());
 
@@ -227,8 +237,8 @@ void TestFrmSetup::saveWritesTheRowAndRefreshesTheMirrors()
     QCOMPARE(row.text(0, u"ZeroSupply"), QStringLiteral("0"));
     QCOMPARE(row.text(0, u"UnifiedSections"), QStringLiteral("1"));
     // Every position reads back through its column.
-    const QStringList values = w.settings().writeValues(QStringLiteral("CT"), QStringLiteral("ADMIN01"),
-                                                        G().gCancelRequestByStatus);
+    const QStringList values = w.settings().writeValues(
+        QStringLiteral("CT"), QStringLiteral("ADMIN01"), G().gCancelRequestByStatus);
     const auto &fields = SetupSettings::fields();
     for (int i = 0; i < fields.size(); ++i) {
         const QString column = fields.at(i).column;
@@ -238,11 +248,14 @@ void TestFrmSetup::saveWritesTheRowAndRefreshesTheMirrors()
     }
     // Untouched rows of other departments keep their values, except the installation-wide switch.
     QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"Markup"), QStringLiteral("0"));
-    QCOMPARE(db.connection().scalar(QStringLiteral(
-                 "SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup WHERE UnifiedSections <> '1'")).toInt(), 0);
+    QCOMPARE(db.connection()
+                 .scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup WHERE UnifiedSections <> '1'"))
+                 .toInt(),
+        0);
 
-    const Rows access = db.connection().callProc(QStringLiteral("Radiology..Sp_RadioAccess"),
-                                                 {QStringLiteral("2"), Workstation});
+    const Rows access = db.connection().callProc(
+        QStringLiteral("Radiology..Sp_RadioAccess"), { QStringLiteral("2"), Workstation });
     QCOMPARE(access.count(), 1);
     QCOMPARE(access.text(0, u"ResultEntry"), QStringLiteral("1"));
     QCOMPARE(access.text(0, u"Charging"), QStringLiteral("0"));
@@ -287,7 +300,7 @@ void TestFrmSetup::departmentWithoutRowKeepsTheOtherControls()
 
     const auto before = db.messages().size();
     w.Command1_Click();
-    QCOMPARE(db.messageTexts().mid(before), QStringList{Saved});
+    QCOMPARE(db.messageTexts().mid(before), QStringList { Saved });
     const Rows row = settingsRow(QStringLiteral("MM"));
     QCOMPARE(row.count(), 1);
     QCOMPARE(row.text(0, u"Bonzi"), QStringLiteral("1"));
@@ -303,14 +316,17 @@ void TestFrmSetup::defaultDepartmentIsAnnounced()
 {
     TestDb db;
     logIn(db, QStringLiteral("CLERK01"));
-    db.connection().execute(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'CLERK01'"));
+    db.connection().execute(
+        QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'CLERK01'"));
     G().gEnableDefaultDepartment = true;
-    const Ui::MsgBoxCall expected{ModFunc::NoDepartmentMessage() + QStringLiteral("\r\n\r\nDefault department activated."),
-                                  Ui::Information, Ui::appTitle()};
+    const Ui::MsgBoxCall expected { ModFunc::NoDepartmentMessage()
+            + QStringLiteral("\r\n\r\nDefault department activated."),
+        Ui::Information, Ui::appTitle() };
     const auto announcements = [&db, &expected] {
-        return std::count_if(db.messages().cbegin(), db.messages().cend(), [&expected](const Ui::MsgBoxCall &m) {
-            return m.text == expected.text && m.style == expected.style && m.title == expected.title;
-        });
+        return std::count_if(
+            db.messages().cbegin(), db.messages().cend(), [&expected](const Ui::MsgBoxCall &m) {
+                return m.text == expected.text && m.style == expected.style && m.title == expected.title;
+            });
     };
 
     SetupWindow w;
@@ -334,7 +350,8 @@ void TestFrmSetup::loginIdOnAsksForAnAdministrator()
     QFETCH(bool, authorised);
     TestDb db;
     logIn(db, QStringLiteral("TECH01"));
-    db.connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET LoginID = '1' WHERE RevenueID = 'XR'"));
+    db.connection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET LoginID = '1' WHERE RevenueID = 'XR'"));
     StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"));
     QVERIFY(G().gLoginIDRequired);
     Ui::setModalResponder([authorised](QDialog *dialog) {
@@ -354,10 +371,10 @@ void TestFrmSetup::loginIdOnAsksForAnAdministrator()
     w.Command1_Click();
 
     const Rows row = settingsRow(QStringLiteral("XR"));
-    const Rows access = db.connection().callProc(QStringLiteral("Radiology..Sp_RadioAccess"),
-                                                 {QStringLiteral("2"), Workstation});
+    const Rows access = db.connection().callProc(
+        QStringLiteral("Radiology..Sp_RadioAccess"), { QStringLiteral("2"), Workstation });
     if (!authorised) {
-        QCOMPARE(db.messageTexts(), QStringList{QStringLiteral("Access denied!")});
+        QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("Access denied!") });
         QCOMPARE(row.text(0, u"Markup"), QStringLiteral("0"));
         QCOMPARE(row.text(0, u"LoginID"), QStringLiteral("1"));
         QVERIFY(access.isEmpty());
@@ -366,12 +383,14 @@ void TestFrmSetup::loginIdOnAsksForAnAdministrator()
         QCOMPARE(m_rightsApplied, 0);
         return;
     }
-    QCOMPARE(db.messageTexts(), QStringList{Saved});
+    QCOMPARE(db.messageTexts(), QStringList { Saved });
     QCOMPARE(row.text(0, u"Markup"), QStringLiteral("99"));
     // The acting employee is the administrator who authorised the save, not the user.
-    QCOMPARE(db.connection().scalar(QStringLiteral(
-                 "SELECT UpdatedBy FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'XR'")).toString(),
-             QStringLiteral("ADMIN01"));
+    QCOMPARE(
+        db.connection()
+            .scalar(QStringLiteral("SELECT UpdatedBy FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'XR'"))
+            .toString(),
+        QStringLiteral("ADMIN01"));
     QVERIFY(!G().gLoginIDRequired);
     QCOMPARE(registry("LOGINSETTINGS", "RadiologyDepartment"), QStringLiteral("1"));
 }
@@ -393,8 +412,11 @@ void TestFrmSetup::failedSaveLeavesNothingWritten()
     QVERIFY(!db.messages().first().text.isEmpty());
     QVERIFY(db.messages().first().text != Saved);
     QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"Markup"), QStringLiteral("0"));
-    QCOMPARE(db.connection().scalar(QStringLiteral(
-                 "SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup WHERE UnifiedSections = '1'")).toInt(), 0);
+    QCOMPARE(
+        db.connection()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup WHERE UnifiedSections = '1'"))
+            .toInt(),
+        0);
     QVERIFY(!G().gBonziEnabled);
     QVERIFY(!G().gUnifiedSections);
     QCOMPARE(db.connection().transactionDepth(), 0);
@@ -425,7 +447,7 @@ void TestFrmSetup::workstationOptions()
     type(copies, QStringLiteral("two"));
     QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("<none>")); // no Enter yet
     QTest::keyClick(copies, Qt::Key_Return);
-    QCOMPARE(db.messageTexts(), QStringList{QStringLiteral("Invalid Entry.")});
+    QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("Invalid Entry.") });
     QCOMPARE(db.messages().first().style, int(Ui::Information));
     QCOMPARE(db.messages().first().title, Ui::appTitle());
     QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("<none>"));
@@ -483,12 +505,13 @@ void TestFrmSetup::backgroundPicture()
     w.Image7_Click();
     QVERIFY(preview->isHidden());
 
-    for (const QString &path : {red, blue}) {
+    for (const QString &path : { red, blue }) {
         w.nextPicture = path;
         w.cmdAddPicture_Click();
         QVERIFY(!child<QLabel>(w, QStringLiteral("imgPhoto"))->pixmap().isNull());
         w.Image1_Click();
-        const Rows stored = db.connection().query(QStringLiteral("SELECT userid, BGImage FROM RADIOLOGY.tbRadBG"));
+        const Rows stored
+            = db.connection().query(QStringLiteral("SELECT userid, BGImage FROM RADIOLOGY.tbRadBG"));
         QCOMPARE(stored.count(), 1);
         QCOMPARE(stored.text(0, u"userid"), QStringLiteral("ADMIN01"));
         QCOMPARE(stored.value(0, u"BGImage").toByteArray(), readAll(path));
@@ -506,7 +529,7 @@ void TestFrmSetup::backgroundPicture()
     note.close();
     w.nextPicture = notAPicture;
     w.cmdAddPicture_Click();
-    QCOMPARE(db.messageTexts(), QStringList{QStringLiteral("ERROR: Invalid picture")});
+    QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("ERROR: Invalid picture") });
 }
 
 QTEST_MAIN(TestFrmSetup)

@@ -50,7 +50,8 @@ private:
 void TestSetupLogic::init()
 {
     resetGlobals();
-    Settings::setStoreFolder(m_dir.path() + QStringLiteral("/") + QString::fromLatin1(QTest::currentTestFunction()));
+    Settings::setStoreFolder(
+        m_dir.path() + QStringLiteral("/") + QString::fromLatin1(QTest::currentTestFunction()));
 }
 
 void TestSetupLogic::cleanup()
@@ -61,7 +62,7 @@ void TestSetupLogic::cleanup()
 // A settings row: every switch off, every text empty, then the given columns.
 Rows TestSetupLogic::row(const QHash<QString, QString> &values)
 {
-    QStringList columns{QStringLiteral("RevenueID"), QStringLiteral("ChargeSlipSetup")};
+    QStringList columns { QStringLiteral("RevenueID"), QStringLiteral("ChargeSlipSetup") };
     for (const auto &f : SetupSettings::fields()) {
         if (!f.column.isEmpty())
             columns.append(f.column);
@@ -70,7 +71,7 @@ Rows TestSetupLogic::row(const QHash<QString, QString> &values)
     QVariantList data;
     for (const QString &c : columns) {
         const bool isSwitch = std::any_of(SetupSettings::fields().cbegin(), SetupSettings::fields().cend(),
-                                          [&](const auto &f) { return f.column == c && f.kind == SetupSettings::Kind::Switch; });
+            [&](const auto &f) { return f.column == c && f.kind == SetupSettings::Kind::Switch; });
         data.append(values.value(c, isSwitch ? QStringLiteral("0") : QString()));
     }
     rows.append(data);
@@ -135,15 +136,15 @@ void TestSetupLogic::nothingSelectedWritesDefaults()
     const SetupSettings s;
     const QStringList v = s.writeValues(QStringLiteral("XR"), QStringLiteral("EMP7"), QStringLiteral("2"));
     QCOMPARE(v.size(), 82);
-    QCOMPARE(v.at(0), QStringLiteral("2"));  // mode
+    QCOMPARE(v.at(0), QStringLiteral("2")); // mode
     QCOMPARE(v.at(1), QStringLiteral("XR"));
-    QCOMPARE(v.at(2), QStringLiteral("2"));  // no assessment-rate button
+    QCOMPARE(v.at(2), QStringLiteral("2")); // no assessment-rate button
     QCOMPARE(v.at(3), QString());
     QCOMPARE(v.at(4), QStringLiteral("EMP7"));
-    QCOMPARE(v.at(9), QStringLiteral("2"));  // no company button
-    QCOMPARE(v.at(11), QString());           // no file-number option
+    QCOMPARE(v.at(9), QStringLiteral("2")); // no company button
+    QCOMPARE(v.at(11), QString()); // no file-number option
     QCOMPARE(v.at(75), QStringLiteral("2")); // cancel status kept from the global
-    QCOMPARE(v.at(79), QString());           // no PACS provider
+    QCOMPARE(v.at(79), QString()); // no PACS provider
     QCOMPARE(v.at(position(QStringLiteral("chkBonzi")) - 1), QStringLiteral("0"));
 }
 
@@ -153,14 +154,22 @@ void TestSetupLogic::loadTicksByTextOrNumber_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("ticked");
     // Bonzi ticks on the text "1"; WalkIn on a value numerically 1.
-    QTest::newRow("text 1") << "chkBonzi" << "1" << true;
-    QTest::newRow("text 1.0") << "chkBonzi" << "1.0" << false;
-    QTest::newRow("text True") << "chkBonzi" << "True" << false;
-    QTest::newRow("number 1") << "chkWalkIn" << "1" << true;
-    QTest::newRow("number 1.0") << "chkWalkIn" << "1.0" << true;
-    QTest::newRow("number True") << "chkWalkIn" << "True" << false;
-    QTest::newRow("number empty") << "chkWalkIn" << "" << false;
-    QTest::newRow("number 2") << "chkWalkIn" << "2" << false;
+    QTest::newRow("text 1") << "chkBonzi"
+                            << "1" << true;
+    QTest::newRow("text 1.0") << "chkBonzi"
+                              << "1.0" << false;
+    QTest::newRow("text True") << "chkBonzi"
+                               << "True" << false;
+    QTest::newRow("number 1") << "chkWalkIn"
+                              << "1" << true;
+    QTest::newRow("number 1.0") << "chkWalkIn"
+                                << "1.0" << true;
+    QTest::newRow("number True") << "chkWalkIn"
+                                 << "True" << false;
+    QTest::newRow("number empty") << "chkWalkIn"
+                                  << "" << false;
+    QTest::newRow("number 2") << "chkWalkIn"
+                              << "2" << false;
 }
 
 void TestSetupLogic::loadTicksByTextOrNumber()
@@ -170,9 +179,10 @@ void TestSetupLogic::loadTicksByTextOrNumber()
     QFETCH(bool, ticked);
     const QString column = SetupSettings::fields().at(position(box) - 1).column;
     SetupSettings s;
-    s.load(row({{column, stored}}), QDateTime::currentDateTime(), G());
+    s.load(row({ { column, stored } }), QDateTime::currentDateTime(), G());
     QCOMPARE(s.checked(box), ticked);
-    QCOMPARE(s.writeValues({}, {}, {}).at(position(box) - 1), ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(
+        s.writeValues({}, {}, {}).at(position(box) - 1), ticked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TestSetupLogic::optionGroupsLoadAndWrite_data()
@@ -181,21 +191,36 @@ void TestSetupLogic::optionGroupsLoadAndWrite_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("pos");
     QTest::addColumn<QString>("written");
-    QTest::newRow("cash basis 1") << "CashBasis" << "1" << 3 << "1";
-    QTest::newRow("cash basis 3") << "CashBasis" << "3" << 3 << "3";
-    QTest::newRow("cash basis other selects none") << "CashBasis" << "7" << 3 << "2";
-    QTest::newRow("company 1") << "company" << "1" << 10 << "1";
-    QTest::newRow("company 4") << "company" << "4" << 10 << "4";
-    QTest::newRow("company 3 is rate H") << "company" << "3" << 10 << "3";
-    QTest::newRow("company empty is rate H") << "company" << "" << 10 << "3";
-    QTest::newRow("per section") << "FileNoSetup" << "True" << 12 << "1";
-    QTest::newRow("all sections") << "FileNoSetup" << "False" << 12 << "0";
-    QTest::newRow("cancel pending") << "CancelRequestByStatus" << "1" << 76 << "1";
-    QTest::newRow("cancel other is draft") << "CancelRequestByStatus" << "" << 76 << "2";
-    QTest::newRow("korvan") << "PACSProvider" << "KORVAN" << 80 << "KORVAN";
-    QTest::newRow("url") << "PACSProvider" << "URL" << 80 << "URL";
-    QTest::newRow("empty provider is url") << "PACSProvider" << "" << 80 << "URL";
-    QTest::newRow("other provider is url") << "PACSProvider" << "Siemens" << 80 << "URL";
+    QTest::newRow("cash basis 1") << "CashBasis"
+                                  << "1" << 3 << "1";
+    QTest::newRow("cash basis 3") << "CashBasis"
+                                  << "3" << 3 << "3";
+    QTest::newRow("cash basis other selects none") << "CashBasis"
+                                                   << "7" << 3 << "2";
+    QTest::newRow("company 1") << "company"
+                               << "1" << 10 << "1";
+    QTest::newRow("company 4") << "company"
+                               << "4" << 10 << "4";
+    QTest::newRow("company 3 is rate H") << "company"
+                                         << "3" << 10 << "3";
+    QTest::newRow("company empty is rate H") << "company"
+                                             << "" << 10 << "3";
+    QTest::newRow("per section") << "FileNoSetup"
+                                 << "True" << 12 << "1";
+    QTest::newRow("all sections") << "FileNoSetup"
+                                  << "False" << 12 << "0";
+    QTest::newRow("cancel pending") << "CancelRequestByStatus"
+                                    << "1" << 76 << "1";
+    QTest::newRow("cancel other is draft") << "CancelRequestByStatus"
+                                           << "" << 76 << "2";
+    QTest::newRow("korvan") << "PACSProvider"
+                            << "KORVAN" << 80 << "KORVAN";
+    QTest::newRow("url") << "PACSProvider"
+                         << "URL" << 80 << "URL";
+    QTest::newRow("empty provider is url") << "PACSProvider"
+                                           << "" << 80 << "URL";
+    QTest::newRow("other provider is url") << "PACSProvider"
+                                           << "Siemens" << 80 << "URL";
 }
 
 void TestSetupLogic::optionGroupsLoadAndWrite()
@@ -205,20 +230,20 @@ void TestSetupLogic::optionGroupsLoadAndWrite()
     QFETCH(int, pos);
     QFETCH(QString, written);
     SetupSettings s;
-    s.load(row({{column, stored}}), QDateTime::currentDateTime(), G());
+    s.load(row({ { column, stored } }), QDateTime::currentDateTime(), G());
     QCOMPARE(s.writeValues({}, {}, QStringLiteral("1")).at(pos - 1), written);
 }
 
 void TestSetupLogic::loadingAppliesTheBoxRules()
 {
     SetupSettings s;
-    s.load(row({{QStringLiteral("ResultFormatted"), QStringLiteral("1")},
-                {QStringLiteral("MultipleFormat"), QStringLiteral("1")},
-                {QStringLiteral("VerifyByFingerPrint"), QStringLiteral("1")},
-                {QStringLiteral("VerifyByPassword"), QStringLiteral("1")},
-                {QStringLiteral("UnifiedSections"), QStringLiteral("1")},
-                {QStringLiteral("BGImage"), QStringLiteral("1")}}),
-           QDateTime::currentDateTime(), G());
+    s.load(row({ { QStringLiteral("ResultFormatted"), QStringLiteral("1") },
+               { QStringLiteral("MultipleFormat"), QStringLiteral("1") },
+               { QStringLiteral("VerifyByFingerPrint"), QStringLiteral("1") },
+               { QStringLiteral("VerifyByPassword"), QStringLiteral("1") },
+               { QStringLiteral("UnifiedSections"), QStringLiteral("1") },
+               { QStringLiteral("BGImage"), QStringLiteral("1") } }),
+        QDateTime::currentDateTime(), G());
     QVERIFY(s.checked(QStringLiteral("chkFormatted")));
     QVERIFY(!s.checked(QStringLiteral("chkNarrative")));
     QVERIFY(s.checked(QStringLiteral("chkPassword")));
@@ -259,8 +284,9 @@ void TestSetupLogic::clearingFilmsClearsTheStockCard()
 {
     SetupSettings s;
     QVERIFY(!s.isEnabled(QStringLiteral("chkFilmStockCard")));
-    s.load(row({{QStringLiteral("Film"), QStringLiteral("1")}, {QStringLiteral("FilmStockCard"), QStringLiteral("1")}}),
-           QDateTime::currentDateTime(), G());
+    s.load(row({ { QStringLiteral("Film"), QStringLiteral("1") },
+               { QStringLiteral("FilmStockCard"), QStringLiteral("1") } }),
+        QDateTime::currentDateTime(), G());
     QVERIFY(s.isEnabled(QStringLiteral("chkFilmStockCard")));
     QVERIFY(s.checked(QStringLiteral("chkFilmStockCard")));
     s.setChecked(QStringLiteral("chkFilm"), false);
@@ -292,18 +318,18 @@ void TestSetupLogic::supplyBoxesAreIndependent()
 void TestSetupLogic::missingRowKeepsTheOtherControls()
 {
     SetupSettings s;
-    s.load(row({{QStringLiteral("Bonzi"), QStringLiteral("1")},
-                {QStringLiteral("Pacs"), QStringLiteral("1")},
-                {QStringLiteral("Markup"), QStringLiteral("15")},
-                {QStringLiteral("PMarkUp"), QStringLiteral("7")},
-                {QStringLiteral("CashBasis"), QStringLiteral("1")},
-                {QStringLiteral("company"), QStringLiteral("1")},
-                {QStringLiteral("FileNoSetup"), QStringLiteral("True")},
-                {QStringLiteral("FileNumber"), QStringLiteral("120")},
-                {QStringLiteral("FileNoPrefix"), QStringLiteral("XR")},
-                {QStringLiteral("CompanyMarkup"), QStringLiteral("10")},
-                {QStringLiteral("HMOFileNum"), QStringLiteral("H")}}),
-           QDateTime::currentDateTime(), G());
+    s.load(row({ { QStringLiteral("Bonzi"), QStringLiteral("1") },
+               { QStringLiteral("Pacs"), QStringLiteral("1") },
+               { QStringLiteral("Markup"), QStringLiteral("15") },
+               { QStringLiteral("PMarkUp"), QStringLiteral("7") },
+               { QStringLiteral("CashBasis"), QStringLiteral("1") },
+               { QStringLiteral("company"), QStringLiteral("1") },
+               { QStringLiteral("FileNoSetup"), QStringLiteral("True") },
+               { QStringLiteral("FileNumber"), QStringLiteral("120") },
+               { QStringLiteral("FileNoPrefix"), QStringLiteral("XR") },
+               { QStringLiteral("CompanyMarkup"), QStringLiteral("10") },
+               { QStringLiteral("HMOFileNum"), QStringLiteral("H") } }),
+        QDateTime::currentDateTime(), G());
     QCOMPARE(G().gHMOFileNum, QStringLiteral("H"));
 
     G().gHMOFileNum = QStringLiteral("-HMO"); // what the department switch left
@@ -313,21 +339,21 @@ void TestSetupLogic::missingRowKeepsTheOtherControls()
     QCOMPARE(s.text(QStringLiteral("txtMrkupRate")), QStringLiteral("7"));
     QCOMPARE(s.text(QStringLiteral("txtHMOFileNum")), QStringLiteral("-HMO"));
     const QStringList v = s.writeValues({}, {}, {});
-    QCOMPARE(v.at(5), QStringLiteral("0"));   // STAT rate
-    QCOMPARE(v.at(2), QStringLiteral("2"));   // OPD Rate (A)
-    QCOMPARE(v.at(9), QStringLiteral("3"));   // Rate H
-    QCOMPARE(v.at(11), QStringLiteral("0"));  // All Section
+    QCOMPARE(v.at(5), QStringLiteral("0")); // STAT rate
+    QCOMPARE(v.at(2), QStringLiteral("2")); // OPD Rate (A)
+    QCOMPARE(v.at(9), QStringLiteral("3")); // Rate H
+    QCOMPARE(v.at(11), QStringLiteral("0")); // All Section
     QCOMPARE(v.at(12), QString());
     QCOMPARE(v.at(13), QString());
     QCOMPARE(v.at(10), QString());
-    QCOMPARE(v.at(14), QStringLiteral("1"));  // Bonzi kept
+    QCOMPARE(v.at(14), QStringLiteral("1")); // Bonzi kept
 }
 
 void TestSetupLogic::emptyResultEditAndTimesLoadDefaults()
 {
     const QDateTime now(QDate(2024, 3, 5), QTime(14, 30, 0));
     SetupSettings s;
-    s.load(row({{QStringLiteral("BeyondRegHrsTo"), QStringLiteral("2000-01-01 17:00:00")}}), now, G());
+    s.load(row({ { QStringLiteral("BeyondRegHrsTo"), QStringLiteral("2000-01-01 17:00:00") } }), now, G());
     QCOMPARE(s.text(QStringLiteral("txtResultEdit")), QStringLiteral("0"));
     QCOMPARE(G().gResultEdit, QStringLiteral("0"));
     const QStringList v = s.writeValues({}, {}, {});
@@ -357,8 +383,7 @@ void TestSetupLogic::saveRefreshesTheMirrors()
     s.setChoice(QStringLiteral("CancelRequestByStatus"), QStringLiteral("1"));
     s.refreshGlobals(G());
     QCOMPARE(G().gCancelRequestByStatus, QStringLiteral("1"));
-    QCOMPARE(s.workstationValues(QStringLiteral("ws1")),
-             QStringList({"1", "ws1", "0", "1", "0"}));
+    QCOMPARE(s.workstationValues(QStringLiteral("ws1")), QStringList({ "1", "ws1", "0", "1", "0" }));
 }
 
 // ---- workstation options --------------------------------------------------------------------
@@ -381,8 +406,10 @@ void TestSetupLogic::optionsOnAWorkstationWithoutKeys()
     QVERIFY(G().gAutoLoadPendingRequest);
     // Options that load as off, and the text boxes, write nothing.
     QCOMPARE(Settings::GetSetting(app, "MAINFORM", "SHOWSERVERNAME", "missing"), QStringLiteral("missing"));
-    QCOMPARE(Settings::GetSetting(app, "RESULTENTRY", "TOTALLINEBREAKSPERPAGE", "missing"), QStringLiteral("missing"));
-    QCOMPARE(Settings::GetSetting(app, "FRMRESULTENTRY", "AUTOCLOSEPACS", "missing"), QStringLiteral("missing"));
+    QCOMPARE(Settings::GetSetting(app, "RESULTENTRY", "TOTALLINEBREAKSPERPAGE", "missing"),
+        QStringLiteral("missing"));
+    QCOMPARE(
+        Settings::GetSetting(app, "FRMRESULTENTRY", "AUTOCLOSEPACS", "missing"), QStringLiteral("missing"));
 }
 
 void TestSetupLogic::optionsNotReadStartCleared()
@@ -439,7 +466,8 @@ void TestSetupLogic::textOptionsAreWrittenOnEnter()
     o.load();
     o.setText(QStringLiteral("txtPrintCopies"), QStringLiteral("two"));
     QVERIFY(!o.enter(QStringLiteral("txtPrintCopies")));
-    QCOMPARE(Settings::GetSetting(app, "RESULTENTRY", "RESULTPRINTCOPIES", "missing"), QStringLiteral("missing"));
+    QCOMPARE(
+        Settings::GetSetting(app, "RESULTENTRY", "RESULTPRINTCOPIES", "missing"), QStringLiteral("missing"));
     o.setText(QStringLiteral("txtPrintCopies"), QStringLiteral(" 3 "));
     QVERIFY(o.enter(QStringLiteral("txtPrintCopies")));
     QCOMPARE(Settings::GetSetting(app, "RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("3"));

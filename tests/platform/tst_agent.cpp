@@ -77,11 +77,11 @@ void TestAgent::shippedCharacters_data()
     QTest::addColumn<QStringList>("played"); // what the main window asks of it
 
     QTest::newRow("merlin") << QStringLiteral("merlin") << QStringLiteral("merlin.acs")
-                            << QStringList{QStringLiteral("announce"), QStringLiteral("idle1_1")};
+                            << QStringList { QStringLiteral("announce"), QStringLiteral("idle1_1") };
     QTest::newRow("Bonzi") << QStringLiteral("Bonzi") << QStringLiteral("Bonzi.acs")
-                           << QStringList{QStringLiteral("Wave"), QStringLiteral("MailCheckFull"),
-                                          QStringLiteral("MailNext"), QStringLiteral("MailReturn"),
-                                          QStringLiteral("GetAttention")};
+                           << QStringList { QStringLiteral("Wave"), QStringLiteral("MailCheckFull"),
+                                  QStringLiteral("MailNext"), QStringLiteral("MailReturn"),
+                                  QStringLiteral("GetAttention") };
 }
 
 void TestAgent::shippedCharacters()
@@ -139,11 +139,10 @@ void TestAgent::queuePlaysInOrder()
     const QString pending = QStringLiteral("Speak You have a pending request!");
     const QString check = QStringLiteral("Speak Check your pending request list!");
     QCOMPARE(texts(bonzi->queue()),
-             QStringList({QStringLiteral("Play Wave"), QStringLiteral("Hide"), QStringLiteral("MoveTo 640,125"),
-                          QStringLiteral("Show"), QStringLiteral("Play MailCheckFull"), pending,
-                          QStringLiteral("Play MailNext"), pending, pending, QStringLiteral("Play MailReturn"),
-                          QStringLiteral("Play GetAttention"), pending, check, pending, check,
-                          QStringLiteral("IdleOn")}));
+        QStringList({ QStringLiteral("Play Wave"), QStringLiteral("Hide"), QStringLiteral("MoveTo 640,125"),
+            QStringLiteral("Show"), QStringLiteral("Play MailCheckFull"), pending,
+            QStringLiteral("Play MailNext"), pending, pending, QStringLiteral("Play MailReturn"),
+            QStringLiteral("Play GetAttention"), pending, check, pending, check, QStringLiteral("IdleOn") }));
 
     // A second announcement queues behind the first.
     announcePending(bonzi);
@@ -177,7 +176,7 @@ void TestAgent::balloonAndStop()
     merlin->setBalloonVisible(false);
     merlin->Play(QStringLiteral("idle1_1"));
     QCOMPARE(texts(merlin->queue()),
-             QStringList({QStringLiteral("BalloonVisible False"), QStringLiteral("Play idle1_1")}));
+        QStringList({ QStringLiteral("BalloonVisible False"), QStringLiteral("Play idle1_1") }));
     merlin->runQueue();
     QVERIFY(!merlin->balloonShown());
     QCOMPARE(merlin->currentAnimation(), QStringLiteral("idle1_1"));
@@ -209,7 +208,7 @@ void TestAgent::playsOnTheTimer()
     QTRY_VERIFY(merlin->balloonShown());
     QCOMPARE(merlin->balloonText(), QStringLiteral("Hello"));
     QCOMPARE(merlin->queue().size(), 1); // the animation waits for the speech
-    const int speech = AgentCharacter::durationMs({AgentAction::Speak, QStringLiteral("Hello")});
+    const int speech = AgentCharacter::durationMs({ AgentAction::Speak, QStringLiteral("Hello") });
     QTRY_COMPARE_WITH_TIMEOUT(merlin->currentAnimation(), QStringLiteral("announce"), speech + 3000);
     QVERIFY(!merlin->balloonShown());
     QVERIFY(merlin->queue().isEmpty());

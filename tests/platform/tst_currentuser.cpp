@@ -21,14 +21,16 @@ const QString kRetiredPassword = QStringLiteral("retired-pass-9");
 const QString kInvalid = QStringLiteral("Invalid employee code or password.");
 
 // One log-in attempt in the dialog, as a person would type it.
-struct Attempt {
-    QString code;       // empty: leave the code box as it is
+struct Attempt
+{
+    QString code; // empty: leave the code box as it is
     QString password;
 };
 
 // Answers the log-in dialog: types each attempt and presses OK, then Cancel when the dialog is
 // still open. Records what the dialog looked like.
-struct DialogScript {
+struct DialogScript
+{
     QList<Attempt> attempts;
     QString title;
     QString codeShown;
@@ -104,12 +106,15 @@ void TestCurrentUser::initTestCase()
         "CREATE TABLE PASSWORD.tbUserAccount (EmployeeID TEXT PRIMARY KEY, PasswordHash TEXT, "
         "EmployeeName TEXT, Initial TEXT, SystemSettings TEXT, RightLetters TEXT, Active TEXT)"));
     const QString insert = QStringLiteral("INSERT INTO PASSWORD.tbUserAccount VALUES (?, ?, ?, ?, ?, ?, ?)");
-    c.execute(insert, {kChief, Passwords::hash(kChiefPassword), QStringLiteral("Reyes, Ana"),
-                       QStringLiteral("AR"), QStringLiteral("1"), QStringLiteral("AS"), QStringLiteral("1")});
-    c.execute(insert, {kClerk, Passwords::hash(kClerkPassword), QStringLiteral("Cruz, Ben"),
-                       QStringLiteral("BC"), QStringLiteral("0"), QString(), QStringLiteral("1")});
-    c.execute(insert, {kRetired, Passwords::hash(kRetiredPassword), QStringLiteral("Lim, Carl"),
-                       QStringLiteral("CL"), QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("0")});
+    c.execute(insert,
+        { kChief, Passwords::hash(kChiefPassword), QStringLiteral("Reyes, Ana"), QStringLiteral("AR"),
+            QStringLiteral("1"), QStringLiteral("AS"), QStringLiteral("1") });
+    c.execute(insert,
+        { kClerk, Passwords::hash(kClerkPassword), QStringLiteral("Cruz, Ben"), QStringLiteral("BC"),
+            QStringLiteral("0"), QString(), QStringLiteral("1") });
+    c.execute(insert,
+        { kRetired, Passwords::hash(kRetiredPassword), QStringLiteral("Lim, Carl"), QStringLiteral("CL"),
+            QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("0") });
 }
 
 void TestCurrentUser::init()
@@ -185,7 +190,10 @@ void TestCurrentUser::logIn()
     QCOMPARE(user.CheckUserSettings(), accepted);
     QCOMPARE(user.HAVE_RIGHTS(QStringLiteral("A")), accepted);
     if (accepted)
-        QCOMPARE(user.SQLConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbUserAccount")).toInt(), 3);
+        QCOMPARE(user.SQLConnection()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbUserAccount"))
+                     .toInt(),
+            3);
 }
 
 void TestCurrentUser::logInWithoutDatabase()
@@ -197,7 +205,7 @@ void TestCurrentUser::logInWithoutDatabase()
     user.setLocation(l);
 
     QCOMPARE(user.LogIn(kChief, kChiefPassword),
-             QStringLiteral("The database was not found in %1.").arg(empty.path()));
+        QStringLiteral("The database was not found in %1.").arg(empty.path()));
     QVERIFY(!user.Connected);
     QVERIFY(!user.SQLConnection().isOpen());
     QVERIFY(QDir(empty.path()).isEmpty()); // no empty database files left behind
@@ -240,10 +248,13 @@ void TestCurrentUser::showMainRetriesUntilAccepted()
     user.hwndParentForm = &owner;
 
     DialogScript script;
-    script.attempts = {{kChief, QStringLiteral("guess")}, {QStringLiteral("9999"), kChiefPassword},
-                       {kChief, kChiefPassword}};
+    script.attempts = { { kChief, QStringLiteral("guess") }, { QStringLiteral("9999"), kChiefPassword },
+        { kChief, kChiefPassword } };
     int shown = 0;
-    Ui::setModalResponder([&](QDialog *d) { ++shown; return script(d); });
+    Ui::setModalResponder([&](QDialog *d) {
+        ++shown;
+        return script(d);
+    });
     user.ShowMain();
 
     QCOMPARE(shown, 1);
@@ -251,7 +262,7 @@ void TestCurrentUser::showMainRetriesUntilAccepted()
     QVERIFY(script.passwordMasked);
     QVERIFY(!script.codeReadOnly);
     QCOMPARE(script.parent, &owner);
-    QCOMPARE(script.passwordAfterOk, QStringList({QString(), QString(), QString()}));
+    QCOMPARE(script.passwordAfterOk, QStringList({ QString(), QString(), QString() }));
 
     QCOMPARE(m_boxes.size(), 2);
     for (const Ui::MsgBoxCall &box : std::as_const(m_boxes)) {
@@ -270,7 +281,7 @@ void TestCurrentUser::showMainCancelled()
     CurrentUser user;
     user.setLocation(embedded());
     DialogScript script;
-    script.attempts = {{kChief, QStringLiteral("guess")}};
+    script.attempts = { { kChief, QStringLiteral("guess") } };
     Ui::setModalResponder([&](QDialog *d) { return script(d); });
     user.ShowMain();
 
@@ -305,7 +316,7 @@ void TestCurrentUser::validateUserID()
     const QString connectionName = user->SQLConnection().connectionName();
 
     DialogScript script;
-    script.attempts = {{typedCode.isEmpty() ? QString() : typedCode, password}};
+    script.attempts = { { typedCode.isEmpty() ? QString() : typedCode, password } };
     Ui::setModalResponder([&](QDialog *d) { return script(d); });
 
     QCOMPARE(user->ValidateUserID(kChief), expected);
@@ -330,7 +341,7 @@ void TestCurrentUser::location_data()
     QTest::addColumn<QString>("environment");
     QTest::addColumn<QStringList>("settings"); // key=value under KORVANRADIOLOGY/DATABASE
     QTest::addColumn<bool>("server");
-    QTest::addColumn<QString>("folder");       // "<default>" for the default folder
+    QTest::addColumn<QString>("folder"); // "<default>" for the default folder
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("database");
@@ -338,24 +349,24 @@ void TestCurrentUser::location_data()
 
     QTest::newRow("nothing set") << QString() << QStringList() << false << QStringLiteral("<default>")
                                  << QString() << 5432 << QStringLiteral("<default>") << QString();
-    QTest::newRow("folder setting") << QString() << QStringList{QStringLiteral("Folder=/srv/ris")} << false
+    QTest::newRow("folder setting") << QString() << QStringList { QStringLiteral("Folder=/srv/ris") } << false
                                     << QStringLiteral("/srv/ris") << QString() << 5432
                                     << QStringLiteral("/srv/ris") << QString();
-    QTest::newRow("environment wins") << QStringLiteral("/tmp/risdb")
-                                      << QStringList{QStringLiteral("Folder=/srv/ris")} << false
-                                      << QStringLiteral("/tmp/risdb") << QString() << 5432
-                                      << QStringLiteral("/tmp/risdb") << QString();
+    QTest::newRow("environment wins")
+        << QStringLiteral("/tmp/risdb") << QStringList { QStringLiteral("Folder=/srv/ris") } << false
+        << QStringLiteral("/tmp/risdb") << QString() << 5432 << QStringLiteral("/tmp/risdb") << QString();
     QTest::newRow("server") << QString()
-                            << QStringList{QStringLiteral("Engine=Server"), QStringLiteral("Host=db.ward"),
-                                           QStringLiteral("Port=6543"), QStringLiteral("Name=hospital"),
-                                           QStringLiteral("User=radiology")}
+                            << QStringList { QStringLiteral("Engine=Server"), QStringLiteral("Host=db.ward"),
+                                   QStringLiteral("Port=6543"), QStringLiteral("Name=hospital"),
+                                   QStringLiteral("User=radiology") }
                             << true << QStringLiteral("<default>") << QStringLiteral("db.ward") << 6543
                             << QStringLiteral("hospital") << QStringLiteral("radiology");
-    QTest::newRow("server, port not a number") << QString()
-                            << QStringList{QStringLiteral("Engine=server"), QStringLiteral("Host=db.ward"),
-                                           QStringLiteral("Port=abc"), QStringLiteral("Name=hospital")}
-                            << true << QStringLiteral("<default>") << QStringLiteral("db.ward") << 5432
-                            << QStringLiteral("hospital") << QString();
+    QTest::newRow("server, port not a number")
+        << QString()
+        << QStringList { QStringLiteral("Engine=server"), QStringLiteral("Host=db.ward"),
+               QStringLiteral("Port=abc"), QStringLiteral("Name=hospital") }
+        << true << QStringLiteral("<default>") << QStringLiteral("db.ward") << 5432
+        << QStringLiteral("hospital") << QString();
 }
 
 void TestCurrentUser::location()
@@ -373,7 +384,7 @@ void TestCurrentUser::location()
         qputenv("RIS_DATABASE_FOLDER", environment.toUtf8());
     for (const QString &s : std::as_const(settings))
         Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("DATABASE"),
-                              s.section(QLatin1Char('='), 0, 0), s.section(QLatin1Char('='), 1));
+            s.section(QLatin1Char('='), 0, 0), s.section(QLatin1Char('='), 1));
     const QString defaultFolder = DatabaseLocation::defaultFolder();
     QVERIFY(defaultFolder.endsWith(QStringLiteral("/RadiologyIS/database")));
     folder.replace(QStringLiteral("<default>"), defaultFolder);

@@ -219,7 +219,8 @@ void TestVb::mdy()
     QCOMPARE(Vb::FormatMDY(date), text);
     QCOMPARE(Vb::ParseMDY(text), date);
     if (date.isValid())
-        QCOMPARE(Vb::ParseMDY(QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year())), date);
+        QCOMPARE(Vb::ParseMDY(QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year())),
+            date);
 }
 
 void TestVb::twips()

@@ -13,14 +13,14 @@ void openRow(const SqlConnection &c, const QString &employee, const QVariant &re
 {
     c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiology_UserLogin (EmployeeID, LogInDate, Remarks) "
                              "VALUES (?, '2024-03-05 08:00:00', ?)"),
-              {employee, remarks});
+        { employee, remarks });
 }
 
 QStringList remarksOf(const SqlConnection &c, const QString &employee)
 {
     const Rows rows = c.query(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin "
                                              "WHERE EmployeeID = ? ORDER BY LogSequence"),
-                              {employee});
+        { employee });
     QStringList remarks;
     for (int i = 0; i < rows.count(); ++i)
         remarks.append(rows.isNull(i, u"Remarks") ? QStringLiteral("<null>") : rows.text(i, u"Remarks"));
@@ -45,13 +45,13 @@ void TestActivityLog::remarksAreAppended_data()
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("trail");
-    QTest::newRow("null remarks") << QVariant() << QStringList{"Open User Rights Form; "}
+    QTest::newRow("null remarks") << QVariant() << QStringList { "Open User Rights Form; " }
                                   << "Open User Rights Form; ";
-    QTest::newRow("no separator added") << QVariant("LogIn:") << QStringList{"Open User Logs;", " Cancel;"}
+    QTest::newRow("no separator added") << QVariant("LogIn:") << QStringList { "Open User Logs;", " Cancel;" }
                                         << "LogIn:Open User Logs; Cancel;";
-    QTest::newRow("texts kept as they are") << QVariant("LogIn:")
-                                            << QStringList{"Click Save Cancelled exam of O'Brien  ; ", "Exit REprogram;"}
-                                            << "LogIn:Click Save Cancelled exam of O'Brien  ; Exit REprogram;";
+    QTest::newRow("texts kept as they are")
+        << QVariant("LogIn:") << QStringList { "Click Save Cancelled exam of O'Brien  ; ", "Exit REprogram;" }
+        << "LogIn:Click Save Cancelled exam of O'Brien  ; Exit REprogram;";
 }
 
 void TestActivityLog::remarksAreAppended()
@@ -65,8 +65,8 @@ void TestActivityLog::remarksAreAppended()
     openRow(db.connection(), QStringLiteral("TECH01"), QStringLiteral("LogIn:"));
     for (const QString &entry : entries)
         clsFunction::Update_LogFile(QStringLiteral("CLERK01"), entry);
-    QCOMPARE(remarksOf(db.connection(), QStringLiteral("CLERK01")), QStringList{trail});
-    QCOMPARE(remarksOf(db.connection(), QStringLiteral("TECH01")), QStringList{"LogIn:"});
+    QCOMPARE(remarksOf(db.connection(), QStringLiteral("CLERK01")), QStringList { trail });
+    QCOMPARE(remarksOf(db.connection(), QStringLiteral("TECH01")), QStringList { "LogIn:" });
 }
 
 void TestActivityLog::closedRowsAreLeftAlone()
@@ -75,16 +75,16 @@ void TestActivityLog::closedRowsAreLeftAlone()
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
     const SqlConnection &c = db.connection();
     openRow(c, QStringLiteral("CLERK01"), QStringLiteral("LogIn:Exit REprogram;"));
-    c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), {QStringLiteral("CLERK01")});
+    c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), { QStringLiteral("CLERK01") });
     clsFunction::Update_LogFile(QStringLiteral("CLERK01"), QStringLiteral("Click Save; "));
-    QCOMPARE(remarksOf(c, QStringLiteral("CLERK01")), QStringList{"LogIn:Exit REprogram;"});
+    QCOMPARE(remarksOf(c, QStringLiteral("CLERK01")), QStringList { "LogIn:Exit REprogram;" });
 
     // Two open rows, as after start-up: each keeps its own trail and receives the entry.
     openRow(c, QStringLiteral("CLERK01"), QStringLiteral("LogIn:"));
     openRow(c, QStringLiteral("CLERK01"), QStringLiteral("LogIn:Open User Logs;"));
     clsFunction::Update_LogFile(QStringLiteral("CLERK01"), QStringLiteral("Click Save; "));
     QCOMPARE(remarksOf(c, QStringLiteral("CLERK01")),
-             QStringList({"LogIn:Exit REprogram;", "LogIn:Click Save; ", "LogIn:Open User Logs;Click Save; "}));
+        QStringList({ "LogIn:Exit REprogram;", "LogIn:Click Save; ", "LogIn:Open User Logs;Click Save; " }));
 }
 
 void TestActivityLog::failureKeepsTheTrailAndReachesNoCaller()
@@ -98,7 +98,7 @@ void TestActivityLog::failureKeepsTheTrailAndReachesNoCaller()
     G().gCurrentUser.reset();
     clsFunction::Update_LogFile(QStringLiteral("CLERK01"), QStringLiteral("Lost; "));
 
-    QCOMPARE(remarksOf(db.open(), QStringLiteral("CLERK01")), QStringList{"LogIn:Open User Logs;"});
+    QCOMPARE(remarksOf(db.open(), QStringLiteral("CLERK01")), QStringList { "LogIn:Open User Logs;" });
 }
 
 QTEST_GUILESS_MAIN(TestActivityLog)

@@ -12,7 +12,8 @@
 
 namespace {
 
-struct Shown {
+struct Shown
+{
     QString objectName;
     QString title;
     bool passwordMasked = false;
@@ -23,8 +24,8 @@ void answerDialog(QList<Shown> &shown, const QString &code, const QString &passw
 {
     Ui::setModalResponder([&shown, code, password, accept](QDialog *dialog) {
         auto *passwordBox = dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword"));
-        shown.append({dialog->objectName(), dialog->windowTitle(),
-                      passwordBox && passwordBox->echoMode() == QLineEdit::Password});
+        shown.append({ dialog->objectName(), dialog->windowTitle(),
+            passwordBox && passwordBox->echoMode() == QLineEdit::Password });
         if (!accept)
             return int(QDialog::Rejected);
         dialog->findChild<QLineEdit *>(QStringLiteral("txtEmployeeCode"))->setText(code);
@@ -55,7 +56,8 @@ void TestAuthorisation::administratorDialog_data()
     QTest::addColumn<bool>("authorised");
     QTest::newRow("administrator") << "ADMIN01" << TestDb::password() << true << "" << true;
     QTest::newRow("code typed with blanks") << " ADMIN01 " << TestDb::password() << true << "" << true;
-    QTest::newRow("wrong password") << "ADMIN01" << "not-the-password" << true << "" << false;
+    QTest::newRow("wrong password") << "ADMIN01"
+                                    << "not-the-password" << true << "" << false;
     QTest::newRow("cancelled") << "ADMIN01" << TestDb::password() << false << "" << false;
     QTest::newRow("not an administrator") << "TECH01" << TestDb::password() << true << "" << false;
     QTest::newRow("unknown code") << "NOBODY" << TestDb::password() << true << "" << false;
@@ -116,7 +118,7 @@ void TestAuthorisation::everyActionAsksAgain()
     QVERIFY(ModFunc::AdminAuthorize());
     QVERIFY(ModFunc::AdminAuthorize());
     QCOMPARE(shown.size(), 3);
-    QCOMPARE(db.messageTexts(), QStringList{QStringLiteral("Access denied!")});
+    QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("Access denied!") });
     QCOMPARE(G().gVerifiedEmployeeCode, QStringLiteral("ADMIN01"));
 }
 
@@ -130,7 +132,7 @@ void TestAuthorisation::actingEmployee()
     g.gLogUserCode = QStringLiteral("CLERK01");
     g.gSectionForm = QStringLiteral("XRAY");
     db.connection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
-                             {QString(), g.gLogUserCode, QStringLiteral("LogIn:"), QString(), QString()});
+        { QString(), g.gLogUserCode, QStringLiteral("LogIn:"), QString(), QString() });
     QList<Shown> shown;
     answerDialog(shown, QStringLiteral("ADMIN01"), TestDb::password(), true);
 
@@ -139,22 +141,27 @@ void TestAuthorisation::actingEmployee()
     g.gLoginIDRequired = true;
     QVERIFY(ModFunc::AdminAuthorize());
     ActivityLog::LogUserUpdate(ActivityLog::ActingEmployee(), g.gSectionForm,
-                               QStringLiteral("SAVE OPD REQUEST; HOSPNUM:O'Neil; IDNUM:123B"));
+        QStringLiteral("SAVE OPD REQUEST; HOSPNUM:O'Neil; IDNUM:123B"));
     clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Click Save; "));
 
-    const Rows audit = db.connection().query(
-        QStringLiteral("SELECT EmployeeID, Form, Activity FROM BUILD_FILE.tbBuildUserUpdateLog ORDER BY LogID"));
+    const Rows audit = db.connection().query(QStringLiteral(
+        "SELECT EmployeeID, Form, Activity FROM BUILD_FILE.tbBuildUserUpdateLog ORDER BY LogID"));
     QCOMPARE(audit.count(), 2);
     QCOMPARE(audit.text(0, u"EmployeeID"), QStringLiteral("CLERK01"));
     QCOMPARE(audit.text(0, u"Activity"), QStringLiteral("SAVE FILM"));
     QCOMPARE(audit.text(1, u"EmployeeID"), QStringLiteral("ADMIN01"));
     QCOMPARE(audit.text(1, u"Form"), QStringLiteral("XRAY"));
     QCOMPARE(audit.text(1, u"Activity"), QStringLiteral("SAVE OPD REQUEST; HOSPNUM:O'Neil; IDNUM:123B"));
-    QCOMPARE(db.connection().scalar(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin "
-                                                   "WHERE EmployeeID = 'CLERK01'")).toString(),
-             QStringLiteral("LogIn:Click Save; "));
-    QCOMPARE(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiology_UserLogin "
-                                                   "WHERE EmployeeID = 'ADMIN01'")).toInt(), 0);
+    QCOMPARE(db.connection()
+                 .scalar(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin "
+                                        "WHERE EmployeeID = 'CLERK01'"))
+                 .toString(),
+        QStringLiteral("LogIn:Click Save; "));
+    QCOMPARE(db.connection()
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiology_UserLogin "
+                                        "WHERE EmployeeID = 'ADMIN01'"))
+                 .toInt(),
+        0);
 
     // Switching to a department that does not ask records the logged-in user again.
     g.gLoginIDRequired = false;

@@ -90,7 +90,8 @@ void TestChargeLookups::examRecord_data()
                                     << QStringLiteral("B");
     QTest::newRow("Y is fixed") << QVariant(QStringLiteral("Y")) << QVariant(QStringLiteral("C")) << true
                                 << QStringLiteral("C");
-    QTest::newRow("null is fixed, null class is A") << QVariant() << QVariant() << true << QStringLiteral("A");
+    QTest::newRow("null is fixed, null class is A")
+        << QVariant() << QVariant() << true << QStringLiteral("A");
 }
 
 void TestChargeLookups::examRecord()
@@ -100,11 +101,12 @@ void TestChargeLookups::examRecord()
     QFETCH(bool, fixed);
     QFETCH(QString, expectedClass);
     open();
-    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FixRate = ?, Classification = ?, "
-                               "SectionID = 'H', RateE = NULL, ReportGroup = 'G1', ReportGroupName = 'PLAIN FILMS' "
-                               "WHERE ItemID = 'XR-CHEST-PA'"),
-                {fixRate.isValid() ? fixRate : QVariant(QMetaType::fromType<QString>()),
-                 classification.isValid() ? classification : QVariant(QMetaType::fromType<QString>())});
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FixRate = ?, Classification = ?, "
+                       "SectionID = 'H', RateE = NULL, ReportGroup = 'G1', ReportGroupName = 'PLAIN FILMS' "
+                       "WHERE ItemID = 'XR-CHEST-PA'"),
+        { fixRate.isValid() ? fixRate : QVariant(QMetaType::fromType<QString>()),
+            classification.isValid() ? classification : QVariant(QMetaType::fromType<QString>()) });
 
     clsLoadExam exam;
     exam.LoadExam(QStringLiteral("XR-CHEST-PA"));
@@ -124,7 +126,8 @@ void TestChargeLookups::unknownExamClearsFixedRate()
 {
     open();
     QCOMPARE(ModFunc::GetExamFixRate(QStringLiteral("XR-CHEST-PA"), QStringLiteral("XR")), false);
-    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FixRate = 'Y' WHERE ItemID = 'XR-SKULL-AP'"));
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FixRate = 'Y' WHERE ItemID = 'XR-SKULL-AP'"));
     QVERIFY(ModFunc::GetExamFixRate(QStringLiteral("XR-SKULL-AP"), QStringLiteral("XR")));
 
     // A CT exam is not in the current (X-ray) department: not found, and not charged at the
@@ -139,8 +142,10 @@ void TestChargeLookups::unknownExamClearsFixedRate()
 void TestChargeLookups::sectionAndFileNumber()
 {
     open();
-    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET SectionID = 'H' WHERE ItemID = 'XR-CHEST-PA'"));
-    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET SectionID = 'h' WHERE ItemID = 'XR-SKULL-AP'"));
+    c().execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbBillExamListing SET SectionID = 'H' WHERE ItemID = 'XR-CHEST-PA'"));
+    c().execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbBillExamListing SET SectionID = 'h' WHERE ItemID = 'XR-SKULL-AP'"));
     QVERIFY(ModFunc::CheckSectionID(QStringLiteral("XR-CHEST-PA")));
     QVERIFY(!ModFunc::CheckSectionID(QStringLiteral("XR-SKULL-AP")));
     QVERIFY(!ModFunc::CheckSectionID(QStringLiteral("CT-BRAIN-PL")));
@@ -157,16 +162,26 @@ void TestChargeLookups::examEquipment_data()
 {
     QTest::addColumn<QString>("department");
     QTest::addColumn<QString>("table");
-    QTest::newRow("US") << "US" << "tbULInterpretation";
-    QTest::newRow("XR") << "XR" << "tbXRInterpretation";
-    QTest::newRow("CT") << "CT" << "tbCTInterpretation";
-    QTest::newRow("RI") << "RI" << "tbMRIInterpretation";
-    QTest::newRow("MR") << "MR" << "tbMRIInterpretation";
-    QTest::newRow("MG") << "MG" << "tbMMInterpretation";
-    QTest::newRow("O1") << "O1" << "tbOBInterpretation";
-    QTest::newRow("NU") << "NU" << "tbNUInterpretation";
-    QTest::newRow("XM reads the template master") << "XM" << "tbInterpretationTempMaster";
-    QTest::newRow("lower-case mr is not matched") << "mr" << "tbInterpretationTempMaster";
+    QTest::newRow("US") << "US"
+                        << "tbULInterpretation";
+    QTest::newRow("XR") << "XR"
+                        << "tbXRInterpretation";
+    QTest::newRow("CT") << "CT"
+                        << "tbCTInterpretation";
+    QTest::newRow("RI") << "RI"
+                        << "tbMRIInterpretation";
+    QTest::newRow("MR") << "MR"
+                        << "tbMRIInterpretation";
+    QTest::newRow("MG") << "MG"
+                        << "tbMMInterpretation";
+    QTest::newRow("O1") << "O1"
+                        << "tbOBInterpretation";
+    QTest::newRow("NU") << "NU"
+                        << "tbNUInterpretation";
+    QTest::newRow("XM reads the template master") << "XM"
+                                                  << "tbInterpretationTempMaster";
+    QTest::newRow("lower-case mr is not matched") << "mr"
+                                                  << "tbInterpretationTempMaster";
 }
 
 void TestChargeLookups::examEquipment()
@@ -174,11 +189,12 @@ void TestChargeLookups::examEquipment()
     QFETCH(QString, department);
     QFETCH(QString, table);
     open();
-    for (const QString &t : {QStringLiteral("tbULInterpretation"), QStringLiteral("tbXRInterpretation"),
-                             QStringLiteral("tbCTInterpretation"), QStringLiteral("tbMRIInterpretation"),
-                             QStringLiteral("tbMMInterpretation"), QStringLiteral("tbOBInterpretation"),
-                             QStringLiteral("tbNUInterpretation"), QStringLiteral("tbInterpretationTempMaster")})
-        c().execute(QStringLiteral("INSERT INTO RADIOLOGY.%1 (code, equipment) VALUES ('I-1', ?)").arg(t), {t});
+    for (const QString &t : { QStringLiteral("tbULInterpretation"), QStringLiteral("tbXRInterpretation"),
+             QStringLiteral("tbCTInterpretation"), QStringLiteral("tbMRIInterpretation"),
+             QStringLiteral("tbMMInterpretation"), QStringLiteral("tbOBInterpretation"),
+             QStringLiteral("tbNUInterpretation"), QStringLiteral("tbInterpretationTempMaster") })
+        c().execute(
+            QStringLiteral("INSERT INTO RADIOLOGY.%1 (code, equipment) VALUES ('I-1', ?)").arg(t), { t });
     QCOMPARE(ModFunc::GetExamEquipment(QStringLiteral("I-1"), department), table);
     QCOMPARE(ModFunc::GetExamEquipment(QStringLiteral("I-2"), department), QString());
 }
@@ -193,29 +209,34 @@ void TestChargeLookups::packageAndPendingRequests()
     QCOMPARE(ModFunc::GetExecutivePackage(QStringLiteral("240002")), QString());
 
     QVERIFY(!ModFunc::LoadPendingRequestPatient(QStringLiteral("240001")));
-    c().execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (IdNum, HospNum, RevenueID, ItemID, Status) "
-                               "VALUES ('240001', '0000101', 'CT', 'CT-BRAIN-PL', '')"));
+    c().execute(QStringLiteral(
+        "INSERT INTO RADIOLOGY.tbRadiologyRequests (IdNum, HospNum, RevenueID, ItemID, Status) "
+        "VALUES ('240001', '0000101', 'CT', 'CT-BRAIN-PL', '')"));
     QVERIFY(!ModFunc::LoadPendingRequestPatient(QStringLiteral("240001")));
-    c().execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (IdNum, HospNum, RevenueID, ItemID, Status) "
-                               "VALUES ('240001', '0000101', 'XR', 'XR-CHEST-PA', 'C')"));
+    c().execute(QStringLiteral(
+        "INSERT INTO RADIOLOGY.tbRadiologyRequests (IdNum, HospNum, RevenueID, ItemID, Status) "
+        "VALUES ('240001', '0000101', 'XR', 'XR-CHEST-PA', 'C')"));
     QVERIFY(!ModFunc::LoadPendingRequestPatient(QStringLiteral("240001")));
-    c().execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (IdNum, HospNum, RevenueID, ItemID, Status) "
-                               "VALUES ('240001', '0000101', 'XR', 'XR-SKULL-AP', NULL)"));
+    c().execute(QStringLiteral(
+        "INSERT INTO RADIOLOGY.tbRadiologyRequests (IdNum, HospNum, RevenueID, ItemID, Status) "
+        "VALUES ('240001', '0000101', 'XR', 'XR-SKULL-AP', NULL)"));
     QVERIFY(ModFunc::LoadPendingRequestPatient(QStringLiteral("240001")));
 }
 
 void TestChargeLookups::patientKinds()
 {
     open();
-    c().execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbPatientAccount (IDNum, HMOClass) VALUES ('240001', 'P'), "
-                               "('O24-0001', 'S')"));
+    c().execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbPatientAccount (IDNum, HMOClass) VALUES ('240001', 'P'), "
+                       "('O24-0001', 'S')"));
     QCOMPARE(StoredProcs::CheckIfHMO(QStringLiteral("  240001 ")), QStringLiteral("P"));
     QCOMPARE(StoredProcs::CheckIfHMO(QStringLiteral("240002")), QString());
     QVERIFY(StoredProcs::IsHMOByClass(QStringLiteral(" 240001")));
     QVERIFY(!StoredProcs::IsHMOByClass(QStringLiteral("O24-0001")));
     QVERIFY(!StoredProcs::IsHMOByClass(QStringLiteral("240002")));
 
-    c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET Parvisa = '1' WHERE IDNum = 'O24-0001'"));
+    c().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET Parvisa = '1' WHERE IDNum = 'O24-0001'"));
     QVERIFY(!StoredProcs::IsCharityPatient(QStringLiteral("O24-0001")));
     G().gCharityCheckEnabled = true;
     QVERIFY(StoredProcs::IsCharityPatient(QStringLiteral("O24-0001 ")));
@@ -231,11 +252,13 @@ void TestChargeLookups::patientKinds()
 
     QVERIFY(ModFunc::GetOPDRateType(QStringLiteral("O24-0001")));
     QVERIFY(ModFunc::GetOPDRateType(QStringLiteral("NOBODY")));
-    c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET RateType = 'A' WHERE IDNum = 'O24-0001'"));
+    c().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET RateType = 'A' WHERE IDNum = 'O24-0001'"));
     QVERIFY(!ModFunc::GetOPDRateType(QStringLiteral("O24-0001")));
 
     QVERIFY(!modCDF::CheckCompany(QStringLiteral("O24-0001")));
-    c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbPatientAccount SET FundCompany = 'PCSO' WHERE IDNum = 'O24-0001'"));
+    c().execute(QStringLiteral(
+        "UPDATE PATIENT_DATA.tbPatientAccount SET FundCompany = 'PCSO' WHERE IDNum = 'O24-0001'"));
     QVERIFY(modCDF::CheckCompany(QStringLiteral("O24-0001")));
 }
 
@@ -283,7 +306,8 @@ void TestChargeLookups::oldAccountsWarning_data()
     QTest::newRow("no old account") << QString() << QStringList();
     QTest::newRow("settled") << "('240001', 0)" << QStringList();
     QTest::newRow("null amount") << "('240001', NULL)" << QStringList();
-    QTest::newRow("unpaid") << "('240001', 1500.5)" << QStringList{QStringLiteral("The patient has unpaid bill of 1500.5")};
+    QTest::newRow("unpaid") << "('240001', 1500.5)"
+                            << QStringList { QStringLiteral("The patient has unpaid bill of 1500.5") };
 }
 
 void TestChargeLookups::oldAccountsWarning()
@@ -292,7 +316,8 @@ void TestChargeLookups::oldAccountsWarning()
     QFETCH(QStringList, messages);
     open();
     if (!insert.isEmpty())
-        c().execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbPatientAccount (IDNum, OldBalance) VALUES ") + insert);
+        c().execute(
+            QStringLiteral("INSERT INTO PATIENT_DATA.tbPatientAccount (IDNum, OldBalance) VALUES ") + insert);
     ModFunc::WarnOldAccounts(QStringLiteral("240001"));
     QCOMPARE(m_db->messageTexts(), messages);
     for (const Ui::MsgBoxCall &m : m_db->messages()) {
@@ -305,31 +330,34 @@ void TestChargeLookups::currentChargesWarning()
 {
     open();
     const auto request = [this](const QString &item, const QString &date, const QString &status) {
-        c().execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (IdNum, HospNum, RevenueID, ItemID, "
-                                   "TransDate, Status) VALUES ('240001', '0000101', 'XR', ?, ?, ?)"),
-                    {item, date, status});
+        c().execute(
+            QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (IdNum, HospNum, RevenueID, ItemID, "
+                           "TransDate, Status) VALUES ('240001', '0000101', 'XR', ?, ?, ?)"),
+            { item, date, status });
     };
-    StoredProcs::WarnCurrentCharges(QStringLiteral("240001"), QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"),
-                                    QStringLiteral("CHEST PA"));
+    StoredProcs::WarnCurrentCharges(QStringLiteral("240001"), QStringLiteral("XR"),
+        QStringLiteral("XR-CHEST-PA"), QStringLiteral("CHEST PA"));
     QVERIFY(m_db->messages().isEmpty());
 
     request(QStringLiteral("XR-CHEST-PA"), QStringLiteral("2026-12-01 09:30:00"), QStringLiteral("C"));
-    StoredProcs::WarnCurrentCharges(QStringLiteral("240001"), QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"),
-                                    QStringLiteral("CHEST PA"));
+    StoredProcs::WarnCurrentCharges(QStringLiteral("240001"), QStringLiteral("XR"),
+        QStringLiteral("XR-CHEST-PA"), QStringLiteral("CHEST PA"));
     QVERIFY(m_db->messages().isEmpty());
 
     request(QStringLiteral("XR-CHEST-PA"), QStringLiteral("2026-12-02 10:15:00"), QString());
-    StoredProcs::WarnCurrentCharges(QStringLiteral("240001"), QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"),
-                                    QStringLiteral("CHEST PA"));
+    StoredProcs::WarnCurrentCharges(QStringLiteral("240001"), QStringLiteral("XR"),
+        QStringLiteral("XR-CHEST-PA"), QStringLiteral("CHEST PA"));
     QCOMPARE(m_db->messageTexts(),
-             QStringList{QStringLiteral("Patient was already charged with (XR-CHEST-PA) CHEST PA at 2026-12-02 10:15:00")});
+        QStringList { QStringLiteral(
+            "Patient was already charged with (XR-CHEST-PA) CHEST PA at 2026-12-02 10:15:00") });
     QCOMPARE(m_db->messages().first().title, QStringLiteral("WARNING!"));
 
     // The latest charge has no price: no warning, whatever earlier rows say.
-    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET RateA = 0 WHERE ItemID = 'XR-SKULL-AP'"));
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET RateA = 0 WHERE ItemID = 'XR-SKULL-AP'"));
     request(QStringLiteral("XR-SKULL-AP"), QStringLiteral("2026-12-03 08:00:00"), QString());
-    StoredProcs::WarnCurrentCharges(QStringLiteral("240001"), QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP"),
-                                    QStringLiteral("SKULL AP/LAT"));
+    StoredProcs::WarnCurrentCharges(QStringLiteral("240001"), QStringLiteral("XR"),
+        QStringLiteral("XR-SKULL-AP"), QStringLiteral("SKULL AP/LAT"));
     QCOMPARE(m_db->messages().size(), 1);
 }
 
@@ -339,19 +367,32 @@ void TestChargeLookups::fees_data()
     QTest::addColumn<QString>("letter");
     QTest::addColumn<bool>("hmo");
     QTest::addColumn<double>("fee");
-    QTest::newRow("reader C") << "reader" << "C" << false << 150.0;
-    QTest::newRow("reader C, HMO") << "reader" << "C" << true << 120.0;
-    QTest::newRow("reader G") << "reader" << "G" << false << 77.25;
-    QTest::newRow("reader H reads A") << "reader" << "H" << false << 70.0;
-    QTest::newRow("reader H, HMO reads HMO A") << "reader" << "H" << true << 60.0;
-    QTest::newRow("reader lower c reads A") << "reader" << "c" << false << 70.0;
-    QTest::newRow("reader D null") << "reader" << "D" << false << 0.0;
-    QTest::newRow("professional E") << "prof" << "E" << false << 99.1234;
-    QTest::newRow("professional F reads A") << "prof" << "F" << false << 84.0;
-    QTest::newRow("professional G reads A") << "prof" << "G" << false << 84.0;
-    QTest::newRow("HMO rate F") << "hmo" << "F" << false << 330.0;
-    QTest::newRow("HMO rate G") << "hmo" << "G" << false << 340.0;
-    QTest::newRow("HMO rate Z reads A") << "hmo" << "Z" << false << 280.0;
+    QTest::newRow("reader C") << "reader"
+                              << "C" << false << 150.0;
+    QTest::newRow("reader C, HMO") << "reader"
+                                   << "C" << true << 120.0;
+    QTest::newRow("reader G") << "reader"
+                              << "G" << false << 77.25;
+    QTest::newRow("reader H reads A") << "reader"
+                                      << "H" << false << 70.0;
+    QTest::newRow("reader H, HMO reads HMO A") << "reader"
+                                               << "H" << true << 60.0;
+    QTest::newRow("reader lower c reads A") << "reader"
+                                            << "c" << false << 70.0;
+    QTest::newRow("reader D null") << "reader"
+                                   << "D" << false << 0.0;
+    QTest::newRow("professional E") << "prof"
+                                    << "E" << false << 99.1234;
+    QTest::newRow("professional F reads A") << "prof"
+                                            << "F" << false << 84.0;
+    QTest::newRow("professional G reads A") << "prof"
+                                            << "G" << false << 84.0;
+    QTest::newRow("HMO rate F") << "hmo"
+                                << "F" << false << 330.0;
+    QTest::newRow("HMO rate G") << "hmo"
+                                << "G" << false << 340.0;
+    QTest::newRow("HMO rate Z reads A") << "hmo"
+                                        << "Z" << false << 280.0;
 }
 
 void TestChargeLookups::fees()
@@ -361,13 +402,15 @@ void TestChargeLookups::fees()
     QFETCH(bool, hmo);
     QFETCH(double, fee);
     open();
-    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET ReaderFeeA = 70, ReaderFeeC = 150, "
-                               "ReaderFeeD = NULL, ReaderFeeG = 77.25, HMOReaderFeeA = 60, HMOReaderFeeC = 120, "
-                               "ProfFeeA = 84, ProfFeeE = 99.1234, HMORateA = 280, HMORateF = 330, HMORateG = 340 "
-                               "WHERE ItemID = 'XR-CHEST-PA'"));
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET ReaderFeeA = 70, ReaderFeeC = 150, "
+                       "ReaderFeeD = NULL, ReaderFeeG = 77.25, HMOReaderFeeA = 60, HMOReaderFeeC = 120, "
+                       "ProfFeeA = 84, ProfFeeE = 99.1234, HMORateA = 280, HMORateF = 330, HMORateG = 340 "
+                       "WHERE ItemID = 'XR-CHEST-PA'"));
     // The same item in another department is not read.
-    c().execute(QStringLiteral("INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, ReaderFeeA, ProfFeeA, "
-                               "HMORateA) VALUES ('CT', 'CT-ONLY', 500, 500, 500)"));
+    c().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, ReaderFeeA, ProfFeeA, "
+                       "HMORateA) VALUES ('CT', 'CT-ONLY', 500, 500, 500)"));
     const auto read = [&](const QString &item) {
         if (lookup == QLatin1String("reader"))
             return ModFunc::GetReaderFee(item, letter, hmo, false);
@@ -382,8 +425,9 @@ void TestChargeLookups::fees()
 void TestChargeLookups::itemFlagsAndSpecialRates()
 {
     open();
-    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET isFreeItem = NULL, ChargeCount = NULL, "
-                               "isEmailCharge = NULL WHERE ItemID = 'XR-CHEST-PA'"));
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET isFreeItem = NULL, ChargeCount = NULL, "
+                       "isEmailCharge = NULL WHERE ItemID = 'XR-CHEST-PA'"));
     c().execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET isFreeItem = '1', ChargeCount = 4, "
                                "isEmailCharge = '1' WHERE ItemID = 'CT-BRAIN-PL'"));
     QVERIFY(!StoredProcs::IsFreeItem(QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA")));
@@ -395,10 +439,12 @@ void TestChargeLookups::itemFlagsAndSpecialRates()
     QVERIFY(StoredProcs::IsEmailCharge(QStringLiteral("CT"), QStringLiteral("CT-BRAIN-PL")));
     QVERIFY(!StoredProcs::IsFreeItem(QStringLiteral("XR"), QStringLiteral("CT-BRAIN-PL")));
 
-    c().execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbPatientAccount (IDNum, SpecialHMO) VALUES ('240001', 'SH1'), "
-                               "('240002', NULL)"));
-    c().execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadioSpecialHMORates (SpecialHMO, RevenueID, ItemID, Rate) "
-                               "VALUES ('SH1', 'XR', 'XR-CHEST-PA', 275.5), ('SH1', 'CT', 'XR-SKULL-AP', 90)"));
+    c().execute(QStringLiteral(
+        "INSERT INTO PATIENT_DATA.tbPatientAccount (IDNum, SpecialHMO) VALUES ('240001', 'SH1'), "
+        "('240002', NULL)"));
+    c().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadioSpecialHMORates (SpecialHMO, RevenueID, ItemID, Rate) "
+                       "VALUES ('SH1', 'XR', 'XR-CHEST-PA', 275.5), ('SH1', 'CT', 'XR-SKULL-AP', 90)"));
     QCOMPARE(StoredProcs::IsSpecialHMO(QStringLiteral(" 240001 ")), QStringLiteral("SH1"));
     QCOMPARE(StoredProcs::IsSpecialHMO(QStringLiteral("240002")), QString());
     QCOMPARE(StoredProcs::IsSpecialHMO(QStringLiteral("NOBODY")), QString());
@@ -409,7 +455,7 @@ void TestChargeLookups::itemFlagsAndSpecialRates()
 void TestChargeLookups::ongoingMarkOnTheRequestsOwnTable()
 {
     open();
-    for (const QString &table : {QStringLiteral("tbXRRequest"), QStringLiteral("tbCTRequest")})
+    for (const QString &table : { QStringLiteral("tbXRRequest"), QStringLiteral("tbCTRequest") })
         c().execute(QStringLiteral("INSERT INTO RADIOLOGY.%1 (RequestNum, HospNum, isResultOngoing) "
                                    "VALUES (41, '0000101', NULL)")
                         .arg(table));
@@ -417,44 +463,57 @@ void TestChargeLookups::ongoingMarkOnTheRequestsOwnTable()
     const QString me = G().gLogUserCode;
     QVERIFY(!me.isEmpty());
     QCOMPARE(f.isRequestOngoing(QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("CT"), me),
-             QStringLiteral("N"));
+        QStringLiteral("N"));
 
     // The monitoring list marks a CT request while X-ray is current.
     f.UpdateRequestAsOngoingResult(QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("CT"), me);
-    QCOMPARE(scalar(QStringLiteral("SELECT isResultOngoing FROM RADIOLOGY.tbCTRequest WHERE RequestNum = 41")), me);
-    QCOMPARE(scalar(QStringLiteral("SELECT isResultOngoing FROM RADIOLOGY.tbXRRequest WHERE RequestNum = 41")), QString());
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT isResultOngoing FROM RADIOLOGY.tbCTRequest WHERE RequestNum = 41")),
+        me);
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT isResultOngoing FROM RADIOLOGY.tbXRRequest WHERE RequestNum = 41")),
+        QString());
     QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
-    QCOMPARE(f.isRequestOngoing(QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("CT"), me), me);
+    QCOMPARE(
+        f.isRequestOngoing(QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("CT"), me), me);
     QCOMPARE(f.isRequestOngoing(QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("XR"), me),
-             QStringLiteral("N"));
+        QStringLiteral("N"));
     QCOMPARE(f.isRequestOngoing(QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("CT"),
-                                QStringLiteral("TECH01")),
-             QStringLiteral("N"));
+                 QStringLiteral("TECH01")),
+        QStringLiteral("N"));
 
     // Another user's code, or empty text, clears the mark.
-    f.UpdateRequestAsOngoingResult(QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("CT"),
-                                   QStringLiteral("TECH01"));
-    QCOMPARE(scalar(QStringLiteral("SELECT isResultOngoing FROM RADIOLOGY.tbCTRequest WHERE RequestNum = 41")), QString());
+    f.UpdateRequestAsOngoingResult(
+        QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("CT"), QStringLiteral("TECH01"));
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT isResultOngoing FROM RADIOLOGY.tbCTRequest WHERE RequestNum = 41")),
+        QString());
     QCOMPARE(f.isRequestOngoing(QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("CT"), me),
-             QStringLiteral("N"));
+        QStringLiteral("N"));
     f.UpdateRequestAsOngoingResult(QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("XR"), me);
-    f.UpdateRequestAsOngoingResult(QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("XR"), QString());
-    QCOMPARE(scalar(QStringLiteral("SELECT isResultOngoing FROM RADIOLOGY.tbXRRequest WHERE RequestNum = 41")), QString());
+    f.UpdateRequestAsOngoingResult(
+        QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("XR"), QString());
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT isResultOngoing FROM RADIOLOGY.tbXRRequest WHERE RequestNum = 41")),
+        QString());
 
     // A department whose table name is not a plain name never reaches SQL.
-    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRevenues SET RequestTableName = 'tbCTRequest; DROP' "
-                               "WHERE RevenueID = 'CT'"));
-    QVERIFY_THROWS_EXCEPTION(RadError, f.UpdateRequestAsOngoingResult(QStringLiteral("41"), QStringLiteral("0000101"),
-                                                                      QStringLiteral("CT"), me));
-    QVERIFY_THROWS_EXCEPTION(RadError, f.isRequestOngoing(QStringLiteral("41"), QStringLiteral("0000101"),
-                                                          QStringLiteral("ZZ"), me));
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRevenues SET RequestTableName = 'tbCTRequest; DROP' "
+                       "WHERE RevenueID = 'CT'"));
+    QVERIFY_THROWS_EXCEPTION(RadError,
+        f.UpdateRequestAsOngoingResult(
+            QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("CT"), me));
+    QVERIFY_THROWS_EXCEPTION(RadError,
+        f.isRequestOngoing(QStringLiteral("41"), QStringLiteral("0000101"), QStringLiteral("ZZ"), me));
 }
 
 void TestChargeLookups::inventoryTypeAndReaderRate()
 {
     open();
-    c().execute(QStringLiteral("INSERT INTO INVENTORY.tbInvLocation (LocationID, InventoryType) VALUES ('L1', 'CS'), "
-                               "('L2', NULL)"));
+    c().execute(
+        QStringLiteral("INSERT INTO INVENTORY.tbInvLocation (LocationID, InventoryType) VALUES ('L1', 'CS'), "
+                       "('L2', NULL)"));
     clsFunction f;
     QCOMPARE(f.Get_InventoryType(QStringLiteral(" L1 ")), QStringLiteral("CS"));
     QCOMPARE(f.Get_InventoryType(QStringLiteral("L2")), QString());
@@ -481,29 +540,29 @@ void TestChargeLookups::stockCardPostings()
     G().gVerifiedEmployeeCode = QStringLiteral("ADMIN01");
 
     ModFunc::PostStockCard(QStringLiteral("CS"), QStringLiteral("0000101"), QStringLiteral("240001"),
-                           QStringLiteral("FILM-14X17"), QStringLiteral("X000123"), 2, 300, QString(),
-                           QStringLiteral("L1"), QStringLiteral("W-201"));
+        QStringLiteral("FILM-14X17"), QStringLiteral("X000123"), 2, 300, QString(), QStringLiteral("L1"),
+        QStringLiteral("W-201"));
     G().gLoginIDRequired = false;
     ModFunc::PostStockCard(QStringLiteral("PH"), QStringLiteral("0000101"), QStringLiteral("240001"),
-                           QStringLiteral("CONTRAST"), QStringLiteral("X000124"), 1, 95.5, QString(),
-                           QStringLiteral("L2"), QString());
+        QStringLiteral("CONTRAST"), QStringLiteral("X000124"), 1, 95.5, QString(), QStringLiteral("L2"),
+        QString());
     G().gLoginIDRequired = true;
     ModFunc::ReverseStockCard(QStringLiteral("CS"), QStringLiteral("0000101"), QStringLiteral("240001"),
-                              QStringLiteral("FILM-14X17"), QStringLiteral("X000123"), -2, -300, QString(),
-                              QStringLiteral("L1"), QString(), QString(), 0);
-    clsFunction().Save_StockPharmaCSRItem(QStringLiteral("0000102"), QStringLiteral("240002"), QStringLiteral("GAUZE"),
-                                          QStringLiteral("X000125"), 3, 45, QStringLiteral("NURSE7"),
-                                          QStringLiteral("L1"), QStringLiteral("ICU-02"), QStringLiteral("77"),
-                                          QStringLiteral("XR"));
+        QStringLiteral("FILM-14X17"), QStringLiteral("X000123"), -2, -300, QString(), QStringLiteral("L1"),
+        QString(), QString(), 0);
+    clsFunction().Save_StockPharmaCSRItem(QStringLiteral("0000102"), QStringLiteral("240002"),
+        QStringLiteral("GAUZE"), QStringLiteral("X000125"), 3, 45, QStringLiteral("NURSE7"),
+        QStringLiteral("L1"), QStringLiteral("ICU-02"), QStringLiteral("77"), QStringLiteral("XR"));
 
     const Rows lines = c().query(QStringLiteral(
         "SELECT ItemID, TransDate, Quantity, Amount, UserID, TransType, LocationID, RoomID, InventoryCode, "
-        "StockInventoryCode, RevenueID, RequestNum, Remarks, ReturnFlag, RequestedBy FROM INVENTORY.tbInvStockCard "
+        "StockInventoryCode, RevenueID, RequestNum, Remarks, ReturnFlag, RequestedBy FROM "
+        "INVENTORY.tbInvStockCard "
         "ORDER BY StockCardID"));
     QCOMPARE(lines.count(), 4);
-    const QString serverMinute =
-        c().serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    QVERIFY2(lines.text(0, u"TransDate").startsWith(serverMinute.left(10)), qPrintable(lines.text(0, u"TransDate")));
+    const QString serverMinute = c().serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    QVERIFY2(lines.text(0, u"TransDate").startsWith(serverMinute.left(10)),
+        qPrintable(lines.text(0, u"TransDate")));
     QCOMPARE(lines.text(0, u"UserID"), QStringLiteral("ADMIN01"));
     QCOMPARE(lines.text(0, u"TransType"), QStringLiteral("PRN"));
     QCOMPARE(lines.value(0, u"Quantity").toDouble(), 2.0);
@@ -527,22 +586,23 @@ void TestChargeLookups::stockCardPostings()
 
     // Without the drug component nothing is posted and the caller hears of it.
     G().gDrugSearch.reset();
-    QVERIFY_THROWS_EXCEPTION(RadError, ModFunc::ReverseStockCard(QStringLiteral("CS"), QStringLiteral("0000101"),
-                                                                 QStringLiteral("240001"), QStringLiteral("FILM-14X17"),
-                                                                 QStringLiteral("X000123"), -1, -150, QString(),
-                                                                 QStringLiteral("L1"), QString(), QString(), 0));
+    QVERIFY_THROWS_EXCEPTION(RadError,
+        ModFunc::ReverseStockCard(QStringLiteral("CS"), QStringLiteral("0000101"), QStringLiteral("240001"),
+            QStringLiteral("FILM-14X17"), QStringLiteral("X000123"), -1, -150, QString(),
+            QStringLiteral("L1"), QString(), QString(), 0));
 }
 
 void TestChargeLookups::cardiologyRequestItem()
 {
     open();
     clsFunction().SaveRequestItems(QStringLiteral("R-9"), QStringLiteral("0000101"), QStringLiteral("240001"),
-                                   QStringLiteral("2026-12-12 09:00:00"), QStringLiteral("ECG-12"), 1, 1234567.5,
-                                   QStringLiteral("H000001"), QStringLiteral("Y"), QStringLiteral("D-01"),
-                                   QStringLiteral("W-201"), QStringLiteral("L1"), QStringLiteral("HR"));
-    const Rows item = c().query(QStringLiteral("SELECT RequestNum, RevenueID, HospNum, IDNum, ItemID, Quantity, Amount, "
-                                               "RoomID, LocationID, RefNum, NurseRequest, DoctorID "
-                                               "FROM CARDIO.tbHrtRequestItems"));
+        QStringLiteral("2026-12-12 09:00:00"), QStringLiteral("ECG-12"), 1, 1234567.5,
+        QStringLiteral("H000001"), QStringLiteral("Y"), QStringLiteral("D-01"), QStringLiteral("W-201"),
+        QStringLiteral("L1"), QStringLiteral("HR"));
+    const Rows item
+        = c().query(QStringLiteral("SELECT RequestNum, RevenueID, HospNum, IDNum, ItemID, Quantity, Amount, "
+                                   "RoomID, LocationID, RefNum, NurseRequest, DoctorID "
+                                   "FROM CARDIO.tbHrtRequestItems"));
     QCOMPARE(item.count(), 1);
     QCOMPARE(item.text(0, u"RevenueID"), QStringLiteral("HR"));
     QCOMPARE(item.text(0, u"LocationID"), QStringLiteral("L1"));
@@ -553,8 +613,8 @@ void TestChargeLookups::cardiologyRequestItem()
 
     m_db->connection().Close();
     clsFunction().SaveRequestItems(QStringLiteral("R-9"), QStringLiteral("0000101"), QStringLiteral("240001"),
-                                   QString(), QStringLiteral("ECG-12"), 1, 10, QString(), QString(), QString(),
-                                   QString(), QString(), QStringLiteral("HR"));
+        QString(), QStringLiteral("ECG-12"), 1, 10, QString(), QString(), QString(), QString(), QString(),
+        QStringLiteral("HR"));
     QCOMPARE(m_db->messages().size(), 1);
     QVERIFY(m_db->messages().first().text.startsWith(QStringLiteral("ERROR : ")));
     QCOMPARE(m_db->messages().first().title, QStringLiteral("Message"));

@@ -16,24 +16,27 @@ namespace {
 QStringList slipNumberGlobals()
 {
     const Globals &g = G();
-    return {g.gSlipNumXRay, g.gSlipNumCT, g.gSlipNumUltra, g.gSlipNumMRI,
-            g.gSlipNumMammo, g.gSlipNumOBUltra, g.gSlipNumNuclear};
+    return { g.gSlipNumXRay, g.gSlipNumCT, g.gSlipNumUltra, g.gSlipNumMRI, g.gSlipNumMammo, g.gSlipNumOBUltra,
+        g.gSlipNumNuclear };
 }
 
 QString slipNumberGlobal(const QString &form)
 {
-    static const QStringList forms{"XRAY", "CTSCAN", "ULTRA", "MRI", "MAMMO", "OBULTRA", "NUCLEAR"};
+    static const QStringList forms { "XRAY", "CTSCAN", "ULTRA", "MRI", "MAMMO", "OBULTRA", "NUCLEAR" };
     const int i = int(forms.indexOf(form));
     return i < 0 ? QString() : slipNumberGlobals().at(i);
 }
 
-const ChargeSlips::Department XRaySection{QStringLiteral("XR"), QStringLiteral("XRAY"), QStringLiteral("X"), false};
-const ChargeSlips::Department XRayDepartment{QStringLiteral("XR"), QStringLiteral("XRAY"), QStringLiteral("X"), true};
+const ChargeSlips::Department XRaySection { QStringLiteral("XR"), QStringLiteral("XRAY"), QStringLiteral("X"),
+    false };
+const ChargeSlips::Department XRayDepartment { QStringLiteral("XR"), QStringLiteral("XRAY"),
+    QStringLiteral("X"), true };
 
 QString counterOf(const SqlConnection &c, const ChargeSlips::Department &d)
 {
     return d.departmentCounter
-        ? c.scalar(QStringLiteral("SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'XR'"))
+        ? c.scalar(QStringLiteral(
+                       "SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'XR'"))
               .toString()
         : c.scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString();
 }
@@ -75,55 +78,112 @@ void TestChargeSlips::nextNumber_data()
     QTest::addColumn<QString>("counterAfter");
 
     const QString sum = QStringLiteral("SELECT SUM(ChargeSlipNum) FROM RADIOLOGY.tbRadiologyRevenues");
-    QTest::newRow("CT section") << "CTSCAN" << "CT" << "S" << false
-                                << "UPDATE RADIOLOGY.tbCTOpd SET CSlip = 4521" << "C4521S"
-                                << "SELECT CSlip FROM RADIOLOGY.tbCTOpd" << "4522";
-    QTest::newRow("X-ray section") << "XRAY" << "XR" << "X" << false << "" << "C1X"
-                                   << "SELECT CSlip FROM RADIOLOGY.tbXROpd" << "2";
-    QTest::newRow("ultrasound section") << "ULTRA" << "US" << "U" << false << "" << "C1U"
-                                        << "SELECT CSlip FROM RADIOLOGY.tbULOpd" << "2";
-    QTest::newRow("MRI section") << "MRI" << "MR" << "N" << false << "UPDATE RADIOLOGY.tbmriopd SET CSlip = 300"
-                                 << "C300N" << "SELECT CSlip FROM RADIOLOGY.tbmriopd" << "301";
-    QTest::newRow("mammography section") << "MAMMO" << "MM" << "M" << false << "" << "C1M"
-                                         << "SELECT RefNum FROM RADIOLOGY.tbMammoSlip" << "2";
-    QTest::newRow("OB ultrasound section") << "OBULTRA" << "OB" << "W" << false << "" << "C1W"
-                                           << "SELECT CSlip FROM RADIOLOGY.tbOBULOPD" << "2";
-    QTest::newRow("nuclear section") << "NUCLEAR" << "NU" << "K" << false << "" << "C1K"
-                                     << "SELECT ChargeSlip FROM RADIOLOGY.tbNucSlip" << "2";
-    QTest::newRow("department counter") << "ULTRA" << "US" << "U" << true
+    QTest::newRow("CT section") << "CTSCAN"
+                                << "CT"
+                                << "S" << false << "UPDATE RADIOLOGY.tbCTOpd SET CSlip = 4521"
+                                << "C4521S"
+                                << "SELECT CSlip FROM RADIOLOGY.tbCTOpd"
+                                << "4522";
+    QTest::newRow("X-ray section") << "XRAY"
+                                   << "XR"
+                                   << "X" << false << ""
+                                   << "C1X"
+                                   << "SELECT CSlip FROM RADIOLOGY.tbXROpd"
+                                   << "2";
+    QTest::newRow("ultrasound section") << "ULTRA"
+                                        << "US"
+                                        << "U" << false << ""
+                                        << "C1U"
+                                        << "SELECT CSlip FROM RADIOLOGY.tbULOpd"
+                                        << "2";
+    QTest::newRow("MRI section") << "MRI"
+                                 << "MR"
+                                 << "N" << false << "UPDATE RADIOLOGY.tbmriopd SET CSlip = 300"
+                                 << "C300N"
+                                 << "SELECT CSlip FROM RADIOLOGY.tbmriopd"
+                                 << "301";
+    QTest::newRow("mammography section") << "MAMMO"
+                                         << "MM"
+                                         << "M" << false << ""
+                                         << "C1M"
+                                         << "SELECT RefNum FROM RADIOLOGY.tbMammoSlip"
+                                         << "2";
+    QTest::newRow("OB ultrasound section") << "OBULTRA"
+                                           << "OB"
+                                           << "W" << false << ""
+                                           << "C1W"
+                                           << "SELECT CSlip FROM RADIOLOGY.tbOBULOPD"
+                                           << "2";
+    QTest::newRow("nuclear section") << "NUCLEAR"
+                                     << "NU"
+                                     << "K" << false << ""
+                                     << "C1K"
+                                     << "SELECT ChargeSlip FROM RADIOLOGY.tbNucSlip"
+                                     << "2";
+    QTest::newRow("department counter") << "ULTRA"
+                                        << "US"
+                                        << "U" << true
                                         << "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = 77 "
                                            "WHERE RevenueID = 'US'"
                                         << "C77U"
                                         << "SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues "
                                            "WHERE RevenueID = 'US'"
                                         << "78";
-    QTest::newRow("section word without slip table") << "DENTAL" << "XR" << "D" << false
-                                                     << "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = 9 "
-                                                        "WHERE RevenueID = 'XR'"
-                                                     << "C9D"
-                                                     << "SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues "
-                                                        "WHERE RevenueID = 'XR'"
-                                                     << "10";
-    QTest::newRow("counter held as text 0045") << "ULTRA" << "US" << "U" << true
-                                               << "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = '0045' "
-                                                  "WHERE RevenueID = 'US'"
-                                               << "C45U"
-                                               << "SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues "
-                                                  "WHERE RevenueID = 'US'"
-                                               << "46";
-    QTest::newRow("no department row") << "ULTRA" << "ZZ" << "U" << true << "" << "" << sum << "7";
-    QTest::newRow("code replaced per site") << "OBULTRA" << "PG" << "W" << true << "" << "" << sum << "7";
+    QTest::newRow("section word without slip table")
+        << "DENTAL"
+        << "XR"
+        << "D" << false
+        << "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = 9 "
+           "WHERE RevenueID = 'XR'"
+        << "C9D"
+        << "SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues "
+           "WHERE RevenueID = 'XR'"
+        << "10";
+    QTest::newRow("counter held as text 0045")
+        << "ULTRA"
+        << "US"
+        << "U" << true
+        << "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = '0045' "
+           "WHERE RevenueID = 'US'"
+        << "C45U"
+        << "SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues "
+           "WHERE RevenueID = 'US'"
+        << "46";
+    QTest::newRow("no department row") << "ULTRA"
+                                       << "ZZ"
+                                       << "U" << true << ""
+                                       << "" << sum << "7";
+    QTest::newRow("code replaced per site") << "OBULTRA"
+                                            << "PG"
+                                            << "W" << true << ""
+                                            << "" << sum << "7";
     QTest::newRow("department counter without value")
-        << "ULTRA" << "US" << "U" << true
-        << "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = NULL WHERE RevenueID = 'US'" << ""
-        << "SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRevenues WHERE ChargeSlipNum = 1" << "6";
-    QTest::newRow("empty MRI table") << "MRI" << "MR" << "N" << false << "DELETE FROM RADIOLOGY.tbmriopd" << ""
-                                     << "SELECT COUNT(*) FROM RADIOLOGY.tbmriopd" << "0";
-    QTest::newRow("empty X-ray table") << "XRAY" << "XR" << "X" << false << "DELETE FROM RADIOLOGY.tbXROpd" << ""
-                                       << "SELECT COUNT(*) FROM RADIOLOGY.tbXROpd" << "0";
-    QTest::newRow("section counter without value") << "CTSCAN" << "CT" << "S" << false
-                                                   << "UPDATE RADIOLOGY.tbCTOpd SET CSlip = NULL" << ""
-                                                   << "SELECT COUNT(CSlip) FROM RADIOLOGY.tbCTOpd" << "0";
+        << "ULTRA"
+        << "US"
+        << "U" << true
+        << "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = NULL WHERE RevenueID = 'US'"
+        << ""
+        << "SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRevenues WHERE ChargeSlipNum = 1"
+        << "6";
+    QTest::newRow("empty MRI table") << "MRI"
+                                     << "MR"
+                                     << "N" << false << "DELETE FROM RADIOLOGY.tbmriopd"
+                                     << ""
+                                     << "SELECT COUNT(*) FROM RADIOLOGY.tbmriopd"
+                                     << "0";
+    QTest::newRow("empty X-ray table") << "XRAY"
+                                       << "XR"
+                                       << "X" << false << "DELETE FROM RADIOLOGY.tbXROpd"
+                                       << ""
+                                       << "SELECT COUNT(*) FROM RADIOLOGY.tbXROpd"
+                                       << "0";
+    QTest::newRow("section counter without value")
+        << "CTSCAN"
+        << "CT"
+        << "S" << false << "UPDATE RADIOLOGY.tbCTOpd SET CSlip = NULL"
+        << ""
+        << "SELECT COUNT(CSlip) FROM RADIOLOGY.tbCTOpd"
+        << "0";
 }
 
 void TestChargeSlips::nextNumber()
@@ -151,8 +211,9 @@ void TestChargeSlips::nextNumber()
     QCOMPARE(StoredProcs::NextChargeSlipNumber(), number);
     QCOMPARE(db.connection().scalar(counterQuery).toString(), counterAfter);
     QCOMPARE(G().gCurrentChargeSlipNum,
-             number.isEmpty() ? QStringLiteral("before") : number.mid(1, number.size() - 2));
-    const bool fromSection = !number.isEmpty() && !departmentCounter && !ChargeSlips::sectionLetter(form).isEmpty();
+        number.isEmpty() ? QStringLiteral("before") : number.mid(1, number.size() - 2));
+    const bool fromSection
+        = !number.isEmpty() && !departmentCounter && !ChargeSlips::sectionLetter(form).isEmpty();
     QCOMPARE(slipNumberGlobal(form), fromSection ? number : QString());
     QCOMPARE(slipNumberGlobals().join(QString()), fromSection ? number : QString());
 }

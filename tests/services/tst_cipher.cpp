@@ -32,12 +32,18 @@ void TestCipher::knownOutputs_data()
     // Worked from the rule: 's' (115): (115 + 91) mod 255 = 206, xor 'Q' (81) = 159 = "9F"; 'e'
     // (101): (101 + 159) mod 255 = 5, xor 'U' (85) = 80 = "50"; ... 't' (116): (116 + 203) mod 255
     // = 64, xor 'A' (65) = 1 = " 1".
-    QTest::newRow("empty") << "" << "5B";
-    QTest::newRow("one letter") << "A" << "5BCD";
-    QTest::newRow("two letters") << "AB" << "5BCD45";
-    QTest::newRow("value below 16") << "secret" << "5B9F50FA21CB 1";
-    QTest::newRow("value below 16 inside") << "Password123" << "5BFA 935E411C170919A9884";
-    QTest::newRow("longer than the key") << "ABCDEFGHIJKLMNO" << "5BCD45C14AC248CB51C259EB7695B257";
+    QTest::newRow("empty") << ""
+                           << "5B";
+    QTest::newRow("one letter") << "A"
+                                << "5BCD";
+    QTest::newRow("two letters") << "AB"
+                                 << "5BCD45";
+    QTest::newRow("value below 16") << "secret"
+                                    << "5B9F50FA21CB 1";
+    QTest::newRow("value below 16 inside") << "Password123"
+                                           << "5BFA 935E411C170919A9884";
+    QTest::newRow("longer than the key") << "ABCDEFGHIJKLMNO"
+                                         << "5BCD45C14AC248CB51C259EB7695B257";
     QTest::newRow("Windows-1252 letters") << QStringLiteral("é€") << "5B14C1";
 }
 
@@ -58,7 +64,7 @@ void TestCipher::roundTripOfEveryCode()
     }
     plain += QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
     plain += plain; // the key cycles many times
-    for (const QString &key : {Key, QStringLiteral("K2")}) {
+    for (const QString &key : { Key, QStringLiteral("K2") }) {
         const QString enciphered = modEncryption::EncryptText(QStringLiteral("E"), key, plain);
         QCOMPARE(modEncryption::EncryptText(QStringLiteral("D"), key, enciphered), plain);
     }
@@ -111,7 +117,7 @@ void TestCipher::keyComesFromTheDatabase()
     const SqlConnection c = db.open();
     const QString key = modEncryption::CipherKey(c);
     QCOMPARE(modEncryption::EncryptText(QStringLiteral("E"), key, QStringLiteral("secret")),
-             QStringLiteral("5B9F50FA21CB 1"));
+        QStringLiteral("5B9F50FA21CB 1"));
 
     c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioSecuritySettings"));
     QVERIFY_THROWS_EXCEPTION(RadError, modEncryption::CipherKey(c));

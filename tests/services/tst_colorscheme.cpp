@@ -57,10 +57,11 @@ void TestColorScheme::missingKeysReadAsTheBuiltColours()
 void TestColorScheme::savedSchemeReadsBack()
 {
     TestDb db(TestDb::Empty);
-    const ColorScheme scheme{0x0000FF, -2147483643, 0xFFFFFF};
+    const ColorScheme scheme { 0x0000FF, -2147483643, 0xFFFFFF };
     scheme.save();
     const auto stored = [](const char *key) {
-        return Settings::GetSetting(QStringLiteral("KorvanColor"), QStringLiteral("FormColor"), QLatin1String(key));
+        return Settings::GetSetting(
+            QStringLiteral("KorvanColor"), QStringLiteral("FormColor"), QLatin1String(key));
     };
     QCOMPARE(stored("BackColor"), QStringLiteral("255"));
     QCOMPARE(stored("BandColor"), QStringLiteral("-2147483643"));

@@ -34,21 +34,23 @@ void TestDepartments::listsTheUsersActiveDepartments()
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
     ModFunc::LoadDepartments(true);
     QCOMPARE(G().gNoDepartment, false);
-    QCOMPARE(G().gDeptRevenueIDs.mid(0, 3), (QStringList{"XR", "US", ""}));
+    QCOMPARE(G().gDeptRevenueIDs.mid(0, 3), (QStringList { "XR", "US", "" }));
     QCOMPARE(G().gDeptForms.at(1), QStringLiteral("ULTRA"));
 
-    db.connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRevenues SET Active = '0' WHERE RevenueID = 'XR'"));
+    db.connection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRevenues SET Active = '0' WHERE RevenueID = 'XR'"));
     ModFunc::LoadDepartments(true);
-    QCOMPARE(G().gDeptRevenueIDs.mid(0, 2), (QStringList{"US", ""}));
+    QCOMPARE(G().gDeptRevenueIDs.mid(0, 2), (QStringList { "US", "" }));
     ModFunc::LoadDepartments(false);
-    QCOMPARE(G().gDeptRevenueIDs.mid(0, 2), (QStringList{"XR", "US"}));
+    QCOMPARE(G().gDeptRevenueIDs.mid(0, 2), (QStringList { "XR", "US" }));
 }
 
 void TestDepartments::userWithoutDepartment()
 {
     TestDb db;
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
-    db.connection().execute(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'CLERK01'"));
+    db.connection().execute(
+        QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'CLERK01'"));
     ModFunc::LoadDepartments(true);
     QVERIFY(G().gNoDepartment);
     QVERIFY(G().gDeptRevenueIDs.at(0).isEmpty());
@@ -69,11 +71,14 @@ void TestDepartments::keepsAtMostTwentyDepartments()
     SqlConnection &c = db.connection();
     for (int i = 0; i < 18; ++i) {
         const QString code = QStringLiteral("Z%1").arg(QChar('A' + i));
-        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRevenues (RevenueID, Form, Gtype, SectionName,"
-                                 " Active, DeptNum) VALUES (?, 'XRAY', ?, ?, '1', ?)"),
-                  {code, QString::number(100 + i), code, 100 + i});
-        c.execute(QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeID, OriginalDepartment) VALUES ('ADMIN01', ?)"),
-                  {100 + i});
+        c.execute(
+            QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRevenues (RevenueID, Form, Gtype, SectionName,"
+                           " Active, DeptNum) VALUES (?, 'XRAY', ?, ?, '1', ?)"),
+            { code, QString::number(100 + i), code, 100 + i });
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO PASSWORD.tbPasswordMain (EmployeeID, OriginalDepartment) VALUES ('ADMIN01', ?)"),
+            { 100 + i });
     }
     ModFunc::LoadDepartments(true);
     QCOMPARE(G().gDeptRevenueIDs.size(), 20);
@@ -89,9 +94,12 @@ void TestDepartments::switchDepartment_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("switched");
     QTest::addColumn<QString>("current");
-    QTest::newRow("granted") << "ADMIN01" << "CT" << true << "CT";
-    QTest::newRow("not granted stays") << "CLERK01" << "CT" << false << "XR";
-    QTest::newRow("unknown code") << "CLERK01" << "QQ" << false << "XR";
+    QTest::newRow("granted") << "ADMIN01"
+                             << "CT" << true << "CT";
+    QTest::newRow("not granted stays") << "CLERK01"
+                                       << "CT" << false << "XR";
+    QTest::newRow("unknown code") << "CLERK01"
+                                  << "QQ" << false << "XR";
 }
 
 void TestDepartments::switchDepartment()
@@ -118,8 +126,9 @@ void TestDepartments::switchWithSupplyRevenueCode()
 {
     TestDb db;
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
-    db.connection().execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRevenueCode (RevenueID, ItemName, DepartmentCode,"
-                                           " risactive, RecordStatus) VALUES ('CS', 'Supplies', 'CT', '1', 'A')"));
+    db.connection().execute(
+        QStringLiteral("INSERT INTO BUILD_FILE.tbCoRevenueCode (RevenueID, ItemName, DepartmentCode,"
+                       " risactive, RecordStatus) VALUES ('CS', 'Supplies', 'CT', '1', 'A')"));
     ModFunc::LoadDepartments(true);
     ModFunc::MakeDepartmentCurrent(1);
     QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("CS")));
@@ -131,21 +140,24 @@ void TestDepartments::switchWithUnassignedRevenueCode()
     TestDb db;
     db.recordMessages();
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
-    db.connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRevenues SET Active = '0' WHERE RevenueID = 'CT'"));
+    db.connection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRevenues SET Active = '0' WHERE RevenueID = 'CT'"));
     db.connection().execute(QStringLiteral("DELETE FROM BUILD_FILE.tbCoRevenueCode WHERE RevenueID = 'CT'"));
     ModFunc::LoadDepartments(true);
     ModFunc::MakeDepartmentCurrent(1);
     QVERIFY(!StoredProcs::SwitchDepartment(QStringLiteral("CT")));
     QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
-    QCOMPARE(db.messageTexts(), QStringList{"There is no assigned DepartmentCode for revenue 'CT' at build."});
+    QCOMPARE(
+        db.messageTexts(), QStringList { "There is no assigned DepartmentCode for revenue 'CT' at build." });
 }
 
 void TestDepartments::switchLoadsSettingsMirrors()
 {
     TestDb db;
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
-    db.connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET LoginID = '1', HMOFileNum = 'H',"
-                                           " ResultEdit = '', Bonzi = 'True' WHERE RevenueID = 'CT'"));
+    db.connection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET LoginID = '1', HMOFileNum = 'H',"
+                       " ResultEdit = '', Bonzi = 'True' WHERE RevenueID = 'CT'"));
     QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("CT")));
     QVERIFY(StoredProcs::LoadDepartmentSettings(G().gRevenueID));
     QVERIFY(G().gLoginIDRequired);
@@ -176,7 +188,8 @@ void TestDepartments::switchReadsEmptyPacsAsOff()
 {
     TestDb db;
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
-    db.connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET Pacs = NULL WHERE RevenueID = 'XR'"));
+    db.connection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET Pacs = NULL WHERE RevenueID = 'XR'"));
     G().gPacsEnabled = true;
     QVERIFY(StoredProcs::LoadDepartmentSettings(QStringLiteral("XR")));
     QVERIFY(!G().gPacsEnabled);
@@ -189,7 +202,8 @@ void TestDepartments::nullSwitchIsAConversionError()
 {
     TestDb db;
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
-    db.connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET Merlin = NULL, Bonzi = '1' WHERE RevenueID = 'XR'"));
+    db.connection().execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioSetup SET Merlin = NULL, Bonzi = '1' WHERE RevenueID = 'XR'"));
     QVERIFY_THROWS_EXCEPTION(ConversionError, StoredProcs::LoadDepartmentSettings(QStringLiteral("XR")));
     // Columns read before the failing one keep their new values.
     QVERIFY(G().gBonziEnabled);

@@ -2,12 +2,12 @@
 #include "ColorScheme.h"
 #include "ElapseTimer.h"
 #include "Globals.h"
-#include "frmHelp.h"
-#include "frmShow.h"
 #include "KeyFilters.h"
 #include "ListWindows.h"
 #include "Settings.h"
 #include "Ui.h"
+#include "frmHelp.h"
+#include "frmShow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -196,10 +196,12 @@ void TestListUtils::placementRoundTrip()
         window.setGeometry(120, 80, 640, 480);
         ModFunc::SaveFormPlacement(&window, QStringLiteral("Result Entry"));
     }
-    QCOMPARE(Settings::GetSetting(QStringLiteral("DAV"), QStringLiteral("Result Entry"), QStringLiteral("Width")),
-             QStringLiteral("9600"));
-    QCOMPARE(Settings::GetSetting(QStringLiteral("DAV"), QStringLiteral("Result Entry"), QStringLiteral("WinState")),
-             QStringLiteral("0"));
+    QCOMPARE(
+        Settings::GetSetting(QStringLiteral("DAV"), QStringLiteral("Result Entry"), QStringLiteral("Width")),
+        QStringLiteral("9600"));
+    QCOMPARE(Settings::GetSetting(
+                 QStringLiteral("DAV"), QStringLiteral("Result Entry"), QStringLiteral("WinState")),
+        QStringLiteral("0"));
     QWidget reopened;
     reopened.setGeometry(10, 10, 300, 200);
     ModFunc::RestoreFormPlacement(&reopened, QStringLiteral("Result Entry"));
@@ -208,17 +210,17 @@ void TestListUtils::placementRoundTrip()
     QCOMPARE(reopened.windowState(), Qt::WindowNoState);
 
     // A position at the screen's edge (0) or not a number is not applied.
-    Settings::SaveSetting(QStringLiteral("DAV"), QStringLiteral("Result Entry"), QStringLiteral("Left"),
-                          QStringLiteral("0"));
-    Settings::SaveSetting(QStringLiteral("DAV"), QStringLiteral("Result Entry"), QStringLiteral("Top"),
-                          QStringLiteral("x"));
+    Settings::SaveSetting(
+        QStringLiteral("DAV"), QStringLiteral("Result Entry"), QStringLiteral("Left"), QStringLiteral("0"));
+    Settings::SaveSetting(
+        QStringLiteral("DAV"), QStringLiteral("Result Entry"), QStringLiteral("Top"), QStringLiteral("x"));
     QWidget atEdge;
     atEdge.setGeometry(25, 35, 300, 200);
     ModFunc::RestoreFormPlacement(&atEdge, QStringLiteral("Result Entry"));
     QCOMPARE(atEdge.pos(), QPoint(25, 35));
 
     Settings::SaveSetting(QStringLiteral("DAV"), QStringLiteral("Result Entry"), QStringLiteral("WinState"),
-                          QStringLiteral("2"));
+        QStringLiteral("2"));
     QWidget maximised;
     ModFunc::RestoreFormPlacement(&maximised, QStringLiteral("Result Entry"));
     QVERIFY(maximised.isMaximized());
@@ -226,10 +228,10 @@ void TestListUtils::placementRoundTrip()
 
 void TestListUtils::fixedWindowKeepsItsSize()
 {
-    for (const auto &[key, value] : {std::pair{"Width", "12000"}, std::pair{"Height", "9000"},
-                                     std::pair{"Left", "1500"}, std::pair{"Top", "750"}})
-        Settings::SaveSetting(QStringLiteral("DAV"), QStringLiteral("frmMonitoringSettings"), QLatin1String(key),
-                              QLatin1String(value));
+    for (const auto &[key, value] : { std::pair { "Width", "12000" }, std::pair { "Height", "9000" },
+             std::pair { "Left", "1500" }, std::pair { "Top", "750" } })
+        Settings::SaveSetting(QStringLiteral("DAV"), QStringLiteral("frmMonitoringSettings"),
+            QLatin1String(key), QLatin1String(value));
     QWidget window;
     window.setFixedSize(400, 250);
     ModFunc::RestoreFormPlacement(&window, QStringLiteral("frmMonitoringSettings"));
@@ -257,10 +259,9 @@ QStringList headings(const QTableWidget &grid)
 void fill(QTableWidget &grid)
 {
     grid.setColumnCount(5);
-    grid.setHorizontalHeaderLabels({"No", "Name", "Amount", "Date", "Code"});
-    const QStringList rows[] = {{"3", "REYES", "150", "2026-12-01", "B"},
-                                {"10", "ABAD", "1200", "2026-11-30", "A"},
-                                {"2", "CRUZ", "95.5", "2026-12-02", "C"}};
+    grid.setHorizontalHeaderLabels({ "No", "Name", "Amount", "Date", "Code" });
+    const QStringList rows[] = { { "3", "REYES", "150", "2026-12-01", "B" },
+        { "10", "ABAD", "1200", "2026-11-30", "A" }, { "2", "CRUZ", "95.5", "2026-12-02", "C" } };
     grid.setRowCount(3);
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 5; ++c)
@@ -274,20 +275,20 @@ void TestListUtils::sortMarks()
     QTableWidget grid;
     fill(grid);
     ModFunc::SortGrid(2, &grid);
-    QCOMPARE(column(grid, 2), (QStringList{"95.5", "150", "1200"}));
-    QCOMPARE(column(grid, 1), (QStringList{"CRUZ", "REYES", "ABAD"}));
-    QCOMPARE(headings(grid), (QStringList{"No", "Name", "> Amount", "Date", "Code"}));
+    QCOMPARE(column(grid, 2), (QStringList { "95.5", "150", "1200" }));
+    QCOMPARE(column(grid, 1), (QStringList { "CRUZ", "REYES", "ABAD" }));
+    QCOMPARE(headings(grid), (QStringList { "No", "Name", "> Amount", "Date", "Code" }));
     QCOMPARE(grid.currentColumn(), 2);
     QCOMPARE(G().gSortOrder, 1);
 
     ModFunc::SortGrid(2, &grid);
-    QCOMPARE(column(grid, 2), (QStringList{"1200", "150", "95.5"}));
-    QCOMPARE(headings(grid), (QStringList{"No", "Name", "< Amount", "Date", "Code"}));
+    QCOMPARE(column(grid, 2), (QStringList { "1200", "150", "95.5" }));
+    QCOMPARE(headings(grid), (QStringList { "No", "Name", "< Amount", "Date", "Code" }));
     QCOMPARE(G().gSortOrder, 2);
 
     ModFunc::SortGrid2(4, &grid);
-    QCOMPARE(column(grid, 4), (QStringList{"A", "B", "C"}));
-    QCOMPARE(headings(grid), (QStringList{"No", "Name", "Amount", "Date", "> Code"}));
+    QCOMPARE(column(grid, 4), (QStringList { "A", "B", "C" }));
+    QCOMPARE(headings(grid), (QStringList { "No", "Name", "Amount", "Date", "> Code" }));
     QCOMPARE(G().gSortColumn, qint16(4));
     QVERIFY(m_messages.isEmpty());
 }
@@ -298,14 +299,14 @@ void TestListUtils::sortLeavesUnmarkedHeadings()
     QTableWidget grid;
     fill(grid);
     ModFunc::SortGrid(0, &grid);
-    QCOMPARE(column(grid, 0), (QStringList{"2", "3", "10"}));
+    QCOMPARE(column(grid, 0), (QStringList { "2", "3", "10" }));
     QCOMPARE(headings(grid).first(), QStringLiteral("> No"));
 
     // Another list that does not reset the state: its column 0 heading carries no mark.
     QTableWidget other;
     fill(other);
     ModFunc::SortGrid(1, &other);
-    QCOMPARE(headings(other), (QStringList{"No", "> Name", "Amount", "Date", "Code"}));
+    QCOMPARE(headings(other), (QStringList { "No", "> Name", "Amount", "Date", "Code" }));
 }
 
 void TestListUtils::sortFailureIsReported()
@@ -314,10 +315,10 @@ void TestListUtils::sortFailureIsReported()
     fill(grid);
     ModFunc::SortGrid(7, &grid);
     QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages.first().startsWith(
-        QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer|There was a problem sorting the list. ")));
+    QVERIFY(m_messages.first().startsWith(QStringLiteral(
+        "Vizivadur Erovidezevo zaz Iviroreviv Uvirer|There was a problem sorting the list. ")));
     QVERIFY(grid.updatesEnabled());
-    QCOMPARE(column(grid, 0), (QStringList{"3", "10", "2"}));
+    QCOMPARE(column(grid, 0), (QStringList { "3", "10", "2" }));
 }
 
 void TestListUtils::elapsed_data()
@@ -367,13 +368,13 @@ void TestListUtils::shortcutKeys()
     QCOMPARE(help.SSTab1->tabText(1), QStringLiteral("Result Entry/Retrieval"));
     const QStringList main = labelTexts(help.SSTab1->widget(0));
     QCOMPARE(main.size(), 36);
-    QCOMPARE(main.mid(0, 3), (QStringList{"F1", "=", "View Shortcut Keys"}));
-    QCOMPARE(main.mid(33, 3), (QStringList{"Ctrl + L", "=", "Patient's Ledger"}));
+    QCOMPARE(main.mid(0, 3), (QStringList { "F1", "=", "View Shortcut Keys" }));
+    QCOMPARE(main.mid(33, 3), (QStringList { "Ctrl + L", "=", "Patient's Ledger" }));
     QVERIFY(main.contains(QStringLiteral("Out - Patient Request Entry")));
     const QStringList result = labelTexts(help.SSTab1->widget(1));
     QCOMPARE(result.size(), 36);
-    QCOMPARE(result.mid(30, 6), (QStringList{"F12", "=", "Show the list of Patients", "Ctrl + V", "=",
-                                             "Result Verification"}));
+    QCOMPARE(result.mid(30, 6),
+        (QStringList { "F12", "=", "Show the list of Patients", "Ctrl + V", "=", "Result Verification" }));
 
     // Result entry opens it on its own tab; Esc on the tab panel closes it.
     help.SSTab1->setCurrentIndex(1);
@@ -385,9 +386,12 @@ void TestListUtils::shortcutKeys()
 
 void TestListUtils::shortcutKeysInTheColourScheme()
 {
-    Settings::SaveSetting(ColorScheme::App, ColorScheme::Section, ColorScheme::BackKey, QString::number(0x00FFCC99));
-    Settings::SaveSetting(ColorScheme::App, ColorScheme::Section, ColorScheme::BandKey, QString::number(0x00336699));
-    Settings::SaveSetting(ColorScheme::App, ColorScheme::Section, ColorScheme::OtherKey, QString::number(0x000000FF));
+    Settings::SaveSetting(
+        ColorScheme::App, ColorScheme::Section, ColorScheme::BackKey, QString::number(0x00FFCC99));
+    Settings::SaveSetting(
+        ColorScheme::App, ColorScheme::Section, ColorScheme::BandKey, QString::number(0x00336699));
+    Settings::SaveSetting(
+        ColorScheme::App, ColorScheme::Section, ColorScheme::OtherKey, QString::number(0x000000FF));
     {
         frmHelp plain;
         QVERIFY(plain.palette().color(QPalette::Window) != QColor(0x99, 0xCC, 0xFF));

@@ -43,7 +43,8 @@ void TestLookups::serverDateComesFromTheServer()
     const QDateTime server = db.connection().serverNow();
     QVERIFY(qAbs(StoredProcs::GetServerDate().secsTo(server)) < 60);
     const QString text = StoredProcs::GetServerDateText();
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(text).hasMatch(), qPrintable(text));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(text).hasMatch(),
+        qPrintable(text));
     QCOMPARE(QDate::fromString(text, QStringLiteral("MM/dd/yyyy")), db.connection().serverNow().date());
     QVERIFY(text != Clock::today().toString(QStringLiteral("MM/dd/yyyy")));
 
@@ -67,12 +68,18 @@ void TestLookups::doctorTitle_data()
 {
     QTest::addColumn<QString>("doctor");
     QTest::addColumn<QString>("title");
-    QTest::newRow("own title") << "D0002" << "FPCR";
-    QTest::newRow("demo radiologist") << "D0001" << "M.D.";
-    QTest::newRow("null title") << "D0003" << "M.D.";
-    QTest::newRow("empty title") << "D0004" << "M.D.";
-    QTest::newRow("unknown doctor") << "D9999" << "M.D.";
-    QTest::newRow("apostrophe in the code") << "D'1" << "M.D.";
+    QTest::newRow("own title") << "D0002"
+                               << "FPCR";
+    QTest::newRow("demo radiologist") << "D0001"
+                                      << "M.D.";
+    QTest::newRow("null title") << "D0003"
+                                << "M.D.";
+    QTest::newRow("empty title") << "D0004"
+                                 << "M.D.";
+    QTest::newRow("unknown doctor") << "D9999"
+                                    << "M.D.";
+    QTest::newRow("apostrophe in the code") << "D'1"
+                                            << "M.D.";
 }
 
 void TestLookups::doctorTitle()
@@ -81,8 +88,9 @@ void TestLookups::doctorTitle()
     QFETCH(QString, title);
     TestDb db;
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
-    db.connection().execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, Title, LastName) VALUES "
-                                           "('D0002', 'FPCR', 'Lim'), ('D0003', NULL, 'Tan'), ('D0004', '', 'Go')"));
+    db.connection().execute(
+        QStringLiteral("INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, Title, LastName) VALUES "
+                       "('D0002', 'FPCR', 'Lim'), ('D0003', NULL, 'Tan'), ('D0004', '', 'Go')"));
     QCOMPARE(ModFunc::GetDoctorTitle(doctor), title);
     // A failing lookup still gives the usual title.
     db.connection().Close();
@@ -107,13 +115,20 @@ void TestLookups::attendingDoctor_data()
 {
     QTest::addColumn<QString>("idNum");
     QTest::addColumn<QString>("doctor");
-    QTest::newRow("admission") << "2024001" << "D0001";
-    QTest::newRow("out-patient visit") << "OP77B" << "D0002";
-    QTest::newRow("digit: admissions only") << "5550" << "";
-    QTest::newRow("letter: visits only") << "A1234X" << "";
-    QTest::newRow("no doctor recorded") << "2024002" << "";
-    QTest::newRow("unknown") << "9999999" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("admission") << "2024001"
+                               << "D0001";
+    QTest::newRow("out-patient visit") << "OP77B"
+                                       << "D0002";
+    QTest::newRow("digit: admissions only") << "5550"
+                                            << "";
+    QTest::newRow("letter: visits only") << "A1234X"
+                                         << "";
+    QTest::newRow("no doctor recorded") << "2024002"
+                                        << "";
+    QTest::newRow("unknown") << "9999999"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestLookups::attendingDoctor()
@@ -136,14 +151,22 @@ void TestLookups::resultState_data()
     QTest::addColumn<QString>("group");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<bool>("verified");
-    QTest::newRow("no result") << "103" << "1" << false << false;
-    QTest::newRow("draft, verifier null") << "101" << "1" << true << false;
-    QTest::newRow("draft, verifier empty") << "104" << "1" << true << false;
-    QTest::newRow("verified") << "102" << "1" << true << true;
-    QTest::newRow("other department's group") << "102" << "2" << false << false;
-    QTest::newRow("unknown group") << "102" << "99" << false << false;
-    QTest::newRow("request number with blanks") << " 102 " << "1" << true << true;
-    QTest::newRow("request number not a number") << "10x" << "1" << false << false;
+    QTest::newRow("no result") << "103"
+                               << "1" << false << false;
+    QTest::newRow("draft, verifier null") << "101"
+                                          << "1" << true << false;
+    QTest::newRow("draft, verifier empty") << "104"
+                                           << "1" << true << false;
+    QTest::newRow("verified") << "102"
+                              << "1" << true << true;
+    QTest::newRow("other department's group") << "102"
+                                              << "2" << false << false;
+    QTest::newRow("unknown group") << "102"
+                                   << "99" << false << false;
+    QTest::newRow("request number with blanks") << " 102 "
+                                                << "1" << true << true;
+    QTest::newRow("request number not a number") << "10x"
+                                                 << "1" << false << false;
 }
 
 void TestLookups::resultState()
@@ -154,13 +177,15 @@ void TestLookups::resultState()
     QFETCH(bool, verified);
     TestDb db;
     QVERIFY(db.logIn(QStringLiteral("RAD01")));
-    const QString xrayResults = db.connection()
-                                    .scalar(QStringLiteral("SELECT resultTableName FROM RADIOLOGY.tbRadiologyRevenues "
-                                                           "WHERE Gtype = '1'"))
-                                    .toString();
+    const QString xrayResults
+        = db.connection()
+              .scalar(QStringLiteral("SELECT resultTableName FROM RADIOLOGY.tbRadiologyRevenues "
+                                     "WHERE Gtype = '1'"))
+              .toString();
     QCOMPARE(xrayResults, QStringLiteral("tbXRResult"));
-    db.connection().execute(QStringLiteral("INSERT INTO RADIOLOGY.tbXRResult (RequestNum, RevenueID, VerifyByID) VALUES "
-                                           "(101, 'XR', NULL), (102, 'XR', 'RAD01'), (104, 'XR', '')"));
+    db.connection().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbXRResult (RequestNum, RevenueID, VerifyByID) VALUES "
+                       "(101, 'XR', NULL), (102, 'XR', 'RAD01'), (104, 'XR', '')"));
     QCOMPARE(StoredProcs::GetVerifier(request, group), saved);
     QCOMPARE(StoredProcs::IsResultVerified(request, group), verified);
 }
@@ -173,7 +198,8 @@ void TestLookups::resultTableNameIsChecked()
                                            "SET resultTableName = 'tbXRResult; DELETE FROM tbCTResult' "
                                            "WHERE Gtype = '1'"));
     QVERIFY_THROWS_EXCEPTION(DbError, StoredProcs::GetVerifier(QStringLiteral("101"), QStringLiteral("1")));
-    QVERIFY_THROWS_EXCEPTION(DbError, StoredProcs::IsResultVerified(QStringLiteral("101"), QStringLiteral("1")));
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, StoredProcs::IsResultVerified(QStringLiteral("101"), QStringLiteral("1")));
 }
 
 QTEST_GUILESS_MAIN(TestLookups)

@@ -16,7 +16,7 @@ public:
     ListWindow()
     {
         auto *layout = new QHBoxLayout(this);
-        for (QTableWidget *grid : {&left, &right}) {
+        for (QTableWidget *grid : { &left, &right }) {
             grid->setColumnCount(2);
             grid->setRowCount(100);
             for (int r = 0; r < 100; ++r)
@@ -30,7 +30,7 @@ public:
     }
     void MouseWheel(int keys, int rotation, int x, int y) override
     {
-        calls.append({keys, rotation});
+        calls.append({ keys, rotation });
         modMouseWheelHook::ScrollGridsUnder(this, keys, rotation, x, y);
     }
 
@@ -43,8 +43,8 @@ public:
 void turn(QWidget *under, int rotation, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QPointF local(under->width() / 2.0, under->height() / 2.0);
-    QWheelEvent event(local, under->mapToGlobal(local), QPoint(), QPoint(0, rotation), Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(local, under->mapToGlobal(local), QPoint(), QPoint(0, rotation), Qt::NoButton,
+        modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(under, &event);
 }
 
@@ -79,7 +79,7 @@ void TestMouseWheel::pagesThroughTheGridUnderThePointer()
     turn(window.left.viewport(), -120, Qt::ShiftModifier);
     QCOMPARE(window.left.rowAt(0), last);
     QCOMPARE(window.right.rowAt(0), 0);
-    QCOMPARE(window.calls, (QList<std::pair<int, int>>{{4, -120}}));
+    QCOMPARE(window.calls, (QList<std::pair<int, int>> { { 4, -120 } }));
 
     turn(window.left.viewport(), 120);
     QCOMPARE(window.left.rowAt(0), top);
