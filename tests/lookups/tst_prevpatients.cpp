@@ -1,11 +1,11 @@
-#include "AdminFixture.h"
+#include "WindowFixture.h"
 
 #include "SharedFunctions.h"
 #include "frmListPrevPatients.h"
 
 #include <QTableWidget>
 
-using namespace AdminFixture;
+using namespace WindowFixture;
 
 namespace {
 

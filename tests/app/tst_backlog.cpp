@@ -1,4 +1,4 @@
-#include "AdminFixture.h"
+#include "WindowFixture.h"
 
 #include "CurrentUser.h"
 #include "Rows.h"
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-using namespace AdminFixture;
+using namespace WindowFixture;
 
 namespace {
 

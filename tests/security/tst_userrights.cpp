@@ -1,4 +1,4 @@
-#include "AdminFixture.h"
+#include "WindowFixture.h"
 
 #include "RadError.h"
 #include "Rows.h"
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-using namespace AdminFixture;
+using namespace WindowFixture;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
-namespace AdminFixture {
+namespace WindowFixture {
 
 template <class T> T *child(QWidget &w, const QString &name)
 {
@@ -64,4 +64,4 @@ inline int auditRows(TestDb &db, const QString &activity)
         .toInt();
 }
 
-} // namespace AdminFixture
+} // namespace WindowFixture

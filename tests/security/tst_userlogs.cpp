@@ -1,4 +1,4 @@
-#include "AdminFixture.h"
+#include "WindowFixture.h"
 
 #include "../reports/ReportFixture.h"
 
@@ -14,7 +14,7 @@
 #include <QTableWidget>
 #include <poppler-qt6.h>
 
-using namespace AdminFixture;
+using namespace WindowFixture;
 
 namespace {
 
