@@ -8,6 +8,7 @@ struct Entry
 {
     int argumentCount = 0;
     ProcRegistry::Procedure procedure;
+    ProcRegistry::Access access = ProcRegistry::Access::ReadWrite;
 };
 
 QHash<QString, Entry> &entries()
@@ -25,9 +26,24 @@ QString ProcRegistry::normalisedName(const QString &name)
     return n;
 }
 
-void ProcRegistry::add(const QString &qualifiedName, int argumentCount, Procedure procedure)
+void ProcRegistry::add(const QString &qualifiedName, int argumentCount, Procedure procedure, Access access)
 {
-    entries().insert(normalisedName(qualifiedName), Entry { argumentCount, std::move(procedure) });
+    entries().insert(normalisedName(qualifiedName), Entry { argumentCount, std::move(procedure), access });
+}
+
+namespace {
+const Entry &find(const QString &qualifiedName)
+{
+    const auto it = entries().constFind(ProcRegistry::normalisedName(qualifiedName));
+    if (it == entries().constEnd())
+        throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(qualifiedName));
+    return *it;
+}
+} // namespace
+
+ProcRegistry::Access ProcRegistry::access(const QString &qualifiedName)
+{
+    return find(qualifiedName).access;
 }
 
 bool ProcRegistry::contains(const QString &qualifiedName)
@@ -37,9 +53,7 @@ bool ProcRegistry::contains(const QString &qualifiedName)
 
 Rows ProcRegistry::call(const SqlConnection &c, const QString &qualifiedName, QStringList args)
 {
-    const auto it = entries().constFind(normalisedName(qualifiedName));
-    if (it == entries().constEnd())
-        throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(qualifiedName));
+    const Entry *it = &find(qualifiedName);
     if (args.size() > it->argumentCount)
         throw DbError(
             QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(qualifiedName));

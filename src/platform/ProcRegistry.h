@@ -15,9 +15,14 @@ class ProcRegistry
 {
 public:
     using Procedure = std::function<Rows(const SqlConnection &, const QStringList &args)>;
+    // A procedure that only reads needs neither the write lock nor serializable isolation.
+    enum class Access { ReadWrite, ReadOnly };
 
-    static void add(const QString &qualifiedName, int argumentCount, Procedure procedure);
+    static void add(const QString &qualifiedName, int argumentCount, Procedure procedure,
+        Access access = Access::ReadWrite);
     static bool contains(const QString &qualifiedName);
+    // Throws DbError for an unknown name.
+    static Access access(const QString &qualifiedName);
     // Throws DbError for an unknown name or too many arguments. Does not open a transaction.
     static Rows call(const SqlConnection &c, const QString &qualifiedName, QStringList args);
 
