@@ -2,10 +2,12 @@
 
 #include "ActivityLog.h"
 #include "Authorisation.h"
+#include "ColumnLengths.h"
 #include "CurrentUser.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 
@@ -16,10 +18,29 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 
 namespace {
+
+const QString AssessmentTable = QStringLiteral("BILLING.tbCashAssessment");
+const QString AssessmentSql
+    = QStringLiteral("SELECT AssessID, HospNum, Name AS PatientName, TransDate, DepartmentID "
+                     "FROM BILLING.tbCashAssessment WHERE refnum = ? ORDER BY AssessID LIMIT 1");
+const QString PostingProcedure = QStringLiteral("Radiology..spRadio_BackEntry");
+
+QList<RowsModel::Column> detailColumns()
+{
+    const auto column = [](const char *field, const char *heading) {
+        RowsModel::Column c;
+        c.field = QLatin1String(field);
+        c.heading = QLatin1String(heading);
+        return c;
+    };
+    return { column("AssessID", "AssessID"), column("HospNum", "HospNum"),
+        column("PatientName", "Patient Name"), column("TransDate", "TransDate"),
+        column("DepartmentID", "DepartmentID") };
+}
 
 QLabel *caption(const QString &text, const char *name)
 {
@@ -53,11 +74,12 @@ frmBackLog::frmBackLog(QWidget *parent)
     cmdFind->setObjectName(QStringLiteral("cmdFind"));
     cmdFind->setToolTip(QStringLiteral("Search Assessment Requests"));
     cmdFind->setText(QStringLiteral("..."));
-    m_grdDetails = new QTableWidget;
-    m_grdDetails->setObjectName(QStringLiteral("grdDetails"));
-    m_grdDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grdDetails->verticalHeader()->hide();
+    ColumnLengths::limit(m_txtChargeSlip, AssessmentTable, QStringLiteral("RefNum"));
+    m_grdDetails = RowsView::make(QStringLiteral("grdDetails"));
+    m_details = RowsView::model(m_grdDetails);
+    m_details->setColumns(detailColumns());
     m_txtORNum = field("txtORNum");
+    ColumnLengths::limit(m_txtORNum, AssessmentTable, QStringLiteral("ORNumber"));
     auto *line = new QFrame;
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
@@ -108,17 +130,13 @@ bool frmBackLog::findAssessment(const QString &refnum)
 {
     Rows found;
     try {
-        found = CurrentConnection().query(
-            QStringLiteral("SELECT AssessID, HospNum, Name AS PatientName, TransDate, DepartmentID "
-                           "FROM BILLING.tbCashAssessment WHERE refnum = ? ORDER BY AssessID LIMIT 1"),
-            { refnum });
+        found = CurrentConnection().query(AssessmentSql, { refnum });
     } catch (const RadError &e) {
         m_cmdSave->setEnabled(false);
         Ui::MsgBox(e.description());
         return false;
     }
-    m_grdDetails->clear();
-    m_grdDetails->setRowCount(0);
+    m_details->clear();
     if (found.isEmpty()) {
         m_cmdSave->setEnabled(false);
         Ui::MsgBox(QStringLiteral("Reference Number ") + m_txtChargeSlip->text()
@@ -126,13 +144,7 @@ bool frmBackLog::findAssessment(const QString &refnum)
         m_txtChargeSlip->setFocus();
         return false;
     }
-    QStringList headings = found.columns();
-    headings[2] = QStringLiteral("Patient Name");
-    m_grdDetails->setColumnCount(int(headings.size()));
-    m_grdDetails->setHorizontalHeaderLabels(headings);
-    m_grdDetails->setRowCount(1);
-    for (int col = 0; col < headings.size(); ++col)
-        m_grdDetails->setItem(0, col, new QTableWidgetItem(found.text(0, col)));
+    m_details->setRows(found);
     m_cmdSave->setEnabled(true);
     return true;
 }
@@ -160,15 +172,19 @@ void frmBackLog::cmdSave_Click()
         return;
     if (G().gLoginIDRequired && !ModFunc::AdminAuthorize())
         return;
+    // The posting and its audit row are stored together or not at all.
     try {
-        CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_BackEntry"), { refnum, orNumber });
+        const SqlConnection &c = CurrentConnection();
+        c.serialised([&] {
+            c.callProc(PostingProcedure, { refnum, orNumber });
+            ActivityLog::LogUserUpdate(ActivityLog::ActingEmployee(), G().gSectionForm,
+                QStringLiteral("Back Log entry. Chargeslip : ") + refnum);
+        });
         m_cmdSave->setEnabled(false);
-        ActivityLog::LogUserUpdate(ActivityLog::ActingEmployee(), G().gSectionForm,
-            QStringLiteral("Back Log entry. Chargeslip : ") + refnum);
         clsFunction::Update_LogFile(
             G().gLogUserCode, QStringLiteral("Chargeslipnumber ") + refnum + QStringLiteral("; "));
     } catch (const RadError &e) {
-        Ui::MsgBox(e.description());
+        Ui::MsgBox(QStringLiteral("The back-log entry was not saved. ") + e.description());
     }
 }
 

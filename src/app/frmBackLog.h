@@ -4,7 +4,8 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class RowsModel;
 
 // The back-log window ("Cash Assessment Back Log Entry - "): posts a manually issued OR number
 // against an existing cash assessment found by its reference number. Save is only offered for
@@ -29,7 +30,8 @@ private:
     bool findAssessment(const QString &refnum);
 
     QLineEdit *m_txtChargeSlip = nullptr;
-    QTableWidget *m_grdDetails = nullptr;
+    QTableView *m_grdDetails = nullptr;
+    RowsModel *m_details = nullptr;
     QLineEdit *m_txtORNum = nullptr;
     QPushButton *m_cmdSave = nullptr;
 };

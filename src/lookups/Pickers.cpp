@@ -2,6 +2,7 @@
 
 #include "Departments.h"
 #include "Rows.h"
+#include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
@@ -15,7 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -132,15 +133,9 @@ bool ConfirmRepeatPostedExam(
 
 namespace PickList {
 
-QTableWidget *makeGrid(QWidget *window)
+QTableView *makeGrid(QWidget *window)
 {
-    auto *grid = new QTableWidget(window);
-    grid->setObjectName(QStringLiteral("grdList"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    return grid;
+    return RowsView::make(QStringLiteral("grdList"), window);
 }
 
 QPushButton *makeButton(const QString &caption, const char *name)
@@ -151,23 +146,15 @@ QPushButton *makeButton(const QString &caption, const char *name)
     return button;
 }
 
-void fill(QTableWidget *grid, const Rows &rows)
+void fill(QTableView *grid, const Rows &rows)
 {
-    grid->clear();
-    grid->setColumnCount(int(rows.columns().size()));
-    grid->setHorizontalHeaderLabels(rows.columns());
-    grid->setRowCount(rows.count());
-    for (int r = 0; r < rows.count(); ++r) {
-        for (int c = 0; c < rows.columns().size(); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(rows.text(r, c)));
-    }
-    if (rows.count() > 0)
-        grid->setCurrentCell(0, 0);
+    RowsView::model(grid)->setRows(rows);
+    RowsView::setCurrentRow(grid, 0);
 }
 
-void onChoose(QTableWidget *grid, QWidget *window, const std::function<void()> &choose)
+void onChoose(QTableView *grid, QWidget *window, const std::function<void()> &choose)
 {
-    QObject::connect(grid, &QTableWidget::cellDoubleClicked, window, [choose] { choose(); });
+    QObject::connect(grid, &QTableView::doubleClicked, window, [choose] { choose(); });
     grid->installEventFilter(new EnterChooses(grid, choose));
 }
 
@@ -192,12 +179,13 @@ PatientList makePatientList(
     return list;
 }
 
-QString chosenCode(const QTableWidget *grid)
+QString chosenCode(const QTableView *grid)
 {
-    const int row = grid->currentRow();
-    if (row < 0 || row >= grid->rowCount() || !grid->item(row, 0))
+    const auto *model = qobject_cast<const RowsModel *>(grid->model());
+    const int row = RowsView::currentRow(grid);
+    if (!model || row < 0 || model->columnCount() == 0)
         return {};
-    return grid->item(row, 0)->text().trimmed();
+    return model->index(row, 0).data().toString().trimmed();
 }
 
 } // namespace PickList

@@ -6,7 +6,7 @@
 class QDialog;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QWidget;
 class Rows;
 
@@ -24,24 +24,25 @@ bool ConfirmRepeatPostedExam(
     const QString &registrationNumber, const QString &itemCode, const QString &departmentCode);
 } // namespace ModFunc
 
-// The grid and buttons the three pick lists share.
+// The grid and buttons the three pick lists share. The grid shows its rows through a RowsModel.
 namespace PickList {
-QTableWidget *makeGrid(QWidget *window);
+QTableView *makeGrid(QWidget *window);
 QPushButton *makeButton(const QString &caption, const char *name);
-void fill(QTableWidget *grid, const Rows &rows);
+// Shows the rows (headed by their columns, also when there is none) and makes the first current.
+void fill(QTableView *grid, const Rows &rows);
 // Runs `choose` on a double-click and on Enter in the grid.
-void onChoose(QTableWidget *grid, QWidget *window, const std::function<void()> &choose);
+void onChoose(QTableView *grid, QWidget *window, const std::function<void()> &choose);
 
 // A patient's pick list: the name label over the grid, Select and Close below. Select, a
 // double-click and Enter run `select`; Close runs `close`.
 struct PatientList
 {
     QLabel *name;
-    QTableWidget *grid;
+    QTableView *grid;
     QPushButton *select;
 };
 PatientList makePatientList(
     QDialog *window, const std::function<void()> &select, const std::function<void()> &close);
 // The first column of the grid's current row, trimmed; empty text when no row is current.
-QString chosenCode(const QTableWidget *grid);
+QString chosenCode(const QTableView *grid);
 } // namespace PickList

@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "RowsModel.h"
 #include "SharedFunctions.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -11,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 frmListPrevPatients::frmListPrevPatients(QWidget *parent)
@@ -65,16 +66,11 @@ void frmListPrevPatients::cmdSearch_Click()
 
 void frmListPrevPatients::cmdSelect_Click()
 {
-    int column = m_grdList->columnCount() - 1;
-    while (column >= 0
-        && m_grdList->horizontalHeaderItem(column)->text().compare(
-               QLatin1String("IdNum"), Qt::CaseInsensitive)
-            != 0)
-        --column;
-    const int row = m_grdList->currentRow();
-    if (row < 0 || column < 0 || !m_grdList->item(row, column))
+    const RowsModel *list = RowsView::model(m_grdList);
+    const int row = RowsView::currentRow(m_grdList);
+    if (row < 0 || !list->rows().hasColumn(u"IdNum"))
         return;
-    Idnumber = m_grdList->item(row, column)->text().trimmed();
+    Idnumber = list->text(row, u"IdNum").trimmed();
     accept();
 }
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 // Patients with earlier requests in the current department. The caller sets Patient_Type,
 // POption and SearchString before the show and reads Idnumber after: the chosen registration
@@ -26,7 +26,7 @@ public:
 
 private:
     QLineEdit *m_txtSearch = nullptr;
-    QTableWidget *m_grdList = nullptr;
+    QTableView *m_grdList = nullptr;
 };
 
 // Lets clsFunction::GetPatient fall back on this pick list.

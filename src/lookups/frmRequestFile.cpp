@@ -4,12 +4,13 @@
 #include "Globals.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 frmRequestFile::frmRequestFile(QWidget *parent)
     : QDialog(parent)

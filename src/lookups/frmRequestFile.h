@@ -4,7 +4,7 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 // One patient's requests in the current department; the caller sets HospNum and PatientName
 // before showing it and reads the chosen request number after.
@@ -25,5 +25,5 @@ public:
 
 private:
     QLabel *m_lblName = nullptr;
-    QTableWidget *m_grdList = nullptr;
+    QTableView *m_grdList = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "ListWindows.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 
@@ -12,7 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 const QString PlacementSection = QStringLiteral("frmRequestMaster");
@@ -75,13 +76,12 @@ void frmRequestMaster::cmdSearch_Click()
 
 void frmRequestMaster::cmdSelect_Click()
 {
-    const int row = m_grdList->currentRow();
-    if (row < 0 || row >= m_grdList->rowCount())
+    const RowsModel *list = RowsView::model(m_grdList);
+    const int row = RowsView::currentRow(m_grdList);
+    if (row < 0)
         return;
-    const auto cell = [this, row](int column) {
-        const QTableWidgetItem *item = m_grdList->item(row, column);
-        return item ? item->text().trimmed() : QString();
-    };
+    const auto cell
+        = [list, row](int column) { return list->index(row, column).data().toString().trimmed(); };
     ResultCode = cell(0);
     RecordName = (cell(1) + QStringLiteral(", ") + cell(2) + QLatin1Char(' ') + cell(3));
     while (RecordName.endsWith(QLatin1Char(' ')))

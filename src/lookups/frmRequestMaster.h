@@ -4,7 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 // The request master list: finds patients by hospital number or "LAST, FIRST" name. The caller
 // sets SearchCriteria (and the caption) before showing it and reads the chosen patient after.
@@ -29,5 +29,5 @@ public:
 private:
     QLineEdit *m_txtSearch = nullptr;
     QLineEdit *m_txtRadCode = nullptr;
-    QTableWidget *m_grdList = nullptr;
+    QTableView *m_grdList = nullptr;
 };

@@ -4,12 +4,13 @@
 #include "Globals.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 frmResultsFile::frmResultsFile(QWidget *parent)
     : QDialog(parent)
@@ -34,7 +35,7 @@ void frmResultsFile::Form_Load()
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
     }
-    m_cmdSelect->setEnabled(m_grdList->rowCount() > 0);
+    m_cmdSelect->setEnabled(RowsView::model(m_grdList)->rowCount() > 0);
 }
 
 void frmResultsFile::cmdSelect_Click()

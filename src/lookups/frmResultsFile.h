@@ -4,7 +4,7 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 // One patient's results in the current department, limited to a radiologist when RadCode is
 // set; the caller sets the patient before showing it and reads the chosen result code after.
@@ -27,6 +27,6 @@ public:
 
 private:
     QLabel *m_lblName = nullptr;
-    QTableWidget *m_grdList = nullptr;
+    QTableView *m_grdList = nullptr;
     QPushButton *m_cmdSelect = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "SetupSettings.h"
 
+#include "ColumnLengths.h"
 #include "Globals.h"
 #include "Rows.h"
 #include "Vb.h"
@@ -46,6 +47,32 @@ bool ticks(const QString &stored, Tick tick)
 }
 
 } // namespace
+
+const QStringList &SetupSettings::numberBoxes()
+{
+    static const QStringList boxes { QStringLiteral("txtMarkupRate"), QStringLiteral("txtMrkupRate"),
+        QStringLiteral("txtERPatient"), QStringLiteral("txtHoliday"), QStringLiteral("txtBRegHrsRate"),
+        QStringLiteral("txtMarkUpLimit"), QStringLiteral("txtCompanyMarkup"), QStringLiteral("txtFileNo") };
+    return boxes;
+}
+
+int SetupSettings::maxLength(const QString &box)
+{
+    for (const Field &f : fields()) {
+        if (f.kind == Kind::Text && f.control == box)
+            return ColumnLengths::of(QStringLiteral("RADIOLOGY.tbRadioSetup"), f.column);
+    }
+    return 0;
+}
+
+QString SetupSettings::firstNonNumber() const
+{
+    for (const QString &box : numberBoxes()) {
+        if (!NumberBoxes::isNumber(text(box)))
+            return box;
+    }
+    return {};
+}
 
 const QList<Field> &SetupSettings::fields()
 {

@@ -46,6 +46,10 @@ public:
     // Every check box and text box the state holds, in no particular order.
     static QStringList checkBoxes();
     static QStringList textBoxes();
+    // The text boxes that hold numbers (mark-ups, limits, the file number).
+    static const QStringList &numberBoxes();
+    // The most characters the box's column of the settings row takes; 0 for no such box.
+    static int maxLength(const QString &box);
     // The workstation registration boxes and their globals.
     static const QList<std::pair<QString, bool Globals::*>> &registrationBoxes();
 
@@ -58,6 +62,9 @@ public:
 
     QString text(const QString &box) const { return m_text.value(box); }
     void setText(const QString &box, const QString &text) { m_text.insert(box, text); }
+
+    // The first number box whose text is no number; empty text when all of them hold one.
+    QString firstNonNumber() const;
 
     // The value of the selected button of a group; empty text when none is selected.
     QString choice(const QString &group) const { return m_choice.value(group); }

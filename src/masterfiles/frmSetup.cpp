@@ -2,6 +2,7 @@
 
 #include "ActivityLog.h"
 #include "Authorisation.h"
+#include "ColumnLengths.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
@@ -100,6 +101,8 @@ QLineEdit *frmSetup::edit(const char *name)
     const QString key = QLatin1String(name);
     box->setObjectName(key);
     m_edits.insert(key, box);
+    if (const int length = SetupSettings::maxLength(key))
+        box->setMaxLength(length);
     const bool workstation = WorkstationOptions::textBoxes().contains(key);
     connect(box, &QLineEdit::textChanged, this, [this, key, workstation](const QString &text) {
         if (m_showing)
@@ -202,9 +205,8 @@ void frmSetup::buildUi()
 
     buildPreview();
 
-    for (const char *name : { "txtMarkupRate", "txtMrkupRate", "txtERPatient", "txtHoliday", "txtBRegHrsRate",
-             "txtMarkUpLimit", "txtCompanyMarkup", "txtFileNo" })
-        KeyInSetFilter::install(m_edits.value(QLatin1String(name)), NumberKeys);
+    for (const QString &name : SetupSettings::numberBoxes())
+        KeyInSetFilter::install(m_edits.value(name), NumberKeys);
     for (const char *name : { "txtStatOperator", "txtOperator", "txtEROperator", "txtHolidayOperator",
              "txtBRegHrsOperator", "txtMarkUpLimitOperator" })
         KeyInSetFilter::install(m_edits.value(QLatin1String(name)), OperatorKeys);
@@ -678,20 +680,32 @@ void frmSetup::optDepartment_Click(int index)
 void frmSetup::SaveSetup()
 {
     Globals &g = G();
+    if (const QString box = m_settings.firstNonNumber(); !box.isEmpty()) {
+        Ui::MsgBox(NumberBoxes::message(m_settings.text(box)), Ui::Exclamation);
+        if (QLineEdit *e = m_edits.value(box)) {
+            for (int i = 0; i < m_tabs->count(); ++i) {
+                if (m_tabs->widget(i)->isAncestorOf(e))
+                    m_tabs->setCurrentIndex(i);
+            }
+            e->setFocus();
+            e->selectAll();
+        }
+        return;
+    }
     if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
         return;
     const QString actor = ActivityLog::ActingEmployee();
     const bool unified = m_settings.checked(QStringLiteral("chkUnifiedSection"));
 
     const SqlConnection &conn = CurrentConnection();
-    Transaction transaction(conn);
-    conn.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"),
-        m_settings.writeValues(g.gRevenueID, actor, g.gCancelRequestByStatus));
-    conn.callProc(
-        QStringLiteral("Radiology..Sp_RadioAccess"), m_settings.workstationValues(g.gWindowsUserName));
-    conn.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET UnifiedSections = ?"),
-        { unified ? QStringLiteral("1") : QStringLiteral("0") });
-    transaction.commit();
+    conn.serialised([&] {
+        conn.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"),
+            m_settings.writeValues(g.gRevenueID, actor, g.gCancelRequestByStatus));
+        conn.callProc(
+            QStringLiteral("Radiology..Sp_RadioAccess"), m_settings.workstationValues(g.gWindowsUserName));
+        conn.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET UnifiedSections = ?"),
+            { unified ? QStringLiteral("1") : QStringLiteral("0") });
+    });
 
     m_settings.refreshGlobals(g);
     if (const int department = m_settings.byDepartment())

@@ -1,10 +1,13 @@
 #include "Passwords.h"
 #include "RadError.h"
 
+#include <atomic>
 #include <sodium.h>
 
 namespace Passwords {
 namespace {
+std::atomic<quint64> verified { 0 };
+
 void ensureInitialised()
 {
     static const bool ok = sodium_init() >= 0;
@@ -26,9 +29,15 @@ QString hash(const QString &password)
     return QString::fromLatin1(out);
 }
 
+quint64 verifications()
+{
+    return verified.load();
+}
+
 bool verify(const QString &storedHash, const QString &password)
 {
     ensureInitialised();
+    ++verified;
     const QByteArray h = storedHash.toLatin1();
     const QByteArray utf8 = password.toUtf8();
     if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES)

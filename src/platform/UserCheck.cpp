@@ -8,17 +8,23 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+// Every refusal costs one password verification, against a decoy hash when the code is unknown,
+// so that the time of the answer does not tell which codes exist or belong to an administrator.
 bool UserCheck::accept(const QString &employeeCode, const QString &password)
 {
     m_valid = false;
     m_employeeCode.clear();
     if (!m_connection || !m_connection->isOpen())
         return false;
+    static const QString decoy = Passwords::hash(Passwords::generate(24));
     const Rows account = m_connection->query(
-        QStringLiteral("SELECT EmployeeID, PasswordHash FROM PASSWORD.tbUserAccount"
-                       " WHERE EmployeeID = ? AND Active = '1' AND SystemSettings = '1'"),
+        QStringLiteral("SELECT EmployeeID, PasswordHash, Active, SystemSettings FROM PASSWORD.tbUserAccount"
+                       " WHERE EmployeeID = ?"),
         { employeeCode.trimmed() });
-    if (account.isEmpty() || !Passwords::verify(account.text(0, u"PasswordHash"), password))
+    const bool found = !account.isEmpty();
+    const bool matches = Passwords::verify(found ? account.text(0, u"PasswordHash") : decoy, password);
+    if (!found || !matches || account.text(0, u"Active") != QLatin1String("1")
+        || account.text(0, u"SystemSettings") != QLatin1String("1"))
         return false;
     m_valid = true;
     m_employeeCode = account.text(0, u"EmployeeID");

@@ -1,10 +1,12 @@
 #include "frmReport.h"
 
 #include "ActivityLog.h"
+#include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
 #include "ReportRelease.h"
 #include "ReportViewer.h"
+#include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
 
@@ -109,13 +111,17 @@ void frmReport::cmdPrint_Click()
 
 bool frmReport::recordRelease()
 {
-    StoredProcs::MarkReleased(Requestnum, HospNum, REsultTable);
+    // The release mark and its audit row are stored together; a released result leaves no paper
+    // without its trail.
     try {
-        ActivityLog::LogUserUpdate(UserID, Form,
-            QStringLiteral("RELEASED VERIFIED RESULT{") + Requestnum + QStringLiteral("}; HOSPNUM:") + HospNum
-                + QStringLiteral(" ;IDNUM:") + IdNum);
+        const SqlConnection &c = CurrentConnection();
+        c.serialised([&] {
+            StoredProcs::MarkReleased(Requestnum, HospNum, REsultTable);
+            ActivityLog::LogUserUpdate(UserID, Form,
+                QStringLiteral("RELEASED VERIFIED RESULT{") + Requestnum + QStringLiteral("}; HOSPNUM:")
+                    + HospNum + QStringLiteral(" ;IDNUM:") + IdNum);
+        });
     } catch (const RadError &e) {
-        // A released result leaves no paper without its trail.
         Ui::MsgBox(e.description(), Ui::OKOnly | Ui::Critical, Ui::appTitle());
         return false;
     }

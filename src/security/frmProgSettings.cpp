@@ -3,9 +3,11 @@
 #include "ActivityLog.h"
 #include "Authorisation.h"
 #include "ColorScheme.h"
+#include "ColumnLengths.h"
 #include "CurrentUser.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "RowsModel.h"
 #include "Ui.h"
 #include "Vb.h"
 
@@ -16,10 +18,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
+const QString SearchProcedure = QStringLiteral("RADIOLOGY..spRadio_SearchProgramAccess");
+const QString SaveProcedure = QStringLiteral("RADIOLOGY..spRadio_SaveProgramSettings");
+
+QList<RowsModel::Column> entryColumns()
+{
+    const auto column = [](const char *field, const char *heading, int widthTwips) {
+        RowsModel::Column c;
+        c.field = QLatin1String(field);
+        c.heading = QLatin1String(heading);
+        c.widthTwips = widthTwips;
+        return c;
+    };
+    return { column("Mark", "", 200), column("AccessCode", "Code", 1000),
+        column("Description", "Description", 2800), column("Status", "Status", 1000) };
+}
+
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
@@ -53,11 +71,11 @@ frmProgSettings::frmProgSettings(QWidget *parent)
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(search);
 
-    m_grid = new QTableWidget(0, 4, this);
-    m_grid->setObjectName(QStringLiteral("grdAccess"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row) { grdAccess_Click(row); });
+    m_grid = RowsView::make(QStringLiteral("grdAccess"), this);
+    m_entries = RowsView::model(m_grid);
+    m_entries->setColumns(entryColumns());
+    m_entries->applyLayout(m_grid);
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { grdAccess_Click(i.row()); });
 
     m_properties = new QGroupBox(this);
     m_properties->setObjectName(QStringLiteral("fmeProperties"));
@@ -65,6 +83,8 @@ frmProgSettings::frmProgSettings(QWidget *parent)
     m_code->setObjectName(QStringLiteral("txtCode"));
     m_description = new QLineEdit(m_properties);
     m_description->setObjectName(QStringLiteral("txtDescription"));
+    ColumnLengths::limit(
+        m_description, QStringLiteral("RADIOLOGY.tbRadioProgramAccess"), QStringLiteral("Description"));
     m_status = new QCheckBox(QStringLiteral("&Active"), m_properties);
     m_status->setObjectName(QStringLiteral("chkStatus"));
     auto *form = new QFormLayout(m_properties);
@@ -113,22 +133,14 @@ void frmProgSettings::Form_Load()
     log(QStringLiteral("Open Access Settings Form; "));
 }
 
+// A search that finds nothing leaves the list as it was.
 void frmProgSettings::ListEntries()
 {
-    const Rows rows = G().gCurrentUser->SQLConnection().callProc(
-        QStringLiteral("RADIOLOGY..spRadio_SearchProgramAccess"), { m_search->text().trimmed() });
+    const Rows rows
+        = G().gCurrentUser->SQLConnection().callProc(SearchProcedure, { m_search->text().trimmed() });
     if (rows.isEmpty())
         return;
-    m_grid->clear();
-    m_grid->setColumnCount(4);
-    m_grid->setRowCount(rows.count());
-    const QList<int> widths { 200, 1000, 2800, 1000 };
-    for (int col = 0; col < 4; ++col)
-        m_grid->setColumnWidth(col, Vb::TwipsToPixels(widths.at(col)));
-    for (int r = 0; r < rows.count(); ++r) {
-        for (int col = 0; col < 4 && col < rows.columns().size(); ++col)
-            m_grid->setItem(r, col, new QTableWidgetItem(rows.text(r, col)));
-    }
+    m_entries->setRows(rows);
 }
 
 void frmProgSettings::cmdSearch_Click()
@@ -138,13 +150,11 @@ void frmProgSettings::cmdSearch_Click()
 
 void frmProgSettings::grdAccess_Click(int row)
 {
-    auto cell = [this, row](
-                    int col) { return m_grid->item(row, col) ? m_grid->item(row, col)->text() : QString(); };
-    if (row < 0 || row >= m_grid->rowCount())
+    if (row < 0 || row >= m_entries->rowCount())
         return;
-    m_code->setText(cell(1).trimmed());
-    m_description->setText(cell(2));
-    m_status->setChecked(cell(3).trimmed() == QLatin1String("A"));
+    m_code->setText(m_entries->text(row, u"AccessCode").trimmed());
+    m_description->setText(m_entries->text(row, u"Description"));
+    m_status->setChecked(m_entries->text(row, u"Status").trimmed() == QLatin1String("A"));
 }
 
 void frmProgSettings::cmdAdd_Click()
@@ -175,7 +185,7 @@ void frmProgSettings::cmdSave_Click()
     const QString mode = existing ? QStringLiteral("B") : QStringLiteral("A");
     const QString code = existing ? m_code->text() : QStringLiteral("0");
     try {
-        G().gCurrentUser->SQLConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_SaveProgramSettings"),
+        G().gCurrentUser->SQLConnection().callProc(SaveProcedure,
             { mode, code, m_description->text(),
                 m_status->isChecked() ? QStringLiteral("A") : QStringLiteral("I") });
     } catch (const RadError &e) {

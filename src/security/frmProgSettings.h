@@ -7,7 +7,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class RowsModel;
 
 // The program access settings: entries with a code, a description and an active status,
 // listed, added and edited by an administrator.
@@ -35,7 +36,8 @@ private:
     QLabel *m_heading = nullptr;
     QLabel *m_band = nullptr;
     QLineEdit *m_search = nullptr;
-    QTableWidget *m_grid = nullptr;
+    QTableView *m_grid = nullptr;
+    RowsModel *m_entries = nullptr;
     QGroupBox *m_properties = nullptr;
     QLineEdit *m_code = nullptr;
     QLineEdit *m_description = nullptr;

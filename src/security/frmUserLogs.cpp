@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "Clock.h"
 #include "ColorScheme.h"
+#include "DateBoxes.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
@@ -11,6 +12,7 @@
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "ReportState.h"
+#include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 
@@ -24,13 +26,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString Template = QStringLiteral("listuserlogs.rpt");
-constexpr int DetailColumns = 6; // key, user, name, log-in, log-out, trail
+const QString SearchProcedure = QStringLiteral("Radiology..sp_Radiology_Search_User");
+
+// The key of the log-in row stays hidden; the others show what the procedure lists.
+QList<RowsModel::Column> logColumns()
+{
+    const auto column = [](const char *field, const char *heading, bool hidden = false) {
+        RowsModel::Column c;
+        c.field = QLatin1String(field);
+        c.heading = QLatin1String(heading);
+        c.hidden = hidden;
+        return c;
+    };
+    return { column("LogID", "", true), column("UserID", "User ID"), column("UserName", "User Name"),
+        column("LogInDate", "Login Date"), column("LogOutDate", "Logout Date"),
+        column("Activities", "Activities") };
+}
 constexpr int DepartmentOptions = 10;
 const QString SearchKeys = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789,.-/ ");
 
@@ -83,12 +100,10 @@ frmUserLogs::frmUserLogs(QWidget *parent)
         connect(o, &QRadioButton::clicked, this, [this, i] { optDepartment_Click(i); });
         m_optDepartments.append(o);
     }
-    m_gridLog = new QTableWidget;
-    m_gridLog->setObjectName(QStringLiteral("gridLog"));
-    m_gridLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_gridLog->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_gridLog->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_gridLog->verticalHeader()->hide();
+    m_gridLog = RowsView::make(QStringLiteral("gridLog"));
+    m_list = RowsView::model(m_gridLog);
+    m_list->setColumns(logColumns());
+    m_list->applyLayout(m_gridLog);
     m_txtUserID = box("txtUserID");
     m_txtName = box("txtName");
     m_txtLogin = box("txtLogin");
@@ -157,11 +172,12 @@ frmUserLogs::frmUserLogs(QWidget *parent)
                 && m_gridLog->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
             ? Qt::DescendingOrder
             : Qt::AscendingOrder;
-        m_gridLog->sortItems(col, order);
+        m_list->sort(col, order);
         m_gridLog->horizontalHeader()->setSortIndicator(col, order);
     });
-    connect(m_gridLog, &QTableWidget::cellClicked, this, [this](int row, int) { gridLog_Click(row); });
-    connect(m_gridLog, &QTableWidget::currentCellChanged, this, [this](int row) { gridLog_Click(row); });
+    connect(m_gridLog, &QTableView::clicked, this, [this](const QModelIndex &i) { gridLog_Click(i.row()); });
+    connect(m_gridLog->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current) { gridLog_Click(current.row()); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -256,32 +272,22 @@ QString frmUserLogs::departmentArgument() const
     return G().gRevenueID;
 }
 
+bool frmUserLogs::datesGiven()
+{
+    return DateBoxes::read(m_txtStartDate, windowTitle()) && DateBoxes::read(m_txtEndDate, windowTitle());
+}
+
 void frmUserLogs::cmdSearch_Click()
 {
-    m_gridLog->clear();
-    m_gridLog->setRowCount(0);
+    m_list->clear();
+    if (!datesGiven())
+        return;
     try {
-        m_list = CurrentConnection().callProc(QStringLiteral("Radiology..sp_Radiology_Search_User"),
+        m_list->setRows(CurrentConnection().callProc(SearchProcedure,
             { QStringLiteral("1"), m_txtSearch->text().trimmed(), m_txtStartDate->text(),
-                m_txtEndDate->text(), QString(), departmentArgument() });
+                m_txtEndDate->text(), QString(), departmentArgument() }));
     } catch (const RadError &e) {
-        m_list = Rows();
         Ui::MsgBox(e.description(), Ui::Critical);
-        return;
-    }
-    if (m_list.isEmpty())
-        return;
-    m_gridLog->setColumnCount(DetailColumns);
-    m_gridLog->setHorizontalHeaderLabels({ QString(), QStringLiteral("User ID"), QStringLiteral("User Name"),
-        QStringLiteral("Login Date"), QStringLiteral("Logout Date"), QStringLiteral("Activities") });
-    m_gridLog->setColumnHidden(0, true);
-    m_gridLog->setRowCount(m_list.count());
-    for (int r = 0; r < m_list.count(); ++r) {
-        for (int col = 0; col < DetailColumns && col < m_list.columns().size(); ++col) {
-            auto *item = new QTableWidgetItem(m_list.text(r, col));
-            item->setData(Qt::UserRole, r);
-            m_gridLog->setItem(r, col, item);
-        }
     }
 }
 
@@ -291,42 +297,37 @@ void frmUserLogs::txtSearch_Change()
     m_txtSearch->setText(m_txtSearch->text().toUpper());
     m_txtSearch->setCursorPosition(cursor);
     cmdSearch_Click();
-    if (m_gridLog->rowCount() == 0)
+    if (m_list->rowCount() == 0)
         return;
-    m_gridLog->setCurrentCell(0, 1);
+    RowsView::setCurrentRow(m_gridLog, 0, 1);
     m_gridLog->selectRow(0);
     m_gridLog->scrollToTop();
 }
 
-// The list row a grid row shows, whatever the grid's sort order.
-int frmUserLogs::listRow(int gridRow) const
-{
-    const QTableWidgetItem *item = m_gridLog->item(gridRow, 0);
-    return item ? item->data(Qt::UserRole).toInt() : -1;
-}
-
+// The details follow the row shown, whatever the grid's sort order.
 void frmUserLogs::gridLog_Click(int gridRow)
 {
     cmdClear_Click();
-    const int row = listRow(gridRow);
-    if (row < 0 || row >= m_list.count())
+    if (gridRow < 0 || gridRow >= m_list->rowCount())
         return;
+    const auto field
+        = [this, gridRow](const char *name) { return m_list->text(gridRow, QString::fromLatin1(name)); };
     Rows checked;
     try {
-        checked = CurrentConnection().callProc(QStringLiteral("Radiology..sp_Radiology_Search_User"),
-            { QStringLiteral("2"), m_list.text(row, 1).trimmed(), m_txtStartDate->text(),
-                m_txtEndDate->text(), m_list.text(row, 0).trimmed(), departmentArgument() });
+        checked = CurrentConnection().callProc(SearchProcedure,
+            { QStringLiteral("2"), field("UserID").trimmed(), m_txtStartDate->text(), m_txtEndDate->text(),
+                field("LogID").trimmed(), departmentArgument() });
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical);
         return;
     }
     if (checked.isEmpty())
         return;
-    m_txtUserID->setText(m_list.text(row, 1));
-    m_txtName->setText(m_list.text(row, 2));
-    m_txtLogin->setText(m_list.text(row, 3));
-    m_txtLogout->setText(m_list.text(row, 4));
-    m_txtActivities->setText(m_list.text(row, 5));
+    m_txtUserID->setText(field("UserID"));
+    m_txtName->setText(field("UserName"));
+    m_txtLogin->setText(field("LogInDate"));
+    m_txtLogout->setText(field("LogOutDate"));
+    m_txtActivities->setText(field("Activities"));
 }
 
 void frmUserLogs::cmdClear_Click()
@@ -371,7 +372,7 @@ void frmUserLogs::cmdPrint1_Click()
             Ui::MsgBox(QStringLiteral("Cannot Print Your Request because the User ID is blank."), Ui::OKOnly,
                 QStringLiteral("Message"));
             m_txtSearch->setFocus();
-        } else {
+        } else if (datesGiven()) {
             trail(QStringLiteral("Click print User Logs;"));
             printList({ QStringLiteral("1"), m_txtSearch->text(), m_txtStartDate->text(),
                 m_txtEndDate->text(), kind, QString(), company, address });

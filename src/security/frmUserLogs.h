@@ -8,7 +8,8 @@
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
+class RowsModel;
 
 // The user logs window ("User Logs Viewer"): lists the log-in rows of the activity log for a
 // user and a period, shows one row's details and trail, and prints the list.
@@ -43,17 +44,18 @@ protected:
 private:
     QString departmentArgument() const;
     void fillDepartmentOptions();
-    int listRow(int gridRow) const;
+    // The dates of the two boxes as the search takes them; False after a message.
+    bool datesGiven();
     void printList(const QVariantList &parameters);
 
-    Rows m_list;
     QLineEdit *m_txtSearch = nullptr;
     QLineEdit *m_txtStartDate = nullptr;
     QLineEdit *m_txtEndDate = nullptr;
     QRadioButton *m_optAllDept = nullptr;
     QRadioButton *m_optCommu = nullptr;
     QList<QRadioButton *> m_optDepartments;
-    QTableWidget *m_gridLog = nullptr;
+    QTableView *m_gridLog = nullptr;
+    RowsModel *m_list = nullptr;
     QLineEdit *m_txtUserID = nullptr;
     QLineEdit *m_txtName = nullptr;
     QLineEdit *m_txtLogin = nullptr;

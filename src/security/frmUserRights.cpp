@@ -6,6 +6,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "frmProgSettings.h"
@@ -21,7 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +37,23 @@ void trail(const QString &entry)
 void showError(const RadError &e)
 {
     Ui::MsgBox(e.description(), Ui::Critical);
+}
+
+const QString SearchProcedure = QStringLiteral("RADIOLOGY..spRadio_SearcRadioUsers");
+const QString SaveProcedure = QStringLiteral("RADIOLOGY..spRadio_SaveUserRights");
+const QString StoredRightsSql = QStringLiteral(
+    "SELECT EmployeeRights, RadioSectionID FROM RADIOLOGY.tbRadioUserRights WHERE EmployeeID = ?");
+
+QList<RowsModel::Column> userColumns()
+{
+    const auto column = [](const char *field, const char *heading) {
+        RowsModel::Column c;
+        c.field = QLatin1String(field);
+        c.heading = QLatin1String(heading);
+        return c;
+    };
+    return { column("EmployeeCode", "Employee Code"), column("EmployeeName", "Employee Name"),
+        column("Position", "Position") };
 }
 
 QListWidget *list(const char *name)
@@ -101,12 +119,9 @@ void frmUserRights::buildUi()
 
     m_fmeUsers = new QGroupBox;
     m_fmeUsers->setObjectName(QStringLiteral("fmeUsers"));
-    m_grdUsers = new QTableWidget;
-    m_grdUsers->setObjectName(QStringLiteral("grdUsers"));
-    m_grdUsers->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grdUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grdUsers->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grdUsers->verticalHeader()->hide();
+    m_grdUsers = RowsView::make(QStringLiteral("grdUsers"));
+    m_found = RowsView::model(m_grdUsers);
+    m_found->setColumns(userColumns());
     (new QVBoxLayout(m_fmeUsers))->addWidget(m_grdUsers);
     m_fmeUsers->hide();
 
@@ -152,7 +167,8 @@ void frmUserRights::buildUi()
         if (!m_picked.isEmpty() && text.trimmed() != m_picked)
             withdrawPick();
     });
-    connect(m_grdUsers, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdUsers_Pick(row); });
+    connect(m_grdUsers, &QTableView::doubleClicked, this,
+        [this](const QModelIndex &i) { grdUsers_Pick(i.row()); });
     m_grdUsers->installEventFilter(this);
     connect(m_chkSelectAll, &QCheckBox::clicked, this, [this] { chkSelectAll_Click(); });
     connect(m_cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
@@ -192,24 +208,15 @@ void frmUserRights::cmdSearch_Click()
     m_fmeUsers->show();
     Rows found;
     try {
-        found = CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_SearcRadioUsers"),
-            { G().gListedRevenueID.trimmed(), m_txtEmployeeID->text() });
+        found = CurrentConnection().callProc(
+            SearchProcedure, { G().gListedRevenueID.trimmed(), m_txtEmployeeID->text() });
     } catch (const RadError &e) {
         showError(e);
         return;
     }
     if (found.isEmpty())
         return;
-    m_found = found;
-    m_grdUsers->clear();
-    m_grdUsers->setColumnCount(3);
-    m_grdUsers->setHorizontalHeaderLabels(
-        { QStringLiteral("Employee Code"), QStringLiteral("Employee Name"), QStringLiteral("Position") });
-    m_grdUsers->setRowCount(found.count());
-    for (int r = 0; r < found.count(); ++r) {
-        for (int col = 0; col < 3 && col < found.columns().size(); ++col)
-            m_grdUsers->setItem(r, col, new QTableWidgetItem(found.text(r, col)));
-    }
+    m_found->setRows(found);
     m_grdUsers->setEnabled(true);
     if (found.count() == 1)
         grdUsers_Pick(0);
@@ -217,21 +224,18 @@ void frmUserRights::cmdSearch_Click()
 
 void frmUserRights::grdUsers_Pick(int row)
 {
-    if (row < 0 || row >= m_found.count())
+    if (row < 0 || row >= m_found->rowCount())
         return;
-    const QString code = m_found.text(row, 0).trimmed();
+    const QString code = m_found->text(row, u"EmployeeCode").trimmed();
     Rows stored;
     try {
-        stored = CurrentConnection().query(
-            QStringLiteral("SELECT EmployeeRights, RadioSectionID "
-                           "FROM RADIOLOGY.tbRadioUserRights WHERE EmployeeID = ?"),
-            { code });
+        stored = CurrentConnection().query(StoredRightsSql, { code });
     } catch (const RadError &e) {
         showError(e);
         return;
     }
     m_txtEmployeeID->setText(code);
-    m_txtEmployee->setText(m_found.text(row, 1));
+    m_txtEmployee->setText(m_found->text(row, u"EmployeeName"));
     m_picked = code;
     m_lstRights->clearSelection();
     m_lstSection->clearSelection();
@@ -291,14 +295,18 @@ void frmUserRights::cmdSave_Click()
     if (G().gLoginIDRequired && !ModFunc::AdminAuthorize())
         return;
     const QString acting = ActivityLog::ActingEmployee();
+    const QString rights = UserRightsText::join(selectedKeys(m_lstRights));
+    const QString sections = UserRightsText::join(selectedKeys(m_lstSection));
+    // The rights and their audit row are stored together or not at all.
     try {
-        CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_SaveUserRights"),
-            { m_picked, UserRightsText::join(selectedKeys(m_lstRights)),
-                UserRightsText::join(selectedKeys(m_lstSection)), acting });
-        ActivityLog::LogUserUpdate(
-            acting, G().gSectionForm, QStringLiteral("SAVE/EDIT USER RIGHTS; EMPLOYEEID:") + m_picked);
+        const SqlConnection &c = CurrentConnection();
+        c.serialised([&] {
+            c.callProc(SaveProcedure, { m_picked, rights, sections, acting });
+            ActivityLog::LogUserUpdate(
+                acting, G().gSectionForm, QStringLiteral("SAVE/EDIT USER RIGHTS; EMPLOYEEID:") + m_picked);
+        });
     } catch (const RadError &e) {
-        showError(e);
+        Ui::MsgBox(QStringLiteral("The user rights were not saved. ") + e.description(), Ui::Critical);
         return;
     }
     trail(QStringLiteral("Click Save and Exit User Rights Form; "));
@@ -360,7 +368,7 @@ bool frmUserRights::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_grdUsers && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            grdUsers_Pick(m_grdUsers->currentRow());
+            grdUsers_Pick(RowsView::currentRow(m_grdUsers));
             return true;
         }
     }

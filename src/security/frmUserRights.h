@@ -10,7 +10,8 @@ class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class RowsModel;
 
 // The "|"-separated texts a user's rights and sections are stored as.
 namespace UserRightsText {
@@ -58,11 +59,11 @@ private:
     template <class Window> static int showModal(QWidget *parent);
 
     QString m_picked;
-    Rows m_found;
     QLineEdit *m_txtEmployeeID = nullptr;
     QLineEdit *m_txtEmployee = nullptr;
     QGroupBox *m_fmeUsers = nullptr;
-    QTableWidget *m_grdUsers = nullptr;
+    QTableView *m_grdUsers = nullptr;
+    RowsModel *m_found = nullptr;
     QGroupBox *m_fraRights = nullptr;
     QListWidget *m_lstRights = nullptr;
     QCheckBox *m_chkSelectAll = nullptr;

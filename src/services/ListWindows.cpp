@@ -1,12 +1,14 @@
 #include "ListWindows.h"
 
 #include "Globals.h"
+#include "RowsModel.h"
 
 #include "RadError.h"
 #include "Settings.h"
 #include "Ui.h"
 #include "Vb.h"
 
+#include <QTableView>
 #include <QTableWidget>
 #include <QWidget>
 #include <algorithm>
@@ -39,20 +41,6 @@ int windowState(const QWidget *window)
     return window->isMaximized() ? 2 : 0;
 }
 
-// Numbers sort as numbers, other texts as text; a number comes before a text.
-bool lessThan(const QString &a, const QString &b)
-{
-    bool aNumber = false;
-    bool bNumber = false;
-    const double x = a.trimmed().toDouble(&aNumber);
-    const double y = b.trimmed().toDouble(&bNumber);
-    if (aNumber && bNumber)
-        return x < y;
-    if (aNumber != bNumber)
-        return aNumber;
-    return a < b;
-}
-
 void sortRows(QTableWidget *grid, int column, bool ascending)
 {
     QList<QList<QTableWidgetItem *>> rows;
@@ -66,7 +54,7 @@ void sortRows(QTableWidget *grid, int column, bool ascending)
         return row.at(column) ? row.at(column)->text() : QString();
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const auto &a, const auto &b) {
-        return ascending ? lessThan(text(a), text(b)) : lessThan(text(b), text(a));
+        return ascending ? RowsModel::lessThan(text(a), text(b)) : RowsModel::lessThan(text(b), text(a));
     });
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < grid->columnCount(); ++c)
@@ -108,6 +96,25 @@ void sortGrid(qint16 column, QTableWidget *grid)
             Ui::Critical, QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer"));
     }
     grid->setUpdatesEnabled(true);
+}
+
+void sortView(qint16 column, QTableView *view)
+{
+    Globals &state = G();
+    try {
+        RowsModel *model = qobject_cast<RowsModel *>(view->model());
+        if (!model || column < 0 || column >= model->columnCount())
+            throw RadError(QStringLiteral("Invalid column index"));
+        if (model->rowCount() > 0)
+            view->setCurrentIndex(model->index(0, column));
+        state.gSortOrder = column == state.gSortColumn && state.gSortOrder == 1 ? 2 : 1;
+        model->sort(column, state.gSortOrder == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+        state.gSortColumn = column;
+        model->setHeadingMark(column, state.gSortOrder == 1 ? AscendingMark : DescendingMark);
+    } catch (const std::exception &e) {
+        Ui::MsgBox(QStringLiteral("There was a problem sorting the list. ") + QString::fromUtf8(e.what()),
+            Ui::Critical, QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer"));
+    }
 }
 } // namespace
 
@@ -153,6 +160,16 @@ void SortGrid(qint16 column, QTableWidget *grid)
 void SortGrid2(qint16 column, QTableWidget *grid)
 {
     sortGrid(column, grid);
+}
+
+void SortGrid(qint16 column, QTableView *grid)
+{
+    sortView(column, grid);
+}
+
+void SortGrid2(qint16 column, QTableView *grid)
+{
+    sortView(column, grid);
 }
 
 } // namespace ModFunc

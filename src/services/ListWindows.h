@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QTableView;
 class QTableWidget;
 class QWidget;
 
@@ -15,4 +16,7 @@ void SaveFormPlacement(QWidget *window, const QString &section);
 // marks the sorted heading "> " (ascending) or "< " (descending).
 void SortGrid(qint16 column, QTableWidget *grid);
 void SortGrid2(qint16 column, QTableWidget *grid);
+// The same for a list shown through a RowsModel.
+void SortGrid(qint16 column, QTableView *grid);
+void SortGrid2(qint16 column, QTableView *grid);
 } // namespace ModFunc

@@ -1,11 +1,12 @@
 #include "WindowFixture.h"
 
+#include "ColumnLengths.h"
 #include "CurrentUser.h"
 #include "Rows.h"
 #include "frmBackLog.h"
 
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace WindowFixture;
 
@@ -64,6 +65,8 @@ private slots:
     void changedReferenceIsCheckedAgainAtSave();
     void loginIdOnAsksForAnAdministrator_data();
     void loginIdOnAsksForAnAdministrator();
+    void failedAuditRowUndoesThePosting();
+    void boxesTakeAtMostTheirColumnsLength();
 };
 
 void TestBackLog::postsTheOrNumberOnce()
@@ -81,10 +84,10 @@ void TestBackLog::postsTheOrNumberOnce()
     QVERIFY(db.messages().isEmpty());
     lookUp(w, QStringLiteral(" A-100 "));
     QVERIFY(saveButton(w)->isEnabled());
-    auto *grid = child<QTableWidget>(w, QStringLiteral("grdDetails"));
+    const QAbstractItemModel *grid = child<QTableView>(w, QStringLiteral("grdDetails"))->model();
     QCOMPARE(grid->rowCount(), 1);
-    QCOMPARE(grid->horizontalHeaderItem(2)->text(), QStringLiteral("Patient Name"));
-    QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("Cruz, Ana"));
+    QCOMPARE(grid->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Patient Name"));
+    QCOMPARE(grid->index(0, 2).data().toString(), QStringLiteral("Cruz, Ana"));
 
     box(w, "txtORNum")->setText(QStringLiteral(" OR-555 "));
     w.cmdSave_Click();
@@ -155,7 +158,11 @@ void TestBackLog::changedReferenceIsCheckedAgainAtSave()
         QStringList { QStringLiteral("Reference Number A-404 was not found in cash assessment file.") });
     QCOMPARE(db.messages().first().style, int(Ui::OKOnly));
     QVERIFY(!saveButton(w)->isEnabled());
-    QCOMPARE(child<QTableWidget>(w, QStringLiteral("grdDetails"))->rowCount(), 0);
+    const QAbstractItemModel *grid = child<QTableView>(w, QStringLiteral("grdDetails"))->model();
+    QCOMPARE(grid->rowCount(), 0);
+    // The empty grid keeps its headings.
+    QCOMPARE(grid->columnCount(), 5);
+    QCOMPARE(grid->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Patient Name"));
 }
 
 void TestBackLog::loginIdOnAsksForAnAdministrator_data()
@@ -186,6 +193,47 @@ void TestBackLog::loginIdOnAsksForAnAdministrator()
     }
     QCOMPARE(orNumberOf(db, QStringLiteral("A-100")), QStringLiteral("OR-7"));
     QCOMPARE(audit.first(u"EmployeeID"), QStringLiteral("ADMIN01"));
+}
+
+// Without its audit row the posting is not kept: the OR number stays unposted, Save stays
+// offered and the user is told.
+void TestBackLog::failedAuditRowUndoesThePosting()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    addAssessment(db, QStringLiteral("A-100"));
+    db.connection().execute(QStringLiteral("DROP TABLE BUILD_FILE.tbBuildUserUpdateLog"));
+    frmBackLog w;
+    lookUp(w, QStringLiteral("A-100"));
+    box(w, "txtORNum")->setText(QStringLiteral("OR-555"));
+    w.cmdSave_Click();
+    QCOMPARE(db.messages().size(), 1);
+    QVERIFY2(db.messageTexts().first().startsWith(QStringLiteral("The back-log entry was not saved. ")),
+        qPrintable(db.messageTexts().first()));
+    QVERIFY(orNumberOf(db, QStringLiteral("A-100")).isEmpty());
+    QVERIFY(saveButton(w)->isEnabled());
+    QVERIFY(!remarks(db).contains(QLatin1String("Chargeslipnumber A-100")));
+}
+
+// A pasted text longer than its column is cut to the column's length before it is stored.
+void TestBackLog::boxesTakeAtMostTheirColumnsLength()
+{
+    const int orLength
+        = ColumnLengths::of(QStringLiteral("BILLING.tbCashAssessment"), QStringLiteral("ORNumber"));
+    QVERIFY(orLength > 0);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    addAssessment(db, QStringLiteral("A-100"));
+    frmBackLog w;
+    box(w, "txtChargeSlip")->setText(QString(10000, QLatin1Char('A')));
+    QVERIFY(box(w, "txtChargeSlip")->text().size() <= orLength);
+    lookUp(w, QStringLiteral("A-100"));
+    box(w, "txtORNum")->setText(QStringLiteral("OR-") + QString(10000, QLatin1Char('7')));
+    w.cmdSave_Click();
+    QVERIFY2(db.messages().isEmpty(), qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    const QString stored = orNumberOf(db, QStringLiteral("A-100"));
+    QCOMPARE(stored.size(), orLength);
+    QCOMPARE(stored, (QStringLiteral("OR-") + QString(10000, QLatin1Char('7'))).left(orLength));
 }
 
 QTEST_MAIN(TestBackLog)

@@ -7,7 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace WindowFixture;
 
@@ -64,16 +64,21 @@ Patients addPatients(TestDb &db)
     return p;
 }
 
-QTableWidget *grid(QDialog *d)
+QTableView *grid(QDialog *d)
 {
-    return child<QTableWidget>(*d, QStringLiteral("grdList"));
+    return child<QTableView>(*d, QStringLiteral("grdList"));
+}
+
+int rowCount(QDialog *d)
+{
+    return grid(d)->model()->rowCount();
 }
 
 QStringList firstColumn(QDialog *d)
 {
     QStringList values;
-    for (int r = 0; r < grid(d)->rowCount(); ++r)
-        values << grid(d)->item(r, 0)->text();
+    for (int r = 0; r < rowCount(d); ++r)
+        values << grid(d)->model()->index(r, 0).data().toString();
     return values;
 }
 
@@ -82,7 +87,7 @@ bool chooseRow(QDialog *d, const QString &code)
     const int row = int(firstColumn(d).indexOf(code));
     if (row < 0)
         return false;
-    grid(d)->setCurrentCell(row, 0);
+    grid(d)->setCurrentIndex(grid(d)->model()->index(row, 0));
     return true;
 }
 
@@ -223,7 +228,7 @@ void TestPickers::pickResultFile()
     master.SearchCriteria = QStringLiteral("P-9002");
     master.Form_Load();
     QCOMPARE(firstColumn(&master), QStringList { QStringLiteral("P-9002") });
-    emit grid(&master)->cellDoubleClicked(0, 0);
+    emit grid(&master)->doubleClicked(grid(&master)->model()->index(0, 0));
     QVERIFY(master.Valid);
     QCOMPARE(master.ResultCode, QStringLiteral("P-9002"));
 }
@@ -237,7 +242,10 @@ void TestPickers::resultListWithoutResultsOffersNoSelect()
     results.HospNum = QStringLiteral("P-9001");
     results.RadCode = QStringLiteral("R9");
     results.Form_Load();
-    QCOMPARE(grid(&results)->rowCount(), 0);
+    QCOMPARE(rowCount(&results), 0);
+    // The empty list keeps its headings.
+    QVERIFY(grid(&results)->model()->columnCount() > 0);
+    QCOMPARE(grid(&results)->model()->headerData(0, Qt::Horizontal).toString().isEmpty(), false);
     QVERIFY(!child<QPushButton>(results, QStringLiteral("cmdSelect"))->isEnabled());
     QTest::keyClick(grid(&results), Qt::Key_Return);
     results.cmdSelect_Click();

@@ -3,7 +3,7 @@
 #include "SharedFunctions.h"
 #include "frmListPrevPatients.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace WindowFixture;
 
@@ -54,11 +54,11 @@ QString expectedAge(TestDb &db)
     return QString::number(today.year() - 1980 - (today < QDate(today.year(), 6, 15) ? 1 : 0));
 }
 
-QStringList column(QTableWidget *grid, int c)
+QStringList column(QTableView *grid, int c)
 {
     QStringList values;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        values << grid->item(r, c)->text();
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        values << grid->model()->index(r, c).data().toString();
     return values;
 }
 
@@ -152,9 +152,9 @@ void TestPrevPatients::notFoundPicksAndLoads()
         if (!list)
             return QDialog::Rejected;
         shownSearch = child<QLineEdit>(*list, QStringLiteral("txtSearch"))->text();
-        auto *grid = child<QTableWidget>(*list, QStringLiteral("grdList"));
+        auto *grid = child<QTableView>(*list, QStringLiteral("grdList"));
         shownRows = column(grid, 1);
-        grid->setCurrentCell(0, 0);
+        grid->setCurrentIndex(grid->model()->index(0, 0));
         list->cmdSelect_Click();
         return d->result();
     });
@@ -179,7 +179,7 @@ void TestPrevPatients::cancelledLeavesProperties()
     QStringList shownRows { QStringLiteral("not shown") };
     Ui::setModalResponder([&](QDialog *d) -> int {
         auto *list = qobject_cast<frmListPrevPatients *>(d);
-        shownRows = column(child<QTableWidget>(*list, QStringLiteral("grdList")), 1);
+        shownRows = column(child<QTableView>(*list, QStringLiteral("grdList")), 1);
         list->cmdCancel_Click();
         return d->result();
     });

@@ -104,6 +104,9 @@ private slots:
     void loginIdOnAsksForAnAdministrator_data();
     void loginIdOnAsksForAnAdministrator();
     void failedSaveLeavesNothingWritten();
+    void numberBoxesTakeOnlyNumbers_data();
+    void numberBoxesTakeOnlyNumbers();
+    void boxesTakeAtMostTheirColumnsLength();
     void workstationOptions();
     void keyFilters();
     void backgroundPicture();
@@ -530,6 +533,59 @@ void TestFrmSetup::backgroundPicture()
     w.nextPicture = notAPicture;
     w.cmdAddPicture_Click();
     QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("ERROR: Invalid picture") });
+}
+
+void TestFrmSetup::numberBoxesTakeOnlyNumbers_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two points") << "txtMarkupRate"
+                                << "1.2.3";
+    QTest::newRow("point alone") << "txtHoliday"
+                                 << ".";
+    QTest::newRow("double point") << "txtCompanyMarkup"
+                                  << "12..5";
+}
+
+// A number box holding no number stops the save with a message; nothing is written.
+void TestFrmSetup::numberBoxesTakeOnlyNumbers()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    TestDb db;
+    logIn(db);
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    const QString before = settingsRow(QStringLiteral("XR")).text(0, u"PMarkUp");
+    QVERIFY(before != QLatin1String("7"));
+    type(edit(w, "txtMrkupRate"), QStringLiteral("7"));
+    type(edit(w, box.toLatin1().constData()), text);
+    QCOMPARE(edit(w, box.toLatin1().constData())->text(), text);
+    w.Command1_Click();
+    QCOMPARE(db.messageTexts(),
+        QStringList { QStringLiteral("\"%1\" is not a number. Please enter a number.").arg(text) });
+    QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"PMarkUp"), before);
+
+    // Mended, the same save goes through.
+    type(edit(w, box.toLatin1().constData()), QStringLiteral("1.5"));
+    w.Command1_Click();
+    QCOMPARE(db.messageTexts().last(), Saved);
+    QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"PMarkUp"), QStringLiteral("7"));
+}
+
+void TestFrmSetup::boxesTakeAtMostTheirColumnsLength()
+{
+    TestDb db;
+    logIn(db);
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    for (const QString &name : SetupSettings::textBoxes()) {
+        QLineEdit *e = w.findChild<QLineEdit *>(name);
+        QVERIFY2(e, qPrintable(name));
+        QVERIFY2(SetupSettings::maxLength(name) > 0, qPrintable(name));
+        e->setText(QString(10000, QLatin1Char('9')));
+        QCOMPARE(e->text().size(), SetupSettings::maxLength(name));
+    }
 }
 
 QTEST_MAIN(TestFrmSetup)

@@ -85,6 +85,7 @@ private slots:
     void otherReportsOnlyPrint();
     void aViewOnlyResultCannotBePrinted();
     void aFailedReleaseMarkIsShownAndPrintingGoesOn();
+    void aFailedAuditRowUndoesTheReleaseAndPrintsNothing();
     void theViewersPrintIsThePrintButtonsPrint();
     void closingWritesTheRemarkOnce();
     void theViewerFollowsTheWindowsSize();
@@ -290,6 +291,17 @@ void TestFrmReport::pagesAreTurnedAndZoomed()
     QCOMPARE(tree->topLevelItemCount(), 2);
     emit tree->itemClicked(tree->topLevelItem(1), 0);
     QCOMPARE(viewer.currentPage(), 3);
+}
+
+void TestFrmReport::aFailedAuditRowUndoesTheReleaseAndPrintsNothing()
+{
+    auto w = window(QStringLiteral("PRINTRESULT"));
+    CurrentConnection().execute(QStringLiteral("DROP TABLE BUILD_FILE.tbBuildUserUpdateLog"));
+    w->cmdPrint_Click();
+    QCOMPARE(m_db->messages().size(), 1);
+    QCOMPARE(m_db->messages().at(0).style, int(Ui::OKOnly) | int(Ui::Critical));
+    QCOMPARE(released(QStringLiteral("123")), QStringLiteral("0"));
+    QVERIFY(m_printer->printed().isEmpty());
 }
 
 QTEST_MAIN(TestFrmReport)

@@ -8,7 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -40,11 +40,11 @@ GateOutcome gate(const QString &typed, bool closeBox = false)
     return outcome;
 }
 
-QStringList gridRow(QTableWidget *grid, int row)
+QStringList gridRow(const QAbstractItemModel *grid, int row)
 {
     QStringList cells;
     for (int col = 1; col < grid->columnCount(); ++col)
-        cells.append(grid->item(row, col) ? grid->item(row, col)->text() : QString());
+        cells.append(grid->index(row, col).data().toString());
     return cells;
 }
 
@@ -147,7 +147,7 @@ void TestAccess::addAndEditSettings()
     auto *code = w.findChild<QLineEdit *>(QStringLiteral("txtCode"));
     auto *description = w.findChild<QLineEdit *>(QStringLiteral("txtDescription"));
     auto *status = w.findChild<QCheckBox *>(QStringLiteral("chkStatus"));
-    auto *grid = w.findChild<QTableWidget *>(QStringLiteral("grdAccess"));
+    const QAbstractItemModel *grid = w.findChild<QTableView *>(QStringLiteral("grdAccess"))->model();
     QVERIFY(!save->isEnabled());
     QVERIFY(!frame->isEnabled());
 
@@ -162,7 +162,7 @@ void TestAccess::addAndEditSettings()
     status->setChecked(false);
     w.cmdSave_Click();
     QCOMPARE(grid->rowCount(), 2);
-    const QString firstCode = grid->item(0, 1)->text();
+    const QString firstCode = grid->index(0, 1).data().toString();
     QCOMPARE(gridRow(grid, 0),
         QStringList({ firstCode, QStringLiteral("Turn-around targets, Dr. O'Neil"), QStringLiteral("A") }));
     QCOMPARE(

@@ -11,7 +11,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <poppler-qt6.h>
 
 using namespace WindowFixture;
@@ -26,9 +26,24 @@ QRadioButton *option(frmUserLogs &w, const char *name)
 {
     return child<QRadioButton>(w, QLatin1String(name));
 }
-QTableWidget *grid(frmUserLogs &w)
+QTableView *grid(frmUserLogs &w)
 {
-    return child<QTableWidget>(w, QStringLiteral("gridLog"));
+    return child<QTableView>(w, QStringLiteral("gridLog"));
+}
+
+int rowCount(frmUserLogs &w)
+{
+    return grid(w)->model()->rowCount();
+}
+
+QStringList headings(QTableView *g)
+{
+    QStringList texts;
+    for (int c = 0; c < g->model()->columnCount(); ++c) {
+        if (!g->isColumnHidden(c))
+            texts.append(g->model()->headerData(c, Qt::Horizontal).toString());
+    }
+    return texts;
 }
 
 void addLogIn(
@@ -40,11 +55,11 @@ void addLogIn(
         { employee, in, out, trail });
 }
 
-QStringList column(QTableWidget *g, int col)
+QStringList column(QTableView *g, int col)
 {
     QStringList texts;
-    for (int r = 0; r < g->rowCount(); ++r)
-        texts.append(g->item(r, col)->text());
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        texts.append(g->model()->index(r, col).data().toString());
     return texts;
 }
 
@@ -74,6 +89,8 @@ private slots:
     void departmentChoice();
     void printAllRendersThePdf();
     void printUserWithDates();
+    void datesThatDoNotExist_data();
+    void datesThatDoNotExist();
 
 private:
     void prepare(TestDb &db);
@@ -159,7 +176,10 @@ void TestUserLogs::searchAndDetails()
 
     box(w, "txtSearch")->setText(QStringLiteral("NOBODY"));
     w.cmdSearch_Click();
-    QCOMPARE(grid(w)->rowCount(), 0);
+    QCOMPARE(rowCount(w), 0);
+    // An empty list keeps its headings.
+    QCOMPARE(headings(grid(w)),
+        (QStringList { "User ID", "User Name", "Login Date", "Logout Date", "Activities" }));
     QVERIFY(db.messages().isEmpty());
 }
 
@@ -179,7 +199,7 @@ void TestUserLogs::typingSearchesAndTheHeadingSorts()
     QCOMPARE(search->text(), QStringLiteral("CL,"));
     QTest::keyClick(search, Qt::Key_Backspace);
     QCOMPARE(column(grid(w), 1), QStringList { QStringLiteral("CLERK01") });
-    QCOMPARE(grid(w)->currentRow(), 0);
+    QCOMPARE(grid(w)->currentIndex().row(), 0);
 
     search->clear();
     QTest::keyClick(search, Qt::Key_T);
@@ -300,6 +320,53 @@ void TestUserLogs::printUserWithDates()
     QVERIFY(!page.contains(QLatin1String("Open User Logs;")));
     QVERIFY(!page.contains(QLatin1String("CLERK01")));
     QVERIFY(page.contains(QLatin1String("Log-ins in all: 1")));
+}
+
+void TestUserLogs::datesThatDoNotExist_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no 30th of February")
+        << "02/30/2019"
+        << "12/03/2026"
+        << "02/30/2019 is not a valid date. Please enter a date as mm/dd/yyyy.";
+    QTest::newRow("no 13th month") << "11/01/2026"
+                                   << "13/01/2026"
+                                   << "13/01/2026 is not a valid date. Please enter a date as mm/dd/yyyy.";
+    QTest::newRow("empty") << ""
+                           << "12/03/2026"
+                           << "Please enter a date as mm/dd/yyyy.";
+    QTest::newRow("half typed") << "12/0"
+                                << "12/03/2026"
+                                << "12/0/ is not a valid date. Please enter a date as mm/dd/yyyy.";
+}
+
+// A date that does not exist lists nothing and says why; so does printing with it.
+void TestUserLogs::datesThatDoNotExist()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, message);
+    TestDb db;
+    prepare(db);
+    frmUserLogs w;
+    w.Form_Load();
+    option(w, "optAllDept")->setChecked(true);
+    w.cmdSearch_Click();
+    QVERIFY(rowCount(w) > 0);
+    box(w, "txtStartDate")->setText(start);
+    box(w, "txtEndDate")->setText(end);
+    w.cmdSearch_Click();
+    QCOMPARE(rowCount(w), 0);
+    QCOMPARE(db.messageTexts(), QStringList { message });
+
+    box(w, "txtSearch")->setText(QStringLiteral("TECH01"));
+    w.cmdPrint_Click();
+    option(w, "optUser")->setChecked(true);
+    w.cmdPrint1_Click();
+    QCOMPARE(db.messageTexts(), (QStringList { message, message }));
+    QVERIFY(m_viewerTitles.isEmpty());
 }
 
 QTEST_MAIN(TestUserLogs)

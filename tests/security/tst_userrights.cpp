@@ -7,7 +7,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace WindowFixture;
 
@@ -76,6 +76,7 @@ private slots:
     void functionKeysOpenTheirWindows_data();
     void functionKeysOpenTheirWindows();
     void f3NeedsAnEmployeeCode();
+    void failedAuditRowUndoesTheSave();
 
 private:
     int m_rightsApplied = 0;
@@ -174,12 +175,13 @@ void TestUserRights::pickingAnotherEmployeeShowsOnlyTheirs()
 
     // A search finding several employees waits for the pick.
     search(w, QString());
-    auto *grid = child<QTableWidget>(w, QStringLiteral("grdUsers"));
+    const QAbstractItemModel *grid = child<QTableView>(w, QStringLiteral("grdUsers"))->model();
     QVERIFY(grid->rowCount() >= 4);
+    QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Employee Code"));
     QVERIFY(!child<QGroupBox>(w, QStringLiteral("fmeUsers"))->isHidden());
     int tech = -1;
     for (int r = 0; r < grid->rowCount(); ++r) {
-        if (grid->item(r, 0)->text() == QLatin1String("TECH01"))
+        if (grid->index(r, 0).data().toString() == QLatin1String("TECH01"))
             tech = r;
     }
     w.grdUsers_Pick(tech);
@@ -315,6 +317,29 @@ void TestUserRights::f3NeedsAnEmployeeCode()
     QVERIFY(w.isVisible());
     QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("Please enter employee ID.") });
     QCOMPARE(db.messages().at(0).icon(), int(Ui::Information));
+}
+
+// Without its audit row the change is not kept: the save is undone and the user told.
+void TestUserRights::failedAuditRowUndoesTheSave()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("ADMIN01"), &m_rightsApplied));
+    const Rows before = stored(db, QStringLiteral("TECH01"));
+    db.connection().execute(QStringLiteral("DROP TABLE BUILD_FILE.tbBuildUserUpdateLog"));
+    frmUserRights w;
+    w.Form_Load();
+    search(w, QStringLiteral("TECH01"));
+    select(rightsList(w), { "43" });
+    select(sectionList(w), { "MR" });
+    w.cmdSave_Click();
+    QCOMPARE(db.messages().size(), 1);
+    QVERIFY2(db.messageTexts().first().startsWith(QStringLiteral("The user rights were not saved. ")),
+        qPrintable(db.messageTexts().first()));
+    QVERIFY(w.result() != int(QDialog::Accepted));
+    QCOMPARE(m_rightsApplied, 0);
+    const Rows after = stored(db, QStringLiteral("TECH01"));
+    QCOMPARE(after.first(u"EmployeeRights"), before.first(u"EmployeeRights"));
+    QCOMPARE(after.first(u"RadioSectionID"), before.first(u"RadioSectionID"));
 }
 
 QTEST_MAIN(TestUserRights)

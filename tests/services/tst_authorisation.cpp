@@ -4,6 +4,7 @@
 #include "Authorisation.h"
 #include "Components.h"
 #include "Globals.h"
+#include "Passwords.h"
 #include "SqlConnection.h"
 
 #include <QDialog>
@@ -82,8 +83,13 @@ void TestAuthorisation::administratorDialog()
     QList<Shown> shown;
     answerDialog(shown, code, password, accept);
     G().gVerifiedEmployeeCode = QStringLiteral("EARLIER");
+    const quint64 verifiedBefore = Passwords::verifications();
 
     QCOMPARE(ModFunc::AdminAuthorize(), authorised);
+
+    // One password verification for every answer given, whatever the refusal's reason, so the
+    // time of a refusal does not tell whether the code exists or is an administrator's.
+    QCOMPARE(Passwords::verifications() - verifiedBefore, quint64(accept ? 1 : 0));
 
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().objectName, QStringLiteral("frmAdminLogin"));

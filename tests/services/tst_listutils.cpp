@@ -1,9 +1,12 @@
 #include "Clock.h"
 #include "ColorScheme.h"
+#include "ColumnLengths.h"
+#include "DateBoxes.h"
 #include "ElapseTimer.h"
 #include "Globals.h"
 #include "KeyFilters.h"
 #include "ListWindows.h"
+#include "RowsModel.h"
 #include "Settings.h"
 #include "Ui.h"
 #include "frmHelp.h"
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +45,13 @@ private slots:
     void sortMarks();
     void sortLeavesUnmarkedHeadings();
     void sortFailureIsReported();
+    void rowsModelShowsNamedColumns();
+    void rowsModelSortsAndMarks();
+    void rowsModelFillsInBatches();
+    void dateBoxes_data();
+    void dateBoxes();
+    void numberBoxes_data();
+    void numberBoxes();
     void elapsed_data();
     void elapsed();
     void shortcutKeys();
@@ -415,6 +426,208 @@ void TestListUtils::pictureWindowClosesAfterOneSecond()
     QCOMPARE(show.timer()->interval(), 1000);
     QTRY_VERIFY_WITH_TIMEOUT(!show.isVisible(), 3000);
     QVERIFY(!show.timer()->isActive());
+}
+
+namespace {
+Rows people()
+{
+    Rows rows(
+        { QStringLiteral("No"), QStringLiteral("Name"), QStringLiteral("Amount"), QStringLiteral("Code") });
+    rows.append({ 3, QStringLiteral("REYES"), QStringLiteral("150"), QStringLiteral("B") });
+    rows.append({ 10, QStringLiteral("ABAD"), QStringLiteral("1200"), QStringLiteral("A") });
+    rows.append({ 2, QStringLiteral("CRUZ"), QStringLiteral("95.5"), QStringLiteral("C") });
+    return rows;
+}
+
+QStringList shown(const QAbstractItemModel &m, int c)
+{
+    QStringList values;
+    for (int r = 0; r < m.rowCount(); ++r)
+        values << m.index(r, c).data().toString();
+    return values;
+}
+
+QStringList headings(const QAbstractItemModel &m)
+{
+    QStringList values;
+    for (int c = 0; c < m.columnCount(); ++c)
+        values << m.headerData(c, Qt::Horizontal).toString();
+    return values;
+}
+
+QList<RowsModel::Column> peopleColumns()
+{
+    RowsModel::Column code { QStringLiteral("code"), QStringLiteral("Code"), {}, 0, true };
+    RowsModel::Column name { QStringLiteral("NAME"), QStringLiteral("Patient"), {}, 1500 };
+    RowsModel::Column amount { QStringLiteral("Amount"), QStringLiteral("Amount"),
+        [](const Rows &rows, int row) {
+            return QString::number(rows.text(row, u"Amount").toDouble(), 'f', 2);
+        } };
+    amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return { code, name, amount };
+}
+} // namespace
+
+// Columns by name (without regard to case), in the list's order, with headings also when
+// empty; formatting, alignment and colour by role.
+void TestListUtils::rowsModelShowsNamedColumns()
+{
+    QTableView view;
+    RowsModel *m = RowsView::model(&view);
+    m->setColumns(peopleColumns());
+    QCOMPARE(m->rowCount(), 0);
+    QCOMPARE(headings(*m), (QStringList { "Code", "Patient", "Amount" }));
+
+    m->setRowColours([](const Rows &rows, int row) {
+        return RowsModel::RowColours {
+            rows.text(row, u"Code") == QLatin1String("A") ? QColor(Qt::red) : QColor(), QColor()
+        };
+    });
+    m->setRows(people());
+    QVERIFY(view.isColumnHidden(0));
+    QCOMPARE(view.columnWidth(1), 100);
+    QCOMPARE(shown(*m, 1), (QStringList { "REYES", "ABAD", "CRUZ" }));
+    QCOMPARE(shown(*m, 2), (QStringList { "150.00", "1200.00", "95.50" }));
+    QCOMPARE(
+        m->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(m->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    QVERIFY(!m->index(0, 1).data(Qt::ForegroundRole).isValid());
+    QCOMPARE(m->index(1, 2).data(RowsModel::ValueRole).toString(), QStringLiteral("1200"));
+    QCOMPARE(m->text(2, u"no"), QStringLiteral("2"));
+
+    m->clear();
+    QCOMPARE(m->rowCount(), 0);
+    QCOMPARE(headings(*m), (QStringList { "Code", "Patient", "Amount" }));
+
+    // Without columns of its own the list shows the rows' columns, also with no row.
+    RowsModel own;
+    own.setRows(Rows({ QStringLiteral("HospNum"), QStringLiteral("Name") }));
+    QCOMPARE(headings(own), (QStringList { "HospNum", "Name" }));
+}
+
+void TestListUtils::rowsModelSortsAndMarks()
+{
+    QTableView view;
+    RowsModel *m = RowsView::model(&view);
+    m->setColumns(peopleColumns());
+    m->setRows(people());
+    ModFunc::SortGrid(2, &view);
+    QCOMPARE(shown(*m, 2), (QStringList { "95.50", "150.00", "1200.00" }));
+    QCOMPARE(headings(*m), (QStringList { "Code", "Patient", "> Amount" }));
+    QCOMPARE(view.currentIndex().column(), 2);
+    // The shown row still leads to its own row of the list.
+    QCOMPARE(m->sourceRow(0), 2);
+    QCOMPARE(m->text(0, u"Name"), QStringLiteral("CRUZ"));
+
+    ModFunc::SortGrid(2, &view);
+    QCOMPARE(shown(*m, 1), (QStringList { "ABAD", "REYES", "CRUZ" }));
+    QCOMPARE(headings(*m), (QStringList { "Code", "Patient", "< Amount" }));
+    ModFunc::SortGrid2(1, &view);
+    QCOMPARE(headings(*m), (QStringList { "Code", "> Patient", "Amount" }));
+    QCOMPARE(shown(*m, 1), (QStringList { "ABAD", "CRUZ", "REYES" }));
+
+    ModFunc::SortGrid(7, &view);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.first().contains(QStringLiteral("There was a problem sorting the list. ")));
+}
+
+// A long list shows its first batch at once and takes the others below it, in the order it
+// is sorted by.
+void TestListUtils::rowsModelFillsInBatches()
+{
+    RowsModel m;
+    m.setColumns(peopleColumns());
+    int asked = 0;
+    m.setBatchSource([&asked]() -> Rows {
+        ++asked;
+        Rows batch({ QStringLiteral("Name"), QStringLiteral("Code"), QStringLiteral("Amount") });
+        if (asked <= 2) {
+            for (int i = 0; i < 3; ++i)
+                batch.append(
+                    { QStringLiteral("P%1-%2").arg(asked).arg(i), QStringLiteral("X"), asked * 10 + i });
+        }
+        return batch;
+    });
+    QVERIFY(m.canFetchMore());
+    m.fetchMore();
+    QCOMPARE(m.rowCount(), 3);
+    QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+    m.fetchMore();
+    QCOMPARE(m.rowCount(), 6);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(shown(m, 1).last(), QStringLiteral("P2-2"));
+    QVERIFY(m.canFetchMore());
+    m.fetchMore();
+    QVERIFY(!m.canFetchMore());
+    QCOMPARE(m.rowCount(), 6);
+    QCOMPARE(asked, 3);
+
+    // Rows pushed while sorted take their place in the order.
+    m.sort(2, Qt::DescendingOrder);
+    Rows more(m.rows().columns());
+    QVariantList row(m.rows().columns().size());
+    row[m.rows().columnIndex(u"Name")] = QStringLiteral("TOP");
+    row[m.rows().columnIndex(u"Amount")] = 99;
+    more.append(row);
+    m.appendRows(more);
+    QCOMPARE(m.rowCount(), 7);
+    QCOMPARE(m.text(0, u"Name"), QStringLiteral("TOP"));
+    QCOMPARE(m.text(1, u"Name"), QStringLiteral("P2-2"));
+}
+
+void TestListUtils::dateBoxes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("date") << "12/03/2026" << QDate(2026, 12, 3);
+    QTest::newRow("short") << "2/3/2026" << QDate(2026, 2, 3);
+    QTest::newRow("leap day") << "02/29/2024" << QDate(2024, 2, 29);
+    QTest::newRow("no leap day") << "02/29/2023" << QDate();
+    QTest::newRow("no 30th of February") << "02/30/2019" << QDate();
+    QTest::newRow("no 13th month") << "13/01/2019" << QDate();
+    QTest::newRow("day 0") << "01/00/2019" << QDate();
+    QTest::newRow("empty mask") << "//" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+    QTest::newRow("letters") << "ab/cd/efgh" << QDate();
+    QTest::newRow("two-digit year") << "12/03/26" << QDate();
+}
+
+void TestListUtils::dateBoxes()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    const std::optional<QDate> parsed = DateBoxes::parse(text);
+    QCOMPARE(parsed.has_value(), date.isValid());
+    if (parsed)
+        QCOMPARE(*parsed, date);
+
+    QLineEdit box;
+    box.setText(text);
+    QCOMPARE(DateBoxes::read(&box, QStringLiteral("Dates")).has_value(), date.isValid());
+    QCOMPARE(m_messages.size(), date.isValid() ? 0 : 1);
+}
+
+void TestListUtils::numberBoxes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::newRow("whole") << "12" << true;
+    QTest::newRow("decimal") << "12.5" << true;
+    QTest::newRow("leading point") << ".5" << true;
+    QTest::newRow("trailing point") << "5." << true;
+    QTest::newRow("blanks around") << " 3 " << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("two points") << "1.2.3" << false;
+    QTest::newRow("point alone") << "." << false;
+    QTest::newRow("letters") << "12a" << false;
+    QTest::newRow("blank inside") << "1 2" << false;
+}
+
+void TestListUtils::numberBoxes()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QCOMPARE(NumberBoxes::isNumber(text), number);
 }
 
 QTEST_MAIN(TestListUtils)
