@@ -4,6 +4,7 @@
 #include "Report.h"
 #include "ReportFields.h"
 #include "ReportFiles.h"
+#include "RichText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -83,7 +84,8 @@ public:
     virtual bool done() const = 0;
 };
 
-// Plain or rich text laid out at a width; it breaks between lines.
+// Plain text, or a stored rich text (RTF, HTML or plain, with back-quotes for apostrophes),
+// laid out at a width; it breaks between lines.
 class TextGrower : public Grower
 {
 public:
@@ -100,7 +102,7 @@ public:
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         doc->setDefaultTextOption(option);
         if (rich)
-            doc->setHtml(text);
+            RichText::loadStored(*doc, text);
         else
             doc->setPlainText(text);
         doc->setTextWidth(width);
@@ -382,7 +384,7 @@ private:
         switch (item.kind) {
         case ReportItem::RichText: {
             const QString text = m_fields.value(item.content, s).toString();
-            return std::make_unique<TextGrower>(text, Qt::mightBeRichText(text), font, r.width(), item.align);
+            return std::make_unique<TextGrower>(text, true, font, r.width(), item.align);
         }
         case ReportItem::Subreport:
             return std::make_unique<BlockGrower>(subreport(item.content, r.width()));

@@ -49,6 +49,7 @@ class TestReportEngine : public QObject
 private slots:
     void groupsAndTotalsOverSeveralPages();
     void richTextContinuesOnTheFollowingPages();
+    void storedRtfResultsArePrinted();
     void picturesComeFromTheDatabase();
     void valuesAreBoundByTheirType();
     void valuesOfTheWrongTypeAreRefused();
@@ -147,6 +148,39 @@ void TestReportEngine::richTextContinuesOnTheFollowingPages()
     QVERIFY(last.indexOf(QLatin1String("Finding 120")) < last.indexOf(QLatin1String("End of result")));
     for (int i = 0; i < doc.pageCount(); ++i)
         QVERIFY(doc.pageText(i).contains(QStringLiteral("Page %1").arg(i + 1)));
+}
+
+void TestReportEngine::storedRtfResultsArePrinted()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    writeTemplate(QStringLiteral("Result.rpt"), QStringLiteral(R"(<report>
+      <page size="a5" margins="10"/>
+      <parameters><parameter name="Body"/></parameters>
+      <data>SELECT :Body AS Interpretation</data>
+      <detail><richtext field="Interpretation"/></detail>
+    </report>)"));
+    // A result as stored: RTF whose apostrophes, its escapes' among them, are back-quotes.
+    const QString stored = QStringLiteral(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+        "\\viewkind4\\uc1\\pard\\qc\\f0\\fs24 The patient`s chest is \\b clear\\b0 .\\par\r\n"
+        "\\pard Caf\\`e9 au lait spots\\par\r\n"
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Liver\\cell Normal size\\cell\\row\r\n"
+        "\\pard End of result\\par\r\n}");
+    auto report = Report::open(ReportFiles::templatePath(QStringLiteral("Result.rpt")));
+    report->ParameterFields()[0].AddCurrentValue(stored);
+    const ReportDocument doc = report->render(c);
+
+    const QString pdf = QDir(db.folder()).filePath(QStringLiteral("result.pdf"));
+    doc.exportPdf(pdf);
+    const std::unique_ptr<Poppler::Document> read = Poppler::Document::load(pdf);
+    QVERIFY(read);
+    QCOMPARE(read->numPages(), 1);
+    const QString text = read->page(0)->text(QRectF()).simplified();
+    for (const char *expected :
+        { "The patient's chest is clear.", "Café au lait spots", "Liver", "Normal size", "End of result" })
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("rtf")) && !text.contains(QLatin1Char('`')), qPrintable(text));
 }
 
 void TestReportEngine::picturesComeFromTheDatabase()
