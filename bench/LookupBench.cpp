@@ -326,7 +326,7 @@ QList<Lookup> lookups(const Keys &k)
         proc(QStringLiteral("request master, LAST, FIRST"),
             QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { k.busyName }, RequestMasterSql,
             requestMasterBinds(k.busyName)),
-        proc(QStringLiteral("request master, rare surname"),
+        proc(QStringLiteral("request master, typical patient's surname"),
             QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { k.typicalSurname }, RequestMasterSql,
             requestMasterBinds(k.typicalSurname)),
         proc(QStringLiteral("request master, hospital number"),

@@ -6,6 +6,7 @@
 //   bench_startup [iterations] --password-env VAR --server host[:port]/db --user U [--server-password-env
 //   VAR]
 #include "BenchTarget.h"
+#include "Globals.h"
 #include "HospitalDb.h"
 #include "LoginDialog.h"
 #include "RadError.h"
@@ -96,9 +97,12 @@ int main(int argc, char *argv[])
         main.Form_Load();
         if (main.ended()) {
             std::fprintf(stderr, "start-up ended early\n");
+            resetGlobals();
             return 1;
         }
     }
+    // The current user's connection closes before the database driver goes with the application.
+    resetGlobals();
     std::printf("%d start-ups on %s, %.2f ms each\n", iterations,
         target ? qPrintable(target->describe()) : "the demo database", double(total.elapsed()) / iterations);
     return 0;
