@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+class SqlConnection;
+
+// Times every lookup the program makes - stored procedures, pick-list fills and the services
+// that wrap them - beside the raw query each one runs, on the current user's connection and
+// department (XR). The keys looked up come from the database itself: the patient with the most
+// X-ray requests, a typical patient, the busiest surname, recent registrations.
+namespace LookupBench {
+
+struct Keys
+{
+    QString department = QStringLiteral("XR");
+    QString groupNum; // the department's Gtype
+    QString busyHospNum; // the most X-ray requests
+    QString typicalHospNum; // a few X-ray requests
+    QString busyName; // "LAST, FIRST" of a patient with the busiest surname
+    QString surname; // the busiest surname
+    QString typicalSurname;
+    QString outVisit; // an out-patient visit with X-ray requests
+    QString admission; // an admission with X-ray requests
+    QString item; // an exam requested on that admission
+    QString requestNum; // a request with a result
+    QString today; // yyyy-MM-dd, the last day with requests
+};
+
+// Reads the keys from the generated data; throws RadError when the database holds no requests.
+Keys findKeys(const SqlConnection &c);
+
+struct Lookup
+{
+    QString name;
+    std::function<int()> call; // the procedure, window or service; returns the rows it found
+    QString sql; // the query it runs, as it runs it
+    QVariantList binds;
+};
+
+// One entry per lookup; a new lookup is one more line here.
+QList<Lookup> lookups(const Keys &k);
+
+struct Timing
+{
+    double medianMs = -1; // -1: not measured
+    bool overBudget = false;
+    QString error;
+    int rows = -1;
+};
+
+struct Result
+{
+    QString name;
+    Timing call;
+    Timing raw;
+};
+
+struct Settings
+{
+    int iterations = 15; // calls timed for each median (after one call that warms up)
+    int budgetMs = 10000; // a call that takes longer is stopped and reported over budget
+    std::function<void(const Result &)> done; // told after each lookup, for progress
+};
+
+// Times each lookup whose name contains `filter` (all when empty). The current user's
+// connection is the one timed.
+QList<Result> run(const QList<Lookup> &list, const Settings &settings, const QString &filter = {});
+
+// The table: name, call median, raw median, ratio, rows.
+QString table(const QList<Result> &results, int budgetMs);
+
+} // namespace LookupBench

@@ -1,0 +1,181 @@
+// The hospital-scale generator and the lookup benchmark, run once on a small database so that
+// both keep working as the schema and the lookups change.
+#include "BenchData.h"
+#include "Globals.h"
+#include "LookupBench.h"
+#include "RadError.h"
+#include "Sections.h"
+#include "TestDb.h"
+
+#include <QTest>
+
+namespace {
+
+BenchData::Options smallOptions()
+{
+    BenchData::Options o;
+    o.scale = 0.002;
+    o.seed = 7;
+    o.endDate = QDate(2026, 3, 6);
+    return o;
+}
+
+qint64 count(const SqlConnection &c, const QString &sql, const QVariantList &binds = {})
+{
+    return c.scalar(sql, binds).toLongLong();
+}
+
+qint64 indexCount(const SqlConnection &c)
+{
+    if (c.engine() == SqlConnection::Engine::SQLite) {
+        qint64 n = 0;
+        for (const QString &db : SqlConnection::databaseNames())
+            n += count(
+                c, QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'index'").arg(db));
+        return n;
+    }
+    return count(c,
+        QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname NOT IN ('pg_catalog', "
+                       "'information_schema')"));
+}
+
+Rows requests(const SqlConnection &c)
+{
+    return c.query(
+        QStringLiteral("SELECT RequestNum, RefNum, SlipNum, TransDate, HospNum, IdNum, ItemID, Status, "
+                       "LastName FROM RADIOLOGY.tbRadiologyRequests ORDER BY RequestNum"));
+}
+
+} // namespace
+
+class TestBench : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void generatesTheRowsItPlans();
+    void sameSeedSameRows();
+    void lookupsRunOnTheGeneratedData();
+};
+
+void TestBench::generatesTheRowsItPlans()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    const qint64 indexes = indexCount(c);
+    const qint64 demoPatients = count(c, QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbMaster"));
+    const BenchData::Counts n = BenchData::generate(c, smallOptions());
+
+    const BenchData::Counts plan = BenchData::planned(0.002);
+    QCOMPARE(n.patients, plan.patients);
+    QCOMPARE(
+        count(c, QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbMaster")), demoPatients + n.patients);
+    QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbOutPatient WHERE IDNum LIKE '%B'")),
+        plan.outPatients);
+    QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbPatient WHERE HospNum > '1'")),
+        plan.inPatients);
+    QCOMPARE(n.requests, plan.requests);
+    QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests")), n.requests);
+    QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults")), n.results);
+    QCOMPARE(
+        count(c, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE Status = 'R'")),
+        n.results);
+    QCOMPARE(count(c, QStringLiteral("SELECT COUNT(DISTINCT RefNum) FROM RADIOLOGY.tbRadiologyRequests")),
+        n.chargeSlips);
+    QVERIFY(n.chargeSlips < n.requests); // some slips carry several exams
+
+    // Every section has requests, kept in its own tables too, with results for the released ones.
+    for (const Section &s : sections()) {
+        const qint64 inShared = count(c,
+            QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = ?"),
+            { s.revenueId });
+        QVERIFY2(inShared > 0, qPrintable(s.revenueId));
+        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.%1").arg(s.requestTable)), inShared);
+        QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.%1").arg(s.resultTable)),
+            count(c, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults WHERE RevenueID = ?"),
+                { s.revenueId }));
+        // The next slip the section issues is not one already used.
+        const QString next
+            = QStringLiteral("C%1%2")
+                  .arg(count(c, QStringLiteral("SELECT %1 FROM RADIOLOGY.%2").arg(s.slipColumn, s.slipTable)))
+                  .arg(s.refNumSuffix);
+        QCOMPARE(
+            count(c, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ?"),
+                { next }),
+            0);
+    }
+
+    // The busiest surname is on about 7 % of the patients; one patient has many requests.
+    const double share
+        = double(count(c, QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbMaster WHERE LastName = ?"),
+              { BenchData::busiestSurname() }))
+        / double(n.patients);
+    QVERIFY2(share > 0.04 && share < 0.11, qPrintable(QString::number(share)));
+    QVERIFY(count(c,
+                QStringLiteral("SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM RADIOLOGY.tbRadiologyRequests "
+                               "GROUP BY HospNum) x"))
+        >= 10);
+    // Requests lie within the five years.
+    QVERIFY(c.scalar(QStringLiteral("SELECT MIN(TransDate) FROM RADIOLOGY.tbRadiologyRequests")).toString()
+        >= QStringLiteral("2021-03-07"));
+    QVERIFY(c.scalar(QStringLiteral("SELECT MAX(TransDate) FROM RADIOLOGY.tbRadiologyRequests")).toString()
+        < QStringLiteral("2026-03-07"));
+
+    // The indexes dropped for the load are back, and a second run refuses to add to the data.
+    QCOMPARE(indexCount(c), indexes);
+    QVERIFY_THROWS_EXCEPTION(RadError, BenchData::generate(c, smallOptions()));
+    QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests")), n.requests);
+}
+
+void TestBench::sameSeedSameRows()
+{
+    TestDb first;
+    TestDb second;
+    const SqlConnection a = first.open();
+    const SqlConnection b = second.open();
+    BenchData::generate(a, smallOptions());
+    BenchData::generate(b, smallOptions());
+    QCOMPARE(requests(a).data(), requests(b).data());
+}
+
+void TestBench::lookupsRunOnTheGeneratedData()
+{
+    TestDb db;
+    BenchData::generate(db.open(), smallOptions());
+    QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
+    const LookupBench::Keys keys = LookupBench::findKeys(db.connection());
+    G().gRevenueID = keys.department;
+    QVERIFY(!keys.admission.isEmpty());
+    QVERIFY(!keys.outVisit.isEmpty());
+
+    LookupBench::Settings settings;
+    settings.iterations = 1;
+    const QList<LookupBench::Lookup> list = LookupBench::lookups(keys);
+    const QList<LookupBench::Result> results = LookupBench::run(list, settings);
+    QCOMPARE(results.size(), list.size());
+    for (const LookupBench::Result &r : results) {
+        QVERIFY2(r.call.error.isEmpty() && !r.call.overBudget,
+            qPrintable(r.name + QStringLiteral(": ") + r.call.error));
+        QVERIFY2(r.raw.error.isEmpty() && !r.raw.overBudget,
+            qPrintable(r.name + QStringLiteral(": ") + r.raw.error));
+        QVERIFY(r.call.medianMs >= 0 && r.raw.medianMs >= 0);
+        // A pick list shows the rows its query finds.
+        if (r.name.startsWith(QLatin1String("fill ")) || r.name.startsWith(QLatin1String("request ")))
+            QVERIFY2(r.call.rows == r.raw.rows, qPrintable(r.name));
+    }
+    const auto found = [&results](const QString &name) {
+        for (const LookupBench::Result &r : results) {
+            if (r.name == name)
+                return r.call.rows;
+        }
+        return -1;
+    };
+    QVERIFY(found(QStringLiteral("request file, busy patient"))
+        > found(QStringLiteral("request file, typical patient")));
+    QVERIFY(found(QStringLiteral("request master, busiest surname")) > 0);
+    QVERIFY(found(QStringLiteral("pending requests of an admission")) >= 0);
+    QVERIFY(LookupBench::table(results, settings.budgetMs).contains(QStringLiteral("fill frmRequestMaster")));
+}
+
+QTEST_MAIN(TestBench)
+#include "tst_bench.moc"
