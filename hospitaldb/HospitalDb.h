@@ -17,6 +17,9 @@ void registerProcedures();
 void createOrUpgradeSchema(const SqlConnection &c);
 int schemaVersion(const SqlConnection &c); // 0 for an empty database
 int currentSchemaVersion();
+// The whole schema of an embedded database as SQL text, one database after the other, tables
+// and their indexes in name order: the same schema always gives the same text.
+QString schemaSql(const SqlConnection &c);
 
 struct DemoUser
 {
