@@ -1,7 +1,9 @@
 #include "Procedures.h"
 
+#include "Shared.h"
 #include "SqlConnection.h"
 
+// Waiting work the main window announces.
 namespace HospitalDb::Procs {
 namespace {
 
@@ -60,7 +62,7 @@ Rows appointments(const SqlConnection &c, const QStringList &args)
 
 } // namespace
 
-void registerPollingProcedures()
+PROCEDURE_GROUP(radiology, Polling)
 {
     add(QStringLiteral("RADIOLOGY..spRadio_CheckPending"), 1, checkPending);
     add(QStringLiteral("RADIOLOGY..spRadio_CheckPending_AllSecs"), 0, checkPendingAllSections);

@@ -1,28 +1,11 @@
 #include "Procedures.h"
 
+#include "Shared.h"
 #include "SqlConnection.h"
-#include "Vb.h"
 
+// Earlier patients of a department, by number or name.
 namespace HospitalDb::Procs {
 namespace {
-
-QString ageInYears(const QString &birthDate, const QDate &today)
-{
-    const QDate born = Vb::ParseIso(birthDate).date();
-    if (!born.isValid())
-        return {};
-    int years = today.year() - born.year();
-    if (today.month() < born.month() || (today.month() == born.month() && today.day() < born.day()))
-        --years;
-    return QString::number(years);
-}
-
-QString fullName(const Rows &found, int row)
-{
-    return (found.text(row, u"LastName") + QStringLiteral(", ") + found.text(row, u"FirstName")
-        + QLatin1Char(' ') + found.text(row, u"MiddleName"))
-        .trimmed();
-}
 
 // Registrations of the patient type that have requests in the department. Option 2 matches the
 // hospital or registration number exactly; any other option matches the start of the name
@@ -72,7 +55,7 @@ Rows searchPreviousPatient(const SqlConnection &c, const QStringList &args)
 
 } // namespace
 
-void registerPatientSearchProcedures()
+PROCEDURE_GROUP(radiology, PatientSearch)
 {
     add(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"), 4, searchPreviousPatient);
 }
