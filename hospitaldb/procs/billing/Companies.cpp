@@ -18,7 +18,7 @@ Rows checkCompany(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(billing, Companies)
 {
-    add(QStringLiteral("Billing..sp_Pars_CheckCompany"), 1, checkCompany);
+    add(QStringLiteral("Billing..sp_Pars_CheckCompany"), 1, checkCompany, ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

@@ -19,7 +19,8 @@ Rows executivePackage(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(build_file, Packages)
 {
-    add(QStringLiteral("Build_File..sp_Build_GetExecutivePackage"), 1, executivePackage);
+    add(QStringLiteral("Build_File..sp_Build_GetExecutivePackage"), 1, executivePackage,
+        ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

@@ -18,7 +18,7 @@ Rows checkParvisa(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(laboratory, Parvisa)
 {
-    add(QStringLiteral("Laboratory..Lab_CheckParvisa"), 1, checkParvisa);
+    add(QStringLiteral("Laboratory..Lab_CheckParvisa"), 1, checkParvisa, ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

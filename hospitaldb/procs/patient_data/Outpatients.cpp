@@ -22,8 +22,10 @@ Rows oldAccounts(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(patient_data, Outpatients)
 {
-    add(QStringLiteral("PATIENT_DATA..sp_Get_OPD_Classification"), 1, opdClassification);
-    add(QStringLiteral("PATIENT_DATA..sp_Adm_ComputePatientsOldAccounts"), 1, oldAccounts);
+    add(QStringLiteral("PATIENT_DATA..sp_Get_OPD_Classification"), 1, opdClassification,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("PATIENT_DATA..sp_Adm_ComputePatientsOldAccounts"), 1, oldAccounts,
+        ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

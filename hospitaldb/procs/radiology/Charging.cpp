@@ -107,17 +107,23 @@ Rows specialHMORates(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, Charging)
 {
-    add(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"), 0, usedChargeSlips);
-    add(QStringLiteral("RADIOLOGY..spRadio_LoadExamEntry"), 2, loadExamEntry);
-    add(QStringLiteral("Radiology..spRadio_CheckSectionID"), 1, checkSectionID);
-    add(QStringLiteral("RADIOLOGY..spRadio_PendingRequestPatient"), 2, pendingRequestPatient);
-    add(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), 1, checkIfHMO);
-    add(QStringLiteral("Radiology.dbo.fn_RadIsHMObyClass"), 1, isHMOByClass);
-    add(QStringLiteral("Radiology.dbo.fn_Radio_CheckIfSpecialHMO"), 1, specialHMO);
-    add(QStringLiteral("Radiology.dbo.fn_CheckIfERPatient"), 1, checkIfERPatient);
-    add(QStringLiteral("Radiology..spRadio_SearchAccount"), 1, searchAccount);
-    add(QStringLiteral("Radiology..sp_Check_CurrentCharges"), 3, currentCharges);
-    add(QStringLiteral("Radiology..Radio_SpecialHMORates"), 3, specialHMORates);
+    add(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"), 0, usedChargeSlips, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_LoadExamEntry"), 2, loadExamEntry, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology..spRadio_CheckSectionID"), 1, checkSectionID,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_PendingRequestPatient"), 2, pendingRequestPatient,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), 1, checkIfHMO, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology.dbo.fn_RadIsHMObyClass"), 1, isHMOByClass, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology.dbo.fn_Radio_CheckIfSpecialHMO"), 1, specialHMO,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology.dbo.fn_CheckIfERPatient"), 1, checkIfERPatient,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology..spRadio_SearchAccount"), 1, searchAccount, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology..sp_Check_CurrentCharges"), 3, currentCharges,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology..Radio_SpecialHMORates"), 3, specialHMORates,
+        ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

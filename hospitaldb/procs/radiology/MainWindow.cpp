@@ -28,8 +28,9 @@ Rows backgroundImage(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, MainWindow)
 {
-    add(QStringLiteral("Radiology..CheckIfHoliday"), 0, checkIfHoliday);
-    add(QStringLiteral("Radiology..Radiology_SaveBGImage"), 1, backgroundImage);
+    add(QStringLiteral("Radiology..CheckIfHoliday"), 0, checkIfHoliday, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology..Radiology_SaveBGImage"), 1, backgroundImage,
+        ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

@@ -34,9 +34,10 @@ Rows employeeName(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, Names)
 {
-    add(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), 1, doctorsName);
-    add(QStringLiteral("Patient_Data.dbo.fn_GetEmployeeName"), 1, employeeName);
-    add(QStringLiteral("Radiology.dbo.fn_GetEmployeeName"), 1, employeeName);
+    add(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), 1, doctorsName, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Patient_Data.dbo.fn_GetEmployeeName"), 1, employeeName,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology.dbo.fn_GetEmployeeName"), 1, employeeName, ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

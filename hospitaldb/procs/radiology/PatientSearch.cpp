@@ -57,7 +57,8 @@ Rows searchPreviousPatient(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, PatientSearch)
 {
-    add(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"), 4, searchPreviousPatient);
+    add(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"), 4, searchPreviousPatient,
+        ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

@@ -61,9 +61,10 @@ Rows searchFileNum(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, Patients)
 {
-    add(QStringLiteral("RADIOLOGY..spRadio_CheckPatientClass"), 1, patientClass);
-    add(QStringLiteral("RADIOLOGY..spRadio_PatientInfo"), 1, patientInfo);
-    add(QStringLiteral("Radiology..spRadio_SearchFileNum"), 3, searchFileNum);
+    add(QStringLiteral("RADIOLOGY..spRadio_CheckPatientClass"), 1, patientClass,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_PatientInfo"), 1, patientInfo, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology..spRadio_SearchFileNum"), 3, searchFileNum, ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

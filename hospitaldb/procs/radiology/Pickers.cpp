@@ -44,9 +44,9 @@ Rows resultFile(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, Pickers)
 {
-    add(QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), 1, requestMaster);
-    add(QStringLiteral("RADIOLOGY..spRadio_RequestFile"), 2, requestFile);
-    add(QStringLiteral("RADIOLOGY..spRadio_ResultFile"), 3, resultFile);
+    add(QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), 1, requestMaster, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_RequestFile"), 2, requestFile, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_ResultFile"), 3, resultFile, ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

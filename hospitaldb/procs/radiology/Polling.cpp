@@ -64,12 +64,16 @@ Rows appointments(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, Polling)
 {
-    add(QStringLiteral("RADIOLOGY..spRadio_CheckPending"), 1, checkPending);
-    add(QStringLiteral("RADIOLOGY..spRadio_CheckPending_AllSecs"), 0, checkPendingAllSections);
-    add(QStringLiteral("RADIOLOGY..spRadio_CheckPrepaidRequest_AllSecs"), 0, prepaidWaiting);
-    add(QStringLiteral("RADIOLOGY..spRadio_GetTodaySchedule"), 2, todaySchedule);
-    add(QStringLiteral("Radiology..spRadio_LoadDischargeNoticeCount"), 1, dischargeNoticeCount);
-    add(QStringLiteral("Radiology..spUltra_GetAppointment"), 1, appointments);
+    add(QStringLiteral("RADIOLOGY..spRadio_CheckPending"), 1, checkPending, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_CheckPending_AllSecs"), 0, checkPendingAllSections,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_CheckPrepaidRequest_AllSecs"), 0, prepaidWaiting,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_GetTodaySchedule"), 2, todaySchedule,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology..spRadio_LoadDischargeNoticeCount"), 1, dischargeNoticeCount,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology..spUltra_GetAppointment"), 1, appointments, ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

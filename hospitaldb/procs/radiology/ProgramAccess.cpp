@@ -43,7 +43,8 @@ Rows saveProgramSettings(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, ProgramAccess)
 {
-    add(QStringLiteral("RADIOLOGY..spRadio_SearchProgramAccess"), 1, searchProgramAccess);
+    add(QStringLiteral("RADIOLOGY..spRadio_SearchProgramAccess"), 1, searchProgramAccess,
+        ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_SaveProgramSettings"), 4, saveProgramSettings);
 }
 

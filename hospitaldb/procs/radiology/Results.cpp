@@ -32,7 +32,8 @@ Rows isResultVerified(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, Results)
 {
-    add(QStringLiteral("Radiology..spRadio_IsResultVerified"), 2, isResultVerified);
+    add(QStringLiteral("Radiology..spRadio_IsResultVerified"), 2, isResultVerified,
+        ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

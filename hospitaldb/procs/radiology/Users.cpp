@@ -101,10 +101,11 @@ Rows searchUser(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, Users)
 {
-    add(QStringLiteral("RADIOLOGY..spRadio_SearcRadioUsers"), 2, searchRadioUsers);
+    add(QStringLiteral("RADIOLOGY..spRadio_SearcRadioUsers"), 2, searchRadioUsers,
+        ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_SaveUserRights"), 4, saveUserRights);
     add(QStringLiteral("RADIOLOGY..spRadio_GetSavedUserRights"), 1, getSavedUserRights);
-    add(QStringLiteral("Radiology..sp_Radiology_Search_User"), 6, searchUser);
+    add(QStringLiteral("Radiology..sp_Radiology_Search_User"), 6, searchUser, ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

@@ -43,7 +43,8 @@ Rows checkIfCanVerify(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, Verification)
 {
-    add(QStringLiteral("RADIOLOGY..spRadio_CheckIfCanVerify"), 3, checkIfCanVerify);
+    add(QStringLiteral("RADIOLOGY..spRadio_CheckIfCanVerify"), 3, checkIfCanVerify,
+        ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

@@ -34,8 +34,9 @@ Rows checkExamPosted(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(station, WardOrders)
 {
-    add(QStringLiteral("STATION..Nurse_CheckExamStatus"), 3, checkExamStatus);
-    add(QStringLiteral("STATION..Nurse_CheckExam_Posted"), 3, checkExamPosted);
+    add(QStringLiteral("STATION..Nurse_CheckExamStatus"), 3, checkExamStatus, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("STATION..Nurse_CheckExam_Posted"), 3, checkExamPosted,
+        ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs
