@@ -71,6 +71,13 @@ QString schemaSql(const SqlConnection &c)
     return out;
 }
 
+void refreshStatistics(const SqlConnection &c)
+{
+    // 0x10002: every table, also those this connection has not queried.
+    c.execute(c.engine() == SqlConnection::Engine::SQLite ? QStringLiteral("PRAGMA optimize=0x10002")
+                                                          : QStringLiteral("ANALYZE"));
+}
+
 int currentSchemaVersion()
 {
     return int(SchemaSteps::all().size());
@@ -104,6 +111,9 @@ void createOrUpgradeSchema(const SqlConnection &c)
         }
         t.commit();
     }
+    // New indexes on tables that already hold rows are used as soon as the planner knows them.
+    if (found > 0 && found < currentSchemaVersion())
+        refreshStatistics(c);
 }
 
 } // namespace HospitalDb

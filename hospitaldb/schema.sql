@@ -1,4 +1,4 @@
--- Schema version 7 of the development hospital database, as the embedded database keeps it.
+-- Schema version 8 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -485,11 +485,16 @@ CREATE TABLE tbRadiologyRequests (
     CancelReason TEXT,
     SwFin TEXT
 );
-CREATE INDEX ix_tbRadiologyRequests_HospNum ON tbRadiologyRequests (
-    HospNum
+CREATE INDEX ix_tbRadiologyRequests_HospNum_RevenueID_TransDate ON tbRadiologyRequests (
+    HospNum,
+    RevenueID,
+    TransDate
 );
-CREATE INDEX ix_tbRadiologyRequests_IdNum ON tbRadiologyRequests (
-    IdNum
+CREATE INDEX ix_tbRadiologyRequests_IdNum_RevenueID_ItemID_TransDate ON tbRadiologyRequests (
+    IdNum,
+    RevenueID,
+    ItemID,
+    TransDate
 );
 CREATE INDEX ix_tbRadiologyRequests_RefNum ON tbRadiologyRequests (
     RefNum
@@ -884,9 +889,17 @@ CREATE TABLE tbMaster (
     NucNum TEXT,
     PRIMARY KEY (HospNum)
 );
-CREATE INDEX ix_tbMaster_LastName_FirstName ON tbMaster (
+CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum ON tbMaster (
     LastName,
-    FirstName
+    FirstName,
+    HospNum
+);
+CREATE INDEX ix_tbMaster_UpperName ON tbMaster (
+    UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
+    LastName,
+    FirstName,
+    HospNum,
+    MiddleName
 );
 CREATE TABLE tbOPDCommunicationFile (
     CommID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -897,8 +910,13 @@ CREATE TABLE tbOPDCommunicationFile (
     Prepaid TEXT,
     Processed TEXT
 );
-CREATE INDEX ix_tbOPDCommunicationFile_RevenueID ON tbOPDCommunicationFile (
-    RevenueID
+CREATE INDEX ix_tbOPDCommunicationFile_Prepaid_RequestDate ON tbOPDCommunicationFile (
+    Prepaid,
+    RequestDate
+);
+CREATE INDEX ix_tbOPDCommunicationFile_RevenueID_Printed ON tbOPDCommunicationFile (
+    RevenueID,
+    Printed
 );
 CREATE TABLE tbOutPatient (
     IDNum TEXT NOT NULL,
@@ -914,6 +932,12 @@ CREATE TABLE tbOutPatient (
 CREATE INDEX ix_tbOutPatient_HospNum ON tbOutPatient (
     HospNum
 );
+CREATE INDEX ix_tbOutPatient_UpperHospNum ON tbOutPatient (
+    UPPER(HospNum)
+);
+CREATE INDEX ix_tbOutPatient_UpperIDNum ON tbOutPatient (
+    UPPER(IDNum)
+);
 CREATE TABLE tbPatient (
     IDNum TEXT NOT NULL,
     HospNum TEXT,
@@ -927,6 +951,12 @@ CREATE TABLE tbPatient (
 );
 CREATE INDEX ix_tbPatient_HospNum ON tbPatient (
     HospNum
+);
+CREATE INDEX ix_tbPatient_UpperHospNum ON tbPatient (
+    UPPER(HospNum)
+);
+CREATE INDEX ix_tbPatient_UpperIDNum ON tbPatient (
+    UPPER(IDNum)
 );
 CREATE TABLE tbPatient2 (
     IDNum TEXT NOT NULL,
@@ -1070,6 +1100,9 @@ CREATE TABLE tbNurseCommunicationFile (
 );
 CREATE INDEX ix_tbNurseCommunicationFile_RevenueID_Status ON tbNurseCommunicationFile (
     RevenueID,
+    Status
+);
+CREATE INDEX ix_tbNurseCommunicationFile_Status ON tbNurseCommunicationFile (
     Status
 );
 CREATE TABLE tbNurseDischargeNotice (
