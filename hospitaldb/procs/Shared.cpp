@@ -1,6 +1,8 @@
 #include "Shared.h"
 
+#include "Passwords.h"
 #include "Procedures.h"
+#include "RadError.h"
 
 #include "SqlConnection.h"
 #include "Vb.h"
@@ -53,6 +55,59 @@ Rows accountColumn(const SqlConnection &c, const QString &select, const QString 
 {
     return c.query(QStringLiteral("SELECT %1 FROM PATIENT_DATA.tbPatientAccount WHERE IDNum = ?").arg(select),
         { key(idNum) });
+}
+
+PrefixRange upperPrefixRange(const QString &pattern)
+{
+    QString from;
+    for (const QChar ch : pattern) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || u > 0x7E || u == u'%' || u == u'_' || u == u'\\')
+            break;
+        from += (u >= u'a' && u <= u'z') ? QChar(u - u'a' + u'A') : ch;
+    }
+    if (from.isEmpty())
+        return {};
+    QString to = from;
+    to.back() = QChar(to.back().unicode() + 1);
+    return { from, to };
+}
+
+Batch batchArguments(const QStringList &args, int sizeAt, int offsetAt, int defaultSize)
+{
+    const QString size = args.value(sizeAt).trimmed();
+    const QString offset = args.value(offsetAt).trimmed();
+    Batch batch { defaultSize, 0 };
+    bool ok = true;
+    if (!size.isEmpty())
+        batch.size = size.toInt(&ok);
+    if (ok && !offset.isEmpty())
+        batch.offset = offset.toInt(&ok);
+    if (!ok || batch.size <= 0 || batch.offset < 0)
+        throw DbError(QStringLiteral("Invalid batch of rows: %1 from %2.").arg(size, offset));
+    return batch;
+}
+
+namespace {
+PasswordCheck &passwordCheck()
+{
+    static PasswordCheck check;
+    return check;
+}
+} // namespace
+
+bool checkPassword(const QString &storedHash, const QString &password)
+{
+    static const QString decoy = Passwords::hash(Passwords::generate(24));
+    const QString hash = storedHash.isEmpty() ? decoy : storedHash;
+    if (passwordCheck())
+        return passwordCheck()(hash, password) && !storedHash.isEmpty();
+    return Passwords::verify(hash, password) && !storedHash.isEmpty();
+}
+
+void setPasswordCheck(PasswordCheck check)
+{
+    passwordCheck() = std::move(check);
 }
 
 QString serverNowText(const SqlConnection &c)

@@ -10,10 +10,15 @@ namespace {
 // Request statuses: "C" cancelled, "R" result released.
 const QString OpenRequest = QStringLiteral("COALESCE(R.Status, '') NOT IN ('C', 'R')");
 
-Rows usedChargeSlips(const SqlConnection &c, const QStringList &)
+// The charge-slip number when a request already carries it; no row when it is free.
+Rows usedChargeSlip(const SqlConnection &c, const QStringList &args)
 {
-    return c.query(QStringLiteral("SELECT DISTINCT RefNum FROM RADIOLOGY.tbRadiologyRequests "
-                                  "WHERE RefNum IS NOT NULL ORDER BY RefNum"));
+    const QString slip = key(args.at(0)).trimmed();
+    if (slip.isEmpty())
+        return Rows({ QStringLiteral("RefNum") });
+    return c.query(
+        QStringLiteral("SELECT RefNum FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ? LIMIT 1"),
+        { slip });
 }
 
 Rows loadExamEntry(const SqlConnection &c, const QStringList &args)
@@ -107,7 +112,7 @@ Rows specialHMORates(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, Charging)
 {
-    add(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"), 0, usedChargeSlips, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"), 1, usedChargeSlip, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_LoadExamEntry"), 2, loadExamEntry, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("Radiology..spRadio_CheckSectionID"), 1, checkSectionID,
         ProcRegistry::Access::ReadOnly);

@@ -1,7 +1,6 @@
 #include "Procedures.h"
 
 #include "Cipher.h"
-#include "Passwords.h"
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
@@ -22,7 +21,9 @@ QString cipherKey(const SqlConnection &c)
 }
 
 // A row with the employee's name when the enciphered password opens the employee's active
-// account; no row otherwise. The department is the caller's, for the record only.
+// account; no row otherwise. The department is the caller's, for the record only. Every
+// refusal hashes once, an unknown or inactive code against a decoy, so the time taken does not
+// tell which codes exist.
 Rows checkIfCanVerify(const SqlConnection &c, const QStringList &args)
 {
     Rows accepted({ QStringLiteral("EmployeeID"), QStringLiteral("VerifyName") });
@@ -31,10 +32,11 @@ Rows checkIfCanVerify(const SqlConnection &c, const QStringList &args)
         = c.query(QStringLiteral("SELECT EmployeeID, EmployeeName, PasswordHash FROM "
                                  "PASSWORD.tbUserAccount WHERE EmployeeID = ? AND Active = '1'"),
             { code });
-    if (account.isEmpty() || args.at(2).size() < 2)
-        return accepted;
-    const QString password = Cipher::decipher(cipherKey(c), args.at(2));
-    if (Passwords::verify(account.text(0, u"PasswordHash"), password))
+    const bool typed = args.at(2).size() >= 2;
+    const QString password = typed ? Cipher::decipher(cipherKey(c), args.at(2)) : QString();
+    const bool matches
+        = checkPassword(account.isEmpty() ? QString() : account.text(0, u"PasswordHash"), password);
+    if (matches && typed && !account.isEmpty())
         accepted.append({ account.text(0, u"EmployeeID"), account.value(0, u"EmployeeName") });
     return accepted;
 }
