@@ -1,8 +1,8 @@
 #include "HospitalDb.h"
 
 #include "DemoLookups.h"
+#include "FingerprintReader.h"
 #include "Passwords.h"
-#include "SchemaSecurity.h"
 #include "Sections.h"
 #include "SetupRow.h"
 #include "SqlConnection.h"
@@ -240,6 +240,22 @@ DemoUser loadUser(const SqlConnection &c, const DemoPerson &p, const QString &pa
             { p.code, p.lastName, p.firstName, p.middleName });
     }
     return { p.code, name, p.role, password };
+}
+
+// The radiologist's right index finger (the simulated reader's finger "RAD01/RI") and two program
+// access settings.
+void loadSecurityDemo(const SqlConnection &c)
+{
+    QList<QByteArray> samples;
+    for (int touch = 1; touch <= FingerprintEnrolment::SamplesNeeded; ++touch)
+        samples.append(SimulatedFingerprintReader::sample(QStringLiteral("RAD01/RI"), touch));
+    c.execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbFingerPrint (Empnum, Finger, FingerPrint) VALUES (?, ?, ?)"),
+        { QStringLiteral("RAD01"), QStringLiteral("RI"), FingerprintReader::enrol(samples) });
+    for (const char *description : { "Turn-around-time targets", "Professional fee status" })
+        c.execute(QStringLiteral(
+                      "INSERT INTO RADIOLOGY.tbRadioProgramAccess (Description, Status) VALUES (?, 'A')"),
+            { QLatin1String(description) });
 }
 
 } // namespace

@@ -9,16 +9,7 @@ namespace HospitalDb {
 
 void registerProcedures()
 {
-    Procs::registerSetupProcedures();
-    Procs::registerActivityLogProcedures();
-    Procs::registerLookupProcedures();
-    Procs::registerServiceProcedures();
-    Procs::registerPollingProcedures();
-    Procs::registerVerificationProcedures();
-    Procs::registerUserProcedures();
-    Procs::registerLookupProcedures2();
-    Procs::registerPickerProcedures();
-    Procs::registerPatientSearchProcedures();
+    Procs::registerAll();
 }
 
 QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &password)

@@ -25,6 +25,11 @@ public:
     // Adds one column ("Name TYPE") to an existing table.
     void addColumn(const QString &qualifiedName, const QString &column) const;
     void index(const QString &qualifiedName, const QString &columns) const;
+    // An index named ix_<table>_<name> over `terms`: columns or expressions of them, written the
+    // same way as the queries that are to use it write them.
+    void expressionIndex(const QString &qualifiedName, const QString &name, const QStringList &terms) const;
+    // Drops the index that index() made over `columns`.
+    void dropIndex(const QString &qualifiedName, const QString &columns) const;
     bool tableExists(const QString &qualifiedName) const;
 
 private:

@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <optional>
 
@@ -86,6 +87,18 @@ int run(const Options &o)
     return 0;
 }
 
+// The schema of a new embedded database as SQL text, for the checked-in copy.
+int printSchema()
+{
+    const QTemporaryDir dir;
+    if (!dir.isValid())
+        throw RadError(QStringLiteral("Cannot create a temporary folder."));
+    const SqlConnection c = SqlConnection::openEmbedded(dir.path());
+    HospitalDb::create(c, false);
+    QTextStream(stdout) << HospitalDb::schemaSql(c);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -113,7 +126,9 @@ int main(int argc, char *argv[])
         QStringLiteral("The database user's password is held in VAR (none "
                        "when the server does not ask for one)."),
         QStringLiteral("VAR"));
-    parser.addOptions({ demo, passwordEnv, server, user, serverPasswordEnv });
+    const QCommandLineOption schemaSql(QStringLiteral("schema-sql"),
+        QStringLiteral("Print the schema of a new embedded database as SQL text and create nothing."));
+    parser.addOptions({ demo, passwordEnv, server, user, serverPasswordEnv, schemaSql });
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Folder of the embedded database."),
         QStringLiteral("[folder]"));
     parser.process(app);
@@ -122,6 +137,11 @@ int main(int argc, char *argv[])
     options.demo = parser.isSet(demo);
     options.passwordVariable = parser.value(passwordEnv);
     try {
+        if (parser.isSet(schemaSql)) {
+            if (!parser.positionalArguments().isEmpty() || parser.isSet(server))
+                parser.showHelp(2);
+            return printSchema();
+        }
         if (parser.isSet(server)) {
             options.server = SqlConnection::ServerSettings::fromAddress(parser.value(server));
             if (!options.server || !parser.positionalArguments().isEmpty())

@@ -4,30 +4,32 @@
 
 #include <QString>
 
-// Registration of the hospital database's procedures and functions, one group per file.
+// The hospital database's procedures and functions, registered by name. They live in
+// procs/<database>/<Subject>.cpp, each file one group: PROCEDURE_GROUP(database, Subject) { add(…); }.
+// The build finds the groups by their file names, so a new file needs no list edited.
 namespace HospitalDb::Procs {
-void registerSetupProcedures(); // department settings row, workstation registration
-void registerActivityLogProcedures(); // log-in rows, trail remarks, audit rows
-void registerLookupProcedures(); // holidays, background picture, names, patients, slips
-void registerServiceProcedures(); // verification state of a request's result
-void registerPollingProcedures(); // waiting work the main window announces
-void registerVerificationProcedures(); // password checks, program access settings
-void registerUserProcedures(); // employee search, user rights, user logs, back-log posting
-void registerLookupProcedures2(); // exam, patient-class, account and fee lookups of the charging windows
-void registerPickerProcedures(); // request and result pick lists, repeated ward orders
-void registerPatientSearchProcedures(); // earlier patients of a department, by number or name
+
+#define PROCEDURE_GROUP(database, subject) void registerGroup_##database##_##subject()
+
+// Registers every group.
+void registerAll();
 
 // Registers a procedure whose arguments all arrive as text: a missing or null argument is
-// empty text, never a database null.
-inline void add(const QString &name, int argumentCount, const ProcRegistry::Procedure &procedure)
+// empty text, never a database null. A procedure that writes nothing at all (no log row, no
+// counter) says so with ReadOnly.
+inline void add(const QString &name, int argumentCount, const ProcRegistry::Procedure &procedure,
+    ProcRegistry::Access access = ProcRegistry::Access::ReadWrite)
 {
-    ProcRegistry::add(name, argumentCount, [procedure](const SqlConnection &c, QStringList args) {
-        for (QString &a : args) {
-            if (a.isNull())
-                a = QLatin1String("");
-        }
-        return procedure(c, args);
-    });
+    ProcRegistry::add(
+        name, argumentCount,
+        [procedure](const SqlConnection &c, QStringList args) {
+            for (QString &a : args) {
+                if (a.isNull())
+                    a = QLatin1String("");
+            }
+            return procedure(c, args);
+        },
+        access);
 }
 
 // A key argument as the server compares it: trailing blanks do not count.

@@ -3,7 +3,6 @@
 #include "Agent.h"
 #include "Globals.h"
 #include "MainPolling.h"
-#include "SchemaPolling.h"
 #include "Settings.h"
 #include "frmMain.h"
 
@@ -47,7 +46,6 @@ private:
 
 void TestMainPolling::start(TestDb &db, frmMain &main, const QString &rights)
 {
-    HospitalDb::pollingSchema(db.open());
     db.open().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? "
                                      "WHERE EmployeeID = 'CLERK01'"),
         { rights });
@@ -95,10 +93,8 @@ void TestMainPolling::pendingRequests()
     QFETCH(bool, unified);
     QFETCH(bool, shown);
     TestDb db;
-    if (!pendingIn.isEmpty()) {
-        HospitalDb::pollingSchema(db.open());
+    if (!pendingIn.isEmpty())
         addPending(db, pendingIn);
-    }
     frmMain main;
     start(db, main, rights);
     G().gUnifiedSections = unified;
@@ -137,7 +133,6 @@ void TestMainPolling::pendingButtonComesBackAfterAnEmptyPoll()
 void TestMainPolling::otherWaitingWork()
 {
     TestDb db;
-    HospitalDb::pollingSchema(db.open());
     frmMain main;
     start(db, main, QStringLiteral("|40|37"));
     G().gAllowPrepaidRequest = true;
@@ -205,7 +200,6 @@ void TestMainPolling::otherWaitingWork()
 void TestMainPolling::announcements()
 {
     TestDb db;
-    HospitalDb::pollingSchema(db.open());
     addPending(db, QStringLiteral("XR"));
     db.open().execute(
         QStringLiteral("INSERT INTO STATION.tbNurseDischargeNotice (IdNum, RevenueID, NoticeDate) "

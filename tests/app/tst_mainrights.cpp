@@ -3,7 +3,6 @@
 #include "Authorisation.h"
 #include "Globals.h"
 #include "MainRights.h"
-#include "SchemaPolling.h"
 #include "Settings.h"
 #include "UserRights.h"
 #include "frmMain.h"
@@ -166,7 +165,6 @@ void TestMainRights::disableAllAfterApply()
 void TestMainRights::startUpAppliesTheUsersRights()
 {
     TestDb db;
-    HospitalDb::pollingSchema(db.open());
     SqlConnection c = db.open();
     c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioAccess"));
     c.execute(QStringLiteral(

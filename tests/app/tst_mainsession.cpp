@@ -7,7 +7,6 @@
 #include "Globals.h"
 #include "LoginDialog.h"
 #include "MainRights.h"
-#include "SchemaPolling.h"
 #include "Settings.h"
 #include "frmMain.h"
 #include "frmStandBy.h"
@@ -52,7 +51,6 @@ void TestMainSession::cleanup()
 
 void TestMainSession::start(TestDb &db, frmMain &main, const QString &user)
 {
-    HospitalDb::pollingSchema(db.open());
     db.recordMessages();
     db.answerLogIn(user);
     main.Form_Load();

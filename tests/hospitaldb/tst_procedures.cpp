@@ -389,10 +389,11 @@ void TestProcedures::patientLookups()
                  .first(u"PatientClass"),
         QStringLiteral("S"));
 
-    const Rows slips = c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"));
-    QCOMPARE(slips.count(), 2);
+    QCOMPARE(c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"), { QStringLiteral("C5X") })
+                 .first(u"RefNum"),
+        QStringLiteral("C5X"));
     QCOMPARE(
-        slips.text(0, u"RefNum") + QLatin1Char(' ') + slips.text(1, u"RefNum"), QStringLiteral("C4S C5X"));
+        c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"), { QStringLiteral("C6X") }).count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestProcedures)

@@ -4,6 +4,7 @@
 #include "SqlConnection.h"
 #include "TestDb.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -17,6 +18,8 @@ private slots:
     void newDatabaseHasCurrentVersion();
     void creatingAgainUpgradesAndKeepsData();
     void databaseOfANewerProgramIsRefused();
+    void schemaMatchesTheCheckedInCopy();
+    void bothEnginesHoldTheSameSchema();
     void demoUsersLogInWithTheirPasswords();
     void demoUsersGetGeneratedPasswordsWhenNoneIsGiven();
     void demoDepartmentsFollowGrantedRows_data();
@@ -73,6 +76,89 @@ void TestSchema::databaseOfANewerProgramIsRefused()
             { HospitalDb::currentSchemaVersion() + 1 });
     }
     QVERIFY_THROWS_EXCEPTION(DbError, db.createAgain(false));
+}
+
+// Every schema change shows in hospitaldb/schema.sql, where a review sees it.
+void TestSchema::schemaMatchesTheCheckedInCopy()
+{
+    TestDb db(TestDb::Bare, SqlConnection::Engine::SQLite);
+    db.createAgain(false);
+    const QStringList written = HospitalDb::schemaSql(db.open()).split(QLatin1Char('\n'));
+    QFile file(QStringLiteral(SCHEMA_SQL));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList checkedIn = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QString regenerate = QStringLiteral(
+        "hospitaldb/schema.sql differs from the schema at line %1; when the change is meant, write it "
+        "again with: build/hospitaldb/hospitaldb-create --schema-sql > hospitaldb/schema.sql");
+    for (int i = 0; i < qMax(written.size(), checkedIn.size()); ++i) {
+        const QString now = written.value(i, QStringLiteral("(end)"));
+        const QString before = checkedIn.value(i, QStringLiteral("(end)"));
+        if (now != before) {
+            qWarning().noquote() << "schema:" << now << "\nchecked-in copy:" << before;
+            QFAIL(qPrintable(regenerate.arg(i + 1)));
+        }
+    }
+}
+
+namespace {
+// "database.table.column" and "database.index" of every table and index, in lower case.
+QStringList schemaObjects(const SqlConnection &c)
+{
+    QStringList objects;
+    for (const QString &database : SqlConnection::databaseNames()) {
+        const QString schema = database.toLower();
+        if (c.engine() == SqlConnection::Engine::SQLite) {
+            const Rows tables
+                = c.query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                                         "AND substr(name, 1, 7) <> 'sqlite_'")
+                              .arg(database));
+            for (int t = 0; t < tables.count(); ++t) {
+                const Rows columns
+                    = c.query(QStringLiteral("SELECT name FROM %1.pragma_table_info(?)").arg(database),
+                        { tables.text(t, 0) });
+                for (int i = 0; i < columns.count(); ++i)
+                    objects.append(schema + u'.' + tables.text(t, 0) + u'.' + columns.text(i, 0));
+            }
+            const Rows indexes
+                = c.query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'index' "
+                                         "AND substr(name, 1, 7) <> 'sqlite_'")
+                              .arg(database));
+            for (int i = 0; i < indexes.count(); ++i)
+                objects.append(schema + u'.' + indexes.text(i, 0));
+        } else {
+            const Rows columns = c.query(QStringLiteral("SELECT table_name, column_name FROM "
+                                                        "information_schema.columns WHERE table_schema = ?"),
+                { schema });
+            for (int i = 0; i < columns.count(); ++i)
+                objects.append(schema + u'.' + columns.text(i, 0) + u'.' + columns.text(i, 1));
+            const Rows indexes
+                = c.query(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = ? "
+                                         "AND indexname NOT LIKE '%_pkey'"),
+                    { schema });
+            for (int i = 0; i < indexes.count(); ++i)
+                objects.append(schema + u'.' + indexes.text(i, 0));
+        }
+    }
+    for (QString &o : objects)
+        o = o.toLower();
+    objects.sort();
+    return objects;
+}
+} // namespace
+
+// The steps write the same tables, columns and indexes on the server as in the embedded database.
+void TestSchema::bothEnginesHoldTheSameSchema()
+{
+    if (TestDb::engine() != SqlConnection::Engine::PostgreSQL)
+        QSKIP("compares the server's schema with the embedded one");
+    TestDb embedded(TestDb::Bare, SqlConnection::Engine::SQLite);
+    embedded.createAgain(false);
+    TestDb server(TestDb::Bare);
+    server.createAgain(false);
+    QStringList onServer = schemaObjects(server.open());
+    // The server keeps the spellings of column names beside them, in a table of its own.
+    onServer.removeIf([](const QString &o) { return o.contains(QLatin1String("spelling")); });
+    QCOMPARE(onServer, schemaObjects(embedded.open()));
 }
 
 void TestSchema::demoUsersLogInWithTheirPasswords()

@@ -4,7 +4,6 @@
 #include "ReportDocument.h"
 #include "ReportFiles.h"
 #include "ReportPrinter.h"
-#include "SchemaReports.h"
 #include "Settings.h"
 #include "SqlConnection.h"
 

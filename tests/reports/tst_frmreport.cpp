@@ -105,7 +105,6 @@ void TestFrmReport::init()
     m_db->recordMessages();
     m_printer = std::make_unique<PrintRecorder>();
     const SqlConnection &c = CurrentConnection();
-    HospitalDb::reportsSchema(c);
     G().gLogUserCode = QStringLiteral("RAD01");
     c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiology_UserLogin (EmployeeID, LogInDate, Remarks) "
                              "VALUES ('RAD01', '2024-03-05 08:00:00', 'LogIn:')"));

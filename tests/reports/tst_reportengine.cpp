@@ -187,7 +187,6 @@ void TestReportEngine::picturesComeFromTheDatabase()
 {
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
-    HospitalDb::reportsSchema(c);
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbPatientPhoto (HospNum, Photo) VALUES (?, ?)"),
         { QStringLiteral("456"), png(QSize(20, 40), Qt::red) });
     installShipped(QStringLiteral("PatientPhoto.rpt"));

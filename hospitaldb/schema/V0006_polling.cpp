@@ -1,11 +1,12 @@
-#include "SchemaPolling.h"
+#include "SchemaSteps.h"
 
 #include "SchemaWriter.h"
 #include "SqlConnection.h"
 
-namespace HospitalDb {
+namespace HospitalDb::SchemaSteps {
 
-void pollingSchema(const SqlConnection &c)
+// The tables the main window polls for waiting work.
+void V0006_polling(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     const auto table = [&w](const QString &name, const QString &columns, const QStringList &indexes) {
@@ -31,4 +32,4 @@ void pollingSchema(const SqlConnection &c)
         { QStringLiteral("RevenueID, AppointmentDate") });
 }
 
-} // namespace HospitalDb
+} // namespace HospitalDb::SchemaSteps

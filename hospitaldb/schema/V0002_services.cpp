@@ -1,12 +1,14 @@
-#include "SchemaServices.h"
+#include "SchemaSteps.h"
 
 #include "SchemaWriter.h"
 #include "Sections.h"
 #include "SqlConnection.h"
 
-namespace HospitalDb {
+namespace HospitalDb::SchemaSteps {
 
-void servicesSchema(const SqlConnection &c)
+// The settings the shared services read (the password cipher's key) and the
+// verifier of each section's result.
+void V0002_services(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     w.table(QStringLiteral("RADIOLOGY.tbRadioSecuritySettings"),
@@ -20,4 +22,4 @@ void servicesSchema(const SqlConnection &c)
         w.addColumn(QStringLiteral("RADIOLOGY.") + s.resultTable, QStringLiteral("VerifyByID TEXT"));
 }
 
-} // namespace HospitalDb
+} // namespace HospitalDb::SchemaSteps

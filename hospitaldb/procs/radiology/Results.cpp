@@ -1,8 +1,10 @@
 #include "Procedures.h"
 
 #include "RadError.h"
+#include "Shared.h"
 #include "SqlConnection.h"
 
+// Verification state of a request's result.
 namespace HospitalDb::Procs {
 namespace {
 
@@ -28,9 +30,10 @@ Rows isResultVerified(const SqlConnection &c, const QStringList &args)
 
 } // namespace
 
-void registerServiceProcedures()
+PROCEDURE_GROUP(radiology, Results)
 {
-    add(QStringLiteral("Radiology..spRadio_IsResultVerified"), 2, isResultVerified);
+    add(QStringLiteral("Radiology..spRadio_IsResultVerified"), 2, isResultVerified,
+        ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

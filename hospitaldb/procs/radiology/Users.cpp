@@ -1,10 +1,10 @@
 #include "Procedures.h"
 
 #include "RadError.h"
+#include "Shared.h"
 #include "SqlConnection.h"
 
-#include <QDate>
-
+// Employee search, user rights and user logs.
 namespace HospitalDb::Procs {
 namespace {
 
@@ -63,13 +63,6 @@ Rows getSavedUserRights(const SqlConnection &c, const QStringList &args)
     return {};
 }
 
-// Month/day/year text as the ISO date the log rows begin with; empty when it is no date.
-QString isoDate(const QString &text)
-{
-    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("MM/dd/yyyy"));
-    return d.isValid() ? d.toString(Qt::ISODate) : QString();
-}
-
 // Mode 1 lists the log-in rows of the users whose code begins with the text, within the dates;
 // mode 2 returns the one row of the given key. The department narrows to its employees; the
 // communication log is not kept in this database and lists nothing.
@@ -104,39 +97,15 @@ Rows searchUser(const SqlConnection &c, const QStringList &args)
     return c.query(sql, binds);
 }
 
-// Posts a manually issued OR number against a cash assessment that has none yet.
-Rows backEntry(const SqlConnection &c, const QStringList &args)
-{
-    const QString refnum = key(args.at(0)).trimmed();
-    const QString orNumber = args.at(1).trimmed();
-    if (refnum.isEmpty() || orNumber.isEmpty())
-        throw DbError(QStringLiteral("spRadio_BackEntry: reference number and OR number are required"));
-    const Rows found
-        = c.query(QStringLiteral("SELECT COALESCE(ORNumber, '') AS ORNumber FROM BILLING.tbCashAssessment "
-                                 "WHERE refnum = ?"),
-            { refnum });
-    if (found.isEmpty())
-        throw DbError(QStringLiteral("Reference number %1 is not in the cash assessment file").arg(refnum));
-    for (int i = 0; i < found.count(); ++i) {
-        const QString posted = found.text(i, u"ORNumber");
-        if (!posted.isEmpty() && posted != orNumber)
-            throw DbError(QStringLiteral("Reference number %1 is already posted with OR number %2")
-                              .arg(refnum, posted));
-    }
-    c.execute(QStringLiteral("UPDATE BILLING.tbCashAssessment SET ORNumber = ? WHERE refnum = ?"),
-        { orNumber, refnum });
-    return {};
-}
-
 } // namespace
 
-void registerUserProcedures()
+PROCEDURE_GROUP(radiology, Users)
 {
-    add(QStringLiteral("RADIOLOGY..spRadio_SearcRadioUsers"), 2, searchRadioUsers);
+    add(QStringLiteral("RADIOLOGY..spRadio_SearcRadioUsers"), 2, searchRadioUsers,
+        ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_SaveUserRights"), 4, saveUserRights);
     add(QStringLiteral("RADIOLOGY..spRadio_GetSavedUserRights"), 1, getSavedUserRights);
-    add(QStringLiteral("Radiology..sp_Radiology_Search_User"), 6, searchUser);
-    add(QStringLiteral("Radiology..spRadio_BackEntry"), 2, backEntry);
+    add(QStringLiteral("Radiology..sp_Radiology_Search_User"), 6, searchUser, ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

@@ -1,8 +1,10 @@
 #include "Procedures.h"
 
 #include "SetupRow.h"
+#include "Shared.h"
 #include "SqlConnection.h"
 
+// Department settings row and workstation registration.
 namespace HospitalDb::Procs {
 namespace {
 
@@ -78,7 +80,7 @@ Rows radioAccess(const SqlConnection &c, const QStringList &args)
 
 } // namespace
 
-void registerSetupProcedures()
+PROCEDURE_GROUP(radiology, Setup)
 {
     add(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), SetupRow::ArgumentCount, radioSetup);
     add(QStringLiteral("Radiology..Sp_RadioAccess"), 5, radioAccess);

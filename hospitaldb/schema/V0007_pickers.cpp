@@ -1,11 +1,12 @@
-#include "SchemaPickers.h"
+#include "SchemaSteps.h"
 
 #include "SchemaWriter.h"
 #include "SqlConnection.h"
 
-namespace HospitalDb {
+namespace HospitalDb::SchemaSteps {
 
-void pickersSchema(const SqlConnection &c)
+// The nursing station's ordered items, which the repeat-order questions read.
+void V0007_pickers(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     const QString items = QStringLiteral("STATION.tbNurseRequestItems");
@@ -18,4 +19,4 @@ void pickersSchema(const SqlConnection &c)
         {}, { QStringLiteral("IdNum, ItemID, DepartmentID") });
 }
 
-} // namespace HospitalDb
+} // namespace HospitalDb::SchemaSteps

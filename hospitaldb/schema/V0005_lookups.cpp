@@ -1,11 +1,14 @@
-#include "SchemaLookups.h"
+#include "SchemaSteps.h"
 
 #include "SchemaWriter.h"
 #include "SqlConnection.h"
 
-namespace HospitalDb {
+namespace HospitalDb::SchemaSteps {
 
-void lookupsSchema(const SqlConnection &c)
+// What the charging windows' shared lookups read (exam records, patient accounts
+// and HMO classes, special HMO rates, executive packages, health-service exam fees, stock
+// locations), the inventory stock card the drug component writes and cardiology request items.
+void V0005_lookups(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     for (const char *column : { "SectionID TEXT", "Status TEXT", "ReportGroup TEXT", "ReportGroupName TEXT" })
@@ -43,4 +46,4 @@ void lookupsSchema(const SqlConnection &c)
         {}, { QStringLiteral("RequestNum") });
 }
 
-} // namespace HospitalDb
+} // namespace HospitalDb::SchemaSteps

@@ -1,41 +1,12 @@
 #include "Procedures.h"
 
-#include "Cipher.h"
-#include "Passwords.h"
 #include "RadError.h"
+#include "Shared.h"
 #include "SqlConnection.h"
 
+// Program access settings.
 namespace HospitalDb::Procs {
 namespace {
-
-QString cipherKey(const SqlConnection &c)
-{
-    const QString key = c.scalar(QStringLiteral("SELECT SettingValue FROM RADIOLOGY.tbRadioSecuritySettings "
-                                                "WHERE SettingName = ?"),
-                             { QStringLiteral("PasswordCipherKey") })
-                            .toString();
-    if (key.isEmpty())
-        throw DbError(QStringLiteral("The password cipher key (PasswordCipherKey) is not set."));
-    return key;
-}
-
-// A row with the employee's name when the enciphered password opens the employee's active
-// account; no row otherwise. The department is the caller's, for the record only.
-Rows checkIfCanVerify(const SqlConnection &c, const QStringList &args)
-{
-    Rows accepted({ QStringLiteral("EmployeeID"), QStringLiteral("VerifyName") });
-    const QString code = args.at(1).trimmed();
-    const Rows account
-        = c.query(QStringLiteral("SELECT EmployeeID, EmployeeName, PasswordHash FROM "
-                                 "PASSWORD.tbUserAccount WHERE EmployeeID = ? AND Active = '1'"),
-            { code });
-    if (account.isEmpty() || args.at(2).size() < 2)
-        return accepted;
-    const QString password = Cipher::decipher(cipherKey(c), args.at(2));
-    if (Passwords::verify(account.text(0, u"PasswordHash"), password))
-        accepted.append({ account.text(0, u"EmployeeID"), account.value(0, u"EmployeeName") });
-    return accepted;
-}
 
 // The program access settings whose code or description holds the text; all of them for an
 // empty text. The first column only keeps the grid's places.
@@ -70,10 +41,10 @@ Rows saveProgramSettings(const SqlConnection &c, const QStringList &args)
 
 } // namespace
 
-void registerVerificationProcedures()
+PROCEDURE_GROUP(radiology, ProgramAccess)
 {
-    add(QStringLiteral("RADIOLOGY..spRadio_CheckIfCanVerify"), 3, checkIfCanVerify);
-    add(QStringLiteral("RADIOLOGY..spRadio_SearchProgramAccess"), 1, searchProgramAccess);
+    add(QStringLiteral("RADIOLOGY..spRadio_SearchProgramAccess"), 1, searchProgramAccess,
+        ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_SaveProgramSettings"), 4, saveProgramSettings);
 }
 

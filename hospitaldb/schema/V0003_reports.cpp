@@ -1,10 +1,10 @@
-#include "SchemaReports.h"
+#include "SchemaSteps.h"
 
 #include "SchemaWriter.h"
 #include "Sections.h"
 #include "SqlConnection.h"
 
-namespace HospitalDb {
+namespace HospitalDb::SchemaSteps {
 namespace {
 
 bool hasColumn(const SqlConnection &c, const QString &table, const QString &column)
@@ -14,7 +14,9 @@ bool hasColumn(const SqlConnection &c, const QString &table, const QString &colu
 
 } // namespace
 
-void reportsSchema(const SqlConnection &c)
+// The patients' photos that printed forms show, and the release mark of each
+// section's result (with the hospital number it is released under). Adds only what is missing.
+void V0003_reports(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     if (!w.tableExists(QStringLiteral("PATIENT_DATA.tbPatientPhoto")))
@@ -29,4 +31,4 @@ void reportsSchema(const SqlConnection &c)
     }
 }
 
-} // namespace HospitalDb
+} // namespace HospitalDb::SchemaSteps

@@ -1,7 +1,9 @@
 #include "Procedures.h"
 
+#include "Shared.h"
 #include "SqlConnection.h"
 
+// Waiting work the main window announces.
 namespace HospitalDb::Procs {
 namespace {
 
@@ -9,7 +11,7 @@ namespace {
 Rows pendingCount(const SqlConnection &c, const QString &where, const QVariantList &binds)
 {
     return c.query(QStringLiteral("SELECT COUNT(*) AS TotalPending FROM STATION.tbNurseCommunicationFile "
-                                  "WHERE COALESCE(Status, 'P') = 'P'")
+                                  "WHERE (Status = 'P' OR Status IS NULL)")
             + where + QStringLiteral(" HAVING COUNT(*) > 0"),
         binds);
 }
@@ -35,10 +37,12 @@ Rows prepaidWaiting(const SqlConnection &c, const QStringList &)
 Rows todaySchedule(const SqlConnection &c, const QStringList &args)
 {
     const QDate day = QDate::fromString(args.at(1).trimmed(), QStringLiteral("MM/dd/yyyy"));
+    const QString from = day.toString(QStringLiteral("yyyy-MM-dd"));
     return c.query(QStringLiteral("SELECT SequenceNum, IDNum, ScheduleDate FROM RADIOLOGY.tbRadioSchedule "
-                                  "WHERE RevenueID = ? AND substr(ScheduleDate, 1, 10) = ? "
+                                  "WHERE RevenueID = ? AND ScheduleDate >= ? AND ScheduleDate < ? "
+                                  "AND substr(ScheduleDate, 1, 10) = ? "
                                   "AND COALESCE(Status, '') NOT IN ('C', 'X') ORDER BY ScheduleDate"),
-        { key(args.at(0)), day.toString(QStringLiteral("yyyy-MM-dd")) });
+        { key(args.at(0)), from, day.addDays(1).toString(QStringLiteral("yyyy-MM-dd")), from });
 }
 
 Rows dischargeNoticeCount(const SqlConnection &c, const QStringList &args)
@@ -51,23 +55,31 @@ Rows dischargeNoticeCount(const SqlConnection &c, const QStringList &args)
 // The department's appointments on the server's today that are still open.
 Rows appointments(const SqlConnection &c, const QStringList &args)
 {
+    const QDate today = c.serverNow().date();
     return c.query(
         QStringLiteral("SELECT AppointmentID, IdNum, AppointmentDate FROM RADIOLOGY.tbUltraAppointment "
-                       "WHERE RevenueID = ? AND substr(AppointmentDate, 1, 10) = ? "
+                       "WHERE RevenueID = ? AND AppointmentDate >= ? AND AppointmentDate < ? "
+                       "AND substr(AppointmentDate, 1, 10) = ? "
                        "AND COALESCE(Status, '') NOT IN ('C', 'X') ORDER BY AppointmentDate"),
-        { key(args.at(0)), c.serverNow().date().toString(QStringLiteral("yyyy-MM-dd")) });
+        { key(args.at(0)), today.toString(QStringLiteral("yyyy-MM-dd")),
+            today.addDays(1).toString(QStringLiteral("yyyy-MM-dd")),
+            today.toString(QStringLiteral("yyyy-MM-dd")) });
 }
 
 } // namespace
 
-void registerPollingProcedures()
+PROCEDURE_GROUP(radiology, Polling)
 {
-    add(QStringLiteral("RADIOLOGY..spRadio_CheckPending"), 1, checkPending);
-    add(QStringLiteral("RADIOLOGY..spRadio_CheckPending_AllSecs"), 0, checkPendingAllSections);
-    add(QStringLiteral("RADIOLOGY..spRadio_CheckPrepaidRequest_AllSecs"), 0, prepaidWaiting);
-    add(QStringLiteral("RADIOLOGY..spRadio_GetTodaySchedule"), 2, todaySchedule);
-    add(QStringLiteral("Radiology..spRadio_LoadDischargeNoticeCount"), 1, dischargeNoticeCount);
-    add(QStringLiteral("Radiology..spUltra_GetAppointment"), 1, appointments);
+    add(QStringLiteral("RADIOLOGY..spRadio_CheckPending"), 1, checkPending, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_CheckPending_AllSecs"), 0, checkPendingAllSections,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_CheckPrepaidRequest_AllSecs"), 0, prepaidWaiting,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_GetTodaySchedule"), 2, todaySchedule,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology..spRadio_LoadDischargeNoticeCount"), 1, dischargeNoticeCount,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology..spUltra_GetAppointment"), 1, appointments, ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

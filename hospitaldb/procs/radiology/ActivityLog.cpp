@@ -1,17 +1,14 @@
 #include "Procedures.h"
 
+#include "Shared.h"
 #include "SqlConnection.h"
 #include "Vb.h"
 
 #include <QLocale>
 
+// Log-in rows and the trail remarks appended to them.
 namespace HospitalDb::Procs {
 namespace {
-
-QString serverNowText(const SqlConnection &c)
-{
-    return Vb::FormatIso(c.serverNow());
-}
 
 // The workstation sends its log-in time in its regional form; it is stored as ISO text. A time
 // that cannot be read is replaced by the server's.
@@ -58,23 +55,13 @@ Rows appendRemarks(const SqlConnection &c, const QStringList &args)
     return {};
 }
 
-Rows logUserUpdate(const SqlConnection &c, const QStringList &args)
-{
-    c.execute(
-        QStringLiteral("INSERT INTO BUILD_FILE.tbBuildUserUpdateLog (EmployeeID, Form, Activity, LogDate) "
-                       "VALUES (?, ?, ?, ?)"),
-        { key(args.at(0)), args.at(1), args.at(2), serverNowText(c) });
-    return {};
-}
-
 } // namespace
 
-void registerActivityLogProcedures()
+PROCEDURE_GROUP(radiology, ActivityLog)
 {
     add(QStringLiteral("Radiology..SP_Radiology_UserLogin"), 5, userLogin);
     add(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), 1, userLogout);
     add(QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"), 2, appendRemarks);
-    add(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"), 3, logUserUpdate);
 }
 
 } // namespace HospitalDb::Procs

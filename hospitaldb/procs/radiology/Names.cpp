@@ -1,0 +1,43 @@
+#include "Procedures.h"
+
+#include "Shared.h"
+#include "SqlConnection.h"
+
+// Display names of doctors and employees (the employee name function is also PATIENT_DATA's).
+namespace HospitalDb::Procs {
+namespace {
+
+Rows doctorsName(const SqlConnection &c, const QStringList &args)
+{
+    const Rows doctor
+        = c.query(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM BUILD_FILE.tbCoDoctor "
+                                 "WHERE DoctorID = ?"),
+            { key(args.at(0)) });
+    return oneValue(QStringLiteral("DoctorName"), displayName(doctor));
+}
+
+Rows employeeName(const SqlConnection &c, const QStringList &args)
+{
+    const QString code = key(args.at(0));
+    const Rows employee
+        = c.query(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM PASSWORD.tbPasswordMain "
+                                 "WHERE EmployeeID = ? ORDER BY OriginalDepartment LIMIT 1"),
+            { code });
+    if (!employee.isEmpty())
+        return oneValue(QStringLiteral("EmployeeName"), displayName(employee));
+    return oneValue(QStringLiteral("EmployeeName"),
+        c.scalar(QStringLiteral("SELECT EmployeeName FROM PASSWORD.tbUserAccount WHERE EmployeeID = ?"),
+            { code }));
+}
+
+} // namespace
+
+PROCEDURE_GROUP(radiology, Names)
+{
+    add(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), 1, doctorsName, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Patient_Data.dbo.fn_GetEmployeeName"), 1, employeeName,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology.dbo.fn_GetEmployeeName"), 1, employeeName, ProcRegistry::Access::ReadOnly);
+}
+
+} // namespace HospitalDb::Procs

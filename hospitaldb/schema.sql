@@ -1,0 +1,1211 @@
+-- Schema version 8 of the development hospital database, as the embedded database keeps it.
+-- Written by `hospitaldb-create --schema-sql`; see README.md.
+
+-- RADIOLOGY
+CREATE TABLE tbBillExamListing (
+    RevenueID TEXT NOT NULL,
+    ItemID TEXT NOT NULL,
+    Description TEXT,
+    RateA NUMERIC(19,4),
+    RateB NUMERIC(19,4),
+    RateC NUMERIC(19,4),
+    RateD NUMERIC(19,4),
+    RateE NUMERIC(19,4),
+    RateF NUMERIC(19,4),
+    RateG NUMERIC(19,4),
+    RateH NUMERIC(19,4),
+    RateI NUMERIC(19,4),
+    ReaderFeeA NUMERIC(19,4),
+    ReaderFeeB NUMERIC(19,4),
+    ReaderFeeC NUMERIC(19,4),
+    ReaderFeeD NUMERIC(19,4),
+    ReaderFeeE NUMERIC(19,4),
+    ReaderFeeF NUMERIC(19,4),
+    ReaderFeeG NUMERIC(19,4),
+    HMOReaderFeeA NUMERIC(19,4),
+    HMOReaderFeeB NUMERIC(19,4),
+    HMOReaderFeeC NUMERIC(19,4),
+    HMOReaderFeeD NUMERIC(19,4),
+    HMOReaderFeeE NUMERIC(19,4),
+    HMOReaderFeeF NUMERIC(19,4),
+    HMOReaderFeeG NUMERIC(19,4),
+    ProfFeeA NUMERIC(19,4),
+    ProfFeeB NUMERIC(19,4),
+    ProfFeeC NUMERIC(19,4),
+    ProfFeeD NUMERIC(19,4),
+    ProfFeeE NUMERIC(19,4),
+    HMORateA NUMERIC(19,4),
+    HMORateB NUMERIC(19,4),
+    HMORateC NUMERIC(19,4),
+    HMORateD NUMERIC(19,4),
+    HMORateE NUMERIC(19,4),
+    HMORateF NUMERIC(19,4),
+    HMORateG NUMERIC(19,4),
+    isFreeItem TEXT,
+    ChargeCount INTEGER,
+    isEmailCharge TEXT,
+    OpenQuantity TEXT,
+    Classification TEXT,
+    FixRate TEXT,
+    FORMTYPE TEXT,
+    Gender TEXT,
+    SectionID TEXT,
+    Status TEXT,
+    ReportGroup TEXT,
+    ReportGroupName TEXT,
+    PRIMARY KEY (RevenueID, ItemID)
+);
+CREATE INDEX ix_tbBillExamListing_Description ON tbBillExamListing (
+    Description
+);
+CREATE INDEX ix_tbBillExamListing_ItemID ON tbBillExamListing (
+    ItemID
+);
+CREATE TABLE tbCTInterpretation (
+    code TEXT NOT NULL,
+    equipment TEXT,
+    PRIMARY KEY (code)
+);
+CREATE TABLE tbCTOpd (
+    CSlip INTEGER
+);
+CREATE TABLE tbCTRequest (
+    RequestNum INTEGER NOT NULL,
+    Code TEXT,
+    RefNum TEXT,
+    SlipNum TEXT,
+    TransDate TEXT,
+    ItemID TEXT,
+    Description TEXT,
+    RevenueID TEXT,
+    HospNum TEXT,
+    IdNum TEXT,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    RoomID TEXT,
+    RequestDoctorCode TEXT,
+    BirthDate TEXT,
+    Sex TEXT,
+    Status TEXT,
+    isReleased TEXT,
+    isResultOngoing TEXT,
+    VerifyDate TEXT,
+    ResultDate TEXT,
+    editedby TEXT,
+    transcribedby TEXT,
+    verifiedby TEXT,
+    EmailResult TEXT,
+    studyUID TEXT,
+    CancelReason TEXT,
+    SwFin TEXT,
+    PRIMARY KEY (RequestNum)
+);
+CREATE INDEX ix_tbCTRequest_HospNum ON tbCTRequest (
+    HospNum
+);
+CREATE INDEX ix_tbCTRequest_IdNum ON tbCTRequest (
+    IdNum
+);
+CREATE INDEX ix_tbCTRequest_RefNum ON tbCTRequest (
+    RefNum
+);
+CREATE INDEX ix_tbCTRequest_TransDate ON tbCTRequest (
+    TransDate
+);
+CREATE TABLE tbCTResult (
+    RequestNum INTEGER NOT NULL,
+    RevenueID TEXT NOT NULL,
+    EditCount INTEGER,
+    InterpretationCode TEXT,
+    Interpretation TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    VerifyByID TEXT,
+    HospNum TEXT,
+    isReleased TEXT,
+    PRIMARY KEY (RequestNum)
+);
+CREATE TABLE tbFingerPrint (
+    Empnum TEXT NOT NULL,
+    Finger TEXT NOT NULL,
+    FingerPrint BLOB,
+    PRIMARY KEY (Empnum, Finger)
+);
+CREATE TABLE tbInterpretationTempMaster (
+    code TEXT NOT NULL,
+    Equipment TEXT,
+    PRIMARY KEY (code)
+);
+CREATE TABLE tbInvDefaultFilm (
+    ItemID TEXT,
+    FilmCode TEXT,
+    RevenueID TEXT
+);
+CREATE INDEX ix_tbInvDefaultFilm_ItemID ON tbInvDefaultFilm (
+    ItemID
+);
+CREATE TABLE tblBatchLineCodes (
+    lineNumber INTEGER,
+    lineCode TEXT
+);
+CREATE TABLE tbMammoMaster (
+    RequestNum INTEGER NOT NULL,
+    Code TEXT,
+    RefNum TEXT,
+    SlipNum TEXT,
+    TransDate TEXT,
+    ItemID TEXT,
+    Description TEXT,
+    RevenueID TEXT,
+    HospNum TEXT,
+    IdNum TEXT,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    RoomID TEXT,
+    RequestDoctorCode TEXT,
+    BirthDate TEXT,
+    Sex TEXT,
+    Status TEXT,
+    isReleased TEXT,
+    isResultOngoing TEXT,
+    VerifyDate TEXT,
+    ResultDate TEXT,
+    editedby TEXT,
+    transcribedby TEXT,
+    verifiedby TEXT,
+    EmailResult TEXT,
+    studyUID TEXT,
+    CancelReason TEXT,
+    SwFin TEXT,
+    swmrk TEXT,
+    PRIMARY KEY (RequestNum)
+);
+CREATE INDEX ix_tbMammoMaster_HospNum ON tbMammoMaster (
+    HospNum
+);
+CREATE INDEX ix_tbMammoMaster_IdNum ON tbMammoMaster (
+    IdNum
+);
+CREATE INDEX ix_tbMammoMaster_RefNum ON tbMammoMaster (
+    RefNum
+);
+CREATE INDEX ix_tbMammoMaster_TransDate ON tbMammoMaster (
+    TransDate
+);
+CREATE TABLE tbMAMMOResult (
+    RequestNum INTEGER NOT NULL,
+    RevenueID TEXT NOT NULL,
+    EditCount INTEGER,
+    InterpretationCode TEXT,
+    Interpretation TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    VerifyByID TEXT,
+    HospNum TEXT,
+    isReleased TEXT,
+    PRIMARY KEY (RequestNum)
+);
+CREATE TABLE tbMammoSlip (
+    RefNum INTEGER
+);
+CREATE TABLE tbMMInterpretation (
+    code TEXT NOT NULL,
+    equipment TEXT,
+    PRIMARY KEY (code)
+);
+CREATE TABLE tbMRIInterpretation (
+    code TEXT NOT NULL,
+    equipment TEXT,
+    PRIMARY KEY (code)
+);
+CREATE TABLE tbmriopd (
+    CSlip INTEGER
+);
+CREATE TABLE tbMRIRequest (
+    RequestNum INTEGER NOT NULL,
+    Code TEXT,
+    RefNum TEXT,
+    SlipNum TEXT,
+    TransDate TEXT,
+    ItemID TEXT,
+    Description TEXT,
+    RevenueID TEXT,
+    HospNum TEXT,
+    IdNum TEXT,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    RoomID TEXT,
+    RequestDoctorCode TEXT,
+    BirthDate TEXT,
+    Sex TEXT,
+    Status TEXT,
+    isReleased TEXT,
+    isResultOngoing TEXT,
+    VerifyDate TEXT,
+    ResultDate TEXT,
+    editedby TEXT,
+    transcribedby TEXT,
+    verifiedby TEXT,
+    EmailResult TEXT,
+    studyUID TEXT,
+    CancelReason TEXT,
+    SwFin TEXT,
+    PRIMARY KEY (RequestNum)
+);
+CREATE INDEX ix_tbMRIRequest_HospNum ON tbMRIRequest (
+    HospNum
+);
+CREATE INDEX ix_tbMRIRequest_IdNum ON tbMRIRequest (
+    IdNum
+);
+CREATE INDEX ix_tbMRIRequest_RefNum ON tbMRIRequest (
+    RefNum
+);
+CREATE INDEX ix_tbMRIRequest_TransDate ON tbMRIRequest (
+    TransDate
+);
+CREATE TABLE tbMRIResult (
+    RequestNum INTEGER NOT NULL,
+    RevenueID TEXT NOT NULL,
+    EditCount INTEGER,
+    InterpretationCode TEXT,
+    Interpretation TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    VerifyByID TEXT,
+    HospNum TEXT,
+    isReleased TEXT,
+    PRIMARY KEY (RequestNum)
+);
+CREATE TABLE tbNucLogBook (
+    RequestNum INTEGER NOT NULL,
+    RevenueID TEXT NOT NULL,
+    EditCount INTEGER,
+    InterpretationCode TEXT,
+    Interpretation TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    VerifyByID TEXT,
+    HospNum TEXT,
+    isReleased TEXT,
+    PRIMARY KEY (RequestNum)
+);
+CREATE TABLE tbNucMaster (
+    RequestNum INTEGER NOT NULL,
+    Code TEXT,
+    RefNum TEXT,
+    SlipNum TEXT,
+    TransDate TEXT,
+    ItemID TEXT,
+    Description TEXT,
+    RevenueID TEXT,
+    HospNum TEXT,
+    IdNum TEXT,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    RoomID TEXT,
+    RequestDoctorCode TEXT,
+    BirthDate TEXT,
+    Sex TEXT,
+    Status TEXT,
+    isReleased TEXT,
+    isResultOngoing TEXT,
+    VerifyDate TEXT,
+    ResultDate TEXT,
+    editedby TEXT,
+    transcribedby TEXT,
+    verifiedby TEXT,
+    EmailResult TEXT,
+    studyUID TEXT,
+    CancelReason TEXT,
+    SwFin TEXT,
+    RequestStatus TEXT,
+    PRIMARY KEY (RequestNum)
+);
+CREATE INDEX ix_tbNucMaster_HospNum ON tbNucMaster (
+    HospNum
+);
+CREATE INDEX ix_tbNucMaster_IdNum ON tbNucMaster (
+    IdNum
+);
+CREATE INDEX ix_tbNucMaster_RefNum ON tbNucMaster (
+    RefNum
+);
+CREATE INDEX ix_tbNucMaster_TransDate ON tbNucMaster (
+    TransDate
+);
+CREATE TABLE tbNucSlip (
+    ChargeSlip INTEGER
+);
+CREATE TABLE tbNUInterpretation (
+    code TEXT NOT NULL,
+    equipment TEXT,
+    PRIMARY KEY (code)
+);
+CREATE TABLE tbOBInterpretation (
+    code TEXT NOT NULL,
+    equipment TEXT,
+    PRIMARY KEY (code)
+);
+CREATE TABLE tbOBULOPD (
+    CSlip INTEGER
+);
+CREATE TABLE tbOBULRequest (
+    RequestNum INTEGER NOT NULL,
+    Code TEXT,
+    RefNum TEXT,
+    SlipNum TEXT,
+    TransDate TEXT,
+    ItemID TEXT,
+    Description TEXT,
+    RevenueID TEXT,
+    HospNum TEXT,
+    IdNum TEXT,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    RoomID TEXT,
+    RequestDoctorCode TEXT,
+    BirthDate TEXT,
+    Sex TEXT,
+    Status TEXT,
+    isReleased TEXT,
+    isResultOngoing TEXT,
+    VerifyDate TEXT,
+    ResultDate TEXT,
+    editedby TEXT,
+    transcribedby TEXT,
+    verifiedby TEXT,
+    EmailResult TEXT,
+    studyUID TEXT,
+    CancelReason TEXT,
+    SwFin TEXT,
+    PRIMARY KEY (RequestNum)
+);
+CREATE INDEX ix_tbOBULRequest_HospNum ON tbOBULRequest (
+    HospNum
+);
+CREATE INDEX ix_tbOBULRequest_IdNum ON tbOBULRequest (
+    IdNum
+);
+CREATE INDEX ix_tbOBULRequest_RefNum ON tbOBULRequest (
+    RefNum
+);
+CREATE INDEX ix_tbOBULRequest_TransDate ON tbOBULRequest (
+    TransDate
+);
+CREATE TABLE tbOBULResult (
+    RequestNum INTEGER NOT NULL,
+    RevenueID TEXT NOT NULL,
+    EditCount INTEGER,
+    InterpretationCode TEXT,
+    Interpretation TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    VerifyByID TEXT,
+    HospNum TEXT,
+    isReleased TEXT,
+    PRIMARY KEY (RequestNum)
+);
+CREATE TABLE tbRadBG (
+    BGID INTEGER PRIMARY KEY AUTOINCREMENT,
+    userid TEXT,
+    BGImage BLOB
+);
+CREATE TABLE tbRadioAccess (
+    WindowsUserName TEXT NOT NULL,
+    ResultEntry TEXT,
+    Charging TEXT,
+    PrevResults TEXT,
+    PRIMARY KEY (WindowsUserName)
+);
+CREATE TABLE tbRadioDumpUserRights (
+    EmployeeID TEXT NOT NULL,
+    RightsID TEXT
+);
+CREATE INDEX ix_tbRadioDumpUserRights_EmployeeID ON tbRadioDumpUserRights (
+    EmployeeID
+);
+CREATE TABLE tbRadiology_UserLogin (
+    LogSequence INTEGER PRIMARY KEY AUTOINCREMENT,
+    EmployeeID TEXT,
+    LogInDate TEXT,
+    LogOutDate TEXT,
+    Remarks TEXT,
+    LogInfo TEXT
+);
+CREATE INDEX ix_tbRadiology_UserLogin_EmployeeID_LogOutDate ON tbRadiology_UserLogin (
+    EmployeeID,
+    LogOutDate
+);
+CREATE INDEX ix_tbRadiology_UserLogin_LogInDate ON tbRadiology_UserLogin (
+    LogInDate
+);
+CREATE TABLE tbRadiologyRequests (
+    RequestNum INTEGER PRIMARY KEY AUTOINCREMENT,
+    RefNum TEXT,
+    SlipNum TEXT,
+    TransDate TEXT,
+    ItemID TEXT,
+    Description TEXT,
+    RevenueID TEXT,
+    HospNum TEXT,
+    IdNum TEXT,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    RoomID TEXT,
+    RequestDoctorCode TEXT,
+    BirthDate TEXT,
+    Sex TEXT,
+    Status TEXT,
+    isReleased TEXT,
+    isResultOngoing TEXT,
+    VerifyDate TEXT,
+    ResultDate TEXT,
+    editedby TEXT,
+    transcribedby TEXT,
+    verifiedby TEXT,
+    EmailResult TEXT,
+    studyUID TEXT,
+    CancelReason TEXT,
+    SwFin TEXT
+);
+CREATE INDEX ix_tbRadiologyRequests_HospNum_RevenueID_TransDate ON tbRadiologyRequests (
+    HospNum,
+    RevenueID,
+    TransDate
+);
+CREATE INDEX ix_tbRadiologyRequests_IdNum_RevenueID_ItemID_TransDate ON tbRadiologyRequests (
+    IdNum,
+    RevenueID,
+    ItemID,
+    TransDate
+);
+CREATE INDEX ix_tbRadiologyRequests_RefNum ON tbRadiologyRequests (
+    RefNum
+);
+CREATE INDEX ix_tbRadiologyRequests_RevenueID_Status ON tbRadiologyRequests (
+    RevenueID,
+    Status
+);
+CREATE INDEX ix_tbRadiologyRequests_SlipNum ON tbRadiologyRequests (
+    SlipNum
+);
+CREATE INDEX ix_tbRadiologyRequests_TransDate ON tbRadiologyRequests (
+    TransDate
+);
+CREATE TABLE tbRadiologyResults (
+    RequestNum INTEGER NOT NULL,
+    RevenueID TEXT NOT NULL,
+    EditCount INTEGER,
+    InterpretationCode TEXT,
+    Interpretation TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    PRIMARY KEY (RequestNum, RevenueID)
+);
+CREATE TABLE tbRadiologyRevenues (
+    RevenueID TEXT NOT NULL,
+    Form TEXT,
+    Gtype TEXT,
+    SectionName TEXT,
+    RefNumSuffix TEXT,
+    RequestTableName TEXT,
+    resultTableName TEXT,
+    HistoryTableName TEXT,
+    Active TEXT,
+    DeptNum INTEGER,
+    ChargeSlipNum INTEGER,
+    PRIMARY KEY (RevenueID)
+);
+CREATE INDEX ix_tbRadiologyRevenues_DeptNum ON tbRadiologyRevenues (
+    DeptNum
+);
+CREATE INDEX ix_tbRadiologyRevenues_RefNumSuffix ON tbRadiologyRevenues (
+    RefNumSuffix
+);
+CREATE TABLE tbRadioMarkUpOptions (
+    DepartmentID TEXT,
+    Markup TEXT,
+    Operator TEXT
+);
+CREATE INDEX ix_tbRadioMarkUpOptions_DepartmentID ON tbRadioMarkUpOptions (
+    DepartmentID
+);
+CREATE TABLE tbRadioProgramAccess (
+    AccessCode INTEGER PRIMARY KEY AUTOINCREMENT,
+    Description TEXT,
+    Status TEXT
+);
+CREATE INDEX ix_tbRadioProgramAccess_Description ON tbRadioProgramAccess (
+    Description
+);
+CREATE TABLE tbRadioSchedule (
+    SequenceNum INTEGER PRIMARY KEY AUTOINCREMENT,
+    IDNum TEXT,
+    RevenueID TEXT,
+    ScheduleDate TEXT,
+    Status TEXT
+);
+CREATE INDEX ix_tbRadioSchedule_RevenueID_ScheduleDate ON tbRadioSchedule (
+    RevenueID,
+    ScheduleDate
+);
+CREATE TABLE tbRadioSection (
+    RadioSectionID TEXT NOT NULL,
+    RadioSection TEXT,
+    departmentID TEXT,
+    Status TEXT,
+    PRIMARY KEY (RadioSectionID)
+);
+CREATE TABLE tbRadioSecuritySettings (
+    SettingName TEXT NOT NULL,
+    SettingValue TEXT,
+    PRIMARY KEY (SettingName)
+);
+CREATE TABLE tbRadioSetup (
+    RevenueID TEXT NOT NULL,
+    CashBasis TEXT,
+    Markup TEXT,
+    PMarkUp TEXT,
+    Operator TEXT,
+    Pacs TEXT,
+    company TEXT,
+    CompanyMarkup TEXT,
+    FileNoSetup TEXT,
+    FileNumber TEXT,
+    FileNoPrefix TEXT,
+    Bonzi TEXT,
+    Merlin TEXT,
+    Dictation TEXT,
+    HighestMarkUpLimit TEXT,
+    HMarkUpLimitOperator TEXT,
+    BeyondRegHrsMarkUp TEXT,
+    BeyondRegHrsMarkUpOperator TEXT,
+    BeyondRegHrsFrom TEXT,
+    BeyondRegHrsTo TEXT,
+    MarkUpOperator TEXT,
+    ERPatientMarkUp TEXT,
+    ERPatientOperator TEXT,
+    HolidayMarkUp TEXT,
+    HolidayOperator TEXT,
+    ResultUpdateOnlyByRadiologist TEXT,
+    VerifyByFingerPrint TEXT,
+    ResultDLL TEXT,
+    ResultFormatted TEXT,
+    ExStat TEXT,
+    ExPortable TEXT,
+    ExBeyond TEXT,
+    ExER TEXT,
+    ExHoliday TEXT,
+    Signature TEXT,
+    ImagingReason TEXT,
+    AddNurseRequests TEXT,
+    CompanyRates TEXT,
+    OPDRequestForm TEXT,
+    CashRequestForm TEXT,
+    AdmRequestForm TEXT,
+    UnifiedSections TEXT,
+    AutoPrintForms TEXT,
+    MultipleFormat TEXT,
+    SelectFormat TEXT,
+    Film TEXT,
+    FilmStockCard TEXT,
+    ParvisaIn TEXT,
+    ParvisaOut TEXT,
+    ParvisaCash TEXT,
+    ERIn TEXT,
+    EROut TEXT,
+    ERCash TEXT,
+    OutsideDoctors TEXT,
+    SupplyNoPrice TEXT,
+    HMOFileNum TEXT,
+    CashFileNum TEXT,
+    ColorScheme TEXT,
+    WalkIn TEXT,
+    ParvisaFileNum TEXT,
+    ClientForm TEXT,
+    LoginID TEXT,
+    ResultEdit TEXT,
+    BGImage TEXT,
+    ItemPF TEXT,
+    ItemReader TEXT,
+    ZeroSupply TEXT,
+    ReasonEdit TEXT,
+    VerifyByPassword TEXT,
+    EditResultSameUser TEXT,
+    DraftBySameUser TEXT,
+    cancelRequestby TEXT,
+    CancelRequestByStatus TEXT,
+    EvaluCashBaseWalkIn TEXT,
+    EvaluCashBaseOPD TEXT,
+    EvaluCashBaseIPD TEXT,
+    PACSProvider TEXT,
+    AllowOPDRequest TEXT,
+    AllowPrepaidRequest TEXT,
+    ChargeSlipSetup TEXT,
+    UpdatedBy TEXT,
+    PRIMARY KEY (RevenueID)
+);
+CREATE TABLE tbRadioSpecialHMORates (
+    SpecialHMO TEXT NOT NULL,
+    RevenueID TEXT NOT NULL,
+    ItemID TEXT NOT NULL,
+    Rate NUMERIC(19,4),
+    PRIMARY KEY (SpecialHMO, RevenueID, ItemID)
+);
+CREATE TABLE tbRadioUserRights (
+    EmployeeID TEXT NOT NULL,
+    RadioSectionID TEXT,
+    EmployeeRights TEXT,
+    PRIMARY KEY (EmployeeID)
+);
+CREATE TABLE tbRadioUserSettings (
+    ItemID INTEGER NOT NULL,
+    Description TEXT,
+    Status TEXT,
+    PRIMARY KEY (ItemID)
+);
+CREATE TABLE tbrissettings (
+    SettingID INTEGER,
+    SettingName TEXT,
+    SettingValue TEXT
+);
+CREATE INDEX ix_tbrissettings_SettingID ON tbrissettings (
+    SettingID
+);
+CREATE TABLE tbSchemaVersion (
+    Version INTEGER NOT NULL,
+    AppliedDate TEXT,
+    PRIMARY KEY (Version)
+);
+CREATE TABLE tbULInterpretation (
+    code TEXT NOT NULL,
+    equipment TEXT,
+    PRIMARY KEY (code)
+);
+CREATE TABLE tbULOpd (
+    CSlip INTEGER
+);
+CREATE TABLE tbULRequest (
+    RequestNum INTEGER NOT NULL,
+    Code TEXT,
+    RefNum TEXT,
+    SlipNum TEXT,
+    TransDate TEXT,
+    ItemID TEXT,
+    Description TEXT,
+    RevenueID TEXT,
+    HospNum TEXT,
+    IdNum TEXT,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    RoomID TEXT,
+    RequestDoctorCode TEXT,
+    BirthDate TEXT,
+    Sex TEXT,
+    Status TEXT,
+    isReleased TEXT,
+    isResultOngoing TEXT,
+    VerifyDate TEXT,
+    ResultDate TEXT,
+    editedby TEXT,
+    transcribedby TEXT,
+    verifiedby TEXT,
+    EmailResult TEXT,
+    studyUID TEXT,
+    CancelReason TEXT,
+    SwFin TEXT,
+    PRIMARY KEY (RequestNum)
+);
+CREATE INDEX ix_tbULRequest_HospNum ON tbULRequest (
+    HospNum
+);
+CREATE INDEX ix_tbULRequest_IdNum ON tbULRequest (
+    IdNum
+);
+CREATE INDEX ix_tbULRequest_RefNum ON tbULRequest (
+    RefNum
+);
+CREATE INDEX ix_tbULRequest_TransDate ON tbULRequest (
+    TransDate
+);
+CREATE TABLE tbULResult (
+    RequestNum INTEGER NOT NULL,
+    RevenueID TEXT NOT NULL,
+    EditCount INTEGER,
+    InterpretationCode TEXT,
+    Interpretation TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    VerifyByID TEXT,
+    HospNum TEXT,
+    isReleased TEXT,
+    PRIMARY KEY (RequestNum)
+);
+CREATE TABLE tbUltraAppointment (
+    AppointmentID INTEGER PRIMARY KEY AUTOINCREMENT,
+    IdNum TEXT,
+    RevenueID TEXT,
+    AppointmentDate TEXT,
+    Status TEXT
+);
+CREATE INDEX ix_tbUltraAppointment_RevenueID_AppointmentDate ON tbUltraAppointment (
+    RevenueID,
+    AppointmentDate
+);
+CREATE TABLE tbXRInterpretation (
+    code TEXT NOT NULL,
+    equipment TEXT,
+    PRIMARY KEY (code)
+);
+CREATE TABLE tbXROpd (
+    CSlip INTEGER
+);
+CREATE TABLE tbXRRequest (
+    RequestNum INTEGER NOT NULL,
+    Code TEXT,
+    RefNum TEXT,
+    SlipNum TEXT,
+    TransDate TEXT,
+    ItemID TEXT,
+    Description TEXT,
+    RevenueID TEXT,
+    HospNum TEXT,
+    IdNum TEXT,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    RoomID TEXT,
+    RequestDoctorCode TEXT,
+    BirthDate TEXT,
+    Sex TEXT,
+    Status TEXT,
+    isReleased TEXT,
+    isResultOngoing TEXT,
+    VerifyDate TEXT,
+    ResultDate TEXT,
+    editedby TEXT,
+    transcribedby TEXT,
+    verifiedby TEXT,
+    EmailResult TEXT,
+    studyUID TEXT,
+    CancelReason TEXT,
+    SwFin TEXT,
+    PRIMARY KEY (RequestNum)
+);
+CREATE INDEX ix_tbXRRequest_HospNum ON tbXRRequest (
+    HospNum
+);
+CREATE INDEX ix_tbXRRequest_IdNum ON tbXRRequest (
+    IdNum
+);
+CREATE INDEX ix_tbXRRequest_RefNum ON tbXRRequest (
+    RefNum
+);
+CREATE INDEX ix_tbXRRequest_TransDate ON tbXRRequest (
+    TransDate
+);
+CREATE TABLE tbXRResult (
+    RequestNum INTEGER NOT NULL,
+    RevenueID TEXT NOT NULL,
+    EditCount INTEGER,
+    InterpretationCode TEXT,
+    Interpretation TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    VerifyByID TEXT,
+    HospNum TEXT,
+    isReleased TEXT,
+    PRIMARY KEY (RequestNum)
+);
+
+-- PATIENT_DATA
+CREATE TABLE tbCashPatient (
+    HospNum TEXT NOT NULL,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    Sex TEXT,
+    BirthDate TEXT,
+    PRIMARY KEY (HospNum)
+);
+CREATE INDEX ix_tbCashPatient_LastName_FirstName ON tbCashPatient (
+    LastName,
+    FirstName
+);
+CREATE TABLE tbHospitalInfo (
+    ClientName TEXT,
+    Company TEXT,
+    Address1 TEXT,
+    IsAllowWalkInEntry TEXT,
+    enableDAVPrintCSlipCashOnRequest TEXT,
+    DAVIdleTimeLock TEXT,
+    PDAF TEXT,
+    isDAVUpdateAvail TEXT,
+    OPDPassword TEXT
+);
+CREATE TABLE tbMaster (
+    HospNum TEXT NOT NULL,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    Sex TEXT,
+    BirthDate TEXT,
+    CivilStatus TEXT,
+    TelNum TEXT,
+    HouseStreet TEXT,
+    Barangay TEXT,
+    ZipCode TEXT,
+    Town TEXT,
+    Province TEXT,
+    MSSClassification TEXT,
+    XRayNum TEXT,
+    UltraNum TEXT,
+    CTNum TEXT,
+    MRINum TEXT,
+    MAMMONum TEXT,
+    OBNum TEXT,
+    NucNum TEXT,
+    PRIMARY KEY (HospNum)
+);
+CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum ON tbMaster (
+    LastName,
+    FirstName,
+    HospNum
+);
+CREATE INDEX ix_tbMaster_UpperName ON tbMaster (
+    UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
+    LastName,
+    FirstName,
+    HospNum,
+    MiddleName
+);
+CREATE TABLE tbOPDCommunicationFile (
+    CommID INTEGER PRIMARY KEY AUTOINCREMENT,
+    IdNum TEXT,
+    RevenueID TEXT,
+    RequestDate TEXT,
+    Printed TEXT,
+    Prepaid TEXT,
+    Processed TEXT
+);
+CREATE INDEX ix_tbOPDCommunicationFile_Prepaid_RequestDate ON tbOPDCommunicationFile (
+    Prepaid,
+    RequestDate
+);
+CREATE INDEX ix_tbOPDCommunicationFile_RevenueID_Printed ON tbOPDCommunicationFile (
+    RevenueID,
+    Printed
+);
+CREATE TABLE tbOutPatient (
+    IDNum TEXT NOT NULL,
+    HospNum TEXT,
+    DoctorID1 TEXT,
+    OPDStatus TEXT,
+    Latecharges TEXT,
+    Parvisa TEXT,
+    PatientClass TEXT,
+    RateType TEXT,
+    PRIMARY KEY (IDNum)
+);
+CREATE INDEX ix_tbOutPatient_HospNum ON tbOutPatient (
+    HospNum
+);
+CREATE INDEX ix_tbOutPatient_UpperHospNum ON tbOutPatient (
+    UPPER(HospNum)
+);
+CREATE INDEX ix_tbOutPatient_UpperIDNum ON tbOutPatient (
+    UPPER(IDNum)
+);
+CREATE TABLE tbPatient (
+    IDNum TEXT NOT NULL,
+    HospNum TEXT,
+    AttendingDR1 TEXT,
+    RoomID TEXT,
+    StationID TEXT,
+    Latecharges TEXT,
+    PatientClass TEXT,
+    PackageID TEXT,
+    PRIMARY KEY (IDNum)
+);
+CREATE INDEX ix_tbPatient_HospNum ON tbPatient (
+    HospNum
+);
+CREATE INDEX ix_tbPatient_UpperHospNum ON tbPatient (
+    UPPER(HospNum)
+);
+CREATE INDEX ix_tbPatient_UpperIDNum ON tbPatient (
+    UPPER(IDNum)
+);
+CREATE TABLE tbPatient2 (
+    IDNum TEXT NOT NULL,
+    OkeyXray TEXT,
+    OkeyCT TEXT,
+    OkeyUltra TEXT,
+    OkeyMRI TEXT,
+    OkeyMM TEXT,
+    OkeyOB TEXT,
+    OkeyNu TEXT,
+    OkeyPH TEXT,
+    AskCashbasis TEXT,
+    AdmissionTypeID TEXT,
+    PRIMARY KEY (IDNum)
+);
+CREATE TABLE tbPatientAccount (
+    IDNum TEXT NOT NULL,
+    AccountNum TEXT,
+    Company TEXT,
+    HMOClass TEXT,
+    SpecialHMO TEXT,
+    FundCompany TEXT,
+    OldBalance NUMERIC(19,4),
+    PRIMARY KEY (IDNum)
+);
+CREATE TABLE tbPatientPhoto (
+    HospNum TEXT NOT NULL,
+    Photo BLOB,
+    PRIMARY KEY (HospNum)
+);
+
+-- BUILD_FILE
+CREATE TABLE tbBuildUserUpdateLog (
+    LogID INTEGER PRIMARY KEY AUTOINCREMENT,
+    EmployeeID TEXT,
+    Form TEXT,
+    Activity TEXT,
+    LogDate TEXT
+);
+CREATE INDEX ix_tbBuildUserUpdateLog_EmployeeID ON tbBuildUserUpdateLog (
+    EmployeeID
+);
+CREATE INDEX ix_tbBuildUserUpdateLog_LogDate ON tbBuildUserUpdateLog (
+    LogDate
+);
+CREATE TABLE tbCoDoctor (
+    DoctorID TEXT NOT NULL,
+    userid TEXT,
+    Radiologist TEXT,
+    Title TEXT,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    PRIMARY KEY (DoctorID)
+);
+CREATE INDEX ix_tbCoDoctor_LastName ON tbCoDoctor (
+    LastName
+);
+CREATE INDEX ix_tbCoDoctor_userid ON tbCoDoctor (
+    userid
+);
+CREATE TABLE tbCoExecutivePackage (
+    PackageID TEXT NOT NULL,
+    Package TEXT,
+    PRIMARY KEY (PackageID)
+);
+CREATE TABLE tbcoHolidays (
+    HolidayDate TEXT,
+    HolidayName TEXT,
+    isFixed TEXT
+);
+CREATE INDEX ix_tbcoHolidays_HolidayDate ON tbcoHolidays (
+    HolidayDate
+);
+CREATE TABLE TBCOHSEXAM (
+    HSEXAMID TEXT NOT NULL,
+    Description TEXT,
+    ProfFeeA NUMERIC(19,4),
+    ProfFeeB NUMERIC(19,4),
+    ProfFeeC NUMERIC(19,4),
+    ProfFeeD NUMERIC(19,4),
+    ProfFeeE NUMERIC(19,4),
+    PRIMARY KEY (HSEXAMID)
+);
+CREATE TABLE tbCoRevenueCode (
+    RevenueID TEXT NOT NULL,
+    ItemName TEXT,
+    DepartmentCode TEXT,
+    LocationID TEXT,
+    RecordStatus TEXT,
+    risactive TEXT,
+    StockCardRevenueID TEXT,
+    XRActive TEXT,
+    CTActive TEXT,
+    USActive TEXT,
+    MRIActive TEXT,
+    MAMMOActive TEXT,
+    OBActive TEXT,
+    NUCActive TEXT,
+    PRIMARY KEY (RevenueID)
+);
+CREATE INDEX ix_tbCoRevenueCode_DepartmentCode ON tbCoRevenueCode (
+    DepartmentCode
+);
+CREATE TABLE tbCoRoom (
+    RoomID TEXT NOT NULL,
+    RoomClassID TEXT,
+    PRIMARY KEY (RoomID)
+);
+
+-- BILLING
+CREATE TABLE tbCashAssessment (
+    AssessID INTEGER PRIMARY KEY AUTOINCREMENT,
+    refnum TEXT,
+    HospNum TEXT,
+    Name TEXT,
+    TransDate TEXT,
+    DepartmentID TEXT,
+    RevenueID TEXT,
+    ItemID TEXT,
+    ORNumber TEXT,
+    RecordStatus TEXT
+);
+CREATE INDEX ix_tbCashAssessment_HospNum ON tbCashAssessment (
+    HospNum
+);
+CREATE INDEX ix_tbCashAssessment_refnum ON tbCashAssessment (
+    refnum
+);
+CREATE INDEX ix_tbCashAssessment_TransDate ON tbCashAssessment (
+    TransDate
+);
+
+-- STATION
+CREATE TABLE tbNurseCommunicationFile (
+    RequestNum INTEGER PRIMARY KEY AUTOINCREMENT,
+    IdNum TEXT,
+    RevenueID TEXT,
+    RequestDate TEXT,
+    Status TEXT
+);
+CREATE INDEX ix_tbNurseCommunicationFile_RevenueID_Status ON tbNurseCommunicationFile (
+    RevenueID,
+    Status
+);
+CREATE INDEX ix_tbNurseCommunicationFile_Status ON tbNurseCommunicationFile (
+    Status
+);
+CREATE TABLE tbNurseDischargeNotice (
+    NoticeID INTEGER PRIMARY KEY AUTOINCREMENT,
+    IdNum TEXT,
+    RevenueID TEXT,
+    NoticeDate TEXT,
+    Cleared TEXT
+);
+CREATE INDEX ix_tbNurseDischargeNotice_RevenueID ON tbNurseDischargeNotice (
+    RevenueID
+);
+CREATE TABLE tbNurseRequestItems (
+    ItemRequestID INTEGER PRIMARY KEY AUTOINCREMENT,
+    IdNum TEXT,
+    ItemID TEXT,
+    DepartmentID TEXT,
+    RequestDate TEXT,
+    ProcessDate TEXT
+);
+CREATE INDEX ix_tbNurseRequestItems_IdNum_ItemID_DepartmentID ON tbNurseRequestItems (
+    IdNum,
+    ItemID,
+    DepartmentID
+);
+
+-- PASSWORD
+CREATE TABLE tbPasswordMain (
+    EmployeeID TEXT NOT NULL,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    OriginalDepartment INTEGER NOT NULL,
+    PRIMARY KEY (EmployeeID, OriginalDepartment)
+);
+CREATE INDEX ix_tbPasswordMain_OriginalDepartment ON tbPasswordMain (
+    OriginalDepartment
+);
+CREATE TABLE tbUserAccount (
+    EmployeeID TEXT NOT NULL,
+    PasswordHash TEXT,
+    EmployeeName TEXT,
+    Initial TEXT,
+    SystemSettings TEXT,
+    RightLetters TEXT,
+    Active TEXT,
+    PRIMARY KEY (EmployeeID)
+);
+
+-- LABORATORY
+
+-- INVENTORY
+CREATE TABLE tbInvLocation (
+    LocationID TEXT NOT NULL,
+    LocationName TEXT,
+    InventoryType TEXT,
+    PRIMARY KEY (LocationID)
+);
+CREATE TABLE tbInvStockCard (
+    StockCardID INTEGER PRIMARY KEY AUTOINCREMENT,
+    HospNum TEXT,
+    IDNum TEXT,
+    ItemID TEXT,
+    TransDate TEXT,
+    RefNum TEXT,
+    Quantity NUMERIC(19,4),
+    Amount NUMERIC(19,4),
+    UserID TEXT,
+    TransType TEXT,
+    RequestedBy TEXT,
+    LocationID TEXT,
+    RoomID TEXT,
+    InventoryCode TEXT,
+    StockInventoryCode TEXT,
+    RevenueID TEXT,
+    RequestNum TEXT,
+    Remarks TEXT,
+    ReturnFlag TEXT
+);
+CREATE INDEX ix_tbInvStockCard_ItemID_LocationID ON tbInvStockCard (
+    ItemID,
+    LocationID
+);
+CREATE INDEX ix_tbInvStockCard_RefNum ON tbInvStockCard (
+    RefNum
+);
+
+-- CARDIO
+CREATE TABLE tbHrtRequestItems (
+    RequestNum TEXT,
+    RevenueID TEXT,
+    TransDate TEXT,
+    HospNum TEXT,
+    IDNum TEXT,
+    LocationID TEXT,
+    ItemID TEXT,
+    Quantity NUMERIC(19,4),
+    Amount NUMERIC(19,4),
+    RoomID TEXT,
+    RefNum TEXT,
+    NurseRequest TEXT,
+    DoctorID TEXT
+);
+CREATE INDEX ix_tbHrtRequestItems_RequestNum ON tbHrtRequestItems (
+    RequestNum
+);

@@ -1,0 +1,286 @@
+#include "HospitalDb.h"
+#include "RadError.h"
+#include "SqlConnection.h"
+#include "TestDb.h"
+#include "procs/Shared.h"
+
+#include <QtTest>
+
+namespace {
+
+// Patients whose names test the name searches: case, apostrophes and back-quotes, a "%" and
+// an "_" in the name itself, empty and missing names, names past ASCII.
+void addPatients(const SqlConnection &c)
+{
+    struct Patient
+    {
+        const char *hospNum;
+        const char *last;
+        const char *first;
+    };
+    const Patient patients[] = {
+        { "H001", "SMITH", "JOHN" },
+        { "H002", "Smith", "Jane" },
+        { "H003", "smithers", "wayland" },
+        { "H004", "O'BRIEN", "PAT" },
+        { "H005", "O`BRIEN", "SEAN" },
+        { "H006", "DELA CRUZ", "JUAN" },
+        { "H007", "100% PURE", "ANA" },
+        { "H008", "S_ITH", "BEN" },
+        { "H009", "", "NONAME" },
+        { "H010", nullptr, nullptr },
+        { "h011", "ÉLAN", "éMILE" },
+        { "H012", "SMITH", "" },
+        { "SMITH1", "ZED", "ZOE" },
+        { "H0013", "Smith", "J" },
+    };
+    for (const Patient &p : patients) {
+        c.execute(QStringLiteral(
+                      "INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) VALUES (?, ?, ?)"),
+            { QString::fromUtf8(p.hospNum), p.last ? QVariant(QString::fromUtf8(p.last)) : QVariant(),
+                p.first ? QVariant(QString::fromUtf8(p.first)) : QVariant() });
+        // Every patient is in and out, with requests in X-ray; H006 also in CT only.
+        const QString number = QString::fromUtf8(p.hospNum);
+        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbPatient (IDNum, HospNum) VALUES (?, ?)"),
+            { QStringLiteral("IP-") + number, number });
+        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum) VALUES (?, ?)"),
+            { QStringLiteral("op-") + number, number });
+        for (const QString &id : { QStringLiteral("IP-") + number, QStringLiteral("op-") + number })
+            c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, HospNum, IdNum, "
+                                     "RevenueID) VALUES (?, ?, ?, ?)"),
+                { QStringLiteral("C-") + id, number, id,
+                    number == QLatin1String("H006") ? QStringLiteral("CT") : QStringLiteral("XR") });
+    }
+}
+
+QStringList lines(const Rows &rows)
+{
+    QStringList out;
+    for (int i = 0; i < rows.count(); ++i) {
+        QStringList cells;
+        for (int col = 0; col < rows.columns().size(); ++col)
+            cells.append(rows.value(i, col).isNull() ? QStringLiteral("<null>") : rows.text(i, col));
+        out.append(cells.join(QLatin1Char('|')));
+    }
+    return out;
+}
+
+// The searches as they were written before they were split into keyed branches: one condition
+// ORed over every row. The procedures must answer exactly what these find.
+Rows masterByFullScan(const SqlConnection &c, const QString &text)
+{
+    const QString search = text.trimmed();
+    return c.query(
+        QStringLiteral("SELECT HospNum, LastName, FirstName, MiddleName FROM PATIENT_DATA.tbMaster "
+                       "WHERE HospNum = ? OR UPPER(COALESCE(LastName, '') || ', ' || "
+                       "COALESCE(FirstName, '')) LIKE ? ORDER BY LastName, FirstName, HospNum LIMIT 500"),
+        { search, search.toUpper() + QLatin1Char('%') });
+}
+
+Rows previousByFullScan(
+    const SqlConnection &c, const QString &revenueId, bool inPatient, bool exact, const QString &text)
+{
+    const QString search = text.trimmed();
+    const QString registrations = inPatient
+        ? QStringLiteral(
+            "SELECT IDNum, HospNum, RoomID, AttendingDR1 AS DoctorID FROM PATIENT_DATA.tbPatient")
+        : QStringLiteral(
+            "SELECT IDNum, HospNum, '' AS RoomID, DoctorID1 AS DoctorID FROM PATIENT_DATA.tbOutPatient");
+    const QString match = exact
+        ? QStringLiteral("(p.HospNum = ? OR p.IDNum = ?)")
+        : QStringLiteral("(p.HospNum LIKE ? OR p.IDNum LIKE ? OR "
+                         "COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') LIKE ?)");
+    const QString prefix = search + QLatin1Char('%');
+    const QVariantList binds = exact ? QVariantList { revenueId, search, search }
+                                     : QVariantList { revenueId, prefix, prefix, prefix };
+    return c.query(QStringLiteral("SELECT p.HospNum, p.IDNum AS IdNum FROM (%1) p "
+                                  "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum "
+                                  "WHERE EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyRequests r "
+                                  "WHERE r.IdNum = p.IDNum AND r.RevenueID = ?) AND %2 "
+                                  "ORDER BY m.LastName, m.FirstName, p.IDNum LIMIT 500")
+                       .arg(registrations, match),
+        binds);
+}
+
+QStringList column(const Rows &rows, const QString &name, const QString &other)
+{
+    QStringList out;
+    for (int i = 0; i < rows.count(); ++i)
+        out.append(rows.text(i, name) + QLatin1Char('|') + rows.text(i, other));
+    return out;
+}
+
+} // namespace
+
+class TestSearches : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void namesAndNumbersFindWhatTheFullConditionFinds_data();
+    void namesAndNumbersFindWhatTheFullConditionFinds();
+    void everyoneComesInBatches();
+    void badBatchIsRefused();
+    void chargeSlipAnswersForTheNumberAsked();
+    void lookupsUseTheirIndexes_data();
+    void lookupsUseTheirIndexes();
+    void everyVerifierRefusalHashes_data();
+    void everyVerifierRefusalHashes();
+
+private:
+    std::unique_ptr<TestDb> m_db;
+};
+
+void TestSearches::initTestCase()
+{
+    m_db = std::make_unique<TestDb>(TestDb::Empty);
+    addPatients(m_db->open());
+}
+
+void TestSearches::namesAndNumbersFindWhatTheFullConditionFinds_data()
+{
+    QTest::addColumn<QString>("search");
+    for (const char *search : { "SMITH", "smith", "Smi", "SMITH, J", "smith,", "O'B", "O`BRIEN", "100%",
+             "%MITH", "S_ITH", "S%", "", "   ", " smith ", "H00", "h00", "H001", "SMITH1", "IP-H00", "op-h0",
+             "Él", "él", "DELA CRUZ, JUAN", ", ", "\\", "ZZZ", "~" })
+        QTest::newRow(search) << QString::fromUtf8(search);
+}
+
+void TestSearches::namesAndNumbersFindWhatTheFullConditionFinds()
+{
+    QFETCH(QString, search);
+    const SqlConnection c = m_db->open();
+    QCOMPARE(lines(c.callProc(QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { search })),
+        lines(masterByFullScan(c, search)));
+    for (const bool inPatient : { true, false }) {
+        for (const bool exact : { true, false }) {
+            const Rows found = c.callProc(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
+                { QStringLiteral("XR"), inPatient ? QStringLiteral("I") : QStringLiteral("O"),
+                    exact ? QStringLiteral("2") : QStringLiteral("1"), search });
+            QCOMPARE(column(found, QStringLiteral("HospNum"), QStringLiteral("IdNum")),
+                column(previousByFullScan(c, QStringLiteral("XR"), inPatient, exact, search),
+                    QStringLiteral("HospNum"), QStringLiteral("IdNum")));
+        }
+    }
+}
+
+// An empty search lists everyone; in batches the rows are the same, in the same order.
+void TestSearches::everyoneComesInBatches()
+{
+    const SqlConnection c = m_db->open();
+    const QStringList all
+        = lines(c.callProc(QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { QString() }));
+    QCOMPARE(all.size(), 14);
+    QStringList batched;
+    for (int offset = 0; offset < 20; offset += 4)
+        batched += lines(c.callProc(QStringLiteral("RADIOLOGY..spRadio_RequestMaster"),
+            { QString(), QStringLiteral("4"), QString::number(offset) }));
+    QCOMPARE(batched, all);
+
+    auto previous = [&c](const QString &size, const QString &offset) {
+        return lines(c.callProc(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
+            { QStringLiteral("XR"), QStringLiteral("O"), QStringLiteral("1"), QString(), size, offset }));
+    };
+    const QStringList registrations = previous({}, {});
+    QCOMPARE(registrations.size(), 13);
+    QCOMPARE(previous(QStringLiteral("5"), QStringLiteral("0"))
+            + previous(QStringLiteral("5"), QStringLiteral("5"))
+            + previous(QStringLiteral("5"), QStringLiteral("10")),
+        registrations);
+}
+
+void TestSearches::badBatchIsRefused()
+{
+    const SqlConnection c = m_db->open();
+    for (const QStringList &batch :
+        { QStringList { "x", "0" }, QStringList { "0", "" }, QStringList { "5", "-1" } })
+        QVERIFY_THROWS_EXCEPTION(DbError,
+            c.callProc(QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), QStringList { "SMITH" } + batch));
+}
+
+void TestSearches::chargeSlipAnswersForTheNumberAsked()
+{
+    const SqlConnection c = m_db->open();
+    const Rows used
+        = c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"), { QStringLiteral("C-IP-H004") });
+    QCOMPARE(used.count(), 1);
+    QCOMPARE(used.first(u"RefNum"), QStringLiteral("C-IP-H004"));
+    QCOMPARE(
+        c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"), { QStringLiteral("C-IP-H999") }).count(),
+        0);
+    QCOMPARE(c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"), { QString() }).count(), 0);
+}
+
+void TestSearches::lookupsUseTheirIndexes_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("a patient's requests in a department")
+        << "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests WHERE HospNum = ? AND RevenueID = ? "
+           "ORDER BY TransDate DESC"
+        << "ix_tbRadiologyRequests_HospNum_RevenueID_TransDate";
+    QTest::newRow("a registration's requests in a department")
+        << "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = ? AND RevenueID = ?"
+        << "ix_tbRadiologyRequests_IdNum_RevenueID_ItemID_TransDate";
+    QTest::newRow("a name's start") << QStringLiteral(
+        "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 >= ? AND %1 < ?")
+                                           .arg(HospitalDb::Procs::UpperPatientName)
+                                    << "ix_tbMaster_UpperName";
+}
+
+// The planner of the embedded engine picks the index each lookup was given, even without
+// statistics.
+void TestSearches::lookupsUseTheirIndexes()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, index);
+    TestDb db(TestDb::Empty, SqlConnection::Engine::SQLite);
+    const Rows plan = db.open().query(
+        QStringLiteral("EXPLAIN QUERY PLAN ") + sql, { QStringLiteral("A"), QStringLiteral("B") });
+    QStringList steps;
+    for (int i = 0; i < plan.count(); ++i)
+        steps.append(plan.text(i, u"detail"));
+    QVERIFY2(steps.join(QLatin1Char('\n')).contains(index), qPrintable(steps.join(QLatin1Char('\n'))));
+}
+
+void TestSearches::everyVerifierRefusalHashes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("unknown code") << "NOBODY"
+                                  << "secret";
+    QTest::newRow("inactive code") << "INACTIVE"
+                                   << "secret";
+    QTest::newRow("wrong password") << "TECH01"
+                                    << "secret";
+    QTest::newRow("no password") << "NOBODY"
+                                 << "";
+}
+
+// Whatever the reason of a refusal, the check hashes once with a real hash, so its time does
+// not tell whether the code exists.
+void TestSearches::everyVerifierRefusalHashes()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, password);
+    TestDb db;
+    const SqlConnection c = db.open();
+    c.execute(QStringLiteral("INSERT INTO PASSWORD.tbUserAccount (EmployeeID, PasswordHash, Active) "
+                             "SELECT 'INACTIVE', PasswordHash, '0' FROM PASSWORD.tbUserAccount "
+                             "WHERE EmployeeID = 'TECH01'"));
+    QStringList hashes;
+    HospitalDb::Procs::setPasswordCheck([&hashes](const QString &hash, const QString &) {
+        hashes.append(hash);
+        return false;
+    });
+    const Rows accepted = c.callProc(
+        QStringLiteral("RADIOLOGY..spRadio_CheckIfCanVerify"), { QStringLiteral("XR"), code, password });
+    HospitalDb::Procs::setPasswordCheck({});
+    QCOMPARE(accepted.count(), 0);
+    QCOMPARE(hashes.size(), 1);
+    QVERIFY2(hashes.first().startsWith(QLatin1String("$argon2id$")), qPrintable(hashes.first()));
+}
+
+QTEST_GUILESS_MAIN(TestSearches)
+#include "tst_searches.moc"
