@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "Agent.h"
+#include "AppWindows.h"
 #include "Globals.h"
 #include "MainPolling.h"
 #include "SchemaPolling.h"
@@ -20,6 +21,7 @@ class TestMainPolling : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerProgramWindows(); }
     void pendingRequests_data();
     void pendingRequests();
     void pendingButtonComesBackAfterAnEmptyPoll();

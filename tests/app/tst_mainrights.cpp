@@ -1,5 +1,6 @@
 #include "TestDb.h"
 
+#include "AppWindows.h"
 #include "Authorisation.h"
 #include "Globals.h"
 #include "MainRights.h"
@@ -19,6 +20,7 @@ class TestMainRights : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerProgramWindows(); }
     void init();
     void rightsOfUsers_data();
     void rightsOfUsers();
@@ -143,7 +145,7 @@ void TestMainRights::disableAllAfterApply()
                                      "WHERE EmployeeID = 'ADMIN01'"));
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
     frmMain main;
-    MainRights rights(&main, { QStringLiteral("cmdMain1") });
+    MainRights rights(&main);
     G().gRightCharging = true;
     G().gRightResultEntry = true;
     G().gManualPostingEnabled = true;
