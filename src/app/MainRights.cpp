@@ -1,88 +1,39 @@
 #include "MainRights.h"
 
-#include "Globals.h"
+#include "Launchers.h"
 
 #include <QAction>
-#include <QHash>
 #include <QWidget>
 
 namespace {
-// What each right enables, when the condition it needs holds.
-const QHash<int, QStringList> &grants()
+bool wired(const QString &name)
 {
-    static const QHash<int, QStringList> table {
-        { 1, { "cmdMain1", "btnAssessment", "mnuAssessment" } },
-        { 2, { "cmdCharge", "mnuOutPatient" } },
-        { 3, { "btnInRequest", "mnuInPatient" } },
-        { 4, { "cmdMain0", "mnuResultEntry" } },
-        { 7, { "btnBorrow", "btnBorrowedFilmsStatus" } },
-        { 11, { "btnFilms" } },
-        { 12, { "btnExam" } },
-        { 13, { "btnInterpretation" } },
-        { 14, { "btnDefault" } },
-        { 15, { "btnCancellation", "mnuRequestCancellation" } },
-        { 16, { "btnAdjust" } },
-        { 17, { "btnWaste" } },
-        { 18, { "cmdWalkInUpdate" } },
-        { 19, { "cmdDuplicate", "mnuRequestForm" } },
-        { 20, { "cmdSlip" } },
-        { 21, { "cmdLedger", "mnuPatientLedger" } },
-        { 22, { "cmdFileNumbers" } },
-        { 23, { "cmdCensus" } },
-        { 24, { "cmdUserlogs" } },
-        { 25, { "cmdPendingReq", "mnuPendingRequest" } },
-        { 26, { "btnPHRequest", "mnuPharmacyRequest" } },
-        { 27, { "btnCSRequest", "mnuCSRRequest" } },
-        { 28, { "cmdReceivableEntry" } },
-        { 29, { "btnAssessmentStatus" } },
-        { 30, { "btnRequestStat" } },
-        { 32, { "cmdAppointment" } },
-        { 33, { "mnuTat" } },
-        { 34, { "btnDefault" } },
-        { 35, { "mnuCancelResult" } },
-        { 37, { "lblRequest" } },
-        { 40, { "cmdPrepaid" } },
-        { 42, { "btnDischargePatient" } },
-        { 43, { "btnRequestEntry" } },
-    };
-    return table;
-}
-
-bool conditionHolds(int right)
-{
-    switch (right) {
-    case 1:
-    case 2:
-    case 3:
-    case 28:
-        return G().gRightCharging;
-    case 4:
-        return G().gRightResultEntry;
-    case 43:
-        return G().gManualPostingEnabled;
-    default:
-        return true;
-    }
+    const Launcher *l = Launchers::of(name);
+    return l && l->wired();
 }
 } // namespace
 
-MainRights::MainRights(QObject *window, QSet<QString> launchers)
+MainRights::MainRights(QObject *window)
     : m_window(window)
-    , m_launchers(std::move(launchers))
 {
 }
 
 const QStringList &MainRights::guarded()
 {
-    static const QStringList names { "btnAssessment", "btnInRequest", "cmdMain0", "cmdMain1", "btnBorrow",
-        "cmdCharge", "btnFilms", "btnExam", "btnInterpretation", "btnDefault", "btnCancellation", "btnAdjust",
-        "btnWaste", "btnAssessmentStatus", "btnRequestStat", "cmdPrepaid", "cmdWalkInUpdate", "cmdDuplicate",
-        "cmdSlip", "cmdLedger", "cmdFileNumbers", "cmdCensus", "cmdPendingReq", "btnPHRequest",
-        "btnCSRequest", "cmdReceivableEntry", "btnBorrowedFilmsStatus", "mnuPendingRequest", "mnuTat",
-        "mnuCancelResult", "mnuAssessment", "mnuOutPatient", "mnuInPatient", "mnuPharmacyRequest",
-        "mnuCSRRequest", "mnuResultEntry", "mnuRequestCancellation", "mnuRequestForm", "mnuPatientLedger",
-        "cmdAppointment", "cmdUserlogs", "lblRequest", "btnDischargePatient", "btnRequestEntry" };
+    static const QStringList names = [] {
+        QStringList n;
+        for (const Launcher &l : Launchers::all()) {
+            if (l.guarded())
+                n << l.controls;
+        }
+        return n;
+    }();
     return names;
+}
+
+void MainRights::restore(const QString &name)
+{
+    setEnabled(name, granted(name) && wired(name));
 }
 
 void MainRights::disableAllRights()
@@ -97,12 +48,16 @@ void MainRights::disableAllRights()
 
 void MainRights::grantRight(int right)
 {
-    if (!conditionHolds(right))
-        return;
+    QList<const Launcher *> launchers;
+    for (const Launcher &l : Launchers::all()) {
+        if (l.rights.contains(right)) {
+            // The launchers of one right need the same access.
+            if (!Launchers::needsMet(l.needs))
+                return;
+            launchers << &l;
+        }
+    }
     m_held.insert(right);
-    const auto names = grants().constFind(right);
-    if (names == grants().cend())
-        return;
     if (right == 1)
         setCaption(QStringLiteral("cmdMain1"), QStringLiteral("Request"));
     if (right == 4)
@@ -111,14 +66,11 @@ void MainRights::grantRight(int right)
         if (auto *w = m_window->findChild<QWidget *>(QStringLiteral("btnRequestEntry")))
             w->setVisible(true);
     }
-    grant(*names);
-}
-
-void MainRights::grant(const QStringList &names)
-{
-    for (const QString &name : names) {
-        m_granted.insert(name);
-        setEnabled(name, m_launchers.contains(name));
+    for (const Launcher *l : std::as_const(launchers)) {
+        for (const QString &name : l->controls) {
+            m_granted.insert(name);
+            setEnabled(name, l->wired());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IdleLock.h"
+#include "UserRights.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -15,9 +16,14 @@ class QTimer;
 class Agent;
 class MainRights;
 class SqlConnection;
+struct Launcher;
 
-// The main window: the program's start-up, its launch pad and its end.
-class frmMain : public QMainWindow
+// The main window: the program's start-up, its launch pad and its end. Its parts live in one
+// file each: layout and appearance (frmMainLayout.cpp), the user's session, lock and ways out
+// (frmMainSession.cpp), the polling of waiting work and its announcements (frmMainPolling.cpp)
+// and the launchers of the launcher table (frmMainLaunchers.cpp). Other windows reach it by the
+// name "frmMain" (Windows::find) and apply the user's rights to it as a RightsTarget.
+class frmMain : public QMainWindow, public RightsTarget
 {
     Q_OBJECT
 
@@ -47,7 +53,7 @@ public:
     void ApplyColorScheme();
     void GetPhoto();
 
-    // Launchers wired so far.
+    // Launchers (rows of the launcher table, Launchers.cpp).
     void cmdMain_Click(int index);
     void cmdMain_MouseMove(int index);
     void mnuSetup_Click();
@@ -55,16 +61,19 @@ public:
     void mnuExit_Click();
     void cmdExit_Click();
     void cmdLogOff_Click();
+    void cmdUserRights_Click();
+    void cmdUserlogs_Click();
+    void btnRequestEntry_Click();
+    // Runs the launcher of a control, menu item or agent character (its row of the table).
+    void launch(const Launcher &launcher);
+    void Agent1_DblClick(const QString &characterId);
 
     // Log Off (exit False) logs in again; exit True ends the program at once.
     void Logout(bool &exit);
 
     // Idle lock.
     void cmdLock_Click();
-    void cmdUserRights_Click();
     void lblHoliday_DblClick();
-    void cmdUserlogs_Click();
-    void btnRequestEntry_Click();
     void mnuLock_Click();
     void AutoLock();
     void tmrIdle_Timer();
@@ -88,6 +97,10 @@ public:
     Agent *agent() const { return m_agent; }
     const MainRights &rights() const { return *m_rights; }
 
+    // The user's rights, applied to the launchers.
+    void disableAllRights() override;
+    void grantRight(int right) override;
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -98,6 +111,8 @@ protected:
 private:
     void buildLayout();
     void buildMenus();
+    void addTimers();
+    void wireLaunchers();
     QWidget *control(const char *name) const;
     QPushButton *addButton(QWidget *parent, const QString &name, const QString &caption);
     QAction *addItem(

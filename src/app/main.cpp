@@ -1,5 +1,5 @@
+#include "AppWindows.h"
 #include "HospitalDb.h"
-#include "frmListPrevPatients.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -9,7 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Radiology Information System"));
     HospitalDb::registerProcedures();
-    installPrevPatientsPicker();
+    registerProgramWindows();
 
     frmMain main;
     main.Form_Load();

@@ -85,16 +85,3 @@ void frmListPrevPatients::cmdCancel_Click()
     holder.FullName.clear();
     reject();
 }
-
-void installPrevPatientsPicker()
-{
-    clsFunction::PickPreviousPatient = [](const QString &patientType, const QString &searchText) {
-        frmListPrevPatients list;
-        list.Patient_Type = patientType;
-        list.POption = 1;
-        list.SearchString = searchText;
-        list.Form_Load();
-        Ui::ShowModal(&list);
-        return list.Idnumber;
-    };
-}

@@ -11,6 +11,10 @@ class QTableView;
 class frmListPrevPatients : public QDialog
 {
     Q_OBJECT
+    Q_PROPERTY(QString Patient_Type MEMBER Patient_Type)
+    Q_PROPERTY(int POption MEMBER POption)
+    Q_PROPERTY(QString SearchString MEMBER SearchString)
+    Q_PROPERTY(QString Idnumber MEMBER Idnumber)
 public:
     explicit frmListPrevPatients(QWidget *parent = nullptr);
 
@@ -28,6 +32,3 @@ private:
     QLineEdit *m_txtSearch = nullptr;
     QTableView *m_grdList = nullptr;
 };
-
-// Lets clsFunction::GetPatient fall back on this pick list.
-void installPrevPatientsPicker();

@@ -656,8 +656,15 @@ void frmSetup::LoadSetup()
 
     SqlConnection &conn = CurrentConnection();
     m_settings.load(StoredProcs::ReadDepartmentSettings(G().gRevenueID), conn.serverNow(), G());
-    m_settings.loadWorkstationRow(conn.callProc(
-        QStringLiteral("Radiology..Sp_RadioAccess"), { QStringLiteral("2"), G().gWindowsUserName }));
+    const Rows access = conn.callProc(
+        QStringLiteral("Radiology..Sp_RadioAccess"), { QStringLiteral("2"), G().gWindowsUserName });
+    m_settings.loadWorkstationRow(access);
+    // A workstation without a row has no restriction: its boxes show that, so that a save does
+    // not take away access it has.
+    if (access.isEmpty()) {
+        for (const auto &box : SetupSettings::registrationBoxes())
+            m_settings.setChecked(box.first, true);
+    }
     showSettings();
     m_options.load();
     showOptions();
@@ -666,7 +673,7 @@ void frmSetup::LoadSetup()
 void frmSetup::optDepartment_Click(int index)
 {
     guarded([this, index] {
-        StoredProcs::SwitchDepartment(departmentTag(index));
+        StoredProcs::SwitchDepartment(departmentTag(index), StoredProcs::SwitchFor::Setup);
         StoredProcs::LoadDepartmentSettings(G().gRevenueID);
         LoadSetup();
         m_tabs->setVisible(true);

@@ -9,9 +9,7 @@
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
-#include "frmProgSettings.h"
-#include "frmRegFingerPrint.h"
-#include "frmSetup.h"
+#include "Windows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -89,16 +87,15 @@ frmUserRights::frmUserRights(QWidget *parent)
     buildUi();
 }
 
-int frmUserRights::open(QWidget *parent)
+bool frmUserRights::loadForShow()
 {
-    frmUserRights window(parent);
     try {
-        window.Form_Load();
+        Form_Load();
+        return true;
     } catch (const RadError &e) {
         showError(e);
-        return QDialog::Rejected;
+        return false;
     }
-    return Ui::ShowModal(&window);
 }
 
 void frmUserRights::buildUi()
@@ -327,17 +324,10 @@ void frmUserRights::done(int result)
     QDialog::done(result);
 }
 
-template <class Window> int frmUserRights::showModal(QWidget *parent)
-{
-    Window window(parent);
-    window.Form_Load();
-    return Ui::ShowModal(&window);
-}
-
-void frmUserRights::switchTo(int (*openWindow)(QWidget *))
+void frmUserRights::switchTo(const QString &window)
 {
     hide();
-    openWindow(parentWidget());
+    Windows::showModal(window, {}, parentWidget());
     reject();
 }
 
@@ -345,17 +335,17 @@ bool frmUserRights::txtEmployeeID_KeyDown(int key)
 {
     switch (key) {
     case Qt::Key_F2:
-        switchTo(&frmSetup::open);
+        switchTo(QStringLiteral("frmSetup"));
         return true;
     case Qt::Key_F12:
-        switchTo(&showModal<frmProgSettings>);
+        switchTo(QStringLiteral("frmProgSettings"));
         return true;
     case Qt::Key_F3:
         if (m_txtEmployeeID->text().isEmpty()) {
             Ui::MsgBox(QStringLiteral("Please enter employee ID."), Ui::Information, Ui::appTitle());
             m_txtEmployeeID->setFocus();
         } else {
-            switchTo(&showModal<frmRegFingerPrint>);
+            switchTo(QStringLiteral("frmRegFingerPrint"));
         }
         return true;
     default:

@@ -30,10 +30,9 @@ class frmUserRights : public QDialog
 public:
     explicit frmUserRights(QWidget *parent = nullptr);
 
-    // Creates the window, loads it and shows it modally.
-    static int open(QWidget *parent);
-
     void Form_Load();
+    // The load before a show: a failure is shown to the user and the window is not shown.
+    bool loadForShow();
     void cmdSearch_Click();
     // Picks the search result of the row (0-based).
     void grdUsers_Pick(int row);
@@ -55,8 +54,8 @@ private:
     void withdrawPick();
     QStringList selectedKeys(const QListWidget *list) const;
     void selectKeys(QListWidget *list, const QStringList &keys);
-    void switchTo(int (*openWindow)(QWidget *));
-    template <class Window> static int showModal(QWidget *parent);
+    // Hides this window, shows the named one modally, and closes this one.
+    void switchTo(const QString &window);
 
     QString m_picked;
     QLineEdit *m_txtEmployeeID = nullptr;

@@ -5,28 +5,13 @@
 #include "Globals.h"
 #include "Ui.h"
 #include "UserRights.h"
+#include "Windows.h"
 
 namespace ModFunc {
 
-namespace {
-std::function<void()> &rightsApplier()
-{
-    static std::function<void()> applier;
-    return applier;
-}
-} // namespace
-
-void setUserRightsApplier(std::function<void()> applier)
-{
-    rightsApplier() = std::move(applier);
-}
-
 void ApplyUserRights()
 {
-    if (rightsApplier())
-        rightsApplier()();
-    else
-        ApplyUserRights(nullptr);
+    ApplyUserRights(Windows::find<RightsTarget>(QStringLiteral("frmMain")));
 }
 
 bool AdminAuthorize()

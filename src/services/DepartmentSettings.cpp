@@ -5,6 +5,9 @@
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "Vb.h"
+#include "Windows.h"
+
+#include <QTimer>
 
 namespace {
 struct Mirror
@@ -87,16 +90,12 @@ void applyMirror(const Mirror &m, const Rows &row, bool pacsEmptyIsOff)
     }
 }
 
-// The mirrors of a program that has just started: every switch off, every text empty.
-void resetMirrors()
+// After a switch the main window looks for today's appointments again.
+void restartAppointmentCheck()
 {
-    Globals fresh;
-    Globals &g = G();
-    for (const Mirror &m : mirrors()) {
-        if (m.text)
-            g.*m.text = fresh.*m.text;
-        else
-            g.*m.flag = fresh.*m.flag;
+    if (QObject *main = Windows::find(QStringLiteral("frmMain"))) {
+        if (auto *timer = main->findChild<QTimer *>(QStringLiteral("tmrAppointment")))
+            timer->start();
     }
 }
 } // namespace
@@ -127,13 +126,11 @@ void ApplySettingsRow(const Rows &row, bool pacsEmptyIsOff)
 bool LoadDepartmentSettings(const QString &revenueId)
 {
     const Rows row = ReadDepartmentSettings(revenueId);
-    if (row.count() != 1) {
-        // Never go on with another department's settings under this department's code.
-        resetMirrors();
-        return false;
-    }
-    ApplySettingsRow(row, true);
-    return true;
+    const bool one = row.count() == 1;
+    if (one)
+        ApplySettingsRow(row, true);
+    restartAppointmentCheck();
+    return one;
 }
 
 QString LoadMarkupSettings(const QString &revenueId)

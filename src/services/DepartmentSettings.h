@@ -11,8 +11,9 @@ Rows ReadDepartmentSettings(const QString &revenueId);
 // Copies the row's switches and texts into the mirrors. Throws ConversionError for a switch
 // that is null or not a Boolean (`pacsEmptyIsOff`: the switch loader reads an empty Pacs as off).
 void ApplySettingsRow(const Rows &row, bool pacsEmptyIsOff);
-// The switch loader. Returns False when the department has no single settings row; the
-// mirrors are then cleared rather than left describing the previous department.
+// The switch loader. Returns False, leaving the mirrors as they were, when the department has
+// no single settings row (a switch refuses such a department). Afterwards, in every case, the
+// main window's appointment check runs again.
 bool LoadDepartmentSettings(const QString &revenueId);
 QString LoadMarkupSettings(const QString &revenueId);
 void ClearUserGlobals();

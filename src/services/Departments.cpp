@@ -1,6 +1,7 @@
 #include "Departments.h"
 
 #include "CurrentUser.h"
+#include "DepartmentSettings.h"
 #include "Globals.h"
 #include "RadError.h"
 #include "SqlConnection.h"
@@ -178,7 +179,7 @@ QString NoDepartmentMessage()
 
 namespace StoredProcs {
 
-bool SwitchDepartment(const QString &code)
+bool SwitchDepartment(const QString &code, SwitchFor purpose)
 {
     ModFunc::LoadDepartments(false);
     qint16 g = ModFunc::GetRevenuetype(code, true);
@@ -196,6 +197,13 @@ bool SwitchDepartment(const QString &code)
     }
     if (position == 0)
         return false;
+    // A department without its one settings row is not switched to: the program would go on
+    // with the current department's settings (among them the administrator log-in) under its code.
+    if (purpose == SwitchFor::Work
+        && ReadDepartmentSettings(G().gDeptRevenueIDs.at(position - 1)).count() != 1) {
+        Ui::MsgBox(QStringLiteral("Settings for Revenue Code has not yet been set."), Ui::Information);
+        return false;
+    }
     ModFunc::MakeDepartmentCurrent(position);
     return true;
 }

@@ -26,9 +26,13 @@ QString NoDepartmentMessage();
 } // namespace ModFunc
 
 namespace StoredProcs {
+// What a switch is for: working in the department needs its one settings row; the setup window
+// switches to a department without one to create it.
+enum class SwitchFor { Work, Setup };
 // Makes the department of that code current. Returns False, leaving the current department as
-// it was, when the code names no department granted to the user.
-bool SwitchDepartment(const QString &code);
+// it was, when the code names no department granted to the user, or, for work, a department
+// without its one settings row (the user is told).
+bool SwitchDepartment(const QString &code, SwitchFor purpose = SwitchFor::Work);
 } // namespace StoredProcs
 
 // The connection of the current user; throws when nobody is connected.

@@ -6,6 +6,7 @@
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "Windows.h"
 
 #include <QLocale>
 
@@ -75,7 +76,11 @@ bool clsFunction::GetPatient(const QString &patientType, QString &searchText)
             Age = found.text(0, u"Age");
             return true;
         }
-        const QString picked = PickPreviousPatient ? PickPreviousPatient(patientType, searchText) : QString();
+        const QString picked = Windows::showModal(QStringLiteral("frmListPrevPatients"),
+            { { QStringLiteral("Patient_Type"), patientType }, { QStringLiteral("POption"), 1 },
+                { QStringLiteral("SearchString"), searchText } })
+                                   .value(QStringLiteral("Idnumber"))
+                                   .toString();
         if (picked.isEmpty())
             return false;
         searchText = picked;

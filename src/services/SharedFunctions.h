@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 // Small services several windows share: a holder for one patient's particulars, the inventory
 // type of a stock location, a health-service exam's reader rate and the mark that says who has
 // a request open for result entry.
@@ -26,16 +24,11 @@ public:
         const QString &strRoomID, const QString &strLocationID, const QString &strRevenueID) const;
 
     // Loads the patient whose hospital or registration number is `searchText`; when none has
-    // requests in the current department, lets the user pick one (the search text becomes the
-    // picked registration number) and tries again. False when the user cancels the pick list.
+    // requests in the current department, lets the user pick one in the previous-patients pick
+    // list `frmListPrevPatients` (the search text becomes the picked registration number) and
+    // tries again. False when the user cancels the pick list, or when the list is not part of
+    // the program.
     bool GetPatient(const QString &patientType, QString &searchText);
-
-    // The previous-patients pick list, given the patient type and search text; answers the
-    // chosen registration number or empty text. These services cannot show a window, so the
-    // program sets it at start-up with `installPrevPatientsPicker()` of the admin library;
-    // while unset, GetPatient answers False where it would show the list.
-    static inline std::function<QString(const QString &patientType, const QString &searchText)>
-        PickPreviousPatient;
 
     QString HospNum;
     QString AccountNum;

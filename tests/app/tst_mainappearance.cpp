@@ -1,5 +1,6 @@
 #include "TestDb.h"
 
+#include "AppWindows.h"
 #include "ColorScheme.h"
 #include "Globals.h"
 #include "Settings.h"
@@ -82,6 +83,7 @@ class TestMainAppearance : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerProgramWindows(); }
     void init();
     void cleanup();
     void layoutRules_data();

@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "Agent.h"
+#include "AppWindows.h"
 #include "Globals.h"
 #include "MainPolling.h"
 #include "Settings.h"
@@ -19,6 +20,7 @@ class TestMainPolling : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerProgramWindows(); }
     void pendingRequests_data();
     void pendingRequests();
     void pendingButtonComesBackAfterAnEmptyPoll();

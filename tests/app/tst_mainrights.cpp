@@ -1,13 +1,16 @@
 #include "TestDb.h"
 
+#include "AppWindows.h"
 #include "Authorisation.h"
 #include "Globals.h"
 #include "MainRights.h"
 #include "Settings.h"
 #include "UserRights.h"
+#include "Windows.h"
 #include "frmMain.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QPushButton>
 #include <QtTest>
 
@@ -18,11 +21,13 @@ class TestMainRights : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerProgramWindows(); }
     void init();
     void rightsOfUsers_data();
     void rightsOfUsers();
     void disableAllAfterApply();
     void startUpAppliesTheUsersRights();
+    void refusedLauncherWritesItsTrail();
 
 private:
     static QStringList grantedOf(const frmMain &main);
@@ -142,7 +147,7 @@ void TestMainRights::disableAllAfterApply()
                                      "WHERE EmployeeID = 'ADMIN01'"));
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
     frmMain main;
-    MainRights rights(&main, { QStringLiteral("cmdMain1") });
+    MainRights rights(&main);
     G().gRightCharging = true;
     G().gRightResultEntry = true;
     G().gManualPostingEnabled = true;
@@ -185,6 +190,55 @@ void TestMainRights::startUpAppliesTheUsersRights()
     for (const char *open : { "cmdMain1", "cmdMain2", "cmdLogOff", "cmdLock", "cmdExit" })
         QVERIFY2(main.findChild<QPushButton *>(QLatin1String(open))->isEnabled(), open);
     QVERIFY(main.findChild<QAction *>(QStringLiteral("mnuLock"))->isEnabled());
+}
+
+// A launcher row's guard, trail and window: "Cancel Result" asks the current-user component,
+// writes its trail before the refusal is shown, and opens its window by name.
+void TestMainRights::refusedLauncherWritesItsTrail()
+{
+    TestDb db;
+    HospitalDb::pollingSchema(db.open());
+    db.open().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|35' "
+                                     "WHERE EmployeeID IN ('CLERK01', 'ADMIN01')"));
+    Windows::add(QStringLiteral("frmRequestNumEntry"), { [](QWidget *parent) {
+        auto *stand = new QDialog(parent);
+        stand->setObjectName(QStringLiteral("frmRequestNumEntry"));
+        return static_cast<QWidget *>(stand);
+    } });
+    QStringList opened;
+    db.answerLogIn(QStringLiteral("CLERK01"), [&opened](QDialog *d) {
+        opened << d->objectName();
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    const auto remarks = [&db] {
+        const Rows rows
+            = db.open().query(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin "
+                                             "WHERE EmployeeID = 'CLERK01' ORDER BY LogSequence"));
+        return rows.text(rows.count() - 1, u"Remarks");
+    };
+    QString remarksAtTheBox;
+    db.recordMessages([&](const Ui::MsgBoxCall &) {
+        remarksAtTheBox = remarks();
+        return int(Ui::OK);
+    });
+    QAction *item = main.findChild<QAction *>(QStringLiteral("mnuCancelResult"));
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    QCOMPARE(db.messageTexts(), QStringList { "Access Denied!" });
+    QCOMPARE(db.messages().at(0).style, int(Ui::Exclamation));
+    QCOMPARE(db.messages().at(0).title, Ui::appTitle());
+    QVERIFY2(remarksAtTheBox.endsWith(QStringLiteral("Tried opening cancel result.; ")),
+        qPrintable(remarksAtTheBox));
+    QVERIFY(opened.isEmpty());
+
+    QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
+    item->trigger();
+    QCOMPARE(opened, QStringList { "frmRequestNumEntry" });
+    QCOMPARE(db.messages().size(), 1);
+    Windows::remove(QStringLiteral("frmRequestNumEntry"));
 }
 
 QTEST_MAIN(TestMainRights)

@@ -1,5 +1,6 @@
 #include "TestDb.h"
 
+#include "AppWindows.h"
 #include "ClientUpdate.h"
 #include "Clock.h"
 #include "Components.h"
@@ -25,6 +26,7 @@ class TestMainSession : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerProgramWindows(); }
     void cleanup();
     void logOffAndLogInAsAnotherUser();
     void logOffWithoutLogInEnds();

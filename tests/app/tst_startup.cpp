@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "Agent.h"
+#include "AppWindows.h"
 #include "Components.h"
 #include "CurrentUser.h"
 #include "Globals.h"
@@ -19,6 +20,7 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerProgramWindows(); }
     void startsAndShowsCaption();
     void writesTwoLogInRowsAndRecordsExit();
     void cancelledLogInEnds();
@@ -37,7 +39,7 @@ private slots:
     void holiday();
     void doctorIdentityKeepsCancelResultCaption_data();
     void doctorIdentityKeepsCancelResultCaption();
-    void unregisteredWorkstationHasNoAccess();
+    void unregisteredWorkstationHasNoRestriction();
     void setupMenuNeedsSystemSettings();
     void userWindowsNeedSystemSettings_data();
     void userWindowsNeedSystemSettings();
@@ -388,17 +390,18 @@ void TestStartup::doctorIdentityKeepsCancelResultCaption()
     QVERIFY(!button->isEnabled());
 }
 
-void TestStartup::unregisteredWorkstationHasNoAccess()
+void TestStartup::unregisteredWorkstationHasNoRestriction()
 {
     TestDb db;
     db.open().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioAccess"));
     db.answerLogIn(QStringLiteral("CLERK01"));
     frmMain main;
     main.Form_Load();
-    QVERIFY(!G().gRightResultEntry);
-    QVERIFY(!G().gRightCharging);
-    QVERIFY(!G().gRightPrevResults);
+    QVERIFY(G().gRightResultEntry);
+    QVERIFY(G().gRightCharging);
+    QVERIFY(G().gRightPrevResults);
 
+    // A registered workstation gets what its row says.
     SqlConnection &c = G().gCurrentUser->SQLConnection();
     c.callProc(QStringLiteral("RAdiology..Sp_RadioAccess"),
         { QStringLiteral("1"), G().gWindowsUserName, QStringLiteral("1"), QStringLiteral("0"),

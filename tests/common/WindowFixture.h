@@ -7,6 +7,8 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "SqlConnection.h"
+#include "UserRights.h"
+#include "Windows.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -22,6 +24,28 @@ template <class T> T *child(QWidget &w, const QString &name)
     return found;
 }
 
+// Stands in for the main window, which the user's rights are applied to, and counts how often
+// they are.
+class RightsCounter : public QObject, public RightsTarget
+{
+public:
+    int *count = nullptr;
+    void disableAllRights() override
+    {
+        if (count)
+            ++*count;
+    }
+    void grantRight(int) override { }
+};
+
+// Counts each application of the user's rights in *count; null takes the stand-in away.
+inline void countRightsApplied(int *count)
+{
+    static RightsCounter counter;
+    counter.count = count;
+    Windows::attach(QStringLiteral("frmMain"), count ? &counter : nullptr);
+}
+
 // Logs the employee in to the X-ray department with an open log-in row, records the message
 // boxes and counts how often the rights are applied.
 inline bool logIn(TestDb &db, const QString &employee, int *rightsApplied = nullptr)
@@ -32,10 +56,7 @@ inline bool logIn(TestDb &db, const QString &employee, int *rightsApplied = null
     G().gLogUserCode = employee;
     db.connection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
         { QString(), employee, QStringLiteral("LogIn:"), QString(), QString() });
-    ModFunc::setUserRightsApplier([rightsApplied] {
-        if (rightsApplied)
-            ++*rightsApplied;
-    });
+    countRightsApplied(rightsApplied);
     db.recordMessages();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "LookupsWindows.h"
 #include "SharedFunctions.h"
 #include "frmListPrevPatients.h"
 
@@ -69,7 +70,7 @@ class TestPrevPatients : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installPrevPatientsPicker(); }
+    void initTestCase() { registerLookupsWindows(); }
     void cleanup() { Ui::setModalResponder({}); }
     void foundAtOnce_data();
     void foundAtOnce();

@@ -1,4 +1,4 @@
-#include "TestDb.h"
+#include "WindowFixture.h"
 
 #include "Authorisation.h"
 #include "Components.h"
@@ -100,6 +100,7 @@ private slots:
     void loadFillsTheControlsFromTheRow();
     void saveWritesTheRowAndRefreshesTheMirrors();
     void departmentWithoutRowKeepsTheOtherControls();
+    void workstationWithoutRowHasNoRestriction();
     void defaultDepartmentIsAnnounced();
     void loginIdOnAsksForAnAdministrator_data();
     void loginIdOnAsksForAnAdministrator();
@@ -118,7 +119,7 @@ private:
 
 void TestFrmSetup::cleanup()
 {
-    ModFunc::setUserRightsApplier({});
+    WindowFixture::countRightsApplied(nullptr);
     m_rightsApplied = 0;
 }
 
@@ -129,7 +130,7 @@ void TestFrmSetup::logIn(TestDb &db, const QString &employee)
     G().gUserCheck = std::make_unique<UserCheck>();
     QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("XR")));
     StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"));
-    ModFunc::setUserRightsApplier([this] { ++m_rightsApplied; });
+    WindowFixture::countRightsApplied(&m_rightsApplied);
     db.recordMessages();
 }
 
@@ -313,6 +314,18 @@ void TestFrmSetup::departmentWithoutRowKeepsTheOtherControls()
     QCOMPARE(row.text(0, u"company"), QStringLiteral("3"));
     QCOMPARE(row.text(0, u"FileNoSetup"), QStringLiteral("False"));
     QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"FileNumber"), QStringLiteral("77"));
+}
+
+void TestFrmSetup::workstationWithoutRowHasNoRestriction()
+{
+    TestDb db;
+    logIn(db);
+    db.connection().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioAccess"));
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    // The boxes show the access the workstation has, so that a save keeps it.
+    for (const char *name : { "chkResultEntry", "chkCharging", "chkPrevResults" })
+        QVERIFY2(box(w, name)->isChecked(), name);
 }
 
 void TestFrmSetup::defaultDepartmentIsAnnounced()

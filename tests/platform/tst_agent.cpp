@@ -19,29 +19,6 @@ QStringList texts(const QList<AgentAction> &actions)
         out.append(a.toString());
     return out;
 }
-
-// The pending-request announcement as the main window queues it.
-void announcePending(AgentCharacter *c)
-{
-    const QString pending = QStringLiteral("You have a pending request!");
-    const QString check = QStringLiteral("Check your pending request list!");
-    c->Play(QStringLiteral("Wave"));
-    c->Hide();
-    c->MoveTo(640, 125);
-    c->Show();
-    c->Play(QStringLiteral("MailCheckFull"));
-    c->Speak(pending);
-    c->Play(QStringLiteral("MailNext"));
-    c->Speak(pending);
-    c->Speak(pending);
-    c->Play(QStringLiteral("MailReturn"));
-    c->Play(QStringLiteral("GetAttention"));
-    c->Speak(pending);
-    c->Speak(check);
-    c->Speak(pending);
-    c->Speak(check);
-    c->IdleOn();
-}
 } // namespace
 
 class TestAgent : public QObject
@@ -134,19 +111,24 @@ void TestAgent::queuePlaysInOrder()
 {
     Agent agent;
     AgentCharacter *bonzi = agent.load(QStringLiteral("Bonzi"), shipped(QStringLiteral("Bonzi.acs")));
-    announcePending(bonzi);
-
-    const QString pending = QStringLiteral("Speak You have a pending request!");
-    const QString check = QStringLiteral("Speak Check your pending request list!");
+    const auto queueSome = [bonzi] {
+        bonzi->Play(QStringLiteral("Wave"));
+        bonzi->Hide();
+        bonzi->MoveTo(640, 125);
+        bonzi->Show();
+        bonzi->Speak(QStringLiteral("Hello"));
+        bonzi->Speak(QStringLiteral("Goodbye"));
+        bonzi->IdleOn();
+    };
+    queueSome();
     QCOMPARE(texts(bonzi->queue()),
         QStringList({ QStringLiteral("Play Wave"), QStringLiteral("Hide"), QStringLiteral("MoveTo 640,125"),
-            QStringLiteral("Show"), QStringLiteral("Play MailCheckFull"), pending,
-            QStringLiteral("Play MailNext"), pending, pending, QStringLiteral("Play MailReturn"),
-            QStringLiteral("Play GetAttention"), pending, check, pending, check, QStringLiteral("IdleOn") }));
+            QStringLiteral("Show"), QStringLiteral("Speak Hello"), QStringLiteral("Speak Goodbye"),
+            QStringLiteral("IdleOn") }));
 
-    // A second announcement queues behind the first.
-    announcePending(bonzi);
-    QCOMPARE(bonzi->queue().size(), 32);
+    // A second routine queues behind the first.
+    queueSome();
+    QCOMPARE(bonzi->queue().size(), 14);
 
     bonzi->runQueue();
     QVERIFY(bonzi->queue().isEmpty());
@@ -154,7 +136,7 @@ void TestAgent::queuePlaysInOrder()
     QCOMPARE(bonzi->pos(), QPoint(640, 125));
     QVERIFY(bonzi->idle());
     QCOMPARE(bonzi->currentAnimation(), bonzi->data().idleAnimations.value(0));
-    QCOMPARE(bonzi->balloonText(), QStringLiteral("Check your pending request list!"));
+    QCOMPARE(bonzi->balloonText(), QStringLiteral("Goodbye"));
     QVERIFY(!bonzi->balloonShown()); // the last speech ended with the idle request
 }
 
@@ -164,13 +146,11 @@ void TestAgent::balloonAndStop()
     AgentCharacter *merlin = agent.load(QStringLiteral("merlin"), shipped(QStringLiteral("merlin.acs")));
     merlin->Show();
     merlin->setBalloonStyle(1);
-    merlin->MoveTo(330, 1);
     merlin->Play(QStringLiteral("announce"));
-    merlin->Speak(QStringLiteral("You have a discharge notice!"));
-    merlin->Speak(QStringLiteral("Double Click on the wizard."));
+    merlin->Speak(QStringLiteral("Hello"));
     merlin->runQueue();
     QVERIFY(merlin->balloonShown());
-    QCOMPARE(merlin->balloonText(), QStringLiteral("Double Click on the wizard."));
+    QCOMPARE(merlin->balloonText(), QStringLiteral("Hello"));
     QCOMPARE(merlin->currentAnimation(), QStringLiteral("announce"));
 
     merlin->setBalloonVisible(false);
@@ -182,7 +162,7 @@ void TestAgent::balloonAndStop()
     QCOMPARE(merlin->currentAnimation(), QStringLiteral("idle1_1"));
 
     // Stop drops everything still queued; the character stays where it is.
-    merlin->Speak(QStringLiteral("You have a discharge notice!"));
+    merlin->Speak(QStringLiteral("Hello"));
     merlin->Play(QStringLiteral("announce"));
     merlin->Stop();
     QVERIFY(merlin->queue().isEmpty());

@@ -2,6 +2,7 @@
 
 #include "RadError.h"
 #include "Rows.h"
+#include "SecurityWindows.h"
 #include "frmUserRights.h"
 
 #include <QGroupBox>
@@ -64,6 +65,7 @@ class TestUserRights : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void storedTexts_data();
     void storedTexts();
@@ -82,9 +84,21 @@ private:
     int m_rightsApplied = 0;
 };
 
+void TestUserRights::initTestCase()
+{
+    registerSecurityWindows();
+    // The setup window belongs to another library; a stand-in of the same name shows that F2
+    // opens it by name.
+    Windows::add(QStringLiteral("frmSetup"), { [](QWidget *parent) {
+        auto *stand = new QDialog(parent);
+        stand->setObjectName(QStringLiteral("frmSetup"));
+        return static_cast<QWidget *>(stand);
+    } });
+}
+
 void TestUserRights::cleanup()
 {
-    ModFunc::setUserRightsApplier({});
+    WindowFixture::countRightsApplied(nullptr);
     Ui::setModalResponder({});
     m_rightsApplied = 0;
 }

@@ -5,7 +5,10 @@
 #include "Globals.h"
 #include "RadError.h"
 #include "SqlConnection.h"
+#include "Ui.h"
+#include "Windows.h"
 
+#include <QTimer>
 #include <QtTest>
 
 class TestDepartments : public QObject
@@ -158,12 +161,19 @@ void TestDepartments::switchLoadsSettingsMirrors()
     db.connection().execute(
         QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET LoginID = '1', HMOFileNum = 'H',"
                        " ResultEdit = '', Bonzi = 'True' WHERE RevenueID = 'CT'"));
+    QObject main;
+    auto *appointments = new QTimer(&main);
+    appointments->setObjectName(QStringLiteral("tmrAppointment"));
+    Windows::attach(QStringLiteral("frmMain"), &main);
+
     QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("CT")));
     QVERIFY(StoredProcs::LoadDepartmentSettings(G().gRevenueID));
     QVERIFY(G().gLoginIDRequired);
     QVERIFY(G().gBonziEnabled);
     QCOMPARE(G().gHMOFileNum, QStringLiteral("H"));
     QCOMPARE(G().gResultEdit, QString());
+    // The main window looks for the new department's appointments.
+    QVERIFY(appointments->isActive());
 }
 
 void TestDepartments::switchToDepartmentWithoutSettingsRow()
@@ -174,14 +184,30 @@ void TestDepartments::switchToDepartmentWithoutSettingsRow()
     SqlConnection &c = db.connection();
     c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET LoginID = '1' WHERE RevenueID = 'XR'"));
     c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'CT'"));
+    ModFunc::LoadDepartments(true);
+    ModFunc::MakeDepartmentCurrent(1);
     QVERIFY(StoredProcs::LoadDepartmentSettings(QStringLiteral("XR")));
     QVERIFY(G().gLoginIDRequired);
 
-    QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("CT")));
-    QVERIFY(!StoredProcs::LoadDepartmentSettings(G().gRevenueID));
-    // The X-ray settings must not stay active under the CT code.
-    QVERIFY(!G().gLoginIDRequired);
-    QVERIFY(db.messages().isEmpty());
+    // The switch is refused: the X-ray department and its settings (the administrator log-in
+    // among them) stay.
+    QVERIFY(!StoredProcs::SwitchDepartment(QStringLiteral("CT")));
+    QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
+    QCOMPARE(db.messageTexts(), QStringList { "Settings for Revenue Code has not yet been set." });
+    QCOMPARE(db.messages().at(0).icon(), int(Ui::Information));
+    QVERIFY(db.messages().at(0).title.isEmpty());
+    QVERIFY(StoredProcs::LoadDepartmentSettings(G().gRevenueID));
+    QVERIFY(G().gLoginIDRequired);
+
+    // Loading a department without its row leaves the mirrors as they are.
+    QVERIFY(!StoredProcs::LoadDepartmentSettings(QStringLiteral("CT")));
+    QVERIFY(G().gLoginIDRequired);
+    QCOMPARE(db.messages().size(), 1);
+
+    // The setup window switches to it to create its row.
+    QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("CT"), StoredProcs::SwitchFor::Setup));
+    QCOMPARE(G().gRevenueID, QStringLiteral("CT"));
+    QCOMPARE(db.messages().size(), 1);
 }
 
 void TestDepartments::switchReadsEmptyPacsAsOff()

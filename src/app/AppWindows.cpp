@@ -1,0 +1,22 @@
+#include "AppWindows.h"
+
+#include "LookupsWindows.h"
+#include "MasterfilesWindows.h"
+#include "SecurityWindows.h"
+#include "Windows.h"
+#include "frmBackLog.h"
+#include "frmColorScheme.h"
+
+void registerAppWindows()
+{
+    Windows::add<frmColorScheme>(QStringLiteral("frmColorScheme"));
+    Windows::add<frmBackLog>(QStringLiteral("frmBackLog"));
+}
+
+void registerProgramWindows()
+{
+    registerLookupsWindows();
+    registerMasterfilesWindows();
+    registerSecurityWindows();
+    registerAppWindows();
+}

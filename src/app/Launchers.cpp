@@ -1,0 +1,186 @@
+#include "Launchers.h"
+
+#include "CurrentUser.h"
+#include "Globals.h"
+#include "Ui.h"
+#include "Windows.h"
+#include "frmMain.h"
+
+#include <QHash>
+
+namespace {
+using Needs = Launcher::Needs;
+using Show = Launcher::Show;
+
+// Windows behind a question to the current-user component.
+bool changesSystemSettings()
+{
+    return G().gCurrentUser && G().gCurrentUser->CheckUserSettings();
+}
+
+const QString AccessDenied = QStringLiteral("Access Denied!");
+
+// Rows without a window name nor an action still wait for the main-window step that leads to
+// their window (a pick before it, a question, a character to stop); their rights are in force.
+const QList<Launcher> &table()
+{
+    static const QList<Launcher> rows {
+        // The main frame.
+        { .controls = { "cmdMain0", "mnuResultEntry" },
+            .rights = { 4 },
+            .needs = Needs::ResultEntryAccess,
+            .action = [](frmMain &m) { m.cmdMain_Click(0); },
+            .window = "frmStatusPatientList",
+            .show = Show::Modeless },
+        { .controls = { "cmdMain1" },
+            .rights = { 1 },
+            .needs = Needs::ChargingAccess,
+            .action = [](frmMain &m) { m.cmdMain_Click(1); } },
+        { .controls = { "cmdMain2" }, .action = [](frmMain &m) { m.cmdMain_Click(2); } },
+        { .controls = { "cmdMain3" },
+            .action = [](frmMain &m) { m.cmdMain_Click(3); },
+            .window = "frmReportBrowser",
+            .show = Show::Modeless },
+        { .controls = { "btnRequestStat" }, .rights = { 30 } }, // hourglass, frmRequestStatus
+        { .controls = { "cmdPendingReq" },
+            .characters = { "Bonzi" },
+            .rights = { 25 } }, // stops Bonzi, frmNursingRequest
+        { .controls = { "mnuPendingRequest" }, .rights = { 25 } }, // the same, without the hourglass
+        { .controls = { "cmdPrepaid" }, .rights = { 40 }, .window = "frmRequestFormPackage" },
+        { .controls = { "lblRequest" }, .rights = { 37 }, .window = "frmRequestPrinting" },
+        { .controls = { "cmdLogOff" }, .action = [](frmMain &m) { m.cmdLogOff_Click(); } },
+        { .controls = { "cmdLock" }, .action = [](frmMain &m) { m.cmdLock_Click(); } },
+        { .controls = { "cmdExit" }, .action = [](frmMain &m) { m.cmdExit_Click(); } },
+
+        // The request panel.
+        { .controls = { "cmdCharge", "mnuOutPatient" },
+            .rights = { 2 },
+            .needs = Needs::ChargingAccess }, // the out-patient pick, frmOutPatient
+        { .controls = { "btnAssessment", "mnuAssessment" },
+            .rights = { 1 },
+            .needs = Needs::ChargingAccess,
+            .window = "frmAssess" },
+        { .controls = { "btnInRequest", "mnuInPatient" },
+            .rights = { 3 },
+            .needs = Needs::ChargingAccess,
+            .window = "frmInPatient" },
+        { .controls = { "btnPHRequest", "mnuPharmacyRequest" }, .rights = { 26 }, .window = "frmPHEntry" },
+        { .controls = { "btnCSRequest", "mnuCSRRequest" }, .rights = { 27 }, .window = "frmCSEntry" },
+        { .controls = { "btnBorrow" }, .rights = { 7 } }, // the request pick, frmBorrow
+        { .controls = { "btnBorrowedFilmsStatus" }, .rights = { 7 }, .window = "frmBorrowedFilmStatus" },
+
+        // The maintenance panel.
+        { .controls = { "btnFilms" }, .rights = { 11 }, .window = "frmBuildFilms" },
+        { .controls = { "btnExam" }, .rights = { 12 }, .window = "frmExamBuild" },
+        { .controls = { "btnInterpretation" }, .rights = { 13 }, .window = "frmInterpretBuild" },
+        { .controls = { "btnDefault" }, .rights = { 14, 34 }, .window = "frmRadiologist" },
+        { .controls = { "cmdUserlogs" },
+            .rights = { 24 },
+            .guard = changesSystemSettings,
+            .refusal = AccessDenied,
+            .refusalStyle = Ui::Exclamation,
+            .window = "frmUserLogs" },
+        { .controls = { "cmdAppointment" }, .rights = { 32 }, .window = "frmScheduling" },
+        { .controls = { "cmdReceivableEntry" },
+            .rights = { 28 },
+            .needs = Needs::ChargingAccess }, // the S or A right, frmReceivableSearch
+        { .controls = { "cmdUserRights" },
+            .guard = changesSystemSettings,
+            .refusal = AccessDenied,
+            .refusalStyle = Ui::Exclamation,
+            .window = "frmUserRights" },
+        { .controls = { "cmdCensus" }, .rights = { 23 }, .window = "frmCensus" },
+        { .controls = { "cmdFileNumbers" }, .rights = { 22 }, .window = "frmFileNumbers" },
+        { .controls = { "cmdLedger", "mnuPatientLedger" }, .rights = { 21 }, .window = "frmLedger" },
+        { .controls = { "cmdSlip" }, .rights = { 20 }, .window = "frmVerifySlip" },
+        { .controls = { "cmdDuplicate", "mnuRequestForm" },
+            .rights = { 19 },
+            .window = "frmReprint",
+            .show = Show::Modeless },
+        { .controls = { "cmdWalkInUpdate" }, .rights = { 18 }, .window = "frmWalkInUpdate" },
+        { .controls = { "btnRequestEntry" },
+            .rights = { 43 },
+            .needs = Needs::ManualPosting,
+            .window = "frmBackLog" },
+        { .controls = { "btnDischargePatient" },
+            .characters = { "merlin" },
+            .rights = { 42 } }, // the discharge-notice list
+        { .controls = { "btnAdjust" }, .rights = { 16 } }, // films used
+        { .controls = { "btnWaste" }, .rights = { 17 } }, // film inventory
+        { .controls = { "btnAssessmentStatus" }, .rights = { 29 }, .window = "frmAssessStatus" },
+        { .controls = { "btnCancellation", "mnuRequestCancellation" }, .rights = { 15 } }, // request pick
+
+        // Menu items of their own.
+        { .controls = { "mnuLock" }, .action = [](frmMain &m) { m.mnuLock_Click(); } },
+        { .controls = { "mnuTat" }, .rights = { 33 } }, // access password and the A right, frmBuildTAT
+        { .controls = { "mnuCancelResult" },
+            .rights = { 35 },
+            .guard = changesSystemSettings,
+            .refusal = AccessDenied,
+            .refusalStyle = Ui::Exclamation,
+            .trail = "Tried opening cancel result.; ",
+            .window = "frmRequestNumEntry" },
+        { .controls = { "mnuSetup" },
+            .guard = changesSystemSettings,
+            .refusal = "System Settings Access Denied!",
+            .refusalStyle = Ui::Critical,
+            .window = "frmSetup" },
+        { .controls = { "mnuColorScheme" }, .window = "frmColorScheme" },
+        { .controls = { "mnuExit" }, .action = [](frmMain &m) { m.mnuExit_Click(); } },
+    };
+    return rows;
+}
+} // namespace
+
+bool Launcher::wired() const
+{
+    return window.isEmpty() ? bool(action) : Windows::exists(window);
+}
+
+namespace Launchers {
+
+const QList<Launcher> &all()
+{
+    return table();
+}
+
+const Launcher *of(const QString &control)
+{
+    static const QHash<QString, const Launcher *> index = [] {
+        QHash<QString, const Launcher *> h;
+        for (const Launcher &l : table()) {
+            for (const QString &name : l.controls) {
+                Q_ASSERT(!h.contains(name));
+                h.insert(name, &l);
+            }
+        }
+        return h;
+    }();
+    return index.value(control);
+}
+
+const Launcher *ofCharacter(const QString &characterId)
+{
+    for (const Launcher &l : table()) {
+        if (l.characters.contains(characterId, Qt::CaseInsensitive))
+            return &l;
+    }
+    return nullptr;
+}
+
+bool needsMet(Launcher::Needs needs)
+{
+    switch (needs) {
+    case Needs::ChargingAccess:
+        return G().gRightCharging;
+    case Needs::ResultEntryAccess:
+        return G().gRightResultEntry;
+    case Needs::ManualPosting:
+        return G().gManualPostingEnabled;
+    case Needs::Nothing:
+        break;
+    }
+    return true;
+}
+
+} // namespace Launchers

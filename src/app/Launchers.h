@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class frmMain;
+
+// The main window's launchers, one row each: the buttons and menu items (a menu item's shortcut
+// is its function key) and the desktop-agent characters (double-click) that start it, the rights that enable
+// it, the guard asked at the click, and the window it opens by name. Wiring a launcher is one row here and
+// the target window's registration in its own library.
+struct Launcher
+{
+    // What the rights additionally need: the workstation's access flags or an installation switch.
+    enum class Needs { Nothing, ChargingAccess, ResultEntryAccess, ManualPosting };
+    enum class Show { Modal, Modeless };
+
+    QStringList controls {};
+    QStringList characters {};
+    // Any one of them enables the launcher; none: the rights do not guard it.
+    QList<int> rights {};
+    Needs needs = Needs::Nothing;
+    // Asked at the click; a refusal writes `trail` to the activity log (when there is one) and
+    // shows `refusal` with `refusalStyle`.
+    bool (*guard)() = nullptr;
+    QString refusal {};
+    int refusalStyle = 0;
+    QString trail {};
+    // The main window's own step, run first (for example closing the hover panels).
+    std::function<void(frmMain &)> action {};
+    // The window opened by name; empty: the action is the whole launcher.
+    QString window {};
+    Show show = Show::Modal;
+
+    // Whether the launcher does something in this program: its own step, or a window that is
+    // part of the program. A launcher that does not stays disabled whatever the rights.
+    bool wired() const;
+    bool guarded() const { return !rights.isEmpty(); }
+};
+
+namespace Launchers {
+const QList<Launcher> &all();
+// The row a control belongs to; null for a control that launches nothing.
+const Launcher *of(const QString &control);
+// The row of a desktop-agent character's double-click; null for none.
+const Launcher *ofCharacter(const QString &characterId);
+// Whether the workstation and installation allow what a right grants.
+bool needsMet(Launcher::Needs needs);
+} // namespace Launchers

@@ -1,0 +1,117 @@
+#include "frmMain.h"
+
+#include "ActivityLog.h"
+#include "Globals.h"
+#include "Launchers.h"
+#include "Ui.h"
+#include "Windows.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QPushButton>
+
+// The main window's launchers: each control and menu item of the launcher table runs its row.
+
+namespace {
+const Launcher &row(const char *control)
+{
+    const Launcher *l = Launchers::of(QLatin1String(control));
+    Q_ASSERT(l);
+    return *l;
+}
+} // namespace
+
+void frmMain::wireLaunchers()
+{
+    // A launcher is enabled when it does something in this program; the rights-guarded ones
+    // wait for the user's rights. Controls without a row stay disabled.
+    const auto enabled = [](const Launcher *l) { return l && !l->guarded() && l->wired(); };
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        const Launcher *l = Launchers::of(b->objectName());
+        b->setEnabled(enabled(l));
+        if (l)
+            connect(b, &QPushButton::clicked, this, [this, l] { launch(*l); });
+    }
+    for (QAction *a : findChildren<QAction *>()) {
+        if (a->objectName().isEmpty() || a->menu())
+            continue;
+        const Launcher *l = Launchers::of(a->objectName());
+        a->setEnabled(enabled(l));
+        if (!l)
+            continue;
+        connect(a, &QAction::triggered, this, [this, a, l] {
+            // A menu item's own click leaves no check mark.
+            if (a->isCheckable())
+                a->setChecked(false);
+            launch(*l);
+        });
+    }
+}
+
+void frmMain::launch(const Launcher &l)
+{
+    if (l.guard && !l.guard()) {
+        if (!l.trail.isEmpty())
+            clsFunction::Update_LogFile(G().gLogUserCode, l.trail);
+        Ui::MsgBox(l.refusal, l.refusalStyle, Ui::appTitle());
+        return;
+    }
+    if (l.action)
+        l.action(*this);
+    if (l.window.isEmpty() || !Windows::exists(l.window))
+        return;
+    if (l.show == Launcher::Show::Modeless)
+        Windows::show(l.window, {}, this);
+    else
+        Windows::showModal(l.window, {}, this);
+}
+
+void frmMain::Agent1_DblClick(const QString &characterId)
+{
+    if (const Launcher *l = Launchers::ofCharacter(characterId); l && l->wired())
+        launch(*l);
+}
+
+void frmMain::cmdMain_Click(int index)
+{
+    m_pctRequest->hide();
+    m_pctMaintenance->hide();
+    if (index == 1)
+        m_pctRequest->show();
+    else if (index == 2)
+        m_pctMaintenance->show();
+}
+
+void frmMain::cmdMain_MouseMove(int index)
+{
+    if (index == m_hoverIndex)
+        return;
+    m_hoverIndex = index;
+    cmdMain_Click(index);
+}
+
+void frmMain::mnuSetup_Click()
+{
+    launch(row("mnuSetup"));
+}
+
+void frmMain::cmdUserlogs_Click()
+{
+    launch(row("cmdUserlogs"));
+}
+
+void frmMain::cmdUserRights_Click()
+{
+    launch(row("cmdUserRights"));
+}
+
+void frmMain::btnRequestEntry_Click()
+{
+    launch(row("btnRequestEntry"));
+}
+
+void frmMain::mnuColorScheme_Click()
+{
+    launch(row("mnuColorScheme"));
+}

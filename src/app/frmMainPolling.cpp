@@ -1,0 +1,228 @@
+#include "frmMain.h"
+
+#include "Agent.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "MainAnnouncements.h"
+#include "MainPolling.h"
+#include "MainRights.h"
+#include "MainWidgets.h"
+#include "RadError.h"
+#include "Settings.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+// The polling of waiting work: the timers, the buttons they show and blink, and the desktop
+// agent's announcements.
+
+namespace {
+const QColor LightGrey(224, 224, 224);
+} // namespace
+
+void frmMain::addTimers()
+{
+    addTimer(QStringLiteral("tmrIdle"), 1000, &frmMain::tmrIdle_Timer);
+    addTimer(QStringLiteral("tmrOPDComm"), 60000, &frmMain::tmrOPDComm_Timer);
+    addTimer(QStringLiteral("tmrTimer"), 60000, &frmMain::tmrTimer_Timer);
+    addTimer(QStringLiteral("tmrNotice"), 60000, &frmMain::tmrNotice_Timer);
+    addTimer(QStringLiteral("tmrAppointment"), 60000, &frmMain::tmrAppointment_Timer);
+    addTimer(QStringLiteral("tmrLight"), 1000, &frmMain::tmrLight_Timer);
+    addTimer(QStringLiteral("tmrLightRequest"), 1000, &frmMain::tmrLightRequest_Timer);
+    addTimer(QStringLiteral("TimerLightAppt"), 1000, &frmMain::TimerLightAppt_Timer);
+    m_tmrHolidayNotice = new QTimer(this);
+    m_tmrHolidayNotice->setObjectName(QStringLiteral("tmrHolidayNotice"));
+    m_tmrHolidayNotice->setInterval(1000);
+    connect(m_tmrHolidayNotice, &QTimer::timeout, this, [this, step = 0]() mutable {
+        static const int shades[] = { 64, 128, 192, 224, 255, 255, 255, 255, 224, 192, 128, 64 };
+        const int v = shades[step];
+        m_lblHoliday->setStyleSheet(QStringLiteral("background-color: rgb(%1,%1,%1)").arg(v));
+        step = (step + 1) % 12;
+    });
+}
+
+void frmMain::addTimer(const QString &name, int interval, void (frmMain::*tick)())
+{
+    auto *timer = new QTimer(this);
+    timer->setObjectName(name);
+    timer->setInterval(interval);
+    connect(timer, &QTimer::timeout, this, tick);
+    m_timers.append(timer);
+}
+
+void frmMain::SetTimers(bool enabled)
+{
+    for (QTimer *timer : std::as_const(m_timers)) {
+        if (enabled)
+            timer->start();
+        else
+            timer->stop();
+    }
+}
+
+void frmMain::CheckTimers()
+{
+    tmrTimer_Timer();
+    tmrNotice_Timer();
+    tmrOPDComm_Timer();
+}
+
+void frmMain::tmrTimer_Timer()
+{
+    Globals &g = G();
+    try {
+        SqlConnection &c = CurrentConnection();
+        auto *pending = findChild<QPushButton *>(QStringLiteral("cmdPendingReq"));
+        auto *pendingItem = findChild<QAction *>(QStringLiteral("mnuPendingRequest"));
+        QTimer *light = findChild<QTimer *>(QStringLiteral("tmrLight"));
+        const std::optional<bool> waiting = MainPolling::pendingRequests(c, g.gUnifiedSections, g.gRevenueID);
+        if (!waiting) {
+            light->stop();
+            pending->hide();
+            pendingItem->setEnabled(false);
+            hideCharacter(QStringLiteral("Bonzi"));
+        } else if (*waiting && m_rights->holds(25)) {
+            // The user's right, not the menu item's state, decides: an empty answer before
+            // must not keep the button away for good.
+            light->start();
+            pending->show();
+            m_rights->restore(QStringLiteral("mnuPendingRequest"));
+            const bool speak = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"),
+                                   QStringLiteral("DISABLENOTICEMERLINBONZI"), QStringLiteral("ISENABLED"),
+                                   QStringLiteral("0"))
+                == QLatin1String("1");
+            if (speak && g.gBonziEnabled)
+                AnnouncePendingRequest();
+            else
+                hideCharacter(QStringLiteral("Bonzi"));
+        }
+        if (g.gAllowPrepaidRequest) {
+            auto *prepaid = findChild<QPushButton *>(QStringLiteral("cmdPrepaid"));
+            prepaid->hide();
+            prepaid->setVisible(MainPolling::prepaidRequestsWaiting(c));
+        }
+        auto *scheduled = findChild<QPushButton *>(QStringLiteral("cmdScheduledRequests"));
+        scheduled->hide();
+        const QDateTime serverNow = c.serverNow();
+        scheduled->setVisible(MainPolling::examsScheduledToday(c, g.gRevenueID, serverNow.date()));
+        if (MainPolling::holidayRecheckDue(serverNow, m_holidayCheckedOn))
+            CheckHoliday();
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly, Ui::appTitle());
+    }
+}
+
+void frmMain::tmrNotice_Timer()
+{
+    QTimer *notice = findChild<QTimer *>(QStringLiteral("tmrNotice"));
+    const bool running = notice->isActive();
+    notice->stop();
+    int count = 0;
+    try {
+        count = MainPolling::dischargeNotices(CurrentConnection(), G().gRevenueID);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly, Ui::appTitle());
+    }
+    const bool speak
+        = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("DISABLENOTICEMERLINBONZI"),
+              QStringLiteral("ISENABLED"), QStringLiteral("0"))
+        == QLatin1String("1");
+    if (count > 0 && speak && G().gMerlinEnabled)
+        AnnounceDischargeNotice();
+    else
+        hideCharacter(QStringLiteral("merlin"));
+    if (running)
+        notice->start();
+}
+
+void frmMain::tmrOPDComm_Timer()
+{
+    if (!G().gAllowOPDRequest)
+        return;
+    try {
+        CheckOPDCommunication();
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly, Ui::appTitle());
+    }
+}
+
+void frmMain::CheckOPDCommunication()
+{
+    auto *request = findChild<QPushButton *>(QStringLiteral("lblRequest"));
+    QTimer *blinker = findChild<QTimer *>(QStringLiteral("tmrLightRequest"));
+    if (MainPolling::unprintedRequestSlips(CurrentConnection(), G().gRevenueID)) {
+        request->show();
+        blinker->start();
+    } else {
+        request->hide();
+        blinker->stop();
+    }
+}
+
+void frmMain::tmrAppointment_Timer()
+{
+    auto *appoint = findChild<QPushButton *>(QStringLiteral("cmdAppoint"));
+    QTimer *blinker = findChild<QTimer *>(QStringLiteral("TimerLightAppt"));
+    bool booked = false;
+    try {
+        booked = MainPolling::appointmentsToday(CurrentConnection(), G().gRevenueID);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly, Ui::appTitle());
+        return;
+    }
+    if (booked) {
+        blinker->start();
+        appoint->show();
+    } else {
+        blinker->stop();
+        appoint->hide();
+    }
+}
+
+void frmMain::hideCharacter(const QString &characterId)
+{
+    if (AgentCharacter *character = m_agent ? m_agent->character(characterId) : nullptr)
+        character->Hide();
+}
+
+void frmMain::AnnouncePendingRequest()
+{
+    if (AgentCharacter *bonzi = m_agent ? m_agent->character(QStringLiteral("Bonzi")) : nullptr)
+        MainAnnouncements::pendingRequest(*bonzi);
+}
+
+void frmMain::AnnounceDischargeNotice()
+{
+    if (AgentCharacter *merlin = m_agent ? m_agent->character(QStringLiteral("merlin")) : nullptr)
+        MainAnnouncements::dischargeNotice(*merlin);
+}
+
+void frmMain::tmrLight_Timer()
+{
+    for (const char *name : { "cmdPendingReq", "cmdScheduledRequests" }) {
+        QWidget *w = control(name);
+        MainWidgets::setBackColour(
+            w, MainWidgets::backColour(w) == LightGrey ? QColor(Qt::white) : LightGrey);
+    }
+}
+
+void frmMain::tmrLightRequest_Timer()
+{
+    m_requestBlink = (m_requestBlink + 1) % 4;
+    MainWidgets::setBackColour(
+        control("lblRequest"), m_requestBlink % 2 == 0 ? LightGrey : QColor(Qt::white));
+}
+
+void frmMain::TimerLightAppt_Timer()
+{
+    static const QList<QColor> cycle { QColor(255, 128, 0), QColor(255, 192, 128), QColor(255, 192, 192),
+        QColor(255, 128, 128) };
+    QWidget *appoint = control("cmdAppoint");
+    const qsizetype at = cycle.indexOf(MainWidgets::backColour(appoint));
+    if (at >= 0)
+        MainWidgets::setBackColour(appoint, cycle.at((at + 1) % cycle.size()));
+}

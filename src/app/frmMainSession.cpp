@@ -1,0 +1,521 @@
+#include "frmMain.h"
+
+#include "ActivityLog.h"
+#include "Agent.h"
+#include "Authorisation.h"
+#include "ClientUpdate.h"
+#include "Clock.h"
+#include "Components.h"
+#include "CurrentUser.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "Installation.h"
+#include "MainRights.h"
+#include "RadError.h"
+#include "Settings.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "UserDoctor.h"
+#include "UserRights.h"
+#include "Vb.h"
+#include "Windows.h"
+#include "frmStandBy.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+
+// The user's session in the main window: start-up, log-in and user set-up, the department's
+// settings and section options, the idle lock, Log Off and the ways out of the program.
+
+namespace {
+const QString CurrentUserProgId = QStringLiteral("KORVAN_User.clsCurrentUser");
+
+// The section title of each section word.
+QString sectionTitle(const QString &form)
+{
+    static const QHash<QString, QString> titles {
+        { QStringLiteral("CTSCAN"), QStringLiteral("C.T. SCAN SECTION") },
+        { QStringLiteral("XRAY"), QStringLiteral("X-RAY SECTION") },
+        { QStringLiteral("ULTRA"), QStringLiteral("ULTRASOUND SECTION") },
+        { QStringLiteral("MRI"), QStringLiteral("MRI SECTION") },
+        { QStringLiteral("MAMMO"), QStringLiteral("MAMMOGRAPHY SECTION") },
+        { QStringLiteral("OBULTRA"), QStringLiteral("OB ULTRASOUND SECTION") },
+        { QStringLiteral("NUCLEAR"), QStringLiteral("NUCLEAR SECTION") },
+    };
+    return titles.value(form);
+}
+
+// The department code two client sites use in place of the listed one.
+QString siteDepartmentCode(const QString &site, const QString &form)
+{
+    if (site == QLatin1String("ZIRBEK")) {
+        if (form == QLatin1String("MRI"))
+            return QStringLiteral("MS");
+        if (form == QLatin1String("MAMMO"))
+            return QStringLiteral("MG");
+        if (form == QLatin1String("OBULTRA"))
+            return QStringLiteral("O1");
+    }
+    if (site == QLatin1String("QVN") && form == QLatin1String("OBULTRA"))
+        return QStringLiteral("PG");
+    return {};
+}
+
+bool settingFlag(const QString &section, const QString &key)
+{
+    return Vb::CBool(
+        Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), section, key, QStringLiteral("0")));
+}
+} // namespace
+
+void frmMain::Form_Load()
+{
+    bool creatingUser = false;
+    bool beforeSettings = true;
+    try {
+        creatingUser = true;
+        if (Components::createFails(CurrentUserProgId))
+            throw RadError(QStringLiteral("ActiveX component can't create object"), CurrentUserProgId);
+        G().gCurrentUser = std::make_unique<CurrentUser>();
+        creatingUser = false;
+
+        Login();
+        if (m_ended)
+            return;
+        SqlConnection &c = CurrentConnection();
+        c.setCommandTimeout(120);
+        Installation::LoadInstitutionInfo();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents();
+        G().gWindowsUserName = Settings::workstationUserName();
+        ResetMenuPanels();
+        InitComponents();
+        if (m_ended)
+            return;
+        LoadProgramSettings();
+        beforeSettings = false;
+        Installation::LoadDAVSettings();
+        LoadSectionOptions();
+        CheckHoliday();
+        if (G().gCurrentUser->Connected)
+            UserSetup();
+        G().gFromPendingList = QStringLiteral("0");
+        G().gAppointmentAlert = true;
+        if (G().gBGImage)
+            GetPhoto();
+        ApplyColorScheme();
+
+        QPushButton *cancelResult = findChild<QPushButton *>(QStringLiteral("cmdDeleteResult"));
+        if (G().gUserDoctorID.isEmpty())
+            cancelResult->setText(QString());
+        cancelResult->setEnabled(false);
+
+        const bool pelga = G().gSiteCode == QLatin1String("PELGA");
+        findChild<QPushButton *>(QStringLiteral("btnInRequest"))
+            ->setText(
+                pelga ? QStringLiteral("IPD Request Entry(F4)") : QStringLiteral("InPatient Request (F4)"));
+        findChild<QPushButton *>(QStringLiteral("cmdCharge"))
+            ->setText(
+                pelga ? QStringLiteral("HMO Px Trans (F5)") : QStringLiteral("OutPatient Request (F5)"));
+        findChild<QPushButton *>(QStringLiteral("btnAssessment"))
+            ->setText(pelga ? QStringLiteral("CASH Px Trans (F6)") : QStringLiteral("Assessment (F6)"));
+        QApplication::restoreOverrideCursor();
+        CheckTimers();
+        SetTimers(true);
+    } catch (const RadError &e) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        QString message = QStringLiteral("MAIN.LOAD: ");
+        if (creatingUser)
+            message += QStringLiteral("(CurrentUser)");
+        message += e.description();
+        if (beforeSettings)
+            message += QStringLiteral(" SUB:Load_Prog_Settings ");
+        failLoad(message);
+    }
+}
+
+void frmMain::failLoad(const QString &message)
+{
+    Ui::MsgBox(message, Ui::OKOnly);
+    Form_Unload();
+}
+
+void frmMain::Login()
+{
+    CurrentUser &user = *G().gCurrentUser;
+    user.PasswordDeptCode = QStringLiteral("IMG");
+    user.hwndParentForm = this;
+    user.ShowMain();
+    if (!user.Connected) {
+        Form_Unload();
+        return;
+    }
+    G().gEnableDefaultDepartment
+        = settingFlag(QStringLiteral("FRMMAIN"), QStringLiteral("ENABLEDEFAULTDEPARTMENT"));
+    ModFunc::LoadDepartments(true);
+    if (G().gNoDepartment) {
+        Ui::MsgBox(ModFunc::NoDepartmentMessage(), Ui::Information, Ui::appTitle());
+        Form_Unload();
+        return;
+    }
+    ModFunc::MakeDepartmentCurrent(1);
+    if (ModFunc::IsDefaultDepartment(G().gSectionName))
+        Ui::MsgBox(ModFunc::NoDepartmentMessage() + QStringLiteral("\r\n\r\nDefault department activated."),
+            Ui::Information, Ui::appTitle());
+    UserSetup();
+}
+
+void frmMain::UserSetup()
+{
+    Globals &g = G();
+    CurrentUser &user = *g.gCurrentUser;
+    g.gLogUserCode = user.employeecode();
+    m_lblUser->setText(QStringLiteral(" User : ") + user.Initial());
+    m_lblDate->setText(QStringLiteral(" Today is ") + Vb::LongDate(Clock::today()));
+    const bool showServer
+        = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("MAINFORM"),
+              QStringLiteral("SHOWSERVERNAME"), QStringLiteral("0"))
+        == QLatin1String("1");
+    m_lblServer->setText(showServer ? QStringLiteral("Connected to : ") + user.ServerName() : QString());
+
+    // The database hands out the log-in row's sequence number.
+    CurrentConnection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+        { QString(), g.gLogUserCode, QStringLiteral("LogIn:"), Vb::FormatDateTimeText(Clock::now()),
+            QString() });
+    LoadAccessFlags();
+    ModFunc::ApplyUserRights();
+    QString code;
+    StoredProcs::LoadUserDoctor(code);
+
+    const QString app = QStringLiteral("KORVANRADIOLOGY");
+    g.gAutoLoadPendingRequest
+        = settingFlag(QStringLiteral("PENDINGNURSEREQUEST"), QStringLiteral("AUTOLOADPENDINGREQUEST"));
+    g.gSearchByExam = settingFlag(QStringLiteral("FRMSTATUSPATIENTLIST"), QStringLiteral("SEARCHBYEXAM"));
+    g.gAutoClosePacs = Settings::GetSetting(
+        app, QStringLiteral("FRMRESULTENTRY"), QStringLiteral("AUTOCLOSEPACS"), QStringLiteral("0"));
+    g.gProcessRequestByItem
+        = settingFlag(QStringLiteral("FRMNURSINGREQUEST"), QStringLiteral("PROCESSREQUESTBYITEM"));
+}
+
+void frmMain::LoadAccessFlags()
+{
+    Globals &g = G();
+    const Rows r = CurrentConnection().callProc(
+        QStringLiteral("Radiology..Sp_RadioAccess"), { QStringLiteral("2"), g.gWindowsUserName });
+    // A workstation without an access row has no restriction; the user's rights still decide
+    // what it reaches.
+    g.gRightResultEntry = r.isEmpty() || r.text(0, u"ResultEntry") == QLatin1String("1");
+    g.gRightCharging = r.isEmpty() || r.text(0, u"Charging") == QLatin1String("1");
+    g.gRightPrevResults = r.isEmpty() || r.text(0, u"PrevResults") == QLatin1String("1");
+}
+
+void frmMain::InitComponents()
+{
+    Globals &g = G();
+    QString failure;
+    try {
+        failure = QStringLiteral("prjListDrugs.dll is not properly registered.");
+        g.gListDrugs = CreateObject<ListDrugs>();
+        failure = QStringLiteral("Drug.dll is not properly registered.");
+        g.gDrugSearch = CreateObject<DrugSearch>();
+        failure = QStringLiteral("RadioSearch.dll is not properly registered.");
+        g.gLoadingRadioSearch = true;
+        g.gRadioSearch = CreateObject<RadioSearch>();
+        g.gLoadingRadioSearch = false;
+        failure = QStringLiteral("ICD10.dll is not properly registered.");
+        g.gICDSearch = CreateObject<ICDSearch>();
+        failure = QStringLiteral("RadioUser.dll is not properly registered.");
+        g.gUserCheck = CreateObject<UserCheck>();
+
+        failure.clear();
+        SqlConnection *connection = &CurrentConnection();
+        g.gPatientSearch = CreateObject<PatientSearch>();
+        if (!g.gPatientSearch->InitConnection(connection, QString()))
+            return;
+        g.gICDSearch->setActiveConnection(connection);
+
+        failure = QStringLiteral("Cannot Find Agent Resources (Merl_Bonz.Acs)");
+        delete m_agent;
+        m_agent = new Agent(this);
+        const QDir folder(Settings::programFolder());
+        m_agent->load(QStringLiteral("merlin"), folder.filePath(QStringLiteral("merlin.acs")));
+        m_agent->load(QStringLiteral("Bonzi"), folder.filePath(QStringLiteral("Bonzi.acs")));
+        connect(m_agent, &Agent::doubleClicked, this, &frmMain::Agent1_DblClick);
+
+        failure = QStringLiteral("Problem in ListDrugs.Initconnection");
+        if (!g.gListDrugs->InitConnection(connection)) {
+            Ui::MsgBox(QStringLiteral("Cannot load supplies list."), Ui::Critical);
+            Form_Unload();
+            return;
+        }
+        failure = QStringLiteral("Problem in DrugInfo.Initconnection");
+        if (!g.gDrugSearch->InitConnect(connection)) {
+            Ui::MsgBox(QStringLiteral("Cannot load supplies information."), Ui::Critical);
+            Form_Unload();
+            return;
+        }
+        failure = QStringLiteral("RadioSearch.dll is not properly registered.");
+        g.gLoadingRadioSearch = true;
+        g.gRadioSearch->Initialize_Classes();
+        g.gRadioSearch->InitConnection(connection);
+        g.gRadioSearch->Hospital = g.gCompanyName;
+        g.gRadioSearch->RevenueID = g.gRevenueID;
+        g.gLoadingRadioSearch = false;
+
+        failure = QStringLiteral("Problem in Createing Object CodeSeachForm");
+        g.gCodeSearch = CreateObject<CodeSearch>();
+        g.gCodeSearch->MTS_Server.clear();
+        g.gCodeSearch->SearchMode = true;
+        g.gCodeSearch->CompanyName = g.gCompanyName;
+        g.gCodeSearch->Initialize_Classes();
+        g.gCodeSearch->setConnection(connection);
+    } catch (const RadError &e) {
+        Ui::MsgBox(failure.isEmpty() ? e.description() : failure, Ui::OKOnly);
+        Form_Unload();
+    }
+}
+
+void frmMain::LoadProgramSettings()
+{
+    const Rows row = StoredProcs::ReadDepartmentSettings(G().gRevenueID);
+    if (row.count() == 1) {
+        StoredProcs::ApplySettingsRow(row, false);
+    } else if (row.isEmpty()) {
+        Ui::MsgBox(QStringLiteral("Settings for Revenue Code has not yet been set."), Ui::Information);
+        Windows::showModal(QStringLiteral("frmSetup"), {}, this);
+    }
+    G().gEnableRadioPF = true;
+    G().gDiscountEnabled = false;
+}
+
+void frmMain::LoadSectionOptions()
+{
+    Globals &g = G();
+    const QString title = sectionTitle(g.gSectionForm);
+    if (!title.isEmpty())
+        g.gSectionName = title;
+    SetMainCaption();
+    const QString siteCode = siteDepartmentCode(g.gSiteCode, g.gSectionForm);
+    if (!siteCode.isEmpty())
+        g.gRevenueID = siteCode;
+    findChild<QPushButton *>(QStringLiteral("cmdPendingReq"))->hide();
+    findChild<QAction *>(QStringLiteral("mnuPendingRequest"))->setEnabled(false);
+}
+
+void frmMain::SetMainCaption()
+{
+    QString caption = QStringLiteral("Radiology Information System - ") + G().gCompanyName;
+    if (!G().gUnifiedSections)
+        caption += QStringLiteral(" : ") + G().gSectionName;
+    caption
+        += QStringLiteral(" v.%1.%2.%3").arg(RIS_VERSION_MAJOR).arg(RIS_VERSION_MINOR).arg(RIS_VERSION_PATCH);
+    setWindowTitle(caption);
+}
+
+void frmMain::CheckHoliday()
+{
+    SqlConnection &c = CurrentConnection();
+    const Rows r = c.callProc(QStringLiteral("Radiology..CheckIfHoliday"));
+    m_holidayCheckedOn = c.serverNow().date();
+    // A day that is no holiday clears the mark of the day before.
+    if (r.isEmpty()) {
+        G().gHolidayToday = false;
+        m_lblHoliday->setVisible(false);
+        m_tmrHolidayNotice->stop();
+        return;
+    }
+    if (r.count() != 1)
+        return;
+    G().gHolidayToday = true;
+    m_lblHoliday->setText(QStringLiteral("Today is ") + r.text(0, u"HolidayName") + QStringLiteral("."));
+    m_lblHoliday->setVisible(true);
+    m_tmrHolidayNotice->start();
+}
+
+void frmMain::ResetMenuPanels()
+{
+    m_hoverIndex = -1;
+    m_pctMaintenance->move(Vb::TwipsToPixels(2520), m_pctMaintenance->y());
+}
+
+void frmMain::mnuExit_Click()
+{
+    close();
+}
+
+void frmMain::cmdExit_Click()
+{
+    if (Ui::MsgBox(QStringLiteral("Want to Exit Program?"), Ui::YesNo | Ui::Question, Ui::appTitle())
+        != Ui::Yes)
+        return;
+    bool exit = true;
+    Logout(exit);
+}
+
+void frmMain::cmdLogOff_Click()
+{
+    bool exit = false;
+    Logout(exit);
+}
+
+void frmMain::Logout(bool &exit)
+{
+    SetTimers(false);
+    if (exit) {
+        // Ends at once: the log-in row keeps no exit remark and no log-out.
+        ModFunc::RunClientUpdate();
+        m_unloaded = true;
+        endProgram();
+        return;
+    }
+    ModFunc::DisableAllRights(m_rights.get());
+    Globals &g = G();
+    g.gCurrentUser->SQLConnection().Close();
+    g.gCurrentUser->Connected = false;
+    g.gCurrentUser = std::make_unique<CurrentUser>();
+    g.gUserDoctorID.clear();
+    g.gUserDoctorName.clear();
+    try {
+        Login();
+        if (m_ended)
+            return;
+        // The new user works with the new connection and the new department's settings.
+        SqlConnection &c = CurrentConnection();
+        c.setCommandTimeout(120);
+        handOverConnection(&c);
+        LoadProgramSettings();
+        LoadSectionOptions();
+        CheckHoliday();
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+        Form_Unload();
+        return;
+    }
+    if (g.gCurrentUser->Connected) {
+        SetTimers(true);
+        CheckTimers();
+    }
+}
+
+void frmMain::handOverConnection(SqlConnection *connection)
+{
+    Globals &g = G();
+    if (g.gListDrugs)
+        g.gListDrugs->InitConnection(connection);
+    if (g.gDrugSearch)
+        g.gDrugSearch->InitConnect(connection);
+    if (g.gRadioSearch)
+        g.gRadioSearch->InitConnection(connection);
+    if (g.gICDSearch)
+        g.gICDSearch->setActiveConnection(connection);
+    if (g.gUserCheck)
+        g.gUserCheck->setConnection(connection);
+    if (g.gPatientSearch)
+        g.gPatientSearch->InitConnection(connection, QString());
+    if (g.gCodeSearch)
+        g.gCodeSearch->setConnection(connection);
+}
+
+void frmMain::cmdLock_Click()
+{
+    AutoLock();
+}
+
+void frmMain::AutoLock()
+{
+    findChild<QAction *>(QStringLiteral("mnuLock"))->setChecked(true);
+    mnuLock_Click();
+}
+
+void frmMain::mnuLock_Click()
+{
+    SetTimers(false);
+    showStandBy();
+}
+
+void frmMain::showStandBy()
+{
+    frmStandBy standBy(this);
+    const int outcome = Ui::ShowModal(&standBy);
+    findChild<QAction *>(QStringLiteral("mnuLock"))->setChecked(false);
+    if (outcome == frmStandBy::Unlocked) {
+        noteInput();
+        CheckTimers();
+        SetTimers(true);
+    } else if (outcome == frmStandBy::LogOut) {
+        cmdLogOff_Click();
+    } else if (outcome == frmStandBy::ExitProgram) {
+        // Ends at once, as the Exit button does, without the update.
+        m_unloaded = true;
+        endProgram();
+    }
+}
+
+void frmMain::noteInput()
+{
+    m_idle.noteInput(Clock::now());
+}
+
+void frmMain::tmrIdle_Timer()
+{
+    const IdleLock::Tick t = m_idle.tick(Clock::now());
+    if (!t.counting)
+        return;
+    QWidget *caption = control("lblCaption");
+    static_cast<QLabel *>(caption)->setText(QLocale().toString(t.idleSeconds));
+    caption->repaint();
+    if (t.lock)
+        AutoLock();
+}
+
+void frmMain::lblHoliday_DblClick()
+{
+    if (Ui::MsgBox(QStringLiteral("Do you want to disable Holiday Mark-up?"), Ui::Question | Ui::YesNo,
+            Ui::appTitle())
+        != Ui::Yes)
+        return;
+    G().gHolidayToday = false;
+    m_lblHoliday->setVisible(false);
+    m_tmrHolidayNotice->stop();
+}
+
+void frmMain::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Globals &g = G();
+    if (g.gCurrentUser) {
+        CurrentUser &user = *g.gCurrentUser;
+        if (user.Connected) {
+            clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Exit REprogram;"));
+            try {
+                user.SQLConnection().callProc(
+                    QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), { g.gLogUserCode });
+            } catch (const RadError &) {
+                // The program ends all the same.
+            }
+        }
+        if (user.Connected)
+            ModFunc::RunClientUpdate();
+        if (user.SQLConnection().State() != 0)
+            user.SQLConnection().Close();
+        StoredProcs::ClearUserGlobals();
+    }
+    endProgram();
+}
+
+void frmMain::endProgram()
+{
+    SetTimers(false);
+    m_ended = true;
+    hide();
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,118 @@
+#include "Windows.h"
+
+#include "Ui.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QMetaProperty>
+#include <QPointer>
+#include <memory>
+
+namespace Windows {
+
+namespace {
+QHash<QString, Registration> &registry()
+{
+    static QHash<QString, Registration> r;
+    return r;
+}
+
+QHash<QString, QPointer<QObject>> &attached()
+{
+    static QHash<QString, QPointer<QObject>> a;
+    return a;
+}
+
+// The first property the window's own classes declare, past those of Qt's widget classes.
+int firstOwnProperty(const QMetaObject *meta)
+{
+    const QMetaObject *base = meta;
+    while (base && QByteArray(base->className()) != "QDialog" && QByteArray(base->className()) != "QWidget"
+        && QByteArray(base->className()) != "QMainWindow")
+        base = base->superClass();
+    return base ? base->propertyCount() : 0;
+}
+
+// Makes and loads a registered window; null when the name is unknown or the load refuses.
+QWidget *prepare(const QString &name, const Properties &handOver, QWidget *parent)
+{
+    const auto found = registry().constFind(name);
+    if (found == registry().cend() || !found->make) {
+        qWarning("No window named %s is registered", qPrintable(name));
+        return nullptr;
+    }
+    QWidget *window = found->make(parent);
+    const QMetaObject *meta = window->metaObject();
+    for (auto it = handOver.cbegin(); it != handOver.cend(); ++it) {
+        const int index = meta->indexOfProperty(it.key().toLatin1().constData());
+        // A value the window does not declare would be lost without a word.
+        if (index < firstOwnProperty(meta) || !meta->property(index).write(window, it.value()))
+            qWarning("Window %s takes no property %s", qPrintable(name), qPrintable(it.key()));
+    }
+    if (found->load && !found->load(window)) {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
+} // namespace
+
+void add(const QString &name, Registration registration)
+{
+    registry().insert(name, std::move(registration));
+}
+
+void remove(const QString &name)
+{
+    registry().remove(name);
+}
+
+bool exists(const QString &name)
+{
+    return registry().contains(name);
+}
+
+Outcome showModal(const QString &name, const Properties &handOver, QWidget *parent)
+{
+    Outcome outcome;
+    std::unique_ptr<QWidget> window(prepare(name, handOver, parent));
+    if (!window)
+        return outcome;
+    auto *dialog = qobject_cast<QDialog *>(window.get());
+    if (!dialog) {
+        qWarning("Window %s cannot be shown modally", qPrintable(name));
+        return outcome;
+    }
+    outcome.shown = true;
+    outcome.result = Ui::ShowModal(dialog);
+    const QMetaObject *meta = dialog->metaObject();
+    for (int i = firstOwnProperty(meta); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        outcome.values.insert(QString::fromLatin1(p.name()), p.read(dialog));
+    }
+    const auto valid = outcome.values.constFind(QStringLiteral("Valid"));
+    outcome.Valid = valid != outcome.values.cend() ? valid->toBool() : outcome.result == QDialog::Accepted;
+    return outcome;
+}
+
+QWidget *show(const QString &name, const Properties &handOver, QWidget *parent)
+{
+    QWidget *window = prepare(name, handOver, parent);
+    if (!window)
+        return nullptr;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+void attach(const QString &name, QObject *window)
+{
+    attached().insert(name, window);
+}
+
+QObject *find(const QString &name)
+{
+    return attached().value(name).data();
+}
+
+} // namespace Windows

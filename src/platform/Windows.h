@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <type_traits>
+
+class QObject;
+class QWidget;
+
+// Windows opened by name. Each library registers the windows it owns once, at program start
+// and in its tests (its registerXxxWindows()); a window that opens another names it and never
+// includes the other's header. Explicit registration calls, not self-registering objects: a
+// static library drops objects nothing refers to.
+//
+// The hand-over is the window's Qt properties: the caller's values are written into the
+// properties the window declares (Q_PROPERTY ... MEMBER) before it loads; after a modal show
+// the caller reads back its `Valid` flag and the values it declares.
+namespace Windows {
+
+using Properties = QVariantMap;
+
+struct Registration
+{
+    // Makes the window with that parent; the registry owns it.
+    std::function<QWidget *(QWidget *parent)> make {};
+    // Runs after the hand-over and before the show. False: the window is not shown (it has
+    // told the user why). Empty: nothing to load.
+    std::function<bool(QWidget *window)> load {};
+};
+
+// Registers (or replaces) the window of that name.
+void add(const QString &name, Registration registration);
+
+// Registers window class W, made as `new W(parent)` and loaded by its Form_Load when it has one
+// (a Form_Load that answers a Boolean decides whether the window shows).
+template <class W> void add(const QString &name)
+{
+    Registration r;
+    r.make = [](QWidget *parent) -> QWidget * { return new W(parent); };
+    if constexpr (requires(W & w) { w.Form_Load(); }) {
+        r.load = [](QWidget *window) {
+            W &w = static_cast<W &>(*window);
+            if constexpr (std::is_same_v<decltype(w.Form_Load()), bool>) {
+                return w.Form_Load();
+            } else {
+                w.Form_Load();
+                return true;
+            }
+        };
+    }
+    add(name, std::move(r));
+}
+
+void remove(const QString &name);
+// Whether a window of that name is part of the program.
+bool exists(const QString &name);
+
+struct Outcome
+{
+    bool shown = false; // registered, loaded and shown
+    int result = 0; // the modal show's result
+    bool Valid = false; // the window's Valid property; without one, whether it was accepted
+    Properties values; // the properties the window declares, as they were when it closed
+    QVariant value(const QString &name) const { return values.value(name); }
+};
+
+// Makes the window, hands the properties over, loads it and shows it modally through
+// Ui::ShowModal. An unknown name shows nothing.
+Outcome showModal(const QString &name, const Properties &handOver = {}, QWidget *parent = nullptr);
+// The same, shown modeless; the window deletes itself when closed. Null when nothing shows.
+QWidget *show(const QString &name, const Properties &handOver = {}, QWidget *parent = nullptr);
+
+// Open windows that others reach by name (the main window), kept while the window lives.
+void attach(const QString &name, QObject *window);
+QObject *find(const QString &name);
+template <class T> T *find(const QString &name)
+{
+    return dynamic_cast<T *>(find(name));
+}
+
+} // namespace Windows

@@ -1,0 +1,17 @@
+#include "SecurityWindows.h"
+
+#include "Windows.h"
+#include "frmProgSettings.h"
+#include "frmRegFingerPrint.h"
+#include "frmUserLogs.h"
+#include "frmUserRights.h"
+
+void registerSecurityWindows()
+{
+    Windows::add(QStringLiteral("frmUserRights"),
+        { [](QWidget *parent) { return new frmUserRights(parent); },
+            [](QWidget *window) { return static_cast<frmUserRights *>(window)->loadForShow(); } });
+    Windows::add<frmUserLogs>(QStringLiteral("frmUserLogs"));
+    Windows::add<frmRegFingerPrint>(QStringLiteral("frmRegFingerPrint"));
+    Windows::add<frmProgSettings>(QStringLiteral("frmProgSettings"));
+}

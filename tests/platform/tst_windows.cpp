@@ -1,0 +1,156 @@
+#include "Ui.h"
+#include "Windows.h"
+
+#include <QDialog>
+#include <QtTest>
+
+namespace {
+// A window with a hand-over: a request number in, a Valid flag and a result code out.
+class Picker : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Requestnum MEMBER Requestnum)
+    Q_PROPERTY(bool Valid MEMBER Valid)
+    Q_PROPERTY(QString ResultCode MEMBER ResultCode)
+public:
+    using QDialog::QDialog;
+    QString Requestnum;
+    bool Valid = false;
+    QString ResultCode;
+    QString loadedWith; // Requestnum as the load saw it
+    bool Form_Load()
+    {
+        loadedWith = Requestnum;
+        return Requestnum != QLatin1String("refuse");
+    }
+};
+
+// A window without a hand-over nor a load step.
+class Plain : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+};
+} // namespace
+
+class TestWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void handOverAndReadBack_data();
+    void handOverAndReadBack();
+    void unknownNamesShowNothing();
+    void validWithoutTheProperty();
+    void modelessWindowDeletesItself();
+    void attachedWindowsGoWithThem();
+};
+
+void TestWindows::init()
+{
+    Windows::add<Picker>(QStringLiteral("frmPicker"));
+    Windows::add<Plain>(QStringLiteral("frmPlain"));
+}
+
+void TestWindows::cleanup()
+{
+    Ui::setModalResponder({});
+    Windows::remove(QStringLiteral("frmPicker"));
+    Windows::remove(QStringLiteral("frmPlain"));
+}
+
+void TestWindows::handOverAndReadBack_data()
+{
+    QTest::addColumn<QString>("requestnum");
+    QTest::addColumn<bool>("choose");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("chosen") << "R1" << true << true << true;
+    QTest::newRow("closed") << "R1" << false << true << false;
+    QTest::newRow("the load refuses") << "refuse" << true << false << false;
+}
+
+void TestWindows::handOverAndReadBack()
+{
+    QFETCH(QString, requestnum);
+    QFETCH(bool, choose);
+    QFETCH(bool, shown);
+    QFETCH(bool, valid);
+    QString loadedWith;
+    int shows = 0;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        ++shows;
+        auto *picker = qobject_cast<Picker *>(dialog);
+        loadedWith = picker->loadedWith;
+        picker->Valid = choose;
+        picker->ResultCode = choose ? picker->Requestnum + QStringLiteral("-H") : QString();
+        return int(choose ? QDialog::Accepted : QDialog::Rejected);
+    });
+    const Windows::Outcome o
+        = Windows::showModal(QStringLiteral("frmPicker"), { { QStringLiteral("Requestnum"), requestnum } });
+    QCOMPARE(o.shown, shown);
+    QCOMPARE(shows, shown ? 1 : 0);
+    QCOMPARE(o.Valid, valid);
+    if (!shown)
+        return;
+    QCOMPARE(loadedWith, requestnum); // handed over before the load
+    QCOMPARE(o.value(QStringLiteral("ResultCode")).toString(), choose ? requestnum + "-H" : QString());
+    QCOMPARE(o.value(QStringLiteral("Requestnum")).toString(), requestnum);
+}
+
+void TestWindows::unknownNamesShowNothing()
+{
+    int shows = 0;
+    Ui::setModalResponder([&shows](QDialog *) { return ++shows; });
+    QVERIFY(!Windows::exists(QStringLiteral("frmNotYetBuilt")));
+    QTest::ignoreMessage(QtWarningMsg, "No window named frmNotYetBuilt is registered");
+    QVERIFY(!Windows::showModal(QStringLiteral("frmNotYetBuilt")).shown);
+    QTest::ignoreMessage(QtWarningMsg, "No window named frmNotYetBuilt is registered");
+    QVERIFY(!Windows::show(QStringLiteral("frmNotYetBuilt")));
+    // A property the window does not declare is named, not silently lost.
+    QTest::ignoreMessage(QtWarningMsg, "Window frmPlain takes no property Requestnum");
+    QVERIFY(Windows::showModal(QStringLiteral("frmPlain"), { { QStringLiteral("Requestnum"), "R1" } }).shown);
+    QTest::ignoreMessage(QtWarningMsg, "Window frmPicker takes no property objectName");
+    Windows::showModal(QStringLiteral("frmPicker"), { { QStringLiteral("objectName"), "x" } });
+    QCOMPARE(shows, 2);
+}
+
+void TestWindows::validWithoutTheProperty()
+{
+    for (const int answer : { int(QDialog::Accepted), int(QDialog::Rejected) }) {
+        Ui::setModalResponder([answer](QDialog *) { return answer; });
+        const Windows::Outcome o = Windows::showModal(QStringLiteral("frmPlain"));
+        QVERIFY(o.shown);
+        QCOMPARE(o.result, answer);
+        QCOMPARE(o.Valid, answer == QDialog::Accepted);
+        QVERIFY(o.values.isEmpty());
+    }
+}
+
+void TestWindows::modelessWindowDeletesItself()
+{
+    QPointer<QWidget> w
+        = Windows::show(QStringLiteral("frmPicker"), { { QStringLiteral("Requestnum"), "R2" } });
+    QVERIFY(w);
+    QCOMPARE(qobject_cast<Picker *>(w.data())->loadedWith, QStringLiteral("R2"));
+    QVERIFY(w->isVisible());
+    w->close();
+    QTRY_VERIFY(!w);
+}
+
+void TestWindows::attachedWindowsGoWithThem()
+{
+    auto *main = new Plain;
+    Windows::attach(QStringLiteral("frmMain"), main);
+    QCOMPARE(Windows::find(QStringLiteral("frmMain")), main);
+    QCOMPARE(Windows::find<QDialog>(QStringLiteral("frmMain")), main);
+    QVERIFY(!Windows::find<QTimer>(QStringLiteral("frmMain")));
+    delete main;
+    QVERIFY(!Windows::find(QStringLiteral("frmMain")));
+}
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"
