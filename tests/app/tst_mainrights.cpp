@@ -197,7 +197,6 @@ void TestMainRights::startUpAppliesTheUsersRights()
 void TestMainRights::refusedLauncherWritesItsTrail()
 {
     TestDb db;
-    HospitalDb::pollingSchema(db.open());
     db.open().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|35' "
                                      "WHERE EmployeeID IN ('CLERK01', 'ADMIN01')"));
     Windows::add(QStringLiteral("frmRequestNumEntry"), { [](QWidget *parent) {
