@@ -73,7 +73,9 @@ void registerActivityLogProcedures()
 {
     add(QStringLiteral("Radiology..SP_Radiology_UserLogin"), 5, userLogin);
     add(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), 1, userLogout);
-    add(QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"), 2, appendRemarks);
+    // One UPDATE that appends to the row it changes: atomic without a serializable transaction.
+    ProcRegistry::add(QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"), 2, appendRemarks,
+        ProcRegistry::Access::SingleStatement);
     add(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"), 3, logUserUpdate);
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -18,7 +19,8 @@
 namespace {
 
 // The server ended the transaction because another one changed what it read (PostgreSQL's
-// serialization failure or deadlock): the whole transaction may run again.
+// serialization failure or deadlock), or SQLite found the database locked by another writer:
+// the whole transaction may run again.
 class LostRace : public DbError
 {
 public:
@@ -29,6 +31,8 @@ public:
 constexpr qint64 RaceBudgetMs = 15000;
 // The longest pause between two runs; the winner of a race usually finishes within milliseconds.
 constexpr int LongestPauseMs = 40;
+// How long SQLite waits for a lock before it reports the database locked.
+constexpr int BusyTimeoutMs = 10000;
 // Prepared statements kept per server connection.
 constexpr qsizetype PreparedKept = 200;
 
@@ -61,7 +65,7 @@ QString newConnectionName()
     if (text.isEmpty())
         text = e.text().trimmed();
     const QString state = e.nativeErrorCode();
-    if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("5"))
         throw LostRace(text, sql);
     throw DbError(text, sql);
 }
@@ -319,7 +323,7 @@ SqlConnection SqlConnection::openEmbedded(const QString &folder)
         throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(folder));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.m_name);
     db.setDatabaseName(QStringLiteral(":memory:"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     c.open();
     for (const QString &name : databaseNames()) {
         const QString file = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
@@ -341,9 +345,8 @@ bool SqlConnection::makePrivateFolder(const QString &folder)
     if (dir.exists())
         return true;
     const QString path = dir.absolutePath();
-    QDir parent(path);
-    parent.cdUp();
-    if (!parent.exists() && !QDir().mkpath(parent.absolutePath()))
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QDir(parent).exists() && !QDir().mkpath(parent))
         return false;
     return QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
         || dir.exists();
@@ -601,18 +604,31 @@ void SqlConnection::retrying(const std::function<void()> &work) const
 {
     QElapsedTimer clock;
     clock.start();
+    const bool outermost = m_depth == 0;
     for (int attempt = 1;; ++attempt) {
         try {
-            work();
+            const bool polling = std::exchange(m_pollWriteLock, outermost);
+            try {
+                work();
+            } catch (...) {
+                m_pollWriteLock = polling;
+                throw;
+            }
+            m_pollWriteLock = polling;
             return;
         } catch (const LostRace &) {
             // Inside an outer transaction the loss ends that transaction: its owner runs again.
-            if (m_depth > 0 || clock.elapsed() >= RaceBudgetMs)
+            if (!outermost || m_depth > 0 || clock.elapsed() >= RaceBudgetMs)
                 throw;
         }
-        // Pauses of random length, growing, so that the racers stop meeting.
-        const int ceiling = qMin(LongestPauseMs, 1 << qMin(attempt, 8));
-        QThread::msleep(1 + QRandomGenerator::global()->bounded(ceiling));
+        // Pauses of random length, growing, so that the racers stop meeting. A SQLite writer
+        // holds the lock for a fraction of a millisecond: its waiters look again soon.
+        if (m_engine == Engine::SQLite) {
+            QThread::usleep(50 + QRandomGenerator::global()->bounded(qMin(50 * attempt, 2000)));
+        } else {
+            const int ceiling = qMin(LongestPauseMs, 1 << qMin(attempt, 8));
+            QThread::msleep(1 + QRandomGenerator::global()->bounded(ceiling));
+        }
     }
 }
 
@@ -668,9 +684,22 @@ void SqlConnection::beginReadOnly() const
 
 void SqlConnection::beginTransaction() const
 {
-    if (m_depth == 0) {
+    if (m_depth == 0 && m_engine == Engine::SQLite && m_pollWriteLock) {
+        // Run again when it loses: ask for the write lock once instead of sleeping in SQLite's
+        // growing steps, which lets a waiter sleep long after the lock is free.
+        control(QStringLiteral("PRAGMA busy_timeout = 0"));
+        try {
+            control(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (const DbError &) {
+            control(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+            throw;
+        }
+        control(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+    } else if (m_depth == 0) {
         control(m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                            : QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE"));
+    }
+    if (m_depth == 0) {
         m_mustRetry = false;
     } else {
         if (m_mustRetry)
