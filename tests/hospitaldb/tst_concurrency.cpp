@@ -143,12 +143,14 @@ void TestConcurrency::counterReadThenAdvancedInOneTransactionStaysUnique()
 }
 
 // Eight workstations at once, each appending to the same activity trail and advancing the same
-// counter, a thousand times in all each: every call succeeds, no remark is lost and the counter
+// counter, a thousand times each on the server: every call succeeds, no remark is lost and the counter
 // counts every advance.
 void TestConcurrency::eightWorkstationsOnOneRowLoseNothing()
 {
     constexpr int Busy = 8;
-    constexpr int Operations = 1000;
+    // Every SQLite commit waits for the disk (two flushes, several milliseconds here), and its
+    // writers take turns: a tenth of the work keeps the embedded run within seconds.
+    const int Operations = TestDb::engine() == SqlConnection::Engine::PostgreSQL ? 1000 : 100;
     TestDb db;
     const QString remarks = QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks");
     const QString read
