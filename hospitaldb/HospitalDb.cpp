@@ -24,7 +24,7 @@ QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &passwor
 
 QList<DemoUser> createEmbedded(const QString &folder, bool demo, const QString &password)
 {
-    if (!QDir().mkpath(folder))
+    if (!SqlConnection::makePrivateFolder(folder))
         throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(folder));
     return create(SqlConnection::openEmbedded(folder), demo, password);
 }

@@ -74,7 +74,7 @@ void registerWorkstation(const SqlConnection &c)
 int run(const Options &o)
 {
     const QString password = demoPassword(o);
-    if (!o.server && !QDir().mkpath(o.folder))
+    if (!o.server && !SqlConnection::makePrivateFolder(o.folder))
         throw RadError(QStringLiteral("Cannot create the database folder %1.").arg(o.folder));
     const SqlConnection c = open(o);
     const QList<HospitalDb::DemoUser> users = HospitalDb::create(c, o.demo, password);

@@ -15,8 +15,14 @@ class ProcRegistry
 {
 public:
     using Procedure = std::function<Rows(const SqlConnection &, const QStringList &args)>;
-    // A procedure that only reads needs neither the write lock nor serializable isolation.
-    enum class Access { ReadWrite, ReadOnly };
+    // How a procedure touches the database, which decides how SqlConnection::callProc runs it:
+    // - ReadWrite: anything; one serialised transaction;
+    // - SingleStatement: reads anything but writes with one statement only, which is atomic by
+    //   itself (an UPDATE that computes the new value from the row it changes, an INSERT); needs
+    //   no serializable transaction;
+    // - ReadOnly: reads only; needs neither the write lock nor serializable isolation (on SQLite
+    //   a write in it fails).
+    enum class Access { ReadWrite, SingleStatement, ReadOnly };
 
     static void add(const QString &qualifiedName, int argumentCount, Procedure procedure,
         Access access = Access::ReadWrite);

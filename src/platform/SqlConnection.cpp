@@ -1,10 +1,14 @@
 #include "SqlConnection.h"
 #include "ProcRegistry.h"
 #include "RadError.h"
+#include "SqlText.h"
 #include "Vb.h"
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -15,14 +19,39 @@
 namespace {
 
 // The server ended the transaction because another one changed what it read (PostgreSQL's
-// serialization failure or deadlock): the whole transaction may run again.
+// serialization failure or deadlock), or SQLite found the database locked by another writer:
+// the whole transaction may run again.
 class LostRace : public DbError
 {
 public:
     using DbError::DbError;
 };
 
-constexpr int RaceAttempts = 8;
+// How long a unit of work that keeps losing races is run again before the loss is reported.
+constexpr qint64 RaceBudgetMs = 15000;
+// The longest pause between two runs; the winner of a race usually finishes within milliseconds.
+constexpr int LongestPauseMs = 40;
+// How long SQLite waits for a lock before it reports the database locked.
+constexpr int BusyTimeoutMs = 10000;
+// Prepared statements kept per server connection.
+constexpr qsizetype PreparedKept = 200;
+
+const QString &nulRefused()
+{
+    static const QString text = QStringLiteral(
+        "The text holds a null character (character code 0), which the database cannot store. Remove it "
+        "and try again.");
+    return text;
+}
+
+// PostgreSQL refuses a text holding U+0000 and SQLite would keep it: neither engine is given one.
+void refuseNul(const QVariantList &binds, const QString &sql)
+{
+    for (const QVariant &v : binds) {
+        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+            throw DbError(nulRefused(), sql);
+    }
+}
 
 QString newConnectionName()
 {
@@ -36,7 +65,7 @@ QString newConnectionName()
     if (text.isEmpty())
         text = e.text().trimmed();
     const QString state = e.nativeErrorCode();
-    if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("5"))
         throw LostRace(text, sql);
     throw DbError(text, sql);
 }
@@ -112,84 +141,17 @@ Result readAll(QSqlQuery &q, const QString &sql)
 
 // ---- The statement text as PostgreSQL needs it --------------------------------------------
 
-struct Token
-{
-    enum Kind { Word, Open, Close, Comma, Dot, End, Other };
-    Kind kind;
-    qsizetype start;
-    qsizetype length;
-};
+using SqlText::Token;
 
-qsizetype skipQuoted(const QString &sql, qsizetype i, QChar quote)
-{
-    ++i;
-    while (i < sql.size()) {
-        if (sql.at(i) == quote) {
-            if (i + 1 < sql.size() && sql.at(i + 1) == quote) {
-                i += 2;
-                continue;
-            }
-            return i + 1;
-        }
-        ++i;
-    }
-    return i;
-}
-
-// The words, parentheses, commas and dots of a statement; string literals, quoted names and
-// comments are single Other tokens.
-QList<Token> tokens(const QString &sql)
+// The tokens that carry meaning: blanks and comments left out.
+QList<Token> meaningful(const QString &sql)
 {
     QList<Token> list;
-    qsizetype i = 0;
-    const qsizetype n = sql.size();
-    while (i < n) {
-        const QChar c = sql.at(i);
-        const qsizetype start = i;
-        if (c.isSpace()) {
-            ++i;
-            continue;
-        }
-        if (c.isLetter() || c == QLatin1Char('_')) {
-            while (i < n
-                && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_')
-                    || sql.at(i) == QLatin1Char('$')))
-                ++i;
-            list.append({ Token::Word, start, i - start });
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            i = skipQuoted(sql, i, c);
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && sql.at(i) != QLatin1Char('\n'))
-                ++i;
-            continue;
-        } else if (c.isDigit()) {
-            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('.')))
-                ++i;
-        } else {
-            ++i;
-        }
-        Token::Kind kind = Token::Other;
-        if (c == QLatin1Char('('))
-            kind = Token::Open;
-        else if (c == QLatin1Char(')'))
-            kind = Token::Close;
-        else if (c == QLatin1Char(','))
-            kind = Token::Comma;
-        else if (c == QLatin1Char('.'))
-            kind = Token::Dot;
-        else if (c == QLatin1Char(';'))
-            kind = Token::End;
-        list.append({ kind, start, i - start });
+    for (const Token &t : SqlText::tokens(sql)) {
+        if (!t.isGap())
+            list.append(t);
     }
     return list;
-}
-
-bool isWord(const QString &sql, const Token &t, QLatin1StringView word)
-{
-    return t.kind == Token::Word
-        && QStringView(sql).mid(t.start, t.length).compare(word, Qt::CaseInsensitive) == 0;
 }
 
 bool endsOrderBy(const QString &sql, const Token &t)
@@ -199,10 +161,10 @@ bool endsOrderBy(const QString &sql, const Token &t)
         QLatin1StringView("EXCEPT"), QLatin1StringView("INTERSECT"), QLatin1StringView("ROWS"),
         QLatin1StringView("RANGE"), QLatin1StringView("GROUPS") };
     for (const QLatin1StringView w : words) {
-        if (isWord(sql, t, w))
+        if (SqlText::isWord(sql, t, w))
             return true;
     }
-    return t.kind == Token::End;
+    return t.kind == Token::Semicolon;
 }
 
 struct Insertion
@@ -236,36 +198,37 @@ void orderNullsAsSQLite(const QString &sql, const QList<Token> &t, qsizetype fir
                 closeItem();
                 continue;
             }
-            if (isWord(sql, tok, QLatin1StringView("NULLS")))
+            if (SqlText::isWord(sql, tok, QLatin1StringView("NULLS")))
                 explicitNulls = true;
-            descending = isWord(sql, tok, QLatin1StringView("DESC"));
+            descending = SqlText::isWord(sql, tok, QLatin1StringView("DESC"));
         }
         if (tok.kind == Token::Open)
             ++level;
         else if (tok.kind == Token::Close)
             --level;
-        itemEnd = tok.start + tok.length;
+        itemEnd = tok.end();
     }
     closeItem();
 }
 
-QString forPostgreSQL(const QString &sql)
+// The statement as PostgreSQL answers it as SQLite does. Comments go: the driver looks for
+// placeholders and quotes in the text it is given, and an apostrophe or a colon in a comment
+// would move them.
+QString forPostgreSQL(const QString &given)
 {
+    const QString sql = SqlText::withoutComments(given);
     if (!sql.contains(QLatin1String("like"), Qt::CaseInsensitive)
         && !sql.contains(QLatin1String("order"), Qt::CaseInsensitive))
         return sql;
-    const QList<Token> t = tokens(sql);
+    const QList<Token> t = meaningful(sql);
     QList<Insertion> edits;
-    QList<qsizetype> likes;
     for (qsizetype k = 0; k < t.size(); ++k) {
-        if (isWord(sql, t.at(k), QLatin1StringView("LIKE")))
-            likes.append(t.at(k).start);
-        else if (k + 1 < t.size() && isWord(sql, t.at(k), QLatin1StringView("ORDER"))
-            && isWord(sql, t.at(k + 1), QLatin1StringView("BY")))
+        if (SqlText::isWord(sql, t.at(k), QLatin1StringView("LIKE")))
+            edits.append({ t.at(k).start, QStringLiteral("I") });
+        else if (k + 1 < t.size() && SqlText::isWord(sql, t.at(k), QLatin1StringView("ORDER"))
+            && SqlText::isWord(sql, t.at(k + 1), QLatin1StringView("BY")))
             orderNullsAsSQLite(sql, t, k + 2, edits);
     }
-    for (qsizetype at : likes)
-        edits.append({ at, QStringLiteral("I") });
     std::sort(edits.begin(), edits.end(), [](const Insertion &a, const Insertion &b) { return a.at > b.at; });
     QString out = sql;
     for (const Insertion &e : edits)
@@ -285,24 +248,23 @@ struct StatementNames
 StatementNames namesIn(const QString &sql)
 {
     StatementNames names;
-    const QList<Token> t = tokens(sql);
+    const QList<Token> t = meaningful(sql);
     for (qsizetype k = 0; k < t.size(); ++k) {
         if (t.at(k).kind != Token::Word)
             continue;
-        const QString word = sql.mid(t.at(k).start, t.at(k).length);
+        const QString word = t.at(k).in(sql).toString();
         const QString lower = word.toLower();
         if (!names.words.contains(lower))
             names.words.insert(lower, word);
-        if (k > 0 && isWord(sql, t.at(k - 1), QLatin1StringView("AS")) && !names.aliases.contains(lower))
+        if (k > 0 && SqlText::isWord(sql, t.at(k - 1), QLatin1StringView("AS"))
+            && !names.aliases.contains(lower))
             names.aliases.insert(lower, word);
         if (k + 2 < t.size() && t.at(k + 1).kind == Token::Dot && t.at(k + 2).kind == Token::Word
             && SqlConnection::databaseNames().contains(word, Qt::CaseInsensitive))
-            names.tables.append(
-                lower + QLatin1Char('.') + sql.mid(t.at(k + 2).start, t.at(k + 2).length).toLower());
+            names.tables.append(lower + QLatin1Char('.') + t.at(k + 2).in(sql).toString().toLower());
     }
     return names;
 }
-
 } // namespace
 
 // ---- Settings and opening ------------------------------------------------------------------
@@ -355,15 +317,39 @@ SqlConnection SqlConnection::openEmbedded(const QString &folder)
     c.m_engine = Engine::SQLite;
     c.m_name = newConnectionName();
     c.m_serverName = QStringLiteral("(local) ") + QDir(folder).absolutePath();
+    // The files hold patients and password hashes: the folder and the files that opening
+    // creates are the owner's only (SQLite gives its journals the permissions of their database).
+    if (!makePrivateFolder(folder))
+        throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(folder));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.m_name);
     db.setDatabaseName(QStringLiteral(":memory:"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     c.open();
     for (const QString &name : databaseNames()) {
         const QString file = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
+        QFile created(file);
+        if (!created.exists()
+            && !created.open(
+                QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            && !created.exists())
+            throw DbError(QStringLiteral("Cannot create the database file %1.").arg(file));
+        created.close();
         c.execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, { file });
     }
     return c;
+}
+
+bool SqlConnection::makePrivateFolder(const QString &folder)
+{
+    const QDir dir(folder);
+    if (dir.exists())
+        return true;
+    const QString path = dir.absolutePath();
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QDir(parent).exists() && !QDir().mkpath(parent))
+        return false;
+    return QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+        || dir.exists();
 }
 
 SqlConnection SqlConnection::openServer(const ServerSettings &s)
@@ -416,6 +402,9 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_depth = std::exchange(other.m_depth, 0);
         m_mustRetry = std::exchange(other.m_mustRetry, false);
         m_spellings = std::exchange(other.m_spellings, std::nullopt);
+        m_prepared = std::exchange(other.m_prepared, {});
+        m_preparedOrder = std::exchange(other.m_preparedOrder, {});
+        m_queryOnlyFrom = std::exchange(other.m_queryOnlyFrom, -1);
     }
     return *this;
 }
@@ -439,6 +428,8 @@ void SqlConnection::Close()
 {
     if (m_name.isEmpty())
         return;
+    m_prepared.clear(); // each frees its statement while the connection is still open
+    m_preparedOrder.clear();
     {
         QSqlDatabase db = database();
         if (db.isOpen())
@@ -448,6 +439,7 @@ void SqlConnection::Close()
     m_name.clear();
     m_depth = 0;
     m_mustRetry = false;
+    m_queryOnlyFrom = -1;
     m_spellings.reset();
 }
 
@@ -474,22 +466,61 @@ void SqlConnection::control(const QString &sql) const
     run(q, sql, {});
 }
 
-// Runs one statement on `q`. Inside a PostgreSQL transaction it runs under a savepoint of its
-// own, so that its failure undoes only itself, as on SQLite; a lost race marks the whole
-// transaction to run again. The query outlives the savepoint's rollback: the driver frees a
-// prepared statement only on a transaction that can still run statements.
-template <typename Work> auto SqlConnection::statement(const QString &sql, Work work) const
+// Runs `text` with its values on `q`. On the server a statement with values is prepared once
+// per connection and kept, so that running it again is one round trip instead of three
+// (prepare, execute, free); the driver turns the values into the server's parameters.
+void SqlConnection::executed(
+    const QString &text, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q) const
+{
+    if (m_engine != Engine::PostgreSQL || binds.isEmpty()) {
+        q = std::make_shared<QSqlQuery>(database());
+        run(*q, text, binds);
+        return;
+    }
+    q = m_prepared.value(text);
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(database());
+        q->setForwardOnly(true);
+        if (!q->prepare(text))
+            fail(q->lastError(), text);
+        if (m_preparedOrder.size() >= PreparedKept)
+            m_prepared.remove(m_preparedOrder.takeFirst());
+        m_prepared.insert(text, q);
+        m_preparedOrder.append(text);
+    }
+    for (qsizetype i = 0; i < binds.size(); ++i)
+        q->bindValue(int(i), storable(binds.at(i)));
+    if (!q->exec()) {
+        // Prepared afresh next time: what it reads may have changed shape.
+        m_prepared.remove(text);
+        m_preparedOrder.removeOne(text);
+        fail(q->lastError(), text);
+    }
+}
+
+// Runs one statement and reads its result with `read`. Inside a PostgreSQL transaction it runs
+// under a savepoint of its own, so that its failure undoes only itself, as on SQLite; a lost
+// race marks the whole transaction to run again. The query outlives the savepoint's rollback:
+// the driver frees a prepared statement only on a transaction that can still run statements.
+template <typename Read>
+auto SqlConnection::statement(const QString &sql, const QVariantList &binds, Read read) const
 {
     if (!isOpen())
         failClosed(sql);
-    QSqlQuery q(database());
+    refuseNul(binds, sql);
+    const QString text = forEngine(sql);
+    std::shared_ptr<QSqlQuery> q;
+    const auto once = [&] {
+        executed(text, binds, q);
+        return read(*q, text);
+    };
     if (m_engine != Engine::PostgreSQL || m_depth == 0)
-        return work(q);
+        return once();
     if (m_mustRetry)
         throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."), sql);
     control(QStringLiteral("SAVEPOINT ris_statement"));
     try {
-        auto result = work(q);
+        auto result = once();
         control(QStringLiteral("RELEASE SAVEPOINT ris_statement"));
         return result;
     } catch (const DbError &e) {
@@ -501,10 +532,8 @@ template <typename Work> auto SqlConnection::statement(const QString &sql, Work 
     }
 }
 
-Rows SqlConnection::fetch(QSqlQuery &q, const QString &sql, const QVariantList &binds) const
+Rows SqlConnection::fetch(QSqlQuery &q, const QString &text, const QString &sql) const
 {
-    const QString text = forEngine(sql);
-    run(q, text, binds);
     Result result = readAll(q, text);
     if (m_engine == Engine::PostgreSQL)
         spell(result.columns, sql);
@@ -516,15 +545,12 @@ Rows SqlConnection::fetch(QSqlQuery &q, const QString &sql, const QVariantList &
 
 Rows SqlConnection::query(const QString &sql, const QVariantList &binds) const
 {
-    return statement(sql, [&](QSqlQuery &q) { return fetch(q, sql, binds); });
+    return statement(sql, binds, [&](QSqlQuery &q, const QString &text) { return fetch(q, text, sql); });
 }
 
 int SqlConnection::execute(const QString &sql, const QVariantList &binds) const
 {
-    return statement(sql, [&](QSqlQuery &q) {
-        run(q, forEngine(sql), binds);
-        return q.numRowsAffected();
-    });
+    return statement(sql, binds, [](QSqlQuery &q, const QString &) { return q.numRowsAffected(); });
 }
 
 QVariant SqlConnection::scalar(const QString &sql, const QVariantList &binds) const
@@ -540,7 +566,29 @@ QVariant SqlConnection::scalar(const QString &sql, const QVariantList &binds) co
 Rows SqlConnection::callProc(const QString &name, const QStringList &args) const
 {
     Rows rows;
-    serialised([&] { rows = ProcRegistry::call(*this, name, args); });
+    const auto call = [&] { rows = ProcRegistry::call(*this, name, args); };
+    switch (ProcRegistry::access(name)) {
+    case ProcRegistry::Access::ReadOnly:
+        // No write lock, no serializable isolation: on the server each statement of a read sees
+        // what is committed when it starts, as at read committed, with nothing to open or end.
+        if (m_engine == Engine::SQLite)
+            readOnly(call);
+        else if (m_depth > 0)
+            call();
+        else
+            retrying(call);
+        break;
+    case ProcRegistry::Access::SingleStatement:
+        // One statement is atomic by itself: on the server it runs without a transaction.
+        if (m_engine == Engine::PostgreSQL && m_depth == 0)
+            retrying(call);
+        else
+            serialised(call);
+        break;
+    case ProcRegistry::Access::ReadWrite:
+        serialised(call);
+        break;
+    }
     return rows;
 }
 
@@ -552,28 +600,106 @@ QVariant SqlConnection::callFunction(const QString &name, const QStringList &arg
     return r.value(0, 0);
 }
 
-void SqlConnection::serialised(const std::function<void()> &work) const
+void SqlConnection::retrying(const std::function<void()> &work) const
 {
+    QElapsedTimer clock;
+    clock.start();
+    const bool outermost = m_depth == 0;
     for (int attempt = 1;; ++attempt) {
         try {
-            Transaction t(*this);
-            work();
-            t.commit();
+            const bool polling = std::exchange(m_pollWriteLock, outermost);
+            try {
+                work();
+            } catch (...) {
+                m_pollWriteLock = polling;
+                throw;
+            }
+            m_pollWriteLock = polling;
             return;
         } catch (const LostRace &) {
-            if (m_depth > 0 || attempt == RaceAttempts)
+            // Inside an outer transaction the loss ends that transaction: its owner runs again.
+            if (!outermost || m_depth > 0 || clock.elapsed() >= RaceBudgetMs)
                 throw;
         }
-        // The winner of the race usually finishes within milliseconds.
-        QThread::msleep(QRandomGenerator::global()->bounded(1u << qMin(attempt, 6), 4u << qMin(attempt, 6)));
+        // Pauses of random length, growing, so that the racers stop meeting. A SQLite writer
+        // holds the lock for a fraction of a millisecond: its waiters look again soon.
+        if (m_engine == Engine::SQLite) {
+            QThread::usleep(50 + QRandomGenerator::global()->bounded(qMin(50 * attempt, 2000)));
+        } else {
+            const int ceiling = qMin(LongestPauseMs, 1 << qMin(attempt, 8));
+            QThread::msleep(1 + QRandomGenerator::global()->bounded(ceiling));
+        }
     }
+}
+
+void SqlConnection::serialised(const std::function<void()> &work) const
+{
+    retrying([&] {
+        Transaction t(*this);
+        work();
+        t.commit();
+    });
+}
+
+void SqlConnection::readOnly(const std::function<void()> &work) const
+{
+    beginReadOnly();
+    try {
+        work();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    rollback();
+}
+
+void SqlConnection::beginReadOnly() const
+{
+    const bool queryOnly = m_engine == Engine::SQLite && m_queryOnlyFrom < 0;
+    if (queryOnly)
+        control(QStringLiteral("PRAGMA query_only = 1"));
+    try {
+        if (m_depth == 0) {
+            // One snapshot for every statement of the level, and no lock that blocks a writer.
+            control(m_engine == Engine::SQLite
+                    ? QStringLiteral("BEGIN")
+                    : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+            m_mustRetry = false;
+        } else {
+            if (m_mustRetry)
+                throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."));
+            control(QStringLiteral("SAVEPOINT ris_%1").arg(m_depth));
+            if (m_engine == Engine::PostgreSQL)
+                control(QStringLiteral("SET TRANSACTION READ ONLY")); // undone with the savepoint
+        }
+    } catch (...) {
+        if (queryOnly)
+            control(QStringLiteral("PRAGMA query_only = 0"));
+        throw;
+    }
+    if (queryOnly)
+        m_queryOnlyFrom = m_depth;
+    ++m_depth;
 }
 
 void SqlConnection::beginTransaction() const
 {
-    if (m_depth == 0) {
+    if (m_depth == 0 && m_engine == Engine::SQLite && m_pollWriteLock) {
+        // Run again when it loses: ask for the write lock once instead of sleeping in SQLite's
+        // growing steps, which lets a waiter sleep long after the lock is free.
+        control(QStringLiteral("PRAGMA busy_timeout = 0"));
+        try {
+            control(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (const DbError &) {
+            control(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+            throw;
+        }
+        control(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+    } else if (m_depth == 0) {
         control(m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                            : QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE"));
+    }
+    if (m_depth == 0) {
         m_mustRetry = false;
     } else {
         if (m_mustRetry)
@@ -597,13 +723,16 @@ void SqlConnection::commit() const
         control(
             level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ris_%1").arg(level));
     } catch (const DbError &) {
-        if (level > 0 || m_engine == Engine::SQLite)
+        if (level > 0 || m_engine == Engine::SQLite) {
             rollback();
-        else
+        } else {
             m_depth = 0; // PostgreSQL has ended the transaction
+            endQueryOnly();
+        }
         throw;
     }
     m_depth = level;
+    endQueryOnly();
 }
 
 void SqlConnection::rollback() const
@@ -620,6 +749,17 @@ void SqlConnection::rollback() const
         control(QStringLiteral("ROLLBACK TO SAVEPOINT ris_%1").arg(m_depth));
         control(QStringLiteral("RELEASE SAVEPOINT ris_%1").arg(m_depth));
     }
+    endQueryOnly();
+}
+
+// Lets the connection write again once the read-only level that forbade it has ended.
+void SqlConnection::endQueryOnly() const
+{
+    if (m_queryOnlyFrom < 0 || m_depth > m_queryOnlyFrom)
+        return;
+    m_queryOnlyFrom = -1;
+    if (isOpen())
+        control(QStringLiteral("PRAGMA query_only = 0"));
 }
 
 // ---- Engine-specific fragments -------------------------------------------------------------
@@ -653,6 +793,9 @@ QString SqlConnection::textType() const
 void SqlConnection::forgetColumnSpellings() const
 {
     m_spellings.reset();
+    // A kept statement that reads a changed table would answer with the old columns.
+    m_prepared.clear();
+    m_preparedOrder.clear();
 }
 
 void SqlConnection::loadSpellings() const
@@ -660,13 +803,13 @@ void SqlConnection::loadSpellings() const
     m_spellings.emplace();
     const QString table = spellingTable();
     QSqlQuery q(database());
-    if (fetch(q, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), { table.toLower() })
-            .value(0, 0)
-            .toBool()) {
-        const Rows rows = fetch(q, QStringLiteral("SELECT TableName, ColumnName FROM %1").arg(table), {});
-        for (int i = 0; i < rows.count(); ++i) {
-            const QString column = rows.text(i, 1);
-            (*m_spellings)[rows.text(i, 0).toLower()].insert(column.toLower(), column);
+    run(q, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), { table.toLower() });
+    if (readAll(q, table).rows.value(0).value(0).toBool()) {
+        const QString sql = QStringLiteral("SELECT TableName, ColumnName FROM %1").arg(table);
+        run(q, sql, {});
+        for (const QVariantList &row : readAll(q, sql).rows) {
+            const QString column = row.value(1).toString();
+            (*m_spellings)[row.value(0).toString().toLower()].insert(column.toLower(), column);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QSqlQuery;
@@ -27,6 +28,8 @@ class QSqlQuery;
 //   otherwise abort the whole transaction);
 // - a transaction runs as if alone (SQLite takes the write lock at its start; PostgreSQL runs
 //   it serializable, and callProc and serialised() run again a transaction that lost a race);
+// - comments may hold anything (the text PostgreSQL's driver is given has none);
+// - a text value holding the null character (U+0000) is refused on both, before it is sent;
 // - Boolean values are bound as 1 and 0, dates and times as the stored ISO text;
 // - the server clock, auto-numbered keys and blobs have one function each below.
 // What the SQL itself must respect (neither engine can hide it): compare text columns with
@@ -55,9 +58,13 @@ public:
 
     static const QStringList &databaseNames(); // RADIOLOGY, PATIENT_DATA, ... (nine)
 
-    // Opens the embedded database kept as one file per hospital database in `folder`.
-    // Throws DbError when it cannot be opened.
+    // Opens the embedded database kept as one file per hospital database in `folder`, creating
+    // the folder and the files that are missing for the owner only. Throws DbError when it
+    // cannot be opened.
     static SqlConnection openEmbedded(const QString &folder);
+    // Creates `folder` (and its missing parents) readable by its owner only, unless it exists.
+    // False when it could not be made.
+    static bool makePrivateFolder(const QString &folder);
     // Opens a connection to a PostgreSQL server. Throws DbError (the server's own message,
     // which never holds the password) when it cannot be opened.
     static SqlConnection openServer(const ServerSettings &settings);
@@ -81,7 +88,8 @@ public:
     void setCommandTimeout(int seconds);
     int CommandTimeout() const { return m_commandTimeout; }
 
-    // Runs a statement that returns rows; every value is bound. Throws DbError.
+    // Runs a statement that returns rows; every value is bound. Throws DbError (also for a text
+    // value holding the null character).
     Rows query(const QString &sql, const QVariantList &binds = {}) const;
     // Runs a statement that changes rows and returns how many it changed. Throws DbError.
     int execute(const QString &sql, const QVariantList &binds = {}) const;
@@ -89,14 +97,29 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &binds = {}) const;
 
     // Calls a stored procedure or function of the hospital database by the name the system
-    // calls it ("RADIOLOGY..Sp_RadioSetup"), as one serialised transaction.
+    // calls it ("RADIOLOGY..Sp_RadioSetup"). As its registration says: a procedure that writes
+    // runs as one serialised transaction; one that writes in a single statement runs on the
+    // server without a transaction; one that only reads takes no write lock (SQLite: a read
+    // transaction that cannot write; PostgreSQL: no transaction, each statement reading what is
+    // committed). Inside an outer transaction it is part of that one.
     Rows callProc(const QString &name, const QStringList &args = {}) const;
     QVariant callFunction(const QString &name, const QStringList &args = {}) const;
 
     // Runs `work` as one transaction that reads and writes as if no other connection worked
-    // at the same time, so a number read and then advanced stays unique. Inside an outer
-    // transaction it is part of that one.
+    // at the same time, so a number read and then advanced stays unique. When the transaction
+    // loses a race on the server, the whole of `work` runs again (after a pause, for up to
+    // about fifteen seconds), so `work` must start from what it reads: every save goes through
+    // here. Inside an outer transaction it is part of that one, and a lost race ends the
+    // outermost, which runs again when it is serialised() itself.
     void serialised(const std::function<void()> &work) const;
+
+    // Runs `work` so that it can change neither the database nor the connection's session:
+    // in a read-only transaction of its own (a read-only savepoint inside an open one) that is
+    // always rolled back, on both engines.
+    void readOnly(const std::function<void()> &work) const;
+    // The same as a level of its own: ended by rollback() (commit() ends it too, writing
+    // nothing).
+    void beginReadOnly() const;
 
     // Nestable transactions (savepoints inside an outer one).
     void beginTransaction() const;
@@ -125,8 +148,11 @@ public:
 private:
     void open();
     QString forEngine(const QString &sql) const;
-    template <typename Work> auto statement(const QString &sql, Work work) const;
-    Rows fetch(QSqlQuery &q, const QString &sql, const QVariantList &binds) const;
+    template <typename Read> auto statement(const QString &sql, const QVariantList &binds, Read read) const;
+    void executed(const QString &text, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q) const;
+    Rows fetch(QSqlQuery &q, const QString &text, const QString &sql) const;
+    void retrying(const std::function<void()> &work) const;
+    void endQueryOnly() const;
     void control(const QString &sql) const;
     void spell(QStringList &columns, const QString &sql) const;
     void loadSpellings() const;
@@ -138,6 +164,10 @@ private:
     mutable int m_depth = 0;
     mutable bool m_mustRetry = false; // the server ended the transaction in a lost race
     mutable std::optional<QHash<QString, QHash<QString, QString>>> m_spellings;
+    mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared; // server statements kept, by text
+    mutable QStringList m_preparedOrder; // oldest first
+    mutable bool m_pollWriteLock = false; // SQLite: the transaction about to begin runs again when it loses
+    mutable int m_queryOnlyFrom = -1; // SQLite: the level whose end lets the connection write again
 };
 
 // Scoped transaction guard: rolls back unless committed.

@@ -2,6 +2,7 @@
 
 #include "RadError.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 
 #include <QList>
 #include <QSet>
@@ -9,95 +10,41 @@
 namespace ReportSql {
 namespace {
 
-struct Token
+using SqlText::Token;
+
+// A name with its qualifiers ("RADIOLOGY.tbXRResult.RequestNum"), read from the tokens as one.
+struct Name
 {
-    enum Kind { Word, Placeholder, Positional, Semicolon, Literal, Comment, Other };
-    Kind kind;
+    qsizetype first; // index of its first token
+    qsizetype last; // index of its last token
     qsizetype start;
-    qsizetype length;
+    qsizetype end;
 };
 
-bool isWordStart(QChar c)
+// The names of the statement in order; each token belongs to at most one.
+QList<Name> namesOf(const QList<Token> &t)
 {
-    return c.isLetter() || c == QLatin1Char('_');
-}
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
-
-// Splits the statement so that quoted texts and comments are never read as SQL words.
-QList<Token> tokens(const QString &sql)
-{
-    QList<Token> out;
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    auto until = [&](qsizetype from, QStringView end) {
-        const qsizetype at = sql.indexOf(end, from);
-        return at < 0 ? n : at + end.size();
-    };
-    while (i < n) {
-        const QChar c = sql.at(i);
-        const QChar next = i + 1 < n ? sql.at(i + 1) : QChar();
-        qsizetype j = i + 1;
-        Token::Kind kind = Token::Other;
-        if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-            j = until(i, u"\n");
-            kind = Token::Comment;
-        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            j = until(i + 2, u"*/");
-            kind = Token::Comment;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // A doubled quote stays inside the text.
-            while (j < n) {
-                if (sql.at(j) == c) {
-                    if (j + 1 < n && sql.at(j + 1) == c) {
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                ++j;
-            }
-            kind = Token::Literal;
-        } else if (c == QLatin1Char(':') && next == QLatin1Char(':')) {
-            j = i + 2; // a PostgreSQL cast
-        } else if (c == QLatin1Char(':') && isWordStart(next)) {
-            j = i + 2;
-            while (j < n && isWordChar(sql.at(j)))
-                ++j;
-            kind = Token::Placeholder;
-        } else if (c == QLatin1Char('?')) {
-            kind = Token::Positional;
-        } else if (c == QLatin1Char(';')) {
-            kind = Token::Semicolon;
-        } else if (c.isDigit()) {
-            while (j < n && (isWordChar(sql.at(j)) || sql.at(j) == QLatin1Char('.')))
-                ++j;
-        } else if (isWordStart(c)) {
-            // A dotted name ("RADIOLOGY.tbXRResult.RequestNum") is one word.
-            while (j < n) {
-                if (isWordChar(sql.at(j))) {
-                    ++j;
-                } else if (sql.at(j) == QLatin1Char('.') && j + 1 < n && isWordStart(sql.at(j + 1))) {
-                    j += 2;
-                } else {
-                    break;
-                }
-            }
-            kind = Token::Word;
-        }
-        out.append({ kind, i, j - i });
-        i = j;
+    QList<Name> out;
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        if (t.at(k).kind != Token::Word)
+            continue;
+        qsizetype last = k;
+        while (last + 2 < t.size() && t.at(last + 1).kind == Token::Dot && t.at(last + 2).kind == Token::Word)
+            last += 2;
+        out.append({ k, last, t.at(k).start, t.at(last).end() });
+        k = last;
     }
     return out;
 }
 
-QStringView textOf(const QString &sql, const Token &t)
+// The token after `k` that is neither a blank nor a comment; nullptr at the end.
+const Token *nextMeaningful(const QList<Token> &t, qsizetype k)
 {
-    return QStringView(sql).mid(t.start, t.length);
+    for (++k; k < t.size(); ++k) {
+        if (!t.at(k).isGap())
+            return &t.at(k);
+    }
+    return nullptr;
 }
 
 // A dotted word whose first part names a hospital database, or an empty text.
@@ -121,6 +68,23 @@ const QSet<QString> &refusedWords()
         QStringLiteral("REVOKE"), QStringLiteral("COPY"), QStringLiteral("INTO"), QStringLiteral("EXEC"),
         QStringLiteral("EXECUTE"), QStringLiteral("CALL"), QStringLiteral("LOCK") };
     return words;
+}
+
+// Functions whose effect outlives the report's transaction or reaches beyond its connection
+// (session locks, settings, sequences, other sessions, files, SQL text run by a function).
+bool isRefusedFunction(const QString &name)
+{
+    const QString n = name.toLower();
+    static const QStringList prefixes { QStringLiteral("pg_"), QStringLiteral("lo_"),
+        QStringLiteral("dblink"), QStringLiteral("txid_"), QStringLiteral("set_config"),
+        QStringLiteral("load_extension") };
+    static const QSet<QString> names { QStringLiteral("nextval"), QStringLiteral("setval"),
+        QStringLiteral("currval"), QStringLiteral("lastval") };
+    for (const QString &p : prefixes) {
+        if (n.startsWith(p))
+            return true;
+    }
+    return names.contains(n) || n.contains(QLatin1String("_to_xml"));
 }
 
 [[noreturn]] void refuse(const QString &why, const QString &sql)
@@ -157,27 +121,37 @@ QString checkedLocation(const QString &location)
 
 void checkReadOnly(const QString &sql)
 {
+    const QList<Token> t = SqlText::tokens(sql);
     bool first = true;
     bool ended = false;
-    for (const Token &t : tokens(sql)) {
-        if (t.kind == Token::Comment || textOf(sql, t).trimmed().isEmpty())
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        const Token &token = t.at(k);
+        if (token.isGap())
             continue;
         if (ended)
             refuse(QStringLiteral("one statement, nothing after its ';'."), sql);
-        switch (t.kind) {
+        const Token *next = nextMeaningful(t, k);
+        const bool called = next && next->kind == Token::Open;
+        switch (token.kind) {
         case Token::Semicolon:
             ended = true;
             continue;
         case Token::Positional:
             refuse(QStringLiteral("values are named (:Name), not '?'."), sql);
         case Token::Word: {
-            const QString word = textOf(sql, t).toString().toUpper();
+            const QString word = token.in(sql).toString().toUpper();
             if (first && word != QLatin1String("SELECT") && word != QLatin1String("WITH"))
                 refuse(QStringLiteral("the statement must be a SELECT."), sql);
             if (refusedWords().contains(word))
                 refuse(word + QStringLiteral(" is not allowed."), sql);
+            if (called && isRefusedFunction(word))
+                refuse(token.in(sql).toString() + QStringLiteral("() is not allowed."), sql);
             break;
         }
+        case Token::QuotedName:
+            if (called)
+                refuse(QStringLiteral("functions are called by their plain names."), sql);
+            [[fallthrough]];
         default:
             if (first)
                 refuse(QStringLiteral("the statement must be a SELECT."), sql);
@@ -191,10 +165,9 @@ void checkReadOnly(const QString &sql)
 QStringList tableReferences(const QString &sql)
 {
     QStringList out;
-    for (const Token &t : tokens(sql)) {
-        if (t.kind != Token::Word)
-            continue;
-        const QString ref = referenceIn(textOf(sql, t));
+    const QList<Token> t = SqlText::tokens(sql);
+    for (const Name &name : namesOf(t)) {
+        const QString ref = referenceIn(QStringView(sql).mid(name.start, name.end - name.start));
         if (!ref.isEmpty() && !out.contains(ref, Qt::CaseInsensitive))
             out.append(ref);
     }
@@ -204,9 +177,9 @@ QStringList tableReferences(const QString &sql)
 QStringList placeholders(const QString &sql)
 {
     QStringList out;
-    for (const Token &t : tokens(sql)) {
-        if (t.kind == Token::Placeholder)
-            out.append(textOf(sql, t).mid(1).toString());
+    for (const Token &t : SqlText::tokens(sql)) {
+        if (t.kind == Token::Named)
+            out.append(t.in(sql).mid(1).toString());
     }
     return out;
 }
@@ -214,19 +187,27 @@ QStringList placeholders(const QString &sql)
 Prepared prepare(const QString &sql, const std::function<QString(const QString &reference)> &locationOf)
 {
     Prepared p;
-    for (const Token &t : tokens(sql)) {
-        const QStringView text = textOf(sql, t);
-        if (t.kind == Token::Placeholder) {
+    const QList<Token> t = SqlText::tokens(sql);
+    const QList<Name> names = namesOf(t);
+    qsizetype nextName = 0;
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        const QStringView text = t.at(k).in(sql);
+        if (t.at(k).kind == Token::Named) {
             p.sql += QLatin1Char('?');
             p.binds.append(text.mid(1).toString());
             continue;
         }
-        const QString ref = t.kind == Token::Word ? referenceIn(text) : QString();
-        if (ref.isEmpty()) {
-            p.sql += text;
-            continue;
+        if (nextName < names.size() && names.at(nextName).first == k) {
+            const Name &name = names.at(nextName++);
+            const QStringView written = QStringView(sql).mid(name.start, name.end - name.start);
+            const QString ref = referenceIn(written);
+            if (!ref.isEmpty()) {
+                p.sql += checkedLocation(locationOf(ref)) + written.mid(ref.size()).toString();
+                k = name.last;
+                continue;
+            }
         }
-        p.sql += checkedLocation(locationOf(ref)) + text.mid(ref.size()).toString();
+        p.sql += text;
     }
     return p;
 }
@@ -234,35 +215,13 @@ Prepared prepare(const QString &sql, const std::function<QString(const QString &
 ReadOnlyScope::ReadOnlyScope(const SqlConnection &c)
     : m_c(c)
 {
-    if (c.engine() == SqlConnection::Engine::SQLite) {
-        if (c.scalar(QStringLiteral("PRAGMA query_only")).toInt() == 0) {
-            c.execute(QStringLiteral("PRAGMA query_only = 1"));
-            m_mode = Mode::QueryOnly;
-        }
-        return;
-    }
-    if (c.transactionDepth() > 0)
-        return;
-    // The transaction starts read-only, and its one snapshot serves every query of the report.
-    c.execute(QStringLiteral("SET default_transaction_read_only = on"));
-    m_mode = Mode::Transaction;
-    try {
-        c.beginTransaction();
-    } catch (const RadError &) {
-        c.execute(QStringLiteral("SET default_transaction_read_only = off"));
-        throw;
-    }
+    c.beginReadOnly();
 }
 
 ReadOnlyScope::~ReadOnlyScope()
 {
     try {
-        if (m_mode == Mode::QueryOnly) {
-            m_c.execute(QStringLiteral("PRAGMA query_only = 0"));
-        } else if (m_mode == Mode::Transaction) {
-            m_c.rollback();
-            m_c.execute(QStringLiteral("SET default_transaction_read_only = off"));
-        }
+        m_c.rollback();
     } catch (const RadError &) {
     }
 }

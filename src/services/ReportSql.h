@@ -11,7 +11,9 @@ class SqlConnection;
 namespace ReportSql {
 
 // Throws RadError unless the text is one SELECT (or WITH … SELECT) statement that changes
-// nothing: no second statement, no INSERT, UPDATE, DELETE, DDL, INTO, PRAGMA or ATTACH.
+// nothing: no second statement, no INSERT, UPDATE, DELETE, DDL, INTO, PRAGMA or ATTACH, and no
+// call of a function that acts on the session or the server (advisory locks, settings,
+// sequences, other connections, files, SQL text run by a function).
 void checkReadOnly(const QString &sql);
 
 // The tables the statement names with a hospital database in front ("RADIOLOGY.tbXRResult"),
@@ -36,8 +38,9 @@ QString checkedLocation(const QString &location);
 // The hospital database a name stands for, in its own spelling; empty when it names none.
 QString databaseName(const QString &name);
 
-// While it lives, the connection refuses to write (SQLite: query_only; PostgreSQL: a
-// read-only transaction, when none is open yet). Nested scopes share the outer one.
+// While it lives, the connection can change neither the database nor its session: a read-only
+// transaction of its own, or a read-only savepoint inside the caller's open transaction, that is
+// rolled back at its end (SqlConnection::beginReadOnly). Nested scopes nest.
 class ReadOnlyScope
 {
 public:
@@ -48,7 +51,6 @@ public:
 
 private:
     const SqlConnection &m_c;
-    enum class Mode { None, QueryOnly, Transaction } m_mode = Mode::None;
 };
 
 } // namespace ReportSql

@@ -6,6 +6,7 @@
 #include "SqlConnection.h"
 #include "TestDb.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QtTest>
 
@@ -71,6 +72,7 @@ private slots:
     void chargeSlipNumbersAreUnique_data();
     void chargeSlipNumbersAreUnique();
     void counterReadThenAdvancedInOneTransactionStaysUnique();
+    void eightWorkstationsOnOneRowLoseNothing();
 };
 
 void TestConcurrency::logInRowsGetTheirOwnSequence()
@@ -138,6 +140,77 @@ void TestConcurrency::counterReadThenAdvancedInOneTransactionStaysUnique()
     });
     verifyUnique(taken);
     QCOMPARE(db.open().scalar(read).toInt(), first + Workstations * TakesEach);
+}
+
+// Eight workstations at once, each appending to the same activity trail and advancing the same
+// counter, a thousand times each on the server: every call succeeds, no remark is lost and the counter
+// counts every advance.
+void TestConcurrency::eightWorkstationsOnOneRowLoseNothing()
+{
+    constexpr int Busy = 8;
+    // Every SQLite commit waits for the disk (two flushes, several milliseconds here), and its
+    // writers take turns: a tenth of the work keeps the embedded run within seconds.
+    const int Operations = TestDb::engine() == SqlConnection::Engine::PostgreSQL ? 1000 : 100;
+    TestDb db;
+    const QString remarks = QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks");
+    const QString read
+        = QStringLiteral("SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'US'");
+    {
+        const SqlConnection c = db.open();
+        c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+            { QStringLiteral("1"), QStringLiteral("CLERK01"), QStringLiteral("|"), QString(), QString() });
+    }
+    const int first = db.open().scalar(read).toInt();
+    QStringList errors;
+    std::mutex lock;
+    std::vector<std::thread> threads;
+    QElapsedTimer clock;
+    clock.start();
+    for (int w = 0; w < Busy; ++w) {
+        threads.emplace_back([&, w] {
+            QStringList mine;
+            try {
+                const SqlConnection c = db.open();
+                for (int i = 0; i < Operations; ++i) {
+                    try {
+                        if (i % 2 == 0) {
+                            c.callProc(remarks,
+                                { QStringLiteral("CLERK01"), QStringLiteral("%1.%2|").arg(w).arg(i) });
+                        } else {
+                            c.serialised([&] {
+                                const int value = c.scalar(read).toInt();
+                                c.execute(
+                                    QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum "
+                                                   "= ? WHERE RevenueID = 'US'"),
+                                    { value + 1 });
+                            });
+                        }
+                    } catch (const RadError &e) {
+                        mine.append(e.description());
+                    }
+                }
+            } catch (const RadError &e) {
+                mine.append(e.description());
+            }
+            const std::lock_guard<std::mutex> guard(lock);
+            errors += mine;
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    qInfo(
+        "%d operations on one row from %d connections in %lld ms", Busy * Operations, Busy, clock.elapsed());
+    QVERIFY2(errors.isEmpty(),
+        qPrintable(QStringLiteral("%1 failed, the first: %2").arg(errors.size()).arg(errors.value(0))));
+
+    const SqlConnection c = db.open();
+    QCOMPARE(c.scalar(read).toInt(), first + Busy * Operations / 2);
+    const QStringList trail = c.scalar(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin "
+                                                      "WHERE LogOutDate IS NULL"))
+                                  .toString()
+                                  .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QCOMPARE(trail.size(), Busy * Operations / 2);
+    QCOMPARE(QSet<QString>(trail.cbegin(), trail.cend()).size(), trail.size());
 }
 
 QTEST_GUILESS_MAIN(TestConcurrency)

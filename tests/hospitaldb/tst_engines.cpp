@@ -1,5 +1,6 @@
 // The same SQL gives the same answers on the embedded engine and on PostgreSQL. Runs on both.
 #include "CurrentUser.h"
+#include "ProcRegistry.h"
 #include "RadError.h"
 #include "SchemaWriter.h"
 #include "Settings.h"
@@ -8,6 +9,8 @@
 #include "Vb.h"
 
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -45,6 +48,9 @@ private slots:
     void valuesReadTheSame_data();
     void valuesReadTheSame();
     void emptyTextIsNotNull();
+    void textWithNullCharacterIsRefused();
+    void readingProceduresTakeNoWriteCosts();
+    void embeddedFilesAreTheOwnersOnly();
     void failedStatementUndoesOnlyItself();
     void nestedTransactionsKeepOrUndoTheirPart();
     void serverClockIsNow();
@@ -127,6 +133,14 @@ void TestEngines::likeIgnoresAsciiCaseAndEqualsDoesNot_data()
                                        << "dela Rosa" << QStringList { "H2" };
     QTest::newRow("trailing blank counts") << "LastName = ?"
                                            << "Abad " << QStringList {};
+    QTest::newRow("apostrophe in a comment before a value") << "-- the patient's surname\nLastName = ?"
+                                                            << "dela Rosa" << QStringList { "H2" };
+    QTest::newRow("apostrophe in a comment before LIKE") << "/* the patient's surname */ LastName LIKE ?"
+                                                         << "dela%" << QStringList { "H1", "H2", "H3" };
+    QTest::newRow("comment between name and LIKE") << "LastName /* it's a prefix */ like ?"
+                                                   << "DELA%" << QStringList { "H1", "H2", "H3" };
+    QTest::newRow("colon and question mark in a comment") << "/* at 10:30, who? */ LastName LIKE ?"
+                                                          << "%cruz" << QStringList { "H1", "H3" };
 }
 
 void TestEngines::likeIgnoresAsciiCaseAndEqualsDoesNot()
@@ -246,6 +260,106 @@ void TestEngines::emptyTextIsNotNull()
                  .toInt(),
         5);
     QCOMPARE(h1.text(0, u"Shown"), QStringLiteral("-"));
+}
+
+// PostgreSQL cannot store U+0000 in text and SQLite would: both refuse it before the statement
+// runs, with the same message, and the transaction goes on.
+void TestEngines::textWithNullCharacterIsRefused()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    const QString held = QStringLiteral("Dela") + QChar(0) + QStringLiteral("Cruz");
+    const QString refused = QStringLiteral("The text holds a null character (character code 0), which the "
+                                           "database cannot store. Remove it and try again.");
+    const QString insert
+        = QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName) VALUES (?, ?)");
+    {
+        Transaction t(c);
+        c.execute(insert, { QStringLiteral("H1"), QStringLiteral("Abad") });
+        for (const auto &attempt : std::initializer_list<std::function<void()>> {
+                 [&] {
+                     c.execute(insert, { QStringLiteral("H2"), held });
+                 },
+                 [&] {
+                     c.query(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE LastName = ?"),
+                         { held });
+                 },
+                 [&] {
+                     c.callProc(QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"),
+                         { QStringLiteral("CLERK01"), held });
+                 } }) {
+            try {
+                attempt();
+                QFAIL("stored");
+            } catch (const DbError &e) {
+                QCOMPARE(e.description(), refused);
+            }
+        }
+        c.execute(insert, { QStringLiteral("H3"), QStringLiteral("Bato") });
+        t.commit();
+    }
+    QCOMPARE(column(c.query(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster ORDER BY HospNum"))),
+        (QStringList { "H1", "H3" }));
+}
+
+// A procedure that only reads is not held up by a workstation that is writing, and runs without
+// the write costs: on SQLite it cannot write, on the server it reads at read committed.
+void TestEngines::readingProceduresTakeNoWriteCosts()
+{
+    const bool server = TestDb::engine() == SqlConnection::Engine::PostgreSQL;
+    ProcRegistry::add(
+        QStringLiteral("BUILD_FILE..spTest_ReadsRooms"), 1,
+        [server](const SqlConnection &c, const QStringList &args) {
+            if (args.at(0) == QLatin1String("write"))
+                c.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID) VALUES ('R9')"));
+            if (args.at(0) == QLatin1String("isolation"))
+                return c.query(server ? QStringLiteral("SELECT current_setting('transaction_isolation') AS v")
+                                      : QStringLiteral("SELECT 'read committed' AS v"));
+            return c.query(QStringLiteral("SELECT COUNT(*) AS v FROM BUILD_FILE.tbCoRoom"));
+        },
+        ProcRegistry::Access::ReadOnly);
+    const QString proc = QStringLiteral("Build_File..spTest_ReadsRooms");
+    TestDb db(TestDb::Empty);
+    SqlConnection c = db.open();
+    const SqlConnection writer = db.open();
+    c.setCommandTimeout(5);
+    {
+        Transaction t(writer);
+        writer.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID) VALUES ('R1')"));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(c.callProc(proc, { QStringLiteral("count") }).text(0, 0), QStringLiteral("0"));
+        QVERIFY2(clock.elapsed() < 2000, "the read waited for the writer");
+        t.commit();
+    }
+    QCOMPARE(c.callProc(proc, { QStringLiteral("count") }).text(0, 0), QStringLiteral("1"));
+    QCOMPARE(c.callProc(proc, { QStringLiteral("isolation") }).text(0, 0), QStringLiteral("read committed"));
+    QCOMPARE(c.transactionDepth(), 0);
+    if (!server) {
+        QVERIFY_THROWS_EXCEPTION(DbError, c.callProc(proc, { QStringLiteral("write") }));
+        QCOMPARE(c.callProc(proc, { QStringLiteral("count") }).text(0, 0), QStringLiteral("1"));
+    }
+    // The connection writes again afterwards.
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID) VALUES ('R2')"));
+}
+
+// The embedded files hold patients and password hashes: no other local user may read them.
+void TestEngines::embeddedFilesAreTheOwnersOnly()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("hospital/database"));
+    {
+        const SqlConnection c = SqlConnection::openEmbedded(folder);
+        c.execute(QStringLiteral("CREATE TABLE PASSWORD.tbSecret (a TEXT)"));
+        c.execute(QStringLiteral("INSERT INTO PASSWORD.tbSecret VALUES ('x')"));
+    }
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+    QCOMPARE(files.size(), SqlConnection::databaseNames().size());
+    for (const QFileInfo &file : files)
+        QVERIFY2((file.permissions() & others) == QFileDevice::Permissions(), qPrintable(file.fileName()));
 }
 
 // As on SQLite, a statement that fails inside a transaction leaves the rest of the transaction

@@ -55,6 +55,7 @@ private slots:
     void valuesOfTheWrongTypeAreRefused();
     void tablesAreReadWhereTheyArePointed();
     void nothingIsWrittenWhileAReportReads();
+    void aReportLeavesTheSessionAsItWas();
     void aFieldTheDataLacksIsNamed();
     void theExampleTemplatePrints();
 };
@@ -309,6 +310,50 @@ void TestReportEngine::nothingIsWrittenWhileAReportReads()
     }
     c.execute(insert, { QStringLiteral("R2") });
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom")).toInt(), 1);
+
+    // With the caller's transaction open, the report still cannot write, and what the caller
+    // wrote before and after it stays.
+    {
+        Transaction t(c);
+        c.execute(insert, { QStringLiteral("R3") });
+        {
+            const ReportSql::ReadOnlyScope scope(c);
+            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom")).toInt(), 2);
+            QVERIFY_THROWS_EXCEPTION(DbError, c.execute(insert, { QStringLiteral("R4") }));
+        }
+        c.execute(insert, { QStringLiteral("R5") });
+        t.commit();
+    }
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom")).toInt(), 3);
+    QCOMPARE(c.transactionDepth(), 0);
+}
+
+// A report's query may not act on the session: a lock it could take would outlive the report.
+void TestReportEngine::aReportLeavesTheSessionAsItWas()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    writeTemplate(QStringLiteral("Lock.rpt"),
+        simpleTemplate(QStringLiteral("Lock"), QString(), QStringLiteral("SELECT pg_advisory_lock(1) AS x"),
+            QStringLiteral("{x}")));
+    try {
+        Report::open(ReportFiles::templatePath(QStringLiteral("Lock.rpt")));
+        QFAIL("opened");
+    } catch (const RadError &e) {
+        QVERIFY2(e.description().contains(QLatin1String("pg_advisory_lock() is not allowed")),
+            qPrintable(e.description()));
+    }
+    // Whatever the query does runs in a level of its own that is undone, even inside the
+    // caller's transaction: a setting changed for the session does not stay.
+    if (TestDb::engine() != SqlConnection::Engine::PostgreSQL)
+        return;
+    const QString path = QStringLiteral("SELECT current_setting('search_path')");
+    const QString before = c.scalar(path).toString();
+    Transaction t(c);
+    c.readOnly([&] { c.query(QStringLiteral("SELECT set_config('search_path', 'pg_catalog', false)")); });
+    QCOMPARE(c.scalar(path).toString(), before);
+    t.commit();
+    QCOMPARE(c.scalar(path).toString(), before);
 }
 
 void TestReportEngine::aFieldTheDataLacksIsNamed()

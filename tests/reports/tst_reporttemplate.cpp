@@ -44,6 +44,17 @@ void TestReportTemplate::onlyReadingStatementsRun_data()
         << "/* report */ INSERT INTO RADIOLOGY.tbX VALUES (1)" << false;
     QTest::newRow("positional values") << "SELECT * FROM RADIOLOGY.tbX WHERE a = ?" << false;
     QTest::newRow("empty") << "  -- nothing\n" << false;
+    QTest::newRow("session lock") << "SELECT pg_advisory_lock(1) AS locked" << false;
+    QTest::newRow("qualified system function")
+        << "SELECT pg_catalog.pg_terminate_backend (1) FROM RADIOLOGY.tbX" << false;
+    QTest::newRow("function by a quoted name") << "SELECT \"pg_advisory_lock\"(1)" << false;
+    QTest::newRow("setting that outlives the report")
+        << "SELECT set_config('search_path', 'x', false)" << false;
+    QTest::newRow("sequence") << "SELECT nextval('RADIOLOGY.seq')" << false;
+    QTest::newRow("SQL text run by a function") << "SELECT query_to_xml('SELECT 1', true, true, '')" << false;
+    QTest::newRow("extension") << "SELECT load_extension('x')" << false;
+    QTest::newRow("column with such a name") << "SELECT lo_limit, pg_x FROM RADIOLOGY.tbX" << true;
+    QTest::newRow("function name in a comment") << "SELECT 1 /* pg_advisory_lock(1) */" << true;
 }
 
 void TestReportTemplate::onlyReadingStatementsRun()

@@ -61,7 +61,9 @@ PROCEDURE_GROUP(radiology, ActivityLog)
 {
     add(QStringLiteral("Radiology..SP_Radiology_UserLogin"), 5, userLogin);
     add(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), 1, userLogout);
-    add(QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"), 2, appendRemarks);
+    // One UPDATE that appends to the row it changes: atomic without a serializable transaction.
+    add(QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"), 2, appendRemarks,
+        ProcRegistry::Access::SingleStatement);
 }
 
 } // namespace HospitalDb::Procs
