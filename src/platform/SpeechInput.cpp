@@ -43,6 +43,7 @@ class SimulatedContext : public SpeechContext
 {
 public:
     SpeechGrammar *CreateGrammar(int) override { return new SimulatedGrammar(this); }
+    void showInputPanel(QWidget *owner) override { SimulatedRecognizer::shared().showPanel(owner); }
 };
 
 SpeechInput::ContextFactory &factory()

@@ -34,6 +34,9 @@ public:
     using QObject::QObject;
     // A grammar of this context; the context owns it.
     virtual SpeechGrammar *CreateGrammar(int id) = 0;
+    // Where the recogniser needs a window of its own to take speech (the simulated one takes
+    // typed phrases), it opens it beside `owner`.
+    virtual void showInputPanel(QWidget *owner) { Q_UNUSED(owner); }
 
 signals:
     // The whole recognised phrase as display text.

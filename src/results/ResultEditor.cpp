@@ -1,6 +1,7 @@
 #include "ResultEditor.h"
 
 #include "CommonDialog.h"
+#include "Globals.h"
 #include "PageCounter.h"
 #include "RadError.h"
 #include "RtfReader.h"
@@ -166,7 +167,8 @@ ResultEditor::ResultEditor(Extras extras, QWidget *parent)
     if (m_extras & Dictation) {
         m_dictate = new QPushButton(QStringLiteral("Dictate"), this);
         m_dictate->setObjectName(QStringLiteral("cmdDictate"));
-        m_dictate->setEnabled(false);
+        // The department's Dictation setting, as it stands when the window loads.
+        m_dictate->setEnabled(G().gDictation);
         connect(m_dictate, &QPushButton::clicked, this, &ResultEditor::cmdDictate_Click);
         top->addWidget(m_dictate);
     }
@@ -807,6 +809,8 @@ void ResultEditor::cmdDictate_Click()
                 m_recoContext = SpeechInput::createSharedContext();
                 connect(m_recoContext.get(), &SpeechContext::Recognition, this,
                     &ResultEditor::RecoContext_Recognition);
+                if (isVisible())
+                    m_recoContext->showInputPanel(this);
             }
             if (!m_recoGrammar) {
                 SpeechGrammar *grammar = m_recoContext->CreateGrammar(1);

@@ -1,9 +1,12 @@
+#include "Globals.h"
 #include "RadError.h"
 #include "ResultEditor.h"
 #include "Settings.h"
 #include "SpeechInput.h"
 #include "Ui.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -50,8 +53,9 @@ private slots:
         ResultEditor editor(ResultEditor::Dictation);
         QCOMPARE(editor.cmdDictate()->text(), QString("Dictate"));
         QVERIFY(!editor.cmdDictate()->isEnabled());
-        editor.setDictationEnabled(true);
-        QVERIFY(editor.cmdDictate()->isEnabled());
+        G().gDictation = true;
+        QVERIFY(ResultEditor(ResultEditor::Dictation).cmdDictate()->isEnabled());
+        G().gDictation = false;
         QVERIFY(!ResultEditor().cmdDictate());
     }
 
@@ -137,6 +141,19 @@ private slots:
         SimulatedRecognizer::shared().say("one");
         QCOMPARE(first->txtInterpretation()->toPlainText(), QString("A one"));
         first->cmdDictate_Click();
+    }
+
+    void panelFeedsTheSimulatedRecognizer()
+    {
+        auto editor = editorWith("FINDINGS:", 9);
+        editor->show();
+        editor->cmdDictate_Click();
+        auto *panel = editor->findChild<QDialog *>("frmSimulatedSpeech");
+        QVERIFY(panel);
+        panel->findChild<QLineEdit *>("txtSimulatedPhrase")->setText("clear lungs");
+        panel->findChild<QPushButton *>("cmdSay")->click();
+        QCOMPARE(editor->txtInterpretation()->toPlainText(), QString("FINDINGS: clear lungs"));
+        editor->cmdDictate_Click();
     }
 
     void noRecognizerShowsTheError()

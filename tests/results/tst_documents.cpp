@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -237,7 +238,12 @@ private slots:
         QTextEdit *box = editor.txtInterpretation();
         box->setPlainText("MEASUREMENTS:");
         box->moveCursor(QTextCursor::End);
-        ResultEditor::InsertTable(box, 2, 3);
+        Ui::setModalResponder([](QDialog *dialog) {
+            dialog->findChild<QSpinBox *>("spnRows")->setValue(2);
+            dialog->findChild<QSpinBox *>("spnCols")->setValue(3);
+            return int(QDialog::Accepted);
+        });
+        editor.mnuInsert()->findChild<QAction *>("mnuInsertTable")->trigger();
         QTextTable *table = nullptr;
         for (QTextBlock b = box->document()->begin(); b.isValid() && !table; b = b.next()) {
             QTextCursor c(b);
