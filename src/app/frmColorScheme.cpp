@@ -30,8 +30,9 @@ frmColorScheme::frmColorScheme(QWidget *parent)
 
     m_title = new QLabel(QStringLiteral(" Color Scheme"), this);
     m_title->setObjectName(QStringLiteral("Label1"));
-    m_title->setFixedHeight(twips(4185, 465).height());
     m_title->setFont(QFont(QStringLiteral("Arial"), 18, QFont::Bold));
+    // As designed, or taller where the font needs it.
+    m_title->setFixedHeight(qMax(twips(4185, 465).height(), m_title->sizeHint().height()));
     ColorScheme::paintBackground(m_title, ColorScheme::DefaultBand);
     ColorScheme::paintText(m_title, 0x00FFFFFF);
 

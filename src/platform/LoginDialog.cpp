@@ -47,6 +47,12 @@ void LoginDialog::setEmployeeCode(const QString &employeeCode, bool readOnly)
 
 void LoginDialog::cmdOK_Click()
 {
+    if (m_employeeCode->text().trimmed().isEmpty()) {
+        m_password->clear();
+        Ui::MsgBox(QStringLiteral("Please enter your employee code."), Ui::Exclamation, Ui::appTitle());
+        m_employeeCode->setFocus();
+        return;
+    }
     const QString message = m_check(m_employeeCode->text(), m_password->text());
     m_password->clear();
     if (message.isEmpty()) {

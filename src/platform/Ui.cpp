@@ -1,8 +1,15 @@
 #include "Ui.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
 
 namespace Ui {
 
@@ -33,6 +40,108 @@ QMessageBox::Icon iconOf(int style)
     default:
         return QMessageBox::NoIcon;
     }
+}
+
+// A frame around the control with the keyboard focus, laid over it as a child of its parent and
+// transparent everywhere but on the frame itself.
+class FocusMarker : public QWidget
+{
+public:
+    static constexpr int Width = 2;
+
+    FocusMarker()
+    {
+        setObjectName(QStringLiteral("focusMarker"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+    void follow(QWidget *focused)
+    {
+        if (m_target)
+            m_target->removeEventFilter(this);
+        m_target = markedControl(focused);
+        if (!m_target || !m_target->parentWidget()) {
+            m_target = nullptr;
+            hide();
+            setParent(nullptr);
+            return;
+        }
+        m_target->installEventFilter(this);
+        if (parentWidget() != m_target->parentWidget())
+            setParent(m_target->parentWidget());
+        update(); // the colour follows the background the control stands on
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_target) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                place();
+                break;
+            default:
+                break;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), colour());
+    }
+
+private:
+    // A line edit inside a spin box or a combo box is marked as that box.
+    static QWidget *markedControl(QWidget *w)
+    {
+        while (w && !w->isWindow() && w->parentWidget()
+            && (qobject_cast<QAbstractSpinBox *>(w->parentWidget())
+                || qobject_cast<QComboBox *>(w->parentWidget())))
+            w = w->parentWidget();
+        return w && !w->isWindow() ? w : nullptr;
+    }
+
+    void place()
+    {
+        if (!m_target || !m_target->isVisible()) {
+            hide();
+            return;
+        }
+        const QRect frame = m_target->geometry().adjusted(-Width - 1, -Width - 1, Width + 1, Width + 1);
+        setGeometry(frame);
+        const QRect inside = rect().adjusted(Width, Width, -Width, -Width);
+        setMask(QRegion(rect()).subtracted(QRegion(inside)));
+        show();
+        raise();
+    }
+
+    // The highlight colour, unless the background is too near it; then black or yellow.
+    QColor colour() const
+    {
+        const QColor back = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Qt::white;
+        auto distance = [&back](const QColor &c) { return qAbs(qGray(c.rgb()) - qGray(back.rgb())); };
+        const QColor highlight = palette().color(QPalette::Highlight);
+        if (distance(highlight) >= 80)
+            return highlight;
+        return distance(Qt::black) > distance(Qt::yellow) ? QColor(Qt::black) : QColor(Qt::yellow);
+    }
+
+    QPointer<QWidget> m_target;
+};
+
+QPointer<FocusMarker> &marker()
+{
+    static QPointer<FocusMarker> m;
+    return m;
 }
 
 QList<std::pair<QMessageBox::StandardButton, MsgBoxResult>> buttonsOf(int style)
@@ -81,8 +190,87 @@ int MsgBox(const QString &text, int style, const QString &title)
     return (style & 0x7) == OKOnly ? OK : (style & 0x7) == YesNo ? No : Cancel;
 }
 
+void placeOnOwner(QDialog *dialog)
+{
+    QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : QApplication::activeWindow();
+    if (owner == dialog || (owner && !owner->isVisible()))
+        owner = nullptr;
+    QScreen *screen = owner ? owner->screen() : dialog->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int titleBar = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+
+    if (!dialog->testAttribute(Qt::WA_Resized))
+        dialog->adjustSize();
+    const QSize fitted = dialog->size().boundedTo(area.size() - QSize(0, titleBar));
+    if (fitted != dialog->size())
+        dialog->resize(fitted);
+
+    QPoint topLeft = dialog->pos();
+    if (!dialog->testAttribute(Qt::WA_Moved)) {
+        const QRect around = owner ? owner->frameGeometry() : area;
+        topLeft = around.center() - QPoint(dialog->width() / 2, (dialog->height() + titleBar) / 2);
+    }
+    topLeft.setX(qBound(area.left(), topLeft.x(), qMax(area.left(), area.right() + 1 - dialog->width())));
+    topLeft.setY(
+        qBound(area.top(), topLeft.y(), qMax(area.top(), area.bottom() + 1 - dialog->height() - titleBar)));
+    dialog->move(topLeft);
+}
+
+void placeBeside(QWidget *tool, QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect taken = window->frameGeometry();
+    const QSize size = tool->frameGeometry().size().expandedTo(tool->sizeHint());
+    const QList<QPoint> places { { taken.right() + 1, taken.top() },
+        { taken.left() - size.width(), taken.top() }, { taken.left(), taken.bottom() + 1 },
+        { taken.left(), taken.top() - size.height() } };
+    for (const QPoint &p : places) {
+        if (area.contains(QRect(p, size))) {
+            tool->move(p);
+            return;
+        }
+    }
+    // No room beside it: the corner of the screen farthest from the window's middle.
+    const QPoint middle = taken.center();
+    tool->move(middle.x() < area.center().x() ? area.right() + 1 - size.width() : area.left(),
+        middle.y() < area.center().y() ? area.bottom() + 1 - size.height() : area.top());
+}
+
+void markFocus()
+{
+    static bool marking = false;
+    if (marking || !qApp)
+        return;
+    marking = true;
+    // The marker lives in the window of the focused control and goes with it when that window
+    // closes; the next focus change makes a new one.
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) {
+        if (!marker())
+            marker() = new FocusMarker;
+        marker()->follow(now);
+    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+        if (marker() && !marker()->parentWidget())
+            delete marker();
+    });
+}
+
+QWidget *focusMarker()
+{
+    return marker();
+}
+
 int ShowModal(QDialog *dialog)
 {
+    markFocus();
+    placeOnOwner(dialog);
     if (modalResponder())
         return modalResponder()(dialog);
     return dialog->exec();

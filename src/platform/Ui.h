@@ -41,8 +41,23 @@ struct MsgBoxCall
 // Shows a message box; an empty title shows the program's name, as the original did.
 int MsgBox(const QString &text, int style = OKOnly, const QString &title = {});
 
-// Shows a window modally and returns its result.
+// Shows a window modally and returns its result. The window is first placed (placeOnOwner) and
+// the keyboard focus is marked from then on (markFocus).
 int ShowModal(QDialog *dialog);
+
+// Fits the window into the available area of its owner's screen and, unless it has placed itself,
+// centres it on the window that opens it (its parent, else the active window, else the screen).
+void placeOnOwner(QDialog *dialog);
+
+// Puts a small tool window beside `window` (right, else left, else below, else above) so that it
+// covers none of its controls.
+void placeBeside(QWidget *tool, QWidget *window);
+
+// From the first call on, a frame drawn around the control holding the keyboard focus marks it in
+// every window, in a colour that stands out from the background the window is painted in.
+void markFocus();
+// The marker widget, for tests; null before markFocus.
+QWidget *focusMarker();
 
 // Test seams: a responder answers each box (its return value is the button pressed) and each
 // modal show (it may set the window's fields and returns its result) instead of a person.

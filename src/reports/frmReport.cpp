@@ -10,8 +10,10 @@
 #include "Ui.h"
 #include "Vb.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 
 namespace {
@@ -64,6 +66,10 @@ frmReport::frmReport(QWidget *parent)
     connect(m_close, &QPushButton::clicked, this, &frmReport::cmdClose_Click);
     connect(m_print, &QPushButton::clicked, this, &frmReport::cmdPrint_Click);
     connect(m_viewer, &ReportViewer::printRequested, this, &frmReport::crvReport_PrintButtonClicked);
+    // Maximised where the desktop can maximise; elsewhere as large as the screen, so that a whole
+    // page width shows.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size());
     setWindowState(Qt::WindowMaximized);
 }
 

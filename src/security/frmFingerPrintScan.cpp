@@ -102,6 +102,8 @@ void frmFingerPrintScan::showEvent(QShowEvent *event)
         simulated && !m_panelShown) {
         m_panelShown = true;
         simulated->showPanel(this);
+        if (auto *panel = findChild<QWidget *>(QStringLiteral("frmSimulatedReader")))
+            Ui::placeBeside(panel, this);
     }
     m_userId->setFocus();
     if (G().gCurrentUser)

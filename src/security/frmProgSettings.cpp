@@ -34,8 +34,11 @@ QList<RowsModel::Column> entryColumns()
         c.widthTwips = widthTwips;
         return c;
     };
-    return { column("Mark", "", 200), column("AccessCode", "Code", 1000),
-        column("Description", "Description", 2800), column("Status", "Status", 1000) };
+    // The procedure's leading mark column is always empty: it stays hidden.
+    RowsModel::Column mark = column("Mark", "", 200);
+    mark.hidden = true;
+    return { mark, column("AccessCode", "Code", 1000), column("Description", "Description", 2800),
+        column("Status", "Status", 1000) };
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
@@ -61,6 +64,7 @@ frmProgSettings::frmProgSettings(QWidget *parent)
     m_heading->setObjectName(QStringLiteral("Label6"));
     m_heading->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
     bandLayout->addWidget(m_heading);
+    m_band->setMinimumSize(bandLayout->sizeHint());
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("txtSearchText"));

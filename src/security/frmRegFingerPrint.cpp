@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -163,7 +165,9 @@ frmRegFingerPrint::~frmRegFingerPrint() = default;
 
 void frmRegFingerPrint::Form_Load()
 {
-    move(0, 0);
+    // The top left corner of the screen, clear of the desktop's own bars.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().topLeft());
     m_count = 0;
     m_reader = FingerprintReader::open();
     m_op = new FingerprintEnrolment(m_reader.get(), this);
@@ -171,6 +175,9 @@ void frmRegFingerPrint::Form_Load()
     connect(m_op, &FingerprintEnrolment::SampleQuality, this, &frmRegFingerPrint::op_SampleQuality);
     connect(m_op, &FingerprintEnrolment::Done, this, &frmRegFingerPrint::op_Done);
     m_events->setText(m_reader ? QStringLiteral("Device connected") : QStringLiteral("Device disconnected"));
+    // Nothing is picked before an enrolment starts.
+    m_employee->setEnabled(false);
+    m_messages->setText(QStringLiteral("Click New to register a finger."));
 }
 
 void frmRegFingerPrint::showEvent(QShowEvent *event)
@@ -180,6 +187,8 @@ void frmRegFingerPrint::showEvent(QShowEvent *event)
         simulated && !m_panelShown) {
         m_panelShown = true;
         simulated->showPanel(this);
+        if (auto *panel = findChild<QWidget *>(QStringLiteral("frmSimulatedReader")))
+            Ui::placeBeside(panel, this);
     }
 }
 

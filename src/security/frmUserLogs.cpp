@@ -362,7 +362,22 @@ void frmUserLogs::cmdPrint1_Click()
     const QString kind = m_optCommu->isChecked() ? QStringLiteral("COMMU") : QString();
     const QString company = G().gCompanyName;
     const QString address = G().gCompanyAddress;
-    if (m_optAll->isChecked()) {
+    if (m_optSelect->isChecked()) {
+        // The selected row's employee, over the dates shown.
+        const int row = RowsView::currentRow(m_gridLog);
+        const QString user
+            = row >= 0 && row < m_list->rowCount() ? m_list->text(row, u"UserID").trimmed() : QString();
+        if (user.isEmpty()) {
+            Ui::MsgBox(QStringLiteral("Please select the user log to print."), Ui::OKOnly,
+                QStringLiteral("Message"));
+            m_gridLog->setFocus();
+        } else if (datesGiven()) {
+            trail(QStringLiteral("Click print User Logs;"));
+            printList({ QStringLiteral("1"), user, m_txtStartDate->text(), m_txtEndDate->text(), kind,
+                QString(), company, address });
+        }
+        m_frPrint->hide();
+    } else if (m_optAll->isChecked()) {
         trail(QStringLiteral("Click print ALL User Logs;"));
         printList({ QStringLiteral("3"), m_txtSearch->text(), QString(), QString(), kind, QString(), company,
             address });

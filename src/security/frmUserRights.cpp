@@ -158,6 +158,18 @@ void frmUserRights::buildUi()
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
 
+    // Room for a pick list of eight employees above rights lists of ten lines, so that the
+    // window keeps its size when a search shows the pick list.
+    const auto rows = [](const QAbstractItemView *view, int count) {
+        return count * view->fontMetrics().height() * 3 / 2 + 2 * view->frameWidth();
+    };
+    m_grdUsers->setMinimumHeight(rows(m_grdUsers, 8) + m_grdUsers->horizontalHeader()->sizeHint().height());
+    m_lstRights->setMinimumHeight(rows(m_lstRights, 10));
+    m_lstSection->setMinimumHeight(rows(m_lstSection, 10));
+    m_fmeUsers->show();
+    resize(sizeHint());
+    m_fmeUsers->hide();
+
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(m_txtEmployeeID, &QLineEdit::returnPressed, this, [this] { cmdSearch_Click(); });
     connect(m_txtEmployeeID, &QLineEdit::textEdited, this, [this](const QString &text) {

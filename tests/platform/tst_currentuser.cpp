@@ -248,8 +248,8 @@ void TestCurrentUser::showMainRetriesUntilAccepted()
     user.hwndParentForm = &owner;
 
     DialogScript script;
-    script.attempts = { { kChief, QStringLiteral("guess") }, { QStringLiteral("9999"), kChiefPassword },
-        { kChief, kChiefPassword } };
+    script.attempts = { { QStringLiteral(""), kChiefPassword }, { kChief, QStringLiteral("guess") },
+        { QStringLiteral("9999"), kChiefPassword }, { kChief, kChiefPassword } };
     int shown = 0;
     Ui::setModalResponder([&](QDialog *d) {
         ++shown;
@@ -262,11 +262,13 @@ void TestCurrentUser::showMainRetriesUntilAccepted()
     QVERIFY(script.passwordMasked);
     QVERIFY(!script.codeReadOnly);
     QCOMPARE(script.parent, &owner);
-    QCOMPARE(script.passwordAfterOk, QStringList({ QString(), QString(), QString() }));
+    QCOMPARE(script.passwordAfterOk, QStringList({ QString(), QString(), QString(), QString() }));
 
-    QCOMPARE(m_boxes.size(), 2);
+    // An empty form asks for the code; a wrong code or password says so.
+    QCOMPARE(m_boxes.size(), 3);
     for (const Ui::MsgBoxCall &box : std::as_const(m_boxes)) {
-        QCOMPARE(box.text, kInvalid);
+        QCOMPARE(box.text,
+            &box == &m_boxes.first() ? QStringLiteral("Please enter your employee code.") : kInvalid);
         QCOMPARE(box.icon(), int(Ui::Exclamation));
         QCOMPARE(box.buttons(), int(Ui::OKOnly));
         QCOMPARE(box.title, Ui::appTitle());

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -238,6 +239,8 @@ void TestFrmReport::theViewerFollowsTheWindowsSize()
     auto w = window(QString());
     QCOMPARE(w->windowState() & Qt::WindowMaximized, Qt::WindowMaximized);
     QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
+    // Where the desktop does not maximise it, it still opens as wide as the screen.
+    QCOMPARE(w->width(), QGuiApplication::primaryScreen()->availableGeometry().width());
     w->resize(800, 600);
     w->Form_Resize();
     // 800 x 600 pixels are 12000 x 9000 twips: the viewer starts under the buttons (180 + 1080

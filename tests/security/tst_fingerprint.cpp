@@ -9,6 +9,7 @@
 #include "frmFingerPrintScan.h"
 #include "frmRegFingerPrint.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,7 @@ private slots:
     void cleanup();
     void samplesMatchTheirOwnFingerOnly();
     void enrolmentNeedsFourGoodSamples();
+    void newComesFirstAndTheReaderCoversNothing();
     void enrolAndSave();
     void savingAgainReplacesTheFinger();
     void saveNeedsTheEmployeesOwnPassword_data();
@@ -138,6 +140,32 @@ void TestFingerprints::enrolmentNeedsFourGoodSamples()
     QCOMPARE(visibleDots(), QList<int>());
     QCOMPARE(text(w, "lblEvents"), QStringLiteral("Done"));
     QCOMPARE(text(w, "lblTemplateID").size(), 8);
+}
+
+void TestFingerprints::newComesFirstAndTheReaderCoversNothing()
+{
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    frmRegFingerPrint w(&owner);
+    w.Form_Load();
+    auto *employee = w.findChild<QGroupBox *>(QStringLiteral("fraEmployee"));
+    QVERIFY(!employee->isEnabled());
+    QCOMPARE(text(w, "lblMessages"), QStringLiteral("Click New to register a finger."));
+
+    w.show();
+    auto *panel = w.findChild<QWidget *>(QStringLiteral("frmSimulatedReader"));
+    QVERIFY(panel);
+    QVERIFY2(!panel->frameGeometry().intersects(w.frameGeometry()),
+        qPrintable(QStringLiteral("panel %1,%2 window %3,%4")
+                       .arg(panel->x())
+                       .arg(panel->y())
+                       .arg(w.x())
+                       .arg(w.y())));
+
+    w.cmdNew_Click();
+    QVERIFY(employee->isEnabled());
+    QCOMPARE(text(w, "lblMessages"), QStringLiteral("Put your finger on the sensor"));
 }
 
 QStringList TestFingerprints::enrolThroughWindow(

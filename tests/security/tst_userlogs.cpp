@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "ReportPrinter.h"
 #include "ReportState.h"
+#include "RowsModel.h"
 #include "frmReport.h"
 #include "frmUserLogs.h"
 
@@ -89,6 +90,7 @@ private slots:
     void departmentChoice();
     void printAllRendersThePdf();
     void printUserWithDates();
+    void printSelectedRow();
     void datesThatDoNotExist_data();
     void datesThatDoNotExist();
 
@@ -319,6 +321,39 @@ void TestUserLogs::printUserWithDates()
     QVERIFY(page.contains(QLatin1String("Open User Rights Form;")));
     QVERIFY(!page.contains(QLatin1String("Open User Logs;")));
     QVERIFY(!page.contains(QLatin1String("CLERK01")));
+    QVERIFY(page.contains(QLatin1String("Log-ins in all: 1")));
+}
+
+// The selected row's employee over the dates shown, whatever the search box holds.
+void TestUserLogs::printSelectedRow()
+{
+    TestDb db;
+    prepare(db);
+    frmUserLogs w;
+    w.Form_Load();
+    option(w, "optAllDept")->setChecked(true);
+    option(w, "optSelect")->setChecked(true);
+    w.cmdPrint_Click();
+    w.cmdPrint1_Click();
+    QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("Please select the user log to print.") });
+    QCOMPARE(db.messages().first().title, QStringLiteral("Message"));
+    QVERIFY(m_printedPdfs.isEmpty());
+
+    box(w, "txtStartDate")->setText(QStringLiteral("12/01/2026"));
+    w.cmdSearch_Click();
+    QCOMPARE(column(grid(w), 1), (QStringList { "TECH01", "CLERK01", "TECH01" }));
+    RowsView::setCurrentRow(grid(w), 1, 1);
+    box(w, "txtSearch")->setText(QStringLiteral("TECH"));
+    w.cmdPrint_Click();
+    w.cmdPrint1_Click();
+    QCOMPARE(db.messages().size(), 1);
+    QVERIFY(child<QGroupBox>(w, QStringLiteral("frPrint"))->isHidden());
+    QCOMPARE(m_viewerTitles, QStringList { QStringLiteral("User Logs") });
+    QCOMPARE(m_printedPdfs.size(), 1);
+    const QString page = pdfPages(m_printedPdfs.first()).value(0);
+    QVERIFY2(page.contains(QLatin1String("From 12/01/2026 to 12/03/2026")), qPrintable(page));
+    QVERIFY(page.contains(QLatin1String("Chargeslipnumber A-1;")));
+    QVERIFY(!page.contains(QLatin1String("TECH01")));
     QVERIFY(page.contains(QLatin1String("Log-ins in all: 1")));
 }
 

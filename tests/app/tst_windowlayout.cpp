@@ -1,0 +1,285 @@
+#include "WindowFixture.h"
+
+#include "Clock.h"
+#include "LoginDialog.h"
+#include "frmAccess.h"
+#include "frmBackLog.h"
+#include "frmColorScheme.h"
+#include "frmDeletePassword.h"
+#include "frmFingerPrintScan.h"
+#include "frmHelp.h"
+#include "frmListPrevPatients.h"
+#include "frmProgSettings.h"
+#include "frmRegFingerPrint.h"
+#include "frmRequestFile.h"
+#include "frmRequestMaster.h"
+#include "frmResultsFile.h"
+#include "frmSetup.h"
+#include "frmStandBy.h"
+#include "frmUserLogs.h"
+#include "frmUserRights.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTextEdit>
+
+using namespace WindowFixture;
+
+namespace {
+
+// The smallest screen the program is used on, less the window's title bar.
+const QSize SmallScreen(1366, 768 - 30);
+
+bool isControl(const QWidget *w)
+{
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w)
+        || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractItemView *>(w)
+        || qobject_cast<const QGroupBox *>(w) || qobject_cast<const QComboBox *>(w)
+        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QTextEdit *>(w)
+        || qobject_cast<const QPlainTextEdit *>(w);
+}
+
+// Controls that make up another control (a view's headers, a box's button) are not checked.
+bool insideCompound(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
+            || qobject_cast<const QComboBox *>(p))
+            return true;
+    }
+    return false;
+}
+
+QString plain(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+// What a user would trip over in the shown window: controls over each other, captions cut off,
+// grids without headings (a narrow marker column needs none).
+QStringList faults(QWidget *window)
+{
+    QStringList found;
+    QList<QWidget *> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isVisibleTo(window) && !w->isWindow() && isControl(w) && !insideCompound(w)
+            && w->objectName() != QLatin1String("focusMarker"))
+            controls.append(w);
+    }
+    const auto name = [](const QWidget *w) {
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                         : w->objectName();
+    };
+    for (int i = 0; i < controls.size(); ++i) {
+        for (int j = i + 1; j < controls.size(); ++j) {
+            QWidget *a = controls.at(i);
+            QWidget *b = controls.at(j);
+            if (a->parentWidget() == b->parentWidget() && a->geometry().intersects(b->geometry()))
+                found.append(name(a) + QStringLiteral(" covers ") + name(b));
+        }
+    }
+    for (QWidget *w : std::as_const(controls)) {
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(w);
+            label && !label->wordWrap() && label->pixmap().isNull() && label->textFormat() != Qt::RichText)
+            text = label->buddy() ? plain(label->text()) : label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            text = plain(button->text());
+        if (!text.isEmpty() && !Qt::mightBeRichText(text)) {
+            const int needed = w->fontMetrics().horizontalAdvance(text);
+            const int room = qobject_cast<QLabel *>(w) ? w->contentsRect().width() : w->width();
+            if (needed > room || w->height() < w->fontMetrics().height())
+                found.append(name(w) + QStringLiteral(" is cut off: ") + text);
+        }
+        if (auto *grid = qobject_cast<QTableView *>(w); grid && grid->model()) {
+            if (grid->horizontalHeader()->isHidden())
+                found.append(name(w) + QStringLiteral(" has no headings"));
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                if (!grid->isColumnHidden(c) && grid->columnWidth(c) >= 20
+                    && grid->model()->headerData(c, Qt::Horizontal).toString().trimmed().isEmpty())
+                    found.append(name(w) + QStringLiteral(" column %1 has no heading").arg(c));
+            }
+        }
+    }
+    return found;
+}
+
+template <class W> std::unique_ptr<QDialog> loaded(QWidget *owner)
+{
+    auto w = std::make_unique<W>(owner);
+    w->Form_Load();
+    return w;
+}
+
+} // namespace
+
+class TestWindowLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Clock::setFixed(QDateTime(QDate(2026, 12, 3), QTime(10, 0))); }
+    void cleanup()
+    {
+        Ui::setModalResponder({});
+        Ui::setMsgBoxResponder({});
+        Clock::setFixed({});
+    }
+    void windowsFitAndShowEverything_data();
+    void windowsFitAndShowEverything();
+    void focusIsMarked();
+};
+
+void TestWindowLayout::windowsFitAndShowEverything_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("placesItself");
+    for (const char *name :
+        { "frmUserRights", "frmUserRights searched", "frmUserLogs", "frmUserLogs printing", "frmProgSettings",
+            "frmAccess", "frmDeletePassword", "frmFingerPrintScan", "frmColorScheme", "frmStandBy",
+            "frmBackLog", "frmSetup", "frmListPrevPatients", "frmRequestFile", "frmRequestMaster",
+            "frmResultsFile", "frmHelp", "LoginDialog" })
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+    QTest::newRow("frmRegFingerPrint") << QStringLiteral("frmRegFingerPrint") << true;
+}
+
+// Each window, shown by the program's one modal show over a smaller owner, fits the smallest
+// screen, stands centred on its owner and shows every control whole.
+void TestWindowLayout::windowsFitAndShowEverything()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, placesItself);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("ADMIN01")));
+    QWidget owner;
+    owner.setGeometry(60, 50, 500, 400);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    std::unique_ptr<QDialog> w;
+    const QString kind = window.section(QLatin1Char(' '), 0, 0);
+    if (kind == u"frmUserRights")
+        w = loaded<frmUserRights>(&owner);
+    else if (kind == u"frmUserLogs")
+        w = loaded<frmUserLogs>(&owner);
+    else if (kind == u"frmProgSettings")
+        w = loaded<frmProgSettings>(&owner);
+    else if (kind == u"frmAccess")
+        w = std::make_unique<frmAccess>(&owner);
+    else if (kind == u"frmDeletePassword")
+        w = loaded<frmDeletePassword>(&owner);
+    else if (kind == u"frmFingerPrintScan")
+        w = loaded<frmFingerPrintScan>(&owner);
+    else if (kind == u"frmRegFingerPrint")
+        w = loaded<frmRegFingerPrint>(&owner);
+    else if (kind == u"frmColorScheme")
+        w = loaded<frmColorScheme>(&owner);
+    else if (kind == u"frmStandBy")
+        w = loaded<frmStandBy>(&owner);
+    else if (kind == u"frmBackLog")
+        w = loaded<frmBackLog>(&owner);
+    else if (kind == u"frmSetup") {
+        auto setup = std::make_unique<frmSetup>(&owner);
+        setup->Form_Load();
+        w = std::move(setup);
+    } else if (kind == u"frmListPrevPatients")
+        w = loaded<frmListPrevPatients>(&owner);
+    else if (kind == u"frmRequestFile")
+        w = loaded<frmRequestFile>(&owner);
+    else if (kind == u"frmRequestMaster")
+        w = loaded<frmRequestMaster>(&owner);
+    else if (kind == u"frmResultsFile")
+        w = loaded<frmResultsFile>(&owner);
+    else if (kind == u"frmHelp")
+        w = std::make_unique<frmHelp>(&owner);
+    else if (kind == u"LoginDialog")
+        w = std::make_unique<LoginDialog>([](const QString &, const QString &) { return QString(); }, &owner);
+    QVERIFY(w);
+
+    QStringList found;
+    QSize natural;
+    QRect placed;
+    QSize shown;
+    QSize loaded;
+    bool pickListShown = false;
+    Ui::setModalResponder([&](QDialog *d) {
+        placed = d->geometry();
+        natural = d->sizeHint();
+        d->show();
+        QCoreApplication::processEvents();
+        shown = d->size();
+        if (window == u"frmUserRights searched") {
+            d->findChild<QLineEdit *>(QStringLiteral("txtEmployeeID"))->setText(QString());
+            d->findChild<QAbstractButton *>(QStringLiteral("cmdSearch"))->click();
+        } else if (window == u"frmUserLogs printing") {
+            d->findChild<QAbstractButton *>(QStringLiteral("cmdSearch"))->click();
+            d->findChild<QAbstractButton *>(QStringLiteral("cmdPrint"))->click();
+        }
+        QCoreApplication::processEvents();
+        loaded = d->size();
+        pickListShown = d->findChild<QWidget *>(QStringLiteral("fmeUsers"))
+            && d->findChild<QWidget *>(QStringLiteral("fmeUsers"))->isVisible();
+        found = faults(d);
+        return int(QDialog::Rejected);
+    });
+    Ui::ShowModal(w.get());
+
+    QEXPECT_FAIL("frmSetup", "the setup window's pages are still taller than a small screen", Continue);
+    QVERIFY2(natural.width() <= SmallScreen.width() && natural.height() <= SmallScreen.height(),
+        qPrintable(QStringLiteral("%1 x %2").arg(natural.width()).arg(natural.height())));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+    // The pick list shows without growing the window.
+    if (window == u"frmUserRights searched") {
+        QVERIFY(pickListShown);
+        QCOMPARE(loaded, shown);
+    }
+    const QRect area = owner.screen()->availableGeometry();
+    QRect centred(QPoint(), placed.size());
+    centred.moveCenter(owner.frameGeometry().center());
+    if (!placesItself && area.contains(centred.adjusted(0, -30, 0, 30))) {
+        const QPoint offset = placed.center() - owner.frameGeometry().center();
+        QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 30,
+            qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    }
+    QVERIFY(area.contains(placed.topLeft()));
+}
+
+// The control with the focus carries a frame that stands out from the window's background,
+// also when the colour scheme paints it dark.
+void TestWindowLayout::focusIsMarked()
+{
+    Ui::markFocus();
+    QDialog window;
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x40));
+    window.setPalette(dark);
+    auto *first = new QLineEdit(&window);
+    first->setGeometry(20, 20, 120, 24);
+    auto *second = new QLineEdit(&window);
+    second->setGeometry(20, 60, 120, 24);
+    window.resize(200, 120);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    second->setFocus();
+    QTRY_VERIFY(Ui::focusMarker() && Ui::focusMarker()->isVisible());
+    QWidget *marker = Ui::focusMarker();
+    QCOMPARE(marker->parentWidget(), &window);
+    QVERIFY(marker->geometry().contains(second->geometry()));
+    QVERIFY(!marker->geometry().intersects(first->geometry()));
+    QImage shot = window.grab().toImage();
+    const QColor edge = shot.pixelColor(marker->geometry().topLeft() + QPoint(1, 1));
+    QVERIFY2(
+        qAbs(qGray(edge.rgb()) - qGray(dark.color(QPalette::Window).rgb())) >= 80, qPrintable(edge.name()));
+
+    first->setFocus();
+    QTRY_VERIFY(marker->geometry().contains(first->geometry()));
+}
+
+QTEST_MAIN(TestWindowLayout)
+#include "tst_windowlayout.moc"
