@@ -803,12 +803,12 @@ void frmSetup::SavePhoto()
         throw RadError(QStringLiteral("Invalid picture"), m_picturePath);
 
     const SqlConnection &conn = CurrentConnection();
-    Transaction transaction(conn);
     const QString first = QStringLiteral("UPDATE RADIOLOGY.tbRadBG SET BGImage = ? "
                                          "WHERE BGID = (SELECT MIN(BGID) FROM RADIOLOGY.tbRadBG)");
-    if (conn.execute(first, { bytes }) == 0) {
-        conn.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadBG (userid, BGImage) VALUES (?, ?)"),
-            { G().gCurrentUser->employeecode(), bytes });
-    }
-    transaction.commit();
+    conn.serialised([&] {
+        if (conn.execute(first, { bytes }) == 0) {
+            conn.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadBG (userid, BGImage) VALUES (?, ?)"),
+                { G().gCurrentUser->employeecode(), bytes });
+        }
+    });
 }

@@ -17,13 +17,13 @@ QList<Enrolled> ofEmployee(const SqlConnection &c, const QString &employeeCode)
 
 void save(const SqlConnection &c, const QString &employeeCode, const QString &finger, const QByteArray &templ)
 {
-    Transaction t(c);
-    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbFingerPrint WHERE Empnum = ? AND Finger = ?"),
-        { employeeCode, finger });
-    c.execute(
-        QStringLiteral("INSERT INTO RADIOLOGY.tbFingerPrint (Empnum, Finger, FingerPrint) VALUES (?, ?, ?)"),
-        { employeeCode, finger, templ });
-    t.commit();
+    c.serialised([&] {
+        c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbFingerPrint WHERE Empnum = ? AND Finger = ?"),
+            { employeeCode, finger });
+        c.execute(QStringLiteral(
+                      "INSERT INTO RADIOLOGY.tbFingerPrint (Empnum, Finger, FingerPrint) VALUES (?, ?, ?)"),
+            { employeeCode, finger, templ });
+    });
 }
 
 } // namespace Fingerprints
