@@ -9,8 +9,7 @@ scripts/setup.sh
 scripts/check-format.sh
 if [ "${RIS_SANITIZE:-}" = "1" ]; then
   export RIS_BUILD_DIR="${RIS_BUILD_DIR:-build-sanitize}"
-  # Qt and the system libraries keep some memory to the end on purpose: leaks are not checked.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
 scripts/build.sh
