@@ -3,11 +3,13 @@
 #include "DemoLookups.h"
 #include "FingerprintReader.h"
 #include "Passwords.h"
+#include "RadError.h"
 #include "Sections.h"
 #include "SetupRow.h"
 #include "SqlConnection.h"
 
 #include <QHash>
+#include <sodium.h>
 
 namespace HospitalDb {
 namespace {
@@ -214,7 +216,21 @@ int deptNum(const QString &revenueId)
     return 0;
 }
 
-DemoUser loadUser(const SqlConnection &c, const DemoPerson &p, const QString &password)
+QString passwordHash(const QString &password, PasswordCost cost)
+{
+    if (cost == PasswordCost::Normal)
+        return Passwords::hash(password);
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (sodium_init() < 0
+        || crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_MIN,
+               crypto_pwhash_MEMLIMIT_MIN)
+            != 0)
+        throw RadError(QStringLiteral("The password library could not hash a demo password."));
+    return QString::fromLatin1(out);
+}
+
+DemoUser loadUser(const SqlConnection &c, const DemoPerson &p, const QString &password, PasswordCost cost)
 {
     const QString name = displayName(p);
     for (const QString &revenueId : p.departments) {
@@ -226,7 +242,7 @@ DemoUser loadUser(const SqlConnection &c, const DemoPerson &p, const QString &pa
     c.execute(
         QStringLiteral("INSERT INTO PASSWORD.tbUserAccount (EmployeeID, PasswordHash, EmployeeName, Initial, "
                        "SystemSettings, RightLetters, Active) VALUES (?, ?, ?, ?, ?, ?, '1')"),
-        { p.code, Passwords::hash(password), name, p.initial,
+        { p.code, passwordHash(password, cost), name, p.initial,
             p.administrator ? QStringLiteral("1") : QStringLiteral("0"),
             p.administrator ? QStringLiteral("AS") : QStringLiteral("") });
     c.execute(
@@ -260,7 +276,7 @@ void loadSecurityDemo(const SqlConnection &c)
 
 } // namespace
 
-QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password)
+QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, PasswordCost cost)
 {
     Transaction t(c);
     loadSections(c);
@@ -271,11 +287,11 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password)
     loadLookupDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
-        users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password));
+        users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));
     // The access-password gate opens with the administrator's password.
     for (const DemoUser &u : users) {
         if (u.role == QLatin1String("administrator"))
-            loadInstitution(c, Passwords::hash(u.password));
+            loadInstitution(c, passwordHash(u.password, cost));
     }
     t.commit();
     return users;

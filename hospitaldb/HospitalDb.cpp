@@ -12,27 +12,27 @@ void registerProcedures()
     Procs::registerAll();
 }
 
-QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &password)
+QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &password, PasswordCost cost)
 {
     registerProcedures();
     const bool isNew = schemaVersion(c) == 0;
     createOrUpgradeSchema(c);
     if (isNew && demo)
-        return loadDemoData(c, password);
+        return loadDemoData(c, password, cost);
     return {};
 }
 
-QList<DemoUser> createEmbedded(const QString &folder, bool demo, const QString &password)
+QList<DemoUser> createEmbedded(const QString &folder, bool demo, const QString &password, PasswordCost cost)
 {
     if (!SqlConnection::makePrivateFolder(folder))
         throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(folder));
-    return create(SqlConnection::openEmbedded(folder), demo, password);
+    return create(SqlConnection::openEmbedded(folder), demo, password, cost);
 }
 
 QList<DemoUser> createOnServer(
-    const SqlConnection::ServerSettings &server, bool demo, const QString &password)
+    const SqlConnection::ServerSettings &server, bool demo, const QString &password, PasswordCost cost)
 {
-    return create(SqlConnection::openServer(server), demo, password);
+    return create(SqlConnection::openServer(server), demo, password, cost);
 }
 
 } // namespace HospitalDb

@@ -33,18 +33,26 @@ struct DemoUser
     QString password; // as set, so the tool can print it once
 };
 
+// How dear the demo passwords' hashes are to compute. The check reads the cost from the stored
+// hash, so a database for tests can take the lowest one the check accepts and log in at once;
+// every other database keeps the normal cost.
+enum class PasswordCost { Normal, Lowest };
+
 // Fills a database (schema already created) with the demo institution, sections, settings and
 // one user per role. Every demo user gets `password` when it is not empty, otherwise a random
 // password of its own.
-QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password = {});
+QList<DemoUser> loadDemoData(
+    const SqlConnection &c, const QString &password = {}, PasswordCost cost = PasswordCost::Normal);
 
 // Creates (or upgrades) the database on an open connection; with demo data when asked and the
 // database is new. Returns the demo users created (empty when none).
-QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &password = {});
+QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &password = {},
+    PasswordCost cost = PasswordCost::Normal);
 // The same for the embedded database in `folder` (made when missing).
-QList<DemoUser> createEmbedded(const QString &folder, bool demo, const QString &password = {});
+QList<DemoUser> createEmbedded(
+    const QString &folder, bool demo, const QString &password = {}, PasswordCost cost = PasswordCost::Normal);
 // The same for the nine schemas in an existing database of a PostgreSQL server.
-QList<DemoUser> createOnServer(
-    const SqlConnection::ServerSettings &server, bool demo, const QString &password = {});
+QList<DemoUser> createOnServer(const SqlConnection::ServerSettings &server, bool demo,
+    const QString &password = {}, PasswordCost cost = PasswordCost::Normal);
 
 } // namespace HospitalDb

@@ -9,7 +9,9 @@
 #include "Settings.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <cstdio>
 #include <cstdlib>
@@ -118,17 +120,65 @@ QString newServerDatabase(const QString &templateName = {})
     return name;
 }
 
-// Each test program creates the schema (and the demo data) once per engine; every test starts
-// from a copy of that database.
+// A ctest run makes the databases every test starts from once, before the tests (the
+// testdb_templates fixtures), and names their folder in RIS_TEST_TEMPLATES. A test program run on
+// its own makes its own, once per engine and content.
+QString sharedTemplates()
+{
+    return qEnvironmentVariable("RIS_TEST_TEMPLATES");
+}
+
+QString contentName(TestDb::Content content)
+{
+    return content == TestDb::Demo ? QStringLiteral("demo") : QStringLiteral("empty");
+}
+
+QString sharedEmbeddedTemplate(TestDb::Content content)
+{
+    return QDir(sharedTemplates()).filePath(QStringLiteral("sqlite-") + contentName(content));
+}
+
+// Named after the build folder too, so that build folders sharing one server keep theirs apart.
+QString sharedServerTemplate(TestDb::Content content)
+{
+    const QByteArray folder = QDir(sharedTemplates()).absolutePath().toUtf8();
+    return QStringLiteral("ris_template_%1_%2")
+        .arg(contentName(content),
+            QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(8)));
+}
+
+// Demo passwords are hashed at the lowest cost the check accepts: the tests log in often.
+void createOnServer(const QString &database, TestDb::Content content)
+{
+    SqlConnection::ServerSettings settings = testServer();
+    settings.database = database;
+    HospitalDb::createOnServer(
+        settings, content == TestDb::Demo, TestDb::password(), HospitalDb::PasswordCost::Lowest);
+}
+
+void createEmbedded(const QString &folder, TestDb::Content content)
+{
+    HospitalDb::createEmbedded(
+        folder, content == TestDb::Demo, TestDb::password(), HospitalDb::PasswordCost::Lowest);
+}
+
 QString serverTemplate(TestDb::Content content)
 {
     static QHash<int, QString> made;
     if (!made.contains(content)) {
-        SqlConnection::ServerSettings settings = testServer();
-        settings.database = newServerDatabase();
-        serverTemplates.append(settings.database);
-        HospitalDb::createOnServer(settings, content == TestDb::Demo, TestDb::password());
-        made.insert(content, settings.database);
+        const QString shared = sharedServerTemplate(content);
+        if (!sharedTemplates().isEmpty()
+            && server()
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), { shared })
+                    .toInt()
+                == 1) {
+            made.insert(content, shared);
+        } else {
+            const QString own = newServerDatabase();
+            serverTemplates.append(own);
+            createOnServer(own, content);
+            made.insert(content, own);
+        }
     }
     return made.value(content);
 }
@@ -136,10 +186,13 @@ QString serverTemplate(TestDb::Content content)
 QString embeddedTemplate(TestDb::Content content)
 {
     static std::map<int, QTemporaryDir> made;
-    if (!made.contains(content)) {
-        const QString folder = made[content].path();
-        HospitalDb::createEmbedded(folder, content == TestDb::Demo, TestDb::password());
+    if (!sharedTemplates().isEmpty()) {
+        const QString shared = sharedEmbeddedTemplate(content);
+        if (QFileInfo::exists(shared))
+            return shared;
     }
+    if (!made.contains(content))
+        createEmbedded(made[content].path(), content);
     return made.at(content).path();
 }
 
@@ -157,6 +210,28 @@ SqlConnection::Engine TestDb::engine()
     return qEnvironmentVariable("RIS_TEST_ENGINE") == QLatin1String("postgres")
         ? SqlConnection::Engine::PostgreSQL
         : SqlConnection::Engine::SQLite;
+}
+
+void TestDb::makeTemplates(SqlConnection::Engine engine)
+{
+    if (sharedTemplates().isEmpty())
+        throw RadError(QStringLiteral("RIS_TEST_TEMPLATES names no folder for the template databases."));
+    for (const Content content : { Empty, Demo }) {
+        if (engine == SqlConnection::Engine::PostgreSQL) {
+            const QString name = sharedServerTemplate(content);
+            dropDatabase(name);
+            server().execute(QStringLiteral("CREATE DATABASE %1").arg(name));
+            createOnServer(name, content);
+            continue;
+        }
+        // Made beside and renamed into place: a folder of that name is always whole.
+        const QString folder = sharedEmbeddedTemplate(content);
+        const QString making = folder + QStringLiteral(".making");
+        QDir(making).removeRecursively();
+        createEmbedded(making, content);
+        if (!QDir(folder).removeRecursively() || !QDir().rename(making, folder))
+            throw RadError(QStringLiteral("The template database %1 could not be put in place.").arg(folder));
+    }
 }
 
 bool TestDb::serverIsSet()

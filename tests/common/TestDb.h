@@ -14,8 +14,9 @@ class QDialog;
 
 // A fresh hospital database for one test, with the program-wide state reset and the settings
 // store pointed at a temporary folder. With demo data every demo user's password is
-// TestDb::password. Each test program creates the schema (and the demo data) once and starts
-// every TestDb from a copy of it.
+// TestDb::password, hashed at the lowest cost the check accepts. Every TestDb starts from a copy
+// of a template database (a copy of the files, or CREATE DATABASE ... TEMPLATE): ctest makes the
+// templates once per run (see makeTemplates), a test program run on its own once per engine.
 //
 // The engine is the embedded one, or PostgreSQL when RIS_TEST_ENGINE=postgres: then the test
 // server is RIS_TEST_PG (host[:port]/database, the host may be a socket folder), its user
@@ -36,6 +37,10 @@ public:
     static SqlConnection::Engine engine();
     // True when a test server is set for PostgreSQL runs.
     static bool serverIsSet();
+    // Makes the empty and the demo template database of `engine` that every TestDb of a ctest
+    // run copies: in the folder RIS_TEST_TEMPLATES names (embedded), or as databases named after
+    // that folder on the test server. Throws when they cannot be made.
+    static void makeTemplates(SqlConnection::Engine engine);
 
     // The temporary folder: the settings store, and the embedded database.
     QString folder() const { return m_dir.path(); }
