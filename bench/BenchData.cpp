@@ -1,5 +1,6 @@
 #include "BenchData.h"
 
+#include "HospitalDb.h"
 #include "RadError.h"
 #include "Sections.h"
 #include "SqlConnection.h"
@@ -504,13 +505,10 @@ public:
         indexes.create();
         tell(QStringLiteral("Committing"));
         t.commit();
-        if (m_c.engine() == SqlConnection::Engine::PostgreSQL) {
-            // What the server's own autovacuum would soon do; measured without it, plans would
-            // depend on when the measurement ran.
-            tell(QStringLiteral("Analysing"));
-            for (const QString &table : bulkTables())
-                rawExec(m_c, QStringLiteral("ANALYZE %1").arg(table));
-        }
+        // What the server's autovacuum or SQLite's optimize would do later anyway; measured
+        // without statistics, plans would depend on when the measurement ran.
+        tell(QStringLiteral("Analysing"));
+        HospitalDb::refreshStatistics(m_c);
         return m_counts;
     }
 

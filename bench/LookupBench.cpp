@@ -6,17 +6,19 @@
 #include "ExamLookups.h"
 #include "PatientChecks.h"
 #include "RadError.h"
+#include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "frmListPrevPatients.h"
 #include "frmRequestFile.h"
 #include "frmRequestMaster.h"
 #include "frmResultsFile.h"
+#include "procs/Shared.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QSqlDriver>
-#include <QTableWidget>
+#include <QTableView>
 #include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
@@ -119,7 +121,7 @@ Lookup fill(
             load(w);
             if (!lastMessage.isEmpty())
                 throw RadError(lastMessage);
-            return int(w.template findChild<QTableWidget *>()->rowCount());
+            return int(RowsView::model(w.template findChild<QTableView *>())->rowCount());
         },
         sql, binds };
 }
@@ -131,10 +133,6 @@ Lookup service(const QString &name, std::function<int()> call, const QString &sq
 
 // ---- The queries the procedures run ------------------------------------------------------------
 
-const QString RequestMasterSql = QStringLiteral(
-    "SELECT HospNum, LastName, FirstName, MiddleName FROM PATIENT_DATA.tbMaster WHERE HospNum = ? OR "
-    "UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')) LIKE ? ORDER BY LastName, FirstName, "
-    "HospNum LIMIT 500");
 const QString RequestFileSql = QStringLiteral(
     "SELECT RequestNum, TransDate, ItemID, Description, Status FROM RADIOLOGY.tbRadiologyRequests "
     "WHERE HospNum = ? AND RevenueID = ? ORDER BY TransDate DESC, RequestNum DESC");
@@ -152,52 +150,96 @@ const QString PatientClassSql
 const QString FileNumSql = QStringLiteral(
     "SELECT XRayNum AS FileNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ? AND COALESCE(XRayNum, '') <> ''");
 
+// The request master's query: the number on its own and the name's start as a range of the
+// name index, the whole pattern as the filter; everyone in list order when there is no start.
+QString requestMasterSql(const QString &search)
+{
+    const QString columns
+        = QStringLiteral("SELECT HospNum, LastName, FirstName, MiddleName FROM PATIENT_DATA.tbMaster ");
+    const QString order = QStringLiteral(" ORDER BY LastName, FirstName, HospNum LIMIT ? OFFSET ?");
+    const QString name = HospitalDb::Procs::UpperPatientName;
+    if (HospitalDb::Procs::upperPrefixRange(search.trimmed()).isEmpty())
+        return columns + QStringLiteral("WHERE HospNum = ? OR %1 LIKE ?").arg(name) + order;
+    return columns + QStringLiteral("WHERE HospNum = ? UNION ") + columns
+        + QStringLiteral("WHERE %1 >= ? AND %1 < ? AND %1 LIKE ?").arg(name) + order;
+}
+
 QVariantList requestMasterBinds(const QString &search)
 {
-    return { search, search.toUpper() + QLatin1Char('%') };
+    const QString s = search.trimmed();
+    const QString pattern = s.toUpper() + QLatin1Char('%');
+    const HospitalDb::Procs::PrefixRange range = HospitalDb::Procs::upperPrefixRange(s);
+    if (range.isEmpty())
+        return { s, pattern, 500, 0 };
+    return { s, range.from, range.to, pattern, 500, 0 };
 }
 
-// The previous-patient search: out-patients or admissions with requests in the department,
-// by exact number (option 2) or by the start of a number or of the name.
-QString previousPatientSql(bool inPatient, bool exact)
+Lookup requestMaster(const QString &name, const QString &search)
 {
-    const QString registrations = inPatient
-        ? QStringLiteral(
-            "SELECT IDNum, HospNum, RoomID, AttendingDR1 AS DoctorID FROM PATIENT_DATA.tbPatient")
-        : QStringLiteral(
-            "SELECT IDNum, HospNum, '' AS RoomID, DoctorID1 AS DoctorID FROM PATIENT_DATA.tbOutPatient");
-    const QString match = exact
-        ? QStringLiteral("(p.HospNum = ? OR p.IDNum = ?)")
-        : QStringLiteral("(p.HospNum LIKE ? OR p.IDNum LIKE ? OR COALESCE(m.LastName, '') "
-                         "|| ', ' || COALESCE(m.FirstName, '') LIKE ?)");
-    return QStringLiteral(
-        "SELECT p.HospNum, p.IDNum AS IdNum, p.RoomID, COALESCE(a.AccountNum, '') AS AccountNum, m.LastName, "
-        "m.FirstName, m.MiddleName, p.DoctorID AS RequestDoctor, m.BirthDate FROM (%1) p JOIN "
-        "PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum LEFT OUTER JOIN PATIENT_DATA.tbPatientAccount a ON "
-        "a.IDNum = p.IDNum WHERE EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyRequests r WHERE r.IdNum = "
-        "p.IDNum "
-        "AND r.RevenueID = ?) AND %2 ORDER BY m.LastName, m.FirstName, p.IDNum LIMIT 500")
-        .arg(registrations, match);
+    return proc(name, QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { search },
+        requestMasterSql(search), requestMasterBinds(search));
 }
 
-QVariantList previousPatientBinds(const QString &department, bool exact, const QString &search)
+// The previous-patient search: out-patients or admissions with requests in the department, by
+// exact number (option 2) or by the start of a number or of the name, each condition a branch
+// an index serves.
+struct Query
 {
-    if (exact)
-        return { department, search, search };
-    const QString prefix = search + QLatin1Char('%');
-    return { department, prefix, prefix, prefix };
+    QString sql;
+    QVariantList binds;
+};
+
+Query previousPatientQuery(const QString &department, bool inPatient, bool exact, const QString &search)
+{
+    const QString branch = QStringLiteral(
+        "SELECT p.HospNum, p.IDNum AS IdNum, %1 AS RoomID, COALESCE(a.AccountNum, '') AS AccountNum, "
+        "m.LastName, m.FirstName, m.MiddleName, p.%2 AS RequestDoctor, m.BirthDate "
+        "FROM PATIENT_DATA.%3 p JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum "
+        "LEFT OUTER JOIN PATIENT_DATA.tbPatientAccount a ON a.IDNum = p.IDNum "
+        "WHERE EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyRequests r "
+        "WHERE r.IdNum = p.IDNum AND r.RevenueID = ?) AND ")
+                               .arg(inPatient ? QStringLiteral("p.RoomID") : QStringLiteral("''"),
+                                   inPatient ? QStringLiteral("AttendingDR1") : QStringLiteral("DoctorID1"),
+                                   inPatient ? QStringLiteral("tbPatient") : QStringLiteral("tbOutPatient"));
+    const QString name = QStringLiteral("COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '')");
+    const QString s = search.trimmed();
+    const QString prefix = s + QLatin1Char('%');
+    const HospitalDb::Procs::PrefixRange range = HospitalDb::Procs::upperPrefixRange(s);
+    QStringList branches;
+    QVariantList binds;
+    if (exact) {
+        branches << branch + QStringLiteral("p.HospNum = ?") << branch + QStringLiteral("p.IDNum = ?");
+        binds << department << s << department << s;
+    } else if (range.isEmpty()) {
+        branches << branch + QStringLiteral("(p.HospNum LIKE ? OR p.IDNum LIKE ? OR %1 LIKE ?)").arg(name);
+        binds << department << prefix << prefix << prefix;
+    } else {
+        for (const QString &column : { QStringLiteral("p.HospNum"), QStringLiteral("p.IDNum") }) {
+            branches << branch + QStringLiteral("UPPER(%1) >= ? AND UPPER(%1) < ? AND %1 LIKE ?").arg(column);
+            binds << department << range.from << range.to << prefix;
+        }
+        const QString upperName = QStringLiteral("UPPER(%1)").arg(name);
+        branches << branch + QStringLiteral("%1 >= ? AND %1 < ? AND %2 LIKE ?").arg(upperName, name);
+        binds << department << range.from << range.to << prefix;
+    }
+    binds << 500 << 0;
+    return { branches.join(QStringLiteral(" UNION "))
+            + QStringLiteral(" ORDER BY LastName, FirstName, IdNum LIMIT ? OFFSET ?"),
+        binds };
 }
 
 Lookup previousPatient(const QString &name, const Keys &k, bool inPatient, bool exact, const QString &search)
 {
+    const Query q = previousPatientQuery(k.department, inPatient, exact, search);
     return proc(name, QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
         { k.department, inPatient ? QStringLiteral("I") : QStringLiteral("O"),
             exact ? QStringLiteral("2") : QStringLiteral("1"), search },
-        previousPatientSql(inPatient, exact), previousPatientBinds(k.department, exact, search));
+        q.sql, q.binds);
 }
 
 Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, const QString &search)
 {
+    const Query q = previousPatientQuery(k.department, inPatient, false, search);
     return fill<frmListPrevPatients>(
         name,
         [inPatient, search](frmListPrevPatients &w) {
@@ -206,7 +248,13 @@ Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, c
             w.SearchString = search;
             w.Form_Load();
         },
-        previousPatientSql(inPatient, false), previousPatientBinds(k.department, false, search));
+        q.sql, q.binds);
+}
+
+// The day after an ISO date, as ISO text.
+QString nextDay(const QString &isoDay)
+{
+    return QDate::fromString(isoDay, Qt::ISODate).addDays(1).toString(Qt::ISODate);
 }
 
 QString firstValue(const SqlConnection &c, const QString &sql, const QVariantList &binds = {})
@@ -308,6 +356,11 @@ Keys findKeys(const SqlConnection &c)
     k.requestNum = firstValue(c,
         QStringLiteral("SELECT MAX(RequestNum) FROM RADIOLOGY.tbRadiologyResults WHERE RevenueID = ?"),
         { dept });
+    k.chargeSlip = firstValue(c,
+        QStringLiteral(
+            "SELECT RefNum FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = ? AND RefNum IS NOT "
+            "NULL ORDER BY RequestNum DESC LIMIT 1"),
+        { dept });
     k.today
         = firstValue(c, QStringLiteral("SELECT MAX(TransDate) FROM RADIOLOGY.tbRadiologyRequests")).left(10);
     return k;
@@ -320,25 +373,17 @@ QList<Lookup> lookups(const Keys &k)
     const QString serverToday = QDate::currentDate().toString(Qt::ISODate);
     return {
         // The pick lists and the procedures behind them.
-        proc(QStringLiteral("request master, busiest surname"),
-            QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { k.surname }, RequestMasterSql,
-            requestMasterBinds(k.surname)),
-        proc(QStringLiteral("request master, LAST, FIRST"),
-            QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { k.busyName }, RequestMasterSql,
-            requestMasterBinds(k.busyName)),
-        proc(QStringLiteral("request master, typical patient's surname"),
-            QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { k.typicalSurname }, RequestMasterSql,
-            requestMasterBinds(k.typicalSurname)),
-        proc(QStringLiteral("request master, hospital number"),
-            QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { k.busyHospNum }, RequestMasterSql,
-            requestMasterBinds(k.busyHospNum)),
+        requestMaster(QStringLiteral("request master, busiest surname"), k.surname),
+        requestMaster(QStringLiteral("request master, LAST, FIRST"), k.busyName),
+        requestMaster(QStringLiteral("request master, typical patient's surname"), k.typicalSurname),
+        requestMaster(QStringLiteral("request master, hospital number"), k.busyHospNum),
         fill<frmRequestMaster>(
             QStringLiteral("fill frmRequestMaster, busiest surname"),
             [s = k.surname](frmRequestMaster &w) {
                 w.SearchCriteria = s;
                 w.Form_Load();
             },
-            RequestMasterSql, requestMasterBinds(k.surname)),
+            requestMasterSql(k.surname), requestMasterBinds(k.surname)),
         proc(QStringLiteral("request file, busy patient"), QStringLiteral("RADIOLOGY..spRadio_RequestFile"),
             { k.busyHospNum, d }, RequestFileSql, { k.busyHospNum, d }),
         proc(QStringLiteral("request file, typical patient"),
@@ -386,11 +431,10 @@ QList<Lookup> lookups(const Keys &k)
                 "E.RevenueID = R.RevenueID AND E.ItemID = R.ItemID WHERE R.IdNum = ? AND R.RevenueID = ? "
                 "AND R.ItemID = ? AND COALESCE(R.Status, '') <> 'C' ORDER BY R.TransDate DESC"),
             { k.admission, d, k.item }),
-        proc(QStringLiteral("spRadio_CheckCSlip"), QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"), {},
-            QStringLiteral(
-                "SELECT DISTINCT RefNum FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum IS NOT NULL "
-                "ORDER BY RefNum"),
-            {}),
+        proc(QStringLiteral("spRadio_CheckCSlip"), QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"),
+            { k.chargeSlip },
+            QStringLiteral("SELECT RefNum FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ? LIMIT 1"),
+            { k.chargeSlip }),
         proc(QStringLiteral("patient info"), QStringLiteral("RADIOLOGY..spRadio_PatientInfo"),
             { k.busyHospNum },
             QStringLiteral(
@@ -483,12 +527,12 @@ QList<Lookup> lookups(const Keys &k)
         proc(QStringLiteral("pending ward requests"), QStringLiteral("RADIOLOGY..spRadio_CheckPending"),
             { d },
             QStringLiteral("SELECT COUNT(*) AS TotalPending FROM STATION.tbNurseCommunicationFile WHERE "
-                           "COALESCE(Status, 'P') = 'P' AND RevenueID = ? HAVING COUNT(*) > 0"),
+                           "(Status = 'P' OR Status IS NULL) AND RevenueID = ? HAVING COUNT(*) > 0"),
             { d }),
         proc(QStringLiteral("pending ward requests, all sections"),
             QStringLiteral("RADIOLOGY..spRadio_CheckPending_AllSecs"), {},
             QStringLiteral("SELECT COUNT(*) AS TotalPending FROM STATION.tbNurseCommunicationFile WHERE "
-                           "COALESCE(Status, 'P') = 'P' HAVING COUNT(*) > 0"),
+                           "(Status = 'P' OR Status IS NULL) HAVING COUNT(*) > 0"),
             {}),
         proc(QStringLiteral("prepaid requests waiting"),
             QStringLiteral("RADIOLOGY..spRadio_CheckPrepaidRequest_AllSecs"), {},
@@ -500,9 +544,9 @@ QList<Lookup> lookups(const Keys &k)
             QStringLiteral("RADIOLOGY..spRadio_GetTodaySchedule"), { QStringLiteral("CT"), today },
             QStringLiteral(
                 "SELECT SequenceNum, IDNum, ScheduleDate FROM RADIOLOGY.tbRadioSchedule WHERE RevenueID = "
-                "? AND substr(ScheduleDate, 1, 10) = ? AND COALESCE(Status, '') NOT IN ('C', 'X') ORDER "
-                "BY ScheduleDate"),
-            { QStringLiteral("CT"), k.today }),
+                "? AND ScheduleDate >= ? AND ScheduleDate < ? AND substr(ScheduleDate, 1, 10) = ? AND "
+                "COALESCE(Status, '') NOT IN ('C', 'X') ORDER BY ScheduleDate"),
+            { QStringLiteral("CT"), k.today, nextDay(k.today), k.today }),
         proc(QStringLiteral("discharge notices"),
             QStringLiteral("Radiology..spRadio_LoadDischargeNoticeCount"), { d },
             QStringLiteral(
@@ -513,9 +557,9 @@ QList<Lookup> lookups(const Keys &k)
             QStringLiteral("Radiology..spUltra_GetAppointment"), { QStringLiteral("US") },
             QStringLiteral(
                 "SELECT AppointmentID, IdNum, AppointmentDate FROM RADIOLOGY.tbUltraAppointment WHERE "
-                "RevenueID = ? AND substr(AppointmentDate, 1, 10) = ? AND COALESCE(Status, '') NOT IN "
-                "('C', 'X') ORDER BY AppointmentDate"),
-            { QStringLiteral("US"), serverToday }),
+                "RevenueID = ? AND AppointmentDate >= ? AND AppointmentDate < ? AND substr(AppointmentDate, "
+                "1, 10) = ? AND COALESCE(Status, '') NOT IN ('C', 'X') ORDER BY AppointmentDate"),
+            { QStringLiteral("US"), serverToday, nextDay(serverToday), serverToday }),
     };
 }
 

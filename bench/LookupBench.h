@@ -26,6 +26,7 @@ struct Keys
     QString admission; // an admission with X-ray requests
     QString item; // an exam requested on that admission
     QString requestNum; // a request with a result
+    QString chargeSlip; // the charge-slip number of a request
     QString today; // yyyy-MM-dd, the last day with requests
 };
 

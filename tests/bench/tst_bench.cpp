@@ -159,8 +159,10 @@ void TestBench::lookupsRunOnTheGeneratedData()
         QVERIFY2(r.raw.error.isEmpty() && !r.raw.overBudget,
             qPrintable(r.name + QStringLiteral(": ") + r.raw.error));
         QVERIFY(r.call.medianMs >= 0 && r.raw.medianMs >= 0);
-        // A pick list shows the rows its query finds.
-        if (r.name.startsWith(QLatin1String("fill ")) || r.name.startsWith(QLatin1String("request ")))
+        // A pick list shows the rows its query finds, and the raw copies find what the procedures do.
+        if (r.name.startsWith(QLatin1String("fill ")) || r.name.startsWith(QLatin1String("request "))
+            || r.name.startsWith(QLatin1String("previous patient"))
+            || r.name.startsWith(QLatin1String("results ")) || r.name == QLatin1String("spRadio_CheckCSlip"))
             QVERIFY2(r.call.rows == r.raw.rows, qPrintable(r.name));
     }
     const auto found = [&results](const QString &name) {
@@ -174,6 +176,7 @@ void TestBench::lookupsRunOnTheGeneratedData()
         > found(QStringLiteral("request file, typical patient")));
     QVERIFY(found(QStringLiteral("request master, busiest surname")) > 0);
     QVERIFY(found(QStringLiteral("pending requests of an admission")) >= 0);
+    QCOMPARE(found(QStringLiteral("spRadio_CheckCSlip")), 1);
     QVERIFY(LookupBench::table(results, settings.budgetMs).contains(QStringLiteral("fill frmRequestMaster")));
 }
 
