@@ -194,9 +194,13 @@ void frmSetup::buildUi()
     buttons->addWidget(m_save);
     buttons->addWidget(close);
 
+    // Before a modality is picked its pages are hidden; the modalities then keep their own
+    // height at the top rather than stretching over the empty room.
+    modalities->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *right = new QVBoxLayout;
     right->addWidget(modalities);
     right->addWidget(m_tabs, 1);
+    right->addStretch();
     right->addLayout(buttons);
 
     auto *main = new QHBoxLayout(this);
