@@ -44,6 +44,8 @@ public:
     void LoadProgramSettings();
     void LoadSectionOptions();
     void SetMainCaption();
+    // The main window's texts that depend on who is logged in and are not part of the set-up.
+    void ShowUserCaptions();
     void CheckHoliday();
     void ResetMenuPanels();
 

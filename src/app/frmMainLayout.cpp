@@ -191,11 +191,12 @@ void frmMain::buildLayout()
         placeTwips(l, left, 15, width, 315);
         return l;
     };
+    // Side by side, each starting where the one before ends.
     statusLabel("lblCaption", 30, 555);
-    m_lblUser = statusLabel("lblUser", 570, 2115);
-    m_lblDate = statusLabel("lblDate", 2670, 4335);
-    m_lblServer = statusLabel("lblServer", 6990, 3645);
-    statusLabel("lblOthers", 10620, 3975);
+    m_lblUser = statusLabel("lblUser", 585, 2115);
+    m_lblDate = statusLabel("lblDate", 2700, 4335);
+    m_lblServer = statusLabel("lblServer", 7035, 3645);
+    statusLabel("lblOthers", 10680, 3975);
     setCentralWidget(central);
     resize(Vb::TwipsToPixels(16665), Vb::TwipsToPixels(10370));
 

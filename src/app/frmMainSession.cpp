@@ -111,10 +111,7 @@ void frmMain::Form_Load()
             GetPhoto();
         ApplyColorScheme();
 
-        QPushButton *cancelResult = findChild<QPushButton *>(QStringLiteral("cmdDeleteResult"));
-        if (G().gUserDoctorID.isEmpty())
-            cancelResult->setText(QString());
-        cancelResult->setEnabled(false);
+        ShowUserCaptions();
 
         const bool pelga = G().gSiteCode == QLatin1String("PELGA");
         findChild<QPushButton *>(QStringLiteral("btnInRequest"))
@@ -202,6 +199,16 @@ void frmMain::UserSetup()
         app, QStringLiteral("FRMRESULTENTRY"), QStringLiteral("AUTOCLOSEPACS"), QStringLiteral("0"));
     g.gProcessRequestByItem
         = settingFlag(QStringLiteral("FRMNURSINGREQUEST"), QStringLiteral("PROCESSREQUESTBYITEM"));
+}
+
+void frmMain::ShowUserCaptions()
+{
+    // The result-cancellation button names itself only to a doctor; it stays disabled for
+    // everyone, the File menu's item being the checked way in. Log Off sets it again, so the
+    // caption follows the user now logged in, not the first one.
+    QPushButton *cancelResult = findChild<QPushButton *>(QStringLiteral("cmdDeleteResult"));
+    cancelResult->setText(G().gUserDoctorID.isEmpty() ? QString() : QStringLiteral("Cancel Result"));
+    cancelResult->setEnabled(false);
 }
 
 void frmMain::LoadAccessFlags()
@@ -393,6 +400,7 @@ void frmMain::Logout(bool &exit)
         LoadProgramSettings();
         LoadSectionOptions();
         CheckHoliday();
+        ShowUserCaptions();
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
         Form_Unload();

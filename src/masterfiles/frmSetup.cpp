@@ -194,9 +194,13 @@ void frmSetup::buildUi()
     buttons->addWidget(m_save);
     buttons->addWidget(close);
 
+    // Before a modality is picked its pages are hidden; the modalities then keep their own
+    // height at the top rather than stretching over the empty room.
+    modalities->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *right = new QVBoxLayout;
     right->addWidget(modalities);
     right->addWidget(m_tabs, 1);
+    right->addStretch();
     right->addLayout(buttons);
 
     auto *main = new QHBoxLayout(this);
@@ -246,7 +250,12 @@ QWidget *frmSetup::buildWorkstationOptions()
     connect(copies, &QLineEdit::returnPressed, this, [this] { txtPrintCopies_KeyPress(EnterKey); });
     o->addWidget(copies);
     layout->addWidget(others);
+    layout->addStretch();
 
+    // The e-mailing settings have a page of their own beside the workstation's options, so the
+    // window fits a small screen.
+    auto *mailPage = new QWidget;
+    auto *mailLayout = new QVBoxLayout(mailPage);
     auto *email = frame(QStringLiteral("[Emailing Server Settings]"));
     auto *e = new QFormLayout(email);
     m_sender = new QLineEdit(QStringLiteral("radiology@hospital.local"));
@@ -266,9 +275,14 @@ QWidget *frmSetup::buildWorkstationOptions()
     e->addRow(label(QStringLiteral("Default Subject")), m_subject);
     e->addRow(label(QStringLiteral("Default Message")), m_message);
     e->addRow(update);
-    layout->addWidget(email);
-    layout->addStretch();
-    return panel;
+    mailLayout->addWidget(email);
+    mailLayout->addStretch();
+
+    auto *pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("tabWorkstation"));
+    pages->addTab(panel, QStringLiteral("This Workstation"));
+    pages->addTab(mailPage, QStringLiteral("E-mail"));
+    return pages;
 }
 
 QWidget *frmSetup::buildGeneralTab()

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -29,6 +30,8 @@ private slots:
     void initTestCase() { registerProgramWindows(); }
     void cleanup();
     void logOffAndLogInAsAnotherUser();
+    void logOffShowsTheNewUser_data();
+    void logOffShowsTheNewUser();
     void logOffWithoutLogInEnds();
     void exitPaths_data();
     void exitPaths();
@@ -112,6 +115,51 @@ void TestMainSession::logOffAndLogInAsAnotherUser()
         QVERIFY2(component->connection() == now, qPrintable(component->progId()));
     QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive());
     QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
+    QVERIFY(db.messages().isEmpty());
+}
+
+void TestMainSession::logOffShowsTheNewUser_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("cancelCaption");
+    QTest::newRow("clerk, then radiologist") << "CLERK01"
+                                             << "RAD01"
+                                             << "AMR"
+                                             << "Cancel Result";
+    QTest::newRow("radiologist, then clerk") << "RAD01"
+                                             << "CLERK01"
+                                             << "CMS"
+                                             << "";
+}
+
+// Nothing of the previous user stays on the main window after Log Off: the status bar names the
+// new user and the result-cancellation caption follows the new user's doctor identity.
+void TestMainSession::logOffShowsTheNewUser()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, initial);
+    QFETCH(QString, cancelCaption);
+    TestDb db;
+    Clock::setFixed(QDateTime(QDate(2026, 12, 3), QTime(9, 0)));
+    frmMain main;
+    start(db, main, first);
+    QVERIFY(!main.findChild<QLabel *>(QStringLiteral("lblUser"))->text().contains(initial));
+
+    Clock::setFixed(QDateTime(QDate(2026, 12, 4), QTime(9, 0)));
+    db.answerLogIn(second);
+    main.cmdLogOff_Click();
+    QVERIFY(!main.ended());
+    QCOMPARE(
+        main.findChild<QLabel *>(QStringLiteral("lblUser"))->text(), QStringLiteral(" User : ") + initial);
+    QCOMPARE(main.findChild<QLabel *>(QStringLiteral("lblDate"))->text(),
+        QStringLiteral(" Today is Friday, 04 December 2026"));
+    auto *cancel = main.findChild<QPushButton *>(QStringLiteral("cmdDeleteResult"));
+    QCOMPARE(cancel->text(), cancelCaption);
+    QVERIFY(!cancel->isEnabled());
+    QCOMPARE(G().gUserDoctorID.isEmpty(), cancelCaption.isEmpty());
     QVERIFY(db.messages().isEmpty());
 }
 

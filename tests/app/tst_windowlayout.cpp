@@ -9,6 +9,7 @@
 #include "frmFingerPrintScan.h"
 #include "frmHelp.h"
 #include "frmListPrevPatients.h"
+#include "frmMain.h"
 #include "frmProgSettings.h"
 #include "frmRegFingerPrint.h"
 #include "frmRequestFile.h"
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -62,14 +64,15 @@ QString plain(QString text)
 }
 
 // What a user would trip over in the shown window: controls over each other, captions cut off,
-// grids without headings (a narrow marker column needs none).
-QStringList faults(QWidget *window)
+// grids without headings (a narrow marker column needs none). A backdrop (a background picture)
+// lies behind other controls by design.
+QStringList faults(QWidget *window, const QStringList &backdrops = {})
 {
     QStringList found;
     QList<QWidget *> controls;
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (w->isVisibleTo(window) && !w->isWindow() && isControl(w) && !insideCompound(w)
-            && w->objectName() != QLatin1String("focusMarker"))
+            && w->objectName() != QLatin1String("focusMarker") && !backdrops.contains(w->objectName()))
             controls.append(w);
     }
     const auto name = [](const QWidget *w) {
@@ -133,6 +136,8 @@ private slots:
     }
     void windowsFitAndShowEverything_data();
     void windowsFitAndShowEverything();
+    void mainWindowFitsAndShowsEverything_data();
+    void mainWindowFitsAndShowsEverything();
     void focusIsMarked();
 };
 
@@ -143,8 +148,8 @@ void TestWindowLayout::windowsFitAndShowEverything_data()
     for (const char *name :
         { "frmUserRights", "frmUserRights searched", "frmUserLogs", "frmUserLogs printing", "frmProgSettings",
             "frmAccess", "frmDeletePassword", "frmFingerPrintScan", "frmColorScheme", "frmStandBy",
-            "frmBackLog", "frmSetup", "frmListPrevPatients", "frmRequestFile", "frmRequestMaster",
-            "frmResultsFile", "frmHelp", "LoginDialog" })
+            "frmBackLog", "frmSetup", "frmSetup modality picked", "frmListPrevPatients", "frmRequestFile",
+            "frmRequestMaster", "frmResultsFile", "frmHelp", "LoginDialog" })
         QTest::newRow(name) << QString::fromLatin1(name) << false;
     QTest::newRow("frmRegFingerPrint") << QStringLiteral("frmRegFingerPrint") << true;
 }
@@ -217,12 +222,16 @@ void TestWindowLayout::windowsFitAndShowEverything()
         if (window == u"frmUserRights searched") {
             d->findChild<QLineEdit *>(QStringLiteral("txtEmployeeID"))->setText(QString());
             d->findChild<QAbstractButton *>(QStringLiteral("cmdSearch"))->click();
+        } else if (window == u"frmSetup modality picked") {
+            // Picking a modality shows the department's pages.
+            d->findChild<QAbstractButton *>(QStringLiteral("optDepartment1"))->click();
         } else if (window == u"frmUserLogs printing") {
             d->findChild<QAbstractButton *>(QStringLiteral("cmdSearch"))->click();
             d->findChild<QAbstractButton *>(QStringLiteral("cmdPrint"))->click();
         }
         QCoreApplication::processEvents();
         loaded = d->size();
+        natural = natural.expandedTo(d->sizeHint());
         pickListShown = d->findChild<QWidget *>(QStringLiteral("fmeUsers"))
             && d->findChild<QWidget *>(QStringLiteral("fmeUsers"))->isVisible();
         found = faults(d);
@@ -230,7 +239,6 @@ void TestWindowLayout::windowsFitAndShowEverything()
     });
     Ui::ShowModal(w.get());
 
-    QEXPECT_FAIL("frmSetup", "the setup window's pages are still taller than a small screen", Continue);
     QVERIFY2(natural.width() <= SmallScreen.width() && natural.height() <= SmallScreen.height(),
         qPrintable(QStringLiteral("%1 x %2").arg(natural.width()).arg(natural.height())));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
@@ -248,6 +256,47 @@ void TestWindowLayout::windowsFitAndShowEverything()
             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     }
     QVERIFY(area.contains(placed.topLeft()));
+}
+
+void TestWindowLayout::mainWindowFitsAndShowsEverything_data()
+{
+    QTest::addColumn<int>("panel");
+    QTest::newRow("no panel") << 0;
+    QTest::newRow("request panel") << 1;
+    QTest::newRow("maintenance panel") << 2;
+}
+
+// The main window, with each of its launcher panels open, fits the smallest screen and shows
+// every control whole; the focus is marked on it as on every other window.
+void TestWindowLayout::mainWindowFitsAndShowsEverything()
+{
+    QFETCH(int, panel);
+    TestDb db;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"));
+    Ui::markFocus();
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.cmdMain_Click(panel);
+    QCoreApplication::processEvents();
+
+    const QSize size = main.frameGeometry().size();
+    QVERIFY2(size.width() <= SmallScreen.width() && size.height() <= SmallScreen.height(),
+        qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    const QStringList found = faults(&main, { QStringLiteral("imgPhoto") });
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto *logOff = main.findChild<QPushButton *>(QStringLiteral("cmdLogOff"));
+    logOff->setFocus();
+    QTRY_VERIFY(Ui::focusMarker() && Ui::focusMarker()->isVisible());
+    QWidget *marker = Ui::focusMarker();
+    const QRect markerRect(marker->mapTo(&main, QPoint()), marker->size());
+    QVERIFY(markerRect.contains(QRect(logOff->mapTo(&main, QPoint()), logOff->size())));
 }
 
 // The control with the focus carries a frame that stands out from the window's background,
