@@ -143,6 +143,13 @@ private:
     std::function<void()> m_select;
 };
 
+// The headings of the empty grid.
+Rows designHeadings()
+{
+    return Rows({ QStringLiteral("Admission No. "), QStringLiteral("Hospital No. "),
+        QStringLiteral("Last Name "), QStringLiteral("First Name "), QStringLiteral("Middle Name ") });
+}
+
 } // namespace
 
 frmPatientList::frmPatientList(QWidget *parent)
@@ -190,9 +197,7 @@ frmPatientList::frmPatientList(QWidget *parent)
     m_cmdAddWalkIn = PickList::makeButton(QStringLiteral("Add Walkin"), "cmdAddWalkIn");
     m_flexMSHList = RowsView::make(QStringLiteral("flexMSHList"), this);
     m_flexMSHList->setSortingEnabled(false);
-    RowsView::model(m_flexMSHList)
-        ->setRows(Rows({ QStringLiteral("Admission No. "), QStringLiteral("Hospital No. "),
-            QStringLiteral("Last Name "), QStringLiteral("First Name "), QStringLiteral("Middle Name ") }));
+    RowsView::model(m_flexMSHList)->setRows(designHeadings());
 
     auto *fraSearch0 = new QGroupBox;
     fraSearch0->setObjectName(QStringLiteral("fraSearch0"));
@@ -344,7 +349,7 @@ void frmPatientList::PatientList(const QString &text, int group, int field)
     RowsModel *model = RowsView::model(m_flexMSHList);
     model->clear();
     const std::optional<Rows> rows = gAssessInfo().PatientList(group, field, text);
-    model->setRows(rows ? *rows : Rows(clsAssessInfo::query(0, field, text).columns()));
+    model->setRows(rows ? *rows : designHeadings());
     const int w = m_flexMSHList->width() / 6 - 300 / 15;
     for (int column = 0; column < model->columnCount(); ++column) {
         int width = w;
