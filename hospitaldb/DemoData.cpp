@@ -1,6 +1,7 @@
 #include "HospitalDb.h"
 
 #include "DemoLookups.h"
+#include "DemoPatients.h"
 #include "FingerprintReader.h"
 #include "Passwords.h"
 #include "RadError.h"
@@ -285,6 +286,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadHolidays(c);
     loadSecurityDemo(c);
     loadLookupDemo(c);
+    loadPatientDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));

@@ -10,6 +10,7 @@
 #include "Ui.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -28,6 +29,7 @@ frmListPrevPatients::frmListPrevPatients(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Search List : ")));
     search->addWidget(m_txtSearch);
     search->addWidget(cmdSearch);
     layout->addLayout(search);
@@ -39,6 +41,12 @@ frmListPrevPatients::frmListPrevPatients(QWidget *parent)
     layout->addLayout(buttons);
     resize(700, 400);
 
+    // Letters are upper-cased as they are typed.
+    connect(m_txtSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const int at = m_txtSearch->cursorPosition();
+        m_txtSearch->setText(text.toUpper());
+        m_txtSearch->setCursorPosition(at);
+    });
     connect(m_txtSearch, &QLineEdit::returnPressed, this, [this] { cmdSearch_Click(); });
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
@@ -49,6 +57,8 @@ frmListPrevPatients::frmListPrevPatients(QWidget *parent)
 void frmListPrevPatients::Form_Load()
 {
     Idnumber.clear();
+    setWindowTitle(Patient_Type == QLatin1String("I") ? QStringLiteral("Inpatient List")
+                                                      : QStringLiteral("OutPatient/CashPatient List"));
     m_txtSearch->setText(SearchString);
     cmdSearch_Click();
 }
@@ -56,9 +66,12 @@ void frmListPrevPatients::Form_Load()
 void frmListPrevPatients::cmdSearch_Click()
 {
     try {
-        PickList::fill(m_grdList,
-            CurrentConnection().callProc(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
-                { G().gRevenueID, Patient_Type, QString::number(POption), m_txtSearch->text() }));
+        const Rows found
+            = CurrentConnection().callProc(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
+                { G().gRevenueID, Patient_Type, QString::number(POption), m_txtSearch->text() });
+        // A search that finds nothing leaves the earlier rows to pick from.
+        if (!found.isEmpty() || RowsView::model(m_grdList)->columnCount() == 0)
+            PickList::fill(m_grdList, found);
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
     }

@@ -78,6 +78,8 @@ private slots:
     void notFoundPicksAndLoads();
     void cancelledLeavesProperties();
     void cancelEmptiesHolder();
+    void titleAndKeptRows_data();
+    void titleAndKeptRows();
 };
 
 void TestPrevPatients::foundAtOnce_data()
@@ -221,6 +223,42 @@ void TestPrevPatients::cancelEmptiesHolder()
     list.cmdCancel_Click();
     QVERIFY(list.Idnumber.isEmpty());
     QCOMPARE(properties(holder), (QStringList { "", "", "", "", "", "L", "FN", "M", "D", "40" }));
+}
+
+void TestPrevPatients::titleAndKeptRows_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("in-patients") << "I"
+                                 << "Inpatient List";
+    QTest::newRow("out-patients") << "O"
+                                  << "OutPatient/CashPatient List";
+    QTest::newRow("no type") << ""
+                             << "OutPatient/CashPatient List";
+}
+
+void TestPrevPatients::titleAndKeptRows()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, title);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    addPatients(db);
+    frmListPrevPatients list;
+    list.Patient_Type = type;
+    list.SearchString = QStringLiteral("REY");
+    list.Form_Load();
+    QCOMPARE(list.windowTitle(), title);
+    auto *grid = child<QTableView>(list, QStringLiteral("grdList"));
+    const QStringList first = column(grid, 1);
+    QCOMPARE(first.size(), 1);
+    // Nothing found: the earlier rows stay to be picked.
+    child<QLineEdit>(list, QStringLiteral("txtSearch"))->setText(QStringLiteral("NOBODY"));
+    list.cmdSearch_Click();
+    QCOMPARE(column(grid, 1), first);
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    list.cmdSelect_Click();
+    QCOMPARE(list.Idnumber, first.first());
 }
 
 QTEST_MAIN(TestPrevPatients)

@@ -1,0 +1,103 @@
+#include "RadioSearchDb.h"
+
+#include "Departments.h"
+#include "RadioSearch.h"
+#include "Rows.h"
+#include "SqlConnection.h"
+
+namespace {
+
+// Out-patients (204) and in-patients (205) by registration number, and patients by the file
+// number of the department (206).
+class PatientSearcher : public RadioSearching::Searcher
+{
+public:
+    explicit PatientSearcher(int typeCode)
+        : m_typeCode(typeCode)
+    {
+    }
+
+    void setRevenueID(const QString &revenueId) override { m_revenueId = revenueId; }
+    void setSectionID(const QString &) override { }
+    bool Validate(QString &criterion) override { return ValidatePatient(criterion); }
+    bool ValidatePatient(QString &criterion) override { return lookUp(criterion).count() == 1; }
+    void FillUpProperty(QString &criterion) override
+    {
+        const Rows found = lookUp(criterion);
+        m_record = RadioSearching::Record {};
+        m_record.Code = criterion;
+        if (found.count() != 1)
+            return;
+        m_record.HospNum = found.text(0, u"HospNum");
+        m_record.IdNum = found.hasColumn(u"IdNum") ? found.text(0, u"IdNum") : QString();
+        m_record.FileNum = found.hasColumn(u"FileNum") ? found.text(0, u"FileNum") : QString();
+        m_record.LastName = found.text(0, u"LastName");
+        m_record.FirstName = found.text(0, u"FirstName");
+        m_record.MiddleName = found.text(0, u"MiddleName");
+        m_record.Name
+            = QStringList { m_record.LastName + QLatin1Char(','), m_record.FirstName, m_record.MiddleName }
+                  .join(QLatin1Char(' '))
+                  .simplified();
+    }
+    bool Found(QString &fileNumber) override
+    {
+        if (!ValidatePatient(fileNumber))
+            return false;
+        FillUpProperty(fileNumber);
+        return true;
+    }
+
+    int SearchCount() const override { return 0; }
+    QString SearchCaption() const override
+    {
+        switch (m_typeCode) {
+        case RadioSearching::Outpatient:
+            return QStringLiteral("Out-Patient List");
+        case RadioSearching::Inpatient:
+            return QStringLiteral("In-Patient List");
+        default:
+            return QStringLiteral("Patient List");
+        }
+    }
+    QString CurrentCaption() const override
+    {
+        return m_typeCode == RadioSearching::FileNum ? QString()
+                                                     : QStringLiteral("Current Registration Only");
+    }
+    QString SearchCriteria() const override { return m_lastCriterion; }
+    QString SearchQuery() const override
+    {
+        return QStringLiteral("RADIOLOGY..Radio_CashAssessmentInfo_WithLastNameSearching '#1', '#2', '#3'");
+    }
+    const RadioSearching::Record &record() const override { return m_record; }
+
+private:
+    Rows lookUp(const QString &criterion)
+    {
+        m_lastCriterion = criterion;
+        const SqlConnection &c = CurrentConnection();
+        if (m_typeCode == RadioSearching::FileNum)
+            return c.callProc(
+                QStringLiteral("Radiology.dbo.spRadio_SearchPatientByFileNum"), { m_revenueId, criterion });
+        return c.callProc(QStringLiteral("RADIOLOGY..Radio_CashAssessmentInfo_WithLastNameSearching"),
+            { QLatin1String(m_typeCode == RadioSearching::Outpatient ? "5" : "6"), QStringLiteral("2"),
+                criterion });
+    }
+
+    int m_typeCode;
+    QString m_revenueId;
+    QString m_lastCriterion;
+    RadioSearching::Record m_record;
+};
+
+} // namespace
+
+void installRadioSearch()
+{
+    RadioSearching::setFactory([](int typeCode) -> std::unique_ptr<RadioSearching::Searcher> {
+        if (typeCode == RadioSearching::Outpatient || typeCode == RadioSearching::Inpatient
+            || typeCode == RadioSearching::FileNum)
+            return std::make_unique<PatientSearcher>(typeCode);
+        return nullptr;
+    });
+}
