@@ -2,6 +2,7 @@
 
 #include "DemoLookups.h"
 #include "DemoPatients.h"
+#include "DemoTemplates.h"
 #include "FingerprintReader.h"
 #include "Passwords.h"
 #include "RadError.h"
@@ -287,6 +288,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadSecurityDemo(c);
     loadLookupDemo(c);
     loadPatientDemo(c);
+    loadTemplateDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));

@@ -1,4 +1,4 @@
--- Schema version 8 of the development hospital database, as the embedded database keeps it.
+-- Schema version 9 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -60,6 +60,17 @@ CREATE INDEX ix_tbBillExamListing_Description ON tbBillExamListing (
 );
 CREATE INDEX ix_tbBillExamListing_ItemID ON tbBillExamListing (
     ItemID
+);
+CREATE TABLE tbBuildInterpretExamCode (
+    ItemID TEXT NOT NULL,
+    Description TEXT,
+    InterpretCode TEXT NOT NULL,
+    RevenueID TEXT NOT NULL,
+    PRIMARY KEY (RevenueID, ItemID, InterpretCode)
+);
+CREATE INDEX ix_tbBuildInterpretExamCode_RevenueID_InterpretCode ON tbBuildInterpretExamCode (
+    RevenueID,
+    InterpretCode
 );
 CREATE TABLE tbCTInterpretation (
     code TEXT NOT NULL,
@@ -133,6 +144,52 @@ CREATE TABLE tbFingerPrint (
     Finger TEXT NOT NULL,
     FingerPrint BLOB,
     PRIMARY KEY (Empnum, Finger)
+);
+CREATE TABLE tbInterpretationTable (
+    Code TEXT NOT NULL,
+    RevenueID TEXT NOT NULL,
+    FieldName1 TEXT,
+    FieldName2 TEXT,
+    FieldName3 TEXT,
+    FieldName4 TEXT,
+    FieldName5 TEXT,
+    FieldName6 TEXT,
+    FieldName7 TEXT,
+    FieldName8 TEXT,
+    FieldName9 TEXT,
+    FieldName10 TEXT,
+    FieldName11 TEXT,
+    FieldName12 TEXT,
+    FieldName13 TEXT,
+    Value0 TEXT,
+    Value1 TEXT,
+    Value2 TEXT,
+    Value3 TEXT,
+    Value4 TEXT,
+    Value5 TEXT,
+    Value6 TEXT,
+    Value7 TEXT,
+    Value8 TEXT,
+    Value9 TEXT,
+    Value10 TEXT,
+    Value11 TEXT,
+    Value12 TEXT,
+    Value13 TEXT,
+    Value14 TEXT,
+    Value15 TEXT,
+    Value16 TEXT,
+    Value17 TEXT,
+    Value18 TEXT,
+    Value19 TEXT,
+    Value20 TEXT,
+    Value21 TEXT,
+    Value22 TEXT,
+    Value23 TEXT,
+    Value24 TEXT,
+    Value25 TEXT,
+    Value26 TEXT,
+    Value27 TEXT,
+    PRIMARY KEY (RevenueID, Code)
 );
 CREATE TABLE tbInterpretationTempMaster (
     code TEXT NOT NULL,
@@ -426,6 +483,23 @@ CREATE TABLE tbRadBG (
     userid TEXT,
     BGImage BLOB
 );
+CREATE TABLE tbRadInterpretations (
+    Code TEXT NOT NULL,
+    RevenueID TEXT NOT NULL,
+    Description TEXT,
+    Interpretation TEXT,
+    RadCode TEXT,
+    Gender TEXT,
+    Normal TEXT,
+    Equipment TEXT,
+    SectionID TEXT,
+    ExamCode TEXT,
+    PRIMARY KEY (RevenueID, Code)
+);
+CREATE INDEX ix_tbRadInterpretations_RevenueID_Description ON tbRadInterpretations (
+    RevenueID,
+    Description
+);
 CREATE TABLE tbRadioAccess (
     WindowsUserName TEXT NOT NULL,
     ResultEntry TEXT,
@@ -555,6 +629,11 @@ CREATE TABLE tbRadioProgramAccess (
 CREATE INDEX ix_tbRadioProgramAccess_Description ON tbRadioProgramAccess (
     Description
 );
+CREATE TABLE tbRadioResultFormat (
+    GType TEXT NOT NULL,
+    Format TEXT,
+    PRIMARY KEY (GType)
+);
 CREATE TABLE tbRadioSchedule (
     SequenceNum INTEGER PRIMARY KEY AUTOINCREMENT,
     IDNum TEXT,
@@ -680,6 +759,15 @@ CREATE TABLE tbRadioUserSettings (
     Description TEXT,
     Status TEXT,
     PRIMARY KEY (ItemID)
+);
+CREATE TABLE tbResultQuantitativeMeasurements (
+    MeasurementID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ResultCaption TEXT,
+    Val TEXT,
+    Normal TEXT,
+    RESULtCAPTION2 TEXT,
+    Values2 TEXT,
+    Normal2 TEXT
 );
 CREATE TABLE tbrissettings (
     SettingID INTEGER,

@@ -2,6 +2,7 @@
 
 #include "LookupsWindows.h"
 #include "MasterfilesWindows.h"
+#include "ResultsWindows.h"
 #include "SecurityWindows.h"
 #include "Windows.h"
 #include "frmBackLog.h"
@@ -17,6 +18,7 @@ void registerProgramWindows()
 {
     registerLookupsWindows();
     registerMasterfilesWindows();
+    registerResultsWindows();
     registerSecurityWindows();
     registerAppWindows();
 }

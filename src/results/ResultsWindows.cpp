@@ -1,0 +1,13 @@
+#include "ResultsWindows.h"
+
+#include "Windows.h"
+#include "frmInterpretBuild.h"
+#include "frmPrevious.h"
+#include "frmResultFormat.h"
+
+void registerResultsWindows()
+{
+    Windows::add<frmInterpretBuild>(QStringLiteral("frmInterpretBuild"));
+    Windows::add<frmPrevious>(QStringLiteral("frmPrevious"));
+    Windows::add<frmResultFormat>(QStringLiteral("frmResultFormat"));
+}

@@ -1,0 +1,158 @@
+#include "frmPrevious.h"
+
+#include "ColorScheme.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "RadError.h"
+#include "RichText.h"
+#include "RowsModel.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+frmPrevious::frmPrevious(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPrevious"));
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("Previous Results"));
+    title->setObjectName(QStringLiteral("lblViewResult"));
+    QFont font = title->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 3);
+    title->setFont(font);
+    layout->addWidget(title);
+    auto *departments = new QHBoxLayout;
+    for (int i = 1; i <= DepartmentOptions; ++i) {
+        auto *o = new QRadioButton;
+        o->setObjectName(QStringLiteral("optDepartment%1").arg(i));
+        o->setVisible(false);
+        connect(o, &QRadioButton::clicked, this, [this, i] { optDepartment_Click(i); });
+        m_departments.append(o);
+        departments->addWidget(o);
+    }
+    departments->addStretch();
+    layout->addLayout(departments);
+
+    auto *body = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    m_list = RowsView::make(QStringLiteral("grdList"));
+    m_rows = new QLabel(QStringLiteral("Label1"));
+    m_rows->setObjectName(QStringLiteral("lblNumRows"));
+    left->addWidget(m_list, 1);
+    left->addWidget(m_rows);
+    body->addLayout(left, 1);
+    m_result = new QTextEdit;
+    m_result->setObjectName(QStringLiteral("txtInterpretation"));
+    body->addWidget(m_result, 1);
+    layout->addLayout(body, 1);
+    resize(1100, 650);
+    connect(m_list, &QTableView::doubleClicked, this, [this] { grdList_DblClick(); });
+}
+
+void frmPrevious::Form_Load()
+{
+    try {
+        Globals &g = G();
+        if (g.gUnifiedSections) {
+            if (ColorScheme::enabled()) {
+                const ColorScheme scheme = ColorScheme::stored();
+                for (QRadioButton *o : m_departments)
+                    ColorScheme::paintBackground(o, scheme.band);
+                ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("lblViewResult")), scheme.other);
+            }
+            ModFunc::LoadDepartments(true);
+            for (int i = 0; i < DepartmentOptions && !g.gDeptRevenueIDs.value(i).isEmpty(); ++i) {
+                QRadioButton *o = m_departments.at(i);
+                o->setText(g.gDeptRevenueIDs.at(i));
+                o->setProperty("Tag", g.gDeptRevenueIDs.at(i));
+                o->setToolTip(g.gDeptSectionNames.value(i));
+                o->setVisible(true);
+            }
+            const int position = ModFunc::FindUserDepartment(g.gSectionGType, true);
+            QRadioButton *current = m_departments.value(position - 1);
+            if (!current || current->text().isEmpty())
+                throw RadError(QStringLiteral("The current department has no option in this window."));
+            if (!current->isChecked()) {
+                current->setChecked(true);
+                optDepartment_Click(position);
+            }
+        }
+        setWindowTitle(QStringLiteral("Previous Results ( ") + PatientName + QStringLiteral(" )"));
+        m_result->setReadOnly(true);
+        ShowPrevious();
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description());
+    }
+}
+
+void frmPrevious::ShowPrevious()
+{
+    try {
+        const Rows rows = CurrentConnection().callProc(
+            QStringLiteral("Radiology..spRadio_ListPreviousResults"), { G().gRevenueID, HospNum });
+        RowsModel *model = RowsView::model(m_list);
+        model->setRows(rows);
+        if (!rows.isEmpty())
+            m_rows->setText(QString::number(rows.count()) + QStringLiteral(" row(s)"));
+        m_result->clear();
+        // Only the date, exam, radiologist, requesting physician, reference number, status and
+        // release mark show; the other fields stay hidden.
+        static const QList<QPair<int, int>> widths { { 0, 1000 }, { 1, 2500 }, { 2, 2500 }, { 3, 2000 },
+            { 4, 1500 }, { 9, 800 }, { 16, 800 } };
+        for (int c = 0; c < model->columnCount(); ++c)
+            m_list->setColumnHidden(c, true);
+        for (const auto &[column, twips] : widths) {
+            if (column < model->columnCount()) {
+                m_list->setColumnHidden(column, false);
+                m_list->setColumnWidth(column, twips / 15);
+            }
+        }
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description());
+    }
+}
+
+void frmPrevious::optDepartment_Click(int index)
+{
+    QRadioButton *o = m_departments.value(index - 1);
+    if (o && StoredProcs::SwitchDepartment(o->property("Tag").toString()))
+        StoredProcs::LoadDepartmentSettings(G().gRevenueID);
+    ShowPrevious();
+}
+
+void frmPrevious::grdList_DblClick()
+{
+    const RowsModel *model = RowsView::model(m_list);
+    const int row = RowsView::currentRow(m_list);
+    QString text;
+    if (row >= 0 && model->rows().columns().size() > ResultTextField)
+        text = model->rows().text(model->sourceRow(row), ResultTextField);
+    // Shown as stored: back-quotes that stand for apostrophes stay.
+    RichText::load(*m_result->document(), text);
+    QTextCursor all(m_result->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat font;
+    font.setFontFamilies({ QStringLiteral("Tahoma") });
+    font.setFontPointSize(12);
+    all.mergeCharFormat(font);
+}
+
+void frmPrevious::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
