@@ -1,6 +1,7 @@
 #include "HospitalDb.h"
 
 #include "DemoLookups.h"
+#include "DemoMasterFiles.h"
 #include "FingerprintReader.h"
 #include "Passwords.h"
 #include "Sections.h"
@@ -269,6 +270,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password)
     loadHolidays(c);
     loadSecurityDemo(c);
     loadLookupDemo(c);
+    loadMasterFileDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password));
