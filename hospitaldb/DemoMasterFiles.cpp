@@ -81,9 +81,9 @@ void loadDoctors(const SqlConnection &c)
 {
     // Code, last, first, middle, radiologist, resident, sonologist.
     const char *const doctors[][7] = {
-        { "D0002", "AQUINO", "RAMON", "LIM", "Y", nullptr, nullptr },
-        { "D0003", "BAUTISTA", "CORAZON", "DIAZ", "Y", nullptr, "Y" },
-        { "D0004", "BAUTISTA", "PEDRO", "ANG", "Y", nullptr, nullptr },
+        { "D0202", "AQUINO", "RAMON", "LIM", "Y", nullptr, nullptr },
+        { "D0203", "BAUTISTA", "CORAZON", "DIAZ", "Y", nullptr, "Y" },
+        { "D0204", "BAUTISTA", "PEDRO", "ANG", "Y", nullptr, nullptr },
         { "R0001", "CASTRO", "JOEL", "MENDOZA", nullptr, "Y", nullptr },
         { "R0002", "D'ANGELO", "MARIA", "REYES", nullptr, "Y", nullptr },
         { "S0001", "ESTRADA", "LOURDES", "TAN", nullptr, nullptr, "Y" },

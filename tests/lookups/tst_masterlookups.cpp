@@ -85,34 +85,34 @@ void TestMasterLookups::doctorLookup_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("exact code") << "radiologist"
-                                << "D0002"
-                                << "" << true << "D0002"
+                                << "D0202"
+                                << "" << true << "D0202"
                                 << ""
                                 << "";
     QTest::newRow("whole last name, any case") << "radiologist"
                                                << "aquino"
-                                               << "" << true << "D0002"
+                                               << "" << true << "D0202"
                                                << ""
                                                << "";
     QTest::newRow("start of a name opens the list") << "radiologist"
                                                     << "BAUT"
-                                                    << "D0004" << true << "D0004"
-                                                    << "Radiologists:D0003,D0004"
+                                                    << "D0204" << true << "D0204"
+                                                    << "Radiologists:D0203,D0204"
                                                     << "";
     QTest::newRow("two of one name, cancelled") << "radiologist"
                                                 << "BAUTISTA"
                                                 << "" << false << ""
-                                                << "Radiologists:D0003,D0004"
+                                                << "Radiologists:D0203,D0204"
                                                 << "";
     QTest::newRow("% keeps its LIKE meaning") << "radiologist"
                                               << "%TISTA"
-                                              << "D0003" << true << "D0003"
-                                              << "Radiologists:D0003,D0004"
+                                              << "D0203" << true << "D0203"
+                                              << "Radiologists:D0203,D0204"
                                               << "";
     QTest::newRow("_ keeps its LIKE meaning") << "radiologist"
                                               << "_QUINO"
-                                              << "D0002" << true << "D0002"
-                                              << "Radiologists:D0002"
+                                              << "D0202" << true << "D0202"
+                                              << "Radiologists:D0202"
                                               << "";
     QTest::newRow("nothing matches") << "radiologist"
                                      << "ZZZ"
@@ -145,8 +145,8 @@ void TestMasterLookups::doctorLookup_data()
                                             << "";
     QTest::newRow("sonologists under the radiologists' title") << "sonologists"
                                                                << "B"
-                                                               << "D0003" << true << "D0003"
-                                                               << "Radiologists:D0003"
+                                                               << "D0203" << true << "D0203"
+                                                               << "Radiologists:D0203"
                                                                << "";
 }
 
@@ -198,10 +198,10 @@ void TestMasterLookups::failedLookupKeepsTheDoctor()
     Recorder lists;
     lists.answer({});
     clsRadiologist doctor;
-    QVERIFY(doctor.Validate(QStringLiteral("D0004")));
+    QVERIFY(doctor.Validate(QStringLiteral("D0204")));
     QVERIFY(!doctor.Validate(QStringLiteral("NOBODY")));
     QVERIFY(!doctor.Validate(QStringLiteral("BAUT"))); // list cancelled
-    QCOMPARE(doctor.DoctorID, QStringLiteral("D0004"));
+    QCOMPARE(doctor.DoctorID, QStringLiteral("D0204"));
     QCOMPARE(doctor.LastName, QStringLiteral("BAUTISTA"));
     QCOMPARE(doctor.FirstName, QStringLiteral("PEDRO"));
     QCOMPARE(doctor.MiddleName, QStringLiteral("ANG"));
@@ -559,7 +559,7 @@ void TestMasterLookups::radTechLists()
     Windows::showModal(
         QStringLiteral("frmSearchRadTechRMaster"), { { QStringLiteral("SearchText"), QString() } }, &master);
     QCOMPARE(totalAfterNothing, QStringLiteral("Total Records Listed :  0"));
-    QCOMPARE(radCode->text(), QStringLiteral("D0002"));
+    QCOMPARE(radCode->text(), QStringLiteral("D0202"));
     QCOMPARE(radName->text(), QStringLiteral("AQUINO, RAMON LIM"));
 }
 
