@@ -1,6 +1,7 @@
 #include "HospitalDb.h"
 
 #include "DemoLookups.h"
+#include "DemoMasterFiles.h"
 #include "DemoPatients.h"
 #include "DemoTemplates.h"
 #include "FingerprintReader.h"
@@ -289,6 +290,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadLookupDemo(c);
     loadPatientDemo(c);
     loadTemplateDemo(c);
+    loadMasterFileDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));

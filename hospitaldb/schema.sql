@@ -1,4 +1,4 @@
--- Schema version 9 of the development hospital database, as the embedded database keeps it.
+-- Schema version 10 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1090,6 +1090,24 @@ CREATE INDEX ix_tbBuildUserUpdateLog_EmployeeID ON tbBuildUserUpdateLog (
 CREATE INDEX ix_tbBuildUserUpdateLog_LogDate ON tbBuildUserUpdateLog (
     LogDate
 );
+CREATE TABLE tbCoCTExam (
+    CTExamID TEXT NOT NULL,
+    Description TEXT,
+    RateA NUMERIC(19,4),
+    RateB NUMERIC(19,4),
+    RateC NUMERIC(19,4),
+    RateD NUMERIC(19,4),
+    RateE NUMERIC(19,4),
+    RateF NUMERIC(19,4),
+    RateG NUMERIC(19,4),
+    RateH NUMERIC(19,4),
+    FixRate TEXT,
+    Classification TEXT,
+    PRIMARY KEY (CTExamID)
+);
+CREATE INDEX ix_tbCoCTExam_UpperDescription ON tbCoCTExam (
+    UPPER(Description)
+);
 CREATE TABLE tbCoDoctor (
     DoctorID TEXT NOT NULL,
     userid TEXT,
@@ -1098,10 +1116,15 @@ CREATE TABLE tbCoDoctor (
     LastName TEXT,
     FirstName TEXT,
     MiddleName TEXT,
+    Resident TEXT,
+    Sonologist TEXT,
     PRIMARY KEY (DoctorID)
 );
 CREATE INDEX ix_tbCoDoctor_LastName ON tbCoDoctor (
     LastName
+);
+CREATE INDEX ix_tbCoDoctor_UpperLastName ON tbCoDoctor (
+    UPPER(LastName)
 );
 CREATE INDEX ix_tbCoDoctor_userid ON tbCoDoctor (
     userid
@@ -1129,6 +1152,35 @@ CREATE TABLE TBCOHSEXAM (
     ProfFeeE NUMERIC(19,4),
     PRIMARY KEY (HSEXAMID)
 );
+CREATE TABLE tbCoNucExam (
+    NucExamID TEXT NOT NULL,
+    Description TEXT,
+    RateA NUMERIC(19,4),
+    RateB NUMERIC(19,4),
+    RateC NUMERIC(19,4),
+    RateD NUMERIC(19,4),
+    RateE NUMERIC(19,4),
+    RateF NUMERIC(19,4),
+    RateG NUMERIC(19,4),
+    RateH NUMERIC(19,4),
+    FixRate TEXT,
+    Classification TEXT,
+    PRIMARY KEY (NucExamID)
+);
+CREATE INDEX ix_tbCoNucExam_UpperDescription ON tbCoNucExam (
+    UPPER(Description)
+);
+CREATE TABLE tbCoRadTech (
+    RadTechID TEXT NOT NULL,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    Status TEXT,
+    PRIMARY KEY (RadTechID)
+);
+CREATE INDEX ix_tbCoRadTech_UpperLastName ON tbCoRadTech (
+    UPPER(LastName)
+);
 CREATE TABLE tbCoRevenueCode (
     RevenueID TEXT NOT NULL,
     ItemName TEXT,
@@ -1144,15 +1196,60 @@ CREATE TABLE tbCoRevenueCode (
     MAMMOActive TEXT,
     OBActive TEXT,
     NUCActive TEXT,
+    WithItems TEXT,
+    AccountCode TEXT,
+    GroupCode TEXT,
+    SearchInventory TEXT,
+    CashCommunication TEXT,
+    InvCode TEXT,
     PRIMARY KEY (RevenueID)
 );
 CREATE INDEX ix_tbCoRevenueCode_DepartmentCode ON tbCoRevenueCode (
     DepartmentCode
 );
+CREATE INDEX ix_tbCoRevenueCode_UpperItemName ON tbCoRevenueCode (
+    UPPER(ItemName)
+);
 CREATE TABLE tbCoRoom (
     RoomID TEXT NOT NULL,
     RoomClassID TEXT,
     PRIMARY KEY (RoomID)
+);
+CREATE TABLE tbCoUltraExam (
+    UltraExamID TEXT NOT NULL,
+    Description TEXT,
+    RateA NUMERIC(19,4),
+    RateB NUMERIC(19,4),
+    RateC NUMERIC(19,4),
+    RateD NUMERIC(19,4),
+    RateE NUMERIC(19,4),
+    RateF NUMERIC(19,4),
+    RateG NUMERIC(19,4),
+    RateH NUMERIC(19,4),
+    FixRate TEXT,
+    Classification TEXT,
+    PRIMARY KEY (UltraExamID)
+);
+CREATE INDEX ix_tbCoUltraExam_UpperDescription ON tbCoUltraExam (
+    UPPER(Description)
+);
+CREATE TABLE tbCoXRayExam (
+    XRayExamID TEXT NOT NULL,
+    Description TEXT,
+    RateA NUMERIC(19,4),
+    RateB NUMERIC(19,4),
+    RateC NUMERIC(19,4),
+    RateD NUMERIC(19,4),
+    RateE NUMERIC(19,4),
+    RateF NUMERIC(19,4),
+    RateG NUMERIC(19,4),
+    RateH NUMERIC(19,4),
+    FixRate TEXT,
+    Classification TEXT,
+    PRIMARY KEY (XRayExamID)
+);
+CREATE INDEX ix_tbCoXRayExam_UpperDescription ON tbCoXRayExam (
+    UPPER(Description)
 );
 
 -- BILLING
@@ -1176,6 +1273,15 @@ CREATE INDEX ix_tbCashAssessment_refnum ON tbCashAssessment (
 );
 CREATE INDEX ix_tbCashAssessment_TransDate ON tbCashAssessment (
     TransDate
+);
+CREATE TABLE tbCoCompany (
+    CompanyID TEXT NOT NULL,
+    Company TEXT,
+    HMO TEXT,
+    PRIMARY KEY (CompanyID)
+);
+CREATE INDEX ix_tbCoCompany_UpperCompany ON tbCoCompany (
+    UPPER(Company)
 );
 
 -- STATION
@@ -1248,6 +1354,19 @@ CREATE TABLE tbInvLocation (
     LocationName TEXT,
     InventoryType TEXT,
     PRIMARY KEY (LocationID)
+);
+CREATE TABLE tbInvMaster (
+    ItemID TEXT NOT NULL,
+    LocationID TEXT NOT NULL,
+    ItemName TEXT,
+    SellingPrice NUMERIC(19,4),
+    OnHand NUMERIC(19,4),
+    IsFilm TEXT,
+    PRIMARY KEY (LocationID, ItemID)
+);
+CREATE INDEX ix_tbInvMaster_UpperItemName ON tbInvMaster (
+    LocationID,
+    UPPER(ItemName)
 );
 CREATE TABLE tbInvStockCard (
     StockCardID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodeSearchForm.h"
+#include "DrugComponent.h"
 #include "RadError.h"
 
 #include <QString>
@@ -41,16 +43,19 @@ private:
     QString m_progId;
 };
 
-class ListDrugs : public Component // supply pick list
+class ListDrugs : public Component, public SupplyPickList // supply pick list
 {
 public:
     ListDrugs()
         : Component(QStringLiteral("prjListDrugs.clsListDrugs"))
     {
     }
+
+protected:
+    const SqlConnection &listConnection() const override;
 };
 
-class DrugSearch : public Component // drug master and stock-card postings
+class DrugSearch : public Component, public DrugCatalogue // drug master and stock-card postings
 {
 public:
     DrugSearch()
@@ -64,6 +69,9 @@ public:
     // -, -, request number, remarks, …, return flag at 31); an invalid QVariant is a position
     // left out. Throws RadError without a connection or with fewer than 18 arguments.
     void AppendStockCard(const QVariantList &arguments);
+
+protected:
+    const SqlConnection &catalogueConnection() const override;
 };
 
 class RadioSearch : public Component // patient and file-number search
@@ -128,7 +136,7 @@ public:
     bool InitConnection(SqlConnection *connection, const QString &server);
 };
 
-class CodeSearch : public Component // doctor and exam search
+class CodeSearch : public Component, public CodeSearchOnDatabase // doctor and exam search
 {
 public:
     CodeSearch()
@@ -136,11 +144,13 @@ public:
     {
     }
     QString MTS_Server;
-    bool SearchMode = false;
     QString CompanyName;
     void Initialize_Classes() { m_initialised = true; }
     void setConnection(SqlConnection *connection) { m_connection = connection; }
     bool initialised() const { return m_initialised; }
+
+protected:
+    const SqlConnection &searchConnection() const override;
 
 private:
     bool m_initialised = false;

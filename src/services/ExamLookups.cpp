@@ -4,6 +4,9 @@
 #include "Globals.h"
 #include "SqlConnection.h"
 
+#include <QCoreApplication>
+#include <QHash>
+
 namespace {
 double amount(const Rows &row, QStringView column)
 {
@@ -55,6 +58,40 @@ void clsLoadExam::LoadExam(const QString &examCode)
     m_fixRate = row.text(0, u"FixRate") != QLatin1String("N");
     ReportGroup = row.text(0, u"ReportGroup");
     ReportGroupName = row.text(0, u"ReportGroupName");
+}
+
+void clsLoadExam::LoadExam_OtherDEtails(const QString &examCode, const QString &revenueID)
+{
+    const Rows row = CurrentConnection().query(
+        QStringLiteral("SELECT FORMTYPE FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = ? AND ItemID = ?"),
+        { revenueID, examCode });
+    if (!row.isEmpty())
+        ResultCode = row.text(0, u"FORMTYPE");
+}
+
+bool clsLoadExam::ISExamFixRate(const QString &revenueID, const QString &itemID)
+{
+    static const QHash<QString, std::pair<QString, QString>> sectionTables {
+        { QStringLiteral("CT"), { QStringLiteral("BUILD_FILE.tbCoCTExam"), QStringLiteral("CTExamID") } },
+        { QStringLiteral("XR"), { QStringLiteral("BUILD_FILE.tbCoXRayExam"), QStringLiteral("XRayExamID") } },
+        { QStringLiteral("US"),
+            { QStringLiteral("BUILD_FILE.tbCoUltraExam"), QStringLiteral("UltraExamID") } },
+        { QStringLiteral("NU"), { QStringLiteral("BUILD_FILE.tbCoNucExam"), QStringLiteral("NucExamID") } },
+    };
+    QCoreApplication::processEvents();
+    const auto table = sectionTables.constFind(revenueID);
+    const Rows row = table != sectionTables.constEnd()
+        ? CurrentConnection().query(
+            QStringLiteral("SELECT COALESCE(FixRate, '') AS FixRate FROM %1 WHERE %2 = ?")
+                .arg(table->first, table->second),
+            { itemID })
+        : CurrentConnection().query(
+            QStringLiteral("SELECT COALESCE(FixRate, '') AS FixRate "
+                           "FROM RADIOLOGY.tbBillExamListing WHERE ItemID = ? AND RevenueID = ?"),
+            { itemID, G().gRevenueID });
+    const bool fixed = row.isEmpty() || row.text(0, u"FixRate") != QLatin1String("N");
+    QCoreApplication::processEvents();
+    return fixed;
 }
 
 namespace ModFunc {

@@ -9,6 +9,16 @@ public:
     // Reads the exam of the current department. Without a row only Found changes: every other
     // property keeps its value, except the fixed-rate flag, which an unknown exam clears.
     void LoadExam(const QString &examCode);
+    // The exam's result form type into ResultCode; an exam the price list lacks leaves it.
+    void LoadExam_OtherDEtails(const QString &examCode, const QString &revenueID);
+    // Whether the exam is charged at a fixed rate, from the exam table of its section (CT, XR,
+    // US and NU keep their own; any other department reads the current department's price
+    // list). Only a FixRate of exactly "N" answers false; an exam not found answers true.
+    bool ISExamFixRate(const QString &revenueID, const QString &itemID);
+
+    QString ResultCode;
+    // The department the caller works in; the look-ups read the current department.
+    QString RevenueID;
 
     bool Found = false;
     QString ExamID;

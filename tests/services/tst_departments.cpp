@@ -131,10 +131,10 @@ void TestDepartments::switchWithSupplyRevenueCode()
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
     db.connection().execute(
         QStringLiteral("INSERT INTO BUILD_FILE.tbCoRevenueCode (RevenueID, ItemName, DepartmentCode,"
-                       " risactive, RecordStatus) VALUES ('CS', 'Supplies', 'CT', '1', 'A')"));
+                       " risactive, RecordStatus) VALUES ('ZS', 'Supplies', 'CT', '1', 'A')"));
     ModFunc::LoadDepartments(true);
     ModFunc::MakeDepartmentCurrent(1);
-    QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("CS")));
+    QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("ZS")));
     QCOMPARE(G().gRevenueID, QStringLiteral("CT"));
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+
+class SqlConnection;
+
+namespace HospitalDb {
+// Demo master files of the lookups: exams of every section with rates A to E and fees, the
+// section exam tables, doctors of every kind, technologists, supply departments, companies and
+// HMOs, and supplies and films with stock.
+void loadMasterFileDemo(const SqlConnection &c);
+} // namespace HospitalDb

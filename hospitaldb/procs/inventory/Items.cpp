@@ -1,0 +1,40 @@
+#include "MasterSearch.h"
+#include "Procedures.h"
+
+#include "Shared.h"
+#include "SqlConnection.h"
+
+// The supplies, medicines and films kept at an inventory location, for the supply lines of the
+// charging windows.
+namespace HospitalDb::Procs {
+namespace {
+
+// One item at one location: code, name, selling price and what is on hand.
+Rows searchItem(const SqlConnection &c, const QStringList &args)
+{
+    return c.query(
+        QStringLiteral("SELECT ItemID, ItemName, SellingPrice, OnHand, IsFilm FROM INVENTORY.tbInvMaster "
+                       "WHERE LocationID = ? AND ItemID = ?"),
+        { key(args.at(1)).trimmed(), key(args.at(0)).trimmed() });
+}
+
+// The pick list of a location's items matching the text: name, then code.
+Rows listItems(const SqlConnection &c, const QStringList &args)
+{
+    const MasterList items { QStringLiteral("INVENTORY.tbInvMaster"), QStringLiteral("ItemID"),
+        QStringLiteral("ItemName"),
+        QStringLiteral("ItemName AS Item, ItemID AS Code, SellingPrice AS Price, OnHand"),
+        QStringLiteral("Item, Code, Price, OnHand"), QStringLiteral("LocationID = ?"),
+        { key(args.at(0)).trimmed() } };
+    return matchingRows(c, items, args.at(1), QStringLiteral("Item, Code"));
+}
+
+} // namespace
+
+PROCEDURE_GROUP(inventory, Items)
+{
+    add(QStringLiteral("Inventory..spInv_SearchItem"), 2, searchItem, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Inventory..spInv_ListItems"), 2, listItems, ProcRegistry::Access::ReadOnly);
+}
+
+} // namespace HospitalDb::Procs

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+// The doctor look-ups: what the user typed in a doctor field (a code, part of a name, or
+// nothing) becomes one doctor. A text that names exactly one doctor is taken at once; one that
+// matches several opens the pick list; one that matches none says "Item does not exists.".
+// A look-up that answers false leaves the four properties as they were.
+class DoctorLookup
+{
+public:
+    QString MiddleName;
+    QString FirstName;
+    QString LastName;
+    QString DoctorID;
+
+protected:
+    struct Modes
+    {
+        QString procedure;
+        QString exact;
+        QString count;
+        QString list;
+        QString fetch; // the mode that reads the picked doctor, first row
+        QString title;
+    };
+    bool lookUp(const Modes &modes, const QString &criteria);
+};
+
+class clsRadiologist : public DoctorLookup
+{
+public:
+    bool Validate(const QString &criteria); // radiologists
+    bool ValidateResident(const QString &criteria); // resident doctors
+};
+
+class clsResidentDoctors : public DoctorLookup
+{
+public:
+    bool Validate(const QString &criteria);
+};
+
+class clsSonologist : public DoctorLookup
+{
+public:
+    bool Validate(const QString &criteria);
+};

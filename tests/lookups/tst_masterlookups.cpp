@@ -1,0 +1,592 @@
+#include "WindowFixture.h"
+
+#include "Components.h"
+#include "ExamLookups.h"
+#include "LookupsWindows.h"
+#include "RowsModel.h"
+#include "clsRadioRevenueCode.h"
+#include "clsRadiologist.h"
+#include "frmSearch.h"
+#include "frmSearchRadTech.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace WindowFixture;
+
+namespace {
+
+// The pick lists of one test, recorded.
+struct Recorder
+{
+    QStringList titles;
+    QStringList lists;
+    void answer(const QString &code)
+    {
+        Ui::setModalResponder([this, code](QDialog *d) -> int {
+            auto *list = qobject_cast<frmSearch *>(d);
+            if (!list)
+                return QDialog::Rejected;
+            titles << list->windowTitle();
+            const RowsModel *model = RowsView::model(list->grid());
+            QStringList codes;
+            for (int r = 0; r < model->rowCount(); ++r)
+                codes << model->index(r, 1).data().toString();
+            lists << codes.join(QLatin1Char(','));
+            const int row = codes.indexOf(code);
+            if (code.isEmpty() || row < 0) {
+                list->reject();
+                return QDialog::Rejected;
+            }
+            RowsView::setCurrentRow(list->grid(), row);
+            list->cmdSelect_Click();
+            return QDialog::Accepted;
+        });
+    }
+};
+
+const QString NotFound = QStringLiteral("Item does not exists.");
+
+} // namespace
+
+class TestMasterLookups : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerLookupsWindows(); }
+    void cleanup() { Ui::setModalResponder({}); }
+    void doctorLookup_data();
+    void doctorLookup();
+    void failedLookupKeepsTheDoctor();
+    void revenueCode_data();
+    void revenueCode();
+    void revenueCodeOfAllSections();
+    void examRecord();
+    void examFixRate_data();
+    void examFixRate();
+    void codeSearch_data();
+    void codeSearch();
+    void codeSearchWithoutListOrMode();
+    void pickListContract();
+    void radTechLists();
+    void drugComponents();
+};
+
+void TestMasterLookups::doctorLookup_data()
+{
+    QTest::addColumn<QString>("kind"); // radiologist, resident (of clsRadiologist), residents, sonologists
+    QTest::addColumn<QString>("criteria");
+    QTest::addColumn<QString>("pick"); // the code picked in the list, empty: cancel
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("doctorID");
+    QTest::addColumn<QString>("list"); // "title:codes" of the list shown, empty: none
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("exact code") << "radiologist"
+                                << "D0202"
+                                << "" << true << "D0202"
+                                << ""
+                                << "";
+    QTest::newRow("whole last name, any case") << "radiologist"
+                                               << "aquino"
+                                               << "" << true << "D0202"
+                                               << ""
+                                               << "";
+    QTest::newRow("start of a name opens the list") << "radiologist"
+                                                    << "BAUT"
+                                                    << "D0204" << true << "D0204"
+                                                    << "Radiologists:D0203,D0204"
+                                                    << "";
+    QTest::newRow("two of one name, cancelled") << "radiologist"
+                                                << "BAUTISTA"
+                                                << "" << false << ""
+                                                << "Radiologists:D0203,D0204"
+                                                << "";
+    QTest::newRow("% keeps its LIKE meaning") << "radiologist"
+                                              << "%TISTA"
+                                              << "D0203" << true << "D0203"
+                                              << "Radiologists:D0203,D0204"
+                                              << "";
+    QTest::newRow("_ keeps its LIKE meaning") << "radiologist"
+                                              << "_QUINO"
+                                              << "D0202" << true << "D0202"
+                                              << "Radiologists:D0202"
+                                              << "";
+    QTest::newRow("nothing matches") << "radiologist"
+                                     << "ZZZ"
+                                     << "" << false << ""
+                                     << "" << NotFound;
+    QTest::newRow("quote searched as typed") << "radiologist"
+                                             << "O'BRIEN"
+                                             << "" << false << ""
+                                             << "" << NotFound;
+    QTest::newRow("very long text") << "radiologist" << QString(5000, QLatin1Char('X')) << "" << false << ""
+                                    << "" << NotFound;
+    QTest::newRow("not a resident") << "resident"
+                                    << "AQUINO"
+                                    << "" << false << ""
+                                    << "" << NotFound;
+    QTest::newRow("resident with a quote in the name") << "resident"
+                                                       << "D'ANGELO"
+                                                       << "" << true << "R0002"
+                                                       << ""
+                                                       << "";
+    QTest::newRow("resident picked, fetched by list mode") << "resident"
+                                                           << "C"
+                                                           << "R0001" << true << "R0001"
+                                                           << "Resident Doctors:R0001"
+                                                           << "";
+    QTest::newRow("resident doctors class") << "residents"
+                                            << "R0001"
+                                            << "" << true << "R0001"
+                                            << ""
+                                            << "";
+    QTest::newRow("sonologists under the radiologists' title") << "sonologists"
+                                                               << "B"
+                                                               << "D0203" << true << "D0203"
+                                                               << "Radiologists:D0203"
+                                                               << "";
+}
+
+void TestMasterLookups::doctorLookup()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, criteria);
+    QFETCH(QString, pick);
+    QFETCH(bool, found);
+    QFETCH(QString, doctorID);
+    QFETCH(QString, list);
+    QFETCH(QString, message);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    Recorder lists;
+    lists.answer(pick);
+    DoctorLookup *doctor = nullptr;
+    bool answer = false;
+    clsRadiologist radiologist;
+    clsResidentDoctors residents;
+    clsSonologist sonologists;
+    if (kind == QLatin1String("radiologist")) {
+        answer = radiologist.Validate(criteria);
+        doctor = &radiologist;
+    } else if (kind == QLatin1String("resident")) {
+        answer = radiologist.ValidateResident(criteria);
+        doctor = &radiologist;
+    } else if (kind == QLatin1String("residents")) {
+        answer = residents.Validate(criteria);
+        doctor = &residents;
+    } else {
+        answer = sonologists.Validate(criteria);
+        doctor = &sonologists;
+    }
+    QCOMPARE(answer, found);
+    QCOMPARE(doctor->DoctorID, doctorID);
+    QCOMPARE(
+        lists.titles.isEmpty() ? QString() : lists.titles.first() + QLatin1Char(':') + lists.lists.first(),
+        list);
+    QCOMPARE(db.messageTexts(), message.isEmpty() ? QStringList() : QStringList { message });
+    if (message == NotFound)
+        QCOMPARE(db.messages().first().style & Ui::Exclamation, int(Ui::Exclamation));
+}
+
+void TestMasterLookups::failedLookupKeepsTheDoctor()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    Recorder lists;
+    lists.answer({});
+    clsRadiologist doctor;
+    QVERIFY(doctor.Validate(QStringLiteral("D0204")));
+    QVERIFY(!doctor.Validate(QStringLiteral("NOBODY")));
+    QVERIFY(!doctor.Validate(QStringLiteral("BAUT"))); // list cancelled
+    QCOMPARE(doctor.DoctorID, QStringLiteral("D0204"));
+    QCOMPARE(doctor.LastName, QStringLiteral("BAUTISTA"));
+    QCOMPARE(doctor.FirstName, QStringLiteral("PEDRO"));
+    QCOMPARE(doctor.MiddleName, QStringLiteral("ANG"));
+    // An empty text lists every radiologist.
+    QVERIFY(!doctor.Validate(QString()));
+    const QStringList everyone = lists.lists.last().split(QLatin1Char(','));
+    QCOMPARE(everyone.size(), 4);
+    QVERIFY(everyone.contains(QStringLiteral("D0001")));
+}
+
+void TestMasterLookups::revenueCode_data()
+{
+    QTest::addColumn<QString>("criteria");
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("revenueID");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("code") << "CS"
+                          << "" << true << "CS"
+                          << ""
+                          << "";
+    QTest::newRow("code in small letters") << "ph"
+                                           << "" << true << "PH"
+                                           << ""
+                                           << "";
+    QTest::newRow("start of a name, picked") << "CENTRAL"
+                                             << "CS" << true << "CS"
+                                             << "Revenue Codes:CS"
+                                             << "";
+    QTest::newRow("list cancelled") << "P"
+                                    << "" << false << ""
+                                    << "Revenue Codes:PH,MD"
+                                    << "";
+    QTest::newRow("apostrophe searched as a back-quote") << "READER'S"
+                                                         << "" << false << ""
+                                                         << "" << NotFound;
+    QTest::newRow("nothing") << "QQ"
+                             << "" << false << ""
+                             << "" << NotFound;
+}
+
+void TestMasterLookups::revenueCode()
+{
+    QFETCH(QString, criteria);
+    QFETCH(QString, pick);
+    QFETCH(bool, found);
+    QFETCH(QString, revenueID);
+    QFETCH(QString, list);
+    QFETCH(QString, message);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    Recorder lists;
+    lists.answer(pick);
+    clsRadioRevenueCode code;
+    QCOMPARE(code.Validate(criteria), found);
+    QCOMPARE(code.RevenueID, revenueID);
+    QCOMPARE(
+        lists.titles.isEmpty() ? QString() : lists.titles.first() + QLatin1Char(':') + lists.lists.first(),
+        list);
+    QCOMPARE(db.messageTexts(), message.isEmpty() ? QStringList() : QStringList { message });
+}
+
+void TestMasterLookups::revenueCodeOfAllSections()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    G().gUnifiedSections = true;
+    Recorder lists;
+    lists.answer(QStringLiteral("PH"));
+    clsRadioRevenueCode code;
+    QVERIFY(code.Validate(QStringLiteral("PHARM")) || code.Validate(QStringLiteral("PH")));
+    QCOMPARE(code.RevenueID, QStringLiteral("PH"));
+    QCOMPARE(code.Revenue, QStringLiteral("PHARMACY"));
+    QCOMPARE(code.LocationID, QStringLiteral("PHA"));
+    QCOMPARE(code.InventoryCode, QStringLiteral("PHA-INV"));
+    QVERIFY(code.SearchInventory);
+    QVERIFY(code.CashCommunication);
+    QCOMPARE(code.AccountCode, QStringLiteral("4PH"));
+    G().gUnifiedSections = false;
+    // A cancelled list keeps the code found before.
+    lists.answer({});
+    QVERIFY(!code.Validate(QStringLiteral("C")));
+    QCOMPARE(code.RevenueID, QStringLiteral("PH"));
+}
+
+void TestMasterLookups::examRecord()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    clsLoadExam exam;
+    exam.LoadExam(QStringLiteral("XR-HAND-AP"));
+    QVERIFY(exam.Found);
+    QCOMPARE(exam.Exam, QStringLiteral("HAND AP/OBLIQUE"));
+    QCOMPARE(exam.Classification, QStringLiteral("A")); // none kept
+    QVERIFY(exam.FixRate()); // none kept: fixed
+    QCOMPARE(exam.RateA, 300.0);
+    QCOMPARE(exam.RateE, 420.0);
+    exam.LoadExam(QStringLiteral("XR-ABD-UPR"));
+    QVERIFY(!exam.FixRate());
+    exam.LoadExam(QStringLiteral("NO-SUCH"));
+    QVERIFY(!exam.Found);
+    QCOMPARE(exam.ExamID, QStringLiteral("XR-ABD-UPR"));
+    QCOMPARE(exam.RateA, 400.0);
+
+    exam.LoadExam_OtherDEtails(QStringLiteral("XR-ABD-UPR"), QStringLiteral("XR"));
+    QCOMPARE(exam.ResultCode, QStringLiteral("1"));
+    exam.LoadExam_OtherDEtails(QStringLiteral("NO-SUCH"), QStringLiteral("XR"));
+    QCOMPARE(exam.ResultCode, QStringLiteral("1"));
+}
+
+void TestMasterLookups::examFixRate_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("fixed");
+    QTest::newRow("CT table, Y") << "XR"
+                                 << "CT"
+                                 << "CT-BRAIN-PL" << true;
+    QTest::newRow("CT table, N") << "XR"
+                                 << "CT"
+                                 << "CT-ABD-PL" << false;
+    QTest::newRow("X-ray table, none kept") << "XR"
+                                            << "XR"
+                                            << "XR-HAND-AP" << true;
+    QTest::newRow("missing counts as fixed") << "XR"
+                                             << "US"
+                                             << "NO-SUCH" << true;
+    QTest::newRow("nuclear table, N") << "XR"
+                                      << "NU"
+                                      << "NU-RENAL" << false;
+    QTest::newRow("other department reads the current price list") << "MR"
+                                                                   << "MR"
+                                                                   << "MR-KNEE" << false;
+    QTest::newRow("price list of the current department only") << "XR"
+                                                               << "MR"
+                                                               << "MR-KNEE" << true;
+}
+
+void TestMasterLookups::examFixRate()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, department);
+    QFETCH(QString, item);
+    QFETCH(bool, fixed);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    G().gRevenueID = current;
+    clsLoadExam exam;
+    QCOMPARE(exam.ISExamFixRate(department, item), fixed);
+}
+
+void TestMasterLookups::codeSearch_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("criteria");
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("rateA");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("doctor by code") << 1 << ""
+                                    << "D0100"
+                                    << "" << true << "D0100"
+                                    << "FERNANDEZ" << 0.0 << "";
+    QTest::newRow("doctors listed for empty text") << 1 << ""
+                                                   << ""
+                                                   << "D0101" << true << "D0101"
+                                                   << "GARCIA" << 0.0 << "Doctors";
+    QTest::newRow("company picked") << 3 << ""
+                                    << "MA"
+                                    << "H002" << true << "H002"
+                                    << "MAXICARE HEALTHCARE" << 0.0 << "Companies";
+    QTest::newRow("CT exam by code") << 14 << ""
+                                     << "CT-ABD-PL"
+                                     << "" << true << "CT-ABD-PL"
+                                     << "CT ABDOMEN PLAIN" << 6200.0 << "";
+    QTest::newRow("nuclear exam by name") << 20 << ""
+                                          << "thyroid scan"
+                                          << "" << true << "NU-THYROID"
+                                          << "THYROID SCAN" << 3500.0 << "";
+    QTest::newRow("other revenue of the section") << 21 << "MR"
+                                                  << "MR-KNEE"
+                                                  << "" << true << "MR-KNEE"
+                                                  << "MRI KNEE" << 10200.0 << "";
+    QTest::newRow("other revenue of another section") << 21 << "CT"
+                                                      << "MR-KNEE"
+                                                      << "" << false << ""
+                                                      << "" << 0.0 << "";
+    QTest::newRow("ultrasound exam") << 27 << ""
+                                     << "US-KUB"
+                                     << "" << true << "US-KUB"
+                                     << "KIDNEY URETER BLADDER ULTRASOUND" << 1400.0 << "";
+    QTest::newRow("X-ray exams by the start of the code") << 29 << ""
+                                                          << "XR-"
+                                                          << "XR-SKULL-AP" << true << "XR-SKULL-AP"
+                                                          << "SKULL AP/LAT" << 520.0 << "X-Ray Exams";
+    QTest::newRow("X-ray list cancelled") << 29 << ""
+                                          << "XR-"
+                                          << "" << false << ""
+                                          << "" << 0.0 << "X-Ray Exams";
+    QTest::newRow("quote and wildcard as typed") << 29 << ""
+                                                 << "'%"
+                                                 << "" << false << ""
+                                                 << "" << 0.0 << "";
+}
+
+void TestMasterLookups::codeSearch()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, section);
+    QFETCH(QString, criteria);
+    QFETCH(QString, pick);
+    QFETCH(bool, found);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(double, rateA);
+    QFETCH(QString, title);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    Recorder lists;
+    lists.answer(pick);
+    CodeSearch search;
+    search.setConnection(&db.connection());
+    search.SearchMode = true;
+    search.OtherSectionID = section;
+    QCOMPARE(search.SearchListing(criteria, mode), found);
+    QCOMPARE(lists.titles.isEmpty() ? QString() : lists.titles.first(), title);
+    const auto rates = [&](const ExamRecordRates &r, const QString &n) {
+        QCOMPARE(r.ResultCode, code);
+        QCOMPARE(n, name);
+        QCOMPARE(r.RateA, rateA);
+    };
+    switch (mode) {
+    case 1:
+        QCOMPARE(search.DoctorRecord.ResultCode, code);
+        QCOMPARE(search.DoctorRecord.LastName, name);
+        break;
+    case 3:
+        QCOMPARE(search.CompanyRecord.ResultCode, code);
+        QCOMPARE(search.CompanyRecord.Company, name);
+        QVERIFY(search.CompanyRecord.HMO);
+        break;
+    case 14:
+        rates(search.CTExamRecord, search.CTExamRecord.CTExam);
+        QCOMPARE(search.CTExamRecord.FixRate, QStringLiteral("N"));
+        break;
+    case 20:
+        rates(search.NuclearExamRecord, search.NuclearExamRecord.NuclearExam);
+        break;
+    case 21:
+        rates(search.OtherRevenueRecord, search.OtherRevenueRecord.otherrevenue);
+        break;
+    case 27:
+        rates(search.UltraSoundRecord, search.UltraSoundRecord.ULTRAExam);
+        QCOMPARE(search.UltraSoundRecord.Classification, found ? QStringLiteral("A") : QString());
+        break;
+    case 29:
+        rates(search.XRayExamRecord, search.XRayExamRecord.XRAYExam);
+        break;
+    }
+}
+
+void TestMasterLookups::codeSearchWithoutListOrMode()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    Recorder lists;
+    lists.answer(QStringLiteral("XR-SKULL-AP"));
+    CodeSearch search;
+    search.setConnection(&db.connection());
+    search.SearchMode = false;
+    QVERIFY(!search.SearchListing(QStringLiteral("XR-"), 29));
+    QVERIFY(lists.titles.isEmpty());
+    QVERIFY(search.SearchListing(QStringLiteral("XR-SKULL-AP"), 29));
+    QVERIFY_THROWS_EXCEPTION(RadError, search.SearchListing(QStringLiteral("X"), 99));
+    CodeSearch unconnected;
+    QVERIFY_THROWS_EXCEPTION(RadError, unconnected.SearchListing(QStringLiteral("X"), 29));
+}
+
+void TestMasterLookups::pickListContract()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    frmSearch list;
+    list.SearchCaption = QStringLiteral("Resident Doctors");
+    list.Criteria = QStringLiteral("NOBODY");
+    list.Query = QStringList { QStringLiteral("radiology..spRadio_SearchRadiologists"), QStringLiteral("5"),
+        QStringLiteral("##") };
+    list.Form_Load();
+    QCOMPARE(child<QLabel>(list, QStringLiteral("lblTotal"))->text(), QStringLiteral("0"));
+    QVERIFY(!child<QPushButton>(list, QStringLiteral("cmdSelect"))->isEnabled());
+    QCOMPARE(list.grid()->columnWidth(0), 1000 / 15);
+    // Typing runs the list again, in capitals.
+    list.searchBox()->setFocus();
+    list.searchBox()->selectAll();
+    QTest::keyClicks(list.searchBox(), QStringLiteral("cas"));
+    QCOMPARE(list.searchBox()->text().left(3), QStringLiteral("CAS"));
+    QCOMPARE(child<QLabel>(list, QStringLiteral("lblTotal"))->text(), QStringLiteral("1"));
+    QTest::keyClick(list.searchBox(), Qt::Key_Return);
+    QVERIFY(list.Valid);
+    QCOMPARE(list.ResultCode, QStringLiteral("R0001"));
+    // Escape ends the next showing without a pick; ResultCode stays.
+    list.Form_Load();
+    QVERIFY(!list.Valid);
+    QTest::keyClick(&list, Qt::Key_Escape);
+    QVERIFY(!list.Valid);
+    QCOMPARE(list.ResultCode, QStringLiteral("R0001"));
+}
+
+void TestMasterLookups::radTechLists()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    QWidget films;
+    auto *code = new QLineEdit(&films);
+    code->setObjectName(QStringLiteral("txtRadCode"));
+    auto *name = new QLabel(&films);
+    name->setObjectName(QStringLiteral("lblRadTech"));
+    Ui::setModalResponder([](QDialog *d) -> int {
+        auto *list = qobject_cast<StaffPickList *>(d);
+        // A search that finds nothing keeps the technologists listed.
+        list->searchBox()->setText(QStringLiteral("ZZZ"));
+        list->LoadList();
+        if (list->total() != QLatin1String("Total Records Listed :  2"))
+            return QDialog::Rejected;
+        RowsView::setCurrentRow(list->grid(), 1);
+        list->cmdSelect_Click();
+        return QDialog::Accepted;
+    });
+    Windows::showModal(QStringLiteral("frmSearchRadTech"),
+        { { QStringLiteral("SearchText"), QStringLiteral("J") } }, &films);
+    QCOMPARE(code->text(), QStringLiteral("T0003"));
+    QCOMPARE(name->text(), QStringLiteral("JIMENEZ, CARLO"));
+
+    QWidget master;
+    auto *radCode = new QLineEdit(&master);
+    radCode->setObjectName(QStringLiteral("txtRadsCode"));
+    auto *radName = new QLineEdit(&master);
+    radName->setObjectName(QStringLiteral("txtRadsName"));
+    QString totalAfterNothing;
+    Ui::setModalResponder([&](QDialog *d) -> int {
+        auto *list = qobject_cast<StaffPickList *>(d);
+        QTest::keyClicks(list->searchBox(), QStringLiteral("Q"));
+        totalAfterNothing = list->total();
+        list->searchBox()->clear();
+        QTest::keyClicks(list->searchBox(), QStringLiteral("AQ"));
+        list->cmdSelect_Click();
+        return QDialog::Accepted;
+    });
+    Windows::showModal(
+        QStringLiteral("frmSearchRadTechRMaster"), { { QStringLiteral("SearchText"), QString() } }, &master);
+    QCOMPARE(totalAfterNothing, QStringLiteral("Total Records Listed :  0"));
+    QCOMPARE(radCode->text(), QStringLiteral("D0202"));
+    QCOMPARE(radName->text(), QStringLiteral("AQUINO, RAMON LIM"));
+}
+
+void TestMasterLookups::drugComponents()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    DrugSearch drugs;
+    QVERIFY(drugs.InitConnect(&db.connection()));
+    QVERIFY(drugs.SearchDrug(QStringLiteral("10003"), QStringLiteral("CSR")));
+    QCOMPARE(drugs.Drug.DrugName, QStringLiteral("X-RAY FILM 14X17"));
+    QCOMPARE(drugs.Drug.Invent.SellingPriceIn, 95.0);
+    QVERIFY(!drugs.SearchDrug(QStringLiteral("10003"), QStringLiteral("PHA")));
+    QCOMPARE(drugs.Drug.DrugCode, QStringLiteral("10003"));
+
+    ListDrugs supplies;
+    QVERIFY(supplies.InitConnection(&db.connection()));
+    supplies.ListTitle = QStringLiteral("Central Supply");
+    Recorder lists;
+    lists.answer(QStringLiteral("10004"));
+    QCOMPARE(supplies.ShowList(QStringLiteral("x-ray film"), true, QStringLiteral("CSR")),
+        QStringLiteral("10004"));
+    QCOMPARE(lists.titles, QStringList { QStringLiteral("Central Supply") });
+    QCOMPARE(lists.lists.first(), QStringLiteral("10004,10003,10005"));
+    lists.answer({});
+    QCOMPARE(supplies.ShowList(QStringLiteral("SYR"), true, QStringLiteral("CSR")), QString());
+}
+
+QTEST_MAIN(TestMasterLookups)
+#include "tst_masterlookups.moc"
