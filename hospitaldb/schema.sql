@@ -1,4 +1,4 @@
--- Schema version 10 of the development hospital database, as the embedded database keeps it.
+-- Schema version 11 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -71,6 +71,18 @@ CREATE TABLE tbBuildInterpretExamCode (
 CREATE INDEX ix_tbBuildInterpretExamCode_RevenueID_InterpretCode ON tbBuildInterpretExamCode (
     RevenueID,
     InterpretCode
+);
+CREATE TABLE tbBuildTAT (
+    revenueid TEXT NOT NULL,
+    itemid TEXT NOT NULL,
+    InHours TEXT,
+    InMinutes TEXT,
+    OutHours TEXT,
+    OutMinutes TEXT,
+    Active TEXT,
+    UpdatedBy TEXT,
+    UpdatedOn TEXT,
+    PRIMARY KEY (revenueid, itemid)
 );
 CREATE TABLE tbCTInterpretation (
     code TEXT NOT NULL,
@@ -483,6 +495,14 @@ CREATE TABLE tbRadBG (
     userid TEXT,
     BGImage BLOB
 );
+CREATE TABLE tbRadDefaultRadiologist (
+    RevenueID TEXT NOT NULL,
+    Code TEXT,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT,
+    PRIMARY KEY (RevenueID)
+);
 CREATE TABLE tbRadInterpretations (
     Code TEXT NOT NULL,
     RevenueID TEXT NOT NULL,
@@ -513,6 +533,16 @@ CREATE TABLE tbRadioDumpUserRights (
 );
 CREATE INDEX ix_tbRadioDumpUserRights_EmployeeID ON tbRadioDumpUserRights (
     EmployeeID
+);
+CREATE TABLE tbRadioFormFormats (
+    FormType TEXT NOT NULL,
+    FormDescription TEXT,
+    Active TEXT,
+    DepartmentID TEXT,
+    PRIMARY KEY (FormType)
+);
+CREATE INDEX ix_tbRadioFormFormats_DepartmentID ON tbRadioFormFormats (
+    DepartmentID
 );
 CREATE TABLE tbRadiology_UserLogin (
     LogSequence INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -605,6 +635,9 @@ CREATE TABLE tbRadiologyRevenues (
     Active TEXT,
     DeptNum INTEGER,
     ChargeSlipNum INTEGER,
+    Description TEXT,
+    Common TEXT,
+    LocationID TEXT,
     PRIMARY KEY (RevenueID)
 );
 CREATE INDEX ix_tbRadiologyRevenues_DeptNum ON tbRadiologyRevenues (

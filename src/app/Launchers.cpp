@@ -18,6 +18,14 @@ bool changesSystemSettings()
     return G().gCurrentUser && G().gCurrentUser->CheckUserSettings();
 }
 
+// The turn-around-time targets: the access password, then the user's "A" right.
+bool buildsTurnAroundTimes()
+{
+    if (!Windows::showModal(QStringLiteral("frmAccess")).Valid)
+        return false;
+    return G().gCurrentUser && G().gCurrentUser->HAVE_RIGHTS(QStringLiteral("A"));
+}
+
 const QString AccessDenied = QStringLiteral("Access Denied!");
 
 // Rows without a window name nor an action still wait for the main-window step that leads to
@@ -112,7 +120,14 @@ const QList<Launcher> &table()
 
         // Menu items of their own.
         { .controls = { "mnuLock" }, .action = [](frmMain &m) { m.mnuLock_Click(); } },
-        { .controls = { "mnuTat" }, .rights = { 33 } }, // access password and the A right, frmBuildTAT
+        { .controls = { "mnuDefault" }, .window = "frmDefaultRadio" },
+        { .controls = { "mnuTat" },
+            .rights = { 33 },
+            .guard = buildsTurnAroundTimes,
+            .refusal = AccessDenied,
+            .refusalStyle = Ui::Exclamation,
+            .refusalTitle = "Message",
+            .window = "frmBuildTAT" },
         { .controls = { "mnuCancelResult" },
             .rights = { 35 },
             .guard = changesSystemSettings,

@@ -27,6 +27,7 @@ struct Launcher
     bool (*guard)() = nullptr;
     QString refusal {};
     int refusalStyle = 0;
+    QString refusalTitle {}; // empty: the program's title
     QString trail {};
     // The main window's own step, run first (for example closing the hover panels).
     std::function<void(frmMain &)> action {};

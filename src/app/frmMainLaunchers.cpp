@@ -54,7 +54,7 @@ void frmMain::launch(const Launcher &l)
     if (l.guard && !l.guard()) {
         if (!l.trail.isEmpty())
             clsFunction::Update_LogFile(G().gLogUserCode, l.trail);
-        Ui::MsgBox(l.refusal, l.refusalStyle, Ui::appTitle());
+        Ui::MsgBox(l.refusal, l.refusalStyle, l.refusalTitle.isEmpty() ? Ui::appTitle() : l.refusalTitle);
         return;
     }
     if (l.action)

@@ -13,6 +13,7 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
+#include "Windows.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -169,7 +170,8 @@ void frmSetup::buildUi()
 
     auto *addRevenue = new QPushButton(QStringLiteral("Modality Settings"));
     addRevenue->setObjectName(QStringLiteral("chkAddRevenue"));
-    addRevenue->setEnabled(false);
+    addRevenue->setEnabled(Windows::exists(QStringLiteral("frmRevenueSetting")));
+    connect(addRevenue, &QPushButton::clicked, this, &frmSetup::chkAddRevenue_Click);
     m_addPicture = new QPushButton(QStringLiteral("Upload Main B.G."));
     m_addPicture->setObjectName(QStringLiteral("cmdAddPicture"));
     connect(m_addPicture, &QPushButton::clicked, this, &frmSetup::cmdAddPicture_Click);
@@ -744,6 +746,11 @@ void frmSetup::Command1_Click()
 void frmSetup::imgSave_Click()
 {
     guarded([this] { SaveSetup(); });
+}
+
+void frmSetup::chkAddRevenue_Click()
+{
+    Windows::showModal(QStringLiteral("frmRevenueSetting"), {}, this);
 }
 
 void frmSetup::Command2_Click()

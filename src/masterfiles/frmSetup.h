@@ -44,6 +44,8 @@ public:
     void Command1_Click();
     void imgSave_Click();
     void Command2_Click();
+    // "Modality Settings": the sections window.
+    void chkAddRevenue_Click();
     void cmdAddPicture_Click();
     void Image1_Click();
     void Image7_Click();

@@ -1,6 +1,7 @@
 #include "SecurityWindows.h"
 
 #include "Windows.h"
+#include "frmAccess.h"
 #include "frmProgSettings.h"
 #include "frmRegFingerPrint.h"
 #include "frmUserLogs.h"
@@ -14,4 +15,5 @@ void registerSecurityWindows()
     Windows::add<frmUserLogs>(QStringLiteral("frmUserLogs"));
     Windows::add<frmRegFingerPrint>(QStringLiteral("frmRegFingerPrint"));
     Windows::add<frmProgSettings>(QStringLiteral("frmProgSettings"));
+    Windows::add<frmAccess>(QStringLiteral("frmAccess"));
 }

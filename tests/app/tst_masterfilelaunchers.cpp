@@ -1,0 +1,144 @@
+#include "TestDb.h"
+
+#include "AppWindows.h"
+#include "Globals.h"
+#include "Launchers.h"
+#include "Windows.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+// The main window's launchers of the department's master files, and the setup window's
+// "Modality Settings".
+class TestMasterFileLaunchers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerProgramWindows(); }
+    void opensItsWindow_data();
+    void opensItsWindow();
+    void turnAroundTimesNeedTheAccessPasswordAndTheRight_data();
+    void turnAroundTimesNeedTheAccessPasswordAndTheRight();
+    void modalitySettingsOpensTheSections();
+};
+
+void TestMasterFileLaunchers::opensItsWindow_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("default radiologist menu") << "mnuDefault"
+                                              << "frmDefaultRadio";
+    QTest::newRow("doctor tagging") << "btnDefault"
+                                    << "frmRadiologist";
+}
+
+void TestMasterFileLaunchers::opensItsWindow()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, window);
+    TestDb db;
+    db.recordMessages();
+    QStringList opened;
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&opened](QDialog *d) {
+        opened << d->objectName();
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    const Launcher *l = Launchers::of(control);
+    QVERIFY(l && l->wired());
+    if (auto *a = main.findChild<QAction *>(control)) {
+        QVERIFY(a->isEnabled());
+        a->trigger();
+    } else {
+        auto *b = main.findChild<QPushButton *>(control);
+        QVERIFY(b && b->isEnabled());
+        b->click();
+    }
+    QCOMPARE(opened, QStringList { window });
+    QVERIFY(db.messages().isEmpty());
+}
+
+void TestMasterFileLaunchers::turnAroundTimesNeedTheAccessPasswordAndTheRight_data()
+{
+    QTest::addColumn<QString>("employee");
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("wrong password") << "ADMIN01" << false << QStringList { "frmAccess" } << true;
+    QTest::newRow("password and right")
+        << "ADMIN01" << true << QStringList { "frmAccess", "frmBuildTAT" } << false;
+    QTest::newRow("password without right") << "CLERK01" << true << QStringList { "frmAccess" } << true;
+}
+
+void TestMasterFileLaunchers::turnAroundTimesNeedTheAccessPasswordAndTheRight()
+{
+    QFETCH(QString, employee);
+    QFETCH(bool, password);
+    QFETCH(QStringList, opened);
+    QFETCH(bool, refused);
+    TestDb db;
+    db.recordMessages();
+    QStringList shown;
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {
+        shown << d->objectName();
+        if (d->objectName() == QLatin1String("frmAccess") && password) {
+            // The access password is the administrator's.
+            auto *box = d->findChild<QLineEdit *>();
+            box->setText(TestDb::password());
+            QTest::keyClick(box, Qt::Key_Return);
+            return d->result();
+        }
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    QVERIFY(db.logIn(employee));
+    // The rights decide whether the item is enabled; the click is what is tested here.
+    main.launch(*Launchers::of(QStringLiteral("mnuTat")));
+    QCOMPARE(shown, opened);
+    if (refused) {
+        QCOMPARE(db.messageTexts(), QStringList { "Access Denied!" });
+        QCOMPARE(db.messages().at(0).title, QStringLiteral("Message"));
+        QCOMPARE(db.messages().at(0).icon(), int(Ui::Exclamation));
+    } else {
+        QVERIFY(db.messages().isEmpty());
+    }
+}
+
+void TestMasterFileLaunchers::modalitySettingsOpensTheSections()
+{
+    TestDb db;
+    db.recordMessages();
+    QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
+    QStringList shown;
+    Ui::setModalResponder([&shown](QDialog *d) {
+        shown << d->objectName();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(Windows::exists(QStringLiteral("frmRevenueSetting")));
+    Windows::Properties none;
+    // The setup window is made by name as the menu makes it; its button opens the sections.
+    Ui::setModalResponder([&shown](QDialog *d) {
+        shown << d->objectName();
+        if (d->objectName() == QLatin1String("frmSetup")) {
+            auto *button = d->findChild<QPushButton *>(QStringLiteral("chkAddRevenue"));
+            if (!button || !button->isEnabled())
+                return int(QDialog::Rejected);
+            button->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    Windows::showModal(QStringLiteral("frmSetup"), none);
+    QCOMPARE(shown, (QStringList { "frmSetup", "frmRevenueSetting" }));
+}
+
+QTEST_MAIN(TestMasterFileLaunchers)
+#include "tst_masterfilelaunchers.moc"
