@@ -537,8 +537,12 @@ void TestDepartmentFiles::formFormats()
     QVERIFY(!child<QPushButton>(w, QStringLiteral("cmdSave2"))->isEnabled());
 
     // A row click takes the format to the entry; the update changes it.
-    const int row = RowsView::model(grid)->rows().columnIndex(u"FormType") >= 0 ? 2 : -1;
-    QCOMPARE(RowsView::model(grid)->rows().text(row, 1), QStringLiteral("XRSKL"));
+    int row = -1;
+    for (int i = 0; i < RowsView::model(grid)->rowCount(); ++i) {
+        if (RowsView::model(grid)->text(i, u"FormType") == QLatin1String("XRSKL"))
+            row = i;
+    }
+    QVERIFY(row >= 0);
     w.grdExam_Click(row);
     QVERIFY(!child<QCheckBox>(w, QStringLiteral("chkActive"))->isChecked());
     QVERIFY(!edit(w, "txtCode")->isEnabled());
@@ -559,6 +563,8 @@ void TestDepartmentFiles::examFormat()
     TestDb db;
     QVERIFY(WindowFixture::logIn(db, QStringLiteral("ADMIN01")));
     useCodeSearch(db);
+    db.connection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FORMTYPE = NULL WHERE ItemID = 'XR-HAND-AP'"));
     frmBuildFormFormats w;
     QVERIFY(w.Form_Load());
     // Enter on an exam with a format shows it; on one without, empties the boxes ("..." keeps them).
