@@ -119,10 +119,6 @@ void TestMasterFileLaunchers::modalitySettingsOpensTheSections()
     db.recordMessages();
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
     QStringList shown;
-    Ui::setModalResponder([&shown](QDialog *d) {
-        shown << d->objectName();
-        return int(QDialog::Rejected);
-    });
     QVERIFY(Windows::exists(QStringLiteral("frmRevenueSetting")));
     Windows::Properties none;
     // The setup window is made by name as the menu makes it; its button opens the sections.
