@@ -308,6 +308,8 @@ void TestMasterLookups::examRecord()
     QCOMPARE(exam.RateA, 400.0);
 
     exam.LoadExam_OtherDEtails(QStringLiteral("XR-ABD-UPR"), QStringLiteral("XR"));
+    QCOMPARE(exam.ResultCode, QStringLiteral("XRSTD"));
+    exam.LoadExam_OtherDEtails(QStringLiteral("XR-HAND-AP"), QStringLiteral("XR"));
     QCOMPARE(exam.ResultCode, QStringLiteral("1"));
     exam.LoadExam_OtherDEtails(QStringLiteral("NO-SUCH"), QStringLiteral("XR"));
     QCOMPARE(exam.ResultCode, QStringLiteral("1"));
