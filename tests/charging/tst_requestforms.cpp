@@ -306,7 +306,8 @@ void TestRequestForms::costCenterSlipUsesTheShippedTemplate()
     ReportFixture::writeTemplate(QStringLiteral("ChargeSlip.rpt"),
         QStringLiteral(
             "<report title=\"Slip\"><parameters><parameter name=\"Patient\"/><parameter name=\"Extra\"/>"
-            "</parameters><detail height=\"5\"><text>[{?Patient}] [{?Extra}]</text></detail></report>"));
+            "</parameters><reportheader height=\"5\"><text>[{?Patient}] "
+            "[{?Extra}]</text></reportheader></report>"));
     m_shown.clear();
     RequestForms::PrintCostCenterSlip(savedRequest());
     QVERIFY2(
