@@ -1,5 +1,6 @@
 #include "HospitalDb.h"
 
+#include "DemoCharging.h"
 #include "DemoDepartmentFiles.h"
 #include "DemoLookups.h"
 #include "DemoMasterFiles.h"
@@ -293,6 +294,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadTemplateDemo(c);
     loadMasterFileDemo(c);
     loadDepartmentFileDemo(c);
+    loadChargingDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));

@@ -61,6 +61,17 @@ CREATE INDEX ix_tbBillExamListing_Description ON tbBillExamListing (
 CREATE INDEX ix_tbBillExamListing_ItemID ON tbBillExamListing (
     ItemID
 );
+CREATE TABLE tbBuildFilms (
+    Code TEXT NOT NULL,
+    Description TEXT,
+    Used TEXT,
+    revenue TEXT,
+    Position INTEGER,
+    PRIMARY KEY (Code)
+);
+CREATE INDEX ix_tbBuildFilms_revenue ON tbBuildFilms (
+    revenue
+);
 CREATE TABLE tbBuildInterpretExamCode (
     ItemID TEXT NOT NULL,
     Description TEXT,
@@ -150,6 +161,13 @@ CREATE TABLE tbCTResult (
     HospNum TEXT,
     isReleased TEXT,
     PRIMARY KEY (RequestNum)
+);
+CREATE TABLE tbDAVPatientEmailAddresses (
+    HospNum TEXT NOT NULL,
+    RefNum TEXT,
+    EmailAddress TEXT,
+    SortOrder INTEGER NOT NULL,
+    PRIMARY KEY (HospNum, SortOrder)
 );
 CREATE TABLE tbFingerPrint (
     Empnum TEXT NOT NULL,
@@ -587,7 +605,38 @@ CREATE TABLE tbRadiologyRequests (
     EmailResult TEXT,
     studyUID TEXT,
     CancelReason TEXT,
-    SwFin TEXT
+    SwFin TEXT,
+    RequestKind TEXT,
+    DepartmentID TEXT,
+    Quantity NUMERIC(19,4),
+    Amount NUMERIC(19,4),
+    Classification TEXT,
+    Film1 TEXT,
+    Film2 TEXT,
+    Film3 TEXT,
+    Film4 TEXT,
+    Film5 TEXT,
+    Film6 TEXT,
+    Film7 TEXT,
+    RequestDoctorName TEXT,
+    Portable TEXT,
+    NurseRequestRef TEXT,
+    Media TEXT,
+    Creatinine TEXT,
+    EKG TEXT,
+    Oximeter TEXT,
+    Particular TEXT,
+    Relevant TEXT,
+    Precaution TEXT,
+    Reason TEXT,
+    BriefHistory TEXT,
+    StatFlag TEXT,
+    StatValue TEXT,
+    Reader TEXT,
+    EmailCharge TEXT,
+    QueueNumber TEXT,
+    GType TEXT,
+    UserID TEXT
 );
 CREATE INDEX ix_tbRadiologyRequests_HospNum_RevenueID_TransDate ON tbRadiologyRequests (
     HospNum,
@@ -773,6 +822,18 @@ CREATE TABLE tbRadioSetup (
     ChargeSlipSetup TEXT,
     UpdatedBy TEXT,
     PRIMARY KEY (RevenueID)
+);
+CREATE TABLE tbRadioSOP (
+    SOPCode TEXT NOT NULL,
+    RevenueID TEXT,
+    SOPTitle TEXT,
+    QPNumber TEXT,
+    SOPDescription TEXT,
+    Department TEXT,
+    PRIMARY KEY (SOPCode)
+);
+CREATE INDEX ix_tbRadioSOP_RevenueID ON tbRadioSOP (
+    RevenueID
 );
 CREATE TABLE tbRadioSpecialHMORates (
     SpecialHMO TEXT NOT NULL,
@@ -1048,6 +1109,8 @@ CREATE TABLE tbOutPatient (
     Parvisa TEXT,
     PatientClass TEXT,
     RateType TEXT,
+    BillingDate TEXT,
+    CompanyClassID TEXT,
     PRIMARY KEY (IDNum)
 );
 CREATE INDEX ix_tbOutPatient_HospNum ON tbOutPatient (
@@ -1286,6 +1349,28 @@ CREATE INDEX ix_tbCoXRayExam_UpperDescription ON tbCoXRayExam (
 );
 
 -- BILLING
+CREATE TABLE tbBillCharges (
+    ChargeID INTEGER PRIMARY KEY AUTOINCREMENT,
+    PatientType TEXT,
+    ChargeKind TEXT,
+    RefNum TEXT,
+    IdNum TEXT,
+    HospNum TEXT,
+    RevenueID TEXT,
+    ItemID TEXT,
+    DoctorID TEXT,
+    Quantity NUMERIC(19,4),
+    Amount NUMERIC(19,4),
+    AccountNum TEXT,
+    UserID TEXT,
+    TransDate TEXT
+);
+CREATE INDEX ix_tbBillCharges_IdNum ON tbBillCharges (
+    IdNum
+);
+CREATE INDEX ix_tbBillCharges_RefNum ON tbBillCharges (
+    RefNum
+);
 CREATE TABLE tbCashAssessment (
     AssessID INTEGER PRIMARY KEY AUTOINCREMENT,
     refnum TEXT,
@@ -1296,7 +1381,8 @@ CREATE TABLE tbCashAssessment (
     RevenueID TEXT,
     ItemID TEXT,
     ORNumber TEXT,
-    RecordStatus TEXT
+    RecordStatus TEXT,
+    ChargedDate TEXT
 );
 CREATE INDEX ix_tbCashAssessment_HospNum ON tbCashAssessment (
     HospNum
@@ -1323,7 +1409,8 @@ CREATE TABLE tbNurseCommunicationFile (
     IdNum TEXT,
     RevenueID TEXT,
     RequestDate TEXT,
-    Status TEXT
+    Status TEXT,
+    ChargedDate TEXT
 );
 CREATE INDEX ix_tbNurseCommunicationFile_RevenueID_Status ON tbNurseCommunicationFile (
     RevenueID,

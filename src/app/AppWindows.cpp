@@ -1,5 +1,6 @@
 #include "AppWindows.h"
 
+#include "FilmsWindows.h"
 #include "LookupsWindows.h"
 #include "MasterfilesWindows.h"
 #include "ResultsWindows.h"
@@ -16,6 +17,7 @@ void registerAppWindows()
 
 void registerProgramWindows()
 {
+    registerFilmsWindows();
     registerLookupsWindows();
     registerMasterfilesWindows();
     registerResultsWindows();

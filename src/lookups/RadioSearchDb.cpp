@@ -4,6 +4,7 @@
 #include "RadioSearch.h"
 #include "Rows.h"
 #include "SqlConnection.h"
+#include "Vb.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ public:
             = QStringList { m_record.LastName + QLatin1Char(','), m_record.FirstName, m_record.MiddleName }
                   .join(QLatin1Char(' '))
                   .simplified();
+        if (m_typeCode == RadioSearching::Outpatient)
+            fillRegistration(found);
     }
     bool Found(QString &fileNumber) override
     {
@@ -72,6 +75,31 @@ public:
     const RadioSearching::Record &record() const override { return m_record; }
 
 private:
+    void fillRegistration(const Rows &found)
+    {
+        m_record.BirthDate = found.text(0, u"BirthDate");
+        m_record.Age = found.text(0, u"Age");
+        const Rows r = CurrentConnection().query(
+            QStringLiteral("SELECT m.Sex, m.CivilStatus, m.HouseStreet, m.Barangay, m.Town, m.Province, "
+                           "o.BillingDate, o.CompanyClassID, a.Company FROM PATIENT_DATA.tbOutPatient o "
+                           "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = o.HospNum "
+                           "LEFT OUTER JOIN PATIENT_DATA.tbPatientAccount a ON a.IDNum = o.IDNum "
+                           "WHERE o.IDNum = ?"),
+            { m_record.IdNum });
+        if (r.isEmpty())
+            return;
+        m_record.Sex = r.text(0, u"Sex");
+        m_record.CivilStatus = r.text(0, u"CivilStatus");
+        m_record.HouseStreet = r.text(0, u"HouseStreet");
+        m_record.Barangay = r.text(0, u"Barangay");
+        m_record.Town = r.text(0, u"Town");
+        m_record.Province = r.text(0, u"Province");
+        m_record.company = r.text(0, u"Company");
+        m_record.CompanyClassID = r.text(0, u"CompanyClassID");
+        const QDateTime billed = Vb::ParseIso(r.text(0, u"BillingDate"));
+        m_record.BillingDate = billed.isValid() ? Vb::FormatMDY(billed.date()) : QString();
+    }
+
     Rows lookUp(const QString &criterion)
     {
         m_lastCriterion = criterion;

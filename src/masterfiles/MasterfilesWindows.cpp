@@ -6,6 +6,7 @@
 #include "frmDefaultRadio.h"
 #include "frmRadiologist.h"
 #include "frmRevenueSetting.h"
+#include "frmSOP.h"
 #include "frmSearchFormFormats.h"
 #include "frmSetup.h"
 
@@ -19,4 +20,5 @@ void registerMasterfilesWindows()
     Windows::add<frmBuildTAT>(QStringLiteral("frmBuildTAT"));
     Windows::add<frmBuildFormFormats>(QStringLiteral("frmBuildFormFormats"));
     Windows::add<frmSearchFormFormats>(QStringLiteral("frmSearchFormFormats"));
+    Windows::add<frmSOP>(QStringLiteral("frmSOP"));
 }

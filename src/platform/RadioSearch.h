@@ -32,6 +32,18 @@ struct Record
     QString FirstName;
     QString MiddleName;
     QString Name; // "LAST, FIRST MIDDLE", or the description of a code
+    // Out-patient registrations (204) also carry what the request window is filled from.
+    QString BirthDate;
+    QString Age;
+    QString Sex;
+    QString CivilStatus; // empty, or the index of the civil status (0 child to 5 divorced)
+    QString HouseStreet;
+    QString Barangay;
+    QString Town;
+    QString Province;
+    QString company;
+    QString CompanyClassID;
+    QString BillingDate; // month/day/year of the day the registration's bill was closed; empty while open
 };
 
 class Searcher

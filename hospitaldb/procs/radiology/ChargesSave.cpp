@@ -1,0 +1,205 @@
+#include "Procedures.h"
+
+#include "RadError.h"
+#include "Shared.h"
+#include "SqlConnection.h"
+
+// The statements an out-patient request's save writes per line: the charge of an exam of the
+// department with its request, the request rows of fees and supplies, the doctor charges, and
+// the marks on the cash assessment, ward request and schedule the line settles.
+namespace HospitalDb::Procs {
+namespace {
+
+// A new request waits for its examination.
+const QString NewRequest = QStringLiteral("X");
+
+// A quantity or amount as the server reads a text given for a number column: blank is 0, any
+// other text that is no number refuses the statement.
+QVariant number(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(t));
+    return value;
+}
+
+// The free texts of a request (contrast media to brief history) and its Stat choice.
+struct RequestTexts
+{
+    QStringList info; // nine texts
+    QString statFlag;
+    QString statValue;
+};
+
+// One request row and, for an exam of a section, the row of the section's own request table
+// under the same number. Returns the request number.
+qint64 insertRequest(const SqlConnection &c, const QString &kind, const QString &revenueId,
+    const QString &departmentId, const QString &hospNum, const QString &idNum, const QString &itemId,
+    const QString &doctorId, const QString &quantity, const QString &amount, const QString &roomId,
+    const QString &slip, const QString &user, const RequestTexts &t, const QStringList &extra = {})
+{
+    const Rows patient = c.query(QStringLiteral("SELECT LastName, FirstName, MiddleName, BirthDate, Sex "
+                                                "FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"),
+        { key(hospNum) });
+    const auto patientText
+        = [&](const char16_t *column) { return patient.isEmpty() ? QVariant() : patient.value(0, column); };
+    const Rows exam = c.query(
+        QStringLiteral(
+            "SELECT Description FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = ? AND ItemID = ?"),
+        { key(departmentId), key(itemId) });
+    const QVariant description = exam.isEmpty() ? QVariant() : exam.value(0, 0);
+    const QString now = serverNowText(c);
+
+    // extra: classification, film 1 to 7, doctor's name, portable, nurse request, reader, e-mail
+    // charge, queue number, Gtype (charge statement only)
+    QStringList x = extra;
+    while (x.size() < 15)
+        x.append(QString());
+    const QVariantList values { kind, key(slip), now, key(itemId), description, key(revenueId),
+        key(departmentId), key(hospNum), key(idNum), patientText(u"LastName"), patientText(u"FirstName"),
+        patientText(u"MiddleName"), roomId, key(doctorId), patientText(u"BirthDate"), patientText(u"Sex"),
+        NewRequest, number(quantity), number(amount), t.info.value(0), t.info.value(1), t.info.value(2),
+        t.info.value(3), t.info.value(4), t.info.value(5), t.info.value(6), t.info.value(7), t.info.value(8),
+        t.statFlag, t.statValue, key(user), x.at(0), x.at(1), x.at(2), x.at(3), x.at(4), x.at(5), x.at(6),
+        x.at(7), x.at(8), x.at(9), x.at(10), x.at(11), x.at(12), x.at(13), x.at(14) };
+    const Rows inserted = c.query(
+        QStringLiteral(
+            "INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, ItemID, Description, "
+            "RevenueID, DepartmentID, HospNum, IdNum, LastName, FirstName, MiddleName, RoomID, "
+            "RequestDoctorCode, BirthDate, Sex, Status, Quantity, Amount, Media, Creatinine, EKG, Oximeter, "
+            "Particular, Relevant, Precaution, Reason, BriefHistory, StatFlag, StatValue, UserID, "
+            "Classification, Film1, Film2, Film3, Film4, Film5, Film6, Film7, RequestDoctorName, Portable, "
+            "NurseRequestRef, Reader, EmailCharge, QueueNumber, GType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, "
+            "?, ?, ?) RETURNING RequestNum"),
+        values);
+    const qint64 requestNum = inserted.value(0, 0).toLongLong();
+
+    if (kind == QLatin1String("C")) {
+        const Rows table = c.query(
+            QStringLiteral("SELECT RequestTableName FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
+            { key(departmentId) });
+        const QString name = table.isEmpty() ? QString() : table.text(0, u"RequestTableName");
+        if (SqlConnection::isPlainIdentifier(name))
+            c.execute(
+                QStringLiteral("INSERT INTO RADIOLOGY.%1 (RequestNum, Code, RefNum, TransDate, ItemID, "
+                               "Description, RevenueID, HospNum, IdNum, LastName, FirstName, MiddleName, "
+                               "RoomID, RequestDoctorCode, BirthDate, Sex, Status) "
+                               "SELECT RequestNum, ItemID, RefNum, TransDate, ItemID, Description, "
+                               "RevenueID, HospNum, IdNum, LastName, FirstName, MiddleName, RoomID, "
+                               "RequestDoctorCode, BirthDate, Sex, Status "
+                               "FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?")
+                    .arg(name),
+                { requestNum });
+    }
+    return requestNum;
+}
+
+void insertCharge(const SqlConnection &c, const QString &patientType, const QString &kind,
+    const QString &slip, const QString &idNum, const QString &hospNum, const QString &revenueId,
+    const QString &itemId, const QString &doctorId, const QVariant &quantity, const QString &amount,
+    const QString &accountNum, const QString &user)
+{
+    c.execute(
+        QStringLiteral("INSERT INTO BILLING.tbBillCharges (PatientType, ChargeKind, RefNum, IdNum, HospNum, "
+                       "RevenueID, ItemID, DoctorID, Quantity, Amount, AccountNum, UserID, TransDate) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { patientType, kind, key(slip), key(idNum), key(hospNum), key(revenueId), key(itemId), key(doctorId),
+            quantity, number(amount), key(accountNum), key(user), serverNowText(c) });
+}
+
+// Gtype, registration, code, quantity, amount, hospital number, requesting doctor, user, slip,
+// room, film 1 to 7, class, doctor's name, portable, department, ward request, nine texts,
+// stat flag and value, reader, "0", e-mail charge, queue number.
+Rows saveOutCharge(const SqlConnection &c, const QStringList &a)
+{
+    const QString department = a.at(20);
+    const RequestTexts texts { a.mid(22, 9), a.at(31), a.at(32) };
+    insertRequest(c, QStringLiteral("C"), department, department, a.at(5), a.at(1), a.at(2), a.at(6), a.at(3),
+        a.at(4), a.at(9), a.at(8), a.at(7), texts,
+        QStringList { a.at(17) } + a.mid(10, 7)
+            + QStringList { a.at(18), a.at(19), key(a.at(21)), a.at(33), a.at(35), a.at(36), a.at(0) });
+    insertCharge(c, QStringLiteral("O"), QStringLiteral("E"), a.at(8), a.at(1), a.at(5), department, a.at(2),
+        a.at(6), number(a.at(3)), a.at(4), QString(), a.at(7));
+    return {};
+}
+
+// Long form: department, hospital number, registration, code, requesting doctor, quantity,
+// amount, room, slip, line's department, user, nine texts, stat flag and value. Short form (a
+// reader's or professional fee): the first ten with the fee doctor for the code and "MD" for
+// the line's department, the user, then the stat flag and value.
+Rows saveRequestOnly(const SqlConnection &c, const QStringList &a)
+{
+    const bool shortForm = a.at(20).isEmpty() && a.at(21).isEmpty() && !a.at(11).isEmpty();
+    const RequestTexts texts = shortForm ? RequestTexts { {}, a.at(11), a.at(12) }
+                                         : RequestTexts { a.mid(11, 9), a.at(20), a.at(21) };
+    insertRequest(c, QStringLiteral("R"), a.at(0), a.at(9), a.at(1), a.at(2), a.at(3), a.at(4), a.at(5),
+        a.at(6), a.at(7), a.at(8), a.at(10), texts);
+    return {};
+}
+
+// Patient type, slip, registration, doctor, fee, user, hospital number, account.
+Rows doctorCharge1(const SqlConnection &c, const QStringList &a)
+{
+    insertCharge(c, a.at(0), QStringLiteral("F"), a.at(1), a.at(2), a.at(6), QStringLiteral("MD"), a.at(3),
+        a.at(3), 1.0, a.at(4), a.at(7), a.at(5));
+    return {};
+}
+
+// Patient type, slip, registration, doctor, amount, user, fee department.
+Rows doctorCharge(const SqlConnection &c, const QStringList &a)
+{
+    const Rows patient
+        = c.query(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbOutPatient WHERE IDNum = ? "
+                                 "UNION ALL SELECT HospNum FROM PATIENT_DATA.tbPatient WHERE IDNum = ?"),
+            { key(a.at(2)), key(a.at(2)) });
+    insertCharge(c, a.at(0), QStringLiteral("D"), a.at(1), a.at(2),
+        patient.isEmpty() ? QString() : patient.text(0, 0), a.at(6), a.at(3), a.at(3), 1.0, a.at(4),
+        QString(), a.at(5));
+    return {};
+}
+
+// Official receipt, item, department: the paid assessment line is charged now.
+Rows cashUpdate(const SqlConnection &c, const QStringList &a)
+{
+    c.execute(QStringLiteral("UPDATE BILLING.tbCashAssessment SET ChargedDate = ? "
+                             "WHERE ORNumber = ? AND ItemID = ? AND RevenueID = ? AND ChargedDate IS NULL"),
+        { serverNowText(c), key(a.at(0)), key(a.at(1)), key(a.at(2)) });
+    return {};
+}
+
+// Hospital number, registration, item, department, ward request number: the ward's request is
+// charged.
+Rows inNurseUpdate(const SqlConnection &c, const QStringList &a)
+{
+    const QString now = serverNowText(c);
+    bool numbered = false;
+    const qlonglong requestNum = key(a.at(4)).trimmed().toLongLong(&numbered);
+    if (numbered)
+        c.execute(QStringLiteral("UPDATE STATION.tbNurseCommunicationFile SET Status = 'X', ChargedDate = ? "
+                                 "WHERE RequestNum = ? AND IdNum = ?"),
+            { now, requestNum, key(a.at(1)) });
+    c.execute(QStringLiteral("UPDATE STATION.tbNurseRequestItems SET ProcessDate = ? "
+                             "WHERE IdNum = ? AND ItemID = ? AND DepartmentID = ? AND ProcessDate IS NULL"),
+        { now, key(a.at(1)), key(a.at(2)), key(a.at(3)) });
+    return {};
+}
+
+} // namespace
+
+PROCEDURE_GROUP(radiology, ChargesSave)
+{
+    add(QStringLiteral("RADIOLOGY..spRadio_SaveOutCharge"), 37, saveOutCharge);
+    add(QStringLiteral("RADIOLOGY..spRadio_SaveRequestOnly"), 22, saveRequestOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_DoctorCharge1"), 8, doctorCharge1);
+    add(QStringLiteral("RADIOLOGY..spRadio_DoctorCharge"), 7, doctorCharge);
+    add(QStringLiteral("RADIOLOGY..spRadio_CashUpdate"), 3, cashUpdate);
+    add(QStringLiteral("RADIOLOGY..spRadio_InNurseUpdate"), 5, inNurseUpdate);
+}
+
+} // namespace HospitalDb::Procs

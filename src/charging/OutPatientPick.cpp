@@ -1,0 +1,100 @@
+#include "OutPatientPick.h"
+
+#include "DoctorLookups.h"
+#include "ExamLookups.h"
+#include "Globals.h"
+#include "PatientChecks.h"
+#include "RadError.h"
+#include "ServerDate.h"
+#include "Ui.h"
+#include "Vb.h"
+#include "clsRadioSearch.h"
+
+const QStringList OutPatientPick::CivilStatuses { QStringLiteral("Child"), QStringLiteral("Single"),
+    QStringLiteral("Married"), QStringLiteral("Widow/er"), QStringLiteral("Separated"),
+    QStringLiteral("Divorced") };
+
+bool OutPatientPick::isClosedBill(const QString &billingDate, const QString &today)
+{
+    return !billingDate.isEmpty() && billingDate == today;
+}
+
+OutPatientHandOver OutPatientPick::handOver(const RadioSearching::Record &p, const QString &doctorIdInWindow)
+{
+    OutPatientHandOver h;
+    const QString idNum = p.IdNum;
+    h.IdNum = idNum;
+    h.txtHospNo = p.HospNum;
+    h.HospNum = p.HospNum;
+    h.txtOPDNo = idNum;
+    h.txtSname = p.LastName;
+    h.txtFname = p.FirstName;
+    h.txtMname = p.MiddleName;
+    h.txtRoomNo = QStringLiteral("OPD");
+    h.txtBirth = p.BirthDate;
+    h.txtAge = p.Age;
+
+    h.txtAccountName = StoredProcs::SearchAccount(idNum);
+    h.txtAccountNum = StoredProcs::SearchAccountNum(idNum);
+    h.txtAccount = StoredProcs::SearchAccountCompany(idNum);
+    h.lblAccountName = h.txtAccount;
+    h.txtPhilhealth = StoredProcs::GetAccountStub(idNum);
+
+    const bool male = p.Sex == QLatin1String("M");
+    h.optSex = male ? 0 : 1;
+    h.txtGender = male ? QStringLiteral("Male") : QStringLiteral("Female");
+
+    if (p.CivilStatus.isEmpty()) {
+        h.optCivil = 1;
+    } else {
+        const int index = Vb::IsNumeric(p.CivilStatus) ? int(Vb::Val(p.CivilStatus)) : 1;
+        if (index < 0 || index >= CivilStatuses.size())
+            throw RadError(QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+        h.optCivil = index;
+        h.civilWritten = true;
+        h.txtCivil = CivilStatuses.at(index);
+    }
+
+    h.txtHouse = p.HouseStreet;
+    h.txtBarangay = p.Barangay;
+    h.txtTown = p.Town + QStringLiteral(", ") + p.Province;
+    h.Account = p.company;
+    h.txtPhilhealth = StoredProcs::GetAccountStub(idNum);
+    h.CompanyClassID = p.CompanyClassID;
+
+    h.txtDoctorID = G().gOutsideDoctors ? QStringLiteral("0") : doctorIdInWindow;
+    h.txtDoctor.clear();
+    h.txtFileNumber = ModFunc::SearchFileNumber(p.HospNum.trimmed());
+    h.txtAgeSex = h.txtAge + QLatin1Char('/') + h.txtGender;
+    h.txtAddress = h.txtHouse + QLatin1Char(' ') + h.txtBarangay + QLatin1Char(' ') + h.txtTown;
+
+    if (h.txtDoctorID.trimmed().isEmpty())
+        h.txtDoctorID = ModFunc::GetAttendingDoctor(idNum);
+    if (!h.txtDoctorID.trimmed().isEmpty() && h.txtDoctorID.trimmed() != QLatin1String("0"))
+        h.txtDoctor = ModFunc::GetDoctorName(h.txtDoctorID.trimmed());
+    return h;
+}
+
+OutPatientPick::Outcome OutPatientPick::Run(OutPatientHandOver &out, const QString &doctorIdInWindow)
+{
+    try {
+        clsRadioSearch &search = gSearchFacade();
+        search.setRevenueID(G().gRevenueID);
+        if (!search.PatientListing(QString(), RadioSearching::Outpatient, true))
+            return Outcome::Cancelled;
+        const RadioSearching::Record picked = *search.Outpatient();
+        if (isClosedBill(picked.BillingDate, StoredProcs::GetServerDateText())) {
+            Ui::MsgBox(
+                QStringLiteral("Cannot post charges because the patient's account has already been closed. ")
+                    + QStringLiteral("\nPlease contact BILLING DEPARTMENT for further instructions."),
+                Ui::Exclamation | Ui::OKOnly, QStringLiteral("Closed Bill"));
+            return Outcome::ClosedBill;
+        }
+        out = handOver(picked, doctorIdInWindow);
+        return Outcome::Picked;
+    } catch (const RadError &e) {
+        Ui::MsgBox(QStringLiteral("Searcher DLL(FormCodeSearcher.dll) error: ") + e.description(),
+            Ui::Critical | Ui::OKCancel, QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer"));
+        return Outcome::Failed;
+    }
+}

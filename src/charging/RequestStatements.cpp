@@ -1,0 +1,176 @@
+#include "RequestStatements.h"
+
+#include "SqlConnection.h"
+#include "StockCard.h"
+#include "Vb.h"
+
+namespace {
+const QString Routine = QStringLiteral("Routine");
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+} // namespace
+
+RequestStatements::RequestStatements(const SqlConnection &c, Request request)
+    : m_c(c)
+    , m_r(std::move(request))
+{
+}
+
+bool RequestStatements::orMode() const
+{
+    return m_r.orNumber.startsWith(QLatin1String("OR"));
+}
+
+bool RequestStatements::isDoctorFeeDepartment(const QString &department)
+{
+    for (const char *fee : { "RD", "MD", "SN", "RS" }) {
+        if (department == QLatin1String(fee))
+            return true;
+    }
+    return false;
+}
+
+RequestStatements::Kind RequestStatements::kindOf(const Line &line) const
+{
+    if (line.code.isEmpty())
+        return Kind::None;
+    if (line.department == m_r.revenueId)
+        return Kind::Department;
+    if (isDoctorFeeDepartment(line.department))
+        return orMode() ? Kind::None : Kind::DoctorFee;
+    return line.locationId.isEmpty() ? Kind::None : Kind::Supply;
+}
+
+QString RequestStatements::amountText(const QString &amount)
+{
+    return Vb::FormatMoney(Vb::Val(amount.trimmed()));
+}
+
+QString RequestStatements::statFlag(const Line &line)
+{
+    return line.stat == Routine || line.stat.trimmed().isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+}
+
+QString RequestStatements::statValue(const Line &line)
+{
+    return statFlag(line) == QLatin1String("0") ? QStringLiteral("0") : line.stat;
+}
+
+QStringList RequestStatements::cashUpdate(const Line &line) const
+{
+    return { m_r.orNumber, line.code, m_r.revenueId };
+}
+
+QStringList RequestStatements::saveOutCharge(const Line &line) const
+{
+    const bool films = m_r.sectionForm == QLatin1String("XRAY") && !requestMode();
+    QStringList v { m_r.sectionGType, m_r.idNum, line.code, line.quantity, amountText(line.amount),
+        m_r.hospNum, m_r.doctorId, m_r.actingUser, m_r.slipNumber, m_r.roomNo };
+    for (const QString &film : line.films)
+        v << (films ? film : QString());
+    v << (requestMode() ? line.classification : QString()) << m_r.doctorName.trimmed() << flag(m_r.portable)
+      << line.department << line.nurseRequestRef.trimmed();
+    for (const QString &text : m_r.information)
+        v << text;
+    v << statFlag(line) << statValue(line) << line.reader << QStringLiteral("0") << flag(m_r.emailCharge)
+      << (m_r.queueNumbers ? m_r.queueNumberValue : QString());
+    return v;
+}
+
+QStringList RequestStatements::saveRequestOnly(const Line &line) const
+{
+    QStringList v { m_r.revenueId, m_r.hospNum, m_r.idNum, line.code, m_r.doctorId, line.quantity,
+        amountText(line.amount), m_r.roomNo, m_r.slipNumber, line.department, m_r.actingUser };
+    for (const QString &text : m_r.information)
+        v << text;
+    v << statFlag(line) << statValue(line);
+    return v;
+}
+
+QStringList RequestStatements::saveFeeRequest(
+    const Line &line, const QString &doctor, const QString &fee) const
+{
+    return { m_r.revenueId, m_r.hospNum, m_r.idNum, doctor, m_r.doctorId, line.quantity, fee, m_r.roomNo,
+        m_r.slipNumber, QStringLiteral("MD"), m_r.loggedInUser, statFlag(line), statValue(line) };
+}
+
+QStringList RequestStatements::doctorCharge1(const QString &doctor, const QString &fee) const
+{
+    return { QStringLiteral("O"), m_r.slipNumber, m_r.idNum, doctor, fee, m_r.loggedInUser, m_r.hospNum,
+        m_r.accountNum };
+}
+
+QStringList RequestStatements::doctorCharge(const Line &line) const
+{
+    return { QStringLiteral("O"), m_r.slipNumber, m_r.idNum, line.code, amountText(line.amount),
+        m_r.actingUser, line.department };
+}
+
+// The line's own code names the ward's item: the supplies and ward requests are tied to exams,
+// never to the doctor who reads them.
+QStringList RequestStatements::inNurseUpdate(const Line &line) const
+{
+    return { m_r.hospNum, m_r.idNum, line.code, m_r.revenueId, line.nurseRequestRef.trimmed() };
+}
+
+void RequestStatements::payFund(const QString &department, const QString &item, const QString &amount) const
+{
+    if (!m_r.fundPayments || !m_payFund)
+        return;
+    m_payFund({ m_r.accountNum.trimmed(), department, QStringLiteral("C"), m_r.hospNum.trimmed(),
+        m_r.idNum.trimmed(), amount, item, m_r.slipNumber, department, m_r.loggedInUser });
+}
+
+void RequestStatements::feeStatements(const Line &line, const QString &doctor, const QString &fee) const
+{
+    if (doctor.isEmpty())
+        return;
+    if (Vb::Val(fee.trimmed()) > 0) {
+        m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_DoctorCharge1"), doctorCharge1(doctor, fee));
+        m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveRequestOnly"), saveFeeRequest(line, doctor, fee));
+    }
+    payFund(QStringLiteral("MD"), doctor, fee);
+}
+
+void RequestStatements::write(const Line &line) const
+{
+    switch (kindOf(line)) {
+    case Kind::None:
+        return;
+    case Kind::Department:
+        if (orMode())
+            m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_CashUpdate"), cashUpdate(line));
+        m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveOutCharge"), saveOutCharge(line));
+        payFund(m_r.revenueId, line.code, amountText(line.amount));
+        if (!orMode()) {
+            feeStatements(line, line.reader, line.readerFee);
+            feeStatements(line, line.profFeeDoctor, line.profFee);
+        }
+        if (m_r.nursingRequest)
+            m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_InNurseUpdate"), inNurseUpdate(line));
+        if (m_r.schedRequest) {
+            if (m_r.unifiedSections)
+                m_c.execute(
+                    QStringLiteral("UPDATE RADIOLOGY.tbRadioSchedule SET Status = 'X' WHERE IDNum = ?"),
+                    { m_r.idNum });
+            else
+                m_c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSchedule SET Status = 'X' "
+                                           "WHERE IDNum = ? AND RevenueID = ?"),
+                    { m_r.idNum, m_r.revenueId });
+        }
+        return;
+    case Kind::DoctorFee:
+        m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_DoctorCharge"), doctorCharge(line));
+        m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveRequestOnly"), saveRequestOnly(line));
+        return;
+    case Kind::Supply:
+        ModFunc::PostStockCard(line.inventoryCode, m_r.hospNum, m_r.idNum, line.code, m_r.slipNumber,
+            Vb::Val(line.quantity), Vb::Val(amountText(line.amount)), QString(), line.locationId, m_r.roomNo);
+        m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveRequestOnly"), saveRequestOnly(line));
+        payFund(m_r.revenueId, line.code, amountText(line.amount));
+        return;
+    }
+}

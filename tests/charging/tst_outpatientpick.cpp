@@ -1,0 +1,232 @@
+#include "TestDb.h"
+
+#include "Departments.h"
+#include "DoctorLookups.h"
+#include "Globals.h"
+#include "OutPatientPick.h"
+#include "PatientChecks.h"
+#include "RadioSearchDb.h"
+#include "SqlConnection.h"
+#include "Vb.h"
+#include "Windows.h"
+#include "clsRadioSearch.h"
+
+#include <QDialog>
+#include <QtTest>
+
+namespace {
+
+// The out-patient list, answered by the test: Valid and the picked registration number.
+class FakePatientList : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(bool Valid MEMBER Valid)
+    Q_PROPERTY(QString ResultCode MEMBER ResultCode)
+public:
+    using QDialog::QDialog;
+    bool Valid = false;
+    QString ResultCode;
+};
+
+const QString Registration = QStringLiteral("O24-0011");
+const QString ClosedBillText
+    = QStringLiteral("Cannot post charges because the patient's account has already been "
+                     "closed. \nPlease contact BILLING DEPARTMENT for further instructions.");
+
+} // namespace
+
+class TestOutPatientPick : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void closedBill_data();
+    void closedBill();
+    void civilStatusAndSex_data();
+    void civilStatusAndSex();
+    void requestingDoctor_data();
+    void requestingDoctor();
+    void cancelledPick();
+
+private:
+    const SqlConnection &c() const { return m_db->connection(); }
+    QString isoDay(int daysFromToday) const { return Vb::FormatIso(c().serverNow().addDays(daysFromToday)); }
+    void patient(
+        const QString &sex, const QString &civil, const QString &billingDate, const QString &doctor = {})
+    {
+        c().execute(
+            QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET Sex = ?, CivilStatus = ? WHERE HospNum = ?"),
+            { sex, civil.isNull() ? QVariant() : QVariant(civil), QStringLiteral("0000202") });
+        c().execute(
+            QStringLiteral(
+                "UPDATE PATIENT_DATA.tbOutPatient SET BillingDate = ?, DoctorID1 = ? WHERE IDNum = ?"),
+            { billingDate.isEmpty() ? QVariant() : QVariant(billingDate),
+                doctor.isEmpty() ? QVariant() : QVariant(doctor), Registration });
+    }
+    std::unique_ptr<TestDb> m_db;
+    bool m_pick = true;
+};
+
+void TestOutPatientPick::initTestCase()
+{
+    Windows::add<FakePatientList>(QStringLiteral("frmPatientListOPD"));
+}
+
+void TestOutPatientPick::init()
+{
+    m_db = std::make_unique<TestDb>();
+    QVERIFY(m_db->logIn(QStringLiteral("CLERK01")));
+    QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("XR")));
+    m_db->recordMessages();
+    installRadioSearch();
+    gSearchFacade().Initialize_Classes();
+    m_pick = true;
+    Ui::setModalResponder([this](QDialog *d) {
+        auto *list = qobject_cast<FakePatientList *>(d);
+        if (!list)
+            return int(QDialog::Rejected);
+        list->Valid = m_pick;
+        list->ResultCode = Registration;
+        return int(m_pick ? QDialog::Accepted : QDialog::Rejected);
+    });
+}
+
+void TestOutPatientPick::cleanup()
+{
+    Ui::setModalResponder({});
+    RadioSearching::setFactory({});
+    gSearchFacade().Initialize_Classes();
+    m_db.reset();
+}
+
+void TestOutPatientPick::closedBill_data()
+{
+    QTest::addColumn<int>("billedDaysAgo"); // -1: no billing date
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("open bill") << -1 << int(OutPatientPick::Outcome::Picked);
+    QTest::newRow("billed yesterday") << 1 << int(OutPatientPick::Outcome::Picked);
+    QTest::newRow("billed today") << 0 << int(OutPatientPick::Outcome::ClosedBill);
+}
+
+void TestOutPatientPick::closedBill()
+{
+    QFETCH(int, billedDaysAgo);
+    patient(QStringLiteral("F"), QStringLiteral("1"), billedDaysAgo < 0 ? QString() : isoDay(-billedDaysAgo));
+    OutPatientHandOver h;
+    h.txtOPDNo = QStringLiteral("untouched");
+    QTEST(int(OutPatientPick::Run(h)), "outcome");
+    if (h.txtOPDNo == QLatin1String("untouched")) {
+        QCOMPARE(m_db->messageTexts(), QStringList { ClosedBillText });
+        QCOMPARE(m_db->messages().at(0).style, int(Ui::Exclamation | Ui::OKOnly));
+        QCOMPARE(m_db->messages().at(0).title, QStringLiteral("Closed Bill"));
+        return;
+    }
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(h.IdNum, Registration);
+    QCOMPARE(h.txtOPDNo, Registration);
+    QCOMPARE(h.HospNum, QStringLiteral("0000202"));
+    QCOMPARE(h.txtHospNo, QStringLiteral("0000202"));
+    QCOMPARE(h.txtRoomNo, QStringLiteral("OPD"));
+    const Rows m
+        = c().query(QStringLiteral("SELECT LastName, FirstName, HouseStreet, Barangay, Town, Province "
+                                   "FROM PATIENT_DATA.tbMaster WHERE HospNum = '0000202'"));
+    QCOMPARE(h.txtSname, m.text(0, u"LastName"));
+    QCOMPARE(h.txtFname, m.text(0, u"FirstName"));
+    QCOMPARE(h.txtTown, m.text(0, u"Town") + QStringLiteral(", ") + m.text(0, u"Province"));
+    QCOMPARE(h.txtAddress, h.txtHouse + QLatin1Char(' ') + h.txtBarangay + QLatin1Char(' ') + h.txtTown);
+    QCOMPARE(h.txtAgeSex, h.txtAge + QStringLiteral("/Female"));
+    QCOMPARE(h.txtAccountName, StoredProcs::SearchAccount(Registration));
+    QCOMPARE(h.txtPhilhealth, QString());
+}
+
+void TestOutPatientPick::civilStatusAndSex_data()
+{
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QString>("civil");
+    QTest::addColumn<int>("optSex");
+    QTest::addColumn<QString>("gender");
+    QTest::addColumn<int>("optCivil");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("error"); // empty: picked
+
+    QTest::newRow("married man") << "M"
+                                 << "2" << 0 << "Male" << 2 << true << "";
+    QTest::newRow("lower-case m is female") << "m"
+                                            << "0" << 1 << "Female" << 0 << true << "";
+    QTest::newRow("not a number: single") << "F"
+                                          << "X" << 1 << "Female" << 1 << true << "";
+    QTest::newRow("empty: single, not written") << ""
+                                                << "" << 1 << "Female" << 1 << false << "";
+    QTest::newRow("beyond the options")
+        << "F"
+        << "7" << 0 << "" << 0 << false
+        << "Searcher DLL(FormCodeSearcher.dll) error: Control array element '7' "
+           "doesn't exist";
+}
+
+void TestOutPatientPick::civilStatusAndSex()
+{
+    QFETCH(QString, sex);
+    QFETCH(QString, civil);
+    QFETCH(bool, written);
+    QFETCH(QString, error);
+    patient(sex, civil, QString());
+    OutPatientHandOver h;
+    const OutPatientPick::Outcome outcome = OutPatientPick::Run(h);
+    if (!error.isEmpty()) {
+        QCOMPARE(int(outcome), int(OutPatientPick::Outcome::Failed));
+        QCOMPARE(m_db->messageTexts(), QStringList { error });
+        QCOMPARE(m_db->messages().at(0).style, int(Ui::Critical | Ui::OKCancel));
+        QCOMPARE(m_db->messages().at(0).title, QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer"));
+        return;
+    }
+    QCOMPARE(int(outcome), int(OutPatientPick::Outcome::Picked));
+    QTEST(h.optSex, "optSex");
+    QTEST(h.txtGender, "gender");
+    QTEST(h.optCivil, "optCivil");
+    QCOMPARE(h.civilWritten, written);
+    QCOMPARE(h.txtCivil, written ? OutPatientPick::CivilStatuses.at(h.optCivil) : QString());
+}
+
+void TestOutPatientPick::requestingDoctor_data()
+{
+    QTest::addColumn<bool>("outsideDoctors");
+    QTest::addColumn<QString>("attending");
+    QTest::addColumn<QString>("doctorId");
+    QTest::addColumn<bool>("named");
+
+    QTest::newRow("outside doctors") << true << "D0001"
+                                     << "0" << false;
+    QTest::newRow("no attending doctor") << false << ""
+                                         << "" << false;
+}
+
+void TestOutPatientPick::requestingDoctor()
+{
+    QFETCH(bool, outsideDoctors);
+    QFETCH(QString, attending);
+    QFETCH(bool, named);
+    G().gOutsideDoctors = outsideDoctors;
+    patient(QStringLiteral("F"), QStringLiteral("1"), QString(), attending);
+    OutPatientHandOver h;
+    QCOMPARE(int(OutPatientPick::Run(h)), int(OutPatientPick::Outcome::Picked));
+    QTEST(h.txtDoctorID, "doctorId");
+    QCOMPARE(h.txtDoctor.isEmpty(), !named);
+    if (named)
+        QCOMPARE(h.txtDoctor, ModFunc::GetDoctorName(attending));
+}
+
+void TestOutPatientPick::cancelledPick()
+{
+    m_pick = false;
+    OutPatientHandOver h;
+    QCOMPARE(int(OutPatientPick::Run(h)), int(OutPatientPick::Outcome::Cancelled));
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(h.IdNum, QString());
+}
+
+QTEST_MAIN(TestOutPatientPick)
+#include "tst_outpatientpick.moc"
