@@ -1,4 +1,4 @@
--- Schema version 10 of the development hospital database, as the embedded database keeps it.
+-- Schema version 11 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -981,6 +981,13 @@ CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum ON tbMaster (
     LastName,
     FirstName,
     HospNum
+);
+CREATE INDEX ix_tbMaster_NameNotInCapitals ON tbMaster (
+    UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
+    LastName,
+    FirstName,
+    HospNum,
+    MiddleName) WHERE (LastName <> UPPER(LastName) OR FirstName <> UPPER(FirstName)
 );
 CREATE INDEX ix_tbMaster_UpperName ON tbMaster (
     UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
