@@ -139,7 +139,7 @@ PasswordCheck &passwordCheck()
 
 bool checkPassword(const QString &storedHash, const QString &password)
 {
-    static const QString decoy = Passwords::hash(Passwords::generate(24));
+    const QString decoy = Passwords::decoyHash();
     const QString hash = storedHash.isEmpty() ? decoy : storedHash;
     if (passwordCheck())
         return passwordCheck()(hash, password) && !storedHash.isEmpty();
