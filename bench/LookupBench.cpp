@@ -13,7 +13,7 @@
 #include "frmRequestFile.h"
 #include "frmRequestMaster.h"
 #include "frmResultsFile.h"
-#include "procs/Shared.h"
+#include "procs/LookupQueries.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -150,87 +150,27 @@ const QString PatientClassSql
 const QString FileNumSql = QStringLiteral(
     "SELECT XRayNum AS FileNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ? AND COALESCE(XRayNum, '') <> ''");
 
-// The request master's query: the number on its own and the name's start as a range of the
-// name index, the whole pattern as the filter; everyone in list order when there is no start.
-QString requestMasterSql(const QString &search)
+// The queries the procedures run, read from where the procedures take them.
+HospitalDb::Procs::Query requestMasterQuery(const QString &search)
 {
-    const QString columns
-        = QStringLiteral("SELECT HospNum, LastName, FirstName, MiddleName FROM PATIENT_DATA.tbMaster ");
-    const QString order = QStringLiteral(" ORDER BY LastName, FirstName, HospNum LIMIT ? OFFSET ?");
-    const QString name = HospitalDb::Procs::UpperPatientName;
-    if (HospitalDb::Procs::upperPrefixRange(search.trimmed()).isEmpty())
-        return columns + QStringLiteral("WHERE HospNum = ? OR %1 LIKE ?").arg(name) + order;
-    return columns + QStringLiteral("WHERE HospNum = ? UNION ") + columns
-        + QStringLiteral("WHERE %1 >= ? AND %1 < ? AND %1 LIKE ?").arg(name) + order;
-}
-
-QVariantList requestMasterBinds(const QString &search)
-{
-    const QString s = search.trimmed();
-    const QString pattern = s.toUpper() + QLatin1Char('%');
-    const HospitalDb::Procs::PrefixRange range = HospitalDb::Procs::upperPrefixRange(s);
-    if (range.isEmpty())
-        return { s, pattern, 500, 0 };
-    return { s, range.from, range.to, pattern, 500, 0 };
+    return HospitalDb::Procs::requestMasterQuery(search, { 500, 0 });
 }
 
 Lookup requestMaster(const QString &name, const QString &search)
 {
-    return proc(name, QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { search },
-        requestMasterSql(search), requestMasterBinds(search));
+    const HospitalDb::Procs::Query q = requestMasterQuery(search);
+    return proc(name, QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { search }, q.sql, q.binds);
 }
 
-// The previous-patient search: out-patients or admissions with requests in the department, by
-// exact number (option 2) or by the start of a number or of the name, each condition a branch
-// an index serves.
-struct Query
+HospitalDb::Procs::Query previousPatientQuery(
+    const QString &department, bool inPatient, bool exact, const QString &search, int rows = 500)
 {
-    QString sql;
-    QVariantList binds;
-};
-
-Query previousPatientQuery(const QString &department, bool inPatient, bool exact, const QString &search)
-{
-    const QString branch = QStringLiteral(
-        "SELECT p.HospNum, p.IDNum AS IdNum, %1 AS RoomID, COALESCE(a.AccountNum, '') AS AccountNum, "
-        "m.LastName, m.FirstName, m.MiddleName, p.%2 AS RequestDoctor, m.BirthDate "
-        "FROM PATIENT_DATA.%3 p JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum "
-        "LEFT OUTER JOIN PATIENT_DATA.tbPatientAccount a ON a.IDNum = p.IDNum "
-        "WHERE EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyRequests r "
-        "WHERE r.IdNum = p.IDNum AND r.RevenueID = ?) AND ")
-                               .arg(inPatient ? QStringLiteral("p.RoomID") : QStringLiteral("''"),
-                                   inPatient ? QStringLiteral("AttendingDR1") : QStringLiteral("DoctorID1"),
-                                   inPatient ? QStringLiteral("tbPatient") : QStringLiteral("tbOutPatient"));
-    const QString name = QStringLiteral("COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '')");
-    const QString s = search.trimmed();
-    const QString prefix = s + QLatin1Char('%');
-    const HospitalDb::Procs::PrefixRange range = HospitalDb::Procs::upperPrefixRange(s);
-    QStringList branches;
-    QVariantList binds;
-    if (exact) {
-        branches << branch + QStringLiteral("p.HospNum = ?") << branch + QStringLiteral("p.IDNum = ?");
-        binds << department << s << department << s;
-    } else if (range.isEmpty()) {
-        branches << branch + QStringLiteral("(p.HospNum LIKE ? OR p.IDNum LIKE ? OR %1 LIKE ?)").arg(name);
-        binds << department << prefix << prefix << prefix;
-    } else {
-        for (const QString &column : { QStringLiteral("p.HospNum"), QStringLiteral("p.IDNum") }) {
-            branches << branch + QStringLiteral("UPPER(%1) >= ? AND UPPER(%1) < ? AND %1 LIKE ?").arg(column);
-            binds << department << range.from << range.to << prefix;
-        }
-        const QString upperName = QStringLiteral("UPPER(%1)").arg(name);
-        branches << branch + QStringLiteral("%1 >= ? AND %1 < ? AND %2 LIKE ?").arg(upperName, name);
-        binds << department << range.from << range.to << prefix;
-    }
-    binds << 500 << 0;
-    return { branches.join(QStringLiteral(" UNION "))
-            + QStringLiteral(" ORDER BY LastName, FirstName, IdNum LIMIT ? OFFSET ?"),
-        binds };
+    return HospitalDb::Procs::previousPatientQuery(department, inPatient, exact, search, { rows, 0 });
 }
 
 Lookup previousPatient(const QString &name, const Keys &k, bool inPatient, bool exact, const QString &search)
 {
-    const Query q = previousPatientQuery(k.department, inPatient, exact, search);
+    const HospitalDb::Procs::Query q = previousPatientQuery(k.department, inPatient, exact, search);
     return proc(name, QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
         { k.department, inPatient ? QStringLiteral("I") : QStringLiteral("O"),
             exact ? QStringLiteral("2") : QStringLiteral("1"), search },
@@ -239,7 +179,9 @@ Lookup previousPatient(const QString &name, const Keys &k, bool inPatient, bool 
 
 Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, const QString &search)
 {
-    const Query q = previousPatientQuery(k.department, inPatient, false, search);
+    // The window shows the first batch at once and reads the rest as the list is scrolled.
+    const HospitalDb::Procs::Query q
+        = previousPatientQuery(k.department, inPatient, false, search, frmListPrevPatients::BatchRows);
     return fill<frmListPrevPatients>(
         name,
         [inPatient, search](frmListPrevPatients &w) {
@@ -383,7 +325,7 @@ QList<Lookup> lookups(const Keys &k)
                 w.SearchCriteria = s;
                 w.Form_Load();
             },
-            requestMasterSql(k.surname), requestMasterBinds(k.surname)),
+            requestMasterQuery(k.surname).sql, requestMasterQuery(k.surname).binds),
         proc(QStringLiteral("request file, busy patient"), QStringLiteral("RADIOLOGY..spRadio_RequestFile"),
             { k.busyHospNum, d }, RequestFileSql, { k.busyHospNum, d }),
         proc(QStringLiteral("request file, typical patient"),
@@ -525,15 +467,11 @@ QList<Lookup> lookups(const Keys &k)
 
         // What the main window polls for.
         proc(QStringLiteral("pending ward requests"), QStringLiteral("RADIOLOGY..spRadio_CheckPending"),
-            { d },
-            QStringLiteral("SELECT COUNT(*) AS TotalPending FROM STATION.tbNurseCommunicationFile WHERE "
-                           "(Status = 'P' OR Status IS NULL) AND RevenueID = ? HAVING COUNT(*) > 0"),
-            { d }),
+            { d }, HospitalDb::Procs::pendingWardRequestsQuery(d).sql,
+            HospitalDb::Procs::pendingWardRequestsQuery(d).binds),
         proc(QStringLiteral("pending ward requests, all sections"),
             QStringLiteral("RADIOLOGY..spRadio_CheckPending_AllSecs"), {},
-            QStringLiteral("SELECT COUNT(*) AS TotalPending FROM STATION.tbNurseCommunicationFile WHERE "
-                           "(Status = 'P' OR Status IS NULL) HAVING COUNT(*) > 0"),
-            {}),
+            HospitalDb::Procs::pendingWardRequestsQuery(std::nullopt).sql, {}),
         proc(QStringLiteral("prepaid requests waiting"),
             QStringLiteral("RADIOLOGY..spRadio_CheckPrepaidRequest_AllSecs"), {},
             QStringLiteral(

@@ -116,22 +116,23 @@ void SchemaWriter::index(const QString &qualifiedName, const QString &columns) c
 }
 
 void SchemaWriter::expressionIndex(
-    const QString &qualifiedName, const QString &name, const QStringList &terms) const
+    const QString &qualifiedName, const QString &name, const QStringList &terms, const QString &where) const
 {
     const QualifiedName n = split(qualifiedName);
     if (!SqlConnection::isPlainIdentifier(name))
         throw DbError(QStringLiteral("Invalid index name '%1'.").arg(name));
     const QString indexName = QStringLiteral("ix_%1_%2").arg(n.table, name);
+    const QString partial = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
     if (m_c.engine() == SqlConnection::Engine::SQLite) {
-        m_c.execute(QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)")
-                        .arg(n.database, indexName, n.table, terms.join(QStringLiteral(", "))));
+        m_c.execute(QStringLiteral("CREATE INDEX %1.%2 ON %3 (%4)%5")
+                        .arg(n.database, indexName, n.table, terms.join(QStringLiteral(", ")), partial));
         return;
     }
     QStringList parenthesised;
     for (const QString &term : terms)
         parenthesised.append(QStringLiteral("(%1) NULLS FIRST").arg(term));
-    m_c.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                    .arg(indexName, qualifiedName, parenthesised.join(QStringLiteral(", "))));
+    m_c.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)%4")
+                    .arg(indexName, qualifiedName, parenthesised.join(QStringLiteral(", ")), partial));
 }
 
 void SchemaWriter::dropIndex(const QString &qualifiedName, const QString &columns) const

@@ -26,8 +26,10 @@ public:
     void addColumn(const QString &qualifiedName, const QString &column) const;
     void index(const QString &qualifiedName, const QString &columns) const;
     // An index named ix_<table>_<name> over `terms`: columns or expressions of them, written the
-    // same way as the queries that are to use it write them.
-    void expressionIndex(const QString &qualifiedName, const QString &name, const QStringList &terms) const;
+    // same way as the queries that are to use it write them. A `where` condition makes it a
+    // partial index of the rows that meet it; a query uses it when it states the same condition.
+    void expressionIndex(const QString &qualifiedName, const QString &name, const QStringList &terms,
+        const QString &where = {}) const;
     // Drops the index that index() made over `columns`.
     void dropIndex(const QString &qualifiedName, const QString &columns) const;
     bool tableExists(const QString &qualifiedName) const;

@@ -1076,6 +1076,13 @@ CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum ON tbMaster (
     FirstName,
     HospNum
 );
+CREATE INDEX ix_tbMaster_NameNotInCapitals ON tbMaster (
+    UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
+    LastName,
+    FirstName,
+    HospNum,
+    MiddleName) WHERE (LastName <> UPPER(LastName) OR FirstName <> UPPER(FirstName)
+);
 CREATE INDEX ix_tbMaster_UpperName ON tbMaster (
     UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
     LastName,

@@ -16,9 +16,50 @@ Rows oneValue(const QString &column, const QVariant &value)
     return rows;
 }
 
+namespace {
+
+// The number written by `count` digits at `at`; -1 when any of them is no digit.
+int digits(QStringView text, qsizetype at, qsizetype count)
+{
+    int n = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t ch = text.at(i).unicode();
+        if (ch < u'0' || ch > u'9')
+            return -1;
+        n = n * 10 + (ch - u'0');
+    }
+    return n;
+}
+
+// The date of an ISO text as the tables keep it ("yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss"). Read
+// by hand: a list of hundreds of rows parsed through the general date parser costs tens of
+// milliseconds. Any other shape goes to that parser, which decides as before.
+QDate isoDay(const QString &text)
+{
+    const QStringView t = QStringView(text).trimmed();
+    const auto at = [t](qsizetype i, char16_t ch) { return t.at(i).unicode() == ch; };
+    if ((t.size() == 10 || t.size() == 19) && at(4, u'-') && at(7, u'-')) {
+        const int year = digits(t, 0, 4);
+        const int month = digits(t, 5, 2);
+        const int day = digits(t, 8, 2);
+        bool timeValid = t.size() == 10;
+        if (!timeValid && at(10, u' ') && at(13, u':') && at(16, u':')) {
+            const int hour = digits(t, 11, 2);
+            const int minute = digits(t, 14, 2);
+            const int second = digits(t, 17, 2);
+            timeValid = hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60;
+        }
+        if (year >= 0 && month >= 0 && day >= 0 && timeValid)
+            return QDate(year, month, day);
+    }
+    return Vb::ParseIso(text).date();
+}
+
+} // namespace
+
 QString ageInYears(const QString &birthDate, const QDate &today)
 {
-    const QDate born = Vb::ParseIso(birthDate).date();
+    const QDate born = isoDay(birthDate);
     if (!born.isValid())
         return {};
     int years = today.year() - born.year();
@@ -98,7 +139,7 @@ PasswordCheck &passwordCheck()
 
 bool checkPassword(const QString &storedHash, const QString &password)
 {
-    static const QString decoy = Passwords::hash(Passwords::generate(24));
+    const QString decoy = Passwords::decoyHash();
     const QString hash = storedHash.isEmpty() ? decoy : storedHash;
     if (passwordCheck())
         return passwordCheck()(hash, password) && !storedHash.isEmpty();

@@ -65,13 +65,31 @@ void frmListPrevPatients::Form_Load()
 
 void frmListPrevPatients::cmdSearch_Click()
 {
+    // The list comes in batches: the first screen shows at once, the rest as the list is scrolled.
+    const auto batch = [args = QStringList { G().gRevenueID, Patient_Type, QString::number(POption),
+                            m_txtSearch->text(), QString::number(BatchRows) }](int offset) {
+        return CurrentConnection().callProc(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
+            args + QStringList { QString::number(offset) });
+    };
     try {
-        const Rows found
-            = CurrentConnection().callProc(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
-                { G().gRevenueID, Patient_Type, QString::number(POption), m_txtSearch->text() });
+        const Rows found = batch(0);
         // A search that finds nothing leaves the earlier rows to pick from.
-        if (!found.isEmpty() || RowsView::model(m_grdList)->columnCount() == 0)
-            PickList::fill(m_grdList, found);
+        RowsModel *list = RowsView::model(m_grdList);
+        if (found.isEmpty() && list->columnCount() > 0)
+            return;
+        PickList::fill(m_grdList, found);
+        if (found.count() < BatchRows)
+            return;
+        list->setBatchSource([batch, offset = int(found.count())]() mutable {
+            try {
+                const Rows next = batch(offset);
+                offset += int(next.count());
+                return next;
+            } catch (const RadError &e) {
+                Ui::MsgBox(e.description());
+                return Rows(); // no more batches
+            }
+        });
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
     }

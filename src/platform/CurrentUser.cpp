@@ -57,7 +57,7 @@ std::optional<Account> readAccount(const SqlConnection &connection, const QStrin
 // which codes exist.
 bool proves(const std::optional<Account> &account, const QString &password)
 {
-    static const QString decoy = Passwords::hash(Passwords::generate(24));
+    const QString decoy = Passwords::decoyHash();
     const bool matches = Passwords::verify(account ? account->passwordHash : decoy, password);
     return account && account->active && matches;
 }

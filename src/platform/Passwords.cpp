@@ -54,4 +54,10 @@ QString generate(int length)
         out.append(QLatin1Char(alphabet[randombytes_uniform(sizeof(alphabet) - 1)]));
     return out;
 }
+QString decoyHash()
+{
+    return QStringLiteral(
+        "$argon2id$v=19$m=65536,t=2,p=1$gNHTeneFvpi3XMfE1t3wkA$sj6qof4Lcu9V4EsJRgfYaCb7KN1i2D0uw8HjvB2Kskc");
+}
+
 } // namespace Passwords

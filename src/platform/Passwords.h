@@ -10,6 +10,11 @@ bool verify(const QString &storedHash, const QString &password);
 // How many verifications have run in this program: a check that refuses must cost one whatever
 // the reason, so that its answer time does not tell which codes exist. Tests count them.
 quint64 verifications();
+// The hash of a random password that was thrown away, made with the parameters hash() uses. A
+// check of an unknown code verifies against it, so that it costs one verification as a known
+// code does, without hashing a decoy at the first log-in. It opens nothing: such a check
+// refuses whatever the verification answers.
+QString decoyHash();
 // A random password of letters and digits, for demo accounts.
 QString generate(int length = 12);
 } // namespace Passwords

@@ -16,7 +16,7 @@ bool UserCheck::accept(const QString &employeeCode, const QString &password)
     m_employeeCode.clear();
     if (!m_connection || !m_connection->isOpen())
         return false;
-    static const QString decoy = Passwords::hash(Passwords::generate(24));
+    const QString decoy = Passwords::decoyHash();
     const Rows account = m_connection->query(
         QStringLiteral("SELECT EmployeeID, PasswordHash, Active, SystemSettings FROM PASSWORD.tbUserAccount"
                        " WHERE EmployeeID = ?"),

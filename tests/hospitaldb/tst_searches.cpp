@@ -2,7 +2,7 @@
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "TestDb.h"
-#include "procs/Shared.h"
+#include "procs/LookupQueries.h"
 
 #include <QtTest>
 
@@ -33,6 +33,8 @@ void addPatients(const SqlConnection &c)
         { "H012", "SMITH", "" },
         { "SMITH1", "ZED", "ZOE" },
         { "H0013", "Smith", "J" },
+        { "H014", "SMITH,JR", "ALAN" },
+        { "H015", "SMITH", "jo" },
     };
     for (const Patient &p : patients) {
         c.execute(QStringLiteral(
@@ -143,7 +145,8 @@ void TestSearches::namesAndNumbersFindWhatTheFullConditionFinds_data()
     QTest::addColumn<QString>("search");
     for (const char *search : { "SMITH", "smith", "Smi", "SMITH, J", "smith,", "O'B", "O`BRIEN", "100%",
              "%MITH", "S_ITH", "S%", "", "   ", " smith ", "H00", "h00", "H001", "SMITH1", "IP-H00", "op-h0",
-             "Él", "él", "DELA CRUZ, JUAN", ", ", "\\", "ZZZ", "~" })
+             "Él", "él", "DELA CRUZ, JUAN", ", ", "\\", "ZZZ", "~", "SMITH,", "SMITH,J", "SMITH, JO",
+             "smith, j", "Smith, Jane", "O'BRIEN, P" })
         QTest::newRow(search) << QString::fromUtf8(search);
 }
 
@@ -171,7 +174,7 @@ void TestSearches::everyoneComesInBatches()
     const SqlConnection c = m_db->open();
     const QStringList all
         = lines(c.callProc(QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { QString() }));
-    QCOMPARE(all.size(), 14);
+    QCOMPARE(all.size(), 16);
     QStringList batched;
     for (int offset = 0; offset < 20; offset += 4)
         batched += lines(c.callProc(QStringLiteral("RADIOLOGY..spRadio_RequestMaster"),
@@ -183,11 +186,29 @@ void TestSearches::everyoneComesInBatches()
             { QStringLiteral("XR"), QStringLiteral("O"), QStringLiteral("1"), QString(), size, offset }));
     };
     const QStringList registrations = previous({}, {});
-    QCOMPARE(registrations.size(), 13);
+    QCOMPARE(registrations.size(), 15);
     QCOMPARE(previous(QStringLiteral("5"), QStringLiteral("0"))
             + previous(QStringLiteral("5"), QStringLiteral("5"))
             + previous(QStringLiteral("5"), QStringLiteral("10")),
         registrations);
+
+    // A name search in batches: each keyed branch keeps the rows up to the batch's end.
+    for (const QString &procedure : { QStringLiteral("RADIOLOGY..spRadio_RequestMaster"),
+             QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient") }) {
+        const bool master = procedure.contains(QLatin1String("RequestMaster"));
+        const auto search = [&](const QString &size, const QString &offset) {
+            const QStringList criteria = master ? QStringList { QStringLiteral("smith") }
+                                                : QStringList { QStringLiteral("XR"), QStringLiteral("I"),
+                                                      QStringLiteral("1"), QStringLiteral("SMITH") };
+            return lines(c.callProc(procedure, criteria + QStringList { size, offset }));
+        };
+        const QStringList whole = search({}, {});
+        QVERIFY(whole.size() > 4);
+        QStringList batched;
+        for (int offset = 0; offset < whole.size() + 2; offset += 2)
+            batched += search(QStringLiteral("2"), QString::number(offset));
+        QCOMPARE(batched, whole);
+    }
 }
 
 void TestSearches::badBatchIsRefused()
@@ -227,6 +248,10 @@ void TestSearches::lookupsUseTheirIndexes_data()
         "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 >= ? AND %1 < ?")
                                            .arg(HospitalDb::Procs::UpperPatientName)
                                     << "ix_tbMaster_UpperName";
+    QTest::newRow("a name not stored in capitals")
+        << QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 AND %2 >= ? AND %2 < ?")
+               .arg(HospitalDb::Procs::nameNotInCapitals(QString()), HospitalDb::Procs::UpperPatientName)
+        << "ix_tbMaster_NameNotInCapitals";
 }
 
 // The planner of the embedded engine picks the index each lookup was given, even without

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "LookupsWindows.h"
+#include "RowsModel.h"
 #include "SharedFunctions.h"
 #include "frmListPrevPatients.h"
 
@@ -80,6 +81,7 @@ private slots:
     void cancelEmptiesHolder();
     void titleAndKeptRows_data();
     void titleAndKeptRows();
+    void longListComesInBatches();
 };
 
 void TestPrevPatients::foundAtOnce_data()
@@ -259,6 +261,43 @@ void TestPrevPatients::titleAndKeptRows()
     grid->setCurrentIndex(grid->model()->index(0, 0));
     list.cmdSelect_Click();
     QCOMPARE(list.Idnumber, first.first());
+}
+
+// A long list shows its first batch at once; the rest comes as the list is scrolled, in the
+// order of the whole list.
+void TestPrevPatients::longListComesInBatches()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    const SqlConnection &c = db.connection();
+    QStringList registrations;
+    for (int i = 0; i < 2 * frmListPrevPatients::BatchRows + 5; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        c.execute(QStringLiteral(
+                      "INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) VALUES (?, ?, ?)"),
+            { QStringLiteral("B-") + n, QStringLiteral("BATCH"), QStringLiteral("P") + n });
+        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum) VALUES (?, ?)"),
+            { QStringLiteral("OB-") + n, QStringLiteral("B-") + n });
+        c.execute(
+            QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, HospNum, IdNum, RevenueID) "
+                           "VALUES (?, ?, ?, ?)"),
+            { QStringLiteral("RB-") + n, QStringLiteral("B-") + n, QStringLiteral("OB-") + n,
+                QStringLiteral("XR") });
+        registrations << QStringLiteral("OB-") + n;
+    }
+    frmListPrevPatients list;
+    list.Patient_Type = QStringLiteral("O");
+    list.SearchString = QStringLiteral("BATCH");
+    list.Form_Load();
+    RowsModel *model = RowsView::model(child<QTableView>(list, QStringLiteral("grdList")));
+    QCOMPARE(model->rowCount(), frmListPrevPatients::BatchRows);
+    QVERIFY(model->canFetchMore());
+    while (model->canFetchMore())
+        model->fetchMore();
+    QStringList shown;
+    for (int r = 0; r < model->rowCount(); ++r)
+        shown << model->text(r, u"IdNum");
+    QCOMPARE(shown, registrations);
 }
 
 QTEST_MAIN(TestPrevPatients)

@@ -80,6 +80,7 @@ private slots:
     void logIn_data();
     void logIn();
     void logInWithoutDatabase();
+    void decoyCostsWhatAHashCosts();
     void rights_data();
     void rights();
     void showMainRetriesUntilAccepted();
@@ -194,6 +195,17 @@ void TestCurrentUser::logIn()
                      .scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbUserAccount"))
                      .toInt(),
             3);
+}
+
+// An unknown code is verified against the decoy: one verification of the same kind and cost as
+// a stored hash, and it never matches.
+void TestCurrentUser::decoyCostsWhatAHashCosts()
+{
+    const quint64 before = Passwords::verifications();
+    QVERIFY(!Passwords::verify(Passwords::decoyHash(), kChiefPassword));
+    QCOMPARE(Passwords::verifications(), before + 1);
+    QCOMPARE(Passwords::decoyHash().section(QLatin1Char('$'), 0, 3),
+        Passwords::hash(kChiefPassword).section(QLatin1Char('$'), 0, 3));
 }
 
 void TestCurrentUser::logInWithoutDatabase()

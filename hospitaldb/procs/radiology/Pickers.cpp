@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "LookupQueries.h"
 #include "Shared.h"
 #include "SqlConnection.h"
 
@@ -12,25 +13,8 @@ namespace {
 // start when not given).
 Rows requestMaster(const SqlConnection &c, const QStringList &args)
 {
-    const QString search = key(args.at(0)).trimmed();
-    const Batch batch = batchArguments(args, 1, 2, 500);
-    const QString pattern = search.toUpper() + QLatin1Char('%');
-    const QString columns
-        = QStringLiteral("SELECT HospNum, LastName, FirstName, MiddleName FROM PATIENT_DATA.tbMaster ");
-    const QString order = QStringLiteral(" ORDER BY LastName, FirstName, HospNum LIMIT ? OFFSET ?");
-    const PrefixRange range = upperPrefixRange(search);
-    if (range.isEmpty()) {
-        // Nothing to narrow by (an empty text lists everyone): read in list order and stop at
-        // the batch.
-        return c.query(
-            columns + QStringLiteral("WHERE HospNum = ? OR %1 LIKE ?").arg(UpperPatientName) + order,
-            { search, pattern, batch.size, batch.offset });
-    }
-    // The number on its own, and the name's start as a range of the name index with the rest of
-    // the pattern as a filter: each an index search, together the rows of the OR.
-    return c.query(columns + QStringLiteral("WHERE HospNum = ? UNION ") + columns
-            + QStringLiteral("WHERE %1 >= ? AND %1 < ? AND %1 LIKE ?").arg(UpperPatientName) + order,
-        { search, range.from, range.to, pattern, batch.size, batch.offset });
+    const Query q = requestMasterQuery(key(args.at(0)), batchArguments(args, 1, 2, 500));
+    return c.query(q.sql, q.binds);
 }
 
 // The patient's requests in the department, the latest first.

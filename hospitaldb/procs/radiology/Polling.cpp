@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "LookupQueries.h"
 #include "Shared.h"
 #include "SqlConnection.h"
 
@@ -8,22 +9,16 @@ namespace HospitalDb::Procs {
 namespace {
 
 // One row with the count of pending ward requests, or no row when none is pending.
-Rows pendingCount(const SqlConnection &c, const QString &where, const QVariantList &binds)
-{
-    return c.query(QStringLiteral("SELECT COUNT(*) AS TotalPending FROM STATION.tbNurseCommunicationFile "
-                                  "WHERE (Status = 'P' OR Status IS NULL)")
-            + where + QStringLiteral(" HAVING COUNT(*) > 0"),
-        binds);
-}
-
 Rows checkPending(const SqlConnection &c, const QStringList &args)
 {
-    return pendingCount(c, QStringLiteral(" AND RevenueID = ?"), { key(args.at(0)) });
+    const Query q = pendingWardRequestsQuery(key(args.at(0)));
+    return c.query(q.sql, q.binds);
 }
 
 Rows checkPendingAllSections(const SqlConnection &c, const QStringList &)
 {
-    return pendingCount(c, {}, {});
+    const Query q = pendingWardRequestsQuery(std::nullopt);
+    return c.query(q.sql, q.binds);
 }
 
 Rows prepaidWaiting(const SqlConnection &c, const QStringList &)

@@ -54,11 +54,25 @@ Rows getSavedUserRights(const SqlConnection &c, const QStringList &args)
                                                    "WHERE EmployeeID = ?"),
                                 { employee })
                                .toString();
+    QStringList numbers;
     for (const QString &piece : rights.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         if (!piece.trimmed().isEmpty())
-            c.execute(QStringLiteral(
-                          "INSERT INTO RADIOLOGY.tbRadioDumpUserRights (EmployeeID, RightsID) VALUES (?, ?)"),
-                { employee, piece.trimmed() });
+            numbers << piece.trimmed();
+    }
+    // Many rows to a statement: each statement is a round trip to the server, and a log-in
+    // rebuilds every right of the user.
+    constexpr qsizetype RowsPerStatement = 200;
+    for (qsizetype from = 0; from < numbers.size(); from += RowsPerStatement) {
+        const QStringList part = numbers.mid(from, RowsPerStatement);
+        QStringList rows;
+        QVariantList binds;
+        for (const QString &number : part) {
+            rows << QStringLiteral("(?, ?)");
+            binds << employee << number;
+        }
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadioDumpUserRights (EmployeeID, RightsID) VALUES ")
+                + rows.join(QStringLiteral(", ")),
+            binds);
     }
     return {};
 }
