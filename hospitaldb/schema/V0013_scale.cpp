@@ -10,7 +10,7 @@ namespace HospitalDb::SchemaSteps {
 // come from this partial index, which holds only those, so a search finds them without passing
 // every patient of a busy surname. Its condition is the one the searches state
 // (Procs::nameNotInCapitals), word for word: only then do the planners take it.
-void V0011_scale(const SqlConnection &c)
+void V0013_scale(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     w.expressionIndex(QStringLiteral("PATIENT_DATA.tbMaster"), QStringLiteral("NameNotInCapitals"),
