@@ -1,4 +1,4 @@
--- Schema version 10 of the development hospital database, as the embedded database keeps it.
+-- Schema version 11 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -199,7 +199,10 @@ CREATE TABLE tbInterpretationTempMaster (
 CREATE TABLE tbInvDefaultFilm (
     ItemID TEXT,
     FilmCode TEXT,
-    RevenueID TEXT
+    RevenueID TEXT,
+    SupplyRevenueID TEXT,
+    InventoryCode TEXT,
+    LocationID TEXT
 );
 CREATE INDEX ix_tbInvDefaultFilm_ItemID ON tbInvDefaultFilm (
     ItemID
@@ -513,6 +516,21 @@ CREATE TABLE tbRadioDumpUserRights (
 );
 CREATE INDEX ix_tbRadioDumpUserRights_EmployeeID ON tbRadioDumpUserRights (
     EmployeeID
+);
+CREATE TABLE tbRadioExamSupplies (
+    LineID INTEGER PRIMARY KEY AUTOINCREMENT,
+    RevenueID TEXT NOT NULL,
+    ItemID TEXT NOT NULL,
+    SupplyRevenueID TEXT,
+    SupplyCode TEXT,
+    ItemDesc TEXT,
+    Quantity INTEGER,
+    Location TEXT,
+    InventoryCode TEXT
+);
+CREATE INDEX ix_tbRadioExamSupplies_RevenueID_ItemID ON tbRadioExamSupplies (
+    RevenueID,
+    ItemID
 );
 CREATE TABLE tbRadiology_UserLogin (
     LogSequence INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1103,6 +1121,9 @@ CREATE TABLE tbCoCTExam (
     RateH NUMERIC(19,4),
     FixRate TEXT,
     Classification TEXT,
+    OpenQuantity TEXT,
+    MaxQty TEXT,
+    isSupply TEXT,
     PRIMARY KEY (CTExamID)
 );
 CREATE INDEX ix_tbCoCTExam_UpperDescription ON tbCoCTExam (
@@ -1165,10 +1186,22 @@ CREATE TABLE tbCoNucExam (
     RateH NUMERIC(19,4),
     FixRate TEXT,
     Classification TEXT,
+    OpenQuantity TEXT,
+    MaxQty TEXT,
+    isSupply TEXT,
     PRIMARY KEY (NucExamID)
 );
 CREATE INDEX ix_tbCoNucExam_UpperDescription ON tbCoNucExam (
     UPPER(Description)
+);
+CREATE TABLE tbCoOtherRevenue (
+    OtherSectionID TEXT NOT NULL,
+    OtherRevenueID TEXT NOT NULL,
+    Description TEXT,
+    OpenQuantity TEXT,
+    MaxQty TEXT,
+    isSupply TEXT,
+    PRIMARY KEY (OtherSectionID, OtherRevenueID)
 );
 CREATE TABLE tbCoRadTech (
     RadTechID TEXT NOT NULL,
@@ -1228,6 +1261,9 @@ CREATE TABLE tbCoUltraExam (
     RateH NUMERIC(19,4),
     FixRate TEXT,
     Classification TEXT,
+    OpenQuantity TEXT,
+    MaxQty TEXT,
+    isSupply TEXT,
     PRIMARY KEY (UltraExamID)
 );
 CREATE INDEX ix_tbCoUltraExam_UpperDescription ON tbCoUltraExam (
@@ -1246,6 +1282,9 @@ CREATE TABLE tbCoXRayExam (
     RateH NUMERIC(19,4),
     FixRate TEXT,
     Classification TEXT,
+    OpenQuantity TEXT,
+    MaxQty TEXT,
+    isSupply TEXT,
     PRIMARY KEY (XRayExamID)
 );
 CREATE INDEX ix_tbCoXRayExam_UpperDescription ON tbCoXRayExam (
