@@ -596,6 +596,12 @@ void TestExamBuild::windowRefusesBeforeWriting()
     child<QPushButton>(w, QStringLiteral("cmdNew"))->click();
     QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtExamID"))->text(), QStringLiteral("NEW"));
     child<QLineEdit>(w, QStringLiteral("txtExam"))->setText(QStringLiteral("WRIST AP"));
+    // A typed section code that names one section fills its name without a pick list.
+    auto *sectionId = child<QLineEdit>(w, QStringLiteral("txtSectionID"));
+    sectionId->setText(QStringLiteral("xr"));
+    QTest::keyClick(sectionId, Qt::Key_Return);
+    QCOMPARE(sectionId->text(), QStringLiteral("XR"));
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtSection"))->text(), QStringLiteral("X-RAY"));
     const int exams = count(db, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing"));
     save->click();
     QCOMPARE(db.messages().last().text, QStringLiteral("Maximum Quantity should be of type NUMERIC."));
@@ -615,6 +621,10 @@ void TestExamBuild::windowRefusesBeforeWriting()
     save->click();
     QCOMPARE(db.messages().last().text, Saved);
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing")), exams + 1);
+    QCOMPARE(count(db,
+                 QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = 'XR' "
+                                "AND Description = 'WRIST AP' AND SectionID = 'XR' AND RateA = 300")),
+        1);
 
     // Cancel asks only when there is an entry, and No keeps it.
     db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::No); });
