@@ -23,25 +23,6 @@ SectionTable sectionTable(const QString &sectionWord)
     return { QStringLiteral("BUILD_FILE.tbCoOtherRevenue"), QStringLiteral("OtherRevenueID"), true };
 }
 
-void Entry::clear()
-{
-    itemId.clear();
-    name.clear();
-    sectionId.clear();
-    sectionName.clear();
-    rates = QStringList(ExamRates::Boxes, QString());
-    formatId.clear();
-    formatName.clear();
-    filmCode.clear();
-    filmName.clear();
-    revenueCode.clear();
-    revenueName.clear();
-    locationId.clear();
-    inventoryCode.clear();
-    active = true;
-    supplies.clear();
-}
-
 Message check(const Entry &entry)
 {
     if (entry.itemId.isEmpty())

@@ -47,10 +47,6 @@ struct Entry
     QString locationId;
     QString inventoryCode;
     QList<ExamSupplies::Supply> supplies;
-
-    // Empties what the clearing of an entry empties: everything but the build type, the
-    // quantity rules and the supply flag, which carry over to the next entry.
-    void clear();
 };
 
 // A message box: its text and style.
