@@ -2,6 +2,7 @@
 
 #include "DemoCharging.h"
 #include "DemoDepartmentFiles.h"
+#include "DemoExamMaster.h"
 #include "DemoLookups.h"
 #include "DemoMasterFiles.h"
 #include "DemoPatients.h"
@@ -295,6 +296,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadMasterFileDemo(c);
     loadDepartmentFileDemo(c);
     loadChargingDemo(c);
+    loadExamMasterDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));

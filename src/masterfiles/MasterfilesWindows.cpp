@@ -4,6 +4,7 @@
 #include "frmBuildFormFormats.h"
 #include "frmBuildTAT.h"
 #include "frmDefaultRadio.h"
+#include "frmExamBuild.h"
 #include "frmRadiologist.h"
 #include "frmRevenueSetting.h"
 #include "frmSOP.h"
@@ -21,4 +22,6 @@ void registerMasterfilesWindows()
     Windows::add<frmBuildFormFormats>(QStringLiteral("frmBuildFormFormats"));
     Windows::add<frmSearchFormFormats>(QStringLiteral("frmSearchFormFormats"));
     Windows::add<frmSOP>(QStringLiteral("frmSOP"));
+    // The exam and charge master, with its rates, fees and supplies.
+    Windows::add<frmExamBuild>(QStringLiteral("frmExamBuild"));
 }

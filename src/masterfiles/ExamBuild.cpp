@@ -1,0 +1,97 @@
+#include "ExamBuild.h"
+
+#include "ActivityLog.h"
+#include "Rows.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "Vb.h"
+
+namespace ExamBuild {
+
+const QString AuditActivity = QStringLiteral("SAVE/ADD/EDIT EXAM");
+
+SectionTable sectionTable(const QString &sectionWord)
+{
+    if (sectionWord == QLatin1String("XRAY"))
+        return { QStringLiteral("BUILD_FILE.tbCoXRayExam"), QStringLiteral("XRayExamID") };
+    if (sectionWord == QLatin1String("CTSCAN"))
+        return { QStringLiteral("BUILD_FILE.tbCoCTExam"), QStringLiteral("CTExamID") };
+    if (sectionWord == QLatin1String("ULTRA"))
+        return { QStringLiteral("BUILD_FILE.tbCoUltraExam"), QStringLiteral("UltraExamID") };
+    if (sectionWord == QLatin1String("NUCLEAR"))
+        return { QStringLiteral("BUILD_FILE.tbCoNucExam"), QStringLiteral("NucExamID") };
+    return { QStringLiteral("BUILD_FILE.tbCoOtherRevenue"), QStringLiteral("OtherRevenueID"), true };
+}
+
+Message check(const Entry &entry)
+{
+    if (entry.itemId.isEmpty())
+        return { QStringLiteral("Please select an exam first."), Ui::Information };
+    // The maximum quantity is sent whether or not the quantity is open.
+    if (!Vb::IsNumeric(entry.maxQuantity))
+        return { QStringLiteral("Maximum Quantity should be of type NUMERIC."),
+            Ui::Information | Ui::Exclamation };
+    return {};
+}
+
+QStringList saveArguments(const QString &revenueId, const Entry &e)
+{
+    const QStringList &r = e.rates;
+    return { revenueId, e.itemId, e.name, e.sectionId, r.value(0), r.value(1), r.value(2), r.value(3),
+        r.value(4), e.active ? QStringLiteral("A") : QStringLiteral("I"), ExamRates::letter(e.buildType),
+        e.formatId, e.filmCode.trimmed(), r.value(5), r.value(6), r.value(7), r.value(8) };
+}
+
+void loadSubRecord(
+    const SqlConnection &c, const Department &d, bool films, bool filmsFromStockCards, Entry &entry)
+{
+    const Rows sub = c.callProc(
+        QStringLiteral("Radiology..spRadio_SearchExamSub"), { d.sectionWord, d.revenueId, entry.itemId });
+    entry.openQuantity = false;
+    entry.maxQuantity = QStringLiteral("1");
+    entry.isSupply = false;
+    if (sub.isEmpty())
+        return;
+    entry.openQuantity = sub.text(0, u"OpenQuantity") == QLatin1String("1");
+    if (entry.openQuantity)
+        entry.maxQuantity = sub.text(0, u"MaxQuantity");
+    entry.isSupply = sub.text(0, u"isSupply") == QLatin1String("1");
+    entry.formatId = sub.text(0, u"FORMTYPE");
+    entry.formatName = sub.text(0, u"FormDescription");
+    if (films) {
+        entry.filmCode = sub.text(0, u"FilmCode");
+        if (!filmsFromStockCards)
+            entry.filmName = sub.text(0, u"FilmDesc");
+    }
+}
+
+QString save(const SqlConnection &c, const Department &d, const Entry &entry, const QString &actingEmployee)
+{
+    const SectionTable t = sectionTable(d.sectionWord);
+    QString itemId;
+    c.serialised([&] {
+        itemId = c.callProc(
+                      QStringLiteral("RADIOLOGY..spRadio_SaveExamBuild"), saveArguments(d.revenueId, entry))
+                     .first(u"ItemID");
+        if (itemId.isEmpty())
+            itemId = entry.itemId;
+        ExamSupplies::save(c, d.revenueId, itemId, entry.supplies);
+        QString where = t.key + QStringLiteral(" = ?");
+        QVariantList binds { entry.openQuantity ? QStringLiteral("1") : QStringLiteral("0"),
+            entry.maxQuantity, entry.isSupply ? QStringLiteral("1") : QStringLiteral("0"), itemId };
+        if (t.shared) {
+            where += QStringLiteral(" AND OtherSectionID = ?");
+            binds.append(d.revenueId);
+        }
+        c.execute(QStringLiteral("UPDATE %1 SET OpenQuantity = ?, MaxQty = ?, isSupply = ? WHERE %2")
+                      .arg(t.table, where),
+            binds);
+        c.callProc(QStringLiteral("Radiology..Radiology_BuildInvDefaultFilm"),
+            { QStringLiteral("2"), entry.filmCode, itemId, d.revenueId, entry.revenueCode,
+                entry.inventoryCode, entry.locationId });
+        ActivityLog::LogUserUpdate(actingEmployee, d.sectionWord, AuditActivity);
+    });
+    return itemId;
+}
+
+} // namespace ExamBuild
