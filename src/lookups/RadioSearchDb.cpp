@@ -118,6 +118,56 @@ private:
     RadioSearching::Record m_record;
 };
 
+// The sections a template can belong to (202), by code or name; the record holds the section's
+// code (Code) and name (Name).
+class SectionSearcher : public RadioSearching::Searcher
+{
+public:
+    void setRevenueID(const QString &) override { }
+    void setSectionID(const QString &) override { }
+    bool Validate(QString &criterion) override
+    {
+        m_lastCriterion = criterion;
+        if (lookUp(QStringLiteral("1"), criterion).count() == 1)
+            return true;
+        m_count = lookUp(QStringLiteral("2"), criterion).first(u"RecCount").toInt();
+        return false;
+    }
+    bool ValidatePatient(QString &criterion) override { return Validate(criterion); }
+    void FillUpProperty(QString &criterion) override
+    {
+        const Rows found = lookUp(QStringLiteral("1"), criterion);
+        m_record = RadioSearching::Record {};
+        m_record.Code = criterion;
+        if (found.count() != 1)
+            return;
+        m_record.Code = found.text(0, u"RevenueID");
+        m_record.Name = found.text(0, u"SectionName");
+    }
+    bool Found(QString &) override { return false; }
+
+    int SearchCount() const override { return m_count; }
+    QString SearchCaption() const override { return QStringLiteral("Sections"); }
+    QString CurrentCaption() const override { return {}; }
+    QString SearchCriteria() const override { return m_lastCriterion; }
+    QString SearchQuery() const override
+    {
+        return QStringLiteral("RADIOLOGY..spRadio_SearchSections '0', '##'");
+    }
+    const RadioSearching::Record &record() const override { return m_record; }
+
+private:
+    static Rows lookUp(const QString &mode, const QString &criterion)
+    {
+        return CurrentConnection().callProc(
+            QStringLiteral("RADIOLOGY..spRadio_SearchSections"), { mode, criterion });
+    }
+
+    int m_count = 0;
+    QString m_lastCriterion;
+    RadioSearching::Record m_record;
+};
+
 } // namespace
 
 void installRadioSearch()
@@ -126,6 +176,8 @@ void installRadioSearch()
         if (typeCode == RadioSearching::Outpatient || typeCode == RadioSearching::Inpatient
             || typeCode == RadioSearching::FileNum)
             return std::make_unique<PatientSearcher>(typeCode);
+        if (typeCode == RadioSearching::Section)
+            return std::make_unique<SectionSearcher>();
         return nullptr;
     });
 }

@@ -4,10 +4,14 @@
 #include "frmInterpretBuild.h"
 #include "frmPrevious.h"
 #include "frmResultFormat.h"
+#include "frmResultTables.h"
+#include "frmSearchInterpret.h"
 
 void registerResultsWindows()
 {
     Windows::add<frmInterpretBuild>(QStringLiteral("frmInterpretBuild"));
     Windows::add<frmPrevious>(QStringLiteral("frmPrevious"));
     Windows::add<frmResultFormat>(QStringLiteral("frmResultFormat"));
+    Windows::add<frmResultTables>(QStringLiteral("frmResultTables"));
+    Windows::add<frmSearchInterpret>(QStringLiteral("frmSearchInterpret"));
 }

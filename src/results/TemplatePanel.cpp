@@ -7,6 +7,7 @@
 #include "RowsModel.h"
 #include "RtfWriter.h"
 #include "SqlConnection.h"
+#include "TemplateLists.h"
 #include "Ui.h"
 
 #include <QHBoxLayout>
@@ -19,22 +20,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString TemplateText = QStringLiteral("SELECT Interpretation FROM RADIOLOGY.tbRadInterpretations "
-                                            "WHERE Code = ? AND RevenueID = ?");
-
-// A template code as a choice looks it up: a whole number in -32768..32767 by its digits
-// without leading zeros (007 is 7), any other code as it is written.
-QString choiceCode(const QString &code)
-{
-    bool number = false;
-    const short value = code.trimmed().toShort(&number);
-    return number ? QString::number(value) : code;
-}
-
-} // namespace
 
 TemplatePanel::TemplatePanel(QTextEdit *editor, QWidget *parent)
     : QFrame(parent)
@@ -187,14 +172,7 @@ void TemplatePanel::txtInterpretSearch_Change()
 
 void TemplatePanel::formatList()
 {
-    QHeaderView *header = m_list->horizontalHeader();
-    QFont bold = header->font();
-    bold.setBold(true);
-    header->setFont(bold);
-    if (RowsView::model(m_list)->rowCount() > 0)
-        RowsView::setCurrentRow(m_list, 0, 0);
-    m_list->setColumnWidth(0, 4500 / 15);
-    m_list->setColumnWidth(1, 1000 / 15);
+    TemplateLists::format(m_list);
 }
 
 void TemplatePanel::showCentred()
@@ -220,9 +198,9 @@ void TemplatePanel::PreviewTemplate()
     if (RowsView::currentRow(m_list) < 0)
         return;
     try {
-        const Rows found = CurrentConnection().query(TemplateText, { currentCode(), G().gRevenueID });
-        if (!found.isEmpty())
-            m_preview->setPlainText(found.text(0, 0));
+        QString text;
+        if (TemplateLists::storedText(currentCode(), G().gRevenueID, text))
+            m_preview->setPlainText(text);
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
     }
@@ -234,11 +212,7 @@ bool TemplatePanel::chosenTemplate(QString &text)
         Ui::MsgBox(QStringLiteral("No selected data"));
         return false;
     }
-    const Rows found = CurrentConnection().query(TemplateText, { choiceCode(currentCode()), G().gRevenueID });
-    if (found.isEmpty())
-        return false;
-    text = found.text(0, 0);
-    return true;
+    return TemplateLists::storedText(TemplateLists::choiceCode(currentCode()), G().gRevenueID, text);
 }
 
 void TemplatePanel::grdInterpretations_DblClick()

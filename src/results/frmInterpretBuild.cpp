@@ -2,17 +2,28 @@
 
 #include "ActivityLog.h"
 #include "Authorisation.h"
+#include "CodeSearchForm.h"
 #include "ColorScheme.h"
+#include "Components.h"
+#include "DepartmentOptions.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "DoctorLookups.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "Report.h"
+#include "ReportFiles.h"
+#include "ReportProcedures.h"
+#include "ReportState.h"
 #include "ResultEditor.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "Windows.h"
+#include "clsRadioSearch.h"
+#include "clsRadiologist.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -75,25 +86,8 @@ frmInterpretBuild::frmInterpretBuild(QWidget *parent)
 void frmInterpretBuild::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("Interpretation Maintenance"));
-    title->setObjectName(QStringLiteral("Label6"));
-    QFont font = title->font();
-    font.setBold(true);
-    font.setPointSize(font.pointSize() + 3);
-    title->setFont(font);
-    layout->addWidget(title);
-
-    auto *departments = new QHBoxLayout;
-    for (int i = 1; i <= DepartmentOptions; ++i) {
-        auto *o = new QRadioButton;
-        o->setObjectName(QStringLiteral("optDepartment%1").arg(i));
-        o->setVisible(false);
-        connect(o, &QRadioButton::clicked, this, [this, i] { optDepartment_Click(i); });
-        m_departments.append(o);
-        departments->addWidget(o);
-    }
-    departments->addStretch();
-    layout->addLayout(departments);
+    layout->addWidget(DepartmentOptions::makeTitle(QStringLiteral("Interpretation Maintenance"), "Label6"));
+    m_departments = DepartmentOptions::make(layout, this, [this](int i) { optDepartment_Click(i); });
 
     auto *body = new QHBoxLayout;
     auto *commands = new QGroupBox(QStringLiteral("Commands"));
@@ -105,7 +99,10 @@ void frmInterpretBuild::buildUi()
     m_resultTable = button(QStringLiteral("Result Table"), "cmdResultTable");
     m_resultTable->setEnabled(false);
     auto *cmdClose = button(QStringLiteral("&Close"), "cmdClose");
-    for (QPushButton *b : { cmdNew, cmdEdit, cmdRefresh, m_resultTable })
+    // The second result-table window is kept, but offered by no control.
+    auto *command1 = button(QStringLiteral("Result Table2"), "Command1");
+    command1->setVisible(false);
+    for (QPushButton *b : { cmdNew, cmdEdit, cmdRefresh, m_resultTable, command1 })
         commandLayout->addWidget(b);
     commandLayout->addStretch();
     commandLayout->addWidget(cmdClose);
@@ -134,6 +131,7 @@ void frmInterpretBuild::buildUi()
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_resultTable, &QPushButton::clicked, this, [this] { cmdResultTable_Click(); });
+    connect(command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { tabBuild_Click(); });
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) { txtSearch_Typed(text); });
     connect(m_list, &QTableView::doubleClicked, this, [this] { cmdEdit_Click(); });
@@ -141,6 +139,8 @@ void frmInterpretBuild::buildUi()
     m_list->installEventFilter(this);
     m_code->installEventFilter(this);
     m_radioId->installEventFilter(this);
+    m_sectionId->installEventFilter(this);
+    m_examId->installEventFilter(this);
 }
 
 QWidget *frmInterpretBuild::buildFields()
@@ -159,17 +159,26 @@ QWidget *frmInterpretBuild::buildFields()
     m_examName = box("txtExamName", true);
     m_radioId = box("txtRadioID");
     m_radio = box("txtRadio", true);
+    auto *cmdSection = button(QStringLiteral("..."), "cmdSection");
+    auto *cmdExam = button(QStringLiteral("..."), "cmdExam");
+    auto *cmdRadio = button(QStringLiteral("..."), "cmdRadio");
+    const auto withPicker = [](QLineEdit *code, QPushButton *picker) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(code, 1);
+        row->addWidget(picker);
+        return row;
+    };
     grid->addWidget(new QLabel(QStringLiteral(" Code : ")), 0, 0);
     grid->addWidget(m_code, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Section : ")), 0, 2);
-    grid->addWidget(m_sectionId, 0, 3);
+    grid->addLayout(withPicker(m_sectionId, cmdSection), 0, 3);
     grid->addWidget(m_section, 0, 4);
     grid->addWidget(new QLabel(QStringLiteral("Description : ")), 1, 0);
     grid->addWidget(m_description, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Equipment Used : ")), 1, 2);
     grid->addWidget(m_equipment, 1, 3, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Exam: ")), 2, 0);
-    grid->addWidget(m_examId, 2, 1);
+    grid->addLayout(withPicker(m_examId, cmdExam), 2, 1);
     grid->addWidget(m_examName, 2, 2, 1, 2);
     auto *cmdSaveExam = button(QStringLiteral("Save"), "cmdSaveExam");
     auto *cmdExamDel = button(QStringLiteral("Del"), "cmdExamDel");
@@ -194,7 +203,10 @@ QWidget *frmInterpretBuild::buildFields()
         genderLayout->addWidget(o);
     grid->addWidget(gender, 2, 4);
     grid->addWidget(new QLabel(QStringLiteral(" Radiologist : ")), 3, 0);
-    grid->addWidget(m_radioId, 3, 1);
+    grid->addLayout(withPicker(m_radioId, cmdRadio), 3, 1);
+    connect(cmdSection, &QPushButton::clicked, this, [this] { cmdSection_Click(); });
+    connect(cmdExam, &QPushButton::clicked, this, [this] { cmdExam_Click(); });
+    connect(cmdRadio, &QPushButton::clicked, this, [this] { cmdRadio_Click(); });
     grid->addWidget(m_radio, 3, 2, 1, 2);
     pageLayout->addWidget(m_fields);
 
@@ -218,7 +230,6 @@ QWidget *frmInterpretBuild::buildFields()
 
     auto *buttons = new QHBoxLayout;
     auto *cmdPrint = button(QStringLiteral("&Print"), "cmdPrint");
-    cmdPrint->setVisible(false);
     auto *cmdDelete = button(QStringLiteral("&Delete File"), "cmdDelete");
     m_save = button(QStringLiteral("&Save"), "cmdSave");
     m_save->setEnabled(false);
@@ -230,6 +241,7 @@ QWidget *frmInterpretBuild::buildFields()
     buttons->addWidget(cmdCancel);
     pageLayout->addLayout(buttons);
 
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(m_save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -316,6 +328,14 @@ bool frmInterpretBuild::eventFilter(QObject *watched, QEvent *event)
             txtRadioID_Enter();
             return true;
         }
+        if (watched == m_sectionId && enter) {
+            txtSectionID_Enter();
+            return true;
+        }
+        if (watched == m_examId && enter) {
+            txtExamID_Enter();
+            return true;
+        }
         if (enter && m_tableBoxes.contains(qobject_cast<QLineEdit *>(watched))) {
             focusNextChild();
             return true;
@@ -335,17 +355,9 @@ void frmInterpretBuild::Form_Load()
         ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("Label6")), scheme.other);
     }
     if (g.gUnifiedSections) {
-        ModFunc::LoadDepartments(true);
-        for (int i = 0; i < DepartmentOptions && !g.gDeptRevenueIDs.value(i).isEmpty(); ++i) {
-            QRadioButton *o = m_departments.at(i);
-            o->setText(g.gDeptRevenueIDs.at(i));
-            o->setProperty("Tag", g.gDeptRevenueIDs.at(i));
-            o->setToolTip(g.gDeptSectionNames.value(i));
-            o->setVisible(true);
-        }
-        const int position = ModFunc::FindUserDepartment(g.gSectionGType, true);
-        if (position >= 1 && position <= DepartmentOptions && !m_departments.at(position - 1)->isChecked()
-            && !m_departments.at(position - 1)->isHidden()) {
+        DepartmentOptions::fill(m_departments);
+        const int position = DepartmentOptions::currentPosition(m_departments);
+        if (position > 0 && !m_departments.at(position - 1)->isChecked()) {
             m_departments.at(position - 1)->setChecked(true);
             optDepartment_Click(position);
         }
@@ -572,9 +584,7 @@ void frmInterpretBuild::cmdDelete_Click()
 
 void frmInterpretBuild::optDepartment_Click(int index)
 {
-    const QString tag = m_departments.value(index - 1)
-        ? m_departments.at(index - 1)->property("Tag").toString()
-        : QString();
+    const QString tag = DepartmentOptions::tag(m_departments.value(index - 1));
     if (StoredProcs::SwitchDepartment(tag))
         StoredProcs::LoadDepartmentSettings(G().gRevenueID);
     ClearTemplateFields();
@@ -603,19 +613,153 @@ void frmInterpretBuild::ClearTemplateFields()
     }
 }
 
-void frmInterpretBuild::txtRadioID_Enter()
+void frmInterpretBuild::cmdSection_Click()
 {
-    const QString code = m_radioId->text().trimmed();
+    searchSection(G().gRevenueID);
+}
+
+void frmInterpretBuild::txtSectionID_Enter()
+{
+    searchSection(m_sectionId->text());
+}
+
+void frmInterpretBuild::searchSection(const QString &criteria)
+{
     try {
-        if (!ModFunc::DoctorExists(code)) {
-            Ui::MsgBox(QStringLiteral("Item does not exists."), Ui::Exclamation);
+        clsRadioSearch &search = gSearchFacade();
+        if (!search.SearchListing(criteria, RadioSearching::Section, true))
             return;
-        }
-        m_radioId->setText(code);
-        m_radio->setText(ModFunc::GetDoctorName(code));
+        m_sectionId->setText(search.Section()->Code);
+        m_section->setText(search.Section()->Name);
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
     }
+}
+
+int frmInterpretBuild::examSearchMode(const QString &sectionForm)
+{
+    if (sectionForm == QLatin1String("XRAY"))
+        return CodeSearchMode::XRayExams;
+    if (sectionForm == QLatin1String("CTSCAN"))
+        return CodeSearchMode::CTExams;
+    if (sectionForm == QLatin1String("ULTRA"))
+        return CodeSearchMode::UltrasoundExams;
+    return CodeSearchMode::OtherRevenues;
+}
+
+void frmInterpretBuild::cmdExam_Click()
+{
+    searchExam(m_examId->text().trimmed(), examSearchMode(G().gSectionForm));
+}
+
+void frmInterpretBuild::txtExamID_Enter()
+{
+    // Enter looks in the X-ray exams whatever the section, as the keyboard road always has.
+    searchExam(m_examId->text(), CodeSearchMode::XRayExams);
+    auto *saveLink = findChild<QPushButton *>(QStringLiteral("cmdSaveExam"));
+    if (saveLink && saveLink->isVisible())
+        saveLink->setFocus();
+}
+
+void frmInterpretBuild::searchExam(const QString &criteria, int mode)
+{
+    clsCodeSearch *search = G().gCodeSearch.get();
+    if (!search)
+        return;
+    try {
+        if (mode == CodeSearchMode::OtherRevenues)
+            search->OtherSectionID = G().gRevenueID;
+        if (!search->SearchListing(criteria, mode))
+            return;
+        switch (mode) {
+        case CodeSearchMode::XRayExams:
+            m_examId->setText(search->XRayExamRecord.ResultCode);
+            m_examName->setText(search->XRayExamRecord.XRAYExam);
+            break;
+        case CodeSearchMode::CTExams:
+            m_examId->setText(search->CTExamRecord.ResultCode);
+            m_examName->setText(search->CTExamRecord.CTExam);
+            break;
+        case CodeSearchMode::UltrasoundExams:
+            m_examId->setText(search->UltraSoundRecord.ResultCode);
+            m_examName->setText(search->UltraSoundRecord.ULTRAExam);
+            break;
+        default:
+            m_examId->setText(search->OtherRevenueRecord.ResultCode);
+            m_examName->setText(search->OtherRevenueRecord.otherrevenue);
+            break;
+        }
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description());
+    }
+}
+
+void frmInterpretBuild::cmdRadio_Click()
+{
+    txtRadioID_Enter();
+}
+
+void frmInterpretBuild::txtRadioID_Enter()
+{
+    try {
+        clsRadiologist radiologist;
+        if (!radiologist.Validate(m_radioId->text()))
+            return;
+        m_radioId->setText(radiologist.DoctorID);
+        m_radio->setText(radiologist.FirstName + QLatin1Char(' ') + radiologist.LastName);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description());
+    }
+}
+
+void frmInterpretBuild::cmdPrint_Click()
+{
+    const Globals &g = G();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    OpenMainReport1(ReportFiles::templatePath(QStringLiteral("CodedInterpretation.rpt")),
+        { g.gCompanyName, g.gCompanyAddress, g.gRevenueID, m_code->text().trimmed() });
+    QApplication::restoreOverrideCursor();
+    try {
+        ModFunc::ShowReport(true, QStringLiteral("List of Coded Interpratation"), false, 1, QString(),
+            QString(), QString(), QString(), QString());
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical);
+    }
+}
+
+void frmInterpretBuild::OpenMainReport1(const QString &templatePath, const QVariantList &parameters)
+{
+    // The shipped list: a customised copy is not looked for.
+    gReportOpened = false;
+    gCurrentReport.reset();
+    const QString file = ReportFiles::findFile(templatePath);
+    if (file.isEmpty()) {
+        Ui::MsgBox(ReportFiles::nameInReports(templatePath)
+                + QStringLiteral(" not exists. Please contact IT Department."),
+            Ui::Critical, Ui::appTitle());
+        return;
+    }
+    try {
+        gCurrentReport = Report::open(file);
+        gCurrentReport->setHeading(0, G().gCompanyName);
+        gCurrentReport->setHeading(1, G().gCompanyAddress);
+        qsizetype next = 0;
+        for (ReportParameter &field : gCurrentReport->ParameterFields()) {
+            if (next >= parameters.size())
+                break;
+            field.AddCurrentValue(parameters.at(next++));
+        }
+    } catch (const RadError &e) {
+        gCurrentReport.reset();
+        Ui::MsgBox(e.description(), Ui::Critical);
+        return;
+    }
+    gReportOpened = true;
+}
+
+void frmInterpretBuild::Command1_Click()
+{
+    Windows::showModal(QStringLiteral("frmResultTables"), {}, this);
 }
 
 void frmInterpretBuild::cmdSaveExam_Click()

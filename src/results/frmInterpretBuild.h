@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QVariantList>
 
 class QFrame;
 class QLineEdit;
@@ -19,7 +20,6 @@ class frmInterpretBuild : public QDialog
 public:
     explicit frmInterpretBuild(QWidget *parent = nullptr);
 
-    static constexpr int DepartmentOptions = 11;
     static constexpr int TableHeadings = 13;
     static constexpr int TableCells = 28;
 
@@ -40,7 +40,19 @@ public:
     void optDepartment_Click(int index);
     void tabBuild_Click();
     void ClearTemplateFields();
+    // Pickers of the section, the exam and the radiologist: the "..." buttons and Enter.
+    void cmdSection_Click();
+    void txtSectionID_Enter();
+    void cmdExam_Click();
+    void txtExamID_Enter();
+    void cmdRadio_Click();
     void txtRadioID_Enter();
+    // The exam list of a section word: X-ray, CT and ultrasound exams, else other revenues.
+    static int examSearchMode(const QString &sectionForm);
+    // The list of the department's templates (the loaded one alone when a code is shown).
+    void cmdPrint_Click();
+    void OpenMainReport1(const QString &templatePath, const QVariantList &parameters);
+    void Command1_Click(); // the second result-table window
     // Exam links of the template (the buttons are hidden).
     void cmdSaveExam_Click();
     void cmdExamDel_Click();
@@ -63,6 +75,8 @@ private:
     QWidget *buildFields();
     QFrame *buildResultTable();
     QRadioButton *selectedGender() const;
+    void searchSection(const QString &criteria);
+    void searchExam(const QString &criteria, int mode);
 
     QList<QRadioButton *> m_departments;
     QTabWidget *m_tabs = nullptr;

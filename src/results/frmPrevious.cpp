@@ -1,6 +1,7 @@
 #include "frmPrevious.h"
 
 #include "ColorScheme.h"
+#include "DepartmentOptions.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
@@ -25,24 +26,8 @@ frmPrevious::frmPrevious(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmPrevious"));
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("Previous Results"));
-    title->setObjectName(QStringLiteral("lblViewResult"));
-    QFont font = title->font();
-    font.setBold(true);
-    font.setPointSize(font.pointSize() + 3);
-    title->setFont(font);
-    layout->addWidget(title);
-    auto *departments = new QHBoxLayout;
-    for (int i = 1; i <= DepartmentOptions; ++i) {
-        auto *o = new QRadioButton;
-        o->setObjectName(QStringLiteral("optDepartment%1").arg(i));
-        o->setVisible(false);
-        connect(o, &QRadioButton::clicked, this, [this, i] { optDepartment_Click(i); });
-        m_departments.append(o);
-        departments->addWidget(o);
-    }
-    departments->addStretch();
-    layout->addLayout(departments);
+    layout->addWidget(DepartmentOptions::makeTitle(QStringLiteral("Previous Results"), "lblViewResult"));
+    m_departments = DepartmentOptions::make(layout, this, [this](int i) { optDepartment_Click(i); });
 
     auto *body = new QHBoxLayout;
     auto *left = new QVBoxLayout;
@@ -71,18 +56,11 @@ void frmPrevious::Form_Load()
                     ColorScheme::paintBackground(o, scheme.band);
                 ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("lblViewResult")), scheme.other);
             }
-            ModFunc::LoadDepartments(true);
-            for (int i = 0; i < DepartmentOptions && !g.gDeptRevenueIDs.value(i).isEmpty(); ++i) {
-                QRadioButton *o = m_departments.at(i);
-                o->setText(g.gDeptRevenueIDs.at(i));
-                o->setProperty("Tag", g.gDeptRevenueIDs.at(i));
-                o->setToolTip(g.gDeptSectionNames.value(i));
-                o->setVisible(true);
-            }
-            const int position = ModFunc::FindUserDepartment(g.gSectionGType, true);
-            QRadioButton *current = m_departments.value(position - 1);
-            if (!current || current->text().isEmpty())
+            DepartmentOptions::fill(m_departments);
+            const int position = DepartmentOptions::currentPosition(m_departments);
+            if (position == 0)
                 throw RadError(QStringLiteral("The current department has no option in this window."));
+            QRadioButton *current = m_departments.at(position - 1);
             if (!current->isChecked()) {
                 current->setChecked(true);
                 optDepartment_Click(position);
@@ -126,7 +104,7 @@ void frmPrevious::ShowPrevious()
 void frmPrevious::optDepartment_Click(int index)
 {
     QRadioButton *o = m_departments.value(index - 1);
-    if (o && StoredProcs::SwitchDepartment(o->property("Tag").toString()))
+    if (o && StoredProcs::SwitchDepartment(DepartmentOptions::tag(o)))
         StoredProcs::LoadDepartmentSettings(G().gRevenueID);
     ShowPrevious();
 }

@@ -19,7 +19,6 @@ class frmPrevious : public QDialog
 public:
     explicit frmPrevious(QWidget *parent = nullptr);
 
-    static constexpr int DepartmentOptions = 11;
     // Grid columns as the list shows them: column 0 is the first field of the rows.
     static constexpr int ResultTextField = 13;
 

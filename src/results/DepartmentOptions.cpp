@@ -1,0 +1,67 @@
+#include "DepartmentOptions.h"
+
+#include "Departments.h"
+#include "Globals.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVariant>
+
+namespace DepartmentOptions {
+
+QLabel *makeTitle(const QString &text, const char *name)
+{
+    auto *title = new QLabel(text);
+    title->setObjectName(QLatin1String(name));
+    QFont font = title->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 3);
+    title->setFont(font);
+    return title;
+}
+
+QList<QRadioButton *> make(QBoxLayout *layout, QWidget *owner, const std::function<void(int)> &clicked)
+{
+    QList<QRadioButton *> options;
+    auto *row = new QHBoxLayout;
+    for (int i = 1; i <= Count; ++i) {
+        auto *o = new QRadioButton;
+        o->setObjectName(QStringLiteral("optDepartment%1").arg(i));
+        o->setVisible(false);
+        QObject::connect(o, &QRadioButton::clicked, owner, [clicked, i] { clicked(i); });
+        options.append(o);
+        row->addWidget(o);
+    }
+    row->addStretch();
+    layout->addLayout(row);
+    return options;
+}
+
+void fill(const QList<QRadioButton *> &options)
+{
+    const Globals &g = G();
+    ModFunc::LoadDepartments(true);
+    for (int i = 0; i < options.size() && !g.gDeptRevenueIDs.value(i).isEmpty(); ++i) {
+        QRadioButton *o = options.at(i);
+        o->setText(g.gDeptRevenueIDs.at(i));
+        o->setProperty("Tag", g.gDeptRevenueIDs.at(i));
+        o->setToolTip(g.gDeptSectionNames.value(i));
+        o->setVisible(true);
+    }
+}
+
+int currentPosition(const QList<QRadioButton *> &options)
+{
+    const int position = ModFunc::FindUserDepartment(G().gSectionGType, true);
+    const QRadioButton *o = options.value(position - 1);
+    return o && !o->text().isEmpty() ? position : 0;
+}
+
+QString tag(const QRadioButton *option)
+{
+    return option ? option->property("Tag").toString() : QString();
+}
+
+} // namespace DepartmentOptions
