@@ -1,4 +1,4 @@
--- Schema version 10 of the development hospital database, as the embedded database keeps it.
+-- Schema version 11 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -139,6 +139,29 @@ CREATE TABLE tbCTResult (
     isReleased TEXT,
     PRIMARY KEY (RequestNum)
 );
+CREATE TABLE tbCTResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
+);
 CREATE TABLE tbFingerPrint (
     Empnum TEXT NOT NULL,
     Finger TEXT NOT NULL,
@@ -268,6 +291,29 @@ CREATE TABLE tbMAMMOResult (
     isReleased TEXT,
     PRIMARY KEY (RequestNum)
 );
+CREATE TABLE tbMAMMOResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
+);
 CREATE TABLE tbMammoSlip (
     RefNum INTEGER
 );
@@ -343,6 +389,29 @@ CREATE TABLE tbMRIResult (
     isReleased TEXT,
     PRIMARY KEY (RequestNum)
 );
+CREATE TABLE tbMRIResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
+);
 CREATE TABLE tbNucLogBook (
     RequestNum INTEGER NOT NULL,
     RevenueID TEXT NOT NULL,
@@ -403,6 +472,29 @@ CREATE INDEX ix_tbNucMaster_RefNum ON tbNucMaster (
 CREATE INDEX ix_tbNucMaster_TransDate ON tbNucMaster (
     TransDate
 );
+CREATE TABLE tbNucResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
+);
 CREATE TABLE tbNucSlip (
     ChargeSlip INTEGER
 );
@@ -415,6 +507,29 @@ CREATE TABLE tbOBInterpretation (
     code TEXT NOT NULL,
     equipment TEXT,
     PRIMARY KEY (code)
+);
+CREATE TABLE tbOBResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
 );
 CREATE TABLE tbOBULOPD (
     CSlip INTEGER
@@ -507,6 +622,14 @@ CREATE TABLE tbRadioAccess (
     PrevResults TEXT,
     PRIMARY KEY (WindowsUserName)
 );
+CREATE TABLE tbRadioDateofProcedureDone (
+    RequestNum INTEGER NOT NULL,
+    deptid TEXT NOT NULL,
+    HospNum TEXT,
+    DateandTime TEXT,
+    StartDate TEXT,
+    PRIMARY KEY (RequestNum, deptid)
+);
 CREATE TABLE tbRadioDumpUserRights (
     EmployeeID TEXT NOT NULL,
     RightsID TEXT
@@ -591,7 +714,32 @@ CREATE TABLE tbRadiologyResults (
     Interpretation TEXT,
     RadCode TEXT,
     RadCode2 TEXT,
+    HospNum TEXT,
+    IdNum TEXT,
+    ItemID TEXT,
+    Examination TEXT,
+    TransDate TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    DoctorID TEXT,
+    RadCode3 TEXT,
+    RadCode4 TEXT,
+    RadTechID TEXT,
+    RoomID TEXT,
+    FileNum TEXT,
+    ControlNum TEXT,
+    TranscribedByID TEXT,
+    EditedBy TEXT,
+    VerifyByID TEXT,
+    VerifyDate TEXT,
+    SavedDate TEXT,
+    Remarks TEXT,
+    PreInterpretation TEXT,
+    Measurements TEXT,
     PRIMARY KEY (RequestNum, RevenueID)
+);
+CREATE INDEX ix_tbRadiologyResults_HospNum ON tbRadiologyResults (
+    HospNum
 );
 CREATE TABLE tbRadiologyRevenues (
     RevenueID TEXT NOT NULL,
@@ -860,6 +1008,29 @@ CREATE INDEX ix_tbUltraAppointment_RevenueID_AppointmentDate ON tbUltraAppointme
     RevenueID,
     AppointmentDate
 );
+CREATE TABLE tbUltraResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
+);
 CREATE TABLE tbXRInterpretation (
     code TEXT NOT NULL,
     equipment TEXT,
@@ -926,6 +1097,29 @@ CREATE TABLE tbXRResult (
     HospNum TEXT,
     isReleased TEXT,
     PRIMARY KEY (RequestNum)
+);
+CREATE TABLE tbXrResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
 );
 
 -- PATIENT_DATA
