@@ -1,0 +1,304 @@
+#include "Procedures.h"
+
+#include "RadError.h"
+#include "Sections.h"
+#include "Shared.h"
+#include "SqlConnection.h"
+
+#include <QDateTime>
+
+// The result of a request as result entry loads and saves it: the request and its result, the
+// first save, every later save, the version kept of a verified result edited again, and when the
+// examination was done. The whole result lives in RADIOLOGY.tbRadiologyResults; the section's
+// result table keeps its own columns of it in step, and its history table the versions.
+namespace HospitalDb::Procs {
+namespace {
+
+struct Department
+{
+    QString revenueId;
+    QString requestTable;
+    QString resultTable;
+    QString historyTable;
+};
+
+QString checkedTable(const QString &name)
+{
+    if (!SqlConnection::isPlainIdentifier(name))
+        throw DbError(QStringLiteral("Invalid object name '%1'.").arg(name));
+    return QStringLiteral("RADIOLOGY.") + name;
+}
+
+// The department of a group number (the first when several share it).
+Department departmentOfGroup(const SqlConnection &c, const QString &gtype)
+{
+    const Rows rows
+        = c.query(QStringLiteral("SELECT RevenueID, RequestTableName, resultTableName, HistoryTableName "
+                                 "FROM RADIOLOGY.tbRadiologyRevenues WHERE Gtype = ? "
+                                 "ORDER BY RevenueID LIMIT 1"),
+            { key(gtype).trimmed() });
+    if (rows.isEmpty())
+        throw DbError(QStringLiteral("No department has the group number '%1'.").arg(gtype.trimmed()));
+    return { rows.text(0, u"RevenueID"), checkedTable(rows.text(0, u"RequestTableName")),
+        checkedTable(rows.text(0, u"resultTableName")), checkedTable(rows.text(0, u"HistoryTableName")) };
+}
+
+qlonglong requestNumber(const QString &text)
+{
+    bool ok = false;
+    const qlonglong n = key(text).trimmed().toLongLong(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is no request number.").arg(text.trimmed()));
+    return n;
+}
+
+// A date or date and time as the callers send it (month/day/year, 24-hour or 12-hour time) as
+// the ISO text the tables keep; null when empty or no date.
+QVariant isoDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const char *format : { "MM/dd/yyyy HH:mm:ss", "MM/dd/yyyy H:mm:ss", "MM/dd/yyyy hh:mm AP",
+             "MM/dd/yyyy h:mm AP", "MM/dd/yyyy hh:mm:ss AP", "MM/dd/yyyy HH:mm", "yyyy-MM-dd HH:mm:ss" }) {
+        const QDateTime dt = QDateTime::fromString(t, QLatin1String(format));
+        if (dt.isValid())
+            return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    const QString date = isoDate(t);
+    if (!date.isEmpty())
+        return date + QStringLiteral(" 00:00:00");
+    return QVariant();
+}
+
+QVariant orNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// The request rows (shared and section) take the result's state, its technologist and who
+// saved it last.
+void markRequest(const SqlConnection &c, const Department &d, qlonglong request, const QVariant &resultDate,
+    const QString &verifier, const QString &actingUser, const QString &radTech, const QString &now)
+{
+    const QString status = verifier.isEmpty() ? QStringLiteral("Y") : QStringLiteral("V");
+    const QVariant verifyDate = verifier.isEmpty() ? QVariant() : QVariant(now);
+    const QVariantList values { status, resultDate, verifyDate, orNull(verifier), actingUser,
+        orNull(radTech) };
+    const QString set
+        = QStringLiteral("Status = ?, ResultDate = ?, VerifyDate = ?, verifiedby = ?, editedby = ?, "
+                         "transcribedby = ?");
+    const int shared = c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET %1 WHERE RequestNum = ? AND RevenueID = ?")
+            .arg(set),
+        values + QVariantList { request, d.revenueId });
+    if (shared == 0)
+        throw DbError(QStringLiteral("Request %1 was not found in the department.").arg(request));
+    c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE RequestNum = ?").arg(d.requestTable, set),
+        values + QVariantList { request });
+}
+
+// First save of a request's result: 33 values.
+Rows saveResult(const SqlConnection &c, const QStringList &a)
+{
+    const Department d = departmentOfGroup(c, a.at(0));
+    const qlonglong request = requestNumber(a.at(3));
+    if (!c.query(QStringLiteral("SELECT RequestNum FROM RADIOLOGY.tbRadiologyResults "
+                                "WHERE RequestNum = ? AND RevenueID = ?"),
+              { request, d.revenueId })
+             .isEmpty())
+        throw DbError(QStringLiteral("A result has already been saved for request %1.").arg(request));
+
+    const QString now = serverNowText(c);
+    const QString verifier = a.at(24).trimmed();
+    const QVariant resultDate = isoDateTime(a.at(6));
+    c.execute(QStringLiteral(
+                  "INSERT INTO RADIOLOGY.tbRadiologyResults (RequestNum, RevenueID, EditCount, "
+                  "InterpretationCode, Interpretation, RadCode, RadCode2, HospNum, IdNum, ItemID, "
+                  "Examination, TransDate, ResultDate, ExamDate, DoctorID, RadCode3, RadCode4, RadTechID, "
+                  "RoomID, FileNum, ControlNum, TranscribedByID, EditedBy, VerifyByID, VerifyDate, "
+                  "SavedDate, Remarks, Measurements) "
+                  "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                  "?, ?)"),
+        { request, d.revenueId, a.at(28), a.at(9), a.at(8).trimmed(), a.at(21).trimmed(), a.at(1).trimmed(),
+            a.at(2).trimmed(), a.at(4).trimmed(), a.at(20), isoDateTime(a.at(5)), resultDate,
+            isoDateTime(a.at(23)), a.at(7).trimmed(), a.at(26).trimmed(), a.at(27).trimmed(),
+            a.at(31).trimmed(), a.at(10), a.at(17), a.at(18), a.at(31).trimmed(), a.at(11), orNull(verifier),
+            verifier.isEmpty() ? QVariant() : QVariant(now), now, a.at(22), a.at(30) });
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO %1 (RequestNum, RevenueID, EditCount, InterpretationCode, Interpretation, "
+            "RadCode, RadCode2, VerifyByID, HospNum, isReleased) VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, '')")
+            .arg(d.resultTable),
+        { request, d.revenueId, a.at(28), a.at(9), a.at(8).trimmed(), a.at(21).trimmed(), orNull(verifier),
+            a.at(1).trimmed() });
+    markRequest(c, d, request, resultDate, verifier, a.at(11), a.at(31).trimmed(), now);
+    return {};
+}
+
+// Every later save of a result, draft or verification: 18 values.
+Rows saveRetrieve(const SqlConnection &c, const QStringList &a)
+{
+    const Department d = departmentOfGroup(c, a.at(0));
+    const qlonglong request = requestNumber(a.at(1));
+    const Rows stored
+        = c.query(QStringLiteral("SELECT VerifyByID, VerifyDate, ResultDate FROM "
+                                 "RADIOLOGY.tbRadiologyResults WHERE RequestNum = ? AND RevenueID = ?"),
+            { request, d.revenueId });
+    if (stored.isEmpty())
+        throw DbError(QStringLiteral("Request %1 has no result to save again.").arg(request));
+    const QString verifier = a.at(10).trimmed();
+    // A draft saved over a verified result would take its verifier away.
+    if (verifier.isEmpty() && !stored.text(0, u"VerifyByID").trimmed().isEmpty())
+        throw DbError(
+            QStringLiteral("The result of request %1 has been verified; it cannot be saved as a draft.")
+                .arg(request));
+
+    const QString now = serverNowText(c);
+    // The result date comes as a date: a result saved again on its own day keeps its time.
+    QVariant resultDate = isoDateTime(a.at(7));
+    const QString storedDate = stored.text(0, u"ResultDate");
+    if (resultDate.isValid() && storedDate.left(10) == resultDate.toString().left(10))
+        resultDate = storedDate;
+    c.execute(QStringLiteral(
+                  "UPDATE RADIOLOGY.tbRadiologyResults SET RadCode = ?, DoctorID = ?, Interpretation = ?, "
+                  "Remarks = ?, RadCode2 = ?, ResultDate = ?, ExamDate = ?, EditedBy = ?, VerifyByID = ?, "
+                  "VerifyDate = ?, RadCode3 = ?, RadCode4 = ?, PreInterpretation = ?, "
+                  "InterpretationCode = ?, RadTechID = ?, TranscribedByID = ?, SavedDate = ? "
+                  "WHERE RequestNum = ? AND RevenueID = ?"),
+        { a.at(2).trimmed(), a.at(3).trimmed(), a.at(4), a.at(5), a.at(6).trimmed(), resultDate,
+            isoDateTime(a.at(8)), a.at(9), orNull(verifier), verifier.isEmpty() ? QVariant() : QVariant(now),
+            a.at(12).trimmed(), a.at(13).trimmed(), a.at(14), a.at(15), a.at(16).trimmed(),
+            a.at(16).trimmed(), now, request, d.revenueId });
+    c.execute(QStringLiteral("UPDATE %1 SET Interpretation = ?, RadCode = ?, RadCode2 = ?, VerifyByID = ?, "
+                             "InterpretationCode = ? WHERE RequestNum = ?")
+                  .arg(d.resultTable),
+        { a.at(4), a.at(2).trimmed(), a.at(6).trimmed(), orNull(verifier), a.at(15), request });
+    markRequest(c, d, request, resultDate, verifier, a.at(9), a.at(16).trimmed(), now);
+    return {};
+}
+
+// The version of a verified result edited again: the text before the save, with the reason
+// for the edit. 17 values.
+Rows saveVersion(const SqlConnection &c, const QStringList &a)
+{
+    const Department d = departmentOfGroup(c, a.at(0));
+    const qlonglong request = requestNumber(a.at(1));
+    const QString now = serverNowText(c);
+    const qlonglong version
+        = c.scalar(QStringLiteral("SELECT COALESCE(MAX(Version), 0) + 1 FROM %1 WHERE RequestNum = ?")
+                       .arg(d.historyTable),
+               { request })
+              .toLongLong();
+    c.execute(QStringLiteral(
+                  "INSERT INTO %1 (RequestNum, Version, RevenueID, VerifyDate, VerifybyID, Interpretation, "
+                  "RadCode, RadCode2, DoctorID, ResultDate, ExamDate, Reason, ReasonCategory, "
+                  "OtherCategory, EditedBy, SavedDate, ResultCode, Verifier1, Verifier2) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                  .arg(d.historyTable),
+        { request, version, d.revenueId, now, orNull(a.at(10).trimmed()), a.at(4), a.at(2).trimmed(),
+            a.at(6).trimmed(), a.at(3).trimmed(), isoDateTime(a.at(7)), isoDateTime(a.at(8)), a.at(5),
+            a.at(15), a.at(16), a.at(9), now, a.at(12), a.at(13), a.at(14) });
+    return {};
+}
+
+// When the examination was reported (4) and when it began (5).
+Rows saveDateAndTimeOfProcedure(const SqlConnection &c, const QStringList &a)
+{
+    const qlonglong request = requestNumber(a.at(0));
+    c.execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadioDateofProcedureDone (RequestNum, deptid, HospNum, "
+                       "DateandTime, StartDate) VALUES (?, ?, ?, ?, ?) ON CONFLICT (RequestNum, deptid) "
+                       "DO UPDATE SET HospNum = excluded.HospNum, DateandTime = excluded.DateandTime, "
+                       "StartDate = excluded.StartDate"),
+        { request, key(a.at(1)).trimmed(), a.at(2).trimmed(), isoDateTime(a.at(3)), isoDateTime(a.at(4)) });
+    return {};
+}
+
+// First, middle and last name; a missing middle name is left out with its blank.
+const char *const DoctorName
+    = "TRIM(COALESCE(%1.FirstName, '') || ' ' || COALESCE(NULLIF(%1.MiddleName, '') || ' ', '') "
+      "|| COALESCE(%1.LastName, ''))";
+
+QString doctorName(const char *alias)
+{
+    return QString::fromLatin1(DoctorName).arg(QLatin1String(alias));
+}
+
+// The request with its requesting doctor.
+Rows loadRequest(const SqlConnection &c, const QStringList &a)
+{
+    const Department d = departmentOfGroup(c, a.at(0));
+    return c.query(
+        QStringLiteral("SELECT q.ItemID AS Code, q.LastName, q.FirstName, q.MiddleName, q.HospNum, q.IdNum, "
+                       "q.RoomID, q.RequestNum AS Requestnum, q.TransDate, q.RefNum, q.Sex, q.BirthDate, "
+                       "q.Description, q.RequestDoctorCode AS DoctorID, %1 AS DoctorName, d.FirstName AS "
+                       "DrFirstName, d.MiddleName AS DrMiddleName, d.LastName AS DrLastName, q.Status, "
+                       "q.isResultOngoing FROM RADIOLOGY.tbRadiologyRequests q "
+                       "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = q.RequestDoctorCode "
+                       "WHERE q.RequestNum = ? AND q.RevenueID = ?")
+            .arg(doctorName("d")),
+        { requestNumber(a.at(1)), d.revenueId });
+}
+
+// The saved result of a request with the names of its doctors.
+Rows inquiryResult(const SqlConnection &c, const QStringList &a)
+{
+    const Department d = departmentOfGroup(c, a.at(0));
+    Rows rows = c.query(
+        QStringLiteral(
+            "SELECT r.ControlNum, r.Examination, r.ResultDate, r.DoctorID, %1 AS Doctor, %1 AS DoctorName, "
+            "r.RadCode AS RadiologistID, %2 AS Radiologist, r.FileNum, r.RoomID, r.ExamDate, r.TransDate, "
+            "r.TranscribedByID, r.VerifyByID, r.InterpretationCode AS Resultcode, "
+            "r.RadCode2 AS CoRadiologistID, r.RadCode3 AS CoRadiologistID3, "
+            "r.RadCode4 AS CoRadiologistID4, r.RadTechID, r.EditCount, r.ItemID AS ExamID, "
+            "'' AS Equipment, '' AS ImagingReason, '' AS SurgicalReason "
+            "FROM RADIOLOGY.tbRadiologyResults r "
+            "LEFT JOIN BUILD_FILE.tbCoDoctor p ON p.DoctorID = r.DoctorID "
+            "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.RadCode "
+            "WHERE r.RequestNum = ? AND r.RevenueID = ?")
+            .arg(doctorName("p"), doctorName("d")),
+        { requestNumber(a.at(1)), d.revenueId });
+    // The equipment of the result's interpretation code, from the section's interpretation table.
+    const QString code = rows.first(u"Resultcode");
+    if (code.isEmpty())
+        return rows;
+    for (const Section &s : sections()) {
+        if (s.revenueId.compare(d.revenueId, Qt::CaseInsensitive) != 0)
+            continue;
+        Rows withEquipment(rows.columns());
+        QVariantList row = rows.data().at(0);
+        row[rows.columnIndex(u"Equipment")]
+            = c.scalar(QStringLiteral("SELECT equipment FROM RADIOLOGY.%1 WHERE code = ?")
+                           .arg(s.interpretationTable),
+                   { code })
+                  .toString();
+        withEquipment.append(row);
+        return withEquipment;
+    }
+    return rows;
+}
+
+// The stored text of a request's result (group number, request number, hospital number).
+Rows inquiryInterpret(const SqlConnection &c, const QStringList &a)
+{
+    const Department d = departmentOfGroup(c, a.at(0));
+    return c.query(QStringLiteral("SELECT Interpretation FROM RADIOLOGY.tbRadiologyResults "
+                                  "WHERE RequestNum = ? AND RevenueID = ? AND (? = '' OR HospNum = ?)"),
+        { requestNumber(a.at(1)), d.revenueId, key(a.at(2)).trimmed(), key(a.at(2)).trimmed() });
+}
+
+} // namespace
+
+PROCEDURE_GROUP(radiology, ResultEntry)
+{
+    add(QStringLiteral("RADIOLOGY..spRadio_SaveResult"), 33, saveResult);
+    add(QStringLiteral("RADIOLOGY..spRadio_SaveRetrieve"), 18, saveRetrieve);
+    add(QStringLiteral("RADIOLOGY..spRadio_SaveVersion"), 17, saveVersion);
+    add(QStringLiteral("Radiology..sp_saveDateandtimeofProcedure"), 5, saveDateAndTimeOfProcedure,
+        ProcRegistry::Access::SingleStatement);
+    add(QStringLiteral("RADIOLOGY..spRadio_LoadRequest"), 2, loadRequest, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_InquiryResult"), 2, inquiryResult, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_InquiryInterpret"), 3, inquiryInterpret,
+        ProcRegistry::Access::ReadOnly);
+}
+
+} // namespace HospitalDb::Procs

@@ -1,0 +1,191 @@
+#include "ResultSave.h"
+
+#include "RadError.h"
+#include "SqlConnection.h"
+#include "Vb.h"
+
+namespace ResultEntry {
+namespace {
+
+QString dateTimeText(const QDateTime &value)
+{
+    return value.isValid() ? value.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")) : QString();
+}
+
+QString dateText(const QDate &value)
+{
+    return value.isValid() ? value.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+// The section result table of the department, as its row in the departments table names it.
+QString sectionResultTable(const SqlConnection &c, const QString &revenueId)
+{
+    const QString table = c.scalar(QStringLiteral("SELECT resultTableName FROM RADIOLOGY.tbRadiologyRevenues "
+                                                  "WHERE RevenueID = ?"),
+                               { revenueId })
+                              .toString();
+    if (table.isEmpty() || !SqlConnection::isPlainIdentifier(table))
+        throw DbError(QStringLiteral("The department '%1' has no result table.").arg(revenueId));
+    return QStringLiteral("RADIOLOGY.") + table;
+}
+
+qlonglong requestKey(const QString &requestNum)
+{
+    bool ok = false;
+    const qlonglong n = requestNum.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is no request number.").arg(requestNum.trimmed()));
+    return n;
+}
+
+QString hospitalLine(const ResultValues &v)
+{
+    return v.hospNum + QStringLiteral(" ;IDNUM:") + v.admNum;
+}
+
+} // namespace
+
+QStringList saveResultArguments(
+    const ResultValues &v, const QString &actingUser, const QString &verifier, const QDateTime &serverNow)
+{
+    QStringList a;
+    a << v.gType << v.hospNum << v.admNum << v.requestNum << v.examCode << v.transDate
+      << dateTimeText(v.resultDate) << v.doctorId << v.radiologistId << Vb::ToBackQuote(v.rtf) << v.roomNo
+      << actingUser;
+    for (int i = 13; i <= 17; ++i)
+        a << QString();
+    a << v.fileNo << v.controlNo << v.doctorId << v.examName << v.residentId << QStringLiteral("Remarks")
+      << dateTimeText(v.examDate) << verifier << dateTimeText(serverNow) << v.coRadiologistId3.trimmed()
+      << v.coRadiologistId4.trimmed() << v.resultCode << QStringLiteral("Equipment")
+      << QStringLiteral("0|0|0|0|0|0|0") << v.radTechId << Vb::ToBackQuote(v.plainText);
+    return a;
+}
+
+QStringList saveRetrieveArguments(
+    const ResultValues &v, const QString &actingUser, const QString &verifier, const QDate &serverDate)
+{
+    const QString rtf = Vb::ToBackQuote(v.rtf);
+    return { v.gType, v.requestNum, v.radiologistId.trimmed(), v.doctorId.trimmed(), rtf,
+        QStringLiteral("Remarks"), v.residentId.trimmed(), dateText(v.resultDate.date()),
+        dateTimeText(v.examDate), actingUser, verifier, dateText(serverDate), v.coRadiologistId3.trimmed(),
+        v.coRadiologistId4.trimmed(), v.preInterpretRtf, v.resultCode, v.radTechId, rtf };
+}
+
+QStringList saveVersionArguments(const ResultValues &v, const QString &archivedText, const EditReason &reason,
+    const QString &actingUser, const QString &verifier, const QDate &serverDate)
+{
+    return { v.gType, v.requestNum, v.radiologistId.trimmed(), v.doctorId.trimmed(),
+        Vb::ToBackQuote(archivedText), Vb::ToBackQuote(reason.remark), v.residentId.trimmed(),
+        dateText(v.resultDate.date()), dateTimeText(v.examDate), actingUser, verifier, dateText(serverDate),
+        v.resultCode, QString(), QString(), reason.category, Vb::ToBackQuote(reason.otherCategory) };
+}
+
+QStringList procedureDateArguments(const ResultValues &v)
+{
+    return { v.requestNum, v.gType, v.hospNum, dateTimeText(v.resultDate), dateTimeText(v.examDate) };
+}
+
+QString draftAuditText(const ResultValues &v)
+{
+    return QStringLiteral("Click Save as Draft for patient") + hospitalLine(v);
+}
+
+QString editedAuditText(const ResultValues &v)
+{
+    return QStringLiteral("SAVE EDITED RESULT; HOSPNUM:") + hospitalLine(v);
+}
+
+QString printedAuditText(const ResultValues &v)
+{
+    return QStringLiteral("SAVE/PRINT EDITED RESULT; HOSPNUM:") + hospitalLine(v);
+}
+
+QString openRemark(const ResultValues &v)
+{
+    return QStringLiteral("Open Retrieve and Inquiry Result: ") + v.requestNum + QStringLiteral("; ");
+}
+
+QString exitRemark(const ResultValues &v)
+{
+    return QStringLiteral("Exit Retrieve and Inquiry Result: ") + v.requestNum + QStringLiteral("; ");
+}
+
+QString draftRemark(const ResultValues &v)
+{
+    return QStringLiteral("Click Save as Draft for patient ") + v.hospNum.trimmed()
+        + QStringLiteral(" and Trans#: ") + v.requestNum + QStringLiteral("; ");
+}
+
+QString verifyRemark(const ResultValues &v)
+{
+    return QStringLiteral("Click Save and Verify Retrieve and Inquiry Result: ") + v.hospNum.trimmed()
+        + QStringLiteral(" and Trans#: ") + v.requestNum + QStringLiteral("; ");
+}
+
+QString printVerifyRemark(const ResultValues &v)
+{
+    return QStringLiteral("Click Print and Verify Exam Result of ") + v.hospNum.trimmed()
+        + QStringLiteral(" and Trans#: ") + v.requestNum + QStringLiteral("; ");
+}
+
+std::optional<int> ResultSaver::storedEditCount(const QString &requestNum, const QString &revenueId) const
+{
+    const Rows rows
+        = m_c.query(QStringLiteral("SELECT COALESCE(EditCount, 0) AS Count FROM RADIOLOGY.tbRadiologyResults "
+                                   "WHERE RequestNum = ? AND RevenueID = ?"),
+            { requestKey(requestNum), revenueId });
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.value(0, u"Count").toInt();
+}
+
+AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
+{
+    const QString verifier = r.verifying ? r.verifier.trimmed() : QString();
+    if (r.verifying && verifier.isEmpty())
+        throw DbError(QStringLiteral("A verification needs the verifier's employee code."));
+    AfterSave after;
+    m_c.serialised([&] {
+        const qlonglong request = requestKey(v.requestNum);
+        const QString sectionTable = sectionResultTable(m_c, v.revenueId);
+        const QDateTime now = m_c.serverNow();
+        const std::optional<int> countBefore = storedEditCount(v.requestNum, v.revenueId);
+
+        if (saveKindFor(r.state) == SaveKind::NewResult) {
+            m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveResult"),
+                saveResultArguments(v, r.actingUser, verifier, now));
+        } else {
+            if (!countBefore)
+                throw DbError(QStringLiteral("Request %1 has no result to save again.").arg(request));
+            if (r.verifying) {
+                // Counted in both tables, so that the count read back is the one written.
+                const int count = *countBefore + 1;
+                m_c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyResults SET EditCount = ? "
+                                           "WHERE RequestNum = ? AND RevenueID = ?"),
+                    { count, request, v.revenueId });
+                m_c.execute(
+                    QStringLiteral("UPDATE %1 SET EditCount = ? WHERE RequestNum = ?").arg(sectionTable),
+                    { count, request });
+            }
+            m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveRetrieve"),
+                saveRetrieveArguments(v, r.actingUser, verifier, now.date()));
+            if (r.verifying)
+                m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveVersion"),
+                    saveVersionArguments(v, r.archivedText, r.reason, r.actingUser, verifier, now.date()));
+        }
+        if (r.verifying)
+            m_c.execute(QStringLiteral("UPDATE %1 SET Verifier1 = '', Verifier2 = '' WHERE RequestNum = ?")
+                            .arg(sectionTable),
+                { request });
+        if (saveKindFor(r.state) == SaveKind::NewResult)
+            m_c.callProc(
+                QStringLiteral("Radiology..sp_saveDateandtimeofProcedure"), procedureDateArguments(v));
+        for (const QString &text : r.auditTexts)
+            m_c.callProc(
+                QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"), { r.actingUser, v.sectionForm, text });
+        after = afterSave(r.state, countBefore.value_or(0), r.verifying);
+    });
+    return after;
+}
+
+} // namespace ResultEntry

@@ -1,0 +1,342 @@
+#include <QtTest>
+
+#include "RadError.h"
+#include "ResultSave.h"
+#include "TestDb.h"
+
+using namespace ResultEntry;
+
+namespace {
+
+// A request of the X-ray department waiting for its result; returns its number.
+QString addRequest(const SqlConnection &c, const QString &hospNum = QStringLiteral("0000201"))
+{
+    c.execute(QStringLiteral(
+                  "INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, TransDate, ItemID, Description, "
+                  "RevenueID, HospNum, IdNum, LastName, FirstName, MiddleName, RequestDoctorCode, Status) "
+                  "VALUES ('XR-1', '2024-03-05 09:15:00', 'XR001', 'CHEST PA', 'XR', ?, '240011', "
+                  "'BAUTISTA', 'ROMEO', 'CRUZ', 'D0001', 'X')"),
+        { hospNum });
+    const qlonglong n
+        = c.scalar(QStringLiteral("SELECT MAX(RequestNum) FROM RADIOLOGY.tbRadiologyRequests")).toLongLong();
+    c.execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbXRRequest (RequestNum, Code, RefNum, TransDate, ItemID, "
+                       "Description, RevenueID, HospNum, IdNum, Status) "
+                       "VALUES (?, 'XR001', 'XR-1', '2024-03-05 09:15:00', 'XR001', 'CHEST PA', 'XR', ?, "
+                       "'240011', 'X')"),
+        { n, hospNum });
+    return QString::number(n);
+}
+
+ResultValues values(const QString &request, const QString &text = QStringLiteral("No acute findings."))
+{
+    ResultValues v;
+    v.revenueId = QStringLiteral("XR");
+    v.gType = QStringLiteral("1");
+    v.sectionForm = QStringLiteral("XRAY");
+    v.requestNum = request;
+    v.hospNum = QStringLiteral("0000201");
+    v.admNum = QStringLiteral("240011");
+    v.lastName = QStringLiteral("BAUTISTA");
+    v.firstName = QStringLiteral("ROMEO");
+    v.middleName = QStringLiteral("CRUZ");
+    v.examCode = QStringLiteral("XR001");
+    v.examName = QStringLiteral("CHEST PA");
+    v.transDate = QStringLiteral("03/05/2024");
+    v.resultDate = QDateTime(QDate(2024, 3, 5), QTime(10, 30, 0));
+    v.examDate = QDateTime(QDate(2024, 3, 5), QTime(9, 45, 12));
+    v.doctorId = QStringLiteral("D0002 ");
+    v.radiologistId = QStringLiteral(" D0001");
+    v.residentId = QStringLiteral("D0003");
+    v.coRadiologistId3 = QStringLiteral(" D0004 ");
+    v.coRadiologistId4 = QString();
+    v.radTechId = QStringLiteral("RT01 ");
+    v.roomNo = QStringLiteral("P-305");
+    v.fileNo = QStringLiteral("X-201");
+    v.controlNo = QStringLiteral("C-9");
+    v.rtf = QStringLiteral("{\\rtf1 %1}").arg(text);
+    v.plainText = text;
+    v.preInterpretRtf = QStringLiteral("{\\rtf1 RichTextBox1}");
+    return v;
+}
+
+struct Stored
+{
+    QString status; // the request's
+    int editCount = -1; // -1: no result row
+    QString interpretation;
+    QString verifier;
+    int versions = 0;
+    int audits = 0;
+};
+
+Stored stored(const SqlConnection &c, const QString &request)
+{
+    Stored s;
+    s.status
+        = c.scalar(QStringLiteral("SELECT Status FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"),
+               { request.toLongLong() })
+              .toString();
+    const Rows r
+        = c.query(QStringLiteral("SELECT EditCount, Interpretation, VerifyByID FROM "
+                                 "RADIOLOGY.tbRadiologyResults WHERE RequestNum = ? AND RevenueID = 'XR'"),
+            { request.toLongLong() });
+    if (!r.isEmpty()) {
+        s.editCount = r.value(0, u"EditCount").toInt();
+        s.interpretation = r.text(0, u"Interpretation");
+        s.verifier = r.text(0, u"VerifyByID");
+    }
+    try {
+        s.versions = c.scalar(QStringLiteral(
+                                  "SELECT COUNT(*) FROM RADIOLOGY.tbXrResultHistory WHERE RequestNum = ?"),
+                          { request.toLongLong() })
+                         .toInt();
+    } catch (const DbError &) {
+        s.versions = -1; // the table is gone
+    }
+    s.audits = c.scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbBuildUserUpdateLog")).toInt();
+    return s;
+}
+
+SaveRequest draft(ResultState state, const ResultValues &v)
+{
+    SaveRequest r;
+    r.state = state;
+    r.actingUser = QStringLiteral("RAD01");
+    r.auditTexts = { draftAuditText(v) };
+    return r;
+}
+
+SaveRequest verification(ResultState state, const ResultValues &v, const QString &archived = {})
+{
+    SaveRequest r;
+    r.state = state;
+    r.verifying = true;
+    r.actingUser = QStringLiteral("RAD01");
+    r.verifier = QStringLiteral("RAD01");
+    r.archivedText = archived;
+    r.auditTexts = { editedAuditText(v), printedAuditText(v) };
+    return r;
+}
+
+} // namespace
+
+// The saves of a result: their argument lists, the rows they write, and that each is whole.
+class TestResultSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstSaveArguments()
+    {
+        ResultValues v = values(QStringLiteral("17"), QStringLiteral("Patient's lungs"));
+        const QStringList a = saveResultArguments(v, QStringLiteral("ADMIN01"), QStringLiteral("RAD01"),
+            QDateTime(QDate(2024, 3, 6), QTime(8, 0, 1)));
+        QCOMPARE(a.size(), 33);
+        const QStringList expected { QStringLiteral("1"), QStringLiteral("0000201"), QStringLiteral("240011"),
+            QStringLiteral("17"), QStringLiteral("XR001"), QStringLiteral("03/05/2024"),
+            QStringLiteral("03/05/2024 10:30:00"), QStringLiteral("D0002 "), QStringLiteral(" D0001"),
+            QStringLiteral("{\\rtf1 Patient`s lungs}"), QStringLiteral("P-305"), QStringLiteral("ADMIN01"),
+            QString(), QString(), QString(), QString(), QString(), QStringLiteral("X-201"),
+            QStringLiteral("C-9"), QStringLiteral("D0002 "), QStringLiteral("CHEST PA"),
+            QStringLiteral("D0003"), QStringLiteral("Remarks"), QStringLiteral("03/05/2024 09:45:12"),
+            QStringLiteral("RAD01"), QStringLiteral("03/06/2024 08:00:01"), QStringLiteral("D0004"),
+            QString(), QString(), QStringLiteral("Equipment"), QStringLiteral("0|0|0|0|0|0|0"),
+            QStringLiteral("RT01 "), QStringLiteral("Patient`s lungs") };
+        QCOMPARE(a, expected);
+
+        const QStringList p = procedureDateArguments(v);
+        QCOMPARE(p,
+            (QStringList { QStringLiteral("17"), QStringLiteral("1"), QStringLiteral("0000201"),
+                QStringLiteral("03/05/2024 10:30:00"), QStringLiteral("03/05/2024 09:45:12") }));
+    }
+
+    void editArguments()
+    {
+        ResultValues v = values(QStringLiteral("17"), QStringLiteral("It's fine"));
+        v.resultCode = QStringLiteral("N1");
+        v.examDate = QDateTime(); // no exam date
+        const QStringList r = saveRetrieveArguments(v, QStringLiteral("RAD01"), QString(), QDate(2024, 3, 6));
+        const QStringList expected { QStringLiteral("1"), QStringLiteral("17"), QStringLiteral("D0001"),
+            QStringLiteral("D0002"), QStringLiteral("{\\rtf1 It`s fine}"), QStringLiteral("Remarks"),
+            QStringLiteral("D0003"), QStringLiteral("03/05/2024"), QString(), QStringLiteral("RAD01"),
+            QString(), QStringLiteral("03/06/2024"), QStringLiteral("D0004"), QString(),
+            QStringLiteral("{\\rtf1 RichTextBox1}"), QStringLiteral("N1"), QStringLiteral("RT01 "),
+            QStringLiteral("{\\rtf1 It`s fine}") };
+        QCOMPARE(r, expected);
+
+        const EditReason reason { QStringLiteral("Doctor's request"), QStringLiteral("1|0|0|0"),
+            QStringLiteral("Patient's call") };
+        const QStringList s = saveVersionArguments(v, QStringLiteral("Old 'text'"), reason,
+            QStringLiteral("ADMIN01"), QStringLiteral("RAD01"), QDate(2024, 3, 6));
+        const QStringList version { QStringLiteral("1"), QStringLiteral("17"), QStringLiteral("D0001"),
+            QStringLiteral("D0002"), QStringLiteral("Old `text`"), QStringLiteral("Doctor`s request"),
+            QStringLiteral("D0003"), QStringLiteral("03/05/2024"), QString(), QStringLiteral("ADMIN01"),
+            QStringLiteral("RAD01"), QStringLiteral("03/06/2024"), QStringLiteral("N1"), QString(), QString(),
+            QStringLiteral("1|0|0|0"), QStringLiteral("Patient`s call") };
+        QCOMPARE(s, version);
+
+        QCOMPARE(draftAuditText(v), QStringLiteral("Click Save as Draft for patient0000201 ;IDNUM:240011"));
+        QCOMPARE(editedAuditText(v), QStringLiteral("SAVE EDITED RESULT; HOSPNUM:0000201 ;IDNUM:240011"));
+        QCOMPARE(
+            printedAuditText(v), QStringLiteral("SAVE/PRINT EDITED RESULT; HOSPNUM:0000201 ;IDNUM:240011"));
+    }
+
+    // A draft, its verification, and an edit of the verified result with its reason.
+    void lifeOfAResult()
+    {
+        TestDb db(TestDb::Demo);
+        const SqlConnection c = db.open();
+        const QString request = addRequest(c);
+        const ResultSaver saver(c);
+        const int auditsBefore = stored(c, request).audits;
+
+        ResultValues v = values(request, QStringLiteral("First draft"));
+        AfterSave a = saver.save(v, draft(ResultState::NoResult, v));
+        QCOMPARE(a.state, ResultState::Draft);
+        Stored s = stored(c, request);
+        QCOMPARE(s.status, QStringLiteral("Y"));
+        QCOMPARE(s.editCount, 0);
+        QCOMPARE(s.interpretation, QStringLiteral("{\\rtf1 First draft}"));
+        QVERIFY(s.verifier.isEmpty());
+        QCOMPARE(s.audits, auditsBefore + 1);
+        QCOMPARE(
+            c.query(QStringLiteral("SELECT DateandTime, StartDate FROM RADIOLOGY.tbRadioDateofProcedureDone "
+                                   "WHERE RequestNum = ? AND deptid = '1'"),
+                 { request.toLongLong() })
+                .first(u"StartDate"),
+            QStringLiteral("2024-03-05 09:45:12"));
+        QCOMPARE(c.scalar(QStringLiteral(
+                              "SELECT Activity FROM BUILD_FILE.tbBuildUserUpdateLog ORDER BY LogID DESC"))
+                     .toString(),
+            QStringLiteral("Click Save as Draft for patient0000201 ;IDNUM:240011"));
+        QCOMPARE(saver.storedEditCount(request, QStringLiteral("XR")), std::optional<int>(0));
+
+        // The draft verified unchanged: counted, and its text kept as version 1.
+        a = saver.save(v, verification(ResultState::Draft, v, QStringLiteral("First draft")));
+        QCOMPARE(a.state, ResultState::Verified);
+        QCOMPARE(a.editCount, 1);
+        s = stored(c, request);
+        QCOMPARE(s.status, QStringLiteral("V"));
+        QCOMPARE(s.editCount, 1);
+        QCOMPARE(s.verifier, QStringLiteral("RAD01"));
+        QCOMPARE(s.versions, 1);
+        QCOMPARE(s.audits, auditsBefore + 3);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT EditCount FROM RADIOLOGY.tbXRResult WHERE RequestNum = ?"),
+                      { request.toLongLong() })
+                     .toInt(),
+            1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Verifier1 FROM RADIOLOGY.tbXRResult WHERE RequestNum = ?"),
+                      { request.toLongLong() })
+                     .toString(),
+            QString());
+
+        // The verified result edited, with the reason.
+        ResultValues edited = values(request, QStringLiteral("Second reading"));
+        SaveRequest again = verification(ResultState::Verified, edited, QStringLiteral("First draft"));
+        again.reason = { QStringLiteral("It's a typo"), QStringLiteral("1|0|0|0"), QString() };
+        a = saver.save(edited, again);
+        QCOMPARE(a.editCount, 2);
+        s = stored(c, request);
+        QCOMPARE(s.editCount, 2);
+        QCOMPARE(s.versions, 2);
+        QCOMPARE(s.interpretation, QStringLiteral("{\\rtf1 Second reading}"));
+        const Rows version
+            = c.query(QStringLiteral("SELECT Interpretation, Reason, ReasonCategory, VerifybyID FROM "
+                                     "RADIOLOGY.tbXrResultHistory WHERE RequestNum = ? AND Version = 2"),
+                { request.toLongLong() });
+        QCOMPARE(version.first(u"Interpretation"), QStringLiteral("First draft"));
+        QCOMPARE(version.first(u"Reason"), QStringLiteral("It`s a typo"));
+        QCOMPARE(version.first(u"ReasonCategory"), QStringLiteral("1|0|0|0"));
+        QCOMPARE(version.first(u"VerifybyID"), QStringLiteral("RAD01"));
+    }
+
+    void firstSaveVerifies()
+    {
+        TestDb db(TestDb::Demo);
+        const SqlConnection c = db.open();
+        const QString request = addRequest(c);
+        const ResultValues v = values(request);
+        const AfterSave a = ResultSaver(c).save(v, verification(ResultState::NoResult, v));
+        QCOMPARE(a.editCount, 0);
+        QVERIFY(!a.versionArchived);
+        const Stored s = stored(c, request);
+        QCOMPARE(s.status, QStringLiteral("V"));
+        QCOMPARE(s.editCount, 0);
+        QCOMPARE(s.verifier, QStringLiteral("RAD01"));
+        QCOMPARE(s.versions, 0);
+        QVERIFY(!c.scalar(QStringLiteral("SELECT VerifyDate FROM RADIOLOGY.tbXRRequest WHERE RequestNum = ?"),
+                      { request.toLongLong() })
+                     .toString()
+                     .isEmpty());
+    }
+
+    // Saves refused by the database itself: a second first save (another workstation saved
+    // meanwhile) and a draft over a verified result.
+    void refusedSaves()
+    {
+        TestDb db(TestDb::Demo);
+        const SqlConnection c = db.open();
+        const QString request = addRequest(c);
+        const ResultSaver saver(c);
+        const ResultValues v = values(request);
+        saver.save(v, verification(ResultState::NoResult, v));
+        const Stored before = stored(c, request);
+
+        QVERIFY_THROWS_EXCEPTION(DbError, saver.save(v, draft(ResultState::NoResult, v)));
+        const ResultValues changed = values(request, QStringLiteral("Changed"));
+        QVERIFY_THROWS_EXCEPTION(DbError, saver.save(changed, draft(ResultState::Draft, changed)));
+        const Stored after = stored(c, request);
+        QCOMPARE(after.interpretation, before.interpretation);
+        QCOMPARE(after.verifier, before.verifier);
+        QCOMPARE(after.audits, before.audits);
+    }
+
+    // A fault in the middle of a save: the version table or the procedure-date table gone.
+    void faultLeavesResultAsItWas_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("dropped");
+        QTest::newRow("verification of a draft, no version table")
+            << int(ResultState::Draft) << QStringLiteral("RADIOLOGY.tbXrResultHistory");
+        QTest::newRow("first save, no procedure-date table")
+            << int(ResultState::NoResult) << QStringLiteral("RADIOLOGY.tbRadioDateofProcedureDone");
+    }
+
+    void faultLeavesResultAsItWas()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, dropped);
+        TestDb db(TestDb::Demo);
+        const SqlConnection c = db.open();
+        const QString request = addRequest(c);
+        const ResultSaver saver(c);
+        const ResultValues v = values(request, QStringLiteral("Draft text"));
+        if (ResultState(state) == ResultState::Draft)
+            saver.save(v, draft(ResultState::NoResult, v));
+        const Stored before = stored(c, request);
+        c.execute(QStringLiteral("DROP TABLE ") + dropped);
+
+        const ResultValues changed = values(request, QStringLiteral("Verified text"));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+            saver.save(changed, verification(ResultState(state), changed, QStringLiteral("Draft text"))));
+        QCOMPARE(c.transactionDepth(), 0);
+        const Rows row
+            = c.query(QStringLiteral("SELECT Status FROM RADIOLOGY.tbXRRequest WHERE RequestNum = ?"),
+                { request.toLongLong() });
+        QCOMPARE(row.first(u"Status"), before.status);
+        const Stored after = stored(c, request);
+        QCOMPARE(after.status, before.status);
+        QCOMPARE(after.editCount, before.editCount);
+        QCOMPARE(after.interpretation, before.interpretation);
+        QCOMPARE(after.verifier, before.verifier);
+        QCOMPARE(after.audits, before.audits);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbXRResult WHERE RequestNum = ?"),
+                      { request.toLongLong() })
+                     .toInt(),
+            before.editCount < 0 ? 0 : 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResultSave)
+#include "tst_resultsave.moc"
