@@ -2,6 +2,7 @@
 
 #include "DemoLookups.h"
 #include "DemoMasterFiles.h"
+#include "DemoPatientLists.h"
 #include "DemoPatients.h"
 #include "DemoTemplates.h"
 #include "FingerprintReader.h"
@@ -289,6 +290,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadSecurityDemo(c);
     loadLookupDemo(c);
     loadPatientDemo(c);
+    loadPatientListDemo(c);
     loadTemplateDemo(c);
     loadMasterFileDemo(c);
     QList<DemoUser> users;

@@ -1,4 +1,4 @@
--- Schema version 10 of the development hospital database, as the embedded database keeps it.
+-- Schema version 11 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -557,7 +557,8 @@ CREATE TABLE tbRadiologyRequests (
     EmailResult TEXT,
     studyUID TEXT,
     CancelReason TEXT,
-    SwFin TEXT
+    SwFin TEXT,
+    Stat TEXT
 );
 CREATE INDEX ix_tbRadiologyRequests_HospNum_RevenueID_TransDate ON tbRadiologyRequests (
     HospNum,
@@ -977,10 +978,28 @@ CREATE TABLE tbMaster (
     NucNum TEXT,
     PRIMARY KEY (HospNum)
 );
+CREATE INDEX ix_tbMaster_CTNum ON tbMaster (
+    CTNum
+);
 CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum ON tbMaster (
     LastName,
     FirstName,
     HospNum
+);
+CREATE INDEX ix_tbMaster_MAMMONum ON tbMaster (
+    MAMMONum
+);
+CREATE INDEX ix_tbMaster_MRINum ON tbMaster (
+    MRINum
+);
+CREATE INDEX ix_tbMaster_NucNum ON tbMaster (
+    NucNum
+);
+CREATE INDEX ix_tbMaster_OBNum ON tbMaster (
+    OBNum
+);
+CREATE INDEX ix_tbMaster_UltraNum ON tbMaster (
+    UltraNum
 );
 CREATE INDEX ix_tbMaster_UpperName ON tbMaster (
     UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
@@ -988,6 +1007,9 @@ CREATE INDEX ix_tbMaster_UpperName ON tbMaster (
     FirstName,
     HospNum,
     MiddleName
+);
+CREATE INDEX ix_tbMaster_XRayNum ON tbMaster (
+    XRayNum
 );
 CREATE TABLE tbOPDCommunicationFile (
     CommID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1015,6 +1037,9 @@ CREATE TABLE tbOutPatient (
     Parvisa TEXT,
     PatientClass TEXT,
     RateType TEXT,
+    AdmDate TEXT,
+    DcrDate TEXT,
+    BillingDate TEXT,
     PRIMARY KEY (IDNum)
 );
 CREATE INDEX ix_tbOutPatient_HospNum ON tbOutPatient (
@@ -1035,6 +1060,10 @@ CREATE TABLE tbPatient (
     Latecharges TEXT,
     PatientClass TEXT,
     PackageID TEXT,
+    AdmDate TEXT,
+    DcrDate TEXT,
+    BillingDate TEXT,
+    ERNum TEXT,
     PRIMARY KEY (IDNum)
 );
 CREATE INDEX ix_tbPatient_HospNum ON tbPatient (
@@ -1334,6 +1363,9 @@ CREATE TABLE tbPasswordMain (
 );
 CREATE INDEX ix_tbPasswordMain_OriginalDepartment ON tbPasswordMain (
     OriginalDepartment
+);
+CREATE INDEX ix_tbPasswordMain_UpperLastName ON tbPasswordMain (
+    UPPER(LastName)
 );
 CREATE TABLE tbUserAccount (
     EmployeeID TEXT NOT NULL,

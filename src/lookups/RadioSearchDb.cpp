@@ -48,15 +48,16 @@ public:
     }
 
     int SearchCount() const override { return 0; }
+    // The admissions' list is "Confined Patients", which offers no out-patient registration.
     QString SearchCaption() const override
     {
         switch (m_typeCode) {
         case RadioSearching::Outpatient:
-            return QStringLiteral("Out-Patient List");
+            return QStringLiteral("Registered Outpatients");
         case RadioSearching::Inpatient:
-            return QStringLiteral("In-Patient List");
+            return QStringLiteral("Confined Patients");
         default:
-            return QStringLiteral("Patient List");
+            return QStringLiteral("Patients with File Numbers");
         }
     }
     QString CurrentCaption() const override
@@ -65,9 +66,19 @@ public:
                                                      : QStringLiteral("Current Registration Only");
     }
     QString SearchCriteria() const override { return m_lastCriterion; }
-    QString SearchQuery() const override
+    QStringList SearchQuery() const override
     {
-        return QStringLiteral("RADIOLOGY..Radio_CashAssessmentInfo_WithLastNameSearching '#1', '#2', '#3'");
+        switch (m_typeCode) {
+        case RadioSearching::Outpatient:
+            return { QStringLiteral("RADIOLOGY..spGlobal_RegisteredOPD"), QStringLiteral("#1"),
+                QStringLiteral("#2"), QStringLiteral("#3") };
+        case RadioSearching::Inpatient:
+            return { QStringLiteral("RADIOLOGY..spGlobal_RegisteredIPD"), QStringLiteral("#1"),
+                QStringLiteral("#2"), QStringLiteral("#3") };
+        default:
+            return { QStringLiteral("RADIOLOGY..spGlobal_FileNumList"), m_revenueId, QStringLiteral("#2"),
+                QStringLiteral("#3") };
+        }
     }
     const RadioSearching::Record &record() const override { return m_record; }
 
@@ -90,6 +101,95 @@ private:
     RadioSearching::Record m_record;
 };
 
+// Interpretations of the department (201, narrowed to a section when one is set), sections
+// (202) and employees (203), by code; the generic pick list offers those whose code is the text
+// or whose name starts with it.
+class ListSearcher : public RadioSearching::Searcher
+{
+public:
+    explicit ListSearcher(int typeCode)
+        : m_typeCode(typeCode)
+    {
+    }
+
+    void setRevenueID(const QString &revenueId) override { m_revenueId = revenueId; }
+    void setSectionID(const QString &sectionId) override { m_sectionId = sectionId; }
+    bool Validate(QString &criterion) override
+    {
+        m_lastCriterion = criterion;
+        return call(QStringLiteral("E"), criterion).count() == 1;
+    }
+    bool ValidatePatient(QString &criterion) override { return Validate(criterion); }
+    void FillUpProperty(QString &criterion) override
+    {
+        const Rows found = call(QStringLiteral("E"), criterion);
+        m_record = RadioSearching::Record {};
+        m_record.Code = criterion;
+        if (found.count() != 1)
+            return;
+        m_record.Code = found.text(0, u"Code");
+        if (m_typeCode == RadioSearching::Employee) {
+            m_record.LastName = found.text(0, u"LastName");
+            m_record.FirstName = found.text(0, u"FirstName");
+            m_record.MiddleName = found.text(0, u"MiddleName");
+            m_record.Name = QStringList { m_record.LastName + QLatin1Char(','), m_record.FirstName,
+                m_record.MiddleName }
+                                .join(QLatin1Char(' '))
+                                .simplified();
+        } else {
+            m_record.Name = found.text(0, u"Description");
+        }
+    }
+    bool Found(QString &) override { return false; }
+
+    int SearchCount() const override
+    {
+        const Rows counted = call(QStringLiteral("C"), m_lastCriterion);
+        return counted.isEmpty() ? 0 : counted.text(0, u"RecCount").toInt();
+    }
+    QString SearchCaption() const override
+    {
+        switch (m_typeCode) {
+        case RadioSearching::Interpretation:
+            return QStringLiteral("Interpretations");
+        case RadioSearching::Section:
+            return QStringLiteral("Sections");
+        default:
+            return QStringLiteral("Employees");
+        }
+    }
+    QString CurrentCaption() const override { return {}; }
+    QString SearchCriteria() const override { return m_lastCriterion; }
+    QStringList SearchQuery() const override { return arguments(QStringLiteral("L"), QStringLiteral("##")); }
+    const RadioSearching::Record &record() const override { return m_record; }
+
+private:
+    // The procedure of the kind and its arguments for a mode and a text.
+    QStringList arguments(const QString &mode, const QString &text) const
+    {
+        switch (m_typeCode) {
+        case RadioSearching::Interpretation:
+            return { QStringLiteral("RADIOLOGY..spRadio_InterpretationSearch"), mode, m_revenueId,
+                m_sectionId, text };
+        case RadioSearching::Section:
+            return { QStringLiteral("RADIOLOGY..spRadio_SectionSearch"), mode, text };
+        default:
+            return { QStringLiteral("RADIOLOGY..spRadio_EmployeeSearch"), mode, text };
+        }
+    }
+    Rows call(const QString &mode, const QString &text) const
+    {
+        const QStringList a = arguments(mode, text);
+        return CurrentConnection().callProc(a.first(), a.mid(1));
+    }
+
+    int m_typeCode;
+    QString m_revenueId;
+    QString m_sectionId;
+    QString m_lastCriterion;
+    RadioSearching::Record m_record;
+};
+
 } // namespace
 
 void installRadioSearch()
@@ -98,6 +198,6 @@ void installRadioSearch()
         if (typeCode == RadioSearching::Outpatient || typeCode == RadioSearching::Inpatient
             || typeCode == RadioSearching::FileNum)
             return std::make_unique<PatientSearcher>(typeCode);
-        return nullptr;
+        return std::make_unique<ListSearcher>(typeCode);
     });
 }
