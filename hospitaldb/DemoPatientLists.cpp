@@ -13,6 +13,25 @@ QString stamp(const QDateTime &when)
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// Requests with results: written, waiting for verification, verified and released. The
+// emergency admission's X-ray was asked for at once (stat).
+struct Request
+{
+    const char *hospNum, *idNum, *revenueId, *itemId, *description;
+    int daysAgo;
+    const char *stat;
+    int state; // 0 no result, 1 being written, 2 written, 3 verified, 4 released
+};
+const Request Requests[] = {
+    { "0000203", "240013", "XR", "XR-CHEST-PA", "CHEST PA", 0, "Y", 1 },
+    { "0000203", "240013", "US", "US-WHOLE-AB", "WHOLE ABDOMEN ULTRASOUND", 0, "N", 0 },
+    { "0000201", "240011", "XR", "XR-CHEST-PA", "CHEST PA", 3, "N", 4 },
+    { "0000201", "240011", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 2, "N", 3 },
+    { "0000202", "O24-0011", "XR", "XR-CHEST-PA", "CHEST PA", 2, "N", 2 },
+    { "0000205", "O24-0013", "US", "US-WHOLE-AB", "WHOLE ABDOMEN ULTRASOUND", 0, "N", 2 },
+    { "0000206", "O23-0388", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 60, "N", 4 },
+};
+
 } // namespace
 
 void loadPatientListDemo(const SqlConnection &c)
@@ -79,23 +98,12 @@ void loadPatientListDemo(const SqlConnection &c)
 
     // Requests with results: written, waiting for verification, verified and released. The
     // emergency admission's X-ray was asked for at once (stat).
-    struct Request
-    {
-        const char *hospNum, *idNum, *revenueId, *itemId, *description;
-        int daysAgo;
-        const char *stat;
-        int state; // 0 no result, 1 being written, 2 written, 3 verified, 4 released
-    };
-    const Request requests[] = {
-        { "0000203", "240013", "XR", "XR-CHEST-PA", "CHEST PA", 0, "Y", 1 },
-        { "0000203", "240013", "US", "US-WHOLE-AB", "WHOLE ABDOMEN ULTRASOUND", 0, "N", 0 },
-        { "0000201", "240011", "XR", "XR-CHEST-PA", "CHEST PA", 3, "N", 4 },
-        { "0000201", "240011", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 2, "N", 3 },
-        { "0000202", "O24-0011", "XR", "XR-CHEST-PA", "CHEST PA", 2, "N", 2 },
-        { "0000205", "O24-0013", "US", "US-WHOLE-AB", "WHOLE ABDOMEN ULTRASOUND", 0, "N", 2 },
-        { "0000206", "O23-0388", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 60, "N", 4 },
-    };
-    for (const Request &r : requests) {
+}
+
+void loadPatientListRequests(const SqlConnection &c)
+{
+    const QDate today = c.serverNow().date();
+    for (const Request &r : Requests) {
         const QString when = stamp(QDateTime(today.addDays(-r.daysAgo), QTime(9, 0)));
         c.execute(
             QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (TransDate, ItemID, Description, "

@@ -3,7 +3,11 @@
 class SqlConnection;
 
 namespace HospitalDb {
-// Admission and billing dates, accounts, an admitted emergency patient, and requests with
-// results in several states, so that the registration, request and result lists have rows.
+// Admission and billing dates, accounts and an admitted emergency patient, so that the
+// registration lists have rows of every kind.
 void loadPatientListDemo(const SqlConnection &c);
+// Requests of the demo patients with results in every state, for the request and result lists.
+// Kept out of the demo database, which the hospital-scale generator fills with requests of its
+// own; the tests of these lists add them.
+void loadPatientListRequests(const SqlConnection &c);
 } // namespace HospitalDb

@@ -3,6 +3,7 @@
 #include "Pickers.h"
 #include "RowsModel.h"
 #include "Ui.h"
+#include "Vb.h"
 #include "Windows.h"
 #include "clsRadioSearch.h"
 
@@ -138,8 +139,8 @@ void frmPatientListOPD::LoadList()
     if (PatientQuery.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString criterion = m_txtSearch->text();
-    criterion.replace(QLatin1Char('\''), QLatin1Char('`'));
+    // Stored names keep an apostrophe as a back-quote: the search is written the same way.
+    const QString criterion = Vb::ToBackQuote(m_txtSearch->text());
     const QStringList call
         = spPatientList(m_chkCurrent->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
             QString::number(m_cmbSearch->currentIndex()), criterion.trimmed());

@@ -3,6 +3,7 @@
 #include "PatientChecks.h"
 #include "Pickers.h"
 #include "RowsModel.h"
+#include "Vb.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -90,8 +91,8 @@ void frmRegisteredOPD::Form_Load()
 void frmRegisteredOPD::LoadList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString criterion = m_txtSearch->text();
-    criterion.replace(QLatin1Char('\''), QLatin1Char('`'));
+    // Stored names keep an apostrophe as a back-quote: the search is written the same way.
+    const QString criterion = Vb::ToBackQuote(m_txtSearch->text());
     int rows = 0;
     try {
         rows = PickList::fillInBatches(m_grdTable, QStringLiteral("RADIOLOGY..spGlobal_RegisteredOPD"),

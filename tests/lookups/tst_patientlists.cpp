@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "DemoPatientLists.h"
 #include "LookupsWindows.h"
 #include "Pickers.h"
 #include "RadioSearch.h"
@@ -52,6 +53,15 @@ QStringList firstColumn(const Rows &rows)
 Rows call(const QString &procedure, const QStringList &args)
 {
     return CurrentConnection().callProc(procedure, args);
+}
+
+// Logs in with the demo patients' requests and results added.
+bool logInWithRequests(TestDb &db, const QString &employee)
+{
+    if (!logIn(db, employee))
+        return false;
+    HospitalDb::loadPatientListRequests(db.connection());
+    return true;
 }
 
 void pressEnter(QWidget *w)
@@ -389,7 +399,7 @@ void TestPatientLists::patientListingThroughTheList()
 void TestPatientLists::admittedER()
 {
     TestDb db;
-    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    QVERIFY(logInWithRequests(db, QStringLiteral("CLERK01")));
     frmAdmittedER window;
     window.Form_Load();
     auto *list = child<QTreeWidget>(window, QStringLiteral("lvwRequest"));
@@ -434,7 +444,7 @@ void TestPatientLists::requestMasterFilters()
     QFETCH(QString, filter);
     QFETCH(QStringList, hospNums);
     TestDb db;
-    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    QVERIFY(logInWithRequests(db, QStringLiteral("CLERK01")));
     frmRequestMaster master;
     master.SearchCriteria = QString();
     master.Form_Load();
@@ -455,7 +465,7 @@ void TestPatientLists::requestMasterFilters()
 void TestPatientLists::requestMasterRadiologist()
 {
     TestDb db;
-    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    QVERIFY(logInWithRequests(db, QStringLiteral("RAD01")));
     frmRequestMaster master;
     master.Form_Load();
     auto *all = child<QCheckBox>(master, QStringLiteral("ChkAll"));
@@ -467,7 +477,7 @@ void TestPatientLists::requestMasterRadiologist()
     QCOMPARE(master.RadCode, QStringLiteral("D0001"));
 
     TestDb other;
-    QVERIFY(logIn(other, QStringLiteral("CLERK01")));
+    QVERIFY(logInWithRequests(other, QStringLiteral("CLERK01")));
     frmRequestMaster clerk;
     clerk.Form_Load();
     auto *clerkAll = child<QCheckBox>(clerk, QStringLiteral("ChkAll"));
@@ -485,7 +495,7 @@ void TestPatientLists::requestMasterRadiologist()
 void TestPatientLists::resultsFileColoursAndColumns()
 {
     TestDb db;
-    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    QVERIFY(logInWithRequests(db, QStringLiteral("CLERK01")));
     frmResultsFile results;
     results.HospNum = QStringLiteral("0000201");
     results.PatientName = QStringLiteral("BAUTISTA, ROMEO CRUZ");
@@ -539,7 +549,7 @@ void TestPatientLists::resultMaster()
     QFETCH(int, rows);
     QFETCH(QString, name);
     TestDb db;
-    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    QVERIFY(logInWithRequests(db, QStringLiteral("CLERK01")));
     frmResultMaster window;
     window.Form_Load();
     QCOMPARE(
