@@ -140,9 +140,11 @@ const QString RequestFileSql = QStringLiteral(
     "SELECT RequestNum, TransDate, ItemID, Description, Status FROM RADIOLOGY.tbRadiologyRequests "
     "WHERE HospNum = ? AND RevenueID = ? ORDER BY TransDate DESC, RequestNum DESC");
 const QString ResultFileSql = QStringLiteral(
-    "SELECT r.RequestNum, q.TransDate, q.ItemID, q.Description, r.RadCode, r.RadCode2, COALESCE(d2.LastName || "
+    "SELECT r.RequestNum, q.TransDate, q.ItemID, q.Description, r.RadCode, r.RadCode2, COALESCE(d2.LastName "
+    "|| "
     "', ' || d2.FirstName, '') AS SecondReader, q.Status, COALESCE(d.LastName || ', ' || d.FirstName, '') AS "
-    "Radiologist, q.ResultDate, CASE WHEN COALESCE(q.isReleased, '') = '1' THEN 4 WHEN COALESCE(q.VerifyDate, "
+    "Radiologist, q.ResultDate, CASE WHEN COALESCE(q.isReleased, '') = '1' THEN 4 WHEN "
+    "COALESCE(q.VerifyDate, "
     "'') <> '' THEN 3 WHEN COALESCE(q.isResultOngoing, '') = '1' THEN 1 ELSE 2 END AS State, q.VerifyDate, "
     "q.IdNum FROM RADIOLOGY.tbRadiologyResults r JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = "
     "r.RequestNum AND q.RevenueID = r.RevenueID LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = "
