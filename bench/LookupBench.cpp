@@ -9,9 +9,12 @@
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "clsRadioSearch.h"
 #include "frmListPrevPatients.h"
+#include "frmRegisteredOPD.h"
 #include "frmRequestFile.h"
 #include "frmRequestMaster.h"
+#include "frmResultMaster.h"
 #include "frmResultsFile.h"
 #include "procs/LookupQueries.h"
 
@@ -25,6 +28,8 @@
 
 namespace LookupBench {
 namespace {
+
+using HospitalDb::Procs::Query;
 
 // ---- Stopping a call that runs over its budget ------------------------------------------------
 
@@ -137,10 +142,17 @@ const QString RequestFileSql = QStringLiteral(
     "SELECT RequestNum, TransDate, ItemID, Description, Status FROM RADIOLOGY.tbRadiologyRequests "
     "WHERE HospNum = ? AND RevenueID = ? ORDER BY TransDate DESC, RequestNum DESC");
 const QString ResultFileSql = QStringLiteral(
-    "SELECT r.RequestNum, q.TransDate, q.Description, r.RadCode FROM RADIOLOGY.tbRadiologyResults r JOIN "
-    "RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = r.RequestNum AND q.RevenueID = r.RevenueID WHERE "
-    "q.HospNum = ? AND r.RevenueID = ? AND (? = '' OR r.RadCode = ? OR r.RadCode2 = ?) ORDER BY q.TransDate "
-    "DESC, r.RequestNum DESC");
+    "SELECT r.RequestNum, q.TransDate, q.ItemID, q.Description, r.RadCode, r.RadCode2, COALESCE(d2.LastName "
+    "|| "
+    "', ' || d2.FirstName, '') AS SecondReader, q.Status, COALESCE(d.LastName || ', ' || d.FirstName, '') AS "
+    "Radiologist, q.ResultDate, CASE WHEN COALESCE(q.isReleased, '') = '1' THEN 4 WHEN "
+    "COALESCE(q.VerifyDate, "
+    "'') <> '' THEN 3 WHEN COALESCE(q.isResultOngoing, '') = '1' THEN 1 ELSE 2 END AS State, q.VerifyDate, "
+    "q.IdNum FROM RADIOLOGY.tbRadiologyResults r JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = "
+    "r.RequestNum AND q.RevenueID = r.RevenueID LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = "
+    "r.RadCode LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d2 ON d2.DoctorID = r.RadCode2 WHERE q.HospNum = ? AND "
+    "q.RevenueID = ? AND (? = '' OR r.RadCode = ? OR r.RadCode2 = ?) ORDER BY q.TransDate DESC, r.RequestNum "
+    "DESC");
 const QString PendingRequestSql = QStringLiteral(
     "SELECT R.RequestNum, R.ItemID, R.Description, R.TransDate FROM RADIOLOGY.tbRadiologyRequests R WHERE "
     "R.IdNum = ? AND R.RevenueID = ? AND COALESCE(R.Status, '') NOT IN ('C', 'R')");
@@ -203,6 +215,120 @@ QString firstValue(const SqlConnection &c, const QString &sql, const QVariantLis
 {
     return c.scalar(sql, binds).toString();
 }
+
+// ---- The registration, request and result lists --------------------------------------------
+
+// The name condition of these lists on the patient master `m`: the start of "LAST, FIRST" as a
+// range of the upper-cased name index, the pattern itself as the filter.
+QString listNameCondition(const QString &search, QVariantList &binds)
+{
+    const QString name = QStringLiteral("COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '')");
+    const HospitalDb::Procs::PrefixRange range = HospitalDb::Procs::upperPrefixRange(search);
+    if (range.isEmpty()) {
+        binds << search + QLatin1Char('%');
+        return QStringLiteral("%1 LIKE ?").arg(name);
+    }
+    binds << range.from << range.to << search + QLatin1Char('%');
+    return QStringLiteral("UPPER(%1) >= ? AND UPPER(%1) < ? AND %1 LIKE ?").arg(name);
+}
+
+// The registered out-patients' (or admissions') query of a search, a first batch of 200.
+Query registrationsQuery(bool admissions, bool currentOnly, bool byNumber, const QString &search)
+{
+    QString sql = QStringLiteral(
+        "SELECT p.IDNum AS IdNum, m.LastName, m.FirstName, m.MiddleName, p.AdmDate, p.BillingDate, "
+        "p.HospNum, a.AccountNum, a.Company AS company, p.DcrDate, m.Sex, m.BirthDate, m.HouseStreet, "
+        "m.Barangay, m.Town, m.Province, m.CivilStatus, %1 AS RoomID "
+        "FROM PATIENT_DATA.%2 p JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum "
+        "LEFT OUTER JOIN PATIENT_DATA.tbPatientAccount a ON a.IDNum = p.IDNum WHERE ")
+                      .arg(admissions ? QStringLiteral("p.RoomID") : QStringLiteral("''"),
+                          admissions ? QStringLiteral("tbPatient") : QStringLiteral("tbOutPatient"));
+    if (currentOnly)
+        sql += admissions ? QStringLiteral("COALESCE(p.RoomID, '') <> '' AND ")
+                          : QStringLiteral("COALESCE(p.OPDStatus, '') <> 'C' AND ");
+    QVariantList binds;
+    if (byNumber) {
+        sql += QStringLiteral("p.IDNum = ?");
+        binds << search;
+    } else {
+        sql += listNameCondition(search, binds);
+    }
+    binds << 200 << 0;
+    return { sql + QStringLiteral(" ORDER BY m.LastName, m.FirstName, m.HospNum, p.IDNum LIMIT ? OFFSET ?"),
+        binds };
+}
+
+Lookup registrations(
+    const QString &name, bool admissions, bool currentOnly, bool byNumber, const QString &search)
+{
+    const Query q = registrationsQuery(admissions, currentOnly, byNumber, search);
+    return proc(name,
+        admissions ? QStringLiteral("RADIOLOGY..spGlobal_RegisteredIPD")
+                   : QStringLiteral("RADIOLOGY..spGlobal_RegisteredOPD"),
+        { currentOnly ? QStringLiteral("1") : QStringLiteral("0"),
+            byNumber ? QStringLiteral("1") : QStringLiteral("0"), search, QStringLiteral("200"),
+            QStringLiteral("0") },
+        q.sql, q.binds);
+}
+
+// The request list's query: the patients with requests in the department, each with the latest.
+Query requestMasterNewQuery(const QString &department, const QString &search)
+{
+    const QString patients = QStringLiteral(
+        "SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, (SELECT MAX(r.RequestNum) FROM "
+        "RADIOLOGY.tbRadiologyRequests r WHERE r.HospNum = m.HospNum AND r.RevenueID = ?) AS RequestNum "
+        "FROM PATIENT_DATA.tbMaster m WHERE ");
+    QVariantList binds;
+    QString sql;
+    if (search.isEmpty()) {
+        binds << department;
+        sql = patients + QStringLiteral("1 = 1");
+    } else {
+        binds << department << search << department;
+        sql = patients + QStringLiteral("m.HospNum = ? UNION ") + patients;
+        sql += listNameCondition(search, binds);
+    }
+    binds << 200 << 0;
+    return { QStringLiteral(
+                 "SELECT HospNum, LastName, FirstName, MiddleName, RequestNum FROM (%1) found WHERE "
+                 "RequestNum IS NOT NULL ORDER BY LastName, FirstName, HospNum LIMIT ? OFFSET ?")
+                 .arg(sql),
+        binds };
+}
+
+// The result list's query by last name ('1') or file number ('3').
+Query resultMasterQuery(const QString &department, bool byFileNumber, const QString &search)
+{
+    QString sql = QStringLiteral(
+        "SELECT q.RequestNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum, q.IdNum, q.TransDate, "
+        "q.Description FROM RADIOLOGY.tbRadiologyResults s JOIN RADIOLOGY.tbRadiologyRequests q ON "
+        "q.RequestNum = s.RequestNum AND q.RevenueID = s.RevenueID JOIN PATIENT_DATA.tbMaster m ON "
+        "m.HospNum = q.HospNum WHERE s.RevenueID = ? AND ");
+    QVariantList binds { department };
+    if (byFileNumber) {
+        sql += QStringLiteral("m.XRayNum = ? AND q.RevenueID = ?");
+        binds << search << department;
+    } else {
+        sql += listNameCondition(search, binds);
+    }
+    binds << 200 << 0;
+    return { sql
+            + QStringLiteral(" ORDER BY m.LastName, m.FirstName, m.HospNum, q.TransDate DESC, q.RequestNum "
+                             "DESC LIMIT ? OFFSET ?"),
+        binds };
+}
+
+const QString AdmittedERSql = QStringLiteral(
+    "SELECT m.LastName, m.FirstName, m.MiddleName, p.IDNum, p.ERNum, r.Description, r.TransDate, "
+    "COALESCE(e.RateB, e.RateA) AS Amount, d.LastName AS DocLast, d.FirstName AS DocFirst, d.MiddleName AS "
+    "DocMiddle, p.AdmDate, p.RoomID, r.Stat FROM RADIOLOGY.tbRadiologyRequests r JOIN PATIENT_DATA.tbPatient "
+    "p "
+    "ON p.IDNum = r.IdNum JOIN PATIENT_DATA.tbPatient2 p2 ON p2.IDNum = p.IDNum JOIN PATIENT_DATA.tbMaster m "
+    "ON m.HospNum = p.HospNum LEFT OUTER JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = r.RevenueID AND "
+    "e.ItemID = r.ItemID LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.RequestDoctorCode WHERE "
+    "r.TransDate >= ? AND r.TransDate < ? AND p2.AdmissionTypeID = 'ER' AND COALESCE(r.Status, '') <> 'C' "
+    "AND "
+    "r.RevenueID = ? ORDER BY m.LastName, m.FirstName, p.IDNum, r.TransDate, r.RequestNum");
 
 // ---- Timing -------------------------------------------------------------------------------------
 
@@ -313,6 +439,9 @@ QList<Lookup> lookups(const Keys &k)
     const QString d = k.department;
     const QString today = QDate::fromString(k.today, Qt::ISODate).toString(QStringLiteral("MM/dd/yyyy"));
     const QString serverToday = QDate::currentDate().toString(Qt::ISODate);
+    // The X-ray file number of the busiest patient, for the file-number searches.
+    const QString fileNum = firstValue(CurrentConnection(),
+        QStringLiteral("SELECT XRayNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"), { k.busyHospNum });
     return {
         // The pick lists and the procedures behind them.
         requestMaster(QStringLiteral("request master, busiest surname"), k.surname),
@@ -325,7 +454,7 @@ QList<Lookup> lookups(const Keys &k)
                 w.SearchCriteria = s;
                 w.Form_Load();
             },
-            requestMasterQuery(k.surname).sql, requestMasterQuery(k.surname).binds),
+            requestMasterNewQuery(d, k.surname).sql, requestMasterNewQuery(d, k.surname).binds),
         proc(QStringLiteral("request file, busy patient"), QStringLiteral("RADIOLOGY..spRadio_RequestFile"),
             { k.busyHospNum, d }, RequestFileSql, { k.busyHospNum, d }),
         proc(QStringLiteral("request file, typical patient"),
@@ -498,6 +627,81 @@ QList<Lookup> lookups(const Keys &k)
                 "RevenueID = ? AND AppointmentDate >= ? AND AppointmentDate < ? AND substr(AppointmentDate, "
                 "1, 10) = ? AND COALESCE(Status, '') NOT IN ('C', 'X') ORDER BY AppointmentDate"),
             { QStringLiteral("US"), serverToday, nextDay(serverToday), serverToday }),
+
+        // The registration, request and result lists and the search service.
+        registrations(
+            QStringLiteral("registered out-patient, by admission number"), false, false, true, k.outVisit),
+        registrations(
+            QStringLiteral("registered out-patients, busiest surname"), false, true, false, k.surname),
+        registrations(QStringLiteral("registered out-patients, empty search"), false, true, false, QString()),
+        fill<frmRegisteredOPD>(
+            QStringLiteral("fill frmRegisteredOPD, busiest surname"),
+            [s = k.surname](frmRegisteredOPD &w) {
+                w.setPatientRecord(s);
+                w.Form_Load();
+            },
+            registrationsQuery(false, true, false, k.surname).sql,
+            registrationsQuery(false, true, false, k.surname).binds),
+        registrations(QStringLiteral("confined patients, busiest surname"), true, true, false, k.surname),
+        proc(QStringLiteral("file-number list, by file number"),
+            QStringLiteral("RADIOLOGY..spGlobal_FileNumList"), { d, QStringLiteral("1"), fileNum },
+            QStringLiteral(
+                "SELECT m.XRayNum AS FileNum, m.LastName, m.FirstName, m.MiddleName, m.BirthDate, '' "
+                "AS Closed, m.HospNum FROM PATIENT_DATA.tbMaster m WHERE m.XRayNum = ? ORDER BY "
+                "m.LastName, m.FirstName, m.HospNum LIMIT ? OFFSET ?"),
+            { fileNum, 500, 0 }),
+        service(QStringLiteral("clsRadioSearch.FileNumFound"),
+            [fileNum] {
+                QString number = fileNum;
+                return gSearchFacade().FileNumFound(number) ? 1 : 0;
+            },
+            QStringLiteral("SELECT HospNum, XRayNum AS FileNum, LastName, FirstName, MiddleName FROM "
+                           "PATIENT_DATA.tbMaster WHERE XRayNum = ? ORDER BY HospNum LIMIT 2"),
+            { fileNum }),
+        proc(QStringLiteral("admitted ER patients, last day"),
+            QStringLiteral("Radiology..Radio_CheckAdmittedER"), { QString(), today, today, d }, AdmittedERSql,
+            { k.today, nextDay(k.today), d }),
+        proc(QStringLiteral("request list, busiest surname"),
+            QStringLiteral("RADIOLOGY..spRadio_RequestMaster_New"),
+            { d, k.surname, QString(), QStringLiteral("0"), QString(), QStringLiteral("200"),
+                QStringLiteral("0") },
+            requestMasterNewQuery(d, k.surname).sql, requestMasterNewQuery(d, k.surname).binds),
+        proc(QStringLiteral("request list, empty search"),
+            QStringLiteral("RADIOLOGY..spRadio_RequestMaster_New"),
+            { d, QString(), QString(), QStringLiteral("0"), QString(), QStringLiteral("200"),
+                QStringLiteral("0") },
+            requestMasterNewQuery(d, QString()).sql, requestMasterNewQuery(d, QString()).binds),
+        fill<frmRequestMaster>(
+            QStringLiteral("fill frmRequestMaster, empty search"),
+            [](frmRequestMaster &w) {
+                w.SearchCriteria = QString();
+                w.Form_Load();
+            },
+            requestMasterNewQuery(d, QString()).sql, requestMasterNewQuery(d, QString()).binds),
+        proc(QStringLiteral("result list, busiest surname"),
+            QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
+            { QStringLiteral("1"), d, k.surname, QStringLiteral("200"), QStringLiteral("0") },
+            resultMasterQuery(d, false, k.surname).sql, resultMasterQuery(d, false, k.surname).binds),
+        proc(QStringLiteral("result list, by file number"), QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
+            { QStringLiteral("3"), d, fileNum, QStringLiteral("200"), QStringLiteral("0") },
+            resultMasterQuery(d, true, fileNum).sql, resultMasterQuery(d, true, fileNum).binds),
+        fill<frmResultMaster>(
+            QStringLiteral("fill frmResultMaster, empty search"),
+            [](frmResultMaster &w) {
+                w.Form_Load();
+                w.LoadList();
+            },
+            resultMasterQuery(d, false, QString()).sql, resultMasterQuery(d, false, QString()).binds),
+        proc(QStringLiteral("employee search, by name"), QStringLiteral("RADIOLOGY..spRadio_EmployeeSearch"),
+            { QStringLiteral("L"), QStringLiteral("ADMIN") },
+            QStringLiteral(
+                "SELECT EmployeeID, COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '') AS Name "
+                "FROM PASSWORD.tbPasswordMain WHERE EmployeeID = ? UNION SELECT EmployeeID, "
+                "COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '') AS Name FROM "
+                "PASSWORD.tbPasswordMain WHERE UPPER(LastName) >= ? AND UPPER(LastName) < ? AND "
+                "LastName LIKE ? ORDER BY 2, 1"),
+            { QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), QStringLiteral("ADMIO"),
+                QStringLiteral("ADMIN%") }),
     };
 }
 

@@ -5,6 +5,7 @@
 #include "DemoExamMaster.h"
 #include "DemoLookups.h"
 #include "DemoMasterFiles.h"
+#include "DemoPatientLists.h"
 #include "DemoPatients.h"
 #include "DemoTemplates.h"
 #include "FingerprintReader.h"
@@ -292,6 +293,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadSecurityDemo(c);
     loadLookupDemo(c);
     loadPatientDemo(c);
+    loadPatientListDemo(c);
     loadTemplateDemo(c);
     loadMasterFileDemo(c);
     loadDepartmentFileDemo(c);

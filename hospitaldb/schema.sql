@@ -1,4 +1,4 @@
--- Schema version 13 of the development hospital database, as the embedded database keeps it.
+-- Schema version 16 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -162,6 +162,29 @@ CREATE TABLE tbCTResult (
     isReleased TEXT,
     PRIMARY KEY (RequestNum)
 );
+CREATE TABLE tbCTResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
+);
 CREATE TABLE tbDAVPatientEmailAddresses (
     HospNum TEXT NOT NULL,
     RefNum TEXT,
@@ -229,7 +252,10 @@ CREATE TABLE tbInterpretationTempMaster (
 CREATE TABLE tbInvDefaultFilm (
     ItemID TEXT,
     FilmCode TEXT,
-    RevenueID TEXT
+    RevenueID TEXT,
+    SupplyRevenueID TEXT,
+    InventoryCode TEXT,
+    LocationID TEXT
 );
 CREATE INDEX ix_tbInvDefaultFilm_ItemID ON tbInvDefaultFilm (
     ItemID
@@ -297,6 +323,29 @@ CREATE TABLE tbMAMMOResult (
     HospNum TEXT,
     isReleased TEXT,
     PRIMARY KEY (RequestNum)
+);
+CREATE TABLE tbMAMMOResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
 );
 CREATE TABLE tbMammoSlip (
     RefNum INTEGER
@@ -373,6 +422,29 @@ CREATE TABLE tbMRIResult (
     isReleased TEXT,
     PRIMARY KEY (RequestNum)
 );
+CREATE TABLE tbMRIResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
+);
 CREATE TABLE tbNucLogBook (
     RequestNum INTEGER NOT NULL,
     RevenueID TEXT NOT NULL,
@@ -433,6 +505,29 @@ CREATE INDEX ix_tbNucMaster_RefNum ON tbNucMaster (
 CREATE INDEX ix_tbNucMaster_TransDate ON tbNucMaster (
     TransDate
 );
+CREATE TABLE tbNucResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
+);
 CREATE TABLE tbNucSlip (
     ChargeSlip INTEGER
 );
@@ -445,6 +540,29 @@ CREATE TABLE tbOBInterpretation (
     code TEXT NOT NULL,
     equipment TEXT,
     PRIMARY KEY (code)
+);
+CREATE TABLE tbOBResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
 );
 CREATE TABLE tbOBULOPD (
     CSlip INTEGER
@@ -545,12 +663,35 @@ CREATE TABLE tbRadioAccess (
     PrevResults TEXT,
     PRIMARY KEY (WindowsUserName)
 );
+CREATE TABLE tbRadioDateofProcedureDone (
+    RequestNum INTEGER NOT NULL,
+    deptid TEXT NOT NULL,
+    HospNum TEXT,
+    DateandTime TEXT,
+    StartDate TEXT,
+    PRIMARY KEY (RequestNum, deptid)
+);
 CREATE TABLE tbRadioDumpUserRights (
     EmployeeID TEXT NOT NULL,
     RightsID TEXT
 );
 CREATE INDEX ix_tbRadioDumpUserRights_EmployeeID ON tbRadioDumpUserRights (
     EmployeeID
+);
+CREATE TABLE tbRadioExamSupplies (
+    LineID INTEGER PRIMARY KEY AUTOINCREMENT,
+    RevenueID TEXT NOT NULL,
+    ItemID TEXT NOT NULL,
+    SupplyRevenueID TEXT,
+    SupplyCode TEXT,
+    ItemDesc TEXT,
+    Quantity INTEGER,
+    Location TEXT,
+    InventoryCode TEXT
+);
+CREATE INDEX ix_tbRadioExamSupplies_RevenueID_ItemID ON tbRadioExamSupplies (
+    RevenueID,
+    ItemID
 );
 CREATE TABLE tbRadioFormFormats (
     FormType TEXT NOT NULL,
@@ -636,7 +777,8 @@ CREATE TABLE tbRadiologyRequests (
     EmailCharge TEXT,
     QueueNumber TEXT,
     GType TEXT,
-    UserID TEXT
+    UserID TEXT,
+    Stat TEXT
 );
 CREATE INDEX ix_tbRadiologyRequests_HospNum_RevenueID_TransDate ON tbRadiologyRequests (
     HospNum,
@@ -670,7 +812,32 @@ CREATE TABLE tbRadiologyResults (
     Interpretation TEXT,
     RadCode TEXT,
     RadCode2 TEXT,
+    HospNum TEXT,
+    IdNum TEXT,
+    ItemID TEXT,
+    Examination TEXT,
+    TransDate TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    DoctorID TEXT,
+    RadCode3 TEXT,
+    RadCode4 TEXT,
+    RadTechID TEXT,
+    RoomID TEXT,
+    FileNum TEXT,
+    ControlNum TEXT,
+    TranscribedByID TEXT,
+    EditedBy TEXT,
+    VerifyByID TEXT,
+    VerifyDate TEXT,
+    SavedDate TEXT,
+    Remarks TEXT,
+    PreInterpretation TEXT,
+    Measurements TEXT,
     PRIMARY KEY (RequestNum, RevenueID)
+);
+CREATE INDEX ix_tbRadiologyResults_HospNum ON tbRadiologyResults (
+    HospNum
 );
 CREATE TABLE tbRadiologyRevenues (
     RevenueID TEXT NOT NULL,
@@ -954,6 +1121,29 @@ CREATE INDEX ix_tbUltraAppointment_RevenueID_AppointmentDate ON tbUltraAppointme
     RevenueID,
     AppointmentDate
 );
+CREATE TABLE tbUltraResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
+);
 CREATE TABLE tbXRInterpretation (
     code TEXT NOT NULL,
     equipment TEXT,
@@ -1021,6 +1211,29 @@ CREATE TABLE tbXRResult (
     isReleased TEXT,
     PRIMARY KEY (RequestNum)
 );
+CREATE TABLE tbXrResultHistory (
+    RequestNum INTEGER NOT NULL,
+    Version INTEGER NOT NULL,
+    RevenueID TEXT,
+    VerifyDate TEXT,
+    VerifybyID TEXT,
+    Interpretation TEXT,
+    Remarks TEXT,
+    RadCode TEXT,
+    RadCode2 TEXT,
+    DoctorID TEXT,
+    ResultDate TEXT,
+    ExamDate TEXT,
+    Reason TEXT,
+    ReasonCategory TEXT,
+    OtherCategory TEXT,
+    EditedBy TEXT,
+    SavedDate TEXT,
+    ResultCode TEXT,
+    Verifier1 TEXT,
+    Verifier2 TEXT,
+    PRIMARY KEY (RequestNum, Version)
+);
 
 -- PATIENT_DATA
 CREATE TABLE tbCashPatient (
@@ -1071,10 +1284,19 @@ CREATE TABLE tbMaster (
     NucNum TEXT,
     PRIMARY KEY (HospNum)
 );
+CREATE INDEX ix_tbMaster_CTNum ON tbMaster (
+    CTNum
+);
 CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum ON tbMaster (
     LastName,
     FirstName,
     HospNum
+);
+CREATE INDEX ix_tbMaster_MAMMONum ON tbMaster (
+    MAMMONum
+);
+CREATE INDEX ix_tbMaster_MRINum ON tbMaster (
+    MRINum
 );
 CREATE INDEX ix_tbMaster_NameNotInCapitals ON tbMaster (
     UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
@@ -1083,12 +1305,24 @@ CREATE INDEX ix_tbMaster_NameNotInCapitals ON tbMaster (
     HospNum,
     MiddleName) WHERE (LastName <> UPPER(LastName) OR FirstName <> UPPER(FirstName)
 );
+CREATE INDEX ix_tbMaster_NucNum ON tbMaster (
+    NucNum
+);
+CREATE INDEX ix_tbMaster_OBNum ON tbMaster (
+    OBNum
+);
+CREATE INDEX ix_tbMaster_UltraNum ON tbMaster (
+    UltraNum
+);
 CREATE INDEX ix_tbMaster_UpperName ON tbMaster (
     UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
     LastName,
     FirstName,
     HospNum,
     MiddleName
+);
+CREATE INDEX ix_tbMaster_XRayNum ON tbMaster (
+    XRayNum
 );
 CREATE TABLE tbOPDCommunicationFile (
     CommID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1118,6 +1352,8 @@ CREATE TABLE tbOutPatient (
     RateType TEXT,
     BillingDate TEXT,
     CompanyClassID TEXT,
+    AdmDate TEXT,
+    DcrDate TEXT,
     PRIMARY KEY (IDNum)
 );
 CREATE INDEX ix_tbOutPatient_HospNum ON tbOutPatient (
@@ -1138,6 +1374,10 @@ CREATE TABLE tbPatient (
     Latecharges TEXT,
     PatientClass TEXT,
     PackageID TEXT,
+    AdmDate TEXT,
+    DcrDate TEXT,
+    BillingDate TEXT,
+    ERNum TEXT,
     PRIMARY KEY (IDNum)
 );
 CREATE INDEX ix_tbPatient_HospNum ON tbPatient (
@@ -1206,6 +1446,9 @@ CREATE TABLE tbCoCTExam (
     RateH NUMERIC(19,4),
     FixRate TEXT,
     Classification TEXT,
+    OpenQuantity TEXT,
+    MaxQty TEXT,
+    isSupply TEXT,
     PRIMARY KEY (CTExamID)
 );
 CREATE INDEX ix_tbCoCTExam_UpperDescription ON tbCoCTExam (
@@ -1268,10 +1511,22 @@ CREATE TABLE tbCoNucExam (
     RateH NUMERIC(19,4),
     FixRate TEXT,
     Classification TEXT,
+    OpenQuantity TEXT,
+    MaxQty TEXT,
+    isSupply TEXT,
     PRIMARY KEY (NucExamID)
 );
 CREATE INDEX ix_tbCoNucExam_UpperDescription ON tbCoNucExam (
     UPPER(Description)
+);
+CREATE TABLE tbCoOtherRevenue (
+    OtherSectionID TEXT NOT NULL,
+    OtherRevenueID TEXT NOT NULL,
+    Description TEXT,
+    OpenQuantity TEXT,
+    MaxQty TEXT,
+    isSupply TEXT,
+    PRIMARY KEY (OtherSectionID, OtherRevenueID)
 );
 CREATE TABLE tbCoRadTech (
     RadTechID TEXT NOT NULL,
@@ -1331,6 +1586,9 @@ CREATE TABLE tbCoUltraExam (
     RateH NUMERIC(19,4),
     FixRate TEXT,
     Classification TEXT,
+    OpenQuantity TEXT,
+    MaxQty TEXT,
+    isSupply TEXT,
     PRIMARY KEY (UltraExamID)
 );
 CREATE INDEX ix_tbCoUltraExam_UpperDescription ON tbCoUltraExam (
@@ -1349,6 +1607,9 @@ CREATE TABLE tbCoXRayExam (
     RateH NUMERIC(19,4),
     FixRate TEXT,
     Classification TEXT,
+    OpenQuantity TEXT,
+    MaxQty TEXT,
+    isSupply TEXT,
     PRIMARY KEY (XRayExamID)
 );
 CREATE INDEX ix_tbCoXRayExam_UpperDescription ON tbCoXRayExam (
@@ -1461,6 +1722,9 @@ CREATE TABLE tbPasswordMain (
 );
 CREATE INDEX ix_tbPasswordMain_OriginalDepartment ON tbPasswordMain (
     OriginalDepartment
+);
+CREATE INDEX ix_tbPasswordMain_UpperLastName ON tbPasswordMain (
+    UPPER(LastName)
 );
 CREATE TABLE tbUserAccount (
     EmployeeID TEXT NOT NULL,

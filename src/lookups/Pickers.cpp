@@ -1,6 +1,8 @@
 #include "Pickers.h"
 
+#include "ColorScheme.h"
 #include "Departments.h"
+#include "RadError.h"
 #include "Rows.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
@@ -11,13 +13,18 @@
 #include "frmResultsFile.h"
 
 #include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -152,21 +159,115 @@ void fill(QTableView *grid, const Rows &rows)
     RowsView::setCurrentRow(grid, 0);
 }
 
+int fillInBatches(QTableView *grid, const QString &procedure, const QStringList &arguments, EmptyBatch empty)
+{
+    const auto batch = [procedure, arguments](int offset) {
+        return CurrentConnection().callProc(
+            procedure, arguments + QStringList { QString::number(BatchRows), QString::number(offset) });
+    };
+    const Rows first = batch(0);
+    if (first.isEmpty() && empty == KeepWhenEmpty)
+        return 0;
+    RowsModel *model = RowsView::model(grid);
+    model->setRows(first);
+    if (first.count() == BatchRows) {
+        // The next batch starts after the rows read so far; a short one is the last.
+        auto read = std::make_shared<int>(BatchRows);
+        model->setBatchSource([batch, read]() -> Rows {
+            if (*read < 0)
+                return {};
+            try {
+                const Rows next = batch(*read);
+                *read = next.count() < BatchRows ? -1 : *read + next.count();
+                return next;
+            } catch (const RadError &e) {
+                *read = -1;
+                Ui::MsgBox(e.description(), Ui::Critical);
+                return {};
+            }
+        });
+    }
+    RowsView::setCurrentRow(grid, 0);
+    return first.count();
+}
+
+void setColumnWidths(QTableView *grid, const QList<int> &twips)
+{
+    constexpr int TwipsPerPixel = 15;
+    for (int c = 0; c < twips.size(); ++c) {
+        grid->setColumnHidden(c, twips.at(c) <= 1);
+        if (twips.at(c) > 1)
+            grid->setColumnWidth(c, twips.at(c) / TwipsPerPixel);
+    }
+}
+
+Band makeBand(const QString &title)
+{
+    auto *band = new QFrame;
+    band->setObjectName(QStringLiteral("Shape2"));
+    band->setAutoFillBackground(true);
+    QPalette grey = band->palette();
+    grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    band->setPalette(grey);
+    auto *label = new QLabel(title);
+    label->setObjectName(QStringLiteral("Label6"));
+    QPalette white = label->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(white);
+    QFont bold = label->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 3);
+    label->setFont(bold);
+    auto *layout = new QHBoxLayout(band);
+    layout->addStretch();
+    layout->addWidget(label);
+    return { band, label };
+}
+
+void applyColourScheme(QWidget *window, const Band &band)
+{
+    if (!ColorScheme::enabled())
+        return;
+    const ColorScheme scheme = ColorScheme::stored();
+    if (window)
+        ColorScheme::paintBackground(window, scheme.back);
+    ColorScheme::paintBackground(band.band, scheme.band);
+    ColorScheme::paintText(band.title, scheme.other);
+}
+
+void upperCaseTyping(QLineEdit *box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &typed) {
+        const QString upper = typed.toUpper();
+        if (upper == typed)
+            return;
+        const int at = box->cursorPosition();
+        box->setText(upper);
+        box->setCursorPosition(at);
+    });
+}
+
 void onChoose(QTableView *grid, QWidget *window, const std::function<void()> &choose)
 {
     QObject::connect(grid, &QTableView::doubleClicked, window, [choose] { choose(); });
     grid->installEventFilter(new EnterChooses(grid, choose));
 }
 
-PatientList makePatientList(
-    QDialog *window, const std::function<void()> &select, const std::function<void()> &close)
+PatientList makePatientList(QDialog *window, const QString &frameTitle, const std::function<void()> &select,
+    const std::function<void()> &close)
 {
-    PatientList list { new QLabel, makeGrid(window), makeButton(QStringLiteral("Select"), "cmdSelect") };
+    PatientList list { new QLabel(QStringLiteral("Patient's Name")), makeGrid(window),
+        makeButton(QStringLiteral("&Select"), "cmdSelect") };
     list.name->setObjectName(QStringLiteral("lblName"));
-    auto *cmdClose = makeButton(QStringLiteral("Close"), "cmdClose");
+    list.grid->setObjectName(QStringLiteral("grdTable"));
+    auto *cmdClose = makeButton(QStringLiteral("&Close"), "cmdClose");
+    window->setWindowFlags(window->windowFlags() & ~Qt::WindowMinMaxButtonsHint);
     auto *layout = new QVBoxLayout(window);
     layout->addWidget(list.name);
-    layout->addWidget(list.grid);
+    auto *frame = new QGroupBox(frameTitle);
+    auto *inFrame = new QVBoxLayout(frame);
+    inFrame->addWidget(list.grid);
+    layout->addWidget(frame, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(list.select);
@@ -175,7 +276,10 @@ PatientList makePatientList(
     window->resize(600, 400);
     QObject::connect(list.select, &QPushButton::clicked, window, [select] { select(); });
     QObject::connect(cmdClose, &QPushButton::clicked, window, [close] { close(); });
-    onChoose(list.grid, window, select);
+    onChoose(list.grid, window, [list, select] {
+        if (list.select->isEnabled())
+            select();
+    });
     return list;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QDialog;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -30,19 +33,42 @@ QTableView *makeGrid(QWidget *window);
 QPushButton *makeButton(const QString &caption, const char *name);
 // Shows the rows (headed by their columns, also when there is none) and makes the first current.
 void fill(QTableView *grid, const Rows &rows);
+// Fills the grid from a list procedure that takes the number of rows and the rows before the
+// batch after its own arguments: the first batch at once, the rest as the user scrolls to them.
+// Returns the rows of the first batch; database errors of the first batch reach the caller.
+// With KeepWhenEmpty a first batch without rows leaves the grid as it was.
+enum EmptyBatch { ShowEmpty, KeepWhenEmpty };
+int fillInBatches(
+    QTableView *grid, const QString &procedure, const QStringList &arguments, EmptyBatch empty = ShowEmpty);
+constexpr int BatchRows = 200;
+// Applies widths in twips to the grid's columns from the first; a width of 0 or 1 hides it.
+void setColumnWidths(QTableView *grid, const QList<int> &twips);
+// The grey band across the top of a list window (Shape2) with its white title (Label6).
+struct Band
+{
+    QWidget *band;
+    QLabel *title;
+};
+Band makeBand(const QString &title);
+// While the colour scheme is on: the window (when `window` is set) takes its back colour, the
+// band its band colour and the title its text colour.
+void applyColourScheme(QWidget *window, const Band &band);
+// Upper-cases what is typed into the box, keeping the cursor where it was.
+void upperCaseTyping(QLineEdit *box);
 // Runs `choose` on a double-click and on Enter in the grid.
 void onChoose(QTableView *grid, QWidget *window, const std::function<void()> &choose);
 
-// A patient's pick list: the name label over the grid, Select and Close below. Select, a
-// double-click and Enter run `select`; Close runs `close`.
+// A patient's pick list: the name label over the grid (in a frame of that title), Select and
+// Close below. Select, and a double-click or Enter while Select is enabled, run `select`; Close
+// runs `close`.
 struct PatientList
 {
     QLabel *name;
     QTableView *grid;
     QPushButton *select;
 };
-PatientList makePatientList(
-    QDialog *window, const std::function<void()> &select, const std::function<void()> &close);
+PatientList makePatientList(QDialog *window, const QString &frameTitle, const std::function<void()> &select,
+    const std::function<void()> &close);
 // The first column of the grid's current row, trimmed; empty text when no row is current.
 QString chosenCode(const QTableView *grid);
 } // namespace PickList

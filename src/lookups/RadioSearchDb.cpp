@@ -51,15 +51,16 @@ public:
     }
 
     int SearchCount() const override { return 0; }
+    // The admissions' list is "Confined Patients", which offers no out-patient registration.
     QString SearchCaption() const override
     {
         switch (m_typeCode) {
         case RadioSearching::Outpatient:
-            return QStringLiteral("Out-Patient List");
+            return QStringLiteral("Registered Outpatients");
         case RadioSearching::Inpatient:
-            return QStringLiteral("In-Patient List");
+            return QStringLiteral("Confined Patients");
         default:
-            return QStringLiteral("Patient List");
+            return QStringLiteral("Patients with File Numbers");
         }
     }
     QString CurrentCaption() const override
@@ -68,9 +69,19 @@ public:
                                                      : QStringLiteral("Current Registration Only");
     }
     QString SearchCriteria() const override { return m_lastCriterion; }
-    QString SearchQuery() const override
+    QStringList SearchQuery() const override
     {
-        return QStringLiteral("RADIOLOGY..Radio_CashAssessmentInfo_WithLastNameSearching '#1', '#2', '#3'");
+        switch (m_typeCode) {
+        case RadioSearching::Outpatient:
+            return { QStringLiteral("RADIOLOGY..spGlobal_RegisteredOPD"), QStringLiteral("#1"),
+                QStringLiteral("#2"), QStringLiteral("#3") };
+        case RadioSearching::Inpatient:
+            return { QStringLiteral("RADIOLOGY..spGlobal_RegisteredIPD"), QStringLiteral("#1"),
+                QStringLiteral("#2"), QStringLiteral("#3") };
+        default:
+            return { QStringLiteral("RADIOLOGY..spGlobal_FileNumList"), m_revenueId, QStringLiteral("#2"),
+                QStringLiteral("#3") };
+        }
     }
     const RadioSearching::Record &record() const override { return m_record; }
 
@@ -118,52 +129,91 @@ private:
     RadioSearching::Record m_record;
 };
 
-// The sections a template can belong to (202), by code or name; the record holds the section's
-// code (Code) and name (Name).
-class SectionSearcher : public RadioSearching::Searcher
+// Interpretations of the department (201, narrowed to a section when one is set), sections
+// (202) and employees (203), by code; the generic pick list offers those whose code is the text
+// or whose name starts with it.
+class ListSearcher : public RadioSearching::Searcher
 {
 public:
-    void setRevenueID(const QString &) override { }
-    void setSectionID(const QString &) override { }
+    explicit ListSearcher(int typeCode)
+        : m_typeCode(typeCode)
+    {
+    }
+
+    void setRevenueID(const QString &revenueId) override { m_revenueId = revenueId; }
+    void setSectionID(const QString &sectionId) override { m_sectionId = sectionId; }
     bool Validate(QString &criterion) override
     {
         m_lastCriterion = criterion;
-        if (lookUp(QStringLiteral("1"), criterion).count() == 1)
-            return true;
-        m_count = lookUp(QStringLiteral("2"), criterion).first(u"RecCount").toInt();
-        return false;
+        return call(QStringLiteral("E"), criterion).count() == 1;
     }
     bool ValidatePatient(QString &criterion) override { return Validate(criterion); }
     void FillUpProperty(QString &criterion) override
     {
-        const Rows found = lookUp(QStringLiteral("1"), criterion);
+        const Rows found = call(QStringLiteral("E"), criterion);
         m_record = RadioSearching::Record {};
         m_record.Code = criterion;
         if (found.count() != 1)
             return;
-        m_record.Code = found.text(0, u"RevenueID");
-        m_record.Name = found.text(0, u"SectionName");
+        m_record.Code = found.text(0, u"Code");
+        if (m_typeCode == RadioSearching::Employee) {
+            m_record.LastName = found.text(0, u"LastName");
+            m_record.FirstName = found.text(0, u"FirstName");
+            m_record.MiddleName = found.text(0, u"MiddleName");
+            m_record.Name = QStringList { m_record.LastName + QLatin1Char(','), m_record.FirstName,
+                m_record.MiddleName }
+                                .join(QLatin1Char(' '))
+                                .simplified();
+        } else {
+            m_record.Name = found.text(0, u"Description");
+        }
     }
     bool Found(QString &) override { return false; }
 
-    int SearchCount() const override { return m_count; }
-    QString SearchCaption() const override { return QStringLiteral("Sections"); }
+    int SearchCount() const override
+    {
+        const Rows counted = call(QStringLiteral("C"), m_lastCriterion);
+        return counted.isEmpty() ? 0 : counted.text(0, u"RecCount").toInt();
+    }
+    QString SearchCaption() const override
+    {
+        switch (m_typeCode) {
+        case RadioSearching::Interpretation:
+            return QStringLiteral("Interpretations");
+        case RadioSearching::Section:
+            return QStringLiteral("Sections");
+        default:
+            return QStringLiteral("Employees");
+        }
+    }
     QString CurrentCaption() const override { return {}; }
     QString SearchCriteria() const override { return m_lastCriterion; }
-    QString SearchQuery() const override
-    {
-        return QStringLiteral("RADIOLOGY..spRadio_SearchSections '0', '##'");
-    }
+    QStringList SearchQuery() const override { return arguments(QStringLiteral("L"), QStringLiteral("##")); }
     const RadioSearching::Record &record() const override { return m_record; }
 
 private:
-    static Rows lookUp(const QString &mode, const QString &criterion)
+    // The procedure of the kind and its arguments for a mode and a text.
+    QStringList arguments(const QString &mode, const QString &text) const
     {
-        return CurrentConnection().callProc(
-            QStringLiteral("RADIOLOGY..spRadio_SearchSections"), { mode, criterion });
+        switch (m_typeCode) {
+        case RadioSearching::Interpretation:
+            return { QStringLiteral("RADIOLOGY..spRadio_InterpretationSearch"), mode, m_revenueId,
+                m_sectionId, text };
+        case RadioSearching::Section:
+            return { QStringLiteral("RADIOLOGY..spRadio_SectionSearch"), mode, text };
+        default:
+            return { QStringLiteral("RADIOLOGY..spRadio_EmployeeSearch"), mode, text };
+        }
+    }
+    Rows call(const QString &mode, const QString &text) const
+    {
+        const QStringList a = arguments(mode, text);
+        return CurrentConnection().callProc(a.first(), a.mid(1));
     }
 
-    int m_count = 0;
+    int m_typeCode;
+    QString m_revenueId;
+    QString m_sectionId;
     QString m_lastCriterion;
     RadioSearching::Record m_record;
 };
@@ -176,8 +226,6 @@ void installRadioSearch()
         if (typeCode == RadioSearching::Outpatient || typeCode == RadioSearching::Inpatient
             || typeCode == RadioSearching::FileNum)
             return std::make_unique<PatientSearcher>(typeCode);
-        if (typeCode == RadioSearching::Section)
-            return std::make_unique<SectionSearcher>();
-        return nullptr;
+        return std::make_unique<ListSearcher>(typeCode);
     });
 }

@@ -27,25 +27,6 @@ RadioSearching::Searcher *searcher(int typeCode)
     return slot.get();
 }
 
-// A list query as the pick list takes it: the procedure, then its arguments, from the text
-// form "PROCEDURE 'a', '##'" the search objects describe it in.
-QStringList pickListQuery(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    const qsizetype space = trimmed.indexOf(QLatin1Char(' '));
-    QStringList query { trimmed.left(space) };
-    if (space < 0)
-        return query;
-    for (QString argument : trimmed.mid(space + 1).split(QLatin1Char(','))) {
-        argument = argument.trimmed();
-        if (argument.size() >= 2 && argument.startsWith(QLatin1Char('\''))
-            && argument.endsWith(QLatin1Char('\'')))
-            argument = argument.mid(1, argument.size() - 2);
-        query.append(argument);
-    }
-    return query;
-}
-
 } // namespace
 
 const RadioSearching::Record *clsRadioSearch::recordOf(int typeCode)
@@ -71,7 +52,7 @@ bool clsRadioSearch::SearchListing(QString criterion, int typeCode, bool viewMod
             const Windows::Outcome picked = Windows::showModal(QStringLiteral("frmSearch"),
                 { { QStringLiteral("SearchCaption"), s->SearchCaption() },
                     { QStringLiteral("Criteria"), s->SearchCriteria() },
-                    { QStringLiteral("Query"), pickListQuery(s->SearchQuery()) } });
+                    { QStringLiteral("Query"), s->SearchQuery() } });
             if (picked.Valid)
                 m_criterion = picked.value(QStringLiteral("ResultCode")).toString();
             found = picked.Valid;

@@ -1,12 +1,11 @@
 #include "frmRequestFile.h"
 
+#include "ColorScheme.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "Pickers.h"
-#include "RadError.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
-#include "Ui.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,31 +15,36 @@ frmRequestFile::frmRequestFile(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRequestFile"));
+    setWindowTitle(QStringLiteral("Requests File"));
     const PickList::PatientList list = PickList::makePatientList(
-        this, [this] { cmdSelect_Click(); }, [this] { cmdClose_Click(); });
+        this, QStringLiteral("Exams"), [this] { cmdSelect_Click(); }, [this] { cmdClose_Click(); });
     m_lblName = list.name;
     m_grdList = list.grid;
+    m_cmdSelect = list.select;
 }
 
+// The patient's requests, read once as the window loads; Select is offered only while there
+// is a request to choose. Database errors reach the caller.
 void frmRequestFile::Form_Load()
 {
     Valid = false;
+    if (ColorScheme::enabled())
+        ColorScheme::paintBackground(this, ColorScheme::stored().back);
     m_lblName->setText(PatientName);
-    try {
-        PickList::fill(m_grdList,
-            CurrentConnection().callProc(
-                QStringLiteral("RADIOLOGY..spRadio_RequestFile"), { HospNum, G().gRevenueID }));
-    } catch (const RadError &e) {
-        Ui::MsgBox(e.description());
-    }
+    PickList::fill(m_grdList,
+        CurrentConnection().callProc(
+            QStringLiteral("RADIOLOGY..spRadio_RequestFile"), { HospNum, G().gRevenueID }));
+    PickList::setColumnWidths(m_grdList, { 1100, 1500, 1500, 4000 });
+    m_cmdSelect->setEnabled(RowsView::model(m_grdList)->rowCount() > 0);
 }
 
 void frmRequestFile::cmdSelect_Click()
 {
-    const QString code = PickList::chosenCode(m_grdList);
-    if (code.isEmpty())
+    const RowsModel *model = RowsView::model(m_grdList);
+    const int row = RowsView::currentRow(m_grdList);
+    if (!m_cmdSelect->isEnabled() || row < 0)
         return;
-    ResultCode = code;
+    ResultCode = model->index(row, 0).data().toString();
     Valid = true;
     accept();
 }
@@ -49,4 +53,10 @@ void frmRequestFile::cmdClose_Click()
 {
     Valid = false;
     reject();
+}
+
+void frmRequestFile::reject()
+{
+    Valid = false;
+    QDialog::reject();
 }

@@ -11,6 +11,10 @@ class QTableView;
 class frmRequestFile : public QDialog
 {
     Q_OBJECT
+    Q_PROPERTY(QString PatientName MEMBER PatientName)
+    Q_PROPERTY(QString HospNum MEMBER HospNum)
+    Q_PROPERTY(QString ResultCode MEMBER ResultCode)
+    Q_PROPERTY(bool Valid MEMBER Valid)
 public:
     explicit frmRequestFile(QWidget *parent = nullptr);
 
@@ -22,8 +26,10 @@ public:
     void Form_Load();
     void cmdSelect_Click();
     void cmdClose_Click();
+    void reject() override; // Close, Escape and the close box
 
 private:
     QLabel *m_lblName = nullptr;
     QTableView *m_grdList = nullptr;
+    QPushButton *m_cmdSelect = nullptr;
 };

@@ -2,32 +2,64 @@
 
 #include <QDialog>
 
+class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTableView;
 
-// The request master list: finds patients by hospital number or "LAST, FIRST" name. The caller
-// sets SearchCriteria (and the caption) before showing it and reads the chosen patient after.
+// The patients with requests in the current department, found by hospital number or the start
+// of the last name and narrowed to one radiologist, to verified results and to in-patients or
+// charge patients. The caller sets SearchCriteria (kept from the previous showing otherwise),
+// shows it modally and reads Valid, then ResultCode (hospital number), RecordName, RadCode and
+// RequestCode. With unified sections the user may switch the department here.
 class frmRequestMaster : public QDialog
 {
     Q_OBJECT
+    Q_PROPERTY(QString RequestCode MEMBER RequestCode)
+    Q_PROPERTY(QString ResultCode MEMBER ResultCode)
+    Q_PROPERTY(bool Valid MEMBER Valid)
+    Q_PROPERTY(QString RadCode MEMBER RadCode)
+    Q_PROPERTY(QString RecordName MEMBER RecordName)
+    Q_PROPERTY(QString SearchCriteria MEMBER SearchCriteria)
 public:
     explicit frmRequestMaster(QWidget *parent = nullptr);
 
-    QString SearchCriteria;
+    QString RequestCode; // the picked row's request number
+    QString ResultCode; // the picked patient's hospital number
     bool Valid = false;
-    QString ResultCode; // the chosen patient's hospital number
-    QString RecordName; // "last, first middle"
-    QString RadCode; // the radiologist code typed in the window
+    QString RadCode; // the doctor filter at the pick; empty while all doctors are shown
+    QString RecordName; // "LAST, FIRST MIDDLE"
+    QString SearchCriteria;
 
     void Form_Load();
-    void cmdSearch_Click();
+    void LoadList();
+    void GetLoggedInRadiologist();
+    void ChkAll_Click();
+    void optDepartment_Click(int index);
+    void cmdSearchRad_Click();
     void cmdSelect_Click();
     void cmdClose_Click();
     void done(int result) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void setDoctorBoxes(bool enabled);
+    void openDoctorList(const QString &text);
+
     QLineEdit *m_txtSearch = nullptr;
-    QLineEdit *m_txtRadCode = nullptr;
-    QTableView *m_grdList = nullptr;
+    QTableView *m_grdTable = nullptr;
+    QCheckBox *m_ChkAll = nullptr;
+    QCheckBox *m_chkVerified = nullptr;
+    QRadioButton *m_rbInpatients = nullptr;
+    QRadioButton *m_rbChargePatients = nullptr;
+    QRadioButton *m_rbInOutpatients = nullptr;
+    QLineEdit *m_txtRadsCode = nullptr;
+    QLineEdit *m_txtRadsName = nullptr;
+    QList<QRadioButton *> m_optDepartment;
+    bool m_warn = false; // a failed radiologist look-up tells the user from the second one on
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -67,11 +68,13 @@ public:
     // How many records the pick list of the criterion last validated would offer.
     virtual int SearchCount() const = 0;
     // The pick list: its caption, criteria, query and (patient lists) the current-only caption.
-    // List queries hold "##" for the text typed, patient queries "#1", "#2" and "#3".
+    // The query is a procedure and its arguments, never statement text: in list queries "##"
+    // stands for the text typed, in patient queries "#1", "#2" and "#3" for the current-only
+    // flag, the search type and the text; each is handed to the procedure as a value.
     virtual QString SearchCaption() const = 0;
     virtual QString CurrentCaption() const = 0;
     virtual QString SearchCriteria() const = 0;
-    virtual QString SearchQuery() const = 0;
+    virtual QStringList SearchQuery() const = 0;
 
     virtual const Record &record() const = 0;
 };

@@ -3,6 +3,7 @@
 #include "AppWindows.h"
 #include "Authorisation.h"
 #include "Globals.h"
+#include "Launchers.h"
 #include "MainRights.h"
 #include "Settings.h"
 #include "UserRights.h"
@@ -123,10 +124,10 @@ void TestMainRights::rightsOfUsers()
     QVERIFY(!f.gUserSectionID.isEmpty());
 
     // Only the launchers of windows the program has are enabled by their rights.
-    const QStringList launchers { QStringLiteral("cmdMain1"), QStringLiteral("cmdUserlogs"),
-        QStringLiteral("btnRequestEntry") };
+    for (const char *built : { "cmdMain1", "cmdUserlogs", "btnRequestEntry", "btnExam" })
+        QVERIFY(Launchers::of(QLatin1String(built))->wired());
     for (const QString &name : MainRights::guarded()) {
-        const bool enabled = launchers.contains(name) && granted.contains(name);
+        const bool enabled = Launchers::of(name)->wired() && granted.contains(name);
         if (auto *w = main.findChild<QWidget *>(name))
             QCOMPARE(w->isEnabled(), enabled);
         else

@@ -252,6 +252,15 @@ void TestSearches::lookupsUseTheirIndexes_data()
         << QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 AND %2 >= ? AND %2 < ?")
                .arg(HospitalDb::Procs::nameNotInCapitals(QString()), HospitalDb::Procs::UpperPatientName)
         << "ix_tbMaster_NameNotInCapitals";
+    QTest::newRow("a file number")
+        << "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE XRayNum = ? AND ? <> ''"
+        << "ix_tbMaster_XRayNum";
+    QTest::newRow("an employee's last name")
+        << "SELECT EmployeeID FROM PASSWORD.tbPasswordMain WHERE UPPER(LastName) >= ? AND UPPER(LastName) < ?"
+        << "ix_tbPasswordMain_UpperLastName";
+    QTest::newRow("the requests of days") << "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests "
+                                             "WHERE TransDate >= ? AND TransDate < ?"
+                                          << "ix_tbRadiologyRequests_TransDate";
 }
 
 // The planner of the embedded engine picks the index each lookup was given, even without

@@ -5,6 +5,7 @@
 #include "frmRequestMaster.h"
 #include "frmResultsFile.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -61,12 +62,16 @@ Patients addPatients(TestDb &db)
         QStringLiteral("2026-11-03 08:00:00"));
     addResult(db, p.xr1, QStringLiteral("R1"));
     addResult(db, p.xr2, QStringLiteral("R2"));
+    addResult(db,
+        addRequest(db, QStringLiteral("PK-4"), QStringLiteral("P-9002"), QStringLiteral("XR"),
+            QStringLiteral("2026-11-04 08:00:00")),
+        QStringLiteral("R2"));
     return p;
 }
 
 QTableView *grid(QDialog *d)
 {
-    return child<QTableView>(*d, QStringLiteral("grdList"));
+    return child<QTableView>(*d, QStringLiteral("grdTable"));
 }
 
 int rowCount(QDialog *d)
@@ -91,15 +96,20 @@ bool chooseRow(QDialog *d, const QString &code)
     return true;
 }
 
-// Answers the master list: searches for `search` (when set), types the radiologist code and
-// picks `hospNum`, or closes it when `hospNum` is empty.
+// Answers the master list: searches for `search` (when set), narrows it to the radiologist code
+// (when set) and picks `hospNum`, or closes it when `hospNum` is empty.
 void answerMaster(frmRequestMaster *m, const QString &search, const QString &radCode, const QString &hospNum)
 {
     if (!search.isNull()) {
         child<QLineEdit>(*m, QStringLiteral("txtSearch"))->setText(search);
-        m->cmdSearch_Click();
+        m->LoadList();
     }
-    child<QLineEdit>(*m, QStringLiteral("txtRadCode"))->setText(radCode);
+    if (!radCode.isEmpty()) {
+        auto *all = child<QCheckBox>(*m, QStringLiteral("ChkAll"));
+        if (all->isChecked())
+            all->click();
+        child<QLineEdit>(*m, QStringLiteral("txtRadsCode"))->setText(radCode);
+    }
     if (hospNum.isEmpty() || !chooseRow(m, hospNum))
         m->cmdClose_Click();
     else
@@ -177,7 +187,8 @@ void TestPickers::pickRequest()
     });
 
     QCOMPARE(ModFunc::PickRequest(), code(expected));
-    QVERIFY(!searchedOnLoad);
+    // Opened without criteria, it lists every patient with requests in the department.
+    QVERIFY(searchedOnLoad);
     QCOMPARE(shown.size(), windowsShown);
     QCOMPARE(shown.first(), QStringLiteral("frmRequestMaster"));
     if (windowsShown == 2) {
@@ -218,7 +229,7 @@ void TestPickers::pickResultFile()
     QCOMPARE(search, QStringLiteral("Reyes, Mari"));
     // The second patient has no middle name: no trailing blank.
     QCOMPARE(otherName, QStringLiteral("REYES, MARIO"));
-    // The search ran as the list loaded, on the name's start.
+    // The search ran as the list loaded, on the name's start: the patients with requests.
     QCOMPARE(masterRows, (QStringList { QStringLiteral("P-9001"), QStringLiteral("P-9002") }));
     QCOMPARE(name, QStringLiteral("REYES, MARIA LUZ"));
     QCOMPARE(results, QStringList { p.xr2 }); // only the radiologist's own result

@@ -37,7 +37,7 @@ public:
     QString SearchCaption() const override { return QStringLiteral("Caption"); }
     QString CurrentCaption() const override { return QStringLiteral("Current"); }
     QString SearchCriteria() const override { return QStringLiteral("criteria"); }
-    QString SearchQuery() const override { return QStringLiteral("query ##"); }
+    QStringList SearchQuery() const override { return { QStringLiteral("query"), QStringLiteral("##") }; }
     const RadioSearching::Record &record() const override { return m_record; }
 
 private:
@@ -58,16 +58,17 @@ class FakeList : public QDialog
     Q_PROPERTY(QString ResultCode MEMBER ResultCode)
     Q_PROPERTY(QString SearchCaption MEMBER input)
     Q_PROPERTY(QString Criteria MEMBER input)
-    Q_PROPERTY(QString Query MEMBER input)
+    Q_PROPERTY(QStringList Query MEMBER query)
     Q_PROPERTY(QString ListCaption MEMBER input)
     Q_PROPERTY(QString CurrentCaption MEMBER input)
     Q_PROPERTY(QString PatientRecord MEMBER input)
-    Q_PROPERTY(QString PatientQuery MEMBER input)
+    Q_PROPERTY(QStringList PatientQuery MEMBER query)
 public:
     using QDialog::QDialog;
     bool Valid = false;
     QString ResultCode;
     QString input;
+    QStringList query;
 };
 
 } // namespace

@@ -26,16 +26,27 @@ Rows requestFile(const SqlConnection &c, const QStringList &args)
         { key(args.at(0)), key(args.at(1)) });
 }
 
-// The patient's results in the department; a radiologist code keeps only that reader's results.
+// The patient's results in the department, the latest first; a radiologist code keeps only that
+// reader's results. The eleventh column is the result's state: 1 being written, 2 written and
+// waiting for verification, 3 verified, 4 released. The sixth and seventh are the second reader.
 Rows resultFile(const SqlConnection &c, const QStringList &args)
 {
     const QString radCode = key(args.at(2)).trimmed();
-    return c.query(QStringLiteral("SELECT r.RequestNum, q.TransDate, q.Description, r.RadCode "
-                                  "FROM RADIOLOGY.tbRadiologyResults r JOIN RADIOLOGY.tbRadiologyRequests q "
-                                  "ON q.RequestNum = r.RequestNum AND q.RevenueID = r.RevenueID "
-                                  "WHERE q.HospNum = ? AND r.RevenueID = ? "
-                                  "AND (? = '' OR r.RadCode = ? OR r.RadCode2 = ?) "
-                                  "ORDER BY q.TransDate DESC, r.RequestNum DESC"),
+    return c.query(
+        QStringLiteral("SELECT r.RequestNum, q.TransDate, q.ItemID, q.Description, r.RadCode, r.RadCode2, "
+                       "COALESCE(d2.LastName || ', ' || d2.FirstName, '') AS SecondReader, q.Status, "
+                       "COALESCE(d.LastName || ', ' || d.FirstName, '') AS Radiologist, q.ResultDate, "
+                       "CASE WHEN COALESCE(q.isReleased, '') = '1' THEN 4 "
+                       "WHEN COALESCE(q.VerifyDate, '') <> '' THEN 3 "
+                       "WHEN COALESCE(q.isResultOngoing, '') = '1' THEN 1 ELSE 2 END AS State, "
+                       "q.VerifyDate, q.IdNum "
+                       "FROM RADIOLOGY.tbRadiologyResults r JOIN RADIOLOGY.tbRadiologyRequests q "
+                       "ON q.RequestNum = r.RequestNum AND q.RevenueID = r.RevenueID "
+                       "LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.RadCode "
+                       "LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d2 ON d2.DoctorID = r.RadCode2 "
+                       "WHERE q.HospNum = ? AND q.RevenueID = ? "
+                       "AND (? = '' OR r.RadCode = ? OR r.RadCode2 = ?) "
+                       "ORDER BY q.TransDate DESC, r.RequestNum DESC"),
         { key(args.at(0)), key(args.at(1)), radCode, radCode, radCode });
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The registered out-patients' list: registrations by last name or admission number, current
+// ones only or all. The caller sets PatientRecord (the starting search text), shows it modally
+// and reads Valid, then ResultCode (the picked admission number).
+class frmRegisteredOPD : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString PatientRecord WRITE setPatientRecord READ patientRecord)
+    Q_PROPERTY(QString ResultCode MEMBER ResultCode)
+    Q_PROPERTY(bool Valid MEMBER Valid)
+public:
+    explicit frmRegisteredOPD(QWidget *parent = nullptr);
+
+    QString ResultCode;
+    bool Valid = false;
+
+    void setPatientRecord(const QString &text) { m_patientRecord = text; }
+    QString patientRecord() const { return {}; } // set only
+
+    void Form_Load();
+    void LoadList();
+    void cmdSelect_Click();
+    void cmdClose_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormatGrid();
+
+    QString m_patientRecord;
+    QComboBox *m_cmbSearch = nullptr;
+    QLineEdit *m_txtSearch = nullptr;
+    QCheckBox *m_chkCurrent = nullptr;
+    QTableView *m_grdTable = nullptr;
+    QPushButton *m_cmdSelect = nullptr;
+    QWidget *m_band = nullptr;
+    QLabel *m_lblTitle = nullptr;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The results of the current department by admission number, last name, hospital number or
+// file number: Enter searches, a long list fills as the user scrolls. The caller shows it
+// modally and reads Valid, then ResultCode (the request number) and RecordName.
+class frmResultMaster : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString ResultCode MEMBER ResultCode)
+    Q_PROPERTY(bool Valid MEMBER Valid)
+    Q_PROPERTY(QString RecordName MEMBER RecordName)
+public:
+    explicit frmResultMaster(QWidget *parent = nullptr);
+
+    QString ResultCode;
+    bool Valid = false;
+    QString RecordName; // "LAST, FIRST MIDDLE"
+
+    void Form_Load();
+    void LoadList();
+    void cmdSelect_Click();
+    void cmdClose_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QComboBox *m_cmbSearch = nullptr;
+    QLineEdit *m_txtSearch = nullptr;
+    QLabel *m_lblSearch = nullptr;
+    QTableView *m_grdTable = nullptr;
+    QPushButton *m_cmdSelect = nullptr;
+    QWidget *m_band = nullptr;
+    QLabel *m_lblTitle = nullptr;
+};
