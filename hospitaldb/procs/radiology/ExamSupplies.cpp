@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
 
