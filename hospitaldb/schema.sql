@@ -1,4 +1,4 @@
--- Schema version 10 of the development hospital database, as the embedded database keeps it.
+-- Schema version 11 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -199,7 +199,8 @@ CREATE TABLE tbInterpretationTempMaster (
 CREATE TABLE tbInvDefaultFilm (
     ItemID TEXT,
     FilmCode TEXT,
-    RevenueID TEXT
+    RevenueID TEXT,
+    DepartmentID TEXT
 );
 CREATE INDEX ix_tbInvDefaultFilm_ItemID ON tbInvDefaultFilm (
     ItemID
@@ -513,6 +514,21 @@ CREATE TABLE tbRadioDumpUserRights (
 );
 CREATE INDEX ix_tbRadioDumpUserRights_EmployeeID ON tbRadioDumpUserRights (
     EmployeeID
+);
+CREATE TABLE tbRadioExamSupplies (
+    SequenceNum INTEGER PRIMARY KEY AUTOINCREMENT,
+    DepartmentID TEXT NOT NULL,
+    ExamCode TEXT NOT NULL,
+    RevenueID TEXT,
+    ItemID TEXT,
+    ItemDesc TEXT,
+    Quantity INTEGER,
+    Location TEXT,
+    InventoryCode TEXT
+);
+CREATE INDEX ix_tbRadioExamSupplies_DepartmentID_ExamCode ON tbRadioExamSupplies (
+    DepartmentID,
+    ExamCode
 );
 CREATE TABLE tbRadiology_UserLogin (
     LogSequence INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1290,7 +1306,8 @@ CREATE TABLE tbNurseCommunicationFile (
     IdNum TEXT,
     RevenueID TEXT,
     RequestDate TEXT,
-    Status TEXT
+    Status TEXT,
+    Stat TEXT
 );
 CREATE INDEX ix_tbNurseCommunicationFile_RevenueID_Status ON tbNurseCommunicationFile (
     RevenueID,
