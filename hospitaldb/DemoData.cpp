@@ -1,5 +1,6 @@
 #include "HospitalDb.h"
 
+#include "DemoCharging.h"
 #include "DemoLookups.h"
 #include "DemoMasterFiles.h"
 #include "DemoPatients.h"
@@ -291,6 +292,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadPatientDemo(c);
     loadTemplateDemo(c);
     loadMasterFileDemo(c);
+    loadChargingDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));

@@ -277,3 +277,14 @@ void ChargeGridEditor::moveOn()
     moveNextCell();
     enterCell();
 }
+
+void ChargeGridEditor::moveOnKeepingLocks()
+{
+    QList<std::pair<int, bool>> kept;
+    for (int c : { m_rules.price, m_rules.quantity, m_rules.amount })
+        if (c >= 0 && c < ColumnLocked.size())
+            kept.append({ c, ColumnLocked.at(c) });
+    moveOn();
+    for (const auto &[c, locked] : kept)
+        ColumnLocked[c] = locked;
+}

@@ -95,6 +95,9 @@ public:
     // move to the next open cell, enter).
     void moveNextCell();
     void moveOn();
+    // Moving on after a look-up filled the line: the locks the look-up set on Price, Quantity
+    // and Amount hold again once the cursor has moved (the move itself opens Quantity).
+    void moveOnKeepingLocks();
 
     // The key rule of a column applied to one key (codes above 32; others pass).
     static int filterKey(KeyRule rule, int key);

@@ -90,3 +90,45 @@ QVariant ChargeGridModel::headerData(int section, Qt::Orientation orientation, i
         return section >= 0 && section < columnTotal() ? m_columns.at(section).heading : QString();
     return {};
 }
+
+QList<ChargeGridModel::Column> OutPatientColumns(
+    bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF)
+{
+    QList<ChargeGridModel::Column> c(OutPatientColumn::Count);
+    const auto set = [&c](int column, const char *heading, int width) {
+        c[column] = { QString::fromLatin1(heading), width };
+    };
+    set(0, "", 200);
+    set(1, "Department", -1);
+    set(2, "Code", 1000);
+    set(3, "Exam", 3000);
+    set(4, "Price", 1000);
+    set(5, "Quantity", 1000);
+    set(6, "Amount", 1000);
+    set(7, "Classifiction", 0);
+    set(8, "Film?", filmEnabled && !filmStockCard ? 500 : 0);
+    set(9, "Can Edit?", 0);
+    set(10, "Regular", 0);
+    set(11, "Portable", 0);
+    set(19, "FixedRate", 0);
+    set(20, "LocationID", 0);
+    set(21, "InventoryCode", 0);
+    set(23, "Highest Mark-up Limit", 0);
+    set(24, "Beyond Regular Hrs Mark-up", 0);
+    set(25, "Company Mark-up", 0);
+    set(26, "Stat Mark-up", 0);
+    set(27, "ER Patient", 0);
+    set(28, "Holiday", 0);
+    if (itemReader) {
+        set(34, "Reader", 1000);
+        set(35, "Reader Name", 3000);
+        set(36, "ReaderFee", 1000);
+    }
+    if (itemPF) {
+        set(37, "PF", 1000);
+        set(38, "PFName", 3000);
+        set(39, "PFFee", 1000);
+    }
+    set(40, "Stat", 750);
+    return c;
+}

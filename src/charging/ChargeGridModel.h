@@ -47,3 +47,9 @@ private:
     QList<Column> m_columns;
     QList<ChargeLine> m_lines;
 };
+
+// The out-patient grid's headings and widths for the department's switches: the film cell shown
+// when films are entered per line, the reader and professional-fee columns when they are charged
+// per line.
+QList<ChargeGridModel::Column> OutPatientColumns(
+    bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF);

@@ -28,6 +28,17 @@ void ChargeLine::setMoney(int column, double amount)
     set(column, Vb::FormatMoney(amount));
 }
 
+void PrepareRequestLine(ChargeLine &line)
+{
+    namespace C = OutPatientColumn;
+    line.set(C::Count - 1, line.cell(C::Count - 1));
+    line.clear({ C::FilmCell, C::CanEdit });
+    line.setMoney(C::RegularPrice, line.number(C::Price));
+    line.set(C::PortableMarkUp, QStringLiteral("Portable"));
+    line.clear({ C::LocationID, C::InventoryCode });
+    line.set(C::FixedRate, QStringLiteral("Y"));
+}
+
 bool IsDoctorFeeDepartment(const QString &department)
 {
     for (const char *fee : { "RD", "MD", "SN", "RS" })

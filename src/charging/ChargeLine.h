@@ -76,6 +76,11 @@ enum : int {
 };
 } // namespace OutPatientColumn
 
+// Completes an out-patient line copied from a ward or scheduled request: the full 43 columns, no
+// film cell or edit mark, the price as the regular price, the portable cell marked until the
+// mark-ups reset it, no location or inventory code, and a fixed rate.
+void PrepareRequestLine(ChargeLine &line);
+
 // The departments whose lines are doctors' fees: the code is a doctor's.
 bool IsDoctorFeeDepartment(const QString &department);
 

@@ -81,6 +81,30 @@ bool IsDuplicateExam(const ChargeGridEditor &editor, int row, const QString &cod
     return false;
 }
 
+int InitSpecializedRates(ChargeGridModel &model, const QString &idNum)
+{
+    if (!G().gCompanyRates)
+        return 0;
+    // The patient's special HMO is the same for every line: it is looked up once.
+    const QString hmo = StoredProcs::IsSpecialHMO(idNum);
+    if (hmo.isEmpty())
+        return 0;
+    int repriced = 0;
+    for (int row = 1; row <= model.lineCount(); ++row) {
+        const QString code = model.cell(row, C::Code);
+        if (code.trimmed().isEmpty())
+            continue;
+        const double rate = StoredProcs::GetSpecialHMORate(code, hmo);
+        if (rate == 0)
+            continue;
+        model.setCell(row, C::Price, Vb::FormatMoney(rate));
+        const ChargeLine &line = model.line(row);
+        model.setCell(row, C::Amount, Vb::FormatMoney(line.number(C::Price) * line.number(C::Quantity)));
+        ++repriced;
+    }
+    return repriced;
+}
+
 namespace {
 
 // The record the search of a mode fills.

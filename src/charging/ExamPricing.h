@@ -4,6 +4,7 @@
 #include <optional>
 
 class ChargeGridEditor;
+class ChargeGridModel;
 class SqlConnection;
 
 // The exam of a charge line and its rate: which master list the code is searched in, which of
@@ -53,6 +54,12 @@ enum class Outcome { Priced, NotFound, ZeroPrice, Duplicate };
 // typed code, prices it and writes the line, locking Price for a fixed-rate exam and Quantity
 // when the price list does not let it be typed. Messages go through the message box.
 Outcome ValidateExams(ChargeGridEditor &editor, const QString &code, const LineContext &context);
+
+// Re-prices lines handed over from a ward or scheduled request by the patient's special HMO
+// rates, when the department applies them: a line whose exam has a rate other than 0 gets it as
+// its price and price × quantity as its amount; other lines stay. No mark-up is applied here.
+// Returns the number of lines re-priced.
+int InitSpecializedRates(ChargeGridModel &model, const QString &idNum);
 
 // Whether another line (not `row`) already holds the code under the department.
 bool IsDuplicateExam(const ChargeGridEditor &editor, int row, const QString &code, const QString &department);

@@ -23,6 +23,9 @@ private slots:
     void walkAndAppend();
     void filmCellAndStatChoice();
     void readerColumns();
+    void outPatientColumns();
+    void lookupLocksHoldAfterTheMove();
+    void requestLines();
 
 private:
     struct Fixture
@@ -195,6 +198,52 @@ void TestChargeGrid::readerColumns()
     g.editor.setCurrent(1, C::Quantity);
     g.editor.moveOn();
     QCOMPARE(g.editor.col(), 40);
+}
+
+void TestChargeGrid::outPatientColumns()
+{
+    const QList<ChargeGridModel::Column> plain = OutPatientColumns(true, true, false, false);
+    QCOMPARE(plain.size(), 43);
+    QCOMPARE(plain.at(C::Classification).heading, QStringLiteral("Classifiction"));
+    QCOMPARE(plain.at(C::Exam).widthTwips, 3000);
+    QCOMPARE(plain.at(C::FilmCell).widthTwips, 0); // films from the stock card: no film cell
+    QCOMPARE(plain.at(C::Reader).heading, QString());
+    QCOMPARE(plain.at(C::PFFee).widthTwips, 0);
+    QCOMPARE(plain.at(C::Stat).widthTwips, 750);
+    const QList<ChargeGridModel::Column> all = OutPatientColumns(true, false, true, true);
+    QCOMPARE(all.at(C::FilmCell).widthTwips, 500);
+    QCOMPARE(all.at(C::ReaderName).heading, QStringLiteral("Reader Name"));
+    QCOMPARE(all.at(C::ReaderName).widthTwips, 3000);
+    QCOMPARE(all.at(C::PF).heading, QStringLiteral("PF"));
+}
+
+void TestChargeGrid::lookupLocksHoldAfterTheMove()
+{
+    Fixture f(GridRules::outPatient(false, false, false, false));
+    f.model.setCell(1, C::Department, QStringLiteral("XR"));
+    f.editor.setCurrent(1, C::Code);
+    // The exam look-up locked the quantity and opened the price (no fixed rate).
+    f.editor.ColumnLocked[C::Quantity] = true;
+    f.editor.ColumnLocked[C::Price] = false;
+    f.editor.moveOnKeepingLocks();
+    QCOMPARE(f.editor.col(), int(C::Quantity)); // the move opens Quantity for itself
+    QCOMPARE(f.editor.ColumnLocked.at(C::Quantity), true);
+    QCOMPARE(f.editor.ColumnLocked.at(C::Price), false);
+}
+
+void TestChargeGrid::requestLines()
+{
+    ChargeLine l(8);
+    l.set(C::Department, QStringLiteral("XR"));
+    l.set(C::Price, QStringLiteral("350"));
+    l.set(C::Classification, QStringLiteral("R-77"));
+    PrepareRequestLine(l);
+    QCOMPARE(l.columnCount(), 43);
+    QCOMPARE(l.cell(C::RegularPrice), QStringLiteral("350.00"));
+    QCOMPARE(l.cell(C::PortableMarkUp), QStringLiteral("Portable"));
+    QCOMPARE(l.cell(C::FixedRate), QStringLiteral("Y"));
+    QCOMPARE(l.cell(C::Classification), QStringLiteral("R-77")); // the request's own value stays
+    QCOMPARE(l.cell(C::CanEdit), QString());
 }
 
 QTEST_GUILESS_MAIN(TestChargeGrid)

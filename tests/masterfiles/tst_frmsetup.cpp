@@ -251,7 +251,7 @@ void TestFrmSetup::saveWritesTheRowAndRefreshesTheMirrors()
         QVERIFY2(row.text(0, column) == values.at(i), qPrintable(column));
     }
     // Untouched rows of other departments keep their values, except the installation-wide switch.
-    QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"Markup"), QStringLiteral("0"));
+    QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"Markup"), QStringLiteral("0.25"));
     QCOMPARE(db.connection()
                  .scalar(QStringLiteral(
                      "SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup WHERE UnifiedSections <> '1'"))
