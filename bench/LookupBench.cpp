@@ -1,9 +1,16 @@
 #include "LookupBench.h"
 
 #include "BenchData.h"
+#include "ChargeGridEditor.h"
+#include "ChargeGridModel.h"
+#include "Components.h"
+#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "DoctorLookups.h"
 #include "ExamLookups.h"
+#include "ExamPricing.h"
+#include "Globals.h"
+#include "MarkupSetup.h"
 #include "PatientChecks.h"
 #include "RadError.h"
 #include "RowsModel.h"
@@ -25,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
+#include <memory>
 
 namespace LookupBench {
 namespace {
@@ -134,6 +142,51 @@ Lookup fill(
 Lookup service(const QString &name, std::function<int()> call, const QString &sql, const QVariantList &binds)
 {
     return { name, std::move(call), sql, binds };
+}
+
+// Pricing one out-patient charge line as the charging windows do: the exam found through the
+// code search, the patient's rate chain (HMO class, special rate, ER), the line and its fees
+// written, then the department's mark-ups over the line.
+const QString PricedExam = QStringLiteral("XR-CHEST-PA");
+
+Lookup priceOneLine(const Keys &k)
+{
+    // The department's section and settings are read once, before the first timed call.
+    auto prepared = std::make_shared<bool>(false);
+    auto call = [visit = k.outVisit, department = k.department, prepared] {
+        Globals &g = G();
+        if (!*prepared) {
+            g.gCodeSearch = std::make_unique<CodeSearch>();
+            g.gCodeSearch->setConnection(&CurrentConnection());
+            g.gSectionForm = CurrentConnection()
+                                 .scalar(QStringLiteral("SELECT Form FROM RADIOLOGY.tbRadiologyRevenues "
+                                                        "WHERE RevenueID = ?"),
+                                     { department })
+                                 .toString();
+            StoredProcs::LoadDepartmentSettings(department);
+            *prepared = true;
+        }
+        namespace C = OutPatientColumn;
+        ChargeGridModel model;
+        model.setColumns(QList<ChargeGridModel::Column>(C::Count));
+        ChargeGridEditor editor(model, GridRules::outPatient(false, false, false, false), {});
+        model.setCell(1, C::Department, department);
+        editor.setCurrent(1, C::Code);
+        if (ExamPricing::ValidateExams(editor, PricedExam, { visit, false }) != ExamPricing::Outcome::Priced)
+            throw RadError(QStringLiteral("%1 was not priced").arg(PricedExam));
+        const MarkupVariant variant = MarkupVariant::outPatient();
+        const MarkupSettings settings
+            = MarkupSetup::load(CurrentConnection(), department, variant).value_or(MarkupSettings());
+        MarkupConditions conditions;
+        conditions.statBox = true;
+        Markup::recompute(model.linesForUpdate(), settings, conditions, variant);
+        return model.lineCount();
+    };
+    return service(QStringLiteral("price one line"), call,
+        QStringLiteral("SELECT XRayExamID AS ResultCode, Description AS Name, RateA, RateB, RateC, RateD, "
+                       "RateE, RateF, RateG, RateH, FixRate, Classification FROM BUILD_FILE.tbCoXRayExam "
+                       "WHERE XRayExamID = ?"),
+        { PricedExam });
 }
 
 // ---- The queries the procedures run ------------------------------------------------------------
@@ -702,6 +755,7 @@ QList<Lookup> lookups(const Keys &k)
                 "LastName LIKE ? ORDER BY 2, 1"),
             { QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), QStringLiteral("ADMIO"),
                 QStringLiteral("ADMIN%") }),
+        priceOneLine(k),
     };
 }
 

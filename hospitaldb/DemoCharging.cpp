@@ -1,68 +1,113 @@
 #include "DemoCharging.h"
 
-#include "Sections.h"
 #include "SqlConnection.h"
 
+#include <QVariantList>
+
 namespace HospitalDb {
+namespace {
+
+void completePriceList(const SqlConnection &c)
+{
+    // HMO members of the sections without an exam list of their own pay the H rate; an exam
+    // listed without one would be refused as zero-priced.
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET RateH = RateA * 0.9 WHERE RateH IS NULL"));
+    // Views and films are counted in X-ray, mammography and ultrasound; the other sections
+    // charge one exam a line.
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET OpenQuantity = CASE WHEN RevenueID IN "
+                             "('XR', 'MM', 'US', 'OB') THEN '1' ELSE '0' END WHERE OpenQuantity IS NULL"));
+}
+
+void loadMarkups(const SqlConnection &c)
+{
+    // STAT a quarter of the price, charged beside the limit; portable a flat fee; holidays and
+    // ER patients a share of the price; two or more of these on a line cost the limit instead.
+    // Special HMO rates and the ER rate are in force. Beyond-hours stays 0 so that the demo's prices do not
+    // change with the hour of the day.
+    c.execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioSetup SET Markup = '0.25', MarkUpOperator = '*', PMarkUp = '500', "
+        "Operator = '+', HolidayMarkUp = '0.3', HolidayOperator = '*', ERPatientMarkUp = '0.2', "
+        "ERPatientOperator = '*', HighestMarkUpLimit = '1500', HMarkUpLimitOperator = '+', ExStat = '1', "
+        "CompanyRates = '1', EROut = '1'"));
+}
+
+void loadAccounts(const SqlConnection &c)
+{
+    // The registrations' accounts (listed with the patients) as the rates see them: an HMO member
+    // with special rates, and a company account.
+    c.execute(QStringLiteral(
+                  "UPDATE PATIENT_DATA.tbPatientAccount SET HMOClass = ?, SpecialHMO = ? WHERE IDNum = ?"),
+        { QStringLiteral("P"), QStringLiteral("H001"), QStringLiteral("O24-0013") });
+    c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbPatientAccount SET HMOClass = ? WHERE IDNum = ?"),
+        { QStringLiteral("S"), QStringLiteral("O24-0011") });
+    const char *const rates[][2] = {
+        { "XR", "XR-CHEST-PA" },
+        { "CT", "CT-BRAIN-PL" },
+        { "US", "US-WHOLE-AB" },
+        { "MR", "MR-BRAIN-PL" },
+    };
+    for (const auto &r : rates)
+        c.execute(
+            QStringLiteral("INSERT INTO RADIOLOGY.tbRadioSpecialHMORates (SpecialHMO, RevenueID, ItemID, "
+                           "Rate) SELECT 'H001', RevenueID, ItemID, RateA * 0.8 "
+                           "FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = ? AND ItemID = ?"),
+            { QLatin1String(r[0]), QLatin1String(r[1]) });
+}
+
+void loadExamSupplies(const SqlConnection &c)
+{
+    struct Supply
+    {
+        const char *department, *exam, *revenue, *item, *description;
+        int quantity;
+        const char *location, *inventoryCode;
+    };
+    // Contrast studies take their medium and syringes; the last one has no inventory code of its
+    // own and is posted under central supply's.
+    const Supply supplies[] = {
+        { "CT", "CT-CHEST-CO", "PH", "20001", "IOHEXOL 350MG/ML 50ML", 1, "PHA", "PH" },
+        { "CT", "CT-CHEST-CO", "CS", "10001", "SYRINGE 10CC", 2, "CSR", "CS" },
+        { "CT", "CT-CHEST-CO", "CS", "10002", "IV CANNULA G22", 1, "CSR", "CS" },
+        { "XR", "XR-ABD-UPR", "PH", "20002", "BARIUM SULFATE 340G", 1, "PHA", "PH" },
+        { "NU", "NU-BONE", "CS", "10001", "SYRINGE 10CC", 1, "CSR", "" },
+        { "MR", "MR-SPINE-LS", "PH", "20003", "LIDOCAINE 2% 5ML", 1, "PHA", "PH" },
+    };
+    for (const Supply &s : supplies)
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO RADIOLOGY.tbRadioExamSupplies (RevenueID, ItemID, SupplyRevenueID, "
+                "SupplyCode, ItemDesc, Quantity, Location, InventoryCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            { QLatin1String(s.department), QLatin1String(s.exam), QLatin1String(s.revenue),
+                QLatin1String(s.item), QLatin1String(s.description), s.quantity, QLatin1String(s.location),
+                QLatin1String(s.inventoryCode) });
+}
+
+void loadDefaultFilms(const SqlConnection &c)
+{
+    // Exam, its department, the film's item code; films are central supply's.
+    const char *const films[][3] = {
+        { "XR-ABD-UPR", "XR", "10003" },
+        { "XR-SKULL-AP", "XR", "10004" },
+        { "XR-HAND-AP", "XR", "10005" },
+        { "MM-BILATERAL", "MM", "10005" },
+        { "MM-UNILAT", "MM", "10005" },
+    };
+    for (const auto &f : films)
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbInvDefaultFilm (ItemID, FilmCode, RevenueID, "
+                                 "DepartmentID) VALUES (?, ?, 'CS', ?)"),
+            { QLatin1String(f[0]), QLatin1String(f[2]), QLatin1String(f[1]) });
+}
+
+} // namespace
 
 void loadChargingDemo(const SqlConnection &c)
 {
-    // Film sizes by section; the position keeps each size in the same row of the films dialog.
-    const QList<std::pair<QString, QStringList>> films {
-        { QStringLiteral("XR"),
-            { QStringLiteral("8 x 10"), QStringLiteral("10 x 12"), QStringLiteral("11 x 14"),
-                QStringLiteral("14 x 14"), QStringLiteral("14 x 17"), QStringLiteral("Dental"),
-                QStringLiteral("Occlusal"), QStringLiteral("Cassette 35 x 43") } },
-        { QStringLiteral("CT"), { QStringLiteral("14 x 17 laser"), QStringLiteral("CD copy") } },
-        { QStringLiteral("MR"), { QStringLiteral("14 x 17 laser"), QStringLiteral("CD copy") } },
-        { QStringLiteral("MM"), { QStringLiteral("18 x 24 mammo"), QStringLiteral("24 x 30 mammo") } },
-        { QStringLiteral("US"), { QStringLiteral("Thermal print"), QStringLiteral("CD copy") } },
-        { QStringLiteral("OB"), { QStringLiteral("Thermal print") } },
-        { QStringLiteral("NU"), { QStringLiteral("Colour print") } },
-    };
-    for (const auto &[revenue, names] : films) {
-        for (int i = 0; i < names.size(); ++i)
-            c.execute(QStringLiteral(
-                          "INSERT INTO RADIOLOGY.tbBuildFilms (Code, Description, Used, revenue, Position) "
-                          "VALUES (?, ?, ?, ?, ?)"),
-                { QStringLiteral("F%1%2").arg(revenue).arg(i + 1, 2, 10, QLatin1Char('0')), names.at(i),
-                    QStringLiteral("1"), revenue, i + 1 });
-    }
-
-    struct Sop
-    {
-        const char *suffix;
-        const char *title;
-        const char *text;
-    };
-    const Sop sops[] = {
-        { "01", "Patient identification before the examination",
-            "1. Ask the patient to state the full name and birth date.\n2. Compare both with the request "
-            "form and "
-            "the charge slip.\n3. Check the examination requested against the physician's order.\n4. Do not "
-            "proceed while any of them differs; call the requesting unit." },
-        { "02", "Pregnancy screening of female patients",
-            "1. Ask every female patient of child-bearing age for the date of the last menstrual period.\n2. "
-            "Record the answer on the request form.\n3. When pregnancy is possible, inform the radiologist "
-            "before "
-            "the exposure." },
-        { "03", "Contrast media administration",
-            "1. Check the creatinine result and the allergy history.\n2. Keep the emergency cart ready in "
-            "the "
-            "room.\n3. Observe the patient for thirty minutes after the injection.\n4. Record the medium, "
-            "dose "
-            "and lot number on the request." },
-    };
-    for (const Section &s : sections()) {
-        for (const Sop &sop : sops)
-            c.execute(
-                QStringLiteral("INSERT INTO RADIOLOGY.tbRadioSOP (SOPCode, RevenueID, SOPTitle, QPNumber, "
-                               "SOPDescription, Department) VALUES (?, ?, ?, ?, ?, ?)"),
-                { s.revenueId + QStringLiteral("-SOP-") + QLatin1String(sop.suffix), s.revenueId,
-                    QLatin1String(sop.title),
-                    QStringLiteral("QP-RAD-%1-%2").arg(s.revenueId, QLatin1String(sop.suffix)),
-                    QLatin1String(sop.text), s.sectionName });
-    }
+    completePriceList(c);
+    loadMarkups(c);
+    loadAccounts(c);
+    loadExamSupplies(c);
+    loadDefaultFilms(c);
 }
 
 } // namespace HospitalDb

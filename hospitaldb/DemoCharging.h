@@ -3,7 +3,9 @@
 class SqlConnection;
 
 namespace HospitalDb {
-// The films each section lists for its exam lines and the sections' standard operating
-// procedures.
+// What charging needs beyond the master files to price a line in every section: the H rate and
+// the open-quantity flag of the price list, the departments' mark-ups, HMO accounts with special
+// rates, the supplies exams are built with and the exams' default films. Runs after the master
+// files are loaded.
 void loadChargingDemo(const SqlConnection &c);
 } // namespace HospitalDb

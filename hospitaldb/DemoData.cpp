@@ -3,6 +3,7 @@
 #include "DemoCharging.h"
 #include "DemoDepartmentFiles.h"
 #include "DemoExamMaster.h"
+#include "DemoFilmsSop.h"
 #include "DemoLookups.h"
 #include "DemoMasterFiles.h"
 #include "DemoPatientLists.h"
@@ -297,8 +298,9 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadTemplateDemo(c);
     loadMasterFileDemo(c);
     loadDepartmentFileDemo(c);
-    loadChargingDemo(c);
     loadExamMasterDemo(c);
+    loadChargingDemo(c);
+    loadFilmsAndSopDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));

@@ -1,4 +1,4 @@
--- Schema version 16 of the development hospital database, as the embedded database keeps it.
+-- Schema version 17 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -253,7 +253,7 @@ CREATE TABLE tbInvDefaultFilm (
     ItemID TEXT,
     FilmCode TEXT,
     RevenueID TEXT,
-    SupplyRevenueID TEXT,
+    DepartmentID TEXT,
     InventoryCode TEXT,
     LocationID TEXT
 );
@@ -1678,7 +1678,8 @@ CREATE TABLE tbNurseCommunicationFile (
     RevenueID TEXT,
     RequestDate TEXT,
     Status TEXT,
-    ChargedDate TEXT
+    ChargedDate TEXT,
+    Stat TEXT
 );
 CREATE INDEX ix_tbNurseCommunicationFile_RevenueID_Status ON tbNurseCommunicationFile (
     RevenueID,

@@ -32,7 +32,7 @@ void V0014_exammaster(const SqlConnection &c)
         {}, { QStringLiteral("RevenueID, ItemID") });
 
     const QString films = QStringLiteral("RADIOLOGY.tbInvDefaultFilm");
-    w.addColumn(films, QStringLiteral("SupplyRevenueID TEXT"));
+    w.addColumn(films, QStringLiteral("DepartmentID TEXT"));
     w.addColumn(films, QStringLiteral("InventoryCode TEXT"));
     w.addColumn(films, QStringLiteral("LocationID TEXT"));
 }

@@ -75,7 +75,7 @@ QString save(const SqlConnection &c, const Department &d, const Entry &entry, co
                      .first(u"ItemID");
         if (itemId.isEmpty())
             itemId = entry.itemId;
-        ExamSupplies::save(c, d.revenueId, itemId, entry.supplies);
+        SupplyBuild::save(c, d.revenueId, itemId, entry.supplies);
         QString where = t.key + QStringLiteral(" = ?");
         QVariantList binds { entry.openQuantity ? QStringLiteral("1") : QStringLiteral("0"),
             entry.maxQuantity, entry.isSupply ? QStringLiteral("1") : QStringLiteral("0"), itemId };

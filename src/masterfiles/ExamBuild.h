@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ExamRates.h"
-#include "ExamSupplies.h"
+#include "SupplyBuild.h"
 
 #include <QList>
 #include <QString>
@@ -46,7 +46,7 @@ struct Entry
     QString revenueName;
     QString locationId;
     QString inventoryCode;
-    QList<ExamSupplies::Supply> supplies;
+    QList<SupplyBuild::Supply> supplies;
 };
 
 // A message box: its text and style.

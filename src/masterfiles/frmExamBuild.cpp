@@ -545,12 +545,12 @@ void frmExamBuild::InitSuppliesGrid()
         m_grdSupplies->setRowCount(1);
 }
 
-void frmExamBuild::setSupplies(const QList<ExamSupplies::Supply> &supplies)
+void frmExamBuild::setSupplies(const QList<SupplyBuild::Supply> &supplies)
 {
     m_grdSupplies->clearContents();
     m_grdSupplies->setRowCount(supplies.isEmpty() ? 1 : int(supplies.size()));
     for (int row = 0; row < supplies.size(); ++row) {
-        const ExamSupplies::Supply &s = supplies.at(row);
+        const SupplyBuild::Supply &s = supplies.at(row);
         const QStringList cells { s.revenueId, s.code, s.description, s.quantity, s.location,
             s.inventoryCode };
         for (int column = 0; column < cells.size(); ++column)
@@ -558,17 +558,17 @@ void frmExamBuild::setSupplies(const QList<ExamSupplies::Supply> &supplies)
     }
 }
 
-QList<ExamSupplies::Supply> frmExamBuild::supplies() const
+QList<SupplyBuild::Supply> frmExamBuild::supplies() const
 {
-    QList<ExamSupplies::Supply> rows;
+    QList<SupplyBuild::Supply> rows;
     const auto cell = [this](int row, int column) {
         const QTableWidgetItem *item = m_grdSupplies->item(row, column);
         return item ? item->text() : QString();
     };
     for (int row = 0; row < m_grdSupplies->rowCount(); ++row) {
-        const ExamSupplies::Supply s { cell(row, 1), cell(row, 2), cell(row, 3), cell(row, 4), cell(row, 5),
+        const SupplyBuild::Supply s { cell(row, 1), cell(row, 2), cell(row, 3), cell(row, 4), cell(row, 5),
             cell(row, 6) };
-        if (s != ExamSupplies::Supply {})
+        if (s != SupplyBuild::Supply {})
             rows.append(s);
     }
     return rows;
@@ -576,7 +576,7 @@ QList<ExamSupplies::Supply> frmExamBuild::supplies() const
 
 void frmExamBuild::LoadSupplies()
 {
-    setSupplies(ExamSupplies::load(CurrentConnection(), G().gRevenueID, m_txtExamID->text()));
+    setSupplies(SupplyBuild::load(CurrentConnection(), G().gRevenueID, m_txtExamID->text()));
     InitSuppliesGrid();
 }
 

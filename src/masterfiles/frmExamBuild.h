@@ -70,8 +70,8 @@ private:
     void applyColourScheme();
     void fillDepartmentButtons();
     void selectBuildType(int index);
-    void setSupplies(const QList<ExamSupplies::Supply> &supplies);
-    QList<ExamSupplies::Supply> supplies() const;
+    void setSupplies(const QList<SupplyBuild::Supply> &supplies);
+    QList<SupplyBuild::Supply> supplies() const;
     bool pickSection(const QString &criteria);
     void pickFormat();
     void tabBuild_Click(int index);

@@ -109,6 +109,8 @@ struct Globals
 
     // Current department.
     QString gRevenueID;
+    // The department of the charge line or request at hand.
+    QString gSelectedRevenueID;
     QString gListedRevenueID;
     QString gSectionForm;
     QString gSectionGType;

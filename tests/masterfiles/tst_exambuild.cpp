@@ -2,11 +2,11 @@
 
 #include "ExamBuild.h"
 #include "ExamRates.h"
-#include "ExamSupplies.h"
 #include "Globals.h"
 #include "RadError.h"
 #include "RowsModel.h"
 #include "Settings.h"
+#include "SupplyBuild.h"
 #include "WorkstationOptions.h"
 #include "frmExamBuild.h"
 
@@ -20,7 +20,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-using ExamSupplies::Supply;
+using SupplyBuild::Supply;
 using WindowFixture::child;
 
 // The value of the current data row's column, inside an expression.
@@ -341,7 +341,7 @@ void TestExamBuild::suppliesWrittenBack()
 {
     QFETCH(QList<Supply>, rows);
     const QList<QStringList> calls
-        = ExamSupplies::saveCalls(QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP"), rows);
+        = SupplyBuild::saveCalls(QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP"), rows);
     QCOMPARE(calls.first(), (QStringList { "2", "XR", "XR-SKULL-AP" }));
     QStringList written;
     for (const QStringList &call : calls.mid(1)) {
@@ -356,7 +356,7 @@ void TestExamBuild::suppliesWrittenBack()
         QList<Supply> wrong = rows;
         wrong.append({ "CS", "10001", "SYRINGE", bad, "CSR", "" });
         QVERIFY_THROWS_EXCEPTION(
-            RadError, ExamSupplies::saveCalls(QStringLiteral("XR"), QStringLiteral("X"), wrong));
+            RadError, SupplyBuild::saveCalls(QStringLiteral("XR"), QStringLiteral("X"), wrong));
     }
 }
 
@@ -388,11 +388,11 @@ void TestExamBuild::newExamIsSavedUnderItsNewCode()
                  { id }),
         QStringLiteral("1/3/1"));
     QCOMPARE(value(db,
-                 QStringLiteral("SELECT FilmCode || '/' || SupplyRevenueID || '/' || LocationID "
-                                "FROM RADIOLOGY.tbInvDefaultFilm WHERE RevenueID = 'XR' AND ItemID = ?"),
+                 QStringLiteral("SELECT FilmCode || '/' || RevenueID || '/' || LocationID "
+                                "FROM RADIOLOGY.tbInvDefaultFilm WHERE DepartmentID = 'XR' AND ItemID = ?"),
                  { id }),
         QStringLiteral("10003/CS/CSR"));
-    const QList<Supply> stored = ExamSupplies::load(db.connection(), QStringLiteral("XR"), id);
+    const QList<Supply> stored = SupplyBuild::load(db.connection(), QStringLiteral("XR"), id);
     QCOMPARE(stored, (QList<Supply> { { "CS", "10001", "SYRINGE 10CC", "2", "CSR", "CSR-INV" } }));
     for (const char *table :
         { "RADIOLOGY.tbBillExamListing", "RADIOLOGY.tbRadioExamSupplies", "RADIOLOGY.tbInvDefaultFilm" })
@@ -460,7 +460,7 @@ void TestExamBuild::faultInTheMiddleLeavesNothing()
     TestDb db;
     QVERIFY(WindowFixture::logIn(db, QStringLiteral("ADMIN01")));
     const SqlConnection &c = db.connection();
-    ExamSupplies::save(c, QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP"),
+    SupplyBuild::save(c, QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP"),
         { { "CS", "10001", "SYRINGE 10CC", "1", "CSR", "CSR-INV" } });
     const QString before = value(db,
         QStringLiteral("SELECT Description FROM RADIOLOGY.tbBillExamListing "
@@ -483,7 +483,7 @@ void TestExamBuild::faultInTheMiddleLeavesNothing()
                                     "WHERE RevenueID = 'XR' AND ItemID = 'XR-SKULL-AP'")),
             before);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing")), exams);
-        QCOMPARE(ExamSupplies::load(c, QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP")),
+        QCOMPARE(SupplyBuild::load(c, QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP")),
             (QList<Supply> { { "CS", "10001", "SYRINGE 10CC", "1", "CSR", "CSR-INV" } }));
         QCOMPARE(value(db,
                      QStringLiteral("SELECT COALESCE(OpenQuantity, '-') FROM BUILD_FILE.tbCoXRayExam "
@@ -503,7 +503,7 @@ void TestExamBuild::windowEditsAndSavesAnExam()
     c.execute(
         QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET Classification = 'D', HMOReaderFeeA = 125, "
                        "RateB = NULL WHERE RevenueID = 'XR' AND ItemID = 'XR-SKULL-AP'"));
-    ExamSupplies::save(c, QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP"),
+    SupplyBuild::save(c, QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP"),
         { { "CS", "10001", "SYRINGE 10CC", "2.5", "CSR", "CSR-INV" },
             { "PH", "20003", "LIDOCAINE", "1", "", "" } });
 
@@ -553,7 +553,7 @@ void TestExamBuild::windowEditsAndSavesAnExam()
                  .toDouble(),
         777.0);
     // The supplies were written back: rounded, the row without a location gone.
-    QCOMPARE(ExamSupplies::load(c, QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP")),
+    QCOMPARE(SupplyBuild::load(c, QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP")),
         (QList<Supply> { { "CS", "10001", "SYRINGE 10CC", "2", "CSR", "CSR-INV" } }));
     QCOMPARE(WindowFixture::auditRows(db, ExamBuild::AuditActivity), 1);
 }

@@ -251,7 +251,7 @@ void TestFrmSetup::saveWritesTheRowAndRefreshesTheMirrors()
         QVERIFY2(row.text(0, column) == values.at(i), qPrintable(column));
     }
     // Untouched rows of other departments keep their values, except the installation-wide switch.
-    QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"Markup"), QStringLiteral("0"));
+    QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"Markup"), QStringLiteral("0.25"));
     QCOMPARE(db.connection()
                  .scalar(QStringLiteral(
                      "SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup WHERE UnifiedSections <> '1'"))
@@ -391,7 +391,7 @@ void TestFrmSetup::loginIdOnAsksForAnAdministrator()
         QStringLiteral("Radiology..Sp_RadioAccess"), { QStringLiteral("2"), Workstation });
     if (!authorised) {
         QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("Access denied!") });
-        QCOMPARE(row.text(0, u"Markup"), QStringLiteral("0"));
+        QCOMPARE(row.text(0, u"Markup"), QStringLiteral("0.25")); // the demo's, unchanged
         QCOMPARE(row.text(0, u"LoginID"), QStringLiteral("1"));
         QVERIFY(access.isEmpty());
         QCOMPARE(registry("LOGINSETTINGS", "RadiologyDepartment"), QStringLiteral("<none>"));
@@ -427,7 +427,7 @@ void TestFrmSetup::failedSaveLeavesNothingWritten()
     QCOMPARE(db.messages().first().icon(), int(Ui::Critical));
     QVERIFY(!db.messages().first().text.isEmpty());
     QVERIFY(db.messages().first().text != Saved);
-    QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"Markup"), QStringLiteral("0"));
+    QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"Markup"), QStringLiteral("0.25"));
     QCOMPARE(
         db.connection()
             .scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup WHERE UnifiedSections = '1'"))

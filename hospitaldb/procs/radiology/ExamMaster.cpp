@@ -81,17 +81,17 @@ Rows searchExamSub(const SqlConnection &c, const QStringList &args)
     const QString join = t.shared
         ? QStringLiteral("S.OtherRevenueID = E.ItemID AND S.OtherSectionID = E.RevenueID")
         : QStringLiteral("S.%1 = E.ItemID").arg(t.key);
-    Rows found
-        = c.query(QStringLiteral("SELECT S.OpenQuantity, S.MaxQty AS MaxQuantity, S.isSupply, E.FORMTYPE, "
-                                 "F.FilmCode, I.ItemName AS FilmDesc FROM RADIOLOGY.tbBillExamListing E "
-                                 "LEFT OUTER JOIN %1 S ON %2 "
-                                 "LEFT OUTER JOIN RADIOLOGY.tbInvDefaultFilm F ON F.RevenueID = E.RevenueID "
-                                 "AND F.ItemID = E.ItemID "
-                                 "LEFT OUTER JOIN INVENTORY.tbInvMaster I ON I.ItemID = F.FilmCode "
-                                 "AND I.LocationID = COALESCE(NULLIF(F.LocationID, ''), I.LocationID) "
-                                 "WHERE E.RevenueID = ? AND E.ItemID = ? LIMIT 1")
-                      .arg(t.table, join),
-            { revenueId, itemId });
+    Rows found = c.query(
+        QStringLiteral("SELECT S.OpenQuantity, S.MaxQty AS MaxQuantity, S.isSupply, E.FORMTYPE, "
+                       "F.FilmCode, I.ItemName AS FilmDesc FROM RADIOLOGY.tbBillExamListing E "
+                       "LEFT OUTER JOIN %1 S ON %2 "
+                       "LEFT OUTER JOIN RADIOLOGY.tbInvDefaultFilm F ON F.DepartmentID = E.RevenueID "
+                       "AND F.ItemID = E.ItemID "
+                       "LEFT OUTER JOIN INVENTORY.tbInvMaster I ON I.ItemID = F.FilmCode "
+                       "AND I.LocationID = COALESCE(NULLIF(F.LocationID, ''), I.LocationID) "
+                       "WHERE E.RevenueID = ? AND E.ItemID = ? LIMIT 1")
+            .arg(t.table, join),
+        { revenueId, itemId });
     Rows sub({ QStringLiteral("OpenQuantity"), QStringLiteral("MaxQuantity"), QStringLiteral("isSupply"),
         QStringLiteral("FORMTYPE"), QStringLiteral("FormDescription"), QStringLiteral("FilmCode"),
         QStringLiteral("FilmDesc") });
@@ -270,11 +270,11 @@ Rows buildInvDefaultFilm(const SqlConnection &c, const QStringList &args)
     const QString film = args.at(1).trimmed();
     const QString itemId = key(args.at(2));
     const QString revenueId = key(args.at(3));
-    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbInvDefaultFilm WHERE RevenueID = ? AND ItemID = ?"),
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbInvDefaultFilm WHERE DepartmentID = ? AND ItemID = ?"),
         { revenueId, itemId });
     if (!film.isEmpty()) {
-        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbInvDefaultFilm (ItemID, FilmCode, RevenueID, "
-                                 "SupplyRevenueID, InventoryCode, LocationID) VALUES (?, ?, ?, ?, ?, ?)"),
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbInvDefaultFilm (ItemID, FilmCode, DepartmentID, "
+                                 "RevenueID, InventoryCode, LocationID) VALUES (?, ?, ?, ?, ?, ?)"),
             { itemId, film, revenueId, key(args.at(4)), key(args.at(5)), key(args.at(6)) });
     }
     return {};

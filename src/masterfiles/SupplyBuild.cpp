@@ -1,10 +1,10 @@
-#include "ExamSupplies.h"
+#include "SupplyBuild.h"
 
 #include "Rows.h"
 #include "SqlConnection.h"
 #include "Vb.h"
 
-namespace ExamSupplies {
+namespace SupplyBuild {
 
 const QString Procedure = QStringLiteral("Radiology..Radio_SaveBuildSupplies");
 
@@ -37,4 +37,4 @@ void save(const SqlConnection &c, const QString &revenueId, const QString &itemI
         c.callProc(Procedure, call);
 }
 
-} // namespace ExamSupplies
+} // namespace SupplyBuild

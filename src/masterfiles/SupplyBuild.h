@@ -8,7 +8,7 @@ class SqlConnection;
 
 // The supplies an examination consumes, as the exam master keeps them with an exam: loaded
 // with every exam and written back by every save of it.
-namespace ExamSupplies {
+namespace SupplyBuild {
 
 // One row of the supplies grid (columns 1 to 6).
 struct Supply
@@ -36,4 +36,4 @@ void save(const SqlConnection &c, const QString &revenueId, const QString &itemI
 
 extern const QString Procedure; // the supplies procedure of the hospital database
 
-} // namespace ExamSupplies
+} // namespace SupplyBuild

@@ -1,0 +1,290 @@
+#include "ChargeGridEditor.h"
+
+#include "ChargeGridModel.h"
+#include "Vb.h"
+
+namespace {
+constexpr int KeyEnter = 13;
+constexpr int KeyEscape = 27;
+} // namespace
+
+GridRules GridRules::outPatient(bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF)
+{
+    GridRules r;
+    r.columns = 43;
+    r.stat = 40;
+    r.reader = 34;
+    r.readerFee = 36;
+    r.pf = 37;
+    r.pfFee = 39;
+    r.locked = QList<bool>(r.columns, false);
+    r.lookup = QList<bool>(r.columns, false);
+    r.keyRules = QList<KeyRule>(r.columns, KeyRule::Any);
+    for (int c : { 3, 4, 6, 7, 9, 10, 11, 19, 20, 21, 22, 29, 41, 42 })
+        r.locked[c] = true;
+    for (int c = 12; c <= 18; ++c)
+        r.locked[c] = true;
+    for (int c = 23; c <= 33; ++c)
+        r.locked[c] = true;
+    const bool films = filmEnabled && !filmStockCard;
+    r.locked[8] = !films;
+    if (films)
+        r.filmCell = 8;
+    r.lookup[1] = r.lookup[2] = true;
+    r.keyRules[1] = r.keyRules[2] = KeyRule::UpperCase;
+    r.keyRules[4] = r.keyRules[5] = KeyRule::UnsignedNumber;
+    r.lookup[34] = itemReader;
+    r.locked[35] = true;
+    if (!itemReader)
+        r.locked[34] = r.locked[36] = true;
+    r.lookup[37] = itemPF;
+    r.locked[38] = true;
+    if (!itemPF)
+        r.locked[37] = r.locked[39] = true;
+    // Changing a line's department discards what belonged to the old one.
+    r.departmentClears = { 2, 3, 4, 5, 6, 10, 11, 7, 20, 21 };
+    return r;
+}
+
+ChargeGridEditor::ChargeGridEditor(ChargeGridModel &model, GridRules rules, Hooks hooks)
+    : ColumnLocked(rules.locked)
+    , ColumnLookup(rules.lookup)
+    , ColumnKeyFilter(rules.keyRules)
+    , m_model(model)
+    , m_rules(std::move(rules))
+    , m_hooks(std::move(hooks))
+{
+    if (m_model.lineCount() == 0)
+        m_model.appendLine();
+}
+
+void ChargeGridEditor::setCurrent(int row, int col)
+{
+    m_row = row;
+    m_col = col;
+}
+
+QString ChargeGridEditor::currentText() const
+{
+    return m_model.cell(m_row, m_col);
+}
+
+void ChargeGridEditor::setCurrentText(const QString &text)
+{
+    m_model.setCell(m_row, m_col, text);
+}
+
+bool ChargeGridEditor::filmCellOpens() const
+{
+    return m_rules.filmCell >= 0 && m_col == m_rules.filmCell;
+}
+
+void ChargeGridEditor::enterCell()
+{
+    const QString department = m_hooks.currentDepartment ? m_hooks.currentDepartment() : QString();
+    if (filmCellOpens()) {
+        if (m_model.cell(m_row, m_rules.classification) == QLatin1String("A")) {
+            m_companion = Companion::FilmButton;
+            return;
+        }
+        moveNextCell();
+    }
+    if (m_col == m_rules.department && currentText().trimmed().isEmpty())
+        setCurrentText(department);
+    if ((m_col == m_rules.reader || m_col == m_rules.pf) && m_col >= 0 && currentText().isEmpty())
+        setCurrentText(QStringLiteral("0"));
+    if (!m_enabled)
+        return;
+    if (m_col == m_rules.stat) {
+        m_companion = Companion::StatChoice;
+        statChoiceChanged(QStringLiteral("Routine"));
+    } else if (m_col >= 0 && m_col < ColumnLocked.size() && !ColumnLocked.at(m_col)) {
+        showEditor();
+    } else {
+        m_companion = Companion::None;
+    }
+}
+
+void ChargeGridEditor::showEditor()
+{
+    m_companion = Companion::Editor;
+    m_editorText = currentText();
+    editorGotFocus();
+}
+
+void ChargeGridEditor::leaveCell()
+{
+    m_companion = Companion::None;
+}
+
+void ChargeGridEditor::click(int row, int col)
+{
+    leaveCell();
+    setCurrent(row, col);
+    enterCell();
+}
+
+void ChargeGridEditor::editorChanged(const QString &text)
+{
+    m_editorText = text;
+    if (m_companion != Companion::Editor)
+        return;
+    // A new department text discards the old department's code, exam and prices; keys that
+    // change nothing (arrows, Shift) leave the line alone.
+    if (m_col == m_rules.department && text != currentText()) {
+        for (int c : m_rules.departmentClears)
+            m_model.setCell(m_row, c, QString());
+    }
+    setCurrentText(text);
+}
+
+void ChargeGridEditor::editorGotFocus()
+{
+    const QString department = m_hooks.currentDepartment ? m_hooks.currentDepartment() : QString();
+    const QString lineDepartment = m_model.cell(m_row, m_rules.department);
+    if (m_col == m_rules.quantity) {
+        if (m_editorText.isEmpty())
+            editorChanged(QStringLiteral("1"));
+    } else if (m_col == m_rules.department) {
+        if (currentText().isEmpty())
+            setCurrentText(department);
+        m_editorText = currentText();
+    } else if (m_col >= 0 && (m_col == m_rules.reader || m_col == m_rules.pf)) {
+        setCurrentText(QStringLiteral("0"));
+        if (lineDepartment != department)
+            moveOn();
+    } else if (m_col >= 0 && (m_col == m_rules.readerFee || m_col == m_rules.pfFee)) {
+        const int doctor = m_col == m_rules.readerFee ? m_rules.reader : m_rules.pf;
+        if (lineDepartment != department || m_model.cell(m_row, doctor) == QLatin1String("0"))
+            moveOn();
+    }
+}
+
+void ChargeGridEditor::editorKeyDown()
+{
+    if (m_companion == Companion::Editor)
+        setCurrentText(m_editorText);
+}
+
+int ChargeGridEditor::filterKey(KeyRule rule, int key)
+{
+    if (key <= 32)
+        return key;
+    const QChar ch(key);
+    switch (rule) {
+    case KeyRule::Any:
+        return key;
+    case KeyRule::UpperCase:
+        return ch.toUpper().unicode();
+    case KeyRule::SignedNumber:
+        return QStringLiteral("1234567890.+-").contains(ch) ? key : 0;
+    case KeyRule::UnsignedNumber:
+        return QStringLiteral("1234567890.+").contains(ch) ? key : 0;
+    }
+    return key;
+}
+
+int ChargeGridEditor::editorKeyPress(int key)
+{
+    if (key == KeyEnter) {
+        const QString department = m_hooks.currentDepartment ? m_hooks.currentDepartment() : QString();
+        const int row = m_row;
+        if (m_col == m_rules.price) {
+            const QString quantity = m_model.cell(row, m_rules.quantity);
+            const double q = quantity.isEmpty() ? 1 : Vb::Val(quantity);
+            m_model.setCell(row, m_rules.amount, Vb::FormatMoney(Vb::Val(currentText()) * q));
+            if (m_model.cell(row, m_rules.department) == department && m_hooks.computeRowAmount)
+                m_hooks.computeRowAmount();
+            if (m_hooks.computeTotal)
+                m_hooks.computeTotal();
+        } else if (m_col == m_rules.quantity) {
+            if (m_hooks.computeRowAmount)
+                m_hooks.computeRowAmount();
+            if (m_hooks.computeTotal)
+                m_hooks.computeTotal();
+        }
+        if (m_col >= 0 && m_col < ColumnLookup.size() && ColumnLookup.at(m_col)) {
+            if (m_hooks.commitCell)
+                m_hooks.commitCell(currentText(), m_model.cell(m_row, m_rules.department));
+        } else {
+            moveOn();
+        }
+        return key;
+    }
+    if (key == KeyEscape) {
+        leaveCell();
+        return key;
+    }
+    const KeyRule rule
+        = m_col >= 0 && m_col < ColumnKeyFilter.size() ? ColumnKeyFilter.at(m_col) : KeyRule::Any;
+    return filterKey(rule, key);
+}
+
+void ChargeGridEditor::statChoiceChanged(const QString &text)
+{
+    m_statText = text;
+    if (m_rules.stat >= 0 && m_col == m_rules.stat)
+        setCurrentText(text);
+}
+
+int ChargeGridEditor::statChoiceKeyPress(int key)
+{
+    if (key == KeyEnter && m_col == m_rules.stat) {
+        setCurrentText(m_statText);
+        if (m_hooks.statChosen)
+            m_hooks.statChosen(m_row, m_statText);
+        moveOn();
+    } else if (key == KeyEscape) {
+        leaveCell();
+    }
+    return key;
+}
+
+void ChargeGridEditor::filmsChosen(const QList<int> &counts)
+{
+    for (int i = 0; i < counts.size() && i < 7; ++i)
+        m_model.setCell(m_row, 12 + i, QString::number(counts.at(i)));
+    moveOn();
+}
+
+void ChargeGridEditor::moveNextCell()
+{
+    // Quantity opens again on every move; the price only on lines whose price is typed.
+    if (m_rules.quantity >= 0)
+        ColumnLocked[m_rules.quantity] = false;
+    if (m_rules.price >= 0)
+        ColumnLocked[m_rules.price] = m_model.cell(m_row, m_rules.department) != m_rules.typedPriceDepartment;
+    for (int c = m_col + 1; c < m_rules.columns; ++c) {
+        if (!ColumnLocked.at(c)) {
+            m_col = c;
+            return;
+        }
+    }
+    int first = 1;
+    while (first < m_rules.columns && ColumnLocked.at(first))
+        ++first;
+    if (m_row >= m_model.lineCount())
+        m_model.appendLine();
+    ++m_row;
+    m_col = first;
+    if (m_col == 1 && m_row > 1 && m_hooks.wrapped)
+        m_hooks.wrapped(m_row);
+}
+
+void ChargeGridEditor::moveOn()
+{
+    leaveCell();
+    moveNextCell();
+    enterCell();
+}
+
+void ChargeGridEditor::moveOnKeepingLocks()
+{
+    QList<std::pair<int, bool>> kept;
+    for (int c : { m_rules.price, m_rules.quantity, m_rules.amount })
+        if (c >= 0 && c < ColumnLocked.size())
+            kept.append({ c, ColumnLocked.at(c) });
+    moveOn();
+    for (const auto &[c, locked] : kept)
+        ColumnLocked[c] = locked;
+}

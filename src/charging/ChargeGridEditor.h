@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class ChargeGridModel;
+
+// The editing rules of a charge grid, without widgets: which cells open the in-cell editor,
+// which are committed through a look-up when Enter is pressed, which keys a cell accepts, and
+// the order of entering, leaving, committing and moving on. A window drives it with the events
+// of its grid and companion controls (or a test drives it directly) and reads back which
+// companion is shown over which cell.
+
+enum class KeyRule { Any = 0, UpperCase = 1, SignedNumber = 2, UnsignedNumber = 3 };
+
+// A window's grid as the rules see it: its column numbers (-1 for a column it has not) and its
+// tables at start.
+struct GridRules
+{
+    int columns = 0;
+    int department = 1, code = 2, exam = 3, price = 4, quantity = 5, amount = 6, classification = 7;
+    int filmCell = -1; // the film button's cell, when films are entered per line
+    int stat = -1; // the Routine/Stat cell
+    int reader = -1, readerFee = -1, pf = -1, pfFee = -1;
+    QList<bool> locked, lookup;
+    QList<KeyRule> keyRules;
+    // Emptied when a line's department text changes.
+    QList<int> departmentClears;
+    // The department whose price is typed on every line ("C2").
+    QString typedPriceDepartment = QStringLiteral("C2");
+
+    // The out-patient grid for the department's switches.
+    static GridRules outPatient(bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF);
+};
+
+class ChargeGridEditor
+{
+public:
+    enum class Companion { None, Editor, FilmButton, StatChoice };
+
+    // What the editor asks of its window.
+    struct Hooks
+    {
+        std::function<QString()> currentDepartment; // gRevenueID
+        // Enter in a look-up column: the cell's text and the line's department.
+        std::function<void(const QString &value, const QString &department)> commitCell;
+        std::function<void()> computeRowAmount; // the current line, then every line's mark-ups
+        std::function<void()> computeTotal;
+        // The cursor wrapped to the first column of a new line (the line above is `row` - 1).
+        std::function<void(int row)> wrapped;
+        // Enter on the Stat cell: the choice made ("Stat" or "Routine").
+        std::function<void(int row, const QString &choice)> statChosen;
+    };
+
+    ChargeGridEditor(ChargeGridModel &model, GridRules rules, Hooks hooks);
+
+    // The per-column tables, which look-ups change while the window is open.
+    QList<bool> ColumnLocked;
+    QList<bool> ColumnLookup;
+    QList<KeyRule> ColumnKeyFilter;
+
+    const GridRules &rules() const { return m_rules; }
+    ChargeGridModel &model() { return m_model; }
+    int row() const { return m_row; }
+    int col() const { return m_col; }
+    // Moves the current cell without events (the window's grid did it).
+    void setCurrent(int row, int col);
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool on) { m_enabled = on; }
+
+    Companion companion() const { return m_companion; }
+    QString editorText() const { return m_editorText; }
+    QString statChoiceText() const { return m_statText; }
+    QString currentText() const;
+    void setCurrentText(const QString &text);
+
+    // Grid events.
+    void enterCell();
+    void leaveCell();
+    void click(int row, int col); // leave, move, enter
+    // Editor events: its text changed (typed or set), it got the focus, a key went down, a key
+    // was pressed (returns the key after the key rule: 0 cancels it).
+    void editorChanged(const QString &text);
+    void editorGotFocus();
+    void editorKeyDown();
+    int editorKeyPress(int key);
+    // The Routine/Stat choice: its text changed, a key was pressed.
+    void statChoiceChanged(const QString &text);
+    int statChoiceKeyPress(int key);
+    // The film button's dialog closed with the counts of films of sizes 1 to 7.
+    void filmsChosen(const QList<int> &counts);
+
+    // Navigation: the next open cell, appending a line after the last; and "move on" (leave,
+    // move to the next open cell, enter).
+    void moveNextCell();
+    void moveOn();
+    // Moving on after a look-up filled the line: the locks the look-up set on Price, Quantity
+    // and Amount hold again once the cursor has moved (the move itself opens Quantity).
+    void moveOnKeepingLocks();
+
+    // The key rule of a column applied to one key (codes above 32; others pass).
+    static int filterKey(KeyRule rule, int key);
+
+private:
+    void showEditor();
+    bool filmCellOpens() const;
+
+    ChargeGridModel &m_model;
+    GridRules m_rules;
+    Hooks m_hooks;
+    int m_row = 1;
+    int m_col = 1;
+    bool m_enabled = true;
+    Companion m_companion = Companion::None;
+    QString m_editorText;
+    QString m_statText;
+};

@@ -1,0 +1,202 @@
+#include "ChargeGridWidget.h"
+
+#include "ChargeGridEditor.h"
+#include "ChargeGridModel.h"
+#include "Vb.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int KeyEnter = 13;
+constexpr int KeyEscape = 27;
+
+// The key code the editor's rules read: Enter 13, Escape 27, else the typed character; 0 for a
+// key that types nothing (arrows, function keys).
+int keyCode(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return KeyEnter;
+    case Qt::Key_Escape:
+        return KeyEscape;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    return text.size() == 1 ? text.at(0).unicode() : 0;
+}
+} // namespace
+
+ChargeGridWidget::ChargeGridWidget(ChargeGridEditor &editor, QWidget *parent)
+    : QWidget(parent)
+    , m_editor(editor)
+    , m_grid(new QTableView(this))
+    , m_entry(new QLineEdit(this))
+    , m_film(new QPushButton(this))
+    , m_stat(new QComboBox(this))
+{
+    m_grid->setObjectName(QStringLiteral("grdTable"));
+    m_entry->setObjectName(QStringLiteral("txtEntry"));
+    m_film->setObjectName(QStringLiteral("cmdFilm"));
+    m_stat->setObjectName(QStringLiteral("cmbType"));
+    m_entry->setText(QStringLiteral("Entry"));
+    m_film->setText(QStringLiteral("..."));
+    m_stat->addItems({ QStringLiteral("Stat"), QStringLiteral("Routine") });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+    m_grid->setModel(&m_editor.model());
+    // The grid is never typed into: its companions are.
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->verticalHeader()->setVisible(false);
+    // The keyboard belongs to the companions; the grid takes clicks only.
+    m_grid->setFocusPolicy(Qt::NoFocus);
+    applyColumns();
+    for (QWidget *companion : std::initializer_list<QWidget *> { m_entry, m_film, m_stat })
+        companion->hide();
+
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &current) { currentCellChanged(current); });
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) { cellClicked(index); });
+    connect(&m_editor.model(), &QAbstractItemModel::modelReset, this, [this] { applyColumns(); });
+    connect(m_entry, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_syncing)
+            m_editor.editorChanged(text);
+    });
+    connect(m_stat, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        if (!m_syncing)
+            m_editor.statChoiceChanged(text);
+    });
+    connect(m_film, &QPushButton::clicked, this, &ChargeGridWidget::filmButtonClicked);
+    m_entry->installEventFilter(this);
+    m_stat->installEventFilter(this);
+}
+
+void ChargeGridWidget::applyColumns()
+{
+    const QList<ChargeGridModel::Column> &columns = m_editor.model().columns();
+    for (int c = 0; c < columns.size(); ++c) {
+        const int twips = columns.at(c).widthTwips;
+        m_grid->setColumnHidden(c, twips == 0);
+        if (twips > 0)
+            m_grid->setColumnWidth(c, Vb::TwipsToPixels(twips));
+    }
+}
+
+void ChargeGridWidget::currentCellChanged(const QModelIndex &current)
+{
+    if (m_syncing || !current.isValid())
+        return;
+    // Column 0 is the grid's fixed column: it never becomes the current cell.
+    if (current.column() == 0) {
+        sync();
+        return;
+    }
+    m_editor.leaveCell();
+    m_editor.setCurrent(current.row() + 1, current.column());
+    m_editor.enterCell();
+    sync();
+}
+
+void ChargeGridWidget::cellClicked(const QModelIndex &index)
+{
+    // A click on the current cell enters it again (after Escape hid its editor); a click on
+    // another cell was entered when it became current.
+    if (m_syncing || !index.isValid() || index.column() == 0
+        || m_editor.companion() != ChargeGridEditor::Companion::None)
+        return;
+    m_editor.click(index.row() + 1, index.column());
+    sync();
+}
+
+void ChargeGridWidget::place(QWidget *companion, int width)
+{
+    const QRect cell = m_grid->visualRect(m_editor.model().index(m_editor.row() - 1, m_editor.col()));
+    const QPoint at = m_grid->viewport()->mapTo(this, cell.topLeft());
+    companion->setGeometry(at.x(), at.y(), width < 0 ? cell.width() : width, cell.height());
+    companion->raise();
+    companion->show();
+    companion->setFocus();
+}
+
+void ChargeGridWidget::sync()
+{
+    m_syncing = true;
+    const QModelIndex current = m_editor.model().index(m_editor.row() - 1, m_editor.col());
+    if (current.isValid()) {
+        m_grid->setCurrentIndex(current);
+        m_grid->scrollTo(current);
+    }
+    for (QWidget *companion : std::initializer_list<QWidget *> { m_entry, m_film, m_stat })
+        companion->hide();
+    switch (m_editor.companion()) {
+    case ChargeGridEditor::Companion::Editor:
+        m_entry->setText(m_editor.editorText());
+        place(m_entry, -1);
+        break;
+    case ChargeGridEditor::Companion::FilmButton: {
+        const QRect cell = m_grid->visualRect(current);
+        place(m_film, cell.height());
+        break;
+    }
+    case ChargeGridEditor::Companion::StatChoice:
+        m_stat->setCurrentText(m_editor.statChoiceText());
+        place(m_stat, -1);
+        break;
+    case ChargeGridEditor::Companion::None:
+        break;
+    }
+    m_syncing = false;
+}
+
+bool ChargeGridWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_entry)
+            return entryKey(key);
+        if (watched == m_stat)
+            return statKey(key);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ChargeGridWidget::entryKey(QKeyEvent *event)
+{
+    m_editor.editorKeyDown();
+    const int code = keyCode(event);
+    if (code == 0)
+        return false;
+    const int passed = m_editor.editorKeyPress(code);
+    if (code == KeyEnter || code == KeyEscape) {
+        sync();
+        return true;
+    }
+    if (passed == 0)
+        return true; // refused by the column's key rule
+    if (passed != code) {
+        m_entry->insert(QString(QChar(passed)));
+        return true;
+    }
+    return false;
+}
+
+bool ChargeGridWidget::statKey(QKeyEvent *event)
+{
+    const int code = keyCode(event);
+    if (code != KeyEnter && code != KeyEscape)
+        return false;
+    m_editor.statChoiceKeyPress(code);
+    sync();
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+class ChargeGridEditor;
+class QComboBox;
+class QLineEdit;
+class QModelIndex;
+class QPushButton;
+class QTableView;
+
+// The charge grid on screen: the grid `grdTable` over the editor's model and the three
+// companions placed over its current cell, the in-cell editor `txtEntry`, the film button
+// `cmdFilm` and the Routine/Stat choice `cmbType`. It holds no rules: every cell move, key and
+// change goes to the ChargeGridEditor, and the widget then shows what the editor says is shown.
+class ChargeGridWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ChargeGridWidget(ChargeGridEditor &editor, QWidget *parent = nullptr);
+
+    QTableView *grid() const { return m_grid; }
+    QLineEdit *entry() const { return m_entry; }
+    QPushButton *filmButton() const { return m_film; }
+    QComboBox *statChoice() const { return m_stat; }
+
+    // Applies the model's column headings and widths (twips; 0 hides a column).
+    void applyColumns();
+    // Shows the editor's current cell and its companion; a window calls it after it moved the
+    // editor itself (a look-up that moved on, lines loaded).
+    void sync();
+
+signals:
+    // The film button was pressed: the window shows the films dialog and hands the counts to
+    // the editor's filmsChosen, then calls sync.
+    void filmButtonClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void currentCellChanged(const QModelIndex &current);
+    void cellClicked(const QModelIndex &index);
+    bool entryKey(QKeyEvent *event);
+    bool statKey(QKeyEvent *event);
+    void place(QWidget *companion, int width);
+
+    ChargeGridEditor &m_editor;
+    QTableView *m_grid;
+    QLineEdit *m_entry;
+    QPushButton *m_film;
+    QComboBox *m_stat;
+    bool m_syncing = false;
+};

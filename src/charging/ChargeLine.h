@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One line of a charging window's grid: text cells addressed by column number, column 0 being
+// the grid's fixed column. Numbers are kept as text and read leniently (the number the text
+// begins with, 0 when none); money is written with two decimals.
+class ChargeLine
+{
+public:
+    explicit ChargeLine(int columns = 0)
+        : m_cells(columns)
+    {
+    }
+
+    int columnCount() const { return int(m_cells.size()); }
+    // The text of a cell; empty for a column the line does not have.
+    QString cell(int column) const
+    {
+        return column >= 0 && column < m_cells.size() ? m_cells.at(column) : QString();
+    }
+    // Writes a cell; a column beyond the line's width widens it.
+    void set(int column, const QString &text);
+    void clear(std::initializer_list<int> columns);
+    double number(int column) const; // the lenient reading
+    void setMoney(int column, double amount); // "0.00"
+    // The line takes part in pricing when its code holds more than blanks.
+    bool hasCode(int codeColumn) const { return !cell(codeColumn).trimmed().isEmpty(); }
+
+    bool operator==(const ChargeLine &other) const { return m_cells == other.m_cells; }
+
+private:
+    QStringList m_cells;
+};
+
+// The columns of the out-patient charge line, the reference layout of the charging windows.
+namespace OutPatientColumn {
+enum : int {
+    Fixed = 0,
+    Department = 1,
+    Code = 2,
+    Exam = 3,
+    Price = 4,
+    Quantity = 5,
+    Amount = 6,
+    Classification = 7,
+    FilmCell = 8,
+    CanEdit = 9,
+    RegularPrice = 10,
+    PortableMarkUp = 11,
+    Film1 = 12, // films of sizes 1 to 7: 12 to 18
+    Film7 = 18,
+    FixedRate = 19,
+    LocationID = 20,
+    InventoryCode = 21,
+    NurseRequestRef = 22,
+    HighestMarkUpLimit = 23,
+    BeyondRegHrsMarkUp = 24,
+    CompanyMarkUp = 25,
+    StatMarkUp = 26,
+    ERPatientMarkUp = 27,
+    HolidayMarkUp = 28,
+    RowStat = 29,
+    Reader = 34,
+    ReaderName = 35,
+    ReaderFee = 36,
+    PF = 37,
+    PFName = 38,
+    PFFee = 39,
+    Stat = 40,
+    DiscountAmount = 41,
+    NetAmount = 42,
+    Count = 43,
+};
+} // namespace OutPatientColumn
+
+// Completes an out-patient line copied from a ward or scheduled request: the full 43 columns, no
+// film cell or edit mark, the price as the regular price, the portable cell marked until the
+// mark-ups reset it, no location or inventory code, and a fixed rate.
+void PrepareRequestLine(ChargeLine &line);
+
+// The departments whose lines are doctors' fees: the code is a doctor's.
+bool IsDoctorFeeDepartment(const QString &department);
+
+// The line's total over several columns (the window totals).
+double SumColumn(const QList<ChargeLine> &lines, int column);
