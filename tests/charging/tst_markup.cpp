@@ -32,7 +32,7 @@ MarkupSettings settings()
 // A compact way to state a case: "P=50+ S=0.3* L=150+ xS" sets the portable value and operator,
 // the STAT value and operator, the limit and STAT's exclusive flag; "bP bS bH bE bB" ticks the
 // boxes (B: beyond regular hours); "rS" marks the line STAT through its own flag.
-void apply(const QString &spec, MarkupSettings &s, MarkupConditions &c, ChargeLine &l)
+void apply(const QString &setup, MarkupSettings &s, MarkupConditions &c, ChargeLine &l)
 {
     auto kindOf = [](QChar ch) {
         switch (ch.unicode()) {
@@ -48,7 +48,7 @@ void apply(const QString &spec, MarkupSettings &s, MarkupConditions &c, ChargeLi
             return K::BeyondHours;
         }
     };
-    for (const QString &word : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &word : setup.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (word.size() >= 2 && word.at(1) == QLatin1Char('=')) {
             const QString rest = word.mid(2);
             int opAt = 0;
@@ -106,7 +106,7 @@ void TestMarkup::outPatientLine_data()
 {
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("quantity");
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<int>("unrecognised");
 
@@ -208,13 +208,13 @@ void TestMarkup::outPatientLine()
 {
     QFETCH(QString, price);
     QFETCH(QString, quantity);
-    QFETCH(QString, spec);
+    QFETCH(QString, setup);
     QFETCH(QString, amount);
     QFETCH(int, unrecognised);
     MarkupSettings s = settings();
     MarkupConditions c;
     ChargeLine l = line(price, quantity);
-    apply(spec, s, c, l);
+    apply(setup, s, c, l);
     QList<ChargeLine> lines { l };
     QCOMPARE(Markup::recompute(lines, s, c, MarkupVariant::outPatient()), unrecognised);
     QCOMPARE(lines.at(0).cell(C::Amount), amount);
@@ -248,7 +248,7 @@ void TestMarkup::recomputeLeavesWorkingCells()
 void TestMarkup::otherWindows_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("setup");
     QTest::addColumn<double>("amount");
 
     // Price 1000, quantity 2 throughout.
@@ -272,7 +272,7 @@ void TestMarkup::otherWindows_data()
 void TestMarkup::otherWindows()
 {
     QFETCH(QString, window);
-    QFETCH(QString, spec);
+    QFETCH(QString, setup);
     QFETCH(double, amount);
     const MarkupVariant v = window == QLatin1String("IP") ? MarkupVariant::inPatient()
         : window == QLatin1String("AS")                   ? MarkupVariant::assessment()
@@ -284,12 +284,12 @@ void TestMarkup::otherWindows()
     l.set(v.columns.code, QStringLiteral("X1"));
     l.set(v.columns.price, QStringLiteral("1000"));
     l.set(v.columns.quantity, QStringLiteral("2"));
-    apply(spec, s, c, l);
-    if (spec.contains(QLatin1String("supply"))) {
+    apply(setup, s, c, l);
+    if (setup.contains(QLatin1String("supply"))) {
         l.set(C::LocationID, QString());
         l.set(v.columns.location, QStringLiteral("CSR"));
     }
-    if (v.columns.rowStat >= 0 && spec.contains(QLatin1String("rS")))
+    if (v.columns.rowStat >= 0 && setup.contains(QLatin1String("rS")))
         l.set(v.columns.rowStat, QStringLiteral("Y"));
     QCOMPARE(Markup::priceLine(l, s, c, v).amount, amount);
 }
