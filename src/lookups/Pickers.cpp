@@ -29,6 +29,40 @@
 namespace {
 
 // Runs the choice when Enter is pressed in the grid.
+class SearchKeys : public QObject
+{
+public:
+    SearchKeys(QObject *parent, QTableView *grid, std::function<void()> search)
+        : QObject(parent)
+        , m_grid(grid)
+        , m_search(std::move(search))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_search();
+            return true;
+        }
+        if (key == Qt::Key_Down) {
+            RowsView::setCurrentRow(m_grid, 0);
+            if (m_grid->isVisible())
+                m_grid->setFocus();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView *m_grid;
+    std::function<void()> m_search;
+};
+
 class EnterChooses : public QObject
 {
 public:
@@ -245,6 +279,11 @@ void upperCaseTyping(QLineEdit *box)
         box->setText(upper);
         box->setCursorPosition(at);
     });
+}
+
+void onSearchKeys(QLineEdit *box, QTableView *grid, const std::function<void()> &search)
+{
+    box->installEventFilter(new SearchKeys(box, grid, search));
 }
 
 void onChoose(QTableView *grid, QWidget *window, const std::function<void()> &choose)

@@ -57,6 +57,9 @@ void applyColourScheme(QWidget *window, const Band &band);
 void upperCaseTyping(QLineEdit *box);
 // Runs `choose` on a double-click and on Enter in the grid.
 void onChoose(QTableView *grid, QWidget *window, const std::function<void()> &choose);
+// Enter in the search box runs `search`; Down makes the grid's first row current and moves to
+// the grid when it is shown.
+void onSearchKeys(QLineEdit *box, QTableView *grid, const std::function<void()> &search);
 
 // A patient's pick list: the name label over the grid (in a frame of that title), Select and
 // Close below. Select, and a double-click or Enter while Select is enabled, run `select`; Close

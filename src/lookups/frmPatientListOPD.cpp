@@ -88,7 +88,7 @@ frmPatientListOPD::frmPatientListOPD(QWidget *parent)
     resize(680, 460);
 
     PickList::upperCaseTyping(m_txtSearch);
-    m_txtSearch->installEventFilter(this);
+    PickList::onSearchKeys(m_txtSearch, m_grdTable, [this] { LoadList(); });
     connect(m_chkCurrent, &QCheckBox::clicked, this, [this] { LoadList(); });
     connect(m_cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
@@ -200,22 +200,4 @@ void frmPatientListOPD::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (m_txtSearch->isVisible())
         m_txtSearch->setFocus();
-}
-
-bool frmPatientListOPD::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_txtSearch && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            LoadList();
-            return true;
-        }
-        if (key == Qt::Key_Down) {
-            RowsView::setCurrentRow(m_grdTable, 0);
-            if (m_grdTable->isVisible())
-                m_grdTable->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -52,7 +52,6 @@ public:
     void cmdRegister_Click();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -65,7 +65,7 @@ frmRegisteredOPD::frmRegisteredOPD(QWidget *parent)
     }
     RowsView::model(m_grdTable)->setColumns(columns);
     PickList::upperCaseTyping(m_txtSearch);
-    m_txtSearch->installEventFilter(this);
+    PickList::onSearchKeys(m_txtSearch, m_grdTable, [this] { LoadList(); });
     connect(m_chkCurrent, &QCheckBox::toggled, this, [this] { LoadList(); });
     connect(m_cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
@@ -136,21 +136,4 @@ void frmRegisteredOPD::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_txtSearch->setFocus();
-}
-
-bool frmRegisteredOPD::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_txtSearch && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            LoadList();
-            return true;
-        }
-        if (key == Qt::Key_Down) {
-            RowsView::setCurrentRow(m_grdTable, 0);
-            m_grdTable->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
