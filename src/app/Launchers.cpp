@@ -141,7 +141,7 @@ const QList<Launcher> &table()
             .refusalStyle = Ui::Critical,
             .window = "frmSetup" },
         { .controls = { "mnuColorScheme" }, .window = "frmColorScheme" },
-        { .controls = { "mnuConsolidated" }, .window = "frmAdmittedER" },
+        { .controls = { "mnuConsolidated", "Command1" }, .window = "frmAdmittedER" },
         { .controls = { "mnuExit" }, .action = [](frmMain &m) { m.mnuExit_Click(); } },
     };
     return rows;

@@ -164,7 +164,8 @@ void frmMain::buildLayout()
              std::pair { "cmdFileNumbers", "&File Numbers Inquiry" },
              std::pair { "cmdLedger", "Patient's &Ledger" }, std::pair { "cmdSlip", "Slip &Verification" },
              std::pair { "cmdDuplicate", "Charge Slip &Duplicate" },
-             std::pair { "cmdWalkInUpdate", "&Walk-in Master File" } })
+             std::pair { "cmdWalkInUpdate", "&Walk-in Master File" },
+             std::pair { "Command1", "Admitted ER" } })
         other->addWidget(addButton(otherOptions, QString::fromLatin1(name), QString::fromLatin1(caption)));
     maint->addWidget(otherOptions, 0, 1);
     auto *pictures = new QVBoxLayout;

@@ -35,6 +35,12 @@ void TestMasterFileLaunchers::opensItsWindow_data()
                                               << "frmDefaultRadio";
     QTest::newRow("doctor tagging") << "btnDefault"
                                     << "frmRadiologist";
+    QTest::newRow("exam master") << "btnExam"
+                                 << "frmExamBuild";
+    QTest::newRow("admitted ER button") << "Command1"
+                                        << "frmAdmittedER";
+    QTest::newRow("consolidated patient search") << "mnuConsolidated"
+                                                 << "frmAdmittedER";
 }
 
 void TestMasterFileLaunchers::opensItsWindow()
