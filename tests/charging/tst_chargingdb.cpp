@@ -5,6 +5,7 @@
 #include "Components.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
+#include "ExamBuild.h"
 #include "ExamPricing.h"
 #include "ExamSupplies.h"
 #include "Globals.h"
@@ -29,6 +30,7 @@ private slots:
     void cleanup();
     void examPricing_data();
     void examPricing();
+    void examAddedByTheMasterIsPriced();
     void erRateWinsOverSpecialRate();
     void zeroPriceAndFreeItems();
     void duplicateExam();
@@ -211,6 +213,24 @@ void TestChargingDb::examPricing()
         { section, code });
     QCOMPARE(line.cell(C::ReaderFee), Vb::FormatMoney(fees.value(0, u"ReaderFeeA").toDouble()));
     QCOMPARE(line.cell(C::PFFee), Vb::FormatMoney(fees.value(0, u"ProfFeeA").toDouble()));
+}
+
+// What the exam master saves is what the line pricing reads: a new exam is priced at its rate A
+// at once.
+void TestChargingDb::examAddedByTheMasterIsPriced()
+{
+    open(QStringLiteral("XR"));
+    ExamBuild::Entry e;
+    e.itemId = QStringLiteral("NEW");
+    e.name = QStringLiteral("SHOULDER AP");
+    e.sectionId = QStringLiteral("XR");
+    e.rates = QStringList { "450", "500", "", "", "", "", "", "", "600" };
+    const QString code
+        = ExamBuild::save(c(), { QStringLiteral("XR"), QStringLiteral("XRAY") }, e, QStringLiteral("RAD01"));
+    QCOMPARE(price(code, QStringLiteral("O24-0011")), ExamPricing::Outcome::Priced);
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(m_model->line(1).cell(C::Exam), QStringLiteral("SHOULDER AP"));
+    QCOMPARE(m_model->line(1).cell(C::Price), QStringLiteral("450.00"));
 }
 
 void TestChargingDb::erRateWinsOverSpecialRate()
