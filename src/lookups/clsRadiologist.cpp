@@ -1,9 +1,12 @@
 #include "clsRadiologist.h"
 
 #include "Departments.h"
+#include "RadError.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Windows.h"
+
+#include <QLineEdit>
 
 bool DoctorLookup::lookUp(const Modes &modes, const QString &criteria)
 {
@@ -66,4 +69,17 @@ bool clsSonologist::Validate(const QString &criteria)
         { QStringLiteral("radiology..spRadio_SearchSonologists"), QStringLiteral("1"), QStringLiteral("2"),
             QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("Radiologists") },
         criteria);
+}
+
+void clsRadiologist::fillBoxes(QLineEdit *code, QLineEdit *name)
+{
+    try {
+        clsRadiologist radiologist;
+        if (!radiologist.Validate(code->text()))
+            return;
+        code->setText(radiologist.DoctorID);
+        name->setText(radiologist.FirstName + QLatin1Char(' ') + radiologist.LastName);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description());
+    }
 }

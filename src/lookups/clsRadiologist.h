@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QLineEdit;
+
 // The doctor look-ups: what the user typed in a doctor field (a code, part of a name, or
 // nothing) becomes one doctor. A text that names exactly one doctor is taken at once; one that
 // matches several opens the pick list; one that matches none says "Item does not exists.".
@@ -32,6 +34,10 @@ class clsRadiologist : public DoctorLookup
 public:
     bool Validate(const QString &criteria); // radiologists
     bool ValidateResident(const QString &criteria); // resident doctors
+
+    // Looks up the radiologist the code box names; on a match the box takes the code and
+    // `name` "First Last". A database error is shown, the boxes stay as they were.
+    static void fillBoxes(QLineEdit *code, QLineEdit *name);
 };
 
 class clsResidentDoctors : public DoctorLookup

@@ -701,15 +701,7 @@ void frmInterpretBuild::cmdRadio_Click()
 
 void frmInterpretBuild::txtRadioID_Enter()
 {
-    try {
-        clsRadiologist radiologist;
-        if (!radiologist.Validate(m_radioId->text()))
-            return;
-        m_radioId->setText(radiologist.DoctorID);
-        m_radio->setText(radiologist.FirstName + QLatin1Char(' ') + radiologist.LastName);
-    } catch (const RadError &e) {
-        Ui::MsgBox(e.description());
-    }
+    clsRadiologist::fillBoxes(m_radioId, m_radio);
 }
 
 void frmInterpretBuild::cmdPrint_Click()

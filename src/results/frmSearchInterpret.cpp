@@ -258,15 +258,7 @@ void frmSearchInterpret::cmdCancel_Click()
 
 void frmSearchInterpret::cmdRadio_Click()
 {
-    try {
-        clsRadiologist radiologist;
-        if (!radiologist.Validate(m_radioId->text()))
-            return;
-        m_radioId->setText(radiologist.DoctorID);
-        m_radio->setText(radiologist.FirstName + QLatin1Char(' ') + radiologist.LastName);
-    } catch (const RadError &e) {
-        Ui::MsgBox(e.description());
-    }
+    clsRadiologist::fillBoxes(m_radioId, m_radio);
 }
 
 void frmSearchInterpret::chkViewAll_Click()
