@@ -72,6 +72,13 @@ bool exists(const QString &name)
     return registry().contains(name);
 }
 
+QStringList names()
+{
+    QStringList all = registry().keys();
+    all.sort();
+    return all;
+}
+
 Outcome showModal(const QString &name, const Properties &handOver, QWidget *parent)
 {
     Outcome outcome;

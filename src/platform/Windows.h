@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
@@ -56,6 +57,8 @@ template <class W> void add(const QString &name)
 void remove(const QString &name);
 // Whether a window of that name is part of the program.
 bool exists(const QString &name);
+// The names of every registered window, sorted.
+QStringList names();
 
 struct Outcome
 {

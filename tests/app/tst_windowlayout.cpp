@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include "AppWindows.h"
+
 #include "Clock.h"
 #include "LoginDialog.h"
 #include "frmAccess.h"
@@ -127,6 +129,7 @@ class TestWindowLayout : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerProgramWindows(); }
     void init() { Clock::setFixed(QDateTime(QDate(2026, 12, 3), QTime(10, 0))); }
     void cleanup()
     {
@@ -136,6 +139,8 @@ private slots:
     }
     void windowsFitAndShowEverything_data();
     void windowsFitAndShowEverything();
+    void everyRegisteredWindowFitsAndShowsEverything_data();
+    void everyRegisteredWindowFitsAndShowsEverything();
     void mainWindowFitsAndShowsEverything_data();
     void mainWindowFitsAndShowsEverything();
     void focusIsMarked();
@@ -256,6 +261,70 @@ void TestWindowLayout::windowsFitAndShowEverything()
             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     }
     QVERIFY(area.contains(placed.topLeft()));
+}
+
+void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("byDesign");
+    // Blank headings the windows are made with: the exam list's marker column, the result
+    // tables' caption columns, and the format list that shows one column under no heading.
+    const QHash<QString, QStringList> byDesign {
+        { QStringLiteral("frmExamBuild"), { QStringLiteral("grdTable column 0 has no heading") } },
+        { QStringLiteral("frmResultTables"),
+            { QStringLiteral("grdTable column 0 has no heading"),
+                QStringLiteral("grdTable column 3 has no heading") } },
+        { QStringLiteral("frmResultFormat"), { QStringLiteral("grdResultFormat has no headings") } },
+    };
+    for (const QString &name : Windows::names())
+        QTest::newRow(qPrintable(name)) << name << byDesign.value(name);
+}
+
+// Every window the program opens by name, opened as the program opens it with no hand-over, fits
+// the smallest screen, lies on the screen and shows every control whole. A window that needs a
+// hand-over to load says so and is not shown: nothing to look at.
+void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, byDesign);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("ADMIN01")));
+    Ui::setMsgBoxResponder([](const Ui::MsgBoxCall &call) {
+        return call.buttons() == Ui::YesNo || call.buttons() == Ui::YesNoCancel ? int(Ui::No) : int(Ui::OK);
+    });
+    QWidget owner;
+    owner.setGeometry(60, 50, 500, 400);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    QStringList found;
+    QSize natural;
+    QRect placed;
+    const auto look = [&](QWidget *d) {
+        placed = d->geometry();
+        d->show();
+        QCoreApplication::processEvents();
+        natural = d->sizeHint().expandedTo(d->minimumSize());
+        found = faults(d);
+    };
+    Ui::setModalResponder([&](QDialog *d) {
+        look(d);
+        return int(QDialog::Rejected);
+    });
+    if (!Windows::showModal(window, {}, &owner).shown) {
+        QPointer<QWidget> modeless = Windows::show(window, {}, &owner);
+        if (!modeless)
+            QSKIP("the window needs a hand-over to load");
+        look(modeless);
+        modeless->close();
+    }
+    for (const QString &fault : std::as_const(byDesign))
+        found.removeOne(fault);
+
+    QVERIFY2(natural.width() <= SmallScreen.width() && natural.height() <= SmallScreen.height(),
+        qPrintable(QStringLiteral("%1 x %2").arg(natural.width()).arg(natural.height())));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+    QVERIFY(owner.screen()->availableGeometry().contains(placed.topLeft()));
 }
 
 void TestWindowLayout::mainWindowFitsAndShowsEverything_data()
