@@ -2,6 +2,8 @@
 
 #include "SqlConnection.h"
 
+#include <cmath>
+
 namespace HospitalDb {
 namespace {
 
@@ -28,15 +30,9 @@ const DemoExam Exams[] = {
 void loadExams(const SqlConnection &c)
 {
     for (const DemoExam &e : Exams) {
-        // Rates rise by class; fees are a fixed share of the class A rate.
         QVariantList values { QLatin1String(e.revenueID), QLatin1String(e.itemID),
             QLatin1String(e.description) };
-        for (int i = 0; i < 5; ++i)
-            values << e.rateA * (1 + 0.1 * i);
-        for (int i = 0; i < 5; ++i)
-            values << e.rateA * 0.2 * (1 + 0.1 * i);
-        for (int i = 0; i < 5; ++i)
-            values << e.rateA * 0.15;
+        values << demoExamPrices(e.rateA);
         values << QLatin1String(e.fixRate);
         c.execute(QStringLiteral(
                       "INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, "
@@ -89,6 +85,19 @@ void loadPatients(const SqlConnection &c)
 }
 
 } // namespace
+
+QVariantList demoExamPrices(double rateA)
+{
+    const auto centavos = [](double amount) { return std::round(amount * 100) / 100; };
+    QVariantList prices;
+    for (int i = 0; i < 5; ++i)
+        prices << centavos(rateA * (10 + i) / 10);
+    for (int i = 0; i < 5; ++i)
+        prices << centavos(rateA * 2 * (10 + i) / 100);
+    for (int i = 0; i < 5; ++i)
+        prices << centavos(rateA * 15 / 100);
+    return prices;
+}
 
 void loadLookupDemo(const SqlConnection &c)
 {

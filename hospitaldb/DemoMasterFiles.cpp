@@ -1,5 +1,7 @@
 #include "DemoMasterFiles.h"
 
+#include "DemoLookups.h"
+
 #include "SqlConnection.h"
 
 #include <QVariantList>
@@ -45,12 +47,7 @@ void loadExams(const SqlConnection &c)
     for (const Exam &e : Exams) {
         QVariantList values { QLatin1String(e.revenueID), QLatin1String(e.itemID),
             QLatin1String(e.description) };
-        for (int i = 0; i < 5; ++i)
-            values << e.rateA * (1 + 0.1 * i);
-        for (int i = 0; i < 5; ++i)
-            values << e.rateA * 0.2 * (1 + 0.1 * i);
-        for (int i = 0; i < 5; ++i)
-            values << e.rateA * 0.15;
+        values << demoExamPrices(e.rateA);
         values << text(e.fixRate) << text(e.classification) << QLatin1String(e.revenueID);
         c.execute(
             QStringLiteral(

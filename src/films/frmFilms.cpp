@@ -36,7 +36,11 @@ frmFilms::frmFilms(QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setColumnWidth(0, 60);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Film rows as high as a line of text, so that all eight show in the small dialog.
+    m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    m_grid->setColumnWidth(0, 50);
     m_grid->setColumnWidth(1, 150);
     layout->addWidget(m_grid, 1);
     auto *buttons = new QHBoxLayout;
@@ -48,7 +52,11 @@ frmFilms::frmFilms(QWidget *parent)
     buttons->addWidget(m_save);
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
-    setFixedSize(4635 / 15, 2685 / 15);
+    layout->setContentsMargins(6, 6, 6, 6);
+    const int gridHeight = m_grid->horizontalHeader()->sizeHint().height()
+        + Slots * m_grid->verticalHeader()->defaultSectionSize() + 2 * m_grid->frameWidth();
+    setFixedSize(
+        4635 / 15, qMax(2685 / 15, gridHeight + m_save->sizeHint().height() + layout->spacing() + 12));
     connect(m_save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(m_close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     // Only the count column can be entered.

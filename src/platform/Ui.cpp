@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -267,9 +268,61 @@ QWidget *focusMarker()
     return marker();
 }
 
+namespace {
+
+void widenToHeading(QHeaderView *header, int section)
+{
+    if (header->isHidden() || header->sectionSize(section) < MarkerWidth)
+        return;
+    const int needed = header->sectionSizeHint(section);
+    if (header->sectionSize(section) < needed)
+        header->resizeSection(section, needed);
+}
+
+void widenAllToHeadings(QHeaderView *header)
+{
+    for (int section = 0; section < header->count(); ++section)
+        widenToHeading(header, section);
+}
+
+// Follows each column heading row from the first time it shows.
+class HeadingKeeper : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *header = event->type() == QEvent::Show ? qobject_cast<QHeaderView *>(watched) : nullptr;
+        if (header && header->orientation() == Qt::Horizontal) {
+            if (!header->property("headingsKept").toBool()) {
+                header->setProperty("headingsKept", true);
+                connect(header, &QHeaderView::sectionResized, header,
+                    [header](int section) { widenToHeading(header, section); });
+                connect(header, &QHeaderView::sectionCountChanged, header,
+                    [header] { widenAllToHeadings(header); });
+            }
+            widenAllToHeadings(header);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void keepHeadingsWhole()
+{
+    static bool keeping = false;
+    if (keeping || !qApp)
+        return;
+    keeping = true;
+    auto *keeper = new HeadingKeeper;
+    keeper->setParent(qApp);
+    qApp->installEventFilter(keeper);
+}
+
 int ShowModal(QDialog *dialog)
 {
     markFocus();
+    keepHeadingsWhole();
     placeOnOwner(dialog);
     if (modalResponder())
         return modalResponder()(dialog);

@@ -59,6 +59,12 @@ void markFocus();
 // The marker widget, for tests; null before markFocus.
 QWidget *focusMarker();
 
+// Columns narrower than this are markers or hidden on purpose and need no heading.
+constexpr int MarkerWidth = 20;
+// From the first call on, a grid column the program makes narrower than its heading is widened to
+// show the heading whole, in every window (markers and hidden headings excepted).
+void keepHeadingsWhole();
+
 // Test seams: a responder answers each box (its return value is the button pressed) and each
 // modal show (it may set the window's fields and returns its result) instead of a person.
 using MsgBoxResponder = std::function<int(const MsgBoxCall &)>;

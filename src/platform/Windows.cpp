@@ -108,6 +108,7 @@ QWidget *show(const QString &name, const Properties &handOver, QWidget *parent)
     if (!window)
         return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    Ui::keepHeadingsWhole();
     window->show();
     return window;
 }

@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -106,13 +107,27 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
             if (grid->horizontalHeader()->isHidden())
                 found.append(name(w) + QStringLiteral(" has no headings"));
             for (int c = 0; c < grid->model()->columnCount(); ++c) {
-                if (!grid->isColumnHidden(c) && grid->columnWidth(c) >= 20
-                    && grid->model()->headerData(c, Qt::Horizontal).toString().trimmed().isEmpty())
+                if (grid->isColumnHidden(c) || grid->columnWidth(c) < Ui::MarkerWidth)
+                    continue;
+                const QString heading = grid->model()->headerData(c, Qt::Horizontal).toString();
+                if (heading.trimmed().isEmpty())
                     found.append(name(w) + QStringLiteral(" column %1 has no heading").arg(c));
+                else if (!grid->horizontalHeader()->isHidden()
+                    && grid->horizontalHeader()->sectionSizeHint(c) > grid->columnWidth(c))
+                    found.append(name(w) + QStringLiteral(" heading is cut off: ") + heading);
             }
         }
     }
     return found;
+}
+
+// With RIS_SCREENSHOTS naming a folder, each window looked at is also saved there as a picture,
+// to be looked at as its user sees it.
+void keepPicture(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("RIS_SCREENSHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 template <class W> std::unique_ptr<QDialog> loaded(QWidget *owner)
@@ -239,6 +254,7 @@ void TestWindowLayout::windowsFitAndShowEverything()
         natural = natural.expandedTo(d->sizeHint());
         pickListShown = d->findChild<QWidget *>(QStringLiteral("fmeUsers"))
             && d->findChild<QWidget *>(QStringLiteral("fmeUsers"))->isVisible();
+        keepPicture(d, window);
         found = faults(d);
         return int(QDialog::Rejected);
     });
@@ -304,6 +320,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
         placed = d->geometry();
         d->show();
         QCoreApplication::processEvents();
+        keepPicture(d, window);
         natural = d->sizeHint().expandedTo(d->minimumSize());
         found = faults(d);
     };
