@@ -66,17 +66,17 @@ void frmListPrevPatients::Form_Load()
     tlbbtnSearch_Click();
 }
 
-// The empty list's headings, each as wide as its heading text with the blanks after it.
+// The empty list's headings, each as wide as its heading text with the blanks after it (the
+// grid has no blank fixed column: every column is named).
 void frmListPrevPatients::Init_Table()
 {
-    const QStringList headings { QStringLiteral(" "), QStringLiteral("HospNum    "),
-        QStringLiteral("Idnum        "), QStringLiteral("FullName") + QString(50, QLatin1Char(' ')),
+    const QStringList headings { QStringLiteral("HospNum    "), QStringLiteral("Idnum        "),
+        QStringLiteral("FullName") + QString(50, QLatin1Char(' ')),
         QStringLiteral("AdmDate") + QString(35, QLatin1Char(' ')) };
     QStringList names;
     for (const QString &heading : headings)
         names << heading.trimmed();
-    RowsModel *model = RowsView::model(m_grdList);
-    model->setRows(Rows(names));
+    RowsView::model(m_grdList)->setRows(Rows(names));
     for (int c = 0; c < headings.size(); ++c)
         m_grdList->setColumnWidth(c, int(headings.at(c).size()) * 100 / 15);
 }

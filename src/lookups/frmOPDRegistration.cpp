@@ -35,12 +35,13 @@ QLineEdit *box(const char *name, const char *column, QFormLayout *form, const QS
     return edit;
 }
 
-// A search that is a number (an admission or hospital number) is no name to start a new
+// A search holding a digit (an admission or hospital number) is no name to start a new
 // patient with.
 bool looksLikeName(const QString &text)
 {
     static const QRegularExpression letters(QStringLiteral("[A-Za-z]"));
-    return text.contains(letters);
+    static const QRegularExpression digits(QStringLiteral("[0-9]"));
+    return text.contains(letters) && !text.contains(digits);
 }
 
 } // namespace

@@ -374,12 +374,19 @@ private slots:
         QVERIFY(!shown);
     }
 
-    // Cancel registers nothing and hands nothing back.
+    // Cancel registers nothing and hands nothing back. A searched number finds the patient by
+    // the hospital number; one that finds nobody is no new patient's name.
     void cancelRegistersNothing()
     {
         TestDb db;
         QVERIFY(logIn(db, QStringLiteral("CLERK01")));
         const int visits = count(db, QStringLiteral("PATIENT_DATA.tbOutPatient"));
+        answerRegistration([](frmOPDRegistration &w) {
+            QVERIFY(child<QRadioButton>(w, QStringLiteral("optNew"))->isChecked());
+            QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtLastName"))->text(), QString());
+            w.cmdCancel_Click();
+        });
+        QVERIFY(!ModFunc::OpenOPDRegistration(QStringLiteral("O24-0099"), nullptr, Ui::OKOnly));
         answerRegistration([](frmOPDRegistration &w) {
             pickRow(w, QStringLiteral("0000205"));
             child<QPushButton>(w, QStringLiteral("cmdCancel"))->click();
