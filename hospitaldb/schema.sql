@@ -1,4 +1,4 @@
--- Schema version 17 of the development hospital database, as the embedded database keeps it.
+-- Schema version 18 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1340,6 +1340,11 @@ CREATE INDEX ix_tbOPDCommunicationFile_Prepaid_RequestDate ON tbOPDCommunication
 CREATE INDEX ix_tbOPDCommunicationFile_RevenueID_Printed ON tbOPDCommunicationFile (
     RevenueID,
     Printed
+);
+CREATE TABLE tbOPDNumberSeries (
+    Series TEXT NOT NULL,
+    LastNumber INTEGER,
+    PRIMARY KEY (Series)
 );
 CREATE TABLE tbOutPatient (
     IDNum TEXT NOT NULL,

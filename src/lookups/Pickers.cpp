@@ -12,6 +12,8 @@
 #include "frmRequestMaster.h"
 #include "frmResultsFile.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -195,8 +197,14 @@ void fill(QTableView *grid, const Rows &rows)
 
 int fillInBatches(QTableView *grid, const QString &procedure, const QStringList &arguments, EmptyBatch empty)
 {
-    const auto batch = [procedure, arguments](int offset) {
-        return CurrentConnection().callProc(
+    return fillInBatches(grid, CurrentConnection(), procedure, arguments, empty);
+}
+
+int fillInBatches(QTableView *grid, const SqlConnection &connection, const QString &procedure,
+    const QStringList &arguments, EmptyBatch empty)
+{
+    const auto batch = [&connection, procedure, arguments](int offset) {
+        return connection.callProc(
             procedure, arguments + QStringList { QString::number(BatchRows), QString::number(offset) });
     };
     const Rows first = batch(0);
@@ -269,6 +277,12 @@ void applyColourScheme(QWidget *window, const Band &band)
     ColorScheme::paintText(band.title, scheme.other);
 }
 
+void emphasizeCurrentCell(QTableView *grid)
+{
+    grid->setStyleSheet(QStringLiteral("QTableView::item:focus { background-color: palette(tooltip-base); "
+                                       "color: palette(window-text); }"));
+}
+
 void upperCaseTyping(QLineEdit *box)
 {
     QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &typed) {
@@ -317,6 +331,62 @@ PatientList makePatientList(QDialog *window, const QString &frameTitle, const st
     QObject::connect(cmdClose, &QPushButton::clicked, window, [close] { close(); });
     onChoose(list.grid, window, [list, select] {
         if (list.select->isEnabled())
+            select();
+    });
+    return list;
+}
+
+SearchList makeSearchList(QDialog *window, const SearchListLayout &layout, const std::function<void()> &load,
+    const std::function<void()> &select, const std::function<void()> &close)
+{
+    SearchList list { makeBand(layout.bandTitle), new QComboBox, new QLineEdit, nullptr, nullptr,
+        RowsView::make(QStringLiteral("grdTable"), window),
+        makeButton(QStringLiteral("&Select"), "cmdSelect"), makeButton(QStringLiteral("&Close"), "cmdClose"),
+        new QHBoxLayout };
+    window->setWindowFlags(window->windowFlags() & ~Qt::WindowMinMaxButtonsHint);
+    list.searchBy->setObjectName(QStringLiteral("cmbSearch"));
+    list.searchBy->addItems(layout.searchBy);
+    list.search->setObjectName(QStringLiteral("txtSearch"));
+
+    auto *column = new QVBoxLayout(window);
+    column->addWidget(list.band.band);
+    auto *searchRow = new QHBoxLayout;
+    if (layout.label != SearchListLayout::NoLabel) {
+        list.label = new QLabel(QStringLiteral("Search"));
+        list.label->setObjectName(QLatin1String(layout.labelName));
+    }
+    if (layout.label == SearchListLayout::LabelFirst)
+        searchRow->addWidget(list.label);
+    searchRow->addWidget(list.searchBy);
+    if (layout.label == SearchListLayout::LabelAfterSearchBy)
+        searchRow->addWidget(list.label);
+    searchRow->addWidget(list.search, 1);
+    if (!layout.currentCaption.isEmpty()) {
+        list.current = new QCheckBox(layout.currentCaption);
+        list.current->setObjectName(QStringLiteral("chkCurrent"));
+        list.current->setChecked(true);
+        searchRow->addWidget(list.current);
+    }
+    column->addLayout(searchRow);
+    if (layout.gridFrame.isEmpty()) {
+        column->addWidget(list.grid, 1);
+    } else {
+        auto *frame = new QGroupBox(layout.gridFrame);
+        auto *inFrame = new QVBoxLayout(frame);
+        inFrame->addWidget(list.grid);
+        column->addWidget(frame, 1);
+    }
+    list.buttons->addStretch();
+    list.buttons->addWidget(list.select);
+    list.buttons->addWidget(list.close);
+    column->addLayout(list.buttons);
+
+    upperCaseTyping(list.search);
+    onSearchKeys(list.search, list.grid, load);
+    QObject::connect(list.select, &QPushButton::clicked, window, [select] { select(); });
+    QObject::connect(list.close, &QPushButton::clicked, window, [close] { close(); });
+    onChoose(list.grid, window, [button = list.select, select] {
+        if (button->isEnabled())
             select();
     });
     return list;

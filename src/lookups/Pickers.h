@@ -5,13 +5,17 @@
 #include <QStringList>
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
 class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
 class Rows;
+class SqlConnection;
 
 namespace ModFunc {
 // Lets the user find a patient in the request master list (starting with `searchText`) and
@@ -40,6 +44,9 @@ void fill(QTableView *grid, const Rows &rows);
 enum EmptyBatch { ShowEmpty, KeepWhenEmpty };
 int fillInBatches(
     QTableView *grid, const QString &procedure, const QStringList &arguments, EmptyBatch empty = ShowEmpty);
+// The same on another connection, which must outlive the grid.
+int fillInBatches(QTableView *grid, const SqlConnection &connection, const QString &procedure,
+    const QStringList &arguments, EmptyBatch empty = ShowEmpty);
 constexpr int BatchRows = 200;
 // Applies widths in twips to the grid's columns from the first; a width of 0 or 1 hides it.
 void setColumnWidths(QTableView *grid, const QList<int> &twips);
@@ -55,6 +62,9 @@ Band makeBand(const QString &title);
 void applyColourScheme(QWidget *window, const Band &band);
 // Upper-cases what is typed into the box, keeping the cursor where it was.
 void upperCaseTyping(QLineEdit *box);
+// While the grid has the focus, its current cell is drawn on the tooltip background in the
+// window-text colour, so that the cell the keys act on stands out within the chosen row.
+void emphasizeCurrentCell(QTableView *grid);
 // Runs `choose` on a double-click and on Enter in the grid.
 void onChoose(QTableView *grid, QWidget *window, const std::function<void()> &choose);
 // Enter in the search box runs `search`; Down makes the grid's first row current and moves to
@@ -72,6 +82,35 @@ struct PatientList
 };
 PatientList makePatientList(QDialog *window, const QString &frameTitle, const std::function<void()> &select,
     const std::function<void()> &close);
+// A list searched by a chosen key: the band, a search-by list and the search box (typing in
+// capitals; Enter runs `load`, Down moves to the grid), optionally a "Search" label and a
+// current-registration switch (ticked), the grid (in a frame when one is named), and Select and
+// Close below. Select, and a double-click or Enter in the grid while Select is enabled, run
+// `select`; Close runs `close`. The switch is the caller's to connect.
+struct SearchListLayout
+{
+    QString bandTitle;
+    QStringList searchBy; // the search-by entries; empty: the caller fills them
+    enum LabelPlace { NoLabel, LabelFirst, LabelAfterSearchBy };
+    LabelPlace label = NoLabel;
+    const char *labelName = "lblLabel";
+    QString currentCaption; // the switch's caption; empty: no switch
+    QString gridFrame; // the title of a frame around the grid; empty: none
+};
+struct SearchList
+{
+    Band band;
+    QComboBox *searchBy;
+    QLineEdit *search;
+    QLabel *label; // null without one
+    QCheckBox *current; // null without one
+    QTableView *grid;
+    QPushButton *select;
+    QPushButton *close;
+    QHBoxLayout *buttons; // Select and Close after a stretch: room for the caller's own
+};
+SearchList makeSearchList(QDialog *window, const SearchListLayout &layout, const std::function<void()> &load,
+    const std::function<void()> &select, const std::function<void()> &close);
 // The first column of the grid's current row, trimmed; empty text when no row is current.
 QString chosenCode(const QTableView *grid);
 } // namespace PickList

@@ -20,18 +20,24 @@ frmListPrevPatients::frmListPrevPatients(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmListPrevPatients"));
+    setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
+    m_band = PickList::makeBand(QString()).band;
+    m_lblSearch = new QLabel(QStringLiteral("Search List : "));
+    m_lblSearch->setObjectName(QStringLiteral("lblSearch"));
     m_txtSearch = new QLineEdit;
-    m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    auto *cmdSearch = PickList::makeButton(QStringLiteral("Search"), "cmdSearch");
-    m_grdList = PickList::makeGrid(this);
-    auto *cmdSelect = PickList::makeButton(QStringLiteral("Select"), "cmdSelect");
-    auto *cmdCancel = PickList::makeButton(QStringLiteral("Cancel"), "cmdCancel");
+    m_txtSearch->setObjectName(QStringLiteral("txtTextSearch"));
+    auto *tlbbtnSearch = PickList::makeButton(QStringLiteral("Search"), "tlbbtnSearch");
+    tlbbtnSearch->setToolTip(QStringLiteral("Search Patient"));
+    m_grdList = RowsView::make(QStringLiteral("gridList"), this);
+    auto *cmdSelect = PickList::makeButton(QStringLiteral("&Select"), "cmdSelect");
+    auto *cmdCancel = PickList::makeButton(QStringLiteral("&Cancel"), "cmdCancel");
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_band);
     auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("Search List : ")));
+    search->addWidget(m_lblSearch);
     search->addWidget(m_txtSearch);
-    search->addWidget(cmdSearch);
+    search->addWidget(tlbbtnSearch);
     layout->addLayout(search);
     layout->addWidget(m_grdList);
     auto *buttons = new QHBoxLayout;
@@ -41,14 +47,9 @@ frmListPrevPatients::frmListPrevPatients(QWidget *parent)
     layout->addLayout(buttons);
     resize(700, 400);
 
-    // Letters are upper-cased as they are typed.
-    connect(m_txtSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const int at = m_txtSearch->cursorPosition();
-        m_txtSearch->setText(text.toUpper());
-        m_txtSearch->setCursorPosition(at);
-    });
-    connect(m_txtSearch, &QLineEdit::returnPressed, this, [this] { cmdSearch_Click(); });
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    PickList::upperCaseTyping(m_txtSearch);
+    PickList::onSearchKeys(m_txtSearch, m_grdList, [this] { tlbbtnSearch_Click(); });
+    connect(tlbbtnSearch, &QPushButton::clicked, this, [this] { tlbbtnSearch_Click(); });
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     PickList::onChoose(m_grdList, this, [this] { cmdSelect_Click(); });
@@ -56,27 +57,50 @@ frmListPrevPatients::frmListPrevPatients(QWidget *parent)
 
 void frmListPrevPatients::Form_Load()
 {
+    PickList::applyColourScheme(this, { m_band, m_lblSearch });
+    Init_Table();
     Idnumber.clear();
     setWindowTitle(Patient_Type == QLatin1String("I") ? QStringLiteral("Inpatient List")
                                                       : QStringLiteral("OutPatient/CashPatient List"));
     m_txtSearch->setText(SearchString);
-    cmdSearch_Click();
+    tlbbtnSearch_Click();
 }
 
-void frmListPrevPatients::cmdSearch_Click()
+// The empty list's headings, each as wide as its heading text with the blanks after it (the
+// grid has no blank fixed column: every column is named).
+void frmListPrevPatients::Init_Table()
+{
+    const QStringList headings { QStringLiteral("HospNum    "), QStringLiteral("Idnum        "),
+        QStringLiteral("FullName") + QString(50, QLatin1Char(' ')),
+        QStringLiteral("AdmDate") + QString(35, QLatin1Char(' ')) };
+    QStringList names;
+    for (const QString &heading : headings)
+        names << heading.trimmed();
+    RowsView::model(m_grdList)->setRows(Rows(names));
+    for (int c = 0; c < headings.size(); ++c)
+        m_grdList->setColumnWidth(c, int(headings.at(c).size()) * 100 / 15);
+}
+
+void frmListPrevPatients::tlbbtnSearch_Click()
+{
+    Load_Patient(Patient_Type, QString::number(POption), m_txtSearch->text());
+}
+
+void frmListPrevPatients::Load_Patient(
+    const QString &patientType, const QString &option, const QString &searchText)
 {
     // The list comes in batches: the first screen shows at once, the rest as the list is scrolled.
-    const auto batch = [args = QStringList { G().gRevenueID, Patient_Type, QString::number(POption),
-                            m_txtSearch->text(), QString::number(BatchRows) }](int offset) {
+    const auto batch = [args = QStringList { G().gRevenueID, patientType, option, searchText,
+                            QString::number(BatchRows) }](int offset) {
         return CurrentConnection().callProc(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
             args + QStringList { QString::number(offset) });
     };
     try {
         const Rows found = batch(0);
         // A search that finds nothing leaves the earlier rows to pick from.
-        RowsModel *list = RowsView::model(m_grdList);
-        if (found.isEmpty() && list->columnCount() > 0)
+        if (found.isEmpty())
             return;
+        RowsModel *list = RowsView::model(m_grdList);
         PickList::fill(m_grdList, found);
         if (found.count() < BatchRows)
             return;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QTableView;
 
@@ -26,11 +27,17 @@ public:
     static constexpr int BatchRows = 100;
 
     void Form_Load();
-    void cmdSearch_Click();
+    // Sets the empty list's headings.
+    void Init_Table();
+    // Runs one search into the list: a search that finds nothing keeps the rows shown.
+    void Load_Patient(const QString &patientType, const QString &option, const QString &searchText);
+    void tlbbtnSearch_Click();
     void cmdSelect_Click();
     void cmdCancel_Click();
 
 private:
+    QWidget *m_band = nullptr;
+    QLabel *m_lblSearch = nullptr;
     QLineEdit *m_txtSearch = nullptr;
     QTableView *m_grdList = nullptr;
 };

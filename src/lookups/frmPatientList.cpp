@@ -196,6 +196,7 @@ frmPatientList::frmPatientList(QWidget *parent)
     auto *cmdCancel = PickList::makeButton(QStringLiteral("&Close"), "cmdCancel");
     m_cmdAddWalkIn = PickList::makeButton(QStringLiteral("Add Walkin"), "cmdAddWalkIn");
     m_flexMSHList = RowsView::make(QStringLiteral("flexMSHList"), this);
+    PickList::emphasizeCurrentCell(m_flexMSHList);
     m_flexMSHList->setSortingEnabled(false);
     RowsView::model(m_flexMSHList)->setRows(designHeadings());
 

@@ -1,10 +1,10 @@
 #include "frmPatientListOPD.h"
 
+#include "OPDRegistration.h"
 #include "Pickers.h"
 #include "RowsModel.h"
 #include "Ui.h"
 #include "Vb.h"
-#include "Windows.h"
 #include "clsRadioSearch.h"
 
 #include <QApplication>
@@ -45,58 +45,32 @@ frmPatientListOPD::frmPatientListOPD(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPatientListOPD"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
-    const PickList::Band band = PickList::makeBand(QStringLiteral("Registered Outpatients"));
-    m_band = band.band;
-    m_lblTitle = band.title;
-    m_cmbSearch = new QComboBox;
-    m_cmbSearch->setObjectName(QStringLiteral("cmbSearch"));
-    m_cmbSearch->addItems({ QStringLiteral("Last Name"), QStringLiteral("Admission #") });
-    m_txtSearch = new QLineEdit;
-    m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    m_chkCurrent = new QCheckBox(QStringLiteral("Current Registration Only"));
-    m_chkCurrent->setObjectName(QStringLiteral("chkCurrent"));
-    m_chkCurrent->setChecked(true);
-    m_grdTable = RowsView::make(QStringLiteral("grdTable"), this);
-    m_cmdSelect = PickList::makeButton(QStringLiteral("&Select"), "cmdSelect");
-    auto *cmdClose = PickList::makeButton(QStringLiteral("&Close"), "cmdClose");
+    PickList::SearchListLayout shape;
+    shape.bandTitle = QStringLiteral("Registered Outpatients");
+    shape.searchBy = { QStringLiteral("Last Name"), QStringLiteral("Admission #") };
+    shape.label = PickList::SearchListLayout::LabelAfterSearchBy;
+    shape.currentCaption = QStringLiteral("Current Registration Only");
+    const PickList::SearchList list = PickList::makeSearchList(
+        this, shape, [this] { LoadList(); }, [this] { cmdSelect_Click(); }, [this] { cmdClose_Click(); });
+    m_band = list.band.band;
+    m_lblTitle = list.band.title;
+    m_cmbSearch = list.searchBy;
+    m_txtSearch = list.search;
+    m_chkCurrent = list.current;
+    m_grdTable = list.grid;
+    m_cmdSelect = list.select;
     m_cmdRegister = PickList::makeButton(QStringLiteral("Register New Patient"), "cmdRegister");
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_band);
-    auto *search = new QHBoxLayout;
-    search->addWidget(m_cmbSearch);
-    auto *lblSearch = new QLabel(QStringLiteral("Search"));
-    lblSearch->setObjectName(QStringLiteral("lblLabel"));
-    search->addWidget(lblSearch);
-    search->addWidget(m_txtSearch, 1);
-    search->addWidget(m_chkCurrent);
-    layout->addLayout(search);
-    layout->addWidget(m_grdTable, 1);
-    auto *bottom = new QHBoxLayout;
     auto *legend = new QGroupBox(QStringLiteral("Legend"));
     auto *legendRow = new QHBoxLayout(legend);
     swatch(Qt::darkGray, QStringLiteral("- Open"), legendRow);
     swatch(Qt::blue, QStringLiteral("- Closed"), legendRow);
     swatch(Qt::red, QStringLiteral("- Cash "), legendRow);
-    bottom->addWidget(legend);
-    bottom->addStretch();
-    bottom->addWidget(m_cmdRegister);
-    bottom->addWidget(m_cmdSelect);
-    bottom->addWidget(cmdClose);
-    layout->addLayout(bottom);
+    list.buttons->insertWidget(0, legend);
+    list.buttons->insertWidget(list.buttons->indexOf(m_cmdSelect), m_cmdRegister);
     resize(680, 460);
 
-    PickList::upperCaseTyping(m_txtSearch);
-    PickList::onSearchKeys(m_txtSearch, m_grdTable, [this] { LoadList(); });
     connect(m_chkCurrent, &QCheckBox::clicked, this, [this] { LoadList(); });
-    connect(m_cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(m_cmdRegister, &QPushButton::clicked, this, [this] { cmdRegister_Click(); });
-    PickList::onChoose(m_grdTable, this, [this] {
-        if (m_cmdSelect->isEnabled())
-            cmdSelect_Click();
-    });
     // Registrations whose account is closed (a billing date in the sixth column) are blue.
     RowsView::model(m_grdTable)->setRowColours([](const Rows &rows, int row) -> RowsModel::RowColours {
         if (marksClosed(gPatientListRevenueID()) && rows.columns().size() > 5 && !rows.text(row, 5).isEmpty())
@@ -180,19 +154,11 @@ void frmPatientListOPD::cmdClose_Click()
     reject();
 }
 
-// The hospital's out-patient registration, where the user registers a patient missing from the
-// list; the list is not read again afterwards.
+// Our out-patient registration, where the user registers a patient missing from the list; the
+// list is not read again afterwards.
 void frmPatientListOPD::cmdRegister_Click()
 {
-    const QString registration = QStringLiteral("OPDRegistration");
-    if (!Windows::exists(registration)) {
-        Ui::MsgBox(QStringLiteral("OPDRegistration DLL is not properly installed."));
-        return;
-    }
-    Windows::showModal(registration,
-        { { QStringLiteral("UserID"), QString() },
-            { QStringLiteral("SearchCriteria"), m_txtSearch->text() } },
-        this);
+    ModFunc::OpenOPDRegistration(m_txtSearch->text(), this, Ui::OKOnly);
 }
 
 void frmPatientListOPD::showEvent(QShowEvent *event)

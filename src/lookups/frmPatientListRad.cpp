@@ -27,6 +27,7 @@ frmPatientListRad::frmPatientListRad(QWidget *parent)
     m_cmdSearch = PickList::makeButton(QStringLiteral("Find"), "cmdSearch");
     m_cmdSearch->setToolTip(QStringLiteral("Find Name"));
     m_flexMSHList = RowsView::make(QStringLiteral("flexMSHList"), this);
+    PickList::emphasizeCurrentCell(m_flexMSHList);
     m_chkAuto = new QCheckBox(QStringLiteral("&Auto search"));
     m_chkAuto->setObjectName(QStringLiteral("chkAuto"));
     auto *cmdOK = PickList::makeButton(QStringLiteral("&OK"), "cmdOK");

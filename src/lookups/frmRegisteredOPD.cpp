@@ -21,34 +21,18 @@ frmRegisteredOPD::frmRegisteredOPD(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmRegisteredOPD"));
     setWindowTitle(QStringLiteral("Registered Outpatients"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
-    const PickList::Band band = PickList::makeBand(QStringLiteral("Registered Outpatients"));
-    m_band = band.band;
-    m_lblTitle = band.title;
-    m_cmbSearch = new QComboBox;
-    m_cmbSearch->setObjectName(QStringLiteral("cmbSearch"));
-    m_txtSearch = new QLineEdit;
-    m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    m_chkCurrent = new QCheckBox(QStringLiteral("Current Registration Only"));
-    m_chkCurrent->setObjectName(QStringLiteral("chkCurrent"));
-    m_chkCurrent->setChecked(true);
-    m_grdTable = RowsView::make(QStringLiteral("grdTable"), this);
-    m_cmdSelect = PickList::makeButton(QStringLiteral("&Select"), "cmdSelect");
-    auto *cmdClose = PickList::makeButton(QStringLiteral("&Close"), "cmdClose");
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_band);
-    auto *search = new QHBoxLayout;
-    search->addWidget(m_cmbSearch);
-    search->addWidget(m_txtSearch, 1);
-    search->addWidget(m_chkCurrent);
-    layout->addLayout(search);
-    layout->addWidget(m_grdTable, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cmdSelect);
-    buttons->addWidget(cmdClose);
-    layout->addLayout(buttons);
+    PickList::SearchListLayout shape;
+    shape.bandTitle = QStringLiteral("Registered Outpatients");
+    shape.currentCaption = QStringLiteral("Current Registration Only");
+    const PickList::SearchList list = PickList::makeSearchList(
+        this, shape, [this] { LoadList(); }, [this] { cmdSelect_Click(); }, [this] { cmdClose_Click(); });
+    m_band = list.band.band;
+    m_lblTitle = list.band.title;
+    m_cmbSearch = list.searchBy;
+    m_txtSearch = list.search;
+    m_chkCurrent = list.current;
+    m_grdTable = list.grid;
+    m_cmdSelect = list.select;
     resize(640, 440);
 
     // Five columns: admission number, the three names and the admission date.
@@ -64,15 +48,7 @@ frmRegisteredOPD::frmRegisteredOPD(QWidget *parent)
         columns.append(c);
     }
     RowsView::model(m_grdTable)->setColumns(columns);
-    PickList::upperCaseTyping(m_txtSearch);
-    PickList::onSearchKeys(m_txtSearch, m_grdTable, [this] { LoadList(); });
     connect(m_chkCurrent, &QCheckBox::toggled, this, [this] { LoadList(); });
-    connect(m_cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    PickList::onChoose(m_grdTable, this, [this] {
-        if (m_cmdSelect->isEnabled())
-            cmdSelect_Click();
-    });
 }
 
 void frmRegisteredOPD::Form_Load()
@@ -95,9 +71,10 @@ void frmRegisteredOPD::LoadList()
     const QString criterion = Vb::ToBackQuote(m_txtSearch->text());
     int rows = 0;
     try {
-        rows = PickList::fillInBatches(m_grdTable, QStringLiteral("RADIOLOGY..spGlobal_RegisteredOPD"),
-            { m_chkCurrent->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                QString::number(qMax(0, m_cmbSearch->currentIndex())), criterion.trimmed() });
+        const QStringList call
+            = spOutpatient(m_chkCurrent->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                QString::number(qMax(0, m_cmbSearch->currentIndex())), criterion.trimmed());
+        rows = PickList::fillInBatches(m_grdTable, call.first(), call.mid(1));
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
@@ -105,6 +82,12 @@ void frmRegisteredOPD::LoadList()
     FormatGrid();
     m_cmdSelect->setEnabled(rows > 0);
     QApplication::restoreOverrideCursor();
+}
+
+QStringList frmRegisteredOPD::spOutpatient(
+    const QString &currentFlag, const QString &searchType, const QString &criterion)
+{
+    return { QStringLiteral("RADIOLOGY..spGlobal_RegisteredOPD"), currentFlag, searchType, criterion };
 }
 
 void frmRegisteredOPD::FormatGrid()

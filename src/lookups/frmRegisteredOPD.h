@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -18,6 +19,7 @@ class frmRegisteredOPD : public QDialog
     Q_PROPERTY(QString PatientRecord WRITE setPatientRecord READ patientRecord)
     Q_PROPERTY(QString ResultCode MEMBER ResultCode)
     Q_PROPERTY(bool Valid MEMBER Valid)
+    Q_PROPERTY(QString PatientType WRITE setPatientType READ patientType)
 public:
     explicit frmRegisteredOPD(QWidget *parent = nullptr);
 
@@ -26,6 +28,14 @@ public:
 
     void setPatientRecord(const QString &text) { m_patientRecord = text; }
     QString patientRecord() const { return {}; } // set only
+    // Accepted and kept nowhere: the list is the out-patients' whatever the type.
+    void setPatientType(const QString &) { }
+    QString patientType() const { return {}; }
+
+    // The registration procedure and its arguments: the current-only flag ("1" or "0"), the
+    // search type ("0" last name, "1" admission number) and the criterion.
+    static QStringList spOutpatient(
+        const QString &currentFlag, const QString &searchType, const QString &criterion);
 
     void Form_Load();
     void LoadList();

@@ -21,49 +21,24 @@ frmResultMaster::frmResultMaster(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmResultMaster"));
     setWindowTitle(QStringLiteral("Result Inquiry"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
-    const PickList::Band band = PickList::makeBand(QStringLiteral("Result Master File "));
-    m_band = band.band;
-    m_lblTitle = band.title;
-    m_cmbSearch = new QComboBox;
-    m_cmbSearch->setObjectName(QStringLiteral("cmbSearch"));
-    m_cmbSearch->addItems({ QStringLiteral("Adm #"), QStringLiteral("Last Name"), QStringLiteral("Hosp #"),
-        QStringLiteral("File #") });
-    m_txtSearch = new QLineEdit;
-    m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    m_lblSearch = new QLabel(QStringLiteral("Search"));
-    m_lblSearch->setObjectName(QStringLiteral("lblLabel1"));
+    PickList::SearchListLayout shape;
+    shape.bandTitle = QStringLiteral("Result Master File ");
+    shape.searchBy = { QStringLiteral("Adm #"), QStringLiteral("Last Name"), QStringLiteral("Hosp #"),
+        QStringLiteral("File #") };
+    shape.label = PickList::SearchListLayout::LabelFirst;
+    shape.labelName = "lblLabel1";
+    shape.gridFrame = QStringLiteral("Patient List");
+    const PickList::SearchList list = PickList::makeSearchList(
+        this, shape, [this] { LoadList(); }, [this] { cmdSelect_Click(); }, [this] { cmdClose_Click(); });
+    m_band = list.band.band;
+    m_lblTitle = list.band.title;
+    m_cmbSearch = list.searchBy;
+    m_txtSearch = list.search;
+    m_lblSearch = list.label;
     m_lblSearch->setAutoFillBackground(true);
-    m_grdTable = RowsView::make(QStringLiteral("grdTable"), this);
-    m_cmdSelect = PickList::makeButton(QStringLiteral("&Select"), "cmdSelect");
-    auto *cmdClose = PickList::makeButton(QStringLiteral("&Close"), "cmdClose");
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_band);
-    auto *search = new QHBoxLayout;
-    search->addWidget(m_lblSearch);
-    search->addWidget(m_cmbSearch);
-    search->addWidget(m_txtSearch, 1);
-    layout->addLayout(search);
-    auto *frame = new QGroupBox(QStringLiteral("Patient List"));
-    auto *list = new QVBoxLayout(frame);
-    list->addWidget(m_grdTable);
-    layout->addWidget(frame, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cmdSelect);
-    buttons->addWidget(cmdClose);
-    layout->addLayout(buttons);
+    m_grdTable = list.grid;
+    m_cmdSelect = list.select;
     resize(640, 440);
-
-    PickList::upperCaseTyping(m_txtSearch);
-    PickList::onSearchKeys(m_txtSearch, m_grdTable, [this] { LoadList(); });
-    connect(m_cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    PickList::onChoose(m_grdTable, this, [this] {
-        if (m_cmdSelect->isEnabled())
-            cmdSelect_Click();
-    });
 }
 
 void frmResultMaster::Form_Load()

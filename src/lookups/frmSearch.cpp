@@ -1,12 +1,14 @@
 #include "frmSearch.h"
 
 #include "Departments.h"
+#include "OPDRegistration.h"
 #include "Pickers.h"
 #include "RadError.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -36,6 +38,9 @@ frmSearch::frmSearch(QWidget *parent)
     m_txtSearchStr->setStyleSheet(QStringLiteral("color: blue"));
     m_cmdSelect = PickList::makeButton(QStringLiteral("&Select"), "cmdSelect");
     auto *cmdCancel = PickList::makeButton(QStringLiteral("&Cancel"), "cmdCancel");
+    // Kept hidden: no list of this window offers the registration.
+    auto *cmdRegister = PickList::makeButton(QStringLiteral("Register New Patient"), "cmdRegister");
+    cmdRegister->setVisible(false);
     m_grid = RowsView::make(QStringLiteral("grdDispWindow"), this);
     m_lblTotal = new QLabel(QStringLiteral("0"));
     m_lblTotal->setObjectName(QStringLiteral("lblTotal"));
@@ -47,12 +52,19 @@ frmSearch::frmSearch(QWidget *parent)
     search->addWidget(m_cmdSelect);
     search->addWidget(cmdCancel);
     layout->addLayout(search);
-    layout->addWidget(m_grid, 1);
+    auto *frame = new QGroupBox(QStringLiteral("Records List"));
+    frame->setObjectName(QStringLiteral("fraDispWinFrame"));
+    auto *inFrame = new QVBoxLayout(frame);
+    inFrame->addWidget(m_grid, 1);
+    auto *lblTotalCap = new QLabel(QStringLiteral("Total Records:"));
+    lblTotalCap->setObjectName(QStringLiteral("lblTotalCap"));
     auto *total = new QHBoxLayout;
-    total->addWidget(new QLabel(QStringLiteral("Total Records:")));
+    total->addWidget(lblTotalCap);
     total->addWidget(m_lblTotal);
     total->addStretch();
-    layout->addLayout(total);
+    total->addWidget(cmdRegister);
+    inFrame->addLayout(total);
+    layout->addWidget(frame, 1);
     resize(560, 420);
 
     // The search text is always in capitals; only what the user types runs the list again.
@@ -69,6 +81,7 @@ frmSearch::frmSearch(QWidget *parent)
     m_txtSearchStr->installEventFilter(this);
     connect(m_cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdRegister, &QPushButton::clicked, this, [this] { cmdRegister_Click(); });
     // The box follows the row the user moves to.
     RowsView::model(m_grid);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -136,6 +149,12 @@ void frmSearch::cmdSelect_Click()
     ResultCode = model->index(row, 1).data().toString();
     Valid = true;
     accept();
+}
+
+// The list is neither read again nor closed afterwards.
+void frmSearch::cmdRegister_Click()
+{
+    ModFunc::OpenOPDRegistration(m_txtSearchStr->text(), this, Ui::Critical);
 }
 
 void frmSearch::reject()

@@ -34,6 +34,7 @@ public:
     void Form_Load();
     void LoadList();
     void cmdSelect_Click();
+    void cmdRegister_Click();
     void reject() override; // Cancel, Escape and the close box
 
     QLineEdit *searchBox() const { return m_txtSearchStr; }

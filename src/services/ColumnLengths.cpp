@@ -30,6 +30,9 @@ const Table Lengths[] = {
             { "HolidayMarkUp", 12 }, { "HolidayOperator", 3 }, { "HMOFileNum", 10 }, { "CashFileNum", 10 },
             { "ParvisaFileNum", 10 }, { "ResultEdit", 10 } } },
     { "PASSWORD.tbUserAccount", { { "EmployeeID", 20 } } },
+    { "PATIENT_DATA.tbMaster",
+        { { "LastName", 50 }, { "FirstName", 50 }, { "MiddleName", 50 }, { "TelNum", 30 },
+            { "HouseStreet", 100 }, { "Barangay", 50 }, { "Town", 50 }, { "Province", 50 } } },
 };
 
 QString key(const QString &table, const QString &column)

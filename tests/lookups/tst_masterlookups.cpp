@@ -48,6 +48,26 @@ struct Recorder
 
 const QString NotFound = QStringLiteral("Item does not exists.");
 
+// "title:codes" of the first list shown; empty when none was.
+QString firstListShown(const Recorder &lists)
+{
+    return lists.titles.isEmpty() ? QString() : lists.titles.first() + QLatin1Char(':') + lists.lists.first();
+}
+
+// A lookup's case: what is typed, the code picked in its list (empty: cancelled), whether it
+// finds, the code it then holds, the list shown ("title:codes", empty: none) and whether it
+// says "Item does not exists.".
+struct LookupCase
+{
+    const char *row;
+    const char *criteria;
+    const char *pick;
+    bool found;
+    const char *code;
+    const char *list;
+    bool notFound;
+};
+
 } // namespace
 
 class TestMasterLookups : public QObject
@@ -84,70 +104,41 @@ void TestMasterLookups::doctorLookup_data()
     QTest::addColumn<QString>("list"); // "title:codes" of the list shown, empty: none
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("exact code") << "radiologist"
-                                << "D0202"
-                                << "" << true << "D0202"
-                                << ""
-                                << "";
-    QTest::newRow("whole last name, any case") << "radiologist"
-                                               << "aquino"
-                                               << "" << true << "D0202"
-                                               << ""
-                                               << "";
-    QTest::newRow("start of a name opens the list") << "radiologist"
-                                                    << "BAUT"
-                                                    << "D0204" << true << "D0204"
-                                                    << "Radiologists:D0203,D0204"
-                                                    << "";
-    QTest::newRow("two of one name, cancelled") << "radiologist"
-                                                << "BAUTISTA"
-                                                << "" << false << ""
-                                                << "Radiologists:D0203,D0204"
-                                                << "";
-    QTest::newRow("% keeps its LIKE meaning") << "radiologist"
-                                              << "%TISTA"
-                                              << "D0203" << true << "D0203"
-                                              << "Radiologists:D0203,D0204"
-                                              << "";
-    QTest::newRow("_ keeps its LIKE meaning") << "radiologist"
-                                              << "_QUINO"
-                                              << "D0202" << true << "D0202"
-                                              << "Radiologists:D0202"
-                                              << "";
-    QTest::newRow("nothing matches") << "radiologist"
-                                     << "ZZZ"
-                                     << "" << false << ""
-                                     << "" << NotFound;
-    QTest::newRow("quote searched as typed") << "radiologist"
-                                             << "O'BRIEN"
-                                             << "" << false << ""
-                                             << "" << NotFound;
+    const struct
+    {
+        const char *kind;
+        LookupCase c;
+    } cases[] = {
+        { "radiologist", { "exact code", "D0202", "", true, "D0202", "", false } },
+        { "radiologist", { "whole last name, any case", "aquino", "", true, "D0202", "", false } },
+        { "radiologist",
+            { "start of a name opens the list", "BAUT", "D0204", true, "D0204", "Radiologists:D0203,D0204",
+                false } },
+        { "radiologist",
+            { "two of one name, cancelled", "BAUTISTA", "", false, "", "Radiologists:D0203,D0204", false } },
+        { "radiologist",
+            { "% keeps its LIKE meaning", "%TISTA", "D0203", true, "D0203", "Radiologists:D0203,D0204",
+                false } },
+        { "radiologist",
+            { "_ keeps its LIKE meaning", "_QUINO", "D0202", true, "D0202", "Radiologists:D0202", false } },
+        { "radiologist", { "nothing matches", "ZZZ", "", false, "", "", true } },
+        { "radiologist", { "quote searched as typed", "O'BRIEN", "", false, "", "", true } },
+        { "resident", { "not a resident", "AQUINO", "", false, "", "", true } },
+        { "resident", { "resident with a quote in the name", "D'ANGELO", "", true, "R0002", "", false } },
+        { "resident",
+            { "resident picked, fetched by list mode", "C", "R0001", true, "R0001", "Resident Doctors:R0001",
+                false } },
+        { "residents", { "resident doctors class", "R0001", "", true, "R0001", "", false } },
+        { "sonologists",
+            { "sonologists under the radiologists' title", "B", "D0203", true, "D0203", "Radiologists:D0203",
+                false } },
+    };
+    for (const auto &[kind, c] : cases)
+        QTest::newRow(c.row) << QString::fromUtf8(kind) << QString::fromUtf8(c.criteria)
+                             << QString::fromUtf8(c.pick) << c.found << QString::fromUtf8(c.code)
+                             << QString::fromUtf8(c.list) << (c.notFound ? NotFound : QString());
     QTest::newRow("very long text") << "radiologist" << QString(5000, QLatin1Char('X')) << "" << false << ""
                                     << "" << NotFound;
-    QTest::newRow("not a resident") << "resident"
-                                    << "AQUINO"
-                                    << "" << false << ""
-                                    << "" << NotFound;
-    QTest::newRow("resident with a quote in the name") << "resident"
-                                                       << "D'ANGELO"
-                                                       << "" << true << "R0002"
-                                                       << ""
-                                                       << "";
-    QTest::newRow("resident picked, fetched by list mode") << "resident"
-                                                           << "C"
-                                                           << "R0001" << true << "R0001"
-                                                           << "Resident Doctors:R0001"
-                                                           << "";
-    QTest::newRow("resident doctors class") << "residents"
-                                            << "R0001"
-                                            << "" << true << "R0001"
-                                            << ""
-                                            << "";
-    QTest::newRow("sonologists under the radiologists' title") << "sonologists"
-                                                               << "B"
-                                                               << "D0203" << true << "D0203"
-                                                               << "Radiologists:D0203"
-                                                               << "";
 }
 
 void TestMasterLookups::doctorLookup()
@@ -183,9 +174,7 @@ void TestMasterLookups::doctorLookup()
     }
     QCOMPARE(answer, found);
     QCOMPARE(doctor->DoctorID, doctorID);
-    QCOMPARE(
-        lists.titles.isEmpty() ? QString() : lists.titles.first() + QLatin1Char(':') + lists.lists.first(),
-        list);
+    QCOMPARE(firstListShown(lists), list);
     QCOMPARE(db.messageTexts(), message.isEmpty() ? QStringList() : QStringList { message });
     if (message == NotFound)
         QCOMPARE(db.messages().first().style & Ui::Exclamation, int(Ui::Exclamation));
@@ -220,28 +209,18 @@ void TestMasterLookups::revenueCode_data()
     QTest::addColumn<QString>("revenueID");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("message");
-    QTest::newRow("code") << "CS"
-                          << "" << true << "CS"
-                          << ""
-                          << "";
-    QTest::newRow("code in small letters") << "ph"
-                                           << "" << true << "PH"
-                                           << ""
-                                           << "";
-    QTest::newRow("start of a name, picked") << "CENTRAL"
-                                             << "CS" << true << "CS"
-                                             << "Revenue Codes:CS"
-                                             << "";
-    QTest::newRow("list cancelled") << "P"
-                                    << "" << false << ""
-                                    << "Revenue Codes:PH,MD"
-                                    << "";
-    QTest::newRow("apostrophe searched as a back-quote") << "READER'S"
-                                                         << "" << false << ""
-                                                         << "" << NotFound;
-    QTest::newRow("nothing") << "QQ"
-                             << "" << false << ""
-                             << "" << NotFound;
+    const LookupCase cases[] = {
+        { "code", "CS", "", true, "CS", "", false },
+        { "code in small letters", "ph", "", true, "PH", "", false },
+        { "start of a name, picked", "CENTRAL", "CS", true, "CS", "Revenue Codes:CS", false },
+        { "list cancelled", "P", "", false, "", "Revenue Codes:PH,MD", false },
+        { "apostrophe searched as a back-quote", "READER'S", "", false, "", "", true },
+        { "nothing", "QQ", "", false, "", "", true },
+    };
+    for (const LookupCase &c : cases)
+        QTest::newRow(c.row) << QString::fromUtf8(c.criteria) << QString::fromUtf8(c.pick) << c.found
+                             << QString::fromUtf8(c.code) << QString::fromUtf8(c.list)
+                             << (c.notFound ? NotFound : QString());
 }
 
 void TestMasterLookups::revenueCode()
@@ -259,9 +238,7 @@ void TestMasterLookups::revenueCode()
     clsRadioRevenueCode code;
     QCOMPARE(code.Validate(criteria), found);
     QCOMPARE(code.RevenueID, revenueID);
-    QCOMPARE(
-        lists.titles.isEmpty() ? QString() : lists.titles.first() + QLatin1Char(':') + lists.lists.first(),
-        list);
+    QCOMPARE(firstListShown(lists), list);
     QCOMPARE(db.messageTexts(), message.isEmpty() ? QStringList() : QStringList { message });
 }
 
@@ -321,27 +298,22 @@ void TestMasterLookups::examFixRate_data()
     QTest::addColumn<QString>("department");
     QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("fixed");
-    QTest::newRow("CT table, Y") << "XR"
-                                 << "CT"
-                                 << "CT-BRAIN-PL" << true;
-    QTest::newRow("CT table, N") << "XR"
-                                 << "CT"
-                                 << "CT-ABD-PL" << false;
-    QTest::newRow("X-ray table, none kept") << "XR"
-                                            << "XR"
-                                            << "XR-HAND-AP" << true;
-    QTest::newRow("missing counts as fixed") << "XR"
-                                             << "US"
-                                             << "NO-SUCH" << true;
-    QTest::newRow("nuclear table, N") << "XR"
-                                      << "NU"
-                                      << "NU-RENAL" << false;
-    QTest::newRow("other department reads the current price list") << "MR"
-                                                                   << "MR"
-                                                                   << "MR-KNEE" << false;
-    QTest::newRow("price list of the current department only") << "XR"
-                                                               << "MR"
-                                                               << "MR-KNEE" << true;
+    const struct
+    {
+        const char *row, *current, *department, *item;
+        bool fixed;
+    } cases[] = {
+        { "CT table, Y", "XR", "CT", "CT-BRAIN-PL", true },
+        { "CT table, N", "XR", "CT", "CT-ABD-PL", false },
+        { "X-ray table, none kept", "XR", "XR", "XR-HAND-AP", true },
+        { "missing counts as fixed", "XR", "US", "NO-SUCH", true },
+        { "nuclear table, N", "XR", "NU", "NU-RENAL", false },
+        { "other department reads the current price list", "MR", "MR", "MR-KNEE", false },
+        { "price list of the current department only", "XR", "MR", "MR-KNEE", true },
+    };
+    for (const auto &c : cases)
+        QTest::newRow(c.row) << QString::fromUtf8(c.current) << QString::fromUtf8(c.department)
+                             << QString::fromUtf8(c.item) << c.fixed;
 }
 
 void TestMasterLookups::examFixRate()
@@ -368,51 +340,34 @@ void TestMasterLookups::codeSearch_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<double>("rateA");
     QTest::addColumn<QString>("title");
-
-    QTest::newRow("doctor by code") << 1 << ""
-                                    << "D0100"
-                                    << "" << true << "D0100"
-                                    << "FERNANDEZ" << 0.0 << "";
-    QTest::newRow("doctors listed for empty text") << 1 << ""
-                                                   << ""
-                                                   << "D0101" << true << "D0101"
-                                                   << "GARCIA" << 0.0 << "Doctors";
-    QTest::newRow("company picked") << 3 << ""
-                                    << "MA"
-                                    << "H002" << true << "H002"
-                                    << "MAXICARE HEALTHCARE" << 0.0 << "Companies";
-    QTest::newRow("CT exam by code") << 14 << ""
-                                     << "CT-ABD-PL"
-                                     << "" << true << "CT-ABD-PL"
-                                     << "CT ABDOMEN PLAIN" << 6200.0 << "";
-    QTest::newRow("nuclear exam by name") << 20 << ""
-                                          << "thyroid scan"
-                                          << "" << true << "NU-THYROID"
-                                          << "THYROID SCAN" << 3500.0 << "";
-    QTest::newRow("other revenue of the section") << 21 << "MR"
-                                                  << "MR-KNEE"
-                                                  << "" << true << "MR-KNEE"
-                                                  << "MRI KNEE" << 10200.0 << "";
-    QTest::newRow("other revenue of another section") << 21 << "CT"
-                                                      << "MR-KNEE"
-                                                      << "" << false << ""
-                                                      << "" << 0.0 << "";
-    QTest::newRow("ultrasound exam") << 27 << ""
-                                     << "US-KUB"
-                                     << "" << true << "US-KUB"
-                                     << "KIDNEY URETER BLADDER ULTRASOUND" << 1400.0 << "";
-    QTest::newRow("X-ray exams by the start of the code") << 29 << ""
-                                                          << "XR-"
-                                                          << "XR-SKULL-AP" << true << "XR-SKULL-AP"
-                                                          << "SKULL AP/LAT" << 520.0 << "X-Ray Exams";
-    QTest::newRow("X-ray list cancelled") << 29 << ""
-                                          << "XR-"
-                                          << "" << false << ""
-                                          << "" << 0.0 << "X-Ray Exams";
-    QTest::newRow("quote and wildcard as typed") << 29 << ""
-                                                 << "'%"
-                                                 << "" << false << ""
-                                                 << "" << 0.0 << "";
+    const struct
+    {
+        const char *row;
+        int mode;
+        const char *section, *criteria, *pick;
+        bool found;
+        const char *code, *name;
+        double rateA;
+        const char *title;
+    } cases[] = {
+        { "doctor by code", 1, "", "D0100", "", true, "D0100", "FERNANDEZ", 0, "" },
+        { "doctors listed for empty text", 1, "", "", "D0101", true, "D0101", "GARCIA", 0, "Doctors" },
+        { "company picked", 3, "", "MA", "H002", true, "H002", "MAXICARE HEALTHCARE", 0, "Companies" },
+        { "CT exam by code", 14, "", "CT-ABD-PL", "", true, "CT-ABD-PL", "CT ABDOMEN PLAIN", 6200, "" },
+        { "nuclear exam by name", 20, "", "thyroid scan", "", true, "NU-THYROID", "THYROID SCAN", 3500, "" },
+        { "other revenue of the section", 21, "MR", "MR-KNEE", "", true, "MR-KNEE", "MRI KNEE", 10200, "" },
+        { "other revenue of another section", 21, "CT", "MR-KNEE", "", false, "", "", 0, "" },
+        { "ultrasound exam", 27, "", "US-KUB", "", true, "US-KUB", "KIDNEY URETER BLADDER ULTRASOUND", 1400,
+            "" },
+        { "X-ray exams by the start of the code", 29, "", "XR-", "XR-SKULL-AP", true, "XR-SKULL-AP",
+            "SKULL AP/LAT", 520, "X-Ray Exams" },
+        { "X-ray list cancelled", 29, "", "XR-", "", false, "", "", 0, "X-Ray Exams" },
+        { "quote and wildcard as typed", 29, "", "'%", "", false, "", "", 0, "" },
+    };
+    for (const auto &c : cases)
+        QTest::newRow(c.row) << c.mode << QString::fromUtf8(c.section) << QString::fromUtf8(c.criteria)
+                             << QString::fromUtf8(c.pick) << c.found << QString::fromUtf8(c.code)
+                             << QString::fromUtf8(c.name) << c.rateA << QString::fromUtf8(c.title);
 }
 
 void TestMasterLookups::codeSearch()

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "Components.h"
 #include "DemoPatientLists.h"
 #include "LookupsWindows.h"
 #include "Pickers.h"
@@ -309,8 +310,10 @@ void TestPatientLists::patientListOPD()
     QCOMPARE(list.spPatientList(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("A")),
         (QStringList { QStringLiteral("P"), QStringLiteral("A-A"), QStringLiteral("0") }));
 
-    // No registration component on this workstation.
+    // A registration component that cannot be made.
+    Components::setCreateFailure(QStringLiteral("OPDRegistration.InitDLL"), true);
     list.cmdRegister_Click();
+    Components::setCreateFailure({}, false);
     QCOMPARE(db.messages().last().text, QStringLiteral("OPDRegistration DLL is not properly installed."));
     QVERIFY(!list.Valid);
     gPatientListRevenueID().clear();

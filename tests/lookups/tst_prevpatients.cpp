@@ -156,8 +156,8 @@ void TestPrevPatients::notFoundPicksAndLoads()
         auto *list = qobject_cast<frmListPrevPatients *>(d);
         if (!list)
             return QDialog::Rejected;
-        shownSearch = child<QLineEdit>(*list, QStringLiteral("txtSearch"))->text();
-        auto *grid = child<QTableView>(*list, QStringLiteral("grdList"));
+        shownSearch = child<QLineEdit>(*list, QStringLiteral("txtTextSearch"))->text();
+        auto *grid = child<QTableView>(*list, QStringLiteral("gridList"));
         shownRows = column(grid, 1);
         grid->setCurrentIndex(grid->model()->index(0, 0));
         list->cmdSelect_Click();
@@ -184,7 +184,7 @@ void TestPrevPatients::cancelledLeavesProperties()
     QStringList shownRows { QStringLiteral("not shown") };
     Ui::setModalResponder([&](QDialog *d) -> int {
         auto *list = qobject_cast<frmListPrevPatients *>(d);
-        shownRows = column(child<QTableView>(*list, QStringLiteral("grdList")), 1);
+        shownRows = column(child<QTableView>(*list, QStringLiteral("gridList")), 1);
         list->cmdCancel_Click();
         return d->result();
     });
@@ -251,12 +251,12 @@ void TestPrevPatients::titleAndKeptRows()
     list.SearchString = QStringLiteral("REY");
     list.Form_Load();
     QCOMPARE(list.windowTitle(), title);
-    auto *grid = child<QTableView>(list, QStringLiteral("grdList"));
+    auto *grid = child<QTableView>(list, QStringLiteral("gridList"));
     const QStringList first = column(grid, 1);
     QCOMPARE(first.size(), 1);
     // Nothing found: the earlier rows stay to be picked.
-    child<QLineEdit>(list, QStringLiteral("txtSearch"))->setText(QStringLiteral("NOBODY"));
-    list.cmdSearch_Click();
+    child<QLineEdit>(list, QStringLiteral("txtTextSearch"))->setText(QStringLiteral("NOBODY"));
+    list.tlbbtnSearch_Click();
     QCOMPARE(column(grid, 1), first);
     grid->setCurrentIndex(grid->model()->index(0, 0));
     list.cmdSelect_Click();
@@ -289,7 +289,7 @@ void TestPrevPatients::longListComesInBatches()
     list.Patient_Type = QStringLiteral("O");
     list.SearchString = QStringLiteral("BATCH");
     list.Form_Load();
-    RowsModel *model = RowsView::model(child<QTableView>(list, QStringLiteral("grdList")));
+    RowsModel *model = RowsView::model(child<QTableView>(list, QStringLiteral("gridList")));
     QCOMPARE(model->rowCount(), frmListPrevPatients::BatchRows);
     QVERIFY(model->canFetchMore());
     while (model->canFetchMore())
