@@ -99,6 +99,25 @@ void loadDefaultFilms(const SqlConnection &c)
             { QLatin1String(f[0]), QLatin1String(f[2]), QLatin1String(f[1]) });
 }
 
+// An ER visit whose company pays through the patient's fund: an allocation for the X-ray and CT
+// departments, the CT one spent.
+void loadFunds(const SqlConnection &c)
+{
+    if (c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbPatientAccount SET FundCompany = ? WHERE IDNum = ?"),
+            { QStringLiteral("PDAF"), QStringLiteral("O24-0014") })
+        == 0)
+        c.execute(
+            QStringLiteral("INSERT INTO PATIENT_DATA.tbPatientAccount (IDNum, FundCompany) VALUES (?, ?)"),
+            { QStringLiteral("O24-0014"), QStringLiteral("PDAF") });
+    const char *const allocations[][3] = { { "XR", "5000", "5000" }, { "CT", "3000", "0" } };
+    for (const auto &a : allocations)
+        c.execute(QStringLiteral(
+                      "INSERT INTO BILLING.tbPDAFAllocation (HospNum, RevenueID, FundCompany, Allocation, "
+                      "Balance) VALUES (?, ?, ?, ?, ?)"),
+            { QStringLiteral("0000206"), QLatin1String(a[0]), QStringLiteral("PDAF"),
+                QByteArray(a[1]).toDouble(), QByteArray(a[2]).toDouble() });
+}
+
 } // namespace
 
 void loadChargingDemo(const SqlConnection &c)
@@ -108,6 +127,7 @@ void loadChargingDemo(const SqlConnection &c)
     loadAccounts(c);
     loadExamSupplies(c);
     loadDefaultFilms(c);
+    loadFunds(c);
 }
 
 } // namespace HospitalDb

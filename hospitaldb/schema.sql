@@ -663,6 +663,13 @@ CREATE TABLE tbRadioAccess (
     PrevResults TEXT,
     PRIMARY KEY (WindowsUserName)
 );
+CREATE TABLE tbRadioBriefHistory (
+    IDNum TEXT NOT NULL,
+    ChiefComplaint TEXT,
+    Reason TEXT,
+    SurgicalReason TEXT,
+    PRIMARY KEY (IDNum)
+);
 CREATE TABLE tbRadioDateofProcedureDone (
     RequestNum INTEGER NOT NULL,
     deptid TEXT NOT NULL,
@@ -1675,6 +1682,36 @@ CREATE TABLE tbCoCompany (
 CREATE INDEX ix_tbCoCompany_UpperCompany ON tbCoCompany (
     UPPER(Company)
 );
+CREATE TABLE tbPDAFAllocation (
+    AllocationID INTEGER PRIMARY KEY AUTOINCREMENT,
+    HospNum TEXT,
+    RevenueID TEXT,
+    FundCompany TEXT,
+    Allocation NUMERIC(19,4),
+    Balance NUMERIC(19,4)
+);
+CREATE INDEX ix_tbPDAFAllocation_HospNum_RevenueID ON tbPDAFAllocation (
+    HospNum,
+    RevenueID
+);
+CREATE TABLE tbPDAFPayment (
+    PaymentID INTEGER PRIMARY KEY AUTOINCREMENT,
+    AllocationID INTEGER,
+    AccountNum TEXT,
+    DeptID TEXT,
+    DrCr TEXT,
+    HospNum TEXT,
+    IdNum TEXT,
+    ItemID TEXT,
+    RefNum TEXT,
+    RevenueID TEXT,
+    Amount NUMERIC(19,4),
+    UserID TEXT,
+    TransDate TEXT
+);
+CREATE INDEX ix_tbPDAFPayment_RefNum ON tbPDAFPayment (
+    RefNum
+);
 
 -- STATION
 CREATE TABLE tbNurseCommunicationFile (
@@ -1684,7 +1721,9 @@ CREATE TABLE tbNurseCommunicationFile (
     RequestDate TEXT,
     Status TEXT,
     ChargedDate TEXT,
-    Stat TEXT
+    Stat TEXT,
+    Remarks TEXT,
+    reason TEXT
 );
 CREATE INDEX ix_tbNurseCommunicationFile_RevenueID_Status ON tbNurseCommunicationFile (
     RevenueID,

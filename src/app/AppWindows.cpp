@@ -1,5 +1,6 @@
 #include "AppWindows.h"
 
+#include "ChargingWindows.h"
 #include "FilmsWindows.h"
 #include "LookupsWindows.h"
 #include "MasterfilesWindows.h"
@@ -17,6 +18,7 @@ void registerAppWindows()
 
 void registerProgramWindows()
 {
+    registerChargingWindows();
     registerFilmsWindows();
     registerLookupsWindows();
     registerMasterfilesWindows();

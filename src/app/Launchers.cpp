@@ -63,7 +63,8 @@ const QList<Launcher> &table()
         // The request panel.
         { .controls = { "cmdCharge", "mnuOutPatient" },
             .rights = { 2 },
-            .needs = Needs::ChargingAccess }, // the out-patient pick, frmOutPatient
+            .needs = Needs::ChargingAccess,
+            .window = "frmOutPatient" }, // opened without a visit, it asks for the out-patient first
         { .controls = { "btnAssessment", "mnuAssessment" },
             .rights = { 1 },
             .needs = Needs::ChargingAccess,

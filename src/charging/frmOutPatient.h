@@ -1,0 +1,129 @@
+#pragma once
+
+#include "OutPatientEntry.h"
+
+#include <QDialog>
+#include <QHash>
+
+class ChargeGridWidget;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+struct OutPatientHandOver;
+
+// Out-Patient Request Entry: one out-patient visit's examinations, supplies and doctors' fees,
+// priced line by line, saved under one charge slip and printed. Callers set the load-time
+// properties (IdNum, ItemID and the mode flags), fill the header boxes and show it modally.
+// Opened by name without a visit (the main window's F5), it first asks for a registered
+// out-patient. The lines and their rules are OutPatientEntry; the save is OutPatientSave.
+class frmOutPatient : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString IdNum MEMBER IdNum)
+    Q_PROPERTY(QString HospNum MEMBER HospNum)
+    Q_PROPERTY(QString ItemID MEMBER ItemID)
+    Q_PROPERTY(QString Account MEMBER Account)
+    Q_PROPERTY(QString CompanyClassID MEMBER CompanyClassID)
+    Q_PROPERTY(QString RequestingNurse MEMBER RequestingNurse)
+    Q_PROPERTY(QString NursingRemarks MEMBER NursingRemarks)
+    Q_PROPERTY(bool CashRequest MEMBER CashRequest)
+    Q_PROPERTY(bool NursingRequest MEMBER NursingRequest)
+    Q_PROPERTY(bool SchedRequest MEMBER SchedRequest)
+public:
+    explicit frmOutPatient(QWidget *parent = nullptr);
+    ~frmOutPatient() override;
+
+    QString IdNum, HospNum, ItemID, Account, CompanyClassID, RequestingNurse, NursingRemarks;
+    bool CashRequest = false;
+    bool NursingRequest = false;
+    bool SchedRequest = false;
+
+    static QString caption() { return QStringLiteral("Out-Patient Request Entry"); }
+    static QString abandonText() { return QStringLiteral("Data is not saved. Abandon current entry?"); }
+
+    // The header boxes of a picked out-patient.
+    void handOver(const OutPatientHandOver &h);
+
+    bool Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void cmdClose_Click();
+    void cmdSave_Click();
+    void cmdPrint_Click();
+
+    // Pickers and panels.
+    void cmdDoctor_Click();
+    void txtDoctorID_Enter();
+    void cmdAccount_Click();
+    void cmdCDF_Click();
+    void cmdFilm_Click();
+    void cmdEmailDetails_Click();
+    // Enter or Tab in an address box; false when the address was refused.
+    bool txtEmailAdd_Leave(int index);
+    void cmdOkEmailAdds_Click();
+    void cmdCancelOK_Click();
+    void txtEmailChargeSlip_Validate();
+    void Label12_Click();
+    void lblOpenAddInfo_Click();
+    void lblCloseAddInfo_Click();
+    // The four surcharge boxes.
+    void chkMarkup_Click();
+
+    // The window's own members the load runs.
+    bool isParvisaPatient(const QString &registrationNum) const;
+    void InitSuppliesGrid();
+    void LoadMarkUpOption(const QString &department);
+    void GetDiagnosis();
+    void ValidateStat();
+    void ReloadAllSupplies();
+    void EvaluateMarkUps();
+    void CheckFundBalance();
+    void ComputeTotal();
+
+    OutPatientEntry &entry() { return *m_entry; }
+    ChargeGridWidget *grid() const { return m_grid; }
+    QLineEdit *box(const QString &name) const;
+    QString text(const QString &name) const;
+    void setText(const QString &name, const QString &text);
+    QLineEdit *txtEmailAdd(int index) const { return m_email[index]; }
+    QString NurseRequestNum() const { return m_nurseRequestNum; }
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QLineEdit *addBox(QWidget *parent, const QString &name);
+    void build();
+    bool loadRequestLines();
+    bool SaveRequest(QString &slip);
+    bool saveChecks();
+    void refreshFromEntry();
+
+    std::unique_ptr<OutPatientEntry> m_entry;
+    ChargeGridWidget *m_grid = nullptr;
+    QHash<QString, QLineEdit *> m_boxes;
+    QLineEdit *m_email[3] {};
+    QLabel *m_caption = nullptr;
+    QLabel *m_chargeCount = nullptr;
+    QCheckBox *m_stat = nullptr, *m_portable = nullptr, *m_holiday = nullptr, *m_er = nullptr;
+    QPushButton *m_save = nullptr, *m_print = nullptr, *m_close = nullptr, *m_cdf = nullptr;
+    QPushButton *m_emailDetails = nullptr;
+    QFrame *m_emailPanel = nullptr, *m_addInfo = nullptr;
+    QGroupBox *m_fileFrame = nullptr, *m_exams = nullptr;
+    QTableWidget *m_supplies = nullptr;
+    QComboBox *m_transplant = nullptr;
+    QLabel *m_transplantLabel = nullptr;
+    QList<QWidget *> m_discount;
+    int m_activated = 0;
+    bool m_unloaded = false;
+    QString m_nurseRequestNum;
+};

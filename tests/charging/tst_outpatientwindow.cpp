@@ -1,0 +1,498 @@
+#include "TestDb.h"
+
+#include "../common/WindowFixture.h"
+#include "../reports/ReportFixture.h"
+#include "ChargeGridWidget.h"
+#include "ChargingWindows.h"
+#include "Components.h"
+#include "OutPatientSave.h"
+#include "RadioSearchDb.h"
+#include "ReportDocument.h"
+#include "ReportPrinter.h"
+#include "ReportState.h"
+#include "Vb.h"
+#include "clsRadioSearch.h"
+#include "frmOutPatient.h"
+
+#include <poppler-qt6.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest>
+
+namespace C = OutPatientColumn;
+
+namespace {
+
+const QString Registration = QStringLiteral("O24-0011");
+
+// The out-patient list and the films dialog, answered by the test.
+class FakePatientList : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(bool Valid MEMBER Valid)
+    Q_PROPERTY(QString ResultCode MEMBER ResultCode)
+    Q_PROPERTY(QString ListCaption MEMBER handedOver)
+    Q_PROPERTY(QString CurrentCaption MEMBER handedOver)
+    Q_PROPERTY(QString PatientRecord MEMBER handedOver)
+    Q_PROPERTY(QStringList PatientQuery MEMBER PatientQuery)
+public:
+    using QDialog::QDialog;
+    bool Valid = false;
+    QString ResultCode;
+    QStringList PatientQuery;
+    QString handedOver; // the list's captions and record, not read here
+};
+
+class FakeFilms : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(int Film1 MEMBER Film1)
+    Q_PROPERTY(int Film2 MEMBER Film2)
+    Q_PROPERTY(int Film3 MEMBER Film3)
+    Q_PROPERTY(int Film4 MEMBER Film4)
+    Q_PROPERTY(int Film5 MEMBER Film5)
+    Q_PROPERTY(int Film6 MEMBER Film6)
+    Q_PROPERTY(int Film7 MEMBER Film7)
+public:
+    using QDialog::QDialog;
+    int Film1 = 0, Film2 = 0, Film3 = 0, Film4 = 0, Film5 = 0, Film6 = 0, Film7 = 0;
+};
+
+} // namespace
+
+// The out-patient request window: opened by name as the main window's F5 opens it, the lines
+// entered through its grid's rules, saved and printed; its messages and refusals.
+class TestOutPatientWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void pickEnterSaveAndPrint();
+    void cancelAsksEveryTime_data();
+    void cancelAsksEveryTime();
+    void saveRefusals_data();
+    void saveRefusals();
+    void emailPanel();
+    void pickCancelledShowsNoWindow();
+    void unifiedSaveWithSupplies();
+    void fundCheckAndPayment_data();
+    void fundCheckAndPayment();
+
+private:
+    const SqlConnection &c() const { return m_db->connection(); }
+    // Opens the window for the demo out-patient and hands it to `drive`.
+    int open(const std::function<void(frmOutPatient &)> &drive);
+    // Types a code into line `row`'s code cell of the department and presses Enter.
+    static void enterExam(frmOutPatient &w, int row, const QString &department, const QString &code);
+    qint64 count(const QString &sql) const { return c().scalar(sql).toLongLong(); }
+    QString logRemarks() const
+    {
+        return c()
+            .scalar(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin WHERE "
+                                   "EmployeeID = 'CLERK01' ORDER BY LogSequence DESC LIMIT 1"))
+            .toString();
+    }
+
+    std::unique_ptr<TestDb> m_db;
+    bool m_pick = true;
+    QString m_registration = Registration;
+    std::function<void(frmOutPatient &)> m_drive;
+    int m_filmCount = 0;
+    QStringList m_otherDialogs; // the other windows shown, name and caption
+};
+
+void TestOutPatientWindow::initTestCase()
+{
+    registerChargingWindows();
+    Windows::add<FakePatientList>(QStringLiteral("frmPatientListOPD"));
+    Windows::add<FakeFilms>(QStringLiteral("frmFilms"));
+}
+
+void TestOutPatientWindow::init()
+{
+    m_db = std::make_unique<TestDb>();
+    QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
+    installRadioSearch();
+    gSearchFacade().Initialize_Classes();
+    Globals &g = G();
+    g.gCodeSearch = std::make_unique<CodeSearch>();
+    g.gCodeSearch->setConnection(&m_db->connection());
+    g.gDrugSearch = std::make_unique<DrugSearch>();
+    QVERIFY(g.gDrugSearch->InitConnect(&m_db->connection()));
+    g.gCompanyName = QStringLiteral("Saint Luke General Hospital");
+    g.gCompanyAddress = QStringLiteral("1 Main Street, Quezon City");
+    resetReportState();
+    // Prices that do not change with the day the test runs on: no holiday mark-up.
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET HolidayMarkUp = '0' WHERE RevenueID = 'XR'"));
+    m_pick = true;
+    m_registration = Registration;
+    m_drive = {};
+    m_otherDialogs.clear();
+    Ui::setModalResponder([this](QDialog *d) {
+        if (auto *list = qobject_cast<FakePatientList *>(d)) {
+            list->Valid = m_pick;
+            list->ResultCode = m_registration;
+            return int(m_pick ? QDialog::Accepted : QDialog::Rejected);
+        }
+        if (auto *films = qobject_cast<FakeFilms *>(d)) {
+            films->Film1 = m_filmCount;
+            return int(QDialog::Accepted);
+        }
+        if (auto *w = qobject_cast<frmOutPatient *>(d)) {
+            w->Form_Activate();
+            if (m_drive)
+                m_drive(*w);
+            return w->result();
+        }
+        m_otherDialogs << d->objectName() + QLatin1Char(' ') + d->windowTitle();
+        return int(QDialog::Rejected);
+    });
+}
+
+void TestOutPatientWindow::cleanup()
+{
+    Ui::setModalResponder({});
+    ReportPrinter::setSink({});
+    RadioSearching::setFactory({});
+    gSearchFacade().Initialize_Classes();
+    resetReportState();
+    G().gCodeSearch.reset();
+    G().gDrugSearch.reset();
+    G().gPDAF = QStringLiteral("False");
+    G().gUnifiedSections = false;
+    G().gImagingReason = false;
+    m_db.reset();
+}
+
+int TestOutPatientWindow::open(const std::function<void(frmOutPatient &)> &drive)
+{
+    m_drive = drive;
+    return Windows::showModal(QStringLiteral("frmOutPatient")).result;
+}
+
+void TestOutPatientWindow::enterExam(
+    frmOutPatient &w, int row, const QString &department, const QString &code)
+{
+    ChargeGridEditor &e = w.entry().editor();
+    ChargeGridModel &m = w.entry().model();
+    while (m.lineCount() < row)
+        m.appendLine();
+    m.setCell(row, C::Department, department);
+    e.leaveCell();
+    e.setCurrent(row, C::Code);
+    e.enterCell();
+    e.editorChanged(code);
+    e.editorKeyPress(13);
+    w.grid()->sync();
+}
+
+// F5's window: the picked patient's boxes, an exam priced by the rate chain, a STAT line, films,
+// then Save/Print: the rows written under one new slip and the printed forms.
+void TestOutPatientWindow::pickEnterSaveAndPrint()
+{
+    for (const char *file :
+        { "ChargeSlip_NewFormat.rpt", "RadioConsultationCharged.rpt", "PatientPhoto.rpt" })
+        ReportFixture::installShipped(QLatin1String(file));
+    Globals &g = G();
+    QStringList pdfTexts;
+    ReportPrinter::setSink([&](const ReportDocument &doc, int copies) {
+        const QString pdf = QDir(m_db->folder()).filePath(QStringLiteral("form%1.pdf").arg(pdfTexts.size()));
+        doc.exportPdf(pdf, copies);
+        const std::unique_ptr<Poppler::Document> read = Poppler::Document::load(pdf);
+        QString text;
+        for (int i = 0; read && i < read->numPages(); ++i)
+            text += read->page(i)->text(QRectF()).simplified() + QLatin1Char(' ');
+        pdfTexts << text;
+    });
+    const QString counter = c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString();
+    m_filmCount = 2;
+    QString total;
+    const int result = open([&](frmOutPatient &w) {
+        g.gAutoPrintForms = true;
+        g.gOPDRequestForm = true;
+        g.gClientForm = false;
+        QCOMPARE(w.text(QStringLiteral("txtOPDNo")), Registration);
+        QCOMPARE(w.text(QStringLiteral("txtHospNo")), QStringLiteral("0000202"));
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        QCOMPARE(w.entry().model().cell(1, C::Price), QStringLiteral("350.00"));
+        w.entry().editor().setCurrent(1, C::Quantity);
+        w.cmdFilm_Click();
+        enterExam(w, 2, QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP"));
+        w.entry().StatChosen(2, QStringLiteral("Stat"));
+        w.setText(QStringLiteral("txtReason"), QStringLiteral("Persistent cough"));
+        total = w.text(QStringLiteral("txtTotal"));
+        w.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+    });
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(result, int(QDialog::Accepted));
+    // 350 for the chest, 520 for the skull with a quarter more for STAT.
+    QCOMPARE(total, QStringLiteral("1000.00"));
+    const Rows requests
+        = c().query(QStringLiteral("SELECT RefNum, ItemID, Film1, StatFlag, Amount FROM "
+                                   "RADIOLOGY.tbRadiologyRequests WHERE IdNum = ? ORDER BY RequestNum"),
+            { Registration });
+    QCOMPARE(requests.count(), 2);
+    const QString slip = requests.text(0, u"RefNum");
+    QCOMPARE(slip, QStringLiteral("C") + counter + QStringLiteral("X"));
+    QCOMPARE(requests.text(1, u"RefNum"), slip);
+    QCOMPARE(requests.text(0, u"ItemID"), QStringLiteral("XR-CHEST-PA"));
+    QCOMPARE(requests.text(0, u"StatFlag"), QStringLiteral("0"));
+    QCOMPARE(requests.text(1, u"StatFlag"), QStringLiteral("1"));
+    QCOMPARE(requests.value(1, u"Amount").toDouble(), 650.0);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE RefNum = '%1'").arg(slip)), 2);
+    QCOMPARE(WindowFixture::auditRows(
+                 *m_db, QStringLiteral("SAVE/PRINT OPD REQUEST; HOSPNUM:0000202; IDNUM:") + Registration),
+        1);
+    QVERIFY(logRemarks().contains(QLatin1String("Click Save and Print; ")));
+    QCOMPARE(pdfTexts.size(), 2);
+    for (const QString &expected :
+        { QStringLiteral("CHARGE SLIP"), slip, QStringLiteral("0000202"), Registration })
+        QVERIFY2(pdfTexts.at(0).contains(expected),
+            qPrintable(expected + QStringLiteral(" in ") + pdfTexts.at(0)));
+    QVERIFY2(pdfTexts.at(1).contains(QLatin1String("RADIOLOGY REQUEST FORM")), qPrintable(pdfTexts.at(1)));
+    QVERIFY2(pdfTexts.at(1).contains(QLatin1String("Persistent cough")), qPrintable(pdfTexts.at(1)));
+}
+
+void TestOutPatientWindow::cancelAsksEveryTime_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("exitTexts");
+    QTest::newRow("No keeps the window") << int(Ui::No) << -1 << 0;
+    QTest::newRow("Yes closes it, the exit logged once") << int(Ui::Yes) << int(QDialog::Rejected) << 1;
+}
+
+void TestOutPatientWindow::cancelAsksEveryTime()
+{
+    QFETCH(int, answer);
+    QFETCH(int, result);
+    QFETCH(int, exitTexts);
+    m_db->recordMessages([answer](const Ui::MsgBoxCall &) { return answer; });
+    int shown = -2;
+    open([&](frmOutPatient &w) {
+        w.setResult(-1);
+        w.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+        shown = w.result();
+    });
+    QCOMPARE(shown, result);
+    QCOMPARE(m_db->messageTexts(), QStringList { frmOutPatient::abandonText() });
+    QCOMPARE(m_db->messages().at(0).style, int(Ui::Question | Ui::YesNo));
+    QVERIFY(logRemarks().contains(QLatin1String("Open Out-Patient Request Entry Form; ")));
+    QCOMPARE(int(logRemarks().count(QLatin1String("Exit Out-Patient Request Entry Form; "))), exitTexts);
+}
+
+void TestOutPatientWindow::saveRefusals_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("no entries") << "empty"
+                                << "There are no entries to be saved."
+                                << "Vizivadur Erovidezevo zaz Iviroreviv Uvirer";
+    QTest::newRow("zero amount on line 2") << "zero"
+                                           << "Please indicate the quantity for the exam 'CHEST PA'."
+                                           << "Outpatient Charges";
+    QTest::newRow("unknown requesting doctor") << "doctor"
+                                               << "Pls verify the doctor code."
+                                               << "Message";
+    QTest::newRow("no reason while the department asks for one")
+        << "reason"
+        << "No chief complaint or purpose of request is indicated. Interpretations can be entered only after "
+           "this information is provided in the request."
+        << "MESSAGE";
+    QTest::newRow("the department's slip counter is empty")
+        << "counter"
+        << "No charge slip number could be issued for this department. The request was not saved; please "
+           "contact IT Department."
+        << "Vizivadur Erovidezevo zaz Iviroreviv Uvirer";
+}
+
+// A refused save shows its message, writes nothing and takes no slip number.
+void TestOutPatientWindow::saveRefusals()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    const QString counter = c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString();
+    int row = 0, col = 0;
+    open([&](frmOutPatient &w) {
+        if (setup != QLatin1String("empty"))
+            enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP"));
+        if (setup == QLatin1String("zero")) {
+            enterExam(w, 2, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+            w.entry().model().setCell(2, C::Amount, QStringLiteral("0"));
+            w.entry().editor().setCurrent(1, C::Code);
+        }
+        if (setup == QLatin1String("counter"))
+            c().execute(QStringLiteral("UPDATE RADIOLOGY.tbXROpd SET CSlip = NULL"));
+        if (setup == QLatin1String("doctor"))
+            w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("NOSUCH"));
+        G().gImagingReason = setup == QLatin1String("reason");
+        w.setText(QStringLiteral("txtReason"),
+            setup == QLatin1String("reason") ? QString() : QStringLiteral("cough"));
+        m_db->recordMessages();
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        row = w.entry().editor().row();
+        col = w.entry().editor().col();
+    });
+    QCOMPARE(m_db->messageTexts(), QStringList { message });
+    QCOMPARE(m_db->messages().at(0).title.isEmpty() ? Ui::appTitle() : m_db->messages().at(0).title, title);
+    if (setup == QLatin1String("zero")) {
+        QCOMPARE(row, 2);
+        QCOMPARE(col, int(C::Quantity));
+    }
+    if (setup != QLatin1String("counter"))
+        QCOMPARE(c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString(), counter);
+    QCOMPARE(count(QStringLiteral(
+                 "SELECT COUNT(*) FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity LIKE 'SAVE%'")),
+        0);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = 'O24-0011'")),
+        0);
+}
+
+void TestOutPatientWindow::emailPanel()
+{
+    open([&](frmOutPatient &w) {
+        auto *panel = w.findChild<QWidget *>(QStringLiteral("fraEmail"));
+        w.cmdEmailDetails_Click();
+        QVERIFY(!panel->isHidden());
+        QVERIFY(!w.txtEmailAdd_Leave(0));
+        w.txtEmailAdd(0)->setText(QStringLiteral("ana@example.com"));
+        w.txtEmailAdd(1)->setText(QStringLiteral("not an address"));
+        w.txtEmailAdd(2)->setText(QStringLiteral("b@example.org"));
+        w.cmdOkEmailAdds_Click();
+        QVERIFY(panel->isHidden());
+        QCOMPARE(w.txtEmailAdd(1)->text(), QString());
+        w.txtEmailAdd(1)->setText(QStringLiteral("c@example.net"));
+        w.cmdCancelOK_Click();
+        QCOMPARE(w.txtEmailAdd(0)->text(), QStringLiteral("ana@example.com"));
+        QCOMPARE(w.txtEmailAdd(1)->text(), QString());
+        QCOMPARE(w.txtEmailAdd(2)->text(), QString());
+        w.setText(QStringLiteral("txtEmailChargeSlip"), QStringLiteral("C999999X"));
+        w.txtEmailChargeSlip_Validate();
+        QCOMPARE(w.text(QStringLiteral("txtEmailChargeSlip")), QString());
+        w.setResult(QDialog::Rejected);
+    });
+    QCOMPARE(m_db->messageTexts(),
+        (QStringList { "Invalid Email address", "Invalid Email Address", "Chargeslip not found!" }));
+}
+
+void TestOutPatientWindow::pickCancelledShowsNoWindow()
+{
+    m_pick = false;
+    bool shown = false;
+    const Windows::Outcome o = Windows::showModal(QStringLiteral("frmOutPatient"));
+    m_drive = [&](frmOutPatient &) { shown = true; };
+    QVERIFY(!o.shown);
+    QVERIFY(!shown);
+    QCOMPARE(m_db->messageTexts(), QStringList());
+}
+
+// One client for every section: the lines of two departments under one slip, a blank line
+// between them switching nothing and saying nothing; the supplies of an exam whose line has a
+// reader of "0" are posted by the exam's code.
+void TestOutPatientWindow::unifiedSaveWithSupplies()
+{
+    G().gUnifiedSections = true;
+    const auto line = [](const char *department, const char *code, const char *amount) {
+        ChargeLine l(C::Count);
+        l.set(C::Department, QLatin1String(department));
+        l.set(C::Code, QLatin1String(code));
+        l.set(C::Exam, QLatin1String(code));
+        l.set(C::Quantity, QStringLiteral("1"));
+        l.set(C::Amount, QLatin1String(amount));
+        l.set(C::Reader, QStringLiteral("0"));
+        l.set(C::PF, QStringLiteral("0"));
+        return l;
+    };
+    const QList<ChargeLine> lines { line("XR", "XR-ABD-UPR", "600"), ChargeLine(C::Count),
+        line("US", "US-WHOLE-AB", "900") };
+    ExamSupplies supplies;
+    supplies.ReloadAllSupplies(c(), lines);
+    OutPatientSave::Form f;
+    f.opdNo = Registration;
+    f.hospNo = QStringLiteral("0000202");
+    f.roomNo = QStringLiteral("OPD");
+    f.doctorId = QStringLiteral("0");
+    const OutPatientSave::Outcome o = OutPatientSave(f, lines, supplies).save();
+    QVERIFY(o.saved);
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    const Rows charges = c().query(
+        QStringLiteral("SELECT RevenueID FROM BILLING.tbBillCharges WHERE RefNum = ? ORDER BY ChargeID"),
+        { o.slipNumber });
+    QCOMPARE(charges.count(), 2);
+    QCOMPARE(charges.text(0, u"RevenueID"), QStringLiteral("XR"));
+    QCOMPARE(charges.text(1, u"RevenueID"), QStringLiteral("US"));
+    QCOMPARE(c().scalar(QStringLiteral("SELECT ItemID FROM INVENTORY.tbInvStockCard WHERE RefNum = ?"),
+                    { o.slipNumber })
+                 .toString(),
+        QStringLiteral("20002"));
+}
+
+void TestOutPatientWindow::fundCheckAndPayment_data()
+{
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("balance left: CDF Viewing, the charge paid from the fund") << 5000.0 << true;
+    QTest::newRow("nothing left: refused at load") << 0.0 << false;
+}
+
+// O24-0014's company pays through the patient's fund (demo): its X-ray allocation.
+void TestOutPatientWindow::fundCheckAndPayment()
+{
+    QFETCH(double, balance);
+    QFETCH(bool, saves);
+    G().gPDAF = QStringLiteral("True");
+    c().execute(QStringLiteral("UPDATE BILLING.tbPDAFAllocation SET Balance = ? WHERE RevenueID = 'XR'"),
+        { balance });
+    m_registration = QStringLiteral("O24-0014");
+    bool cdfShown = false, saveShown = false;
+    open([&](frmOutPatient &w) {
+        cdfShown = !w.findChild<QPushButton *>(QStringLiteral("cmdCDF"))->isHidden();
+        saveShown = !w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->isHidden();
+        if (!saves)
+            return;
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-HAND-AP"));
+        w.setText(QStringLiteral("txtReason"), QStringLiteral("fall"));
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+    });
+    QVERIFY(cdfShown);
+    QCOMPARE(saveShown, saves);
+    if (!saves) {
+        QCOMPARE(m_db->messageTexts(),
+            QStringList { "Cannot post charges, CDF Balance is 0.00 or Cost Center is not applicable for the "
+                          "Fund.Contact Credit and Collection for Information" });
+        return;
+    }
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    const QString hospNum
+        = c().scalar(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbOutPatient WHERE IDNum = "
+                                    "'O24-0014'"))
+              .toString();
+    QCOMPARE(m_otherDialogs.size(), 1);
+    QVERIFY2(m_otherDialogs.at(0).startsWith(QLatin1String("frmPDAF "))
+            && m_otherDialogs.at(0).endsWith(hospNum + " ]"),
+        qPrintable(m_otherDialogs.at(0)));
+    const double amount
+        = c().scalar(QStringLiteral("SELECT Amount FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = "
+                                    "'O24-0014'"))
+              .toDouble();
+    QVERIFY(amount > 0);
+    QCOMPARE(c().scalar(QStringLiteral(
+                            "SELECT SUM(Amount) FROM BILLING.tbPDAFPayment WHERE ItemID = 'XR-HAND-AP'"))
+                 .toDouble(),
+        amount);
+    QCOMPARE(c().scalar(QStringLiteral("SELECT Balance FROM BILLING.tbPDAFAllocation WHERE RevenueID = 'XR'"))
+                 .toDouble(),
+        5000.0 - amount);
+}
+
+QTEST_MAIN(TestOutPatientWindow)
+#include "tst_outpatientwindow.moc"
