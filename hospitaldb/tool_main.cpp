@@ -1,3 +1,4 @@
+#include "DemoResultEntry.h"
 #include "HospitalDb.h"
 #include "RadError.h"
 #include "Settings.h"
@@ -78,6 +79,8 @@ int run(const Options &o)
         throw RadError(QStringLiteral("Cannot create the database folder %1.").arg(o.folder));
     const SqlConnection c = open(o);
     const QList<HospitalDb::DemoUser> users = HospitalDb::create(c, o.demo, password);
+    if (o.demo)
+        HospitalDb::loadResultEntryRequests(c);
     if (!users.isEmpty())
         registerWorkstation(c);
     QTextStream(stdout) << QStringLiteral("Database ready in %1 (schema version %2).\n")
