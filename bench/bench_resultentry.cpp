@@ -73,8 +73,7 @@ int main(int argc, char *argv[])
                                      "RADIOLOGY.tbRadiologyResults r WHERE r.RequestNum = q.RequestNum "
                                      "AND r.RevenueID = q.RevenueID) ORDER BY q.RequestNum DESC LIMIT 1"),
                 { revenueId });
-        if (!StoredProcs::SwitchDepartment(revenueId))
-            throw RadError(QStringLiteral("The department %1 cannot be made current.").arg(revenueId));
+        // Nobody logs in here: the department's settings are loaded as a log-in would leave them.
         StoredProcs::LoadDepartmentSettings(revenueId);
         out << QStringLiteral("%1: %2 requests, %3 results; department %4\n")
                    .arg(target.describe())
