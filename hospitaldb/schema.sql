@@ -885,6 +885,38 @@ CREATE TABLE tbRadioProgramAccess (
 CREATE INDEX ix_tbRadioProgramAccess_Description ON tbRadioProgramAccess (
     Description
 );
+CREATE TABLE tbRadioResult (
+    UserID TEXT NOT NULL,
+    AdmNum TEXT NOT NULL,
+    PatientName TEXT,
+    HospNum TEXT,
+    RequestingPhysician TEXT,
+    Examination TEXT,
+    CivilStatus TEXT,
+    Age TEXT,
+    Sex TEXT,
+    RequestNum TEXT,
+    RoomNo TEXT,
+    ExamDate TEXT,
+    Interpretation TEXT,
+    Radiologist TEXT,
+    Address TEXT,
+    TelNum TEXT,
+    FileNum TEXT,
+    ControlNum TEXT,
+    Resident TEXT,
+    RemarksLabel TEXT,
+    Remarks TEXT,
+    Verifier TEXT,
+    CoRadiologist3 TEXT,
+    CoRadiologist4 TEXT,
+    RevenueID TEXT,
+    TransDate TEXT,
+    Equipment TEXT,
+    Flags TEXT,
+    StagedDate TEXT,
+    PRIMARY KEY (UserID, AdmNum)
+);
 CREATE TABLE tbRadioResultFormat (
     GType TEXT NOT NULL,
     Format TEXT,

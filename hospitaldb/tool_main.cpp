@@ -1,3 +1,4 @@
+#include "DemoResultEntry.h"
 #include "HospitalDb.h"
 #include "RadError.h"
 #include "Settings.h"
@@ -78,8 +79,11 @@ int run(const Options &o)
         throw RadError(QStringLiteral("Cannot create the database folder %1.").arg(o.folder));
     const SqlConnection c = open(o);
     const QList<HospitalDb::DemoUser> users = HospitalDb::create(c, o.demo, password);
-    if (!users.isEmpty())
+    // A new demo database only: an existing one keeps the requests it has.
+    if (!users.isEmpty()) {
+        HospitalDb::loadResultEntryRequests(c);
         registerWorkstation(c);
+    }
     QTextStream(stdout) << QStringLiteral("Database ready in %1 (schema version %2).\n")
                                .arg(where(o))
                                .arg(HospitalDb::currentSchemaVersion());

@@ -142,8 +142,13 @@ std::optional<LoadedResult> ResultLoader::open(const OpenRequest &request, const
         r.verifierId = result.first(u"VerifyByID");
         r.transcribedById = result.first(u"TranscribedByID");
         r.equipment = result.first(u"Equipment");
-        // The technologist is the one who transcribed the result.
-        v.radTechId = r.transcribedById;
+        // The technologist is the one who transcribed the result, or the request's when the
+        // result names none.
+        v.radTechId
+            = r.transcribedById.trimmed().isEmpty() ? found.first(u"TranscribedBy") : r.transcribedById;
+        if (!v.radTechId.trimmed().isEmpty())
+            r.radTechName = m_c.callProc(QStringLiteral("RADIOLOGY.dbo.fn_GetEmployeeName"), { v.radTechId })
+                                .first(u"EmployeeName");
         if (!result.first(u"ExamID").isEmpty())
             v.examCode = result.first(u"ExamID");
     }

@@ -62,6 +62,7 @@ struct LoadedResult
     QString telNum;
     QString doctorName;
     QString radiologistName;
+    QString radTechName; // the technologist's display name
     QString examDateText; // empty when the result has no exam date
 
     OpeningControls controls;

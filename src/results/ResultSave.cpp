@@ -151,7 +151,13 @@ AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
         const QDateTime now = m_c.serverNow();
         const std::optional<int> countBefore = storedEditCount(v.requestNum, v.revenueId);
 
+        const QString fileNo = v.fileNo.trimmed();
         if (saveKindFor(r.state) == SaveKind::NewResult) {
+            if (r.fileNumbersEnabled && !fileNo.isEmpty())
+                m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_FileNumUpdate"),
+                    { r.fileNumberSection.isEmpty() ? v.revenueId : r.fileNumberSection, fileNo,
+                        v.hospNum.trimmed(), v.lastName.trimmed(), v.firstName.trimmed(),
+                        v.middleName.trimmed() });
             m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveResult"),
                 saveResultArguments(v, r.actingUser, verifier, now));
         } else {
@@ -173,6 +179,10 @@ AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
                 m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveVersion"),
                     saveVersionArguments(v, r.archivedText, r.reason, r.actingUser, verifier, now.date()));
         }
+        if (saveKindFor(r.state) == SaveKind::ResultEdit && r.fileNumbersEnabled
+            && fileNo != r.loadedFileNo.trimmed())
+            m_c.callProc(QStringLiteral("Radiology..spRadio_UpdateFileNumber"),
+                { v.hospNum.trimmed(), fileNo, v.gType, v.requestNum.trimmed() });
         if (r.verifying)
             m_c.execute(QStringLiteral("UPDATE %1 SET Verifier1 = '', Verifier2 = '' WHERE RequestNum = ?")
                             .arg(sectionTable),

@@ -81,6 +81,11 @@ struct SaveRequest
     QString archivedText; // the text before this save, kept as the version of a verified edit
     EditReason reason;
     QStringList auditTexts; // written with the save, in this order
+    // File numbers (installation setting): the first save records the patient's file number of
+    // the section, a later one the result's when it differs from the one loaded.
+    bool fileNumbersEnabled = false;
+    QString loadedFileNo; // LoadedFileNo
+    QString fileNumberSection; // "XM" for an exam of section type H, else the department
 };
 
 // Writes a result: the first save or a later one, its edit count, the version of a verified

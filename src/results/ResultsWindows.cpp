@@ -3,6 +3,7 @@
 #include "Windows.h"
 #include "frmInterpretBuild.h"
 #include "frmPrevious.h"
+#include "frmResultEntry.h"
 #include "frmResultFormat.h"
 #include "frmResultTables.h"
 #include "frmSearchInterpret.h"
@@ -11,6 +12,7 @@ void registerResultsWindows()
 {
     Windows::add<frmInterpretBuild>(QStringLiteral("frmInterpretBuild"));
     Windows::add<frmPrevious>(QStringLiteral("frmPrevious"));
+    Windows::add<frmResultEntry>(QStringLiteral("frmResultEntry"));
     Windows::add<frmResultFormat>(QStringLiteral("frmResultFormat"));
     Windows::add<frmResultTables>(QStringLiteral("frmResultTables"));
     Windows::add<frmSearchInterpret>(QStringLiteral("frmSearchInterpret"));

@@ -2,6 +2,7 @@
 
 #include "Windows.h"
 #include "frmAccess.h"
+#include "frmFingerPrintScan.h"
 #include "frmProgSettings.h"
 #include "frmRegFingerPrint.h"
 #include "frmUserLogs.h"
@@ -12,6 +13,7 @@ void registerSecurityWindows()
     Windows::add(QStringLiteral("frmUserRights"),
         { [](QWidget *parent) { return new frmUserRights(parent); },
             [](QWidget *window) { return static_cast<frmUserRights *>(window)->loadForShow(); } });
+    Windows::add<frmFingerPrintScan>(QStringLiteral("frmFingerPrintScan"));
     Windows::add<frmUserLogs>(QStringLiteral("frmUserLogs"));
     Windows::add<frmRegFingerPrint>(QStringLiteral("frmRegFingerPrint"));
     Windows::add<frmProgSettings>(QStringLiteral("frmProgSettings"));

@@ -14,6 +14,9 @@ class QLineEdit;
 class frmFingerPrintScan : public QDialog
 {
     Q_OBJECT
+    // Read back by windows that open it by name.
+    Q_PROPERTY(bool Valid READ OkFingerPrint)
+    Q_PROPERTY(QString Verifier READ Verifier)
 public:
     static constexpr int MaxTries = 3;
 

@@ -6,6 +6,7 @@
 #include "SqlConnection.h"
 
 #include <QDateTime>
+#include <QHash>
 
 // The result of a request as result entry loads and saves it: the request and its result, the
 // first save, every later save, the version kept of a verified result edited again, and when the
@@ -228,13 +229,14 @@ Rows loadRequest(const SqlConnection &c, const QStringList &a)
 {
     const Department d = departmentOfGroup(c, a.at(0));
     return c.query(
-        QStringLiteral("SELECT q.ItemID AS Code, q.LastName, q.FirstName, q.MiddleName, q.HospNum, q.IdNum, "
-                       "q.RoomID, q.RequestNum AS Requestnum, q.TransDate, q.RefNum, q.Sex, q.BirthDate, "
-                       "q.Description, q.RequestDoctorCode AS DoctorID, %1 AS DoctorName, d.FirstName AS "
-                       "DrFirstName, d.MiddleName AS DrMiddleName, d.LastName AS DrLastName, q.Status, "
-                       "q.isResultOngoing FROM RADIOLOGY.tbRadiologyRequests q "
-                       "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = q.RequestDoctorCode "
-                       "WHERE q.RequestNum = ? AND q.RevenueID = ?")
+        QStringLiteral(
+            "SELECT q.ItemID AS Code, q.LastName, q.FirstName, q.MiddleName, q.HospNum, q.IdNum, "
+            "q.RoomID, q.RequestNum AS Requestnum, q.TransDate, q.RefNum, q.Sex, q.BirthDate, "
+            "q.Description, q.RequestDoctorCode AS DoctorID, %1 AS DoctorName, d.FirstName AS "
+            "DrFirstName, d.MiddleName AS DrMiddleName, d.LastName AS DrLastName, q.Status, "
+            "q.isResultOngoing, q.transcribedby AS TranscribedBy FROM RADIOLOGY.tbRadiologyRequests q "
+            "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = q.RequestDoctorCode "
+            "WHERE q.RequestNum = ? AND q.RevenueID = ?")
             .arg(doctorName("d")),
         { requestNumber(a.at(1)), d.revenueId });
 }
@@ -286,6 +288,59 @@ Rows inquiryInterpret(const SqlConnection &c, const QStringList &a)
         { requestNumber(a.at(1)), d.revenueId, key(a.at(2)).trimmed(), key(a.at(2)).trimmed() });
 }
 
+// Stages a result for the plain result form: 28 values, the row of the acting user (18) and
+// the admission number (8) replaced.
+Rows resultPrint(const SqlConnection &c, const QStringList &a)
+{
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioResult WHERE UserID = ? AND AdmNum = ?"),
+        { a.at(17), a.at(7) });
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO RADIOLOGY.tbRadioResult (PatientName, HospNum, RequestingPhysician, "
+            "Examination, CivilStatus, Age, Sex, AdmNum, RequestNum, RoomNo, ExamDate, Interpretation, "
+            "Radiologist, Address, TelNum, FileNum, ControlNum, UserID, Resident, RemarksLabel, "
+            "Remarks, Verifier, CoRadiologist3, CoRadiologist4, RevenueID, TransDate, Equipment, "
+            "Flags, StagedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?)"),
+        { a.at(0), a.at(1), a.at(2), a.at(3), a.at(4), a.at(5), a.at(6), a.at(7), a.at(8), a.at(9),
+            isoDateTime(a.at(10)), a.at(11), a.at(12), a.at(13), a.at(14), a.at(15), a.at(16), a.at(17),
+            a.at(18), a.at(19), a.at(20), a.at(21), a.at(22), a.at(23), a.at(24), a.at(25), a.at(26),
+            a.at(27), serverNowText(c) });
+    return {};
+}
+
+// The file number a result records (hospital number, file number, group number, request).
+Rows updateFileNumber(const SqlConnection &c, const QStringList &a)
+{
+    const Department d = departmentOfGroup(c, a.at(2));
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyResults SET FileNum = ? "
+                             "WHERE RequestNum = ? AND RevenueID = ? AND HospNum = ?"),
+        { a.at(1).trimmed(), requestNumber(a.at(3)), d.revenueId, a.at(0).trimmed() });
+    return {};
+}
+
+// The patient's file number of a section (section code, file number, hospital number, names):
+// a column of the patient's master record; "XM" files under the X-ray number.
+Rows fileNumUpdate(const SqlConnection &c, const QStringList &a)
+{
+    static const QHash<QString, QString> columns {
+        { QStringLiteral("XR"), QStringLiteral("XRayNum") },
+        { QStringLiteral("XM"), QStringLiteral("XRayNum") },
+        { QStringLiteral("CT"), QStringLiteral("CTNum") },
+        { QStringLiteral("US"), QStringLiteral("UltraNum") },
+        { QStringLiteral("MR"), QStringLiteral("MRINum") },
+        { QStringLiteral("MM"), QStringLiteral("MAMMONum") },
+        { QStringLiteral("OB"), QStringLiteral("OBNum") },
+        { QStringLiteral("NU"), QStringLiteral("NucNum") },
+    };
+    const QString column = columns.value(key(a.at(0)).trimmed().toUpper());
+    if (column.isEmpty())
+        throw DbError(QStringLiteral("The section '%1' keeps no file numbers.").arg(a.at(0).trimmed()));
+    c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET %1 = ? WHERE HospNum = ?").arg(column),
+        { a.at(1).trimmed(), a.at(2).trimmed() });
+    return {};
+}
+
 } // namespace
 
 PROCEDURE_GROUP(radiology, ResultEntry)
@@ -299,6 +354,9 @@ PROCEDURE_GROUP(radiology, ResultEntry)
     add(QStringLiteral("RADIOLOGY..spRadio_InquiryResult"), 2, inquiryResult, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_InquiryInterpret"), 3, inquiryInterpret,
         ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_ResultPrint"), 28, resultPrint);
+    add(QStringLiteral("Radiology..spRadio_UpdateFileNumber"), 4, updateFileNumber);
+    add(QStringLiteral("RADIOLOGY..spRadio_FileNumUpdate"), 6, fileNumUpdate);
 }
 
 } // namespace HospitalDb::Procs

@@ -1,0 +1,939 @@
+#include "frmResultEntry.h"
+
+#include "ActivityLog.h"
+#include "Authorisation.h"
+#include "CurrentUser.h"
+#include "Departments.h"
+#include "DoctorLookups.h"
+#include "Globals.h"
+#include "ListWindows.h"
+#include "OngoingMark.h"
+#include "RadError.h"
+#include "ReportFiles.h"
+#include "ReportProcedures.h"
+#include "ResultEditor.h"
+#include "RichText.h"
+#include "RtfWriter.h"
+#include "Settings.h"
+#include "Ui.h"
+#include "UserDoctor.h"
+#include "UserRights.h"
+#include "Vb.h"
+#include "Windows.h"
+#include "clsRadiologist.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using namespace ResultEntry;
+
+namespace {
+
+const QString Placement = QStringLiteral("Result Entry");
+const QString LoadFailureTag = QStringLiteral(" @Object_Reference-Ini.LoadingResultFRM");
+
+// The boxes of the holder page (never shown) and of the visible header and staff panel.
+const char *const HolderBoxes[] = { "txtSname", "txtFname", "txtMname", "txtHospNo", "txtAdmNo", "txtRoomNo",
+    "txtAddress", "txtAge", "txtTransNo", "txtDoctorID", "txtDoctor", "txtRadio", "txtTest", "txtTransDate",
+    "txtBirth", "txtTelNum", "txtControlNum" };
+
+QString actingUser()
+{
+    return ActivityLog::ActingEmployee();
+}
+
+QString currentEmployee()
+{
+    return G().gCurrentUser ? G().gCurrentUser->employeecode() : QString();
+}
+
+} // namespace
+
+frmResultEntry::frmResultEntry(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmResultEntry"));
+    build();
+}
+
+frmResultEntry::~frmResultEntry()
+{
+    if (Windows::find(QStringLiteral("frmResultEntry")) == this)
+        Windows::attach(QStringLiteral("frmResultEntry"), nullptr);
+}
+
+void frmResultEntry::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    const auto box = [this](const char *name, bool readOnly = false) {
+        auto *b = new QLineEdit(this);
+        b->setObjectName(QLatin1String(name));
+        b->setReadOnly(readOnly);
+        m_boxes.insert(QLatin1String(name), b);
+        return b;
+    };
+
+    // The holder page keeps what a save and a print send.
+    auto *holder = new QFrame(this);
+    holder->setObjectName(QStringLiteral("Picture1"));
+    auto *holderLayout = new QHBoxLayout(holder);
+    for (const char *name : HolderBoxes)
+        holderLayout->addWidget(box(name));
+    for (const char *caption : { "Male", "Female" }) {
+        auto *option = new QRadioButton(QLatin1String(caption), holder);
+        option->setObjectName(QStringLiteral("optSex%1").arg(m_sex.size()));
+        holderLayout->addWidget(option);
+        m_sex << option;
+    }
+    for (const char *caption : { "Child", "Single", "Married", "Widow/er", "Separated", "Divorced" }) {
+        auto *option = new QRadioButton(QLatin1String(caption), holder);
+        option->setObjectName(QStringLiteral("optCivil%1").arg(m_civil.size()));
+        holderLayout->addWidget(option);
+        m_civil << option;
+    }
+    holder->hide();
+    layout->addWidget(holder);
+
+    // The header: patient, request and radiologist, read-only.
+    auto *header = new QFrame(this);
+    header->setObjectName(QStringLiteral("Picture2"));
+    auto *h = new QGridLayout(header);
+    h->addWidget(new QLabel(QStringLiteral("Patient"), header), 0, 0);
+    h->addWidget(box("txtPatientName", true), 0, 1);
+    h->addWidget(new QLabel(QStringLiteral("Hospital No."), header), 0, 2);
+    h->addWidget(box("txtHospitalNo", true), 0, 3);
+    h->addWidget(new QLabel(QStringLiteral("Request No."), header), 1, 0);
+    h->addWidget(box("txtTransNum", true), 1, 1);
+    h->addWidget(new QLabel(QStringLiteral("Examination"), header), 1, 2);
+    h->addWidget(box("txtExam", true), 1, 3);
+    h->addWidget(new QLabel(QStringLiteral("Age / Sex"), header), 2, 0);
+    h->addWidget(box("txtAgeSex", true), 2, 1);
+    h->addWidget(new QLabel(QStringLiteral("File No."), header), 2, 2);
+    h->addWidget(box("txtFileNo"), 2, 3);
+    layout->addWidget(header);
+
+    // The entry page: staff, dates and the result.
+    m_entry = new QFrame(this);
+    m_entry->setObjectName(QStringLiteral("pctEntry"));
+    auto *e = new QGridLayout(m_entry);
+    const auto staffRow
+        = [&](int row, const QString &caption, const char *code, const char *name, int picker) {
+              auto *label = new QLabel(caption, m_entry);
+              e->addWidget(label, row, 0);
+              e->addWidget(box(code), row, 1);
+              e->addWidget(box(name, picker >= 0), row, 2);
+              if (picker >= 0) {
+                  auto *pick = new QPushButton(QStringLiteral("..."), m_entry);
+                  pick->setObjectName(
+                      picker == 0 ? QStringLiteral("cmdRadio") : QStringLiteral("cmdRadio%1").arg(picker));
+                  connect(pick, &QPushButton::clicked, this, [this, picker] { cmdRadio_Click(picker); });
+                  e->addWidget(pick, row, 3);
+              }
+          };
+    staffRow(0, QStringLiteral("Radiologist"), "txtRadioID", "txtRadiologist", 0);
+    staffRow(1, QStringLiteral("Resident"), "txtRadioID2", "txtRadio2", 2);
+    staffRow(2, QStringLiteral("Co-Radiologist"), "txtRadioID3", "txtRadio3", 3);
+    staffRow(3, QStringLiteral("Co-Radiologist"), "txtRadioID4", "txtRadio4", 4);
+    staffRow(4, QStringLiteral("Rad. Technologist"), "txtRadTechID", "txtRadTech", -1);
+    m_resultDate = new QDateTimeEdit(m_entry);
+    m_resultDate->setObjectName(QStringLiteral("dtpResultDate"));
+    m_resultDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    m_examDate = new QDateTimeEdit(m_entry);
+    m_examDate->setObjectName(QStringLiteral("dtpExamDate"));
+    m_examDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    m_hasExamDate = new QCheckBox(QStringLiteral("Exam Date"), m_entry);
+    m_hasExamDate->setObjectName(QStringLiteral("chkExamDate"));
+    connect(m_hasExamDate, &QCheckBox::toggled, m_examDate, &QWidget::setEnabled);
+    e->addWidget(new QLabel(QStringLiteral("Result Date"), m_entry), 5, 0);
+    e->addWidget(m_resultDate, 5, 1);
+    e->addWidget(m_hasExamDate, 5, 2);
+    e->addWidget(m_examDate, 5, 3);
+    m_editor = new ResultEditor(ResultEditor::ResultEntryExtras, m_entry);
+    m_editor->setObjectName(QStringLiteral("ResultEditor"));
+    e->addWidget(m_editor, 6, 0, 1, 4);
+    layout->addWidget(m_entry, 1);
+
+    // The reason for editing a verified result, hidden until a verification asks for it.
+    m_reason = new QFrame(this);
+    m_reason->setObjectName(QStringLiteral("pctReasonEdit"));
+    auto *r = new QGridLayout(m_reason);
+    r->addWidget(new QLabel(QStringLiteral("Reason of Editing Verified Results"), m_reason), 0, 0, 1, 2);
+    int row = 1;
+    for (const char *caption : { "Typographical Error", "After receiving additional clinical information",
+             "After comparison w/ previous result", "Classification 1" }) {
+        auto *check = new QCheckBox(QLatin1String(caption), m_reason);
+        check->setObjectName(QStringLiteral("chkClassification%1").arg(m_classification.size()));
+        r->addWidget(check, row++, 0, 1, 2);
+        m_classification << check;
+    }
+    m_others = new QCheckBox(QStringLiteral("Other Category"), m_reason);
+    m_others->setObjectName(QStringLiteral("chkOthers"));
+    connect(m_others, &QCheckBox::clicked, this, &frmResultEntry::chkOthers_Click);
+    r->addWidget(m_others, row, 0);
+    r->addWidget(box("txtOtherCategory"), row++, 1);
+    m_boxes.value(QStringLiteral("txtOtherCategory"))->setEnabled(false);
+    r->addWidget(new QLabel(QStringLiteral("Remarks : "), m_reason), row, 0);
+    r->addWidget(box("txtReasonEdit"), row++, 1);
+    auto *saveReason = new QPushButton(QStringLiteral("Save"), m_reason);
+    saveReason->setObjectName(QStringLiteral("imgSaveReasonEdit"));
+    connect(saveReason, &QPushButton::clicked, this, &frmResultEntry::imgSaveReasonEdit_Click);
+    auto *closeReason = new QPushButton(QStringLiteral("Close"), m_reason);
+    closeReason->setObjectName(QStringLiteral("Image12"));
+    connect(closeReason, &QPushButton::clicked, this, &frmResultEntry::imgCloseReasonEdit_Click);
+    r->addWidget(saveReason, row, 0);
+    r->addWidget(closeReason, row, 1);
+    m_reason->hide();
+    layout->addWidget(m_reason);
+
+    // The buttons.
+    m_buttons = new QFrame(this);
+    m_buttons->setObjectName(QStringLiteral("pctButtons"));
+    auto *b = new QHBoxLayout(m_buttons);
+    const auto button = [&](const char *name, const char *caption, void (frmResultEntry::*handler)()) {
+        auto *cmd = new QPushButton(QLatin1String(caption), m_buttons);
+        cmd->setObjectName(QLatin1String(name));
+        connect(cmd, &QPushButton::clicked, this, handler);
+        b->addWidget(cmd);
+        m_cmd.insert(QLatin1String(name), cmd);
+    };
+    button("cmdSave", "Save Draft", &frmResultEntry::cmdSave_Click);
+    button("cmdPrint", "Save&&Print Draft", &frmResultEntry::cmdPrint_Click);
+    button("cmdSaveVerify", "Save and Verify", &frmResultEntry::cmdSaveVerify_Click);
+    button("cmdPrintVerify", "Save Verify/Prt", &frmResultEntry::cmdPrintVerify_Click);
+    button("cmdPrint1", "Preview", &frmResultEntry::cmdPrint1_Click);
+    button("cmdClose", "Close", &frmResultEntry::cmdClose_Click);
+    layout->addWidget(m_buttons);
+    resize(900, 700);
+}
+
+QTextEdit *frmResultEntry::txtInterpretation() const
+{
+    return m_editor->txtInterpretation();
+}
+
+bool frmResultEntry::Form_Load()
+{
+    ModFunc::RestoreFormPlacement(this, Placement);
+    VerifierID.clear();
+    try {
+        QString user;
+        StoredProcs::LoadUserDoctor(user);
+        OpenContext context;
+        context.settings = ResultSettings::fromGlobals(G());
+        context.userDoctorId = G().gUserDoctorID;
+        context.userDoctorName = G().gUserDoctorName;
+        context.verifyRight = UserRights().gRightVerify;
+        OpenRequest request;
+        request.requestNum = Requestnum;
+        request.revenueId = RevenueID.trimmed().isEmpty() ? G().gRevenueID : RevenueID;
+        request.requestStatus = RequestStatus;
+        const std::optional<LoadedResult> loaded = ResultLoader(CurrentConnection()).open(request, context);
+        if (!loaded)
+            return false;
+        m_loaded = *loaded;
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description() + LoadFailureTag, Ui::OKOnly);
+        return false;
+    }
+    m_state = m_loaded.state;
+    RequestStatus = stateLetter(m_state);
+    VerifierID = m_loaded.verifierId;
+    RequestRefNum = m_loaded.requestRefNum;
+    ExamEquipment = m_loaded.equipment;
+    PatientBirthDate = m_loaded.birthDate;
+    TranscribedByID = m_loaded.transcribedById;
+    ResultEditCount = m_loaded.editCount;
+    BaselineText = m_loaded.baselineText.trimmed();
+    BaselineRtf = m_loaded.baselineRtf;
+    fill();
+    applyOpeningControls();
+    clsFunction::Update_LogFile(G().gLogUserCode, openRemark(m_loaded.values));
+    Windows::attach(QStringLiteral("frmResultEntry"), this);
+    m_loadedOk = true;
+    return true;
+}
+
+void frmResultEntry::fill()
+{
+    const ResultValues &v = m_loaded.values;
+    const auto set = [this](const char *name, const QString &text) {
+        m_boxes.value(QLatin1String(name))->setText(text);
+    };
+    set("txtSname", v.lastName);
+    set("txtFname", v.firstName);
+    set("txtMname", v.middleName);
+    set("txtHospNo", v.hospNum);
+    set("txtHospitalNo", v.hospNum);
+    set("txtAdmNo", v.admNum);
+    set("txtRoomNo", v.roomNo);
+    set("txtAddress", m_loaded.address);
+    set("txtAge", m_loaded.age);
+    set("txtTransNo", v.requestNum);
+    set("txtTransNum", v.requestNum);
+    set("txtDoctorID", v.doctorId);
+    set("txtDoctor", m_loaded.doctorName);
+    set("txtRadioID", v.radiologistId);
+    set("txtRadio", m_loaded.radiologistName);
+    set("txtRadiologist", m_loaded.radiologistName);
+    set("txtRadioID2", v.residentId);
+    set("txtRadioID3", v.coRadiologistId3);
+    set("txtRadioID4", v.coRadiologistId4);
+    for (const char *code : { "txtRadioID2", "txtRadioID3", "txtRadioID4" }) {
+        const QString id = m_boxes.value(QLatin1String(code))->text().trimmed();
+        if (!id.isEmpty())
+            set(QByteArray(code).replace("ID", "").constData(), ModFunc::GetDoctorName(id));
+    }
+    set("txtRadTechID", v.radTechId);
+    set("txtRadTech", m_loaded.radTechName);
+    set("txtTest", v.examName);
+    set("txtExam", v.examName);
+    set("txtTransDate", v.transDate);
+    set("txtBirth", m_loaded.birthDate);
+    set("txtTelNum", m_loaded.telNum);
+    set("txtControlNum", v.controlNo);
+    set("txtFileNo", v.fileNo);
+    const QString patientName
+        = QStringLiteral("%1, %2 %3").arg(v.lastName, v.firstName, v.middleName).trimmed();
+    set("txtPatientName", patientName);
+    set("txtAgeSex", m_loaded.age + QStringLiteral(" / ") + m_loaded.sex);
+    if (m_loaded.sex == QLatin1String("M"))
+        m_sex.at(0)->setChecked(true);
+    else if (m_loaded.sex == QLatin1String("F"))
+        m_sex.at(1)->setChecked(true);
+    bool isCode = false;
+    const int civil = m_loaded.civilStatus.trimmed().toInt(&isCode);
+    if (isCode && civil >= 0 && civil < m_civil.size())
+        m_civil.at(civil)->setChecked(true);
+    m_resultDate->setDateTime(v.resultDate);
+    m_hasExamDate->setChecked(v.examDate.isValid());
+    m_examDate->setEnabled(v.examDate.isValid());
+    if (v.examDate.isValid())
+        m_examDate->setDateTime(v.examDate);
+    else
+        m_examDate->setDateTime(v.resultDate);
+    RichText::load(*txtInterpretation()->document(), m_loaded.editorText);
+    setWindowTitle(m_loaded.caption);
+}
+
+void frmResultEntry::applyOpeningControls()
+{
+    const OpeningControls &o = m_loaded.controls;
+    // A user who may only view and print a saved result.
+    const bool viewOnly = m_state != ResultState::NoResult && UserRights().gRightPrintResult
+        && !UserRights().gRightVerify && G().gUserDoctorID.trimmed().isEmpty();
+    m_cmd.value(QStringLiteral("cmdSave"))->setEnabled(o.draftButtons && !viewOnly);
+    m_cmd.value(QStringLiteral("cmdPrint"))->setEnabled(o.draftButtons && !viewOnly);
+    m_cmd.value(QStringLiteral("cmdSaveVerify"))->setEnabled(o.verifyButtons);
+    m_cmd.value(QStringLiteral("cmdPrintVerify"))->setEnabled(o.verifyButtons);
+    m_cmd.value(QStringLiteral("cmdPrint1"))->setEnabled(o.previewButton);
+    txtInterpretation()->setReadOnly(o.editorLocked);
+    m_resultDate->setEnabled(!o.editorLocked);
+    m_boxes.value(QStringLiteral("txtOtherCategory"))->setEnabled(false);
+    if (G().gSiteCode.trimmed().compare(QLatin1String("JQ"), Qt::CaseInsensitive) == 0) {
+        for (const char *name :
+            { "txtRadioID2", "txtRadio2", "txtRadioID3", "txtRadio3", "txtRadioID4", "txtRadio4" })
+            m_boxes.value(QLatin1String(name))->hide();
+        for (const char *name : { "cmdRadio2", "cmdRadio3", "cmdRadio4" })
+            findChild<QPushButton *>(QLatin1String(name))->hide();
+    }
+}
+
+QString frmResultEntry::editorRtf() const
+{
+    return RtfWriter::write(*txtInterpretation()->document());
+}
+
+QString frmResultEntry::editorPlain() const
+{
+    return txtInterpretation()->toPlainText();
+}
+
+ResultValues frmResultEntry::values() const
+{
+    ResultValues v = m_loaded.values;
+    const auto text = [this](const char *name) { return m_boxes.value(QLatin1String(name))->text(); };
+    v.lastName = text("txtSname");
+    v.firstName = text("txtFname");
+    v.middleName = text("txtMname");
+    v.doctorId = text("txtDoctorID");
+    v.radiologistId = text("txtRadioID");
+    v.residentId = text("txtRadioID2");
+    v.coRadiologistId3 = text("txtRadioID3");
+    v.coRadiologistId4 = text("txtRadioID4");
+    v.radTechId = text("txtRadTechID");
+    v.roomNo = text("txtRoomNo");
+    v.fileNo = text("txtFileNo");
+    v.controlNo = text("txtControlNum");
+    v.resultDate = m_resultDate->dateTime();
+    v.examDate = m_hasExamDate->isChecked() ? m_examDate->dateTime() : QDateTime();
+    v.rtf = editorRtf();
+    v.plainText = editorPlain();
+    return v;
+}
+
+ResultFacts frmResultEntry::facts() const
+{
+    ResultFacts f;
+    f.state = m_state;
+    f.editCount = ResultEditCount;
+    f.text = editorPlain().trimmed();
+    f.baseline = BaselineText;
+    f.hasExamDate = m_hasExamDate->isChecked();
+    f.radiologistCode = m_boxes.value(QStringLiteral("txtRadioID"))->text().trimmed();
+    f.radiologistName = m_boxes.value(QStringLiteral("txtRadiologist"))->text();
+    f.radTechCode = m_boxes.value(QStringLiteral("txtRadTechID"))->text().trimmed();
+    f.reasonRemark = m_boxes.value(QStringLiteral("txtReasonEdit"))->text();
+    f.verifyingDoctorId = G().gUserDoctorID;
+    return f;
+}
+
+void frmResultEntry::showRefusal(const Verdict &verdict)
+{
+    Ui::MsgBox(verdict.message, verdict.style, verdict.title);
+}
+
+// Blank names empty their codes' companions, as the staff boxes are read at a save.
+static void clearBlankStaff(QHash<QString, QLineEdit *> &boxes)
+{
+    if (boxes.value(QStringLiteral("txtRadiologist"))->text().trimmed().isEmpty())
+        boxes.value(QStringLiteral("txtRadio"))->clear();
+    if (boxes.value(QStringLiteral("txtRadTech"))->text().trimmed().isEmpty())
+        boxes.value(QStringLiteral("txtRadTechID"))->clear();
+}
+
+void frmResultEntry::settleStaleState()
+{
+    if (m_state != ResultState::NoResult)
+        return;
+    const QString request = m_loaded.values.requestNum;
+    if (!StoredProcs::GetVerifier(request, m_loaded.gType))
+        return;
+    m_state = settledState(m_state, true, StoredProcs::IsResultVerified(request, m_loaded.gType));
+    ResultEditCount = ResultSaver(CurrentConnection()).storedEditCount(request, m_loaded.revenueId);
+    RequestStatus = stateLetter(m_state);
+}
+
+bool frmResultEntry::save(bool verifying, const QStringList &auditTexts)
+{
+    const ResultValues v = values();
+    SaveRequest r;
+    r.state = m_state;
+    r.verifying = verifying;
+    r.actingUser = actingUser();
+    r.verifier = verifying ? VerifierID : QString();
+    r.archivedText = BaselineRtf;
+    r.reason.remark = m_boxes.value(QStringLiteral("txtReasonEdit"))->text();
+    r.reason.category = BuildReasonCategory();
+    r.reason.otherCategory = m_boxes.value(QStringLiteral("txtOtherCategory"))->text();
+    r.auditTexts = auditTexts;
+    r.fileNumbersEnabled = G().gFileNumbersEnabled;
+    r.loadedFileNo = m_loaded.loadedFileNo;
+    try {
+        const AfterSave after = ResultSaver(CurrentConnection()).save(v, r);
+        m_state = after.state;
+        ResultEditCount = after.editCount;
+        RequestStatus = stateLetter(m_state);
+        BaselineText = v.plainText.trimmed();
+        BaselineRtf = v.rtf;
+        m_loaded.loadedFileNo = v.fileNo.trimmed();
+        if (m_state != ResultState::NoResult)
+            m_loaded.values.resultCode = v.resultCode;
+        if (!after.draftButtonsEnabled) {
+            m_cmd.value(QStringLiteral("cmdSave"))->setEnabled(false);
+            m_cmd.value(QStringLiteral("cmdPrint"))->setEnabled(false);
+        }
+        return true;
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly | Ui::Critical, Ui::appTitle());
+        return false;
+    }
+}
+
+void frmResultEntry::cmdSave_Click()
+{
+    try {
+        const ResultSettings settings = ResultSettings::fromGlobals(G());
+        if (m_state == ResultState::NoResult
+            && StoredProcs::GetVerifier(m_loaded.values.requestNum, m_loaded.gType)) {
+            const Verdict question = staleDraftQuestion();
+            if (Ui::MsgBox(question.message, question.style, question.title) != Ui::Yes)
+                return;
+        }
+        settleStaleState();
+        VerifierID.clear();
+        clearBlankStaff(m_boxes);
+        const Verdict verdict = checkDraft(settings, facts(), DraftButton::SaveDraft);
+        if (verdict.refused()) {
+            showRefusal(verdict);
+            if (verdict.refusal == Refusal::RadiologistMissing)
+                cmdRadio_Click(0);
+            return;
+        }
+        if (settings.loginIdRequired && !ModFunc::AdminAuthorize())
+            return;
+        SaveAsVerified = false;
+        const ResultValues v = values();
+        if (!save(false, { draftAuditText(v) }))
+            return;
+        clsFunction::Update_LogFile(G().gLogUserCode, draftRemark(v));
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+        return;
+    }
+    closeAfterSave();
+}
+
+void frmResultEntry::cmdPrint_Click()
+{
+    try {
+        const ResultSettings settings = ResultSettings::fromGlobals(G());
+        if (m_state == ResultState::NoResult
+            && StoredProcs::GetVerifier(m_loaded.values.requestNum, m_loaded.gType)) {
+            const Verdict question = staleDraftQuestion();
+            if (Ui::MsgBox(question.message, question.style, question.title) != Ui::Yes)
+                return;
+        }
+        settleStaleState();
+        VerifierID.clear();
+        clearBlankStaff(m_boxes);
+        const Verdict verdict = checkDraft(settings, facts(), DraftButton::SaveAndPrintDraft);
+        if (verdict.refused()) {
+            showRefusal(verdict);
+            return;
+        }
+        if (settings.loginIdRequired && !ModFunc::AdminAuthorize())
+            return;
+        SaveAsVerified = false;
+        // A doctor of the result proves who he is; the session stays the logged-in user's.
+        const QString radiologist = m_boxes.value(QStringLiteral("txtRadioID"))->text().trimmed();
+        const QString resident = m_boxes.value(QStringLiteral("txtRadioID2"))->text().trimmed();
+        for (;;) {
+            QString doctorUser;
+            const QString proved
+                = G().gCurrentUser ? G().gCurrentUser->ValidateUserID(currentEmployee()) : QString();
+            if (!proved.isEmpty()) {
+                QString code = proved;
+                StoredProcs::LoadUserDoctor(code);
+                const QString doctor = G().gUserDoctorID.trimmed();
+                if (!doctor.isEmpty() && (doctor == radiologist || doctor == resident))
+                    break;
+                if (Ui::MsgBox(QStringLiteral("ID Mismatched. Try Again?"), Ui::YesNo | Ui::Exclamation,
+                        Ui::appTitle())
+                    != Ui::Yes)
+                    return;
+            } else if (Ui::MsgBox(QStringLiteral("Access Denied!. Try Again?"), Ui::YesNo | Ui::Exclamation,
+                           Ui::appTitle())
+                != Ui::Yes) {
+                return;
+            }
+        }
+        const ResultValues v = values();
+        if (!save(false, { editedAuditText(v) }))
+            return;
+        clsFunction::Update_LogFile(G().gLogUserCode, printVerifyRemark(v));
+        print();
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+        return;
+    }
+    closeAfterSave();
+}
+
+void frmResultEntry::cmdSaveVerify_Click()
+{
+    VerifyRequested = true;
+    PrintRequested = false;
+    ValidateResult();
+}
+
+void frmResultEntry::cmdPrintVerify_Click()
+{
+    VerifyRequested = true;
+    PrintRequested = true;
+    ValidateResult();
+}
+
+void frmResultEntry::ValidateResult()
+{
+    try {
+        const ResultSettings settings = ResultSettings::fromGlobals(G());
+        settleStaleState();
+        clearBlankStaff(m_boxes);
+        VerifierID = currentEmployee();
+        // The doctor record of the user who verifies.
+        QString verifier = VerifierID;
+        StoredProcs::LoadUserDoctor(verifier);
+        const Verdict verdict = checkVerification(settings, facts());
+        if (verdict.refused()) {
+            showRefusal(verdict);
+            return;
+        }
+        switch (proofFor(settings)) {
+        case Proof::Fingerprint:
+            if (!VerifyThumbPrint())
+                return;
+            break;
+        case Proof::Password:
+            for (;;) {
+                const QString proved
+                    = G().gCurrentUser ? G().gCurrentUser->ValidateUserID(VerifierID) : QString();
+                if (!proved.isEmpty())
+                    break;
+                if (Ui::MsgBox(QStringLiteral("Access Denied!. Try Again?"), Ui::YesNo | Ui::Exclamation,
+                        Ui::appTitle())
+                    != Ui::Yes)
+                    return;
+            }
+            break;
+        case Proof::AdministratorAuthorisation:
+            if (!ModFunc::AdminAuthorize())
+                return;
+            VerifierID = G().gVerifiedEmployeeCode;
+            break;
+        case Proof::None:
+            VerifierID = currentEmployee();
+            break;
+        }
+        ContinueVerifyPrint(VerifyRequested, PrintRequested);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+    }
+}
+
+bool frmResultEntry::VerifyThumbPrint()
+{
+    if (VerifierID.trimmed().isEmpty())
+        return false;
+    const Windows::Outcome outcome = Windows::showModal(QStringLiteral("frmFingerPrintScan"), {}, this);
+    // Only an accepted finger names the verifier.
+    if (!outcome.shown || !outcome.Valid)
+        return false;
+    const QString verifier = outcome.value(QStringLiteral("Verifier")).toString().trimmed();
+    if (verifier.isEmpty())
+        return false;
+    VerifierID = verifier;
+    return true;
+}
+
+void frmResultEntry::ContinueVerifyPrint(bool &verify, bool &printAfter)
+{
+    const ResultSettings settings = ResultSettings::fromGlobals(G());
+    if (verify && needsReason(settings, m_state, m_boxes.value(QStringLiteral("txtReasonEdit"))->text())) {
+        m_reason->show();
+        setEntryEnabled(false);
+        return;
+    }
+    const ResultValues v = values();
+    if (verify) {
+        SaveAsVerified = true;
+        // The save, its two audit rows and the verifier are one transaction.
+        if (!save(true, { editedAuditText(v), printedAuditText(v) }))
+            return;
+        clsFunction::Update_LogFile(G().gLogUserCode, verifyRemark(v));
+    }
+    if (printAfter)
+        print();
+    printAfter = false;
+    verify = false;
+    clsFunction::Update_LogFile(G().gLogUserCode, printVerifyRemark(v));
+    closeAfterSave();
+}
+
+void frmResultEntry::print()
+{
+    if (G().gResultFormatted) {
+        PrintFormattedResult();
+        return;
+    }
+    try {
+        stageResult(CurrentConnection(), printSheet(editorRtf()), actingUser());
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+        return;
+    }
+    PrintResultReport();
+}
+
+ResultEntry::PrintSheet frmResultEntry::printSheet(const QString &rtf) const
+{
+    const auto text = [this](const char *name) { return m_boxes.value(QLatin1String(name))->text(); };
+    PrintSheet s;
+    s.lastName = text("txtSname");
+    s.firstName = text("txtFname");
+    s.middleName = text("txtMname");
+    s.hospNum = text("txtHospNo");
+    s.doctorName = text("txtDoctor");
+    s.examName = text("txtTest");
+    for (int i = 0; i < m_civil.size(); ++i) {
+        if (m_civil.at(i)->isChecked()) {
+            s.civilOption = i;
+            break;
+        }
+    }
+    s.age = text("txtAge");
+    s.male = m_sex.at(0)->isChecked();
+    s.admNum = text("txtAdmNo");
+    s.requestNum = text("txtTransNo");
+    s.roomNo = text("txtRoomNo");
+    s.examDate = m_hasExamDate->isChecked() ? m_examDate->dateTime() : QDateTime();
+    s.rtf = rtf;
+    // The verify-print path takes the header's name when the holder's is empty.
+    s.radiologistName = text("txtRadio").isEmpty() ? text("txtRadiologist") : text("txtRadio");
+    s.radiologistTitle = ModFunc::GetDoctorTitle(text("txtRadioID"));
+    s.address = text("txtAddress");
+    s.telNum = text("txtTelNum");
+    s.fileNo = text("txtFileNo");
+    s.controlNo = text("txtControlNum");
+    s.residentName = text("txtRadio2");
+    if (!s.residentName.isEmpty())
+        s.residentTitle = ModFunc::GetDoctorTitle(text("txtRadioID2"));
+    s.coRadiologist3Name = text("txtRadio3");
+    if (!s.coRadiologist3Name.isEmpty())
+        s.coRadiologist3Title = ModFunc::GetDoctorTitle(text("txtRadioID3"));
+    s.coRadiologist4Name = text("txtRadio4");
+    if (!s.coRadiologist4Name.isEmpty())
+        s.coRadiologist4Title = ModFunc::GetDoctorTitle(text("txtRadioID4"));
+    if (StoredProcs::IsResultVerified(text("txtTransNo").trimmed(), m_loaded.gType))
+        s.verifiedRadiologistId = text("txtRadioID");
+    s.revenueId = m_loaded.revenueId;
+    s.transDate = text("txtTransDate");
+    s.equipment = ExamEquipment;
+    return s;
+}
+
+void frmResultEntry::cmdPrint1_Click()
+{
+    VerifierID.clear();
+    if (G().gResultFormatted) {
+        PrintFormattedResult();
+        return;
+    }
+    SaveAsVerified = false;
+    try {
+        stageResult(CurrentConnection(), printSheet(editorRtf()), actingUser());
+        ActivityLog::LogUserUpdate(currentEmployee(), m_loaded.sectionForm,
+            QStringLiteral("SAVE/PRINT EDITED RESULT{ACCNO:")
+                + m_boxes.value(QStringLiteral("txtTransNum"))->text() + QStringLiteral("}; HOSPNUM:")
+                + m_boxes.value(QStringLiteral("txtHospNo"))->text() + QStringLiteral(" ;IDNUM:")
+                + m_boxes.value(QStringLiteral("txtAdmNo"))->text());
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description() + QStringLiteral("@Ref_cmdPrint1_only. "), Ui::OKOnly);
+        return;
+    }
+    PrintResultReport();
+}
+
+void frmResultEntry::PrintResultReport()
+{
+    try {
+        QString user = currentEmployee();
+        StoredProcs::LoadUserDoctor(user);
+        const ViewerChoice choice
+            = viewerChoice(!G().gUserDoctorID.trimmed().isEmpty(), UserRights().gRightPrintResult);
+        const QString path = ReportFiles::templatePath(QStringLiteral("RadioResult.rpt"));
+        if (!ModFunc::FileExists(path)) {
+            Ui::MsgBox(QStringLiteral("The file ") + path
+                    + QStringLiteral(" does not exists. Please contact IT department."),
+                Ui::Critical);
+            return;
+        }
+        ModFunc::OpenReport(path, QStringLiteral("RADIOLOGY"),
+            plainFormParameters(m_loaded.sectionName, G().gCompanyName, G().gCompanyAddress, actingUser(),
+                m_boxes.value(QStringLiteral("txtAdmNo"))->text(), PatientBirthDate));
+        const QString app = QStringLiteral("KORVANRADIOLOGY");
+        const bool direct = Settings::GetSetting(app, QStringLiteral("RESULTENTRY"),
+                                QStringLiteral("DIRECTRESULTPRINTING"), QStringLiteral("0"))
+            == QLatin1String("1");
+        bool isNumber = false;
+        const int copies = Settings::GetSetting(
+            app, QStringLiteral("RESULTENTRY"), QStringLiteral("RESULTPRINTCOPIES"), QStringLiteral("1"))
+                               .trimmed()
+                               .toInt(&isNumber);
+        if (!isNumber)
+            throw DbError(QStringLiteral("Type mismatch"));
+        ModFunc::ShowReport(false, choice.caption, direct, qint16(copies), choice.reportType, m_loaded.gType,
+            m_boxes.value(QStringLiteral("txtTransNo"))->text(),
+            m_boxes.value(QStringLiteral("txtHospNo"))->text(),
+            m_boxes.value(QStringLiteral("txtAdmNo"))->text());
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+    }
+}
+
+void frmResultEntry::PrintFormattedResult()
+{
+    try {
+        QString user = currentEmployee();
+        StoredProcs::LoadUserDoctor(user);
+        const ViewerChoice choice
+            = viewerChoice(!G().gUserDoctorID.trimmed().isEmpty(), UserRights().gRightPrintResult);
+        const QString path = ReportFiles::templatePath(QStringLiteral("RadioResult_Formatted.rpt"));
+        if (!ModFunc::FileExists(path)) {
+            Ui::MsgBox(QStringLiteral("The file ") + path
+                    + QStringLiteral(" does not exists. Please inform Technical Support."),
+                Ui::Critical);
+            return;
+        }
+        const QString initials = G().gCurrentUser ? G().gCurrentUser->Initial() : QString();
+        ModFunc::OpenReport(path, QStringLiteral("RADIOLOGY"),
+            formattedFormParameters(m_boxes.value(QStringLiteral("txtTransNo"))->text(), m_loaded.revenueId,
+                VersionNumber, G().gCompanyName, G().gCompanyAddress, initials,
+                m_boxes.value(QStringLiteral("txtAdmNo"))->text(), VersionText));
+        const QString app = QStringLiteral("KORVANRADIOLOGY");
+        const bool direct = Settings::GetSetting(app, QStringLiteral("RESULTENTRY"),
+                                QStringLiteral("DIRECTRESULTPRINTING"), QStringLiteral("0"))
+            == QLatin1String("1");
+        bool isNumber = false;
+        const int copies = Settings::GetSetting(
+            app, QStringLiteral("RESULTENTRY"), QStringLiteral("RESULTPRINTCOPIES"), QStringLiteral("1"))
+                               .trimmed()
+                               .toInt(&isNumber);
+        if (!isNumber)
+            throw DbError(QStringLiteral("Type mismatch"));
+        ModFunc::ShowReport(false, choice.caption, direct, qint16(copies), choice.reportType, m_loaded.gType,
+            m_boxes.value(QStringLiteral("txtTransNo"))->text(),
+            m_boxes.value(QStringLiteral("txtHospNo"))->text(),
+            m_boxes.value(QStringLiteral("txtAdmNo"))->text());
+        VersionText.clear();
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+    }
+}
+
+QString frmResultEntry::BuildReasonCategory() const
+{
+    QList<int> boxes;
+    for (const QCheckBox *check : m_classification)
+        boxes << (check->isChecked() ? 1 : 0);
+    return buildReasonCategory(boxes);
+}
+
+void frmResultEntry::setEntryEnabled(bool enabled)
+{
+    m_entry->setEnabled(enabled);
+    m_buttons->setEnabled(enabled);
+}
+
+void frmResultEntry::imgSaveReasonEdit_Click()
+{
+    bool category = !m_boxes.value(QStringLiteral("txtOtherCategory"))->text().trimmed().isEmpty();
+    for (const QCheckBox *check : m_classification)
+        category = category || check->isChecked();
+    if (!category) {
+        Ui::MsgBox(
+            QStringLiteral("Please select a category in the checklist."), Ui::Information, Ui::appTitle());
+        return;
+    }
+    if (m_boxes.value(QStringLiteral("txtReasonEdit"))->text().trimmed().isEmpty()) {
+        Ui::MsgBox(QStringLiteral("Reason for editting field is blank."), Ui::Information, Ui::appTitle());
+        return;
+    }
+    setEntryEnabled(true);
+    m_reason->hide();
+    ContinueVerifyPrint(VerifyRequested, PrintRequested);
+}
+
+void frmResultEntry::imgCloseReasonEdit_Click()
+{
+    m_boxes.value(QStringLiteral("txtReasonEdit"))->clear();
+    for (QCheckBox *check : m_classification)
+        check->setChecked(false);
+    m_reason->hide();
+    setEntryEnabled(true);
+}
+
+void frmResultEntry::chkOthers_Click()
+{
+    QLineEdit *other = m_boxes.value(QStringLiteral("txtOtherCategory"));
+    other->setEnabled(m_others->isChecked());
+    if (m_others->isChecked())
+        other->setFocus();
+    else
+        other->clear();
+}
+
+void frmResultEntry::cmdRadio_Click(int index)
+{
+    const QString suffix = index == 0 ? QString() : QString::number(index);
+    QLineEdit *code = m_boxes.value(QStringLiteral("txtRadioID") + suffix);
+    QLineEdit *name
+        = m_boxes.value(index == 0 ? QStringLiteral("txtRadiologist") : QStringLiteral("txtRadio") + suffix);
+    try {
+        clsRadiologist doctor;
+        const bool found = index == 2 ? doctor.ValidateResident(code->text()) : doctor.Validate(code->text());
+        if (!found)
+            return;
+        code->setText(doctor.DoctorID);
+        name->setText(doctor.FirstName + QLatin1Char(' ') + doctor.LastName);
+        if (index == 0)
+            m_boxes.value(QStringLiteral("txtRadio"))->setText(name->text());
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description());
+    }
+}
+
+void frmResultEntry::closeAfterSave()
+{
+    done(QDialog::Accepted);
+    close();
+    // The monitoring list shows the request's new state.
+    if (QObject *list = Windows::find(QStringLiteral("frmStatusPatientList"))) {
+        if (auto *search = list->findChild<QLineEdit *>(QStringLiteral("txtSearch"))) {
+            search->clear();
+            search->setFocus();
+        }
+        QMetaObject::invokeMethod(list, "Search");
+    }
+}
+
+void frmResultEntry::cmdClose_Click()
+{
+    done(QDialog::Rejected);
+    close();
+}
+
+void frmResultEntry::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cmdClose_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmResultEntry::done(int result)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        Form_Unload();
+    }
+    QDialog::done(result);
+}
+
+void frmResultEntry::Form_Unload()
+{
+    if (!m_loadedOk)
+        return;
+    try {
+        clsFunction::Update_LogFile(G().gLogUserCode, exitRemark(m_loaded.values));
+        // The request is no longer being entered by this user, whether or not the text changed;
+        // another user's mark stays.
+        if (G().gTrackResultOngoing) {
+            const ResultValues &v = m_loaded.values;
+            clearOwnOngoingMark(v.requestNum, v.hospNum, m_loaded.revenueId, G().gLogUserCode);
+        }
+        ModFunc::SaveFormPlacement(this, Placement);
+    } catch (const RadError &) {
+        // A failure on the way out stops nothing: the window closes.
+    }
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "ResultLoad.h"
+#include "ResultPrint.h"
+
+#include <QDialog>
+#include <QHash>
+#include <optional>
+
+class QCheckBox;
+class QDateTimeEdit;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class ResultEditor;
+
+// The result entry window: one request's result, from its opening to its closing. The caller
+// hands over the request (Requestnum, RevenueID, HospNum, RequestStatus, ProcedureDate) and
+// shows it; the window loads the request and its result, lets the user write, save drafts,
+// verify with the proof the department asks for, preview and print, and closes itself after
+// every successful save. The rules live in ResultStateMachine, ResultLoad, ResultSave and
+// ResultPrint; the window gathers the boxes' values, asks them and shows their answers.
+class frmResultEntry : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Requestnum MEMBER Requestnum)
+    Q_PROPERTY(QString RevenueID MEMBER RevenueID)
+    Q_PROPERTY(QString HospNum MEMBER HospNum)
+    Q_PROPERTY(QString RequestStatus MEMBER RequestStatus)
+    Q_PROPERTY(QString ProcedureDate MEMBER ProcedureDate)
+    Q_PROPERTY(bool ReleaseResult MEMBER ReleaseResult)
+public:
+    explicit frmResultEntry(QWidget *parent = nullptr);
+    ~frmResultEntry() override;
+
+    // Hand-over.
+    QString Requestnum;
+    QString RevenueID;
+    QString HospNum;
+    QString RequestStatus;
+    QString ProcedureDate;
+    bool ReleaseResult = false;
+
+    // The window's state, for the save, verification and print.
+    QString VerifierID;
+    QString BaselineText; // plain text as loaded or last saved
+    QString BaselineRtf; // the same as rich text: the version kept of a verified edit
+    QString RequestRefNum;
+    QString ExamEquipment;
+    QString PatientBirthDate;
+    QString TranscribedByID;
+    QString VersionNumber;
+    QString VersionText;
+    bool SaveAsVerified = false;
+    bool VerifyRequested = false;
+    bool PrintRequested = false;
+    std::optional<int> ResultEditCount;
+
+    // False: the request could not be opened (the user has been told why when there is a why).
+    bool Form_Load();
+
+    void cmdSave_Click(); // Save Draft
+    void cmdPrint_Click(); // Save&Print Draft
+    void cmdSaveVerify_Click();
+    void cmdPrintVerify_Click();
+    void cmdPrint1_Click(); // Preview
+    void cmdClose_Click();
+    void cmdRadio_Click(int index); // the radiologist (0), resident (2) and co-radiologist (3, 4) pickers
+    void imgSaveReasonEdit_Click();
+    void imgCloseReasonEdit_Click();
+    void chkOthers_Click();
+
+    void ValidateResult();
+    bool VerifyThumbPrint();
+    void ContinueVerifyPrint(bool &verify, bool &print);
+    void PrintResultReport();
+    void PrintFormattedResult();
+    QString BuildReasonCategory() const;
+
+    ResultEntry::ResultState state() const { return m_state; }
+    ResultEditor *editor() const { return m_editor; }
+    QTextEdit *txtInterpretation() const;
+    QString revenueId() const { return m_loaded.revenueId; }
+
+    void done(int result) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void build();
+    void fill();
+    void applyOpeningControls();
+    ResultEntry::ResultValues values() const;
+    ResultEntry::ResultFacts facts() const;
+    ResultEntry::PrintSheet printSheet(const QString &rtf) const;
+    QString editorRtf() const;
+    QString editorPlain() const;
+    // Writes the result; false after the failure has been shown (nothing written then).
+    bool save(bool verifying, const QStringList &auditTexts);
+    bool stageAndPrint(const QString &rtf, const QString &auditText, const QString &auditEmployee);
+    void print();
+    void settleStaleState();
+    void closeAfterSave();
+    void Form_Unload();
+    void showRefusal(const ResultEntry::Verdict &verdict);
+    void setEntryEnabled(bool enabled);
+
+    ResultEntry::LoadedResult m_loaded;
+    ResultEntry::ResultState m_state = ResultEntry::ResultState::NoResult;
+    bool m_loadedOk = false;
+    bool m_unloaded = false;
+
+    ResultEditor *m_editor = nullptr;
+    QFrame *m_entry = nullptr; // pctEntry
+    QFrame *m_buttons = nullptr; // pctButtons
+    QFrame *m_reason = nullptr; // pctReasonEdit
+    QHash<QString, QLineEdit *> m_boxes;
+    QDateTimeEdit *m_resultDate = nullptr;
+    QDateTimeEdit *m_examDate = nullptr;
+    QCheckBox *m_hasExamDate = nullptr;
+    QList<QRadioButton *> m_sex;
+    QList<QRadioButton *> m_civil;
+    QList<QCheckBox *> m_classification;
+    QCheckBox *m_others = nullptr;
+    QHash<QString, QPushButton *> m_cmd;
+};
