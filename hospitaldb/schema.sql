@@ -1,4 +1,4 @@
--- Schema version 17 of the development hospital database, as the embedded database keeps it.
+-- Schema version 18 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -184,6 +184,12 @@ CREATE TABLE tbCTResultHistory (
     Verifier1 TEXT,
     Verifier2 TEXT,
     PRIMARY KEY (RequestNum, Version)
+);
+CREATE TABLE tbDAV_ExamList (
+    studyuid TEXT NOT NULL,
+    imagestatus TEXT,
+    procedure_date TEXT,
+    PRIMARY KEY (studyuid)
 );
 CREATE TABLE tbDAVPatientEmailAddresses (
     HospNum TEXT NOT NULL,
@@ -778,7 +784,9 @@ CREATE TABLE tbRadiologyRequests (
     QueueNumber TEXT,
     GType TEXT,
     UserID TEXT,
-    Stat TEXT
+    Stat TEXT,
+    isImageAvailable TEXT,
+    isPeme TEXT
 );
 CREATE INDEX ix_tbRadiologyRequests_HospNum_RevenueID_TransDate ON tbRadiologyRequests (
     HospNum,
