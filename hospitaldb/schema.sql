@@ -185,6 +185,12 @@ CREATE TABLE tbCTResultHistory (
     Verifier2 TEXT,
     PRIMARY KEY (RequestNum, Version)
 );
+CREATE TABLE tbDAV_ExamList (
+    studyuid TEXT NOT NULL,
+    imagestatus TEXT,
+    procedure_date TEXT,
+    PRIMARY KEY (studyuid)
+);
 CREATE TABLE tbDAVPatientEmailAddresses (
     HospNum TEXT NOT NULL,
     RefNum TEXT,
@@ -785,7 +791,9 @@ CREATE TABLE tbRadiologyRequests (
     QueueNumber TEXT,
     GType TEXT,
     UserID TEXT,
-    Stat TEXT
+    Stat TEXT,
+    isImageAvailable TEXT,
+    isPeme TEXT
 );
 CREATE INDEX ix_tbRadiologyRequests_HospNum_RevenueID_TransDate ON tbRadiologyRequests (
     HospNum,

@@ -7,6 +7,7 @@
 #include "ResultsWindows.h"
 #include "SecurityWindows.h"
 #include "Windows.h"
+#include "WorklistsWindows.h"
 #include "frmBackLog.h"
 #include "frmColorScheme.h"
 
@@ -24,5 +25,6 @@ void registerProgramWindows()
     registerMasterfilesWindows();
     registerResultsWindows();
     registerSecurityWindows();
+    registerWorklistsWindows();
     registerAppWindows();
 }

@@ -111,6 +111,8 @@ struct Globals
     QString gRevenueID;
     // The department of the charge line or request at hand.
     QString gSelectedRevenueID;
+    // The requests at hand, their numbers joined by "|".
+    QString gSelectedRequestNums;
     QString gListedRevenueID;
     QString gSectionForm;
     QString gSectionGType;

@@ -102,10 +102,17 @@ void clsFunction::UpdateRequestAsOngoingResult(
 {
     reloadDepartmentsFor(revenueID);
     const QString value = mark == G().gLogUserCode ? mark : QString(QLatin1String(""));
+    const QString table = RequestTableOf(revenueID);
     CurrentConnection().execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET isResultOngoing = ? "
                                                "WHERE HospNum = ? AND RequestNum = ?")
-                                    .arg(RequestTableOf(revenueID)),
+                                    .arg(table),
         { value, hospNum, requestNum.toLongLong() });
+    // The monitoring list reads the mark from the requests of all sections.
+    if (table.compare(QLatin1String("tbRadiologyRequests"), Qt::CaseInsensitive) != 0)
+        CurrentConnection().execute(
+            QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET isResultOngoing = ? "
+                           "WHERE HospNum = ? AND RequestNum = ? AND RevenueID = ?"),
+            { value, hospNum, requestNum.toLongLong(), revenueID });
 }
 
 QString clsFunction::isRequestOngoing(const QString &requestNum, const QString &hospNum,

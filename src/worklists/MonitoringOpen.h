@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// What opening a request from the monitoring list asks of the shared services, with the
+// failures the opening goes past.
+namespace MonitoringOpen {
+// The user's own code when the user already holds the request's ongoing mark, "N" otherwise;
+// a check that fails answers the user's code, so that the user is asked.
+QString ongoingHolder(
+    const QString &requestNum, const QString &hospNum, const QString &revenueId, const QString &userCode);
+// Gives the user the request's ongoing mark; a failure is passed over.
+void markOngoing(
+    const QString &requestNum, const QString &hospNum, const QString &revenueId, const QString &userCode);
+
+// The result-entry component of exams whose result has a form of its own (the exam's form
+// type). None is part of the program: such a request then opens nothing.
+using ResultFormHandler
+    = std::function<void(const QString &formType, const QString &revenueId, const QString &requestNum)>;
+void setResultFormHandler(ResultFormHandler handler);
+void openResultForm(const QString &formType, const QString &revenueId, const QString &requestNum);
+} // namespace MonitoringOpen

@@ -1,0 +1,24 @@
+#include "WorklistsWindows.h"
+
+#include "Windows.h"
+#include "frmStatusPatientList.h"
+
+void registerWorklistsWindows()
+{
+    // One monitoring list: a second launch raises the open one instead of loading another.
+    Windows::Registration monitoring;
+    monitoring.make = [](QWidget *parent) -> QWidget * {
+        if (frmStatusPatientList *open = frmStatusPatientList::instance())
+            return open;
+        return new frmStatusPatientList(parent);
+    };
+    monitoring.load = [](QWidget *window) {
+        auto *list = static_cast<frmStatusPatientList *>(window);
+        if (!list->isLoaded())
+            list->Form_Load();
+        list->raise();
+        list->activateWindow();
+        return true;
+    };
+    Windows::add(QStringLiteral("frmStatusPatientList"), std::move(monitoring));
+}
