@@ -1,4 +1,4 @@
--- Schema version 17 of the development hospital database, as the embedded database keeps it.
+-- Schema version 18 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -797,6 +797,10 @@ CREATE INDEX ix_tbRadiologyRequests_RefNum ON tbRadiologyRequests (
 CREATE INDEX ix_tbRadiologyRequests_RevenueID_Status ON tbRadiologyRequests (
     RevenueID,
     Status
+);
+CREATE INDEX ix_tbRadiologyRequests_RevenueID_TransDate ON tbRadiologyRequests (
+    RevenueID,
+    TransDate
 );
 CREATE INDEX ix_tbRadiologyRequests_SlipNum ON tbRadiologyRequests (
     SlipNum
