@@ -716,9 +716,11 @@ QString plans(const QList<Lookup> &list, const QString &filter)
             values << v.toString();
         text += QStringLiteral("== %1\n%2\n-- values: %3\n")
                     .arg(l.name, l.sql, values.join(QStringLiteral(" | ")));
-        const Rows plan = c.query(
-            (server ? QStringLiteral("EXPLAIN ANALYZE ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + l.sql,
-            l.binds);
+        // The server prepares every statement, and a prepared statement cannot be explained:
+        // run it in psql with EXPLAIN ANALYZE.
+        if (server)
+            continue;
+        const Rows plan = c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + l.sql, l.binds);
         for (int i = 0; i < plan.count(); ++i)
             text += QStringLiteral("   %1\n").arg(plan.text(i, plan.columns().size() - 1));
     }

@@ -32,7 +32,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption only(QStringLiteral("only"),
         QStringLiteral("Time only the lookups whose name holds TEXT."), QStringLiteral("TEXT"));
     const QCommandLineOption plans(QStringLiteral("plans"),
-        QStringLiteral("Print each raw query with its values and the engine's plan instead of timing."));
+        QStringLiteral(
+            "Print each raw query with its values (and on the embedded engine its plan) instead of timing."));
     parser.addOptions({ iterations, budget, only, plans });
     BenchTarget::addOptions(parser);
     parser.process(app);
