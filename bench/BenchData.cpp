@@ -513,6 +513,9 @@ public:
     }
 
 private:
+    // The hospital number of the first generated patient; the others follow it.
+    static QString firstHospNum() { return QStringLiteral("1000001"); }
+
     void tell(const QString &what) const
     {
         if (m_o.progress)
@@ -528,12 +531,15 @@ private:
         if (m_c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRevenues")).toInt() == 0)
             throw RadError(
                 QStringLiteral("The database has no departments: create it with demo data first."));
-        const qint64 requests
-            = m_c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests")).toLongLong();
-        if (requests > 0)
-            throw RadError(QStringLiteral("The database already holds %1 requests: generate into a new "
-                                          "demo database.")
-                               .arg(requests));
+        // Requests and results the demo holds stay, and the generated ones follow their numbers;
+        // generated patients already there are a second run, which would add the same numbers again.
+        if (m_c.scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"),
+                   { firstHospNum() })
+                .toInt()
+            > 0)
+            throw RadError(
+                QStringLiteral("The database already holds generated patients: generate into a new "
+                               "demo database."));
     }
 
     QStringList bulkTables() const
@@ -604,7 +610,7 @@ private:
         m_patientWeights.resize(m_patients.size());
         for (size_t i = 0; i < m_patients.size(); ++i) {
             Patient &p = m_patients[i];
-            p.hospNum = QString::number(1000001 + qint64(i));
+            p.hospNum = QString::number(firstHospNum().toLongLong() + qint64(i));
             const double u = m_r.uniform();
             p.lastName = u < 0.07 ? QLatin1String(BusiestSurname)
                 : u < 0.72        ? commonSurnames()[size_t(common.draw(m_r))]
@@ -880,10 +886,15 @@ private:
                             "Verifier1, Verifier2, VerifyByID, HospNum, isReleased"),
                     m_counts.rows));
         }
-        qint64 requestNum
-            = m_c.scalar(
-                     QStringLiteral("SELECT COALESCE(MAX(RequestNum), 0) FROM RADIOLOGY.tbRadiologyRequests"))
-                  .toLongLong();
+        // Past every request number in use, in the shared table and in the sections' own.
+        qint64 requestNum = 0;
+        QStringList tables { QStringLiteral("tbRadiologyRequests"), QStringLiteral("tbRadiologyResults") };
+        for (const Section &section : sections())
+            tables << section.requestTable << section.resultTable;
+        for (const QString &table : tables)
+            requestNum = std::max(requestNum,
+                m_c.scalar(QStringLiteral("SELECT COALESCE(MAX(RequestNum), 0) FROM RADIOLOGY.%1").arg(table))
+                    .toLongLong());
         QElapsedTimer shown;
         shown.start();
         for (size_t i = 0; i < m_requests.size(); ++i) {

@@ -37,8 +37,9 @@ struct Counts
 Counts planned(double scale);
 
 // Writes the rows into the open database, which must hold the schema and the demo data and no
-// requests yet (throws RadError otherwise). Everything is one transaction: a failure leaves the
-// database as it was.
+// generated rows yet (throws RadError otherwise). Requests the demo already holds are kept: the
+// generated ones take the numbers after them. Everything is one transaction: a failure leaves
+// the database as it was.
 Counts generate(const SqlConnection &c, const Options &options);
 
 // The surname written on 7 % of the patients.

@@ -12,6 +12,7 @@
 #include "Globals.h"
 #include "MarkupSetup.h"
 #include "PatientChecks.h"
+#include "Pickers.h"
 #include "RadError.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
@@ -114,6 +115,11 @@ Lookup proc(const QString &name, const QString &procedure, const QStringList &ar
         sql, binds };
 }
 
+Lookup proc(const QString &name, const QString &procedure, const QStringList &args, const Query &q)
+{
+    return proc(name, procedure, args, q.sql, q.binds);
+}
+
 Lookup function(const QString &name, const QString &function, const QStringList &args, const QString &sql,
     const QVariantList &binds)
 {
@@ -191,21 +197,6 @@ Lookup priceOneLine(const Keys &k)
 
 // ---- The queries the procedures run ------------------------------------------------------------
 
-const QString RequestFileSql = QStringLiteral(
-    "SELECT RequestNum, TransDate, ItemID, Description, Status FROM RADIOLOGY.tbRadiologyRequests "
-    "WHERE HospNum = ? AND RevenueID = ? ORDER BY TransDate DESC, RequestNum DESC");
-const QString ResultFileSql = QStringLiteral(
-    "SELECT r.RequestNum, q.TransDate, q.ItemID, q.Description, r.RadCode, r.RadCode2, COALESCE(d2.LastName "
-    "|| "
-    "', ' || d2.FirstName, '') AS SecondReader, q.Status, COALESCE(d.LastName || ', ' || d.FirstName, '') AS "
-    "Radiologist, q.ResultDate, CASE WHEN COALESCE(q.isReleased, '') = '1' THEN 4 WHEN "
-    "COALESCE(q.VerifyDate, "
-    "'') <> '' THEN 3 WHEN COALESCE(q.isResultOngoing, '') = '1' THEN 1 ELSE 2 END AS State, q.VerifyDate, "
-    "q.IdNum FROM RADIOLOGY.tbRadiologyResults r JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = "
-    "r.RequestNum AND q.RevenueID = r.RevenueID LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = "
-    "r.RadCode LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d2 ON d2.DoctorID = r.RadCode2 WHERE q.HospNum = ? AND "
-    "q.RevenueID = ? AND (? = '' OR r.RadCode = ? OR r.RadCode2 = ?) ORDER BY q.TransDate DESC, r.RequestNum "
-    "DESC");
 const QString PendingRequestSql = QStringLiteral(
     "SELECT R.RequestNum, R.ItemID, R.Description, R.TransDate FROM RADIOLOGY.tbRadiologyRequests R WHERE "
     "R.IdNum = ? AND R.RevenueID = ? AND COALESCE(R.Status, '') NOT IN ('C', 'R')");
@@ -271,117 +262,34 @@ QString firstValue(const SqlConnection &c, const QString &sql, const QVariantLis
 
 // ---- The registration, request and result lists --------------------------------------------
 
-// The name condition of these lists on the patient master `m`: the start of "LAST, FIRST" as a
-// range of the upper-cased name index, the pattern itself as the filter.
-QString listNameCondition(const QString &search, QVariantList &binds)
-{
-    const QString name = QStringLiteral("COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '')");
-    const HospitalDb::Procs::PrefixRange range = HospitalDb::Procs::upperPrefixRange(search);
-    if (range.isEmpty()) {
-        binds << search + QLatin1Char('%');
-        return QStringLiteral("%1 LIKE ?").arg(name);
-    }
-    binds << range.from << range.to << search + QLatin1Char('%');
-    return QStringLiteral("UPPER(%1) >= ? AND UPPER(%1) < ? AND %1 LIKE ?").arg(name);
-}
-
-// The registered out-patients' (or admissions') query of a search, a first batch of 200.
-Query registrationsQuery(bool admissions, bool currentOnly, bool byNumber, const QString &search)
-{
-    QString sql = QStringLiteral(
-        "SELECT p.IDNum AS IdNum, m.LastName, m.FirstName, m.MiddleName, p.AdmDate, p.BillingDate, "
-        "p.HospNum, a.AccountNum, a.Company AS company, p.DcrDate, m.Sex, m.BirthDate, m.HouseStreet, "
-        "m.Barangay, m.Town, m.Province, m.CivilStatus, %1 AS RoomID "
-        "FROM PATIENT_DATA.%2 p JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum "
-        "LEFT OUTER JOIN PATIENT_DATA.tbPatientAccount a ON a.IDNum = p.IDNum WHERE ")
-                      .arg(admissions ? QStringLiteral("p.RoomID") : QStringLiteral("''"),
-                          admissions ? QStringLiteral("tbPatient") : QStringLiteral("tbOutPatient"));
-    if (currentOnly)
-        sql += admissions ? QStringLiteral("COALESCE(p.RoomID, '') <> '' AND ")
-                          : QStringLiteral("COALESCE(p.OPDStatus, '') <> 'C' AND ");
-    QVariantList binds;
-    if (byNumber) {
-        sql += QStringLiteral("p.IDNum = ?");
-        binds << search;
-    } else {
-        sql += listNameCondition(search, binds);
-    }
-    binds << 200 << 0;
-    return { sql + QStringLiteral(" ORDER BY m.LastName, m.FirstName, m.HospNum, p.IDNum LIMIT ? OFFSET ?"),
-        binds };
-}
+// The list procedures' arguments of a batch, and the batch of their queries.
+const QStringList FirstBatch { QString::number(PickList::BatchRows), QStringLiteral("0") };
+constexpr HospitalDb::Procs::Batch FirstBatchRows { PickList::BatchRows, 0 };
 
 Lookup registrations(
     const QString &name, bool admissions, bool currentOnly, bool byNumber, const QString &search)
 {
-    const Query q = registrationsQuery(admissions, currentOnly, byNumber, search);
+    const Query q
+        = HospitalDb::Procs::registrationsQuery(admissions, currentOnly, byNumber, search, FirstBatchRows);
     return proc(name,
         admissions ? QStringLiteral("RADIOLOGY..spGlobal_RegisteredIPD")
                    : QStringLiteral("RADIOLOGY..spGlobal_RegisteredOPD"),
-        { currentOnly ? QStringLiteral("1") : QStringLiteral("0"),
-            byNumber ? QStringLiteral("1") : QStringLiteral("0"), search, QStringLiteral("200"),
-            QStringLiteral("0") },
+        QStringList { currentOnly ? QStringLiteral("1") : QStringLiteral("0"),
+            byNumber ? QStringLiteral("1") : QStringLiteral("0"), search }
+            + FirstBatch,
         q.sql, q.binds);
 }
 
-// The request list's query: the patients with requests in the department, each with the latest.
-Query requestMasterNewQuery(const QString &department, const QString &search)
+Query requestListQuery(const QString &department, const QString &search)
 {
-    const QString patients = QStringLiteral(
-        "SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, (SELECT MAX(r.RequestNum) FROM "
-        "RADIOLOGY.tbRadiologyRequests r WHERE r.HospNum = m.HospNum AND r.RevenueID = ?) AS RequestNum "
-        "FROM PATIENT_DATA.tbMaster m WHERE ");
-    QVariantList binds;
-    QString sql;
-    if (search.isEmpty()) {
-        binds << department;
-        sql = patients + QStringLiteral("1 = 1");
-    } else {
-        binds << department << search << department;
-        sql = patients + QStringLiteral("m.HospNum = ? UNION ") + patients;
-        sql += listNameCondition(search, binds);
-    }
-    binds << 200 << 0;
-    return { QStringLiteral(
-                 "SELECT HospNum, LastName, FirstName, MiddleName, RequestNum FROM (%1) found WHERE "
-                 "RequestNum IS NOT NULL ORDER BY LastName, FirstName, HospNum LIMIT ? OFFSET ?")
-                 .arg(sql),
-        binds };
+    return HospitalDb::Procs::requestListQuery(department, search, {}, FirstBatchRows);
 }
 
-// The result list's query by last name ('1') or file number ('3').
-Query resultMasterQuery(const QString &department, bool byFileNumber, const QString &search)
+Query resultListQuery(const QString &department, const QString &searchKey, const QString &search)
 {
-    QString sql = QStringLiteral(
-        "SELECT q.RequestNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum, q.IdNum, q.TransDate, "
-        "q.Description FROM RADIOLOGY.tbRadiologyResults s JOIN RADIOLOGY.tbRadiologyRequests q ON "
-        "q.RequestNum = s.RequestNum AND q.RevenueID = s.RevenueID JOIN PATIENT_DATA.tbMaster m ON "
-        "m.HospNum = q.HospNum WHERE s.RevenueID = ? AND ");
-    QVariantList binds { department };
-    if (byFileNumber) {
-        sql += QStringLiteral("m.XRayNum = ? AND q.RevenueID = ?");
-        binds << search << department;
-    } else {
-        sql += listNameCondition(search, binds);
-    }
-    binds << 200 << 0;
-    return { sql
-            + QStringLiteral(" ORDER BY m.LastName, m.FirstName, m.HospNum, q.TransDate DESC, q.RequestNum "
-                             "DESC LIMIT ? OFFSET ?"),
-        binds };
+    return HospitalDb::Procs::resultListQuery(searchKey, department,
+        searchKey == QLatin1String("3") ? QStringLiteral("XRayNum") : QString(), search, FirstBatchRows);
 }
-
-const QString AdmittedERSql = QStringLiteral(
-    "SELECT m.LastName, m.FirstName, m.MiddleName, p.IDNum, p.ERNum, r.Description, r.TransDate, "
-    "COALESCE(e.RateB, e.RateA) AS Amount, d.LastName AS DocLast, d.FirstName AS DocFirst, d.MiddleName AS "
-    "DocMiddle, p.AdmDate, p.RoomID, r.Stat FROM RADIOLOGY.tbRadiologyRequests r JOIN PATIENT_DATA.tbPatient "
-    "p "
-    "ON p.IDNum = r.IdNum JOIN PATIENT_DATA.tbPatient2 p2 ON p2.IDNum = p.IDNum JOIN PATIENT_DATA.tbMaster m "
-    "ON m.HospNum = p.HospNum LEFT OUTER JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = r.RevenueID AND "
-    "e.ItemID = r.ItemID LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.RequestDoctorCode WHERE "
-    "r.TransDate >= ? AND r.TransDate < ? AND p2.AdmissionTypeID = 'ER' AND COALESCE(r.Status, '') <> 'C' "
-    "AND "
-    "r.RevenueID = ? ORDER BY m.LastName, m.FirstName, p.IDNum, r.TransDate, r.RequestNum");
 
 // ---- Timing -------------------------------------------------------------------------------------
 
@@ -507,28 +415,37 @@ QList<Lookup> lookups(const Keys &k)
                 w.SearchCriteria = s;
                 w.Form_Load();
             },
-            requestMasterNewQuery(d, k.surname).sql, requestMasterNewQuery(d, k.surname).binds),
+            requestListQuery(d, k.surname).sql, requestListQuery(d, k.surname).binds),
+        // The request and results files read a batch at a time, as their windows do.
         proc(QStringLiteral("request file, busy patient"), QStringLiteral("RADIOLOGY..spRadio_RequestFile"),
-            { k.busyHospNum, d }, RequestFileSql, { k.busyHospNum, d }),
+            QStringList { k.busyHospNum, d } + FirstBatch,
+            HospitalDb::Procs::requestFileQuery(k.busyHospNum, d, FirstBatchRows)),
         proc(QStringLiteral("request file, typical patient"),
-            QStringLiteral("RADIOLOGY..spRadio_RequestFile"), { k.typicalHospNum, d }, RequestFileSql,
-            { k.typicalHospNum, d }),
-        fill<frmRequestFile>(QStringLiteral("fill frmRequestFile, busy patient"),
+            QStringLiteral("RADIOLOGY..spRadio_RequestFile"),
+            QStringList { k.typicalHospNum, d } + FirstBatch,
+            HospitalDb::Procs::requestFileQuery(k.typicalHospNum, d, FirstBatchRows)),
+        fill<frmRequestFile>(
+            QStringLiteral("fill frmRequestFile, busy patient"),
             [h = k.busyHospNum](frmRequestFile &w) {
                 w.HospNum = h;
                 w.Form_Load();
             },
-            RequestFileSql, { k.busyHospNum, d }),
+            HospitalDb::Procs::requestFileQuery(k.busyHospNum, d, FirstBatchRows).sql,
+            HospitalDb::Procs::requestFileQuery(k.busyHospNum, d, FirstBatchRows).binds),
         proc(QStringLiteral("results file, busy patient"), QStringLiteral("RADIOLOGY..spRadio_ResultFile"),
-            { k.busyHospNum, d, QString() }, ResultFileSql, { k.busyHospNum, d, "", "", "" }),
+            QStringList { k.busyHospNum, d, QString() } + FirstBatch,
+            HospitalDb::Procs::resultFileQuery(k.busyHospNum, d, QString(), FirstBatchRows)),
         proc(QStringLiteral("results file, typical patient"), QStringLiteral("RADIOLOGY..spRadio_ResultFile"),
-            { k.typicalHospNum, d, QString() }, ResultFileSql, { k.typicalHospNum, d, "", "", "" }),
-        fill<frmResultsFile>(QStringLiteral("fill frmResultsFile, busy patient"),
+            QStringList { k.typicalHospNum, d, QString() } + FirstBatch,
+            HospitalDb::Procs::resultFileQuery(k.typicalHospNum, d, QString(), FirstBatchRows)),
+        fill<frmResultsFile>(
+            QStringLiteral("fill frmResultsFile, busy patient"),
             [h = k.busyHospNum](frmResultsFile &w) {
                 w.HospNum = h;
                 w.Form_Load();
             },
-            ResultFileSql, { k.busyHospNum, d, "", "", "" }),
+            HospitalDb::Procs::resultFileQuery(k.busyHospNum, d, QString(), FirstBatchRows).sql,
+            HospitalDb::Procs::resultFileQuery(k.busyHospNum, d, QString(), FirstBatchRows).binds),
         previousPatient(QStringLiteral("previous patient, by registration"), k, false, true, k.outVisit),
         previousPatient(
             QStringLiteral("previous patient, by hospital number"), k, false, true, k.busyHospNum),
@@ -693,16 +610,18 @@ QList<Lookup> lookups(const Keys &k)
                 w.setPatientRecord(s);
                 w.Form_Load();
             },
-            registrationsQuery(false, true, false, k.surname).sql,
-            registrationsQuery(false, true, false, k.surname).binds),
+            HospitalDb::Procs::registrationsQuery(false, true, false, k.surname, FirstBatchRows).sql,
+            HospitalDb::Procs::registrationsQuery(false, true, false, k.surname, FirstBatchRows).binds),
         registrations(QStringLiteral("confined patients, busiest surname"), true, true, false, k.surname),
         proc(QStringLiteral("file-number list, by file number"),
-            QStringLiteral("RADIOLOGY..spGlobal_FileNumList"), { d, QStringLiteral("1"), fileNum },
-            QStringLiteral(
-                "SELECT m.XRayNum AS FileNum, m.LastName, m.FirstName, m.MiddleName, m.BirthDate, '' "
-                "AS Closed, m.HospNum FROM PATIENT_DATA.tbMaster m WHERE m.XRayNum = ? ORDER BY "
-                "m.LastName, m.FirstName, m.HospNum LIMIT ? OFFSET ?"),
-            { fileNum, 500, 0 }),
+            QStringLiteral("RADIOLOGY..spGlobal_FileNumList"),
+            QStringList { d, QStringLiteral("1"), fileNum } + FirstBatch,
+            HospitalDb::Procs::fileNumberListQuery(QStringLiteral("XRayNum"), true, fileNum, FirstBatchRows)),
+        proc(QStringLiteral("file-number list, busiest surname"),
+            QStringLiteral("RADIOLOGY..spGlobal_FileNumList"),
+            QStringList { d, QStringLiteral("0"), k.surname } + FirstBatch,
+            HospitalDb::Procs::fileNumberListQuery(
+                QStringLiteral("XRayNum"), false, k.surname, FirstBatchRows)),
         service(QStringLiteral("clsRadioSearch.FileNumFound"),
             [fileNum] {
                 QString number = fileNum;
@@ -712,39 +631,40 @@ QList<Lookup> lookups(const Keys &k)
                            "PATIENT_DATA.tbMaster WHERE XRayNum = ? ORDER BY HospNum LIMIT 2"),
             { fileNum }),
         proc(QStringLiteral("admitted ER patients, last day"),
-            QStringLiteral("Radiology..Radio_CheckAdmittedER"), { QString(), today, today, d }, AdmittedERSql,
-            { k.today, nextDay(k.today), d }),
+            QStringLiteral("Radiology..Radio_CheckAdmittedER"), { QString(), today, today, d },
+            HospitalDb::Procs::admittedERQuery(k.today, nextDay(k.today), d, QString())),
         proc(QStringLiteral("request list, busiest surname"),
             QStringLiteral("RADIOLOGY..spRadio_RequestMaster_New"),
             { d, k.surname, QString(), QStringLiteral("0"), QString(), QStringLiteral("200"),
                 QStringLiteral("0") },
-            requestMasterNewQuery(d, k.surname).sql, requestMasterNewQuery(d, k.surname).binds),
+            requestListQuery(d, k.surname)),
         proc(QStringLiteral("request list, empty search"),
             QStringLiteral("RADIOLOGY..spRadio_RequestMaster_New"),
             { d, QString(), QString(), QStringLiteral("0"), QString(), QStringLiteral("200"),
                 QStringLiteral("0") },
-            requestMasterNewQuery(d, QString()).sql, requestMasterNewQuery(d, QString()).binds),
+            requestListQuery(d, QString())),
         fill<frmRequestMaster>(
             QStringLiteral("fill frmRequestMaster, empty search"),
             [](frmRequestMaster &w) {
                 w.SearchCriteria = QString();
                 w.Form_Load();
             },
-            requestMasterNewQuery(d, QString()).sql, requestMasterNewQuery(d, QString()).binds),
+            requestListQuery(d, QString()).sql, requestListQuery(d, QString()).binds),
         proc(QStringLiteral("result list, busiest surname"),
             QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
             { QStringLiteral("1"), d, k.surname, QStringLiteral("200"), QStringLiteral("0") },
-            resultMasterQuery(d, false, k.surname).sql, resultMasterQuery(d, false, k.surname).binds),
+            resultListQuery(d, QStringLiteral("1"), k.surname)),
         proc(QStringLiteral("result list, by file number"), QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
             { QStringLiteral("3"), d, fileNum, QStringLiteral("200"), QStringLiteral("0") },
-            resultMasterQuery(d, true, fileNum).sql, resultMasterQuery(d, true, fileNum).binds),
+            resultListQuery(d, QStringLiteral("3"), fileNum)),
         fill<frmResultMaster>(
             QStringLiteral("fill frmResultMaster, empty search"),
             [](frmResultMaster &w) {
                 w.Form_Load();
                 w.LoadList();
             },
-            resultMasterQuery(d, false, QString()).sql, resultMasterQuery(d, false, QString()).binds),
+            resultListQuery(d, QStringLiteral("1"), QString()).sql,
+            resultListQuery(d, QStringLiteral("1"), QString()).binds),
         proc(QStringLiteral("employee search, by name"), QStringLiteral("RADIOLOGY..spRadio_EmployeeSearch"),
             { QStringLiteral("L"), QStringLiteral("ADMIN") },
             QStringLiteral(
@@ -781,6 +701,30 @@ QList<Result> run(const QList<Lookup> &list, const LookupBench::Settings &settin
     }
     Ui::setMsgBoxResponder({});
     return results;
+}
+
+QString plans(const QList<Lookup> &list, const QString &filter)
+{
+    const SqlConnection &c = CurrentConnection();
+    const bool server = c.engine() == SqlConnection::Engine::PostgreSQL;
+    QString text;
+    for (const Lookup &l : list) {
+        if (!filter.isEmpty() && !l.name.contains(filter, Qt::CaseInsensitive))
+            continue;
+        QStringList values;
+        for (const QVariant &v : l.binds)
+            values << v.toString();
+        text += QStringLiteral("== %1\n%2\n-- values: %3\n")
+                    .arg(l.name, l.sql, values.join(QStringLiteral(" | ")));
+        // The server prepares every statement, and a prepared statement cannot be explained:
+        // run it in psql with EXPLAIN ANALYZE.
+        if (server)
+            continue;
+        const Rows plan = c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + l.sql, l.binds);
+        for (int i = 0; i < plan.count(); ++i)
+            text += QStringLiteral("   %1\n").arg(plan.text(i, plan.columns().size() - 1));
+    }
+    return text;
 }
 
 QString table(const QList<Result> &results, int budgetMs)

@@ -70,6 +70,10 @@ struct Settings
 // connection is the one timed.
 QList<Result> run(const QList<Lookup> &list, const Settings &settings, const QString &filter = {});
 
+// Each raw query of the lookups whose name contains `filter`, with its values and, on the
+// embedded engine, its plan.
+QString plans(const QList<Lookup> &list, const QString &filter = {});
+
 // The table: name, call median, raw median, ratio, rows.
 QString table(const QList<Result> &results, int budgetMs);
 

@@ -1,6 +1,6 @@
 // Times every lookup - procedure, pick-list fill, service - beside the raw query it runs, on a
 // database filled by bench_generate:
-//   bench_lookups [--iterations 15] [--budget 10] [--only TEXT] <folder>
+//   bench_lookups [--iterations 15] [--budget 10] [--only TEXT] [--plans] <folder>
 //   bench_lookups --server host[:port]/db --user U [--server-password-env VAR]
 #include "BenchTarget.h"
 #include "CurrentUser.h"
@@ -31,7 +31,10 @@ int main(int argc, char *argv[])
         QStringLiteral("seconds"), QStringLiteral("10"));
     const QCommandLineOption only(QStringLiteral("only"),
         QStringLiteral("Time only the lookups whose name holds TEXT."), QStringLiteral("TEXT"));
-    parser.addOptions({ iterations, budget, only });
+    const QCommandLineOption plans(QStringLiteral("plans"),
+        QStringLiteral(
+            "Print each raw query with its values (and on the embedded engine its plan) instead of timing."));
+    parser.addOptions({ iterations, budget, only, plans });
     BenchTarget::addOptions(parser);
     parser.process(app);
 
@@ -68,6 +71,11 @@ int main(int argc, char *argv[])
                    .arg(keys.busyHospNum, keys.typicalHospNum, keys.surname, keys.busyName, keys.outVisit,
                        keys.admission, keys.item, keys.requestNum);
         out.flush();
+        if (parser.isSet(plans)) {
+            out << LookupBench::plans(LookupBench::lookups(keys), parser.value(only));
+            resetGlobals();
+            return 0;
+        }
         const QList<LookupBench::Result> results
             = LookupBench::run(LookupBench::lookups(keys), settings, parser.value(only));
         out << '\n'

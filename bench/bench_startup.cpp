@@ -6,9 +6,11 @@
 //   bench_startup [iterations] --password-env VAR --server host[:port]/db --user U [--server-password-env
 //   VAR]
 #include "BenchTarget.h"
+#include "CurrentUser.h"
 #include "Globals.h"
 #include "HospitalDb.h"
 #include "LoginDialog.h"
+#include "Passwords.h"
 #include "RadError.h"
 #include "Settings.h"
 #include "TestDb.h"
@@ -90,6 +92,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    const quint64 checksBefore = Passwords::verifications();
     QElapsedTimer total;
     total.start();
     for (int i = 0; i < iterations; ++i) {
@@ -101,9 +104,25 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
+    const double each = double(total.elapsed()) / iterations;
+    const double checks = double(Passwords::verifications() - checksBefore) / iterations;
+    // The log-in's password check costs what the hash's parameters make it cost on purpose (a
+    // guessed password costs an attacker as much); it is timed apart from the rest of the start-up.
+    const QString stored = target && G().gCurrentUser
+        ? G().gCurrentUser->SQLConnection()
+              .scalar(QStringLiteral("SELECT PasswordHash FROM PASSWORD.tbUserAccount WHERE EmployeeID = ?"),
+                  { QStringLiteral("ADMIN01") })
+              .toString()
+        : QString();
+    QElapsedTimer check;
+    check.start();
+    Passwords::verify(stored.isEmpty() ? Passwords::decoyHash() : stored, QStringLiteral("not the password"));
+    const double checkMs = double(check.nsecsElapsed()) / 1e6;
     // The current user's connection closes before the database driver goes with the application.
     resetGlobals();
-    std::printf("%d start-ups on %s, %.2f ms each\n", iterations,
-        target ? qPrintable(target->describe()) : "the demo database", double(total.elapsed()) / iterations);
+    std::printf("%d start-ups on %s, %.2f ms each: %.1f password checks of %.1f ms (the hash's deliberate "
+                "cost), %.2f ms the rest\n",
+        iterations, target ? qPrintable(target->describe()) : "the demo database", each, checks, checkMs,
+        each - checks * checkMs);
     return 0;
 }

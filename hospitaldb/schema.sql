@@ -813,6 +813,10 @@ CREATE INDEX ix_tbRadiologyRequests_RevenueID_Status ON tbRadiologyRequests (
     RevenueID,
     Status
 );
+CREATE INDEX ix_tbRadiologyRequests_RevenueID_TransDate ON tbRadiologyRequests (
+    RevenueID,
+    TransDate
+);
 CREATE INDEX ix_tbRadiologyRequests_SlipNum ON tbRadiologyRequests (
     SlipNum
 );

@@ -24,6 +24,55 @@ QString limitedBranch(const QString &select, const QString &order, int index)
     return QStringLiteral("SELECT * FROM (%1%2 LIMIT ?) b%3").arg(select, order).arg(index);
 }
 
+// "LAST, FIRST" of the patient master `m`, as the lists match it.
+const QString MasterName = QStringLiteral("COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '')");
+
+// The rows of `select` - a SELECT that reads the patient master `m` first, whose WHERE clause
+// ends ready for one more condition - whose patient's "LAST, FIRST" starts with `search`, with
+// the rows of the `keyed` SELECTs (the same columns, by an exact key), a batch in `order`;
+// `outerOrder` is the same order by the names the select gives its columns. Each range of names
+// is read in list order and stops at the batch's end; with nothing to narrow by (an empty
+// search) one pass in list order.
+Query byNameStart(const QString &select, const QVariantList &selectBinds, const QString &search,
+    const QString &order, const QString &outerOrder, Batch batch, const QList<Query> &keyed = {})
+{
+    const QString pattern = search + QLatin1Char('%');
+    const QList<NameRange> ranges = nameStartRanges(QStringLiteral("m."), search);
+    if (ranges.isEmpty() && keyed.isEmpty())
+        return { select + MasterName + QStringLiteral(" LIKE ? ORDER BY ") + order
+                + QStringLiteral(" LIMIT ? OFFSET ?"),
+            selectBinds + QVariantList { pattern, batch.size, batch.offset } };
+    QStringList branches;
+    QVariantList binds;
+    for (const Query &k : keyed) {
+        branches << k.sql;
+        binds << k.binds;
+    }
+    const QString limitOrder = QStringLiteral(" ORDER BY ") + order;
+    const int rowsUpToBatchEnd = batch.size + batch.offset;
+    if (ranges.isEmpty()) {
+        branches << limitedBranch(
+            select + MasterName + QStringLiteral(" LIKE ?"), limitOrder, int(branches.size()));
+        binds << selectBinds << pattern << rowsUpToBatchEnd;
+    }
+    for (const NameRange &n : ranges) {
+        const QString filter = n.matchesWhole ? QString() : QStringLiteral(" AND %1 LIKE ?").arg(MasterName);
+        if (n.inListOrder)
+            branches << limitedBranch(select + n.sql + filter, limitOrder, int(branches.size()));
+        else
+            branches << select + n.sql + filter;
+        binds << selectBinds << n.binds;
+        if (!n.matchesWhole)
+            binds << pattern;
+        if (n.inListOrder)
+            binds << rowsUpToBatchEnd;
+    }
+    binds << batch.size << batch.offset;
+    return { QStringLiteral("SELECT * FROM (%1) found ORDER BY %2 LIMIT ? OFFSET ?")
+                 .arg(branches.join(QStringLiteral(" UNION ")), outerOrder),
+        binds };
+}
+
 } // namespace
 
 QString nameNotInCapitals(const QString &alias)
@@ -44,7 +93,7 @@ QList<NameRange> nameStartRanges(const QString &alias, const QString &search)
     const qsizetype comma = range.from.indexOf(QLatin1Char(','));
     const QString lastName = comma < 0 ? range.from : range.from.left(comma);
     if (lastName.isEmpty())
-        return { { QStringLiteral("%1 >= ? AND %1 < ?").arg(name), { range.from, range.to } } };
+        return { { QStringLiteral("%1 >= ? AND %1 < ?").arg(name), { range.from, range.to }, false, false } };
 
     // A name stored in capitals matches as stored, so its rows are ranges of the index over the
     // last and first names, in list order. Any other name is in the partial index of the names
@@ -69,7 +118,7 @@ QList<NameRange> nameStartRanges(const QString &alias, const QString &search)
             { lastName + QLatin1Char(','), lastName + QLatin1Char('-') } });
     }
     ranges.append({ QStringLiteral("%1 AND %2 >= ? AND %2 < ?").arg(nameNotInCapitals(alias), name),
-        { range.from, range.to } });
+        { range.from, range.to }, false, false });
     return ranges;
 }
 
@@ -96,17 +145,61 @@ Query requestMasterQuery(const QString &search, Batch batch)
     for (const NameRange &n : names) {
         const QString filter
             = n.matchesWhole ? QString() : QStringLiteral(" AND %1 LIKE ?").arg(upperName(QString()));
-        branches << limitedBranch(
-            columns + QStringLiteral("WHERE ") + n.sql + filter, order, int(branches.size()));
+        const QString select = columns + QStringLiteral("WHERE ") + n.sql + filter;
+        branches << (n.inListOrder ? limitedBranch(select, order, int(branches.size())) : select);
         binds << n.binds;
         if (!n.matchesWhole)
             binds << pattern;
-        binds << batch.size + batch.offset;
+        if (n.inListOrder)
+            binds << batch.size + batch.offset;
     }
     binds << batch.size << batch.offset;
     return { QStringLiteral("SELECT * FROM (%1) found").arg(branches.join(QStringLiteral(" UNION "))) + order
             + page,
         binds };
+}
+
+Query requestFileQuery(const QString &hospNum, const QString &revenueId, const std::optional<Batch> &batch)
+{
+    QString sql = QStringLiteral("SELECT RequestNum, TransDate, ItemID, Description, Status "
+                                 "FROM RADIOLOGY.tbRadiologyRequests WHERE HospNum = ? AND RevenueID = ? "
+                                 "ORDER BY TransDate DESC, RequestNum DESC");
+    QVariantList binds { hospNum, revenueId };
+    if (batch) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        binds << batch->size << batch->offset;
+    }
+    return { sql, binds };
+}
+
+Query resultFileQuery(const QString &hospNum, const QString &revenueId, const QString &radCode,
+    const std::optional<Batch> &batch)
+{
+    // The requests come in the order of their index (patient, department, date), each with its
+    // result: a batch stops early.
+    QString sql
+        = QStringLiteral("SELECT r.RequestNum, q.TransDate, q.ItemID, q.Description, r.RadCode, r.RadCode2, "
+                         "COALESCE(d2.LastName || ', ' || d2.FirstName, '') AS SecondReader, q.Status, "
+                         "COALESCE(d.LastName || ', ' || d.FirstName, '') AS Radiologist, q.ResultDate, "
+                         "CASE WHEN COALESCE(q.isReleased, '') = '1' THEN 4 "
+                         "WHEN COALESCE(q.VerifyDate, '') <> '' THEN 3 "
+                         "WHEN COALESCE(q.isResultOngoing, '') = '1' THEN 1 ELSE 2 END AS State, "
+                         "q.VerifyDate, q.IdNum "
+                         "FROM RADIOLOGY.tbRadiologyRequests q CROSS JOIN RADIOLOGY.tbRadiologyResults r "
+                         "LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.RadCode "
+                         "LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d2 ON d2.DoctorID = r.RadCode2 "
+                         "WHERE r.RequestNum = q.RequestNum AND r.RevenueID = q.RevenueID AND q.HospNum = ? "
+                         "AND q.RevenueID = ? "
+                         "AND (? = '' OR r.RadCode = ? OR r.RadCode2 = ?) "
+                         "ORDER BY q.TransDate DESC, q.RequestNum DESC");
+    // No reader is the empty text, never NULL (which the condition would not take for empty).
+    const QString reader = radCode.isEmpty() ? QStringLiteral("") : radCode;
+    QVariantList binds { hospNum, revenueId, reader, reader, reader };
+    if (batch) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        binds << batch->size << batch->offset;
+    }
+    return { sql, binds };
 }
 
 Query previousPatientQuery(
@@ -161,16 +254,162 @@ Query previousPatientQuery(
         }
         for (const NameRange &n : nameStartRanges(QStringLiteral("m."), s)) {
             const QString filter = n.matchesWhole ? QString() : QStringLiteral(" AND %1 LIKE ?").arg(name);
-            branches << limitedBranch(branch(true) + n.sql + filter, order, int(branches.size()));
+            if (n.inListOrder)
+                branches << limitedBranch(branch(true) + n.sql + filter, order, int(branches.size()));
+            else
+                branches << branch(false) + n.sql + filter;
             binds << revenueId << n.binds;
             if (!n.matchesWhole)
                 binds << prefix;
-            binds << rowsUpToBatchEnd;
+            if (n.inListOrder)
+                binds << rowsUpToBatchEnd;
         }
     }
     binds << batch.size << batch.offset;
     return { QStringLiteral("SELECT * FROM (%1) found").arg(branches.join(QStringLiteral(" UNION "))) + order
             + QStringLiteral(" LIMIT ? OFFSET ?"),
+        binds };
+}
+
+Query registrationsQuery(bool admissions, bool currentOnly, bool byNumber, const QString &search, Batch batch)
+{
+    const QString table
+        = admissions ? QStringLiteral("PATIENT_DATA.tbPatient") : QStringLiteral("PATIENT_DATA.tbOutPatient");
+    // A number is the registration's key; a name reads the patients in list order, each with
+    // their registrations (the embedded engine keeps the tables in the order written, CROSS JOIN).
+    QString sql
+        = QStringLiteral(
+            "SELECT p.IDNum AS IdNum, m.LastName, m.FirstName, m.MiddleName, p.AdmDate, p.BillingDate, "
+            "p.HospNum, a.AccountNum, a.Company AS company, p.DcrDate, m.Sex, m.BirthDate, m.HouseStreet, "
+            "m.Barangay, m.Town, m.Province, m.CivilStatus, %1 AS RoomID FROM %2 "
+            "LEFT OUTER JOIN PATIENT_DATA.tbPatientAccount a ON a.IDNum = p.IDNum WHERE %3")
+              .arg(admissions ? QStringLiteral("p.RoomID") : QStringLiteral("''"),
+                  byNumber ? QStringLiteral("%1 p JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum")
+                                 .arg(table)
+                           : QStringLiteral("PATIENT_DATA.tbMaster m CROSS JOIN %1 p").arg(table),
+                  byNumber ? QString() : QStringLiteral("m.HospNum = p.HospNum AND "));
+    if (currentOnly)
+        sql += admissions ? QStringLiteral("COALESCE(p.RoomID, '') <> '' AND ")
+                          : QStringLiteral("COALESCE(p.OPDStatus, '') <> 'C' AND ");
+    const QString order = QStringLiteral("m.LastName, m.FirstName, m.HospNum, p.IDNum");
+    if (byNumber)
+        return { sql + QStringLiteral("p.IDNum = ? ORDER BY ") + order + QStringLiteral(" LIMIT ? OFFSET ?"),
+            { search, batch.size, batch.offset } };
+    return byNameStart(sql, {}, search, order, QStringLiteral("LastName, FirstName, HospNum, IdNum"), batch);
+}
+
+Query fileNumberListQuery(const QString &column, bool byNumber, const QString &search, Batch batch)
+{
+    const QString select
+        = QStringLiteral("SELECT m.%1 AS FileNum, m.LastName, m.FirstName, m.MiddleName, m.BirthDate, "
+                         "'' AS Closed, m.HospNum FROM PATIENT_DATA.tbMaster m WHERE ")
+              .arg(column);
+    const QString order = QStringLiteral("m.LastName, m.FirstName, m.HospNum");
+    if (byNumber)
+        return { select + QStringLiteral("m.%1 = ? ORDER BY ").arg(column) + order
+                + QStringLiteral(" LIMIT ? OFFSET ?"),
+            { search, batch.size, batch.offset } };
+    return byNameStart(select + QStringLiteral("COALESCE(m.%1, '') <> '' AND ").arg(column), {}, search,
+        order, QStringLiteral("LastName, FirstName, HospNum"), batch);
+}
+
+Query requestListQuery(
+    const QString &revenueId, const QString &search, const RequestListFilters &filters, Batch batch)
+{
+    // The patient's requests that pass the filters: the latest of them, and whether there is one.
+    QString requests = QStringLiteral(
+        "FROM RADIOLOGY.tbRadiologyRequests r WHERE r.HospNum = m.HospNum AND r.RevenueID = ?");
+    QVariantList requestBinds { revenueId };
+    if (!filters.doctor.isEmpty()) {
+        requests += QStringLiteral(" AND EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyResults s "
+                                   "WHERE s.RequestNum = r.RequestNum AND s.RevenueID = r.RevenueID "
+                                   "AND (s.RadCode = ? OR s.RadCode2 = ?))");
+        requestBinds << filters.doctor << filters.doctor;
+    }
+    if (filters.verified)
+        requests += QStringLiteral(" AND COALESCE(r.VerifyDate, '') <> ''");
+    if (filters.patientClass == QLatin1String("1"))
+        requests += QStringLiteral(" AND r.IdNum IN (SELECT IDNum FROM PATIENT_DATA.tbPatient)");
+    else if (filters.patientClass == QLatin1String("2"))
+        requests += QStringLiteral(" AND r.IdNum IN (SELECT IDNum FROM PATIENT_DATA.tbOutPatient)");
+    const QString select = QStringLiteral("SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, (SELECT "
+                                          "MAX(r.RequestNum) %1) AS RequestNum "
+                                          "FROM PATIENT_DATA.tbMaster m WHERE EXISTS (SELECT 1 %1) AND ")
+                               .arg(requests);
+    const QVariantList selectBinds = requestBinds + requestBinds;
+    const QString order = QStringLiteral("m.LastName, m.FirstName, m.HospNum");
+    const QString outerOrder = QStringLiteral("LastName, FirstName, HospNum");
+    if (search.isEmpty())
+        return byNameStart(select, selectBinds, search, order, outerOrder, batch);
+    // The number on its own, beside the name's start.
+    return byNameStart(select, selectBinds, search, order, outerOrder, batch,
+        { { select + QStringLiteral("m.HospNum = ?"), selectBinds + QVariantList { search } } });
+}
+
+Query resultListQuery(const QString &searchKey, const QString &revenueId, const QString &fileNumberColumn,
+    const QString &search, Batch batch)
+{
+    const QString columns = QStringLiteral(
+        "SELECT q.RequestNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum, q.IdNum, q.TransDate, "
+        "q.Description FROM ");
+    const QString order
+        = QStringLiteral("m.LastName, m.FirstName, m.HospNum, q.TransDate DESC, q.RequestNum DESC");
+    const QString page = QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ? OFFSET ?");
+    // A registration or hospital number is a key of the requests; a file number or a name is one
+    // of the patients, read first, each with their requests in the department and their results.
+    if (searchKey == QLatin1String("0") || searchKey == QLatin1String("2")) {
+        return { columns
+                + QStringLiteral(
+                    "RADIOLOGY.tbRadiologyResults s JOIN RADIOLOGY.tbRadiologyRequests q ON "
+                    "q.RequestNum = s.RequestNum AND q.RevenueID = s.RevenueID JOIN "
+                    "PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum WHERE s.RevenueID = ? AND q.%1 = ? "
+                    "AND q.RevenueID = ?")
+                      .arg(searchKey == QLatin1String("0") ? QStringLiteral("IdNum")
+                                                           : QStringLiteral("HospNum"))
+                + page,
+            { revenueId, search, revenueId, batch.size, batch.offset } };
+    }
+    const QString select = columns
+        + QStringLiteral("PATIENT_DATA.tbMaster m CROSS JOIN RADIOLOGY.tbRadiologyRequests q CROSS JOIN "
+                         "RADIOLOGY.tbRadiologyResults s WHERE q.HospNum = m.HospNum AND q.RevenueID = ? AND "
+                         "s.RequestNum = q.RequestNum AND s.RevenueID = q.RevenueID AND ");
+    if (searchKey == QLatin1String("3")) {
+        if (fileNumberColumn.isEmpty())
+            return { select + QStringLiteral("m.HospNum IS NULL") + page,
+                { revenueId, batch.size, batch.offset } };
+        return { select + QStringLiteral("m.%1 = ?").arg(fileNumberColumn) + page,
+            { revenueId, search, batch.size, batch.offset } };
+    }
+    return byNameStart(select, { revenueId }, search, order,
+        QStringLiteral("LastName, FirstName, HospNum, TransDate DESC, RequestNum DESC"), batch);
+}
+
+Query admittedERQuery(
+    const QString &fromDay, const QString &toDay, const QString &revenueId, const QString &criterion)
+{
+    // The requests of the days are the key (the request date's index), read first; the rest are
+    // joins by number.
+    QString sql = QStringLiteral(
+        "SELECT m.LastName, m.FirstName, m.MiddleName, p.IDNum, p.ERNum, r.Description, r.TransDate, "
+        "COALESCE(e.RateB, e.RateA) AS Amount, d.LastName AS DocLast, d.FirstName AS DocFirst, "
+        "d.MiddleName AS DocMiddle, p.AdmDate, p.RoomID, r.Stat "
+        "FROM RADIOLOGY.tbRadiologyRequests r CROSS JOIN PATIENT_DATA.tbPatient p "
+        "CROSS JOIN PATIENT_DATA.tbPatient2 p2 CROSS JOIN PATIENT_DATA.tbMaster m "
+        "LEFT OUTER JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = r.RevenueID AND e.ItemID = r.ItemID "
+        "LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.RequestDoctorCode "
+        "WHERE p.IDNum = r.IdNum AND p2.IDNum = p.IDNum AND m.HospNum = p.HospNum "
+        "AND r.TransDate >= ? AND r.TransDate < ? AND p2.AdmissionTypeID = 'ER' "
+        "AND COALESCE(r.Status, '') <> 'C'");
+    QVariantList binds { fromDay, toDay };
+    if (!revenueId.isEmpty()) {
+        sql += QStringLiteral(" AND r.RevenueID = ?");
+        binds << revenueId;
+    }
+    if (!criterion.isEmpty()) {
+        sql += QStringLiteral(" AND (%1 || ' ' || COALESCE(m.MiddleName, '')) LIKE ?").arg(MasterName);
+        binds << criterion + QLatin1Char('%');
+    }
+    return { sql + QStringLiteral(" ORDER BY m.LastName, m.FirstName, p.IDNum, r.TransDate, r.RequestNum"),
         binds };
 }
 

@@ -21,6 +21,15 @@ struct Query
 // it, in name order (spRadio_RequestMaster).
 Query requestMasterQuery(const QString &search, Batch batch);
 
+// A patient's requests in the department, the latest first (spRadio_RequestFile); every one
+// without a batch.
+Query requestFileQuery(const QString &hospNum, const QString &revenueId, const std::optional<Batch> &batch);
+
+// A patient's results in the department, the latest first, only the reader `radCode`'s when it is
+// not empty (spRadio_ResultFile); every one without a batch.
+Query resultFileQuery(const QString &hospNum, const QString &revenueId, const QString &radCode,
+    const std::optional<Batch> &batch);
+
 // The registrations of the patient type with requests in the department (before the columns
 // the procedure computes): option 2 (`exact`) matches either number exactly, any other option
 // the start of either number or of "LAST, FIRST" (Radio_SearchPreviousPatient).
@@ -31,6 +40,43 @@ Query previousPatientQuery(
 // no row when none is pending.
 Query pendingWardRequestsQuery(const std::optional<QString> &revenueId);
 
+// Out-patient visits (`admissions` false) or admissions with their patients: current ones only
+// (a visit not closed, an admission still in a room) or all, by the exact registration number
+// (`byNumber`) or the start of "LAST, FIRST"; in name order (spGlobal_RegisteredOPD/IPD).
+Query registrationsQuery(
+    bool admissions, bool currentOnly, bool byNumber, const QString &search, Batch batch);
+
+// The patients with a number in the file-number column `column` of the patient master, by the
+// exact number (`byNumber`) or the start of "LAST, FIRST", in name order (spGlobal_FileNumList).
+Query fileNumberListQuery(const QString &column, bool byNumber, const QString &search, Batch batch);
+
+// The request list's filters: the reading doctor (empty: any), verified results only, and
+// in-patients ('1') or charged out-patients ('2'); any other class takes every request.
+struct RequestListFilters
+{
+    QString doctor;
+    bool verified = false;
+    QString patientClass;
+};
+
+// The patients with requests in the department whose hospital number is `search` or whose
+// "LAST, FIRST" starts with it, in name order, each with the number of their latest request
+// that passes the filters (spRadio_RequestMaster_New).
+Query requestListQuery(
+    const QString &revenueId, const QString &search, const RequestListFilters &filters, Batch batch);
+
+// The results of the department by one key: '0' the exact admission number, '1' the start of
+// "LAST, FIRST", '2' the exact hospital number, '3' the exact number in `fileNumberColumn` (a
+// department without one finds nothing by a file number) (spRadio_ResultMaster).
+Query resultListQuery(const QString &searchKey, const QString &revenueId, const QString &fileNumberColumn,
+    const QString &search, Batch batch);
+
+// The requests from `fromDay` up to (not including) `toDay` (ISO dates) of admitted patients who
+// came from the emergency room, in the department (every department when empty), of the patients
+// whose "LAST, FIRST MIDDLE" starts with `criterion` (everyone when empty) (Radio_CheckAdmittedER).
+Query admittedERQuery(
+    const QString &fromDay, const QString &toDay, const QString &revenueId, const QString &criterion);
+
 // A condition that holds the rows of a name search, each an index range, with its values.
 struct NameRange
 {
@@ -39,6 +85,11 @@ struct NameRange
     // Every row of the range matches the search, which is its own plain start in capitals: the
     // pattern need not filter it (and the server's planner then sees how many rows it holds).
     bool matchesWhole = false;
+    // The range is one of the index over the last and first names, whose rows come in list
+    // order: a batch can stop early. The others come from the upper-cased name and are few (the
+    // names not stored in capitals): they are read whole, as an ordered read would pass every
+    // patient.
+    bool inListOrder = true;
 };
 
 // Conditions on PATIENT_DATA.tbMaster (its columns prefixed by `alias`, "m." or empty) that

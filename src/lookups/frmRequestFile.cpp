@@ -23,17 +23,16 @@ frmRequestFile::frmRequestFile(QWidget *parent)
     m_cmdSelect = list.select;
 }
 
-// The patient's requests, read once as the window loads; Select is offered only while there
-// is a request to choose. Database errors reach the caller.
+// The patient's requests, the first batch as the window loads and the rest as the list scrolls; Select is
+// offered only while there is a request to choose. Database errors reach the caller.
 void frmRequestFile::Form_Load()
 {
     Valid = false;
     if (ColorScheme::enabled())
         ColorScheme::paintBackground(this, ColorScheme::stored().back);
     m_lblName->setText(PatientName);
-    PickList::fill(m_grdList,
-        CurrentConnection().callProc(
-            QStringLiteral("RADIOLOGY..spRadio_RequestFile"), { HospNum, G().gRevenueID }));
+    PickList::fillInBatches(
+        m_grdList, QStringLiteral("RADIOLOGY..spRadio_RequestFile"), { HospNum, G().gRevenueID });
     PickList::setColumnWidths(m_grdList, { 1100, 1500, 1500, 4000 });
     m_cmdSelect->setEnabled(RowsView::model(m_grdList)->rowCount() > 0);
 }

@@ -50,16 +50,15 @@ frmResultsFile::frmResultsFile(QWidget *parent)
     RowsView::model(m_grdList)->setRowColours(stateColours);
 }
 
-// The patient's results, read once as the window loads; Select is offered only while there is
-// a result to choose. Database errors reach the caller.
+// The patient's results, the first batch as the window loads and the rest as the list scrolls; Select is
+// offered only while there is a result to choose. Database errors reach the caller.
 void frmResultsFile::Form_Load()
 {
     Valid = false;
     m_lblName->setText(PatientName);
     PickList::applyColourScheme(this, { m_band, m_lblTitle });
-    PickList::fill(m_grdList,
-        CurrentConnection().callProc(
-            QStringLiteral("RADIOLOGY..spRadio_ResultFile"), { HospNum, G().gRevenueID, RadCode }));
+    PickList::fillInBatches(
+        m_grdList, QStringLiteral("RADIOLOGY..spRadio_ResultFile"), { HospNum, G().gRevenueID, RadCode });
     // The second reader's columns mean nothing in ultrasound; the state is never shown.
     const bool ultrasound = G().gSectionForm == QLatin1String("ULTRA");
     PickList::setColumnWidths(m_grdList,

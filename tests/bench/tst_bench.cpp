@@ -1,6 +1,7 @@
 // The hospital-scale generator and the lookup benchmark, run once on a small database so that
 // both keep working as the schema and the lookups change.
 #include "BenchData.h"
+#include "DemoPatientLists.h"
 #include "Globals.h"
 #include "LookupBench.h"
 #include "RadError.h"
@@ -55,6 +56,7 @@ class TestBench : public QObject
 private slots:
     void generatesTheRowsItPlans();
     void sameSeedSameRows();
+    void demoRequestsStayAndNumbersFollowThem();
     void lookupsRunOnTheGeneratedData();
 };
 
@@ -136,6 +138,36 @@ void TestBench::sameSeedSameRows()
     BenchData::generate(a, smallOptions());
     BenchData::generate(b, smallOptions());
     QCOMPARE(requests(a).data(), requests(b).data());
+}
+
+// A demo database that already holds requests and results is filled too: they stay as they
+// were, and the generated requests take the numbers after theirs.
+void TestBench::demoRequestsStayAndNumbersFollowThem()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    HospitalDb::loadPatientListRequests(c);
+    const Rows demo = requests(c);
+    QVERIFY(demo.count() > 0);
+    const qint64 demoResults = count(c, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults"));
+    const qint64 lastDemo = demo.value(demo.count() - 1, u"RequestNum").toLongLong();
+
+    const BenchData::Counts n = BenchData::generate(c, smallOptions());
+    QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests")),
+        demo.count() + n.requests);
+    QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults")),
+        demoResults + n.results);
+    QCOMPARE(
+        count(c,
+            QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests WHERE HospNum >= '1'")),
+        lastDemo + 1);
+    QCOMPARE(
+        c.query(QStringLiteral(
+                    "SELECT RequestNum, RefNum, SlipNum, TransDate, HospNum, IdNum, ItemID, Status, "
+                    "LastName FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum <= ? ORDER BY RequestNum"),
+             { lastDemo })
+            .data(),
+        demo.data());
 }
 
 void TestBench::lookupsRunOnTheGeneratedData()

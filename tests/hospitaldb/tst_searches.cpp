@@ -47,11 +47,19 @@ void addPatients(const SqlConnection &c)
             { QStringLiteral("IP-") + number, number });
         c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum) VALUES (?, ?)"),
             { QStringLiteral("op-") + number, number });
-        for (const QString &id : { QStringLiteral("IP-") + number, QStringLiteral("op-") + number })
+        // Each with a result and an X-ray file number.
+        const QString revenueId
+            = number == QLatin1String("H006") ? QStringLiteral("CT") : QStringLiteral("XR");
+        for (const QString &id : { QStringLiteral("IP-") + number, QStringLiteral("op-") + number }) {
             c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, HospNum, IdNum, "
-                                     "RevenueID) VALUES (?, ?, ?, ?)"),
-                { QStringLiteral("C-") + id, number, id,
-                    number == QLatin1String("H006") ? QStringLiteral("CT") : QStringLiteral("XR") });
+                                     "RevenueID, TransDate) VALUES (?, ?, ?, ?, '2024-03-05 10:00:00')"),
+                { QStringLiteral("C-") + id, number, id, revenueId });
+            c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyResults (RequestNum, RevenueID) "
+                                     "SELECT MAX(RequestNum), ? FROM RADIOLOGY.tbRadiologyRequests"),
+                { revenueId });
+        }
+        c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET XRayNum = ? WHERE HospNum = ?"),
+            { QStringLiteral("X-") + number, number });
     }
 }
 
@@ -103,6 +111,65 @@ Rows previousByFullScan(
                        .arg(registrations, match),
         binds);
 }
+
+// The registration, request, result and file-number lists as they were written before they read
+// the names in list order: one name condition over every row.
+Rows listsByFullScan(const SqlConnection &c, const QString &list, const QString &text)
+{
+    const QString search = text.trimmed();
+    const QString name
+        = QStringLiteral("COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') LIKE ?");
+    const QString pattern = search + QLatin1Char('%');
+    if (list == QLatin1String("registrations"))
+        return c.query(
+            QStringLiteral("SELECT p.IDNum AS IdNum, m.HospNum FROM PATIENT_DATA.tbOutPatient p JOIN "
+                           "PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum WHERE %1 "
+                           "ORDER BY m.LastName, m.FirstName, m.HospNum, p.IDNum LIMIT 500")
+                .arg(name),
+            { pattern });
+    if (list == QLatin1String("requests"))
+        return c.query(
+            QStringLiteral("SELECT HospNum, RequestNum FROM (SELECT m.HospNum, m.LastName, m.FirstName, "
+                           "(SELECT MAX(r.RequestNum) FROM RADIOLOGY.tbRadiologyRequests r WHERE "
+                           "r.HospNum = m.HospNum AND r.RevenueID = 'XR') AS RequestNum FROM "
+                           "PATIENT_DATA.tbMaster m WHERE m.HospNum = ? OR %1) found WHERE RequestNum "
+                           "IS NOT NULL ORDER BY LastName, FirstName, HospNum LIMIT 500")
+                .arg(name),
+            { search, pattern });
+    if (list == QLatin1String("results"))
+        return c.query(
+            QStringLiteral("SELECT q.RequestNum, m.HospNum FROM RADIOLOGY.tbRadiologyResults s JOIN "
+                           "RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = s.RequestNum AND "
+                           "q.RevenueID = s.RevenueID JOIN PATIENT_DATA.tbMaster m ON m.HospNum = "
+                           "q.HospNum WHERE s.RevenueID = 'XR' AND %1 ORDER BY m.LastName, m.FirstName, "
+                           "m.HospNum, q.TransDate DESC, q.RequestNum DESC LIMIT 500")
+                .arg(name),
+            { pattern });
+    return c.query(QStringLiteral("SELECT m.XRayNum AS FileNum, m.HospNum FROM PATIENT_DATA.tbMaster m WHERE "
+                                  "COALESCE(m.XRayNum, '') <> '' AND %1 ORDER BY m.LastName, m.FirstName, "
+                                  "m.HospNum LIMIT 500")
+                       .arg(name),
+        { pattern });
+}
+
+// The list procedure of `listsByFullScan`'s list, with its search arguments.
+std::pair<QString, QStringList> listProcedure(const QString &list, const QString &search)
+{
+    if (list == QLatin1String("registrations"))
+        return { QStringLiteral("RADIOLOGY..spGlobal_RegisteredOPD"),
+            { QStringLiteral("0"), QStringLiteral("0"), search } };
+    if (list == QLatin1String("requests"))
+        return { QStringLiteral("RADIOLOGY..spRadio_RequestMaster_New"),
+            { QStringLiteral("XR"), search, QString(), QStringLiteral("0"), QString() } };
+    if (list == QLatin1String("results"))
+        return { QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
+            { QStringLiteral("1"), QStringLiteral("XR"), search } };
+    return { QStringLiteral("RADIOLOGY..spGlobal_FileNumList"),
+        { QStringLiteral("XR"), QStringLiteral("0"), search } };
+}
+
+const QStringList Lists { QStringLiteral("registrations"), QStringLiteral("requests"),
+    QStringLiteral("results"), QStringLiteral("file numbers") };
 
 QStringList column(const Rows &rows, const QString &name, const QString &other)
 {
@@ -166,6 +233,12 @@ void TestSearches::namesAndNumbersFindWhatTheFullConditionFinds()
                     QStringLiteral("HospNum"), QStringLiteral("IdNum")));
         }
     }
+    for (const QString &list : Lists) {
+        const Rows expected = listsByFullScan(c, list, search);
+        const auto [procedure, arguments] = listProcedure(list, search);
+        QCOMPARE(column(c.callProc(procedure, arguments), expected.columns().at(0), expected.columns().at(1)),
+            column(expected, expected.columns().at(0), expected.columns().at(1)));
+    }
 }
 
 // An empty search lists everyone; in batches the rows are the same, in the same order.
@@ -191,6 +264,33 @@ void TestSearches::everyoneComesInBatches()
             + previous(QStringLiteral("5"), QStringLiteral("5"))
             + previous(QStringLiteral("5"), QStringLiteral("10")),
         registrations);
+
+    // The lists, by name and whole, and a patient's requests and results.
+    for (const QString &list : Lists) {
+        for (const QString &name : { QStringLiteral("SMITH"), QString() }) {
+            const auto [procedure, arguments] = listProcedure(list, name);
+            const QStringList whole = lines(c.callProc(procedure, arguments));
+            QVERIFY(whole.size() > 4);
+            QStringList batched;
+            for (int offset = 0; offset < whole.size() + 2; offset += 2)
+                batched += lines(c.callProc(
+                    procedure, arguments + QStringList { QStringLiteral("2"), QString::number(offset) }));
+            QCOMPARE(batched, whole);
+        }
+    }
+    for (const QString &procedure : { QStringLiteral("RADIOLOGY..spRadio_RequestFile"),
+             QStringLiteral("RADIOLOGY..spRadio_ResultFile") }) {
+        QStringList arguments { QStringLiteral("H001"), QStringLiteral("XR") };
+        if (procedure.endsWith(QLatin1String("ResultFile")))
+            arguments << QString();
+        const QStringList whole = lines(c.callProc(procedure, arguments));
+        QCOMPARE(whole.size(), 2);
+        QCOMPARE(
+            lines(c.callProc(procedure, arguments + QStringList { QStringLiteral("1"), QStringLiteral("0") }))
+                + lines(c.callProc(
+                    procedure, arguments + QStringList { QStringLiteral("1"), QStringLiteral("1") })),
+            whole);
+    }
 
     // A name search in batches: each keyed branch keeps the rows up to the batch's end.
     for (const QString &procedure : { QStringLiteral("RADIOLOGY..spRadio_RequestMaster"),
