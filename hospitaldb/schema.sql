@@ -1,4 +1,4 @@
--- Schema version 18 of the development hospital database, as the embedded database keeps it.
+-- Schema version 22 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY

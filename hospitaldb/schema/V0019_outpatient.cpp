@@ -8,7 +8,7 @@ namespace HospitalDb::SchemaSteps {
 // What the out-patient request window reads and writes beside its charges: the visit's chief
 // complaint, reason and brief history, the ward request's remarks and reason, and the patients'
 // fund (PDAF) allocations per department with the payments a save takes from them.
-void V0018_outpatient(const SqlConnection &c)
+void V0019_outpatient(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     w.table(QStringLiteral("RADIOLOGY.tbRadioBriefHistory"),

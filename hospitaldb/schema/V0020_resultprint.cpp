@@ -7,7 +7,7 @@ namespace HospitalDb::SchemaSteps {
 
 // The result as the plain result form prints it: one row per acting user and admission number,
 // staged by result entry just before the form opens.
-void V0018_resultprint(const SqlConnection &c)
+void V0020_resultprint(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     w.table(QStringLiteral("RADIOLOGY.tbRadioResult"),
