@@ -1,4 +1,4 @@
--- Schema version 17 of the development hospital database, as the embedded database keeps it.
+-- Schema version 18 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -877,6 +877,39 @@ CREATE TABLE tbRadioProgramAccess (
 );
 CREATE INDEX ix_tbRadioProgramAccess_Description ON tbRadioProgramAccess (
     Description
+);
+CREATE TABLE tbRadioResult (
+    LineID INTEGER PRIMARY KEY AUTOINCREMENT,
+    UserKey TEXT,
+    IdNum TEXT,
+    PatientName TEXT,
+    HospNum TEXT,
+    RequestingDoctor TEXT,
+    Examination TEXT,
+    CivilStatus TEXT,
+    Age TEXT,
+    Sex TEXT,
+    RequestNum TEXT,
+    RoomID TEXT,
+    ResultDate TEXT,
+    Interpretation TEXT,
+    Radiologist TEXT,
+    Address TEXT,
+    TelNum TEXT,
+    Extra16 TEXT,
+    ControlNum TEXT,
+    CoRadiologist TEXT,
+    Remarks TEXT,
+    Extra21 TEXT,
+    Radiologist2 TEXT,
+    CoRadiologist3 TEXT,
+    CoRadiologist4 TEXT,
+    RevenueID TEXT,
+    ExamDate TEXT
+);
+CREATE INDEX ix_tbRadioResult_UserKey_IdNum ON tbRadioResult (
+    UserKey,
+    IdNum
 );
 CREATE TABLE tbRadioResultFormat (
     GType TEXT NOT NULL,

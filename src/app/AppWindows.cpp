@@ -6,6 +6,7 @@
 #include "ResultsWindows.h"
 #include "SecurityWindows.h"
 #include "Windows.h"
+#include "WorklistsWindows.h"
 #include "frmBackLog.h"
 #include "frmColorScheme.h"
 
@@ -22,5 +23,6 @@ void registerProgramWindows()
     registerMasterfilesWindows();
     registerResultsWindows();
     registerSecurityWindows();
+    registerWorklistsWindows();
     registerAppWindows();
 }
