@@ -59,11 +59,6 @@ struct Globals
     QString gVerifiedEmployeeCode;
     UserRightFlags gUserRights;
     QString gCurrentChargeSlipNum;
-    // The requests of the last successful request search: numbers joined by "|", exam codes
-    // joined by " | " and exam names joined by " / ".
-    QString gSelectedRequestNums;
-    QString gSelectedExamIDs;
-    QString gSelectedExams;
     QDateTime gServerDateTime;
 
     // Institution record.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 #include <QUuid>
 
 #include <curl/curl.h>
@@ -93,7 +94,7 @@ Mailer::Mailer()
         if (!m_server.startsWith(QLatin1String("smtp://"), Qt::CaseInsensitive)
             && !m_server.startsWith(QLatin1String("smtps://"), Qt::CaseInsensitive))
             throw RadError(
-                QStringLiteral("The mail server %1 is no smtp:// or smtps:// address").arg(m_server));
+                QStringLiteral("The mail server %1 is no smtp:// or smtps:// address").arg(serverName()));
         m_user = setting(QStringLiteral("User"));
         const QString variable = setting(QStringLiteral("PasswordEnv"));
         if (!variable.isEmpty()) {
@@ -111,6 +112,12 @@ Mailer::Mailer()
     if (!QDir().mkpath(folder))
         throw RadError(
             QStringLiteral("The outbox folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
+}
+
+QString Mailer::serverName() const
+{
+    // An account written into the address is never shown.
+    return QUrl(m_server).toDisplayString(QUrl::RemoveUserInfo);
 }
 
 QString Mailer::outboxFolder()
@@ -172,7 +179,7 @@ Mailer::Delivery Mailer::send(const MailMessage &message) const
     if (route() == Route::Outbox)
         return { Route::Outbox, writeOutbox(message, text) };
     sendSmtp(message, text);
-    return { Route::Smtp, m_server };
+    return { Route::Smtp, serverName() };
 }
 
 QString Mailer::writeOutbox(const MailMessage &, const QByteArray &mime) const
@@ -243,6 +250,6 @@ void Mailer::sendSmtp(const MailMessage &message, const QByteArray &mime) const
         const QString detail
             = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(curl_easy_strerror(code));
         throw RadError(
-            QStringLiteral("The mail server %1 did not take the e-mail: %2").arg(m_server, detail));
+            QStringLiteral("The mail server %1 did not take the e-mail: %2").arg(serverName(), detail));
     }
 }

@@ -52,6 +52,7 @@ public:
     static void setSmtpSink(SmtpSink sink);
 
 private:
+    QString serverName() const; // the server's address without any account in it
     void sendSmtp(const MailMessage &message, const QByteArray &mime) const;
     QString writeOutbox(const MailMessage &message, const QByteArray &mime) const;
 

@@ -26,19 +26,25 @@ QDateTime transDate(const QVariant &value)
 
 } // namespace
 
+SelectedRequests &Selected()
+{
+    static SelectedRequests selected;
+    return selected;
+}
+
 QString clsRequestSearch::Requestnum() const
 {
-    return G().gSelectedRequestNums;
+    return Selected().gSelectedRequestNums;
 }
 
 QString clsRequestSearch::ExamID() const
 {
-    return G().gSelectedExamIDs;
+    return Selected().gSelectedExamIDs;
 }
 
 QString clsRequestSearch::Exam() const
 {
-    return G().gSelectedExams;
+    return Selected().gSelectedExams;
 }
 
 bool clsRequestSearch::Validate(const QString &text)
@@ -97,7 +103,7 @@ bool clsRequestSearch::run(const Member &member, const QString &text)
             return false;
     }
 
-    Globals &g = G();
+    SelectedRequests &g = Selected();
     QStringList numbers;
     QStringList codes;
     QStringList exams;

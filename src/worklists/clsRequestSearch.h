@@ -8,6 +8,17 @@
 // which are then fetched by their numbers. On true the properties hold the first request's
 // values and the three selection globals (gSelectedRequestNums, gSelectedExamIDs,
 // gSelectedExams) every request's; on false both are as they were.
+// The requests of the last successful request search, shared with the windows that open a
+// request: numbers joined by "|", exam codes joined by " | " and exam names joined by " / ".
+struct SelectedRequests
+{
+    QString gSelectedRequestNums;
+    QString gSelectedExamIDs;
+    QString gSelectedExams;
+};
+// The one instance; empty when the program starts.
+SelectedRequests &Selected();
+
 class clsRequestSearch
 {
 public:

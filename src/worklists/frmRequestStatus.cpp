@@ -342,6 +342,9 @@ frmRequestStatus::frmRequestStatus(QWidget *parent)
     bottom->addWidget(m_CmdTime);
     bottom->addWidget(cmdClose);
     layout->addLayout(bottom);
+    // Enter in the search box loads the list once; no button takes it as well.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     resize(1000, 680);
 }
 

@@ -130,6 +130,8 @@ frmSearchRequest::frmSearchRequest(QWidget *parent)
     buttons->addWidget(m_cmdSelect);
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     resize(785, 556);
 }
 

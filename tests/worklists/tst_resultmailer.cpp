@@ -241,7 +241,7 @@ void TestResultMailer::failures()
         ReportFixture::writeTemplate(
             QStringLiteral("customised/RadioResult.rpt"), QStringLiteral("<report>"));
     if (cause == QLatin1String("component"))
-        setEmail(QStringLiteral("Server"), QStringLiteral("ftp://mail.example.org"));
+        setEmail(QStringLiteral("Server"), QStringLiteral("ftp://radiology:s3cret@mail.example.org"));
     if (cause == QLatin1String("folder"))
         QVERIFY(QDir(QDir(Settings::programFolder()).filePath(QStringLiteral("Results_PDF")))
                     .removeRecursively());
@@ -258,6 +258,7 @@ void TestResultMailer::failures()
         QVERIFY2(texts.at(0).startsWith(expected.chopped(3)), qPrintable(texts.at(0)));
     else
         QCOMPARE(texts.at(0), expected);
+    QVERIFY(!texts.at(0).contains(QLatin1String("s3cret")));
     QVERIFY(m_db->messages().at(0).icon()
         == (cause == QLatin1String("addresses") ? Ui::Information : Ui::Critical));
     QCOMPARE(released(c(), m_request), QStringLiteral("/"));

@@ -60,6 +60,7 @@ void TestWorklistWindows::init()
 {
     m_db = std::make_unique<TestDb>();
     registerWorklistsWindows();
+    Selected() = {};
     m_shown.clear();
 }
 
@@ -426,7 +427,7 @@ void TestWorklistWindows::requestSearchPicksWhenNothingFound()
 {
     QVERIFY(logIn(QStringLiteral("CLERK01")));
     const QString a = addRequest(c(), Line().with(&Line::state, QStringLiteral("X")));
-    G().gSelectedRequestNums = QStringLiteral("earlier");
+    Selected().gSelectedRequestNums = QStringLiteral("earlier");
     QString title;
     bool choose = false;
     Ui::setModalResponder([&](QDialog *dialog) {
@@ -445,7 +446,7 @@ void TestWorklistWindows::requestSearchPicksWhenNothingFound()
     s.CancelMode = true;
     QVERIFY(!s.Validate(QString()));
     QCOMPARE(title, QStringLiteral("Request Cancellation"));
-    QCOMPARE(G().gSelectedRequestNums, QStringLiteral("earlier"));
+    QCOMPARE(Selected().gSelectedRequestNums, QStringLiteral("earlier"));
     choose = true;
     QVERIFY(s.Validate(QStringLiteral(" ")));
     QCOMPARE(s.Requestnum(), a);
