@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
         return int(Ui::OK);
     });
     OutPatientSave::Form form;
-    form.opdNo = QStringLiteral("O24-0011");
+    form.opdNo = QStringLiteral("O24-0011B");
     form.hospNo = QStringLiteral("0000202");
     form.roomNo = QStringLiteral("OPD");
     form.doctorId = QStringLiteral("0");

@@ -38,9 +38,9 @@ void loadAccounts(const SqlConnection &c)
     // with special rates, and a company account.
     c.execute(QStringLiteral(
                   "UPDATE PATIENT_DATA.tbPatientAccount SET HMOClass = ?, SpecialHMO = ? WHERE IDNum = ?"),
-        { QStringLiteral("P"), QStringLiteral("H001"), QStringLiteral("O24-0013") });
+        { QStringLiteral("P"), QStringLiteral("H001"), QStringLiteral("O24-0013B") });
     c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbPatientAccount SET HMOClass = ? WHERE IDNum = ?"),
-        { QStringLiteral("S"), QStringLiteral("O24-0011") });
+        { QStringLiteral("S"), QStringLiteral("O24-0011B") });
     const char *const rates[][2] = {
         { "XR", "XR-CHEST-PA" },
         { "CT", "CT-BRAIN-PL" },
@@ -104,11 +104,11 @@ void loadDefaultFilms(const SqlConnection &c)
 void loadFunds(const SqlConnection &c)
 {
     if (c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbPatientAccount SET FundCompany = ? WHERE IDNum = ?"),
-            { QStringLiteral("PDAF"), QStringLiteral("O24-0014") })
+            { QStringLiteral("PDAF"), QStringLiteral("O24-0014B") })
         == 0)
         c.execute(
             QStringLiteral("INSERT INTO PATIENT_DATA.tbPatientAccount (IDNum, FundCompany) VALUES (?, ?)"),
-            { QStringLiteral("O24-0014"), QStringLiteral("PDAF") });
+            { QStringLiteral("O24-0014B"), QStringLiteral("PDAF") });
     const char *const allocations[][3] = { { "XR", "5000", "5000" }, { "CT", "3000", "0" } };
     for (const auto &a : allocations)
         c.execute(QStringLiteral(

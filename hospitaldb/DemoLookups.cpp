@@ -80,7 +80,7 @@ void loadPatients(const SqlConnection &c)
     c.execute(QStringLiteral(
                   "INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, OPDStatus, Parvisa, PatientClass) "
                   "VALUES (?, ?, ?, ?, ?)"),
-        { QStringLiteral("O24-0001"), QStringLiteral("0000103"), QStringLiteral("ER"), QStringLiteral("0"),
+        { QStringLiteral("O24-0001B"), QStringLiteral("0000103"), QStringLiteral("ER"), QStringLiteral("0"),
             QStringLiteral("P") });
 }
 

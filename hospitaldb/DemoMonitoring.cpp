@@ -20,16 +20,16 @@ struct MonitoredRequest
 
 const MonitoredRequest Requests[] = {
     { "0000201", "240011", "XR", "XR-CHEST-PA", "CHEST PA", 0, "X", "", "S", "D0001", "" },
-    { "0000202", "O24-0011", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 0, "Y", "", "I", "D0001", "D0002" },
+    { "0000202", "O24-0011B", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 0, "Y", "", "I", "D0001", "D0002" },
     { "0000203", "240013", "XR", "XR-CHEST-PA", "CHEST PA", 0, "V", "", "E", "D0001", "" },
-    { "0000205", "O24-0013", "XR", "XR-CHEST-PA", "CHEST PA", 0, "V", "1", "I", "D0001", "" },
-    { "0000205", "O24-0013", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 0, "V", "2", "", "D0001", "" },
-    { "0000202", "O24-0011", "XR", "XR-CHEST-PA", "CHEST PA", 0, "C", "", "", "", "" },
-    { "0000206", "O24-0012", "XR", "XR-CHEST-PA", "CHEST PA", 0, "R", "", "", "", "" },
+    { "0000205", "O24-0013B", "XR", "XR-CHEST-PA", "CHEST PA", 0, "V", "1", "I", "D0001", "" },
+    { "0000205", "O24-0013B", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 0, "V", "2", "", "D0001", "" },
+    { "0000202", "O24-0011B", "XR", "XR-CHEST-PA", "CHEST PA", 0, "C", "", "", "", "" },
+    { "0000206", "O24-0012B", "XR", "XR-CHEST-PA", "CHEST PA", 0, "R", "", "", "", "" },
     { "0000204", "240012", "CT", "CT-BRAIN-PL", "CT BRAIN PLAIN", 0, "X", "", "P", "D0001", "" },
     { "0000201", "240011", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 0, "X", "", "O", "", "" },
-    { "0000206", "O23-0388", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 30, "V", "", "", "D0001", "" },
-    { "0000206", "O23-0388", "XR", "XR-CHEST-PA", "CHEST PA", 30, "X", "", "", "", "" },
+    { "0000206", "O23-0388B", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 30, "V", "", "", "D0001", "" },
+    { "0000206", "O23-0388B", "XR", "XR-CHEST-PA", "CHEST PA", 30, "X", "", "", "", "" },
 };
 
 bool has(const char *flags, char flag)

@@ -27,9 +27,9 @@ const Request Requests[] = {
     { "0000203", "240013", "US", "US-WHOLE-AB", "WHOLE ABDOMEN ULTRASOUND", 0, "N", 0 },
     { "0000201", "240011", "XR", "XR-CHEST-PA", "CHEST PA", 3, "N", 4 },
     { "0000201", "240011", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 2, "N", 3 },
-    { "0000202", "O24-0011", "XR", "XR-CHEST-PA", "CHEST PA", 2, "N", 2 },
-    { "0000205", "O24-0013", "US", "US-WHOLE-AB", "WHOLE ABDOMEN ULTRASOUND", 0, "N", 2 },
-    { "0000206", "O23-0388", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 60, "N", 4 },
+    { "0000202", "O24-0011B", "XR", "XR-CHEST-PA", "CHEST PA", 2, "N", 2 },
+    { "0000205", "O24-0013B", "US", "US-WHOLE-AB", "WHOLE ABDOMEN ULTRASOUND", 0, "N", 2 },
+    { "0000206", "O23-0388B", "XR", "XR-SKULL-AP", "SKULL AP/LAT", 60, "N", 4 },
 };
 
 } // namespace
@@ -42,13 +42,13 @@ void loadPatientListDemo(const SqlConnection &c)
     // Out-patient visits: when they were registered; the closed ones were billed.
     const char *const visits[][3] = {
         // visit, days ago, billed days ago (empty: open)
-        { "O24-0001", "0", "" },
-        { "O24-0011", "2", "" },
-        { "O24-0012", "1", "" },
-        { "O24-0013", "0", "" },
-        { "O23-0410", "40", "38" },
-        { "O23-0388", "60", "59" },
-        { "O24-0014", "0", "" },
+        { "O24-0001B", "0", "" },
+        { "O24-0011B", "2", "" },
+        { "O24-0012B", "1", "" },
+        { "O24-0013B", "0", "" },
+        { "O23-0410B", "40", "38" },
+        { "O23-0388B", "60", "59" },
+        { "O24-0014B", "0", "" },
     };
     for (const auto &v : visits) {
         const QDateTime registered = QDateTime(today.addDays(-QByteArray(v[1]).toInt()), QTime(8, 30));
@@ -76,7 +76,7 @@ void loadPatientListDemo(const SqlConnection &c)
     // An ER visit that was admitted this morning.
     c.execute(
         QStringLiteral("INSERT INTO PATIENT_DATA.tbPatient (IDNum, HospNum, RoomID, StationID, PatientClass, "
-                       "AdmDate, ERNum) VALUES ('240013', '0000203', 'ICU-02', 'ICU', 'P', ?, 'O24-0012')"),
+                       "AdmDate, ERNum) VALUES ('240013', '0000203', 'ICU-02', 'ICU', 'P', ?, 'O24-0012B')"),
         { stamp(QDateTime(today, QTime(6, 40))) });
     c.execute(
         QStringLiteral("INSERT INTO PATIENT_DATA.tbPatient2 (IDNum, OkeyXray, OkeyCT, OkeyUltra, OkeyMRI, "
@@ -85,9 +85,9 @@ void loadPatientListDemo(const SqlConnection &c)
 
     // Accounts of the registrations, a company for some.
     const char *const accounts[][3] = {
-        { "O24-0011", "A-24-0011", "" },
-        { "O24-0013", "A-24-0013", "HMO-PHILCARE" },
-        { "O23-0410", "A-23-0410", "" },
+        { "O24-0011B", "A-24-0011", "" },
+        { "O24-0013B", "A-24-0013", "HMO-PHILCARE" },
+        { "O23-0410B", "A-23-0410", "" },
         { "240011", "A-24-0111", "HMO-PHILCARE" },
         { "240013", "A-24-0113", "" },
     };

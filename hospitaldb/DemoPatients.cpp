@@ -48,12 +48,12 @@ void loadPatientDemo(const SqlConnection &c)
 
     // Out-patient registrations: open ones, closed ones ("C") and ER visits.
     const char *const visits[][3] = {
-        { "O24-0011", "0000202", "" },
-        { "O24-0012", "0000203", "ER" },
-        { "O24-0013", "0000205", "" },
-        { "O23-0410", "0000205", "C" },
-        { "O23-0388", "0000206", "C" },
-        { "O24-0014", "0000206", "ER" },
+        { "O24-0011B", "0000202", "" },
+        { "O24-0012B", "0000203", "ER" },
+        { "O24-0013B", "0000205", "" },
+        { "O23-0410B", "0000205", "C" },
+        { "O23-0388B", "0000206", "C" },
+        { "O24-0014B", "0000206", "ER" },
     };
     for (const auto &v : visits)
         c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, OPDStatus, Parvisa, "

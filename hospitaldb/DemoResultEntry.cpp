@@ -12,8 +12,8 @@ void loadResultEntryRequests(const SqlConnection &c)
     const Rows sections
         = c.query(QStringLiteral("SELECT RevenueID, RequestTableName FROM RADIOLOGY.tbRadiologyRevenues "
                                  "WHERE Active = '1' ORDER BY RevenueID"));
-    const char *const patients[][2] = { { "0000201", "240011" }, { "0000202", "O24-0011" },
-        { "0000203", "240013" }, { "0000205", "O24-0013" } };
+    const char *const patients[][2] = { { "0000201", "240011" }, { "0000202", "O24-0011B" },
+        { "0000203", "240013" }, { "0000205", "O24-0013B" } };
     for (int i = 0; i < sections.count(); ++i) {
         const QString revenueId = sections.text(i, u"RevenueID");
         const Rows exam

@@ -49,7 +49,7 @@ const QList<Launcher> &table()
             .action = [](frmMain &m) { m.cmdMain_Click(3); },
             .window = "frmReportBrowser",
             .show = Show::Modeless },
-        { .controls = { "btnRequestStat" }, .rights = { 30 } }, // hourglass, frmRequestStatus
+        { .controls = { "btnRequestStat" }, .rights = { 30 }, .window = "frmRequestStatus" },
         { .controls = { "cmdPendingReq" },
             .characters = { "Bonzi" },
             .rights = { 25 } }, // stops Bonzi, frmNursingRequest

@@ -764,8 +764,23 @@ void SqlConnection::endQueryOnly() const
 
 // ---- Engine-specific fragments -------------------------------------------------------------
 
+namespace {
+QDateTime &fixedServerNow()
+{
+    static QDateTime fixed;
+    return fixed;
+}
+} // namespace
+
+void SqlConnection::setFixedServerNow(const QDateTime &value)
+{
+    fixedServerNow() = value;
+}
+
 QDateTime SqlConnection::serverNow() const
 {
+    if (fixedServerNow().isValid())
+        return fixedServerNow();
     const QString sql = m_engine == Engine::SQLite
         ? QStringLiteral("SELECT datetime('now','localtime')")
         : QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')");

@@ -129,6 +129,8 @@ public:
 
     // The database server's clock.
     QDateTime serverNow() const;
+    // Tests fix the server's clock for every connection; an invalid value returns to the server's.
+    static void setFixedServerNow(const QDateTime &value);
 
     // Engine-specific SQL fragments for the schema.
     QString autoIdColumnType() const; // a column whose value the database hands out

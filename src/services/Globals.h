@@ -111,8 +111,11 @@ struct Globals
     QString gRevenueID;
     // The department of the charge line or request at hand.
     QString gSelectedRevenueID;
-    // The requests at hand, their numbers joined by "|".
+    // The requests at hand: numbers joined by "|", exam codes joined by " | " and exam names
+    // joined by " / " (the last request search's, or the request opened from a list).
     QString gSelectedRequestNums;
+    QString gSelectedExamIDs;
+    QString gSelectedExams;
     QString gListedRevenueID;
     QString gSectionForm;
     QString gSectionGType;

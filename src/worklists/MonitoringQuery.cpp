@@ -212,14 +212,15 @@ void MonitoringQuery::build(QString &sql, QVariantList &binds) const
             where(QStringLiteral("A.Reader = ?"), { radiologistId });
     }
     if (currentWorkOnly) {
-        // By the server's clock: patients admitted and not yet discharged, other patients'
-        // requests of today or with a result of today, and every pending request. An admission
-        // is known by its row among the admissions (out-patient visit numbers may end in a digit
-        // too).
+        // By the server's clock: admitted patients (an admission number ends in a digit) not yet
+        // discharged, other patients' requests of today or with a result of today, and every
+        // pending request.
         const QVariantList today { isoDay(serverDate), isoDay(serverDate.addDays(1)) };
-        where(QStringLiteral("((P.IDNum IS NOT NULL AND P.DcrDate IS NULL) OR COALESCE(A.Status, 'X') = 'X' "
-                             "OR (P.IDNum IS NULL AND ((A.TransDate >= ? AND A.TransDate < ?) "
-                             "OR (A.ResultDate >= ? AND A.ResultDate < ?))))"),
+        const QString admitted = QStringLiteral("SUBSTR(A.IdNum, LENGTH(A.IdNum), 1) BETWEEN '0' AND '9'");
+        where(QStringLiteral("((%1 AND P.DcrDate IS NULL) OR COALESCE(A.Status, 'X') = 'X' "
+                             "OR (NOT (%1) AND ((A.TransDate >= ? AND A.TransDate < ?) "
+                             "OR (A.ResultDate >= ? AND A.ResultDate < ?))))")
+                  .arg(admitted),
             today + today);
     }
     if (pemeFilter && peme)

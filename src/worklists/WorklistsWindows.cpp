@@ -1,6 +1,9 @@
 #include "WorklistsWindows.h"
 
 #include "Windows.h"
+#include "frmRequestNumEntry.h"
+#include "frmRequestStatus.h"
+#include "frmSearchRequest.h"
 #include "frmStatusPatientList.h"
 
 void registerWorklistsWindows()
@@ -21,4 +24,7 @@ void registerWorklistsWindows()
         return true;
     };
     Windows::add(QStringLiteral("frmStatusPatientList"), std::move(monitoring));
+    Windows::add<frmRequestStatus>(QStringLiteral("frmRequestStatus"));
+    Windows::add<frmRequestNumEntry>(QStringLiteral("frmRequestNumEntry"));
+    Windows::add<frmSearchRequest>(QStringLiteral("frmSearchRequest"));
 }

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the windows of the work lists.
+// Registers the windows of the work lists: the monitoring list, the request status list, the
+// verified-result cancellation and the request pick list.
 void registerWorklistsWindows();

@@ -283,14 +283,17 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("byDesign");
-    // Blank headings the windows are made with: the exam list's marker column, the result
-    // tables' caption columns, and the format list that shows one column under no heading.
+    // Blank headings the windows are made with: the marker columns of the exam list, the request
+    // status list and the request pick list, the result tables' caption columns, and the format
+    // list that shows one column under no heading.
     const QHash<QString, QStringList> byDesign {
         { QStringLiteral("frmExamBuild"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmResultTables"),
             { QStringLiteral("grdTable column 0 has no heading"),
                 QStringLiteral("grdTable column 3 has no heading") } },
         { QStringLiteral("frmResultFormat"), { QStringLiteral("grdResultFormat has no headings") } },
+        { QStringLiteral("frmRequestStatus"), { QStringLiteral("grdRequest column 0 has no heading") } },
+        { QStringLiteral("frmSearchRequest"), { QStringLiteral("grdTable column 0 has no heading") } },
     };
     for (const QString &name : Windows::names())
         QTest::newRow(qPrintable(name)) << name << byDesign.value(name);

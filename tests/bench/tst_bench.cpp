@@ -72,7 +72,9 @@ void TestBench::generatesTheRowsItPlans()
     QCOMPARE(n.patients, plan.patients);
     QCOMPARE(
         count(c, QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbMaster")), demoPatients + n.patients);
-    QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbOutPatient WHERE IDNum LIKE '%B'")),
+    QCOMPARE(count(c,
+                 QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbOutPatient WHERE IDNum LIKE '%B' AND "
+                                "IDNum NOT LIKE 'O%'")),
         plan.outPatients);
     QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbPatient WHERE HospNum > '1'")),
         plan.inPatients);

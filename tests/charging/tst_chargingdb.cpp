@@ -97,83 +97,83 @@ void TestChargingDb::examPricing_data()
     QTest::addColumn<bool>("quantityLocked");
     QTest::addColumn<bool>("priceLocked");
 
-    // O24-0011: a company account; O24-0012: an ER visit; O24-0013: an HMO member (class P) with
+    // O24-0011B: a company account; O24-0012B: an ER visit; O24-0013B: an HMO member (class P) with
     // special rates of its HMO for XR-CHEST-PA, CT-BRAIN-PL, US-WHOLE-AB and MR-BRAIN-PL.
     QTest::newRow("X-ray, rate A") << "XR"
                                    << "XR-CHEST-PA"
-                                   << "O24-0011"
+                                   << "O24-0011B"
                                    << "350.00"
                                    << "A"
                                    << "N" << false << false;
     QTest::newRow("X-ray, special HMO rate") << "XR"
                                              << "XR-CHEST-PA"
-                                             << "O24-0013"
+                                             << "O24-0013B"
                                              << "280.00"
                                              << "A"
                                              << "N" << false << false;
     QTest::newRow("X-ray, HMO member without special rate keeps A") << "XR"
                                                                     << "XR-SKULL-AP"
-                                                                    << "O24-0013"
+                                                                    << "O24-0013B"
                                                                     << "520.00"
                                                                     << "A"
                                                                     << "N" << false << false;
     QTest::newRow("X-ray, ER patient pays B") << "XR"
                                               << "XR-SKULL-AP"
-                                              << "O24-0012"
+                                              << "O24-0012B"
                                               << "572.00"
                                               << "A"
                                               << "N" << false << false;
     QTest::newRow("X-ray, no classification reads A, no fixed-rate flag is fixed") << "XR"
                                                                                    << "XR-HAND-AP"
-                                                                                   << "O24-0011"
+                                                                                   << "O24-0011B"
                                                                                    << "300.00"
                                                                                    << "A"
                                                                                    << "Y" << false << true;
     QTest::newRow("CT, fixed rate, one exam a line") << "CT"
                                                      << "CT-CHEST-CO"
-                                                     << "O24-0011"
+                                                     << "O24-0011B"
                                                      << "7800.00"
                                                      << "B"
                                                      << "Y" << true << true;
     QTest::newRow("CT, special HMO rate") << "CT"
                                           << "CT-BRAIN-PL"
-                                          << "O24-0013"
+                                          << "O24-0013B"
                                           << "3360.00"
                                           << "A"
                                           << "Y" << true << true;
     QTest::newRow("ultrasound, price always editable") << "US"
                                                        << "US-BREAST"
-                                                       << "O24-0011"
+                                                       << "O24-0011B"
                                                        << "1600.00"
                                                        << "C"
                                                        << "Y" << false << true;
     QTest::newRow("nuclear medicine, always A") << "NU"
                                                 << "NU-RENAL"
-                                                << "O24-0011"
+                                                << "O24-0011B"
                                                 << "5400.00"
                                                 << "A"
                                                 << "N" << true << false;
     QTest::newRow("MRI, HMO member pays H") << "MR"
                                             << "MR-KNEE"
-                                            << "O24-0013"
+                                            << "O24-0013B"
                                             << "9180.00"
                                             << "A"
                                             << "N" << true << false;
     QTest::newRow("MRI, special rate over H") << "MR"
                                               << "MR-BRAIN-PL"
-                                              << "O24-0013"
+                                              << "O24-0013B"
                                               << "7840.00"
                                               << "A"
                                               << "Y" << true << true;
     QTest::newRow("mammography, classified A, fixed") << "MM"
                                                       << "MM-SPOT"
-                                                      << "O24-0011"
+                                                      << "O24-0011B"
                                                       << "900.00"
                                                       << "A"
                                                       << "Y" << false << true;
     QTest::newRow("OB ultrasound, ER patient pays B") << "OB"
                                                       << "OB-TVS"
-                                                      << "O24-0012"
+                                                      << "O24-0012B"
                                                       << "1430.00"
                                                       << "A"
                                                       << "N" << false << false;
@@ -227,7 +227,7 @@ void TestChargingDb::examAddedByTheMasterIsPriced()
     e.rates = QStringList { "450", "500", "", "", "", "", "", "", "600" };
     const QString code
         = ExamBuild::save(c(), { QStringLiteral("XR"), QStringLiteral("XRAY") }, e, QStringLiteral("RAD01"));
-    QCOMPARE(price(code, QStringLiteral("O24-0011")), ExamPricing::Outcome::Priced);
+    QCOMPARE(price(code, QStringLiteral("O24-0011B")), ExamPricing::Outcome::Priced);
     QCOMPARE(m_db->messageTexts(), QStringList());
     QCOMPARE(m_model->line(1).cell(C::Exam), QStringLiteral("SHOULDER AP"));
     QCOMPARE(m_model->line(1).cell(C::Price), QStringLiteral("450.00"));
@@ -237,21 +237,21 @@ void TestChargingDb::erRateWinsOverSpecialRate()
 {
     open(QStringLiteral("XR"));
     c().execute(
-        QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET OPDStatus = 'ER' WHERE IDNum = 'O24-0013'"));
-    QCOMPARE(price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0013")), ExamPricing::Outcome::Priced);
+        QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET OPDStatus = 'ER' WHERE IDNum = 'O24-0013B'"));
+    QCOMPARE(price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0013B")), ExamPricing::Outcome::Priced);
     QCOMPARE(m_model->cell(1, C::Price), QStringLiteral("385.00"));
 
     // Without the department's switches the same patient pays A.
     c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET CompanyRates = '0', EROut = '0'"));
     QVERIFY(StoredProcs::LoadDepartmentSettings(QStringLiteral("XR")));
     m_model->setCell(1, C::Code, QString());
-    QCOMPARE(price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0013")), ExamPricing::Outcome::Priced);
+    QCOMPARE(price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0013B")), ExamPricing::Outcome::Priced);
     QCOMPARE(m_model->cell(1, C::Price), QStringLiteral("350.00"));
 
     // A portable request keeps its price; the regular price is written.
     m_model->setCell(1, C::Price, QString());
-    QCOMPARE(
-        price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0011"), true), ExamPricing::Outcome::Priced);
+    QCOMPARE(price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0011B"), true),
+        ExamPricing::Outcome::Priced);
     QCOMPARE(m_model->cell(1, C::Price), QString());
     QCOMPARE(m_model->cell(1, C::RegularPrice), QStringLiteral("350.00"));
     QCOMPARE(m_model->cell(1, C::Amount), QStringLiteral("0.00"));
@@ -259,7 +259,8 @@ void TestChargingDb::erRateWinsOverSpecialRate()
     // A code nobody has: nothing written, nothing said.
     m_model->setCell(2, C::Department, QStringLiteral("XR"));
     m_editor->setCurrent(2, C::Code);
-    QCOMPARE(price(QStringLiteral("XR-NO-SUCH"), QStringLiteral("O24-0011")), ExamPricing::Outcome::NotFound);
+    QCOMPARE(
+        price(QStringLiteral("XR-NO-SUCH"), QStringLiteral("O24-0011B")), ExamPricing::Outcome::NotFound);
     QCOMPARE(m_model->cell(2, C::Exam), QString());
     QCOMPARE(m_db->messageTexts(), QStringList());
 }
@@ -270,14 +271,14 @@ void TestChargingDb::zeroPriceAndFreeItems()
     c().execute(
         QStringLiteral("UPDATE BUILD_FILE.tbCoXRayExam SET RateA = 0 WHERE XRayExamID = 'XR-HAND-AP'"));
     QCOMPARE(
-        price(QStringLiteral("XR-HAND-AP"), QStringLiteral("O24-0011")), ExamPricing::Outcome::ZeroPrice);
+        price(QStringLiteral("XR-HAND-AP"), QStringLiteral("O24-0011B")), ExamPricing::Outcome::ZeroPrice);
     QCOMPARE(m_db->messageTexts(),
         QStringList { QStringLiteral("Cannot process Zero Amount. Contact IT department for details.") });
     QCOMPARE(m_model->cell(1, C::Exam), QString());
 
     c().execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET isFreeItem = '1' WHERE RevenueID = "
                                "'XR' AND ItemID = 'XR-HAND-AP'"));
-    QCOMPARE(price(QStringLiteral("XR-HAND-AP"), QStringLiteral("O24-0011")), ExamPricing::Outcome::Priced);
+    QCOMPARE(price(QStringLiteral("XR-HAND-AP"), QStringLiteral("O24-0011B")), ExamPricing::Outcome::Priced);
     QCOMPARE(m_model->cell(1, C::Price), QStringLiteral("0.00"));
     QCOMPARE(m_model->cell(1, C::CanEdit), QStringLiteral("Y"));
 }
@@ -285,12 +286,12 @@ void TestChargingDb::zeroPriceAndFreeItems()
 void TestChargingDb::duplicateExam()
 {
     open(QStringLiteral("XR"));
-    QCOMPARE(price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0011")), ExamPricing::Outcome::Priced);
+    QCOMPARE(price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0011B")), ExamPricing::Outcome::Priced);
     m_model->appendLine();
     m_model->setCell(2, C::Department, QStringLiteral("XR"));
     m_editor->setCurrent(2, C::Code);
     QCOMPARE(
-        price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0011")), ExamPricing::Outcome::Duplicate);
+        price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0011B")), ExamPricing::Outcome::Duplicate);
     QCOMPARE(m_db->messageTexts(), QStringList { QStringLiteral("Exam already selected.") });
     QCOMPARE(m_model->cell(2, C::Code), QString());
     QCOMPARE(m_model->cell(2, C::Amount), QString());
@@ -310,8 +311,8 @@ void TestChargingDb::specialRatesOfHandedOverLines()
     }
     m.setCell(1, C::Code, QStringLiteral("XR-CHEST-PA"));
     m.setCell(2, C::Code, QStringLiteral("XR-SKULL-AP")); // no special rate
-    QCOMPARE(ExamPricing::InitSpecializedRates(m, QStringLiteral("O24-0011")), 0); // no special HMO
-    QCOMPARE(ExamPricing::InitSpecializedRates(m, QStringLiteral("O24-0013")), 1);
+    QCOMPARE(ExamPricing::InitSpecializedRates(m, QStringLiteral("O24-0011B")), 0); // no special HMO
+    QCOMPARE(ExamPricing::InitSpecializedRates(m, QStringLiteral("O24-0013B")), 1);
     QCOMPARE(m.cell(1, C::Price), QStringLiteral("280.00"));
     QCOMPARE(m.cell(1, C::Amount), QStringLiteral("560.00"));
     QCOMPARE(m.cell(2, C::Price), QStringLiteral("350.00"));
@@ -320,14 +321,14 @@ void TestChargingDb::specialRatesOfHandedOverLines()
     // Without the department's company rates nothing changes.
     G().gCompanyRates = false;
     m.setCell(1, C::Price, QStringLiteral("350.00"));
-    QCOMPARE(ExamPricing::InitSpecializedRates(m, QStringLiteral("O24-0013")), 0);
+    QCOMPARE(ExamPricing::InitSpecializedRates(m, QStringLiteral("O24-0013B")), 0);
     QCOMPARE(m.cell(1, C::Price), QStringLiteral("350.00"));
 }
 
 void TestChargingDb::demoMarkupsPriceTheLine()
 {
     open(QStringLiteral("XR"));
-    QCOMPARE(price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0011")), ExamPricing::Outcome::Priced);
+    QCOMPARE(price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0011B")), ExamPricing::Outcome::Priced);
     const MarkupVariant variant = MarkupVariant::outPatient();
     const std::optional<MarkupSettings> settings = MarkupSetup::load(c(), QStringLiteral("XR"), variant);
     QVERIFY(settings);
@@ -400,9 +401,9 @@ void TestChargingDb::suppliesPostedToTheStockCard()
     s.RemoveExamSupplies(QStringLiteral("3"));
 
     s.PostSupplies(QStringLiteral("S000042"), QStringLiteral("CT-CHEST-CO"), QStringLiteral("0000202"),
-        QStringLiteral("O24-0011"), QStringLiteral("ER-1"));
+        QStringLiteral("O24-0011B"), QStringLiteral("ER-1"));
     s.PostSupplies(QStringLiteral("S000042"), QStringLiteral("NU-BONE"), QStringLiteral("0000202"),
-        QStringLiteral("O24-0011"), QString());
+        QStringLiteral("O24-0011B"), QString());
     G().gDrugSearch.reset();
 
     const Rows lines = c().query(QStringLiteral(
@@ -423,7 +424,7 @@ void TestChargingDb::suppliesPostedToTheStockCard()
             "10001|CS|1|0|CSR|" }));
     QCOMPARE(lines.text(0, u"RefNum"), QStringLiteral("S000042"));
     QCOMPARE(lines.text(0, u"HospNum"), QStringLiteral("0000202"));
-    QCOMPARE(lines.text(0, u"IDNum"), QStringLiteral("O24-0011"));
+    QCOMPARE(lines.text(0, u"IDNum"), QStringLiteral("O24-0011B"));
 }
 
 void TestChargingDb::defaultFilm()
@@ -448,7 +449,7 @@ void TestChargingDb::defaultFilm()
 void TestChargingDb::lineDoctors()
 {
     open(QStringLiteral("XR"));
-    QCOMPARE(price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0011")), ExamPricing::Outcome::Priced);
+    QCOMPARE(price(QStringLiteral("XR-CHEST-PA"), QStringLiteral("O24-0011B")), ExamPricing::Outcome::Priced);
     ChargeGridModel &m = *m_model;
     QVERIFY(LineDoctors::Pick(m, 1, LineDoctors::Role::Reader, QStringLiteral("D0202")));
     QCOMPARE(m.cell(1, C::Reader), QStringLiteral("D0202"));

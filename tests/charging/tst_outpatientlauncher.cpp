@@ -29,9 +29,9 @@ void TestOutPatientLauncher::opensThroughThePick_data()
     QTest::addColumn<bool>("pick");
     QTest::addColumn<QStringList>("opened");
     QTest::newRow("F5 button, patient picked")
-        << "cmdCharge" << true << QStringList { "frmPatientListOPD", "frmOutPatient O24-0011" };
+        << "cmdCharge" << true << QStringList { "frmPatientListOPD", "frmOutPatient O24-0011B" };
     QTest::newRow("menu item, patient picked")
-        << "mnuOutPatient" << true << QStringList { "frmPatientListOPD", "frmOutPatient O24-0011" };
+        << "mnuOutPatient" << true << QStringList { "frmPatientListOPD", "frmOutPatient O24-0011B" };
     QTest::newRow("pick cancelled") << "cmdCharge" << false << QStringList { "frmPatientListOPD" };
 }
 
@@ -49,7 +49,7 @@ void TestOutPatientLauncher::opensThroughThePick()
         if (d->objectName() == QLatin1String("frmPatientListOPD")) {
             shown << d->objectName();
             d->setProperty("Valid", pick);
-            d->setProperty("ResultCode", QStringLiteral("O24-0011"));
+            d->setProperty("ResultCode", QStringLiteral("O24-0011B"));
             return int(pick ? QDialog::Accepted : QDialog::Rejected);
         }
         shown << d->objectName() + QLatin1Char(' ')

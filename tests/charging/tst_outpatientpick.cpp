@@ -28,7 +28,7 @@ public:
     QString ResultCode;
 };
 
-const QString Registration = QStringLiteral("O24-0011");
+const QString Registration = QStringLiteral("O24-0011B");
 const QString ClosedBillText
     = QStringLiteral("Cannot post charges because the patient's account has already been "
                      "closed. \nPlease contact BILLING DEPARTMENT for further instructions.");

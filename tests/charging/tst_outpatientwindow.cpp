@@ -24,7 +24,7 @@ namespace C = OutPatientColumn;
 
 namespace {
 
-const QString Registration = QStringLiteral("O24-0011");
+const QString Registration = QStringLiteral("O24-0011B");
 
 // The out-patient list and the films dialog, answered by the test.
 class FakePatientList : public QDialog
@@ -114,6 +114,8 @@ void TestOutPatientWindow::initTestCase()
 
 void TestOutPatientWindow::init()
 {
+    // A weekday morning within regular hours: no mark-up of the day or the hour.
+    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
     m_db = std::make_unique<TestDb>();
     QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
     installRadioSearch();
@@ -156,6 +158,7 @@ void TestOutPatientWindow::init()
 
 void TestOutPatientWindow::cleanup()
 {
+    SqlConnection::setFixedServerNow({});
     Ui::setModalResponder({});
     ReportPrinter::setSink({});
     RadioSearching::setFactory({});
@@ -353,7 +356,7 @@ void TestOutPatientWindow::saveRefusals()
                  "SELECT COUNT(*) FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity LIKE 'SAVE%'")),
         0);
     QCOMPARE(
-        count(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = 'O24-0011'")),
+        count(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = 'O24-0011B'")),
         0);
 }
 
@@ -444,7 +447,7 @@ void TestOutPatientWindow::fundCheckAndPayment_data()
     QTest::newRow("nothing left: refused at load") << 0.0 << false;
 }
 
-// O24-0014's company pays through the patient's fund (demo): its X-ray allocation.
+// O24-0014B's company pays through the patient's fund (demo): its X-ray allocation.
 void TestOutPatientWindow::fundCheckAndPayment()
 {
     QFETCH(double, balance);
@@ -452,7 +455,7 @@ void TestOutPatientWindow::fundCheckAndPayment()
     G().gPDAF = QStringLiteral("True");
     c().execute(QStringLiteral("UPDATE BILLING.tbPDAFAllocation SET Balance = ? WHERE RevenueID = 'XR'"),
         { balance });
-    m_registration = QStringLiteral("O24-0014");
+    m_registration = QStringLiteral("O24-0014B");
     bool cdfShown = false, saveShown = false;
     open([&](frmOutPatient &w) {
         cdfShown = !w.findChild<QPushButton *>(QStringLiteral("cmdCDF"))->isHidden();
@@ -474,7 +477,7 @@ void TestOutPatientWindow::fundCheckAndPayment()
     QCOMPARE(m_db->messageTexts(), QStringList());
     const QString hospNum
         = c().scalar(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbOutPatient WHERE IDNum = "
-                                    "'O24-0014'"))
+                                    "'O24-0014B'"))
               .toString();
     QCOMPARE(m_otherDialogs.size(), 1);
     QVERIFY2(m_otherDialogs.at(0).startsWith(QLatin1String("frmPDAF "))
@@ -482,7 +485,7 @@ void TestOutPatientWindow::fundCheckAndPayment()
         qPrintable(m_otherDialogs.at(0)));
     const double amount
         = c().scalar(QStringLiteral("SELECT Amount FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = "
-                                    "'O24-0014'"))
+                                    "'O24-0014B'"))
               .toDouble();
     QVERIFY(amount > 0);
     QCOMPARE(c().scalar(QStringLiteral(

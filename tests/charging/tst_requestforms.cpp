@@ -29,7 +29,7 @@ RequestForms::Request savedRequest()
 {
     RequestForms::Request r;
     r.slipNumber = Slip;
-    r.idNum = QStringLiteral("O24-0011 ");
+    r.idNum = QStringLiteral("O24-0011B ");
     r.hospNum = QStringLiteral("0000202");
     r.roomNo = QStringLiteral("OPD");
     r.doctor = QStringLiteral("Dr. Reyes");
@@ -120,7 +120,7 @@ void TestRequestForms::saveRequest()
     r.sectionForm = QStringLiteral("XRAY");
     r.slipNumber = Slip;
     r.hospNum = QStringLiteral("0000202");
-    r.idNum = QStringLiteral("O24-0011");
+    r.idNum = QStringLiteral("O24-0011B");
     r.roomNo = QStringLiteral("OPD");
     r.doctorId = QStringLiteral("0");
     r.doctorName = QStringLiteral("Dr. Reyes");
@@ -147,7 +147,7 @@ void TestRequestForms::parameters()
     const RequestForms::Request r = savedRequest();
     const QString clerk = G().gCurrentUser->employeename();
     QCOMPARE(RequestForms::chargeSlipParameters(r),
-        QVariantList({ Slip, QStringLiteral("O24-0011"), QStringLiteral("XR"), G().gCompanyAddress,
+        QVariantList({ Slip, QStringLiteral("O24-0011B"), QStringLiteral("XR"), G().gCompanyAddress,
             G().gCompanyName, clerk, QStringLiteral("0") }));
     QCOMPARE(RequestForms::requestFormParameters(r),
         QVariantList({ Slip, QStringLiteral("XR"), G().gCompanyName, G().gCompanyAddress, QString(),
@@ -180,7 +180,7 @@ void TestRequestForms::costCenterParameters()
     QCOMPARE(values.size(), 19);
     QCOMPARE(value("TITLE").toString(), QStringLiteral(" COST CENTER SLIP"));
     QCOMPARE(value("PATIENT").toString(), QStringLiteral("SANTOS, ANA CRUZ"));
-    QCOMPARE(value("ADMNO").toString(), QStringLiteral("O24-0011 "));
+    QCOMPARE(value("ADMNO").toString(), QStringLiteral("O24-0011B "));
     QCOMPARE(value("REMARKS").toString(), QString());
     QCOMPARE(value("REMARKSTITLE").toString(), QStringLiteral("Remarks"));
     QCOMPARE(value("CHARGEDATE").toDateTime(), now);
@@ -190,9 +190,9 @@ void TestRequestForms::costCenterParameters()
     QCOMPARE(value("USERID").toString(), QStringLiteral("CLERK01"));
     // No account: the hospital number; an unknown nurse keeps the code.
     QCOMPARE(value("COMPANY").toString(),
-        StoredProcs::SearchAccount(QStringLiteral("O24-0011")).trimmed().isEmpty()
+        StoredProcs::SearchAccount(QStringLiteral("O24-0011B")).trimmed().isEmpty()
             ? QStringLiteral("0000202")
-            : StoredProcs::SearchAccount(QStringLiteral("O24-0011")));
+            : StoredProcs::SearchAccount(QStringLiteral("O24-0011B")));
     r.requestingNurse = QStringLiteral("N-99");
     r.nursingRequest = false;
     values = RequestForms::costCenterParameters(r);
@@ -276,7 +276,7 @@ void TestRequestForms::printedPdfText()
               .toString()
               .toUpper();
     for (const char *expected : { "Saint Luke General Hospital", "CHARGE SLIP", "C501X", "0000202",
-             "O24-0011", "Chest PA and lateral", "450.00", "150.00", "TOTAL", "600.00", "Prepared by" })
+             "O24-0011B", "Chest PA and lateral", "450.00", "150.00", "TOTAL", "600.00", "Prepared by" })
         QVERIFY2(pdfTexts.at(0).contains(QLatin1String(expected)),
             qPrintable(expected + (" in " + pdfTexts.at(0))));
     QVERIFY2(pdfTexts.at(0).contains(patient), qPrintable(pdfTexts.at(0)));

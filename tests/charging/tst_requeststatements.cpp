@@ -22,7 +22,7 @@ RequestStatements::Request xrayRequest()
     r.sectionForm = QStringLiteral("XRAY");
     r.slipNumber = QStringLiteral("C501X");
     r.hospNum = QStringLiteral("0000202");
-    r.idNum = QStringLiteral("O24-0011");
+    r.idNum = QStringLiteral("O24-0011B");
     r.roomNo = QStringLiteral("OPD");
     r.doctorId = QStringLiteral("D0001");
     r.doctorName = QStringLiteral(" Dr. O'Brien ");
@@ -158,7 +158,7 @@ void TestRequestStatements::chargeStatementValues()
     QCOMPARE(v.size(), 37);
     QCOMPARE(v.mid(0, 10),
         QStringList(
-            { "XR", "O24-0011", "XR-CHEST", "1", "450.00", "0000202", "D0001", "ADMIN01", "C501X", "OPD" }));
+            { "XR", "O24-0011B", "XR-CHEST", "1", "450.00", "0000202", "D0001", "ADMIN01", "C501X", "OPD" }));
     QTEST(v.mid(10, 7), "films");
     QTEST(v.at(17), "requestClass");
     QCOMPARE(v.mid(18, 4), QStringList({ "Dr. O'Brien", "1", "XR", "17" }));
@@ -187,9 +187,9 @@ void TestRequestStatements::argumentListsReadBack()
     QCOMPARE(s.saveRequestOnly(fee).size(), 22);
     QCOMPARE(s.saveFeeRequest(exam, exam.reader, exam.readerFee).size(), 13);
     QCOMPARE(s.doctorCharge1(exam.reader, exam.readerFee),
-        QStringList({ "O", "C501X", "O24-0011", "D0001", "150.00", "CLERK01", "0000202", "AC-77" }));
+        QStringList({ "O", "C501X", "O24-0011B", "D0001", "150.00", "CLERK01", "0000202", "AC-77" }));
     QCOMPARE(
-        s.doctorCharge(fee), QStringList({ "O", "C501X", "O24-0011", "D0003", "300.00", "ADMIN01", "RD" }));
+        s.doctorCharge(fee), QStringList({ "O", "C501X", "O24-0011B", "D0003", "300.00", "ADMIN01", "RD" }));
 
     s.write(exam);
     s.write(fee);
@@ -199,7 +199,7 @@ void TestRequestStatements::argumentListsReadBack()
         q.count(), 3); // the exam, its reader's fee, the fee line; a zero professional fee writes nothing
     QCOMPARE(q.text(0, u"RequestKind"), QStringLiteral("C"));
     QCOMPARE(q.text(0, u"ItemID"), QStringLiteral("XR-CHEST"));
-    QCOMPARE(q.text(0, u"IdNum"), QStringLiteral("O24-0011"));
+    QCOMPARE(q.text(0, u"IdNum"), QStringLiteral("O24-0011B"));
     QCOMPARE(q.text(0, u"HospNum"), QStringLiteral("0000202"));
     QCOMPARE(q.text(0, u"RequestDoctorCode"), QStringLiteral("D0001"));
     QCOMPARE(q.text(0, u"RequestDoctorName"), QStringLiteral("Dr. O'Brien"));
@@ -381,14 +381,14 @@ void TestRequestStatements::wardAndScheduleRequests()
 {
     c().execute(
         QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (RequestNum, IdNum, RevenueID, Status) "
-                       "VALUES (17, 'O24-0011', 'XR', 'P')"));
+                       "VALUES (17, 'O24-0011B', 'XR', 'P')"));
     c().execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadioSchedule (IDNum, RevenueID, Status) VALUES "
-                               "('O24-0011', 'XR', 'S'), ('O24-0011', 'CT', 'S')"));
+                               "('O24-0011B', 'XR', 'S'), ('O24-0011B', 'CT', 'S')"));
     RequestStatements::Request r = xrayRequest();
     r.nursingRequest = true;
     r.schedRequest = true;
     const RequestStatements s(c(), r);
-    QCOMPARE(s.inNurseUpdate(examLine()), QStringList({ "0000202", "O24-0011", "XR-CHEST", "XR", "17" }));
+    QCOMPARE(s.inNurseUpdate(examLine()), QStringList({ "0000202", "O24-0011B", "XR-CHEST", "XR", "17" }));
     s.write(examLine());
     QCOMPARE(c().scalar(QStringLiteral(
                             "SELECT Status FROM STATION.tbNurseCommunicationFile WHERE RequestNum = 17"))

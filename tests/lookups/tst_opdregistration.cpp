@@ -115,7 +115,7 @@ private slots:
         QVERIFY(gOPDRegistration());
         const OPDRegistrationEntry::Registered &r = gOPDRegistration()->Registered;
         const QString year = db.connection().serverNow().toString(QStringLiteral("yy"));
-        QCOMPARE(r.idNum, QStringLiteral("O%1-0001").arg(year));
+        QCOMPARE(r.idNum, QStringLiteral("O%1-0001B").arg(year));
         QCOMPARE(r.hospNum, QStringLiteral("0000205"));
         QCOMPARE(db.messages().last().text,
             QStringLiteral("Registration number %1 was given to the visit of hospital number 0000205.")
@@ -157,7 +157,7 @@ private slots:
         db.connection().execute(
             QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum) VALUES (?, "
                            "'0000001')"),
-            { QStringLiteral("O%1-0001").arg(year) });
+            { QStringLiteral("O%1-0001B").arg(year) });
         QString lastName;
         answerRegistration([&lastName](frmOPDRegistration &w) {
             QVERIFY(child<QRadioButton>(w, QStringLiteral("optNew"))->isChecked());
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(lastName, QStringLiteral("O'HARA"));
         const OPDRegistrationEntry::Registered r = gOPDRegistration()->Registered;
         QCOMPARE(r.hospNum, QStringLiteral("0000002"));
-        QCOMPARE(r.idNum, QStringLiteral("O%1-0002").arg(year));
+        QCOMPARE(r.idNum, QStringLiteral("O%1-0002B").arg(year));
         const Rows patient = db.connection().query(
             QStringLiteral(
                 "SELECT LastName, FirstName, MiddleName, Sex, BirthDate, Town FROM PATIENT_DATA.tbMaster "
@@ -200,7 +200,7 @@ private slots:
         });
         QVERIFY(ModFunc::OpenOPDRegistration(QStringLiteral("LIM"), nullptr, Ui::OKOnly));
         QCOMPARE(gOPDRegistration()->Registered.hospNum, QStringLiteral("0000003"));
-        QCOMPARE(gOPDRegistration()->Registered.idNum, QStringLiteral("O%1-0003").arg(year));
+        QCOMPARE(gOPDRegistration()->Registered.idNum, QStringLiteral("O%1-0003B").arg(year));
     }
 
     void badInputIsRefused_data()
@@ -386,7 +386,7 @@ private slots:
             QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtLastName"))->text(), QString());
             w.cmdCancel_Click();
         });
-        QVERIFY(!ModFunc::OpenOPDRegistration(QStringLiteral("O24-0099"), nullptr, Ui::OKOnly));
+        QVERIFY(!ModFunc::OpenOPDRegistration(QStringLiteral("O24-0099B"), nullptr, Ui::OKOnly));
         answerRegistration([](frmOPDRegistration &w) {
             pickRow(w, QStringLiteral("0000205"));
             child<QPushButton>(w, QStringLiteral("cmdCancel"))->click();

@@ -111,13 +111,13 @@ void TestPatientLists::registrationSearch_data()
     const QString opd = QStringLiteral("RADIOLOGY..spGlobal_RegisteredOPD");
     const QString ipd = QStringLiteral("RADIOLOGY..spGlobal_RegisteredIPD");
     QTest::newRow("current visits by name")
-        << opd << QStringList { "1", "0", "torr" } << QStringList { "O24-0014" };
+        << opd << QStringList { "1", "0", "torr" } << QStringList { "O24-0014B" };
     QTest::newRow("all visits by name")
-        << opd << QStringList { "0", "0", "TORRES" } << QStringList { "O23-0388", "O24-0014" };
+        << opd << QStringList { "0", "0", "TORRES" } << QStringList { "O23-0388B", "O24-0014B" };
     QTest::newRow("closed visit by number, current only")
-        << opd << QStringList { "1", "1", "O23-0410" } << QStringList {};
+        << opd << QStringList { "1", "1", "O23-0410B" } << QStringList {};
     QTest::newRow("closed visit by number")
-        << opd << QStringList { "0", "1", "O23-0410" } << QStringList { "O23-0410" };
+        << opd << QStringList { "0", "1", "O23-0410B" } << QStringList { "O23-0410B" };
     QTest::newRow("a number is exact") << opd << QStringList { "0", "1", "O23-041" } << QStringList {};
     QTest::newRow("quotes searched as typed")
         << opd << QStringList { "0", "0", "O'; DROP" } << QStringList {};
@@ -153,12 +153,12 @@ void TestPatientLists::outpatientSearch_data()
     QTest::addColumn<bool>("listShown");
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("idNum");
-    QTest::newRow("one registration, closed or not") << "O23-0410"
-                                                     << "" << false << true << "O23-0410";
+    QTest::newRow("one registration, closed or not") << "O23-0410B"
+                                                     << "" << false << true << "O23-0410B";
     QTest::newRow("a name opens the list") << "AQUINO"
-                                           << "O24-0013" << true << true << "O24-0013";
+                                           << "O24-0013B" << true << true << "O24-0013B";
     QTest::newRow("empty criterion opens the list") << ""
-                                                    << "O24-0011" << true << true << "O24-0011";
+                                                    << "O24-0011B" << true << true << "O24-0011B";
     QTest::newRow("list closed") << "AQUINO"
                                  << "" << true << false << "";
 }
@@ -195,16 +195,16 @@ void TestPatientLists::outpatientSearch()
     QCOMPARE(search.Idnumber, idNum);
     if (listShown) {
         QCOMPARE(searchText, criterion);
-        QVERIFY(!listed.contains(QStringLiteral("O23-0410"))); // current registrations only
+        QVERIFY(!listed.contains(QStringLiteral("O23-0410B"))); // current registrations only
     }
-    if (idNum == QLatin1String("O23-0410")) {
+    if (idNum == QLatin1String("O23-0410B")) {
         QCOMPARE(search.HospitalNumber, QStringLiteral("0000205"));
         QCOMPARE(search.LastName, QStringLiteral("AQUINO"));
         QCOMPARE(search.AccountNum, QStringLiteral("A-23-0410"));
         QCOMPARE(search.CivilStatus, QStringLiteral("1"));
         QVERIFY(!search.BillingDate.isEmpty());
         QCOMPARE(search.AdmTime, QStringLiteral("08:30AM"));
-    } else if (idNum == QLatin1String("O24-0013")) {
+    } else if (idNum == QLatin1String("O24-0013B")) {
         QCOMPARE(search.company, QStringLiteral("HMO-PHILCARE"));
         QCOMPARE(search.DcrDate, QString());
         QCOMPARE(search.DcrTime, QString());
@@ -294,11 +294,11 @@ void TestPatientLists::patientListOPD()
     QCOMPARE(child<QPushButton>(list, QStringLiteral("cmdRegister"))->isVisibleTo(&list), registerShown);
     QCOMPARE(child<QCheckBox>(list, QStringLiteral("chkCurrent"))->isVisibleTo(&list), switchShown);
     // A hidden switch stays ticked: only the current visit is listed.
-    QCOMPARE(column(list), QStringList { QStringLiteral("O24-0013") });
+    QCOMPARE(column(list), QStringList { QStringLiteral("O24-0013B") });
     auto *current = child<QCheckBox>(list, QStringLiteral("chkCurrent"));
     if (switchShown) {
         current->click();
-        QCOMPARE(column(list), (QStringList { QStringLiteral("O23-0410"), QStringLiteral("O24-0013") }));
+        QCOMPARE(column(list), (QStringList { QStringLiteral("O23-0410B"), QStringLiteral("O24-0013B") }));
         // The closed visit (billed) is drawn in blue where the department marks closed visits.
         const QColor text = grid(list)->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>();
         QCOMPARE(text == QColor(Qt::blue), blue);
@@ -413,7 +413,7 @@ void TestPatientLists::admittedER()
     const QTreeWidgetItem *line = list->topLevelItem(0);
     QCOMPARE(line->text(0), QStringLiteral("GARCIA, PAOLO"));
     QCOMPARE(line->text(1), QStringLiteral("240013"));
-    QCOMPARE(line->text(2), QStringLiteral("O24-0012"));
+    QCOMPARE(line->text(2), QStringLiteral("O24-0012B"));
     QCOMPARE(line->text(3), QStringLiteral("CHEST PA"));
     QCOMPARE(line->text(5), QStringLiteral("385.00"));
     QCOMPARE(line->text(9), QStringLiteral("Y"));

@@ -228,21 +228,21 @@ void TestChargeLookups::patientKinds()
     open();
     c().execute(
         QStringLiteral("INSERT INTO PATIENT_DATA.tbPatientAccount (IDNum, HMOClass) VALUES ('240001', 'P'), "
-                       "('O24-0001', 'S')"));
+                       "('O24-0001B', 'S')"));
     QCOMPARE(StoredProcs::CheckIfHMO(QStringLiteral("  240001 ")), QStringLiteral("P"));
     QCOMPARE(StoredProcs::CheckIfHMO(QStringLiteral("240002")), QString());
     QVERIFY(StoredProcs::IsHMOByClass(QStringLiteral(" 240001")));
-    QVERIFY(!StoredProcs::IsHMOByClass(QStringLiteral("O24-0001")));
+    QVERIFY(!StoredProcs::IsHMOByClass(QStringLiteral("O24-0001B")));
     QVERIFY(!StoredProcs::IsHMOByClass(QStringLiteral("240002")));
 
     c().execute(
-        QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET Parvisa = '1' WHERE IDNum = 'O24-0001'"));
-    QVERIFY(!StoredProcs::IsCharityPatient(QStringLiteral("O24-0001")));
+        QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET Parvisa = '1' WHERE IDNum = 'O24-0001B'"));
+    QVERIFY(!StoredProcs::IsCharityPatient(QStringLiteral("O24-0001B")));
     G().gCharityCheckEnabled = true;
-    QVERIFY(StoredProcs::IsCharityPatient(QStringLiteral("O24-0001 ")));
+    QVERIFY(StoredProcs::IsCharityPatient(QStringLiteral("O24-0001B ")));
     QVERIFY(!StoredProcs::IsCharityPatient(QStringLiteral("240001")));
 
-    QVERIFY(StoredProcs::IsERPatient(QStringLiteral("O24-0001")));
+    QVERIFY(StoredProcs::IsERPatient(QStringLiteral("O24-0001B")));
     QVERIFY(!StoredProcs::IsERPatient(QStringLiteral("240001")));
     // The function answers null for a number nobody has: counted as an emergency patient.
     QVERIFY(StoredProcs::IsERPatient(QStringLiteral("NOBODY")));
@@ -250,16 +250,16 @@ void TestChargeLookups::patientKinds()
     QCOMPARE(ModFunc::GetPatientClass(QStringLiteral(" 240002 ")), QStringLiteral("S"));
     QCOMPARE(ModFunc::GetPatientClass(QStringLiteral("NOBODY")), QString());
 
-    QVERIFY(ModFunc::GetOPDRateType(QStringLiteral("O24-0001")));
+    QVERIFY(ModFunc::GetOPDRateType(QStringLiteral("O24-0001B")));
     QVERIFY(ModFunc::GetOPDRateType(QStringLiteral("NOBODY")));
     c().execute(
-        QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET RateType = 'A' WHERE IDNum = 'O24-0001'"));
-    QVERIFY(!ModFunc::GetOPDRateType(QStringLiteral("O24-0001")));
+        QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET RateType = 'A' WHERE IDNum = 'O24-0001B'"));
+    QVERIFY(!ModFunc::GetOPDRateType(QStringLiteral("O24-0001B")));
 
-    QVERIFY(!modCDF::CheckCompany(QStringLiteral("O24-0001")));
+    QVERIFY(!modCDF::CheckCompany(QStringLiteral("O24-0001B")));
     c().execute(QStringLiteral(
-        "UPDATE PATIENT_DATA.tbPatientAccount SET FundCompany = 'PCSO' WHERE IDNum = 'O24-0001'"));
-    QVERIFY(modCDF::CheckCompany(QStringLiteral("O24-0001")));
+        "UPDATE PATIENT_DATA.tbPatientAccount SET FundCompany = 'PCSO' WHERE IDNum = 'O24-0001B'"));
+    QVERIFY(modCDF::CheckCompany(QStringLiteral("O24-0001B")));
 }
 
 void TestChargeLookups::roomClass_data()

@@ -72,8 +72,9 @@ Rows registerVisit(const SqlConnection &c, const QStringList &args)
     const QString year = now.left(4);
     const QString idNum = nextInSeries(
         c, QStringLiteral("OPD") + year,
-        [&year](
-            qint64 n) { return QStringLiteral("O%1-%2").arg(year.right(2)).arg(n, 4, 10, QLatin1Char('0')); },
+        [&year](qint64 n) {
+            return QStringLiteral("O%1-%2B").arg(year.right(2)).arg(n, 4, 10, QLatin1Char('0'));
+        },
         QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbOutPatient WHERE IDNum = ?"));
     const bool er = key(args.at(12)).trimmed() == QLatin1String("1");
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, OPDStatus, Parvisa, "

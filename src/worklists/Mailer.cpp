@@ -1,0 +1,255 @@
+#include "Mailer.h"
+
+#include "RadError.h"
+#include "Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QUrl>
+#include <QUuid>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+const QString App = QStringLiteral("KORVANRADIOLOGY");
+const QString Section = QStringLiteral("EMAIL");
+
+QString setting(const QString &key)
+{
+    return Settings::GetSetting(App, Section, key).trimmed();
+}
+
+Mailer::SmtpSink &smtpSink()
+{
+    static Mailer::SmtpSink sink;
+    return sink;
+}
+
+// A header value on one line: a line break in data must not start a header of its own.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+QByteArray headerText(const QString &text)
+{
+    const QString line = oneLine(text);
+    for (const QChar ch : line) {
+        if (ch.unicode() > 126)
+            return "=?UTF-8?B?" + line.toUtf8().toBase64() + "?=";
+    }
+    return line.toLatin1();
+}
+
+QByteArray wrapped(const QByteArray &base64)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < base64.size(); i += 76)
+        out += base64.mid(i, 76) + "\r\n";
+    return out;
+}
+
+// A file name in a header: no quote, no line break.
+QByteArray fileNameText(const QString &path)
+{
+    QString name = oneLine(QFileInfo(path).fileName());
+    name.remove(QLatin1Char('"'));
+    return headerText(name);
+}
+
+struct Upload
+{
+    const QByteArray *data;
+    qsizetype offset = 0;
+};
+
+size_t readUpload(char *buffer, size_t size, size_t count, void *user)
+{
+    auto *u = static_cast<Upload *>(user);
+    const qsizetype room = qsizetype(size * count);
+    const qsizetype n = std::min(room, u->data->size() - u->offset);
+    if (n <= 0)
+        return 0;
+    std::memcpy(buffer, u->data->constData() + u->offset, size_t(n));
+    u->offset += n;
+    return size_t(n);
+}
+
+} // namespace
+
+Mailer::Mailer()
+{
+    m_server = setting(QStringLiteral("Server"));
+    if (!m_server.isEmpty()) {
+        if (!m_server.contains(QLatin1String("://")))
+            m_server.prepend(QStringLiteral("smtp://"));
+        if (!m_server.startsWith(QLatin1String("smtp://"), Qt::CaseInsensitive)
+            && !m_server.startsWith(QLatin1String("smtps://"), Qt::CaseInsensitive))
+            throw RadError(
+                QStringLiteral("The mail server %1 is no smtp:// or smtps:// address").arg(serverName()));
+        m_user = setting(QStringLiteral("User"));
+        const QString variable = setting(QStringLiteral("PasswordEnv"));
+        if (!variable.isEmpty()) {
+            if (!qEnvironmentVariableIsSet(variable.toLocal8Bit().constData()))
+                throw RadError(
+                    QStringLiteral("The mail server's password variable %1 is not set").arg(variable));
+            m_password = qEnvironmentVariable(variable.toLocal8Bit().constData());
+        } else {
+            m_password = Settings::GetSetting(App, Section, QStringLiteral("Password"));
+        }
+        m_requireTls = setting(QStringLiteral("RequireTLS")) != QLatin1String("0");
+        return;
+    }
+    const QString folder = outboxFolder();
+    if (!QDir().mkpath(folder))
+        throw RadError(
+            QStringLiteral("The outbox folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
+}
+
+QString Mailer::serverName() const
+{
+    // An account written into the address is never shown.
+    return QUrl(m_server).toDisplayString(QUrl::RemoveUserInfo);
+}
+
+QString Mailer::outboxFolder()
+{
+    const QString fallback = QDir(Settings::storeFolder()).filePath(QStringLiteral("outbox"));
+    const QString folder = setting(QStringLiteral("Outbox"));
+    return folder.isEmpty() ? fallback : folder;
+}
+
+void Mailer::setSmtpSink(SmtpSink sink)
+{
+    smtpSink() = std::move(sink);
+}
+
+QByteArray Mailer::mime(const MailMessage &message, const QDateTime &date)
+{
+    const QByteArray boundary = "=_" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
+    QStringList to;
+    for (const QString &address : message.to)
+        to.append(oneLine(address));
+    QByteArray out;
+    out += "From: " + headerText(message.sender) + "\r\n";
+    out += "To: " + headerText(to.join(QStringLiteral(", "))) + "\r\n";
+    out += "Subject: " + headerText(message.subject) + "\r\n";
+    out += "Date: "
+        + QLocale::c().toString(date.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1()
+        + " +0000\r\n";
+    out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1()
+        + "@radiology>\r\n";
+    out += "MIME-Version: 1.0\r\n";
+    out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    out += "--" + boundary + "\r\n";
+    out += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+    out += wrapped(message.body.toUtf8().toBase64());
+    for (const QString &path : message.attachments) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw RadError(QStringLiteral("The attachment %1 cannot be read: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+        const QByteArray name = fileNameText(path);
+        const QByteArray type = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+            ? QByteArray("application/pdf")
+            : QByteArray("application/octet-stream");
+        out += "--" + boundary + "\r\n";
+        out += "Content-Type: " + type + "; name=\"" + name + "\"\r\n";
+        out += "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
+        out += "Content-Transfer-Encoding: base64\r\n\r\n";
+        out += wrapped(file.readAll().toBase64());
+    }
+    out += "--" + boundary + "--\r\n";
+    return out;
+}
+
+Mailer::Delivery Mailer::send(const MailMessage &message) const
+{
+    if (message.to.isEmpty())
+        throw RadError(QStringLiteral("The e-mail has no address to go to"));
+    const QByteArray text = mime(message, QDateTime::currentDateTimeUtc());
+    if (route() == Route::Outbox)
+        return { Route::Outbox, writeOutbox(message, text) };
+    sendSmtp(message, text);
+    return { Route::Smtp, serverName() };
+}
+
+QString Mailer::writeOutbox(const MailMessage &, const QByteArray &mime) const
+{
+    const QDir folder(outboxFolder());
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    for (int n = 0; n < 1000; ++n) {
+        const QString path = folder.filePath(
+            n == 0 ? stamp + QStringLiteral(".eml") : QStringLiteral("%1-%2.eml").arg(stamp).arg(n));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                continue;
+            throw RadError(QStringLiteral("The e-mail cannot be written to %1: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+        }
+        if (file.write(mime) != mime.size() || !file.flush()) {
+            const QString reason = file.errorString();
+            file.close();
+            file.remove();
+            throw RadError(QStringLiteral("The e-mail cannot be written to %1: %2")
+                               .arg(QDir::toNativeSeparators(path), reason));
+        }
+        return path;
+    }
+    throw RadError(
+        QStringLiteral("The outbox %1 has no free file name").arg(QDir::toNativeSeparators(folder.path())));
+}
+
+void Mailer::sendSmtp(const MailMessage &message, const QByteArray &mime) const
+{
+    if (smtpSink()) {
+        smtpSink()(m_server, message, mime);
+        return;
+    }
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CURL *curl = curl_easy_init();
+    if (!curl)
+        throw RadError(QStringLiteral("The mail library cannot be started"));
+    char error[CURL_ERROR_SIZE] = {};
+    curl_slist *recipients = nullptr;
+    for (const QString &address : message.to)
+        recipients = curl_slist_append(recipients, ("<" + oneLine(address).toUtf8() + ">").constData());
+    const QByteArray url = m_server.toUtf8();
+    const QByteArray from = "<" + oneLine(message.sender).toUtf8() + ">";
+    const QByteArray user = m_user.toUtf8();
+    const QByteArray password = m_password.toUtf8();
+    Upload upload { &mime };
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 300L);
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(m_requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!user.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    }
+    const CURLcode code = curl_easy_perform(curl);
+    curl_slist_free_all(recipients);
+    curl_easy_cleanup(curl);
+    if (code != CURLE_OK) {
+        const QString detail
+            = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(curl_easy_strerror(code));
+        throw RadError(
+            QStringLiteral("The mail server %1 did not take the e-mail: %2").arg(serverName(), detail));
+    }
+}

@@ -1,0 +1,502 @@
+#include "TestDb.h"
+
+#include "../common/WindowFixture.h"
+#include "../reports/ReportFixture.h"
+#include "Globals.h"
+#include "ReportState.h"
+#include "ServerDate.h"
+#include "SqlConnection.h"
+#include "WorklistFixture.h"
+#include "WorklistsWindows.h"
+#include "clsRequestSearch.h"
+#include "frmReport.h"
+#include "frmRequestNumEntry.h"
+#include "frmRequestStatus.h"
+#include "frmSearchRequest.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QtTest>
+
+using namespace WorklistFixture;
+using WindowFixture::child;
+
+class TestWorklistWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void retrieveAsksForBothNumbers_data();
+    void retrieveAsksForBothNumbers();
+    void doctorCancelsOnlyOwnResults_data();
+    void doctorCancelsOnlyOwnResults();
+    void cancellationActsOnTheRetrievedRequest();
+    void administratorAskedBeforeTheAnswer();
+    void statusListRowsAndColours();
+    void statusListWithoutRows();
+    void statusRowActions();
+    void procedureTimesStayWithTheirRow();
+    void reasonForAnExamWithoutResult();
+    void requestSearchTakesEveryRow();
+    void requestSearchPicksWhenNothingFound();
+    void pickListMarksOneSlip();
+
+private:
+    const SqlConnection &c() const { return m_db->connection(); }
+    bool logIn(const QString &employee);
+    std::unique_ptr<TestDb> m_db;
+    QStringList m_shown; // captions of the report windows shown
+};
+
+void TestWorklistWindows::init()
+{
+    m_db = std::make_unique<TestDb>();
+    registerWorklistsWindows();
+    G().gSelectedRequestNums.clear();
+    G().gSelectedExamIDs.clear();
+    G().gSelectedExams.clear();
+    m_shown.clear();
+}
+
+void TestWorklistWindows::cleanup()
+{
+    Ui::setModalResponder({});
+    resetReportState();
+    m_db.reset();
+}
+
+bool TestWorklistWindows::logIn(const QString &employee)
+{
+    if (!WindowFixture::logIn(*m_db, employee))
+        return false;
+    // The lists hold the requests of each test alone.
+    c().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadiologyRequests"));
+    c().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadiologyResults"));
+    Ui::setModalResponder([this](QDialog *dialog) {
+        if (qobject_cast<frmReport *>(dialog))
+            m_shown.append(dialog->windowTitle());
+        return int(QDialog::Rejected);
+    });
+    return true;
+}
+
+void TestWorklistWindows::retrieveAsksForBothNumbers_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("hospNum");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "txtRequestNum";
+    QTest::newRow("no hospital number") << "12"
+                                        << ""
+                                        << "txtHospNum";
+    QTest::newRow("no request number") << ""
+                                       << "0000202"
+                                       << "txtRequestNum";
+}
+
+void TestWorklistWindows::retrieveAsksForBothNumbers()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, hospNum);
+    QFETCH(QString, focus);
+    QVERIFY(logIn(QStringLiteral("RAD01")));
+    frmRequestNumEntry w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.Form_Load();
+    child<QLineEdit>(w, QStringLiteral("txtRequestNum"))->setText(request);
+    child<QLineEdit>(w, QStringLiteral("txtHospNum"))->setText(hospNum);
+    w.cmdRetrieve_Click();
+    QCOMPARE(m_db->messageTexts(),
+        QStringList { "Please provide Patient request's ACCESSION and HOSPITAL number." });
+    QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    QVERIFY(!child<QPushButton>(w, QStringLiteral("cmdDelete"))->isEnabled());
+}
+
+// A doctor cancels only a result the doctor verified; a user who is no doctor cancels any. The
+// cancellation withdraws the result, keeps it in the history, and writes the trail and audit row.
+void TestWorklistWindows::doctorCancelsOnlyOwnResults_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("verifier");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("doctor, own result") << "RAD01"
+                                        << "RAD01" << true;
+    QTest::newRow("doctor, another's result") << "RAD01"
+                                              << "RAD02" << false;
+    QTest::newRow("no doctor") << "ADMIN01"
+                               << "RAD02" << true;
+}
+
+void TestWorklistWindows::doctorCancelsOnlyOwnResults()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, verifier);
+    QFETCH(bool, cancelled);
+    QVERIFY(logIn(user));
+    const QString request = addRequest(c(), Line().with(&Line::verifier, verifier));
+    m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    frmRequestNumEntry w;
+    w.Form_Load();
+    child<QLineEdit>(w, QStringLiteral("txtRequestNum"))->setText(request);
+    child<QLineEdit>(w, QStringLiteral("txtHospNum"))->setText(HospNum);
+    w.cmdRetrieve_Click();
+    auto *cmdDelete = child<QPushButton>(w, QStringLiteral("cmdDelete"));
+    QCOMPARE(cmdDelete->isEnabled(), cancelled);
+    if (!cancelled) {
+        QCOMPARE(m_db->messageTexts(),
+            QStringList { "This result is verified by : RAD02\r\nUnable to continue on cancellation.\r\n\r\n"
+                          "Please contact IT department for details." });
+        return;
+    }
+    QCOMPARE(
+        child<QLineEdit>(w, QStringLiteral("txtPatientName"))->text(), QStringLiteral("CARMEN VILLANUEVA"));
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtExam"))->text(), QStringLiteral("Chest PA"));
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtDateVerified"))->text(),
+        QStringLiteral("12/11/2026 10:15:00"));
+    cmdDelete->click();
+    QCOMPARE(m_db->messageTexts(),
+        QStringList(
+            { "Proceed on Result Cancellation?", "Request already updated. You can now enter new result." }));
+    const qlonglong n = request.toLongLong();
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?"),
+               { n })
+            .toInt(),
+        0);
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbXRResult WHERE RequestNum = ?"), { n })
+            .toInt(),
+        0);
+    QCOMPARE(c().scalar(QStringLiteral(
+                            "SELECT Interpretation FROM RADIOLOGY.tbXrResultHistory WHERE RequestNum = ?"),
+                    { n })
+                 .toString(),
+        QStringLiteral("No acute cardiopulmonary findings."));
+    QCOMPARE(
+        c().scalar(
+               QStringLiteral("SELECT Status FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"), { n })
+            .toString(),
+        QStringLiteral("X"));
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT Status FROM RADIOLOGY.tbXRRequest WHERE RequestNum = ?"), { n })
+            .toString(),
+        QStringLiteral("X"));
+    QCOMPARE(WindowFixture::auditRows(*m_db, QStringLiteral("CANCEL RESULT (%1)").arg(request)), 1);
+    QVERIFY(
+        c().scalar(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin WHERE EmployeeID = ?"),
+               { user })
+            .toString()
+            .contains(QStringLiteral("Cancelled Result with administrator right,%1-CARMEN VILLANUEVA; ")
+                          .arg(request)));
+}
+
+// Another number typed after Retrieve takes the Cancel button away: only a retrieved and checked
+// result can be cancelled.
+void TestWorklistWindows::cancellationActsOnTheRetrievedRequest()
+{
+    QVERIFY(logIn(QStringLiteral("RAD01")));
+    const QString own = addRequest(c());
+    const QString others = addRequest(c(), Line().with(&Line::verifier, QStringLiteral("RAD02")));
+    frmRequestNumEntry w;
+    w.Form_Load();
+    child<QLineEdit>(w, QStringLiteral("txtRequestNum"))->setText(own);
+    child<QLineEdit>(w, QStringLiteral("txtHospNum"))->setText(HospNum);
+    w.cmdRetrieve_Click();
+    auto *cmdDelete = child<QPushButton>(w, QStringLiteral("cmdDelete"));
+    QVERIFY(cmdDelete->isEnabled());
+    child<QLineEdit>(w, QStringLiteral("txtRequestNum"))->setText(others);
+    QVERIFY(!cmdDelete->isEnabled());
+    w.cmdDelete_Click();
+    QVERIFY(m_db->messageTexts().isEmpty());
+    QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults")).toInt(), 2);
+}
+
+// With administrator log-ins required, the administrator is asked for even when the answer is
+// No; then nothing is cancelled.
+void TestWorklistWindows::administratorAskedBeforeTheAnswer()
+{
+    QVERIFY(logIn(QStringLiteral("RAD01")));
+    const QString request = addRequest(c());
+    int asked = 0;
+    WindowFixture::requireAdministrator(*m_db, true);
+    Ui::setModalResponder([&asked](QDialog *dialog) {
+        ++asked;
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtEmployeeCode"))->setText(QStringLiteral("ADMIN01"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(TestDb::password());
+        return int(QDialog::Accepted);
+    });
+    m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::No); });
+    frmRequestNumEntry w;
+    w.Form_Load();
+    child<QLineEdit>(w, QStringLiteral("txtRequestNum"))->setText(request);
+    child<QLineEdit>(w, QStringLiteral("txtHospNum"))->setText(HospNum);
+    w.cmdRetrieve_Click();
+    w.cmdDelete_Click();
+    QCOMPARE(asked, 1);
+    QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults")).toInt(), 1);
+    QCOMPARE(WindowFixture::auditRows(*m_db, QStringLiteral("CANCEL RESULT (%1)").arg(request)), 0);
+}
+
+void TestWorklistWindows::statusListRowsAndColours()
+{
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    const QString yesterday
+        = StoredProcs::GetServerDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const char *state : { "X", "Y", " V ", "R" })
+        addRequest(c(), Line().with(&Line::state, QLatin1String(state)));
+    addRequest(c(), Line().with(&Line::transDate, yesterday));
+    frmRequestStatus w;
+    w.Form_Load();
+    auto *grid = child<QTableWidget>(w, QStringLiteral("grdRequest"));
+    QCOMPARE(grid->rowCount(), 4);
+    QCOMPARE(G().gFromPendingList, QStringLiteral("1"));
+    const QList<QColor> colours { QColor(0, 0, 255), QColor(255, 0, 255), QColor(0, 0xC0, 0),
+        QColor(255, 0, 0) };
+    for (int r = 0; r < 4; ++r) {
+        QCOMPARE(
+            grid->item(r, frmRequestStatus::PatientName)->text(), QStringLiteral("VILLANUEVA, CARMEN LIM"));
+        QCOMPARE(grid->item(r, frmRequestStatus::HospNum)->foreground().color(), colours.at(r));
+    }
+    QVERIFY(grid->isColumnHidden(frmRequestStatus::State));
+    QVERIFY(!grid->isColumnHidden(frmRequestStatus::RequestNum));
+    QCOMPARE(grid->item(0, frmRequestStatus::Age)->text().isEmpty(), false);
+    // Yesterday's line with the date moved, and the search text narrows by name.
+    w.cmdYesterday_Click();
+    QCOMPARE(grid->rowCount(), 1);
+    child<QLineEdit>(w, QStringLiteral("txtSearch"))->setText(QStringLiteral("villanueva, carmen"));
+    w.CmdToday_Click();
+    QCOMPARE(grid->rowCount(), 4);
+    child<QLineEdit>(w, QStringLiteral("txtSearch"))->setText(QStringLiteral("SANTOS"));
+    w.LoadRequestStatus();
+    QCOMPARE(grid->rowCount(), 0);
+}
+
+void TestWorklistWindows::statusListWithoutRows()
+{
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    frmRequestStatus w;
+    w.Form_Load();
+    QVERIFY(!child<QTableWidget>(w, QStringLiteral("grdRequest"))->isEnabled());
+    QVERIFY(!child<QPushButton>(w, QStringLiteral("cmdPrint"))->isEnabled());
+    QVERIFY(!child<QPushButton>(w, QStringLiteral("CmdTime"))->isEnabled());
+    QVERIFY(!w.findChild<QAction *>(QStringLiteral("mnuDateandTime"))->isEnabled());
+    // An apostrophe in the search text is only a character.
+    child<QLineEdit>(w, QStringLiteral("txtSearch"))->setText(QStringLiteral("O'BRIEN"));
+    w.LoadRequestStatus();
+    QVERIFY(m_db->messageTexts().isEmpty());
+}
+
+// A cancelled row prints nothing; a cash row offers its charge slip only where the institution
+// allows it; the request form is shown in the viewer.
+void TestWorklistWindows::statusRowActions()
+{
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    for (const char *file :
+        { "ChargeSlip_NewFormat.rpt", "RadioConsultationCharged.rpt", "PatientPhoto.rpt" })
+        ReportFixture::installShipped(QLatin1String(file));
+    addRequest(c(), Line().with(&Line::state, QStringLiteral("X")));
+    addRequest(c(), Line().with(&Line::state, QStringLiteral("R")));
+    addRequest(
+        c(), Line().with(&Line::state, QStringLiteral("X")).with(&Line::refNum, QStringLiteral("  OR5501")));
+    frmRequestStatus w;
+    w.Form_Load();
+    auto *print = child<QPushButton>(w, QStringLiteral("cmdPrint"));
+    auto *chargeslip = w.findChild<QAction *>(QStringLiteral("mnuChargeslipPrinting"));
+
+    w.grdRequest_Click(1);
+    QVERIFY(!print->isEnabled());
+    QVERIFY(!w.grdRequest_MouseDown(1));
+    w.PrintChargeSlip();
+    QCOMPARE(m_db->messageTexts(), QStringList { "Can't print cancelled transaction!" });
+
+    w.grdRequest_Click(2);
+    QVERIFY(w.grdRequest_MouseDown(2));
+    QVERIFY(!chargeslip->isVisible());
+    w.PrintChargeSlip();
+    QCOMPARE(m_db->messageTexts().last(), QStringLiteral("Can't print chargeslip for cash basis!"));
+    G().gPrintCSlipCashOnRequest = true;
+    QVERIFY(w.grdRequest_MouseDown(2));
+    QVERIFY(chargeslip->isVisible());
+
+    w.grdRequest_Click(0);
+    QVERIFY(print->isEnabled());
+    QCOMPARE(child<QLabel>(w, QStringLiteral("lblDoctor"))->text(), QStringLiteral("DR. Ana Mendoza Reyes"));
+    w.cmdPrint_Click();
+    w.PrintChargeSlip();
+    QCOMPARE(m_shown, QStringList({ "Exam Request Form", "Exam Charge Slip" }));
+}
+
+// The times go to the request the panel was opened for, even when another row is current at Save.
+void TestWorklistWindows::procedureTimesStayWithTheirRow()
+{
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    const QString first = addRequest(c(), Line().with(&Line::state, QStringLiteral("X")));
+    addRequest(c(), Line().with(&Line::state, QStringLiteral("X")));
+    frmRequestStatus w;
+    w.Form_Load();
+    w.grdRequest_Click(0);
+    w.mnuDateandTime_Click();
+    child<QDateEdit>(w, QStringLiteral("dtReportDate"))->setDate(QDate(2026, 12, 11));
+    child<QTimeEdit>(w, QStringLiteral("dtReportTime"))->setTime(QTime(16, 30));
+    child<QDateEdit>(w, QStringLiteral("dtBeginDate"))->setDate(QDate(2026, 12, 11));
+    child<QTimeEdit>(w, QStringLiteral("dtBeginTime"))->setTime(QTime(16, 5));
+    w.grdRequest_Click(1);
+    w.cmdOk_Click();
+    const Rows stored = c().query(QStringLiteral("SELECT RequestNum, HospNum, DateandTime, StartDate FROM "
+                                                 "RADIOLOGY.tbRadioDateofProcedureDone"));
+    QCOMPARE(stored.count(), 1);
+    QCOMPARE(stored.text(0, u"RequestNum"), first);
+    QCOMPARE(stored.text(0, u"DateandTime"), QStringLiteral("2026-12-11 16:30:00"));
+    QCOMPARE(stored.text(0, u"StartDate"), QStringLiteral("2026-12-11 16:05:00"));
+    // Opened again, the panel shows the stored times.
+    w.grdRequest_Click(0);
+    child<QTimeEdit>(w, QStringLiteral("dtReportTime"))->setTime(QTime(8, 0));
+    w.mnuDateandTime_Click();
+    QCOMPARE(child<QTimeEdit>(w, QStringLiteral("dtReportTime"))->time(), QTime(16, 30));
+}
+
+void TestWorklistWindows::reasonForAnExamWithoutResult()
+{
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    addRequest(c(), Line().with(&Line::state, QStringLiteral("Y")));
+    const QString waiting = addRequest(
+        c(), Line().with(&Line::state, QStringLiteral("X")).with(&Line::refNum, QStringLiteral("C200X")));
+    frmRequestStatus w;
+    w.Form_Load();
+    auto *panel = w.findChild<QFrame *>(QStringLiteral("fraNoResult"));
+    w.grdRequest_Click(0);
+    w.lblNoResult_Click();
+    QVERIFY(panel->isHidden());
+    w.grdRequest_Click(1);
+    w.lblNoResult_Click();
+    QVERIFY(!panel->isHidden());
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtRefNum"))->text(), QStringLiteral("C200X"));
+    child<QPlainTextEdit>(w, QStringLiteral("txtCancelReason"))
+        ->setPlainText(QStringLiteral("Patient's refusal"));
+    w.lblUpdateWoResult_Click();
+    QVERIFY(panel->isHidden());
+    const qlonglong n = waiting.toLongLong();
+    QCOMPARE(c().scalar(QStringLiteral("SELECT CancelReason FROM RADIOLOGY.tbXRRequest WHERE RequestNum = ?"),
+                    { n })
+                 .toString(),
+        QStringLiteral("Patient's refusal"));
+    w.lblNoResult_Click();
+    QCOMPARE(child<QPlainTextEdit>(w, QStringLiteral("txtCancelReason"))->toPlainText(),
+        QStringLiteral("Patient's refusal"));
+}
+
+// Every row the procedure returns is taken: the first row's values, every row's numbers, codes
+// and names in the globals; a null date gives empty date and time.
+void TestWorklistWindows::requestSearchTakesEveryRow()
+{
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    const QString a = addRequest(c(),
+        Line()
+            .with(&Line::state, QStringLiteral("X"))
+            .with(&Line::transDate, QStringLiteral("2014-02-03 14:05:00")));
+    const QString b = addRequest(c(),
+        Line()
+            .with(&Line::state, QStringLiteral("X"))
+            .with(&Line::itemId, QStringLiteral("XR002"))
+            .with(&Line::exam, QStringLiteral("Skull AP")));
+    clsRequestSearch s;
+    s.RevenueID = QStringLiteral("XR");
+    QVERIFY(s.Validate(a + QLatin1Char('|') + b));
+    QCOMPARE(s.Requestnum(), a + QLatin1Char('|') + b);
+    QCOMPARE(s.ExamID(), QStringLiteral("XR001 | XR002"));
+    QCOMPARE(s.Exam(), QStringLiteral("Chest PA / Skull AP"));
+    QCOMPARE(s.HospNum(), HospNum);
+    QCOMPARE(s.RefNum(), QStringLiteral("C100X"));
+    QCOMPARE(s.TransDate(), QStringLiteral("02/03/2014"));
+    QCOMPARE(s.TransTime(), QStringLiteral("02:05 PM"));
+    QCOMPARE(s.Status(), QStringLiteral("X"));
+}
+
+// Nothing found: the pick list opens; closed without a choice the answer is false and the
+// globals stay; a choice is fetched by its numbers.
+void TestWorklistWindows::requestSearchPicksWhenNothingFound()
+{
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    const QString a = addRequest(c(), Line().with(&Line::state, QStringLiteral("X")));
+    G().gSelectedRequestNums = QStringLiteral("earlier");
+    QString title;
+    bool choose = false;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        auto *pick = qobject_cast<frmSearchRequest *>(dialog);
+        if (!pick)
+            return int(QDialog::Rejected);
+        title = pick->FormTitle;
+        if (!choose)
+            return int(QDialog::Rejected);
+        pick->Valid = true;
+        pick->ResultCode = a;
+        return int(QDialog::Accepted);
+    });
+    clsRequestSearch s;
+    s.RevenueID = QStringLiteral("XR");
+    s.CancelMode = true;
+    QVERIFY(!s.Validate(QString()));
+    QCOMPARE(title, QStringLiteral("Request Cancellation"));
+    QCOMPARE(G().gSelectedRequestNums, QStringLiteral("earlier"));
+    choose = true;
+    QVERIFY(s.Validate(QStringLiteral(" ")));
+    QCOMPARE(s.Requestnum(), a);
+}
+
+void TestWorklistWindows::pickListMarksOneSlip()
+{
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    const QString a1 = addRequest(
+        c(), Line().with(&Line::state, QStringLiteral("X")).with(&Line::refNum, QStringLiteral("OR7001")));
+    addRequest(
+        c(), Line().with(&Line::state, QStringLiteral("X")).with(&Line::refNum, QStringLiteral("C300X")));
+    const QString a2 = addRequest(
+        c(), Line().with(&Line::state, QStringLiteral("X")).with(&Line::refNum, QStringLiteral("OR7001")));
+    frmSearchRequest w;
+    w.FormTitle = QStringLiteral("Request Cancellation");
+    w.Criteria = QStringLiteral("OR7001");
+    w.SP = QStringLiteral("RADIOLOGY..spRadio_SearchRequestCancel");
+    w.CancelMode = true;
+    w.RevenueID = QStringLiteral("XR");
+    w.Form_Load();
+    auto *grid = child<QTableWidget>(w, QStringLiteral("grdTable"));
+    QCOMPARE(grid->rowCount(), 0);
+    // A slip number as the starting text searches by slip.
+    auto *mode = child<QComboBox>(w, QStringLiteral("cmbSearch"));
+    QCOMPARE(mode->currentText(), QStringLiteral("ChargeSlip #"));
+    mode->setCurrentIndex(0);
+    child<QLineEdit>(w, QStringLiteral("txtSearch"))->setText(QStringLiteral("villa"));
+    w.SearchRequests();
+    QCOMPARE(grid->rowCount(), 3);
+    w.cmdSelect_Click();
+    QCOMPARE(m_db->messageTexts(), QStringList { "There was a problem loading Item/Exam RequestNumber." });
+    w.grdTable_Click(2);
+    w.grdTable_Click(1);
+    QCOMPARE(m_db->messageTexts().last(), QStringLiteral("Cannot Process with different Chargeslip Number."));
+    w.grdTable_Click(0);
+    w.cmdSelect_Click();
+    QCOMPARE(m_db->messageTexts().last(),
+        QStringLiteral(
+            "You are not allowed to cancel paid transactions. Please coordinate to cashier for the "
+            "cancellation/adjustment of OR."));
+    QVERIFY(!w.Valid);
+    w.CancelMode = false;
+    w.cmdSelect_Click();
+    QVERIFY(w.Valid);
+    QCOMPARE(w.ResultCode, a1 + QLatin1Char('|') + a2);
+    QCOMPARE(w.chargeslip, QStringLiteral("OR7001"));
+}
+
+QTEST_MAIN(TestWorklistWindows)
+#include "tst_worklistwindows.moc"
