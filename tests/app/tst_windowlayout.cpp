@@ -130,6 +130,14 @@ void keepPicture(QWidget *window, const QString &name)
         window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
+// What the windows that load a patient's visit are given to show one.
+QHash<QString, Windows::Properties> handOvers()
+{
+    return { { QStringLiteral("frmOutPatient"),
+        { { QStringLiteral("IdNum"), QStringLiteral("O24-0011B") },
+            { QStringLiteral("HospNum"), QStringLiteral("0000202") } } } };
+}
+
 template <class W> std::unique_ptr<QDialog> loaded(QWidget *owner)
 {
     auto w = std::make_unique<W>(owner);
@@ -283,8 +291,10 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("byDesign");
-    // Blank headings the windows are made with: the marker columns of the exam list, the request
-    // status list and the request pick list, the result tables' caption columns, and the format
+    QTest::addColumn<Windows::Properties>("handOver");
+    // Blank headings the windows are made with: the marker columns of the exam list, the charge
+    // grid (whose line editor stands over its current cell), the request status list and the
+    // request pick list, the result tables' caption columns, and the format
     // list that shows one column under no heading.
     const QHash<QString, QStringList> byDesign {
         { QStringLiteral("frmExamBuild"), { QStringLiteral("grdTable column 0 has no heading") } },
@@ -293,10 +303,13 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
                 QStringLiteral("grdTable column 3 has no heading") } },
         { QStringLiteral("frmResultFormat"), { QStringLiteral("grdResultFormat has no headings") } },
         { QStringLiteral("frmRequestStatus"), { QStringLiteral("grdRequest column 0 has no heading") } },
+        { QStringLiteral("frmOutPatient"),
+            { QStringLiteral("grdTable column 0 has no heading"),
+                QStringLiteral("grdTable covers txtEntry") } },
         { QStringLiteral("frmSearchRequest"), { QStringLiteral("grdTable column 0 has no heading") } },
     };
     for (const QString &name : Windows::names())
-        QTest::newRow(qPrintable(name)) << name << byDesign.value(name);
+        QTest::newRow(qPrintable(name)) << name << byDesign.value(name) << handOvers().value(name);
 }
 
 // Every window the program opens by name, opened as the program opens it with no hand-over, fits
@@ -306,6 +319,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
 {
     QFETCH(QString, window);
     QFETCH(QStringList, byDesign);
+    QFETCH(Windows::Properties, handOver);
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("ADMIN01")));
     Ui::setMsgBoxResponder([](const Ui::MsgBoxCall &call) {
@@ -331,8 +345,8 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
         look(d);
         return int(QDialog::Rejected);
     });
-    if (!Windows::showModal(window, {}, &owner).shown) {
-        QPointer<QWidget> modeless = Windows::show(window, {}, &owner);
+    if (!Windows::showModal(window, handOver, &owner).shown) {
+        QPointer<QWidget> modeless = Windows::show(window, handOver, &owner);
         if (!modeless)
             QSKIP("the window needs a hand-over to load");
         look(modeless);
