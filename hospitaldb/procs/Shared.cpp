@@ -7,6 +7,8 @@
 #include "SqlConnection.h"
 #include "Vb.h"
 
+#include <QHash>
+
 namespace HospitalDb::Procs {
 
 Rows oneValue(const QString &column, const QVariant &value)
@@ -154,6 +156,21 @@ void setPasswordCheck(PasswordCheck check)
 QString serverNowText(const SqlConnection &c)
 {
     return Vb::FormatIso(c.serverNow());
+}
+
+QString fileNumberColumn(const QString &revenueId)
+{
+    static const QHash<QString, QString> columns {
+        { QStringLiteral("XR"), QStringLiteral("XRayNum") },
+        { QStringLiteral("XM"), QStringLiteral("XRayNum") },
+        { QStringLiteral("CT"), QStringLiteral("CTNum") },
+        { QStringLiteral("US"), QStringLiteral("UltraNum") },
+        { QStringLiteral("MR"), QStringLiteral("MRINum") },
+        { QStringLiteral("MM"), QStringLiteral("MAMMONum") },
+        { QStringLiteral("OB"), QStringLiteral("OBNum") },
+        { QStringLiteral("NU"), QStringLiteral("NucNum") },
+    };
+    return columns.value(revenueId.trimmed().toUpper());
 }
 
 QString isoDate(const QString &text)

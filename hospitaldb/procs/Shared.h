@@ -63,6 +63,10 @@ bool checkPassword(const QString &storedHash, const QString &password);
 using PasswordCheck = std::function<bool(const QString &storedHash, const QString &password)>;
 void setPasswordCheck(PasswordCheck check);
 
+// The section's file-number column of the patient master ("XM" files under the X-ray number);
+// empty for a department without files.
+QString fileNumberColumn(const QString &revenueId);
+
 // The server's clock as the ISO text the tables keep.
 QString serverNowText(const SqlConnection &c);
 // Month/day/year text as an ISO date; empty when it is no date.

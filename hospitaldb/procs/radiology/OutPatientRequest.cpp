@@ -52,17 +52,7 @@ Rows updateCashCommunication(const SqlConnection &c, const QStringList &args)
 // number of the department's section ("XM" files under the X-ray number).
 Rows fileNumUpdate(const SqlConnection &c, const QStringList &args)
 {
-    static const QHash<QString, QString> columns {
-        { QStringLiteral("XR"), QStringLiteral("XRayNum") },
-        { QStringLiteral("XM"), QStringLiteral("XRayNum") },
-        { QStringLiteral("CT"), QStringLiteral("CTNum") },
-        { QStringLiteral("US"), QStringLiteral("UltraNum") },
-        { QStringLiteral("MR"), QStringLiteral("MRINum") },
-        { QStringLiteral("MM"), QStringLiteral("MAMMONum") },
-        { QStringLiteral("OB"), QStringLiteral("OBNum") },
-        { QStringLiteral("NU"), QStringLiteral("NucNum") },
-    };
-    const QString column = columns.value(key(args.at(0)).toUpper());
+    const QString column = fileNumberColumn(key(args.at(0)));
     if (column.isEmpty())
         return {};
     c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET %1 = ? WHERE HospNum = ?").arg(column),

@@ -14,22 +14,6 @@
 namespace HospitalDb::Procs {
 namespace {
 
-// The section's file-number column of the patient master; empty for a department without files.
-QString fileNumberColumn(const QString &revenueId)
-{
-    static const QHash<QString, QString> columns {
-        { QStringLiteral("XR"), QStringLiteral("XRayNum") },
-        { QStringLiteral("XM"), QStringLiteral("XRayNum") },
-        { QStringLiteral("CT"), QStringLiteral("CTNum") },
-        { QStringLiteral("US"), QStringLiteral("UltraNum") },
-        { QStringLiteral("MR"), QStringLiteral("MRINum") },
-        { QStringLiteral("MM"), QStringLiteral("MAMMONum") },
-        { QStringLiteral("OB"), QStringLiteral("OBNum") },
-        { QStringLiteral("NU"), QStringLiteral("NucNum") },
-    };
-    return columns.value(revenueId.trimmed().toUpper());
-}
-
 // Out-patient visits (`tbOutPatient`) or admissions (`tbPatient`): current only ('1': a visit
 // not closed, an admission still in a room) or all ('0'), by the start of the last name (type
 // '0') or by the exact admission number (type '1'). The first six columns are those the lists

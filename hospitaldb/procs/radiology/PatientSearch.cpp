@@ -168,17 +168,7 @@ Rows hospitalNumber(const SqlConnection &c, const QStringList &args)
 // department's file-number column as in spRadio_SearchFileNum ("XM" files under the X-ray number).
 Rows patientByFileNum(const SqlConnection &c, const QStringList &args)
 {
-    static const QHash<QString, QString> columns {
-        { QStringLiteral("XR"), QStringLiteral("XRayNum") },
-        { QStringLiteral("XM"), QStringLiteral("XRayNum") },
-        { QStringLiteral("CT"), QStringLiteral("CTNum") },
-        { QStringLiteral("US"), QStringLiteral("UltraNum") },
-        { QStringLiteral("MR"), QStringLiteral("MRINum") },
-        { QStringLiteral("MM"), QStringLiteral("MAMMONum") },
-        { QStringLiteral("OB"), QStringLiteral("OBNum") },
-        { QStringLiteral("NU"), QStringLiteral("NucNum") },
-    };
-    const QString column = columns.value(key(args.at(0)).trimmed().toUpper());
+    const QString column = fileNumberColumn(key(args.at(0)));
     if (column.isEmpty())
         return Rows({ QStringLiteral("HospNum"), QStringLiteral("FileNum"), QStringLiteral("LastName"),
             QStringLiteral("FirstName"), QStringLiteral("MiddleName") });

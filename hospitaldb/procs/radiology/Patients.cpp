@@ -38,17 +38,7 @@ Rows patientInfo(const SqlConnection &c, const QStringList &args)
 // section type H) files under the X-ray number.
 Rows searchFileNum(const SqlConnection &c, const QStringList &args)
 {
-    static const QHash<QString, QString> columns {
-        { QStringLiteral("XR"), QStringLiteral("XRayNum") },
-        { QStringLiteral("XM"), QStringLiteral("XRayNum") },
-        { QStringLiteral("CT"), QStringLiteral("CTNum") },
-        { QStringLiteral("US"), QStringLiteral("UltraNum") },
-        { QStringLiteral("MR"), QStringLiteral("MRINum") },
-        { QStringLiteral("MM"), QStringLiteral("MAMMONum") },
-        { QStringLiteral("OB"), QStringLiteral("OBNum") },
-        { QStringLiteral("NU"), QStringLiteral("NucNum") },
-    };
-    const QString column = columns.value(key(args.at(0)).toUpper());
+    const QString column = fileNumberColumn(key(args.at(0)));
     if (column.isEmpty())
         return Rows({ QStringLiteral("FileNum") });
     return c.query(QStringLiteral("SELECT %1 AS FileNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ? "

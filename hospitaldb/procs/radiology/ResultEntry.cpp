@@ -323,17 +323,7 @@ Rows updateFileNumber(const SqlConnection &c, const QStringList &a)
 // a column of the patient's master record; "XM" files under the X-ray number.
 Rows fileNumUpdate(const SqlConnection &c, const QStringList &a)
 {
-    static const QHash<QString, QString> columns {
-        { QStringLiteral("XR"), QStringLiteral("XRayNum") },
-        { QStringLiteral("XM"), QStringLiteral("XRayNum") },
-        { QStringLiteral("CT"), QStringLiteral("CTNum") },
-        { QStringLiteral("US"), QStringLiteral("UltraNum") },
-        { QStringLiteral("MR"), QStringLiteral("MRINum") },
-        { QStringLiteral("MM"), QStringLiteral("MAMMONum") },
-        { QStringLiteral("OB"), QStringLiteral("OBNum") },
-        { QStringLiteral("NU"), QStringLiteral("NucNum") },
-    };
-    const QString column = columns.value(key(a.at(0)).trimmed().toUpper());
+    const QString column = fileNumberColumn(key(a.at(0)));
     if (column.isEmpty())
         throw DbError(QStringLiteral("The section '%1' keeps no file numbers.").arg(a.at(0).trimmed()));
     c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET %1 = ? WHERE HospNum = ?").arg(column),
