@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "Authorisation.h"
 #include "ColorScheme.h"
+#include "DepartmentOptions.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
@@ -60,17 +61,7 @@ frmRequestNumEntry::frmRequestNumEntry(QWidget *parent)
     setWindowTitle(QStringLiteral("Verified Result Cancellation"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *departments = new QHBoxLayout;
-    for (int i = 1; i <= 11; ++i) {
-        auto *b = new QRadioButton(this);
-        b->setObjectName(QStringLiteral("optDepartment%1").arg(i));
-        b->hide();
-        connect(b, &QRadioButton::clicked, this, [this, i] { optDepartment_Click(i); });
-        departments->addWidget(b);
-        m_departments.append(b);
-    }
-    departments->addStretch();
-    layout->addLayout(departments);
+    m_departments = DepartmentOptions::make(layout, this, [this](int i) { optDepartment_Click(i); });
 
     auto *keys = new QHBoxLayout;
     m_txtRequestNum = new KeyBox(this);
@@ -124,17 +115,9 @@ void frmRequestNumEntry::Form_Load()
     if (g.gColorScheme)
         ColorScheme::paintBackground(this, ColorScheme::stored().back);
     if (g.gUnifiedSections) {
-        ModFunc::LoadDepartments(true);
-        for (int i = 0; i < m_departments.size() && i < g.gDeptRevenueIDs.size(); ++i) {
-            if (g.gDeptRevenueIDs.at(i).isEmpty())
-                break;
-            m_departments[i]->setText(g.gDeptRevenueIDs.at(i));
-            m_departments[i]->setToolTip(g.gDeptSectionNames.value(i));
-            m_departments[i]->setProperty("tag", g.gDeptRevenueIDs.at(i));
-            m_departments[i]->show();
-        }
-        const int position = ModFunc::FindUserDepartment(g.gSectionGType, true);
-        if (position >= 1 && position <= m_departments.size() && !m_departments[position - 1]->isHidden()) {
+        DepartmentOptions::fill(m_departments);
+        const int position = DepartmentOptions::currentPosition(m_departments);
+        if (position >= 1) {
             m_departments[position - 1]->setChecked(true);
             optDepartment_Click(position);
         }
@@ -144,7 +127,7 @@ void frmRequestNumEntry::Form_Load()
 
 void frmRequestNumEntry::optDepartment_Click(int index)
 {
-    if (!StoredProcs::SwitchDepartment(m_departments.at(index - 1)->property("tag").toString()))
+    if (!StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.at(index - 1))))
         return;
     StoredProcs::LoadDepartmentSettings(G().gRevenueID);
     keysChanged();

@@ -1,5 +1,6 @@
 #include "frmSearchRequest.h"
 
+#include "DepartmentOptions.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
@@ -70,17 +71,7 @@ frmSearchRequest::frmSearchRequest(QWidget *parent)
         QStringLiteral("background: #808080; color: white; font-weight: bold; padding: 4px;"));
     layout->addWidget(m_title);
 
-    auto *departments = new QHBoxLayout;
-    for (int i = 1; i <= 11; ++i) {
-        auto *b = new QRadioButton(this);
-        b->setObjectName(QStringLiteral("optDepartment%1").arg(i));
-        b->hide();
-        connect(b, &QRadioButton::clicked, this, [this, i] { optDepartment_Click(i); });
-        departments->addWidget(b);
-        m_departments.append(b);
-    }
-    departments->addStretch();
-    layout->addLayout(departments);
+    m_departments = DepartmentOptions::make(layout, this, [this](int i) { optDepartment_Click(i); });
 
     auto *search = new QHBoxLayout;
     m_cmbSearch = new QComboBox(this);
@@ -152,18 +143,9 @@ void frmSearchRequest::Form_Load()
     if (RevenueID.isEmpty())
         RevenueID = G().gRevenueID;
     if (G().gUnifiedSections) {
-        ModFunc::LoadDepartments(true);
-        const Globals &g = G();
-        for (int i = 0; i < m_departments.size() && i < g.gDeptRevenueIDs.size(); ++i) {
-            if (g.gDeptRevenueIDs.at(i).isEmpty())
-                break;
-            m_departments[i]->setText(g.gDeptRevenueIDs.at(i));
-            m_departments[i]->setToolTip(g.gDeptSectionNames.value(i));
-            m_departments[i]->setProperty("tag", g.gDeptRevenueIDs.at(i));
-            m_departments[i]->show();
-        }
+        DepartmentOptions::fill(m_departments);
         for (QRadioButton *b : m_departments) {
-            if (!b->isHidden() && b->property("tag").toString() == RevenueID)
+            if (!b->isHidden() && DepartmentOptions::tag(b) == RevenueID)
                 b->setChecked(true);
         }
     }
@@ -185,7 +167,7 @@ void frmSearchRequest::Form_Load()
 
 void frmSearchRequest::optDepartment_Click(int index)
 {
-    const QString code = m_departments.at(index - 1)->property("tag").toString();
+    const QString code = DepartmentOptions::tag(m_departments.at(index - 1));
     if (!StoredProcs::SwitchDepartment(code))
         return;
     StoredProcs::LoadDepartmentSettings(G().gRevenueID);

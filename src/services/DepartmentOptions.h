@@ -10,9 +10,9 @@ class QLabel;
 class QRadioButton;
 class QWidget;
 
-// The title band and the row of department options that the template maintenance window and
-// the previous results viewer share. With all sections in one client the options name the
-// active departments (at most eleven); choosing one makes it the program's current department.
+// The title band and the row of department options that windows working on one department share. With all
+// sections in one client the options name the active departments (at most eleven); choosing one makes it the
+// program's current department.
 namespace DepartmentOptions {
 
 constexpr int Count = 11;
