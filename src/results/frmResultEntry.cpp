@@ -459,27 +459,31 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts)
     }
 }
 
+bool frmResultEntry::readyForDraft(const ResultSettings &settings, DraftButton button)
+{
+    if (m_state == ResultState::NoResult
+        && StoredProcs::GetVerifier(m_loaded.values.requestNum, m_loaded.gType)) {
+        const Verdict question = staleDraftQuestion();
+        if (Ui::MsgBox(question.message, question.style, question.title) != Ui::Yes)
+            return false;
+    }
+    settleStaleState();
+    VerifierID.clear();
+    clearBlankStaff(m_boxes);
+    const Verdict verdict = checkDraft(settings, facts(), button);
+    if (verdict.refused()) {
+        showRefusal(verdict);
+        if (button == DraftButton::SaveDraft && verdict.refusal == Refusal::RadiologistMissing)
+            cmdRadio_Click(0);
+        return false;
+    }
+    return !settings.loginIdRequired || ModFunc::AdminAuthorize();
+}
+
 void frmResultEntry::cmdSave_Click()
 {
     try {
-        const ResultSettings settings = ResultSettings::fromGlobals(G());
-        if (m_state == ResultState::NoResult
-            && StoredProcs::GetVerifier(m_loaded.values.requestNum, m_loaded.gType)) {
-            const Verdict question = staleDraftQuestion();
-            if (Ui::MsgBox(question.message, question.style, question.title) != Ui::Yes)
-                return;
-        }
-        settleStaleState();
-        VerifierID.clear();
-        clearBlankStaff(m_boxes);
-        const Verdict verdict = checkDraft(settings, facts(), DraftButton::SaveDraft);
-        if (verdict.refused()) {
-            showRefusal(verdict);
-            if (verdict.refusal == Refusal::RadiologistMissing)
-                cmdRadio_Click(0);
-            return;
-        }
-        if (settings.loginIdRequired && !ModFunc::AdminAuthorize())
+        if (!readyForDraft(ResultSettings::fromGlobals(G()), DraftButton::SaveDraft))
             return;
         SaveAsVerified = false;
         const ResultValues v = values();
@@ -496,22 +500,7 @@ void frmResultEntry::cmdSave_Click()
 void frmResultEntry::cmdPrint_Click()
 {
     try {
-        const ResultSettings settings = ResultSettings::fromGlobals(G());
-        if (m_state == ResultState::NoResult
-            && StoredProcs::GetVerifier(m_loaded.values.requestNum, m_loaded.gType)) {
-            const Verdict question = staleDraftQuestion();
-            if (Ui::MsgBox(question.message, question.style, question.title) != Ui::Yes)
-                return;
-        }
-        settleStaleState();
-        VerifierID.clear();
-        clearBlankStaff(m_boxes);
-        const Verdict verdict = checkDraft(settings, facts(), DraftButton::SaveAndPrintDraft);
-        if (verdict.refused()) {
-            showRefusal(verdict);
-            return;
-        }
-        if (settings.loginIdRequired && !ModFunc::AdminAuthorize())
+        if (!readyForDraft(ResultSettings::fromGlobals(G()), DraftButton::SaveAndPrintDraft))
             return;
         SaveAsVerified = false;
         // A doctor of the result proves who he is; the session stays the logged-in user's.

@@ -103,6 +103,8 @@ private:
     bool stageAndPrint(const QString &rtf, const QString &auditText, const QString &auditEmployee);
     void print();
     void settleStaleState();
+    // The steps both draft buttons take before they save; false when the save does not go on.
+    bool readyForDraft(const ResultEntry::ResultSettings &settings, ResultEntry::DraftButton button);
     void closeAfterSave();
     void Form_Unload();
     void showRefusal(const ResultEntry::Verdict &verdict);
