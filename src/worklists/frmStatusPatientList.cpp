@@ -139,7 +139,7 @@ void frmStatusPatientList::build()
     mnuPrintGrid->setObjectName(QStringLiteral("mnuPrintGrid"));
 
     for (int i = 0; i <= 6; ++i) {
-        auto *label = new QLabel;
+        auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("Label4%1").arg(i));
         Label4.append(label);
     }
