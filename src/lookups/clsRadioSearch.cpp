@@ -29,6 +29,13 @@ RadioSearching::Searcher *searcher(int typeCode)
 
 } // namespace
 
+// The search objects live in their process-wide slots, so the current object is the slot's own
+// and a search leaves nothing to store back.
+RadioSearching::Searcher *clsRadioSearch::SelectSearcher() const
+{
+    return searcher(m_typeCode);
+}
+
 const RadioSearching::Record *clsRadioSearch::recordOf(int typeCode)
 {
     const RadioSearching::Searcher *s = searcher(typeCode);
@@ -39,7 +46,7 @@ bool clsRadioSearch::SearchListing(QString criterion, int typeCode, bool viewMod
 {
     m_typeCode = typeCode;
     m_criterion = criterion;
-    RadioSearching::Searcher *s = searcher(typeCode);
+    RadioSearching::Searcher *s = SelectSearcher();
     if (!s)
         return false;
     if (typeCode != RadioSearching::Employee)
@@ -68,7 +75,7 @@ bool clsRadioSearch::PatientListing(QString criterion, int typeCode, bool viewMo
     gPatientListRevenueID() = m_revenueId;
     m_typeCode = typeCode;
     m_criterion = criterion;
-    RadioSearching::Searcher *s = searcher(typeCode);
+    RadioSearching::Searcher *s = SelectSearcher();
     if (!s)
         return false;
     if (typeCode == RadioSearching::FileNum)

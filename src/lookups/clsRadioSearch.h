@@ -35,6 +35,7 @@ public:
     const RadioSearching::Record *FileNum() const { return recordOf(RadioSearching::FileNum); }
 
 private:
+    RadioSearching::Searcher *SelectSearcher() const;
     static const RadioSearching::Record *recordOf(int typeCode);
 
     int m_typeCode = 0;

@@ -121,11 +121,11 @@ void frmListPrevPatients::Load_Patient(
 
 void frmListPrevPatients::cmdSelect_Click()
 {
+    // A pick on the empty list closes it with no number, which the opener takes as cancelled.
     const RowsModel *list = RowsView::model(m_grdList);
     const int row = RowsView::currentRow(m_grdList);
-    if (row < 0 || !list->rows().hasColumn(u"IdNum"))
-        return;
-    Idnumber = list->text(row, u"IdNum").trimmed();
+    const bool picked = row >= 0 && list->rows().hasColumn(u"IdNum");
+    Idnumber = picked ? list->text(row, u"IdNum").trimmed() : QString();
     accept();
 }
 

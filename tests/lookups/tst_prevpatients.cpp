@@ -79,6 +79,7 @@ private slots:
     void notFoundPicksAndLoads();
     void cancelledLeavesProperties();
     void cancelEmptiesHolder();
+    void selectOnEmptyListCloses();
     void titleAndKeptRows_data();
     void titleAndKeptRows();
     void longListComesInBatches();
@@ -225,6 +226,20 @@ void TestPrevPatients::cancelEmptiesHolder()
     list.cmdCancel_Click();
     QVERIFY(list.Idnumber.isEmpty());
     QCOMPARE(properties(holder), (QStringList { "", "", "", "", "", "L", "FN", "M", "D", "40" }));
+}
+
+void TestPrevPatients::selectOnEmptyListCloses()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    frmListPrevPatients list;
+    list.Patient_Type = QStringLiteral("I");
+    list.SearchString = QStringLiteral("NOBODY");
+    list.Form_Load();
+    list.Idnumber = QStringLiteral("STALE");
+    list.cmdSelect_Click();
+    QVERIFY(list.Idnumber.isEmpty());
+    QCOMPARE(list.result(), int(QDialog::Accepted));
 }
 
 void TestPrevPatients::titleAndKeptRows_data()
