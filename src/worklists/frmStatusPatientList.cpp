@@ -16,6 +16,7 @@
 #include "RadError.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
+#include "ResultMailer.h"
 #include "RowsModel.h"
 #include "ServerDate.h"
 #include "SqlConnection.h"
@@ -323,6 +324,7 @@ void frmStatusPatientList::build()
 
     connect(cmdSearchPatients, &QPushButton::clicked, this, [this] { Search(); });
     connect(cmdSelectPatient, &QPushButton::clicked, this, [this] { cmdSelectPatient_Click(); });
+    connect(cmdESend, &QPushButton::clicked, this, [this] { cmdESend_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
     connect(cmdOKSettings, &QPushButton::clicked, this, [this] { cmdOKSettings_Click(); });
@@ -740,6 +742,19 @@ void frmStatusPatientList::cmdSearchDoctor2_Click()
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
     }
+}
+
+// The listed request's verified result, e-mailed to the patient; nothing while a search fills
+// the list.
+void frmStatusPatientList::cmdESend_Click()
+{
+    const int row = RowsView::currentRow(grdRequest);
+    if (isSearching() || row < 0)
+        return;
+    const auto cell = [this, row](MonitoringModel::Col column) { return m_model->cell(row, column); };
+    ResultMailer::EmailListedResult({ cell(MonitoringModel::State), cell(MonitoringModel::AdmNo),
+        cell(MonitoringModel::HospNo), cell(MonitoringModel::Accession), cell(MonitoringModel::Section),
+        cell(MonitoringModel::IsReleased), cell(MonitoringModel::IsRequestEmail) });
 }
 
 void frmStatusPatientList::cmdSelectPatient_Click()

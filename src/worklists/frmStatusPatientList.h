@@ -46,6 +46,7 @@ public:
 
     void regSettings();
     void cmdSelectPatient_Click();
+    void cmdESend_Click();
     void cmdSettings_Click();
     void cmdOKSettings_Click();
     void cmdStop_Click();
