@@ -888,7 +888,9 @@ void frmStatusPatientList::optOrderByFieldName_DblClick(int index)
 void frmStatusPatientList::mnuPrintGrid_Click()
 {
     const Globals &g = G();
-    const MonitoringQuery q = query();
+    MonitoringQuery q = query();
+    if (q.currentWorkOnly)
+        q.serverDate = StoredProcs::GetServerDate().date();
     QStringList words;
     QString start;
     QString end;
@@ -949,7 +951,9 @@ void frmStatusPatientList::mnuPrintGrid_Click()
             optPending->isChecked() && !chkAllExams->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
             q.sections.join(QLatin1Char(',')), exams.join(QLatin1Char(',')), priority,
             optOrderByFieldName.at(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
-            q.ascending ? QStringLiteral("A") : QStringLiteral("D") });
+            q.ascending ? QStringLiteral("A") : QStringLiteral("D"),
+            q.currentWorkOnly ? q.serverDate.toString(Qt::ISODate) : QString(),
+            q.currentWorkOnly ? q.serverDate.addDays(1).toString(Qt::ISODate) : QString() });
     QApplication::restoreOverrideCursor();
     ModFunc::ShowReport(
         false, QStringLiteral("Patients Monitoring Print List"), false, 1, {}, {}, {}, {}, {});

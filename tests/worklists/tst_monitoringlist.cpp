@@ -1,18 +1,23 @@
 #include "WindowFixture.h"
 
+#include "../reports/ReportFixture.h"
 #include "DemoMonitoring.h"
 #include "MonitoringFill.h"
 #include "MonitoringModel.h"
 #include "MonitoringOpen.h"
 #include "MonitoringPreferences.h"
+#include "ReportDocument.h"
+#include "ReportPrinter.h"
 #include "RowsModel.h"
 #include "ServerDate.h"
 #include "Settings.h"
 #include "UserRights.h"
 #include "WorklistsWindows.h"
+#include "frmReport.h"
 #include "frmStatusPatientList.h"
 
 #include <QCheckBox>
+#include <QInputDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,6 +76,22 @@ int rowOf(const MonitoringModel *m, const QString &requestNum)
     return -1;
 }
 
+// The accession numbers of a printed monitoring list: the first of every detail's nine texts,
+// between the column headings and the count.
+QStringList printedRequests(const ReportDocument &doc)
+{
+    QStringList requests;
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        const QStringList lines = doc.pageText(page).split(QLatin1Char('\n'));
+        qsizetype at = lines.indexOf(QStringLiteral("Verified By"));
+        if (at < 0)
+            continue;
+        for (++at; at < lines.size() && !lines.at(at).startsWith(QLatin1String("Requests listed")); at += 9)
+            requests << lines.at(at);
+    }
+    return requests;
+}
+
 QString requestOf(TestDb &db, const char *status, const char *revenueId = "XR")
 {
     return db.connection()
@@ -115,6 +136,7 @@ private slots:
         handedOver().clear();
         MonitoringOpen::setResultFormHandler({});
         Ui::setMsgBoxResponder({});
+        Ui::setModalResponder({});
     }
 
     // The list shows every state with its text and colour; the limit of 200 rows holds.
@@ -326,6 +348,63 @@ private slots:
         QCOMPARE(Windows::show(QStringLiteral("frmStatusPatientList")), first);
         QCOMPARE(Windows::find(QStringLiteral("frmStatusPatientList")), first);
         QCOMPARE(G().gSortColumn, qint16(-1));
+    }
+
+    // Print Grid prints what the list shows for the same filters, under the title typed.
+    void printGridPrintsTheListedRequests_data()
+    {
+        QTest::addColumn<QString>("state"); // the state option, or empty for every state
+        QTest::addColumn<bool>("pastResults"); // the right to see earlier work
+        QTest::newRow("every state") << QString() << true;
+        QTest::newRow("pending") << QStringLiteral("optPending") << true;
+        QTest::newRow("drafts") << QStringLiteral("optDrafts") << true;
+        QTest::newRow("verified") << QStringLiteral("optVerified") << true;
+        QTest::newRow("released") << QStringLiteral("optReleased") << true;
+        QTest::newRow("current work only") << QString() << false;
+        QTest::newRow("current verified only") << QStringLiteral("optVerified") << false;
+    }
+
+    void printGridPrintsTheListedRequests()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, pastResults);
+        frmStatusPatientList &list = open();
+        UserRights().gRightPastResults = pastResults;
+        ReportFixture::installShipped(QStringLiteral("DAVPatientsMonitoringList.rpt"));
+        if (!state.isEmpty()) {
+            child<QCheckBox>(list, QStringLiteral("chkAllExams"))->setChecked(false);
+            child<QRadioButton>(list, state)->setChecked(true);
+        }
+        list.Search();
+        waitForFill(list);
+        QStringList listed;
+        for (int r = 0; r < list.model()->rowCount(); ++r)
+            listed << list.model()->cell(r, MonitoringModel::Accession);
+        listed.removeAll(QString());
+        QVERIFY(!listed.isEmpty());
+
+        QStringList printed;
+        QString title;
+        ReportPrinter::setSink([&](const ReportDocument &doc, int) {
+            printed = printedRequests(doc);
+            title = doc.pageText(0);
+        });
+        Ui::setModalResponder([](QDialog *d) {
+            if (d->objectName() == QLatin1String("InputBox")) {
+                static_cast<QInputDialog *>(d)->setTextValue(QStringLiteral("Morning list"));
+                return int(QDialog::Accepted);
+            }
+            if (auto *viewer = qobject_cast<frmReport *>(d))
+                viewer->cmdPrint_Click();
+            return int(QDialog::Rejected);
+        });
+        list.mnuPrintGrid_Click();
+        ReportPrinter::setSink({});
+        QCOMPARE(m_db->messageTexts(), QStringList());
+        QVERIFY2(title.contains(QStringLiteral("\nMorning list\n")), qPrintable(title));
+        listed.sort();
+        printed.sort();
+        QCOMPARE(printed, listed);
     }
 
     // No stored preferences: defaults; the panel's "x" writes them and clears hidden fields.
