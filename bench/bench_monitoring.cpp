@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTextStream>
 #include <algorithm>
+#include <memory>
 
 namespace {
 double median(QList<double> values)
@@ -71,7 +72,9 @@ int main(int argc, char *argv[])
         const QString sql = q.sql();
         const QVariantList binds = q.binds();
 
-        QTableView view;
+        // The list's own grid, as the window makes it.
+        std::unique_ptr<QTableView> grid(RowsView::make(QStringLiteral("grdRequest")));
+        QTableView &view = *grid;
         auto *model = new MonitoringModel(&view);
         view.setModel(model);
         MonitoringModel::Display d;

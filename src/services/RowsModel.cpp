@@ -69,10 +69,16 @@ void RowsModel::appendRows(const Rows &batch)
     const int first = int(m_order.size());
     beginInsertRows({}, first, first + batch.count() - 1);
     const int base = m_rows.count();
+    // Where each of the model's columns lies in the batch, looked up once for the whole batch.
+    QList<int> from;
+    for (const QString &name : m_rows.columns())
+        from.append(batch.columnIndex(name));
+    const QList<QVariantList> &data = batch.data();
     for (int r = 0; r < batch.count(); ++r) {
         QVariantList row;
-        for (const QString &name : m_rows.columns())
-            row.append(batch.hasColumn(name) ? batch.value(r, name) : QVariant());
+        row.reserve(from.size());
+        for (const int c : std::as_const(from))
+            row.append(c < 0 ? QVariant() : data.at(r).value(c));
         m_rows.append(std::move(row));
         m_order.append(base + r);
     }

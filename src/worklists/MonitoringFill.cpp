@@ -25,6 +25,7 @@ void MonitoringFill::start(Rows rows)
     m_timer.stop();
     m_rows = std::move(rows);
     m_next = 0;
+    m_batch = BatchRows;
     // The headings and the columns of the rows, before any row.
     m_model->setRows(Rows(m_rows.columns()));
     emit progress(0, m_rows.count());
@@ -42,7 +43,8 @@ void MonitoringFill::stop()
 
 void MonitoringFill::nextBatch()
 {
-    const int end = qMin(m_next + BatchRows, m_rows.count());
+    const int end = qMin(m_next + m_batch, m_rows.count());
+    m_batch *= 2;
     if (end > m_next) {
         Rows batch(m_rows.columns());
         const QList<QVariantList> &data = m_rows.data();

@@ -9,8 +9,9 @@ class RowsModel;
 class SqlConnection;
 
 // Feeds the rows of one query to a list model in batches from the event loop, so that the
-// window stays responsive and shows how far the list has come. A new start cancels the fill
-// that runs; stop() ends it with the rows shown so far.
+// window stays responsive and shows how far the list has come. The first batch comes at once and
+// each next one is twice as large, so a long list costs few repaints. A new start cancels the
+// fill that runs; stop() ends it with the rows shown so far.
 class MonitoringFill : public QObject
 {
     Q_OBJECT
@@ -41,4 +42,5 @@ private:
     QTimer m_timer;
     Rows m_rows;
     int m_next = 0;
+    int m_batch = BatchRows;
 };
