@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "Authorisation.h"
 #include "ColorScheme.h"
+#include "DepartmentOptions.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "ExamLookups.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr int DepartmentButtons = 11;
 const QString ExitRemark = QStringLiteral("Exit Exam Build Form; ");
 const QString SectionsProcedure = QStringLiteral("RADIOLOGY..spRadio_SearchReportSections");
 
@@ -89,15 +89,8 @@ void frmExamBuild::buildUi()
     m_heading->setFont(headingFont);
 
     auto *departments = new QHBoxLayout;
-    for (int i = 1; i <= DepartmentButtons; ++i) {
-        auto *b = new QRadioButton;
-        b->setObjectName(QStringLiteral("optDepartment%1").arg(i));
-        b->setVisible(false);
-        connect(b, &QRadioButton::clicked, this, [this, i] { optDepartment_Click(i); });
-        m_departmentButtons.append(b);
-        departments->addWidget(b);
-    }
-    departments->addStretch();
+    m_departmentButtons
+        = DepartmentOptions::make(departments, this, [this](int index) { optDepartment_Click(index); });
 
     auto *options = new QGroupBox(QStringLiteral("Options"));
     auto *o = new QHBoxLayout(options);
@@ -335,26 +328,14 @@ void frmExamBuild::applyColourScheme()
 
 void frmExamBuild::fillDepartmentButtons()
 {
-    const Globals &g = G();
-    ModFunc::LoadDepartments(true);
-    m_departmentTags.clear();
-    for (int i = 0; i < DepartmentButtons; ++i) {
-        const QString id = g.gDeptRevenueIDs.value(i);
-        if (id.isEmpty())
-            break;
-        m_departmentTags.append(id);
-        QRadioButton *b = m_departmentButtons.at(i);
-        b->setText(id);
-        b->setToolTip(g.gDeptSectionNames.value(i));
-        b->setVisible(true);
-    }
-    const int position = ModFunc::FindUserDepartment(g.gSectionGType, true);
-    if (QRadioButton *b = m_departmentButtons.value(position - 1); b && !departmentTag(position).isEmpty()) {
-        b->setChecked(true);
-        // Selecting the current department's own button switches nothing.
-        if (departmentTag(position) != g.gRevenueID)
-            optDepartment_Click(position);
-    }
+    DepartmentOptions::fill(m_departmentButtons);
+    const int position = DepartmentOptions::currentPosition(m_departmentButtons);
+    if (position == 0)
+        return;
+    m_departmentButtons.at(position - 1)->setChecked(true);
+    // Selecting the current department's own button switches nothing.
+    if (departmentTag(position) != G().gRevenueID)
+        optDepartment_Click(position);
 }
 
 void frmExamBuild::Form_Load()

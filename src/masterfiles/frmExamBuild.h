@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DepartmentOptions.h"
+
 #include "ExamBuild.h"
 
 #include <QDialog>
@@ -50,7 +52,10 @@ public:
     void grdTable_DblClick();
 
     // The RevenueID a department button stands for (1-based), empty when it stands for none.
-    QString departmentTag(int index) const { return m_departmentTags.value(index - 1); }
+    QString departmentTag(int index) const
+    {
+        return DepartmentOptions::tag(m_departmentButtons.value(index - 1));
+    }
     // The selected build type, ExamRates::NoBuildType when none is.
     int buildType() const;
     // The entry as the controls hold it.
@@ -79,7 +84,6 @@ private:
     void log(const QString &remark) const;
     ExamBuild::Department department() const;
 
-    QStringList m_departmentTags;
     bool m_searchTyped = false;
 
     QLabel *m_heading = nullptr;
