@@ -311,6 +311,19 @@ const QStringList &SqlConnection::databaseNames()
     return names;
 }
 
+namespace {
+// A commit then syncs one log file per database instead of a journal and the database, and
+// readers no longer wait for a writer. The mode stays with the file; a database another
+// connection holds in a transaction keeps its mode until a later opening.
+void useWriteAheadLog(const SqlConnection &c, const QString &database)
+{
+    try {
+        c.query(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(database));
+    } catch (const DbError &) {
+    }
+}
+} // namespace
+
 SqlConnection SqlConnection::openEmbedded(const QString &folder)
 {
     SqlConnection c;
@@ -335,6 +348,7 @@ SqlConnection SqlConnection::openEmbedded(const QString &folder)
             throw DbError(QStringLiteral("Cannot create the database file %1.").arg(file));
         created.close();
         c.execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, { file });
+        useWriteAheadLog(c, name);
     }
     return c;
 }
