@@ -50,29 +50,22 @@ frmPatientListOPD::frmPatientListOPD(QWidget *parent)
     shape.searchBy = { QStringLiteral("Last Name"), QStringLiteral("Admission #") };
     shape.label = PickList::SearchListLayout::LabelAfterSearchBy;
     shape.currentCaption = QStringLiteral("Current Registration Only");
-    const PickList::SearchList list = PickList::makeSearchList(
+    m_list = PickList::makeSearchList(
         this, shape, [this] { LoadList(); }, [this] { cmdSelect_Click(); }, [this] { cmdClose_Click(); });
-    m_band = list.band.band;
-    m_lblTitle = list.band.title;
-    m_cmbSearch = list.searchBy;
-    m_txtSearch = list.search;
-    m_chkCurrent = list.current;
-    m_grdTable = list.grid;
-    m_cmdSelect = list.select;
     m_cmdRegister = PickList::makeButton(QStringLiteral("Register New Patient"), "cmdRegister");
     auto *legend = new QGroupBox(QStringLiteral("Legend"));
     auto *legendRow = new QHBoxLayout(legend);
     swatch(Qt::darkGray, QStringLiteral("- Open"), legendRow);
     swatch(Qt::blue, QStringLiteral("- Closed"), legendRow);
     swatch(Qt::red, QStringLiteral("- Cash "), legendRow);
-    list.buttons->insertWidget(0, legend);
-    list.buttons->insertWidget(list.buttons->indexOf(m_cmdSelect), m_cmdRegister);
+    m_list.buttons->insertWidget(0, legend);
+    m_list.buttons->insertWidget(m_list.buttons->indexOf(m_list.select), m_cmdRegister);
     resize(680, 460);
 
-    connect(m_chkCurrent, &QCheckBox::clicked, this, [this] { LoadList(); });
+    connect(m_list.current, &QCheckBox::clicked, this, [this] { LoadList(); });
     connect(m_cmdRegister, &QPushButton::clicked, this, [this] { cmdRegister_Click(); });
     // Registrations whose account is closed (a billing date in the sixth column) are blue.
-    RowsView::model(m_grdTable)->setRowColours([](const Rows &rows, int row) -> RowsModel::RowColours {
+    RowsView::model(m_list.grid)->setRowColours([](const Rows &rows, int row) -> RowsModel::RowColours {
         if (marksClosed(gPatientListRevenueID()) && rows.columns().size() > 5 && !rows.text(row, 5).isEmpty())
             return { QColor(Qt::blue), {} };
         return {};
@@ -93,16 +86,16 @@ QStringList frmPatientListOPD::spPatientList(
 
 void frmPatientListOPD::Form_Load()
 {
-    PickList::applyColourScheme(this, { m_band, m_lblTitle });
+    PickList::applyColourScheme(this, { m_list.band.band, m_list.band.title });
     ResultCode.clear();
     Valid = false;
-    m_cmbSearch->setCurrentIndex(0);
+    m_list.searchBy->setCurrentIndex(0);
     setWindowTitle(ListCaption);
     // A hidden switch stays ticked: the list then holds current registrations only.
-    m_chkCurrent->setVisible(!CurrentCaption.isEmpty());
+    m_list.current->setVisible(!CurrentCaption.isEmpty());
     if (!CurrentCaption.isEmpty())
-        m_chkCurrent->setText(CurrentCaption);
-    m_txtSearch->setText(m_patientRecord);
+        m_list.current->setText(CurrentCaption);
+    m_list.search->setText(m_patientRecord);
     m_patientRecord.clear();
     LoadList();
     m_cmdRegister->setVisible(ListCaption != QLatin1String("Confined Patients"));
@@ -114,37 +107,37 @@ void frmPatientListOPD::LoadList()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Stored names keep an apostrophe as a back-quote: the search is written the same way.
-    const QString criterion = Vb::ToBackQuote(m_txtSearch->text());
+    const QString criterion = Vb::ToBackQuote(m_list.search->text());
     const QStringList call
-        = spPatientList(m_chkCurrent->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-            QString::number(m_cmbSearch->currentIndex()), criterion.trimmed());
+        = spPatientList(m_list.current->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+            QString::number(m_list.searchBy->currentIndex()), criterion.trimmed());
     int rows = 0;
     try {
-        rows = PickList::fillInBatches(m_grdTable, call.first(), call.mid(1));
+        rows = PickList::fillInBatches(m_list.grid, call.first(), call.mid(1));
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
     }
     FormatGrid();
-    m_cmdSelect->setEnabled(rows > 0);
+    m_list.select->setEnabled(rows > 0);
     QApplication::restoreOverrideCursor();
 }
 
 void frmPatientListOPD::FormatGrid()
 {
-    PickList::setColumnWidths(m_grdTable, { 1000, 2000, 2000, 2000, 1500, 1, 1, 1, 1 });
-    for (int c = 9; c < RowsView::model(m_grdTable)->columnCount(); ++c)
-        m_grdTable->setColumnHidden(c, true);
-    m_cmdSelect->setEnabled(false);
+    PickList::setColumnWidths(m_list.grid, { 1000, 2000, 2000, 2000, 1500, 1, 1, 1, 1 });
+    for (int c = 9; c < RowsView::model(m_list.grid)->columnCount(); ++c)
+        m_list.grid->setColumnHidden(c, true);
+    m_list.select->setEnabled(false);
 }
 
 void frmPatientListOPD::cmdSelect_Click()
 {
-    const int row = RowsView::currentRow(m_grdTable);
+    const int row = RowsView::currentRow(m_list.grid);
     if (row < 0)
         return;
     Valid = true;
-    ResultCode = RowsView::model(m_grdTable)->index(row, 0).data().toString();
+    ResultCode = RowsView::model(m_list.grid)->index(row, 0).data().toString();
     accept();
 }
 
@@ -158,12 +151,12 @@ void frmPatientListOPD::cmdClose_Click()
 // list is not read again afterwards.
 void frmPatientListOPD::cmdRegister_Click()
 {
-    ModFunc::OpenOPDRegistration(m_txtSearch->text(), this, Ui::OKOnly);
+    ModFunc::OpenOPDRegistration(m_list.search->text(), this, Ui::OKOnly);
 }
 
 void frmPatientListOPD::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_txtSearch->isVisible())
-        m_txtSearch->setFocus();
+    if (m_list.search->isVisible())
+        m_list.search->setFocus();
 }

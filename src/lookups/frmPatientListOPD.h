@@ -1,14 +1,11 @@
 #pragma once
 
+#include "Pickers.h"
+
 #include <QDialog>
 #include <QStringList>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTableView;
 
 // The out-patient list of the search service: a list procedure handed over by the caller, a
 // search-by list, a current-registration switch, closed registrations drawn in blue and a
@@ -58,12 +55,6 @@ private:
     void FormatGrid();
 
     QString m_patientRecord;
-    QComboBox *m_cmbSearch = nullptr;
-    QLineEdit *m_txtSearch = nullptr;
-    QCheckBox *m_chkCurrent = nullptr;
-    QTableView *m_grdTable = nullptr;
-    QPushButton *m_cmdSelect = nullptr;
+    PickList::SearchList m_list {};
     QPushButton *m_cmdRegister = nullptr;
-    QLabel *m_lblTitle = nullptr;
-    QWidget *m_band = nullptr;
 };

@@ -24,15 +24,8 @@ frmRegisteredOPD::frmRegisteredOPD(QWidget *parent)
     PickList::SearchListLayout shape;
     shape.bandTitle = QStringLiteral("Registered Outpatients");
     shape.currentCaption = QStringLiteral("Current Registration Only");
-    const PickList::SearchList list = PickList::makeSearchList(
+    m_list = PickList::makeSearchList(
         this, shape, [this] { LoadList(); }, [this] { cmdSelect_Click(); }, [this] { cmdClose_Click(); });
-    m_band = list.band.band;
-    m_lblTitle = list.band.title;
-    m_cmbSearch = list.searchBy;
-    m_txtSearch = list.search;
-    m_chkCurrent = list.current;
-    m_grdTable = list.grid;
-    m_cmdSelect = list.select;
     resize(640, 440);
 
     // Five columns: admission number, the three names and the admission date.
@@ -47,19 +40,19 @@ frmRegisteredOPD::frmRegisteredOPD(QWidget *parent)
         c.widthTwips = twips;
         columns.append(c);
     }
-    RowsView::model(m_grdTable)->setColumns(columns);
-    connect(m_chkCurrent, &QCheckBox::toggled, this, [this] { LoadList(); });
+    RowsView::model(m_list.grid)->setColumns(columns);
+    connect(m_list.current, &QCheckBox::toggled, this, [this] { LoadList(); });
 }
 
 void frmRegisteredOPD::Form_Load()
 {
-    PickList::applyColourScheme(this, { m_band, m_lblTitle });
+    PickList::applyColourScheme(this, { m_list.band.band, m_list.band.title });
     ResultCode.clear();
     Valid = false;
-    m_cmbSearch->clear();
-    m_cmbSearch->addItems({ QStringLiteral("Last Name"), QStringLiteral("Admission #") });
-    m_cmbSearch->setCurrentIndex(0);
-    m_txtSearch->setText(m_patientRecord);
+    m_list.searchBy->clear();
+    m_list.searchBy->addItems({ QStringLiteral("Last Name"), QStringLiteral("Admission #") });
+    m_list.searchBy->setCurrentIndex(0);
+    m_list.search->setText(m_patientRecord);
     m_patientRecord.clear();
     LoadList();
 }
@@ -68,19 +61,19 @@ void frmRegisteredOPD::LoadList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Stored names keep an apostrophe as a back-quote: the search is written the same way.
-    const QString criterion = Vb::ToBackQuote(m_txtSearch->text());
+    const QString criterion = Vb::ToBackQuote(m_list.search->text());
     int rows = 0;
     try {
         const QStringList call
-            = spOutpatient(m_chkCurrent->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                QString::number(qMax(0, m_cmbSearch->currentIndex())), criterion.trimmed());
-        rows = PickList::fillInBatches(m_grdTable, call.first(), call.mid(1));
+            = spOutpatient(m_list.current->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                QString::number(qMax(0, m_list.searchBy->currentIndex())), criterion.trimmed());
+        rows = PickList::fillInBatches(m_list.grid, call.first(), call.mid(1));
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
     }
     FormatGrid();
-    m_cmdSelect->setEnabled(rows > 0);
+    m_list.select->setEnabled(rows > 0);
     QApplication::restoreOverrideCursor();
 }
 
@@ -92,14 +85,14 @@ QStringList frmRegisteredOPD::spOutpatient(
 
 void frmRegisteredOPD::FormatGrid()
 {
-    RowsView::model(m_grdTable)->applyLayout(m_grdTable);
-    m_cmdSelect->setEnabled(false);
+    RowsView::model(m_list.grid)->applyLayout(m_list.grid);
+    m_list.select->setEnabled(false);
 }
 
 void frmRegisteredOPD::cmdSelect_Click()
 {
-    const RowsModel *model = RowsView::model(m_grdTable);
-    const int row = RowsView::currentRow(m_grdTable);
+    const RowsModel *model = RowsView::model(m_list.grid);
+    const int row = RowsView::currentRow(m_list.grid);
     if (row < 0)
         return;
     Valid = true;
@@ -118,5 +111,5 @@ void frmRegisteredOPD::cmdClose_Click()
 void frmRegisteredOPD::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    m_txtSearch->setFocus();
+    m_list.search->setFocus();
 }

@@ -1,14 +1,9 @@
 #pragma once
 
+#include "Pickers.h"
+
 #include <QDialog>
 #include <QStringList>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 
 // The registered out-patients' list: registrations by last name or admission number, current
 // ones only or all. The caller sets PatientRecord (the starting search text), shows it modally
@@ -49,11 +44,5 @@ private:
     void FormatGrid();
 
     QString m_patientRecord;
-    QComboBox *m_cmbSearch = nullptr;
-    QLineEdit *m_txtSearch = nullptr;
-    QCheckBox *m_chkCurrent = nullptr;
-    QTableView *m_grdTable = nullptr;
-    QPushButton *m_cmdSelect = nullptr;
-    QWidget *m_band = nullptr;
-    QLabel *m_lblTitle = nullptr;
+    PickList::SearchList m_list {};
 };

@@ -28,43 +28,36 @@ frmResultMaster::frmResultMaster(QWidget *parent)
     shape.label = PickList::SearchListLayout::LabelFirst;
     shape.labelName = "lblLabel1";
     shape.gridFrame = QStringLiteral("Patient List");
-    const PickList::SearchList list = PickList::makeSearchList(
+    m_list = PickList::makeSearchList(
         this, shape, [this] { LoadList(); }, [this] { cmdSelect_Click(); }, [this] { cmdClose_Click(); });
-    m_band = list.band.band;
-    m_lblTitle = list.band.title;
-    m_cmbSearch = list.searchBy;
-    m_txtSearch = list.search;
-    m_lblSearch = list.label;
-    m_lblSearch->setAutoFillBackground(true);
-    m_grdTable = list.grid;
-    m_cmdSelect = list.select;
+    m_list.label->setAutoFillBackground(true);
     resize(640, 440);
 }
 
 void frmResultMaster::Form_Load()
 {
-    PickList::applyColourScheme(nullptr, { m_band, m_lblTitle });
+    PickList::applyColourScheme(nullptr, { m_list.band.band, m_list.band.title });
     ResultCode.clear();
     Valid = false;
-    m_cmbSearch->setCurrentIndex(1);
-    PickList::setColumnWidths(m_grdTable, { 1000, 2000, 2000, 2000 });
+    m_list.searchBy->setCurrentIndex(1);
+    PickList::setColumnWidths(m_list.grid, { 1000, 2000, 2000, 2000 });
     // The search label takes the band's colours whether the scheme is on or not.
     const ColorScheme scheme = ColorScheme::stored();
-    ColorScheme::paintBackground(m_lblSearch, scheme.band);
-    ColorScheme::paintText(m_lblSearch, scheme.other);
+    ColorScheme::paintBackground(m_list.label, scheme.band);
+    ColorScheme::paintText(m_list.label, scheme.other);
 }
 
 void frmResultMaster::LoadList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QStringList arguments { QString::number(m_cmbSearch->currentIndex()), G().gRevenueID,
-        m_txtSearch->text().trimmed() };
+    const QStringList arguments { QString::number(m_list.searchBy->currentIndex()), G().gRevenueID,
+        m_list.search->text().trimmed() };
     const QString procedure = QStringLiteral("RADIOLOGY..spRadio_ResultMaster");
     try {
         // A search that finds nothing leaves the list as it was.
-        if (PickList::fillInBatches(m_grdTable, procedure, arguments, PickList::KeepWhenEmpty) > 0) {
-            m_cmdSelect->setEnabled(true);
-            PickList::setColumnWidths(m_grdTable, { 1000, 2000, 1800, 1600, 1100 });
+        if (PickList::fillInBatches(m_list.grid, procedure, arguments, PickList::KeepWhenEmpty) > 0) {
+            m_list.select->setEnabled(true);
+            PickList::setColumnWidths(m_list.grid, { 1000, 2000, 1800, 1600, 1100 });
         }
     } catch (...) {
         QApplication::restoreOverrideCursor();
@@ -75,8 +68,8 @@ void frmResultMaster::LoadList()
 
 void frmResultMaster::cmdSelect_Click()
 {
-    const RowsModel *model = RowsView::model(m_grdTable);
-    const int row = RowsView::currentRow(m_grdTable);
+    const RowsModel *model = RowsView::model(m_list.grid);
+    const int row = RowsView::currentRow(m_list.grid);
     // Nothing listed yet: there is nothing to hand back.
     if (row < 0 || model->columnCount() < 4)
         return;
@@ -98,5 +91,5 @@ void frmResultMaster::cmdClose_Click()
 void frmResultMaster::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    m_txtSearch->setFocus();
+    m_list.search->setFocus();
 }

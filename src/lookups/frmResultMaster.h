@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "Pickers.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
+#include <QDialog>
 
 // The results of the current department by admission number, last name, hospital number or
 // file number: Enter searches, a long list fills as the user scrolls. The caller shows it
@@ -33,11 +29,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QComboBox *m_cmbSearch = nullptr;
-    QLineEdit *m_txtSearch = nullptr;
-    QLabel *m_lblSearch = nullptr;
-    QTableView *m_grdTable = nullptr;
-    QPushButton *m_cmdSelect = nullptr;
-    QWidget *m_band = nullptr;
-    QLabel *m_lblTitle = nullptr;
+    PickList::SearchList m_list {};
 };
