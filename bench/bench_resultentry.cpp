@@ -1,8 +1,9 @@
 // Times result entry on a database filled by bench_generate: opening a request's result window
-// to a usable window, and saving its result (the first save, then drafts saved again).
+// to a usable window, and saving results as the window saves a draft (the first save of as many
+// requests as iterations, then drafts saved again).
 //   bench_resultentry [--iterations 15] <folder>
 //   bench_resultentry --server host[:port]/db --user U [--server-password-env VAR]
-// The saves write into the database: a request waiting for its result gets one.
+// The saves write into the database: the requests waiting for their results get one.
 #include "BenchTarget.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
@@ -71,8 +72,8 @@ int main(int argc, char *argv[])
             = c.query(QStringLiteral("SELECT q.RequestNum FROM RADIOLOGY.tbRadiologyRequests q "
                                      "WHERE q.RevenueID = ? AND NOT EXISTS (SELECT 1 FROM "
                                      "RADIOLOGY.tbRadiologyResults r WHERE r.RequestNum = q.RequestNum "
-                                     "AND r.RevenueID = q.RevenueID) ORDER BY q.RequestNum DESC LIMIT 1"),
-                { revenueId });
+                                     "AND r.RevenueID = q.RevenueID) ORDER BY q.RequestNum DESC LIMIT ?"),
+                { revenueId, n });
         // Nobody logs in here: the department's settings are loaded as a log-in would leave them.
         StoredProcs::LoadDepartmentSettings(revenueId);
         out << QStringLiteral("%1: %2 requests, %3 results; department %4\n")
@@ -112,30 +113,44 @@ int main(int argc, char *argv[])
         out << QStringLiteral("open a request without result       %1 ms\n")
                    .arg(timeOpen(request), 0, 'f', 2);
 
-        // Saving: the first save, then the same result saved again as a draft.
-        const std::optional<ResultEntry::LoadedResult> loaded = ResultEntry::ResultLoader(c).open(
-            { request, revenueId, QString() }, ResultEntry::OpenContext());
-        if (!loaded)
-            throw RadError(QStringLiteral("Request %1 did not open.").arg(request));
-        ResultEntry::ResultValues v = loaded->values;
+        // Saving as the window saves a draft: the result, its audit row and the user's remark.
+        // First saves of as many requests, then the last one saved again as a draft.
         const ResultEntry::ResultSaver saver(c);
-        ResultEntry::SaveRequest r;
-        r.actingUser = QStringLiteral("BENCH");
-        r.auditTexts = { ResultEntry::draftAuditText(v) };
-        QList<double> ms;
-        for (int i = 0; i <= n; ++i) {
+        const auto saveOnce = [&](ResultEntry::ResultValues &v, ResultEntry::SaveRequest &r, int i) {
             v.rtf = QStringLiteral("{\\rtf1\\ansi Reading %1 of the examination.\\par}").arg(i);
             v.plainText = QStringLiteral("Reading %1 of the examination.").arg(i);
             QElapsedTimer t;
             t.start();
-            const ResultEntry::AfterSave after = saver.save(v, r);
-            const double elapsed = t.nsecsElapsed() / 1e6;
-            if (i == 0)
-                out << QStringLiteral("first save of a result              %1 ms\n").arg(elapsed, 0, 'f', 2);
-            else
-                ms << elapsed;
-            r.state = after.state;
+            r.state = saver.save(v, r).state;
+            return t.nsecsElapsed() / 1e6;
+        };
+        const auto saveRequest = [](const ResultEntry::ResultValues &v) {
+            ResultEntry::SaveRequest r;
+            r.actingUser = QStringLiteral("BENCH");
+            r.auditTexts = { ResultEntry::draftAuditText(v) };
+            r.remarkUser = QStringLiteral("BENCH");
+            r.remarks = { ResultEntry::draftRemark(v) };
+            return r;
+        };
+        QList<double> first;
+        ResultEntry::ResultValues v;
+        ResultEntry::SaveRequest r;
+        for (int w = 0; w < waiting.count(); ++w) {
+            const std::optional<ResultEntry::LoadedResult> loaded = ResultEntry::ResultLoader(c).open(
+                { waiting.text(w, u"RequestNum"), revenueId, QString() }, ResultEntry::OpenContext());
+            if (!loaded)
+                throw RadError(
+                    QStringLiteral("Request %1 did not open.").arg(waiting.text(w, u"RequestNum")));
+            v = loaded->values;
+            r = saveRequest(v);
+            first << saveOnce(v, r, 0);
         }
+        out << QStringLiteral("first save of a result (median of %1) %2 ms\n")
+                   .arg(first.size())
+                   .arg(median(first), 0, 'f', 2);
+        QList<double> ms;
+        for (int i = 1; i <= n; ++i)
+            ms << saveOnce(v, r, i);
         out << QStringLiteral("draft saved again (median of %1)     %2 ms\n")
                    .arg(n)
                    .arg(median(ms), 0, 'f', 2);

@@ -101,6 +101,8 @@ std::optional<LoadedResult> ResultLoader::open(const OpenRequest &request, const
         }
         r.doctorName = parts.join(QLatin1Char(' '));
     }
+    r.imagingReason = found.first(u"ImagingReason").trimmed();
+    r.surgicalReason = found.first(u"SurgicalReason").trimmed();
     r.sex = found.first(u"Sex");
     r.birthDate = mdy(Vb::ParseIso(found.first(u"BirthDate")));
     v.preInterpretRtf
@@ -149,6 +151,8 @@ std::optional<LoadedResult> ResultLoader::open(const OpenRequest &request, const
         if (!v.radTechId.trimmed().isEmpty())
             r.radTechName = m_c.callProc(QStringLiteral("RADIOLOGY.dbo.fn_GetEmployeeName"), { v.radTechId })
                                 .first(u"EmployeeName");
+        r.imagingReason = result.first(u"ImagingReason").trimmed();
+        r.surgicalReason = result.first(u"SurgicalReason").trimmed();
         if (!result.first(u"ExamID").isEmpty())
             v.examCode = result.first(u"ExamID");
     }
@@ -187,6 +191,17 @@ std::optional<LoadedResult> ResultLoader::open(const OpenRequest &request, const
         = QStringLiteral("%1, %2 %3").arg(v.lastName, v.firstName, v.middleName).trimmed();
     r.caption = patientName + QStringLiteral(" - [") + r.sectionName + QStringLiteral(" Result Entry]");
     return r;
+}
+
+std::optional<QString> patientBirthDate(const SqlConnection &c, const QString &hospNum)
+{
+    const QString table = hospNum.startsWith(QLatin1Char('T')) ? QStringLiteral("PATIENT_DATA.tbCashPatient")
+                                                               : QStringLiteral("PATIENT_DATA.tbMaster");
+    const Rows rows = c.query(
+        QStringLiteral("SELECT BirthDate FROM %1 WHERE HospNum = ? LIMIT 1").arg(table), { hospNum });
+    if (rows.isEmpty())
+        return std::nullopt;
+    return mdy(Vb::ParseIso(rows.first(u"BirthDate")));
 }
 
 } // namespace ResultEntry

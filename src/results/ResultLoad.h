@@ -64,6 +64,8 @@ struct LoadedResult
     QString radiologistName;
     QString radTechName; // the technologist's display name
     QString examDateText; // empty when the result has no exam date
+    QString imagingReason; // the request's reason for the examination, trimmed
+    QString surgicalReason; // the patient's surgical history, trimmed
 
     OpeningControls controls;
     QString caption;
@@ -85,5 +87,10 @@ public:
 private:
     const SqlConnection &m_c;
 };
+
+// The patient's birth date (month/day/year) from the walk-in patients for a hospital number
+// beginning with "T", else from the patient master; nothing when the patient is not there.
+// Throws DbError.
+std::optional<QString> patientBirthDate(const SqlConnection &c, const QString &hospNum);
 
 } // namespace ResultEntry

@@ -1,5 +1,7 @@
 #include "ResultPrint.h"
 
+#include "RadError.h"
+#include "Settings.h"
 #include "SqlConnection.h"
 #include "Vb.h"
 
@@ -71,6 +73,24 @@ ViewerChoice viewerChoice(bool userIsDoctor, bool printRight)
         return { QStringLiteral("PRINTRESULT"),
             QStringLiteral("Patient's Examination Result Viewing and Printing") };
     return { QStringLiteral("VIEWRESULTONLY"), QStringLiteral("Patient's Examination Result Viewing Only") };
+}
+
+ResultPrintSetting resultPrintSetting()
+{
+    const QString app = QStringLiteral("KORVANRADIOLOGY");
+    const QString section = QStringLiteral("RESULTENTRY");
+    ResultPrintSetting setting;
+    setting.direct
+        = Settings::GetSetting(app, section, QStringLiteral("DIRECTRESULTPRINTING"), QStringLiteral("0"))
+        == QLatin1String("1");
+    bool isNumber = false;
+    setting.copies
+        = Settings::GetSetting(app, section, QStringLiteral("RESULTPRINTCOPIES"), QStringLiteral("1"))
+              .trimmed()
+              .toInt(&isNumber);
+    if (!isNumber)
+        throw DbError(QStringLiteral("Type mismatch"));
+    return setting;
 }
 
 } // namespace ResultEntry

@@ -66,4 +66,13 @@ struct ViewerChoice
 };
 ViewerChoice viewerChoice(bool userIsDoctor, bool printRight);
 
+// How this workstation prints a result from the viewer: straight to the printer or shown
+// first, and how many copies. Throws DbError "Type mismatch" when the copies are no number.
+struct ResultPrintSetting
+{
+    bool direct = false;
+    int copies = 1;
+};
+ResultPrintSetting resultPrintSetting();
+
 } // namespace ResultEntry

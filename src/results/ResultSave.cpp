@@ -147,7 +147,8 @@ AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
     AfterSave after;
     m_c.serialised([&] {
         const qlonglong request = requestKey(v.requestNum);
-        const QString sectionTable = sectionResultTable(m_c, v.revenueId);
+        // Only a verification writes the section's own columns here.
+        const QString sectionTable = r.verifying ? sectionResultTable(m_c, v.revenueId) : QString();
         const QDateTime now = m_c.serverNow();
         const std::optional<int> countBefore = storedEditCount(v.requestNum, v.revenueId);
 
@@ -193,6 +194,14 @@ AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
         for (const QString &text : r.auditTexts)
             m_c.callProc(
                 QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"), { r.actingUser, v.sectionForm, text });
+        for (const QString &remark : r.remarks) {
+            try {
+                m_c.callProc(
+                    QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"), { r.remarkUser, remark });
+            } catch (const DbError &) {
+                // The statement undid only itself; a lost race still reaches the commit.
+            }
+        }
         after = afterSave(r.state, countBefore.value_or(0), r.verifying);
     });
     return after;

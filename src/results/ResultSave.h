@@ -81,6 +81,10 @@ struct SaveRequest
     QString archivedText; // the text before this save, kept as the version of a verified edit
     EditReason reason;
     QStringList auditTexts; // written with the save, in this order
+    // The user's activity-log remarks of the save, written in its transaction, so that a save
+    // costs the database one commit; a remark that cannot be written is lost alone.
+    QString remarkUser;
+    QStringList remarks;
     // File numbers (installation setting): the first save records the patient's file number of
     // the section, a later one the result's when it differs from the one loaded.
     bool fileNumbersEnabled = false;

@@ -5,13 +5,16 @@
 #include "CurrentUser.h"
 #include "Departments.h"
 #include "DoctorLookups.h"
+#include "DoctorsPanel.h"
 #include "Globals.h"
 #include "ListWindows.h"
 #include "OngoingMark.h"
+#include "Pickers.h"
 #include "RadError.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "ResultEditor.h"
+#include "ResultHeader.h"
 #include "RichText.h"
 #include "RtfWriter.h"
 #include "Settings.h"
@@ -101,6 +104,14 @@ void frmResultEntry::build()
         holderLayout->addWidget(option);
         m_civil << option;
     }
+    // Direct print and verify lies on the holder page with the boxes it reads.
+    auto *directPrint = new QPushButton(QStringLiteral("Direct Print/Verif&y"), holder);
+    directPrint->setObjectName(QStringLiteral("cmdDirectPrintVerify"));
+    connect(directPrint, &QPushButton::clicked, this, &frmResultEntry::cmdDirectPrintVerify_Click);
+    holderLayout->addWidget(directPrint);
+    m_cmd.insert(directPrint->objectName(), directPrint);
+    // Enter in the last name picks another result of a patient.
+    m_boxes.value(QStringLiteral("txtSname"))->installEventFilter(this);
     holder->hide();
     layout->addWidget(holder);
 
@@ -120,6 +131,18 @@ void frmResultEntry::build()
     h->addWidget(box("txtAgeSex", true), 2, 1);
     h->addWidget(new QLabel(QStringLiteral("File No."), header), 2, 2);
     h->addWidget(box("txtFileNo"), 2, 3);
+    const auto headerBox = [&](int row, int pair, const char *caption, const char *name, int span = 1) {
+        h->addWidget(new QLabel(QLatin1String(caption), header), row, pair * 2);
+        h->addWidget(box(name, true), row, pair * 2 + 1, 1, span);
+    };
+    headerBox(3, 0, "Ref. Physician :", "txtRefPhysician");
+    headerBox(3, 1, "Admission No. :", "txtIDNum");
+    headerBox(3, 2, "Room No. :", "txtRoomNum");
+    headerBox(4, 0, "Address :", "txtPatientAddress", 3);
+    headerBox(4, 2, "Verified Date ", "txtDateVerified");
+    headerBox(5, 0, "Reason for Imaging Requests :", "txtReason");
+    headerBox(5, 1, "Surgical History :", "txtSurgical");
+    headerBox(5, 2, "Admitting Diagnosis :", "txtAdmDiagnosis");
     layout->addWidget(header);
 
     // The entry page: staff, dates and the result.
@@ -145,6 +168,15 @@ void frmResultEntry::build()
     staffRow(2, QStringLiteral("Co-Radiologist"), "txtRadioID3", "txtRadio3", 3);
     staffRow(3, QStringLiteral("Co-Radiologist"), "txtRadioID4", "txtRadio4", 4);
     staffRow(4, QStringLiteral("Rad. Technologist"), "txtRadTechID", "txtRadTech", -1);
+    m_boxes.value(QStringLiteral("txtRadTechID"))->hide();
+    m_cmdRadCode = new QPushButton(QStringLiteral("..."), m_entry);
+    m_cmdRadCode->setObjectName(QStringLiteral("cmdRadCode"));
+    connect(m_cmdRadCode, &QPushButton::clicked, this, &frmResultEntry::cmdRadCode_Click);
+    e->addWidget(m_cmdRadCode, 4, 3);
+    connect(m_boxes.value(QStringLiteral("txtRadTech")), &QLineEdit::returnPressed, this, [this] {
+        if (G().gSiteCode.trimmed().compare(QLatin1String("QVN"), Qt::CaseInsensitive) != 0)
+            cmdRadCode_Click();
+    });
     m_resultDate = new QDateTimeEdit(m_entry);
     m_resultDate->setObjectName(QStringLiteral("dtpResultDate"));
     m_resultDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
@@ -158,6 +190,12 @@ void frmResultEntry::build()
     e->addWidget(m_resultDate, 5, 1);
     e->addWidget(m_hasExamDate, 5, 2);
     e->addWidget(m_examDate, 5, 3);
+    m_note = new QPushButton(QStringLiteral("!"), m_entry);
+    m_note->setObjectName(QStringLiteral("imgNoteFromPacs"));
+    m_note->setToolTip(QStringLiteral("The procedure date differs from the exam date: click to take it."));
+    m_note->hide();
+    connect(m_note, &QPushButton::clicked, this, &frmResultEntry::imgNoteFromPacs_Click);
+    e->addWidget(m_note, 5, 4);
     m_editor = new ResultEditor(ResultEditor::ResultEntryExtras, m_entry);
     m_editor->setObjectName(QStringLiteral("ResultEditor"));
     e->addWidget(m_editor, 6, 0, 1, 4);
@@ -213,6 +251,8 @@ void frmResultEntry::build()
     button("cmdPrint1", "Preview", &frmResultEntry::cmdPrint1_Click);
     button("cmdClose", "Close", &frmResultEntry::cmdClose_Click);
     layout->addWidget(m_buttons);
+    m_doctors = new DoctorsPanel(this);
+    connect(m_doctors, &DoctorsPanel::taken, this, &frmResultEntry::doctorTaken);
     resize(900, 700);
 }
 
@@ -223,7 +263,8 @@ QTextEdit *frmResultEntry::txtInterpretation() const
 
 bool frmResultEntry::Form_Load()
 {
-    ModFunc::RestoreFormPlacement(this, Placement);
+    if (!m_loadedOk)
+        ModFunc::RestoreFormPlacement(this, Placement);
     VerifierID.clear();
     try {
         QString user;
@@ -257,6 +298,14 @@ bool frmResultEntry::Form_Load()
     BaselineRtf = m_loaded.baselineRtf;
     fill();
     applyOpeningControls();
+    try {
+        LoadNewLayout();
+        LoadHistory();
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description() + LoadFailureTag, Ui::OKOnly);
+        return false;
+    }
+    showProcedureDateNote();
     clsFunction::Update_LogFile(G().gLogUserCode, openRemark(m_loaded.values));
     Windows::attach(QStringLiteral("frmResultEntry"), this);
     m_loadedOk = true;
@@ -290,8 +339,8 @@ void frmResultEntry::fill()
     set("txtRadioID4", v.coRadiologistId4);
     for (const char *code : { "txtRadioID2", "txtRadioID3", "txtRadioID4" }) {
         const QString id = m_boxes.value(QLatin1String(code))->text().trimmed();
-        if (!id.isEmpty())
-            set(QByteArray(code).replace("ID", "").constData(), ModFunc::GetDoctorName(id));
+        set(QByteArray(code).replace("ID", "").constData(),
+            id.isEmpty() ? QString() : ModFunc::GetDoctorName(id));
     }
     set("txtRadTechID", v.radTechId);
     set("txtRadTech", m_loaded.radTechName);
@@ -302,10 +351,9 @@ void frmResultEntry::fill()
     set("txtTelNum", m_loaded.telNum);
     set("txtControlNum", v.controlNo);
     set("txtFileNo", v.fileNo);
-    const QString patientName
-        = QStringLiteral("%1, %2 %3").arg(v.lastName, v.firstName, v.middleName).trimmed();
-    set("txtPatientName", patientName);
-    set("txtAgeSex", m_loaded.age + QStringLiteral(" / ") + m_loaded.sex);
+    set("txtReason", m_loaded.imagingReason);
+    set("txtSurgical", m_loaded.surgicalReason);
+    set("txtAdmDiagnosis", QString());
     if (m_loaded.sex == QLatin1String("M"))
         m_sex.at(0)->setChecked(true);
     else if (m_loaded.sex == QLatin1String("F"))
@@ -339,6 +387,7 @@ void frmResultEntry::applyOpeningControls()
     txtInterpretation()->setReadOnly(o.editorLocked);
     m_resultDate->setEnabled(!o.editorLocked);
     m_boxes.value(QStringLiteral("txtOtherCategory"))->setEnabled(false);
+    m_cmd.value(QStringLiteral("cmdDirectPrintVerify"))->setEnabled(m_state != ResultState::NoResult);
     if (G().gSiteCode.trimmed().compare(QLatin1String("JQ"), Qt::CaseInsensitive) == 0) {
         for (const char *name :
             { "txtRadioID2", "txtRadio2", "txtRadioID3", "txtRadio3", "txtRadioID4", "txtRadio4" })
@@ -423,7 +472,7 @@ void frmResultEntry::settleStaleState()
     RequestStatus = stateLetter(m_state);
 }
 
-bool frmResultEntry::save(bool verifying, const QStringList &auditTexts)
+bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const QStringList &remarks)
 {
     const ResultValues v = values();
     SaveRequest r;
@@ -436,6 +485,8 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts)
     r.reason.category = BuildReasonCategory();
     r.reason.otherCategory = m_boxes.value(QStringLiteral("txtOtherCategory"))->text();
     r.auditTexts = auditTexts;
+    r.remarkUser = G().gLogUserCode;
+    r.remarks = remarks;
     r.fileNumbersEnabled = G().gFileNumbersEnabled;
     r.loadedFileNo = m_loaded.loadedFileNo;
     try {
@@ -475,6 +526,10 @@ bool frmResultEntry::readyForDraft(const ResultSettings &settings, DraftButton b
         showRefusal(verdict);
         if (button == DraftButton::SaveDraft && verdict.refusal == Refusal::RadiologistMissing)
             cmdRadio_Click(0);
+        if (verdict.refusal == Refusal::RadTechMissing) {
+            cmdRadCode_Click();
+            m_boxes.value(QStringLiteral("txtRadTech"))->setFocus();
+        }
         return false;
     }
     return !settings.loginIdRequired || ModFunc::AdminAuthorize();
@@ -487,9 +542,8 @@ void frmResultEntry::cmdSave_Click()
             return;
         SaveAsVerified = false;
         const ResultValues v = values();
-        if (!save(false, { draftAuditText(v) }))
+        if (!save(false, { draftAuditText(v) }, { draftRemark(v) }))
             return;
-        clsFunction::Update_LogFile(G().gLogUserCode, draftRemark(v));
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::OKOnly);
         return;
@@ -527,9 +581,8 @@ void frmResultEntry::cmdPrint_Click()
             }
         }
         const ResultValues v = values();
-        if (!save(false, { editedAuditText(v) }))
+        if (!save(false, { editedAuditText(v) }, { printVerifyRemark(v) }))
             return;
-        clsFunction::Update_LogFile(G().gLogUserCode, printVerifyRemark(v));
         print();
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::OKOnly);
@@ -626,9 +679,8 @@ void frmResultEntry::ContinueVerifyPrint(bool &verify, bool &printAfter)
     if (verify) {
         SaveAsVerified = true;
         // The save, its two audit rows and the verifier are one transaction.
-        if (!save(true, { editedAuditText(v), printedAuditText(v) }))
+        if (!save(true, { editedAuditText(v), printedAuditText(v) }, { verifyRemark(v) }))
             return;
-        clsFunction::Update_LogFile(G().gLogUserCode, verifyRemark(v));
     }
     if (printAfter)
         print();
@@ -709,12 +761,11 @@ void frmResultEntry::cmdPrint1_Click()
     }
     SaveAsVerified = false;
     try {
-        stageResult(CurrentConnection(), printSheet(editorRtf()), actingUser());
-        ActivityLog::LogUserUpdate(currentEmployee(), m_loaded.sectionForm,
-            QStringLiteral("SAVE/PRINT EDITED RESULT{ACCNO:")
+        stagePlainForm(QStringLiteral("SAVE/PRINT EDITED RESULT{ACCNO:")
                 + m_boxes.value(QStringLiteral("txtTransNum"))->text() + QStringLiteral("}; HOSPNUM:")
                 + m_boxes.value(QStringLiteral("txtHospNo"))->text() + QStringLiteral(" ;IDNUM:")
-                + m_boxes.value(QStringLiteral("txtAdmNo"))->text());
+                + m_boxes.value(QStringLiteral("txtAdmNo"))->text(),
+            currentEmployee());
     } catch (const RadError &e) {
         Ui::MsgBox(e.description() + QStringLiteral("@Ref_cmdPrint1_only. "), Ui::OKOnly);
         return;
@@ -722,38 +773,47 @@ void frmResultEntry::cmdPrint1_Click()
     PrintResultReport();
 }
 
+void frmResultEntry::stagePlainForm(const QString &auditText, const QString &auditEmployee)
+{
+    stageResult(CurrentConnection(), printSheet(editorRtf()), actingUser());
+    ActivityLog::LogUserUpdate(auditEmployee, m_loaded.sectionForm, auditText);
+}
+
+void frmResultEntry::showResultForm(
+    const QString &templateName, const QString &missingAdvice, const QVariantList &parameters)
+{
+    QString user = currentEmployee();
+    StoredProcs::LoadUserDoctor(user);
+    const ViewerChoice choice
+        = viewerChoice(!G().gUserDoctorID.trimmed().isEmpty(), UserRights().gRightPrintResult);
+    const QString path = ReportFiles::templatePath(templateName);
+    if (!ModFunc::FileExists(path)) {
+        Ui::MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" does not exists. ") + missingAdvice,
+            Ui::Critical);
+        return;
+    }
+    ModFunc::OpenReport(path, QStringLiteral("RADIOLOGY"), parameters);
+    const ResultPrintSetting setting = resultPrintSetting();
+    ModFunc::ShowReport(false, choice.caption, setting.direct, qint16(setting.copies), choice.reportType,
+        m_loaded.gType, m_boxes.value(QStringLiteral("txtTransNo"))->text(),
+        m_boxes.value(QStringLiteral("txtHospNo"))->text(),
+        m_boxes.value(QStringLiteral("txtAdmNo"))->text());
+}
+
+QVariantList frmResultEntry::formattedParameters() const
+{
+    const QString initials = G().gCurrentUser ? G().gCurrentUser->Initial() : QString();
+    return formattedFormParameters(m_boxes.value(QStringLiteral("txtTransNo"))->text(), m_loaded.revenueId,
+        VersionNumber, G().gCompanyName, G().gCompanyAddress, initials,
+        m_boxes.value(QStringLiteral("txtAdmNo"))->text(), VersionText);
+}
+
 void frmResultEntry::PrintResultReport()
 {
     try {
-        QString user = currentEmployee();
-        StoredProcs::LoadUserDoctor(user);
-        const ViewerChoice choice
-            = viewerChoice(!G().gUserDoctorID.trimmed().isEmpty(), UserRights().gRightPrintResult);
-        const QString path = ReportFiles::templatePath(QStringLiteral("RadioResult.rpt"));
-        if (!ModFunc::FileExists(path)) {
-            Ui::MsgBox(QStringLiteral("The file ") + path
-                    + QStringLiteral(" does not exists. Please contact IT department."),
-                Ui::Critical);
-            return;
-        }
-        ModFunc::OpenReport(path, QStringLiteral("RADIOLOGY"),
+        showResultForm(QStringLiteral("RadioResult.rpt"), QStringLiteral("Please contact IT department."),
             plainFormParameters(m_loaded.sectionName, G().gCompanyName, G().gCompanyAddress, actingUser(),
                 m_boxes.value(QStringLiteral("txtAdmNo"))->text(), PatientBirthDate));
-        const QString app = QStringLiteral("KORVANRADIOLOGY");
-        const bool direct = Settings::GetSetting(app, QStringLiteral("RESULTENTRY"),
-                                QStringLiteral("DIRECTRESULTPRINTING"), QStringLiteral("0"))
-            == QLatin1String("1");
-        bool isNumber = false;
-        const int copies = Settings::GetSetting(
-            app, QStringLiteral("RESULTENTRY"), QStringLiteral("RESULTPRINTCOPIES"), QStringLiteral("1"))
-                               .trimmed()
-                               .toInt(&isNumber);
-        if (!isNumber)
-            throw DbError(QStringLiteral("Type mismatch"));
-        ModFunc::ShowReport(false, choice.caption, direct, qint16(copies), choice.reportType, m_loaded.gType,
-            m_boxes.value(QStringLiteral("txtTransNo"))->text(),
-            m_boxes.value(QStringLiteral("txtHospNo"))->text(),
-            m_boxes.value(QStringLiteral("txtAdmNo"))->text());
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::OKOnly);
     }
@@ -762,38 +822,52 @@ void frmResultEntry::PrintResultReport()
 void frmResultEntry::PrintFormattedResult()
 {
     try {
-        QString user = currentEmployee();
-        StoredProcs::LoadUserDoctor(user);
-        const ViewerChoice choice
-            = viewerChoice(!G().gUserDoctorID.trimmed().isEmpty(), UserRights().gRightPrintResult);
-        const QString path = ReportFiles::templatePath(QStringLiteral("RadioResult_Formatted.rpt"));
-        if (!ModFunc::FileExists(path)) {
-            Ui::MsgBox(QStringLiteral("The file ") + path
-                    + QStringLiteral(" does not exists. Please inform Technical Support."),
-                Ui::Critical);
+        showResultForm(QStringLiteral("RadioResult_Formatted.rpt"),
+            QStringLiteral("Please inform Technical Support."), formattedParameters());
+        VersionText.clear();
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+    }
+}
+
+void frmResultEntry::cmdDirectPrintVerify_Click()
+{
+    if (m_boxes.value(QStringLiteral("txtRadioID"))->text().trimmed().isEmpty()) {
+        Ui::MsgBox(QStringLiteral("Please fill up the entry for the RADIOLOGIST."), Ui::Information);
+        return;
+    }
+    if (!VerifyThumbPrint()) {
+        Ui::MsgBox(QStringLiteral("Fingerprint is not accepted. Unable to continue verifying the result."),
+            Ui::Exclamation);
+        return;
+    }
+    if (VerifierID.trimmed().isEmpty())
+        VerifierID = actingUser();
+    SaveAsVerified = true;
+    // A result that could not be saved is not printed as if it had been verified.
+    if (!save(true, {}))
+        return;
+    try {
+        const QString admNum = m_boxes.value(QStringLiteral("txtAdmNo"))->text();
+        if (G().gResultFormatted) {
+            ModFunc::OpenAndPrintReport(
+                ReportFiles::templatePath(QStringLiteral("RadioResult_Formatted.rpt")),
+                QStringLiteral("RADIOLOGY"), formattedParameters());
             return;
         }
-        const QString initials = G().gCurrentUser ? G().gCurrentUser->Initial() : QString();
-        ModFunc::OpenReport(path, QStringLiteral("RADIOLOGY"),
-            formattedFormParameters(m_boxes.value(QStringLiteral("txtTransNo"))->text(), m_loaded.revenueId,
-                VersionNumber, G().gCompanyName, G().gCompanyAddress, initials,
-                m_boxes.value(QStringLiteral("txtAdmNo"))->text(), VersionText));
-        const QString app = QStringLiteral("KORVANRADIOLOGY");
-        const bool direct = Settings::GetSetting(app, QStringLiteral("RESULTENTRY"),
-                                QStringLiteral("DIRECTRESULTPRINTING"), QStringLiteral("0"))
-            == QLatin1String("1");
-        bool isNumber = false;
-        const int copies = Settings::GetSetting(
-            app, QStringLiteral("RESULTENTRY"), QStringLiteral("RESULTPRINTCOPIES"), QStringLiteral("1"))
-                               .trimmed()
-                               .toInt(&isNumber);
-        if (!isNumber)
-            throw DbError(QStringLiteral("Type mismatch"));
-        ModFunc::ShowReport(false, choice.caption, direct, qint16(copies), choice.reportType, m_loaded.gType,
-            m_boxes.value(QStringLiteral("txtTransNo"))->text(),
-            m_boxes.value(QStringLiteral("txtHospNo"))->text(),
-            m_boxes.value(QStringLiteral("txtAdmNo"))->text());
-        VersionText.clear();
+        const QString user = actingUser();
+        const QString hospNum = m_boxes.value(QStringLiteral("txtHospNo"))->text();
+        stagePlainForm(printedAuditText(values()), user);
+        clsFunction::Update_LogFile(G().gLogUserCode,
+            QStringLiteral("Click Print and Verify Exam Result of ") + hospNum.trimmed()
+                + QStringLiteral(" and Request: ") + m_boxes.value(QStringLiteral("txtTransNo"))->text()
+                + QStringLiteral("; "));
+        if (const std::optional<QString> born = patientBirthDate(CurrentConnection(), hospNum))
+            PatientBirthDate = *born;
+        ModFunc::OpenAndPrintReport(ReportFiles::templatePath(QStringLiteral("RadioResult.rpt")),
+            QStringLiteral("RADIOLOGY"),
+            plainFormParameters(
+                m_loaded.sectionName, G().gCompanyName, G().gCompanyAddress, user, admNum, PatientBirthDate));
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::OKOnly);
     }
@@ -925,4 +999,128 @@ void frmResultEntry::Form_Unload()
     } catch (const RadError &) {
         // A failure on the way out stops nothing: the window closes.
     }
+}
+
+void frmResultEntry::cmdRadCode_Click()
+{
+    QLineEdit *name = m_boxes.value(QStringLiteral("txtRadTech"));
+    try {
+        m_doctors->list(DoctorsPanel::RadTechsTitle,
+            CurrentConnection().callProc(
+                QStringLiteral("Radiology..spRadio_SelectRadTech"), { name->text() }));
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+        return;
+    }
+    // Below the technologist's box, its right edge in line with the button's.
+    const QPoint below = name->mapTo(this, QPoint(0, name->height() + 1));
+    const QPoint right = m_cmdRadCode->mapTo(this, QPoint(m_cmdRadCode->width(), 0));
+    m_doctors->move(right.x() - m_doctors->width(), below.y());
+    m_doctors->show();
+    m_doctors->raise();
+    m_doctors->grid()->setFocus();
+}
+
+void frmResultEntry::doctorTaken(const QString &first, const QString &second)
+{
+    if (m_doctors->title() == DoctorsPanel::DoctorsTitle) {
+        m_boxes.value(QStringLiteral("txtRadioID"))->setText(second);
+        m_boxes.value(QStringLiteral("txtRadiologist"))->setText(first);
+        m_boxes.value(QStringLiteral("txtRadio"))->setText(first);
+        return;
+    }
+    m_boxes.value(QStringLiteral("txtRadTechID"))->setText(first);
+    m_boxes.value(QStringLiteral("txtRadTech"))->setText(second);
+}
+
+void frmResultEntry::LoadNewLayout()
+{
+    const auto text = [this](const char *name) { return m_boxes.value(QLatin1String(name))->text(); };
+    const auto set = [this](const char *name, const QString &value) {
+        m_boxes.value(QLatin1String(name))->setText(value);
+    };
+    set("txtPatientName", headerPatientName(text("txtSname"), text("txtFname"), text("txtMname")));
+    set("txtHospitalNo", text("txtHospNo"));
+    set("txtRefPhysician", text("txtDoctor"));
+    set("txtPatientAddress", text("txtAddress"));
+    set("txtIDNum", text("txtAdmNo"));
+    set("txtRoomNum", text("txtRoomNo"));
+    set("txtAgeSex", headerAgeSex(text("txtAge"), m_sex.at(0)->isChecked()));
+    set("txtRadiologist", text("txtRadio"));
+    set("txtDateVerified", m_resultDate->dateTime().toString(QStringLiteral("MM/dd/yyyy")));
+    set("txtTransNum", text("txtTransNo"));
+    if (G().gSiteCode.trimmed().compare(QLatin1String("QVN"), Qt::CaseInsensitive) != 0)
+        return;
+    // At this site a radiologist brought by the loading stays; an empty one may be picked.
+    QLineEdit *radiologist = m_boxes.value(QStringLiteral("txtRadiologist"));
+    auto *picker = findChild<QPushButton *>(QStringLiteral("cmdRadio"));
+    const bool named = !radiologist->text().trimmed().isEmpty();
+    radiologist->setReadOnly(named);
+    if (named)
+        radiologist->setEnabled(false);
+    picker->setEnabled(!named);
+}
+
+void frmResultEntry::LoadHistory()
+{
+    const auto text = [this](const char *name) { return m_boxes.value(QLatin1String(name))->text(); };
+    const ClinicalHistory loaded { text("txtReason"), text("txtSurgical"), text("txtAdmDiagnosis") };
+    const HistoryRecord record = readHistoryRecord(CurrentConnection(), m_loaded.revenueId, text("txtAdmNo"),
+        text("txtTransNo"), loaded.reason.trimmed().isEmpty());
+    const ClinicalHistory shown = completeHistory(loaded, record);
+    m_boxes.value(QStringLiteral("txtReason"))->setText(shown.reason);
+    m_boxes.value(QStringLiteral("txtSurgical"))->setText(shown.surgical);
+    m_boxes.value(QStringLiteral("txtAdmDiagnosis"))->setText(shown.admDiagnosis);
+}
+
+void frmResultEntry::showProcedureDateNote()
+{
+    const QDateTime examDate = m_hasExamDate->isChecked() ? m_examDate->dateTime() : QDateTime();
+    m_note->setVisible(procedureDateNoteShown(ProcedureDate, G().gUseProcedureDate, examDate));
+}
+
+void frmResultEntry::imgNoteFromPacs_Click()
+{
+    const QDate date = QDate::fromString(ProcedureDate.trimmed(), QStringLiteral("MM/dd/yyyy"));
+    if (!date.isValid())
+        return;
+    m_hasExamDate->setChecked(true);
+    m_examDate->setDate(date);
+}
+
+void frmResultEntry::LoadPickedResult(const QString &requestNum)
+{
+    VerifierID.clear();
+    if (requestNum.trimmed().isEmpty())
+        return;
+    // The request handed over is no longer the one being entered here.
+    if (G().gTrackResultOngoing) {
+        try {
+            const ResultValues &v = m_loaded.values;
+            clearOwnOngoingMark(v.requestNum, v.hospNum, m_loaded.revenueId, G().gLogUserCode);
+        } catch (const RadError &) {
+            // The mark is only a hint to other users; the other result opens all the same.
+        }
+    }
+    Requestnum = requestNum.trimmed();
+    RequestStatus.clear();
+    // The procedure date handed over belongs to the first request.
+    ProcedureDate.clear();
+    if (!Form_Load()) {
+        // A request that cannot be opened here leaves nothing of the first one to work on.
+        done(QDialog::Rejected);
+        close();
+    }
+}
+
+bool frmResultEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_boxes.value(QStringLiteral("txtSname")) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            LoadPickedResult(ModFunc::PickResultFile(m_boxes.value(QStringLiteral("txtSname"))->text()));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <optional>
 
+class DoctorsPanel;
 class QCheckBox;
 class QDateTimeEdit;
 class QFrame;
@@ -68,6 +69,9 @@ public:
     void cmdPrint1_Click(); // Preview
     void cmdClose_Click();
     void cmdRadio_Click(int index); // the radiologist (0), resident (2) and co-radiologist (3, 4) pickers
+    void cmdRadCode_Click(); // the radiologic technologists' list
+    void cmdDirectPrintVerify_Click();
+    void imgNoteFromPacs_Click(); // takes the procedure date as the exam date
     void imgSaveReasonEdit_Click();
     void imgCloseReasonEdit_Click();
     void chkOthers_Click();
@@ -78,6 +82,11 @@ public:
     void PrintResultReport();
     void PrintFormattedResult();
     QString BuildReasonCategory() const;
+    void LoadNewLayout();
+    void LoadHistory();
+    // Replaces the window's request by another one's result (the request number the patient's
+    // results list gave); an empty number changes nothing but the verifier.
+    void LoadPickedResult(const QString &requestNum);
 
     ResultEntry::ResultState state() const { return m_state; }
     ResultEditor *editor() const { return m_editor; }
@@ -88,6 +97,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
@@ -99,8 +109,15 @@ private:
     QString editorRtf() const;
     QString editorPlain() const;
     // Writes the result; false after the failure has been shown (nothing written then).
-    bool save(bool verifying, const QStringList &auditTexts);
-    bool stageAndPrint(const QString &rtf, const QString &auditText, const QString &auditEmployee);
+    bool save(bool verifying, const QStringList &auditTexts, const QStringList &remarks = {});
+    // Stages the result for the plain form and writes the print's audit row. Throws RadError.
+    void stagePlainForm(const QString &auditText, const QString &auditEmployee);
+    // Opens a result form with its parameters and shows it as this workstation prints results.
+    void showResultForm(
+        const QString &templateName, const QString &missingAdvice, const QVariantList &parameters);
+    QVariantList formattedParameters() const; // the formatted form's, from the boxes
+    void doctorTaken(const QString &first, const QString &second);
+    void showProcedureDateNote();
     void print();
     void settleStaleState();
     // The steps both draft buttons take before they save; false when the save does not go on.
@@ -128,4 +145,7 @@ private:
     QList<QCheckBox *> m_classification;
     QCheckBox *m_others = nullptr;
     QHash<QString, QPushButton *> m_cmd;
+    DoctorsPanel *m_doctors = nullptr; // pctDoctors
+    QPushButton *m_cmdRadCode = nullptr;
+    QPushButton *m_note = nullptr; // imgNoteFromPacs
 };

@@ -6,6 +6,7 @@
 #include "ReportFiles.h"
 #include "ReportPrinter.h"
 #include "ResultEditor.h"
+#include "ResultHeader.h"
 #include "ResultPrint.h"
 #include "ResultsWindows.h"
 #include "SecurityWindows.h"
@@ -14,8 +15,11 @@
 #include "frmResultEntry.h"
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTextEdit>
 #include <poppler-qt6.h>
 
@@ -45,6 +49,26 @@ QString pdfText(const ReportDocument &doc, const QString &folder)
     return text.simplified();
 }
 
+// A formatted form of the result's own table only, in place of the hospital's (the form's
+// content is not what the direct print is tested for).
+void installFormattedStandIn()
+{
+    QFile form(QDir(ReportFiles::reportsFolder()).filePath(QStringLiteral("RadioResult_Formatted.rpt")));
+    QVERIFY(form.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QString parameters;
+    for (const char *name : { "REQUESTNUM", "REVENUEID", "VERSION", "UNUSED", "HOSPITAL", "ADDRESS",
+             "INITIALS", "ADMNUM", "VERSIONTEXT" })
+        parameters += QStringLiteral("<parameter name=\"%1\" type=\"text\"/>").arg(QLatin1String(name));
+    form.write(QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><report title=\"Result\">"
+        "<page size=\"A4\" orientation=\"portrait\" margins=\"15\"/><parameters>%1"
+        "</parameters><data><![CDATA[SELECT R.RequestNum FROM RADIOLOGY.tbRadiologyResults R "
+        "WHERE CAST(R.RequestNum AS TEXT) = TRIM(:REQUESTNUM)]]></data><detail height=\"10\">"
+        "<text x=\"0\" y=\"0\" width=\"90\" height=\"5\">{RequestNum}</text></detail></report>")
+                   .arg(parameters)
+                   .toUtf8());
+}
+
 // The request waiting for its result in the department.
 QString waitingRequest(TestDb &db, const QString &revenueId)
 {
@@ -55,12 +79,26 @@ QString waitingRequest(TestDb &db, const QString &revenueId)
         .toString();
 }
 
-std::unique_ptr<frmResultEntry> openWindow(
-    const QString &request, const QString &revenueId = QStringLiteral("XR"))
+// The department's requests waiting for their results, oldest first.
+QStringList waitingRequests(TestDb &db, const QString &revenueId)
+{
+    const Rows rows
+        = db.connection().query(QStringLiteral("SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests "
+                                               "WHERE RevenueID = ? AND Status = 'X' ORDER BY RequestNum"),
+            { revenueId });
+    QStringList requests;
+    for (int i = 0; i < rows.count(); ++i)
+        requests << rows.text(i, u"RequestNum");
+    return requests;
+}
+
+std::unique_ptr<frmResultEntry> openWindow(const QString &request,
+    const QString &revenueId = QStringLiteral("XR"), const QString &procedureDate = QString())
 {
     auto w = std::make_unique<frmResultEntry>();
     w->Requestnum = request;
     w->RevenueID = revenueId;
+    w->ProcedureDate = procedureDate;
     if (!w->Form_Load())
         return {};
     return w;
@@ -99,6 +137,47 @@ QVariant resultColumn(TestDb &db, const QString &request, const char *column)
         { request.toLongLong() });
 }
 
+// Saves a result for the request, verified (no proof asked) or as a draft.
+void saveResult(const QString &request, const QString &text, bool verified)
+{
+    setProofs(false, false, false);
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    writeResult(*w, text);
+    if (verified)
+        w->cmdSaveVerify_Click();
+    else
+        w->cmdSave_Click();
+    QCOMPARE(w->state(), verified ? ResultState::Verified : ResultState::Draft);
+}
+
+// The fingerprint dialog answers with the radiologist's enrolled finger, or is cancelled; the
+// count tells how often it was shown.
+void answerFingerprint(bool accepted, int *shown)
+{
+    Ui::setModalResponder([accepted, shown](QDialog *dialog) {
+        if (dialog->objectName() != QLatin1String("frmFingerPrintScan"))
+            return int(QDialog::Rejected);
+        ++*shown;
+        if (!accepted)
+            return int(QDialog::Rejected);
+        auto *scan = static_cast<frmFingerPrintScan *>(dialog);
+        scan->findChild<QLineEdit *>(QStringLiteral("txtUserID"))->setText(QStringLiteral("RAD01"));
+        scan->curdev_SampleAcquired(SimulatedFingerprintReader::sample(QStringLiteral("RAD01/RI"), 7));
+        return dialog->result();
+    });
+}
+
+// The activity-log remarks of the user's open log-in.
+QString logRemarks(TestDb &db, const QString &employee)
+{
+    return db.connection()
+        .scalar(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin WHERE EmployeeID = ? "
+                               "AND LogOutDate IS NULL"),
+            { employee })
+        .toString();
+}
+
 } // namespace
 
 class TestResultEntry : public QObject
@@ -125,6 +204,14 @@ private slots:
     void verificationProof();
     void reasonAskedBeforeAVerifiedResultIsSavedAgain();
     void closingClearsTheUsersOwnMark();
+    void directPrintAndVerify_data();
+    void directPrintAndVerify();
+    void radTechPickFillsTheStaffBoxes();
+    void loadsAnotherResultIntoTheOpenWindow();
+    void clinicalHistory_data();
+    void clinicalHistory();
+    void headerAndHistoryOfTheOpenedRequest();
+    void procedureDateNote();
 };
 
 void TestResultEntry::stagingArgumentsInOrder_data()
@@ -433,6 +520,363 @@ void TestResultEntry::closingClearsTheUsersOwnMark()
     w->cmdClose_Click();
     QVERIFY(mark() != QStringLiteral("RAD01"));
     G().gTrackResultOngoing = false;
+}
+
+void TestResultEntry::directPrintAndVerify_data()
+{
+    QTest::addColumn<bool>("verifiedBefore"); // else a draft, which holds no verifier
+    QTest::addColumn<bool>("radiologist");
+    QTest::addColumn<bool>("fingerAccepted");
+    QTest::addColumn<bool>("formatted");
+    QTest::addColumn<int>("dialogs"); // fingerprint dialogs shown
+    QTest::addColumn<QStringList>("messages");
+
+    const QString refused
+        = QStringLiteral("Fingerprint is not accepted. Unable to continue verifying the result.");
+    QTest::newRow("no radiologist") << true << false << true << false << 0
+                                    << QStringList { "Please fill up the entry for the RADIOLOGIST." };
+    QTest::newRow("draft without verifier") << false << true << true << false << 0 << QStringList { refused };
+    QTest::newRow("fingerprint refused") << true << true << false << false << 1 << QStringList { refused };
+    QTest::newRow("plain form") << true << true << true << false << 1 << QStringList();
+    QTest::newRow("formatted form") << true << true << true << true << 1 << QStringList();
+}
+
+// Direct print proves the verifier by fingerprint, saves the result as a verified edit and
+// prints one copy without the viewer; it never releases the result.
+void TestResultEntry::directPrintAndVerify()
+{
+    QFETCH(bool, verifiedBefore);
+    QFETCH(bool, radiologist);
+    QFETCH(bool, fingerAccepted);
+    QFETCH(bool, formatted);
+    QFETCH(int, dialogs);
+    QFETCH(QStringList, messages);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    installTemplates();
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    saveResult(request, QStringLiteral("First reading."), verifiedBefore);
+    const int countBefore = resultColumn(db, request, "EditCount").toInt();
+    const auto released = [&] {
+        return db.connection()
+            .scalar(QStringLiteral("SELECT isReleased FROM RADIOLOGY.tbXRResult WHERE RequestNum = ?"),
+                { request.toLongLong() })
+            .toString();
+    };
+    const QString releasedBefore = released();
+
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    QVERIFY(child<QPushButton>(*w, QStringLiteral("cmdDirectPrintVerify"))->isEnabled());
+    if (!radiologist)
+        box(*w, "txtRadioID")->clear();
+    w->txtInterpretation()->setPlainText(QStringLiteral("Second reading."));
+    G().gResultFormatted = formatted;
+    if (formatted)
+        installFormattedStandIn();
+    int shown = 0;
+    answerFingerprint(fingerAccepted, &shown);
+    QList<int> copies;
+    ReportPrinter::setSink([&](const ReportDocument &, int n) { copies << n; });
+    const QString hospNum = box(*w, "txtHospNo")->text();
+    const QString admNum = box(*w, "txtAdmNo")->text();
+    db.recordMessages();
+    w->cmdDirectPrintVerify_Click();
+    G().gResultFormatted = false;
+
+    QVERIFY2(db.messageTexts() == messages, qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    QCOMPARE(shown, dialogs);
+    const bool done = messages.isEmpty();
+    QCOMPARE(copies, done ? QList<int> { 1 } : QList<int>());
+    QCOMPARE(resultColumn(db, request, "EditCount").toInt(), countBefore + (done ? 1 : 0));
+    QCOMPARE(
+        resultColumn(db, request, "Interpretation").toString().contains(QStringLiteral("Second reading.")),
+        done);
+    QCOMPARE(released(), releasedBefore);
+    const int staged
+        = db.connection()
+              .scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioResult WHERE UserID = "
+                                     "'RAD01' AND AdmNum = ?"),
+                  { admNum })
+              .toInt();
+    const bool plain = done && !formatted;
+    QCOMPARE(staged, plain ? 1 : 0);
+    QCOMPARE(auditRows(db,
+                 QStringLiteral("SAVE/PRINT EDITED RESULT; HOSPNUM:") + hospNum + QStringLiteral(" ;IDNUM:")
+                     + admNum),
+        (verifiedBefore ? 1 : 0) + (plain ? 1 : 0));
+    QCOMPARE(logRemarks(db, QStringLiteral("RAD01"))
+                 .contains(QStringLiteral("Click Print and Verify Exam Result of ") + hospNum.trimmed()
+                     + QStringLiteral(" and Request: ") + request + QStringLiteral("; ")),
+        plain);
+}
+
+// The technologists' list: a short list takes a row with one click, a longer one with a
+// double-click or Enter; any other key closes it; the search text is a value, apostrophe and all.
+void TestResultEntry::radTechPickFillsTheStaffBoxes()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const auto w = openWindow(waitingRequest(db, QStringLiteral("XR")));
+    QVERIFY(w);
+    w->show();
+    auto *panel = child<QFrame>(*w, QStringLiteral("pctDoctors"));
+    auto *grid = child<QTableView>(*w, QStringLiteral("grdDoctors"));
+    const auto row = [grid](const QString &code) {
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            if (grid->model()->index(r, 0).data().toString() == code)
+                return grid->model()->index(r, 0);
+        }
+        return QModelIndex();
+    };
+
+    // A draft without its technologist opens the list.
+    box(*w, "txtRadTechID")->clear();
+    box(*w, "txtRadTech")->clear();
+    w->txtInterpretation()->setPlainText(QStringLiteral("Normal chest."));
+    w->cmdSave_Click();
+    const QStringList asked { "Please fill up the entry for the Radiologic Technologist." };
+    QCOMPARE(db.messageTexts(), asked);
+    QVERIFY(panel->isVisible());
+    panel->hide();
+
+    child<QPushButton>(*w, QStringLiteral("cmdRadCode"))->click();
+    QVERIFY(panel->isVisible());
+    QCOMPARE(
+        child<QLabel>(*w, QStringLiteral("lblDoctors"))->text(), QStringLiteral("Radiologic Technologists"));
+    QCOMPARE(grid->model()->rowCount(), 3); // the inactive one is not listed
+    const QModelIndex javier = row(QStringLiteral("T0002"));
+    grid->setCurrentIndex(javier);
+    emit grid->clicked(javier);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(box(*w, "txtRadTechID")->text(), QStringLiteral("T0002"));
+    QCOMPARE(box(*w, "txtRadTech")->text(), javier.siblingAtColumn(1).data().toString());
+    QVERIFY(box(*w, "txtRadTech")->text().contains(QStringLiteral("JAVIER")));
+
+    // Seven listed: a click only moves; Down closes without taking; Enter takes.
+    for (int i = 0; i < 4; ++i)
+        db.connection().execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRadTech (RadTechID, LastName, "
+                                               "FirstName, Status) VALUES (?, 'LAUREL', 'TECH', 'A')"),
+            { QStringLiteral("T010%1").arg(i) });
+    box(*w, "txtRadTech")->clear();
+    child<QPushButton>(*w, QStringLiteral("cmdRadCode"))->click();
+    QCOMPARE(grid->model()->rowCount(), 7);
+    grid->setCurrentIndex(row(QStringLiteral("T0003")));
+    emit grid->clicked(row(QStringLiteral("T0003")));
+    QVERIFY(panel->isVisible());
+    QTest::keyClick(grid, Qt::Key_Down);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(box(*w, "txtRadTechID")->text(), QStringLiteral("T0002"));
+    child<QPushButton>(*w, QStringLiteral("cmdRadCode"))->click();
+    grid->setCurrentIndex(row(QStringLiteral("T0003")));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(box(*w, "txtRadTechID")->text(), QStringLiteral("T0003"));
+
+    // Enter in the name box searches what was typed.
+    box(*w, "txtRadTech")->setText(QStringLiteral("O'Hara"));
+    QTest::keyClick(box(*w, "txtRadTech"), Qt::Key_Return);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(grid->model()->rowCount(), 0);
+    QCOMPARE(db.messageTexts(), asked);
+    panel->hide();
+
+    // Except at one site, where only the button lists them.
+    G().gSiteCode = QStringLiteral("QVN");
+    QTest::keyClick(box(*w, "txtRadTech"), Qt::Key_Return);
+    G().gSiteCode.clear();
+    QVERIFY(!panel->isVisible());
+}
+
+// Another result loaded into the open window replaces everything: request, patient, header,
+// text, state and the controls the opening sets; the first request's being-entered mark goes.
+void TestResultEntry::loadsAnotherResultIntoTheOpenWindow()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const QStringList waiting = waitingRequests(db, QStringLiteral("XR"));
+    QVERIFY(waiting.size() >= 2);
+    const QString first = waiting.at(0);
+    const QString second = waiting.at(1);
+    // The second request is another patient's.
+    for (const char *table : { "tbRadiologyRequests", "tbXRRequest" })
+        db.connection().execute(
+            QStringLiteral("UPDATE RADIOLOGY.%1 SET HospNum = '0000201', IdNum = '240011' "
+                           "WHERE RequestNum = ?")
+                .arg(QLatin1String(table)),
+            { second.toLongLong() });
+    saveResult(second, QStringLiteral("The other patient's result."), true);
+    G().gTrackResultOngoing = true;
+    db.connection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbXRRequest SET isResultOngoing = 'RAD01' WHERE RequestNum = ?"),
+        { first.toLongLong() });
+
+    const auto w = openWindow(first);
+    QVERIFY(w);
+    QCOMPARE(w->state(), ResultState::NoResult);
+
+    // Both lists cancelled: the window keeps its request.
+    Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
+    QTest::keyClick(box(*w, "txtSname"), Qt::Key_Return);
+    QCOMPARE(box(*w, "txtTransNum")->text(), first);
+    w->LoadPickedResult(QString());
+    QCOMPARE(box(*w, "txtTransNum")->text(), first);
+
+    // Verified beyond the edit limit: the opening's lock holds for a result loaded this way too.
+    db.connection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyResults SET EditCount = 5 WHERE RequestNum = ?"),
+        { second.toLongLong() });
+    G().gResultEdit = QStringLiteral("1");
+    w->LoadPickedResult(second);
+    G().gTrackResultOngoing = false;
+    QCOMPARE(w->Requestnum, second);
+    QCOMPARE(w->state(), ResultState::Verified);
+    QCOMPARE(w->VerifierID, QStringLiteral("RAD01"));
+    QCOMPARE(box(*w, "txtTransNum")->text(), second);
+    QCOMPARE(box(*w, "txtTransNo")->text(), second);
+    QCOMPARE(box(*w, "txtHospitalNo")->text(), QStringLiteral("0000201"));
+    QCOMPARE(box(*w, "txtIDNum")->text(), QStringLiteral("240011"));
+    QVERIFY(box(*w, "txtPatientName")->text().startsWith(box(*w, "txtSname")->text() + QStringLiteral(", ")));
+    QVERIFY(w->windowTitle().startsWith(box(*w, "txtSname")->text()));
+    QCOMPARE(w->txtInterpretation()->toPlainText(), QStringLiteral("The other patient's result."));
+    QVERIFY(w->txtInterpretation()->isReadOnly());
+    QVERIFY(!child<QPushButton>(*w, QStringLiteral("cmdSaveVerify"))->isEnabled());
+    QVERIFY(!child<QPushButton>(*w, QStringLiteral("cmdSave"))->isEnabled());
+    QVERIFY(
+        logRemarks(db, QStringLiteral("RAD01"))
+            .contains(QStringLiteral("Open Retrieve and Inquiry Result: ") + second + QStringLiteral("; ")));
+    QVERIFY(
+        db.connection()
+            .scalar(QStringLiteral("SELECT isResultOngoing FROM RADIOLOGY.tbXRRequest WHERE RequestNum = ?"),
+                { first.toLongLong() })
+            .toString()
+        != QStringLiteral("RAD01"));
+    QCOMPARE(db.messageTexts(), QStringList());
+
+    // A request the department does not have closes the window.
+    w->show();
+    w->LoadPickedResult(QStringLiteral("999999999"));
+    QVERIFY(w->isHidden());
+}
+
+void TestResultEntry::clinicalHistory_data()
+{
+    QTest::addColumn<QStringList>("loaded"); // reason, surgical, admitting diagnosis
+    QTest::addColumn<QStringList>(
+        "record"); // remarks, complaint, diagnosis, brief history, imaging, surgical
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("request with its reason")
+        << QStringList { "Cough", "", "" }
+        << QStringList { "Nurse", "Fever", "Pneumonia", "Smoker", "X", "Y" }
+        << QStringList { "Cough", "", "Smoker" };
+    QTest::newRow("reason from the record")
+        << QStringList { " ", "Appendectomy", "" }
+        << QStringList { "", "", "", "", "Rule out TB", "Cholecystectomy" }
+        << QStringList { "Rule out TB", "Cholecystectomy", "" };
+    QTest::newRow("remarks before the complaint")
+        << QStringList { "", "", "" } << QStringList { "Nurse note", "Fever", "", "", "", "" }
+        << QStringList { "Nurse note; Fever", "No Surgical History.", "" };
+    QTest::newRow("nothing found") << QStringList { "", "Appendectomy", "" }
+                                   << QStringList { "", "", "", "", "", "" } << QStringList { "; ", "", "" };
+    QTest::newRow("diagnosis over a filled box")
+        << QStringList { "Cough", "", "Old" } << QStringList { "", "", "Pneumonia", "Smoker", "", "" }
+        << QStringList { "Cough", "", "Pneumonia" };
+}
+
+void TestResultEntry::clinicalHistory()
+{
+    QFETCH(QStringList, loaded);
+    QFETCH(QStringList, record);
+    QFETCH(QStringList, shown);
+    const HistoryRecord r { record.at(0), record.at(1), record.at(2), QString(), record.at(3), record.at(4),
+        record.at(5) };
+    const ClinicalHistory h = completeHistory({ loaded.at(0), loaded.at(1), loaded.at(2) }, r);
+    QCOMPARE((QStringList { h.reason, h.surgical, h.admDiagnosis }), shown);
+}
+
+// The header copies the holder page; a request without a reason of its own shows the nurse's
+// remarks and the visit's chief complaint.
+void TestResultEntry::headerAndHistoryOfTheOpenedRequest()
+{
+    QCOMPARE(headerPatientName(QStringLiteral("SANTOS"), QStringLiteral("MARIA"), QString()),
+        QStringLiteral("SANTOS, MARIA "));
+    QCOMPARE(headerAgeSex(QStringLiteral("41"), false), QStringLiteral("41 / F"));
+    QCOMPARE(headerAgeSex(QStringLiteral("41"), true), QStringLiteral("41 / M"));
+
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    const Rows row
+        = db.connection().query(QStringLiteral("SELECT IdNum, RoomID FROM RADIOLOGY.tbRadiologyRequests "
+                                               "WHERE RequestNum = ?"),
+            { request.toLongLong() });
+    const QString idNum = row.text(0, u"IdNum");
+    db.connection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET Reason = NULL, BriefHistory = "
+                       "'Smoker for 20 years' WHERE RequestNum = ?"),
+        { request.toLongLong() });
+    db.connection().execute(
+        QStringLiteral("DELETE FROM RADIOLOGY.tbRadioBriefHistory WHERE IDNum = ?"), { idNum });
+    db.connection().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadioBriefHistory (IDNum, ChiefComplaint, "
+                       "SurgicalReason) VALUES (?, 'Chronic cough', '')"),
+        { idNum });
+    db.connection().execute(
+        QStringLiteral("DELETE FROM STATION.tbNurseCommunicationFile WHERE IdNum = ? AND RevenueID = 'XR'"),
+        { idNum });
+    db.connection().execute(QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, "
+                                           "Status, Remarks) VALUES (?, 'XR', 'X', 'Patient on oxygen')"),
+        { idNum });
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    QCOMPARE(box(*w, "txtReason")->text(), QStringLiteral("Patient on oxygen; Chronic cough"));
+    QCOMPARE(box(*w, "txtSurgical")->text(), QStringLiteral("No Surgical History."));
+    QCOMPARE(box(*w, "txtAdmDiagnosis")->text(), QStringLiteral("Smoker for 20 years"));
+    QCOMPARE(box(*w, "txtIDNum")->text(), idNum);
+    QCOMPARE(box(*w, "txtRoomNum")->text(), box(*w, "txtRoomNo")->text());
+    QCOMPARE(box(*w, "txtRefPhysician")->text(), box(*w, "txtDoctor")->text());
+    QCOMPARE(box(*w, "txtPatientName")->text(),
+        headerPatientName(
+            box(*w, "txtSname")->text(), box(*w, "txtFname")->text(), box(*w, "txtMname")->text()));
+    QCOMPARE(box(*w, "txtDateVerified")->text(),
+        child<QDateTimeEdit>(*w, QStringLiteral("dtpResultDate"))
+            ->dateTime()
+            .toString(QStringLiteral("MM/dd/yyyy")));
+}
+
+// The note beside the exam date offers the procedure date handed over when the two differ.
+void TestResultEntry::procedureDateNote()
+{
+    const QDateTime march5(QDate(2024, 3, 5), QTime(9, 30));
+    QVERIFY(!procedureDateNoteShown(QStringLiteral("03/05/2024"), true, march5));
+    QVERIFY(procedureDateNoteShown(QStringLiteral("03/06/2024"), true, march5));
+    QVERIFY(!procedureDateNoteShown(QStringLiteral("03/06/2024"), false, march5));
+    QVERIFY(!procedureDateNoteShown(QString(), true, march5));
+    QVERIFY(procedureDateNoteShown(QStringLiteral("03/06/2024"), true, QDateTime()));
+
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    G().gUseProcedureDate = false;
+    QVERIFY(child<QPushButton>(*openWindow(request, QStringLiteral("XR"), QStringLiteral("03/06/2024")),
+        QStringLiteral("imgNoteFromPacs"))
+                ->isHidden());
+    G().gUseProcedureDate = true;
+    const auto w = openWindow(request, QStringLiteral("XR"), QStringLiteral("03/06/2024"));
+    G().gUseProcedureDate = false;
+    QVERIFY(w);
+    auto *note = child<QPushButton>(*w, QStringLiteral("imgNoteFromPacs"));
+    QVERIFY(!note->isHidden()); // a new result has no exam date yet
+    note->click();
+    QVERIFY(child<QCheckBox>(*w, QStringLiteral("chkExamDate"))->isChecked());
+    QCOMPARE(child<QDateTimeEdit>(*w, QStringLiteral("dtpExamDate"))->date(), QDate(2024, 3, 6));
 }
 
 QTEST_MAIN(TestResultEntry)

@@ -229,14 +229,15 @@ Rows loadRequest(const SqlConnection &c, const QStringList &a)
 {
     const Department d = departmentOfGroup(c, a.at(0));
     return c.query(
-        QStringLiteral(
-            "SELECT q.ItemID AS Code, q.LastName, q.FirstName, q.MiddleName, q.HospNum, q.IdNum, "
-            "q.RoomID, q.RequestNum AS Requestnum, q.TransDate, q.RefNum, q.Sex, q.BirthDate, "
-            "q.Description, q.RequestDoctorCode AS DoctorID, %1 AS DoctorName, d.FirstName AS "
-            "DrFirstName, d.MiddleName AS DrMiddleName, d.LastName AS DrLastName, q.Status, "
-            "q.isResultOngoing, q.transcribedby AS TranscribedBy FROM RADIOLOGY.tbRadiologyRequests q "
-            "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = q.RequestDoctorCode "
-            "WHERE q.RequestNum = ? AND q.RevenueID = ?")
+        QStringLiteral("SELECT q.ItemID AS Code, q.LastName, q.FirstName, q.MiddleName, q.HospNum, q.IdNum, "
+                       "q.RoomID, q.RequestNum AS Requestnum, q.TransDate, q.RefNum, q.Sex, q.BirthDate, "
+                       "q.Description, q.RequestDoctorCode AS DoctorID, %1 AS DoctorName, d.FirstName AS "
+                       "DrFirstName, d.MiddleName AS DrMiddleName, d.LastName AS DrLastName, q.Status, "
+                       "q.isResultOngoing, q.transcribedby AS TranscribedBy, q.Reason AS ImagingReason, "
+                       "h.SurgicalReason FROM RADIOLOGY.tbRadiologyRequests q "
+                       "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = q.RequestDoctorCode "
+                       "LEFT JOIN RADIOLOGY.tbRadioBriefHistory h ON h.IDNum = q.IdNum "
+                       "WHERE q.RequestNum = ? AND q.RevenueID = ?")
             .arg(doctorName("d")),
         { requestNumber(a.at(1)), d.revenueId });
 }
@@ -252,10 +253,13 @@ Rows inquiryResult(const SqlConnection &c, const QStringList &a)
             "r.TranscribedByID, r.VerifyByID, r.InterpretationCode AS Resultcode, "
             "r.RadCode2 AS CoRadiologistID, r.RadCode3 AS CoRadiologistID3, "
             "r.RadCode4 AS CoRadiologistID4, r.RadTechID, r.EditCount, r.ItemID AS ExamID, "
-            "'' AS Equipment, '' AS ImagingReason, '' AS SurgicalReason "
+            "'' AS Equipment, q.Reason AS ImagingReason, h.SurgicalReason "
             "FROM RADIOLOGY.tbRadiologyResults r "
             "LEFT JOIN BUILD_FILE.tbCoDoctor p ON p.DoctorID = r.DoctorID "
             "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.RadCode "
+            "LEFT JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = r.RequestNum "
+            "AND q.RevenueID = r.RevenueID "
+            "LEFT JOIN RADIOLOGY.tbRadioBriefHistory h ON h.IDNum = q.IdNum "
             "WHERE r.RequestNum = ? AND r.RevenueID = ?")
             .arg(doctorName("p"), doctorName("d")),
         { requestNumber(a.at(1)), d.revenueId });
@@ -286,6 +290,18 @@ Rows inquiryInterpret(const SqlConnection &c, const QStringList &a)
     return c.query(QStringLiteral("SELECT Interpretation FROM RADIOLOGY.tbRadiologyResults "
                                   "WHERE RequestNum = ? AND RevenueID = ? AND (? = '' OR HospNum = ?)"),
         { requestNumber(a.at(1)), d.revenueId, key(a.at(2)).trimmed(), key(a.at(2)).trimmed() });
+}
+
+// The clinical history of a request (request number, department): the visit's chief complaint,
+// diagnosis and surgical history, the request's reason and brief history.
+Rows printDiagnosis(const SqlConnection &c, const QStringList &a)
+{
+    return c.query(
+        QStringLiteral("SELECT h.ChiefComplaint, h.Reason AS Diagnosis, '' AS Finding, q.BriefHistory, "
+                       "q.Reason AS ImagingReason, h.SurgicalReason FROM RADIOLOGY.tbRadiologyRequests q "
+                       "LEFT JOIN RADIOLOGY.tbRadioBriefHistory h ON h.IDNum = q.IdNum "
+                       "WHERE q.RequestNum = ? AND q.RevenueID = ?"),
+        { requestNumber(a.at(0)), key(a.at(1)).trimmed() });
 }
 
 // Stages a result for the plain result form: 28 values, the row of the acting user (18) and
@@ -344,6 +360,7 @@ PROCEDURE_GROUP(radiology, ResultEntry)
     add(QStringLiteral("RADIOLOGY..spRadio_InquiryResult"), 2, inquiryResult, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_InquiryInterpret"), 3, inquiryInterpret,
         ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..Rad_print_Diagnosis"), 2, printDiagnosis, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_ResultPrint"), 28, resultPrint);
     add(QStringLiteral("Radiology..spRadio_UpdateFileNumber"), 4, updateFileNumber);
     add(QStringLiteral("RADIOLOGY..spRadio_FileNumUpdate"), 6, fileNumUpdate);
