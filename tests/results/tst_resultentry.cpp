@@ -49,26 +49,6 @@ QString pdfText(const ReportDocument &doc, const QString &folder)
     return text.simplified();
 }
 
-// A formatted form of the result's own table only, in place of the hospital's (the form's
-// content is not what the direct print is tested for).
-void installFormattedStandIn()
-{
-    QFile form(QDir(ReportFiles::reportsFolder()).filePath(QStringLiteral("RadioResult_Formatted.rpt")));
-    QVERIFY(form.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QString parameters;
-    for (const char *name : { "REQUESTNUM", "REVENUEID", "VERSION", "UNUSED", "HOSPITAL", "ADDRESS",
-             "INITIALS", "ADMNUM", "VERSIONTEXT" })
-        parameters += QStringLiteral("<parameter name=\"%1\" type=\"text\"/>").arg(QLatin1String(name));
-    form.write(QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><report title=\"Result\">"
-        "<page size=\"A4\" orientation=\"portrait\" margins=\"15\"/><parameters>%1"
-        "</parameters><data><![CDATA[SELECT R.RequestNum FROM RADIOLOGY.tbRadiologyResults R "
-        "WHERE CAST(R.RequestNum AS TEXT) = TRIM(:REQUESTNUM)]]></data><detail height=\"10\">"
-        "<text x=\"0\" y=\"0\" width=\"90\" height=\"5\">{RequestNum}</text></detail></report>")
-                   .arg(parameters)
-                   .toUtf8());
-}
-
 // The request waiting for its result in the department.
 QString waitingRequest(TestDb &db, const QString &revenueId)
 {
@@ -573,12 +553,14 @@ void TestResultEntry::directPrintAndVerify()
         box(*w, "txtRadioID")->clear();
     w->txtInterpretation()->setPlainText(QStringLiteral("Second reading."));
     G().gResultFormatted = formatted;
-    if (formatted)
-        installFormattedStandIn();
     int shown = 0;
     answerFingerprint(fingerAccepted, &shown);
     QList<int> copies;
-    ReportPrinter::setSink([&](const ReportDocument &, int n) { copies << n; });
+    QString printed;
+    ReportPrinter::setSink([&](const ReportDocument &doc, int n) {
+        copies << n;
+        printed = doc.pageText(0);
+    });
     const QString hospNum = box(*w, "txtHospNo")->text();
     const QString admNum = box(*w, "txtAdmNo")->text();
     db.recordMessages();
@@ -589,6 +571,7 @@ void TestResultEntry::directPrintAndVerify()
     QCOMPARE(shown, dialogs);
     const bool done = messages.isEmpty();
     QCOMPARE(copies, done ? QList<int> { 1 } : QList<int>());
+    QVERIFY2(!done || printed.contains(QStringLiteral("Second reading.")), qPrintable(printed));
     QCOMPARE(resultColumn(db, request, "EditCount").toInt(), countBefore + (done ? 1 : 0));
     QCOMPARE(
         resultColumn(db, request, "Interpretation").toString().contains(QStringLiteral("Second reading.")),
