@@ -15,6 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QTextEdit;
 class ResultEditor;
+class ResultEntryExtras;
 
 // The result entry window: one request's result, from its opening to its closing. The caller
 // hands over the request (Requestnum, RevenueID, HospNum, RequestStatus, ProcedureDate) and
@@ -78,6 +79,7 @@ public:
     void PrintResultReport();
     void PrintFormattedResult();
     QString BuildReasonCategory() const;
+    void cmdPrintVersion_Click();
 
     ResultEntry::ResultState state() const { return m_state; }
     ResultEditor *editor() const { return m_editor; }
@@ -128,4 +130,5 @@ private:
     QList<QCheckBox *> m_classification;
     QCheckBox *m_others = nullptr;
     QHash<QString, QPushButton *> m_cmd;
+    ResultEntryExtras *m_extras = nullptr; // versions, history, previous results, images, films, supplies
 };
