@@ -1,3 +1,4 @@
+#include "DemoImageArchive.h"
 #include "DemoResultEntry.h"
 #include "HospitalDb.h"
 #include "RadError.h"
@@ -82,6 +83,7 @@ int run(const Options &o)
     // A new demo database only: an existing one keeps the requests it has.
     if (!users.isEmpty()) {
         HospitalDb::loadResultEntryRequests(c);
+        HospitalDb::loadImageArchiveSettings(c);
         registerWorkstation(c);
     }
     QTextStream(stdout) << QStringLiteral("Database ready in %1 (schema version %2).\n")

@@ -1,23 +1,20 @@
 #include "frmPrevious.h"
 
-#include "ColorScheme.h"
 #include "DepartmentOptions.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
-#include "RichText.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "ViewerOptions.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -50,14 +47,8 @@ void frmPrevious::Form_Load()
     try {
         Globals &g = G();
         if (g.gUnifiedSections) {
-            if (ColorScheme::enabled()) {
-                const ColorScheme scheme = ColorScheme::stored();
-                for (QRadioButton *o : m_departments)
-                    ColorScheme::paintBackground(o, scheme.band);
-                ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("lblViewResult")), scheme.other);
-            }
-            DepartmentOptions::fill(m_departments);
-            const int position = DepartmentOptions::currentPosition(m_departments);
+            const int position
+                = ViewerOptions::setUp(m_departments, findChild<QLabel *>(QStringLiteral("lblViewResult")));
             if (position == 0)
                 throw RadError(QStringLiteral("The current department has no option in this window."));
             QRadioButton *current = m_departments.at(position - 1);
@@ -88,14 +79,7 @@ void frmPrevious::ShowPrevious()
         // release mark show; the other fields stay hidden.
         static const QList<QPair<int, int>> widths { { 0, 1000 }, { 1, 2500 }, { 2, 2500 }, { 3, 2000 },
             { 4, 1500 }, { 9, 800 }, { 16, 800 } };
-        for (int c = 0; c < model->columnCount(); ++c)
-            m_list->setColumnHidden(c, true);
-        for (const auto &[column, twips] : widths) {
-            if (column < model->columnCount()) {
-                m_list->setColumnHidden(column, false);
-                m_list->setColumnWidth(column, twips / 15);
-            }
-        }
+        ViewerOptions::showOnly(m_list, widths);
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
     }
@@ -117,13 +101,7 @@ void frmPrevious::grdList_DblClick()
     if (row >= 0 && model->rows().columns().size() > ResultTextField)
         text = model->rows().text(model->sourceRow(row), ResultTextField);
     // Shown as stored: back-quotes that stand for apostrophes stay.
-    RichText::load(*m_result->document(), text);
-    QTextCursor all(m_result->document());
-    all.select(QTextCursor::Document);
-    QTextCharFormat font;
-    font.setFontFamilies({ QStringLiteral("Tahoma") });
-    font.setFontPointSize(12);
-    all.mergeCharFormat(font);
+    ViewerOptions::showInTahoma(m_result, text);
 }
 
 void frmPrevious::keyPressEvent(QKeyEvent *event)

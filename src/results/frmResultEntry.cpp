@@ -15,6 +15,8 @@
 #include "ReportProcedures.h"
 #include "ResultEditor.h"
 #include "ResultHeader.h"
+#include "ResultEntryExtras.h"
+#include "ResultVersionsPanel.h"
 #include "RichText.h"
 #include "RtfWriter.h"
 #include "Settings.h"
@@ -250,6 +252,12 @@ void frmResultEntry::build()
     button("cmdPrintVerify", "Save Verify/Prt", &frmResultEntry::cmdPrintVerify_Click);
     button("cmdPrint1", "Preview", &frmResultEntry::cmdPrint1_Click);
     button("cmdClose", "Close", &frmResultEntry::cmdClose_Click);
+    m_extras = new ResultEntryExtras(this);
+    m_extras->placeButtons(b, b->count() - 1);
+    connect(m_extras->versions(), &ResultVersionsPanel::cmdPrintVersionClicked, this,
+        &frmResultEntry::cmdPrintVersion_Click);
+    connect(m_extras->versions(), &ResultVersionsPanel::versionNumberChanged, this,
+        [this](const QString &number) { VersionNumber = number; });
     layout->addWidget(m_buttons);
     m_doctors = new DoctorsPanel(this);
     connect(m_doctors, &DoctorsPanel::taken, this, &frmResultEntry::doctorTaken);
@@ -282,6 +290,8 @@ bool frmResultEntry::Form_Load()
         if (!loaded)
             return false;
         m_loaded = *loaded;
+        m_extras->load({ m_loaded.values.requestNum, m_loaded.revenueId, m_loaded.sectionForm,
+            m_loaded.values.examCode });
     } catch (const RadError &e) {
         Ui::MsgBox(e.description() + LoadFailureTag, Ui::OKOnly);
         return false;
@@ -490,7 +500,14 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const Q
     r.fileNumbersEnabled = G().gFileNumbersEnabled;
     r.loadedFileNo = m_loaded.loadedFileNo;
     try {
-        const AfterSave after = ResultSaver(CurrentConnection()).save(v, r);
+        AfterSave after;
+        // The supplies used for the examination go to the stock card with its verification.
+        QList<ResultSupplies::Posting> posted;
+        CurrentConnection().serialised([&] {
+            after = ResultSaver(CurrentConnection()).save(v, r);
+            posted = verifying ? m_extras->postSupplies(RequestRefNum) : QList<ResultSupplies::Posting>();
+        });
+        m_extras->markPosted(posted);
         m_state = after.state;
         ResultEditCount = after.editCount;
         RequestStatus = stateLetter(m_state);
@@ -1123,4 +1140,27 @@ bool frmResultEntry::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmResultEntry::cmdPrintVersion_Click()
+{
+    VerifierID.clear();
+    const QString rtf = m_extras->versions()->versionRtf();
+    if (G().gResultFormatted) {
+        VersionText = rtf;
+        PrintFormattedResult();
+        return;
+    }
+    SaveAsVerified = false;
+    try {
+        stageResult(CurrentConnection(), printSheet(rtf), actingUser());
+        ActivityLog::LogUserUpdate(currentEmployee(), m_loaded.sectionForm,
+            QStringLiteral("SAVE/PRINT EDITED RESULT; HOSPNUM:")
+                + m_boxes.value(QStringLiteral("txtHospNo"))->text() + QStringLiteral(" ;IDNUM:")
+                + m_boxes.value(QStringLiteral("txtAdmNo"))->text());
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description() + QStringLiteral("@Ref_cmdPrintVersion. "), Ui::OKOnly);
+        return;
+    }
+    PrintResultReport();
 }

@@ -16,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QTextEdit;
 class ResultEditor;
+class ResultEntryExtras;
 
 // The result entry window: one request's result, from its opening to its closing. The caller
 // hands over the request (Requestnum, RevenueID, HospNum, RequestStatus, ProcedureDate) and
@@ -87,6 +88,7 @@ public:
     // Replaces the window's request by another one's result (the request number the patient's
     // results list gave); an empty number changes nothing but the verifier.
     void LoadPickedResult(const QString &requestNum);
+    void cmdPrintVersion_Click();
 
     ResultEntry::ResultState state() const { return m_state; }
     ResultEditor *editor() const { return m_editor; }
@@ -148,4 +150,5 @@ private:
     DoctorsPanel *m_doctors = nullptr; // pctDoctors
     QPushButton *m_cmdRadCode = nullptr;
     QPushButton *m_note = nullptr; // imgNoteFromPacs
+    ResultEntryExtras *m_extras = nullptr; // versions, history, previous results, images, films, supplies
 };

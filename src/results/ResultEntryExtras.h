@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ResultSupplies.h"
+
+#include <QObject>
+#include <QString>
+
+class QBoxLayout;
+class QDialog;
+class QFrame;
+class QPushButton;
+class ResultPreviousPanel;
+class ResultSuppliesPanel;
+class ResultVersionsPanel;
+namespace ResultHints {
+class Watcher;
+}
+
+// What the result entry window offers beside the result itself: the verified versions, the
+// draft history, the patient's earlier results, the images in the archive, the films of the
+// examination and its supplies. The window places the buttons in its button bar, hands over the
+// request once it is loaded and asks for the supplies' posting with a verification.
+class ResultEntryExtras : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ResultEntryExtras(QDialog *window);
+
+    // Puts the buttons into the window's button bar, before position `before`.
+    void placeButtons(QBoxLayout *bar, int before);
+
+    struct Request
+    {
+        QString requestNum;
+        QString revenueId; // the window's department
+        QString sectionForm;
+        QString examCode;
+    };
+    // After the window has loaded the request: the versions list, the supplies built into the exam
+    // and the buttons' states. Throws RadError (the window's load reports it).
+    void load(const Request &request);
+
+    // The supplies of a verified result, posted in the caller's transaction; markPosted once it is
+    // written.
+    QList<ResultSupplies::Posting> postSupplies(const QString &refNum);
+    void markPosted(const QList<ResultSupplies::Posting> &posted);
+
+    ResultVersionsPanel *versions() const { return m_versions; }
+    ResultPreviousPanel *previous() const { return m_previous; }
+    ResultSuppliesPanel *supplies() const { return m_supplies; }
+
+    // Films Used: 2 (the only path the buttons take); any other value than 1 takes it too.
+    int FilmAdjustOrWaste = 0;
+
+    void cmdDraftHistory_Click();
+    void cmdPreviousresult_Click();
+    void cmdViewImages_Click();
+    void cmdFilms_Click();
+    void AdjustFilms();
+    void cmdFilmsReleased_Click();
+    void cmdOptions_Click();
+    void imgCloseOptions_Click();
+    void cmdSupplies_Click();
+
+private:
+    QString text(const char *name) const;
+    QPushButton *button(const char *name, const char *caption, void (ResultEntryExtras::*handler)());
+
+    QDialog *m_window;
+    Request m_request;
+    ResultVersionsPanel *m_versions = nullptr;
+    ResultPreviousPanel *m_previous = nullptr;
+    ResultSuppliesPanel *m_supplies = nullptr;
+    ResultHints::Watcher *m_hints = nullptr;
+    QFrame *m_options = nullptr;
+    QList<QPushButton *> m_bar;
+};

@@ -1,0 +1,53 @@
+#include "ViewerOptions.h"
+
+#include "ColorScheme.h"
+#include "DepartmentOptions.h"
+#include "RichText.h"
+#include "Vb.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace ViewerOptions {
+
+int setUp(const QList<QRadioButton *> &options, QLabel *title)
+{
+    if (ColorScheme::enabled()) {
+        const ColorScheme scheme = ColorScheme::stored();
+        for (QRadioButton *o : options)
+            ColorScheme::paintBackground(o, scheme.band);
+        ColorScheme::paintText(title, scheme.other);
+    }
+    DepartmentOptions::fill(options);
+    return DepartmentOptions::currentPosition(options);
+}
+
+void showOnly(QTableView *list, const QList<QPair<int, int>> &widthsTwips)
+{
+    const int columns = list->model() ? list->model()->columnCount() : 0;
+    for (int c = 0; c < columns; ++c)
+        list->setColumnHidden(c, true);
+    for (const auto &[column, twips] : widthsTwips) {
+        if (column < columns) {
+            list->setColumnHidden(column, false);
+            list->setColumnWidth(column, Vb::TwipsToPixels(twips));
+        }
+    }
+}
+
+void showInTahoma(QTextEdit *box, const QString &text)
+{
+    RichText::load(*box->document(), text);
+    QTextCursor all(box->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat font;
+    font.setFontFamilies({ QStringLiteral("Tahoma") });
+    font.setFontPointSize(12);
+    all.mergeCharFormat(font);
+}
+
+} // namespace ViewerOptions

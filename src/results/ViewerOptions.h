@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QRadioButton;
+class QTableView;
+class QTextEdit;
+
+// What the windows that show a patient's stored results share: their department options and
+// the text box that shows one result.
+namespace ViewerOptions {
+
+// With all sections in one client: paints the options and the title in the workstation's
+// colour scheme (when the department uses it), names the active departments on the options and
+// returns the position (1 to 11) of the current department's option, 0 when it has none.
+// Throws RadError.
+int setUp(const QList<QRadioButton *> &options, QLabel *title);
+
+// Shows only the listed columns of the list, each at its width in twips; the list's other columns
+// are hidden, and a listed column it does not have is skipped.
+void showOnly(QTableView *list, const QList<QPair<int, int>> &widthsTwips);
+
+// Shows a stored text (rich or plain) in Tahoma 12 whatever fonts it carries.
+void showInTahoma(QTextEdit *box, const QString &text);
+
+} // namespace ViewerOptions
