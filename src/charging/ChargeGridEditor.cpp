@@ -193,7 +193,7 @@ void ChargeGridEditor::editorGotFocus()
     const QString department = m_hooks.currentDepartment ? m_hooks.currentDepartment() : QString();
     const QString lineDepartment = m_model.cell(m_row, m_rules.department);
     if (m_col == m_rules.quantity) {
-        const bool reset = m_hooks.quantityResetsOnFocus && m_hooks.quantityResetsOnFocus();
+        const bool reset = m_rules.quantityResetsOnFocus && m_rules.quantityResetsOnFocus();
         if (reset || m_editorText.isEmpty())
             editorChanged(QStringLiteral("1"));
     } else if (m_col == m_rules.department) {

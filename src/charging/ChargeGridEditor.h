@@ -39,6 +39,9 @@ struct GridRules
     bool statChoiceFromCell = false; // the Routine/Stat choice starts from what the cell reads
     bool enterComputesAmount = false; // Enter on Amount writes price x quantity
     bool enterOnFeesTotals = false; // Enter on a reader's or professional fee recomputes the total
+    // Entering Quantity puts "1" into the editor whatever the cell holds while this answers true
+    // (without it only an empty editor gets "1").
+    std::function<bool()> quantityResetsOnFocus;
 
     // The out-patient grid for the department's switches.
     static GridRules outPatient(bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF);
@@ -63,9 +66,6 @@ public:
         std::function<void(int row)> wrapped;
         // Enter on the Stat cell: the choice made ("Stat" or "Routine").
         std::function<void(int row, const QString &choice)> statChosen;
-        // Entering Quantity puts "1" into the editor whatever the cell holds (empty: only an
-        // empty editor gets "1").
-        std::function<bool()> quantityResetsOnFocus;
     };
 
     ChargeGridEditor(ChargeGridModel &model, GridRules rules, Hooks hooks);

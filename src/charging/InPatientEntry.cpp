@@ -55,12 +55,11 @@ InPatientEntry::InPatientEntry(Switches switches)
     hooks.computeTotal = [this] { notify(); };
     hooks.wrapped = [this](int row) { wrapped(row); };
     hooks.statChosen = [this](int row, const QString &choice) { StatChosen(row, choice); };
+    GridRules rules = GridRules::inPatient(
+        switches.filmEnabled, switches.filmStockCard, switches.itemReader, switches.itemPF);
     // An MRI quantity is kept as it stands; elsewhere entering it starts from 1.
-    hooks.quantityResetsOnFocus = [] { return G().gSectionForm != QLatin1String("MRI"); };
-    m_editor = std::make_unique<ChargeGridEditor>(m_model,
-        GridRules::inPatient(
-            switches.filmEnabled, switches.filmStockCard, switches.itemReader, switches.itemPF),
-        std::move(hooks));
+    rules.quantityResetsOnFocus = [] { return G().gSectionForm != QLatin1String("MRI"); };
+    m_editor = std::make_unique<ChargeGridEditor>(m_model, std::move(rules), std::move(hooks));
 }
 
 void InPatientEntry::notify()
