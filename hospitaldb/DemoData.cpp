@@ -4,6 +4,7 @@
 #include "DemoDepartmentFiles.h"
 #include "DemoExamMaster.h"
 #include "DemoFilmsSop.h"
+#include "DemoInPatient.h"
 #include "DemoLookups.h"
 #include "DemoMasterFiles.h"
 #include "DemoPatientLists.h"
@@ -300,6 +301,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadDepartmentFileDemo(c);
     loadExamMasterDemo(c);
     loadChargingDemo(c);
+    loadInPatientDemo(c);
     loadFilmsAndSopDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())

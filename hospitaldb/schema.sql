@@ -1,4 +1,4 @@
--- Schema version 22 of the development hospital database, as the embedded database keeps it.
+-- Schema version 23 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -674,6 +674,7 @@ CREATE TABLE tbRadioBriefHistory (
     ChiefComplaint TEXT,
     Reason TEXT,
     SurgicalReason TEXT,
+    AdmDiagnosis TEXT,
     PRIMARY KEY (IDNum)
 );
 CREATE TABLE tbRadioDateofProcedureDone (
@@ -1792,7 +1793,8 @@ CREATE TABLE tbNurseRequestItems (
     ItemID TEXT,
     DepartmentID TEXT,
     RequestDate TEXT,
-    ProcessDate TEXT
+    ProcessDate TEXT,
+    RevokedDate TEXT
 );
 CREATE INDEX ix_tbNurseRequestItems_IdNum_ItemID_DepartmentID ON tbNurseRequestItems (
     IdNum,

@@ -1,6 +1,7 @@
 #include "ChargeGridEditor.h"
 
 #include "ChargeGridModel.h"
+#include "ChargeLine.h"
 #include "Vb.h"
 
 namespace {
@@ -43,6 +44,43 @@ GridRules GridRules::outPatient(bool filmEnabled, bool filmStockCard, bool itemR
         r.locked[37] = r.locked[39] = true;
     // Changing a line's department discards what belonged to the old one.
     r.departmentClears = { 2, 3, 4, 5, 6, 10, 11, 7, 20, 21 };
+    return r;
+}
+
+GridRules GridRules::inPatient(bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF)
+{
+    GridRules r;
+    r.columns = 41;
+    r.stat = 40;
+    r.statFlag = 28;
+    r.reader = 34;
+    r.readerFee = 36;
+    r.pf = 37;
+    r.pfFee = 39;
+    r.locked = QList<bool>(r.columns, true);
+    r.lookup = QList<bool>(r.columns, false);
+    r.keyRules = QList<KeyRule>(r.columns, KeyRule::Any);
+    for (int c : { 1, 2, 5, 40 })
+        r.locked[c] = false;
+    const bool films = filmEnabled && !filmStockCard;
+    r.locked[8] = !films;
+    if (films)
+        r.filmCell = 8;
+    r.lookup[1] = r.lookup[2] = true;
+    r.keyRules[1] = r.keyRules[2] = KeyRule::UpperCase;
+    r.keyRules[4] = r.keyRules[5] = KeyRule::UnsignedNumber;
+    r.lookup[34] = itemReader;
+    r.locked[34] = r.locked[36] = !itemReader;
+    r.lookup[37] = itemPF;
+    r.locked[37] = r.locked[39] = !itemPF;
+    r.departmentClears = { 2, 3, 4, 5, 6, 7, 10, 11, 20 };
+    r.fixedRateMark = 9;
+    r.quantityOpensOnMove = false;
+    r.feeLinesTypePrice = true;
+    r.readerKeepsDoctor = true;
+    r.statChoiceFromCell = true;
+    r.enterComputesAmount = true;
+    r.enterOnFeesTotals = true;
     return r;
 }
 
@@ -97,12 +135,24 @@ void ChargeGridEditor::enterCell()
         return;
     if (m_col == m_rules.stat) {
         m_companion = Companion::StatChoice;
-        statChoiceChanged(QStringLiteral("Routine"));
+        statChoiceChanged(statChoiceOnEntry());
     } else if (m_col >= 0 && m_col < ColumnLocked.size() && !ColumnLocked.at(m_col)) {
         showEditor();
     } else {
         m_companion = Companion::None;
     }
+}
+
+QString ChargeGridEditor::statChoiceOnEntry() const
+{
+    if (!m_rules.statChoiceFromCell)
+        return QStringLiteral("Routine");
+    // A line marked STAT stays Stat whatever text its mark-up wrote into the cell.
+    const QString cell = currentText();
+    const bool stat = cell.compare(QLatin1String("STAT"), Qt::CaseInsensitive) == 0
+        || cell == QLatin1String("* .25")
+        || (m_rules.statFlag >= 0 && m_model.cell(m_row, m_rules.statFlag) == QLatin1String("Y"));
+    return stat ? QStringLiteral("Stat") : QStringLiteral("Routine");
 }
 
 void ChargeGridEditor::showEditor()
@@ -143,19 +193,25 @@ void ChargeGridEditor::editorGotFocus()
     const QString department = m_hooks.currentDepartment ? m_hooks.currentDepartment() : QString();
     const QString lineDepartment = m_model.cell(m_row, m_rules.department);
     if (m_col == m_rules.quantity) {
-        if (m_editorText.isEmpty())
+        const bool reset = m_rules.quantityResetsOnFocus && m_rules.quantityResetsOnFocus();
+        if (reset || m_editorText.isEmpty())
             editorChanged(QStringLiteral("1"));
     } else if (m_col == m_rules.department) {
         if (currentText().isEmpty())
             setCurrentText(department);
         m_editorText = currentText();
     } else if (m_col >= 0 && (m_col == m_rules.reader || m_col == m_rules.pf)) {
-        setCurrentText(QStringLiteral("0"));
+        if (!(m_rules.readerKeepsDoctor && m_col == m_rules.reader && !currentText().isEmpty()))
+            setCurrentText(QStringLiteral("0"));
+        m_editorText = currentText();
         if (lineDepartment != department)
             moveOn();
     } else if (m_col >= 0 && (m_col == m_rules.readerFee || m_col == m_rules.pfFee)) {
         const int doctor = m_col == m_rules.readerFee ? m_rules.reader : m_rules.pf;
         if (lineDepartment != department || m_model.cell(m_row, doctor) == QLatin1String("0"))
+            moveOn();
+    } else if (m_col == m_rules.amount && m_rules.fixedRateMark >= 0) {
+        if (m_model.cell(m_row, m_rules.fixedRateMark) != QLatin1String("Y"))
             moveOn();
     }
 }
@@ -198,8 +254,20 @@ int ChargeGridEditor::editorKeyPress(int key)
             if (m_hooks.computeTotal)
                 m_hooks.computeTotal();
         } else if (m_col == m_rules.quantity) {
+            if (m_rules.enterComputesAmount && Vb::Val(currentText()) == 0)
+                setCurrentText(QStringLiteral("1"));
             if (m_hooks.computeRowAmount)
                 m_hooks.computeRowAmount();
+            if (m_hooks.computeTotal)
+                m_hooks.computeTotal();
+        } else if (m_col == m_rules.amount && m_rules.enterComputesAmount) {
+            const ChargeLine &l = m_model.line(row);
+            m_model.setCell(
+                row, m_rules.amount, Vb::FormatMoney(l.number(m_rules.price) * l.number(m_rules.quantity)));
+            if (m_hooks.computeTotal)
+                m_hooks.computeTotal();
+        } else if (m_rules.enterOnFeesTotals && m_col >= 0
+            && (m_col == m_rules.readerFee || m_col == m_rules.pfFee)) {
             if (m_hooks.computeTotal)
                 m_hooks.computeTotal();
         }
@@ -250,10 +318,16 @@ void ChargeGridEditor::filmsChosen(const QList<int> &counts)
 void ChargeGridEditor::moveNextCell()
 {
     // Quantity opens again on every move; the price only on lines whose price is typed.
-    if (m_rules.quantity >= 0)
+    const QString lineDepartment = m_model.cell(m_row, m_rules.department);
+    if (m_rules.fixedRateMark >= 0 && m_model.cell(m_row, m_rules.fixedRateMark) == QLatin1String("Y")) {
+        ColumnLocked[m_rules.price] = true;
+        ColumnLocked[m_rules.amount] = true;
+    }
+    if (m_rules.quantity >= 0 && m_rules.quantityOpensOnMove)
         ColumnLocked[m_rules.quantity] = false;
     if (m_rules.price >= 0)
-        ColumnLocked[m_rules.price] = m_model.cell(m_row, m_rules.department) != m_rules.typedPriceDepartment;
+        ColumnLocked[m_rules.price] = lineDepartment != m_rules.typedPriceDepartment
+            && !(m_rules.feeLinesTypePrice && IsDoctorFeeDepartment(lineDepartment));
     for (int c = m_col + 1; c < m_rules.columns; ++c) {
         if (!ColumnLocked.at(c)) {
             m_col = c;

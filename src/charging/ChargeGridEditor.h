@@ -22,6 +22,7 @@ struct GridRules
     int department = 1, code = 2, exam = 3, price = 4, quantity = 5, amount = 6, classification = 7;
     int filmCell = -1; // the film button's cell, when films are entered per line
     int stat = -1; // the Routine/Stat cell
+    int statFlag = -1; // "Y": the line was chosen Stat
     int reader = -1, readerFee = -1, pf = -1, pfFee = -1;
     QList<bool> locked, lookup;
     QList<KeyRule> keyRules;
@@ -30,8 +31,22 @@ struct GridRules
     // The department whose price is typed on every line ("C2").
     QString typedPriceDepartment = QStringLiteral("C2");
 
+    // Where the windows differ. The defaults are the out-patient grid's.
+    int fixedRateMark = -1; // "Y" here: the line's price and amount stay locked
+    bool quantityOpensOnMove = true; // every move opens Quantity again
+    bool feeLinesTypePrice = false; // doctor-fee lines (RD, MD, SN, RS) have their price typed
+    bool readerKeepsDoctor = false; // entering the Reader cell keeps a doctor it names
+    bool statChoiceFromCell = false; // the Routine/Stat choice starts from what the cell reads
+    bool enterComputesAmount = false; // Enter on Amount writes price x quantity
+    bool enterOnFeesTotals = false; // Enter on a reader's or professional fee recomputes the total
+    // Entering Quantity puts "1" into the editor whatever the cell holds while this answers true
+    // (without it only an empty editor gets "1").
+    std::function<bool()> quantityResetsOnFocus;
+
     // The out-patient grid for the department's switches.
     static GridRules outPatient(bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF);
+    // The in-patient grid: 41 columns, no discount, the row's STAT flag in 28.
+    static GridRules inPatient(bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF);
 };
 
 class ChargeGridEditor
@@ -104,6 +119,7 @@ public:
 
 private:
     void showEditor();
+    QString statChoiceOnEntry() const;
     bool filmCellOpens() const;
 
     ChargeGridModel &m_model;

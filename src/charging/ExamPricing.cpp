@@ -105,10 +105,7 @@ int InitSpecializedRates(ChargeGridModel &model, const QString &idNum)
     return repriced;
 }
 
-namespace {
-
-// The record the search of a mode fills.
-const ExamRecordRates &recordOf(const clsCodeSearch &s, int mode, QString *name)
+const ExamRecordRates &RecordOf(const clsCodeSearch &s, int mode, QString *name)
 {
     switch (mode) {
     case CodeSearchMode::CTExams:
@@ -128,8 +125,6 @@ const ExamRecordRates &recordOf(const clsCodeSearch &s, int mode, QString *name)
         return s.OtherRevenueRecord;
     }
 }
-
-} // namespace
 
 Outcome ValidateExams(ChargeGridEditor &editor, const QString &typed, const LineContext &context)
 {
@@ -161,7 +156,7 @@ Outcome ValidateExams(ChargeGridEditor &editor, const QString &typed, const Line
         return Outcome::NotFound;
 
     QString name;
-    const ExamRecordRates &record = recordOf(search, how->mode, &name);
+    const ExamRecordRates &record = RecordOf(search, how->mode, &name);
     const QString code = record.ResultCode;
     const QString patient = context.patientKey.trimmed();
     const SqlConnection &c = CurrentConnection();

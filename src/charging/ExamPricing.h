@@ -4,6 +4,8 @@
 #include <optional>
 
 class ChargeGridEditor;
+class clsCodeSearch;
+struct ExamRecordRates;
 class ChargeGridModel;
 class SqlConnection;
 
@@ -36,6 +38,9 @@ struct RateInputs
     bool erRates = false; // ER patients are charged the B rate
     bool erPatient = false;
 };
+
+// The record a search of the mode filled, and the exam's name in it.
+const ExamRecordRates &RecordOf(const clsCodeSearch &search, int mode, QString *name);
 
 // The rate chain, later steps winning: A; H for an HMO member in a section without its own exam
 // list; a special HMO rate that is not 0; B for an ER patient.

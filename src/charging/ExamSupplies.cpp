@@ -49,6 +49,20 @@ void ExamSupplies::RemoveExamSupplies(const QString &examRow)
     }
 }
 
+void ExamSupplies::RelistLineAbove(
+    const SqlConnection &c, const QList<ChargeLine> &lines, int row, const QString &revenueId)
+{
+    namespace C = OutPatientColumn;
+    if (row <= 1 || row - 1 > lines.size())
+        return;
+    const ChargeLine &above = lines.at(row - 2);
+    if (above.cell(C::Department) != revenueId)
+        return;
+    const QString number = QString::number(row - 1);
+    RemoveExamSupplies(number);
+    LoadExamSupplies(c, above.cell(C::Code), revenueId, number);
+}
+
 void ExamSupplies::ReloadAllSupplies(const SqlConnection &c, const QList<ChargeLine> &lines)
 {
     namespace C = OutPatientColumn;

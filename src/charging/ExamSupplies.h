@@ -39,6 +39,10 @@ public:
         const SqlConnection &c, const QString &examCode, const QString &department, const QString &examRow);
     // Empties the rows that a charge line brought.
     void RemoveExamSupplies(const QString &examRow);
+    // A new charge line was begun at `row`: the supplies of the line above, when it is an exam
+    // of the department, are listed again as the exam now stands.
+    void RelistLineAbove(
+        const SqlConnection &c, const QList<ChargeLine> &lines, int row, const QString &revenueId);
     // Loads the builds of every coded line, whatever its department.
     void ReloadAllSupplies(const SqlConnection &c, const QList<ChargeLine> &lines);
 

@@ -25,19 +25,19 @@ bool Pick(ChargeGridModel &model, int row, Role role, const QString &criteria)
     return true;
 }
 
-bool ChooseStat(ChargeGridModel &model, int row, const QString &choice, const MarkupRate &stat)
+bool ChooseStat(ChargeGridModel &model, int row, const QString &choice, const MarkupRate &stat, int statFlag)
 {
     model.setCell(row, C::Stat, choice);
     if (choice == QLatin1String("Stat")) {
-        model.setCell(row, C::RowStat, QStringLiteral("Y"));
+        model.setCell(row, statFlag, QStringLiteral("Y"));
         if (stat.value == 0)
             return false;
         model.setCell(row, C::Stat, Markup::statText(stat));
         return true;
     }
     // A line made routine again is no longer charged as STAT.
-    const bool wasStat = model.cell(row, C::RowStat) == QLatin1String("Y");
-    model.setCell(row, C::RowStat, QString());
+    const bool wasStat = model.cell(row, statFlag) == QLatin1String("Y");
+    model.setCell(row, statFlag, QString());
     return wasStat;
 }
 

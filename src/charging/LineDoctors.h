@@ -18,8 +18,9 @@ bool Pick(ChargeGridModel &model, int row, Role role, const QString &criteria);
 
 // The Stat choice of a line: "Stat" marks the line STAT and, when the department's STAT value is
 // not 0, writes the operator and value into the Stat cell; "Routine" takes the mark back.
-// Returns true when the lines must be priced again.
-bool ChooseStat(ChargeGridModel &model, int row, const QString &choice, const MarkupRate &stat);
+// Returns true when the lines must be priced again. `statFlag` is the column of the line's mark.
+bool ChooseStat(ChargeGridModel &model, int row, const QString &choice, const MarkupRate &stat,
+    int statFlag = OutPatientColumn::RowStat);
 
 // The total with the reader and professional fees of the lines.
 double TotalWithFees(const ChargeGridModel &model);

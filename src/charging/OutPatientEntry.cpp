@@ -6,11 +6,11 @@
 #include "FeeLookups.h"
 #include "Globals.h"
 #include "LineDoctors.h"
+#include "LineLookups.h"
 #include "MarkupSetup.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
-#include "clsRadioRevenueCode.h"
 
 namespace C = OutPatientColumn;
 
@@ -46,26 +46,6 @@ void OutPatientEntry::notify()
         changed();
 }
 
-// With the installation's same-department rule, lines after the first keep to the department
-// of the request: a department that maps to another radiology department is ignored.
-bool OutPatientEntry::departmentAllowed(const QString &value) const
-{
-    const Globals &g = G();
-    if (!g.gSameDepartmentOnly || m_editor->row() == 1)
-        return true;
-    const SqlConnection &c = CurrentConnection();
-    QString mapped
-        = c.scalar(QStringLiteral("SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
-               { value })
-              .toString();
-    if (mapped.isEmpty())
-        mapped = c.scalar(QStringLiteral("SELECT DepartmentCode FROM BUILD_FILE.tbCoRevenueCode "
-                                         "WHERE risactive = '1' AND RecordStatus = 'A' AND RevenueID = ?"),
-                      { value })
-                     .toString();
-    return mapped.isEmpty() || mapped == g.gRevenueID;
-}
-
 void OutPatientEntry::CommitCell(const QString &value, const QString &department)
 {
     Globals &g = G();
@@ -73,7 +53,7 @@ void OutPatientEntry::CommitCell(const QString &value, const QString &department
     const int row = e.row();
     switch (e.col()) {
     case C::Department:
-        if (departmentAllowed(value) && SetRowDepartment(value))
+        if (LineLookups::DepartmentAllowed(row, value) && SetRowDepartment(value))
             e.moveOn();
         break;
     case C::Code: {
@@ -127,59 +107,19 @@ void OutPatientEntry::CommitCell(const QString &value, const QString &department
 
 bool OutPatientEntry::SetRowDepartment(const QString &value)
 {
-    clsRadioRevenueCode &code = SharedRevenueCode();
-    if (!code.Validate(value))
-        return false;
-    const int row = m_editor->row();
-    m_model.setCell(row, C::Department, code.RevenueID);
-    m_model.setCell(row, C::Exam, code.Revenue);
-    m_model.setCell(row, C::LocationID, code.LocationID);
-    m_model.setCell(row, C::InventoryCode, code.InventoryCode);
-    return true;
+    return LineLookups::SetRowDepartment(m_model, m_editor->row(), value);
 }
 
 bool OutPatientEntry::LookupSupply(const QString &typed, const QString &location)
 {
-    Globals &g = G();
-    const int row = m_editor->row();
-    QString code = typed.trimmed();
-    bool numeric = false;
-    code.toDouble(&numeric);
-    if (!numeric && g.gListDrugs) {
-        QString title = m_model.cell(row, C::Exam).toLower();
-        for (qsizetype i = 0; i < title.size(); ++i)
-            if (i == 0 || title.at(i - 1) == QLatin1Char(' '))
-                title[i] = title.at(i).toUpper();
-        g.gListDrugs->ListTitle = title;
-        g.gListDrugs->DrugsORCSR = false;
-        code = g.gListDrugs->ShowList(code, true, location);
-    }
-    if (!g.gDrugSearch || code.isEmpty() || !g.gDrugSearch->SearchDrug(code, location)) {
-        Ui::MsgBox(QStringLiteral("Supply not found on file."), Ui::Information);
-        return false;
-    }
-    m_model.setCell(row, C::Code, code);
-    m_model.setCell(row, C::Exam, g.gDrugSearch->Drug.DrugName);
-    m_model.setCell(
-        row, C::Price, Vb::FormatMoney(g.gZeroSupply ? 0 : g.gDrugSearch->Drug.Invent.SellingPriceIn));
-    m_model.setCell(row, C::LocationID, location);
-    m_model.setCell(row, C::Quantity, QStringLiteral("1"));
-    return true;
+    return LineLookups::LookupSupply(m_model, m_editor->row(), typed, location);
 }
 
 bool OutPatientEntry::LookupFeeDoctor(const QString &code)
 {
-    Globals &g = G();
-    if (!g.gCodeSearch)
-        return false;
-    g.gCodeSearch->SearchMode = true;
-    if (!g.gCodeSearch->SearchListing(code, CodeSearchMode::Doctors))
-        return false;
-    const DoctorRecord &d = g.gCodeSearch->DoctorRecord;
     const int row = m_editor->row();
-    m_model.setCell(row, C::Code, d.ResultCode);
-    m_model.setCell(
-        row, C::Exam, QStringLiteral("PROF. FEE: DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName);
+    if (!LineLookups::LookupFeeDoctor(m_model, row, code, QStringLiteral("PROF. FEE: DR. ")))
+        return false;
     m_model.setCell(row, C::Price, QString());
     m_model.setCell(row, C::Quantity, QString());
     return true;
@@ -229,16 +169,9 @@ void OutPatientEntry::ReloadAllSupplies()
     m_supplies.ReloadAllSupplies(CurrentConnection(), m_model.lines());
 }
 
-// A new line is begun: the supplies of the line above, when it is an exam of the department,
-// are listed again as the exam now stands.
+// A new line is begun: the supplies of the exam just finished are listed again.
 void OutPatientEntry::wrapped(int row)
 {
-    if (!m_switches.filmStockCard || row <= 1)
-        return;
-    const QString department = m_model.cell(row - 1, C::Department);
-    if (department != G().gRevenueID)
-        return;
-    const QString above = QString::number(row - 1);
-    m_supplies.RemoveExamSupplies(above);
-    m_supplies.LoadExamSupplies(CurrentConnection(), m_model.cell(row - 1, C::Code), department, above);
+    if (m_switches.filmStockCard)
+        m_supplies.RelistLineAbove(CurrentConnection(), m_model.lines(), row, G().gRevenueID);
 }

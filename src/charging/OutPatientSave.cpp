@@ -39,11 +39,12 @@ OutPatientSave::OutPatientSave(const Form &form, const QList<ChargeLine> &lines,
 {
 }
 
-RequestStatements::Line OutPatientSave::lineOf(const ChargeLine &l) const
+RequestStatements::Line OutPatientSave::lineOf(const ChargeLine &l)
 {
     RequestStatements::Line r;
     r.department = l.cell(C::Department);
     r.code = l.cell(C::Code);
+    r.exam = l.cell(C::Exam);
     r.quantity = l.cell(C::Quantity);
     r.amount = l.cell(C::Amount);
     r.classification = l.cell(C::Classification);
@@ -108,11 +109,7 @@ RequestStatements::Request OutPatientSave::request(
     const QString &slip, const QString &actingUser, bool emailCharge) const
 {
     const Globals &g = G();
-    RequestStatements::Request r;
-    r.revenueId = g.gRevenueID;
-    r.sectionGType = g.gSectionGType;
-    r.sectionForm = g.gSectionForm;
-    r.slipNumber = slip;
+    RequestStatements::Request r = RequestStatements::forCurrentDepartment(slip, actingUser);
     r.hospNum = m_form.hospNo;
     r.idNum = m_form.opdNo;
     r.roomNo = m_form.roomNo;
@@ -127,13 +124,10 @@ RequestStatements::Request OutPatientSave::request(
     r.portable = m_form.portable;
     r.nursingRequest = m_form.nursingRequest;
     r.schedRequest = m_form.schedRequest;
-    r.unifiedSections = g.gUnifiedSections;
     r.emailCharge = emailCharge;
     r.queueNumbers = g.gQueueNumbers;
     r.queueNumberValue = g.gQueueNumberValue;
     r.fundPayments = Vb::CBool(g.gPDAF);
-    r.actingUser = actingUser;
-    r.loggedInUser = g.gCurrentUser ? g.gCurrentUser->employeecode() : QString();
     return r;
 }
 
@@ -162,25 +156,14 @@ OutPatientSave::Outcome OutPatientSave::save(bool printed) const
             o.refusal = Refusal::NoSlipNumber;
             return;
         }
-        if (email) {
-            c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbDAVPatientEmailAddresses WHERE HospNum = ?"),
-                { hospNo });
-            for (int i = 0; i < 3; ++i) {
-                if (!m_form.email.at(size_t(i)).isEmpty())
-                    c.callProc(QStringLiteral("radiology..spRadio_SaveEmailAddresses"),
-                        { hospNo, slip, m_form.email.at(size_t(i)), QString::number(i) });
-            }
-        }
+        if (email)
+            RequestStatements::saveEmailAddresses(c, hospNo, slip, m_form.email);
         for (const ChargeLine &l : m_lines) {
             const RequestStatements::Line line = lineOf(l);
             // A line without a code writes nothing, and switches no department either.
             if (line.code.trimmed().isEmpty())
                 continue;
-            if (g.gUnifiedSections && line.department != g.gRevenueID) {
-                g.gSelectedRevenueID = line.department;
-                if (StoredProcs::SwitchDepartment(line.department))
-                    StoredProcs::LoadDepartmentSettings(g.gRevenueID);
-            }
+            RequestStatements::switchToLineDepartment(line.department);
             RequestStatements statements(c, request(slip, acting, email));
             statements.setFundPayer(m_payFund);
             statements.write(line);

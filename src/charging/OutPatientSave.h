@@ -66,7 +66,7 @@ public:
     // Whether the receipt number makes this a cash request paid at the cashier.
     bool orMode() const { return m_form.orNo.startsWith(QLatin1String("OR")); }
     // The line statements' view of one grid line.
-    RequestStatements::Line lineOf(const ChargeLine &l) const;
+    static RequestStatements::Line lineOf(const ChargeLine &l);
 
 private:
     bool requestMode() const { return m_form.nursingRequest || m_form.schedRequest; }

@@ -23,7 +23,8 @@ std::optional<Diagnosis> diagnosis(const SqlConnection &c, const QString &regist
         { QStringLiteral("0"), registrationNum, reason.trimmed(), briefHistory.trimmed() });
     if (r.isEmpty())
         return std::nullopt;
-    return Diagnosis { r.text(0, u"ChiefComplaint"), r.text(0, u"Reason"), r.text(0, u"SurgicalReason") };
+    return Diagnosis { r.text(0, u"ChiefComplaint"), r.text(0, u"Reason"), r.text(0, u"SurgicalReason"),
+        r.text(0, u"AdmDiagnosis") };
 }
 
 std::optional<QString> wardRequestReason(

@@ -18,6 +18,7 @@ struct Diagnosis
     QString chiefComplaint;
     QString reason; // empty: keep what the box holds
     QString briefHistory; // empty: keep what the box holds
+    QString admDiagnosis; // the admission's diagnosis
 };
 // The diagnosis texts kept for the visit; nothing when none were.
 std::optional<Diagnosis> diagnosis(const SqlConnection &c, const QString &registrationNum,

@@ -66,11 +66,11 @@ QVariantList RequestForms::chargeSlipParameters(const Request &r)
         QStringLiteral("0") };
 }
 
-QVariantList RequestForms::requestFormParameters(const Request &r)
+QVariantList RequestForms::requestFormParameters(const Request &r, bool upperCaseIssuer)
 {
     const Globals &g = G();
     return { r.slipNumber, g.gRevenueID, g.gCompanyName, g.gCompanyAddress, g.gCompanyLine3,
-        employeeName().toUpper(), r.hospNum, QString() };
+        upperCaseIssuer ? employeeName().toUpper() : employeeName(), r.hospNum, QString() };
 }
 
 QVariantList RequestForms::clientRequestFormParameters(const Request &r)
@@ -138,6 +138,22 @@ void RequestForms::PrintRequestForms(const Request &r)
     if (g.gOPDRequestForm)
         ModFunc::OpenAndPreviewReport(Radiology, ReportFiles::templatePath(RequestForm),
             QStringLiteral("REQUESTFORM"), false, requestFormParameters(r));
+}
+
+void RequestForms::PrintInPatientForms(const Request &r)
+{
+    const Globals &g = G();
+    const QString caption = QStringLiteral("Radiology Request Form");
+    if (r.nursingRequest || g.gAdmRequestForm) {
+        ModFunc::OpenReport(
+            ReportFiles::templatePath(RequestForm), Radiology, requestFormParameters(r, false));
+        if (g.gShowPatientPhoto && gReportOpened)
+            ModFunc::PrepareSubreport(
+                QStringLiteral("PatientPhoto"), QStringLiteral("Patient_data"), { r.hospNum });
+        showOpened(caption, g.gAutoPrintForms);
+    }
+    ModFunc::OpenReport(ReportFiles::templatePath(ChargeSlipForm), Radiology, chargeSlipParameters(r));
+    showOpened(caption, g.gAutoPrintForms);
 }
 
 void RequestForms::PrintClientForms(const Request &r)

@@ -42,6 +42,10 @@ public:
     // ChargeSlip_NewFormat.rpt, then RadioConsultationCharged.rpt when the department prints
     // request forms: to the printer with auto-printing on, else one after the other in the viewer.
     static void PrintRequestForms(const Request &r);
+    // The in-patient set: RadioConsultationCharged.rpt when the request came from the ward or the
+    // department prints admission request forms, then ChargeSlip_NewFormat.rpt; each to the
+    // printer with auto-printing on, else in the viewer.
+    static void PrintInPatientForms(const Request &r);
     // At the client site only: the cost-centre slip, then RadioConsultation_Version2.rpt when the
     // department prints request forms.
     static void PrintClientForms(const Request &r);
@@ -51,7 +55,7 @@ public:
 
     // The parameters of each form, in the template's order (the cost-centre slip's by name).
     static QVariantList chargeSlipParameters(const Request &r);
-    static QVariantList requestFormParameters(const Request &r);
+    static QVariantList requestFormParameters(const Request &r, bool upperCaseIssuer = true);
     static QVariantList clientRequestFormParameters(const Request &r);
     static QList<std::pair<QString, QVariant>> costCenterParameters(const Request &r);
 

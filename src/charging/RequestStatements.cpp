@@ -1,5 +1,9 @@
 #include "RequestStatements.h"
 
+#include "CurrentUser.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
+#include "Globals.h"
 #include "SqlConnection.h"
 #include "StockCard.h"
 #include "Vb.h"
@@ -17,6 +21,43 @@ RequestStatements::RequestStatements(const SqlConnection &c, Request request)
     : m_c(c)
     , m_r(std::move(request))
 {
+}
+
+RequestStatements::Request RequestStatements::forCurrentDepartment(
+    const QString &slip, const QString &actingUser)
+{
+    const Globals &g = G();
+    Request r;
+    r.revenueId = g.gRevenueID;
+    r.sectionGType = g.gSectionGType;
+    r.sectionForm = g.gSectionForm;
+    r.slipNumber = slip;
+    r.unifiedSections = g.gUnifiedSections;
+    r.actingUser = actingUser;
+    r.loggedInUser = g.gCurrentUser ? g.gCurrentUser->employeecode() : QString();
+    return r;
+}
+
+void RequestStatements::switchToLineDepartment(const QString &department)
+{
+    Globals &g = G();
+    if (!g.gUnifiedSections || department == g.gRevenueID)
+        return;
+    g.gSelectedRevenueID = department;
+    if (StoredProcs::SwitchDepartment(department))
+        StoredProcs::LoadDepartmentSettings(g.gRevenueID);
+}
+
+void RequestStatements::saveEmailAddresses(const SqlConnection &c, const QString &hospNum,
+    const QString &slip, const std::array<QString, 3> &addresses)
+{
+    c.execute(
+        QStringLiteral("DELETE FROM RADIOLOGY.tbDAVPatientEmailAddresses WHERE HospNum = ?"), { hospNum });
+    for (int i = 0; i < 3; ++i) {
+        if (!addresses.at(size_t(i)).isEmpty())
+            c.callProc(QStringLiteral("radiology..spRadio_SaveEmailAddresses"),
+                { hospNum, slip, addresses.at(size_t(i)), QString::number(i) });
+    }
 }
 
 bool RequestStatements::orMode() const
@@ -80,10 +121,31 @@ QStringList RequestStatements::saveOutCharge(const Line &line) const
     return v;
 }
 
+QStringList RequestStatements::saveInCharge(const Line &line) const
+{
+    // Film counts go with an X-ray exam of classification A typed by the clerk; the class with a
+    // ward or scheduled request's line.
+    const bool films = !requestMode() && line.classification == QLatin1String("A")
+        && m_r.sectionForm == QLatin1String("XRAY");
+    QStringList v { m_r.sectionGType, m_r.idNum.trimmed(), line.code, line.exam, line.quantity,
+        amountText(line.amount), m_r.hospNum.trimmed(), m_r.doctorId.trimmed(), m_r.roomNo.trimmed(),
+        m_r.actingUser, m_r.slipNumber };
+    for (const QString &film : line.films)
+        v << (films ? film : QString());
+    v << (requestMode() ? line.classification : QString()) << m_r.doctorName.trimmed() << line.department
+      << flag(m_r.portable) << line.department << line.nurseRequestRef.trimmed();
+    for (const QString &text : m_r.information)
+        v << text;
+    v << statFlag(line) << statValue(line) << line.reader;
+    return v;
+}
+
 QStringList RequestStatements::saveRequestOnly(const Line &line) const
 {
+    // An in-patient's supply is requested by the logged-in user, whoever authorised the save.
+    const QString user = m_r.inPatient && kindOf(line) == Kind::Supply ? m_r.loggedInUser : m_r.actingUser;
     QStringList v { m_r.revenueId, m_r.hospNum, m_r.idNum, line.code, m_r.doctorId, line.quantity,
-        amountText(line.amount), m_r.roomNo, m_r.slipNumber, line.department, m_r.actingUser };
+        amountText(line.amount), m_r.roomNo, m_r.slipNumber, line.department, user };
     for (const QString &text : m_r.information)
         v << text;
     v << statFlag(line) << statValue(line);
@@ -97,6 +159,11 @@ QStringList RequestStatements::saveFeeRequest(
         m_r.slipNumber, QStringLiteral("MD"), m_r.loggedInUser, statFlag(line), statValue(line) };
 }
 
+QStringList RequestStatements::inDoctorCharge(const QString &doctor, const QString &fee) const
+{
+    return { patientType(), m_r.slipNumber, m_r.idNum, doctor, fee, m_r.loggedInUser };
+}
+
 QStringList RequestStatements::doctorCharge1(const QString &doctor, const QString &fee) const
 {
     return { QStringLiteral("O"), m_r.slipNumber, m_r.idNum, doctor, fee, m_r.loggedInUser, m_r.hospNum,
@@ -105,8 +172,8 @@ QStringList RequestStatements::doctorCharge1(const QString &doctor, const QStrin
 
 QStringList RequestStatements::doctorCharge(const Line &line) const
 {
-    return { QStringLiteral("O"), m_r.slipNumber, m_r.idNum, line.code, amountText(line.amount),
-        m_r.actingUser, line.department };
+    return { patientType(), m_r.slipNumber, m_r.idNum, line.code, amountText(line.amount), m_r.actingUser,
+        line.department };
 }
 
 // The line's own code names the ward's item: the supplies and ward requests are tied to exams,
@@ -124,10 +191,22 @@ void RequestStatements::payFund(const QString &department, const QString &item, 
         m_r.idNum.trimmed(), amount, item, m_r.slipNumber, department, m_r.loggedInUser });
 }
 
-void RequestStatements::feeStatements(const Line &line, const QString &doctor, const QString &fee) const
+void RequestStatements::feeStatements(
+    const Line &line, const QString &doctor, const QString &fee, bool reader) const
 {
     if (doctor.isEmpty())
         return;
+    if (m_r.inPatient) {
+        // "0" names no doctor: nobody is charged a fee for it.
+        if (doctor.trimmed() == QLatin1String("0") || Vb::Val(fee.trimmed()) <= 0)
+            return;
+        QStringList request = saveFeeRequest(line, doctor, fee);
+        if (reader)
+            request << QString::number(m_r.transplantIndex);
+        m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_DoctorCharge"), inDoctorCharge(doctor, fee));
+        m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveRequestOnly"), request);
+        return;
+    }
     if (Vb::Val(fee.trimmed()) > 0) {
         m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_DoctorCharge1"), doctorCharge1(doctor, fee));
         m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveRequestOnly"), saveFeeRequest(line, doctor, fee));
@@ -143,13 +222,18 @@ void RequestStatements::write(const Line &line) const
     case Kind::Department:
         if (orMode())
             m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_CashUpdate"), cashUpdate(line));
-        m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveOutCharge"), saveOutCharge(line));
+        if (m_r.inPatient)
+            m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveInCharge"), saveInCharge(line));
+        else
+            m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveOutCharge"), saveOutCharge(line));
         payFund(m_r.revenueId, line.code, amountText(line.amount));
         if (!orMode()) {
-            feeStatements(line, line.reader, line.readerFee);
-            feeStatements(line, line.profFeeDoctor, line.profFee);
+            feeStatements(line, line.reader, line.readerFee, true);
+            feeStatements(line, line.profFeeDoctor, line.profFee, false);
         }
-        if (m_r.nursingRequest)
+        // An in-patient line settles the ward request it carries, and only that one.
+        if (m_r.inPatient ? !line.nurseRequestRef.trimmed().isEmpty() && m_r.nursingRequest
+                          : m_r.nursingRequest)
             m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_InNurseUpdate"), inNurseUpdate(line));
         if (m_r.schedRequest) {
             if (m_r.unifiedSections)

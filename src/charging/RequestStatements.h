@@ -42,6 +42,10 @@ public:
         bool queueNumbers = false; // the installation numbers its queue
         QString queueNumberValue;
         bool fundPayments = false; // the institution pays from patients' funds (PDAF)
+        // An admission's request: in-patient charges, doctor charges of patient type "I", the
+        // ward request settled by each line's own request number.
+        bool inPatient = false;
+        int transplantIndex = -1; // cmboTransplan's list index, sent with a reader's request
         QString actingUser; // the authorising administrator, or the logged-in user
         QString loggedInUser; // always the logged-in user (fees, fund payments)
     };
@@ -51,13 +55,14 @@ public:
     {
         QString department; // column 1
         QString code; // column 2
+        QString exam; // column 3
         QString quantity; // column 5, as typed
         QString amount; // column 6
         QString classification; // column 7
         std::array<QString, 7> films; // columns 12 to 18
         QString locationId; // column 20
         QString inventoryCode; // column 21
-        QString nurseRequestRef; // column 22
+        QString nurseRequestRef; // column 22 (in-patient: the request number of column 29)
         QString reader; // column 34
         QString readerFee; // column 36
         QString profFeeDoctor; // column 37
@@ -91,6 +96,16 @@ public:
 
     RequestStatements(const SqlConnection &c, Request request);
 
+    // What a save of the current department shares: its department, section and switches, the
+    // slip number and who acts.
+    static Request forCurrentDepartment(const QString &slip, const QString &actingUser);
+    // Where one client serves every section, a line of another department makes that department
+    // current (with its settings) before it is written.
+    static void switchToLineDepartment(const QString &department);
+    // The patient's result e-mail addresses: the stored ones replaced by the boxes that hold one.
+    static void saveEmailAddresses(const SqlConnection &c, const QString &hospNum, const QString &slip,
+        const std::array<QString, 3> &addresses);
+
     // Receives the fund payments; without one, none is made.
     void setFundPayer(FundPayer payer) { m_payFund = std::move(payer); }
 
@@ -103,10 +118,13 @@ public:
     // The values of each statement in order, as written.
     QStringList cashUpdate(const Line &line) const;
     QStringList saveOutCharge(const Line &line) const;
+    QStringList saveInCharge(const Line &line) const; // 36 values
     QStringList saveRequestOnly(const Line &line) const; // long form, 22 values
     // Short form (13 values) for a reader's or professional fee of the line.
     QStringList saveFeeRequest(const Line &line, const QString &doctor, const QString &fee) const;
     QStringList doctorCharge1(const QString &doctor, const QString &fee) const;
+    // An in-patient's reader's or professional fee (6 values).
+    QStringList inDoctorCharge(const QString &doctor, const QString &fee) const;
     QStringList doctorCharge(const Line &line) const;
     QStringList inNurseUpdate(const Line &line) const;
 
@@ -118,9 +136,10 @@ public:
     static bool isDoctorFeeDepartment(const QString &department);
 
 private:
-    void feeStatements(const Line &line, const QString &doctor, const QString &fee) const;
+    void feeStatements(const Line &line, const QString &doctor, const QString &fee, bool reader) const;
     void payFund(const QString &department, const QString &item, const QString &amount) const;
     bool requestMode() const { return m_r.nursingRequest || m_r.schedRequest; }
+    QString patientType() const { return m_r.inPatient ? QStringLiteral("I") : QStringLiteral("O"); }
 
     const SqlConnection &m_c;
     Request m_r;

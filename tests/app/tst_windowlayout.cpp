@@ -307,6 +307,9 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
             { QStringLiteral("grdTable column 0 has no heading"),
                 QStringLiteral("grdTable covers txtEntry") } },
         { QStringLiteral("frmSearchRequest"), { QStringLiteral("grdTable column 0 has no heading") } },
+        { QStringLiteral("frmInPatient"),
+            { QStringLiteral("grdTable column 0 has no heading"),
+                QStringLiteral("grdTable covers txtEntry") } },
     };
     for (const QString &name : Windows::names())
         QTest::newRow(qPrintable(name)) << name << byDesign.value(name) << handOvers().value(name);

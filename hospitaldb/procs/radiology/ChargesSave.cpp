@@ -129,6 +129,22 @@ Rows saveOutCharge(const SqlConnection &c, const QStringList &a)
     return {};
 }
 
+// Gtype, admission, code, exam, quantity, amount, hospital number, requesting doctor, room,
+// user, slip, film 1 to 7, class, doctor's name, department, portable, department, request
+// number, nine texts, stat flag and value, reader: an admitted patient's exam.
+Rows saveInCharge(const SqlConnection &c, const QStringList &a)
+{
+    const QString department = a.at(20);
+    const RequestTexts texts { a.mid(24, 9), a.at(33), a.at(34) };
+    insertRequest(c, QStringLiteral("C"), department, department, a.at(6), a.at(1), a.at(2), a.at(7), a.at(4),
+        a.at(5), a.at(8), a.at(10), a.at(9), texts,
+        QStringList { a.at(18) } + a.mid(11, 7)
+            + QStringList { a.at(19), a.at(21), key(a.at(23)), a.at(35), QString(), QString(), a.at(0) });
+    insertCharge(c, QStringLiteral("I"), QStringLiteral("E"), a.at(10), a.at(1), a.at(6), department, a.at(2),
+        a.at(7), number(a.at(4)), a.at(5), QString(), a.at(9));
+    return {};
+}
+
 // Long form: department, hospital number, registration, code, requesting doctor, quantity,
 // amount, room, slip, line's department, user, nine texts, stat flag and value. Short form (a
 // reader's or professional fee): the first ten with the fee doctor for the code and "MD" for
@@ -195,6 +211,7 @@ Rows inNurseUpdate(const SqlConnection &c, const QStringList &a)
 PROCEDURE_GROUP(radiology, ChargesSave)
 {
     add(QStringLiteral("RADIOLOGY..spRadio_SaveOutCharge"), 37, saveOutCharge);
+    add(QStringLiteral("RADIOLOGY..spRadio_SaveInCharge"), 36, saveInCharge);
     add(QStringLiteral("RADIOLOGY..spRadio_SaveRequestOnly"), 22, saveRequestOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_DoctorCharge1"), 8, doctorCharge1);
     add(QStringLiteral("RADIOLOGY..spRadio_DoctorCharge"), 7, doctorCharge);

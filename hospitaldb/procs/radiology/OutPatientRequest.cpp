@@ -19,8 +19,9 @@ Rows briefHistory(const SqlConnection &c, const QStringList &args)
     if (args.at(0).trimmed() != QLatin1String("0"))
         throw DbError(QStringLiteral("Radio_BriefHistory: unknown mode '%1'.").arg(args.at(0)));
     return c.query(
-        QStringLiteral("SELECT ChiefComplaint, Reason, SurgicalReason FROM RADIOLOGY.tbRadioBriefHistory "
-                       "WHERE IDNum = ?"),
+        QStringLiteral(
+            "SELECT ChiefComplaint, Reason, SurgicalReason, AdmDiagnosis FROM RADIOLOGY.tbRadioBriefHistory "
+            "WHERE IDNum = ?"),
         { key(args.at(1)) });
 }
 

@@ -1,0 +1,159 @@
+#include "InPatientSave.h"
+
+#include "ActivityLog.h"
+#include "ChargeSlips.h"
+#include "CurrentUser.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
+#include "DoctorLookups.h"
+#include "ExamSupplies.h"
+#include "Globals.h"
+#include "InPatientEntry.h"
+#include "OutPatientSave.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "Vb.h"
+
+#include <algorithm>
+
+namespace C = OutPatientColumn;
+namespace I = InPatientColumn;
+
+QString InPatientSave::quantityText(const QString &exam)
+{
+    return QStringLiteral("Enter the quantity for ") + exam + QStringLiteral(".");
+}
+
+QString InPatientSave::auditText(const Form &f, bool printed)
+{
+    return (printed ? QStringLiteral("SAVE/PRINT IPD REQUEST; HOSPNUM:")
+                    : QStringLiteral("SAVE IN-PATIENT REQUEST; HOSPNUM:"))
+        + f.hospNo + QStringLiteral("; IDNUM:") + f.admNo;
+}
+
+QString InPatientSave::suppliesLogText(const QString &slip, const QString &examCode)
+{
+    return QStringLiteral("Save supplies from In-Patient Request Entry Form: ") + slip
+        + QStringLiteral(" and ") + examCode + QStringLiteral("; ");
+}
+
+InPatientSave::InPatientSave(const Form &form, const QList<ChargeLine> &lines, const ExamSupplies &supplies)
+    : m_form(form)
+    , m_lines(lines)
+    , m_supplies(supplies)
+{
+}
+
+RequestStatements::Line InPatientSave::lineOf(const ChargeLine &l)
+{
+    RequestStatements::Line r = OutPatientSave::lineOf(l);
+    // The in-patient line keeps its request number where the out-patient one keeps its mark-up.
+    r.nurseRequestRef = l.cell(I::RequestNum);
+    return r;
+}
+
+InPatientSave::Outcome InPatientSave::check() const
+{
+    const Globals &g = G();
+    Outcome o;
+    if (!InPatientEntry::chargeAllowed(CurrentConnection(), m_form.admNo, g.gSectionForm)) {
+        Ui::MsgBox(InPatientEntry::cashBasisText(), Ui::Exclamation, Ui::appTitle());
+        o.refusal = Refusal::CashBasis;
+        return o;
+    }
+    if (m_form.doctorId != QLatin1String("0") && !ModFunc::DoctorExists(m_form.doctorId)) {
+        Ui::MsgBox(doctorText(), Ui::Exclamation, QStringLiteral("Assessment"));
+        o.refusal = Refusal::Doctor;
+        return o;
+    }
+    bool entries = false;
+    for (const ChargeLine &l : m_lines)
+        entries = entries || !l.cell(C::Exam).isEmpty();
+    if (!entries) {
+        Ui::MsgBox(noEntriesText(), Ui::Exclamation);
+        o.refusal = Refusal::NoEntries;
+        return o;
+    }
+    for (int row = 1; row <= m_lines.size(); ++row) {
+        const ChargeLine &l = m_lines.at(row - 1);
+        if (l.cell(C::Code).isEmpty())
+            continue;
+        const double value = Vb::Val(Vb::FormatMoney(l.number(requestMode() ? C::Quantity : C::Amount)));
+        if (value == 0) {
+            Ui::MsgBox(quantityText(l.cell(C::Exam)), Ui::Information);
+            o.refusal = Refusal::Quantity;
+            o.row = row;
+            return o;
+        }
+    }
+    return o;
+}
+
+RequestStatements::Request InPatientSave::request(const QString &slip, const QString &actingUser) const
+{
+    RequestStatements::Request r = RequestStatements::forCurrentDepartment(slip, actingUser);
+    r.inPatient = true;
+    r.hospNum = m_form.hospNo;
+    r.idNum = m_form.admNo;
+    r.roomNo = m_form.roomNo;
+    r.doctorId = m_form.doctorId;
+    r.doctorName = m_form.doctorName;
+    for (size_t i = 0; i < m_form.information.size(); ++i)
+        r.information[i] = m_form.information[i];
+    r.information[7] = m_form.reason;
+    r.information[8] = m_form.briefHistory;
+    r.portable = m_form.portable;
+    r.transplantIndex = m_form.transplantIndex;
+    r.nursingRequest = m_form.nursingRequest;
+    r.schedRequest = m_form.schedRequest;
+    return r;
+}
+
+InPatientSave::Outcome InPatientSave::save(bool printed) const
+{
+    Outcome o = check();
+    if (o.refusal != Refusal::None)
+        return o;
+    Globals &g = G();
+    const SqlConnection &c = CurrentConnection();
+    const QString acting = g.gLoginIDRequired ? g.gVerifiedEmployeeCode
+                                              : (g.gCurrentUser ? g.gCurrentUser->employeecode() : QString());
+    const QString hospNo = m_form.hospNo.trimmed();
+    const QString departmentAtStart = g.gRevenueID;
+
+    c.serialised([&] {
+        o = {};
+        if (g.gRevenueID != departmentAtStart && StoredProcs::SwitchDepartment(departmentAtStart))
+            StoredProcs::LoadDepartmentSettings(g.gRevenueID);
+        const QString slip = StoredProcs::NextChargeSlipNumber();
+        if (slip.isEmpty()) {
+            o.refusal = Refusal::NoSlipNumber;
+            return;
+        }
+        // The stored addresses are replaced only by addresses typed for this request.
+        const bool addresses = std::any_of(
+            m_form.email.begin(), m_form.email.end(), [](const QString &e) { return !e.isEmpty(); });
+        if (g.gEmailResults && addresses)
+            RequestStatements::saveEmailAddresses(c, hospNo, slip, m_form.email);
+        for (const ChargeLine &l : m_lines) {
+            const RequestStatements::Line line = lineOf(l);
+            if (line.code.isEmpty())
+                continue;
+            RequestStatements::switchToLineDepartment(line.department);
+            RequestStatements(c, request(slip, acting)).write(line);
+            m_supplies.PostSupplies(slip, line.code, m_form.hospNo, m_form.admNo, m_form.roomNo);
+            clsFunction::Update_LogFile(g.gLogUserCode, suppliesLogText(slip, line.code));
+        }
+        if (g.gFileNumbersEnabled && !m_form.fileNumber.trimmed().isEmpty())
+            c.callProc(QStringLiteral("RADIOLOGY..spRadio_FileNumUpdate"),
+                { g.gRevenueID, m_form.fileNumber.trimmed(), hospNo, m_form.lastName, m_form.firstName,
+                    m_form.middleName });
+        c.callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
+            { acting, g.gSectionForm, auditText(m_form, printed) });
+        o.saved = true;
+        o.slipNumber = slip;
+    });
+    if (o.refusal == Refusal::NoSlipNumber)
+        Ui::MsgBox(OutPatientSave::noSlipNumberText(), Ui::Critical, Ui::appTitle());
+    return o;
+}

@@ -1,0 +1,990 @@
+#include "frmInPatient.h"
+
+#include "ActivityLog.h"
+#include "Authorisation.h"
+#include "ChargeGridWidget.h"
+#include "ColorScheme.h"
+#include "Components.h"
+#include "CurrentUser.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
+#include "DoctorLookups.h"
+#include "ExamLookups.h"
+#include "Globals.h"
+#include "InPatientPick.h"
+#include "InPatientPricing.h"
+#include "InPatientSave.h"
+#include "MarkupSetup.h"
+#include "OutPatientPick.h"
+#include "OutPatientVisit.h"
+#include "PatientChecks.h"
+#include "RadError.h"
+#include "RequestForms.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "Vb.h"
+#include "Windows.h"
+#include "clsRadioSearch.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace C = OutPatientColumn;
+namespace I = InPatientColumn;
+
+namespace {
+
+const QString OpenText = QStringLiteral("Open In-Patient Request Entry Form; ");
+const QString ExitText = QStringLiteral("Exit In-Patient Request Entry Form; ");
+
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+QLabel *clickLabel(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(caption.toHtmlEscaped()), parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// The header boxes a hand-over fills and locks.
+const char *const HeaderBoxes[] = { "txtHospNo", "txtAdmNo", "txtSname", "txtFname", "txtMname", "txtRoomNo",
+    "txtAdmDate", "txtBirth", "txtAge", "txtHouse", "txtBarangay", "txtTown" };
+
+} // namespace
+
+frmInPatient::frmInPatient(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmInPatient"));
+    setWindowTitle(caption());
+    build();
+}
+
+frmInPatient::~frmInPatient() = default;
+
+QLineEdit *frmInPatient::addBox(QWidget *parent, const QString &name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    m_boxes.insert(name, e);
+    return e;
+}
+
+QLineEdit *frmInPatient::box(const QString &name) const
+{
+    return m_boxes.value(name);
+}
+
+QString frmInPatient::text(const QString &name) const
+{
+    const QLineEdit *e = box(name);
+    return e ? e->text() : QString();
+}
+
+void frmInPatient::setText(const QString &name, const QString &text)
+{
+    if (QLineEdit *e = box(name))
+        e->setText(text);
+}
+
+void frmInPatient::build()
+{
+    auto *outer = new QVBoxLayout(this);
+    m_caption = new QLabel(caption(), this);
+    m_caption->setObjectName(QStringLiteral("lblTitle"));
+    QFont big = m_caption->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    m_caption->setFont(big);
+    auto *title = new QHBoxLayout;
+    title->addWidget(m_caption);
+    title->addStretch();
+    m_execPackage = new QLabel(QStringLiteral("Executive Package"), this);
+    m_execPackage->setObjectName(QStringLiteral("lblExecPackage"));
+    m_execPackage->hide();
+    title->addWidget(m_execPackage);
+    m_itemId = new QLabel(this);
+    m_itemId->setObjectName(QStringLiteral("lblItemID"));
+    title->addWidget(m_itemId);
+    outer->addLayout(title);
+
+    auto *patient = new QGroupBox(QStringLiteral("Patient"), this);
+    auto *pg = new QGridLayout(patient);
+    const std::pair<const char *, const char *> header[]
+        = { { "txtSname", "Last Name " }, { "txtFname", "First Name  " }, { "txtMname", "Middle Name " },
+              { "txtHospNo", "Hospital No." }, { "txtAdmNo", "Adm. No." }, { "txtAdmDate", "Adm Date" },
+              { "txtRoomNo", "Room No." }, { "txtBirth", "Birth Date" }, { "txtAge", "Age" },
+              { "txtAccountName", "Account" }, { "txtPhilhealth", "Philhealth Membership" },
+              { "txtHouse", "Hs No./ St." }, { "txtBarangay", "Brgy." }, { "txtTown", "Prov./Town" },
+              { "txtGender", "Gender" }, { "txtCivil", "Civil Status" }, { "txtCSlip", "ChargeSlip No.:" } };
+    int i = 0;
+    for (const auto &[name, label] : header) {
+        QLineEdit *e = addBox(patient, QLatin1String(name));
+        e->setReadOnly(QLatin1String(name) != QLatin1String("txtSname")
+            && QLatin1String(name) != QLatin1String("txtFname")
+            && QLatin1String(name) != QLatin1String("txtMname"));
+        pg->addWidget(new QLabel(QLatin1String(label).trimmed(), patient), i / 4, (i % 4) * 2);
+        pg->addWidget(e, i / 4, (i % 4) * 2 + 1);
+        ++i;
+    }
+    auto *options = new QHBoxLayout;
+    const char *sexes[] = { "Male", "Female" };
+    for (int n = 0; n < 2; ++n) {
+        m_sex[n] = new QRadioButton(QLatin1String(sexes[n]), patient);
+        m_sex[n]->setObjectName(QStringLiteral("optSex%1").arg(n));
+        m_sex[n]->setEnabled(false);
+        options->addWidget(m_sex[n]);
+    }
+    options->addSpacing(20);
+    for (int n = 0; n < OutPatientPick::CivilStatuses.size(); ++n) {
+        m_civil[n] = new QRadioButton(OutPatientPick::CivilStatuses.at(n), patient);
+        m_civil[n]->setObjectName(QStringLiteral("optCivil%1").arg(n));
+        m_civil[n]->setEnabled(false);
+        options->addWidget(m_civil[n]);
+    }
+    options->addStretch();
+    pg->addLayout(options, (i + 3) / 4, 0, 1, 8);
+    outer->addWidget(patient);
+
+    auto *doctor = new QHBoxLayout;
+    doctor->addWidget(new QLabel(QStringLiteral("Requesting. DR."), this));
+    QLineEdit *doctorId = addBox(this, QStringLiteral("txtDoctorID"));
+    doctorId->setText(QStringLiteral("0"));
+    doctorId->setMaximumWidth(90);
+    QLineEdit *doctorName = addBox(this, QStringLiteral("txtDoctor"));
+    doctorName->setReadOnly(true);
+    auto *cmdDoctor = new QPushButton(QStringLiteral("..."), this);
+    cmdDoctor->setObjectName(QStringLiteral("cmdDoctor"));
+    cmdDoctor->setAutoDefault(false);
+    doctor->addWidget(doctorId);
+    doctor->addWidget(doctorName, 1);
+    doctor->addWidget(cmdDoctor);
+    outer->addLayout(doctor);
+
+    auto *diagnosis = new QFormLayout;
+    diagnosis->addRow(
+        QStringLiteral("Reason for the Imaging Request :"), addBox(this, QStringLiteral("txtReason")));
+    diagnosis->addRow(
+        QStringLiteral("Brief History of the Patient :"), addBox(this, QStringLiteral("txtBriefKo")));
+    diagnosis->addRow(QStringLiteral("Admission Diagnosis :"), addBox(this, QStringLiteral("txtDiagnosis")));
+    outer->addLayout(diagnosis);
+
+    m_exams = new QGroupBox(QStringLiteral("Examinations"), this);
+    m_exams->setObjectName(QStringLiteral("fraExams"));
+    auto *el = new QVBoxLayout(m_exams);
+    auto *boxes = new QHBoxLayout;
+    m_stat = new QCheckBox(QStringLiteral("STAT"), m_exams);
+    m_stat->setObjectName(QStringLiteral("chkStat"));
+    m_portable = new QCheckBox(QStringLiteral("Portable"), m_exams);
+    m_portable->setObjectName(QStringLiteral("chkPortable"));
+    m_er = new QCheckBox(QStringLiteral("ER Patient"), m_exams);
+    m_er->setObjectName(QStringLiteral("chkERPatient"));
+    m_holiday = new QCheckBox(QStringLiteral("&Holiday/Sunday"), m_exams);
+    m_holiday->setObjectName(QStringLiteral("chkHoliday"));
+    for (QCheckBox *b : { m_stat, m_portable, m_er, m_holiday }) {
+        boxes->addWidget(b);
+        // The handler runs whenever the value changes, by the clerk or by code.
+        connect(b, &QCheckBox::toggled, this, &frmInPatient::chkMarkup_Click);
+    }
+    boxes->addStretch();
+    m_openInfo
+        = clickLabel(m_exams, QStringLiteral("lblOpenAddInfo"), QStringLiteral("Additional Diagnosis"));
+    connect(m_openInfo, &QLabel::linkActivated, this, [this] { m_addInfo->show(); });
+    boxes->addWidget(m_openInfo);
+    QLabel *sop = clickLabel(m_exams, QStringLiteral("Label12"), QStringLiteral("View/Print SOP"));
+    connect(sop, &QLabel::linkActivated, this, &frmInPatient::Label12_Click);
+    boxes->addWidget(sop);
+    el->addLayout(boxes);
+
+    m_entry = std::make_unique<InPatientEntry>();
+    m_entry->admissionNum = [this] { return text(QStringLiteral("txtAdmNo")); };
+    m_entry->roomNo = [this] { return text(QStringLiteral("txtRoomNo")); };
+    m_entry->editorText = [this] {
+        return m_entry->editor().companion() == ChargeGridEditor::Companion::Editor
+            ? m_entry->editor().editorText()
+            : QString();
+    };
+    m_entry->changed = [this] { refreshFromEntry(); };
+    m_entry->saveAllowed = [this](bool on) { setSaveEnabled(on); };
+    m_grid = new ChargeGridWidget(m_entry->editor(), m_exams);
+    m_grid->applyColumns();
+    m_grid->grid()->installEventFilter(this);
+    m_grid->grid()->viewport()->installEventFilter(this);
+    el->addWidget(m_grid, 1);
+    connect(m_grid, &ChargeGridWidget::filmButtonClicked, this, &frmInPatient::cmdFilm_Click);
+
+    auto *totals = new QHBoxLayout;
+    m_transplantLabel = new QLabel(QStringLiteral("Transplant  :"), m_exams);
+    m_transplantLabel->setObjectName(QStringLiteral("lblTransplant"));
+    m_transplant = new QComboBox(m_exams);
+    m_transplant->setObjectName(QStringLiteral("cmboTransplan"));
+    totals->addWidget(m_transplantLabel);
+    totals->addWidget(m_transplant);
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("Total:"), m_exams));
+    QLineEdit *total = addBox(m_exams, QStringLiteral("txtTotal"));
+    total->setReadOnly(true);
+    total->setAlignment(Qt::AlignRight);
+    totals->addWidget(total);
+    el->addLayout(totals);
+    outer->addWidget(m_exams, 1);
+
+    m_supplyPanel = new QGroupBox(QStringLiteral("Supplies"), this);
+    m_supplyPanel->setObjectName(QStringLiteral("fraSupplies"));
+    auto *sl = new QVBoxLayout(m_supplyPanel);
+    m_supplies = new QTableWidget(m_supplyPanel);
+    m_supplies->setObjectName(QStringLiteral("grdSupplies"));
+    m_supplies->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sl->addWidget(m_supplies);
+    m_supplyPanel->hide();
+    outer->addWidget(m_supplyPanel);
+
+    m_emailPanel = new QFrame(this);
+    m_emailPanel->setObjectName(QStringLiteral("fraEmail"));
+    m_emailPanel->setFrameShape(QFrame::StyledPanel);
+    auto *ef = new QFormLayout(m_emailPanel);
+    const char *emailLabels[] = { "E-mail :", "Alternate E-mail1 :", "Alternate E-mail2 :" };
+    for (int n = 0; n < 3; ++n) {
+        m_email[n] = addBox(m_emailPanel, QStringLiteral("txtEmailAdd%1").arg(n));
+        m_email[n]->installEventFilter(this);
+        ef->addRow(QLatin1String(emailLabels[n]), m_email[n]);
+    }
+    ef->addRow(QStringLiteral("Mobile Number :"), addBox(m_emailPanel, QStringLiteral("txtCPNum")));
+    ef->addRow(QStringLiteral("Use ChargeSlip"), addBox(m_emailPanel, QStringLiteral("txtEmailChargeSlip")));
+    auto *emailButtons = new QHBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("OK"), m_emailPanel);
+    ok->setObjectName(QStringLiteral("cmdOkEmailAdds"));
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), m_emailPanel);
+    cancel->setObjectName(QStringLiteral("cmdCancelOK"));
+    emailButtons->addWidget(ok);
+    emailButtons->addWidget(cancel);
+    ef->addRow(emailButtons);
+    m_emailPanel->hide();
+    outer->addWidget(m_emailPanel);
+    // The panel's buttons close it; the addresses go with the request when it is saved.
+    connect(ok, &QPushButton::clicked, m_emailPanel, &QWidget::hide);
+    connect(cancel, &QPushButton::clicked, m_emailPanel, &QWidget::hide);
+
+    m_addInfo = new QFrame(this);
+    m_addInfo->setObjectName(QStringLiteral("frmAddInfo"));
+    m_addInfo->setFrameShape(QFrame::StyledPanel);
+    auto *af = new QFormLayout(m_addInfo);
+    const std::pair<const char *, const char *> info[] = { { "txtMedia", "Contrast Media Used" },
+        { "txtOximeter", "Need Pulse Oximeter?" }, { "txtEKG", "Need EKG Monitor?" },
+        { "txtCreatinine", "Creatinine Result" },
+        { "txtParticular",
+            "Particular Clinical attention Requested for the Radiologys during CT Scan Interpretation : " },
+        { "txtRelevant", "Relevant Clinical Data, Laboratory or Surgery of the Patient : " },
+        { "txtPrecaution", "Precaution to the Patient During the CT Scan Examination : " } };
+    for (const auto &[name, label] : info)
+        af->addRow(QLatin1String(label), addBox(m_addInfo, QLatin1String(name)));
+    QLabel *closeInfo = clickLabel(m_addInfo, QStringLiteral("lblCloseAddInfo"), QStringLiteral("Close"));
+    connect(closeInfo, &QLabel::linkActivated, m_addInfo, &QWidget::hide);
+    af->addRow(closeInfo);
+    m_addInfo->hide();
+    outer->addWidget(m_addInfo);
+
+    auto *buttons = new QHBoxLayout;
+    m_emailDetails = new QPushButton(QStringLiteral("&E-Mail"), this);
+    m_emailDetails->setObjectName(QStringLiteral("cmdEmailDetails"));
+    auto *cmdSupplies = new QPushButton(QStringLiteral("Supplies"), this);
+    cmdSupplies->setObjectName(QStringLiteral("cmdSupplies"));
+    m_cdf = new QPushButton(QStringLiteral("&CDF"), this);
+    m_cdf->setObjectName(QStringLiteral("cmdCDF"));
+    m_save = new QPushButton(QStringLiteral("&Save"), this);
+    m_save->setObjectName(QStringLiteral("cmdSave"));
+    m_print = new QPushButton(QStringLiteral("Save && &Print"), this);
+    m_print->setObjectName(QStringLiteral("cmdPrint"));
+    m_close = new QPushButton(QStringLiteral("&Close"), this);
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    for (QPushButton *b : { m_emailDetails, cmdSupplies, m_cdf }) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    for (QPushButton *b : { m_save, m_print, m_close }) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+    connect(cmdDoctor, &QPushButton::clicked, this, &frmInPatient::cmdDoctor_Click);
+    connect(m_emailDetails, &QPushButton::clicked, this, &frmInPatient::cmdEmailDetails_Click);
+    connect(cmdSupplies, &QPushButton::clicked, this, &frmInPatient::cmdSupplies_Click);
+    connect(m_cdf, &QPushButton::clicked, this, &frmInPatient::cmdCDF_Click);
+    connect(m_save, &QPushButton::clicked, this, &frmInPatient::cmdSave_Click);
+    connect(m_print, &QPushButton::clicked, this, &frmInPatient::cmdPrint_Click);
+    connect(m_close, &QPushButton::clicked, this, &frmInPatient::cmdClose_Click);
+    for (QLineEdit *e :
+        { box(QStringLiteral("txtSname")), box(QStringLiteral("txtAdmNo")), doctorId, doctorName })
+        e->installEventFilter(this);
+    resize(1120, 730);
+}
+
+void frmInPatient::setSaveEnabled(bool on)
+{
+    m_save->setEnabled(on);
+    m_print->setEnabled(on);
+}
+
+void frmInPatient::showAdmission(const InPatientAdmission &a)
+{
+    setText(QStringLiteral("txtSname"), a.lastName);
+    setText(QStringLiteral("txtFname"), a.firstName);
+    setText(QStringLiteral("txtMname"), a.middleName);
+    setText(QStringLiteral("txtHospNo"), a.hospNum);
+    setText(QStringLiteral("txtAdmNo"), a.idNum);
+    setText(QStringLiteral("txtRoomNo"), a.roomId);
+    setText(QStringLiteral("txtAdmDate"), a.admDate);
+    setText(QStringLiteral("txtBirth"), a.birthDate);
+    setText(QStringLiteral("txtAge"), a.age);
+    setText(QStringLiteral("txtHouse"), a.houseStreet);
+    setText(QStringLiteral("txtBarangay"), a.barangay);
+    setText(QStringLiteral("txtTown"), a.town + QStringLiteral(", ") + a.province);
+    setText(QStringLiteral("txtPhilhealth"), StoredProcs::GetAccountStub2(a.idNum));
+    bool numbered = false;
+    const int civil = a.civilStatus.toInt(&numbered);
+    if (numbered && civil >= 0 && civil < OutPatientPick::CivilStatuses.size()) {
+        m_civil[civil]->setChecked(true);
+        setText(QStringLiteral("txtCivil"), OutPatientPick::CivilStatuses.at(civil));
+    }
+    const bool male = a.sex == QLatin1String("M");
+    m_sex[male ? 0 : 1]->setChecked(true);
+    setText(QStringLiteral("txtGender"), male ? QStringLiteral("Male") : QStringLiteral("Female"));
+    if (text(QStringLiteral("txtDoctorID")).trimmed().isEmpty()
+        && text(QStringLiteral("txtDoctor")).trimmed().isEmpty()) {
+        setText(QStringLiteral("txtDoctorID"), a.attendingDrId);
+        setText(QStringLiteral("txtDoctor"), a.attendingDr);
+    }
+    if (text(QStringLiteral("txtDoctorID")).trimmed().isEmpty()) {
+        setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        setText(QStringLiteral("txtDoctor"), QString());
+    }
+    m_accountName = a.accountNum + QLatin1Char(' ') + a.company;
+    setText(QStringLiteral("txtAccountName"), m_accountName);
+    const QString package = ModFunc::GetExecutivePackage(a.idNum);
+    m_execPackage->setText(package);
+    m_execPackage->setVisible(!package.isEmpty());
+}
+
+void frmInPatient::txtSname_Validate()
+{
+    try {
+        if (text(QStringLiteral("txtFname")).isEmpty()) {
+            BusyCursor busy;
+            clsRadioSearch &search = gSearchFacade();
+            search.setRevenueID(G().gRevenueID);
+            if (search.PatientListing(text(QStringLiteral("txtSname")), RadioSearching::Inpatient, true)
+                && search.Inpatient()) {
+                m_entry->editor().setEnabled(true);
+                m_grid->setEnabled(true);
+                const std::optional<InPatientAdmission> a
+                    = InPatientPick::admission(CurrentConnection(), search.Inpatient()->IdNum);
+                if (!a)
+                    throw RadError(QStringLiteral("The admission was not found."));
+                if (InPatientPick::isClosed(*a)) {
+                    Ui::MsgBox(InPatientPick::closedAccountText(), Ui::Exclamation);
+                    reject();
+                    return;
+                }
+                setText(QStringLiteral("txtSname"), QString());
+                setText(QStringLiteral("txtFname"), QString());
+                showAdmission(*a);
+            }
+        }
+        GetDiagnosis();
+        txtAdmNo_Validate();
+        m_entry->editor().enterCell();
+        m_grid->sync();
+    } catch (const RadError &e) {
+        Ui::MsgBox(QStringLiteral("Cant retrieve admission patientlist. ") + e.description()
+                + QStringLiteral("(Radiosearch.dll)"),
+            Ui::OKOnly, QString());
+    }
+}
+
+void frmInPatient::txtAdmNo_Validate()
+{
+    if (text(QStringLiteral("txtAdmNo")).isEmpty())
+        Ui::MsgBox(QStringLiteral("Enter a Valid Patient!"), Ui::OKOnly, QString());
+}
+
+bool frmInPatient::loadRequestLines()
+{
+    Globals &g = G();
+    const QString proc = NursingRequest ? QStringLiteral("RADIOLOGY..spRadio_NurseRequestByIdNum_AllSecs")
+                                        : QStringLiteral("RADIOLOGY..spRadio_SchedRequestByIdNum_AllSecs");
+    QStringList args { IdNum, QStringLiteral("0"), g.gRevenueID };
+    if (NursingRequest)
+        args << (g.gProcessRequestByItem ? ItemID : QString());
+    QStringList quoted;
+    for (const QString &a : args)
+        quoted << QLatin1Char('\'') + a + QLatin1Char('\'');
+    const QString statement = proc + QLatin1Char(' ') + quoted.join(QLatin1Char(','));
+    Rows rows;
+    try {
+        rows = CurrentConnection().callProc(proc, args);
+    } catch (const RadError &) {
+        rows = {};
+    }
+    if (rows.isEmpty()) {
+        Ui::MsgBox(NursingRequest ? QStringLiteral("There was a problem retrieving data. (") + statement
+                    + QStringLiteral(") Please contact IT Department.")
+                                  : QStringLiteral("There was a problem retrieving request data. (")
+                    + statement + QStringLiteral("). Please contact IT Department."),
+            Ui::Critical, Ui::appTitle());
+        return false;
+    }
+    m_loadedRequestNum = rows.text(0, u"Requestnum");
+    setText(QStringLiteral("txtDoctorID"), rows.text(0, u"DoctorID"));
+    setText(QStringLiteral("txtDoctor"), rows.text(0, u"DoctorName"));
+    // The request's columns come in the grid's order, from the department on.
+    QList<ChargeLine> lines;
+    for (int r = 0; r < rows.count(); ++r) {
+        ChargeLine line(I::Count);
+        for (int col = 0; col < rows.columns().size() && col + 1 < I::Count; ++col)
+            line.set(col + 1, rows.text(r, col));
+        lines << line;
+    }
+    m_entry->model().setLines(lines);
+    if (NursingRequest)
+        ValidateStat();
+    m_portable->setChecked(Vb::toBool(rows.text(0, u"isportable"), false));
+    setText(QStringLiteral("txtCSlip"), QString());
+    if (NursingRequest && text(QStringLiteral("txtReason")).trimmed().isEmpty()) {
+        if (auto reason = OutPatientVisit::wardRequestReason(CurrentConnection(), g.gRevenueID, IdNum))
+            setText(QStringLiteral("txtReason"), *reason);
+    }
+    return true;
+}
+
+void frmInPatient::Form_Load()
+{
+    Globals &g = G();
+    m_unloaded = false;
+    if (ColorScheme::enabled()) {
+        ColorScheme::paintText(
+            m_caption, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
+        const qint32 back = ColorScheme::read(ColorScheme::BackKey, ColorScheme::DefaultBack);
+        for (QCheckBox *b : { m_holiday, m_er, m_stat, m_portable })
+            ColorScheme::paintBackground(b, back);
+    }
+    if (g.gSectionForm == QLatin1String("CTSCAN") || g.gSectionForm == QLatin1String("XRAY"))
+        m_portable->setText(QStringLiteral("PORTABLE"));
+    else
+        m_portable->setEnabled(false);
+    m_firstActivation = 1;
+    // A plain opening starts afresh: nothing of an earlier request reaches this patient.
+    if (!NursingRequest && !SchedRequest)
+        m_loadedRequestNum.clear();
+
+    // A handed-over admission: its header, then its request lines.
+    if (!IdNum.isEmpty() && (NursingRequest || SchedRequest)) {
+        if (const std::optional<InPatientAdmission> a
+            = InPatientPick::admission(CurrentConnection(), IdNum)) {
+            showAdmission(*a);
+            for (const char *name : HeaderBoxes)
+                box(QLatin1String(name))->setEnabled(false);
+            if (InPatientPick::isClosed(*a)) {
+                Ui::MsgBox(InPatientPick::closedAccountText(), Ui::Exclamation);
+                setSaveEnabled(false);
+            }
+        }
+        m_itemId->setText(ItemID);
+        if (loadRequestLines())
+            ReloadAllSupplies();
+    }
+    clsFunction::Update_LogFile(g.gLogUserCode, OpenText);
+    EvaluateMarkUps();
+    m_transplant->hide();
+    m_transplantLabel->hide();
+    m_openInfo->hide();
+    m_cdf->hide();
+    m_emailDetails->setVisible(g.gEmailResults && g.gEmailDetailsButton);
+    GetDiagnosis();
+    m_grid->sync();
+}
+
+void frmInPatient::ReloadAllSupplies()
+{
+    m_entry->ReloadAllSupplies();
+    refreshFromEntry();
+}
+
+void frmInPatient::Form_Activate()
+{
+    if (m_firstActivation != 1)
+        return;
+    ChargeGridEditor &e = m_entry->editor();
+    if (!NursingRequest) {
+        e.ColumnLocked[C::Department] = false;
+    } else if (G().gAddNurseRequests) {
+        for (int col : { C::Department, C::Code, C::Quantity })
+            e.ColumnLocked[col] = false;
+        for (int col : { C::Exam, C::Price, C::Amount })
+            e.ColumnLocked[col] = true;
+    }
+    m_firstActivation = 0;
+}
+
+void frmInPatient::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    NursingRequest = SchedRequest = false;
+}
+
+void frmInPatient::done(int result)
+{
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void frmInPatient::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, &frmInPatient::Form_Activate);
+}
+
+void frmInPatient::refreshFromEntry()
+{
+    ComputeTotal();
+    const ExamSupplies &s = m_entry->supplies();
+    m_supplies->setColumnCount(ExamSupplies::Count);
+    m_supplies->setHorizontalHeaderLabels(QStringList { QString() } + ExamSupplies::headings());
+    m_supplies->setRowCount(s.lastRow());
+    for (int r = 1; r <= s.lastRow(); ++r)
+        for (int col = 1; col < ExamSupplies::Count; ++col)
+            m_supplies->setItem(r - 1, col, new QTableWidgetItem(s.cell(r, col)));
+}
+
+void frmInPatient::ComputeTotal()
+{
+    setText(QStringLiteral("txtTotal"), Vb::FormatMoney(m_entry->total()));
+}
+
+bool frmInPatient::ValidateExams(const QString &itemId)
+{
+    const InPatientPricing::Outcome o = InPatientPricing::ValidateExams(m_entry->editor(), itemId,
+        { text(QStringLiteral("txtAdmNo")), text(QStringLiteral("txtRoomNo")), m_entry->editorText() });
+    if (!o.roomClass.isEmpty())
+        RoomClassID = o.roomClass;
+    m_grid->sync();
+    return o.priced;
+}
+
+void frmInPatient::ValidateStat()
+{
+    const MarkupSetup::Automatic a
+        = MarkupSetup::evaluate(CurrentConnection(), m_entry->markups, m_loadedRequestNum, false);
+    if (a.stat) {
+        m_stat->setChecked(true);
+        return;
+    }
+    // At one site a request from the emergency room is charged as on a holiday.
+    if (G().gSiteCode == QLatin1String("BQA") && !m_loadedRequestNum.isEmpty()) {
+        const QString station
+            = CurrentConnection()
+                  .scalar(QStringLiteral("SELECT COALESCE(StationID, '') FROM "
+                                         "STATION.tbNurseCommunicationFile WHERE RequestNum = ?"),
+                      { m_loadedRequestNum })
+                  .toString();
+        if (station == QLatin1String("ER"))
+            m_holiday->setChecked(true);
+    }
+}
+
+void frmInPatient::EvaluateMarkUps()
+{
+    const SqlConnection &c = CurrentConnection();
+    const Globals &g = G();
+    std::optional<MarkupSettings> settings;
+    try {
+        settings = MarkupSetup::load(c, g.gRevenueID, MarkupVariant::inPatient());
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+    }
+    if (settings) {
+        m_entry->markups = *settings;
+        // A kind the department does not charge cannot be ticked by the clerk.
+        const std::pair<QCheckBox *, MarkupKind> boxes[]
+            = { { m_portable, MarkupKind::Portable }, { m_er, MarkupKind::ERPatient },
+                  { m_holiday, MarkupKind::Holiday }, { m_stat, MarkupKind::Stat } };
+        for (const auto &[b, kind] : boxes)
+            if (settings->rate(kind).value == 0)
+                b->setEnabled(false);
+    }
+    // Sunday and the fixed holidays; the main window's holiday flag counts only beside them.
+    const MarkupSetup::Automatic a = MarkupSetup::evaluate(c, m_entry->markups, QString(), g.gHolidayToday);
+    if (a.holiday)
+        m_holiday->setChecked(true);
+    if (!a.problem.isEmpty() || !settings) {
+        Ui::MsgBox(QStringLiteral("Please provide setup for ") + g.gSectionForm
+                + QStringLiteral(". Please contact IT department for details."),
+            Ui::Information);
+        m_entry->editor().setEnabled(false);
+        m_grid->setEnabled(false);
+        setSaveEnabled(false);
+    }
+    m_entry->conditions.beyondHours = a.beyondHours;
+    ValidateStat();
+}
+
+void frmInPatient::chkMarkup_Click()
+{
+    MarkupConditions &k = m_entry->conditions;
+    k.statBox = m_stat->isChecked();
+    k.portableBox = m_portable->isChecked();
+    k.holidayBox = m_holiday->isChecked();
+    k.erPatientBox = m_er->isChecked();
+    m_entry->InitMarkUps();
+    ComputeTotal();
+}
+
+void frmInPatient::GetDiagnosis()
+{
+    const QString visit
+        = text(QStringLiteral("txtAdmNo")).isEmpty() ? IdNum : text(QStringLiteral("txtAdmNo"));
+    try {
+        const auto d = OutPatientVisit::diagnosis(CurrentConnection(), visit,
+            text(QStringLiteral("txtReason")), text(QStringLiteral("txtBriefKo")));
+        if (!d)
+            return;
+        setText(QStringLiteral("txtDiagnosis"), d->admDiagnosis);
+        if (!d->briefHistory.isEmpty())
+            setText(QStringLiteral("txtBriefKo"), d->briefHistory);
+    } catch (const RadError &) {
+        // The diagnosis only informs the clerk: the request goes on without it.
+    }
+}
+
+void frmInPatient::cmdClose_Click()
+{
+    if (!text(QStringLiteral("txtSname")).isEmpty() || !text(QStringLiteral("txtAdmNo")).isEmpty()) {
+        if (Ui::MsgBox(abandonText(), Ui::Question | Ui::YesNo, QString()) != Ui::Yes)
+            return;
+    }
+    reject();
+}
+
+void frmInPatient::cmdFilm_Click()
+{
+    ChargeGridEditor &e = m_entry->editor();
+    Windows::Properties counts;
+    for (int i = 0; i < 7; ++i)
+        counts.insert(QStringLiteral("Film%1").arg(i + 1),
+            qint16(Vb::Val(m_entry->model().cell(e.row(), C::Film1 + i))));
+    const Windows::Outcome o = Windows::showModal(QStringLiteral("frmFilms"), counts, this);
+    QList<int> chosen;
+    for (int i = 0; i < 7; ++i) {
+        const QString key = QStringLiteral("Film%1").arg(i + 1);
+        chosen << (o.values.contains(key) ? o.value(key).toInt() : counts.value(key).toInt());
+    }
+    e.filmsChosen(chosen);
+    m_grid->sync();
+}
+
+void frmInPatient::cmdDoctor_Click()
+{
+    Globals &g = G();
+    if (g.gCodeSearch
+        && g.gCodeSearch->SearchListing(
+            text(QStringLiteral("txtDoctorID")).trimmed(), CodeSearchMode::Doctors)) {
+        const DoctorRecord &d = g.gCodeSearch->DoctorRecord;
+        setText(QStringLiteral("txtDoctorID"), d.ResultCode);
+        setText(QStringLiteral("txtDoctor"),
+            d.LastName + QStringLiteral(", ") + d.FirstName + QLatin1Char(' ') + d.MiddleName);
+    }
+    if (m_grid->isEnabled() && m_grid->isVisible())
+        m_grid->grid()->setFocus();
+}
+
+void frmInPatient::txtDoctorID_Enter()
+{
+    QLineEdit *name = box(QStringLiteral("txtDoctor"));
+    if (text(QStringLiteral("txtDoctorID")).trimmed() == QLatin1String("0") && G().gOutsideDoctors) {
+        name->setReadOnly(false);
+        name->clear();
+        name->setFocus();
+        return;
+    }
+    name->setReadOnly(true);
+    cmdDoctor_Click();
+    if (G().gImagingReason)
+        box(QStringLiteral("txtReason"))->setFocus();
+}
+
+void frmInPatient::cmdEmailDetails_Click()
+{
+    if (m_emailPanel->isVisible()) {
+        m_emailPanel->hide();
+        return;
+    }
+    m_emailPanel->show();
+    m_email[0]->setFocus();
+}
+
+bool frmInPatient::txtEmailAdd_Leave(int index)
+{
+    if (OutPatientVisit::ValidEmail(m_email[index]->text()))
+        return true;
+    Ui::MsgBox(QStringLiteral("Invalid Email address"), Ui::OKOnly, QString());
+    m_email[index]->clear();
+    return false;
+}
+
+void frmInPatient::Label12_Click()
+{
+    if (!text(QStringLiteral("txtHospNo")).isEmpty())
+        Windows::showModal(QStringLiteral("frmSOP"), {}, this);
+}
+
+void frmInPatient::cmdSupplies_Click()
+{
+    m_supplyPanel->setVisible(!m_supplyPanel->isVisible());
+}
+
+void frmInPatient::cmdCDF_Click()
+{
+    Windows::showModal(QStringLiteral("frmCdfViewing"), {}, this);
+}
+
+void frmInPatient::grdTable_DblClick()
+{
+    if (!NursingRequest)
+        return;
+    if (Ui::MsgBox(QStringLiteral("Do you want to cancel request?"), Ui::Question | Ui::YesNo,
+            QStringLiteral("Warning"))
+        != Ui::Yes)
+        return;
+    const ChargeGridEditor &e = m_entry->editor();
+    CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_RevokedStatusNurse"),
+        { G().gRevenueID, m_entry->model().cell(e.row(), C::Code).trimmed(),
+            text(QStringLiteral("txtAdmNo")).trimmed() });
+    reject();
+}
+
+void frmInPatient::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        Windows::showModal(QStringLiteral("frmSOP"), {}, this);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_grid->grid()->viewport()) {
+        grdTable_DblClick();
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut && watched == box(QStringLiteral("txtAdmNo")))
+        return false;
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == box(QStringLiteral("txtSname"))) {
+        if (key->key() == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+        if (enter) {
+            txtSname_Validate();
+            return true;
+        }
+        if (!key->text().isEmpty() && key->text().at(0).isLower()) {
+            box(QStringLiteral("txtSname"))->insert(key->text().toUpper());
+            return true;
+        }
+    } else if (watched == box(QStringLiteral("txtDoctorID"))) {
+        if (enter) {
+            txtDoctorID_Enter();
+            return true;
+        }
+        // Without outside doctors the code "0" alone names no doctor and cannot be typed first.
+        if (key->text() == QLatin1String("0") && !G().gOutsideDoctors
+            && box(QStringLiteral("txtDoctorID"))->text().trimmed().isEmpty())
+            return true;
+    } else if (watched == box(QStringLiteral("txtDoctor")) && enter) {
+        if (m_grid->isEnabled())
+            m_grid->grid()->setFocus();
+        return true;
+    } else if (watched == m_grid->grid() && key->key() == Qt::Key_F12) {
+        Windows::showModal(QStringLiteral("frmSOP"), {}, this);
+        return true;
+    } else {
+        for (int n = 0; n < 3; ++n)
+            if (watched == m_email[n] && (enter || key->key() == Qt::Key_Tab))
+                return !txtEmailAdd_Leave(n);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Saving ----
+
+bool frmInPatient::readyToSave(bool grid)
+{
+    const Globals &g = G();
+    if (g.gImagingReason) {
+        GetDiagnosis();
+        if (text(QStringLiteral("txtReason")).trimmed().isEmpty()) {
+            if (grid) {
+                m_entry->editor().setEnabled(false);
+                m_grid->setEnabled(false);
+            }
+            Ui::MsgBox(
+                QStringLiteral("No chief complaint or purpose of request is indicated. Interpretations "
+                               "can be entered only after this information is provided in the request."),
+                Ui::Information, QStringLiteral("MESSAGE"));
+            box(QStringLiteral("txtReason"))->setFocus();
+            return false;
+        }
+    }
+    if (!grid) {
+        const QString doctor = text(QStringLiteral("txtDoctorID"));
+        if (doctor != QLatin1String("0") && !ModFunc::DoctorExists(doctor)) {
+            Ui::MsgBox(
+                QStringLiteral("Pls verify the doctor code."), Ui::Information, QStringLiteral("Message"));
+            box(QStringLiteral("txtDoctorID"))->setFocus();
+            return false;
+        }
+    }
+    return !g.gLoginIDRequired || ModFunc::AdminAuthorize();
+}
+
+bool frmInPatient::SaveRequest(QString &slip, bool printed)
+{
+    InPatientSave::Form f;
+    f.admNo = text(QStringLiteral("txtAdmNo"));
+    f.hospNo = text(QStringLiteral("txtHospNo"));
+    f.roomNo = text(QStringLiteral("txtRoomNo"));
+    f.doctorId = text(QStringLiteral("txtDoctorID"));
+    f.doctorName = text(QStringLiteral("txtDoctor"));
+    f.reason = text(QStringLiteral("txtReason"));
+    f.briefHistory = text(QStringLiteral("txtBriefKo"));
+    f.lastName = text(QStringLiteral("txtSname"));
+    f.firstName = text(QStringLiteral("txtFname"));
+    f.middleName = text(QStringLiteral("txtMname"));
+    const char *info[] = { "txtMedia", "txtCreatinine", "txtEKG", "txtOximeter", "txtParticular",
+        "txtRelevant", "txtPrecaution" };
+    for (size_t i = 0; i < f.information.size(); ++i)
+        f.information[i] = text(QLatin1String(info[i]));
+    for (int i = 0; i < 3; ++i)
+        f.email[size_t(i)] = m_email[i]->text();
+    f.portable = m_portable->isChecked();
+    f.transplantIndex = m_transplant->currentIndex();
+    f.nursingRequest = NursingRequest;
+    f.schedRequest = SchedRequest;
+    InPatientSave::Outcome o;
+    try {
+        o = InPatientSave(f, m_entry->model().lines(), m_entry->supplies()).save(printed);
+    } catch (const RadError &e) {
+        Ui::MsgBox(
+            QStringLiteral("The request was not saved. Nothing of it was written.\n\n") + e.description(),
+            Ui::Critical, Ui::appTitle());
+        return false;
+    }
+    if (o.refusal == InPatientSave::Refusal::Quantity) {
+        ChargeGridEditor &e = m_entry->editor();
+        e.leaveCell();
+        e.setCurrent(o.row, C::Quantity);
+        e.enterCell();
+        m_grid->sync();
+    }
+    if (!o.saved)
+        return false;
+    slip = o.slipNumber;
+    return true;
+}
+
+void frmInPatient::cmdSave_Click()
+{
+    if (!readyToSave(true))
+        return;
+    QString slip;
+    const bool saved = SaveRequest(slip, false);
+    if (G().gUnifiedSections)
+        StoredProcs::ClearSlipNumbers();
+    if (!saved)
+        return;
+    clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Click Save; "));
+    accept();
+}
+
+void frmInPatient::cmdPrint_Click()
+{
+    if (!readyToSave(false))
+        return;
+    QString slip;
+    const bool saved = SaveRequest(slip, true);
+    if (saved) {
+        try {
+            PrintRequestForms(slip);
+        } catch (const RadError &e) {
+            // The request is saved; only its forms are missing.
+            Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+        }
+    }
+    if (G().gUnifiedSections)
+        StoredProcs::ClearSlipNumbers();
+    if (saved)
+        accept();
+}
+
+RequestForms::Request frmInPatient::formRequest(const QString &slip) const
+{
+    const Globals &g = G();
+    RequestForms::Request r;
+    r.slipNumber = slip;
+    r.idNum = text(QStringLiteral("txtAdmNo"));
+    r.hospNum = text(QStringLiteral("txtHospNo"));
+    r.roomNo = text(QStringLiteral("txtRoomNo"));
+    r.doctor = text(QStringLiteral("txtDoctor"));
+    r.age = text(QStringLiteral("txtAge"));
+    r.lastName = text(QStringLiteral("txtSname"));
+    r.firstName = text(QStringLiteral("txtFname"));
+    r.middleName = text(QStringLiteral("txtMname"));
+    r.requestingNurse = RequestingNurse;
+    r.nursingRequest = NursingRequest;
+    r.actingUser = g.gLoginIDRequired ? g.gVerifiedEmployeeCode
+                                      : (g.gCurrentUser ? g.gCurrentUser->employeecode() : QString());
+    return r;
+}
+
+void frmInPatient::PrintRequestForms(const QString &slip)
+{
+    {
+        BusyCursor busy;
+        RequestForms::PrintInPatientForms(formRequest(slip));
+    }
+    clsFunction::Update_LogFile(
+        G().gLogUserCode, QStringLiteral("Click Print Request Form from Communication; "));
+}
+
+void frmInPatient::PrintCostCenterSlip(const QString &slip)
+{
+    RequestForms::PrintCostCenterSlip(formRequest(slip));
+}

@@ -1,0 +1,342 @@
+#include "TestDb.h"
+
+#include "../common/WindowFixture.h"
+#include "ChargeGridWidget.h"
+#include "ChargingWindows.h"
+#include "Components.h"
+#include "ExamSupplies.h"
+#include "InPatientSave.h"
+#include "RadError.h"
+#include "RadioSearchDb.h"
+#include "clsRadioSearch.h"
+#include "frmInPatient.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+namespace C = OutPatientColumn;
+namespace I = InPatientColumn;
+
+namespace {
+
+// The admitted patients' list, answered by the test.
+class FakePatientList : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(bool Valid MEMBER Valid)
+    Q_PROPERTY(QString ResultCode MEMBER ResultCode)
+    Q_PROPERTY(QString ListCaption MEMBER handedOver)
+    Q_PROPERTY(QString CurrentCaption MEMBER handedOver)
+    Q_PROPERTY(QString PatientRecord MEMBER handedOver)
+    Q_PROPERTY(QStringList PatientQuery MEMBER PatientQuery)
+public:
+    using QDialog::QDialog;
+    bool Valid = false;
+    QString ResultCode;
+    QStringList PatientQuery;
+    QString handedOver;
+};
+
+} // namespace
+
+// The in-patient request window on the demo database: the pick of an admission (a closed bill
+// refused), an exam priced by the room class and the department's company mode, the save's rows
+// read back, the save's refusals, a failure part-way leaving nothing, and a ward request handed
+// over without pending lines.
+class TestInPatientWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void pickPriceAndSave_data();
+    void pickPriceAndSave();
+    void closedAccountRefusedAtPick();
+    void saveRefusals_data();
+    void saveRefusals();
+    void failurePartWayLeavesNothing();
+    void wardHandOverWithoutPendingLines();
+
+private:
+    const SqlConnection &c() const { return m_db->connection(); }
+    int open(const std::function<void(frmInPatient &)> &drive, const Windows::Properties &handOver = {});
+    static void pick(frmInPatient &w);
+    static void enterExam(frmInPatient &w, int row, const QString &department, const QString &code);
+    qint64 count(const QString &sql) const { return c().scalar(sql).toLongLong(); }
+
+    std::unique_ptr<TestDb> m_db;
+    QString m_admission;
+    std::function<void(frmInPatient &)> m_drive;
+};
+
+void TestInPatientWindow::initTestCase()
+{
+    registerChargingWindows();
+    Windows::add<FakePatientList>(QStringLiteral("frmPatientListOPD"));
+}
+
+void TestInPatientWindow::init()
+{
+    // A weekday morning within regular hours: no mark-up of the day or the hour.
+    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+    m_db = std::make_unique<TestDb>();
+    QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
+    installRadioSearch();
+    gSearchFacade().Initialize_Classes();
+    Globals &g = G();
+    g.gCodeSearch = std::make_unique<CodeSearch>();
+    g.gCodeSearch->setConnection(&m_db->connection());
+    g.gItemReader = g.gItemPF = false;
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET HolidayMarkUp = '0'"));
+    m_drive = {};
+    Ui::setModalResponder([this](QDialog *d) {
+        if (auto *list = qobject_cast<FakePatientList *>(d)) {
+            list->Valid = true;
+            list->ResultCode = m_admission;
+            return int(QDialog::Accepted);
+        }
+        if (auto *w = qobject_cast<frmInPatient *>(d)) {
+            w->Form_Activate();
+            if (m_drive)
+                m_drive(*w);
+            return w->result();
+        }
+        return int(QDialog::Rejected);
+    });
+}
+
+void TestInPatientWindow::cleanup()
+{
+    SqlConnection::setFixedServerNow({});
+    Ui::setModalResponder({});
+    RadioSearching::setFactory({});
+    gSearchFacade().Initialize_Classes();
+    G().gCodeSearch.reset();
+    G().gUnifiedSections = false;
+    G().gImagingReason = false;
+    m_db.reset();
+}
+
+int TestInPatientWindow::open(
+    const std::function<void(frmInPatient &)> &drive, const Windows::Properties &handOver)
+{
+    m_drive = drive;
+    return Windows::showModal(QStringLiteral("frmInPatient"), handOver).result;
+}
+
+void TestInPatientWindow::pick(frmInPatient &w)
+{
+    w.setText(QStringLiteral("txtSname"), QStringLiteral("ZZZ"));
+    w.txtSname_Validate();
+}
+
+void TestInPatientWindow::enterExam(frmInPatient &w, int row, const QString &department, const QString &code)
+{
+    ChargeGridEditor &e = w.entry().editor();
+    ChargeGridModel &m = w.entry().model();
+    while (m.lineCount() < row)
+        m.appendLine();
+    m.setCell(row, C::Department, department);
+    e.leaveCell();
+    e.setCurrent(row, C::Code);
+    e.enterCell();
+    e.editorChanged(code);
+    e.editorKeyPress(13);
+    w.grid()->sync();
+}
+
+void TestInPatientWindow::pickPriceAndSave_data()
+{
+    QTest::addColumn<QString>("admission");
+    QTest::addColumn<QString>("rate"); // of the X-ray master's chest exam
+    QTest::addColumn<double>("factor");
+    QTest::newRow("room class B") << "240101"
+                                  << "RateB" << 1.0;
+    QTest::newRow("HMO member under X-ray's company mode 1, class D: 10 % more") << "240102"
+                                                                                 << "RateD" << 1.1;
+    QTest::newRow("HMO member under mode 1, class F") << "240103"
+                                                      << "RateF" << 1.1;
+}
+
+// An admission picked by name, an exam priced for it, saved: the charge and the request under a
+// new slip, the admission's patient type, the audit row.
+void TestInPatientWindow::pickPriceAndSave()
+{
+    QFETCH(QString, admission);
+    QFETCH(QString, rate);
+    QFETCH(double, factor);
+    m_admission = admission;
+    const QString price = QString::number(
+        c().scalar(QStringLiteral("SELECT %1 FROM BUILD_FILE.tbCoXRayExam WHERE XRayExamID = 'XR-CHEST-PA'")
+                       .arg(rate))
+                .toDouble()
+            * factor,
+        'f', 2);
+    const QString counter = c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString();
+    QString total;
+    const int result = open([&](frmInPatient &w) {
+        pick(w);
+        QCOMPARE(w.text(QStringLiteral("txtAdmNo")), admission);
+        QVERIFY(w.text(QStringLiteral("txtTown")).endsWith(QLatin1String(", Metro Manila")));
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        QCOMPARE(w.entry().model().cell(1, C::Price), price);
+        QCOMPARE(w.entry().model().cell(1, C::Quantity), QStringLiteral("1"));
+        total = w.text(QStringLiteral("txtTotal"));
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+    });
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(total, price);
+    const Rows requests
+        = c().query(QStringLiteral("SELECT RefNum, ItemID, Amount, RequestKind, Quantity FROM "
+                                   "RADIOLOGY.tbRadiologyRequests WHERE IdNum = ?"),
+            { admission });
+    QCOMPARE(requests.count(), 1);
+    const QString slip = requests.text(0, u"RefNum");
+    QCOMPARE(slip, QStringLiteral("C") + counter + QStringLiteral("X"));
+    QCOMPARE(requests.text(0, u"RequestKind"), QStringLiteral("C"));
+    QCOMPARE(requests.value(0, u"Amount").toDouble(), price.toDouble());
+    const Rows charge = c().query(
+        QStringLiteral("SELECT PatientType, Amount, HospNum FROM BILLING.tbBillCharges WHERE RefNum = ?"),
+        { slip });
+    QCOMPARE(charge.count(), 1);
+    QCOMPARE(charge.text(0, u"PatientType"), QStringLiteral("I"));
+    QCOMPARE(charge.value(0, u"Amount").toDouble(), price.toDouble());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity = "
+                                  "'SAVE IN-PATIENT REQUEST; HOSPNUM:%1; IDNUM:%2'")
+                       .arg(charge.text(0, u"HospNum"), admission)),
+        1);
+}
+
+// An admission whose bill is closed cannot be charged: the pick says so and the window closes.
+void TestInPatientWindow::closedAccountRefusedAtPick()
+{
+    m_admission = QStringLiteral("240105");
+    const int result = open([](frmInPatient &w) { pick(w); });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(m_db->messageTexts(),
+        QStringList {
+            QStringLiteral("Cannot post charges. The patient's account has been already closed. Please "
+                           "contact billing for further instructions.") });
+}
+
+void TestInPatientWindow::saveRefusals_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("admission");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no entries") << "empty"
+                                << "240101"
+                                << "There are no entries to be saved.";
+    QTest::newRow("unknown requesting doctor") << "doctor"
+                                               << "240101"
+                                               << "Please enter patient's requesting doctor";
+    QTest::newRow("a line without quantity") << "zero"
+                                             << "240101"
+                                             << "Enter the quantity for CHEST PA.";
+    QTest::newRow("cash basis for the section")
+        << "cash"
+        << "240106"
+        << "Patient has been placed under cash basis. Please contact the "
+           "credit and collections officer.";
+}
+
+// A refused save shows its message, writes nothing and takes no slip number.
+void TestInPatientWindow::saveRefusals()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, admission);
+    QFETCH(QString, message);
+    m_admission = admission;
+    const QString counter = c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString();
+    if (setup == QLatin1String("cash"))
+        c().execute(
+            QStringLiteral("UPDATE PATIENT_DATA.tbPatient2 SET OkeyXray = '0' WHERE IDNum = '240106'"));
+    int row = 0, col = 0;
+    open([&](frmInPatient &w) {
+        pick(w);
+        if (setup != QLatin1String("empty"))
+            enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        if (setup == QLatin1String("zero"))
+            w.entry().model().setCell(1, C::Amount, QStringLiteral("0"));
+        if (setup == QLatin1String("doctor"))
+            w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("NOSUCH"));
+        m_db->recordMessages();
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        row = w.entry().editor().row();
+        col = w.entry().editor().col();
+    });
+    QCOMPARE(m_db->messageTexts(), QStringList { message });
+    if (setup == QLatin1String("zero")) {
+        QCOMPARE(row, 1);
+        QCOMPARE(col, int(C::Quantity));
+    }
+    QCOMPARE(c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString(), counter);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = '%1'")
+                       .arg(admission)),
+        0);
+}
+
+// The save is one transaction: a statement failing on the second line takes back the first
+// line, the slip number and the audit row.
+void TestInPatientWindow::failurePartWayLeavesNothing()
+{
+    const QString counter = c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString();
+    InPatientSave::Form f;
+    f.admNo = QStringLiteral("240101");
+    f.hospNo = QStringLiteral("0000301");
+    f.roomNo = QStringLiteral("W-210");
+    f.doctorId = QStringLiteral("0");
+    QList<ChargeLine> lines;
+    for (const char *quantity : { "1", "two" }) {
+        ChargeLine l(I::Count);
+        l.set(C::Department, QStringLiteral("XR"));
+        l.set(C::Code, QStringLiteral("XR-CHEST-PA"));
+        l.set(C::Exam, QStringLiteral("CHEST PA"));
+        l.set(C::Price, QStringLiteral("385.00"));
+        l.set(C::Quantity, QLatin1String(quantity));
+        l.set(C::Amount, QStringLiteral("385.00"));
+        l.set(C::Stat, QStringLiteral("Routine"));
+        lines << l;
+    }
+    ExamSupplies supplies;
+    QVERIFY_THROWS_EXCEPTION(RadError, InPatientSave(f, lines, supplies).save());
+    QCOMPARE(c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString(), counter);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = '240101'")),
+        0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE IdNum = '240101'")), 0);
+    QCOMPARE(
+        count(QStringLiteral(
+            "SELECT COUNT(*) FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity LIKE 'SAVE IN-PATIENT%'")),
+        0);
+}
+
+// A ward request handed over for an admission without pending lines: the header is the
+// admission's and locked, the message names the call, and the window still opens.
+void TestInPatientWindow::wardHandOverWithoutPendingLines()
+{
+    G().gProcessRequestByItem = true;
+    bool locked = false;
+    QString admission;
+    const int result = open(
+        [&](frmInPatient &w) {
+            admission = w.text(QStringLiteral("txtAdmNo"));
+            locked = !w.box(QStringLiteral("txtHospNo"))->isEnabled();
+            w.reject();
+        },
+        { { QStringLiteral("NursingRequest"), true }, { QStringLiteral("IdNum"), QStringLiteral("240101") },
+            { QStringLiteral("ItemID"), QStringLiteral("XR-CHEST-PA") } });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(admission, QStringLiteral("240101"));
+    QVERIFY(locked);
+    QCOMPARE(m_db->messageTexts(),
+        QStringList {
+            QStringLiteral("There was a problem retrieving data. (RADIOLOGY..spRadio_NurseRequestByIdNum_"
+                           "AllSecs '240101','0','XR','XR-CHEST-PA') Please contact IT Department.") });
+}
+
+QTEST_MAIN(TestInPatientWindow)
+#include "tst_inpatientwindow.moc"
