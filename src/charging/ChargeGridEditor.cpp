@@ -98,7 +98,8 @@ void ChargeGridEditor::enterCell()
     if (m_col == m_rules.stat) {
         m_companion = Companion::StatChoice;
         statChoiceChanged(QStringLiteral("Routine"));
-    } else if (m_col >= 0 && m_col < ColumnLocked.size() && !ColumnLocked.at(m_col)) {
+    } else if (m_col >= 0 && m_col < ColumnLocked.size()
+        && (!ColumnLocked.at(m_col) || (m_col == m_rules.price && PriceTyped && PriceTyped(m_row)))) {
         showEditor();
     } else {
         m_companion = Companion::None;
@@ -243,14 +244,14 @@ int ChargeGridEditor::statChoiceKeyPress(int key)
 void ChargeGridEditor::filmsChosen(const QList<int> &counts)
 {
     for (int i = 0; i < counts.size() && i < 7; ++i)
-        m_model.setCell(m_row, 12 + i, QString::number(counts.at(i)));
+        m_model.setCell(m_row, m_rules.filmCounts + i, QString::number(counts.at(i)));
     moveOn();
 }
 
 void ChargeGridEditor::moveNextCell()
 {
     // Quantity opens again on every move; the price only on lines whose price is typed.
-    if (m_rules.quantity >= 0)
+    if (m_rules.quantity >= 0 && m_rules.quantityOpensOnMove)
         ColumnLocked[m_rules.quantity] = false;
     if (m_rules.price >= 0)
         ColumnLocked[m_rules.price] = m_model.cell(m_row, m_rules.department) != m_rules.typedPriceDepartment;

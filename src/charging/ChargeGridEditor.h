@@ -29,6 +29,10 @@ struct GridRules
     QList<int> departmentClears;
     // The department whose price is typed on every line ("C2").
     QString typedPriceDepartment = QStringLiteral("C2");
+    // Where the counts of film sizes 1 to 7 begin.
+    int filmCounts = 12;
+    // Quantity opens again on every move (false: it keeps the lock a look-up gave it).
+    bool quantityOpensOnMove = true;
 
     // The out-patient grid for the department's switches.
     static GridRules outPatient(bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF);
@@ -59,6 +63,8 @@ public:
     QList<bool> ColumnLocked;
     QList<bool> ColumnLookup;
     QList<KeyRule> ColumnKeyFilter;
+    // Whether a line's price may be typed although Price is locked; empty: never.
+    std::function<bool(int row)> PriceTyped;
 
     const GridRules &rules() const { return m_rules; }
     ChargeGridModel &model() { return m_model; }

@@ -1,11 +1,21 @@
 #include "ChargingWindows.h"
 
 #include "Windows.h"
+#include "frmAssess.h"
+#include "frmAssessStatus.h"
+#include "frmCashCommunication.h"
 #include "frmOutPatient.h"
 #include "frmPDAF.h"
+#include "frmWalkIn.h"
+#include "frmWalkInUpdate.h"
 
 void registerChargingWindows()
 {
     Windows::add<frmOutPatient>(QStringLiteral("frmOutPatient"));
     Windows::add<frmPDAF>(QStringLiteral("frmPDAF"));
+    Windows::add<frmAssess>(QStringLiteral("frmAssess"));
+    Windows::add<frmAssessStatus>(QStringLiteral("frmAssessStatus"));
+    Windows::add<frmCashCommunication>(QStringLiteral("frmCashCommunication"));
+    Windows::add<frmWalkIn>(QStringLiteral("frmWalkIn"));
+    Windows::add<frmWalkInUpdate>(QStringLiteral("frmWalkInUpdate"));
 }

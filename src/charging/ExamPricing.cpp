@@ -10,11 +10,13 @@
 #include "ExamLookups.h"
 #include "FeeLookups.h"
 #include "Globals.h"
+#include "MarkupEngine.h"
 #include "PatientChecks.h"
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
+#include "clsRadioRevenueCode.h"
 
 namespace C = OutPatientColumn;
 
@@ -105,8 +107,6 @@ int InitSpecializedRates(ChargeGridModel &model, const QString &idNum)
     return repriced;
 }
 
-namespace {
-
 // The record the search of a mode fills.
 const ExamRecordRates &recordOf(const clsCodeSearch &s, int mode, QString *name)
 {
@@ -128,8 +128,6 @@ const ExamRecordRates &recordOf(const clsCodeSearch &s, int mode, QString *name)
         return s.OtherRevenueRecord;
     }
 }
-
-} // namespace
 
 Outcome ValidateExams(ChargeGridEditor &editor, const QString &typed, const LineContext &context)
 {
@@ -245,6 +243,80 @@ Outcome ValidateExams(ChargeGridEditor &editor, const QString &typed, const Line
         return Outcome::Duplicate;
     }
     return Outcome::Priced;
+}
+
+bool DepartmentAllowed(const QString &value, int row)
+{
+    const Globals &g = G();
+    if (!g.gSameDepartmentOnly || row == 1)
+        return true;
+    const SqlConnection &c = CurrentConnection();
+    QString mapped
+        = c.scalar(QStringLiteral("SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
+               { value })
+              .toString();
+    if (mapped.isEmpty())
+        mapped = c.scalar(QStringLiteral("SELECT DepartmentCode FROM BUILD_FILE.tbCoRevenueCode "
+                                         "WHERE risactive = '1' AND RecordStatus = 'A' AND RevenueID = ?"),
+                      { value })
+                     .toString();
+    return mapped.isEmpty() || mapped == g.gRevenueID;
+}
+
+QString PickSupplyCode(const QString &typed, const QString &departmentName, const QString &location)
+{
+    Globals &g = G();
+    QString code = typed.trimmed();
+    bool numeric = false;
+    code.toDouble(&numeric);
+    if (numeric || !g.gListDrugs)
+        return code;
+    QString title = departmentName.toLower();
+    for (qsizetype i = 0; i < title.size(); ++i)
+        if (i == 0 || title.at(i - 1) == QLatin1Char(' '))
+            title[i] = title.at(i).toUpper();
+    g.gListDrugs->ListTitle = title;
+    g.gListDrugs->DrugsORCSR = false;
+    return g.gListDrugs->ShowList(code, true, location);
+}
+
+bool SetRowDepartment(ChargeGridModel &model, int row, const QString &value, const DepartmentCells &cells)
+{
+    clsRadioRevenueCode &code = SharedRevenueCode();
+    if (!code.Validate(value))
+        return false;
+    model.setCell(row, cells.department, code.RevenueID);
+    model.setCell(row, cells.name, code.Revenue);
+    model.setCell(row, cells.location, code.LocationID);
+    if (cells.inventoryCode >= 0)
+        model.setCell(row, cells.inventoryCode, code.InventoryCode);
+    return true;
+}
+
+const DoctorRecord *FindDoctor(const QString &code)
+{
+    clsCodeSearch *search = G().gCodeSearch.get();
+    if (!search)
+        return nullptr;
+    search->SearchMode = true;
+    return search->SearchListing(code, CodeSearchMode::Doctors) ? &search->DoctorRecord : nullptr;
+}
+
+void SetRowAmount(ChargeGridModel &model, int row, int price, int quantity, int amount)
+{
+    if (row < 1 || row > model.lineCount())
+        return;
+    const ChargeLine &l = model.line(row);
+    model.setCell(row, amount, Vb::FormatMoney(l.number(price) * l.number(quantity)));
+}
+
+void RecomputeMarkups(ChargeGridModel &model, const MarkupSettings &settings,
+    const MarkupConditions &conditions, const MarkupVariant &variant)
+{
+    const int unknown = Markup::recompute(model.linesForUpdate(), settings, conditions, variant);
+    model.linesChanged();
+    for (int i = 0; i < unknown; ++i)
+        Ui::MsgBox(Markup::UnrecognisedOperatorText());
 }
 
 } // namespace ExamPricing

@@ -6,6 +6,12 @@
 class ChargeGridEditor;
 class ChargeGridModel;
 class SqlConnection;
+class clsCodeSearch;
+struct DoctorRecord;
+struct ExamRecordRates;
+struct MarkupConditions;
+struct MarkupSettings;
+struct MarkupVariant;
 
 // The exam of a charge line and its rate: which master list the code is searched in, which of
 // the exam's rates the patient is charged, and the writing of the priced line.
@@ -67,5 +73,35 @@ bool IsDuplicateExam(const ChargeGridEditor &editor, int row, const QString &cod
 // The price list's answer whether the quantity of the exam may be typed; nothing when the exam
 // is not listed in the department.
 std::optional<bool> OpenQuantity(const SqlConnection &c, const QString &revenueId, const QString &itemId);
+
+// The record the code search of a mode filled, with the exam's name.
+const ExamRecordRates &recordOf(const clsCodeSearch &search, int mode, QString *name);
+
+// With the installation's same-department rule, lines after the first keep to the current
+// department: a code that maps to another radiology department is refused.
+bool DepartmentAllowed(const QString &value, int row);
+
+// The item code of a supply line: a number as typed, else the supply pick list's choice for the
+// text, titled with the department's name in proper case.
+QString PickSupplyCode(const QString &typed, const QString &departmentName, const QString &location);
+
+// Where a window keeps what the department look-up writes; -1 for a cell it has not.
+struct DepartmentCells
+{
+    int department, name, location, inventoryCode = -1;
+};
+// The department look-up of a line: the typed code's RevenueID, name, stock location and
+// inventory code into its cells. False, with nothing changed, when the code is refused.
+bool SetRowDepartment(ChargeGridModel &model, int row, const QString &value, const DepartmentCells &cells);
+
+// The doctor a typed code names, through the code search (which may offer its pick list);
+// null when none was chosen.
+const DoctorRecord *FindDoctor(const QString &code);
+
+// Price × quantity into the line's amount.
+void SetRowAmount(ChargeGridModel &model, int row, int price, int quantity, int amount);
+// Every line priced with the mark-ups; the unknown-operator message once per one met.
+void RecomputeMarkups(ChargeGridModel &model, const MarkupSettings &settings,
+    const MarkupConditions &conditions, const MarkupVariant &variant);
 
 } // namespace ExamPricing

@@ -46,26 +46,6 @@ void OutPatientEntry::notify()
         changed();
 }
 
-// With the installation's same-department rule, lines after the first keep to the department
-// of the request: a department that maps to another radiology department is ignored.
-bool OutPatientEntry::departmentAllowed(const QString &value) const
-{
-    const Globals &g = G();
-    if (!g.gSameDepartmentOnly || m_editor->row() == 1)
-        return true;
-    const SqlConnection &c = CurrentConnection();
-    QString mapped
-        = c.scalar(QStringLiteral("SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
-               { value })
-              .toString();
-    if (mapped.isEmpty())
-        mapped = c.scalar(QStringLiteral("SELECT DepartmentCode FROM BUILD_FILE.tbCoRevenueCode "
-                                         "WHERE risactive = '1' AND RecordStatus = 'A' AND RevenueID = ?"),
-                      { value })
-                     .toString();
-    return mapped.isEmpty() || mapped == g.gRevenueID;
-}
-
 void OutPatientEntry::CommitCell(const QString &value, const QString &department)
 {
     Globals &g = G();
@@ -73,7 +53,7 @@ void OutPatientEntry::CommitCell(const QString &value, const QString &department
     const int row = e.row();
     switch (e.col()) {
     case C::Department:
-        if (departmentAllowed(value) && SetRowDepartment(value))
+        if (ExamPricing::DepartmentAllowed(value, row) && SetRowDepartment(value))
             e.moveOn();
         break;
     case C::Code: {
@@ -127,33 +107,15 @@ void OutPatientEntry::CommitCell(const QString &value, const QString &department
 
 bool OutPatientEntry::SetRowDepartment(const QString &value)
 {
-    clsRadioRevenueCode &code = SharedRevenueCode();
-    if (!code.Validate(value))
-        return false;
-    const int row = m_editor->row();
-    m_model.setCell(row, C::Department, code.RevenueID);
-    m_model.setCell(row, C::Exam, code.Revenue);
-    m_model.setCell(row, C::LocationID, code.LocationID);
-    m_model.setCell(row, C::InventoryCode, code.InventoryCode);
-    return true;
+    return ExamPricing::SetRowDepartment(
+        m_model, m_editor->row(), value, { C::Department, C::Exam, C::LocationID, C::InventoryCode });
 }
 
 bool OutPatientEntry::LookupSupply(const QString &typed, const QString &location)
 {
     Globals &g = G();
     const int row = m_editor->row();
-    QString code = typed.trimmed();
-    bool numeric = false;
-    code.toDouble(&numeric);
-    if (!numeric && g.gListDrugs) {
-        QString title = m_model.cell(row, C::Exam).toLower();
-        for (qsizetype i = 0; i < title.size(); ++i)
-            if (i == 0 || title.at(i - 1) == QLatin1Char(' '))
-                title[i] = title.at(i).toUpper();
-        g.gListDrugs->ListTitle = title;
-        g.gListDrugs->DrugsORCSR = false;
-        code = g.gListDrugs->ShowList(code, true, location);
-    }
+    const QString code = ExamPricing::PickSupplyCode(typed, m_model.cell(row, C::Exam), location);
     if (!g.gDrugSearch || code.isEmpty() || !g.gDrugSearch->SearchDrug(code, location)) {
         Ui::MsgBox(QStringLiteral("Supply not found on file."), Ui::Information);
         return false;
@@ -169,17 +131,13 @@ bool OutPatientEntry::LookupSupply(const QString &typed, const QString &location
 
 bool OutPatientEntry::LookupFeeDoctor(const QString &code)
 {
-    Globals &g = G();
-    if (!g.gCodeSearch)
+    const DoctorRecord *d = ExamPricing::FindDoctor(code);
+    if (!d)
         return false;
-    g.gCodeSearch->SearchMode = true;
-    if (!g.gCodeSearch->SearchListing(code, CodeSearchMode::Doctors))
-        return false;
-    const DoctorRecord &d = g.gCodeSearch->DoctorRecord;
     const int row = m_editor->row();
-    m_model.setCell(row, C::Code, d.ResultCode);
+    m_model.setCell(row, C::Code, d->ResultCode);
     m_model.setCell(
-        row, C::Exam, QStringLiteral("PROF. FEE: DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName);
+        row, C::Exam, QStringLiteral("PROF. FEE: DR. ") + d->LastName + QStringLiteral(", ") + d->FirstName);
     m_model.setCell(row, C::Price, QString());
     m_model.setCell(row, C::Quantity, QString());
     return true;
@@ -187,22 +145,14 @@ bool OutPatientEntry::LookupFeeDoctor(const QString &code)
 
 void OutPatientEntry::ComputeRowAmount()
 {
-    const int row = m_editor->row();
-    if (row >= 1 && row <= m_model.lineCount()) {
-        const ChargeLine &l = m_model.line(row);
-        m_model.setCell(row, C::Amount, Vb::FormatMoney(l.number(C::Price) * l.number(C::Quantity)));
-    }
+    ExamPricing::SetRowAmount(m_model, m_editor->row(), C::Price, C::Quantity, C::Amount);
     InitMarkUps();
     notify();
 }
 
 void OutPatientEntry::InitMarkUps()
 {
-    const int unknown
-        = Markup::recompute(m_model.linesForUpdate(), markups, conditions, MarkupVariant::outPatient());
-    m_model.linesChanged();
-    for (int i = 0; i < unknown; ++i)
-        Ui::MsgBox(Markup::UnrecognisedOperatorText());
+    ExamPricing::RecomputeMarkups(m_model, markups, conditions, MarkupVariant::outPatient());
 }
 
 void OutPatientEntry::StatChosen(int row, const QString &choice)

@@ -70,7 +70,6 @@ public:
 
 private:
     void notify();
-    bool departmentAllowed(const QString &value) const;
     void wrapped(int row);
 
     Switches m_switches;

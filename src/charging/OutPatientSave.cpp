@@ -7,6 +7,7 @@
 #include "ExamSupplies.h"
 #include "FeeLookups.h"
 #include "Globals.h"
+#include "OutPatientVisit.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
@@ -62,14 +63,7 @@ RequestStatements::Line OutPatientSave::lineOf(const ChargeLine &l) const
 
 bool OutPatientSave::emailCharge() const
 {
-    if (!G().gEmailResults)
-        return false;
-    for (const ChargeLine &l : m_lines) {
-        const QString department = l.cell(C::Department), code = l.cell(C::Code);
-        if (!department.isEmpty() && !code.isEmpty() && StoredProcs::IsEmailCharge(department, code))
-            return true;
-    }
-    return false;
+    return OutPatientVisit::HasEmailCharge(m_lines, C::Department, C::Code);
 }
 
 OutPatientSave::Outcome OutPatientSave::check() const
@@ -162,15 +156,8 @@ OutPatientSave::Outcome OutPatientSave::save(bool printed) const
             o.refusal = Refusal::NoSlipNumber;
             return;
         }
-        if (email) {
-            c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbDAVPatientEmailAddresses WHERE HospNum = ?"),
-                { hospNo });
-            for (int i = 0; i < 3; ++i) {
-                if (!m_form.email.at(size_t(i)).isEmpty())
-                    c.callProc(QStringLiteral("radiology..spRadio_SaveEmailAddresses"),
-                        { hospNo, slip, m_form.email.at(size_t(i)), QString::number(i) });
-            }
-        }
+        if (email)
+            OutPatientVisit::SaveEmailAddresses(c, hospNo, slip, m_form.email);
         for (const ChargeLine &l : m_lines) {
             const RequestStatements::Line line = lineOf(l);
             // A line without a code writes nothing, and switches no department either.

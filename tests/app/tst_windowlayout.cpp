@@ -306,6 +306,9 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
         { QStringLiteral("frmOutPatient"),
             { QStringLiteral("grdTable column 0 has no heading"),
                 QStringLiteral("grdTable covers txtEntry") } },
+        { QStringLiteral("frmAssess"),
+            { QStringLiteral("grdTable column 0 has no heading"),
+                QStringLiteral("grdTable covers txtEntry") } },
         { QStringLiteral("frmSearchRequest"), { QStringLiteral("grdTable column 0 has no heading") } },
     };
     for (const QString &name : Windows::names())
