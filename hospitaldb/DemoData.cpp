@@ -1,5 +1,6 @@
 #include "HospitalDb.h"
 
+#include "DemoAssessment.h"
 #include "DemoCharging.h"
 #include "DemoDepartmentFiles.h"
 #include "DemoExamMaster.h"
@@ -303,6 +304,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadChargingDemo(c);
     loadInPatientDemo(c);
     loadFilmsAndSopDemo(c);
+    loadAssessmentDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));

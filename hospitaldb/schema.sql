@@ -1,4 +1,4 @@
--- Schema version 23 of the development hospital database, as the embedded database keeps it.
+-- Schema version 24 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1295,6 +1295,12 @@ CREATE TABLE tbCashPatient (
     MiddleName TEXT,
     Sex TEXT,
     BirthDate TEXT,
+    Age TEXT,
+    CivilStatusId TEXT,
+    Address1 TEXT,
+    Address2 TEXT,
+    Address3 TEXT,
+    ZipCode TEXT,
     PRIMARY KEY (HospNum)
 );
 CREATE INDEX ix_tbCashPatient_LastName_FirstName ON tbCashPatient (
@@ -1311,6 +1317,10 @@ CREATE TABLE tbHospitalInfo (
     PDAF TEXT,
     isDAVUpdateAvail TEXT,
     OPDPassword TEXT
+);
+CREATE TABLE tbLastWalkInNum (
+    lastopd TEXT,
+    transnum TEXT
 );
 CREATE TABLE tbMaster (
     HospNum TEXT NOT NULL,
@@ -1674,6 +1684,9 @@ CREATE INDEX ix_tbCoXRayExam_UpperDescription ON tbCoXRayExam (
 );
 
 -- BILLING
+CREATE TABLE tbAssessmentNum (
+    AssessmentNum INTEGER
+);
 CREATE TABLE tbBillCharges (
     ChargeID INTEGER PRIMARY KEY AUTOINCREMENT,
     PatientType TEXT,
@@ -1707,13 +1720,36 @@ CREATE TABLE tbCashAssessment (
     ItemID TEXT,
     ORNumber TEXT,
     RecordStatus TEXT,
-    ChargedDate TEXT
+    ChargedDate TEXT,
+    Gtype TEXT,
+    Quantity TEXT,
+    Amount NUMERIC(19,4),
+    UserID TEXT,
+    IDNum TEXT,
+    DoctorID TEXT,
+    DoctorName TEXT,
+    Reason TEXT,
+    BriefHistory TEXT,
+    Remarks TEXT,
+    ReaderID TEXT,
+    EmailCharge TEXT,
+    QueueNumber TEXT,
+    Film1 TEXT,
+    Film2 TEXT,
+    Film3 TEXT,
+    Film4 TEXT,
+    Film5 TEXT,
+    Film6 TEXT,
+    Film7 TEXT
 );
 CREATE INDEX ix_tbCashAssessment_HospNum ON tbCashAssessment (
     HospNum
 );
 CREATE INDEX ix_tbCashAssessment_refnum ON tbCashAssessment (
     refnum
+);
+CREATE INDEX ix_tbCashAssessment_RevenueID ON tbCashAssessment (
+    RevenueID
 );
 CREATE INDEX ix_tbCashAssessment_TransDate ON tbCashAssessment (
     TransDate

@@ -136,7 +136,8 @@ void ChargeGridEditor::enterCell()
     if (m_col == m_rules.stat) {
         m_companion = Companion::StatChoice;
         statChoiceChanged(statChoiceOnEntry());
-    } else if (m_col >= 0 && m_col < ColumnLocked.size() && !ColumnLocked.at(m_col)) {
+    } else if (m_col >= 0 && m_col < ColumnLocked.size()
+        && (!ColumnLocked.at(m_col) || (m_col == m_rules.price && PriceTyped && PriceTyped(m_row)))) {
         showEditor();
     } else {
         m_companion = Companion::None;
@@ -311,7 +312,7 @@ int ChargeGridEditor::statChoiceKeyPress(int key)
 void ChargeGridEditor::filmsChosen(const QList<int> &counts)
 {
     for (int i = 0; i < counts.size() && i < 7; ++i)
-        m_model.setCell(m_row, 12 + i, QString::number(counts.at(i)));
+        m_model.setCell(m_row, m_rules.filmCounts + i, QString::number(counts.at(i)));
     moveOn();
 }
 

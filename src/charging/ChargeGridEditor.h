@@ -30,10 +30,12 @@ struct GridRules
     QList<int> departmentClears;
     // The department whose price is typed on every line ("C2").
     QString typedPriceDepartment = QStringLiteral("C2");
+    // Where the counts of film sizes 1 to 7 begin.
+    int filmCounts = 12;
 
     // Where the windows differ. The defaults are the out-patient grid's.
     int fixedRateMark = -1; // "Y" here: the line's price and amount stay locked
-    bool quantityOpensOnMove = true; // every move opens Quantity again
+    bool quantityOpensOnMove = true; // every move opens Quantity again (false: it keeps a look-up's lock)
     bool feeLinesTypePrice = false; // doctor-fee lines (RD, MD, SN, RS) have their price typed
     bool readerKeepsDoctor = false; // entering the Reader cell keeps a doctor it names
     bool statChoiceFromCell = false; // the Routine/Stat choice starts from what the cell reads
@@ -74,6 +76,8 @@ public:
     QList<bool> ColumnLocked;
     QList<bool> ColumnLookup;
     QList<KeyRule> ColumnKeyFilter;
+    // Whether a line's price may be typed although Price is locked; empty: never.
+    std::function<bool(int row)> PriceTyped;
 
     const GridRules &rules() const { return m_rules; }
     ChargeGridModel &model() { return m_model; }

@@ -3,6 +3,7 @@
 #include "ChargeGridEditor.h"
 #include "ChargeGridModel.h"
 #include "Vb.h"
+#include "Windows.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 constexpr int KeyEnter = 13;
@@ -199,4 +202,22 @@ bool ChargeGridWidget::statKey(QKeyEvent *event)
     m_editor.statChoiceKeyPress(code);
     sync();
     return true;
+}
+
+void ChargeGridWidget::askFilms(QWidget *parent)
+{
+    const int row = m_editor.row();
+    const int first = m_editor.rules().filmCounts;
+    Windows::Properties counts;
+    for (int i = 0; i < 7; ++i)
+        counts.insert(QStringLiteral("Film%1").arg(i + 1),
+            qint16(std::nearbyint(Vb::Val(m_editor.model().cell(row, first + i)))));
+    const Windows::Outcome o = Windows::showModal(QStringLiteral("frmFilms"), counts, parent);
+    QList<int> chosen;
+    for (int i = 0; i < 7; ++i) {
+        const QString name = QStringLiteral("Film%1").arg(i + 1);
+        chosen << (o.values.contains(name) ? o.value(name) : counts.value(name)).toInt();
+    }
+    m_editor.filmsChosen(chosen);
+    sync();
 }

@@ -29,6 +29,9 @@ public:
     // Shows the editor's current cell and its companion; a window calls it after it moved the
     // editor itself (a look-up that moved on, lines loaded).
     void sync();
+    // The films dialog for the current line: it starts from the line's counts of film sizes 1
+    // to 7 (each to the nearest whole number, halves to even) and its answer goes to the editor.
+    void askFilms(QWidget *parent);
 
 signals:
     // The film button was pressed: the window shows the films dialog and hands the counts to

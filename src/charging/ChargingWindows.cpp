@@ -1,10 +1,15 @@
 #include "ChargingWindows.h"
 
 #include "Windows.h"
+#include "frmAssess.h"
+#include "frmAssessStatus.h"
+#include "frmCashCommunication.h"
 #include "frmCdfViewing.h"
 #include "frmInPatient.h"
 #include "frmOutPatient.h"
 #include "frmPDAF.h"
+#include "frmWalkIn.h"
+#include "frmWalkInUpdate.h"
 
 void registerChargingWindows()
 {
@@ -12,4 +17,9 @@ void registerChargingWindows()
     Windows::add<frmInPatient>(QStringLiteral("frmInPatient"));
     Windows::add<frmCdfViewing>(QStringLiteral("frmCdfViewing"));
     Windows::add<frmPDAF>(QStringLiteral("frmPDAF"));
+    Windows::add<frmAssess>(QStringLiteral("frmAssess"));
+    Windows::add<frmAssessStatus>(QStringLiteral("frmAssessStatus"));
+    Windows::add<frmCashCommunication>(QStringLiteral("frmCashCommunication"));
+    Windows::add<frmWalkIn>(QStringLiteral("frmWalkIn"));
+    Windows::add<frmWalkInUpdate>(QStringLiteral("frmWalkInUpdate"));
 }

@@ -10,11 +10,13 @@
 #include "ExamLookups.h"
 #include "FeeLookups.h"
 #include "Globals.h"
+#include "MarkupEngine.h"
 #include "PatientChecks.h"
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
+#include "clsRadioRevenueCode.h"
 
 namespace C = OutPatientColumn;
 
@@ -105,7 +107,7 @@ int InitSpecializedRates(ChargeGridModel &model, const QString &idNum)
     return repriced;
 }
 
-const ExamRecordRates &RecordOf(const clsCodeSearch &s, int mode, QString *name)
+const ExamRecordRates &recordOf(const clsCodeSearch &s, int mode, QString *name)
 {
     switch (mode) {
     case CodeSearchMode::CTExams:
@@ -156,7 +158,7 @@ Outcome ValidateExams(ChargeGridEditor &editor, const QString &typed, const Line
         return Outcome::NotFound;
 
     QString name;
-    const ExamRecordRates &record = RecordOf(search, how->mode, &name);
+    const ExamRecordRates &record = recordOf(search, how->mode, &name);
     const QString code = record.ResultCode;
     const QString patient = context.patientKey.trimmed();
     const SqlConnection &c = CurrentConnection();
@@ -240,6 +242,23 @@ Outcome ValidateExams(ChargeGridEditor &editor, const QString &typed, const Line
         return Outcome::Duplicate;
     }
     return Outcome::Priced;
+}
+
+void SetRowAmount(ChargeGridModel &model, int row, int price, int quantity, int amount)
+{
+    if (row < 1 || row > model.lineCount())
+        return;
+    const ChargeLine &l = model.line(row);
+    model.setCell(row, amount, Vb::FormatMoney(l.number(price) * l.number(quantity)));
+}
+
+void RecomputeMarkups(ChargeGridModel &model, const MarkupSettings &settings,
+    const MarkupConditions &conditions, const MarkupVariant &variant)
+{
+    const int unknown = Markup::recompute(model.linesForUpdate(), settings, conditions, variant);
+    model.linesChanged();
+    for (int i = 0; i < unknown; ++i)
+        Ui::MsgBox(Markup::UnrecognisedOperatorText());
 }
 
 } // namespace ExamPricing

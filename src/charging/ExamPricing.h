@@ -8,6 +8,12 @@ class clsCodeSearch;
 struct ExamRecordRates;
 class ChargeGridModel;
 class SqlConnection;
+class clsCodeSearch;
+struct DoctorRecord;
+struct ExamRecordRates;
+struct MarkupConditions;
+struct MarkupSettings;
+struct MarkupVariant;
 
 // The exam of a charge line and its rate: which master list the code is searched in, which of
 // the exam's rates the patient is charged, and the writing of the priced line.
@@ -39,9 +45,6 @@ struct RateInputs
     bool erPatient = false;
 };
 
-// The record a search of the mode filled, and the exam's name in it.
-const ExamRecordRates &RecordOf(const clsCodeSearch &search, int mode, QString *name);
-
 // The rate chain, later steps winning: A; H for an HMO member in a section without its own exam
 // list; a special HMO rate that is not 0; B for an ER patient.
 double chooseRate(const RateInputs &in);
@@ -72,5 +75,14 @@ bool IsDuplicateExam(const ChargeGridEditor &editor, int row, const QString &cod
 // The price list's answer whether the quantity of the exam may be typed; nothing when the exam
 // is not listed in the department.
 std::optional<bool> OpenQuantity(const SqlConnection &c, const QString &revenueId, const QString &itemId);
+
+// The record the code search of a mode filled, with the exam's name.
+const ExamRecordRates &recordOf(const clsCodeSearch &search, int mode, QString *name);
+
+// Price × quantity into the line's amount.
+void SetRowAmount(ChargeGridModel &model, int row, int price, int quantity, int amount);
+// Every line priced with the mark-ups; the unknown-operator message once per one met.
+void RecomputeMarkups(ChargeGridModel &model, const MarkupSettings &settings,
+    const MarkupConditions &conditions, const MarkupVariant &variant);
 
 } // namespace ExamPricing

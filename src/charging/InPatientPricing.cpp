@@ -127,7 +127,7 @@ Outcome ValidateExams(ChargeGridEditor &editor, const QString &criteria, const L
     if (!search.SearchListing(criteria, mode))
         return out;
     QString name;
-    const ExamRecordRates &record = ExamPricing::RecordOf(search, mode, &name);
+    const ExamRecordRates &record = ExamPricing::recordOf(search, mode, &name);
     const QString code = record.ResultCode;
 
     out.openQuantity = true;

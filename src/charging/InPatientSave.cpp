@@ -10,6 +10,7 @@
 #include "Globals.h"
 #include "InPatientEntry.h"
 #include "OutPatientSave.h"
+#include "OutPatientVisit.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
@@ -134,7 +135,7 @@ InPatientSave::Outcome InPatientSave::save(bool printed) const
         const bool addresses = std::any_of(
             m_form.email.begin(), m_form.email.end(), [](const QString &e) { return !e.isEmpty(); });
         if (g.gEmailResults && addresses)
-            RequestStatements::saveEmailAddresses(c, hospNo, slip, m_form.email);
+            OutPatientVisit::SaveEmailAddresses(c, hospNo, slip, m_form.email);
         for (const ChargeLine &l : m_lines) {
             const RequestStatements::Line line = lineOf(l);
             if (line.code.isEmpty())

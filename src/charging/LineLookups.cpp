@@ -31,33 +31,40 @@ bool DepartmentAllowed(int row, const QString &value)
     return mapped.isEmpty() || mapped == g.gRevenueID;
 }
 
-bool SetRowDepartment(ChargeGridModel &model, int row, const QString &value)
+bool SetRowDepartment(ChargeGridModel &model, int row, const QString &value, const DepartmentCells &cells)
 {
     clsRadioRevenueCode &code = SharedRevenueCode();
     if (!code.Validate(value))
         return false;
-    model.setCell(row, C::Department, code.RevenueID);
-    model.setCell(row, C::Exam, code.Revenue);
-    model.setCell(row, C::LocationID, code.LocationID);
-    model.setCell(row, C::InventoryCode, code.InventoryCode);
+    model.setCell(row, cells.department, code.RevenueID);
+    model.setCell(row, cells.name, code.Revenue);
+    model.setCell(row, cells.location, code.LocationID);
+    if (cells.inventoryCode >= 0)
+        model.setCell(row, cells.inventoryCode, code.InventoryCode);
     return true;
 }
 
-bool LookupSupply(ChargeGridModel &model, int row, const QString &typed, const QString &location)
+QString PickSupplyCode(const QString &typed, const QString &departmentName, const QString &location)
 {
     Globals &g = G();
     QString code = typed.trimmed();
     bool numeric = false;
     code.toDouble(&numeric);
-    if (!numeric && g.gListDrugs) {
-        QString title = model.cell(row, C::Exam).toLower();
-        for (qsizetype i = 0; i < title.size(); ++i)
-            if (i == 0 || title.at(i - 1) == QLatin1Char(' '))
-                title[i] = title.at(i).toUpper();
-        g.gListDrugs->ListTitle = title;
-        g.gListDrugs->DrugsORCSR = false;
-        code = g.gListDrugs->ShowList(code, true, location);
-    }
+    if (numeric || !g.gListDrugs)
+        return code;
+    QString title = departmentName.toLower();
+    for (qsizetype i = 0; i < title.size(); ++i)
+        if (i == 0 || title.at(i - 1) == QLatin1Char(' '))
+            title[i] = title.at(i).toUpper();
+    g.gListDrugs->ListTitle = title;
+    g.gListDrugs->DrugsORCSR = false;
+    return g.gListDrugs->ShowList(code, true, location);
+}
+
+bool LookupSupply(ChargeGridModel &model, int row, const QString &typed, const QString &location)
+{
+    Globals &g = G();
+    const QString code = PickSupplyCode(typed, model.cell(row, C::Exam), location);
     if (!g.gDrugSearch || code.isEmpty() || !g.gDrugSearch->SearchDrug(code, location)) {
         Ui::MsgBox(QStringLiteral("Supply not found on file."), Ui::Information);
         return false;
@@ -71,17 +78,22 @@ bool LookupSupply(ChargeGridModel &model, int row, const QString &typed, const Q
     return true;
 }
 
+const DoctorRecord *FindDoctor(const QString &code)
+{
+    clsCodeSearch *search = G().gCodeSearch.get();
+    if (!search)
+        return nullptr;
+    search->SearchMode = true;
+    return search->SearchListing(code, CodeSearchMode::Doctors) ? &search->DoctorRecord : nullptr;
+}
+
 bool LookupFeeDoctor(ChargeGridModel &model, int row, const QString &code, const QString &namePrefix)
 {
-    Globals &g = G();
-    if (!g.gCodeSearch)
+    const DoctorRecord *d = FindDoctor(code);
+    if (!d)
         return false;
-    g.gCodeSearch->SearchMode = true;
-    if (!g.gCodeSearch->SearchListing(code, CodeSearchMode::Doctors))
-        return false;
-    const DoctorRecord &d = g.gCodeSearch->DoctorRecord;
-    model.setCell(row, C::Code, d.ResultCode);
-    model.setCell(row, C::Exam, namePrefix + d.LastName + QStringLiteral(", ") + d.FirstName);
+    model.setCell(row, C::Code, d->ResultCode);
+    model.setCell(row, C::Exam, namePrefix + d->LastName + QStringLiteral(", ") + d->FirstName);
     return true;
 }
 

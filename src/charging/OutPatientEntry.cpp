@@ -127,22 +127,14 @@ bool OutPatientEntry::LookupFeeDoctor(const QString &code)
 
 void OutPatientEntry::ComputeRowAmount()
 {
-    const int row = m_editor->row();
-    if (row >= 1 && row <= m_model.lineCount()) {
-        const ChargeLine &l = m_model.line(row);
-        m_model.setCell(row, C::Amount, Vb::FormatMoney(l.number(C::Price) * l.number(C::Quantity)));
-    }
+    ExamPricing::SetRowAmount(m_model, m_editor->row(), C::Price, C::Quantity, C::Amount);
     InitMarkUps();
     notify();
 }
 
 void OutPatientEntry::InitMarkUps()
 {
-    const int unknown
-        = Markup::recompute(m_model.linesForUpdate(), markups, conditions, MarkupVariant::outPatient());
-    m_model.linesChanged();
-    for (int i = 0; i < unknown; ++i)
-        Ui::MsgBox(Markup::UnrecognisedOperatorText());
+    ExamPricing::RecomputeMarkups(m_model, markups, conditions, MarkupVariant::outPatient());
 }
 
 void OutPatientEntry::StatChosen(int row, const QString &choice)

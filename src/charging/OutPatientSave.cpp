@@ -7,6 +7,7 @@
 #include "ExamSupplies.h"
 #include "FeeLookups.h"
 #include "Globals.h"
+#include "OutPatientVisit.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
@@ -63,14 +64,7 @@ RequestStatements::Line OutPatientSave::lineOf(const ChargeLine &l)
 
 bool OutPatientSave::emailCharge() const
 {
-    if (!G().gEmailResults)
-        return false;
-    for (const ChargeLine &l : m_lines) {
-        const QString department = l.cell(C::Department), code = l.cell(C::Code);
-        if (!department.isEmpty() && !code.isEmpty() && StoredProcs::IsEmailCharge(department, code))
-            return true;
-    }
-    return false;
+    return OutPatientVisit::HasEmailCharge(m_lines, C::Department, C::Code);
 }
 
 OutPatientSave::Outcome OutPatientSave::check() const
@@ -157,7 +151,7 @@ OutPatientSave::Outcome OutPatientSave::save(bool printed) const
             return;
         }
         if (email)
-            RequestStatements::saveEmailAddresses(c, hospNo, slip, m_form.email);
+            OutPatientVisit::SaveEmailAddresses(c, hospNo, slip, m_form.email);
         for (const ChargeLine &l : m_lines) {
             const RequestStatements::Line line = lineOf(l);
             // A line without a code writes nothing, and switches no department either.

@@ -1,5 +1,7 @@
 #include "OutPatientVisit.h"
 
+#include "FeeLookups.h"
+#include "Globals.h"
 #include "PatientChecks.h"
 #include "SqlConnection.h"
 #include "Vb.h"
@@ -75,6 +77,42 @@ bool ValidEmail(const QString &address)
 {
     static const QRegularExpression form(QStringLiteral("^[^@\\s]+@[^@\\s.]+(\\.[^@\\s.]+)+$"));
     return form.match(address).hasMatch();
+}
+
+bool HasEmailCharge(const QList<ChargeLine> &lines, int departmentColumn, int codeColumn)
+{
+    if (!G().gEmailResults)
+        return false;
+    for (const ChargeLine &l : lines) {
+        const QString department = l.cell(departmentColumn), code = l.cell(codeColumn);
+        if (!department.isEmpty() && !code.isEmpty() && StoredProcs::IsEmailCharge(department, code))
+            return true;
+    }
+    return false;
+}
+
+void SaveEmailAddresses(const SqlConnection &c, const QString &hospNum, const QString &number,
+    const std::array<QString, 3> &addresses)
+{
+    c.execute(
+        QStringLiteral("DELETE FROM RADIOLOGY.tbDAVPatientEmailAddresses WHERE HospNum = ?"), { hospNum });
+    for (int i = 0; i < 3; ++i) {
+        if (!addresses.at(size_t(i)).isEmpty())
+            c.callProc(QStringLiteral("radiology..spRadio_SaveEmailAddresses"),
+                { hospNum, number, addresses.at(size_t(i)), QString::number(i) });
+    }
+}
+
+QStringList StoredEmailAddresses(const SqlConnection &c, const QString &hospNum)
+{
+    const Rows found = c.query(
+        QStringLiteral(
+            "SELECT EmailAddress FROM RADIOLOGY.tbDAVPatientEmailAddresses WHERE HospNum = ? LIMIT 3"),
+        { hospNum });
+    QStringList addresses;
+    for (int i = 0; i < found.count(); ++i)
+        addresses << found.text(i, u"EmailAddress");
+    return addresses;
 }
 
 } // namespace OutPatientVisit

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ChargeLine.h"
+
 #include <QString>
+#include <array>
 #include <optional>
 
 class SqlConnection;
@@ -42,5 +45,15 @@ std::optional<int> emailChargesOfSlip(const SqlConnection &c, const QString &sli
 
 // An address of the form name@domain.tld, without blanks.
 bool ValidEmail(const QString &address);
+
+// With e-mailing of results on: whether a line is an e-mail service charge of its department.
+bool HasEmailCharge(const QList<ChargeLine> &lines, int departmentColumn, int codeColumn);
+
+// The patient's result e-mail addresses, in place of those kept, under the request's number;
+// an empty box keeps its place.
+void SaveEmailAddresses(const SqlConnection &c, const QString &hospNum, const QString &number,
+    const std::array<QString, 3> &addresses);
+// Up to three addresses kept for the patient, in the order the server gives them.
+QStringList StoredEmailAddresses(const SqlConnection &c, const QString &hospNum);
 
 } // namespace OutPatientVisit

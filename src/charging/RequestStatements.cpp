@@ -48,18 +48,6 @@ void RequestStatements::switchToLineDepartment(const QString &department)
         StoredProcs::LoadDepartmentSettings(g.gRevenueID);
 }
 
-void RequestStatements::saveEmailAddresses(const SqlConnection &c, const QString &hospNum,
-    const QString &slip, const std::array<QString, 3> &addresses)
-{
-    c.execute(
-        QStringLiteral("DELETE FROM RADIOLOGY.tbDAVPatientEmailAddresses WHERE HospNum = ?"), { hospNum });
-    for (int i = 0; i < 3; ++i) {
-        if (!addresses.at(size_t(i)).isEmpty())
-            c.callProc(QStringLiteral("radiology..spRadio_SaveEmailAddresses"),
-                { hospNum, slip, addresses.at(size_t(i)), QString::number(i) });
-    }
-}
-
 bool RequestStatements::orMode() const
 {
     return m_r.orNumber.startsWith(QLatin1String("OR"));

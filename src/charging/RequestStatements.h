@@ -102,9 +102,6 @@ public:
     // Where one client serves every section, a line of another department makes that department
     // current (with its settings) before it is written.
     static void switchToLineDepartment(const QString &department);
-    // The patient's result e-mail addresses: the stored ones replaced by the boxes that hold one.
-    static void saveEmailAddresses(const SqlConnection &c, const QString &hospNum, const QString &slip,
-        const std::array<QString, 3> &addresses);
 
     // Receives the fund payments; without one, none is made.
     void setFundPayer(FundPayer payer) { m_payFund = std::move(payer); }

@@ -9,8 +9,10 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "DoctorLookups.h"
+#include "EmailDetailsPanel.h"
 #include "ExamPricing.h"
 #include "Globals.h"
+#include "MarkupBoxes.h"
 #include "MarkupSetup.h"
 #include "OutPatientPick.h"
 #include "OutPatientSave.h"
@@ -194,18 +196,12 @@ void frmOutPatient::build()
     m_exams->setObjectName(QStringLiteral("Frame2"));
     auto *el = new QVBoxLayout(m_exams);
     auto *boxes = new QHBoxLayout;
-    m_stat = new QCheckBox(QStringLiteral("STAT"), m_exams);
-    m_stat->setObjectName(QStringLiteral("chkStat"));
-    m_portable = new QCheckBox(QStringLiteral("Portable"), m_exams);
-    m_portable->setObjectName(QStringLiteral("chkPortable"));
-    m_holiday = new QCheckBox(QStringLiteral("Holiday/Sunday"), m_exams);
-    m_holiday->setObjectName(QStringLiteral("chkHoliday"));
-    m_er = new QCheckBox(QStringLiteral("ER Patient"), m_exams);
-    m_er->setObjectName(QStringLiteral("chkERPatient"));
-    for (QCheckBox *b : { m_stat, m_portable, m_holiday, m_er }) {
-        boxes->addWidget(b);
-        connect(b, &QCheckBox::clicked, this, &frmOutPatient::chkMarkup_Click);
-    }
+    m_marks = std::make_unique<MarkupBoxes>(m_exams, boxes,
+        QList<MarkupBoxes::Box> { { MarkupKind::Stat, QStringLiteral("STAT") },
+            { MarkupKind::Portable, QStringLiteral("Portable") },
+            { MarkupKind::Holiday, QStringLiteral("Holiday/Sunday") },
+            { MarkupKind::ERPatient, QStringLiteral("ER Patient") } },
+        [this](MarkupKind) { chkMarkup_Click(); });
     boxes->addStretch();
     QLabel *openInfo
         = clickLabel(m_exams, QStringLiteral("lblOpenAddInfo"), QStringLiteral("Additional Diagnosis"));
@@ -264,32 +260,12 @@ void frmOutPatient::build()
     outer->addWidget(supplies);
 
     // The e-mail details panel.
-    m_emailPanel = new QFrame(this);
-    m_emailPanel->setObjectName(QStringLiteral("fraEmail"));
-    m_emailPanel->setFrameShape(QFrame::StyledPanel);
-    auto *ef = new QFormLayout(m_emailPanel);
-    QLineEdit *slip = addBox(m_emailPanel, QStringLiteral("txtEmailChargeSlip"));
-    slip->installEventFilter(this);
-    ef->addRow(QStringLiteral("Use ChargeSlip"), slip);
-    ef->addRow(QStringLiteral("Mobile Number :"), addBox(m_emailPanel, QStringLiteral("txtCPNum")));
-    const char *emailLabels[] = { "E-mail :", "Alternate E-mail1 :", "Alternate E-mail2 :" };
-    for (int n = 0; n < 3; ++n) {
-        m_email[n] = addBox(m_emailPanel, QStringLiteral("txtEmailAdd%1").arg(n));
-        m_email[n]->installEventFilter(this);
-        ef->addRow(QLatin1String(emailLabels[n]), m_email[n]);
-    }
-    auto *emailButtons = new QHBoxLayout;
-    auto *ok = new QPushButton(QStringLiteral("OK"), m_emailPanel);
-    ok->setObjectName(QStringLiteral("cmdOkEmailAdds"));
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), m_emailPanel);
-    cancel->setObjectName(QStringLiteral("cmdCancelOK"));
-    emailButtons->addWidget(ok);
-    emailButtons->addWidget(cancel);
-    ef->addRow(emailButtons);
-    m_emailPanel->hide();
+    m_emailPanel = new EmailDetailsPanel(this, true);
+    for (QLineEdit *e : m_emailPanel->findChildren<QLineEdit *>())
+        m_boxes.insert(e->objectName(), e);
+    for (int n = 0; n < 3; ++n)
+        txtEmailAdd(n)->installEventFilter(this);
     outer->addWidget(m_emailPanel);
-    connect(ok, &QPushButton::clicked, this, &frmOutPatient::cmdOkEmailAdds_Click);
-    connect(cancel, &QPushButton::clicked, this, &frmOutPatient::cmdCancelOK_Click);
 
     // The additional-information panel.
     m_addInfo = new QFrame(this);
@@ -413,7 +389,7 @@ void frmOutPatient::ValidateStat()
     const MarkupSetup::Automatic a
         = MarkupSetup::evaluate(CurrentConnection(), m_entry->markups, m_nurseRequestNum, G().gHolidayToday);
     if (a.stat) {
-        m_stat->setChecked(true);
+        m_marks->box(MarkupKind::Stat)->setChecked(true);
         chkMarkup_Click();
     }
 }
@@ -426,24 +402,8 @@ void frmOutPatient::ReloadAllSupplies()
 
 void frmOutPatient::EvaluateMarkUps()
 {
-    const SqlConnection &c = CurrentConnection();
-    if (auto settings = MarkupSetup::load(c, G().gRevenueID, MarkupVariant::outPatient())) {
-        m_entry->markups = *settings;
-        MarkupSetup::publishExclusiveFlags(*settings);
-        const std::pair<QCheckBox *, MarkupKind> boxes[]
-            = { { m_portable, MarkupKind::Portable }, { m_er, MarkupKind::ERPatient },
-                  { m_holiday, MarkupKind::Holiday }, { m_stat, MarkupKind::Stat } };
-        for (const auto &[b, kind] : boxes)
-            if (settings->rate(kind).value == 0)
-                b->hide();
-    }
-    const MarkupSetup::Automatic a
-        = MarkupSetup::evaluate(c, m_entry->markups, m_nurseRequestNum, G().gHolidayToday);
-    if (a.holiday)
-        m_holiday->setChecked(true);
-    m_entry->conditions.beyondHours = a.beyondHours;
-    if (a.stat)
-        m_stat->setChecked(true);
+    m_marks->setUp(G().gRevenueID, MarkupVariant::outPatient(), MarkupBoxes::ZeroValue::Hide,
+        m_nurseRequestNum, m_entry->markups, m_entry->conditions);
     chkMarkup_Click();
 }
 
@@ -506,8 +466,8 @@ bool frmOutPatient::loadRequestLines()
     setText(QStringLiteral("txtDoctor"), rows.text(0, u"DoctorName"));
     ExamPricing::InitSpecializedRates(m_entry->model(), IdNum);
     if (NursingRequest) {
-        m_portable->setChecked(Vb::toBool(rows.text(0, u"isportable"), false));
-        m_stat->setChecked(rows.text(0, u"Stat") == QLatin1String("Y"));
+        m_marks->box(MarkupKind::Portable)->setChecked(Vb::toBool(rows.text(0, u"isportable"), false));
+        m_marks->box(MarkupKind::Stat)->setChecked(rows.text(0, u"Stat") == QLatin1String("Y"));
         chkMarkup_Click();
         ValidateStat();
     } else {
@@ -660,11 +620,7 @@ void frmOutPatient::ComputeTotal()
 
 void frmOutPatient::chkMarkup_Click()
 {
-    MarkupConditions &k = m_entry->conditions;
-    k.statBox = m_stat->isChecked();
-    k.portableBox = m_portable->isChecked();
-    k.holidayBox = m_holiday->isChecked();
-    k.erPatientBox = m_er->isChecked();
+    m_marks->readInto(m_entry->conditions);
     m_entry->InitMarkUps();
     ComputeTotal();
 }
@@ -725,83 +681,45 @@ void frmOutPatient::cmdCDF_Click()
 
 void frmOutPatient::cmdFilm_Click()
 {
-    ChargeGridEditor &e = m_entry->editor();
-    Windows::Properties counts;
-    for (int i = 0; i < 7; ++i)
-        counts.insert(QStringLiteral("Film%1").arg(i + 1),
-            qint16(Vb::Val(m_entry->model().cell(e.row(), C::Film1 + i))));
-    const Windows::Outcome o = Windows::showModal(QStringLiteral("frmFilms"), counts, this);
-    QList<int> chosen;
-    for (int i = 0; i < 7; ++i)
-        chosen << (o.values.contains(QStringLiteral("Film%1").arg(i + 1))
-                ? o.value(QStringLiteral("Film%1").arg(i + 1)).toInt()
-                : counts.value(QStringLiteral("Film%1").arg(i + 1)).toInt());
-    e.filmsChosen(chosen);
-    m_grid->sync();
+    m_grid->askFilms(this);
 }
 
 void frmOutPatient::cmdEmailDetails_Click()
 {
-    if (m_emailPanel->isVisible()) {
+    if (m_emailPanel->isVisible())
         m_emailPanel->hide();
-        return;
-    }
-    m_emailPanel->show();
-    m_email[0]->setFocus();
+    else
+        m_emailPanel->open();
+}
+
+QLineEdit *frmOutPatient::txtEmailAdd(int index) const
+{
+    return m_emailPanel->address(index);
 }
 
 bool frmOutPatient::txtEmailAdd_Leave(int index)
 {
-    if (OutPatientVisit::ValidEmail(m_email[index]->text()))
+    if (OutPatientVisit::ValidEmail(txtEmailAdd(index)->text()))
         return true;
     Ui::MsgBox(QStringLiteral("Invalid Email address"), Ui::OKOnly, QString());
-    m_email[index]->clear();
-    m_email[index]->setFocus();
+    txtEmailAdd(index)->clear();
+    txtEmailAdd(index)->setFocus();
     return false;
 }
 
 void frmOutPatient::cmdOkEmailAdds_Click()
 {
-    for (QLineEdit *e : m_email) {
-        if (e->text().isEmpty() || OutPatientVisit::ValidEmail(e->text()))
-            continue;
-        Ui::MsgBox(QStringLiteral("Invalid Email Address"), Ui::OKOnly, QString());
-        e->clear();
-        e->setFocus();
-    }
-    m_emailPanel->hide();
+    m_emailPanel->ok();
 }
 
 void frmOutPatient::cmdCancelOK_Click()
 {
-    m_email[1]->clear();
-    m_email[2]->clear();
-    m_emailPanel->hide();
+    m_emailPanel->cancel();
 }
 
 void frmOutPatient::txtEmailChargeSlip_Validate()
 {
-    QLineEdit *slip = box(QStringLiteral("txtEmailChargeSlip"));
-    const QString typed = slip->text().trimmed();
-    if (typed.isEmpty())
-        return;
-    BusyCursor busy;
-    const std::optional<int> charged = OutPatientVisit::emailChargesOfSlip(CurrentConnection(), typed);
-    if (!charged) {
-        Ui::MsgBox(QStringLiteral("Chargeslip not found!"), Ui::Information, Ui::appTitle());
-        slip->clear();
-        slip->setFocus();
-        return;
-    }
-    for (int i = 0; i < *charged; ++i) {
-        Ui::MsgBox(QStringLiteral("Request has already charged with e-mail service fee."), Ui::Critical,
-            Ui::appTitle());
-        slip->clear();
-    }
-    if (*charged == 0)
-        m_email[0]->setFocus();
-    else
-        slip->setFocus();
+    m_emailPanel->validateChargeSlip();
 }
 
 void frmOutPatient::Label12_Click()
@@ -822,10 +740,6 @@ void frmOutPatient::lblCloseAddInfo_Click()
 
 bool frmOutPatient::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && watched == box(QStringLiteral("txtEmailChargeSlip"))) {
-        txtEmailChargeSlip_Validate();
-        return false;
-    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
@@ -846,7 +760,7 @@ bool frmOutPatient::eventFilter(QObject *watched, QEvent *event)
         return true;
     } else {
         for (int n = 0; n < 3; ++n)
-            if (watched == m_email[n] && (enter || key->key() == Qt::Key_Tab))
+            if (watched == txtEmailAdd(n) && (enter || key->key() == Qt::Key_Tab))
                 return !txtEmailAdd_Leave(n);
     }
     return QDialog::eventFilter(watched, event);
@@ -900,8 +814,8 @@ bool frmOutPatient::SaveRequest(QString &slip)
     for (size_t i = 0; i < f.information.size(); ++i)
         f.information[i] = text(QLatin1String(info[i]));
     for (int i = 0; i < 3; ++i)
-        f.email[size_t(i)] = m_email[i]->text();
-    f.portable = m_portable->isChecked();
+        f.email[size_t(i)] = txtEmailAdd(i)->text();
+    f.portable = m_marks->box(MarkupKind::Portable)->isChecked();
     f.nursingRequest = NursingRequest;
     f.schedRequest = SchedRequest;
 

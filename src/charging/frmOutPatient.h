@@ -6,6 +6,8 @@
 #include <QHash>
 
 class ChargeGridWidget;
+class EmailDetailsPanel;
+class MarkupBoxes;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -90,7 +92,7 @@ public:
     QLineEdit *box(const QString &name) const;
     QString text(const QString &name) const;
     void setText(const QString &name, const QString &text);
-    QLineEdit *txtEmailAdd(int index) const { return m_email[index]; }
+    QLineEdit *txtEmailAdd(int index) const;
     QString NurseRequestNum() const { return m_nurseRequestNum; }
 
     void done(int result) override;
@@ -111,13 +113,13 @@ private:
     std::unique_ptr<OutPatientEntry> m_entry;
     ChargeGridWidget *m_grid = nullptr;
     QHash<QString, QLineEdit *> m_boxes;
-    QLineEdit *m_email[3] {};
     QLabel *m_caption = nullptr;
     QLabel *m_chargeCount = nullptr;
-    QCheckBox *m_stat = nullptr, *m_portable = nullptr, *m_holiday = nullptr, *m_er = nullptr;
+    std::unique_ptr<MarkupBoxes> m_marks;
     QPushButton *m_save = nullptr, *m_print = nullptr, *m_close = nullptr, *m_cdf = nullptr;
     QPushButton *m_emailDetails = nullptr;
-    QFrame *m_emailPanel = nullptr, *m_addInfo = nullptr;
+    EmailDetailsPanel *m_emailPanel = nullptr;
+    QFrame *m_addInfo = nullptr;
     QGroupBox *m_fileFrame = nullptr, *m_exams = nullptr;
     QTableWidget *m_supplies = nullptr;
     QComboBox *m_transplant = nullptr;

@@ -15,6 +15,9 @@ bool DrugCatalogue::SearchDrug(const QString &itemCode, const QString &location)
     Drug.DrugCode = item.text(0, u"ItemID");
     Drug.DrugName = item.text(0, u"ItemName");
     Drug.Invent.SellingPriceIn = item.text(0, u"SellingPrice").toDouble();
+    Drug.Invent.SellingPriceOut = item.hasColumn(u"SellingPriceOut")
+        ? item.text(0, u"SellingPriceOut").toDouble()
+        : Drug.Invent.SellingPriceIn;
     Drug.Invent.OnHand = item.text(0, u"OnHand").toDouble();
     return true;
 }

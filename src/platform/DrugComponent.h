@@ -10,6 +10,7 @@ class SqlConnection;
 struct DrugInventory
 {
     double SellingPriceIn = 0; // unit selling price
+    double SellingPriceOut = 0; // the price for admitted patients, where the catalogue keeps one
     double OnHand = 0;
 };
 

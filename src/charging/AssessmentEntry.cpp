@@ -1,0 +1,435 @@
+#include "AssessmentEntry.h"
+
+#include "CodeSearchForm.h"
+#include "Components.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
+#include "ExamSupplies.h"
+#include "FeeLookups.h"
+#include "Globals.h"
+#include "LineLookups.h"
+#include "PatientChecks.h"
+#include "RadError.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "Vb.h"
+#include "clsRadioRevenueCode.h"
+
+namespace C = AssessmentColumn;
+using ExamPricing::ClassificationRule;
+
+namespace AssessmentRates {
+
+QList<Search> searchesFor(const QString &form, const QString &lineDepartment, const QString &revenueId)
+{
+    const auto other = [&lineDepartment](ClassificationRule rule, bool byKind) {
+        return Search { CodeSearchMode::OtherRevenues, rule, byKind, lineDepartment };
+    };
+    if (form == QLatin1String("CTSCAN"))
+        return { { CodeSearchMode::CTExams, ClassificationRule::FromRecord, true, {} } };
+    if (form == QLatin1String("NUCLEAR"))
+        return { { CodeSearchMode::NuclearExams, ClassificationRule::AlwaysA, true, {} } };
+    if (form == QLatin1String("XRAY")) {
+        if (lineDepartment == QLatin1String("XR"))
+            return { { CodeSearchMode::XRayExams, ClassificationRule::FromRecord, true, {} } };
+        return { other(ClassificationRule::Empty, false) };
+    }
+    if (form == QLatin1String("ULTRA")) {
+        if (lineDepartment != QLatin1String("US"))
+            return {};
+        return { { CodeSearchMode::UltrasoundExams, ClassificationRule::FromRecord, true, {} },
+            other(ClassificationRule::Empty, false) };
+    }
+    if (lineDepartment == revenueId)
+        return { other(ClassificationRule::AlwaysA, true) };
+    return {};
+}
+
+double choose(const Inputs &in)
+{
+    double rate = in.rates[0];
+    const bool cashBasisApplies = in.byPatientKind ? (in.kind == PatientKind::InPatient && in.evaluIPD)
+            || (in.kind == PatientKind::OutPatient && in.evaluOPD)
+            || (in.kind == PatientKind::WalkIn && in.evaluWalkIn)
+                                                   : in.kind != PatientKind::OutPatient;
+    if (cashBasisApplies) {
+        bool number = false;
+        const double basis = in.cashBasis.trimmed().toDouble(&number);
+        if (!number)
+            throw RadError(
+                QStringLiteral("The department's cash basis \"%1\" is not a number.").arg(in.cashBasis),
+                QStringLiteral("ValidateExams"));
+        if (basis == 1) {
+            rate = in.rates[6];
+        } else if (basis == 2) {
+            rate = in.rates[0];
+        } else {
+            const QString letter = in.roomClass.toUpper();
+            if (letter.size() == 1 && letter.at(0) >= QLatin1Char('A') && letter.at(0) <= QLatin1Char('H'))
+                rate = in.rates[size_t(letter.at(0).unicode() - 'A')];
+        }
+    }
+    if (in.rateGForClassG && in.roomClass == QLatin1String("G"))
+        rate = in.classGRate;
+    if (in.erCash && in.erPatient)
+        rate = in.rates[1];
+    return rate;
+}
+
+} // namespace AssessmentRates
+
+QList<ChargeGridModel::Column> AssessmentColumns(bool filmShown)
+{
+    QList<ChargeGridModel::Column> c(C::Count);
+    const auto set = [&c](int column, const char *heading, int width) {
+        c[column] = { QString::fromLatin1(heading), width };
+    };
+    set(0, "", 200);
+    set(1, "Department", 1000);
+    set(2, "Code", 1000);
+    set(3, "Particular", 4000);
+    set(4, "Price", 1000);
+    set(5, "Quantity", 1000);
+    set(6, "Amount", 1000);
+    set(7, "Regular Price", 0);
+    set(8, "Portable Price", 0);
+    set(9, "Classification", 0);
+    set(10, "FixedPrice", 0);
+    set(11, "FixedPrice", 0);
+    set(12, "", filmShown ? 500 : 0);
+    set(20, "Highest Mark-up Limit", 0);
+    set(21, "Beyond Regular Hrs Mark-up", 0);
+    set(22, "Company Mark-up", 0);
+    set(23, "Stat Mark-up", 0);
+    set(24, "ER Patient", 0);
+    set(25, "Holiday", 0);
+    set(26, "ReaderID", 1000);
+    set(27, "Reader", 3500);
+    set(28, "Reader's Fee", 1000);
+    return c;
+}
+
+GridRules AssessmentGridRules(bool filmShown)
+{
+    GridRules r;
+    r.columns = C::Count;
+    r.classification = C::Classification;
+    r.reader = C::ReaderID;
+    r.readerFee = C::ReaderFee;
+    r.filmCounts = C::Film1;
+    r.quantityOpensOnMove = false;
+    r.locked = QList<bool>(r.columns, false);
+    r.lookup = QList<bool>(r.columns, false);
+    r.keyRules = QList<KeyRule>(r.columns, KeyRule::Any);
+    for (int c : { 3, 4, 6, 7, 8, 9, 10, 11, 27 })
+        r.locked[c] = true;
+    for (int c = C::Film1; c <= C::Holiday; ++c)
+        r.locked[c] = true;
+    r.locked[C::FilmButton] = !filmShown;
+    if (filmShown)
+        r.filmCell = C::FilmButton;
+    r.lookup[C::Department] = r.lookup[C::Code] = r.lookup[C::ReaderID] = true;
+    r.keyRules[C::Department] = r.keyRules[C::Code] = KeyRule::UpperCase;
+    r.keyRules[C::Quantity] = KeyRule::SignedNumber;
+    r.departmentClears = { 2, 3, 4, 5, 6, 7, 8, 9, 11 };
+    return r;
+}
+
+MarkupVariant AssessmentMarkupVariant()
+{
+    return MarkupVariant::assessment();
+}
+
+AssessmentEntry::Switches AssessmentEntry::Switches::current()
+{
+    const Globals &g = G();
+    return { g.gFilmEnabled, g.gFilmStockCard };
+}
+
+AssessmentEntry::AssessmentEntry(Switches switches)
+    : m_switches(switches)
+{
+    m_model.setColumns(AssessmentColumns(switches.filmShown()));
+    m_model.setLines({});
+    ChargeGridEditor::Hooks hooks;
+    hooks.currentDepartment = [] { return G().gRevenueID; };
+    hooks.commitCell
+        = [this](const QString &value, const QString &department) { CommitCell(value, department); };
+    hooks.computeRowAmount = [this] { ComputeRowAmount(); };
+    hooks.computeTotal = [this] { notify(); };
+    hooks.wrapped = [this](int) { AddDefaultFilm(); };
+    m_editor = std::make_unique<ChargeGridEditor>(
+        m_model, AssessmentGridRules(m_switches.filmShown()), std::move(hooks));
+    // An exam whose rate is not fixed takes a typed price.
+    m_editor->PriceTyped = [this](int row) { return m_model.cell(row, C::FixedPrice) == QLatin1String("Y"); };
+}
+
+void AssessmentEntry::reset()
+{
+    ChargeGridEditor &e = *m_editor;
+    e.leaveCell();
+    m_model.setLines({});
+    m_model.appendLine();
+    e.ColumnLocked = e.rules().locked;
+    e.ColumnLookup = e.rules().lookup;
+    e.ColumnKeyFilter = e.rules().keyRules;
+    e.setCurrent(1, C::Department);
+    notify();
+}
+
+void AssessmentEntry::notify()
+{
+    if (changed)
+        changed();
+}
+
+namespace {
+
+// Moves on with Price, Quantity and Amount as they stand after the look-up, the quantity only
+// when `quantityOpen`; the three locks hold again once the cursor has moved.
+void moveOnPast(ChargeGridEditor &e, bool quantityOpen)
+{
+    const QList<bool> kept = e.ColumnLocked;
+    e.ColumnLocked[C::Price] = e.ColumnLocked[C::Amount] = true;
+    e.ColumnLocked[C::Quantity] = !quantityOpen;
+    e.moveOn();
+    for (int c : { C::Price, C::Quantity, C::Amount })
+        e.ColumnLocked[c] = kept.at(c);
+}
+
+} // namespace
+
+void AssessmentEntry::CommitCell(const QString &value, const QString &department)
+{
+    Globals &g = G();
+    ChargeGridEditor &e = *m_editor;
+    const int row = e.row();
+    switch (e.col()) {
+    case C::Department:
+        if (LineLookups::DepartmentAllowed(row, value) && SetRowDepartment(value))
+            e.moveOn();
+        break;
+    case C::Code:
+        StoredProcs::SwitchDepartment(department);
+        if (g.gRevenueID == department) {
+            g.gSelectedRevenueID = department;
+            if (ValidateExams(value)) {
+                m_model.setCell(row, C::Quantity, QStringLiteral("1"));
+                moveOnPast(e, !e.ColumnLocked.at(C::Quantity));
+            }
+        } else if (!IsDoctorFeeDepartment(department)) {
+            const QString location = m_model.cell(row, C::Location);
+            if (!location.isEmpty() && LookupSupply(value, location))
+                e.moveOn();
+        } else if (LookupFeeDoctor(value)) {
+            moveOnPast(e, false);
+        } else {
+            Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
+        }
+        InitMarkUps();
+        break;
+    case C::ReaderID:
+        if (AddReaderFee(value))
+            e.moveOn();
+        else
+            Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
+        break;
+    default:
+        break;
+    }
+    notify();
+}
+
+bool AssessmentEntry::SetRowDepartment(const QString &value)
+{
+    return LineLookups::SetRowDepartment(
+        m_model, m_editor->row(), value, { C::Department, C::Particular, C::Location, -1 });
+}
+
+bool AssessmentEntry::ValidateExams(const QString &typed)
+{
+    Globals &g = G();
+    const QString lineDepartment = m_model.cell(m_editor->row(), C::Department);
+    try {
+        if (g.gUnifiedSections) {
+            StoredProcs::LoadMarkupSettings(g.gSelectedRevenueID);
+            if (StoredProcs::SwitchDepartment(g.gSelectedRevenueID))
+                StoredProcs::LoadDepartmentSettings(g.gRevenueID);
+        } else {
+            StoredProcs::LoadMarkupSettings(
+                g.gSelectedRevenueID.isEmpty() ? g.gRevenueID : g.gSelectedRevenueID);
+        }
+        if (!g.gCodeSearch)
+            throw RadError(QStringLiteral("The code search is not loaded."), QStringLiteral("ValidateExams"));
+        clsCodeSearch &search = *g.gCodeSearch;
+        search.SearchMode = true;
+        for (const AssessmentRates::Search &how :
+            AssessmentRates::searchesFor(g.gSectionForm, lineDepartment, g.gRevenueID)) {
+            if (how.mode == CodeSearchMode::OtherRevenues)
+                search.OtherSectionID = how.otherSection;
+            if (!search.SearchListing(typed, how.mode))
+                continue;
+            QString name;
+            const ExamRecordRates &record = ExamPricing::recordOf(search, how.mode, &name);
+            return priceExam(record, name, how);
+        }
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly, QString());
+    }
+    return false;
+}
+
+bool AssessmentEntry::priceExam(
+    const ExamRecordRates &record, const QString &name, const AssessmentRates::Search &how)
+{
+    const Globals &g = G();
+    ChargeGridEditor &e = *m_editor;
+    const int row = e.row();
+    const QString patient = patientKey ? patientKey().trimmed() : QString();
+
+    AssessmentRates::Inputs in;
+    in.rates = { record.RateA, record.RateB, record.RateC, record.RateD, record.RateE, record.RateF,
+        record.RateG, record.RateH };
+    in.kind = kind ? kind() : PatientKind::OutPatient;
+    in.byPatientKind = how.byPatientKind;
+    in.evaluWalkIn = g.gEvaluCashBaseWalkIn;
+    in.evaluOPD = g.gEvaluCashBaseOPD;
+    in.evaluIPD = g.gEvaluCashBaseIPD;
+    in.cashBasis = g.gCashBasis;
+    in.roomClass = ModFunc::GetRoomClass(patient);
+    in.rateGForClassG = g.gRateGForClassG;
+    in.classGRate = record.RateG;
+    in.erCash = g.gERCash;
+    in.erPatient = g.gERCash && StoredProcs::IsERPatient(patient);
+    const double rate = AssessmentRates::choose(in);
+
+    const QString code = record.ResultCode;
+    if (!code.isEmpty()) {
+        if (const std::optional<bool> open
+            = ExamPricing::OpenQuantity(CurrentConnection(), g.gRevenueID, code))
+            e.ColumnLocked[C::Quantity] = !*open;
+    }
+    QString classification;
+    if (how.classification == ClassificationRule::FromRecord)
+        classification = record.Classification.isEmpty() ? QStringLiteral("A") : record.Classification;
+    else if (how.classification == ClassificationRule::AlwaysA)
+        classification = QStringLiteral("A");
+
+    const QString department = m_model.cell(row, C::Department);
+    if (ExamPricing::IsDuplicateExam(e, row, code, department)) {
+        Ui::MsgBox(QStringLiteral("Exam already selected."), Ui::Exclamation, QStringLiteral("Assessment"));
+        e.leaveCell();
+        e.setCurrentText(QString());
+        e.enterCell();
+        return false;
+    }
+    const double portablePrice = rate + rate / 2;
+    m_model.setCell(row, C::Code, code);
+    m_model.setCell(row, C::Particular, name);
+    m_model.setCell(row, C::RegularPrice, Vb::FormatMoney(rate));
+    m_model.setCell(row, C::PortablePrice, Vb::FormatMoney(portablePrice));
+    m_model.setCell(row, C::Price, Vb::FormatMoney(conditions.portableBox ? portablePrice : rate));
+    m_model.setCell(row, C::Classification, classification);
+    m_model.setCell(
+        row, C::FixedPrice, record.FixRate == QLatin1String("N") ? QStringLiteral("Y") : QStringLiteral("N"));
+    return true;
+}
+
+bool AssessmentEntry::LookupSupply(const QString &typed, const QString &location)
+{
+    Globals &g = G();
+    const int row = m_editor->row();
+    const QString code = LineLookups::PickSupplyCode(typed, m_model.cell(row, C::Particular), location);
+    if (!g.gDrugSearch || code.isEmpty() || !g.gDrugSearch->SearchDrug(code, location)) {
+        Ui::MsgBox(QStringLiteral("Supply not found on file."), Ui::Information);
+        return false;
+    }
+    const bool inPatient = kind && kind() == PatientKind::InPatient;
+    const auto &invent = g.gDrugSearch->Drug.Invent;
+    const double price = g.gZeroSupply ? 0 : (inPatient ? invent.SellingPriceOut : invent.SellingPriceIn);
+    m_model.setCell(row, C::Code, code);
+    m_model.setCell(row, C::Particular, g.gDrugSearch->Drug.DrugName);
+    m_model.setCell(row, C::Location, location);
+    m_model.setCell(row, C::Price, Vb::FormatMoney(price));
+    m_editor->ColumnLocked[C::Quantity] = false;
+    return true;
+}
+
+namespace {
+QString doctorText(const char *title, const DoctorRecord &d)
+{
+    return QLatin1String(title) + d.LastName + QStringLiteral(", ") + d.FirstName;
+}
+} // namespace
+
+bool AssessmentEntry::LookupFeeDoctor(const QString &code)
+{
+    const DoctorRecord *d = LineLookups::FindDoctor(code);
+    if (!d)
+        return false;
+    const int row = m_editor->row();
+    m_model.setCell(row, C::Code, d->ResultCode);
+    m_model.setCell(row, C::Particular, doctorText("PROF. FEE: DR. ", *d));
+    m_model.setCell(row, C::Price, QString());
+    m_model.setCell(row, C::Quantity, QStringLiteral("1"));
+    return true;
+}
+
+bool AssessmentEntry::AddReaderFee(const QString &code)
+{
+    const int row = m_editor->row();
+    if (code.trimmed() == QLatin1String("0")) {
+        // No reader: no reader's fee is charged either.
+        m_model.setCell(row, C::ReaderID, QStringLiteral("0"));
+        m_model.setCell(row, C::Reader, QString());
+        m_model.setCell(row, C::ReaderFee, QString());
+        return true;
+    }
+    const DoctorRecord *d = LineLookups::FindDoctor(code);
+    if (!d)
+        return false;
+    m_model.setCell(row, C::ReaderID, d->ResultCode);
+    m_model.setCell(row, C::Reader, doctorText("READERS FEE: DR. ", *d));
+    const double fee = ModFunc::GetReaderFee(m_model.cell(row, C::Code), QStringLiteral("A"), false);
+    m_model.setCell(row, C::ReaderFee, QString::number(fee, 'g', 15));
+    return true;
+}
+
+void AssessmentEntry::AddDefaultFilm()
+{
+    const Globals &g = G();
+    ChargeGridEditor &e = *m_editor;
+    const int row = e.row();
+    if (!m_switches.filmStockCard || row < 2 || m_model.cell(row - 1, C::Department) != g.gRevenueID)
+        return;
+    const std::optional<ExamSupplies::DefaultFilm> film
+        = ExamSupplies::defaultFilm(CurrentConnection(), m_model.cell(row - 1, C::Code), g.gRevenueID);
+    if (!film)
+        return;
+    m_model.setCell(row, C::Department, film->revenueId);
+    SetRowDepartment(film->revenueId);
+    m_model.setCell(row, C::Code, film->filmCode);
+    LookupSupply(film->filmCode, m_model.cell(row, C::Location));
+    m_model.setCell(row, C::Quantity, QStringLiteral("1"));
+    m_model.setCell(row, C::Amount, Vb::FormatMoney(m_model.line(row).number(C::Price)));
+    e.setCurrent(row, C::Department);
+    e.moveNextCell();
+    InitMarkUps();
+}
+
+void AssessmentEntry::ComputeRowAmount()
+{
+    ExamPricing::SetRowAmount(m_model, m_editor->row(), C::Price, C::Quantity, C::Amount);
+    InitMarkUps();
+    notify();
+}
+
+void AssessmentEntry::InitMarkUps()
+{
+    ExamPricing::RecomputeMarkups(m_model, markups, conditions, AssessmentMarkupVariant());
+}
+
+double AssessmentEntry::total() const
+{
+    return SumColumn(m_model.lines(), C::Amount) + SumColumn(m_model.lines(), C::ReaderFee);
+}

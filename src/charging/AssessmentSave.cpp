@@ -1,0 +1,235 @@
+#include "AssessmentSave.h"
+
+#include "AssessmentEntry.h"
+#include "Clock.h"
+#include "CurrentUser.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
+#include "DoctorLookups.h"
+#include "FeeLookups.h"
+#include "Globals.h"
+#include "OutPatientVisit.h"
+#include "ReportFiles.h"
+#include "ReportProcedures.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "Vb.h"
+
+namespace C = AssessmentColumn;
+
+namespace {
+
+QString loggedInUser()
+{
+    return G().gCurrentUser ? G().gCurrentUser->employeecode() : QString();
+}
+
+QString employeeName()
+{
+    return G().gCurrentUser ? G().gCurrentUser->employeename() : QString();
+}
+
+AssessmentSave::Outcome refused(
+    AssessmentSave::Refusal r, const QString &text, int style, const QString &title = {})
+{
+    Ui::MsgBox(text, style, title);
+    return { r, text, {}, false };
+}
+
+} // namespace
+
+AssessmentSave::AssessmentSave(Form form, QList<ChargeLine> lines)
+    : m_form(std::move(form))
+    , m_lines(std::move(lines))
+{
+}
+
+QString AssessmentSave::patientName(const Form &f)
+{
+    return f.lastName.trimmed() + QStringLiteral(", ") + f.firstName.trimmed() + QLatin1Char(' ')
+        + f.middleName.trimmed();
+}
+
+bool AssessmentSave::emailCharge() const
+{
+    return OutPatientVisit::HasEmailCharge(m_lines, C::Department, C::Code);
+}
+
+AssessmentSave::Outcome AssessmentSave::check() const
+{
+    const QString title = QStringLiteral("Assessment");
+    if (patientName(m_form).trimmed() == QLatin1String(","))
+        return refused(
+            Refusal::NoName, QStringLiteral("Please enter the patient's lastname."), Ui::Exclamation, title);
+    bool entries = false;
+    for (const ChargeLine &l : m_lines)
+        entries = entries || (!l.cell(C::Particular).isEmpty() && l.hasCode(C::Code));
+    if (!entries)
+        return refused(
+            Refusal::NoEntries, QStringLiteral("There are no entries to be saved."), Ui::Exclamation);
+    const QString doctor = m_form.doctorId;
+    if (doctor != QLatin1String("0") && !ModFunc::DoctorExists(doctor))
+        return refused(Refusal::NoDoctor, QStringLiteral("Please enter patient's requesting doctor"),
+            Ui::Exclamation, title);
+    for (const ChargeLine &l : m_lines) {
+        if (!l.hasCode(C::Code) || IsDoctorFeeDepartment(l.cell(C::Department)))
+            continue;
+        if (l.number(C::Quantity) == 0 || Vb::Val(Vb::FormatMoney(l.number(C::Amount))) == 0)
+            return refused(Refusal::NoQuantity,
+                QStringLiteral("Please enter the quantity for the exam ") + l.cell(C::Particular)
+                    + QLatin1Char('.'),
+                Ui::Exclamation, title);
+    }
+    if (emailCharge() && m_form.email.at(0).isEmpty())
+        return refused(
+            Refusal::NoEmail, QStringLiteral("Atleast 1 email address is required."), Ui::Information);
+    return {};
+}
+
+QString AssessmentSave::NextAssessmentNumber(const SqlConnection &c, const QString &revenueId)
+{
+    QString number;
+    c.serialised([&] {
+        for (;;) {
+            const Rows advanced = c.query(QStringLiteral("UPDATE BILLING.tbAssessmentNum SET AssessmentNum = "
+                                                         "AssessmentNum + 1 WHERE AssessmentNum IS NOT NULL "
+                                                         "RETURNING AssessmentNum"));
+            if (advanced.isEmpty()) {
+                number.clear();
+                return;
+            }
+            number = revenueId + QString::number(advanced.value(0, 0).toLongLong() - 1);
+            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbCashAssessment WHERE refnum = ?"),
+                     { number })
+                    .toLongLong()
+                == 0)
+                return;
+        }
+    });
+    return number;
+}
+
+AssessmentSave::Outcome AssessmentSave::save() const
+{
+    Outcome o = check();
+    if (o.refusal != Refusal::None)
+        return o;
+    Globals &g = G();
+    const SqlConnection &c = CurrentConnection();
+    const QString acting = g.gLoginIDRequired ? g.gVerifiedEmployeeCode : loggedInUser();
+    const QString hospNum = m_form.hospNum.trimmed();
+    const QString name = patientName(m_form);
+    const bool email = emailCharge();
+    const QString departmentAtStart = g.gRevenueID;
+
+    c.serialised([&] {
+        o = {};
+        if (g.gRevenueID != departmentAtStart && StoredProcs::SwitchDepartment(departmentAtStart))
+            StoredProcs::LoadDepartmentSettings(g.gRevenueID);
+        QString gtype = g.gSectionGType;
+        const QString number = NextAssessmentNumber(c, g.gRevenueID);
+        if (number.isEmpty()) {
+            o.refusal = Refusal::NoCounter;
+            return;
+        }
+        if (email)
+            OutPatientVisit::SaveEmailAddresses(c, hospNum, number, m_form.email);
+        for (const ChargeLine &l : m_lines) {
+            if (!l.hasCode(C::Code))
+                continue;
+            if (g.gUnifiedSections) {
+                g.gSelectedRevenueID = l.cell(C::Department);
+                if (g.gSelectedRevenueID != g.gRevenueID
+                    && StoredProcs::SwitchDepartment(g.gSelectedRevenueID)) {
+                    StoredProcs::LoadDepartmentSettings(g.gRevenueID);
+                    gtype = g.gSectionGType;
+                }
+            }
+            // "0" names no reader, and no reader's line is written for it.
+            QString reader = l.cell(C::ReaderID), fee = l.cell(C::ReaderFee);
+            if (reader.trimmed().isEmpty() || reader.trimmed() == QLatin1String("0"))
+                reader = fee = QString();
+            const bool films = g.gSectionForm == QLatin1String("XRAY");
+            const QDateTime now = c.serverNow();
+            QStringList values { gtype, name, now.toString(QStringLiteral("MM/dd/yyyy")),
+                l.cell(C::Department), l.cell(C::Code), l.cell(C::Quantity),
+                Vb::FormatMoney(l.number(C::Amount)), acting, number, m_form.idNum.trimmed(), hospNum,
+                m_form.doctorId, m_form.doctorName, g.gRevenueID };
+            for (int film = C::Film1; film <= C::Film7; ++film)
+                values << (films ? l.cell(film) : QString());
+            values << m_form.reason.trimmed() << m_form.history.trimmed() << QStringLiteral("0")
+                   << QStringLiteral("0") << m_form.remarks << reader << QStringLiteral("0")
+                   << (email ? QStringLiteral("1") : QStringLiteral("0"))
+                   << (g.gQueueNumbers ? g.gQueueNumberValue : QString());
+            c.callProc(QStringLiteral("RADIOLOGY..spRadio_AssessmentEntry"), values);
+            // A reader named without a fee still reads the exam: the line carries 0.
+            if (!reader.isEmpty())
+                c.callProc(QStringLiteral("RADIOLOGY..spRadio_AssessmentEntryDoctor"),
+                    { gtype, name, Clock::now().date().toString(QStringLiteral("MM/dd/yyyy")),
+                        QStringLiteral("MD"), reader, QStringLiteral("1"),
+                        fee.isEmpty() ? QStringLiteral("0") : fee, loggedInUser(), number, hospNum,
+                        m_form.idNum.trimmed(), m_form.doctorId,
+                        QString(m_form.doctorName).replace(QLatin1Char('\''), QLatin1Char('`')), reader,
+                        fee.isEmpty() ? QStringLiteral("0") : fee });
+        }
+        c.callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
+            { acting, g.gSectionForm, QStringLiteral("ASSESSMENT ENTRY; HOSPNUM:") + m_form.hospNum });
+        o.saved = true;
+        o.number = number;
+    });
+    if (o.refusal == Refusal::NoCounter) {
+        o.message = QStringLiteral("The assessment number counter is missing. Please contact IT Department.");
+        Ui::MsgBox(o.message, Ui::Critical);
+    }
+    return o;
+}
+
+namespace AssessmentForms {
+
+namespace {
+const QString Radiology = QStringLiteral("RADIOLOGY");
+
+void show(const QString &caption, bool toPrinter)
+{
+    ModFunc::ShowReport(false, caption, toPrinter, 1, QString(), QString(), QString(), QString(), QString());
+}
+} // namespace
+
+QVariantList chargeSlipParameters(const QString &number, const QString &idNum, bool reprint)
+{
+    const Globals &g = G();
+    return { number, idNum, g.gRevenueID, g.gCompanyAddress, g.gCompanyName, employeeName(),
+        reprint ? QStringLiteral("1") : QStringLiteral("0") };
+}
+
+QVariantList requestFormParameters(const QString &number)
+{
+    const Globals &g = G();
+    return { number, g.gRevenueID, g.gCompanyName, g.gCompanyAddress, g.gCompanyLine3 };
+}
+
+void PrintRequestForms(const QString &number, const QString &idNum)
+{
+    const Globals &g = G();
+    const QString caption = QStringLiteral("Radiology Request Form");
+    ModFunc::OpenReport(ReportFiles::templatePath(ChargeSlip), Radiology,
+        chargeSlipParameters(number, idNum.trimmed(), false));
+    show(caption, g.gAutoPrintForms);
+    if (!g.gCashRequestForm)
+        return;
+    ModFunc::OpenReport(ReportFiles::templatePath(RequestForm), Radiology, requestFormParameters(number));
+    show(caption, g.gAutoPrintForms);
+}
+
+void Reprint(const QString &number, const QString &idNum)
+{
+    ModFunc::OpenReport(
+        ReportFiles::templatePath(ChargeSlip), Radiology, chargeSlipParameters(number, idNum, true));
+    show(QStringLiteral("Assessment Slip"), false);
+    if (!G().gCashRequestForm)
+        return;
+    ModFunc::OpenReport(ReportFiles::templatePath(RequestForm), Radiology, requestFormParameters(number));
+    show(QStringLiteral("Radiology Request Form"), false);
+}
+
+} // namespace AssessmentForms

@@ -1,0 +1,87 @@
+#include "WalkIn.h"
+
+#include "SqlConnection.h"
+
+namespace WalkIn {
+
+QString numberAfter(const QString &lastIssued, QString *digits)
+{
+    const QString prefix = lastIssued.left(1).trimmed();
+    qint64 number = 0;
+    for (const QChar ch : lastIssued.mid(1)) {
+        if (!ch.isDigit())
+            break;
+        number = number * 10 + ch.digitValue();
+    }
+    const QString next = QString::number(number + 1);
+    if (digits)
+        *digits = next;
+    return prefix + next;
+}
+
+QString NextWalkInNumber(const SqlConnection &c)
+{
+    QString number;
+    c.serialised([&] {
+        for (;;) {
+            const Rows counter
+                = c.query(QStringLiteral("SELECT lastopd FROM PATIENT_DATA.tbLastWalkInNum LIMIT 1"));
+            if (counter.isEmpty()) {
+                number.clear();
+                return;
+            }
+            const QString last = counter.text(0, u"lastopd");
+            QString digits;
+            number = numberAfter(last, &digits);
+            c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbLastWalkInNum SET lastopd = ?, transnum = ?"),
+                { number, digits });
+            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbCashPatient WHERE HospNum = ?"),
+                     { number })
+                    .toLongLong()
+                == 0)
+                return;
+        }
+    });
+    return number;
+}
+
+QDate birthDate(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    for (const char *format : { "M/d/yyyy", "MM/dd/yyyy", "M-d-yyyy", "yyyy-MM-dd" }) {
+        const QDate d = QDate::fromString(t, QLatin1String(format));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+int age(const QDate &birth, const QDate &today)
+{
+    int years = today.year() - birth.year();
+    // Not yet a year older before this year's birthday.
+    if (today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day()))
+        --years;
+    return years;
+}
+
+QString Register(
+    const SqlConnection &c, const Patient &p, const QString &actingUser, const QString &sectionForm)
+{
+    QString number;
+    c.serialised([&] {
+        number = NextWalkInNumber(c);
+        if (number.isEmpty())
+            return;
+        const QDate birth = birthDate(p.birthDate);
+        c.callProc(QStringLiteral("RADIOLOGY..spRadio_AddCashPatient"),
+            { number, p.lastName, p.firstName, p.middleName, p.house, p.barangay, p.zipCode,
+                birth.isValid() ? birth.toString(QStringLiteral("MM/dd/yyyy")) : p.birthDate, p.civilStatus,
+                p.age, p.sex });
+        c.callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
+            { actingUser, sectionForm, QStringLiteral("SAVE WALK-IN MASTERFILE; WALKINNUM:") + number });
+    });
+    return number;
+}
+
+} // namespace WalkIn

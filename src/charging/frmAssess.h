@@ -1,0 +1,113 @@
+#pragma once
+
+#include "AssessmentEntry.h"
+
+#include <QDialog>
+#include <QHash>
+#include <array>
+#include <memory>
+
+class ChargeGridWidget;
+class EmailDetailsPanel;
+class MarkupBoxes;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// Assessment Entry: what a walk-in, out- or in-patient is to pay in cash before paying, priced
+// line by line with the department's rates and mark-ups, saved under a new assessment number for
+// the cashier and, with Save/Print, printed. Its state values outlive the window: another
+// opening keeps them, except SearchNow, which every load clears.
+class frmAssess : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(bool SearchNow READ searchNow WRITE setSearchNow)
+    Q_PROPERTY(QString HospitalNumber READ hospitalNumber WRITE setHospitalNumber)
+    Q_PROPERTY(QString OrNumber READ orNumber WRITE setOrNumber)
+    Q_PROPERTY(bool Paid READ paid WRITE setPaid)
+    Q_PROPERTY(QString ItemID READ itemId WRITE setItemId)
+    // The patient's last name handed in with paid items.
+    Q_PROPERTY(QString LastName READ lastName WRITE setLastName)
+public:
+    explicit frmAssess(QWidget *parent = nullptr);
+    ~frmAssess() override;
+
+    static QString caption() { return QStringLiteral("Assessment Entry - OPD Rate     "); }
+
+    bool searchNow() const;
+    void setSearchNow(bool on);
+    QString hospitalNumber() const;
+    void setHospitalNumber(const QString &number);
+    QString orNumber() const;
+    void setOrNumber(const QString &number);
+    bool paid() const;
+    void setPaid(bool paid);
+    QString itemId() const;
+    void setItemId(const QString &items);
+    QString lastName() const;
+    void setLastName(const QString &name);
+
+    AssessmentEntry &entry() { return *m_entry; }
+    ChargeGridWidget *grid() const { return m_grid; }
+    QString text(const QString &name) const;
+    void setText(const QString &name, const QString &text);
+    PatientKind kind() const;
+    void chooseKind(PatientKind kind);
+
+    bool Form_Load();
+    void Form_Activate();
+    void cmdFind_Click();
+    void cmdDoctor_Click();
+    void txtDoctorID_Enter();
+    void ClearEntry();
+    void RenameKind(PatientKind kind);
+    void chkMarkup_Click();
+    void cmdFilm_Click();
+    void cmdEmailDetails_Click();
+    void cmdOkEmailAdds_Click();
+    void cmdCancelOK_Click();
+    void txtEmailChargeSlip_Validate();
+    void LoadEmailAddresses();
+    void Label12_Click();
+    // Leaving the reason or history box: the reason the department requires.
+    void ReasonCheck();
+    void cmdSave_Click();
+    void cmdPrint_Click();
+    void cmdClose_Click();
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void build();
+    QLineEdit *addBox(QWidget *parent, const QString &name, int maxLength = 0);
+    void EvaluateMarkUps();
+    void fillPatient(bool walkInPick);
+    void refreshTotal();
+    bool reasonMissing(bool trimmed) const;
+    // Save and Save/Print share this: the checks, the administrator, the save. The number of a
+    // save, or empty.
+    QString saveEntry();
+    void kindClicked(PatientKind kind);
+
+    std::unique_ptr<AssessmentEntry> m_entry;
+    QHash<QString, QLineEdit *> m_boxes;
+    QRadioButton *m_optWalkin = nullptr;
+    QRadioButton *m_optReg = nullptr;
+    QRadioButton *m_optConfined = nullptr;
+    QGroupBox *m_exams = nullptr;
+    ChargeGridWidget *m_grid = nullptr;
+    std::unique_ptr<MarkupBoxes> m_marks;
+    EmailDetailsPanel *m_emailPanel = nullptr;
+    QPushButton *m_emailDetails = nullptr;
+    QLabel *m_title = nullptr;
+    bool m_closing = false;
+    bool m_loaded = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+
+class QLineEdit;
+class QRadioButton;
+
+// Walk-In Patient Entry: a patient without a hospital record is registered under the next
+// walk-in number. Opened from the patient list of the assessment window (FromAssessment), a
+// save hands the new number back to that window so that it finds the patient at once.
+class frmWalkIn : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(bool NewEntry MEMBER NewEntry)
+    Q_PROPERTY(bool FromAssessment MEMBER FromAssessment)
+public:
+    explicit frmWalkIn(QWidget *parent = nullptr);
+
+    bool NewEntry = false;
+    bool FromAssessment = false;
+
+    void Form_Load();
+    void cmdSave_Click();
+    void cmdClose_Click();
+    // Enter in the birth-date box: the age from the date typed.
+    void txtBirth_Enter();
+
+    QLineEdit *box(const QString &name) const { return m_boxes.value(name); }
+    void setSex(bool female);
+    void setCivilStatus(int index);
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QHash<QString, QLineEdit *> m_boxes;
+    QList<QLineEdit *> m_order;
+    QRadioButton *m_male = nullptr;
+    QRadioButton *m_female = nullptr;
+    QList<QRadioButton *> m_civil;
+};

@@ -1,0 +1,146 @@
+// Walk-in registration and the walk-in master file, headless: a walk-in saved under the next
+// number and handed to the assessment window, a refused birth date, and a walk-in corrected.
+#include "TestDb.h"
+
+#include "../common/WindowFixture.h"
+#include "ChargingWindows.h"
+#include "RowsModel.h"
+#include "frmAssess.h"
+#include "frmWalkIn.h"
+#include "frmWalkInUpdate.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+class TestWalkInWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerChargingWindows(); }
+    void init();
+    void cleanup();
+    void registerAndHandOver();
+    void invalidBirthDateWritesNothing();
+    void masterFileCorrects();
+
+private:
+    const SqlConnection &c() const { return m_db->connection(); }
+    std::unique_ptr<TestDb> m_db;
+    std::function<void(QDialog &)> m_drive;
+};
+
+void TestWalkInWindow::init()
+{
+    m_db = std::make_unique<TestDb>();
+    QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
+    m_drive = {};
+    Ui::setModalResponder([this](QDialog *d) {
+        if (m_drive)
+            m_drive(*d);
+        return d->result();
+    });
+}
+
+void TestWalkInWindow::cleanup()
+{
+    Ui::setModalResponder({});
+    m_db.reset();
+}
+
+void TestWalkInWindow::registerAndHandOver()
+{
+    frmAssess assess; // the window the patient list was opened from
+    assess.setSearchNow(false);
+    m_drive = [](QDialog &d) {
+        auto &w = static_cast<frmWalkIn &>(d);
+        w.box(QStringLiteral("txtSname"))->setText(QStringLiteral("DELA CRUZ"));
+        w.box(QStringLiteral("txtFname"))->setText(QStringLiteral("ANA"));
+        w.box(QStringLiteral("txtBirth"))->setText(QStringLiteral("01/08/1999"));
+        w.txtBirth_Enter();
+        QVERIFY(!w.box(QStringLiteral("txtAge"))->text().isEmpty());
+        w.setSex(true);
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+    };
+    const Windows::Outcome o
+        = Windows::showModal(QStringLiteral("frmWalkIn"), { { QStringLiteral("FromAssessment"), true } });
+    QVERIFY(o.value(QStringLiteral("NewEntry")).toBool());
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    const Rows p = c().query(QStringLiteral("SELECT HospNum, LastName, Sex, CivilStatusId, ZipCode FROM "
+                                            "PATIENT_DATA.tbCashPatient WHERE LastName = 'DELA CRUZ'"));
+    QCOMPARE(p.count(), 1);
+    QCOMPARE(p.text(0, u"HospNum"), QStringLiteral("W101"));
+    QCOMPARE(p.text(0, u"Sex"), QStringLiteral("F"));
+    QCOMPARE(p.text(0, u"CivilStatusId"), QStringLiteral("1"));
+    QCOMPARE(WindowFixture::auditRows(*m_db, QStringLiteral("SAVE WALK-IN MASTERFILE; WALKINNUM:W101")), 1);
+    // The assessment window searches for the new walk-in when it is next activated.
+    QCOMPARE(assess.hospitalNumber(), QStringLiteral("W101"));
+    QCOMPARE(assess.text(QStringLiteral("txtSname")), QStringLiteral("W101"));
+    QVERIFY(assess.searchNow());
+    assess.setSearchNow(false);
+}
+
+void TestWalkInWindow::invalidBirthDateWritesNothing()
+{
+    const QString counter
+        = c().scalar(QStringLiteral("SELECT lastopd FROM PATIENT_DATA.tbLastWalkInNum")).toString();
+    m_drive = [](QDialog &d) {
+        auto &w = static_cast<frmWalkIn &>(d);
+        w.box(QStringLiteral("txtBirth"))->setText(QStringLiteral("13/45/99"));
+        w.cmdSave_Click();
+        w.cmdClose_Click();
+    };
+    const Windows::Outcome o = Windows::showModal(QStringLiteral("frmWalkIn"));
+    QVERIFY(!o.value(QStringLiteral("NewEntry")).toBool());
+    QCOMPARE(m_db->messageTexts(), QStringList { QStringLiteral("Pls enter a valid date to proceed..") });
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT lastopd FROM PATIENT_DATA.tbLastWalkInNum")).toString(), counter);
+}
+
+void TestWalkInWindow::masterFileCorrects()
+{
+    m_drive = [this](QDialog &d) {
+        auto &w = static_cast<frmWalkInUpdate &>(d);
+        QVERIFY(!w.saveButton()->isEnabled());
+        w.box(QStringLiteral("txtSearch"))->setText(QStringLiteral("RAMOS"));
+        w.Search();
+        RowsModel *list = RowsView::model(w.grid());
+        QCOMPARE(list->rowCount(), 1);
+        RowsView::setCurrentRow(w.grid(), 0);
+        w.cmdEdit_Click();
+        QCOMPARE(w.tabs()->currentIndex(), 1);
+        QCOMPARE(w.box(QStringLiteral("txtHospNum"))->text(), QStringLiteral("W24-0001"));
+        QCOMPARE(w.box(QStringLiteral("dtpBirthDate"))->text(), QStringLiteral("01/08/1999"));
+        QCOMPARE(w.sex()->currentText(), QStringLiteral("FEMALE"));
+        QCOMPARE(w.civil()->currentText(), QStringLiteral("SINGLE"));
+        w.box(QStringLiteral("txtFirstName"))->setText(QStringLiteral("LEAH"));
+        w.box(QStringLiteral("txtAge"))->setText(QStringLiteral("5"));
+        w.AgeCheck();
+        w.civil()->setCurrentIndex(2);
+        w.cmdSave_Click();
+        QVERIFY(!w.saveButton()->isEnabled());
+        QCOMPARE(w.tabs()->currentIndex(), 0);
+        QCOMPARE(w.box(QStringLiteral("txtHospNum"))->text(), QString());
+        w.cmdClose_Click();
+    };
+    Windows::showModal(QStringLiteral("frmWalkInUpdate"));
+    const QStringList messages = m_db->messageTexts();
+    QCOMPARE(messages.size(), 2);
+    QVERIFY(messages.at(0).startsWith(QLatin1String("The patient's age will be updated to ")));
+    QCOMPARE(messages.at(1), QStringLiteral("Patient's information has been updated."));
+    const Rows p = c().query(
+        QStringLiteral("SELECT FirstName, CivilStatusId, BirthDate FROM PATIENT_DATA.tbCashPatient "
+                       "WHERE HospNum = 'W24-0001'"));
+    QCOMPARE(p.text(0, u"FirstName"), QStringLiteral("LEAH"));
+    QCOMPARE(p.text(0, u"CivilStatusId"), QStringLiteral("2"));
+    QCOMPARE(p.text(0, u"BirthDate").left(10), QStringLiteral("1999-01-08"));
+    QCOMPARE(
+        WindowFixture::auditRows(*m_db, QStringLiteral("SAVE EDITED WALK-IN DATA; WALKINNUM:W24-0001")), 1);
+}
+
+QTEST_MAIN(TestWalkInWindow)
+#include "tst_walkinwindow.moc"
