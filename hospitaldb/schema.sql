@@ -1,4 +1,4 @@
--- Schema version 22 of the development hospital database, as the embedded database keeps it.
+-- Schema version 25 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -684,6 +684,16 @@ CREATE TABLE tbRadioDateofProcedureDone (
     StartDate TEXT,
     PRIMARY KEY (RequestNum, deptid)
 );
+CREATE TABLE tbRadioDiscount (
+    RevenueID TEXT NOT NULL,
+    ItemID TEXT NOT NULL,
+    DiscountType TEXT NOT NULL,
+    MSSClassification TEXT NOT NULL,
+    WithMarkUp TEXT NOT NULL,
+    Price NUMERIC(19,4),
+    Discount NUMERIC(19,4),
+    PRIMARY KEY (RevenueID, ItemID, DiscountType, MSSClassification, WithMarkUp)
+);
 CREATE TABLE tbRadioDumpUserRights (
     EmployeeID TEXT NOT NULL,
     RightsID TEXT
@@ -1333,6 +1343,7 @@ CREATE TABLE tbMaster (
     MAMMONum TEXT,
     OBNum TEXT,
     NucNum TEXT,
+    DiscType TEXT,
     PRIMARY KEY (HospNum)
 );
 CREATE INDEX ix_tbMaster_CTNum ON tbMaster (
@@ -1410,6 +1421,7 @@ CREATE TABLE tbOutPatient (
     CompanyClassID TEXT,
     AdmDate TEXT,
     DcrDate TEXT,
+    CDFPaid NUMERIC(19,4),
     PRIMARY KEY (IDNum)
 );
 CREATE INDEX ix_tbOutPatient_HospNum ON tbOutPatient (
@@ -1706,10 +1718,16 @@ CREATE TABLE tbCashAssessment (
     ItemID TEXT,
     ORNumber TEXT,
     RecordStatus TEXT,
-    ChargedDate TEXT
+    ChargedDate TEXT,
+    Quantity INTEGER,
+    Price NUMERIC(19,4),
+    Amount NUMERIC(19,4)
 );
 CREATE INDEX ix_tbCashAssessment_HospNum ON tbCashAssessment (
     HospNum
+);
+CREATE INDEX ix_tbCashAssessment_ORNumber ON tbCashAssessment (
+    ORNumber
 );
 CREATE INDEX ix_tbCashAssessment_refnum ON tbCashAssessment (
     refnum
@@ -1732,7 +1750,8 @@ CREATE TABLE tbPDAFAllocation (
     RevenueID TEXT,
     FundCompany TEXT,
     Allocation NUMERIC(19,4),
-    Balance NUMERIC(19,4)
+    Balance NUMERIC(19,4),
+    AccountNum TEXT
 );
 CREATE INDEX ix_tbPDAFAllocation_HospNum_RevenueID ON tbPDAFAllocation (
     HospNum,
