@@ -96,7 +96,8 @@ bool FileNumberFrame::resolveClash()
         return false;
     }
     // The offered number must itself be free.
-    QString offer = FileNumbers::controlProposal(search.FileNum()->ControlNum);
+    QString offer
+        = FileNumbers::controlProposal(FileNumbers::controlNumber(CurrentConnection(), G().gRevenueID));
     for (int i = 0; i < 1000 && heldByOther(offer); ++i)
         offer = FileNumbers::controlProposal(offer);
     setNumber(offer);

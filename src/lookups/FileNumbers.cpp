@@ -59,6 +59,12 @@ QString controlProposal(const QString &controlNum)
     return QStringLiteral("%1").arg(controlNum.trimmed().toLongLong() + 1, 10, 10, QLatin1Char('0'));
 }
 
+QString controlNumber(const SqlConnection &c, const QString &department)
+{
+    return c.callProc(QStringLiteral("RADIOLOGY..spRadio_FileNumControl"), { department })
+        .first(u"ControlNum");
+}
+
 QString generateQuestion()
 {
     return QStringLiteral("Do you want to generate a new File Number?");

@@ -46,9 +46,10 @@ QString lookupDepartment();
 
 // The question when a typed number belongs to another patient.
 QString clashQuestion(const RadioSearching::Record &holder);
-// The computer-generated number offered instead: the holder's control number plus one, in
-// ten digits.
+// The computer-generated number offered instead: the control number plus one, in ten digits.
 QString controlProposal(const QString &controlNum);
+// The control number of the department's section: the highest ten-digit number given in it.
+QString controlNumber(const SqlConnection &c, const QString &department);
 
 // Messages of the frame.
 QString generateQuestion(); // "Do you want to generate a new File Number?"

@@ -32,7 +32,6 @@ public:
         m_record.HospNum = found.text(0, u"HospNum");
         m_record.IdNum = found.hasColumn(u"IdNum") ? found.text(0, u"IdNum") : QString();
         m_record.FileNum = found.hasColumn(u"FileNum") ? found.text(0, u"FileNum") : QString();
-        m_record.ControlNum = found.hasColumn(u"ControlNum") ? found.text(0, u"ControlNum") : QString();
         m_record.LastName = found.text(0, u"LastName");
         m_record.FirstName = found.text(0, u"FirstName");
         m_record.MiddleName = found.text(0, u"MiddleName");

@@ -29,7 +29,6 @@ struct Record
     QString HospNum;
     QString IdNum;
     QString FileNum;
-    QString ControlNum; // file numbers (206): the highest ten-digit number given in the section
     QString LastName;
     QString FirstName;
     QString MiddleName;

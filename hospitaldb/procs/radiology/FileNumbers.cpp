@@ -101,10 +101,27 @@ Rows fileNumClaim(const SqlConnection &c, const QStringList &args)
     return answer;
 }
 
+// Department: the section's control number, the highest ten-digit number given in it (0 when
+// none), from which a computer-generated number is offered.
+Rows controlNumber(const SqlConnection &c, const QStringList &args)
+{
+    const QString column = fileNumberColumn(key(args.at(0)));
+    if (column.isEmpty())
+        return oneValue(QStringLiteral("ControlNum"), QStringLiteral("0"));
+    const QVariant highest
+        = c.scalar(QStringLiteral("SELECT MAX(%1) FROM PATIENT_DATA.tbMaster WHERE %1 >= "
+                                  "'0000000000' AND %1 <= '9999999999' AND LENGTH(%1) = 10")
+                       .arg(column));
+    return oneValue(
+        QStringLiteral("ControlNum"), highest.isNull() ? QStringLiteral("0") : highest.toString());
+}
+
 } // namespace
 
 PROCEDURE_GROUP(radiology, FileNumbers)
 {
+    add(QStringLiteral("RADIOLOGY..spRadio_FileNumControl"), 1, controlNumber,
+        ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("Radiology..Sp_RadioFileNoSetup"), 2, fileNoSetup);
     add(QStringLiteral("RADIOLOGY..spRadio_FileNumClaim"), 8, fileNumClaim);
 }

@@ -172,11 +172,7 @@ Rows patientByFileNum(const SqlConnection &c, const QStringList &args)
     if (column.isEmpty())
         return Rows({ QStringLiteral("HospNum"), QStringLiteral("FileNum"), QStringLiteral("LastName"),
             QStringLiteral("FirstName"), QStringLiteral("MiddleName") });
-    // The control number is the highest ten-digit number of the section, for the number the
-    // charging windows offer when a typed one belongs to someone else.
-    return c.query(QStringLiteral("SELECT HospNum, %1 AS FileNum, LastName, FirstName, MiddleName, "
-                                  "(SELECT MAX(n.%1) FROM PATIENT_DATA.tbMaster n WHERE n.%1 >= '0000000000' "
-                                  "AND n.%1 <= '9999999999' AND LENGTH(n.%1) = 10) AS ControlNum "
+    return c.query(QStringLiteral("SELECT HospNum, %1 AS FileNum, LastName, FirstName, MiddleName "
                                   "FROM PATIENT_DATA.tbMaster WHERE %1 = ? ORDER BY HospNum LIMIT 2")
                        .arg(column),
         { key(args.at(1)) });
