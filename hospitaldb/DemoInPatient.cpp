@@ -29,7 +29,7 @@ void loadInPatientDemo(const SqlConnection &c)
 
     const char *const people[][9] = {
         // hospital number, last, first, middle, sex, birth, civil status, street, barangay
-        { "0000301", "BAUTISTA", "ROLANDO", "DIAZ", "M", "1958-02-14 00:00:00", "2", "12 Mabini St.",
+        { "0000301", "BALTAZAR", "ROLANDO", "DIAZ", "M", "1958-02-14 00:00:00", "2", "12 Mabini St.",
             "San Roque" },
         { "0000302", "CASTILLO", "TERESITA", "LIM", "F", "1971-09-30 00:00:00", "3", "4 Rizal Ave.",
             "Poblacion" },

@@ -1,4 +1,4 @@
--- Schema version 24 of the development hospital database, as the embedded database keeps it.
+-- Schema version 25 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -685,6 +685,16 @@ CREATE TABLE tbRadioDateofProcedureDone (
     StartDate TEXT,
     PRIMARY KEY (RequestNum, deptid)
 );
+CREATE TABLE tbRadioDiscount (
+    RevenueID TEXT NOT NULL,
+    ItemID TEXT NOT NULL,
+    DiscountType TEXT NOT NULL,
+    MSSClassification TEXT NOT NULL,
+    WithMarkUp TEXT NOT NULL,
+    Price NUMERIC(19,4),
+    Discount NUMERIC(19,4),
+    PRIMARY KEY (RevenueID, ItemID, DiscountType, MSSClassification, WithMarkUp)
+);
 CREATE TABLE tbRadioDumpUserRights (
     EmployeeID TEXT NOT NULL,
     RightsID TEXT
@@ -1344,6 +1354,7 @@ CREATE TABLE tbMaster (
     MAMMONum TEXT,
     OBNum TEXT,
     NucNum TEXT,
+    DiscType TEXT,
     PRIMARY KEY (HospNum)
 );
 CREATE INDEX ix_tbMaster_CTNum ON tbMaster (
@@ -1421,6 +1432,7 @@ CREATE TABLE tbOutPatient (
     CompanyClassID TEXT,
     AdmDate TEXT,
     DcrDate TEXT,
+    CDFPaid NUMERIC(19,4),
     PRIMARY KEY (IDNum)
 );
 CREATE INDEX ix_tbOutPatient_HospNum ON tbOutPatient (
@@ -1740,10 +1752,14 @@ CREATE TABLE tbCashAssessment (
     Film4 TEXT,
     Film5 TEXT,
     Film6 TEXT,
-    Film7 TEXT
+    Film7 TEXT,
+    Price NUMERIC(19,4)
 );
 CREATE INDEX ix_tbCashAssessment_HospNum ON tbCashAssessment (
     HospNum
+);
+CREATE INDEX ix_tbCashAssessment_ORNumber ON tbCashAssessment (
+    ORNumber
 );
 CREATE INDEX ix_tbCashAssessment_refnum ON tbCashAssessment (
     refnum
@@ -1769,7 +1785,8 @@ CREATE TABLE tbPDAFAllocation (
     RevenueID TEXT,
     FundCompany TEXT,
     Allocation NUMERIC(19,4),
-    Balance NUMERIC(19,4)
+    Balance NUMERIC(19,4),
+    AccountNum TEXT
 );
 CREATE INDEX ix_tbPDAFAllocation_HospNum_RevenueID ON tbPDAFAllocation (
     HospNum,

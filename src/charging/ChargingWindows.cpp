@@ -4,6 +4,8 @@
 #include "frmAssess.h"
 #include "frmAssessStatus.h"
 #include "frmCashCommunication.h"
+#include "frmCashList.h"
+#include "frmCashPatient.h"
 #include "frmCdfViewing.h"
 #include "frmInPatient.h"
 #include "frmOutPatient.h"
@@ -22,4 +24,6 @@ void registerChargingWindows()
     Windows::add<frmCashCommunication>(QStringLiteral("frmCashCommunication"));
     Windows::add<frmWalkIn>(QStringLiteral("frmWalkIn"));
     Windows::add<frmWalkInUpdate>(QStringLiteral("frmWalkInUpdate"));
+    Windows::add<frmCashList>(QStringLiteral("frmCashList"));
+    Windows::add<frmCashPatient>(QStringLiteral("frmCashPatient"));
 }

@@ -167,7 +167,11 @@ OutPatientSave::Outcome OutPatientSave::save(bool printed) const
         if (!m_form.orNo.trimmed().isEmpty())
             c.callProc(QStringLiteral("RADIOLOGY..Radio_UpdateCashCommunicationFile"),
                 { m_form.orNo.trimmed(), g.gRevenueID });
-        if (g.gFileNumbersEnabled && !m_form.fileNumber.isEmpty())
+        // A proposal of the file-number frame takes the counter's next free number with the
+        // save, so that two workstations never store one number; any other number is stored as
+        // it stands.
+        const bool claimed = g.gFileNumbersEnabled && m_form.claimFileNumber && m_form.claimFileNumber(c);
+        if (g.gFileNumbersEnabled && !claimed && !m_form.fileNumber.isEmpty())
             c.callProc(QStringLiteral("RADIOLOGY..spRadio_FileNumUpdate"),
                 { g.gRevenueID, m_form.fileNumber.trimmed(), hospNo, m_form.lastName, m_form.firstName,
                     m_form.middleName });

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class ExamSupplies;
 class SqlConnection;
@@ -26,6 +27,10 @@ public:
         QString reason, briefHistory, diagnosis;
         QString orNo, accountNum;
         QString fileNumber, lastName, firstName, middleName;
+        // Stores the file-number frame's proposal as the counter's next number inside the
+        // save's transaction; false when the box holds no proposal (the number is then stored
+        // as it stands).
+        std::function<bool(const SqlConnection &)> claimFileNumber;
         // txtMedia, txtCreatinine, txtEKG, txtOximeter, txtParticular, txtRelevant, txtPrecaution
         std::array<QString, 7> information;
         std::array<QString, 3> email; // txtEmailAdd(0) to (2)

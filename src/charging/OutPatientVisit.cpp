@@ -46,7 +46,12 @@ Fund fundState(const SqlConnection &c, const QString &idNum, const QString &hosp
 {
     if (!modCDF::CheckCompany(idNum))
         return Fund::NoFundAccount;
-    return clsPDAF::balance(c, hospNum, revenueId) != 0 ? Fund::Balance : Fund::Empty;
+    clsPDAF fund(c);
+    fund.HospNum = hospNum;
+    fund.IdNum = idNum;
+    fund.DeptID = revenueId;
+    fund.Show_FundBalance();
+    return fund.OutputFundBalance() != 0 ? Fund::Balance : Fund::Empty;
 }
 
 QString emptyFundText()

@@ -11,6 +11,7 @@
 #include "DoctorLookups.h"
 #include "EmailDetailsPanel.h"
 #include "ExamPricing.h"
+#include "FileNumberFrame.h"
 #include "Globals.h"
 #include "MarkupBoxes.h"
 #include "MarkupSetup.h"
@@ -140,15 +141,15 @@ void frmOutPatient::build()
     };
     int i = 0;
     for (const auto &[name, label] : header) {
-        QLineEdit *e = addBox(patient, QLatin1String(name));
-        e->setReadOnly(QLatin1String(name) != QLatin1String("txtFileNumber"));
         if (QLatin1String(name) == QLatin1String("txtFileNumber")) {
-            m_fileFrame = new QGroupBox(QStringLiteral("File Number"), patient);
+            m_fileFrame = new FileNumberFrame(
+                {}, [this] { return fileNumberPatient(); }, patient);
             m_fileFrame->setObjectName(QStringLiteral("Frame9"));
-            auto *fl = new QHBoxLayout(m_fileFrame);
-            fl->addWidget(e);
+            m_boxes.insert(m_fileFrame->box()->objectName(), m_fileFrame->box());
             pg->addWidget(m_fileFrame, i / 4, (i % 4) * 2, 1, 2);
         } else {
+            QLineEdit *e = addBox(patient, QLatin1String(name));
+            e->setReadOnly(true);
             pg->addWidget(new QLabel(QLatin1String(label), patient), i / 4, (i % 4) * 2);
             pg->addWidget(e, i / 4, (i % 4) * 2 + 1);
         }
@@ -184,11 +185,14 @@ void frmOutPatient::build()
     side->addWidget(account);
     outer->addLayout(side);
 
-    // Diagnosis.
+    // The free texts for the radiologist.
     auto *diagnosis = new QFormLayout;
-    diagnosis->addRow(QStringLiteral("Admitting Diagnosis:"), addBox(this, QStringLiteral("txtDiagnosis")));
-    diagnosis->addRow(QStringLiteral("Chief Complaint / Reason:"), addBox(this, QStringLiteral("txtReason")));
-    diagnosis->addRow(QStringLiteral("Brief History:"), addBox(this, QStringLiteral("txtBriefHistory")));
+    QLineEdit *reason = addBox(this, QStringLiteral("txtReason"));
+    reason->installEventFilter(this);
+    diagnosis->addRow(QStringLiteral("Reason for the Imaging :  "), reason);
+    diagnosis->addRow(
+        QStringLiteral("Brief History of the Patient :  "), addBox(this, QStringLiteral("txtBriefHistory")));
+    diagnosis->addRow(QStringLiteral("Admission Diagnosis : "), addBox(this, QStringLiteral("txtDiagnosis")));
     outer->addLayout(diagnosis);
 
     // The examinations.
@@ -326,6 +330,15 @@ void frmOutPatient::build()
     connect(m_close, &QPushButton::clicked, this, &frmOutPatient::cmdClose_Click);
     doctorId->installEventFilter(this);
     doctorName->installEventFilter(this);
+    // An apostrophe typed or pasted into any box of the window becomes a back-quote.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
+            if (!text.contains(QLatin1Char('\'')))
+                return;
+            const int cursor = e->cursorPosition();
+            e->setText(QString(text).replace(QLatin1Char('\''), QLatin1Char('`')));
+            e->setCursorPosition(cursor);
+        });
     resize(1100, 760);
 }
 
@@ -349,6 +362,30 @@ void frmOutPatient::handOver(const OutPatientHandOver &h)
     HospNum = h.HospNum;
     Account = h.Account;
     CompanyClassID = h.CompanyClassID;
+}
+
+void frmOutPatient::takeCashAssessment(const QString &assessmentNum, const QList<ChargeLine> &lines)
+{
+    setText(QStringLiteral("txtORNo"), assessmentNum);
+    m_entry->model().setLines(lines);
+    refreshFromEntry();
+    m_grid->sync();
+}
+
+void frmOutPatient::setRequestCaption(const QString &text)
+{
+    m_caption->setText(text);
+}
+
+FileNumberFrame::Patient frmOutPatient::fileNumberPatient() const
+{
+    FileNumberFrame::Patient p;
+    p.hospNum = text(QStringLiteral("txtHospNo"));
+    p.lastName = text(QStringLiteral("txtSname"));
+    p.firstName = text(QStringLiteral("txtFname"));
+    p.middleName = text(QStringLiteral("txtMname"));
+    p.hmoRegistration = p.charityRegistration = text(QStringLiteral("txtOPDNo"));
+    return p;
 }
 
 bool frmOutPatient::isParvisaPatient(const QString &registrationNum) const
@@ -744,6 +781,11 @@ bool frmOutPatient::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    // Enter in the reason box goes on to the brief history while a reason is compulsory.
+    if (watched == box(QStringLiteral("txtReason")) && enter && G().gImagingReason) {
+        box(QStringLiteral("txtBriefHistory"))->setFocus();
+        return true;
+    }
     if (watched == box(QStringLiteral("txtDoctorID"))) {
         if (enter) {
             txtDoctorID_Enter();
@@ -806,6 +848,7 @@ bool frmOutPatient::SaveRequest(QString &slip)
     f.orNo = text(QStringLiteral("txtORNo"));
     f.accountNum = text(QStringLiteral("txtAccountNum"));
     f.fileNumber = text(QStringLiteral("txtFileNumber"));
+    f.claimFileNumber = [this](const SqlConnection &c) { return m_fileFrame->claimPending(c).has_value(); };
     f.lastName = text(QStringLiteral("txtSname"));
     f.firstName = text(QStringLiteral("txtFname"));
     f.middleName = text(QStringLiteral("txtMname"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileNumberFrame.h"
 #include "OutPatientEntry.h"
 
 #include <QDialog>
@@ -50,6 +51,9 @@ public:
 
     // The header boxes of a picked out-patient.
     void handOver(const OutPatientHandOver &h);
+    // A cash assessment: its number in the O.R. number box and its exam lines in the grid.
+    void takeCashAssessment(const QString &assessmentNum, const QList<ChargeLine> &lines);
+    void setRequestCaption(const QString &text);
 
     bool Form_Load();
     void Form_Activate();
@@ -87,6 +91,7 @@ public:
     void CheckFundBalance();
     void ComputeTotal();
 
+    FileNumberFrame *fileNumberFrame() const { return m_fileFrame; }
     OutPatientEntry &entry() { return *m_entry; }
     ChargeGridWidget *grid() const { return m_grid; }
     QLineEdit *box(const QString &name) const;
@@ -109,6 +114,7 @@ private:
     bool SaveRequest(QString &slip);
     bool saveChecks();
     void refreshFromEntry();
+    FileNumberFrame::Patient fileNumberPatient() const;
 
     std::unique_ptr<OutPatientEntry> m_entry;
     ChargeGridWidget *m_grid = nullptr;
@@ -120,7 +126,8 @@ private:
     QPushButton *m_emailDetails = nullptr;
     EmailDetailsPanel *m_emailPanel = nullptr;
     QFrame *m_addInfo = nullptr;
-    QGroupBox *m_fileFrame = nullptr, *m_exams = nullptr;
+    FileNumberFrame *m_fileFrame = nullptr;
+    QGroupBox *m_exams = nullptr;
     QTableWidget *m_supplies = nullptr;
     QComboBox *m_transplant = nullptr;
     QLabel *m_transplantLabel = nullptr;

@@ -2,10 +2,11 @@
 
 #include <QDialog>
 
-class QTableWidget;
+class QLineEdit;
 
-// CDF Viewing: the patient's fund (PDAF) allocations per department, what each granted and what
-// is left. The caller sets HospNum and IdNum and the caption, then shows it modally.
+// The patient's fund (CDF) position in the current department: what the department charged,
+// what the funds hold in all, what is left of them and the bill left after them. The caller
+// sets HospNum and IdNum (and may set the caption), then shows it modally.
 class frmPDAF : public QDialog
 {
     Q_OBJECT
@@ -19,8 +20,8 @@ public:
     QString IdNum;
 
     void Form_Load();
-    QTableWidget *grdFund() const { return m_grid; }
+    QString text(const QString &box) const;
 
 private:
-    QTableWidget *m_grid = nullptr;
+    QLineEdit *m_hospBill = nullptr, *m_totalCdf = nullptr, *m_balance = nullptr, *m_netBill = nullptr;
 };

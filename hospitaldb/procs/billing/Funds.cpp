@@ -4,52 +4,132 @@
 #include "Shared.h"
 #include "SqlConnection.h"
 
-// The patients' fund (PDAF) allocations per department and the payments charges take from them.
+// The patients' fund (CDF) allocations per department, the payments charges take from them and
+// their reversal. An allocation's sequence number is its AllocationID; the account registered
+// for a visit is the allocation of the fund company the visit's account names.
 namespace HospitalDb::Procs {
 namespace {
 
-// Hospital number, department: the allocations with something left, oldest first, at most 50.
-Rows allocations(const SqlConnection &c, const QStringList &args)
-{
-    return c.query(
-        QStringLiteral("SELECT AllocationID, FundCompany, Allocation, Balance FROM BILLING.tbPDAFAllocation "
-                       "WHERE HospNum = ? AND RevenueID = ? AND Balance > 0 "
-                       "ORDER BY AllocationID LIMIT 50"),
-        { key(args.at(0)), key(args.at(1)) });
-}
-
-// Hospital number, department: what is left of the patient's allocations for it.
-Rows balance(const SqlConnection &c, const QStringList &args)
-{
-    return c.query(QStringLiteral("SELECT COALESCE(SUM(Balance), 0) AS Balance FROM BILLING.tbPDAFAllocation "
-                                  "WHERE HospNum = ? AND RevenueID = ?"),
-        { key(args.at(0)), key(args.at(1)) });
-}
-
-// Allocation, account, department, Dr/Cr, hospital number, registration, item, slip, revenue,
-// amount, user: one payment, taken off the allocation's balance. An amount beyond the balance
-// is refused.
-Rows savePayment(const SqlConnection &c, const QStringList &args)
+double amountOf(const QString &text, const char *procedure)
 {
     bool ok = false;
-    const double amount = args.at(9).trimmed().toDouble(&ok);
-    if (!ok || amount <= 0)
-        throw DbError(QStringLiteral("sp_PDAF_SavePayment: the amount is no positive number."));
-    const QVariant left
-        = c.scalar(QStringLiteral("SELECT Balance FROM BILLING.tbPDAFAllocation WHERE AllocationID = ?"),
-            { args.at(0).toLongLong() });
-    if (!left.isValid() || left.toDouble() + 0.005 < amount)
-        throw DbError(QStringLiteral("sp_PDAF_SavePayment: the allocation does not hold the amount."));
-    c.execute(
-        QStringLiteral("UPDATE BILLING.tbPDAFAllocation SET Balance = Balance - ? WHERE AllocationID = ?"),
-        { amount, args.at(0).toLongLong() });
+    const double amount = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("%1: the amount is no number.").arg(QLatin1String(procedure)));
+    return amount;
+}
+
+// Hospital number, department: the allocations in the order they were made (at most 51, so
+// that the caller sees when there are more than it keeps).
+Rows allocations(const SqlConnection &c, const QStringList &args)
+{
+    return c.query(QStringLiteral("SELECT COALESCE(AccountNum, '') AS AccountNum, Balance AS FundBalance, "
+                                  "FundCompany AS CompanyID, AllocationID AS SeqNum "
+                                  "FROM BILLING.tbPDAFAllocation WHERE HospNum = ? AND RevenueID = ? "
+                                  "ORDER BY AllocationID LIMIT 51"),
+        { key(args.at(0)), key(args.at(1)) });
+}
+
+// Hospital number, visit, department: the balance of the allocation of the visit's fund company.
+Rows registeredAccount(const SqlConnection &c, const QStringList &args)
+{
+    return c.query(QStringLiteral("SELECT a.Balance AS FundBalance FROM BILLING.tbPDAFAllocation a "
+                                  "JOIN PATIENT_DATA.tbPatientAccount p ON p.FundCompany = a.FundCompany "
+                                  "WHERE a.HospNum = ? AND p.IDNum = ? AND a.RevenueID = ? "
+                                  "ORDER BY a.AllocationID LIMIT 1"),
+        { key(args.at(0)), key(args.at(1)), key(args.at(2)) });
+}
+
+// Hospital number, account, department: the patient's allocations under other accounts.
+Rows unregisteredAccounts(const SqlConnection &c, const QStringList &args)
+{
+    return c.query(
+        QStringLiteral("SELECT COALESCE(AccountNum, '') AS AccountNum, FundCompany AS CompanyID, "
+                       "Balance AS FundBalance FROM BILLING.tbPDAFAllocation WHERE HospNum = ? "
+                       "AND COALESCE(AccountNum, '') <> ? AND RevenueID = ? ORDER BY AllocationID"),
+        { key(args.at(0)), key(args.at(1)), key(args.at(2)) });
+}
+
+void writePayment(const SqlConnection &c, qint64 allocation, const QStringList &row, double amount)
+{
+    // row: IdNum, HospNum, account, RefNum, DrCr, RevenueID, UserID, ItemID
+    if (c.execute(QStringLiteral(
+                      "UPDATE BILLING.tbPDAFAllocation SET Balance = Balance - ? WHERE AllocationID = ?"),
+            { amount, allocation })
+        == 0)
+        throw DbError(QStringLiteral("The fund allocation %1 does not exist.").arg(allocation));
     c.execute(
         QStringLiteral(
             "INSERT INTO BILLING.tbPDAFPayment (AllocationID, AccountNum, DeptID, DrCr, HospNum, IdNum, "
-            "ItemID, RefNum, RevenueID, Amount, UserID, TransDate) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        { args.at(0).toLongLong(), args.at(1), args.at(2), args.at(3), key(args.at(4)), key(args.at(5)),
-            args.at(6), args.at(7), args.at(8), amount, args.at(10), serverNowText(c) });
+            "ItemID, RefNum, RevenueID, Amount, UserID, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?)"),
+        { allocation, row.at(2), row.at(5), row.at(4), key(row.at(1)), key(row.at(0)), row.at(7), row.at(3),
+            row.at(5), amount, row.at(6), serverNowText(c) });
+}
+
+// Visit, hospital number, account, amount, slip, Dr/Cr, department, sequence number, user,
+// item: one payment from the allocation, taken off its balance.
+Rows saveCompanyPayment(const SqlConnection &c, const QStringList &args)
+{
+    const double amount = amountOf(args.at(3), "sp_PARS_SaveCompanyPayment");
+    writePayment(c, args.at(7).trimmed().toLongLong(),
+        { args.at(0), args.at(1), args.at(2), args.at(4), args.at(5), args.at(6), args.at(8), args.at(9) },
+        amount);
+    return {};
+}
+
+// Hospital number, visit: the visit's registration keeps what the funds paid for it.
+Rows updateRegistration(const SqlConnection &c, const QStringList &args)
+{
+    c.execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET CDFPaid = (SELECT COALESCE(SUM(Amount), 0) "
+                       "FROM BILLING.tbPDAFPayment WHERE IdNum = ? AND HospNum = ?) WHERE IDNum = ?"),
+        { key(args.at(1)), key(args.at(0)), key(args.at(1)) });
+    return {};
+}
+
+// Hospital number, department: what is left, used and allocated.
+Rows fundBalance(const SqlConnection &c, const QStringList &args)
+{
+    return c.query(
+        QStringLiteral("SELECT COALESCE(SUM(Balance), 0) AS FundBalance, "
+                       "COALESCE(SUM(Allocation - Balance), 0) AS UtilizedFund, "
+                       "COALESCE(SUM(Allocation), 0) AS AllocatedFund FROM BILLING.tbPDAFAllocation "
+                       "WHERE HospNum = ? AND RevenueID = ?"),
+        { key(args.at(0)), key(args.at(1)) });
+}
+
+// Visit, department: the visit's charges in the department (HospBill) and what is left of them
+// after the funds paid (Amount).
+Rows remainingBill(const SqlConnection &c, const QStringList &args)
+{
+    return c.query(
+        QStringLiteral("SELECT b.HospBill - COALESCE((SELECT SUM(p.Amount) FROM BILLING.tbPDAFPayment p "
+                       "WHERE p.IdNum = ? AND p.RevenueID = ?), 0) AS Amount, b.HospBill FROM "
+                       "(SELECT SUM(Amount) AS HospBill FROM RADIOLOGY.tbRadiologyRequests "
+                       "WHERE IdNum = ? AND RevenueID = ?) b"),
+        { key(args.at(0)), key(args.at(1)), key(args.at(0)), key(args.at(1)) });
+}
+
+// Visit, slip, department, item: the fund payment saved for the charge line.
+Rows savedPayment(const SqlConnection &c, const QStringList &args)
+{
+    return c.query(
+        QStringLiteral("SELECT p.AllocationID AS Requestnum, a.FundCompany AS CompanyID "
+                       "FROM BILLING.tbPDAFPayment p JOIN BILLING.tbPDAFAllocation a "
+                       "ON a.AllocationID = p.AllocationID WHERE p.IdNum = ? AND p.RefNum = ? "
+                       "AND p.RevenueID = ? AND p.ItemID = ? AND p.Amount > 0 ORDER BY p.PaymentID"),
+        { key(args.at(0)), args.at(1), args.at(2), args.at(3) });
+}
+
+// Visit, hospital number, company, amount (negative), slip, Dr/Cr, department, sequence number,
+// user, item: the reversal, given back to the allocation.
+Rows cancelCompanyPayment(const SqlConnection &c, const QStringList &args)
+{
+    const double amount = amountOf(args.at(3), "sp_PARS_CancelCompanyPayment");
+    writePayment(c, args.at(7).trimmed().toLongLong(),
+        { args.at(0), args.at(1), QString(), args.at(4), args.at(5), args.at(6), args.at(8), args.at(9) },
+        amount);
     return {};
 }
 
@@ -58,8 +138,16 @@ Rows savePayment(const SqlConnection &c, const QStringList &args)
 PROCEDURE_GROUP(billing, Funds)
 {
     add(QStringLiteral("BILLING..sp_PDAF_GetAllocation"), 2, allocations, ProcRegistry::Access::ReadOnly);
-    add(QStringLiteral("BILLING..sp_PDAF_Balance"), 2, balance, ProcRegistry::Access::ReadOnly);
-    add(QStringLiteral("BILLING..sp_PDAF_SavePayment"), 11, savePayment);
+    add(QStringLiteral("BILLING..sp_PDAF_GetAllocation_RegAccount"), 3, registeredAccount,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("BILLING..sp_PDAF_GetAllocation_unRegAccount"), 3, unregisteredAccounts,
+        ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("BILLING..sp_PARS_SaveCompanyPayment"), 10, saveCompanyPayment);
+    add(QStringLiteral("BILLING..SP_PDAF_UpdateOPDRegistration"), 2, updateRegistration);
+    add(QStringLiteral("BILLING..sp_PDAF_GetBalance"), 2, fundBalance, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("BILLING..sp_PDAF_GetRemBill"), 2, remainingBill, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("BILLING..sp_PDAF_GetSavedPayment"), 4, savedPayment, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("BILLING..sp_PARS_CancelCompanyPayment"), 10, cancelCompanyPayment);
 }
 
 } // namespace HospitalDb::Procs

@@ -1,0 +1,284 @@
+#include "TestDb.h"
+
+#include "../common/WindowFixture.h"
+#include "ChargeGridModel.h"
+#include "ChargingWindows.h"
+#include "Components.h"
+#include "RadioSearchDb.h"
+#include "clsRadioSearch.h"
+#include "frmCashList.h"
+#include "frmCashPatient.h"
+#include "frmOutPatient.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace C = OutPatientColumn;
+
+// The cash list and the cash-patient window: the assessments listed, the patient found, and the
+// hand-over of the assessment's lines to the out-patient request window.
+class TestCash : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void searchText_data();
+    void searchText();
+    void cashListChoosesAssessment();
+    void walkInHandOver();
+    void walkInWithoutLinesStays();
+    void displayNeedsARow();
+    void apostropheBecomesBackQuote();
+
+private:
+    const SqlConnection &c() const { return m_db->connection(); }
+    void assess(const QString &orNumber, const QString &revenueId, const QString &item, int quantity,
+        double price, const QString &name = QStringLiteral("DELA CRUZ, JUAN"));
+    QString logRemarks() const
+    {
+        return c()
+            .scalar(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin WHERE "
+                                   "EmployeeID = 'CLERK01' ORDER BY LogSequence DESC LIMIT 1"))
+            .toString();
+    }
+
+    std::unique_ptr<TestDb> m_db;
+    QStringList m_shown; // windows shown modally, by name
+    std::function<void(frmOutPatient &)> m_inspect;
+    QVariantMap m_cashPatientHandOver;
+};
+
+void TestCash::initTestCase()
+{
+    registerChargingWindows();
+}
+
+void TestCash::init()
+{
+    m_db = std::make_unique<TestDb>();
+    QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
+    installRadioSearch();
+    gSearchFacade().Initialize_Classes();
+    Globals &g = G();
+    g.gCodeSearch = std::make_unique<CodeSearch>();
+    g.gCodeSearch->setConnection(&m_db->connection());
+    g.gDrugSearch = std::make_unique<DrugSearch>();
+    QVERIFY(g.gDrugSearch->InitConnect(&m_db->connection()));
+    m_shown.clear();
+    m_inspect = {};
+    m_cashPatientHandOver.clear();
+    Ui::setModalResponder([this](QDialog *d) {
+        m_shown << d->objectName();
+        if (auto *w = qobject_cast<frmOutPatient *>(d)) {
+            w->Form_Activate();
+            if (m_inspect)
+                m_inspect(*w);
+        }
+        if (auto *p = qobject_cast<frmCashPatient *>(d)) {
+            m_cashPatientHandOver = { { QStringLiteral("PatientName"), p->PatientName },
+                { QStringLiteral("AssessNum"), p->assessNum() },
+                { QStringLiteral("txtName"), p->findChild<QLineEdit *>(QStringLiteral("txtName"))->text() } };
+        }
+        return int(QDialog::Rejected);
+    });
+    c().execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbCashPatient (HospNum, LastName, FirstName, MiddleName, "
+                       "Sex, BirthDate) VALUES ('W-100', 'DELA CRUZ', 'JUAN', 'P', 'M', '1980-03-05')"));
+}
+
+void TestCash::cleanup()
+{
+    Ui::setModalResponder({});
+    RadioSearching::setFactory({});
+    gSearchFacade().Initialize_Classes();
+    G().gCodeSearch.reset();
+    G().gDrugSearch.reset();
+    m_db.reset();
+}
+
+void TestCash::assess(const QString &orNumber, const QString &revenueId, const QString &item, int quantity,
+    double price, const QString &name)
+{
+    c().execute(
+        QStringLiteral("INSERT INTO BILLING.tbCashAssessment (refnum, HospNum, Name, TransDate, RevenueID, "
+                       "ItemID, ORNumber, Quantity, Price, Amount) VALUES (?, 'W-100', ?, '2026-12-10', ?, "
+                       "?, ?, ?, ?, ?)"),
+        { orNumber, name, revenueId, item, orNumber, quantity, price, price * quantity });
+}
+
+void TestCash::searchText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("searched");
+    QTest::newRow("surname before the comma") << "DELA CRUZ, JUAN"
+                                              << "DELA CRUZ";
+    QTest::newRow("first word without a comma") << "REYES ANA"
+                                                << "REYES";
+    QTest::newRow("one word") << "REYES"
+                              << "REYES";
+    QTest::newRow("leading comma") << ", ANA"
+                                   << "";
+    QTest::newRow("leading blank") << " ANA"
+                                   << "";
+}
+
+void TestCash::searchText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, searched);
+    QCOMPARE(frmCashPatient::searchTextOf(name), searched);
+}
+
+void TestCash::cashListChoosesAssessment()
+{
+    // The list holds only this test's assessments.
+    c().execute(QStringLiteral("DELETE FROM BILLING.tbCashAssessment"));
+    assess(QStringLiteral("OR-1"), QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"), 1, 350);
+    assess(QStringLiteral("OR-2"), QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"), 1, 350,
+        QStringLiteral("REYES, ANA"));
+    assess(QStringLiteral("OR-3"), QStringLiteral("CT"), QStringLiteral("CT-HEAD"), 1, 350,
+        QStringLiteral("REYES, BEN"));
+    c().execute(QStringLiteral(
+        "INSERT INTO BILLING.tbCashAssessment (refnum, Name, RevenueID, ItemID, ORNumber, "
+        "ChargedDate) VALUES ('OR-4', 'RAMOS, CARL', 'XR', 'XR-CHEST-PA', 'OR-4', '2026-12-09')"));
+    frmCashList list;
+    list.Form_Load();
+    QTableWidget *grid = list.grdResult();
+    // The X-ray kind's assessments not yet charged, assessment number first and name second.
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("OR-1"));
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("DELA CRUZ, JUAN"));
+    list.txtSearch()->setText(QStringLiteral("re"));
+    QCOMPARE(list.txtSearch()->text(), QStringLiteral("RE"));
+    list.cmdSearch_Click();
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("OR-2"));
+    grid->setCurrentCell(0, 0);
+    list.grdResult_DblClick();
+    QCOMPARE(m_shown, QStringList { "frmCashPatient" });
+    QCOMPARE(
+        m_cashPatientHandOver.value(QStringLiteral("PatientName")).toString(), QStringLiteral("REYES, ANA"));
+    QCOMPARE(m_cashPatientHandOver.value(QStringLiteral("AssessNum")).toString(), QStringLiteral("OR-2"));
+    QCOMPARE(m_cashPatientHandOver.value(QStringLiteral("txtName")).toString(), QStringLiteral("REYES"));
+    QVERIFY(logRemarks().contains(QLatin1String("Open Cash List Form;")));
+    QVERIFY(logRemarks().contains(QLatin1String("Exit Cash List Form;")));
+}
+
+void TestCash::walkInHandOver()
+{
+    assess(QStringLiteral("OR-1"), QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"), 2, 350.5);
+    assess(QStringLiteral("OR-1"), QStringLiteral("XR"), QStringLiteral("XR-NOT-LISTED"), 1, 100);
+    c().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET HouseStreet = '1 Rizal St', Barangay = 'San Roque', "
+                       "Town = 'Pasig', CivilStatus = '2' WHERE HospNum = 'W-100'"));
+    if (c().scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbMaster WHERE HospNum = 'W-100'"))
+            .toInt()
+        == 0)
+        c().execute(
+            QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, HouseStreet, "
+                           "Barangay, Town, CivilStatus) VALUES ('W-100', 'DELA CRUZ', 'JUAN', '1 Rizal St', "
+                           "'San Roque', 'Pasig', '2')"));
+    frmCashPatient w;
+    w.PatientName = QStringLiteral("DELA CRUZ, JUAN");
+    w.setAssessNum(QStringLiteral(" OR-1 "));
+    w.Form_Load();
+    QCOMPARE(w.cboSearchBy()->currentText(), QStringLiteral("Walk In"));
+    QVERIFY(w.findChild<QPushButton *>(QStringLiteral("cmdAddNew"))->isEnabled());
+    QCOMPARE(
+        w.findChild<QLabel *>(QStringLiteral("lblPatientName"))->text(), QStringLiteral("DELA CRUZ, JUAN"));
+    QCOMPARE(w.grdOutPatient()->rowCount(), 1);
+
+    QMap<QString, QString> boxes;
+    QList<ChargeLine> lines;
+    bool cashRequest = false;
+    m_inspect = [&](frmOutPatient &o) {
+        for (const char *name : { "txtHospNo", "txtOPDNo", "txtSname", "txtFname", "txtMname", "txtRoomNo",
+                 "txtBirth", "txtAge", "txtGender", "txtCivil", "txtAddress", "txtORNo", "txtFileNumber" })
+            boxes.insert(QLatin1String(name), o.text(QLatin1String(name)));
+        lines = o.entry().model().lines();
+        cashRequest = o.CashRequest;
+        boxes.insert(QStringLiteral("print enabled"),
+            o.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->isEnabled() ? "yes" : "no");
+    };
+    w.grdOutPatient()->setCurrentCell(0, 0);
+    QVERIFY(w.cmdDisplay_Click());
+    QCOMPARE(m_shown, QStringList { "frmOutPatient" });
+    QCOMPARE(boxes.value("txtHospNo"), QStringLiteral("W-100"));
+    QCOMPARE(boxes.value("txtOPDNo"), QStringLiteral("CASH"));
+    QCOMPARE(boxes.value("txtSname"), QStringLiteral("DELA CRUZ"));
+    QCOMPARE(boxes.value("txtRoomNo"), QStringLiteral("OPD"));
+    QCOMPARE(boxes.value("txtBirth"), QStringLiteral("03/05/1980"));
+    QCOMPARE(boxes.value("txtGender"), QStringLiteral("Male"));
+    QCOMPARE(boxes.value("txtCivil"), QStringLiteral("Married"));
+    QCOMPARE(boxes.value("txtAddress"), QStringLiteral("1 Rizal St San Roque Pasig"));
+    QCOMPARE(boxes.value("txtORNo"), QStringLiteral("OR-1"));
+    QCOMPARE(boxes.value("txtFileNumber"), QString());
+    QCOMPARE(boxes.value("print enabled"), QStringLiteral("no"));
+    QVERIFY(cashRequest);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).cell(C::Department), QStringLiteral("XR"));
+    QCOMPARE(lines.at(0).cell(C::Code), QStringLiteral("XR-CHEST-PA"));
+    QVERIFY(!lines.at(0).cell(C::Exam).isEmpty());
+    QCOMPARE(lines.at(0).cell(C::Price), QStringLiteral("350.50"));
+    QCOMPARE(lines.at(0).cell(C::Quantity), QStringLiteral("2"));
+    QCOMPARE(lines.at(0).cell(C::Amount), QStringLiteral("701.00"));
+    QVERIFY(!lines.at(0).cell(C::Classification).isEmpty());
+    // An exam the price list lacks carries no rate class of another line.
+    QCOMPARE(lines.at(1).cell(C::Classification), QString());
+    QVERIFY(logRemarks().contains(QLatin1String("Open Cash Patient Listing; ")));
+    QVERIFY(logRemarks().contains(QLatin1String("Exit Cash Patient Listing; ")));
+}
+
+void TestCash::walkInWithoutLinesStays()
+{
+    assess(QStringLiteral("OR-9"), QStringLiteral("CT"), QStringLiteral("CT-HEAD"), 1, 100);
+    frmCashPatient w;
+    w.PatientName = QStringLiteral("DELA CRUZ, JUAN");
+    w.setAssessNum(QStringLiteral("OR-9"));
+    w.Form_Load();
+    w.grdOutPatient()->setCurrentCell(0, 0);
+    // No line in the X-ray kind: the window stays, nothing is shown.
+    QVERIFY(!w.cmdDisplay_Click());
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(w.result(), 0);
+}
+
+void TestCash::displayNeedsARow()
+{
+    frmCashPatient w;
+    w.PatientName = QStringLiteral("NOBODY, AT ALL");
+    w.Form_Load();
+    QCOMPARE(w.grdOutPatient()->rowCount(), 0);
+    QVERIFY(!w.cmdDisplay_Click());
+    QCOMPARE(m_db->messageTexts(), QStringList { frmCashPatient::selectFirstText() });
+    QCOMPARE(m_db->messages().first().title, QStringLiteral("Outpatient Listing"));
+    QCOMPARE(m_db->messages().first().style, int(Ui::Exclamation));
+}
+
+// The request window the cash requests end in keeps apostrophes out of every box, typed or pasted.
+void TestCash::apostropheBecomesBackQuote()
+{
+    frmOutPatient w;
+    for (const char *name : { "txtReason", "txtBriefHistory", "txtFileNumber" }) {
+        QLineEdit *box = w.box(QLatin1String(name));
+        QVERIFY(box);
+        QTest::keyClicks(box, QStringLiteral("O'Neil's"));
+        QCOMPARE(box->text(), QStringLiteral("O`Neil`s"));
+        box->clear();
+        box->insert(QStringLiteral("it's"));
+        QCOMPARE(box->text(), QStringLiteral("it`s"));
+    }
+    // Text the program writes is its own.
+    w.setText(QStringLiteral("txtReason"), QStringLiteral("O'Neil"));
+    QCOMPARE(w.text(QStringLiteral("txtReason")), QStringLiteral("O'Neil"));
+}
+
+QTEST_MAIN(TestCash)
+#include "tst_cash.moc"
