@@ -1,4 +1,5 @@
 #include "DemoResultEntry.h"
+#include "DemoWard.h"
 #include "HospitalDb.h"
 #include "RadError.h"
 #include "Settings.h"
@@ -82,6 +83,7 @@ int run(const Options &o)
     // A new demo database only: an existing one keeps the requests it has.
     if (!users.isEmpty()) {
         HospitalDb::loadResultEntryRequests(c);
+        HospitalDb::loadWardRequests(c);
         registerWorkstation(c);
     }
     QTextStream(stdout) << QStringLiteral("Database ready in %1 (schema version %2).\n")

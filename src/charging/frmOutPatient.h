@@ -34,6 +34,7 @@ class frmOutPatient : public QDialog
     Q_PROPERTY(bool CashRequest MEMBER CashRequest)
     Q_PROPERTY(bool NursingRequest MEMBER NursingRequest)
     Q_PROPERTY(bool SchedRequest MEMBER SchedRequest)
+    Q_PROPERTY(QVariantMap Header MEMBER Header)
 public:
     explicit frmOutPatient(QWidget *parent = nullptr);
     ~frmOutPatient() override;
@@ -42,12 +43,16 @@ public:
     bool CashRequest = false;
     bool NursingRequest = false;
     bool SchedRequest = false;
+    // The header boxes a ward or schedule opener fills, by name (`lblAccountName` its caption),
+    // with `Locked` naming the boxes the user may not change; applied by the load.
+    QVariantMap Header;
 
     static QString caption() { return QStringLiteral("Out-Patient Request Entry"); }
     static QString abandonText() { return QStringLiteral("Data is not saved. Abandon current entry?"); }
 
     // The header boxes of a picked out-patient.
     void handOver(const OutPatientHandOver &h);
+    void applyHeader(const QVariantMap &header);
 
     bool Form_Load();
     void Form_Activate();

@@ -16,6 +16,10 @@ bool DrugCatalogue::SearchDrug(const QString &itemCode, const QString &location)
     Drug.DrugName = item.text(0, u"ItemName");
     Drug.Invent.SellingPriceIn = item.text(0, u"SellingPrice").toDouble();
     Drug.Invent.OnHand = item.text(0, u"OnHand").toDouble();
+    Drug.Invent.SellingPriceOut = item.hasColumn(u"SellingPriceOut") && !item.isNull(0, u"SellingPriceOut")
+        ? item.text(0, u"SellingPriceOut").toDouble()
+        : Drug.Invent.SellingPriceIn;
+    Drug.Status = item.hasColumn(u"Inactive") && item.text(0, u"Inactive") == QLatin1String("1");
     return true;
 }
 

@@ -10,6 +10,7 @@ class SqlConnection;
 struct DrugInventory
 {
     double SellingPriceIn = 0; // unit selling price
+    double SellingPriceOut = 0; // unit selling price to out-patients
     double OnHand = 0;
 };
 
@@ -18,6 +19,7 @@ struct DrugItem
 {
     QString DrugCode;
     QString DrugName;
+    bool Status = false; // true: the item is no longer in use
     DrugInventory Invent;
 };
 
