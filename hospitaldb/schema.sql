@@ -1,4 +1,4 @@
--- Schema version 25 of the development hospital database, as the embedded database keeps it.
+-- Schema version 26 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -950,7 +950,9 @@ CREATE TABLE tbRadioSchedule (
     IDNum TEXT,
     RevenueID TEXT,
     ScheduleDate TEXT,
-    Status TEXT
+    Status TEXT,
+    ItemID TEXT,
+    DoctorID TEXT
 );
 CREATE INDEX ix_tbRadioSchedule_RevenueID_ScheduleDate ON tbRadioSchedule (
     RevenueID,
@@ -1444,6 +1446,13 @@ CREATE INDEX ix_tbOutPatient_UpperHospNum ON tbOutPatient (
 CREATE INDEX ix_tbOutPatient_UpperIDNum ON tbOutPatient (
     UPPER(IDNum)
 );
+CREATE TABLE tbOutPatientHistory (
+    IDNum TEXT NOT NULL,
+    ChiefComplaints TEXT
+);
+CREATE INDEX ix_tbOutPatientHistory_IDNum ON tbOutPatientHistory (
+    IDNum
+);
 CREATE TABLE tbPatient (
     IDNum TEXT NOT NULL,
     HospNum TEXT,
@@ -1491,6 +1500,15 @@ CREATE TABLE tbPatientAccount (
     FundCompany TEXT,
     OldBalance NUMERIC(19,4),
     PRIMARY KEY (IDNum)
+);
+CREATE TABLE tbPatientHistory (
+    IDNum TEXT NOT NULL,
+    ChiefComplaint TEXT,
+    BriefHistory TEXT,
+    AdmDiagnosis TEXT
+);
+CREATE INDEX ix_tbPatientHistory_IDNum ON tbPatientHistory (
+    IDNum
 );
 CREATE TABLE tbPatientPhoto (
     HospNum TEXT NOT NULL,
@@ -1553,6 +1571,12 @@ CREATE INDEX ix_tbCoDoctor_UpperLastName ON tbCoDoctor (
 );
 CREATE INDEX ix_tbCoDoctor_userid ON tbCoDoctor (
     userid
+);
+CREATE TABLE tbCoDosage (
+    DosageCode TEXT NOT NULL,
+    DosageName TEXT,
+    Frequency TEXT,
+    PRIMARY KEY (DosageCode)
 );
 CREATE TABLE tbCoExecutivePackage (
     PackageID TEXT NOT NULL,
@@ -1821,7 +1845,19 @@ CREATE TABLE tbNurseCommunicationFile (
     ChargedDate TEXT,
     Stat TEXT,
     Remarks TEXT,
-    reason TEXT
+    reason TEXT,
+    HospNum TEXT,
+    ItemID TEXT,
+    StationID TEXT,
+    PatientType TEXT,
+    DoctorID TEXT,
+    RequestedBy TEXT,
+    isPortable TEXT,
+    Revoke_UserID TEXT
+);
+CREATE INDEX ix_tbNurseCommunicationFile_IdNum_ItemID ON tbNurseCommunicationFile (
+    IdNum,
+    ItemID
 );
 CREATE INDEX ix_tbNurseCommunicationFile_RevenueID_Status ON tbNurseCommunicationFile (
     RevenueID,
@@ -1839,6 +1875,40 @@ CREATE TABLE tbNurseDischargeNotice (
 );
 CREATE INDEX ix_tbNurseDischargeNotice_RevenueID ON tbNurseDischargeNotice (
     RevenueID
+);
+CREATE TABLE tbNurseLogBook (
+    LogID INTEGER PRIMARY KEY AUTOINCREMENT,
+    HospNum TEXT,
+    IdNum TEXT,
+    PatientType TEXT,
+    ItemID TEXT,
+    Amount NUMERIC(19,4),
+    Quantity TEXT,
+    Frequency TEXT,
+    RevenueID TEXT,
+    RequestDate TEXT,
+    ProcessRevenueID TEXT,
+    DoctorID TEXT,
+    RoomID TEXT,
+    UserID TEXT,
+    Remarks TEXT,
+    Description TEXT,
+    DepartmentID TEXT,
+    RecordStatus TEXT,
+    ItemType TEXT,
+    Discount TEXT,
+    Package TEXT,
+    Cancelled TEXT,
+    Posted INTEGER,
+    RequestNum TEXT,
+    ProcessBy TEXT
+);
+CREATE INDEX ix_tbNurseLogBook_IdNum_ItemID ON tbNurseLogBook (
+    IdNum,
+    ItemID
+);
+CREATE INDEX ix_tbNurseLogBook_RequestNum ON tbNurseLogBook (
+    RequestNum
 );
 CREATE TABLE tbNurseRequestItems (
     ItemRequestID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1897,6 +1967,8 @@ CREATE TABLE tbInvMaster (
     SellingPrice NUMERIC(19,4),
     OnHand NUMERIC(19,4),
     IsFilm TEXT,
+    SellingPriceOut NUMERIC(19,4),
+    Inactive TEXT,
     PRIMARY KEY (LocationID, ItemID)
 );
 CREATE INDEX ix_tbInvMaster_UpperItemName ON tbInvMaster (

@@ -1,5 +1,6 @@
 #include "DemoImageArchive.h"
 #include "DemoResultEntry.h"
+#include "DemoWard.h"
 #include "HospitalDb.h"
 #include "RadError.h"
 #include "Settings.h"
@@ -84,6 +85,7 @@ int run(const Options &o)
     if (!users.isEmpty()) {
         HospitalDb::loadResultEntryRequests(c);
         HospitalDb::loadImageArchiveSettings(c);
+        HospitalDb::loadWardRequests(c);
         registerWorkstation(c);
     }
     QTextStream(stdout) << QStringLiteral("Database ready in %1 (schema version %2).\n")

@@ -6,6 +6,7 @@
 #include "MasterfilesWindows.h"
 #include "ResultsWindows.h"
 #include "SecurityWindows.h"
+#include "WardWindows.h"
 #include "Windows.h"
 #include "WorklistsWindows.h"
 #include "frmBackLog.h"
@@ -26,5 +27,6 @@ void registerProgramWindows()
     registerResultsWindows();
     registerSecurityWindows();
     registerWorklistsWindows();
+    registerWardWindows();
     registerAppWindows();
 }

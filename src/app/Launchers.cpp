@@ -52,8 +52,13 @@ const QList<Launcher> &table()
         { .controls = { "btnRequestStat" }, .rights = { 30 }, .window = "frmRequestStatus" },
         { .controls = { "cmdPendingReq" },
             .characters = { "Bonzi" },
-            .rights = { 25 } }, // stops Bonzi, frmNursingRequest
-        { .controls = { "mnuPendingRequest" }, .rights = { 25 } }, // the same, without the hourglass
+            .rights = { 25 },
+            .action = [](frmMain &m) { m.stopCharacter(QStringLiteral("Bonzi")); },
+            .window = "frmNursingRequest" },
+        { .controls = { "mnuPendingRequest" },
+            .rights = { 25 },
+            .action = [](frmMain &m) { m.stopCharacter(QStringLiteral("Bonzi")); },
+            .window = "frmNursingRequest" },
         { .controls = { "cmdPrepaid" }, .rights = { 40 }, .window = "frmRequestFormPackage" },
         { .controls = { "lblRequest" }, .rights = { 37 }, .window = "frmRequestPrinting" },
         { .controls = { "cmdLogOff" }, .action = [](frmMain &m) { m.cmdLogOff_Click(); } },

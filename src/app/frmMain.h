@@ -36,6 +36,8 @@ public:
     // Records the exit while connected, closes the connection and ends the program.
     void Form_Unload();
     bool ended() const { return m_ended; }
+    // Stops a desktop-agent character's animations, the queued ones too.
+    void stopCharacter(const QString &characterId);
 
     void Login();
     void UserSetup();

@@ -189,6 +189,12 @@ void frmMain::hideCharacter(const QString &characterId)
         character->Hide();
 }
 
+void frmMain::stopCharacter(const QString &characterId)
+{
+    if (AgentCharacter *character = m_agent ? m_agent->character(characterId) : nullptr)
+        character->Stop();
+}
+
 void frmMain::AnnouncePendingRequest()
 {
     if (AgentCharacter *bonzi = m_agent ? m_agent->character(QStringLiteral("Bonzi")) : nullptr)

@@ -388,6 +388,21 @@ FileNumberFrame::Patient frmOutPatient::fileNumberPatient() const
     return p;
 }
 
+void frmOutPatient::applyHeader(const QVariantMap &header)
+{
+    for (auto it = header.cbegin(); it != header.cend(); ++it) {
+        if (QLineEdit *b = box(it.key()))
+            b->setText(it.value().toString());
+    }
+    if (auto *l = findChild<QLabel *>(QStringLiteral("lblAccountName"));
+        l && header.contains(l->objectName()))
+        l->setText(header.value(l->objectName()).toString());
+    for (const QString &name : header.value(QStringLiteral("Locked")).toStringList()) {
+        if (QLineEdit *b = box(name))
+            b->setEnabled(false);
+    }
+}
+
 bool frmOutPatient::isParvisaPatient(const QString &registrationNum) const
 {
     return OutPatientVisit::isParvisaPatient(CurrentConnection(), registrationNum);
@@ -518,6 +533,8 @@ bool frmOutPatient::Form_Load()
 {
     Globals &g = G();
     // Opened without a visit (the main window's F5): the clerk picks a registered out-patient.
+    if (!Header.isEmpty())
+        applyHeader(Header);
     if (IdNum.isEmpty() && !NursingRequest && !SchedRequest && !CashRequest) {
         OutPatientHandOver h;
         if (OutPatientPick::Run(h, text(QStringLiteral("txtDoctorID"))) != OutPatientPick::Outcome::Picked)

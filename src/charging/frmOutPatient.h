@@ -37,6 +37,7 @@ class frmOutPatient : public QDialog
     Q_PROPERTY(bool CashRequest MEMBER CashRequest)
     Q_PROPERTY(bool NursingRequest MEMBER NursingRequest)
     Q_PROPERTY(bool SchedRequest MEMBER SchedRequest)
+    Q_PROPERTY(QVariantMap Header MEMBER Header)
 public:
     explicit frmOutPatient(QWidget *parent = nullptr);
     ~frmOutPatient() override;
@@ -45,6 +46,9 @@ public:
     bool CashRequest = false;
     bool NursingRequest = false;
     bool SchedRequest = false;
+    // The header boxes a ward or schedule opener fills, by name (`lblAccountName` its caption),
+    // with `Locked` naming the boxes the user may not change; applied by the load.
+    QVariantMap Header;
 
     static QString caption() { return QStringLiteral("Out-Patient Request Entry"); }
     static QString abandonText() { return QStringLiteral("Data is not saved. Abandon current entry?"); }
@@ -54,6 +58,7 @@ public:
     // A cash assessment: its number in the O.R. number box and its exam lines in the grid.
     void takeCashAssessment(const QString &assessmentNum, const QList<ChargeLine> &lines);
     void setRequestCaption(const QString &text);
+    void applyHeader(const QVariantMap &header);
 
     bool Form_Load();
     void Form_Activate();

@@ -15,10 +15,11 @@ bool DrugCatalogue::SearchDrug(const QString &itemCode, const QString &location)
     Drug.DrugCode = item.text(0, u"ItemID");
     Drug.DrugName = item.text(0, u"ItemName");
     Drug.Invent.SellingPriceIn = item.text(0, u"SellingPrice").toDouble();
-    Drug.Invent.SellingPriceOut = item.hasColumn(u"SellingPriceOut")
+    Drug.Invent.OnHand = item.text(0, u"OnHand").toDouble();
+    Drug.Invent.SellingPriceOut = item.hasColumn(u"SellingPriceOut") && !item.isNull(0, u"SellingPriceOut")
         ? item.text(0, u"SellingPriceOut").toDouble()
         : Drug.Invent.SellingPriceIn;
-    Drug.Invent.OnHand = item.text(0, u"OnHand").toDouble();
+    Drug.Status = item.hasColumn(u"Inactive") && item.text(0, u"Inactive") == QLatin1String("1");
     return true;
 }
 

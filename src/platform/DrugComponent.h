@@ -19,6 +19,7 @@ struct DrugItem
 {
     QString DrugCode;
     QString DrugName;
+    bool Status = false; // true: the item is no longer in use
     DrugInventory Invent;
 };
 

@@ -54,6 +54,7 @@ struct Globals
     bool gProcessRequestByItem = false;
     QString gAutoClosePacs;
     QString gFromPendingList;
+    QString gRequestDepartment; // the department of the ward request being charged
     bool gAppointmentAlert = false;
     bool gHolidayToday = false;
     QString gVerifiedEmployeeCode;

@@ -104,9 +104,11 @@ void TestMainPolling::pendingRequests()
     QCOMPARE(button(main, "cmdPendingReq")->isHidden(), !shown);
     if (shown)
         QVERIFY(timer(main, "tmrLight")->isActive());
-    // The inbox the button opens is not part of the program yet: shown, it stays disabled.
-    QVERIFY(!button(main, "cmdPendingReq")->isEnabled());
-    QVERIFY(!main.findChild<QAction *>(QStringLiteral("mnuPendingRequest"))->isEnabled());
+    // The button opens the ward-request inbox for a user with the right; its menu twin while
+    // requests wait.
+    const bool right = rights.split(QLatin1Char('|')).contains(QStringLiteral("25"));
+    QCOMPARE(button(main, "cmdPendingReq")->isEnabled(), right);
+    QCOMPARE(main.findChild<QAction *>(QStringLiteral("mnuPendingRequest"))->isEnabled(), right && shown);
     QVERIFY(db.messages().isEmpty());
 }
 

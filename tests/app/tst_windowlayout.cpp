@@ -303,6 +303,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
                 QStringLiteral("grdTable column 3 has no heading") } },
         { QStringLiteral("frmResultFormat"), { QStringLiteral("grdResultFormat has no headings") } },
         { QStringLiteral("frmRequestStatus"), { QStringLiteral("grdRequest column 0 has no heading") } },
+        { QStringLiteral("frmNursingRequest"), { QStringLiteral("grdRequest column 0 has no heading") } },
         { QStringLiteral("frmOutPatient"),
             { QStringLiteral("grdTable column 0 has no heading"),
                 QStringLiteral("grdTable covers txtEntry") } },

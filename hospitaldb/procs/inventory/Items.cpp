@@ -13,7 +13,8 @@ namespace {
 Rows searchItem(const SqlConnection &c, const QStringList &args)
 {
     return c.query(
-        QStringLiteral("SELECT ItemID, ItemName, SellingPrice, OnHand, IsFilm FROM INVENTORY.tbInvMaster "
+        QStringLiteral("SELECT ItemID, ItemName, SellingPrice, OnHand, IsFilm, SellingPriceOut, Inactive "
+                       "FROM INVENTORY.tbInvMaster "
                        "WHERE LocationID = ? AND ItemID = ?"),
         { key(args.at(1)).trimmed(), key(args.at(0)).trimmed() });
 }

@@ -1,0 +1,230 @@
+#include "Procedures.h"
+
+#include "Shared.h"
+#include "SqlConnection.h"
+#include "Vb.h"
+
+#include <QDate>
+
+// The ward requests the nursing stations send to a department: the inbox's list, one patient's
+// waiting lines for request entry, the admission's complaint and history, and the stations'
+// log book of pharmacy and supply orders.
+namespace HospitalDb::Procs {
+namespace {
+
+// Waiting lines carry no status, or the printed mark.
+const QString Waiting = QStringLiteral("(n.Status IS NULL OR n.Status = 'P')");
+
+// The patient, room and doctor of a ward line, joined the same way for every list.
+const QString LineJoins = QStringLiteral(
+    " LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = n.HospNum"
+    " LEFT JOIN PATIENT_DATA.tbPatient p ON p.IDNum = n.IdNum"
+    " LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = n.RevenueID AND e.ItemID = n.ItemID"
+    " LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = n.DoctorID");
+
+QString doctorName()
+{
+    return QStringLiteral("TRIM(COALESCE(d.LastName, '') || ', ' || COALESCE(d.FirstName, '') || ' ' || "
+                          "COALESCE(d.MiddleName, ''))");
+}
+
+// "0", department, name text ("LAST, FIRST"): the department's waiting lines, one row each in the
+// inbox's column order (the list's column 0 is its own, so these are its columns 1 to 34).
+Rows nurseRequests(const SqlConnection &c, const QStringList &a)
+{
+    // The department's file number column of the patient master, from a fixed list.
+    const QString column = fileNumberColumn(key(a.at(1)));
+    const QString fileNumber = column.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + column;
+    QString sql = QStringLiteral(
+        "SELECT n.HospNum, n.IdNum, m.LastName, m.FirstName, m.MiddleName, n.ItemID, "
+        "COALESCE(e.Description, n.ItemID) AS Examination, n.RevenueID AS Department, n.RequestDate, "
+        "m.HouseStreet, m.Barangay, m.Town, m.Sex, m.CivilStatus, m.BirthDate, '' AS Age, p.AdmDate, "
+        "p.RoomID, n.DoctorID, CASE WHEN n.DoctorID IS NULL THEN '' ELSE %1 END AS DoctorName, "
+        "n.ChargedDate, n.Remarks, n.PatientType, CAST(n.RequestNum AS TEXT) AS RequestNum, n.RequestedBy, "
+        "n.StationID AS Station, n.isPortable, n.StationID, n.reason, n.Stat, n.Revoke_UserID, "
+        "%4 AS FileNumber, p.ERNum, n.Status AS RecordStatus "
+        "FROM STATION.tbNurseCommunicationFile n%2 "
+        "WHERE n.RevenueID = ? AND %3")
+                      .arg(doctorName(), LineJoins, Waiting, fileNumber);
+    QVariantList binds { key(a.at(1)) };
+    const QString search = a.at(2).trimmed();
+    if (!search.isEmpty()) {
+        const QString last = search.section(QLatin1Char(','), 0, 0).trimmed().toUpper();
+        const QString first = search.section(QLatin1Char(','), 1, 1).trimmed().toUpper();
+        sql += QStringLiteral(" AND UPPER(m.LastName) LIKE ?");
+        binds << last + QLatin1Char('%');
+        if (!first.isEmpty()) {
+            sql += QStringLiteral(" AND UPPER(m.FirstName) LIKE ?");
+            binds << first + QLatin1Char('%');
+        }
+    }
+    sql += QStringLiteral(" ORDER BY n.RequestDate, n.RequestNum");
+    Rows rows = c.query(sql, binds);
+    // The age as of today, from the birth date.
+    const QDate today = c.serverNow().date();
+    Rows aged(rows.columns());
+    const int age = rows.columnIndex(u"Age");
+    const int birth = rows.columnIndex(u"BirthDate");
+    for (QVariantList row : rows.data()) {
+        row[age] = ageInYears(row.at(birth).toString(), today);
+        aged.append(std::move(row));
+    }
+    return aged;
+}
+
+// The out-patient grid's columns of a request line, by position, then the values the window
+// reads by name.
+QString requestLineColumns()
+{
+    QStringList cols;
+    for (int i = 0; i < 43; ++i) {
+        switch (i) {
+        case 1:
+            cols << QStringLiteral("n.RevenueID AS LineDepartment");
+            break;
+        case 2:
+            cols << QStringLiteral("n.ItemID AS LineCode");
+            break;
+        case 3:
+            cols << QStringLiteral("COALESCE(e.Description, n.ItemID) AS LineExam");
+            break;
+        case 4:
+            cols << QStringLiteral("COALESCE(e.RateA, 0) AS LinePrice");
+            break;
+        case 5:
+            cols << QStringLiteral("'1' AS LineQuantity");
+            break;
+        case 6:
+            cols << QStringLiteral("COALESCE(e.RateA, 0) AS LineAmount");
+            break;
+        case 7:
+            cols << QStringLiteral("'A' AS LineClass");
+            break;
+        case 22:
+            cols << QStringLiteral("CAST(n.RequestNum AS TEXT) AS LineRequestRef");
+            break;
+        case 40:
+            cols << QStringLiteral("CASE WHEN n.Stat = 'Y' THEN 'Stat' ELSE 'Routine' END AS LineStat");
+            break;
+        default:
+            cols << QStringLiteral("'' AS LineCol%1").arg(i);
+        }
+    }
+    return cols.join(QStringLiteral(", "));
+}
+
+// Registration or admission, "0", department, exam code or empty for every exam: the patient's
+// waiting ward lines for the department.
+Rows nurseRequestsOf(const SqlConnection &c, const QStringList &a)
+{
+    QString sql = QStringLiteral("SELECT %1, CAST(n.RequestNum AS TEXT) AS Requestnum, "
+                                 "COALESCE(n.DoctorID, '0') AS DoctorID, %2 AS DoctorName, "
+                                 "COALESCE(n.Stat, '') AS Stat, COALESCE(n.isPortable, '0') AS isportable, "
+                                 "COALESCE(n.reason, '') AS Reason "
+                                 "FROM STATION.tbNurseCommunicationFile n%3 "
+                                 "WHERE n.IdNum = ? AND n.RevenueID = ? AND %4")
+                      .arg(requestLineColumns(), doctorName(), LineJoins, Waiting);
+    QVariantList binds { key(a.at(0)), key(a.at(2)) };
+    if (!key(a.at(3)).isEmpty()) {
+        sql += QStringLiteral(" AND n.ItemID = ?");
+        binds << key(a.at(3));
+    }
+    return c.query(sql + QStringLiteral(" ORDER BY n.RequestNum"), binds);
+}
+
+// Registration or admission, "0", department: the patient's scheduled exams not yet processed.
+Rows scheduledRequestsOf(const SqlConnection &c, const QStringList &a)
+{
+    QStringList cols;
+    for (int i = 0; i < 43; ++i) {
+        switch (i) {
+        case 1:
+            cols << QStringLiteral("s.RevenueID AS LineDepartment");
+            break;
+        case 2:
+            cols << QStringLiteral("s.ItemID AS LineCode");
+            break;
+        case 3:
+            cols << QStringLiteral("COALESCE(e.Description, s.ItemID) AS LineExam");
+            break;
+        case 4:
+            cols << QStringLiteral("COALESCE(e.RateA, 0) AS LinePrice");
+            break;
+        case 5:
+            cols << QStringLiteral("'1' AS LineQuantity");
+            break;
+        case 6:
+            cols << QStringLiteral("COALESCE(e.RateA, 0) AS LineAmount");
+            break;
+        case 7:
+            cols << QStringLiteral("'A' AS LineClass");
+            break;
+        case 40:
+            cols << QStringLiteral("'Routine' AS LineStat");
+            break;
+        default:
+            cols << QStringLiteral("'' AS LineCol%1").arg(i);
+        }
+    }
+    return c.query(QStringLiteral("SELECT %1, CAST(s.SequenceNum AS TEXT) AS Requestnum, "
+                                  "COALESCE(s.DoctorID, '0') AS DoctorID, %2 AS DoctorName, "
+                                  "'0' AS isportable, '' AS Reason "
+                                  "FROM RADIOLOGY.tbRadioSchedule s "
+                                  "LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = s.RevenueID "
+                                  "AND e.ItemID = s.ItemID "
+                                  "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = s.DoctorID "
+                                  "WHERE s.IDNum = ? AND s.RevenueID = ? AND s.Status IS NULL "
+                                  "ORDER BY s.SequenceNum")
+                       .arg(cols.join(QStringLiteral(", ")), doctorName()),
+        { key(a.at(0)), key(a.at(2)) });
+}
+
+// Admission or registration: its chief complaint, diagnosis and brief history.
+Rows admissionDetails(const SqlConnection &c, const QStringList &a)
+{
+    const Rows admitted
+        = c.query(QStringLiteral("SELECT ChiefComplaint, AdmDiagnosis, BriefHistory, '' AS Reason "
+                                 "FROM PATIENT_DATA.tbPatientHistory WHERE IDNum = ? LIMIT 1"),
+            { key(a.at(0)) });
+    if (!admitted.isEmpty())
+        return admitted;
+    return c.query(QStringLiteral("SELECT ChiefComplaints AS ChiefComplaint, '' AS AdmDiagnosis, "
+                                  "'' AS BriefHistory, '' AS Reason FROM PATIENT_DATA.tbOutPatientHistory "
+                                  "WHERE IDNum = ? LIMIT 1"),
+        { key(a.at(0)) });
+}
+
+// One line of the stations' log book (a pharmacy or supply-room order): 22 values in the order
+// the order windows send them.
+Rows appendLogBook(const SqlConnection &c, const QStringList &a)
+{
+    QVariantList binds;
+    for (int i = 0; i < 21; ++i)
+        binds << (i == 4 ? QVariant(Vb::Val(a.at(i))) : QVariant(a.at(i)));
+    binds << QVariant(a.at(21).trimmed().toInt());
+    c.execute(
+        QStringLiteral("INSERT INTO STATION.tbNurseLogBook (HospNum, IdNum, PatientType, ItemID, Amount, "
+                       "Quantity, Frequency, RevenueID, RequestDate, ProcessRevenueID, DoctorID, RoomID, "
+                       "UserID, Remarks, Description, DepartmentID, RecordStatus, ItemType, Discount, "
+                       "Package, Cancelled, Posted) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        binds);
+    return {};
+}
+
+} // namespace
+
+PROCEDURE_GROUP(radiology, WardRequests)
+{
+    using Access = ProcRegistry::Access;
+    add(QStringLiteral("RADIOLOGY..spRadio_NurseRequest_AllSecs"), 3, nurseRequests, Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_NurseRequestByIdNum_AllSecs"), 4, nurseRequestsOf,
+        Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_SchedRequestByIdNum_AllSecs"), 3, scheduledRequestsOf,
+        Access::ReadOnly);
+    add(QStringLiteral("Radiology..spRadio_GetPatientAdmissionDetails"), 1, admissionDetails,
+        Access::ReadOnly);
+    add(QStringLiteral("STATION..Nurse_AppendNurseLogBook"), 22, appendLogBook);
+}
+
+} // namespace HospitalDb::Procs

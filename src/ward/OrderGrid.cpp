@@ -1,0 +1,396 @@
+#include "OrderGrid.h"
+
+#include "ChargeGridModel.h"
+#include "Ui.h"
+#include "Vb.h"
+
+namespace {
+const QString CodePrompt
+    = QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>....");
+
+QString properCase(const QString &text)
+{
+    QStringList words = text.toLower().split(QLatin1Char(' '));
+    for (QString &w : words) {
+        if (!w.isEmpty())
+            w[0] = w.at(0).toUpper();
+    }
+    return words.join(QLatin1Char(' '));
+}
+} // namespace
+
+OrderGrid::Variant OrderGrid::Variant::pharmacyOrders()
+{
+    return { true, QStringLiteral("20"), QStringLiteral("List of Medicines"),
+        QStringLiteral("Can't Request the Same Medicine!") };
+}
+
+OrderGrid::Variant OrderGrid::Variant::supplyRoomOrders()
+{
+    return { false, QStringLiteral("21"), QStringLiteral("List of Supplies"),
+        QStringLiteral("Can't Request the Same Supply!") };
+}
+
+OrderGrid::OrderGrid(ChargeGridModel &model, Variant variant, Hooks hooks)
+    : m_model(model)
+    , m_variant(std::move(variant))
+    , m_hooks(std::move(hooks))
+{
+}
+
+QString OrderGrid::numberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+void OrderGrid::setUp()
+{
+    m_maxLengths = { 0, 5, 35, 8, 3, 3, 30, 0 };
+    m_skipped = QList<qint16>(8, 0);
+    m_skipped[2] = Amount;
+    m_lineCounter = 1;
+    ChargeLine first(ColumnCount);
+    first.set(Number, QStringLiteral(" 1"));
+    m_model.setLines({ first });
+    m_row = 1;
+    m_col = Code;
+    m_prompt = CodePrompt;
+    m_maxLength = m_maxLengths.at(Code);
+    m_boxVisible = false;
+    place();
+}
+
+int OrderGrid::lineCount() const
+{
+    return m_model.lineCount();
+}
+
+QString OrderGrid::cell(int row, int col) const
+{
+    return row >= 1 && row <= m_model.lineCount() ? m_model.cell(row, col) : QString();
+}
+
+void OrderGrid::setCell(int row, int col, const QString &text)
+{
+    m_model.setCell(row, col, text);
+}
+
+bool OrderGrid::exempt(int col) const
+{
+    if (cell(m_row, Code) == QLatin1String("00"))
+        return false;
+    for (int slot = 0; slot <= 5; ++slot) {
+        if (m_skipped.at(slot) == col)
+            return true;
+    }
+    return false;
+}
+
+bool OrderGrid::completeRow(int row) const
+{
+    QList<int> needed { Amount, Quantity, Code };
+    if (m_variant.pharmacy)
+        needed << Freq;
+    for (int col : needed) {
+        if (cell(row, col).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool OrderGrid::qualifiedRow(int row) const
+{
+    for (int col = Code; col < ColumnCount; ++col) {
+        if (!cell(row, col).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void OrderGrid::addRow(int row)
+{
+    if (lineCount() > 1 && !completeRow(lineCount()))
+        return;
+    if (!completeRow(row))
+        return;
+    ++m_lineCounter;
+    const int added = m_model.appendLine();
+    setCell(added, Number, QLatin1Char(' ') + QString::number(m_lineCounter));
+}
+
+bool OrderGrid::checkCode(const QString &code) const
+{
+    // The last line, normally the empty entry line, is never compared.
+    for (int r = 1; r <= lineCount() - 1; ++r) {
+        if (r != m_row && cell(r, Code).trimmed() == code.trimmed())
+            return true;
+    }
+    return false;
+}
+
+void OrderGrid::renumber()
+{
+    for (int r = 1; r <= lineCount(); ++r)
+        setCell(r, Number, QString::number(r));
+}
+
+void OrderGrid::deleteRow(int row)
+{
+    if (row == 1) {
+        for (int col = Code; col <= Remarks; ++col)
+            setCell(1, col, QString());
+    } else if (row <= lineCount()) {
+        QList<ChargeLine> lines = m_model.lines();
+        lines.removeAt(row - 1);
+        m_model.setLines(lines);
+        --m_lineCounter;
+        renumber();
+    }
+    m_row = lineCount();
+    m_col = Code;
+    m_maxLength = m_maxLengths.at(Code);
+    m_boxVisible = true;
+    m_boxText = cell(m_row, Code);
+}
+
+void OrderGrid::removeCurrentLine()
+{
+    if (lineCount() <= 1) {
+        for (int col = Code; col < ColumnCount; ++col)
+            setCell(1, col, QString());
+        m_boxText.clear();
+    } else {
+        QList<ChargeLine> lines = m_model.lines();
+        lines.removeAt(m_row - 1);
+        m_model.setLines(lines);
+        --m_lineCounter;
+        m_row = std::min(m_row, lineCount());
+        m_boxText = cell(m_row, m_col);
+    }
+    renumber();
+}
+
+void OrderGrid::leaveCell()
+{
+    m_boxVisible = false;
+    m_boxText.clear();
+    if (m_col < Flag && completeRow(m_row))
+        addRow(m_row);
+}
+
+void OrderGrid::enterCell()
+{
+    m_maxLength = m_maxLengths.value(m_col);
+    place();
+}
+
+void OrderGrid::moveTo(int row, int col)
+{
+    if (row == m_row && col == m_col)
+        return;
+    leaveCell();
+    m_row = row;
+    m_col = col;
+    enterCell();
+}
+
+void OrderGrid::place()
+{
+    m_maxLength = m_maxLengths.value(m_col);
+    if (exempt(m_col))
+        return;
+    // The supply room's dosage column is hidden: the box does not open over it.
+    if (!m_variant.pharmacy && m_col == Freq) {
+        m_boxVisible = false;
+        return;
+    }
+    m_boxVisible = true;
+    setBoxText(cell(m_row, m_col));
+}
+
+void OrderGrid::setBoxText(const QString &text)
+{
+    m_boxText = text;
+    switch (m_col) {
+    case Code:
+        m_prompt = CodePrompt;
+        break;
+    case Freq:
+        m_prompt = QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>....");
+        break;
+    case Quantity:
+        m_prompt = QStringLiteral("Type Quantity to request then Press <Enter>....");
+        break;
+    case Remarks:
+        m_prompt = QStringLiteral("Type Addition Remarks and then Press <Enter>....");
+        break;
+    default:
+        break;
+    }
+}
+
+int OrderGrid::keyPress(int character)
+{
+    if (m_col == Quantity || m_col == Amount) {
+        if (character == 0 || character == 8 || (character >= 46 && character <= 57))
+            return character;
+        return 0;
+    }
+    return character > 32 ? QChar(character).toUpper().unicode() : character;
+}
+
+void OrderGrid::keyDown(int key)
+{
+    switch (key) {
+    case Home: {
+        int k = m_col;
+        if (k > 1)
+            --k;
+        while (k > 1 && exempt(k))
+            --k;
+        moveTo(m_row, k);
+        break;
+    }
+    case End: {
+        int k = m_col;
+        if (k < ColumnCount - 3)
+            ++k;
+        while (k < Remarks && exempt(k))
+            ++k;
+        moveTo(m_row, k);
+        break;
+    }
+    case Up:
+        if (m_row > 1)
+            moveTo(m_row - 1, m_col);
+        break;
+    case Down:
+        if (m_row < lineCount())
+            moveTo(m_row + 1, m_col);
+        break;
+    case Left:
+    case Right:
+        break;
+    case Enter:
+        enterStep();
+        return;
+    default:
+        return;
+    }
+    place();
+}
+
+void OrderGrid::message(const QString &text, int style, const QString &title)
+{
+    if (m_hooks.message)
+        m_hooks.message(text, style, title);
+}
+
+void OrderGrid::enterStep()
+{
+    const QString t = m_boxText;
+    const int k = m_col;
+    switch (k) {
+    case Code: {
+        if (t.trimmed() == QLatin1String("00")) {
+            m_boxText.clear();
+            break;
+        }
+        m_skipped[1] = Description;
+        if (!m_variant.pharmacy) {
+            m_skipped[2] = Freq;
+            m_skipped[3] = Amount;
+        }
+        QString code = t;
+        if (Vb::Val(t) <= 0) {
+            code = m_hooks.pickItem ? m_hooks.pickItem(properCase(m_variant.listTitle), t) : QString();
+            m_boxText = code;
+            if (code.isEmpty())
+                return;
+        }
+        const std::optional<Item> item = m_hooks.findItem ? m_hooks.findItem(code) : std::nullopt;
+        if (!item) {
+            message(QStringLiteral("Code Not Exists!"));
+            return;
+        }
+        if (item->inactive) {
+            message(QStringLiteral("Record is inactive...please reenter..."), Ui::Exclamation,
+                QStringLiteral("Message"));
+            return;
+        }
+        m_boxText = item->code;
+        if (checkCode(item->code)) {
+            message(m_variant.duplicateText);
+            m_boxText.clear();
+            return;
+        }
+        for (const auto &declined : { m_hooks.declinedRequested, m_hooks.declinedPosted }) {
+            if (declined && declined(item->code)) {
+                m_boxText.clear();
+                setCell(m_row, Code, QString());
+                return;
+            }
+        }
+        setCell(m_row, Code, item->code);
+        setCell(m_row, Description, item->name);
+        setCell(m_row, Amount, numberText(item->priceIn));
+        setCell(m_row, UnitPrice, numberText(m_variant.pharmacy ? item->priceIn : item->priceOut));
+        setCell(m_row, Flag, QStringLiteral("0"));
+        break;
+    }
+    case Freq: {
+        const std::optional<Dosage> dosage = m_hooks.findDosage ? m_hooks.findDosage(t) : std::nullopt;
+        if (!dosage) {
+            message(QStringLiteral("Dosage Code Does not Exist !"));
+            return;
+        }
+        setCell(m_row, Freq, dosage->code);
+        setCell(m_row, Quantity, dosage->frequency);
+        break;
+    }
+    case Quantity: {
+        if (Vb::Val(t) <= 0) {
+            message(QStringLiteral("Quantity should be greater than zero!"));
+            return;
+        }
+        // The supply room prices a confined patient's line at the price the code entry put in
+        // Amount (the in-patient price); it keeps that unit price for every later quantity.
+        double unit = Vb::Val(cell(m_row, UnitPrice));
+        if (!m_variant.pharmacy && !(m_hooks.outPatient && m_hooks.outPatient())) {
+            const double quantity = Vb::Val(cell(m_row, Quantity));
+            unit = quantity > 0 && !cell(m_row, Quantity).isEmpty() ? Vb::Val(cell(m_row, Amount)) / quantity
+                                                                    : Vb::Val(cell(m_row, Amount));
+        }
+        setCell(m_row, Quantity, t);
+        setCell(m_row, Amount, numberText(Vb::Val(t) * unit));
+        break;
+    }
+    case Description:
+        setCell(m_row, Description, t);
+        break;
+    case Remarks:
+        setCell(m_row, Remarks, t);
+        break;
+    default:
+        break;
+    }
+    commonEnding(k);
+}
+
+void OrderGrid::commonEnding(int k)
+{
+    if (k < Flag && completeRow(m_row))
+        addRow(m_row);
+    if (k == Remarks) {
+        const int row = m_row < lineCount() ? m_row + 1 : m_row;
+        moveTo(row, Code);
+    } else {
+        int next = k;
+        if (next < ColumnCount)
+            ++next;
+        while (next < ColumnCount - 1 && exempt(next))
+            ++next;
+        moveTo(m_row, next);
+    }
+    place();
+}

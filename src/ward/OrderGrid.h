@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class ChargeGridModel;
+
+// The order-line grid of the pharmacy and supply-room order windows, without widgets. The user
+// never edits a cell: an entry box lies over the current cell, what is typed there is tested,
+// looked up and written into the line when Enter is pressed, and the box moves on to the next
+// cell that takes input. The lines live in a ChargeGridModel of nine columns (lines numbered
+// from 1, as the grid's rows below its caption row).
+class OrderGrid
+{
+public:
+    enum Column : int {
+        Number = 0,
+        Code = 1,
+        Description = 2,
+        Freq = 3,
+        Quantity = 4,
+        Amount = 5,
+        Remarks = 6,
+        Flag = 7,
+        UnitPrice = 8,
+        ColumnCount = 9
+    };
+    // The key codes the box's key handler acts on.
+    enum Key : int { Enter = 13, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40 };
+
+    // How the two windows' grids differ.
+    struct Variant
+    {
+        bool pharmacy = true;
+        QString section; // given to the catalogue: "20" pharmacy, "21" supply room
+        QString listTitle; // the pick list's title
+        QString duplicateText;
+        static Variant pharmacyOrders();
+        static Variant supplyRoomOrders();
+    };
+
+    struct Item
+    {
+        QString code, name;
+        double priceIn = 0, priceOut = 0;
+        bool inactive = false;
+    };
+    struct Dosage
+    {
+        QString code, frequency;
+    };
+    // What the grid asks of its window and the components.
+    struct Hooks
+    {
+        std::function<std::optional<Item>(const QString &code)> findItem;
+        // The pick list, opened with the typed beginning of a name: the picked code or empty.
+        std::function<QString(const QString &title, const QString &typed)> pickItem;
+        std::function<std::optional<Dosage>(const QString &text)> findDosage;
+        // The two repeat-order questions: true when the user declined the item.
+        std::function<bool(const QString &code)> declinedRequested;
+        std::function<bool(const QString &code)> declinedPosted;
+        std::function<void(const QString &text, int style, const QString &title)> message;
+        // Whether the patient is an out-patient (the supply room's out-patient price).
+        std::function<bool()> outPatient;
+    };
+
+    OrderGrid(ChargeGridModel &model, Variant variant, Hooks hooks);
+
+    // The set-up of the window's load: one empty line numbered 1, the box over its code cell.
+    void setUp();
+
+    ChargeGridModel &model() { return m_model; }
+    const Variant &variant() const { return m_variant; }
+    int row() const { return m_row; }
+    int col() const { return m_col; }
+    int lineCount() const;
+    int lineCounter() const { return m_lineCounter; }
+    bool boxVisible() const { return m_boxVisible; }
+    QString boxText() const { return m_boxText; }
+    int boxMaxLength() const { return m_maxLength; }
+    QString prompt() const { return m_prompt; }
+    QString cell(int row, int col) const;
+
+    // Grid and box events.
+    void moveTo(int row, int col); // a click or the program moving the current cell
+    void setBoxText(const QString &text); // the box's text changed
+    int keyPress(int character); // the filtered character; 0 drops it
+    void keyDown(int key);
+
+    bool completeRow(int row) const;
+    bool qualifiedRow(int row) const; // any entry at all in columns 1 to 8
+    void addRow(int row);
+    // Empties line 1, or removes another line and renumbers the rest; the box ends on the last
+    // line's code cell.
+    void deleteRow(int row);
+    // Removes the current line or, the only one, empties it (the Delete button's step); every
+    // line is renumbered from 1 either way.
+    void removeCurrentLine();
+    void renumber();
+    bool checkCode(const QString &code) const;
+    bool exempt(int col) const;
+
+    static QString numberText(double value);
+
+private:
+    void setCell(int row, int col, const QString &text);
+    void leaveCell();
+    void enterCell();
+    void place();
+    void enterStep();
+    void commonEnding(int k);
+    void message(const QString &text, int style = 0, const QString &title = {});
+
+    ChargeGridModel &m_model;
+    Variant m_variant;
+    Hooks m_hooks;
+    QList<qint16> m_skipped;
+    QList<int> m_maxLengths;
+    int m_row = 1, m_col = 1;
+    int m_lineCounter = 1;
+    bool m_boxVisible = false;
+    QString m_boxText;
+    int m_maxLength = 0;
+    QString m_prompt;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+// The department's inbox of ward requests: the lines the nursing stations sent and that still
+// wait, the details of the chosen line, and from there the hand-over to in-patient or
+// out-patient request entry, revocation, the request form and the list's print.
+class frmNursingRequest : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmNursingRequest(QWidget *parent = nullptr);
+
+    void Form_Load();
+    void Form_Unload();
+    void optDepartment_Click(int index);
+    void LoadPendingRequests();
+    void ChangeColorPrintedStatus();
+    void cmdFind_Click();
+    // The details of a data row (0-based grid row).
+    void grdRequest_Click(int row);
+    void SortGrid(int column);
+    void cmdProcess_Click();
+    void cmdOK_Click();
+    void cmdCancelRequest_Click();
+    void cmdAccept_Click();
+    void cmdPrint_Click();
+    void cmdPrintPending_Click();
+    void lblUpdateWoResult_Click();
+    void cmdClose_Click();
+
+    QTableWidget *grid() const { return m_grid; }
+    QString cell(int row, int column) const;
+    QString detail(const char *name) const;
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void build();
+    void opening();
+    int selectedRow() const;
+    QStringList line(int row) const;
+    void clearDetails();
+    void handOver();
+    void OpenInPatientEntry(const QStringList &line);
+    void OpenOutPatientEntry(const QStringList &line);
+
+    QList<QRadioButton *> m_departments;
+    QLineEdit *m_txtName = nullptr;
+    QTableWidget *m_grid = nullptr;
+    QLabel *m_banner = nullptr;
+    QFrame *m_fraMsg = nullptr;
+    QFrame *m_fraBriefHistory = nullptr;
+    QLineEdit *m_txtDiagnosis = nullptr, *m_txtComplaint = nullptr;
+    QPushButton *m_cmdAccept = nullptr, *m_cmdProcess = nullptr, *m_cmdCancelRequest = nullptr;
+    QPushButton *m_cmdOK = nullptr;
+    QList<QLabel *> m_details;
+    bool m_unloaded = false;
+};

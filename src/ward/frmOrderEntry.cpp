@@ -1,0 +1,516 @@
+#include "frmOrderEntry.h"
+
+#include "ActivityLog.h"
+#include "Authorisation.h"
+#include "ChargeGridModel.h"
+#include "ColorScheme.h"
+#include "Components.h"
+#include "CurrentUser.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "Pickers.h"
+#include "RadError.h"
+#include "ServerDate.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "Vb.h"
+#include "clsOutpatientSearch.h"
+#include "clsRadioSearch.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+using G_ = OrderGrid;
+
+int orderKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return OrderGrid::Enter;
+    case Qt::Key_End:
+        return OrderGrid::End;
+    case Qt::Key_Home:
+        return OrderGrid::Home;
+    case Qt::Key_Left:
+        return OrderGrid::Left;
+    case Qt::Key_Up:
+        return OrderGrid::Up;
+    case Qt::Key_Right:
+        return OrderGrid::Right;
+    case Qt::Key_Down:
+        return OrderGrid::Down;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+frmOrderEntry::frmOrderEntry(bool pharmacy, QWidget *parent)
+    : QDialog(parent)
+    , m_pharmacy(pharmacy)
+    , m_model(std::make_unique<ChargeGridModel>())
+{
+    setObjectName(pharmacy ? QStringLiteral("frmPHEntry") : QStringLiteral("frmCSEntry"));
+    setWindowTitle(pharmacy ? QStringLiteral("Pharmacy Request Entry") : QStringLiteral("CSS Request Entry"));
+    OrderGrid::Hooks hooks;
+    const QString revenue = pharmacy ? QStringLiteral("PH") : QStringLiteral("CS");
+    hooks.findItem = [pharmacy](const QString &code) -> std::optional<OrderGrid::Item> {
+        DrugSearch *drugs = G().gDrugSearch.get();
+        const QString section = pharmacy ? QStringLiteral("20") : QStringLiteral("21");
+        if (!drugs || !drugs->SearchDrug(code, section))
+            return std::nullopt;
+        return OrderGrid::Item { drugs->Drug.DrugCode, drugs->Drug.DrugName,
+            drugs->Drug.Invent.SellingPriceIn, drugs->Drug.Invent.SellingPriceOut, drugs->Drug.Status };
+    };
+    hooks.pickItem = [this](const QString &title, const QString &typed) {
+        ListDrugs *list = G().gListDrugs.get();
+        if (!list)
+            return QString();
+        list->ListTitle = title;
+        return list->ShowList(typed, false, m_grid->variant().section);
+    };
+    hooks.findDosage = [](const QString &text) -> std::optional<OrderGrid::Dosage> {
+        const Rows found = CurrentConnection().query(
+            QStringLiteral(
+                "SELECT DosageCode, Frequency FROM BUILD_FILE.tbCoDosage WHERE UPPER(DosageCode) = ? "
+                "OR UPPER(DosageName) LIKE ? ORDER BY CASE WHEN UPPER(DosageCode) = ? THEN 0 ELSE 1 END, "
+                "DosageCode LIMIT 1"),
+            { text.trimmed().toUpper(), text.trimmed().toUpper() + QLatin1Char('%'),
+                text.trimmed().toUpper() });
+        if (found.isEmpty() || text.trimmed().isEmpty())
+            return std::nullopt;
+        return OrderGrid::Dosage { found.text(0, u"DosageCode"), found.text(0, u"Frequency") };
+    };
+    hooks.declinedRequested = [this, revenue](const QString &code) {
+        return ModFunc::ConfirmRepeatNurseExam(box("txtIdNum")->text(), code, revenue);
+    };
+    hooks.declinedPosted = [this, revenue](const QString &code) {
+        return ModFunc::ConfirmRepeatPostedExam(box("txtIdNum")->text(), code, revenue);
+    };
+    hooks.message = [](const QString &text, int style, const QString &title) {
+        Ui::MsgBox(text, style, title.isEmpty() ? Ui::appTitle() : title);
+    };
+    hooks.outPatient = [this] { return m_optOPD->isChecked(); };
+    m_grid = std::make_unique<OrderGrid>(*m_model,
+        pharmacy ? OrderGrid::Variant::pharmacyOrders() : OrderGrid::Variant::supplyRoomOrders(),
+        std::move(hooks));
+    build();
+}
+
+frmOrderEntry::~frmOrderEntry() = default;
+
+QLineEdit *frmOrderEntry::box(const char *name) const
+{
+    return findChild<QLineEdit *>(QLatin1String(name));
+}
+
+void frmOrderEntry::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *info = new QGroupBox(QStringLiteral("Patient's Info"), this);
+    auto *form = new QGridLayout(info);
+    const QList<std::pair<const char *, const char *>> boxes { { "Patient Name ", "txtPname" },
+        { "Hosp. No. ", "txtHospNum" }, { "Adm. No. ", "txtIdNum" }, { "Room No. ", "txtRoomNo" },
+        { "Age/ Sex", "txtAgeSex" } };
+    int row = 0;
+    for (const auto &[caption, name] : boxes) {
+        auto *edit = new QLineEdit(info);
+        edit->setObjectName(QLatin1String(name));
+        edit->setReadOnly(QByteArray(name) != "txtPname");
+        form->addWidget(new QLabel(QLatin1String(caption), info), row, 0);
+        form->addWidget(edit, row++, 1);
+    }
+    m_txtPname = box("txtPname");
+    m_txtPname->setMaxLength(30);
+    m_txtPname->installEventFilter(this);
+    top->addWidget(info, 1);
+    auto *type = new QGroupBox(QStringLiteral("Patient Type"), this);
+    auto *types = new QVBoxLayout(type);
+    m_optConfined = new QRadioButton(QStringLiteral("&Confined Patients"), type);
+    m_optConfined->setObjectName(QStringLiteral("optType2"));
+    m_optConfined->setChecked(true);
+    m_optOPD = new QRadioButton(QStringLiteral("&OPD Patients"), type);
+    m_optOPD->setObjectName(QStringLiteral("optType1"));
+    types->addWidget(m_optConfined);
+    types->addWidget(m_optOPD);
+    top->addWidget(type);
+    layout->addLayout(top);
+
+    m_items = new QGroupBox(m_pharmacy ? QString() : QStringLiteral("Item List"), this);
+    m_items->setObjectName(m_pharmacy ? QStringLiteral("fraLines") : QStringLiteral("fmeItemList"));
+    auto *items = new QVBoxLayout(m_items);
+    const int freqWidth = 8 * 120;
+    m_model->setColumns({ { QStringLiteral("#"), 400 }, { QStringLiteral("Code"), 900 },
+        { QStringLiteral("Item Description"), m_pharmacy ? 3600 : 4600 },
+        { QStringLiteral("Freq."), m_pharmacy ? freqWidth : 0 }, { QStringLiteral("Quantity"), 900 },
+        { QStringLiteral("Amount"), 0 }, { QStringLiteral("Remarks"), 2300 }, { QString(), 0 },
+        { QString(), 0 } });
+    m_view = new QTableView(m_items);
+    m_view->setObjectName(QStringLiteral("mshflexEntry"));
+    m_view->setModel(m_model.get());
+    m_view->verticalHeader()->hide();
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    for (int col = 0; col < OrderGrid::ColumnCount; ++col) {
+        const int twips = m_model->columns().at(col).widthTwips;
+        m_view->setColumnHidden(col, twips == 0);
+        if (twips > 0)
+            m_view->setColumnWidth(col, Vb::TwipsToPixels(twips));
+    }
+    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        m_grid->moveTo(index.row() + 1, index.column());
+        sync();
+    });
+    items->addWidget(m_view);
+    m_txtEntry = new QLineEdit(m_view->viewport());
+    m_txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    m_txtEntry->installEventFilter(this);
+    m_txtEntry->hide();
+    connect(m_txtEntry, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_grid->setBoxText(text);
+        m_lblMessage->setText(m_grid->prompt());
+    });
+    layout->addWidget(m_items, 1);
+    m_lblMessage = new QLabel(this);
+    m_lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    layout->addWidget(m_lblMessage);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_save = new QPushButton(QStringLiteral("&Save"), this);
+    m_save->setObjectName(QStringLiteral("cmdMedOption0"));
+    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdMedOption1"));
+    auto *del = new QPushButton(QStringLiteral("&Delete"), this);
+    del->setObjectName(QStringLiteral("cmdMedOption2"));
+    for (QPushButton *b : { m_save, cancel, del }) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    connect(m_save, &QPushButton::clicked, this, &frmOrderEntry::cmdSave_Click);
+    connect(cancel, &QPushButton::clicked, this, &frmOrderEntry::cmdCancel_Click);
+    connect(del, &QPushButton::clicked, this, &frmOrderEntry::cmdDelete_Click);
+    layout->addLayout(buttons);
+    if (m_pharmacy)
+        setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
+    resize(820, 520);
+}
+
+QString frmOrderEntry::logText(const char *what) const
+{
+    return QLatin1String(what)
+        + (m_pharmacy ? QStringLiteral(" Pharmacy Request Entry Form; ")
+                      : QStringLiteral(" CSS Request Entry Form; "));
+}
+
+void frmOrderEntry::Form_Load()
+{
+    m_unloaded = false;
+    if (G().gColorScheme)
+        ColorScheme::paintBackground(this, ColorScheme::stored().back);
+    clsFunction::Update_LogFile(G().gLogUserCode, logText("Open"));
+    m_grid->setUp();
+    m_lblMessage->setText(m_grid->prompt());
+    if (m_pharmacy) {
+        m_view->setEnabled(false);
+        m_txtEntry->setEnabled(false);
+    } else {
+        m_items->setEnabled(false);
+        m_save->setEnabled(false);
+    }
+    sync();
+}
+
+void frmOrderEntry::sync()
+{
+    m_syncing = true;
+    emit m_model->layoutChanged();
+    m_txtEntry->setMaxLength(m_grid->boxMaxLength() > 0 ? m_grid->boxMaxLength() : 32767);
+    if (m_txtEntry->text() != m_grid->boxText())
+        m_txtEntry->setText(m_grid->boxText());
+    if (m_grid->boxVisible()) {
+        const QRect r = m_view->visualRect(m_model->index(m_grid->row() - 1, m_grid->col()));
+        m_txtEntry->setGeometry(r.adjusted(1, 1, -1, -1));
+        m_txtEntry->show();
+        if (m_txtEntry->isEnabled() && isVisible())
+            m_txtEntry->setFocus();
+    } else {
+        m_txtEntry->hide();
+    }
+    m_lblMessage->setText(m_grid->prompt());
+    m_syncing = false;
+}
+
+void frmOrderEntry::typeInBox(const QString &text)
+{
+    QString typed;
+    for (const QChar ch : text) {
+        const int key = m_grid->keyPress(ch.unicode());
+        if (key)
+            typed += QChar(key);
+    }
+    const QString now
+        = (m_grid->boxText() + typed).left(m_grid->boxMaxLength() > 0 ? m_grid->boxMaxLength() : 32767);
+    m_grid->setBoxText(now);
+    sync();
+}
+
+void frmOrderEntry::pressKey(int key)
+{
+    m_grid->keyDown(key);
+    sync();
+}
+
+void frmOrderEntry::setOutPatient(bool on)
+{
+    (on ? m_optOPD : m_optConfined)->setChecked(true);
+}
+
+void frmOrderEntry::txtPname_Enter()
+{
+    if (!(m_optOPD->isChecked() ? FindOutPatient() : FindInPatient()))
+        return;
+    acceptPatient();
+}
+
+void frmOrderEntry::acceptPatient()
+{
+    m_accepted = true;
+    m_outPatientAccepted = m_optOPD->isChecked();
+    if (!m_pharmacy) {
+        m_items->setEnabled(true);
+        m_save->setEnabled(true);
+    }
+    m_view->setEnabled(true);
+    m_txtEntry->setEnabled(true);
+    m_txtEntry->show();
+    m_txtEntry->setFocus();
+    sync();
+}
+
+bool frmOrderEntry::FindInPatient()
+{
+    try {
+        clsRadioSearch &search = gSearchFacade();
+        search.setRevenueID(G().gRevenueID);
+        const QString text = m_pharmacy ? m_txtPname->text().trimmed() : m_txtPname->text();
+        if (!search.PatientListing(text, RadioSearching::Inpatient, true) || !search.Inpatient())
+            return false;
+        const RadioSearching::Record p = *search.Inpatient();
+        const Rows room = CurrentConnection().query(
+            QStringLiteral("SELECT r.RoomClassID FROM PATIENT_DATA.tbPatient p JOIN BUILD_FILE.tbCoRoom r "
+                           "ON r.RoomID = p.RoomID WHERE p.IDNum = ?"),
+            { p.IdNum });
+        box("txtHospNum")->setText(p.HospNum);
+        box("txtIdNum")->setText(p.IdNum);
+        m_txtPname->setText(p.LastName + QStringLiteral(", ") + p.FirstName + p.MiddleName);
+        box("txtRoomNo")->setText(room.first(u"RoomClassID"));
+        if (!m_pharmacy) {
+            const Rows account = CurrentConnection().query(
+                QStringLiteral("SELECT AskCashbasis, OkeyPH FROM PATIENT_DATA.tbPatient2 "
+                               "WHERE IDNum = ?"),
+                { p.IdNum.trimmed() });
+            QString refusal;
+            if (!account.isEmpty() && Vb::Val(account.text(0, u"AskCashbasis")) == 1)
+                refusal = QStringLiteral("Patient's account has been placed under cash basis.");
+            else if (!account.isEmpty() && !account.isNull(0, u"OkeyPH")
+                && Vb::Val(account.text(0, u"OkeyPH")) == 0)
+                refusal = QStringLiteral("Patient's account has already been closed.");
+            if (!refusal.isEmpty()) {
+                Ui::MsgBox(refusal, Ui::Information, QStringLiteral("Message"));
+                m_txtPname->setFocus();
+                return false;
+            }
+        }
+        return true;
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical);
+        return false;
+    }
+}
+
+bool frmOrderEntry::registrationActive(const QString &idNum)
+{
+    const Rows r = CurrentConnection().query(
+        QStringLiteral("SELECT OPDStatus FROM PATIENT_DATA.tbOutPatient WHERE IDNum = ?"),
+        { idNum.trimmed() });
+    return !r.isEmpty() && r.text(0, u"OPDStatus").trimmed() != QLatin1String("R");
+}
+
+bool frmOrderEntry::FindOutPatient()
+{
+    try {
+        clsOutpatientSearch search;
+        if (!search.ValidatePatient(m_pharmacy ? QString() : m_txtPname->text()))
+            return false;
+        if (!search.BillingDate.isEmpty()) {
+            Ui::MsgBox(
+                QStringLiteral("Cannot post charges because the patient's account has already been closed. ")
+                    + QStringLiteral("\r\nPlease contact BILLING DEPARTMENT for further instructions."),
+                Ui::Exclamation, QStringLiteral("Closed Bill"));
+            return false;
+        }
+        box("txtHospNum")->setText(search.HospitalNumber);
+        box("txtIdNum")->setText(search.Idnumber);
+        m_txtPname->setText(search.LastName + QStringLiteral(" , ") + search.FirstName + QLatin1Char(' ')
+            + search.MiddleName);
+        box("txtRoomNo")->setText(QStringLiteral("OPD"));
+        if (!m_pharmacy) {
+            const Rows cash = CurrentConnection().query(
+                QStringLiteral("SELECT AskCashbasis FROM PATIENT_DATA.tbPatient2 WHERE IDNum = ?"),
+                { box("txtIdNum")->text().trimmed() });
+            if (!cash.isEmpty()
+                && (cash.isNull(0, u"AskCashbasis") || Vb::Val(cash.text(0, u"AskCashbasis")) != 0)) {
+                Ui::MsgBox(
+                    QStringLiteral("Cannot post charges because the patient's account has been made under "
+                                   "cash basis. "),
+                    Ui::Information, QStringLiteral("Message"));
+                return false;
+            }
+        }
+        if (!registrationActive(search.Idnumber)) {
+            Ui::MsgBox(QStringLiteral("Patient's Registration is Revoked."), Ui::Information,
+                QStringLiteral("Message"));
+            return false;
+        }
+        return true;
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical);
+        return false;
+    }
+}
+
+void frmOrderEntry::cmdSave_Click()
+{
+    Globals &g = G();
+    if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
+        return;
+    const QString revenue = m_pharmacy ? QStringLiteral("PH") : QStringLiteral("CS");
+    const SqlConnection &c = CurrentConnection();
+    try {
+        Transaction t(c);
+        const QString when = ModFunc::GetServerDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+        // The patient's type as chosen with the patient, not as the option reads now: the line
+        // belongs to the registration or admission in the boxes.
+        const QString type = m_outPatientAccepted ? QStringLiteral("O") : QStringLiteral("I");
+        for (int r = 1; r <= m_grid->lineCount(); ++r) {
+            if (!m_grid->completeRow(r))
+                continue;
+            c.callProc(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                { box("txtHospNum")->text().trimmed(), box("txtIdNum")->text().trimmed(), type,
+                    m_grid->cell(r, G_::Code), m_grid->cell(r, G_::Amount), m_grid->cell(r, G_::Quantity),
+                    m_grid->cell(r, G_::Freq), revenue, when, revenue, QString(), QString(),
+                    ActivityLog::ActingEmployee(), m_grid->cell(r, G_::Remarks),
+                    m_grid->cell(r, G_::Description), g.gRevenueID, QStringLiteral("N"),
+                    m_grid->cell(r, G_::Flag).trimmed(), QStringLiteral("0"), QStringLiteral("0"),
+                    QStringLiteral("0"), QStringLiteral("0") });
+        }
+        if (m_pharmacy)
+            clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Click Save; "));
+        t.commit();
+    } catch (const RadError &e) {
+        Ui::MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + e.description(), Ui::OKOnly,
+            QString());
+        return;
+    }
+    if (!m_pharmacy)
+        clsFunction::Update_LogFile(g.gLogUserCode,
+            QStringLiteral("Click Save CSS Resquest of ") + m_txtPname->text().trimmed() + QLatin1Char(';'));
+    done(QDialog::Accepted);
+}
+
+void frmOrderEntry::cmdDelete_Click()
+{
+    Globals &g = G();
+    if (!m_pharmacy && g.gLoginIDRequired && !ModFunc::AdminAuthorize())
+        return;
+    if (!m_grid->qualifiedRow(m_grid->row())) {
+        Ui::MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), Ui::Information,
+            QStringLiteral("MESSAGE"));
+        return;
+    }
+    if (Ui::MsgBox(QStringLiteral("Are you sure to delete the request?"), Ui::YesNo | Ui::Question,
+            QStringLiteral("MESSAGE"))
+        == Ui::Yes) {
+        if (m_pharmacy && g.gLoginIDRequired && !ModFunc::AdminAuthorize())
+            return;
+        m_grid->removeCurrentLine();
+    } else {
+        m_grid->renumber();
+    }
+    sync();
+    clsFunction::Update_LogFile(g.gLogUserCode,
+        m_pharmacy ? QStringLiteral("Click Delete; ")
+                   : QStringLiteral("Click Delete CSS Resquest of ") + m_txtPname->text().trimmed()
+                + QLatin1Char(';'));
+}
+
+void frmOrderEntry::deleteLineKey()
+{
+    if (!m_pharmacy || !m_accepted)
+        return;
+    m_grid->deleteRow(m_grid->row());
+    sync();
+}
+
+void frmOrderEntry::cmdCancel_Click()
+{
+    clsFunction::Update_LogFile(G().gLogUserCode, logText("Exit"));
+    done(QDialog::Rejected);
+}
+
+void frmOrderEntry::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    clsFunction::Update_LogFile(G().gLogUserCode, logText("Exit"));
+}
+
+void frmOrderEntry::done(int result)
+{
+    Form_Unload();
+    QDialog::done(result);
+}
+
+bool frmOrderEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (m_pharmacy && key->key() == Qt::Key_F3) {
+        deleteLineKey();
+        return true;
+    }
+    if (watched == m_txtPname) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            txtPname_Enter();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            done(QDialog::Rejected);
+            return true;
+        }
+    } else if (watched == m_txtEntry) {
+        if (const int k = orderKey(key->key())) {
+            pressKey(k);
+            return true;
+        }
+        if (!key->text().isEmpty() && key->text().at(0).unicode() > 32) {
+            typeInBox(key->text());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "OrderGrid.h"
+
+#include <QDialog>
+#include <memory>
+
+class ChargeGridModel;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+// A medicine or supply order for one patient, confined or out-patient: the patient picked by
+// name, the order lines typed into the order grid, and Save posting every complete line to the
+// nursing stations' log book in one transaction. frmPHEntry orders from the pharmacy,
+// frmCSEntry from the central supply room.
+class frmOrderEntry : public QDialog
+{
+    Q_OBJECT
+public:
+    ~frmOrderEntry() override;
+
+    void Form_Load();
+    void Form_Unload();
+    // Enter in the name box: the patient choice.
+    void txtPname_Enter();
+    void cmdSave_Click();
+    void cmdCancel_Click();
+    void cmdDelete_Click();
+    void deleteLineKey(); // F3
+
+    OrderGrid &grid() { return *m_grid; }
+    QLineEdit *box(const char *name) const;
+    void setOutPatient(bool on);
+    // The entry box shows what the grid says; the window forwards the box's keys.
+    void typeInBox(const QString &text);
+    void pressKey(int key);
+
+    void done(int result) override;
+
+protected:
+    frmOrderEntry(bool pharmacy, QWidget *parent);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void sync();
+    bool FindInPatient();
+    bool FindOutPatient();
+    bool registrationActive(const QString &idNum);
+    void acceptPatient();
+    QString logText(const char *what) const;
+
+    const bool m_pharmacy;
+    std::unique_ptr<ChargeGridModel> m_model;
+    std::unique_ptr<OrderGrid> m_grid;
+    QTableView *m_view = nullptr;
+    QLineEdit *m_txtEntry = nullptr, *m_txtPname = nullptr;
+    QLabel *m_lblMessage = nullptr;
+    QRadioButton *m_optOPD = nullptr, *m_optConfined = nullptr;
+    QGroupBox *m_items = nullptr;
+    QPushButton *m_save = nullptr;
+    bool m_accepted = false;
+    bool m_outPatientAccepted = false;
+    bool m_unloaded = false;
+    bool m_syncing = false;
+};
+
+class frmPHEntry : public frmOrderEntry
+{
+    Q_OBJECT
+public:
+    explicit frmPHEntry(QWidget *parent = nullptr)
+        : frmOrderEntry(true, parent)
+    {
+    }
+};
+
+class frmCSEntry : public frmOrderEntry
+{
+    Q_OBJECT
+public:
+    explicit frmCSEntry(QWidget *parent = nullptr)
+        : frmOrderEntry(false, parent)
+    {
+    }
+};

@@ -1,0 +1,240 @@
+#include "ChargeGridModel.h"
+#include "OrderGrid.h"
+
+#include <QtTest>
+
+// The order grid's key sequences, each row a script of steps and what the grid shows after it.
+// Steps: "t:TEXT" the box's text becomes TEXT (typed), "E" Enter, "H" Home, "N" End, "U" Up,
+// "D" Down, "L" Left, "R" Right, "c:ROW,COL" a click on a cell, "x" the row deletion (F3).
+class TestOrderGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keySequences_data();
+    void keySequences();
+    void keyFilter();
+
+private:
+    struct Run
+    {
+        ChargeGridModel model;
+        std::unique_ptr<OrderGrid> grid;
+        QStringList messages;
+        bool outPatient = false;
+    };
+    static std::unique_ptr<Run> make(bool pharmacy);
+};
+
+std::unique_ptr<TestOrderGrid::Run> TestOrderGrid::make(bool pharmacy)
+{
+    auto run = std::make_unique<Run>();
+    OrderGrid::Hooks h;
+    h.findItem = [](const QString &code) -> std::optional<OrderGrid::Item> {
+        if (code == QLatin1String("10001") || code == QLatin1String("010001"))
+            return OrderGrid::Item { QStringLiteral("10001"), QStringLiteral("PARACETAMOL"), 2.5, 3, false };
+        if (code == QLatin1String("10002"))
+            return OrderGrid::Item { QStringLiteral("10002"), QStringLiteral("AMOXICILLIN"), 8, 9.5, false };
+        if (code == QLatin1String("10003"))
+            return OrderGrid::Item { QStringLiteral("10003"), QStringLiteral("RANITIDINE"), 4, 5, true };
+        if (code == QLatin1String("00"))
+            return OrderGrid::Item { QStringLiteral("00"), QStringLiteral("MISCELLANEOUS"), 1, 1, false };
+        return std::nullopt;
+    };
+    Run *r = run.get();
+    h.pickItem = [r](const QString &title, const QString &typed) {
+        r->messages << QStringLiteral("pick ") + title + QLatin1Char(' ') + typed;
+        if (typed == QLatin1String("AMOX"))
+            return QStringLiteral("10002");
+        if (typed == QLatin1String("MISC"))
+            return QStringLiteral("00");
+        return QString();
+    };
+    h.findDosage = [](const QString &text) -> std::optional<OrderGrid::Dosage> {
+        if (text == QLatin1String("TID"))
+            return OrderGrid::Dosage { QStringLiteral("TID"), QStringLiteral("3") };
+        return std::nullopt;
+    };
+    h.declinedRequested = [](const QString &code) { return code == QLatin1String("10002"); };
+    h.declinedPosted = [](const QString &) { return false; };
+    h.message = [r](const QString &text, int, const QString &) { r->messages << text; };
+    h.outPatient = [r] { return r->outPatient; };
+    run->grid = std::make_unique<OrderGrid>(run->model,
+        pharmacy ? OrderGrid::Variant::pharmacyOrders() : OrderGrid::Variant::supplyRoomOrders(),
+        std::move(h));
+    run->grid->setUp();
+    return run;
+}
+
+void TestOrderGrid::keySequences_data()
+{
+    QTest::addColumn<bool>("pharmacy");
+    QTest::addColumn<bool>("outPatient");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("cell"); // "row,col" where the grid is after the steps
+    QTest::addColumn<QString>("box"); // the box's text, "-" when it is hidden
+    QTest::addColumn<QString>("cells"); // "row,col=text;..." of cells to check
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("messages"); // joined by "|"
+
+    QTest::newRow("pharmacy line: code, freq fills quantity and completes the line")
+        << true << false << "t:10001 E t:TID E"
+        << "1,4"
+        << "3"
+        << "1,2=PARACETAMOL;1,5=2.5;1,8=2.5;1,7=0;2,0= 2" << 2 << "";
+    QTest::newRow("quantity then remarks wraps to the next code cell")
+        << true << false << "t:10001 E t:TID E t:4 E t:AFTER MEALS E"
+        << "2,1"
+        << ""
+        << "1,4=4;1,5=10;1,6=AFTER MEALS" << 2 << "";
+    QTest::newRow("00 stores nothing and moves on") << true << false << "t:00 E"
+                                                    << "1,2"
+                                                    << ""
+                                                    << "1,1=" << 1 << "";
+    QTest::newRow("a name opens the pick list") << true << false << "t:AMOX E"
+                                                << "1,1"
+                                                << ""
+                                                << "1,1=" << 1 << "pick List Of Medicines AMOX";
+    QTest::newRow("pick list closed without a choice") << true << false << "t:XYZ E"
+                                                       << "1,1"
+                                                       << ""
+                                                       << "1,1=" << 1 << "pick List Of Medicines XYZ";
+    QTest::newRow("leading zero is a code") << true << false << "t:010001 E"
+                                            << "1,3"
+                                            << ""
+                                            << "1,1=10001" << 1 << "";
+    QTest::newRow("unknown code") << true << false << "t:99999 E"
+                                  << "1,1"
+                                  << "99999"
+                                  << "1,1=" << 1 << "Code Not Exists!";
+    QTest::newRow("inactive item") << true << false << "t:10003 E"
+                                   << "1,1"
+                                   << "10003"
+                                   << "" << 1 << "Record is inactive...please reenter...";
+    QTest::newRow("unknown dosage") << true << false << "t:10001 E t:XX E"
+                                    << "1,3"
+                                    << "XX"
+                                    << "1,3=" << 1 << "Dosage Code Does not Exist !";
+    QTest::newRow("zero quantity") << true << false << "t:10001 E t:TID E t:0 E"
+                                   << "1,4"
+                                   << "0"
+                                   << "1,4=3" << 2 << "Quantity should be greater than zero!";
+    QTest::newRow("2.5 and 1/2 as quantities") << true << false << "t:10001 E t:TID E t:2.5 E"
+                                               << "1,6"
+                                               << ""
+                                               << "1,5=6.25" << 2 << "";
+    QTest::newRow("the same medicine on another line")
+        << true << false << "t:10001 E t:TID E t:1 E E t:10001 E"
+        << "2,1"
+        << ""
+        << "2,1=" << 2 << "Can't Request the Same Medicine!";
+    QTest::newRow("declined repeat empties the code") << true << false << "t:10002 E"
+                                                      << "1,1"
+                                                      << ""
+                                                      << "1,1=" << 1 << "";
+    QTest::newRow("end reaches the description before the first code") << true << false << "N t:NOTE E"
+                                                                       << "1,3"
+                                                                       << ""
+                                                                       << "1,2=NOTE" << 1 << "";
+    QTest::newRow("after a code the description is skipped") << true << false << "t:10001 E H"
+                                                             << "1,1"
+                                                             << "10001"
+                                                             << "" << 1 << "";
+    QTest::newRow("a click on a skipped cell hides the box") << true << false << "t:10001 E c:1,2"
+                                                             << "1,2"
+                                                             << "-"
+                                                             << "" << 1 << "";
+    QTest::newRow("up on line 1 reloads the stored text") << true << false << "t:10001 E t:TI U"
+                                                          << "1,3"
+                                                          << ""
+                                                          << "" << 1 << "";
+    QTest::newRow("remarks of an incomplete last line wraps to its code cell")
+        << true << false << "c:1,6 t:NOTE E"
+        << "1,1"
+        << ""
+        << "1,6=NOTE" << 1 << "";
+    QTest::newRow("deleting line 1 empties it") << true << false << "t:10001 E t:TID E x"
+                                                << "2,1"
+                                                << ""
+                                                << "1,1=;1,4=;1,7=0;1,0= 1" << 2 << "";
+    QTest::newRow("deleting another line renumbers") << true << false << "t:10001 E t:TID E c:2,1 x"
+                                                     << "1,1"
+                                                     << "10001"
+                                                     << "1,0=1" << 1 << "";
+    QTest::newRow("supply line: code, quantity, remarks") << false << true << "t:10001 E t:2 E"
+                                                          << "1,6"
+                                                          << ""
+                                                          << "1,5=6;1,8=3;2,0= 2" << 2 << "";
+    QTest::newRow("supply confined quantity twice keeps the in-patient price")
+        << false << false << "t:10001 E t:2 E c:1,4 t:4 E"
+        << "1,6"
+        << ""
+        << "1,5=10" << 2 << "";
+    QTest::newRow("supply duplicate") << false << false << "t:10001 E t:1 E E t:10001 E"
+                                      << "2,1"
+                                      << ""
+                                      << "" << 2 << "Can't Request the Same Supply!";
+    QTest::newRow("on a 00 line nothing is skipped") << true << false << "t:MISC E N N N"
+                                                     << "1,5"
+                                                     << "1"
+                                                     << "1,1=00" << 1 << "pick List Of Medicines MISC";
+}
+
+void TestOrderGrid::keySequences()
+{
+    QFETCH(bool, pharmacy);
+    QFETCH(bool, outPatient);
+    QFETCH(QString, steps);
+    QFETCH(QString, cell);
+    QFETCH(QString, box);
+    QFETCH(QString, cells);
+    QFETCH(int, lines);
+    QFETCH(QString, messages);
+    auto run = make(pharmacy);
+    run->outPatient = outPatient;
+    OrderGrid &g = *run->grid;
+    static const QHash<QString, int> keys { { QStringLiteral("E"), OrderGrid::Enter },
+        { QStringLiteral("H"), OrderGrid::Home }, { QStringLiteral("N"), OrderGrid::End },
+        { QStringLiteral("U"), OrderGrid::Up }, { QStringLiteral("D"), OrderGrid::Down },
+        { QStringLiteral("L"), OrderGrid::Left }, { QStringLiteral("R"), OrderGrid::Right } };
+    // Texts may hold blanks: a step runs to the next step letter.
+    const QRegularExpression step(QStringLiteral(R"((t:[^ ]+(?: [A-Z][A-Z]+)*|c:\d+,\d+|[EHNUDLRx]))"));
+    for (auto it = step.globalMatch(steps); it.hasNext();) {
+        const QString s = it.next().captured(1);
+        if (s.startsWith(QLatin1String("t:")))
+            g.setBoxText(s.mid(2));
+        else if (s.startsWith(QLatin1String("c:")))
+            g.moveTo(s.mid(2).section(QLatin1Char(','), 0, 0).toInt(),
+                s.mid(2).section(QLatin1Char(','), 1, 1).toInt());
+        else if (s == QLatin1String("x"))
+            g.deleteRow(g.row());
+        else
+            g.keyDown(keys.value(s));
+    }
+    QCOMPARE(QStringLiteral("%1,%2").arg(g.row()).arg(g.col()), cell);
+    QCOMPARE(g.boxVisible() ? g.boxText() : QStringLiteral("-"), box);
+    for (const QString &check : cells.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString where = check.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(g.cell(where.section(QLatin1Char(','), 0, 0).toInt(),
+                     where.section(QLatin1Char(','), 1, 1).toInt()),
+            check.section(QLatin1Char('='), 1));
+    }
+    QCOMPARE(g.lineCount(), lines);
+    QCOMPARE(run->messages.join(QLatin1Char('|')), messages);
+}
+
+void TestOrderGrid::keyFilter()
+{
+    auto run = make(true);
+    OrderGrid &g = *run->grid;
+    QCOMPARE(g.keyPress('a'), int('A'));
+    g.moveTo(1, OrderGrid::Quantity);
+    QCOMPARE(g.keyPress('a'), 0);
+    QCOMPARE(g.keyPress('/'), int('/'));
+    QCOMPARE(g.keyPress('7'), int('7'));
+    QCOMPARE(g.keyPress('+'), 0);
+    QCOMPARE(g.keyPress(8), 8);
+}
+
+QTEST_MAIN(TestOrderGrid)
+#include "tst_ordergrid.moc"

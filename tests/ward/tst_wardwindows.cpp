@@ -1,0 +1,621 @@
+#include "TestDb.h"
+
+#include "../common/WindowFixture.h"
+#include "ChargeGridWidget.h"
+#include "ChargingWindows.h"
+#include "Components.h"
+#include "DemoWard.h"
+#include "Globals.h"
+#include "HospitalDb.h"
+#include "LookupsWindows.h"
+#include "ProcRegistry.h"
+#include "RadError.h"
+#include "ReportState.h"
+#include "SqlConnection.h"
+#include "WardLine.h"
+#include "WardWindows.h"
+#include "frmNursingRequest.h"
+#include "frmOrderEntry.h"
+#include "frmOutPatient.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using WindowFixture::child;
+namespace C = WardColumn;
+
+// Stands in for the in-patient request window: it declares what the inbox hands over.
+class StandInInPatient : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(bool NursingRequest MEMBER NursingRequest)
+    Q_PROPERTY(QString IdNum MEMBER IdNum)
+    Q_PROPERTY(QString ItemID MEMBER ItemID)
+    Q_PROPERTY(QString RequestingNurse MEMBER RequestingNurse)
+    Q_PROPERTY(QString NursingRemarks MEMBER NursingRemarks)
+    Q_PROPERTY(QString RoomClassID MEMBER RoomClassID)
+    Q_PROPERTY(QVariantMap Header MEMBER Header)
+public:
+    using QDialog::QDialog;
+    bool NursingRequest = false;
+    QString IdNum, ItemID, RequestingNurse, NursingRemarks, RoomClassID;
+    QVariantMap Header;
+};
+
+class TestWardWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void cellColours_data();
+    void cellColours();
+    void inboxListsColoursAndDetails();
+    void findAsksBeforeLoadingAll();
+    void handOverChecksReferenceAndReason();
+    void handOverFillsTheOutPatientWindow();
+    void handOverFillsTheInPatientWindow();
+    void civilStatus_data();
+    void civilStatus();
+    void revocationWritesLineAndLogBook();
+    void revocationAnsweredNoChangesNothing();
+    void printMarksTheFirstLine();
+    void outPatientLoadsWardAndScheduledLines();
+    void pharmacyOrderSavedToLogBook();
+    void orderSaveIsWholeOrNothing();
+    void supplyRoomRefusesCashBasis();
+    void orderDeleteAsksAndRenumbers();
+
+private:
+    const SqlConnection &c() const { return m_db->connection(); }
+    QStringList texts() const;
+    int rowOf(frmNursingRequest &w, const QString &idNum) const;
+    std::unique_ptr<TestDb> m_db;
+    QList<QDialog *> m_shown;
+    QVariantMap m_handedHeader;
+    QString m_shownClass;
+};
+
+void TestWardWindows::init()
+{
+    m_db = std::make_unique<TestDb>();
+    registerWardWindows();
+    registerChargingWindows();
+    registerLookupsWindows();
+    Windows::add<StandInInPatient>(QStringLiteral("frmInPatient"));
+    QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
+    HospitalDb::loadWardRequests(c());
+    G().gDrugSearch = std::make_unique<DrugSearch>();
+    QVERIFY(G().gDrugSearch->InitConnect(&m_db->connection()));
+    G().gAutoLoadPendingRequest = true;
+    G().gRequireNurseReason = false;
+    G().gUnifiedSections = false;
+    m_shownClass.clear();
+    m_handedHeader.clear();
+    Ui::setModalResponder([this](QDialog *dialog) {
+        m_shownClass = QString::fromLatin1(dialog->metaObject()->className());
+        if (auto *in = qobject_cast<StandInInPatient *>(dialog))
+            m_handedHeader = in->Header;
+        return int(QDialog::Rejected);
+    });
+}
+
+void TestWardWindows::cleanup()
+{
+    Ui::setModalResponder({});
+    resetReportState();
+    Windows::remove(QStringLiteral("frmInPatient"));
+    HospitalDb::registerProcedures();
+    G().gDrugSearch.reset();
+    m_db.reset();
+}
+
+QStringList TestWardWindows::texts() const
+{
+    QStringList all;
+    for (const Ui::MsgBoxCall &m : m_db->messages())
+        all << m.text;
+    return all;
+}
+
+int TestWardWindows::rowOf(frmNursingRequest &w, const QString &idNum) const
+{
+    for (int r = 0; r < w.grid()->rowCount(); ++r)
+        if (w.cell(r, C::IdNum) == idNum)
+            return r;
+    return -1;
+}
+
+void TestWardWindows::cellColours_data()
+{
+    QTest::addColumn<QString>("idNum");
+    QTest::addColumn<QString>("stat");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QColor>("marker");
+    QTest::addColumn<QColor>("others");
+    const QColor none, stat = WardLine::statColour(), printed = WardLine::printedColour(),
+                       confined = WardLine::confinedColour();
+    QTest::newRow("routine out-patient") << "O24-0011B"
+                                         << ""
+                                         << "" << none << none;
+    QTest::newRow("stat out-patient, pink across") << "O24-0011B"
+                                                   << " Y "
+                                                   << "" << stat << stat;
+    QTest::newRow("stat confined, pink marker only") << "240011"
+                                                     << "Y"
+                                                     << "" << stat << confined;
+    QTest::newRow("printed stat") << "O24-0011B"
+                                  << "Y"
+                                  << "P" << printed << stat;
+    QTest::newRow("printed confined") << "240011"
+                                      << ""
+                                      << "P" << printed << confined;
+}
+
+void TestWardWindows::cellColours()
+{
+    QFETCH(QString, idNum);
+    QFETCH(QString, stat);
+    QFETCH(QString, status);
+    QFETCH(QColor, marker);
+    QFETCH(QColor, others);
+    QStringList line(C::Count);
+    line[C::IdNum] = idNum;
+    line[C::Stat] = stat;
+    line[C::RecordStatus] = status;
+    const QList<QColor> colours = WardLine::cellColours(line);
+    QCOMPARE(colours.at(0), marker);
+    QCOMPARE(colours.at(1), others);
+    QCOMPARE(colours.at(C::RecordStatus), others);
+}
+
+void TestWardWindows::inboxListsColoursAndDetails()
+{
+    frmNursingRequest w;
+    w.Form_Load();
+    QTableWidget *grid = w.grid();
+    QCOMPARE(grid->rowCount(), 4);
+    QCOMPARE(G().gFromPendingList, QStringLiteral("1"));
+    for (int col = 0; col < grid->columnCount(); ++col) {
+        const bool shown = QList<int> { 0, 3, 4, 7, 22, 26 }.contains(col);
+        QCOMPARE(grid->isColumnHidden(col), !shown);
+    }
+    const int confined = rowOf(w, QStringLiteral("240011"));
+    const int printed = rowOf(w, QStringLiteral("O24-0011B"));
+    QCOMPARE(w.cell(confined, C::Exam), QStringLiteral("CHEST PA"));
+    QCOMPARE(grid->item(confined, 0)->background().color(), WardLine::statColour());
+    QCOMPARE(grid->item(confined, C::LastName)->background().color(), WardLine::confinedColour());
+    QCOMPARE(grid->item(printed, 0)->background().color(), WardLine::printedColour());
+
+    grid->selectRow(confined);
+    w.grdRequest_Click(confined);
+    QCOMPARE(w.detail("lblPatientName"), QStringLiteral("BAUTISTA, ROMEO CRUZ"));
+    QCOMPARE(w.detail("lblAdmNo"), QStringLiteral("240011"));
+    QCOMPARE(w.detail("lblRoom"), QStringLiteral("P-305 / 3W"));
+    QCOMPARE(w.detail("lblChiefComplaint"), QStringLiteral("FEVER AND COUGH"));
+    QCOMPARE(w.detail("lblReasonRequest"), QStringLiteral("Rule out pneumonia"));
+    QCOMPARE(w.detail("txtPxClassification"), QStringLiteral("PAY"));
+    QCOMPARE(w.detail("lblRequestNum"), w.cell(confined, C::RequestNum));
+
+    // A credit-memo notice offers its acknowledgement instead of the hand-over.
+    const int memo = rowOf(w, QStringLiteral("240012"));
+    w.grdRequest_Click(memo);
+    QVERIFY(!child<QPushButton>(w, QStringLiteral("cmdAccept"))->isHidden());
+    QVERIFY(!child<QPushButton>(w, QStringLiteral("cmdProcess"))->isEnabled());
+    w.grdRequest_Click(confined);
+    QVERIFY(child<QPushButton>(w, QStringLiteral("cmdAccept"))->isHidden());
+    QVERIFY(child<QPushButton>(w, QStringLiteral("cmdProcess"))->isEnabled());
+
+    // A name search narrows the list; an apostrophe is only a character.
+    child<QLineEdit>(w, QStringLiteral("txtName"))->setText(QStringLiteral("aquino"));
+    w.cmdFind_Click();
+    QCOMPARE(grid->rowCount(), 1);
+    child<QLineEdit>(w, QStringLiteral("txtName"))->setText(QStringLiteral("O'BRIEN"));
+    w.cmdFind_Click();
+    QCOMPARE(grid->rowCount(), 0);
+    QVERIFY(!grid->isEnabled());
+    QVERIFY(texts().isEmpty());
+}
+
+void TestWardWindows::findAsksBeforeLoadingAll()
+{
+    G().gAutoLoadPendingRequest = false;
+    frmNursingRequest w;
+    w.Form_Load();
+    QCOMPARE(w.grid()->rowCount(), 0);
+    m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::No); });
+    w.cmdFind_Click();
+    QCOMPARE(texts(), QStringList { QStringLiteral("You want to load all pending requests?") });
+    QCOMPARE(w.grid()->rowCount(), 0);
+    m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    w.cmdFind_Click();
+    QCOMPARE(w.grid()->rowCount(), 4);
+}
+
+void TestWardWindows::handOverChecksReferenceAndReason()
+{
+    frmNursingRequest w;
+    w.Form_Load();
+    const int row = rowOf(w, QStringLiteral("240012"));
+    w.grid()->selectRow(row);
+    // Nothing shown in the details yet.
+    w.cmdProcess_Click();
+    QCOMPARE(texts(), QStringList { QStringLiteral("Reference number is missing.") });
+    QCOMPARE(m_db->messages().first().icon(), int(Ui::Critical));
+
+    // The credit memo line has no reason: with reasons required, the frame blocks the list.
+    G().gRequireNurseReason = true;
+    const int memo = row;
+    w.grdRequest_Click(memo);
+    child<QPushButton>(w, QStringLiteral("cmdProcess"))->setEnabled(true);
+    w.cmdProcess_Click();
+    QVERIFY(!child<QFrame>(w, QStringLiteral("fraMsg"))->isHidden());
+    QVERIFY(!w.grid()->isEnabled());
+    QVERIFY(!child<QPushButton>(w, QStringLiteral("cmdCancelRequest"))->isEnabled());
+    QVERIFY(m_shownClass.isEmpty());
+    w.cmdOK_Click();
+    QVERIFY(child<QFrame>(w, QStringLiteral("fraMsg"))->isHidden());
+    QVERIFY(w.grid()->isEnabled());
+}
+
+void TestWardWindows::handOverFillsTheOutPatientWindow()
+{
+    // The out-patient's request without a doctor takes the attending doctor when there is one;
+    // here there is none, so the boxes stay as the line left them.
+    frmNursingRequest w;
+    w.Form_Load();
+    const int row = rowOf(w, QStringLiteral("O24-0013B"));
+    w.grid()->selectRow(row);
+    w.grdRequest_Click(row);
+    frmOutPatient *shown = nullptr;
+    QString hospNo, opdNo, room, ageSex, address, civil;
+    bool locked = false;
+    int lines = 0;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        if ((shown = qobject_cast<frmOutPatient *>(dialog))) {
+            hospNo = shown->text(QStringLiteral("txtHospNo"));
+            opdNo = shown->text(QStringLiteral("txtOPDNo"));
+            room = shown->text(QStringLiteral("txtRoomNo"));
+            ageSex = shown->text(QStringLiteral("txtAgeSex"));
+            address = shown->text(QStringLiteral("txtAddress"));
+            civil = shown->text(QStringLiteral("txtCivil"));
+            locked = !shown->box(QStringLiteral("txtSname"))->isEnabled();
+            lines = shown->entry().model().lineCount();
+        }
+        return int(QDialog::Rejected);
+    });
+    w.cmdProcess_Click();
+    QVERIFY(shown);
+    QCOMPARE(hospNo, QStringLiteral("0000205"));
+    QCOMPARE(opdNo, QStringLiteral("O24-0013B"));
+    QCOMPARE(room, QStringLiteral("OPD"));
+    QVERIFY(ageSex.endsWith(QStringLiteral("/Male")));
+    QCOMPARE(address, QStringLiteral("  Marikina"));
+    QVERIFY(civil.isEmpty()); // no civil status on record: Single chosen, the box left alone
+    QVERIFY(locked);
+    QCOMPARE(lines, 1);
+    QCOMPARE(G().gRequestDepartment, w.cell(row, C::RequestNum).left(2));
+    QVERIFY(w.isHidden());
+}
+
+void TestWardWindows::handOverFillsTheInPatientWindow()
+{
+    frmNursingRequest w;
+    w.Form_Load();
+    const int row = rowOf(w, QStringLiteral("240011"));
+    w.grid()->selectRow(row);
+    w.grdRequest_Click(row);
+    bool shown = false;
+    QStringList handed;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        if (auto *s = qobject_cast<StandInInPatient *>(dialog)) {
+            shown = s->NursingRequest;
+            m_handedHeader = s->Header;
+            handed
+                = QStringList { s->IdNum, s->ItemID, s->RequestingNurse, s->NursingRemarks, s->RoomClassID };
+        }
+        return int(QDialog::Rejected);
+    });
+    w.cmdProcess_Click();
+    QVERIFY(shown);
+    QCOMPARE(handed,
+        (QStringList { QStringLiteral("240011"), QStringLiteral("XR-CHEST-PA"), QStringLiteral("NURSE01"),
+            QStringLiteral("PORTABLE PLEASE"), QStringLiteral("C") }));
+    QCOMPARE(m_handedHeader.value(QStringLiteral("txtAdmNo")).toString(), QStringLiteral("240011"));
+    QCOMPARE(m_handedHeader.value(QStringLiteral("txtBirth")).toString(), QStringLiteral("02/03/1958"));
+    QCOMPARE(m_handedHeader.value(QStringLiteral("txtGender")).toString(), QStringLiteral("Male"));
+    QCOMPARE(m_handedHeader.value(QStringLiteral("lblItemID")).toString(), QStringLiteral("XR-CHEST-PA"));
+    QVERIFY(
+        m_handedHeader.value(QStringLiteral("Locked")).toStringList().contains(QStringLiteral("txtAdmDate")));
+}
+
+void TestWardWindows::civilStatus_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("inPatient");
+    QTest::addColumn<QString>("outPatient"); // "-": the box is left alone
+    QTest::newRow("child") << "0"
+                           << "Child"
+                           << "Child";
+    QTest::newRow("divorced") << "5"
+                              << "Divorced"
+                              << "Divorced";
+    QTest::newRow("unknown number") << "7"
+                                    << "Single"
+                                    << "-";
+    QTest::newRow("empty") << ""
+                           << "Single"
+                           << "-";
+    QTest::newRow("letters") << "X"
+                             << "Single"
+                             << "Single";
+}
+
+void TestWardWindows::civilStatus()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, inPatient);
+    QFETCH(QString, outPatient);
+    QStringList line(C::Count);
+    line[C::IdNum] = QStringLiteral("O24-0013B");
+    line[C::Civil] = code;
+    line[C::DoctorID] = QStringLiteral("D0001");
+    const QVariantMap in = WardLine::inPatientHandOver(line, {}).value(QStringLiteral("Header")).toMap();
+    QCOMPARE(in.value(QStringLiteral("txtCivil")).toString(), inPatient);
+    const QVariantMap out = WardLine::outPatientHandOver(line).value(QStringLiteral("Header")).toMap();
+    QCOMPARE(out.contains(QStringLiteral("txtCivil")) ? out.value(QStringLiteral("txtCivil")).toString()
+                                                      : QStringLiteral("-"),
+        outPatient);
+}
+
+void TestWardWindows::revocationWritesLineAndLogBook()
+{
+    frmNursingRequest w;
+    w.Form_Load();
+    const int row = rowOf(w, QStringLiteral("O24-0011B"));
+    const QString number = w.cell(row, C::RequestNum);
+    w.grid()->selectRow(row);
+    w.grdRequest_Click(row);
+    m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    w.cmdCancelRequest_Click();
+    QCOMPARE(texts(),
+        (QStringList { QStringLiteral("Do you want to cancel 'SKULL AP/LAT' of patient 'CARMEN VILLANUEVA?'"),
+            QStringLiteral("Nurse Request Cancelled.") }));
+    QCOMPARE(m_db->messages().first().title, QStringLiteral("Request Form Validation"));
+    const Rows line
+        = c().query(QStringLiteral("SELECT Status, Revoke_UserID FROM STATION.tbNurseCommunicationFile "
+                                   "WHERE RequestNum = ?"),
+            { number.toLongLong() });
+    QCOMPARE(line.text(0, u"Status"), QStringLiteral("R"));
+    QCOMPARE(line.text(0, u"Revoke_UserID"), QStringLiteral("CLERK01"));
+    QCOMPARE(c().scalar(QStringLiteral("SELECT ProcessBy FROM STATION.tbNurseLogBook WHERE RequestNum = ?"),
+                    { number })
+                 .toString(),
+        QStringLiteral("CLERK01"));
+    // The list reloaded without it.
+    QCOMPARE(w.grid()->rowCount(), 3);
+    QCOMPARE(rowOf(w, QStringLiteral("O24-0011B")), -1);
+}
+
+void TestWardWindows::revocationAnsweredNoChangesNothing()
+{
+    frmNursingRequest w;
+    w.Form_Load();
+    const int row = rowOf(w, QStringLiteral("O24-0013B"));
+    w.grid()->selectRow(row);
+    // Nothing in the details: asked first, then refused whatever the answer.
+    m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    w.cmdCancelRequest_Click();
+    QCOMPARE(texts().last(), QStringLiteral("There is no Found Nurse Request/Reference Number."));
+    w.grdRequest_Click(row);
+    m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::No); });
+    const qsizetype before = texts().size();
+    w.cmdCancelRequest_Click();
+    QCOMPARE(texts().size(), before + 1);
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION.tbNurseCommunicationFile WHERE Status = 'R'"))
+            .toInt(),
+        0);
+    QCOMPARE(w.grid()->rowCount(), 4);
+}
+
+void TestWardWindows::printMarksTheFirstLine()
+{
+    frmNursingRequest w;
+    w.Form_Load();
+    const int row = rowOf(w, QStringLiteral("O24-0013B"));
+    const QString number = w.cell(row, C::RequestNum);
+    w.grid()->selectRow(row);
+    w.cmdPrint_Click();
+    QCOMPARE(texts(), QStringList { QStringLiteral("There is no found Nurse Request/Reference Number.") });
+    w.grdRequest_Click(row);
+    w.cmdPrint_Click();
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT Status FROM STATION.tbNurseCommunicationFile WHERE RequestNum = ?"),
+               { number.toLongLong() })
+            .toString(),
+        QStringLiteral("P"));
+    w.LoadPendingRequests();
+    QCOMPARE(w.grid()->item(rowOf(w, QStringLiteral("O24-0013B")), 0)->background().color(),
+        WardLine::printedColour());
+}
+
+void TestWardWindows::outPatientLoadsWardAndScheduledLines()
+{
+    // One exam when requests are processed item by item; the scheduled exams of a registration.
+    G().gProcessRequestByItem = true;
+    Rows rows = c().callProc(QStringLiteral("RADIOLOGY..spRadio_NurseRequestByIdNum_AllSecs"),
+        { QStringLiteral("240011"), QStringLiteral("0"), QStringLiteral("XR"),
+            QStringLiteral("XR-CHEST-PA") });
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.text(0, OutPatientColumn::Code), QStringLiteral("XR-CHEST-PA"));
+    QCOMPARE(rows.text(0, OutPatientColumn::Exam), QStringLiteral("CHEST PA"));
+    QCOMPARE(rows.text(0, u"Stat"), QStringLiteral("Y"));
+    QCOMPARE(rows.text(0, u"DoctorID"), QStringLiteral("D0001"));
+    rows = c().callProc(QStringLiteral("RADIOLOGY..spRadio_NurseRequestByIdNum_AllSecs"),
+        { QStringLiteral("240011"), QStringLiteral("0"), QStringLiteral("XR"),
+            QStringLiteral("XR-SKULL-AP") });
+    QVERIFY(rows.isEmpty());
+    G().gProcessRequestByItem = false;
+
+    c().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadioSchedule (IDNum, RevenueID, ScheduleDate, ItemID, "
+                       "DoctorID) VALUES ('O24-0013B', 'XR', '2026-12-14 09:00:00', 'XR-SKULL-AP', "
+                       "'D0001')"));
+    frmOutPatient out;
+    out.SchedRequest = true;
+    out.IdNum = QStringLiteral("O24-0013B");
+    out.HospNum = QStringLiteral("0000205");
+    out.Header = { { QStringLiteral("txtHospNo"), QStringLiteral("0000205") },
+        { QStringLiteral("txtOPDNo"), QStringLiteral("O24-0013B") } };
+    QVERIFY(out.Form_Load());
+    QCOMPARE(out.entry().model().lineCount(), 1);
+    QCOMPARE(out.entry().model().cell(1, OutPatientColumn::Code), QStringLiteral("XR-SKULL-AP"));
+    QCOMPARE(out.text(QStringLiteral("txtDoctorID")), QStringLiteral("D0001"));
+    QVERIFY(!out.grid()->isEnabled());
+    // A registration without scheduled exams is told so and cannot save.
+    frmOutPatient none;
+    none.SchedRequest = true;
+    none.IdNum = QStringLiteral("O24-0011B");
+    QVERIFY(none.Form_Load());
+    QVERIFY(texts().last().startsWith(
+        QStringLiteral("There was a problem retrieving request data. "
+                       "(RADIOLOGY..spRadio_SchedRequestByIdNum_AllSecs 'O24-0011B','0','XR')")));
+}
+
+namespace {
+// A confined patient chosen in an order window, and two complete medicine lines typed.
+void pickConfinedAndType(frmOrderEntry &w)
+{
+    Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
+    w.box("txtPname")->setText(QStringLiteral("240011"));
+    w.txtPname_Enter();
+    // Each entry replaces what the box shows.
+    const auto type = [&w](const QString &text) {
+        w.grid().setBoxText(QString());
+        w.typeInBox(text);
+    };
+    for (const char *code : { "10001", "10002" }) {
+        type(QLatin1String(code));
+        w.pressKey(OrderGrid::Enter);
+        type(QStringLiteral("tid"));
+        w.pressKey(OrderGrid::Enter);
+        type(QStringLiteral("2"));
+        w.pressKey(OrderGrid::Enter);
+        type(QStringLiteral("after meals"));
+        w.pressKey(OrderGrid::Enter);
+    }
+}
+
+int logBookOrders(const SqlConnection &c)
+{
+    return c
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM STATION.tbNurseLogBook WHERE RevenueID IN ('PH', 'CS')"))
+        .toInt();
+}
+} // namespace
+
+void TestWardWindows::pharmacyOrderSavedToLogBook()
+{
+    frmPHEntry w;
+    w.Form_Load();
+    QVERIFY(!child<QWidget>(w, QStringLiteral("mshflexEntry"))->isEnabled());
+    pickConfinedAndType(w);
+    QCOMPARE(w.box("txtPname")->text(), QStringLiteral("BAUTISTA, ROMEOCRUZ"));
+    QCOMPARE(w.box("txtRoomNo")->text(), QStringLiteral("C"));
+    QCOMPARE(w.grid().lineCount(), 3);
+    // The type is the accepted patient's, whatever the option says when Save is clicked.
+    w.setOutPatient(true);
+    w.cmdSave_Click();
+    QVERIFY(w.isHidden());
+    const Rows rows
+        = c().query(QStringLiteral("SELECT HospNum, IdNum, PatientType, ItemID, Amount, Quantity, "
+                                   "Frequency, RevenueID, RequestDate, UserID, Remarks, Description, "
+                                   "DepartmentID, RecordStatus FROM STATION.tbNurseLogBook "
+                                   "WHERE RevenueID = 'PH' ORDER BY ItemID"));
+    QCOMPARE(rows.count(), 2);
+    QCOMPARE(rows.text(0, u"IdNum"), QStringLiteral("240011"));
+    QCOMPARE(rows.text(0, u"PatientType"), QStringLiteral("I"));
+    QCOMPARE(rows.text(0, u"ItemID"), QStringLiteral("10001"));
+    QCOMPARE(rows.value(0, u"Amount").toDouble(), 5.0);
+    QCOMPARE(rows.text(1, u"Description"), QStringLiteral("AMOXICILLIN 500MG CAP"));
+    QCOMPARE(rows.text(0, u"Frequency"), QStringLiteral("TID"));
+    QCOMPARE(rows.text(0, u"Remarks"), QStringLiteral("AFTER MEALS"));
+    QCOMPARE(rows.text(0, u"UserID"), QStringLiteral("CLERK01"));
+    QCOMPARE(rows.text(0, u"DepartmentID"), QStringLiteral("XR"));
+    QCOMPARE(rows.text(0, u"RequestDate"), rows.text(1, u"RequestDate"));
+    QVERIFY(
+        rows.text(0, u"RequestDate").contains(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} "))));
+}
+
+void TestWardWindows::orderSaveIsWholeOrNothing()
+{
+    frmPHEntry w;
+    w.Form_Load();
+    pickConfinedAndType(w);
+    // The server refuses the second line: the first one goes with it.
+    int calls = 0;
+    ProcRegistry::add(QStringLiteral("STATION..Nurse_AppendNurseLogBook"), 22,
+        [&calls](const SqlConnection &c, const QStringList &a) {
+            if (++calls == 2)
+                throw DbError(QStringLiteral("The log book is full."));
+            c.execute(QStringLiteral(
+                          "INSERT INTO STATION.tbNurseLogBook (IdNum, ItemID, RevenueID) VALUES (?, ?, ?)"),
+                { a.at(1), a.at(3), a.at(7) });
+            return Rows();
+        });
+    w.cmdSave_Click();
+    QCOMPARE(calls, 2);
+    QCOMPARE(logBookOrders(c()), 0);
+    QVERIFY(texts().last().startsWith(QStringLiteral("Error While Saving Pharmacy Requests  ")));
+    QVERIFY(texts().last().contains(QStringLiteral("The log book is full.")));
+    QCOMPARE(w.grid().lineCount(), 3);
+    // Saved again once the server takes the lines.
+    HospitalDb::registerProcedures();
+    w.cmdSave_Click();
+    QCOMPARE(logBookOrders(c()), 2);
+}
+
+void TestWardWindows::supplyRoomRefusesCashBasis()
+{
+    c().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbPatient2 SET AskCashbasis = '1' WHERE IDNum = '240011'"));
+    frmCSEntry w;
+    w.Form_Load();
+    QVERIFY(!child<QWidget>(w, QStringLiteral("cmdMedOption0"))->isEnabled());
+    Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
+    w.box("txtPname")->setText(QStringLiteral("240011"));
+    w.txtPname_Enter();
+    QCOMPARE(texts().last(), QStringLiteral("Patient's account has been placed under cash basis."));
+    QVERIFY(!child<QWidget>(w, QStringLiteral("cmdMedOption0"))->isEnabled());
+    c().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbPatient2 SET AskCashbasis = NULL WHERE IDNum = '240011'"));
+    w.box("txtPname")->setText(QStringLiteral("240011"));
+    w.txtPname_Enter();
+    QVERIFY(child<QWidget>(w, QStringLiteral("cmdMedOption0"))->isEnabled());
+}
+
+void TestWardWindows::orderDeleteAsksAndRenumbers()
+{
+    frmPHEntry w;
+    w.Form_Load();
+    pickConfinedAndType(w);
+    // The empty last line has nothing to delete.
+    w.cmdDelete_Click();
+    QCOMPARE(texts().last(), QStringLiteral("Row cannot be deleted because there are no entries yet."));
+    w.grid().moveTo(1, OrderGrid::Code);
+    m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    w.cmdDelete_Click();
+    QCOMPARE(texts().last(), QStringLiteral("Are you sure to delete the request?"));
+    QCOMPARE(w.grid().lineCount(), 2);
+    QCOMPARE(w.grid().cell(1, OrderGrid::Code), QStringLiteral("10002"));
+    QCOMPARE(w.grid().cell(1, OrderGrid::Number), QStringLiteral("1"));
+    QCOMPARE(w.grid().cell(2, OrderGrid::Number), QStringLiteral("2"));
+}
+
+QTEST_MAIN(TestWardWindows)
+#include "tst_wardwindows.moc"
