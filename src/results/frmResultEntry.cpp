@@ -6,6 +6,7 @@
 #include "Departments.h"
 #include "DoctorLookups.h"
 #include "DoctorsPanel.h"
+#include "FileNumberFrame.h"
 #include "Globals.h"
 #include "ListWindows.h"
 #include "OngoingMark.h"
@@ -131,8 +132,20 @@ void frmResultEntry::build()
     h->addWidget(box("txtExam", true), 1, 3);
     h->addWidget(new QLabel(QStringLiteral("Age / Sex"), header), 2, 0);
     h->addWidget(box("txtAgeSex", true), 2, 1);
-    h->addWidget(new QLabel(QStringLiteral("File No."), header), 2, 2);
-    h->addWidget(box("txtFileNo"), 2, 3);
+    // The file-number frame gives the patient a film-file number of the department; shown only
+    // where the installation keeps file numbers.
+    FileNumberFrame::Options fileOptions;
+    fileOptions.boxName = QStringLiteral("txtFileNo");
+    fileOptions.saveName = QStringLiteral("cmdOK");
+    fileOptions.boxLabel = QStringLiteral("File No. ");
+    fileOptions.checkTypedNumber = false;
+    fileOptions.keepNewEnabled = false;
+    m_fileFrame = new FileNumberFrame(
+        fileOptions, [this] { return fileNumberPatient(); }, header);
+    m_fileFrame->setObjectName(QStringLiteral("fraFilenum"));
+    m_fileFrame->hide();
+    m_boxes.insert(m_fileFrame->box()->objectName(), m_fileFrame->box());
+    h->addWidget(m_fileFrame, 2, 2, 1, 2);
     const auto headerBox = [&](int row, int pair, const char *caption, const char *name, int span = 1) {
         h->addWidget(new QLabel(QLatin1String(caption), header), row, pair * 2);
         h->addWidget(box(name, true), row, pair * 2 + 1, 1, span);
@@ -308,6 +321,7 @@ bool frmResultEntry::Form_Load()
     BaselineRtf = m_loaded.baselineRtf;
     fill();
     applyOpeningControls();
+    m_fileFrame->setVisible(G().gFileNumbersEnabled);
     try {
         LoadNewLayout();
         LoadHistory();
@@ -1140,6 +1154,19 @@ bool frmResultEntry::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+FileNumberFrame::Patient frmResultEntry::fileNumberPatient() const
+{
+    const auto text = [this](const char *name) { return m_boxes.value(QLatin1String(name))->text(); };
+    FileNumberFrame::Patient p;
+    p.hospNum = text("txtHospNo").trimmed();
+    p.lastName = text("txtSname").trimmed();
+    p.firstName = text("txtFname").trimmed();
+    p.middleName = text("txtMname").trimmed();
+    p.hmoRegistration = text("txtAdmNo");
+    p.charityRegistration = text("txtAdmNo").trimmed();
+    return p;
 }
 
 void frmResultEntry::cmdPrintVersion_Click()

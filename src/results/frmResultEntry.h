@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileNumberFrame.h"
+
 #include "ResultLoad.h"
 #include "ResultPrint.h"
 
@@ -89,6 +91,7 @@ public:
     // results list gave); an empty number changes nothing but the verifier.
     void LoadPickedResult(const QString &requestNum);
     void cmdPrintVersion_Click();
+    FileNumberFrame::Patient fileNumberPatient() const;
 
     ResultEntry::ResultState state() const { return m_state; }
     ResultEditor *editor() const { return m_editor; }
@@ -150,5 +153,6 @@ private:
     DoctorsPanel *m_doctors = nullptr; // pctDoctors
     QPushButton *m_cmdRadCode = nullptr;
     QPushButton *m_note = nullptr; // imgNoteFromPacs
+    FileNumberFrame *m_fileFrame = nullptr; // fraFilenum
     ResultEntryExtras *m_extras = nullptr; // versions, history, previous results, images, films, supplies
 };

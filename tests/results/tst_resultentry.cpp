@@ -184,6 +184,7 @@ private slots:
     void verificationProof();
     void reasonAskedBeforeAVerifiedResultIsSavedAgain();
     void closingClearsTheUsersOwnMark();
+    void fileNumberGivenFromTheWindow();
     void directPrintAndVerify_data();
     void directPrintAndVerify();
     void radTechPickFillsTheStaffBoxes();
@@ -478,6 +479,45 @@ void TestResultEntry::reasonAskedBeforeAVerifiedResultIsSavedAgain()
 }
 
 // Closing logs the exit and clears the user's own being-entered mark, changed text or not.
+// With file numbers kept, the frame proposes the department's next number and Save stores it
+// for the patient and moves the counter on; without them the frame is not shown.
+void TestResultEntry::fileNumberGivenFromTheWindow()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    db.connection().execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioSetup SET FileNumber = 41, FileNoPrefix = 'XR-' WHERE RevenueID = 'XR'"));
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    G().gFileNumbersEnabled = false;
+    {
+        const auto w = openWindow(request);
+        QVERIFY(w);
+        QVERIFY(!child<QWidget>(*w, QStringLiteral("fraFilenum"))->isVisibleTo(w.get()));
+    }
+    G().gFileNumbersEnabled = true;
+    const auto w = openWindow(request);
+    G().gFileNumbersEnabled = false;
+    QVERIFY(w);
+    QVERIFY(child<QWidget>(*w, QStringLiteral("fraFilenum"))->isVisibleTo(w.get()));
+    box(*w, "txtFileNo")->clear();
+    child<QPushButton>(*w, QStringLiteral("CmdNewFileNo"))->click();
+    QCOMPARE(box(*w, "txtFileNo")->text(), QStringLiteral("XR-42"));
+    child<QPushButton>(*w, QStringLiteral("cmdOK"))->click();
+    QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("File Number Saved!") });
+    const QString hospNum = box(*w, "txtHospNo")->text().trimmed();
+    QCOMPARE(db.connection()
+                 .scalar(QStringLiteral("SELECT XRayNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"),
+                     { hospNum })
+                 .toString(),
+        QStringLiteral("XR-42"));
+    QCOMPARE(
+        db.connection()
+            .scalar(QStringLiteral("SELECT FileNumber FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'XR'"))
+            .toInt(),
+        42);
+}
+
 void TestResultEntry::closingClearsTheUsersOwnMark()
 {
     TestDb db;

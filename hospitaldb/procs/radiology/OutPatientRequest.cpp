@@ -51,16 +51,6 @@ Rows updateCashCommunication(const SqlConnection &c, const QStringList &args)
 
 // Department, file number, hospital number, last, first and middle name: the patient's file
 // number of the department's section ("XM" files under the X-ray number).
-Rows fileNumUpdate(const SqlConnection &c, const QStringList &args)
-{
-    const QString column = fileNumberColumn(key(args.at(0)));
-    if (column.isEmpty())
-        return {};
-    c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET %1 = ? WHERE HospNum = ?").arg(column),
-        { key(args.at(1)), key(args.at(2)) });
-    return {};
-}
-
 } // namespace
 
 PROCEDURE_GROUP(radiology, OutPatientRequest)
@@ -68,7 +58,6 @@ PROCEDURE_GROUP(radiology, OutPatientRequest)
     add(QStringLiteral("RADIOLOGY..Radio_BriefHistory"), 4, briefHistory, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("radiology..spRadio_SaveEmailAddresses"), 4, saveEmailAddress);
     add(QStringLiteral("RADIOLOGY..Radio_UpdateCashCommunicationFile"), 2, updateCashCommunication);
-    add(QStringLiteral("RADIOLOGY..spRadio_FileNumUpdate"), 6, fileNumUpdate);
 }
 
 } // namespace HospitalDb::Procs
