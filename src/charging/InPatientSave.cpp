@@ -145,7 +145,8 @@ InPatientSave::Outcome InPatientSave::save(bool printed) const
             m_supplies.PostSupplies(slip, line.code, m_form.hospNo, m_form.admNo, m_form.roomNo);
             clsFunction::Update_LogFile(g.gLogUserCode, suppliesLogText(slip, line.code));
         }
-        if (g.gFileNumbersEnabled && !m_form.fileNumber.trimmed().isEmpty())
+        const bool claimed = g.gFileNumbersEnabled && m_form.claimFileNumber && m_form.claimFileNumber(c);
+        if (g.gFileNumbersEnabled && !claimed && !m_form.fileNumber.trimmed().isEmpty())
             c.callProc(QStringLiteral("RADIOLOGY..spRadio_FileNumUpdate"),
                 { g.gRevenueID, m_form.fileNumber.trimmed(), hospNo, m_form.lastName, m_form.firstName,
                     m_form.middleName });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "ChargeLine.h"
 #include "RequestStatements.h"
 
@@ -25,6 +27,9 @@ public:
         QString doctorId, doctorName;
         QString reason, briefHistory;
         QString fileNumber, lastName, firstName, middleName;
+        // Stores a proposal of the file-number frame as the counter's next free number inside the
+        // save's transaction; false when the box holds no proposal (stored as it stands then).
+        std::function<bool(const SqlConnection &)> claimFileNumber;
         // txtMedia, txtCreatinine, txtEKG, txtOximeter, txtParticular, txtRelevant, txtPrecaution
         std::array<QString, 7> information;
         std::array<QString, 3> email; // txtEmailAdd(0) to (2)

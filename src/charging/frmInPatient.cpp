@@ -10,6 +10,7 @@
 #include "Departments.h"
 #include "DoctorLookups.h"
 #include "ExamLookups.h"
+#include "FileNumberFrame.h"
 #include "Globals.h"
 #include "InPatientPick.h"
 #include "InPatientPricing.h"
@@ -207,6 +208,15 @@ void frmInPatient::build()
         connect(b, &QCheckBox::toggled, this, &frmInPatient::chkMarkup_Click);
     }
     boxes->addStretch();
+    // The file-number frame; the charity suffix is given only at the site that files charity
+    // patients apart.
+    FileNumberFrame::Options fileOptions;
+    fileOptions.charitySuffix = G().gSiteCode == QLatin1String("ZIRBEK");
+    m_fileFrame = new FileNumberFrame(
+        fileOptions, [this] { return fileNumberPatient(); }, m_exams);
+    m_fileFrame->setObjectName(QStringLiteral("fraFileNumber"));
+    m_boxes.insert(m_fileFrame->box()->objectName(), m_fileFrame->box());
+    boxes->addWidget(m_fileFrame);
     m_openInfo
         = clickLabel(m_exams, QStringLiteral("lblOpenAddInfo"), QStringLiteral("Additional Diagnosis"));
     connect(m_openInfo, &QLabel::linkActivated, this, [this] { m_addInfo->show(); });
@@ -353,6 +363,9 @@ void frmInPatient::showAdmission(const InPatientAdmission &a)
     setText(QStringLiteral("txtMname"), a.middleName);
     setText(QStringLiteral("txtHospNo"), a.hospNum);
     setText(QStringLiteral("txtAdmNo"), a.idNum);
+    // The patient's stored number of the department, where file numbers are kept.
+    if (G().gFileNumbersEnabled)
+        m_fileFrame->setNumber(ModFunc::SearchFileNumber(a.hospNum.trimmed()));
     setText(QStringLiteral("txtRoomNo"), a.roomId);
     setText(QStringLiteral("txtAdmDate"), a.admDate);
     setText(QStringLiteral("txtBirth"), a.birthDate);
@@ -519,6 +532,8 @@ void frmInPatient::Form_Load()
     m_transplantLabel->hide();
     m_openInfo->hide();
     m_cdf->hide();
+    m_fileFrame->setEnabled(g.gFileNumbersEnabled);
+    m_fileFrame->setVisible(g.gFileNumbersEnabled);
     m_emailDetails->setVisible(g.gEmailResults && g.gEmailDetailsButton);
     GetDiagnosis();
     m_grid->sync();
@@ -660,6 +675,17 @@ void frmInPatient::chkMarkup_Click()
     k.erPatientBox = m_er->isChecked();
     m_entry->InitMarkUps();
     ComputeTotal();
+}
+
+FileNumberFrame::Patient frmInPatient::fileNumberPatient() const
+{
+    FileNumberFrame::Patient p;
+    p.hospNum = text(QStringLiteral("txtHospNo"));
+    p.lastName = text(QStringLiteral("txtSname"));
+    p.firstName = text(QStringLiteral("txtFname"));
+    p.middleName = text(QStringLiteral("txtMname"));
+    p.hmoRegistration = p.charityRegistration = text(QStringLiteral("txtAdmNo"));
+    return p;
 }
 
 void frmInPatient::GetDiagnosis()
@@ -888,6 +914,8 @@ bool frmInPatient::SaveRequest(QString &slip, bool printed)
     f.lastName = text(QStringLiteral("txtSname"));
     f.firstName = text(QStringLiteral("txtFname"));
     f.middleName = text(QStringLiteral("txtMname"));
+    f.fileNumber = text(QStringLiteral("txtFileNumber"));
+    f.claimFileNumber = [this](const SqlConnection &c) { return m_fileFrame->claimPending(c).has_value(); };
     const char *info[] = { "txtMedia", "txtCreatinine", "txtEKG", "txtOximeter", "txtParticular",
         "txtRelevant", "txtPrecaution" };
     for (size_t i = 0; i < f.information.size(); ++i)

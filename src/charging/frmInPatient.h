@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileNumberFrame.h"
+
 #include "InPatientEntry.h"
 #include "RequestForms.h"
 
@@ -94,6 +96,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    FileNumberFrame::Patient fileNumberPatient() const;
     QLineEdit *addBox(QWidget *parent, const QString &name);
     void build();
     bool loadRequestLines();
@@ -106,6 +109,7 @@ private:
     std::unique_ptr<InPatientEntry> m_entry;
     ChargeGridWidget *m_grid = nullptr;
     QHash<QString, QLineEdit *> m_boxes;
+    FileNumberFrame *m_fileFrame = nullptr;
     QLineEdit *m_email[3] {};
     QLabel *m_caption = nullptr, *m_itemId = nullptr, *m_execPackage = nullptr, *m_openInfo = nullptr;
     QRadioButton *m_sex[2] {};

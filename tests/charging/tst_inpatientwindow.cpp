@@ -54,6 +54,7 @@ private slots:
     void pickPriceAndSave_data();
     void pickPriceAndSave();
     void closedAccountRefusedAtPick();
+    void fileNumberStoredWithTheRequest();
     void saveRefusals_data();
     void saveRefusals();
     void failurePartWayLeavesNothing();
@@ -208,6 +209,37 @@ void TestInPatientWindow::pickPriceAndSave()
                                   "'SAVE IN-PATIENT REQUEST; HOSPNUM:%1; IDNUM:%2'")
                        .arg(charge.text(0, u"HospNum"), admission)),
         1);
+}
+
+// With file numbers kept, the frame's proposal is stored with the request under the counter's next
+// number, and the counter moves on.
+void TestInPatientWindow::fileNumberStoredWithTheRequest()
+{
+    m_admission = QStringLiteral("240101");
+    c().execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioSetup SET FileNumber = 123, FileNoPrefix = 'XR-' WHERE RevenueID = 'XR'"));
+    G().gFileNumbersEnabled = true;
+    QString hospNum;
+    open([&](frmInPatient &w) {
+        pick(w);
+        hospNum = w.text(QStringLiteral("txtHospNo"));
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("fraFileNumber"))->isVisibleTo(&w));
+        w.setText(QStringLiteral("txtFileNumber"), QString());
+        w.findChild<QPushButton *>(QStringLiteral("CmdNewFileNo"))->click();
+        QCOMPARE(w.text(QStringLiteral("txtFileNumber")), QStringLiteral("XR-124"));
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+    });
+    G().gFileNumbersEnabled = false;
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT XRayNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"), { hospNum })
+            .toString(),
+        QStringLiteral("XR-124"));
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT FileNumber FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'XR'"))
+            .toInt(),
+        124);
 }
 
 // An admission whose bill is closed cannot be charged: the pick says so and the window closes.
