@@ -8,6 +8,7 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QObject;
 class QWidget;
 
 // The four surcharge boxes of a charging window (chkStat, chkPortable, chkHoliday,

@@ -9,6 +9,7 @@
 #include "ResultsWindows.h"
 #include "frmResultEntry.h"
 
+#include <QAbstractButton>
 #include <QTextEdit>
 
 using namespace WindowFixture;
