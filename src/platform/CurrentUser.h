@@ -2,10 +2,10 @@
 
 #include "SqlConnection.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <memory>
-
-class QWidget;
 
 // Where the program's database is: the embedded files in a folder, or a PostgreSQL server.
 // Read from the per-user settings ("KORVANRADIOLOGY", section "DATABASE") with the environment
@@ -29,7 +29,8 @@ public:
     ~CurrentUser();
 
     QString PasswordDeptCode;
-    QWidget *hwndParentForm = nullptr;
+    // The main window closes before the session ends; a dialog never parents on a dead one.
+    QPointer<QWidget> hwndParentForm;
     bool Connected = false;
 
     // Shows the log-in dialog modally; on success Connected is True and SQLConnection is open.
