@@ -178,4 +178,26 @@ Outcome showImages(const SqlConnection &c, const QString &provider, const StudyR
     return Outcome::NothingToOpen;
 }
 
+bool unloadsAtClosing(const QString &autoClosePacs)
+{
+    bool number = false;
+    const double value = autoClosePacs.trimmed().toDouble(&number);
+    return number && value != 0;
+}
+
+Outcome unloadImages(const SqlConnection &c, const QString &provider, const StudyRequest &r)
+{
+    if (provider != QLatin1String("URL"))
+        return Outcome::NothingToOpen;
+    const Rows rows
+        = c.callProc(QStringLiteral("radiology..spRadio_GenerateURL"), closingArguments(r, logInWord(c)));
+    if (rows.isEmpty())
+        return Outcome::NothingToOpen;
+    const QString address = composeAddress(rows);
+    if (!isWebAddress(address))
+        return Outcome::Refused;
+    openWebAddress(QUrl(address.trimmed(), QUrl::StrictMode));
+    return Outcome::Opened;
+}
+
 } // namespace ImageArchive

@@ -83,4 +83,13 @@ enum class Outcome {
 Outcome showImages(const SqlConnection &c, const QString &provider, const StudyRequest &r,
     const QString &requestNumOlderLayout, CurrentUser *user, QString *refusedAddress = nullptr);
 
+// Whether the workstation asks for the web viewer to be unloaded when a changed result is
+// closed: its AUTOCLOSEPACS value taken as a number other than 0 (a value that is no number
+// asks nothing).
+bool unloadsAtClosing(const QString &autoClosePacs);
+
+// Unloads the study from the web viewer ("URL" provider only): the database's unload address,
+// handed to the desktop when it is a web address. Throws RadError on a database failure.
+Outcome unloadImages(const SqlConnection &c, const QString &provider, const StudyRequest &r);
+
 } // namespace ImageArchive

@@ -10,15 +10,19 @@
 #include "ResultPreviousPanel.h"
 #include "ResultSuppliesPanel.h"
 #include "ResultVersionsPanel.h"
+#include "RichText.h"
 #include "Ui.h"
+#include "Vb.h"
 #include "Windows.h"
 
 #include <QBoxLayout>
 #include <QDialog>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace {
 
@@ -69,6 +73,28 @@ ResultEntryExtras::ResultEntryExtras(QDialog *window)
     o->addWidget(close);
     m_options->adjustSize();
     m_options->hide();
+
+    m_fraOptions = new QFrame(window);
+    m_fraOptions->setObjectName(QStringLiteral("fraOptions"));
+    auto *older = new QHBoxLayout(m_fraOptions);
+    auto *previous = new QPushButton(QStringLiteral("Prev. Interpretation"), m_fraOptions);
+    previous->setObjectName(QStringLiteral("cmdPrevious"));
+    previous->setAutoDefault(false);
+    connect(previous, &QPushButton::clicked, this, &ResultEntryExtras::cmdPrevious_Click);
+    older->addWidget(previous);
+    m_fraOptions->hide();
+
+    m_fraPrevious = new QGroupBox(QStringLiteral("Previous Interpretation"), window);
+    m_fraPrevious->setObjectName(QStringLiteral("fraPrevious"));
+    m_fraPrevious->setAutoFillBackground(true);
+    auto *p = new QVBoxLayout(m_fraPrevious);
+    auto *text = new QTextEdit(m_fraPrevious);
+    text->setObjectName(QStringLiteral("txtPreInterpret"));
+    text->setReadOnly(true);
+    p->addWidget(text);
+    m_fraPrevious->setGeometry(
+        Vb::TwipsToPixels(90), Vb::TwipsToPixels(570), Vb::TwipsToPixels(9000), Vb::TwipsToPixels(3000));
+    m_fraPrevious->hide();
 }
 
 QPushButton *ResultEntryExtras::button(
@@ -145,7 +171,7 @@ void ResultEntryExtras::cmdPreviousresult_Click()
         m_window);
 }
 
-void ResultEntryExtras::cmdViewImages_Click()
+ImageArchive::StudyRequest ResultEntryExtras::study() const
 {
     ImageArchive::StudyRequest study;
     study.requestNum = text("txtTransNum");
@@ -154,10 +180,15 @@ void ResultEntryExtras::cmdViewImages_Click()
     study.birthDate = text("txtBirth");
     study.patientName = text("txtPatientName");
     study.radiologistName = text("txtRadio");
+    return study;
+}
+
+void ResultEntryExtras::cmdViewImages_Click()
+{
     ImageArchive::Outcome outcome;
     try {
         outcome = ImageArchive::showImages(
-            CurrentConnection(), G().gPACSProvider, study, text("txtTransNo"), G().gCurrentUser.get());
+            CurrentConnection(), G().gPACSProvider, study(), text("txtTransNo"), G().gCurrentUser.get());
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::OKOnly);
         return;
@@ -173,10 +204,19 @@ void ResultEntryExtras::cmdViewImages_Click()
         G().gLogUserCode, ImageArchive::openedRemark(text("txtHospitalNo"), text("txtTransNo")));
 }
 
+void ResultEntryExtras::unloadImages()
+{
+    auto *pacs = m_window->findChild<QPushButton *>(QStringLiteral("cmdViewImages"));
+    if (!pacs->isEnabled() || !ImageArchive::unloadsAtClosing(G().gAutoClosePacs))
+        return;
+    ImageArchive::unloadImages(CurrentConnection(), G().gPACSProvider, study());
+}
+
 void ResultEntryExtras::cmdFilms_Click()
 {
     FilmAdjustOrWaste = 2;
     AdjustFilms();
+    m_fraOptions->hide();
 }
 
 void ResultEntryExtras::AdjustFilms()
@@ -192,6 +232,7 @@ void ResultEntryExtras::cmdFilmsReleased_Click()
 {
     Windows::showModal(
         FilmsReleasedWindow, { { QStringLiteral("Requestnum"), text("txtTransNo") } }, m_window);
+    m_fraOptions->hide();
 }
 
 void ResultEntryExtras::cmdOptions_Click()
@@ -213,6 +254,19 @@ void ResultEntryExtras::imgCloseOptions_Click()
 {
     m_options->hide();
     m_window->findChild<QPushButton *>(QStringLiteral("cmdOptions"))->setText(QStringLiteral("Show Options"));
+}
+
+void ResultEntryExtras::cmdPrevious_Click()
+{
+    m_fraPrevious->setVisible(m_fraPrevious->isHidden());
+    if (!m_fraPrevious->isHidden())
+        m_fraPrevious->raise();
+}
+
+void ResultEntryExtras::setPreviousInterpretation(const QString &rtf)
+{
+    RichText::load(
+        *m_fraPrevious->findChild<QTextEdit *>(QStringLiteral("txtPreInterpret"))->document(), rtf);
 }
 
 void ResultEntryExtras::cmdSupplies_Click()

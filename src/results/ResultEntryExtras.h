@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageArchive.h"
 #include "ResultSupplies.h"
 
 #include <QObject>
@@ -55,15 +56,23 @@ public:
     void cmdDraftHistory_Click();
     void cmdPreviousresult_Click();
     void cmdViewImages_Click();
+    // At the closing of a changed result: unloads the study from the archive's web viewer when
+    // the workstation asks for it and the images could be opened. Throws RadError.
+    void unloadImages();
     void cmdFilms_Click();
     void AdjustFilms();
     void cmdFilmsReleased_Click();
     void cmdOptions_Click();
     void imgCloseOptions_Click();
     void cmdSupplies_Click();
+    // Prev. Interpretation: shows or hides the frame of the previous interpretation.
+    void cmdPrevious_Click();
+    // The rich text the frame of the previous interpretation shows.
+    void setPreviousInterpretation(const QString &rtf);
 
 private:
     QString text(const char *name) const;
+    ImageArchive::StudyRequest study() const;
     QPushButton *button(const char *name, const char *caption, void (ResultEntryExtras::*handler)());
 
     QDialog *m_window;
@@ -73,5 +82,9 @@ private:
     ResultSuppliesPanel *m_supplies = nullptr;
     ResultHints::Watcher *m_hints = nullptr;
     QFrame *m_options = nullptr;
+    // The older layout's option buttons (fraOptions): the frame is never shown, so its one
+    // working button, Prev. Interpretation, is out of the user's reach, as is its frame.
+    QFrame *m_fraOptions = nullptr;
+    QWidget *m_fraPrevious = nullptr;
     QList<QPushButton *> m_bar;
 };

@@ -165,25 +165,44 @@ void frmResultEntry::build()
     m_entry = new QFrame(this);
     m_entry->setObjectName(QStringLiteral("pctEntry"));
     auto *e = new QGridLayout(m_entry);
-    const auto staffRow
-        = [&](int row, const QString &caption, const char *code, const char *name, int picker) {
-              auto *label = new QLabel(caption, m_entry);
-              e->addWidget(label, row, 0);
-              e->addWidget(box(code), row, 1);
-              e->addWidget(box(name, picker >= 0), row, 2);
-              if (picker >= 0) {
-                  auto *pick = new QPushButton(QStringLiteral("..."), m_entry);
-                  pick->setObjectName(
-                      picker == 0 ? QStringLiteral("cmdRadio") : QStringLiteral("cmdRadio%1").arg(picker));
-                  connect(pick, &QPushButton::clicked, this, [this, picker] { cmdRadio_Click(picker); });
-                  e->addWidget(pick, row, 3);
-              }
-          };
-    staffRow(0, QStringLiteral("Radiologist"), "txtRadioID", "txtRadiologist", 0);
-    staffRow(1, QStringLiteral("Resident"), "txtRadioID2", "txtRadio2", 2);
-    staffRow(2, QStringLiteral("Co-Radiologist"), "txtRadioID3", "txtRadio3", 3);
-    staffRow(3, QStringLiteral("Co-Radiologist"), "txtRadioID4", "txtRadio4", 4);
-    staffRow(4, QStringLiteral("Rad. Technologist"), "txtRadTechID", "txtRadTech", -1);
+    // The resident's and the technologist's names may be typed; the other names come from
+    // their pickers only.
+    const auto staffRow = [&](int row, const char *labelName, const QString &caption, const char *code,
+                              const char *name, int picker) {
+        auto *label = new QLabel(caption, m_entry);
+        label->setObjectName(QLatin1String(labelName));
+        e->addWidget(label, row, 0);
+        QLineEdit *codeBox = box(code);
+        codeBox->setMaximumWidth(codeBox->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
+        e->addWidget(codeBox, row, 1);
+        e->addWidget(box(name, picker >= 0 && picker != 2), row, 2);
+        if (picker >= 0) {
+            auto *pick = new QPushButton(QStringLiteral("..."), m_entry);
+            pick->setObjectName(
+                picker == 0 ? QStringLiteral("cmdRadiologist") : QStringLiteral("cmdRadio%1").arg(picker));
+            pick->setAutoDefault(false);
+            connect(pick, &QPushButton::clicked, this, [this, picker] { cmdRadio_Click(picker); });
+            e->addWidget(pick, row, 3);
+        }
+    };
+    staffRow(0, "Label15", QStringLiteral("Radiologist"), "txtRadioID", "txtRadiologist", 0);
+    staffRow(1, "Label9_5", QStringLiteral("Resident "), "txtRadioID2", "txtRadio2", 2);
+    staffRow(2, "Label9_3", QStringLiteral("Co-Radiologist "), "txtRadioID3", "txtRadio3", 3);
+    staffRow(3, "Label9_4", QStringLiteral("Co-Radiologist "), "txtRadioID4", "txtRadio4", 4);
+    staffRow(4, "Label13", QStringLiteral("Rad. Technologist"), "txtRadTechID", "txtRadTech", -1);
+    for (const char *name : { "txtRadiologist", "txtRadio2", "txtRadio3", "txtRadio4", "txtRadioID2",
+             "txtRadioID3", "txtRadioID4" })
+        m_boxes.value(QLatin1String(name))->installEventFilter(this);
+    // A name emptied by hand lets its person go.
+    for (const auto &[nameBox, codeBox] : { std::pair { "txtRadiologist", "txtRadioID" },
+             std::pair { "txtRadio3", "txtRadioID3" }, std::pair { "txtRadio4", "txtRadioID4" } }) {
+        QLineEdit *name = m_boxes.value(QLatin1String(nameBox));
+        QLineEdit *code = m_boxes.value(QLatin1String(codeBox));
+        connect(name, &QLineEdit::editingFinished, this, [name, code] {
+            if (name->text().isEmpty())
+                code->clear();
+        });
+    }
     m_boxes.value(QStringLiteral("txtRadTechID"))->hide();
     m_cmdRadCode = new QPushButton(QStringLiteral("..."), m_entry);
     m_cmdRadCode->setObjectName(QStringLiteral("cmdRadCode"));
@@ -215,6 +234,7 @@ void frmResultEntry::build()
     m_editor = new ResultEditor(ResultEditor::ResultEntryExtras, m_entry);
     m_editor->setObjectName(QStringLiteral("ResultEditor"));
     e->addWidget(m_editor, 6, 0, 1, 4);
+    e->setColumnStretch(2, 1);
     layout->addWidget(m_entry, 1);
 
     // The reason for editing a verified result, hidden until a verification asks for it.
@@ -413,12 +433,21 @@ void frmResultEntry::applyOpeningControls()
     m_resultDate->setEnabled(!o.editorLocked);
     m_boxes.value(QStringLiteral("txtOtherCategory"))->setEnabled(false);
     m_cmd.value(QStringLiteral("cmdDirectPrintVerify"))->setEnabled(m_state != ResultState::NoResult);
+    findChild<QPushButton *>(QStringLiteral("cmdPrevious"))
+        ->setVisible(m_state == ResultState::Verified && !o.editorLocked);
+    m_extras->setPreviousInterpretation(m_loaded.values.preInterpretRtf);
     if (G().gSiteCode.trimmed().compare(QLatin1String("JQ"), Qt::CaseInsensitive) == 0) {
         for (const char *name :
             { "txtRadioID2", "txtRadio2", "txtRadioID3", "txtRadio3", "txtRadioID4", "txtRadio4" })
             m_boxes.value(QLatin1String(name))->hide();
         for (const char *name : { "cmdRadio2", "cmdRadio3", "cmdRadio4" })
             findChild<QPushButton *>(QLatin1String(name))->hide();
+        for (const char *name : { "Label9_3", "Label9_4", "Label9_5" })
+            findChild<QLabel *>(QLatin1String(name))->hide();
+    }
+    if (m_loaded.revenueId.trimmed() == QLatin1String("NU")) {
+        findChild<QLabel *>(QStringLiteral("Label15"))->setText(QStringLiteral("NucMed Physician"));
+        findChild<QLabel *>(QStringLiteral("Label13"))->setText(QStringLiteral("Nuclear Technologist"));
     }
 }
 
@@ -963,9 +992,15 @@ void frmResultEntry::cmdRadio_Click(int index)
     QLineEdit *code = m_boxes.value(QStringLiteral("txtRadioID") + suffix);
     QLineEdit *name
         = m_boxes.value(index == 0 ? QStringLiteral("txtRadiologist") : QStringLiteral("txtRadio") + suffix);
+    // The person is chosen afresh from the whole list: a list closed without a choice leaves the
+    // role empty (the radiologist's printed name included).
+    code->clear();
+    name->clear();
+    if (index == 0)
+        m_boxes.value(QStringLiteral("txtRadio"))->clear();
     try {
         clsRadiologist doctor;
-        const bool found = index == 2 ? doctor.ValidateResident(code->text()) : doctor.Validate(code->text());
+        const bool found = index == 2 ? doctor.ValidateResident(QString()) : doctor.Validate(QString());
         if (!found)
             return;
         code->setText(doctor.DoctorID);
@@ -1027,6 +1062,10 @@ void frmResultEntry::Form_Unload()
             const ResultValues &v = m_loaded.values;
             clearOwnOngoingMark(v.requestNum, v.hospNum, m_loaded.revenueId, G().gLogUserCode);
         }
+        // A changed result takes its study out of the archive's web viewer.
+        const QString text = editorPlain();
+        if (!text.isEmpty() && text.trimmed() != BaselineText.trimmed())
+            m_extras->unloadImages();
         ModFunc::SaveFormPlacement(this, Placement);
     } catch (const RadError &) {
         // A failure on the way out stops nothing: the window closes.
@@ -1085,7 +1124,7 @@ void frmResultEntry::LoadNewLayout()
         return;
     // At this site a radiologist brought by the loading stays; an empty one may be picked.
     QLineEdit *radiologist = m_boxes.value(QStringLiteral("txtRadiologist"));
-    auto *picker = findChild<QPushButton *>(QStringLiteral("cmdRadio"));
+    auto *picker = findChild<QPushButton *>(QStringLiteral("cmdRadiologist"));
     const bool named = !radiologist->text().trimmed().isEmpty();
     radiologist->setReadOnly(named);
     if (named)
@@ -1145,8 +1184,83 @@ void frmResultEntry::LoadPickedResult(const QString &requestNum)
     }
 }
 
+bool frmResultEntry::staffKey(QLineEdit *box, QEvent *event)
+{
+    const QString name = box->objectName();
+    QLineEdit *coName3 = m_boxes.value(QStringLiteral("txtRadio3"));
+    if (event->type() == QEvent::FocusIn) {
+        // With co-radiologists being entered, the resident's code passes the focus on.
+        if (name == QLatin1String("txtRadioID2") && m_additionalRad && coName3->text().isEmpty())
+            coName3->setFocus();
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        if (name == QLatin1String("txtRadioID4") && box->text().isEmpty())
+            m_additionalRad = false;
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (name == QLatin1String("txtRadioID2")) {
+        if (enter || key == Qt::Key_F1) {
+            cmdRadio_Click(2);
+            return true;
+        }
+        if (key == Qt::Key_Control) {
+            m_additionalRad = true;
+            m_boxes.value(QStringLiteral("txtRadioID3"))->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (!enter)
+        return false;
+    if (name == QLatin1String("txtRadiologist"))
+        cmdRadio_Click(0);
+    else if (name == QLatin1String("txtRadio2"))
+        cmdRadio_Click(2);
+    else if (name == QLatin1String("txtRadio3"))
+        cmdRadio_Click(3);
+    else if (name == QLatin1String("txtRadio4"))
+        cmdRadio_Click(4);
+    else if (name == QLatin1String("txtRadioID3")) {
+        cmdRadio_Click(3);
+        if (!coName3->text().isEmpty())
+            m_boxes.value(QStringLiteral("txtRadioID4"))->setFocus();
+    } else if (name == QLatin1String("txtRadioID4")) {
+        cmdRadio_Click(4);
+        txtInterpretation()->setFocus();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void frmResultEntry::ShowRadiologistList(QLineEdit *at)
+{
+    try {
+        m_doctors->list(DoctorsPanel::DoctorsTitle,
+            CurrentConnection().callProc(QStringLiteral("radiology..spRadio_SearchRadiologists"),
+                { QStringLiteral("0"), m_boxes.value(QStringLiteral("txtRadiologist"))->text() }));
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description());
+        return;
+    }
+    const QPoint place
+        = at->mapTo(this, QPoint(0, m_boxes.value(QStringLiteral("txtRadiologist"))->height()));
+    m_doctors->move(place);
+    m_doctors->show();
+    m_doctors->raise();
+    m_doctors->grid()->setFocus();
+}
+
 bool frmResultEntry::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *staff = qobject_cast<QLineEdit *>(watched);
+        staff && staff != m_boxes.value(QStringLiteral("txtSname")) && staffKey(staff, event))
+        return true;
     if (watched == m_boxes.value(QStringLiteral("txtSname")) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -71,7 +71,12 @@ public:
     void cmdPrintVerify_Click();
     void cmdPrint1_Click(); // Preview
     void cmdClose_Click();
-    void cmdRadio_Click(int index); // the radiologist (0), resident (2) and co-radiologist (3, 4) pickers
+    // The radiologist (0, cmdRadiologist), resident (2) and co-radiologist (3, 4) pickers: the
+    // role is emptied and chosen again from the list of radiologists (residents).
+    void cmdRadio_Click(int index);
+    // The radiologists named like the radiologist's box, in the staff panel placed under `at`;
+    // the row taken becomes the radiologist. Nothing in the window asks for it.
+    void ShowRadiologistList(QLineEdit *at);
     void cmdRadCode_Click(); // the radiologic technologists' list
     void cmdDirectPrintVerify_Click();
     void imgNoteFromPacs_Click(); // takes the procedure date as the exam date
@@ -131,6 +136,8 @@ private:
     void Form_Unload();
     void showRefusal(const ResultEntry::Verdict &verdict);
     void setEntryEnabled(bool enabled);
+    // The keys and focus of the staff boxes; true when the event was used.
+    bool staffKey(QLineEdit *box, QEvent *event);
 
     ResultEntry::LoadedResult m_loaded;
     ResultEntry::ResultState m_state = ResultEntry::ResultState::NoResult;
@@ -151,6 +158,7 @@ private:
     QCheckBox *m_others = nullptr;
     QHash<QString, QPushButton *> m_cmd;
     DoctorsPanel *m_doctors = nullptr; // pctDoctors
+    bool m_additionalRad = false; // co-radiologists are being entered (frmAdditionalRad)
     QPushButton *m_cmdRadCode = nullptr;
     QPushButton *m_note = nullptr; // imgNoteFromPacs
     FileNumberFrame *m_fileFrame = nullptr; // fraFilenum

@@ -3,7 +3,9 @@
 #include "AppWindows.h"
 
 #include "Clock.h"
+#include "DemoResultEntry.h"
 #include "LoginDialog.h"
+#include "SqlConnection.h"
 #include "frmAccess.h"
 #include "frmBackLog.h"
 #include "frmColorScheme.h"
@@ -294,8 +296,8 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
     QTest::addColumn<Windows::Properties>("handOver");
     // Blank headings the windows are made with: the marker columns of the exam list, the charge
     // grid (whose line editor stands over its current cell), the request status list and the
-    // request pick list, the result tables' caption columns, and the format
-    // list that shows one column under no heading.
+    // request pick list, the result tables' caption columns, the format list that shows one
+    // column under no heading, and the marker and origin columns of result entry's supplies.
     const QHash<QString, QStringList> byDesign {
         { QStringLiteral("frmExamBuild"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmResultTables"),
@@ -311,6 +313,9 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
             { QStringLiteral("grdTable column 0 has no heading"),
                 QStringLiteral("grdTable covers txtEntry") } },
         { QStringLiteral("frmSearchRequest"), { QStringLiteral("grdTable column 0 has no heading") } },
+        { QStringLiteral("frmResultEntry"),
+            { QStringLiteral("picSupplies: grdSupplies column 0 has no heading"),
+                QStringLiteral("picSupplies: grdSupplies column 8 has no heading") } },
         { QStringLiteral("frmInPatient"),
             { QStringLiteral("grdTable column 0 has no heading"),
                 QStringLiteral("grdTable covers txtEntry") } },
@@ -332,6 +337,17 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
     Ui::setMsgBoxResponder([](const Ui::MsgBoxCall &call) {
         return call.buttons() == Ui::YesNo || call.buttons() == Ui::YesNoCancel ? int(Ui::No) : int(Ui::OK);
     });
+    if (window == u"frmResultEntry") {
+        // Result entry opens on a request of the demo that waits for its result.
+        HospitalDb::loadResultEntryRequests(db.connection());
+        handOver
+            = { { QStringLiteral("Requestnum"),
+                    db.connection()
+                        .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                                               "WHERE RevenueID = 'XR' AND Status = 'X'"))
+                        .toString() },
+                  { QStringLiteral("RevenueID"), QStringLiteral("XR") } };
+    }
     QWidget owner;
     owner.setGeometry(60, 50, 500, 400);
     owner.show();
@@ -347,6 +363,22 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
         keepPicture(d, window);
         natural = d->sizeHint().expandedTo(d->minimumSize());
         found = faults(d);
+        // Result entry's floating panels, each shown over the window in turn, show their own
+        // controls whole.
+        if (window != u"frmResultEntry")
+            return;
+        for (const char *name : { "pctDoctors", "picSupplies", "pctPrevious", "pctResultVersion",
+                 "pctReasonEdit", "pctPreviousResults", "pctOptions", "fraPrevious" }) {
+            QWidget *panel = d->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(panel, name);
+            panel->show();
+            panel->raise();
+            QCoreApplication::processEvents();
+            keepPicture(d, window + QLatin1Char(' ') + QLatin1String(name));
+            for (const QString &fault : faults(panel))
+                found << QLatin1String(name) + QStringLiteral(": ") + fault;
+            panel->hide();
+        }
     };
     Ui::setModalResponder([&](QDialog *d) {
         look(d);

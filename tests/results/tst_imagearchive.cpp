@@ -9,6 +9,7 @@
 #include "frmResultEntry.h"
 
 #include <QPushButton>
+#include <QTextEdit>
 
 using namespace WindowFixture;
 
@@ -226,6 +227,84 @@ private slots:
         QCOMPARE(logged(), 2);
         G().gPACSProvider.clear();
         G().gPacsEnabled = false;
+    }
+
+    // Closing a changed result unloads its study from the web viewer, when the workstation asks
+    // for it and the images could be opened; a saved or empty result unloads nothing.
+    void closingUnloadsTheViewer_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<QString>("autoClose");
+        QTest::addColumn<bool>("pacsEnabled");
+        QTest::addColumn<QString>("text"); // " ": emptied; "save": a draft saved, closing the window
+        QTest::addColumn<bool>("unloaded");
+        QTest::newRow("changed") << "URL"
+                                 << "1" << true << "Changed findings." << true;
+        QTest::newRow("saved first") << "URL"
+                                     << "1" << true << "save" << false;
+        QTest::newRow("emptied") << "URL"
+                                 << "1" << true << " " << false;
+        QTest::newRow("workstation keeps it") << "URL"
+                                              << "0" << true << "Changed findings." << false;
+        QTest::newRow("not a number") << "URL"
+                                      << "yes" << true << "Changed findings." << false;
+        QTest::newRow("button disabled") << "URL"
+                                         << "1" << false << "Changed findings." << false;
+        QTest::newRow("viewer component") << "KORVAN"
+                                          << "1" << true << "Changed findings." << false;
+    }
+    void closingUnloadsTheViewer()
+    {
+        QFETCH(QString, provider);
+        QFETCH(QString, autoClose);
+        QFETCH(bool, pacsEnabled);
+        QFETCH(QString, text);
+        QFETCH(bool, unloaded);
+        TestDb db;
+        QVERIFY(logIn(db, QStringLiteral("RAD01")));
+        HospitalDb::loadImageArchiveSettings(db.connection());
+        setAddressForm(
+            db, QStringLiteral("https://pacs.example.org/viewer?action={Action}&acc={RequestNum}"));
+        const QString request = ResultTestData::waitingRequest(db);
+        G().gPacsEnabled = pacsEnabled;
+        G().gPACSProvider = provider;
+        G().gAutoClosePacs = autoClose;
+        QList<QUrl> opened;
+        ImageArchive::setOpener([&](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        ImageArchive::setViewerFactory([] {
+            static QStringList ignored;
+            return std::make_unique<RecordingViewer>(&ignored);
+        });
+        {
+            frmResultEntry w;
+            w.Requestnum = request;
+            w.RevenueID = QStringLiteral("XR");
+            QVERIFY(w.Form_Load());
+            if (text == QLatin1String("save")) {
+                w.txtInterpretation()->setPlainText(QStringLiteral("Saved findings."));
+                child<QLineEdit>(w, QStringLiteral("txtRadTechID"))->setText(QStringLiteral("T0001"));
+                child<QLineEdit>(w, QStringLiteral("txtRadTech"))->setText(QStringLiteral("TECH ONE"));
+                child<QPushButton>(w, QStringLiteral("cmdSave"))->click();
+                QCOMPARE(w.state(), ResultEntry::ResultState::Draft);
+            } else {
+                if (text == QLatin1String(" "))
+                    w.txtInterpretation()->clear();
+                else
+                    w.txtInterpretation()->setPlainText(text);
+                child<QPushButton>(w, QStringLiteral("cmdClose"))->click();
+            }
+        }
+        G().gPACSProvider.clear();
+        G().gPacsEnabled = false;
+        G().gAutoClosePacs.clear();
+        QCOMPARE(opened.size(), unloaded ? 1 : 0);
+        if (unloaded)
+            QCOMPARE(opened.first().toString(),
+                QStringLiteral("https://pacs.example.org/viewer?action=OEM_UNLOAD&acc=%1").arg(request));
+        QVERIFY(db.messages().isEmpty());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "DemoResultEntry.h"
 #include "FingerprintReader.h"
+#include "LookupsWindows.h"
 #include "ReportDocument.h"
 #include "ReportFiles.h"
 #include "ReportPrinter.h"
@@ -169,6 +170,7 @@ private slots:
     {
         registerResultsWindows();
         registerSecurityWindows();
+        registerLookupsWindows();
     }
     void cleanup()
     {
@@ -188,6 +190,9 @@ private slots:
     void directPrintAndVerify_data();
     void directPrintAndVerify();
     void radTechPickFillsTheStaffBoxes();
+    void doctorPickersChooseAfresh_data();
+    void doctorPickersChooseAfresh();
+    void staffBoxesOfTheSiteAndDepartment();
     void loadsAnotherResultIntoTheOpenWindow();
     void clinicalHistory_data();
     void clinicalHistory();
@@ -711,6 +716,153 @@ void TestResultEntry::radTechPickFillsTheStaffBoxes()
     QTest::keyClick(box(*w, "txtRadTech"), Qt::Key_Return);
     G().gSiteCode.clear();
     QVERIFY(!panel->isVisible());
+}
+
+void TestResultEntry::doctorPickersChooseAfresh_data()
+{
+    QTest::addColumn<QString>("how"); // a button, or "Enter in" a box
+    QTest::addColumn<QString>("code"); // the code box of the role
+    QTest::addColumn<QString>("name"); // its name box
+    QTest::addColumn<QString>("pick"); // the doctor chosen from the list; empty: closed without one
+    QTest::addColumn<QString>("caption"); // the list's
+    QTest::newRow("radiologist picked") << "cmdRadiologist"
+                                        << "txtRadioID"
+                                        << "txtRadiologist"
+                                        << "DR910"
+                                        << "Radiologists";
+    QTest::newRow("radiologist list closed") << "cmdRadiologist"
+                                             << "txtRadioID"
+                                             << "txtRadiologist" << QString() << "Radiologists";
+    QTest::newRow("resident by Enter in its name") << "Enter in txtRadio2"
+                                                   << "txtRadioID2"
+                                                   << "txtRadio2"
+                                                   << "DR920"
+                                                   << "Resident Doctors";
+    QTest::newRow("resident by F1 in its code") << "F1 in txtRadioID2"
+                                                << "txtRadioID2"
+                                                << "txtRadio2"
+                                                << "DR920"
+                                                << "Resident Doctors";
+    QTest::newRow("first co-radiologist closed") << "cmdRadio3"
+                                                 << "txtRadioID3"
+                                                 << "txtRadio3" << QString() << "Radiologists";
+    QTest::newRow("second co-radiologist by Enter in its code") << "Enter in txtRadioID4"
+                                                                << "txtRadioID4"
+                                                                << "txtRadio4"
+                                                                << "DR910"
+                                                                << "Radiologists";
+}
+
+// Each doctor picker empties its role and lists every doctor of the kind, whatever was typed;
+// the doctor chosen fills the role, a list closed without a choice leaves it empty.
+void TestResultEntry::doctorPickersChooseAfresh()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, pick);
+    QFETCH(QString, caption);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const QString insert = QStringLiteral(
+        "INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, Radiologist, Resident, LastName, FirstName) "
+        "VALUES (?, ?, ?, ?, ?)");
+    db.connection().execute(insert, { "DR910", "Y", "N", "ALVAREZ", "MARIA" });
+    db.connection().execute(insert, { "DR920", "N", "Y", "BAUTISTA", "LEO" });
+    const auto w = openWindow(waitingRequest(db, QStringLiteral("XR")));
+    QVERIFY(w);
+    w->show();
+    box(*w, qPrintable(code))->setText(QStringLiteral("OLD01"));
+    box(*w, qPrintable(name))->setText(QStringLiteral("Old Doctor"));
+    box(*w, "txtRadio")->setText(QStringLiteral("Old Doctor"));
+
+    QStringList asked;
+    Ui::setModalResponder([&](QDialog *d) {
+        asked << d->property("SearchCaption").toString() + QLatin1Char('|')
+                + d->property("Criteria").toString();
+        if (pick.isEmpty())
+            return int(QDialog::Rejected);
+        d->setProperty("ResultCode", pick);
+        d->setProperty("Valid", true);
+        return int(QDialog::Accepted);
+    });
+    if (how.startsWith(QLatin1String("cmd"))) {
+        child<QPushButton>(*w, how)->click();
+    } else {
+        QLineEdit *target = box(*w, qPrintable(how.section(QLatin1Char(' '), 2)));
+        target->setFocus();
+        QTest::keyClick(target, how.startsWith(QLatin1String("F1")) ? Qt::Key_F1 : Qt::Key_Return);
+    }
+
+    QCOMPARE(asked, QStringList { caption + QLatin1Char('|') });
+    const QString chosen = pick == QLatin1String("DR910") ? QStringLiteral("MARIA ALVAREZ")
+        : pick.isEmpty()                                  ? QString()
+                                                          : QStringLiteral("LEO BAUTISTA");
+    QCOMPARE(box(*w, qPrintable(code))->text(), pick);
+    QCOMPARE(box(*w, qPrintable(name))->text(), chosen);
+    // The radiologist's printed name follows the radiologist; the other roles leave it.
+    QCOMPARE(box(*w, "txtRadio")->text(), name == QLatin1String("txtRadiologist") ? chosen : "Old Doctor");
+    QVERIFY(db.messages().isEmpty());
+    QVERIFY(w->isVisible());
+}
+
+// The roles a site enters and the captions of the nuclear department; the radiologists' list
+// of the staff panel names the doctor taken as the radiologist.
+void TestResultEntry::staffBoxesOfTheSiteAndDepartment()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    G().gSiteCode = QStringLiteral("JQ");
+    auto w = openWindow(waitingRequest(db, QStringLiteral("XR")));
+    G().gSiteCode.clear();
+    QVERIFY(w);
+    for (const char *hidden : { "Label9_3", "Label9_4", "Label9_5", "txtRadio2", "txtRadioID3", "txtRadio4",
+             "cmdRadio2", "cmdRadio3", "cmdRadio4" })
+        QVERIFY2(child<QWidget>(*w, QLatin1String(hidden))->isHidden(), hidden);
+    for (const char *shown : { "Label15", "txtRadiologist", "cmdRadiologist", "Label13", "txtRadTech" })
+        QVERIFY2(!child<QWidget>(*w, QLatin1String(shown))->isHidden(), shown);
+    QCOMPARE(child<QLabel>(*w, QStringLiteral("Label15"))->text(), QStringLiteral("Radiologist"));
+
+    // A verified result offers its previous interpretation's button; a new one does not.
+    QVERIFY(child<QPushButton>(*w, QStringLiteral("cmdPrevious"))->isHidden());
+    const QString nuclear = waitingRequest(db, QStringLiteral("NU"));
+    if (!nuclear.isEmpty()) {
+        w = openWindow(nuclear, QStringLiteral("NU"));
+        QVERIFY(w);
+        QCOMPARE(child<QLabel>(*w, QStringLiteral("Label15"))->text(), QStringLiteral("NucMed Physician"));
+        QCOMPARE(
+            child<QLabel>(*w, QStringLiteral("Label13"))->text(), QStringLiteral("Nuclear Technologist"));
+    }
+
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    saveResult(request, QStringLiteral("Verified findings."), true);
+    w = openWindow(request);
+    QVERIFY(w);
+    QVERIFY(!child<QPushButton>(*w, QStringLiteral("cmdPrevious"))->isHidden());
+    auto *frame = child<QWidget>(*w, QStringLiteral("fraPrevious"));
+    QVERIFY(frame->isHidden());
+    child<QPushButton>(*w, QStringLiteral("cmdPrevious"))->click();
+    QVERIFY(!frame->isHidden());
+    child<QPushButton>(*w, QStringLiteral("cmdPrevious"))->click();
+    QVERIFY(frame->isHidden());
+
+    w->show();
+    box(*w, "txtRadiologist")->clear();
+    w->ShowRadiologistList(box(*w, "txtRadiologist"));
+    auto *panel = child<QFrame>(*w, QStringLiteral("pctDoctors"));
+    QVERIFY(panel->isVisible());
+    QCOMPARE(child<QLabel>(*w, QStringLiteral("lblDoctors"))->text(), QStringLiteral("Doctors"));
+    auto *grid = child<QTableView>(*w, QStringLiteral("grdDoctors"));
+    QVERIFY(grid->model()->rowCount() >= 1);
+    const QModelIndex first = grid->model()->index(0, 0);
+    grid->setCurrentIndex(first);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(box(*w, "txtRadiologist")->text(), first.data().toString());
+    QCOMPARE(box(*w, "txtRadio")->text(), first.data().toString());
+    QCOMPARE(box(*w, "txtRadioID")->text(), first.siblingAtColumn(1).data().toString());
 }
 
 // Another result loaded into the open window replaces everything: request, patient, header,
