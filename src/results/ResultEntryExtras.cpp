@@ -256,6 +256,11 @@ void ResultEntryExtras::imgCloseOptions_Click()
     m_window->findChild<QPushButton *>(QStringLiteral("cmdOptions"))->setText(QStringLiteral("Show Options"));
 }
 
+void ResultEntryExtras::hideOlderOptions()
+{
+    m_fraOptions->hide();
+}
+
 void ResultEntryExtras::cmdPrevious_Click()
 {
     m_fraPrevious->setVisible(m_fraPrevious->isHidden());

@@ -67,6 +67,8 @@ public:
     void cmdSupplies_Click();
     // Prev. Interpretation: shows or hides the frame of the previous interpretation.
     void cmdPrevious_Click();
+    // Hides the older layout's option buttons (after a film window or a template search).
+    void hideOlderOptions();
     // The rich text the frame of the previous interpretation shows.
     void setPreviousInterpretation(const QString &rtf);
 

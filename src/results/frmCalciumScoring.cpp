@@ -82,9 +82,14 @@ frmCalciumScoring::frmCalciumScoring(QWidget *parent)
 
     auto *person = new QHBoxLayout;
     person->addWidget(new QLabel(QStringLiteral("Birth Date"), this));
-    person->addWidget(box("txtBirth", this));
+    // Room for a whole date and an age with its unit.
+    const auto roomFor = [](QLineEdit *b, const QString &sample) {
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(sample) + 16);
+        return b;
+    };
+    person->addWidget(roomFor(box("txtBirth", this), QStringLiteral("00/00/0000")));
     person->addWidget(new QLabel(QStringLiteral("Age"), this));
-    person->addWidget(box("txtAge", this));
+    person->addWidget(roomFor(box("txtAge", this), QStringLiteral("000 Y 00 M")));
     auto *sex = new QGroupBox(QStringLiteral("Sex"), this);
     auto *s = new QHBoxLayout(sex);
     auto *sexGroup = new QButtonGroup(this);

@@ -21,6 +21,7 @@
 #include "RichText.h"
 #include "RtfWriter.h"
 #include "Settings.h"
+#include "TemplatePanel.h"
 #include "Ui.h"
 #include "UserDoctor.h"
 #include "UserRights.h"
@@ -272,22 +273,41 @@ void frmResultEntry::build()
     // The buttons.
     m_buttons = new QFrame(this);
     m_buttons->setObjectName(QStringLiteral("pctButtons"));
-    auto *b = new QHBoxLayout(m_buttons);
-    const auto button = [&](const char *name, const char *caption, void (frmResultEntry::*handler)()) {
-        auto *cmd = new QPushButton(QLatin1String(caption), m_buttons);
-        cmd->setObjectName(QLatin1String(name));
-        connect(cmd, &QPushButton::clicked, this, handler);
-        b->addWidget(cmd);
-        m_cmd.insert(QLatin1String(name), cmd);
-    };
-    button("cmdSave", "Save Draft", &frmResultEntry::cmdSave_Click);
-    button("cmdPrint", "Save&&Print Draft", &frmResultEntry::cmdPrint_Click);
-    button("cmdSaveVerify", "Save and Verify", &frmResultEntry::cmdSaveVerify_Click);
-    button("cmdPrintVerify", "Save Verify/Prt", &frmResultEntry::cmdPrintVerify_Click);
-    button("cmdPrint1", "Preview", &frmResultEntry::cmdPrint1_Click);
-    button("cmdClose", "Close", &frmResultEntry::cmdClose_Click);
+    // Two rows: the saves, prints and views above; the templates, history and films below.
+    auto *rows = new QVBoxLayout(m_buttons);
+    auto *b = new QHBoxLayout;
+    auto *lower = new QHBoxLayout;
+    rows->addLayout(b);
+    rows->addLayout(lower);
+    const auto button
+        = [&](const char *name, const char *caption, void (frmResultEntry::*handler)(), QHBoxLayout *row) {
+              auto *cmd = new QPushButton(QLatin1String(caption), m_buttons);
+              cmd->setObjectName(QLatin1String(name));
+              connect(cmd, &QPushButton::clicked, this, handler);
+              row->addWidget(cmd);
+              m_cmd.insert(QLatin1String(name), cmd);
+          };
+    button("cmdCodedTemp", "Coded Temp.", &frmResultEntry::cmdCodedTemp_Click, lower);
+    button("cmdNormalTemp", "Normal Temp.", &frmResultEntry::cmdNormalTemp_Click, lower);
+    button("cmdSave", "Save Draft", &frmResultEntry::cmdSave_Click, b);
+    button("cmdPrint", "Save&&Print Draft", &frmResultEntry::cmdPrint_Click, b);
+    button("cmdSaveVerify", "Save and Verify", &frmResultEntry::cmdSaveVerify_Click, b);
+    button("cmdPrintVerify", "Save Verify/Prt", &frmResultEntry::cmdPrintVerify_Click, b);
+    button("cmdPrint1", "Preview", &frmResultEntry::cmdPrint1_Click, b);
+    button("cmdClose", "Close", &frmResultEntry::cmdClose_Click, b);
     m_extras = new ResultEntryExtras(this);
     m_extras->placeButtons(b, b->count() - 1);
+    for (const char *name : { "cmdDraftHistory", "cmdFilmsReleased", "cmdFilms" }) {
+        QWidget *moved = findChild<QPushButton *>(QLatin1String(name));
+        b->removeWidget(moved);
+        lower->addWidget(moved);
+    }
+    lower->addStretch(1);
+    m_templates = new TemplatePanel(txtInterpretation(), this);
+    // A normal template loaded whole is the text a save compares with.
+    connect(m_templates, &TemplatePanel::templateLoaded, this,
+        [this](const QString &baseline) { BaselineText = baseline; });
+    connect(m_templates, &TemplatePanel::searched, m_extras, &ResultEntryExtras::hideOlderOptions);
     connect(m_extras->versions(), &ResultVersionsPanel::cmdPrintVersionClicked, this,
         &frmResultEntry::cmdPrintVersion_Click);
     connect(m_extras->versions(), &ResultVersionsPanel::versionNumberChanged, this,
@@ -1010,6 +1030,25 @@ void frmResultEntry::cmdRadio_Click(int index)
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
     }
+}
+
+void frmResultEntry::prepareTemplates()
+{
+    m_templates->setRadiologist(m_boxes.value(QStringLiteral("txtRadioID"))->text().trimmed());
+    m_templates->setMale(m_sex.at(0)->isChecked());
+    m_templates->setExamId(m_loaded.values.examCode);
+}
+
+void frmResultEntry::cmdNormalTemp_Click()
+{
+    prepareTemplates();
+    m_templates->SearchNormalTemplates();
+}
+
+void frmResultEntry::cmdCodedTemp_Click()
+{
+    prepareTemplates();
+    m_templates->SearchCodedTemplates();
 }
 
 void frmResultEntry::closeAfterSave()

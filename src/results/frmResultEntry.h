@@ -19,6 +19,7 @@ class QRadioButton;
 class QTextEdit;
 class ResultEditor;
 class ResultEntryExtras;
+class TemplatePanel;
 
 // The result entry window: one request's result, from its opening to its closing. The caller
 // hands over the request (Requestnum, RevenueID, HospNum, RequestStatus, ProcedureDate) and
@@ -71,6 +72,8 @@ public:
     void cmdPrintVerify_Click();
     void cmdPrint1_Click(); // Preview
     void cmdClose_Click();
+    void cmdNormalTemp_Click(); // the department's normal templates that fit the result
+    void cmdCodedTemp_Click(); // the coded templates of the exam
     // The radiologist (0, cmdRadiologist), resident (2) and co-radiologist (3, 4) pickers: the
     // role is emptied and chosen again from the list of radiologists (residents).
     void cmdRadio_Click(int index);
@@ -138,6 +141,8 @@ private:
     void setEntryEnabled(bool enabled);
     // The keys and focus of the staff boxes; true when the event was used.
     bool staffKey(QLineEdit *box, QEvent *event);
+    // The template searches fit the result's radiologist, the patient's sex and the exam.
+    void prepareTemplates();
 
     ResultEntry::LoadedResult m_loaded;
     ResultEntry::ResultState m_state = ResultEntry::ResultState::NoResult;
@@ -163,4 +168,5 @@ private:
     QPushButton *m_note = nullptr; // imgNoteFromPacs
     FileNumberFrame *m_fileFrame = nullptr; // fraFilenum
     ResultEntryExtras *m_extras = nullptr; // versions, history, previous results, images, films, supplies
+    TemplatePanel *m_templates = nullptr; // pctInterpretations
 };

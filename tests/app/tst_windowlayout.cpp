@@ -368,7 +368,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
         if (window != u"frmResultEntry")
             return;
         for (const char *name : { "pctDoctors", "picSupplies", "pctPrevious", "pctResultVersion",
-                 "pctReasonEdit", "pctPreviousResults", "pctOptions", "fraPrevious" }) {
+                 "pctReasonEdit", "pctPreviousResults", "pctOptions", "fraPrevious", "pctInterpretations" }) {
             QWidget *panel = d->findChild<QWidget *>(QLatin1String(name));
             QVERIFY2(panel, name);
             panel->show();

@@ -234,35 +234,28 @@ private slots:
     void closingUnloadsTheViewer_data()
     {
         QTest::addColumn<QString>("provider");
-        QTest::addColumn<QString>("autoClose");
         QTest::addColumn<bool>("pacsEnabled");
-        QTest::addColumn<QString>("text"); // " ": emptied; "save": a draft saved, closing the window
+        QTest::addColumn<QString>("autoClose");
         QTest::addColumn<bool>("unloaded");
-        QTest::newRow("changed") << "URL"
-                                 << "1" << true << "Changed findings." << true;
-        QTest::newRow("saved first") << "URL"
-                                     << "1" << true << "save" << false;
-        QTest::newRow("emptied") << "URL"
-                                 << "1" << true << " " << false;
-        QTest::newRow("workstation keeps it") << "URL"
-                                              << "0" << true << "Changed findings." << false;
-        QTest::newRow("not a number") << "URL"
-                                      << "yes" << true << "Changed findings." << false;
-        QTest::newRow("button disabled") << "URL"
-                                         << "1" << false << "Changed findings." << false;
-        QTest::newRow("viewer component") << "KORVAN"
-                                          << "1" << true << "Changed findings." << false;
+        QTest::addColumn<QString>("text"); // " ": emptied; "save": a draft saved, closing the window
+        QTest::newRow("changed") << "URL" << true << "1" << true << "Changed findings.";
+        QTest::newRow("saved first") << "URL" << true << "1" << false << "save";
+        QTest::newRow("emptied") << "URL" << true << "1" << false << " ";
+        QTest::newRow("workstation keeps it") << "URL" << true << "0" << false << "Changed findings.";
+        QTest::newRow("not a number") << "URL" << true << "yes" << false << "Changed findings.";
+        QTest::newRow("button disabled") << "URL" << false << "1" << false << "Changed findings.";
+        QTest::newRow("viewer component") << "KORVAN" << true << "1" << false << "Changed findings.";
     }
     void closingUnloadsTheViewer()
     {
+        TestDb db;
+        QVERIFY(logIn(db, QStringLiteral("RAD01")));
+        HospitalDb::loadImageArchiveSettings(db.connection());
         QFETCH(QString, provider);
         QFETCH(QString, autoClose);
         QFETCH(bool, pacsEnabled);
         QFETCH(QString, text);
         QFETCH(bool, unloaded);
-        TestDb db;
-        QVERIFY(logIn(db, QStringLiteral("RAD01")));
-        HospitalDb::loadImageArchiveSettings(db.connection());
         setAddressForm(
             db, QStringLiteral("https://pacs.example.org/viewer?action={Action}&acc={RequestNum}"));
         const QString request = ResultTestData::waitingRequest(db);

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTextEdit>
 #include <poppler-qt6.h>
@@ -193,6 +194,7 @@ private slots:
     void doctorPickersChooseAfresh_data();
     void doctorPickersChooseAfresh();
     void staffBoxesOfTheSiteAndDepartment();
+    void templateButtonsFitTheResult();
     void loadsAnotherResultIntoTheOpenWindow();
     void clinicalHistory_data();
     void clinicalHistory();
@@ -720,37 +722,16 @@ void TestResultEntry::radTechPickFillsTheStaffBoxes()
 
 void TestResultEntry::doctorPickersChooseAfresh_data()
 {
-    QTest::addColumn<QString>("how"); // a button, or "Enter in" a box
-    QTest::addColumn<QString>("code"); // the code box of the role
-    QTest::addColumn<QString>("name"); // its name box
+    // The role is the boxes' number: 0 the radiologist, 2 the resident, 3 and 4 the co-radiologists.
+    QTest::addColumn<QString>("how"); // a button, or a key in a box
+    QTest::addColumn<int>("role");
     QTest::addColumn<QString>("pick"); // the doctor chosen from the list; empty: closed without one
-    QTest::addColumn<QString>("caption"); // the list's
-    QTest::newRow("radiologist picked") << "cmdRadiologist"
-                                        << "txtRadioID"
-                                        << "txtRadiologist"
-                                        << "DR910"
-                                        << "Radiologists";
-    QTest::newRow("radiologist list closed") << "cmdRadiologist"
-                                             << "txtRadioID"
-                                             << "txtRadiologist" << QString() << "Radiologists";
-    QTest::newRow("resident by Enter in its name") << "Enter in txtRadio2"
-                                                   << "txtRadioID2"
-                                                   << "txtRadio2"
-                                                   << "DR920"
-                                                   << "Resident Doctors";
-    QTest::newRow("resident by F1 in its code") << "F1 in txtRadioID2"
-                                                << "txtRadioID2"
-                                                << "txtRadio2"
-                                                << "DR920"
-                                                << "Resident Doctors";
-    QTest::newRow("first co-radiologist closed") << "cmdRadio3"
-                                                 << "txtRadioID3"
-                                                 << "txtRadio3" << QString() << "Radiologists";
-    QTest::newRow("second co-radiologist by Enter in its code") << "Enter in txtRadioID4"
-                                                                << "txtRadioID4"
-                                                                << "txtRadio4"
-                                                                << "DR910"
-                                                                << "Radiologists";
+    QTest::newRow("radiologist picked") << "cmdRadiologist" << 0 << "DR910";
+    QTest::newRow("radiologist list closed") << "cmdRadiologist" << 0 << "";
+    QTest::newRow("resident by Enter in its name") << "Enter in txtRadio2" << 2 << "DR920";
+    QTest::newRow("resident by F1 in its code") << "F1 in txtRadioID2" << 2 << "DR920";
+    QTest::newRow("first co-radiologist closed") << "cmdRadio3" << 3 << "";
+    QTest::newRow("second co-radiologist by Enter in its code") << "Enter in txtRadioID4" << 4 << "DR910";
 }
 
 // Each doctor picker empties its role and lists every doctor of the kind, whatever was typed;
@@ -758,10 +739,12 @@ void TestResultEntry::doctorPickersChooseAfresh_data()
 void TestResultEntry::doctorPickersChooseAfresh()
 {
     QFETCH(QString, how);
-    QFETCH(QString, code);
-    QFETCH(QString, name);
+    QFETCH(int, role);
     QFETCH(QString, pick);
-    QFETCH(QString, caption);
+    const QString suffix = role == 0 ? QString() : QString::number(role);
+    const QString code = QStringLiteral("txtRadioID") + suffix;
+    const QString name = role == 0 ? QStringLiteral("txtRadiologist") : QStringLiteral("txtRadio") + suffix;
+    const QString caption = role == 2 ? QStringLiteral("Resident Doctors") : QStringLiteral("Radiologists");
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("RAD01")));
     HospitalDb::loadResultEntryRequests(db.connection());
@@ -863,6 +846,49 @@ void TestResultEntry::staffBoxesOfTheSiteAndDepartment()
     QCOMPARE(box(*w, "txtRadiologist")->text(), first.data().toString());
     QCOMPARE(box(*w, "txtRadio")->text(), first.data().toString());
     QCOMPARE(box(*w, "txtRadioID")->text(), first.siblingAtColumn(1).data().toString());
+}
+
+// The template buttons search for the result's radiologist and patient: one normal template
+// that fits replaces the result, and a save after it is not refused as unaltered; the coded
+// templates of the exam are listed in the panel.
+void TestResultEntry::templateButtonsFitTheResult()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    db.connection().execute(
+        QStringLiteral("DELETE FROM RADIOLOGY.tbRadInterpretations WHERE RevenueID = 'XR'"));
+    const QString insert = QStringLiteral("INSERT INTO RADIOLOGY.tbRadInterpretations (RevenueID, Code, "
+                                          "Description, Interpretation, RadCode, Gender, Normal) "
+                                          "VALUES ('XR', ?, ?, ?, ?, ?, '1')");
+    db.connection().execute(insert, { "71", "NORMAL STUDY", "No abnormality seen.", "", "N" });
+    const auto w = openWindow(waitingRequest(db, QStringLiteral("XR")));
+    QVERIFY(w);
+    // Another radiologist's, and one for the other sex, are not offered.
+    db.connection().execute(insert, { "72", "NORMAL OTHER", "Other's words.", "DR999", "N" });
+    const bool male = child<QRadioButton>(*w, QStringLiteral("optSex0"))->isChecked();
+    db.connection().execute(insert,
+        { "73", "NORMAL SEXED", "Sexed words.", "", male ? QStringLiteral("F") : QStringLiteral("M") });
+    box(*w, "txtRadioID")->setText(QStringLiteral("D0001"));
+    box(*w, "txtRadTechID")->setText(QStringLiteral("TECH01"));
+    box(*w, "txtRadTech")->setText(QStringLiteral("Tech One"));
+
+    child<QPushButton>(*w, QStringLiteral("cmdNormalTemp"))->click();
+    auto *panel = child<QFrame>(*w, QStringLiteral("pctInterpretations"));
+    QVERIFY(panel->isHidden());
+    QCOMPARE(w->txtInterpretation()->toPlainText(), QStringLiteral("No abnormality seen."));
+    child<QPushButton>(*w, QStringLiteral("cmdSave"))->click();
+    QCOMPARE(w->state(), ResultState::Draft);
+    QCOMPARE(
+        resultColumn(db, w->Requestnum, "Interpretation").toString().contains(QLatin1String("abnormality")),
+        true);
+    QVERIFY(db.messages().isEmpty());
+
+    const auto again = openWindow(w->Requestnum);
+    QVERIFY(again);
+    again->show();
+    child<QPushButton>(*again, QStringLiteral("cmdCodedTemp"))->click();
+    QVERIFY(child<QFrame>(*again, QStringLiteral("pctInterpretations"))->isVisible());
 }
 
 // Another result loaded into the open window replaces everything: request, patient, header,
