@@ -10,12 +10,16 @@
 #include "ListWindows.h"
 #include "PatientChecks.h"
 #include "RadError.h"
+#include "Report.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
+#include "ReportState.h"
+#include "ReportViewer.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "WardLine.h"
 #include "Windows.h"
+#include "frmReport.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -573,10 +577,7 @@ void frmNursingRequest::cmdPrint_Click()
             QStringLiteral("UPDATE STATION.tbNurseCommunicationFile SET Status = 'P' WHERE RequestNum = ?"),
             { first });
         if (g.gSiteCode == QLatin1String("ROFA")) {
-            ModFunc::OpenReport(ReportFiles::templatePath(QStringLiteral("RadioConsultation.rpt")), Radiology,
-                { g.gCompanyName, g.gCompanyAddress, g.gCompanyLine3, detail("lblRequestNum").trimmed() });
-            ModFunc::ShowReport(false, QStringLiteral("Request Form "), false, 1, QString(), QString(),
-                QString(), QString(), QString());
+            PrintConsultationSlip(detail("lblRequestNum"));
             return;
         }
     } catch (const RadError &e) {
@@ -587,6 +588,38 @@ void frmNursingRequest::cmdPrint_Click()
         ReportFiles::templatePath(QStringLiteral("RadioConsultationByIdNum.rpt")),
         QStringLiteral("REQUESTFORM"), false,
         { g.gCompanyName, g.gCompanyAddress, g.gCompanyLine3, g.gRevenueID, requestNum, remarks });
+}
+
+void frmNursingRequest::PrintConsultationSlip(const QString &requestNum)
+{
+    const Globals &g = G();
+    try {
+        // This form is always the one in Reports: a customised copy does not replace it.
+        gCurrentReport = Report::open(ReportFiles::templatePath(QStringLiteral("RadioConsultation.rpt")));
+        for (ReportTable &table : gCurrentReport->Tables())
+            ModFunc::RepointReportTable(table, Radiology);
+        // The form's fields are matched by name; the request number's with or without its "@".
+        for (ReportParameter &field : gCurrentReport->ParameterFields()) {
+            const QString name = field.Name().toUpper();
+            if (name == QLatin1String("HOSPNAME"))
+                field.AddCurrentValue(g.gCompanyName);
+            else if (name == QLatin1String("HOSPADDRESS"))
+                field.AddCurrentValue(g.gCompanyAddress);
+            else if (name == QLatin1String("HOSPTITLE"))
+                field.AddCurrentValue(g.gCompanyLine3);
+            else if (name == QLatin1String("@REQUESTNUM") || name == QLatin1String("REQUESTNUM"))
+                field.AddCurrentValue(requestNum.trimmed());
+        }
+        frmReport window(this);
+        window.Form_Load();
+        window.setWindowTitle(QStringLiteral("Request Form "));
+        window.crvReport()->setReportSource(gCurrentReport.get());
+        window.crvReport()->ViewReport();
+        Ui::ShowModal(&window);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description());
+    }
+    gCurrentReport.reset();
 }
 
 void frmNursingRequest::cmdPrintPending_Click()

@@ -33,6 +33,8 @@ public:
     void cmdCancelRequest_Click();
     void cmdAccept_Click();
     void cmdPrint_Click();
+    // The request form of one site, from the shipped template only, in a modal report window.
+    void PrintConsultationSlip(const QString &requestNum);
     void cmdPrintPending_Click();
     void lblUpdateWoResult_Click();
     void cmdClose_Click();

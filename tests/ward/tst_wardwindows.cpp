@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "../common/WindowFixture.h"
+#include "../reports/ReportFixture.h"
 #include "ChargeGridWidget.h"
 #include "ChargingWindows.h"
 #include "Components.h"
@@ -11,39 +12,26 @@
 #include "ProcRegistry.h"
 #include "RadError.h"
 #include "ReportState.h"
+#include "ReportViewer.h"
 #include "SqlConnection.h"
 #include "WardLine.h"
 #include "WardWindows.h"
+#include "frmInPatient.h"
 #include "frmNursingRequest.h"
 #include "frmOrderEntry.h"
 #include "frmOutPatient.h"
+#include "frmReport.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QtTest>
 
 using WindowFixture::child;
 namespace C = WardColumn;
-
-// Stands in for the in-patient request window: it declares what the inbox hands over.
-class StandInInPatient : public QDialog
-{
-    Q_OBJECT
-    Q_PROPERTY(bool NursingRequest MEMBER NursingRequest)
-    Q_PROPERTY(QString IdNum MEMBER IdNum)
-    Q_PROPERTY(QString ItemID MEMBER ItemID)
-    Q_PROPERTY(QString RequestingNurse MEMBER RequestingNurse)
-    Q_PROPERTY(QString NursingRemarks MEMBER NursingRemarks)
-    Q_PROPERTY(QString RoomClassID MEMBER RoomClassID)
-    Q_PROPERTY(QVariantMap Header MEMBER Header)
-public:
-    using QDialog::QDialog;
-    bool NursingRequest = false;
-    QString IdNum, ItemID, RequestingNurse, NursingRemarks, RoomClassID;
-    QVariantMap Header;
-};
 
 class TestWardWindows : public QObject
 {
@@ -57,13 +45,15 @@ private slots:
     void inboxListsColoursAndDetails();
     void findAsksBeforeLoadingAll();
     void handOverChecksReferenceAndReason();
-    void handOverFillsTheOutPatientWindow();
-    void handOverFillsTheInPatientWindow();
+    void inPatientHandOverEndToEnd();
+    void outPatientHandOverEndToEnd();
     void civilStatus_data();
     void civilStatus();
     void revocationWritesLineAndLogBook();
     void revocationAnsweredNoChangesNothing();
     void printMarksTheFirstLine();
+    void requestFormBySite_data();
+    void requestFormBySite();
     void outPatientLoadsWardAndScheduledLines();
     void pharmacyOrderSavedToLogBook();
     void orderSaveIsWholeOrNothing();
@@ -75,8 +65,6 @@ private:
     QStringList texts() const;
     int rowOf(frmNursingRequest &w, const QString &idNum) const;
     std::unique_ptr<TestDb> m_db;
-    QList<QDialog *> m_shown;
-    QVariantMap m_handedHeader;
     QString m_shownClass;
 };
 
@@ -86,7 +74,6 @@ void TestWardWindows::init()
     registerWardWindows();
     registerChargingWindows();
     registerLookupsWindows();
-    Windows::add<StandInInPatient>(QStringLiteral("frmInPatient"));
     QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
     HospitalDb::loadWardRequests(c());
     G().gDrugSearch = std::make_unique<DrugSearch>();
@@ -95,11 +82,8 @@ void TestWardWindows::init()
     G().gRequireNurseReason = false;
     G().gUnifiedSections = false;
     m_shownClass.clear();
-    m_handedHeader.clear();
     Ui::setModalResponder([this](QDialog *dialog) {
         m_shownClass = QString::fromLatin1(dialog->metaObject()->className());
-        if (auto *in = qobject_cast<StandInInPatient *>(dialog))
-            m_handedHeader = in->Header;
         return int(QDialog::Rejected);
     });
 }
@@ -108,9 +92,11 @@ void TestWardWindows::cleanup()
 {
     Ui::setModalResponder({});
     resetReportState();
-    Windows::remove(QStringLiteral("frmInPatient"));
     HospitalDb::registerProcedures();
+    SqlConnection::setFixedServerNow({});
     G().gDrugSearch.reset();
+    G().gCodeSearch.reset();
+    G().gSiteCode.clear();
     m_db.reset();
 }
 
@@ -262,75 +248,197 @@ void TestWardWindows::handOverChecksReferenceAndReason()
     QVERIFY(w.grid()->isEnabled());
 }
 
-void TestWardWindows::handOverFillsTheOutPatientWindow()
+namespace {
+// The request window's header boxes, by name.
+QStringList boxTexts(QWidget &w, const QStringList &names)
 {
-    // The out-patient's request without a doctor takes the attending doctor when there is one;
-    // here there is none, so the boxes stay as the line left them.
-    frmNursingRequest w;
-    w.Form_Load();
-    const int row = rowOf(w, QStringLiteral("O24-0013B"));
-    w.grid()->selectRow(row);
-    w.grdRequest_Click(row);
-    frmOutPatient *shown = nullptr;
-    QString hospNo, opdNo, room, ageSex, address, civil;
-    bool locked = false;
-    int lines = 0;
-    Ui::setModalResponder([&](QDialog *dialog) {
-        if ((shown = qobject_cast<frmOutPatient *>(dialog))) {
-            hospNo = shown->text(QStringLiteral("txtHospNo"));
-            opdNo = shown->text(QStringLiteral("txtOPDNo"));
-            room = shown->text(QStringLiteral("txtRoomNo"));
-            ageSex = shown->text(QStringLiteral("txtAgeSex"));
-            address = shown->text(QStringLiteral("txtAddress"));
-            civil = shown->text(QStringLiteral("txtCivil"));
-            locked = !shown->box(QStringLiteral("txtSname"))->isEnabled();
-            lines = shown->entry().model().lineCount();
-        }
-        return int(QDialog::Rejected);
-    });
-    w.cmdProcess_Click();
-    QVERIFY(shown);
-    QCOMPARE(hospNo, QStringLiteral("0000205"));
-    QCOMPARE(opdNo, QStringLiteral("O24-0013B"));
-    QCOMPARE(room, QStringLiteral("OPD"));
-    QVERIFY(ageSex.endsWith(QStringLiteral("/Male")));
-    QCOMPARE(address, QStringLiteral("  Marikina"));
-    QVERIFY(civil.isEmpty()); // no civil status on record: Single chosen, the box left alone
-    QVERIFY(locked);
-    QCOMPARE(lines, 1);
-    QCOMPARE(G().gRequestDepartment, w.cell(row, C::RequestNum).left(2));
-    QVERIFY(w.isHidden());
+    QStringList texts;
+    for (const QString &name : names)
+        texts << child<QLineEdit>(w, name)->text();
+    return texts;
 }
 
-void TestWardWindows::handOverFillsTheInPatientWindow()
+// The header boxes that remain open to the clerk, of those named.
+QStringList openBoxes(QWidget &w, const QStringList &names)
 {
+    QStringList open;
+    for (const QString &name : names)
+        if (child<QLineEdit>(w, name)->isEnabled())
+            open << name;
+    return open;
+}
+
+double amountOf(const ChargeGridModel &m, int line, int column)
+{
+    return m.cell(line, column).remove(QLatin1Char(',')).toDouble();
+}
+} // namespace
+
+// A confined patient's STAT line from the inbox to a saved charge: the in-patient window opens
+// with the line's header locked, the exam priced by the room class with the STAT mark-up, the
+// diagnosis and the ward's reason; its save charges the exam and the line leaves the inbox.
+void TestWardWindows::inPatientHandOverEndToEnd()
+{
+    // A weekday morning within regular hours: STAT is the only mark-up.
+    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+    G().gCodeSearch = std::make_unique<CodeSearch>();
+    G().gCodeSearch->setConnection(&m_db->connection());
+    const double rate
+        = c().scalar(
+                 QStringLiteral("SELECT RateC FROM BUILD_FILE.tbCoXRayExam WHERE XRayExamID = 'XR-CHEST-PA'"))
+              .toDouble();
+    const QStringList header { QStringLiteral("txtHospNo"), QStringLiteral("txtAdmNo"),
+        QStringLiteral("txtSname"), QStringLiteral("txtFname"), QStringLiteral("txtMname"),
+        QStringLiteral("txtRoomNo"), QStringLiteral("txtAdmDate"), QStringLiteral("txtBirth"),
+        QStringLiteral("txtAge"), QStringLiteral("txtHouse"), QStringLiteral("txtBarangay"),
+        QStringLiteral("txtTown") };
     frmNursingRequest w;
     w.Form_Load();
     const int row = rowOf(w, QStringLiteral("240011"));
+    const QString requestNum = w.cell(row, C::RequestNum);
     w.grid()->selectRow(row);
     w.grdRequest_Click(row);
-    bool shown = false;
-    QStringList handed;
+    QStringList shown, open;
+    QString itemLabel, sex, diagnosis, reason, nurse, remarks, roomClass;
+    bool stat = false, saveEnabled = false;
+    int lines = 0;
+    double price = 0, amount = 0;
     Ui::setModalResponder([&](QDialog *dialog) {
-        if (auto *s = qobject_cast<StandInInPatient *>(dialog)) {
-            shown = s->NursingRequest;
-            m_handedHeader = s->Header;
-            handed
-                = QStringList { s->IdNum, s->ItemID, s->RequestingNurse, s->NursingRemarks, s->RoomClassID };
-        }
-        return int(QDialog::Rejected);
+        auto *in = qobject_cast<frmInPatient *>(dialog);
+        if (!in)
+            return int(QDialog::Rejected);
+        in->Form_Activate();
+        shown = boxTexts(*in, header);
+        open = openBoxes(*in, header);
+        itemLabel = child<QLabel>(*in, QStringLiteral("lblItemID"))->text();
+        sex = child<QRadioButton>(*in, QStringLiteral("optSex0"))->isChecked() ? QStringLiteral("Male")
+                                                                               : QStringLiteral("?");
+        diagnosis = in->text(QStringLiteral("txtDiagnosis"));
+        reason = in->text(QStringLiteral("txtReason"));
+        nurse = in->RequestingNurse;
+        remarks = in->NursingRemarks;
+        roomClass = in->RoomClassID;
+        stat = child<QCheckBox>(*in, QStringLiteral("chkStat"))->isChecked();
+        saveEnabled = child<QPushButton>(*in, QStringLiteral("cmdSave"))->isEnabled();
+        lines = in->entry().model().lineCount();
+        price = amountOf(in->entry().model(), 1, OutPatientColumn::Price);
+        amount = amountOf(in->entry().model(), 1, OutPatientColumn::Amount);
+        child<QPushButton>(*in, QStringLiteral("cmdSave"))->click();
+        return in->result();
     });
     w.cmdProcess_Click();
-    QVERIFY(shown);
-    QCOMPARE(handed,
-        (QStringList { QStringLiteral("240011"), QStringLiteral("XR-CHEST-PA"), QStringLiteral("NURSE01"),
-            QStringLiteral("PORTABLE PLEASE"), QStringLiteral("C") }));
-    QCOMPARE(m_handedHeader.value(QStringLiteral("txtAdmNo")).toString(), QStringLiteral("240011"));
-    QCOMPARE(m_handedHeader.value(QStringLiteral("txtBirth")).toString(), QStringLiteral("02/03/1958"));
-    QCOMPARE(m_handedHeader.value(QStringLiteral("txtGender")).toString(), QStringLiteral("Male"));
-    QCOMPARE(m_handedHeader.value(QStringLiteral("lblItemID")).toString(), QStringLiteral("XR-CHEST-PA"));
-    QVERIFY(
-        m_handedHeader.value(QStringLiteral("Locked")).toStringList().contains(QStringLiteral("txtAdmDate")));
+    QCOMPARE(texts(), QStringList());
+    QVERIFY(w.isHidden());
+    QCOMPARE(G().gRequestDepartment, requestNum.left(2));
+    QCOMPARE(shown,
+        (QStringList { QStringLiteral("0000201"), QStringLiteral("240011"), QStringLiteral("BAUTISTA"),
+            QStringLiteral("ROMEO"), QStringLiteral("CRUZ"), QStringLiteral("P-305"), WardLine::mdy(w.cell(row, C::AdmDate)),
+            QStringLiteral("02/03/1958"), w.cell(row, C::Age), w.cell(row, C::House),
+            w.cell(row, C::Barangay), w.cell(row, C::Town) }));
+    QCOMPARE(open, QStringList());
+    QCOMPARE(itemLabel, QStringLiteral("XR-CHEST-PA"));
+    QCOMPARE(sex, QStringLiteral("Male"));
+    QCOMPARE(diagnosis, QStringLiteral("PNEUMONIA"));
+    QCOMPARE(reason, QStringLiteral("Rule out pneumonia"));
+    QCOMPARE((QStringList { nurse, remarks, roomClass }),
+        (QStringList { QStringLiteral("NURSE01"), QStringLiteral("PORTABLE PLEASE"), QStringLiteral("C") }));
+    QVERIFY(stat);
+    QVERIFY(saveEnabled);
+    QCOMPARE(lines, 1);
+    QCOMPARE(price, rate);
+    QCOMPARE(amount, rate * 1.25); // STAT: a quarter of the price on top
+
+    const Rows saved = c().query(QStringLiteral("SELECT ItemID, Amount FROM RADIOLOGY.tbRadiologyRequests "
+                                                "WHERE IdNum = '240011' AND CAST(Amount AS TEXT) <> '0' "
+                                                "ORDER BY RequestNum DESC"));
+    QVERIFY(saved.count() >= 1);
+    QCOMPARE(saved.text(0, u"ItemID"), QStringLiteral("XR-CHEST-PA"));
+    QCOMPARE(saved.value(0, u"Amount").toDouble(), rate * 1.25);
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT Status FROM STATION.tbNurseCommunicationFile WHERE RequestNum = ?"),
+               { requestNum.toLongLong() })
+            .toString(),
+        QStringLiteral("X"));
+    frmNursingRequest again;
+    again.Form_Load();
+    QCOMPARE(rowOf(again, QStringLiteral("240011")), -1);
+}
+
+// An out-patient's line from the inbox to a saved charge: the out-patient window opens with the
+// line's header locked, "OPD" as room, the age-sex and address joined, the exam with the STAT
+// mark-up; its save charges the exam and marks the ward line served.
+void TestWardWindows::outPatientHandOverEndToEnd()
+{
+    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+    c().execute(QStringLiteral("UPDATE STATION.tbNurseCommunicationFile SET Stat = 'Y', DoctorID = 'D0001' "
+                               "WHERE IdNum = 'O24-0013B'"));
+    const QStringList header { QStringLiteral("txtHospNo"), QStringLiteral("txtOPDNo"),
+        QStringLiteral("txtSname"), QStringLiteral("txtFname"), QStringLiteral("txtMname"),
+        QStringLiteral("txtRoomNo"), QStringLiteral("txtBirth"), QStringLiteral("txtAge"),
+        QStringLiteral("txtHouse"), QStringLiteral("txtBarangay"), QStringLiteral("txtTown") };
+    frmNursingRequest w;
+    w.Form_Load();
+    const int row = rowOf(w, QStringLiteral("O24-0013B"));
+    const QString requestNum = w.cell(row, C::RequestNum);
+    w.grid()->selectRow(row);
+    w.grdRequest_Click(row);
+    QStringList shown, open;
+    QString ageSex, address, civil, diagnosis, reason, reference;
+    bool stat = false, saveEnabled = false;
+    int lines = 0;
+    double price = 0, amount = 0;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        auto *out = qobject_cast<frmOutPatient *>(dialog);
+        if (!out)
+            return int(QDialog::Rejected);
+        out->Form_Activate();
+        shown = boxTexts(*out, header);
+        open = openBoxes(*out, header);
+        ageSex = out->text(QStringLiteral("txtAgeSex"));
+        address = out->text(QStringLiteral("txtAddress"));
+        civil = out->text(QStringLiteral("txtCivil"));
+        diagnosis = out->text(QStringLiteral("txtDiagnosis"));
+        reason = out->text(QStringLiteral("txtReason"));
+        stat = child<QCheckBox>(*out, QStringLiteral("chkStat"))->isChecked();
+        saveEnabled = child<QPushButton>(*out, QStringLiteral("cmdSave"))->isEnabled();
+        const ChargeGridModel &m = out->entry().model();
+        lines = m.lineCount();
+        price = amountOf(m, 1, OutPatientColumn::Price);
+        amount = amountOf(m, 1, OutPatientColumn::Amount);
+        reference = m.cell(1, OutPatientColumn::NurseRequestRef);
+        child<QPushButton>(*out, QStringLiteral("cmdSave"))->click();
+        return out->result();
+    });
+    w.cmdProcess_Click();
+    QCOMPARE(texts(), QStringList());
+    QCOMPARE(shown,
+        (QStringList { QStringLiteral("0000205"), QStringLiteral("O24-0013B"), QStringLiteral("AQUINO"),
+            QStringLiteral("BENIGNO"), QStringLiteral("SORIANO"), QStringLiteral("OPD"),
+            QStringLiteral("12/01/1972"), w.cell(row, C::Age), QString(), QString(),
+            QStringLiteral("Marikina") }));
+    QCOMPARE(open, QStringList());
+    QCOMPARE(ageSex, w.cell(row, C::Age) + QStringLiteral("/Male"));
+    QCOMPARE(address, QStringLiteral("  Marikina"));
+    QVERIFY(civil.isEmpty()); // no civil status on record: Single chosen, the box left alone
+    QCOMPARE(diagnosis, QStringLiteral("COUGH"));
+    QCOMPARE(reason, QStringLiteral("Chronic cough"));
+    QVERIFY(stat);
+    QVERIFY(saveEnabled);
+    QCOMPARE(lines, 1);
+    QCOMPARE(reference, requestNum);
+    QVERIFY(price > 0);
+    QCOMPARE(amount, price * 1.25);
+
+    const Rows saved = c().query(QStringLiteral("SELECT ItemID, Amount FROM RADIOLOGY.tbRadiologyRequests "
+                                                "WHERE IdNum = 'O24-0013B' ORDER BY RequestNum DESC"));
+    QVERIFY(saved.count() >= 1);
+    QCOMPARE(saved.text(0, u"ItemID"), QStringLiteral("XR-CHEST-PA"));
+    QCOMPARE(saved.value(0, u"Amount").toDouble(), price * 1.25);
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT Status FROM STATION.tbNurseCommunicationFile WHERE RequestNum = ?"),
+               { requestNum.toLongLong() })
+            .toString(),
+        QStringLiteral("X"));
 }
 
 void TestWardWindows::civilStatus_data()
@@ -444,6 +552,63 @@ void TestWardWindows::printMarksTheFirstLine()
         WardLine::printedColour());
 }
 
+void TestWardWindows::requestFormBySite_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("customisedWins");
+    QTest::newRow("ROFA: the shipped form only, its fields by name") << "ROFA"
+                                                                     << "RadioConsultation.rpt"
+                                                                     << "Request Form " << false;
+    QTest::newRow("elsewhere: by position, a customised copy wins") << "BQA"
+                                                                    << "RadioConsultationByIdNum.rpt"
+                                                                    << "REQUESTFORM" << true;
+}
+
+// The request form each site prints: the patient, the exam, the reference and the ward's reason
+// under the institution's name; a customised copy replaces the form everywhere but at ROFA.
+void TestWardWindows::requestFormBySite()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, form);
+    QFETCH(QString, caption);
+    QFETCH(bool, customisedWins);
+    G().gSiteCode = site;
+    G().gCompanyName = QStringLiteral("DEMO GENERAL HOSPITAL");
+    G().gCompanyAddress = QStringLiteral("12 Ortigas Avenue, Pasig");
+    ReportFixture::installShipped(form);
+    frmNursingRequest w;
+    w.Form_Load();
+    const int row = rowOf(w, QStringLiteral("O24-0011B"));
+    const QString requestNum = w.cell(row, C::RequestNum);
+    w.grid()->selectRow(row);
+    w.grdRequest_Click(row);
+    QStringList captions, pages;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        if (auto *r = qobject_cast<frmReport *>(dialog)) {
+            captions << r->windowTitle();
+            pages << r->crvReport()->document().pageText(0);
+        }
+        return int(QDialog::Rejected);
+    });
+    w.cmdPrint_Click();
+    QVERIFY2(texts().isEmpty(), qPrintable(texts().join(QLatin1Char('|'))));
+    QCOMPARE(captions, QStringList { caption });
+    for (const QString &printed :
+        { QStringLiteral("DEMO GENERAL HOSPITAL"), QStringLiteral("12 Ortigas Avenue, Pasig"),
+            QStringLiteral("VILLANUEVA, CARMEN LIM"), QStringLiteral("SKULL AP/LAT"), requestNum,
+            QStringLiteral("Fall, head injury"), QStringLiteral("O24-0011B") })
+        QVERIFY2(pages.first().contains(printed), qPrintable(printed));
+
+    ReportFixture::writeTemplate(QStringLiteral("customised/") + form,
+        ReportFixture::simpleTemplate(QStringLiteral("Customised"), QString(),
+            QStringLiteral("SELECT 1 AS One"), QStringLiteral("CUSTOMISED COPY")));
+    w.cmdPrint_Click();
+    QCOMPARE(captions.size(), 2);
+    QCOMPARE(pages.last().contains(QStringLiteral("CUSTOMISED COPY")), customisedWins);
+}
+
 void TestWardWindows::outPatientLoadsWardAndScheduledLines()
 {
     // One exam when requests are processed item by item; the scheduled exams of a registration.
@@ -452,8 +617,8 @@ void TestWardWindows::outPatientLoadsWardAndScheduledLines()
         { QStringLiteral("240011"), QStringLiteral("0"), QStringLiteral("XR"),
             QStringLiteral("XR-CHEST-PA") });
     QCOMPARE(rows.count(), 1);
-    QCOMPARE(rows.text(0, OutPatientColumn::Code), QStringLiteral("XR-CHEST-PA"));
-    QCOMPARE(rows.text(0, OutPatientColumn::Exam), QStringLiteral("CHEST PA"));
+    QCOMPARE(rows.text(0, u"LineCode"), QStringLiteral("XR-CHEST-PA"));
+    QCOMPARE(rows.text(0, u"LineExam"), QStringLiteral("CHEST PA"));
     QCOMPARE(rows.text(0, u"Stat"), QStringLiteral("Y"));
     QCOMPARE(rows.text(0, u"DoctorID"), QStringLiteral("D0001"));
     rows = c().callProc(QStringLiteral("RADIOLOGY..spRadio_NurseRequestByIdNum_AllSecs"),
