@@ -55,6 +55,8 @@ private:
     int selectedRow() const;
     QStringList line(int row) const;
     void clearDetails();
+    // The list's columns under these headings: the marker and the shown columns at their widths.
+    void layoutColumns(const QStringList &headings);
     void handOver();
     void OpenInPatientEntry(const QStringList &line);
     void OpenOutPatientEntry(const QStringList &line);
