@@ -46,6 +46,7 @@ private slots:
     void findAsksBeforeLoadingAll();
     void handOverChecksReferenceAndReason();
     void inPatientHandOverEndToEnd();
+    void inPatientHandOverOfALaterLine();
     void outPatientHandOverEndToEnd();
     void civilStatus_data();
     void civilStatus();
@@ -54,6 +55,7 @@ private slots:
     void printMarksTheFirstLine();
     void requestFormBySite_data();
     void requestFormBySite();
+    void pendingListPrintsEveryWaitingLine();
     void outPatientLoadsWardAndScheduledLines();
     void pharmacyOrderSavedToLogBook();
     void orderSaveIsWholeOrNothing();
@@ -332,9 +334,9 @@ void TestWardWindows::inPatientHandOverEndToEnd()
     QCOMPARE(G().gRequestDepartment, requestNum.left(2));
     QCOMPARE(shown,
         (QStringList { QStringLiteral("0000201"), QStringLiteral("240011"), QStringLiteral("BAUTISTA"),
-            QStringLiteral("ROMEO"), QStringLiteral("CRUZ"), QStringLiteral("P-305"), WardLine::mdy(w.cell(row, C::AdmDate)),
-            QStringLiteral("02/03/1958"), w.cell(row, C::Age), w.cell(row, C::House),
-            w.cell(row, C::Barangay), w.cell(row, C::Town) }));
+            QStringLiteral("ROMEO"), QStringLiteral("CRUZ"), QStringLiteral("P-305"),
+            WardLine::mdy(w.cell(row, C::AdmDate)), QStringLiteral("02/03/1958"), w.cell(row, C::Age),
+            w.cell(row, C::House), w.cell(row, C::Barangay), w.cell(row, C::Town) }));
     QCOMPARE(open, QStringList());
     QCOMPARE(itemLabel, QStringLiteral("XR-CHEST-PA"));
     QCOMPARE(sex, QStringLiteral("Male"));
@@ -362,6 +364,56 @@ void TestWardWindows::inPatientHandOverEndToEnd()
     frmNursingRequest again;
     again.Form_Load();
     QCOMPARE(rowOf(again, QStringLiteral("240011")), -1);
+}
+
+// With every waiting line of the admission loaded, the handed exam standing on the second line
+// is priced there: the first line keeps its exam, and the save serves both lines.
+void TestWardWindows::inPatientHandOverOfALaterLine()
+{
+    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+    G().gCodeSearch = std::make_unique<CodeSearch>();
+    G().gCodeSearch->setConnection(&m_db->connection());
+    G().gProcessRequestByItem = false;
+    c().execute(QStringLiteral(
+        "INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, RequestDate, HospNum, ItemID, "
+        "StationID, PatientType, DoctorID, RequestedBy, reason) VALUES ('240011', 'XR', "
+        "'2026-12-10 08:00:00', '0000201', 'XR-SKULL-AP', '3W', 'I', 'D0001', 'NURSE01', 'Fall in the "
+        "ward')"));
+    frmNursingRequest w;
+    w.Form_Load();
+    int row = -1;
+    for (int r = 0; r < w.grid()->rowCount(); ++r)
+        if (w.cell(r, C::IdNum) == QLatin1String("240011")
+            && w.cell(r, C::ItemID) == QLatin1String("XR-SKULL-AP"))
+            row = r;
+    QVERIFY(row >= 0);
+    w.grid()->selectRow(row);
+    w.grdRequest_Click(row);
+    QStringList codes;
+    QString skullPrice;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        auto *in = qobject_cast<frmInPatient *>(dialog);
+        if (!in)
+            return int(QDialog::Rejected);
+        in->Form_Activate();
+        const ChargeGridModel &m = in->entry().model();
+        for (int l = 1; l <= m.lineCount(); ++l)
+            codes << m.cell(l, OutPatientColumn::Code);
+        skullPrice = m.cell(2, OutPatientColumn::Price);
+        child<QPushButton>(*in, QStringLiteral("cmdSave"))->click();
+        return in->result();
+    });
+    w.cmdProcess_Click();
+    QCOMPARE(texts(), QStringList());
+    QCOMPARE(codes, (QStringList { QStringLiteral("XR-CHEST-PA"), QStringLiteral("XR-SKULL-AP") }));
+    QCOMPARE(skullPrice.toDouble(),
+        c().scalar(
+               QStringLiteral("SELECT RateC FROM BUILD_FILE.tbCoXRayExam WHERE XRayExamID = 'XR-SKULL-AP'"))
+            .toDouble());
+    QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION.tbNurseCommunicationFile "
+                                       "WHERE IdNum = '240011' AND Status = 'X'"))
+                 .toInt(),
+        2);
 }
 
 // An out-patient's line from the inbox to a saved charge: the out-patient window opens with the
@@ -607,6 +659,32 @@ void TestWardWindows::requestFormBySite()
     w.cmdPrint_Click();
     QCOMPARE(captions.size(), 2);
     QCOMPARE(pages.last().contains(QStringLiteral("CUSTOMISED COPY")), customisedWins);
+}
+
+// The list print shows every waiting line of the department, whatever the search box holds.
+void TestWardWindows::pendingListPrintsEveryWaitingLine()
+{
+    ReportFixture::installShipped(QStringLiteral("PrintAllPending.rpt"));
+    c().execute(
+        QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, HospNum, ItemID, "
+                       "StationID) VALUES ('O24-0011B', 'US', '0000202', 'US-WHOLE-AB', 'ER')"));
+    frmNursingRequest w;
+    w.Form_Load();
+    child<QLineEdit>(w, QStringLiteral("txtName"))->setText(QStringLiteral("aquino"));
+    w.cmdFind_Click();
+    QCOMPARE(w.grid()->rowCount(), 1);
+    QString page;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        if (auto *r = qobject_cast<frmReport *>(dialog))
+            page = r->crvReport()->document().pageText(0);
+        return int(QDialog::Rejected);
+    });
+    w.cmdPrintPending_Click();
+    QVERIFY2(texts().isEmpty(), qPrintable(texts().join(QLatin1Char('|'))));
+    for (const QString &name : { QStringLiteral("BAUTISTA"), QStringLiteral("VILLANUEVA"),
+             QStringLiteral("AQUINO"), QStringLiteral("MENDOZA"), QStringLiteral("Waiting lines: 4") })
+        QVERIFY2(page.contains(name), qPrintable(name));
+    QVERIFY(!page.contains(QStringLiteral("US-WHOLE-AB")));
 }
 
 void TestWardWindows::outPatientLoadsWardAndScheduledLines()
