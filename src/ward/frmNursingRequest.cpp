@@ -371,13 +371,13 @@ void frmNursingRequest::layoutColumns(const QStringList &headings)
 {
     m_grid->setColumnCount(int(headings.size()));
     m_grid->setHorizontalHeaderLabels(headings);
-    for (int col = 0; col < m_grid->columnCount(); ++col)
-        m_grid->setColumnHidden(col, true);
-    for (const auto &[col, twips] : ShownWidths) {
-        if (col < m_grid->columnCount()) {
-            m_grid->setColumnHidden(col, false);
-            m_grid->setColumnWidth(col, twips / 15);
-        }
+    // Every column is hidden but those listed, which take their widths.
+    for (int col = 0; col < m_grid->columnCount(); ++col) {
+        const auto shown = std::find_if(ShownWidths.cbegin(), ShownWidths.cend(),
+            [col](const std::pair<int, int> &w) { return w.first == col; });
+        m_grid->setColumnHidden(col, shown == ShownWidths.cend());
+        if (shown != ShownWidths.cend())
+            m_grid->setColumnWidth(col, shown->second / 15);
     }
 }
 

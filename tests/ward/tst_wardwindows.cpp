@@ -66,6 +66,10 @@ private:
     const SqlConnection &c() const { return m_db->connection(); }
     QStringList texts() const;
     int rowOf(frmNursingRequest &w, const QString &idNum) const;
+    // Opens the inbox: the row of the patient's line.
+    int loadAt(frmNursingRequest &w, const QString &idNum) const;
+    void checkSavedAndServed(const QString &idNum, const QString &requestNum, double amount) const;
+    void useTheExamSearch();
     std::unique_ptr<TestDb> m_db;
     QString m_shownClass;
 };
@@ -116,6 +120,12 @@ int TestWardWindows::rowOf(frmNursingRequest &w, const QString &idNum) const
         if (w.cell(r, C::IdNum) == idNum)
             return r;
     return -1;
+}
+
+int TestWardWindows::loadAt(frmNursingRequest &w, const QString &idNum) const
+{
+    w.Form_Load();
+    return rowOf(w, idNum);
 }
 
 void TestWardWindows::cellColours_data()
@@ -250,117 +260,145 @@ void TestWardWindows::handOverChecksReferenceAndReason()
     QVERIFY(w.grid()->isEnabled());
 }
 
-namespace {
-// The request window's header boxes, by name.
-QStringList boxTexts(QWidget &w, const QStringList &names)
+// The chest exam saved as the visit's latest request at that amount, and the ward line served.
+void TestWardWindows::checkSavedAndServed(
+    const QString &idNum, const QString &requestNum, double amount) const
 {
-    QStringList texts;
-    for (const QString &name : names)
-        texts << child<QLineEdit>(w, name)->text();
-    return texts;
+    const Rows saved = c().query(QStringLiteral("SELECT ItemID, Amount FROM RADIOLOGY.tbRadiologyRequests "
+                                                "WHERE IdNum = ? ORDER BY RequestNum DESC"),
+        { idNum });
+    QVERIFY(!saved.isEmpty());
+    QCOMPARE(saved.text(0, u"ItemID"), QStringLiteral("XR-CHEST-PA"));
+    QCOMPARE(saved.value(0, u"Amount").toDouble(), amount);
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT Status FROM STATION.tbNurseCommunicationFile WHERE RequestNum = ?"),
+               { requestNum.toLongLong() })
+            .toString(),
+        QStringLiteral("X"));
 }
 
-// The header boxes that remain open to the clerk, of those named.
-QStringList openBoxes(QWidget &w, const QStringList &names)
+namespace {
+// What a request window showed when it opened, before its Save was clicked.
+struct Seen
 {
-    QStringList open;
-    for (const QString &name : names)
-        if (child<QLineEdit>(w, name)->isEnabled())
-            open << name;
-    return open;
-}
+    QStringList header; // the header boxes asked for, in that order
+    QStringList open; // those of them still open to the clerk
+    QStringList codes; // the exam of each line
+    bool stat = false;
+    bool saveEnabled = false;
+    double price = 0, amount = 0; // of the first line
+};
 
 double amountOf(const ChargeGridModel &m, int line, int column)
 {
     return m.cell(line, column).remove(QLatin1Char(',')).toDouble();
 }
+
+// Hands the inbox's line over to request window W, notes what W shows (the named header boxes,
+// its lines, STAT and Save), lets `look` read more, then clicks W's Save.
+template <class W>
+Seen handOverAndSave(
+    frmNursingRequest &inbox, int row, const QStringList &header, const std::function<void(W &)> &look = {})
+{
+    inbox.grid()->selectRow(row);
+    inbox.grdRequest_Click(row);
+    Seen seen;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        auto *w = qobject_cast<W *>(dialog);
+        if (!w)
+            return int(QDialog::Rejected);
+        w->Form_Activate();
+        for (const QString &name : header) {
+            const QLineEdit *box = child<QLineEdit>(*w, name);
+            seen.header << box->text();
+            if (box->isEnabled())
+                seen.open << name;
+        }
+        const ChargeGridModel &m = w->entry().model();
+        for (int l = 1; l <= m.lineCount(); ++l)
+            seen.codes << m.cell(l, OutPatientColumn::Code);
+        seen.price = amountOf(m, 1, OutPatientColumn::Price);
+        seen.amount = amountOf(m, 1, OutPatientColumn::Amount);
+        seen.stat = child<QCheckBox>(*w, QStringLiteral("chkStat"))->isChecked();
+        seen.saveEnabled = child<QPushButton>(*w, QStringLiteral("cmdSave"))->isEnabled();
+        if (look)
+            look(*w);
+        child<QPushButton>(*w, QStringLiteral("cmdSave"))->click();
+        return w->result();
+    });
+    inbox.cmdProcess_Click();
+    return seen;
+}
+
+// The header boxes a hand-over fills and locks: the visit's number box, and the admission date
+// in the in-patient window.
+QStringList headerBoxes(const QString &visitNumber, bool admissionDate)
+{
+    QStringList names { QStringLiteral("txtHospNo"), visitNumber, QStringLiteral("txtSname"),
+        QStringLiteral("txtFname"), QStringLiteral("txtMname"), QStringLiteral("txtRoomNo") };
+    if (admissionDate)
+        names << QStringLiteral("txtAdmDate");
+    return names << QStringList { QStringLiteral("txtBirth"), QStringLiteral("txtAge"),
+        QStringLiteral("txtHouse"), QStringLiteral("txtBarangay"), QStringLiteral("txtTown") };
+}
+
+double xrayRate(const SqlConnection &c, const char *rate, const char *exam)
+{
+    return c
+        .scalar(QStringLiteral("SELECT %1 FROM BUILD_FILE.tbCoXRayExam WHERE XRayExamID = ?")
+                    .arg(QLatin1String(rate)),
+            { QLatin1String(exam) })
+        .toDouble();
+}
 } // namespace
+
+void TestWardWindows::useTheExamSearch()
+{
+    // A weekday morning within regular hours: STAT is the only mark-up.
+    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+    G().gCodeSearch = std::make_unique<CodeSearch>();
+    G().gCodeSearch->setConnection(&m_db->connection());
+}
 
 // A confined patient's STAT line from the inbox to a saved charge: the in-patient window opens
 // with the line's header locked, the exam priced by the room class with the STAT mark-up, the
 // diagnosis and the ward's reason; its save charges the exam and the line leaves the inbox.
 void TestWardWindows::inPatientHandOverEndToEnd()
 {
-    // A weekday morning within regular hours: STAT is the only mark-up.
-    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
-    G().gCodeSearch = std::make_unique<CodeSearch>();
-    G().gCodeSearch->setConnection(&m_db->connection());
-    const double rate
-        = c().scalar(
-                 QStringLiteral("SELECT RateC FROM BUILD_FILE.tbCoXRayExam WHERE XRayExamID = 'XR-CHEST-PA'"))
-              .toDouble();
-    const QStringList header { QStringLiteral("txtHospNo"), QStringLiteral("txtAdmNo"),
-        QStringLiteral("txtSname"), QStringLiteral("txtFname"), QStringLiteral("txtMname"),
-        QStringLiteral("txtRoomNo"), QStringLiteral("txtAdmDate"), QStringLiteral("txtBirth"),
-        QStringLiteral("txtAge"), QStringLiteral("txtHouse"), QStringLiteral("txtBarangay"),
-        QStringLiteral("txtTown") };
+    useTheExamSearch();
+    const double rate = xrayRate(c(), "RateC", "XR-CHEST-PA");
     frmNursingRequest w;
-    w.Form_Load();
-    const int row = rowOf(w, QStringLiteral("240011"));
+    const int row = loadAt(w, QStringLiteral("240011"));
     const QString requestNum = w.cell(row, C::RequestNum);
-    w.grid()->selectRow(row);
-    w.grdRequest_Click(row);
-    QStringList shown, open;
-    QString itemLabel, sex, diagnosis, reason, nurse, remarks, roomClass;
-    bool stat = false, saveEnabled = false;
-    int lines = 0;
-    double price = 0, amount = 0;
-    Ui::setModalResponder([&](QDialog *dialog) {
-        auto *in = qobject_cast<frmInPatient *>(dialog);
-        if (!in)
-            return int(QDialog::Rejected);
-        in->Form_Activate();
-        shown = boxTexts(*in, header);
-        open = openBoxes(*in, header);
-        itemLabel = child<QLabel>(*in, QStringLiteral("lblItemID"))->text();
-        sex = child<QRadioButton>(*in, QStringLiteral("optSex0"))->isChecked() ? QStringLiteral("Male")
-                                                                               : QStringLiteral("?");
-        diagnosis = in->text(QStringLiteral("txtDiagnosis"));
-        reason = in->text(QStringLiteral("txtReason"));
-        nurse = in->RequestingNurse;
-        remarks = in->NursingRemarks;
-        roomClass = in->RoomClassID;
-        stat = child<QCheckBox>(*in, QStringLiteral("chkStat"))->isChecked();
-        saveEnabled = child<QPushButton>(*in, QStringLiteral("cmdSave"))->isEnabled();
-        lines = in->entry().model().lineCount();
-        price = amountOf(in->entry().model(), 1, OutPatientColumn::Price);
-        amount = amountOf(in->entry().model(), 1, OutPatientColumn::Amount);
-        child<QPushButton>(*in, QStringLiteral("cmdSave"))->click();
-        return in->result();
-    });
-    w.cmdProcess_Click();
+    QStringList more;
+    const Seen seen = handOverAndSave<frmInPatient>(
+        w, row, headerBoxes(QStringLiteral("txtAdmNo"), true), [&](frmInPatient &in) {
+            more = QStringList { child<QLabel>(in, QStringLiteral("lblItemID"))->text(),
+                child<QRadioButton>(in, QStringLiteral("optSex0"))->isChecked() ? QStringLiteral("Male")
+                                                                                : QStringLiteral("not male"),
+                in.text(QStringLiteral("txtDiagnosis")), in.text(QStringLiteral("txtReason")),
+                in.RequestingNurse, in.NursingRemarks, in.RoomClassID };
+        });
     QCOMPARE(texts(), QStringList());
     QVERIFY(w.isHidden());
     QCOMPARE(G().gRequestDepartment, requestNum.left(2));
-    QCOMPARE(shown,
+    QCOMPARE(seen.header,
         (QStringList { QStringLiteral("0000201"), QStringLiteral("240011"), QStringLiteral("BAUTISTA"),
             QStringLiteral("ROMEO"), QStringLiteral("CRUZ"), QStringLiteral("P-305"),
             WardLine::mdy(w.cell(row, C::AdmDate)), QStringLiteral("02/03/1958"), w.cell(row, C::Age),
             w.cell(row, C::House), w.cell(row, C::Barangay), w.cell(row, C::Town) }));
-    QCOMPARE(open, QStringList());
-    QCOMPARE(itemLabel, QStringLiteral("XR-CHEST-PA"));
-    QCOMPARE(sex, QStringLiteral("Male"));
-    QCOMPARE(diagnosis, QStringLiteral("PNEUMONIA"));
-    QCOMPARE(reason, QStringLiteral("Rule out pneumonia"));
-    QCOMPARE((QStringList { nurse, remarks, roomClass }),
-        (QStringList { QStringLiteral("NURSE01"), QStringLiteral("PORTABLE PLEASE"), QStringLiteral("C") }));
-    QVERIFY(stat);
-    QVERIFY(saveEnabled);
-    QCOMPARE(lines, 1);
-    QCOMPARE(price, rate);
-    QCOMPARE(amount, rate * 1.25); // STAT: a quarter of the price on top
+    QCOMPARE(seen.open, QStringList());
+    QCOMPARE(more,
+        (QStringList { QStringLiteral("XR-CHEST-PA"), QStringLiteral("Male"), QStringLiteral("PNEUMONIA"),
+            QStringLiteral("Rule out pneumonia"), QStringLiteral("NURSE01"),
+            QStringLiteral("PORTABLE PLEASE"), QStringLiteral("C") }));
+    QVERIFY(seen.stat);
+    QVERIFY(seen.saveEnabled);
+    QCOMPARE(seen.codes, QStringList { QStringLiteral("XR-CHEST-PA") });
+    QCOMPARE(seen.price, rate);
+    QCOMPARE(seen.amount, rate * 1.25); // STAT: a quarter of the price on top
 
-    const Rows saved = c().query(QStringLiteral("SELECT ItemID, Amount FROM RADIOLOGY.tbRadiologyRequests "
-                                                "WHERE IdNum = '240011' AND CAST(Amount AS TEXT) <> '0' "
-                                                "ORDER BY RequestNum DESC"));
-    QVERIFY(saved.count() >= 1);
-    QCOMPARE(saved.text(0, u"ItemID"), QStringLiteral("XR-CHEST-PA"));
-    QCOMPARE(saved.value(0, u"Amount").toDouble(), rate * 1.25);
-    QCOMPARE(
-        c().scalar(QStringLiteral("SELECT Status FROM STATION.tbNurseCommunicationFile WHERE RequestNum = ?"),
-               { requestNum.toLongLong() })
-            .toString(),
-        QStringLiteral("X"));
+    checkSavedAndServed(QStringLiteral("240011"), requestNum, rate * 1.25);
     frmNursingRequest again;
     again.Form_Load();
     QCOMPARE(rowOf(again, QStringLiteral("240011")), -1);
@@ -370,9 +408,7 @@ void TestWardWindows::inPatientHandOverEndToEnd()
 // is priced there: the first line keeps its exam, and the save serves both lines.
 void TestWardWindows::inPatientHandOverOfALaterLine()
 {
-    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
-    G().gCodeSearch = std::make_unique<CodeSearch>();
-    G().gCodeSearch->setConnection(&m_db->connection());
+    useTheExamSearch();
     G().gProcessRequestByItem = false;
     c().execute(QStringLiteral(
         "INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, RequestDate, HospNum, ItemID, "
@@ -387,29 +423,12 @@ void TestWardWindows::inPatientHandOverOfALaterLine()
             && w.cell(r, C::ItemID) == QLatin1String("XR-SKULL-AP"))
             row = r;
     QVERIFY(row >= 0);
-    w.grid()->selectRow(row);
-    w.grdRequest_Click(row);
-    QStringList codes;
     QString skullPrice;
-    Ui::setModalResponder([&](QDialog *dialog) {
-        auto *in = qobject_cast<frmInPatient *>(dialog);
-        if (!in)
-            return int(QDialog::Rejected);
-        in->Form_Activate();
-        const ChargeGridModel &m = in->entry().model();
-        for (int l = 1; l <= m.lineCount(); ++l)
-            codes << m.cell(l, OutPatientColumn::Code);
-        skullPrice = m.cell(2, OutPatientColumn::Price);
-        child<QPushButton>(*in, QStringLiteral("cmdSave"))->click();
-        return in->result();
-    });
-    w.cmdProcess_Click();
+    const Seen seen = handOverAndSave<frmInPatient>(w, row, {},
+        [&](frmInPatient &in) { skullPrice = in.entry().model().cell(2, OutPatientColumn::Price); });
     QCOMPARE(texts(), QStringList());
-    QCOMPARE(codes, (QStringList { QStringLiteral("XR-CHEST-PA"), QStringLiteral("XR-SKULL-AP") }));
-    QCOMPARE(skullPrice.toDouble(),
-        c().scalar(
-               QStringLiteral("SELECT RateC FROM BUILD_FILE.tbCoXRayExam WHERE XRayExamID = 'XR-SKULL-AP'"))
-            .toDouble());
+    QCOMPARE(seen.codes, (QStringList { QStringLiteral("XR-CHEST-PA"), QStringLiteral("XR-SKULL-AP") }));
+    QCOMPARE(skullPrice.toDouble(), xrayRate(c(), "RateC", "XR-SKULL-AP"));
     QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION.tbNurseCommunicationFile "
                                        "WHERE IdNum = '240011' AND Status = 'X'"))
                  .toInt(),
@@ -424,73 +443,34 @@ void TestWardWindows::outPatientHandOverEndToEnd()
     SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
     c().execute(QStringLiteral("UPDATE STATION.tbNurseCommunicationFile SET Stat = 'Y', DoctorID = 'D0001' "
                                "WHERE IdNum = 'O24-0013B'"));
-    const QStringList header { QStringLiteral("txtHospNo"), QStringLiteral("txtOPDNo"),
-        QStringLiteral("txtSname"), QStringLiteral("txtFname"), QStringLiteral("txtMname"),
-        QStringLiteral("txtRoomNo"), QStringLiteral("txtBirth"), QStringLiteral("txtAge"),
-        QStringLiteral("txtHouse"), QStringLiteral("txtBarangay"), QStringLiteral("txtTown") };
     frmNursingRequest w;
-    w.Form_Load();
-    const int row = rowOf(w, QStringLiteral("O24-0013B"));
+    const int row = loadAt(w, QStringLiteral("O24-0013B"));
     const QString requestNum = w.cell(row, C::RequestNum);
-    w.grid()->selectRow(row);
-    w.grdRequest_Click(row);
-    QStringList shown, open;
-    QString ageSex, address, civil, diagnosis, reason, reference;
-    bool stat = false, saveEnabled = false;
-    int lines = 0;
-    double price = 0, amount = 0;
-    Ui::setModalResponder([&](QDialog *dialog) {
-        auto *out = qobject_cast<frmOutPatient *>(dialog);
-        if (!out)
-            return int(QDialog::Rejected);
-        out->Form_Activate();
-        shown = boxTexts(*out, header);
-        open = openBoxes(*out, header);
-        ageSex = out->text(QStringLiteral("txtAgeSex"));
-        address = out->text(QStringLiteral("txtAddress"));
-        civil = out->text(QStringLiteral("txtCivil"));
-        diagnosis = out->text(QStringLiteral("txtDiagnosis"));
-        reason = out->text(QStringLiteral("txtReason"));
-        stat = child<QCheckBox>(*out, QStringLiteral("chkStat"))->isChecked();
-        saveEnabled = child<QPushButton>(*out, QStringLiteral("cmdSave"))->isEnabled();
-        const ChargeGridModel &m = out->entry().model();
-        lines = m.lineCount();
-        price = amountOf(m, 1, OutPatientColumn::Price);
-        amount = amountOf(m, 1, OutPatientColumn::Amount);
-        reference = m.cell(1, OutPatientColumn::NurseRequestRef);
-        child<QPushButton>(*out, QStringLiteral("cmdSave"))->click();
-        return out->result();
-    });
-    w.cmdProcess_Click();
+    QStringList more;
+    const Seen seen = handOverAndSave<frmOutPatient>(
+        w, row, headerBoxes(QStringLiteral("txtOPDNo"), false), [&](frmOutPatient &out) {
+            more = QStringList { out.text(QStringLiteral("txtAgeSex")),
+                out.text(QStringLiteral("txtAddress")), out.text(QStringLiteral("txtCivil")),
+                out.text(QStringLiteral("txtDiagnosis")), out.text(QStringLiteral("txtReason")),
+                out.entry().model().cell(1, OutPatientColumn::NurseRequestRef) };
+        });
     QCOMPARE(texts(), QStringList());
-    QCOMPARE(shown,
+    QCOMPARE(seen.header,
         (QStringList { QStringLiteral("0000205"), QStringLiteral("O24-0013B"), QStringLiteral("AQUINO"),
             QStringLiteral("BENIGNO"), QStringLiteral("SORIANO"), QStringLiteral("OPD"),
             QStringLiteral("12/01/1972"), w.cell(row, C::Age), QString(), QString(),
             QStringLiteral("Marikina") }));
-    QCOMPARE(open, QStringList());
-    QCOMPARE(ageSex, w.cell(row, C::Age) + QStringLiteral("/Male"));
-    QCOMPARE(address, QStringLiteral("  Marikina"));
-    QVERIFY(civil.isEmpty()); // no civil status on record: Single chosen, the box left alone
-    QCOMPARE(diagnosis, QStringLiteral("COUGH"));
-    QCOMPARE(reason, QStringLiteral("Chronic cough"));
-    QVERIFY(stat);
-    QVERIFY(saveEnabled);
-    QCOMPARE(lines, 1);
-    QCOMPARE(reference, requestNum);
-    QVERIFY(price > 0);
-    QCOMPARE(amount, price * 1.25);
-
-    const Rows saved = c().query(QStringLiteral("SELECT ItemID, Amount FROM RADIOLOGY.tbRadiologyRequests "
-                                                "WHERE IdNum = 'O24-0013B' ORDER BY RequestNum DESC"));
-    QVERIFY(saved.count() >= 1);
-    QCOMPARE(saved.text(0, u"ItemID"), QStringLiteral("XR-CHEST-PA"));
-    QCOMPARE(saved.value(0, u"Amount").toDouble(), price * 1.25);
-    QCOMPARE(
-        c().scalar(QStringLiteral("SELECT Status FROM STATION.tbNurseCommunicationFile WHERE RequestNum = ?"),
-               { requestNum.toLongLong() })
-            .toString(),
-        QStringLiteral("X"));
+    QCOMPARE(seen.open, QStringList());
+    // No civil status on record: Single is chosen and the box left alone.
+    QCOMPARE(more,
+        (QStringList { w.cell(row, C::Age) + QStringLiteral("/Male"), QStringLiteral("  Marikina"), QString(),
+            QStringLiteral("COUGH"), QStringLiteral("Chronic cough"), requestNum }));
+    QVERIFY(seen.stat);
+    QVERIFY(seen.saveEnabled);
+    QCOMPARE(seen.codes, QStringList { QStringLiteral("XR-CHEST-PA") });
+    QVERIFY(seen.price > 0);
+    QCOMPARE(seen.amount, seen.price * 1.25);
+    checkSavedAndServed(QStringLiteral("O24-0013B"), requestNum, seen.price * 1.25);
 }
 
 void TestWardWindows::civilStatus_data()
