@@ -78,6 +78,11 @@ void loadWardRequests(const SqlConnection &c)
                        "'PNEUMONIA')"));
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatientHistory (IDNum, ChiefComplaints) "
                              "VALUES ('O24-0013B', 'COUGH')"));
+    // What the request windows show of the two visits.
+    c.execute(QStringLiteral(
+        "INSERT INTO RADIOLOGY.tbRadioBriefHistory (IDNum, ChiefComplaint, SurgicalReason, AdmDiagnosis) "
+        "VALUES ('240011', 'FEVER AND COUGH', 'Three days of fever', 'PNEUMONIA'), "
+        "('O24-0013B', 'COUGH', 'Two weeks of dry cough', '')"));
 }
 
 } // namespace HospitalDb

@@ -511,10 +511,17 @@ void frmInPatient::Form_Load()
         m_loadedRequestNum.clear();
 
     // A handed-over admission: its header, then its request lines.
+    bool handedLines = false;
     if (!IdNum.isEmpty() && (NursingRequest || SchedRequest)) {
         if (const std::optional<InPatientAdmission> a
             = InPatientPick::admission(CurrentConnection(), IdNum)) {
             showAdmission(*a);
+            for (auto it = Header.cbegin(); it != Header.cend(); ++it) {
+                if (QLineEdit *b = box(it.key()))
+                    b->setText(it.value().toString());
+                else if (auto *o = findChild<QRadioButton *>(it.key() + it.value().toString()))
+                    o->setChecked(true);
+            }
             for (const char *name : HeaderBoxes)
                 box(QLatin1String(name))->setEnabled(false);
             if (InPatientPick::isClosed(*a)) {
@@ -523,7 +530,8 @@ void frmInPatient::Form_Load()
             }
         }
         m_itemId->setText(ItemID);
-        if (loadRequestLines())
+        handedLines = loadRequestLines();
+        if (handedLines)
             ReloadAllSupplies();
     }
     clsFunction::Update_LogFile(g.gLogUserCode, OpenText);
@@ -536,6 +544,16 @@ void frmInPatient::Form_Load()
     m_fileFrame->setVisible(g.gFileNumbersEnabled);
     m_emailDetails->setVisible(g.gEmailResults && g.gEmailDetailsButton);
     GetDiagnosis();
+    // A ward line's exam is priced on its own line with the ticked mark-ups, as a typed one is;
+    // a refused exam leaves nothing to save (a closed bill or missing set-up has already said no).
+    if (NursingRequest && handedLines) {
+        for (int r = 1; r <= m_entry->model().lineCount(); ++r)
+            if (m_entry->model().cell(r, C::Code) == ItemID)
+                m_entry->editor().setCurrent(r, C::Code);
+        if (!ValidateExams(ItemID))
+            setSaveEnabled(false);
+        chkMarkup_Click();
+    }
     m_grid->sync();
 }
 

@@ -36,6 +36,7 @@ class frmInPatient : public QDialog
     Q_PROPERTY(QString RequestingNurse MEMBER RequestingNurse)
     Q_PROPERTY(QString NursingRemarks MEMBER NursingRemarks)
     Q_PROPERTY(QString RoomClassID MEMBER RoomClassID)
+    Q_PROPERTY(QVariantMap Header MEMBER Header)
 public:
     explicit frmInPatient(QWidget *parent = nullptr);
     ~frmInPatient() override;
@@ -43,6 +44,8 @@ public:
     bool NursingRequest = false;
     bool SchedRequest = false;
     QString IdNum, ItemID, RequestingNurse, NursingRemarks, RoomClassID;
+    // A ward line's header boxes by name (options by index), over the admission's record.
+    QVariantMap Header;
 
     static QString caption() { return QStringLiteral("In-Patient Request Entry"); }
     static QString abandonText() { return QStringLiteral("Data is not saved. Abandon current entry?"); }

@@ -507,8 +507,9 @@ bool frmOutPatient::loadRequestLines()
     QList<ChargeLine> lines;
     for (int r = 0; r < rows.count(); ++r) {
         ChargeLine line(C::Count);
-        for (int col = 0; col < rows.columns().size() && col < C::Count; ++col)
-            line.set(col, rows.text(r, col));
+        // The request's columns come in the grid's order, from the department on.
+        for (int col = 0; col < rows.columns().size() && col + 1 < C::Count; ++col)
+            line.set(col + 1, rows.text(r, col));
         PrepareRequestLine(line);
         lines << line;
     }

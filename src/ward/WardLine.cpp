@@ -109,14 +109,8 @@ Windows::Properties inPatientHandOver(const QStringList &line, const QString &ro
         { QStringLiteral("txtHouse"), at(line, C::House) },
         { QStringLiteral("txtBarangay"), at(line, C::Barangay) },
         { QStringLiteral("txtTown"), at(line, C::Town) },
-        { QStringLiteral("lblItemID"), at(line, C::ItemID) },
         { QStringLiteral("txtAccountName"), StoredProcs::SearchAccount(at(line, C::IdNum)) },
         { QStringLiteral("txtPhilhealth"), StoredProcs::GetAccountStub2(at(line, C::IdNum)) },
-        { QStringLiteral("Locked"),
-            QStringList { QStringLiteral("txtHospNo"), QStringLiteral("txtAdmNo"), QStringLiteral("txtSname"),
-                QStringLiteral("txtFname"), QStringLiteral("txtMname"), QStringLiteral("txtRoomNo"),
-                QStringLiteral("txtAdmDate"), QStringLiteral("txtBirth"), QStringLiteral("txtAge"),
-                QStringLiteral("txtHouse"), QStringLiteral("txtBarangay"), QStringLiteral("txtTown") } },
     };
     return {
         { QStringLiteral("NursingRequest"), true },

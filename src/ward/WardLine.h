@@ -65,8 +65,9 @@ const QStringList &civilStatuses();
 QString mdy(const QString &stored);
 
 // What the in-patient and out-patient request windows are handed for a ward line: their load
-// properties and, in `Header`, the header boxes by name with `Locked` naming the boxes the user
-// may not change. The out-patient's account and doctor come from the patient's records.
+// properties and, in `Header`, the header boxes by name and the sex and civil-status options by
+// index. The out-patient's `Locked` names the boxes the user may not change (the in-patient
+// window locks its header itself); its account and doctor come from the patient's records.
 Windows::Properties inPatientHandOver(const QStringList &line, const QString &roomClass);
 Windows::Properties outPatientHandOver(const QStringList &line);
 

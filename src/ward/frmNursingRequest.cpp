@@ -10,12 +10,16 @@
 #include "ListWindows.h"
 #include "PatientChecks.h"
 #include "RadError.h"
+#include "Report.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
+#include "ReportState.h"
+#include "ReportViewer.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "WardLine.h"
 #include "Windows.h"
+#include "frmReport.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -43,6 +47,16 @@ const QString Radiology = QStringLiteral("RADIOLOGY");
 const QList<std::pair<int, int>> ShownWidths { { 0, 400 }, { 3, 1800 }, { 4, 1800 }, { 7, 3000 },
     { 22, 3000 }, { 26, 800 } };
 
+// The headings an empty list shows over its shown columns, as a loaded list heads them.
+QStringList emptyListHeadings()
+{
+    QStringList headings(C::Count);
+    for (const auto &[col, heading] : { std::pair { 3, "LastName" }, std::pair { 4, "FirstName" },
+             std::pair { 7, "Examination" }, std::pair { 22, "Remarks" }, std::pair { 26, "Station" } })
+        headings[col] = QLatin1String(heading);
+    return headings;
+}
+
 // The details panel: caption and field.
 const QList<std::pair<const char *, const char *>> DetailFields { { "Patient Name", "lblPatientName" },
     { "Admission # ", "lblAdmNo" }, { "Hospital # ", "lblHospnum" }, { "Birthdate", "txtBdate" },
@@ -68,6 +82,16 @@ QLabel *legend(QWidget *parent, const char *name, const QColor &colour)
     QPalette p = l->palette();
     p.setColor(QPalette::Window, colour);
     l->setPalette(p);
+    return l;
+}
+
+// The heading of the two panels about the patient's complaint.
+QLabel *heading(QWidget *parent)
+{
+    auto *l = new QLabel(QStringLiteral("Patients Diagnosis and Chief Complaints"), parent);
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
     return l;
 }
 
@@ -131,6 +155,7 @@ void frmNursingRequest::build()
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { grdRequest_Click(row); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { handOver(); });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmNursingRequest::SortGrid);
+    layoutColumns(emptyListHeadings());
     layout->addWidget(m_grid, 1);
 
     // The missing-reason frame and the chief-complaint panel, both hidden until needed.
@@ -138,7 +163,7 @@ void frmNursingRequest::build()
     m_fraMsg->setObjectName(QStringLiteral("fraMsg"));
     m_fraMsg->setStyleSheet(QStringLiteral("QFrame#fraMsg { background: #FFFFC0; }"));
     auto *msg = new QVBoxLayout(m_fraMsg);
-    msg->addWidget(new QLabel(QStringLiteral("Patients Diagnosis and Chief Complaints"), m_fraMsg));
+    msg->addWidget(heading(m_fraMsg));
     auto *msgText = new QLabel(QStringLiteral("No chief complaint or purpose of request is indicated.  "
                                               "Interpretations can be entered only after this information is "
                                               "provided in the request."),
@@ -148,7 +173,7 @@ void frmNursingRequest::build()
     msg->addWidget(msgText);
     m_cmdOK = button(m_fraMsg, "cmdOK", QStringLiteral("OK"));
     connect(m_cmdOK, &QPushButton::clicked, this, &frmNursingRequest::cmdOK_Click);
-    msg->addWidget(m_cmdOK);
+    msg->addWidget(m_cmdOK, 0, Qt::AlignRight);
     m_fraMsg->hide();
     layout->addWidget(m_fraMsg);
 
@@ -156,7 +181,7 @@ void frmNursingRequest::build()
     m_fraBriefHistory->setObjectName(QStringLiteral("fraBriefHistory"));
     m_fraBriefHistory->setStyleSheet(QStringLiteral("QFrame#fraBriefHistory { background: #FFFFC0; }"));
     auto *brief = new QFormLayout(m_fraBriefHistory);
-    brief->addRow(new QLabel(QStringLiteral("Patients Diagnosis and Chief Complaints"), m_fraBriefHistory));
+    brief->addRow(heading(m_fraBriefHistory));
     m_txtDiagnosis = new QLineEdit(m_fraBriefHistory);
     m_txtDiagnosis->setObjectName(QStringLiteral("txtDiagnosis"));
     brief->addRow(QStringLiteral("Admission Diagnosis : "), m_txtDiagnosis);
@@ -202,6 +227,10 @@ void frmNursingRequest::build()
     auto *details = new QGroupBox(QStringLiteral("PATIENT INFORMATION"), this);
     details->setObjectName(QStringLiteral("frmICD"));
     auto *grid = new QGridLayout(details);
+    // The values take the room; a caption keeps its distance from the value before it.
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setHorizontalSpacing(12);
     int i = 0;
     for (const auto &[caption, name] : DetailFields) {
         auto *value = new QLabel(details);
@@ -316,24 +345,16 @@ void frmNursingRequest::LoadPendingRequests()
         m_grid->clear();
         m_grid->setRowCount(0);
         if (rows.isEmpty()) {
+            layoutColumns(emptyListHeadings());
             m_grid->setEnabled(false);
         } else {
             QApplication::processEvents();
-            m_grid->setColumnCount(int(rows.columns().size()) + 1);
-            m_grid->setHorizontalHeaderLabels(QStringList { QString() } + rows.columns());
+            layoutColumns(QStringList { QString() } + rows.columns());
             m_grid->setRowCount(rows.count());
             for (int r = 0; r < rows.count(); ++r) {
                 m_grid->setItem(r, 0, new QTableWidgetItem);
                 for (int col = 0; col < rows.columns().size(); ++col)
                     m_grid->setItem(r, col + 1, new QTableWidgetItem(rows.text(r, col)));
-            }
-            for (int col = 0; col < m_grid->columnCount(); ++col)
-                m_grid->setColumnHidden(col, true);
-            for (const auto &[col, twips] : ShownWidths) {
-                if (col < m_grid->columnCount()) {
-                    m_grid->setColumnHidden(col, false);
-                    m_grid->setColumnWidth(col, twips / 15);
-                }
             }
             m_grid->setEnabled(true);
             ChangeColorPrintedStatus();
@@ -344,6 +365,20 @@ void frmNursingRequest::LoadPendingRequests()
     m_grid->show();
     m_banner->hide();
     QApplication::restoreOverrideCursor();
+}
+
+void frmNursingRequest::layoutColumns(const QStringList &headings)
+{
+    m_grid->setColumnCount(int(headings.size()));
+    m_grid->setHorizontalHeaderLabels(headings);
+    // Every column is hidden but those listed, which take their widths.
+    for (int col = 0; col < m_grid->columnCount(); ++col) {
+        const auto shown = std::find_if(ShownWidths.cbegin(), ShownWidths.cend(),
+            [col](const std::pair<int, int> &w) { return w.first == col; });
+        m_grid->setColumnHidden(col, shown == ShownWidths.cend());
+        if (shown != ShownWidths.cend())
+            m_grid->setColumnWidth(col, shown->second / 15);
+    }
 }
 
 void frmNursingRequest::ChangeColorPrintedStatus()
@@ -573,10 +608,7 @@ void frmNursingRequest::cmdPrint_Click()
             QStringLiteral("UPDATE STATION.tbNurseCommunicationFile SET Status = 'P' WHERE RequestNum = ?"),
             { first });
         if (g.gSiteCode == QLatin1String("ROFA")) {
-            ModFunc::OpenReport(ReportFiles::templatePath(QStringLiteral("RadioConsultation.rpt")), Radiology,
-                { g.gCompanyName, g.gCompanyAddress, g.gCompanyLine3, detail("lblRequestNum").trimmed() });
-            ModFunc::ShowReport(false, QStringLiteral("Request Form "), false, 1, QString(), QString(),
-                QString(), QString(), QString());
+            PrintConsultationSlip(detail("lblRequestNum"));
             return;
         }
     } catch (const RadError &e) {
@@ -587,6 +619,38 @@ void frmNursingRequest::cmdPrint_Click()
         ReportFiles::templatePath(QStringLiteral("RadioConsultationByIdNum.rpt")),
         QStringLiteral("REQUESTFORM"), false,
         { g.gCompanyName, g.gCompanyAddress, g.gCompanyLine3, g.gRevenueID, requestNum, remarks });
+}
+
+void frmNursingRequest::PrintConsultationSlip(const QString &requestNum)
+{
+    const Globals &g = G();
+    try {
+        // This form is always the one in Reports: a customised copy does not replace it.
+        gCurrentReport = Report::open(ReportFiles::templatePath(QStringLiteral("RadioConsultation.rpt")));
+        for (ReportTable &table : gCurrentReport->Tables())
+            ModFunc::RepointReportTable(table, Radiology);
+        // The form's fields are matched by name; the request number's with or without its "@".
+        for (ReportParameter &field : gCurrentReport->ParameterFields()) {
+            const QString name = field.Name().toUpper();
+            if (name == QLatin1String("HOSPNAME"))
+                field.AddCurrentValue(g.gCompanyName);
+            else if (name == QLatin1String("HOSPADDRESS"))
+                field.AddCurrentValue(g.gCompanyAddress);
+            else if (name == QLatin1String("HOSPTITLE"))
+                field.AddCurrentValue(g.gCompanyLine3);
+            else if (name == QLatin1String("@REQUESTNUM") || name == QLatin1String("REQUESTNUM"))
+                field.AddCurrentValue(requestNum.trimmed());
+        }
+        frmReport window(this);
+        window.Form_Load();
+        window.setWindowTitle(QStringLiteral("Request Form "));
+        window.crvReport()->setReportSource(gCurrentReport.get());
+        window.crvReport()->ViewReport();
+        Ui::ShowModal(&window);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description());
+    }
+    gCurrentReport.reset();
 }
 
 void frmNursingRequest::cmdPrintPending_Click()

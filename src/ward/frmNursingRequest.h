@@ -33,6 +33,8 @@ public:
     void cmdCancelRequest_Click();
     void cmdAccept_Click();
     void cmdPrint_Click();
+    // The request form of one site, from the shipped template only, in a modal report window.
+    void PrintConsultationSlip(const QString &requestNum);
     void cmdPrintPending_Click();
     void lblUpdateWoResult_Click();
     void cmdClose_Click();
@@ -53,6 +55,8 @@ private:
     int selectedRow() const;
     QStringList line(int row) const;
     void clearDetails();
+    // The list's columns under these headings: the marker and the shown columns at their widths.
+    void layoutColumns(const QStringList &headings);
     void handOver();
     void OpenInPatientEntry(const QStringList &line);
     void OpenOutPatientEntry(const QStringList &line);

@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "../common/WindowFixture.h"
+#include "../reports/ReportFixture.h"
 #include "ChargeGridWidget.h"
 #include "ChargingWindows.h"
 #include "Components.h"
@@ -11,39 +12,26 @@
 #include "ProcRegistry.h"
 #include "RadError.h"
 #include "ReportState.h"
+#include "ReportViewer.h"
 #include "SqlConnection.h"
 #include "WardLine.h"
 #include "WardWindows.h"
+#include "frmInPatient.h"
 #include "frmNursingRequest.h"
 #include "frmOrderEntry.h"
 #include "frmOutPatient.h"
+#include "frmReport.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QtTest>
 
 using WindowFixture::child;
 namespace C = WardColumn;
-
-// Stands in for the in-patient request window: it declares what the inbox hands over.
-class StandInInPatient : public QDialog
-{
-    Q_OBJECT
-    Q_PROPERTY(bool NursingRequest MEMBER NursingRequest)
-    Q_PROPERTY(QString IdNum MEMBER IdNum)
-    Q_PROPERTY(QString ItemID MEMBER ItemID)
-    Q_PROPERTY(QString RequestingNurse MEMBER RequestingNurse)
-    Q_PROPERTY(QString NursingRemarks MEMBER NursingRemarks)
-    Q_PROPERTY(QString RoomClassID MEMBER RoomClassID)
-    Q_PROPERTY(QVariantMap Header MEMBER Header)
-public:
-    using QDialog::QDialog;
-    bool NursingRequest = false;
-    QString IdNum, ItemID, RequestingNurse, NursingRemarks, RoomClassID;
-    QVariantMap Header;
-};
 
 class TestWardWindows : public QObject
 {
@@ -57,13 +45,17 @@ private slots:
     void inboxListsColoursAndDetails();
     void findAsksBeforeLoadingAll();
     void handOverChecksReferenceAndReason();
-    void handOverFillsTheOutPatientWindow();
-    void handOverFillsTheInPatientWindow();
+    void inPatientHandOverEndToEnd();
+    void inPatientHandOverOfALaterLine();
+    void outPatientHandOverEndToEnd();
     void civilStatus_data();
     void civilStatus();
     void revocationWritesLineAndLogBook();
     void revocationAnsweredNoChangesNothing();
     void printMarksTheFirstLine();
+    void requestFormBySite_data();
+    void requestFormBySite();
+    void pendingListPrintsEveryWaitingLine();
     void outPatientLoadsWardAndScheduledLines();
     void pharmacyOrderSavedToLogBook();
     void orderSaveIsWholeOrNothing();
@@ -74,9 +66,11 @@ private:
     const SqlConnection &c() const { return m_db->connection(); }
     QStringList texts() const;
     int rowOf(frmNursingRequest &w, const QString &idNum) const;
+    // Opens the inbox: the row of the patient's line.
+    int loadAt(frmNursingRequest &w, const QString &idNum) const;
+    void checkSavedAndServed(const QString &idNum, const QString &requestNum, double amount) const;
+    void useTheExamSearch();
     std::unique_ptr<TestDb> m_db;
-    QList<QDialog *> m_shown;
-    QVariantMap m_handedHeader;
     QString m_shownClass;
 };
 
@@ -86,7 +80,6 @@ void TestWardWindows::init()
     registerWardWindows();
     registerChargingWindows();
     registerLookupsWindows();
-    Windows::add<StandInInPatient>(QStringLiteral("frmInPatient"));
     QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
     HospitalDb::loadWardRequests(c());
     G().gDrugSearch = std::make_unique<DrugSearch>();
@@ -95,11 +88,8 @@ void TestWardWindows::init()
     G().gRequireNurseReason = false;
     G().gUnifiedSections = false;
     m_shownClass.clear();
-    m_handedHeader.clear();
     Ui::setModalResponder([this](QDialog *dialog) {
         m_shownClass = QString::fromLatin1(dialog->metaObject()->className());
-        if (auto *in = qobject_cast<StandInInPatient *>(dialog))
-            m_handedHeader = in->Header;
         return int(QDialog::Rejected);
     });
 }
@@ -108,9 +98,11 @@ void TestWardWindows::cleanup()
 {
     Ui::setModalResponder({});
     resetReportState();
-    Windows::remove(QStringLiteral("frmInPatient"));
     HospitalDb::registerProcedures();
+    SqlConnection::setFixedServerNow({});
     G().gDrugSearch.reset();
+    G().gCodeSearch.reset();
+    G().gSiteCode.clear();
     m_db.reset();
 }
 
@@ -128,6 +120,12 @@ int TestWardWindows::rowOf(frmNursingRequest &w, const QString &idNum) const
         if (w.cell(r, C::IdNum) == idNum)
             return r;
     return -1;
+}
+
+int TestWardWindows::loadAt(frmNursingRequest &w, const QString &idNum) const
+{
+    w.Form_Load();
+    return rowOf(w, idNum);
 }
 
 void TestWardWindows::cellColours_data()
@@ -262,75 +260,217 @@ void TestWardWindows::handOverChecksReferenceAndReason()
     QVERIFY(w.grid()->isEnabled());
 }
 
-void TestWardWindows::handOverFillsTheOutPatientWindow()
+// The chest exam saved as the visit's latest request at that amount, and the ward line served.
+void TestWardWindows::checkSavedAndServed(
+    const QString &idNum, const QString &requestNum, double amount) const
 {
-    // The out-patient's request without a doctor takes the attending doctor when there is one;
-    // here there is none, so the boxes stay as the line left them.
-    frmNursingRequest w;
-    w.Form_Load();
-    const int row = rowOf(w, QStringLiteral("O24-0013B"));
-    w.grid()->selectRow(row);
-    w.grdRequest_Click(row);
-    frmOutPatient *shown = nullptr;
-    QString hospNo, opdNo, room, ageSex, address, civil;
-    bool locked = false;
-    int lines = 0;
-    Ui::setModalResponder([&](QDialog *dialog) {
-        if ((shown = qobject_cast<frmOutPatient *>(dialog))) {
-            hospNo = shown->text(QStringLiteral("txtHospNo"));
-            opdNo = shown->text(QStringLiteral("txtOPDNo"));
-            room = shown->text(QStringLiteral("txtRoomNo"));
-            ageSex = shown->text(QStringLiteral("txtAgeSex"));
-            address = shown->text(QStringLiteral("txtAddress"));
-            civil = shown->text(QStringLiteral("txtCivil"));
-            locked = !shown->box(QStringLiteral("txtSname"))->isEnabled();
-            lines = shown->entry().model().lineCount();
-        }
-        return int(QDialog::Rejected);
-    });
-    w.cmdProcess_Click();
-    QVERIFY(shown);
-    QCOMPARE(hospNo, QStringLiteral("0000205"));
-    QCOMPARE(opdNo, QStringLiteral("O24-0013B"));
-    QCOMPARE(room, QStringLiteral("OPD"));
-    QVERIFY(ageSex.endsWith(QStringLiteral("/Male")));
-    QCOMPARE(address, QStringLiteral("  Marikina"));
-    QVERIFY(civil.isEmpty()); // no civil status on record: Single chosen, the box left alone
-    QVERIFY(locked);
-    QCOMPARE(lines, 1);
-    QCOMPARE(G().gRequestDepartment, w.cell(row, C::RequestNum).left(2));
-    QVERIFY(w.isHidden());
+    const Rows saved = c().query(QStringLiteral("SELECT ItemID, Amount FROM RADIOLOGY.tbRadiologyRequests "
+                                                "WHERE IdNum = ? ORDER BY RequestNum DESC"),
+        { idNum });
+    QVERIFY(!saved.isEmpty());
+    QCOMPARE(saved.text(0, u"ItemID"), QStringLiteral("XR-CHEST-PA"));
+    QCOMPARE(saved.value(0, u"Amount").toDouble(), amount);
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT Status FROM STATION.tbNurseCommunicationFile WHERE RequestNum = ?"),
+               { requestNum.toLongLong() })
+            .toString(),
+        QStringLiteral("X"));
 }
 
-void TestWardWindows::handOverFillsTheInPatientWindow()
+namespace {
+// What a request window showed when it opened, before its Save was clicked.
+struct Seen
 {
+    QStringList header; // the header boxes asked for, in that order
+    QStringList open; // those of them still open to the clerk
+    QStringList codes; // the exam of each line
+    bool stat = false;
+    bool saveEnabled = false;
+    double price = 0, amount = 0; // of the first line
+};
+
+double amountOf(const ChargeGridModel &m, int line, int column)
+{
+    return m.cell(line, column).remove(QLatin1Char(',')).toDouble();
+}
+
+// Hands the inbox's line over to request window W, notes what W shows (the named header boxes,
+// its lines, STAT and Save), lets `look` read more, then clicks W's Save.
+template <class W>
+Seen handOverAndSave(
+    frmNursingRequest &inbox, int row, const QStringList &header, const std::function<void(W &)> &look = {})
+{
+    inbox.grid()->selectRow(row);
+    inbox.grdRequest_Click(row);
+    Seen seen;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        auto *w = qobject_cast<W *>(dialog);
+        if (!w)
+            return int(QDialog::Rejected);
+        w->Form_Activate();
+        for (const QString &name : header) {
+            const QLineEdit *box = child<QLineEdit>(*w, name);
+            seen.header << box->text();
+            if (box->isEnabled())
+                seen.open << name;
+        }
+        const ChargeGridModel &m = w->entry().model();
+        for (int l = 1; l <= m.lineCount(); ++l)
+            seen.codes << m.cell(l, OutPatientColumn::Code);
+        seen.price = amountOf(m, 1, OutPatientColumn::Price);
+        seen.amount = amountOf(m, 1, OutPatientColumn::Amount);
+        seen.stat = child<QCheckBox>(*w, QStringLiteral("chkStat"))->isChecked();
+        seen.saveEnabled = child<QPushButton>(*w, QStringLiteral("cmdSave"))->isEnabled();
+        if (look)
+            look(*w);
+        child<QPushButton>(*w, QStringLiteral("cmdSave"))->click();
+        return w->result();
+    });
+    inbox.cmdProcess_Click();
+    return seen;
+}
+
+// The header boxes a hand-over fills and locks: the visit's number box, and the admission date
+// in the in-patient window.
+QStringList headerBoxes(const QString &visitNumber, bool admissionDate)
+{
+    QStringList names { QStringLiteral("txtHospNo"), visitNumber, QStringLiteral("txtSname"),
+        QStringLiteral("txtFname"), QStringLiteral("txtMname"), QStringLiteral("txtRoomNo") };
+    if (admissionDate)
+        names << QStringLiteral("txtAdmDate");
+    return names << QStringList { QStringLiteral("txtBirth"), QStringLiteral("txtAge"),
+        QStringLiteral("txtHouse"), QStringLiteral("txtBarangay"), QStringLiteral("txtTown") };
+}
+
+double xrayRate(const SqlConnection &c, const char *rate, const char *exam)
+{
+    return c
+        .scalar(QStringLiteral("SELECT %1 FROM BUILD_FILE.tbCoXRayExam WHERE XRayExamID = ?")
+                    .arg(QLatin1String(rate)),
+            { QLatin1String(exam) })
+        .toDouble();
+}
+} // namespace
+
+void TestWardWindows::useTheExamSearch()
+{
+    // A weekday morning within regular hours: STAT is the only mark-up.
+    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+    G().gCodeSearch = std::make_unique<CodeSearch>();
+    G().gCodeSearch->setConnection(&m_db->connection());
+}
+
+// A confined patient's STAT line from the inbox to a saved charge: the in-patient window opens
+// with the line's header locked, the exam priced by the room class with the STAT mark-up, the
+// diagnosis and the ward's reason; its save charges the exam and the line leaves the inbox.
+void TestWardWindows::inPatientHandOverEndToEnd()
+{
+    useTheExamSearch();
+    const double rate = xrayRate(c(), "RateC", "XR-CHEST-PA");
+    frmNursingRequest w;
+    const int row = loadAt(w, QStringLiteral("240011"));
+    const QString requestNum = w.cell(row, C::RequestNum);
+    QStringList more;
+    const Seen seen = handOverAndSave<frmInPatient>(
+        w, row, headerBoxes(QStringLiteral("txtAdmNo"), true), [&](frmInPatient &in) {
+            more = QStringList { child<QLabel>(in, QStringLiteral("lblItemID"))->text(),
+                child<QRadioButton>(in, QStringLiteral("optSex0"))->isChecked() ? QStringLiteral("Male")
+                                                                                : QStringLiteral("not male"),
+                in.text(QStringLiteral("txtDiagnosis")), in.text(QStringLiteral("txtReason")),
+                in.RequestingNurse, in.NursingRemarks, in.RoomClassID };
+        });
+    QCOMPARE(texts(), QStringList());
+    QVERIFY(w.isHidden());
+    QCOMPARE(G().gRequestDepartment, requestNum.left(2));
+    QCOMPARE(seen.header,
+        (QStringList { QStringLiteral("0000201"), QStringLiteral("240011"), QStringLiteral("BAUTISTA"),
+            QStringLiteral("ROMEO"), QStringLiteral("CRUZ"), QStringLiteral("P-305"),
+            WardLine::mdy(w.cell(row, C::AdmDate)), QStringLiteral("02/03/1958"), w.cell(row, C::Age),
+            w.cell(row, C::House), w.cell(row, C::Barangay), w.cell(row, C::Town) }));
+    QCOMPARE(seen.open, QStringList());
+    QCOMPARE(more,
+        (QStringList { QStringLiteral("XR-CHEST-PA"), QStringLiteral("Male"), QStringLiteral("PNEUMONIA"),
+            QStringLiteral("Rule out pneumonia"), QStringLiteral("NURSE01"),
+            QStringLiteral("PORTABLE PLEASE"), QStringLiteral("C") }));
+    QVERIFY(seen.stat);
+    QVERIFY(seen.saveEnabled);
+    QCOMPARE(seen.codes, QStringList { QStringLiteral("XR-CHEST-PA") });
+    QCOMPARE(seen.price, rate);
+    QCOMPARE(seen.amount, rate * 1.25); // STAT: a quarter of the price on top
+
+    checkSavedAndServed(QStringLiteral("240011"), requestNum, rate * 1.25);
+    frmNursingRequest again;
+    again.Form_Load();
+    QCOMPARE(rowOf(again, QStringLiteral("240011")), -1);
+}
+
+// With every waiting line of the admission loaded, the handed exam standing on the second line
+// is priced there: the first line keeps its exam, and the save serves both lines.
+void TestWardWindows::inPatientHandOverOfALaterLine()
+{
+    useTheExamSearch();
+    G().gProcessRequestByItem = false;
+    c().execute(QStringLiteral(
+        "INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, RequestDate, HospNum, ItemID, "
+        "StationID, PatientType, DoctorID, RequestedBy, reason) VALUES ('240011', 'XR', "
+        "'2026-12-10 08:00:00', '0000201', 'XR-SKULL-AP', '3W', 'I', 'D0001', 'NURSE01', 'Fall in the "
+        "ward')"));
     frmNursingRequest w;
     w.Form_Load();
-    const int row = rowOf(w, QStringLiteral("240011"));
-    w.grid()->selectRow(row);
-    w.grdRequest_Click(row);
-    bool shown = false;
-    QStringList handed;
-    Ui::setModalResponder([&](QDialog *dialog) {
-        if (auto *s = qobject_cast<StandInInPatient *>(dialog)) {
-            shown = s->NursingRequest;
-            m_handedHeader = s->Header;
-            handed
-                = QStringList { s->IdNum, s->ItemID, s->RequestingNurse, s->NursingRemarks, s->RoomClassID };
-        }
-        return int(QDialog::Rejected);
-    });
-    w.cmdProcess_Click();
-    QVERIFY(shown);
-    QCOMPARE(handed,
-        (QStringList { QStringLiteral("240011"), QStringLiteral("XR-CHEST-PA"), QStringLiteral("NURSE01"),
-            QStringLiteral("PORTABLE PLEASE"), QStringLiteral("C") }));
-    QCOMPARE(m_handedHeader.value(QStringLiteral("txtAdmNo")).toString(), QStringLiteral("240011"));
-    QCOMPARE(m_handedHeader.value(QStringLiteral("txtBirth")).toString(), QStringLiteral("02/03/1958"));
-    QCOMPARE(m_handedHeader.value(QStringLiteral("txtGender")).toString(), QStringLiteral("Male"));
-    QCOMPARE(m_handedHeader.value(QStringLiteral("lblItemID")).toString(), QStringLiteral("XR-CHEST-PA"));
-    QVERIFY(
-        m_handedHeader.value(QStringLiteral("Locked")).toStringList().contains(QStringLiteral("txtAdmDate")));
+    int row = -1;
+    for (int r = 0; r < w.grid()->rowCount(); ++r)
+        if (w.cell(r, C::IdNum) == QLatin1String("240011")
+            && w.cell(r, C::ItemID) == QLatin1String("XR-SKULL-AP"))
+            row = r;
+    QVERIFY(row >= 0);
+    QString skullPrice;
+    const Seen seen = handOverAndSave<frmInPatient>(w, row, {},
+        [&](frmInPatient &in) { skullPrice = in.entry().model().cell(2, OutPatientColumn::Price); });
+    QCOMPARE(texts(), QStringList());
+    QCOMPARE(seen.codes, (QStringList { QStringLiteral("XR-CHEST-PA"), QStringLiteral("XR-SKULL-AP") }));
+    QCOMPARE(skullPrice.toDouble(), xrayRate(c(), "RateC", "XR-SKULL-AP"));
+    QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION.tbNurseCommunicationFile "
+                                       "WHERE IdNum = '240011' AND Status = 'X'"))
+                 .toInt(),
+        2);
+}
+
+// An out-patient's line from the inbox to a saved charge: the out-patient window opens with the
+// line's header locked, "OPD" as room, the age-sex and address joined, the exam with the STAT
+// mark-up; its save charges the exam and marks the ward line served.
+void TestWardWindows::outPatientHandOverEndToEnd()
+{
+    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+    c().execute(QStringLiteral("UPDATE STATION.tbNurseCommunicationFile SET Stat = 'Y', DoctorID = 'D0001' "
+                               "WHERE IdNum = 'O24-0013B'"));
+    frmNursingRequest w;
+    const int row = loadAt(w, QStringLiteral("O24-0013B"));
+    const QString requestNum = w.cell(row, C::RequestNum);
+    QStringList more;
+    const Seen seen = handOverAndSave<frmOutPatient>(
+        w, row, headerBoxes(QStringLiteral("txtOPDNo"), false), [&](frmOutPatient &out) {
+            more = QStringList { out.text(QStringLiteral("txtAgeSex")),
+                out.text(QStringLiteral("txtAddress")), out.text(QStringLiteral("txtCivil")),
+                out.text(QStringLiteral("txtDiagnosis")), out.text(QStringLiteral("txtReason")),
+                out.entry().model().cell(1, OutPatientColumn::NurseRequestRef) };
+        });
+    QCOMPARE(texts(), QStringList());
+    QCOMPARE(seen.header,
+        (QStringList { QStringLiteral("0000205"), QStringLiteral("O24-0013B"), QStringLiteral("AQUINO"),
+            QStringLiteral("BENIGNO"), QStringLiteral("SORIANO"), QStringLiteral("OPD"),
+            QStringLiteral("12/01/1972"), w.cell(row, C::Age), QString(), QString(),
+            QStringLiteral("Marikina") }));
+    QCOMPARE(seen.open, QStringList());
+    // No civil status on record: Single is chosen and the box left alone.
+    QCOMPARE(more,
+        (QStringList { w.cell(row, C::Age) + QStringLiteral("/Male"), QStringLiteral("  Marikina"), QString(),
+            QStringLiteral("COUGH"), QStringLiteral("Chronic cough"), requestNum }));
+    QVERIFY(seen.stat);
+    QVERIFY(seen.saveEnabled);
+    QCOMPARE(seen.codes, QStringList { QStringLiteral("XR-CHEST-PA") });
+    QVERIFY(seen.price > 0);
+    QCOMPARE(seen.amount, seen.price * 1.25);
+    checkSavedAndServed(QStringLiteral("O24-0013B"), requestNum, seen.price * 1.25);
 }
 
 void TestWardWindows::civilStatus_data()
@@ -444,6 +584,89 @@ void TestWardWindows::printMarksTheFirstLine()
         WardLine::printedColour());
 }
 
+void TestWardWindows::requestFormBySite_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("customisedWins");
+    QTest::newRow("ROFA: the shipped form only, its fields by name") << "ROFA"
+                                                                     << "RadioConsultation.rpt"
+                                                                     << "Request Form " << false;
+    QTest::newRow("elsewhere: by position, a customised copy wins") << "BQA"
+                                                                    << "RadioConsultationByIdNum.rpt"
+                                                                    << "REQUESTFORM" << true;
+}
+
+// The request form each site prints: the patient, the exam, the reference and the ward's reason
+// under the institution's name; a customised copy replaces the form everywhere but at ROFA.
+void TestWardWindows::requestFormBySite()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, form);
+    QFETCH(QString, caption);
+    QFETCH(bool, customisedWins);
+    G().gSiteCode = site;
+    G().gCompanyName = QStringLiteral("DEMO GENERAL HOSPITAL");
+    G().gCompanyAddress = QStringLiteral("12 Ortigas Avenue, Pasig");
+    ReportFixture::installShipped(form);
+    frmNursingRequest w;
+    w.Form_Load();
+    const int row = rowOf(w, QStringLiteral("O24-0011B"));
+    const QString requestNum = w.cell(row, C::RequestNum);
+    w.grid()->selectRow(row);
+    w.grdRequest_Click(row);
+    QStringList captions, pages;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        if (auto *r = qobject_cast<frmReport *>(dialog)) {
+            captions << r->windowTitle();
+            pages << r->crvReport()->document().pageText(0);
+        }
+        return int(QDialog::Rejected);
+    });
+    w.cmdPrint_Click();
+    QVERIFY2(texts().isEmpty(), qPrintable(texts().join(QLatin1Char('|'))));
+    QCOMPARE(captions, QStringList { caption });
+    for (const QString &printed :
+        { QStringLiteral("DEMO GENERAL HOSPITAL"), QStringLiteral("12 Ortigas Avenue, Pasig"),
+            QStringLiteral("VILLANUEVA, CARMEN LIM"), QStringLiteral("SKULL AP/LAT"), requestNum,
+            QStringLiteral("Fall, head injury"), QStringLiteral("O24-0011B") })
+        QVERIFY2(pages.first().contains(printed), qPrintable(printed));
+
+    ReportFixture::writeTemplate(QStringLiteral("customised/") + form,
+        ReportFixture::simpleTemplate(QStringLiteral("Customised"), QString(),
+            QStringLiteral("SELECT 1 AS One"), QStringLiteral("CUSTOMISED COPY")));
+    w.cmdPrint_Click();
+    QCOMPARE(captions.size(), 2);
+    QCOMPARE(pages.last().contains(QStringLiteral("CUSTOMISED COPY")), customisedWins);
+}
+
+// The list print shows every waiting line of the department, whatever the search box holds.
+void TestWardWindows::pendingListPrintsEveryWaitingLine()
+{
+    ReportFixture::installShipped(QStringLiteral("PrintAllPending.rpt"));
+    c().execute(
+        QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, HospNum, ItemID, "
+                       "StationID) VALUES ('O24-0011B', 'US', '0000202', 'US-WHOLE-AB', 'ER')"));
+    frmNursingRequest w;
+    w.Form_Load();
+    child<QLineEdit>(w, QStringLiteral("txtName"))->setText(QStringLiteral("aquino"));
+    w.cmdFind_Click();
+    QCOMPARE(w.grid()->rowCount(), 1);
+    QString page;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        if (auto *r = qobject_cast<frmReport *>(dialog))
+            page = r->crvReport()->document().pageText(0);
+        return int(QDialog::Rejected);
+    });
+    w.cmdPrintPending_Click();
+    QVERIFY2(texts().isEmpty(), qPrintable(texts().join(QLatin1Char('|'))));
+    for (const QString &name : { QStringLiteral("BAUTISTA"), QStringLiteral("VILLANUEVA"),
+             QStringLiteral("AQUINO"), QStringLiteral("MENDOZA"), QStringLiteral("Waiting lines: 4") })
+        QVERIFY2(page.contains(name), qPrintable(name));
+    QVERIFY(!page.contains(QStringLiteral("US-WHOLE-AB")));
+}
+
 void TestWardWindows::outPatientLoadsWardAndScheduledLines()
 {
     // One exam when requests are processed item by item; the scheduled exams of a registration.
@@ -452,8 +675,8 @@ void TestWardWindows::outPatientLoadsWardAndScheduledLines()
         { QStringLiteral("240011"), QStringLiteral("0"), QStringLiteral("XR"),
             QStringLiteral("XR-CHEST-PA") });
     QCOMPARE(rows.count(), 1);
-    QCOMPARE(rows.text(0, OutPatientColumn::Code), QStringLiteral("XR-CHEST-PA"));
-    QCOMPARE(rows.text(0, OutPatientColumn::Exam), QStringLiteral("CHEST PA"));
+    QCOMPARE(rows.text(0, u"LineCode"), QStringLiteral("XR-CHEST-PA"));
+    QCOMPARE(rows.text(0, u"LineExam"), QStringLiteral("CHEST PA"));
     QCOMPARE(rows.text(0, u"Stat"), QStringLiteral("Y"));
     QCOMPARE(rows.text(0, u"DoctorID"), QStringLiteral("D0001"));
     rows = c().callProc(QStringLiteral("RADIOLOGY..spRadio_NurseRequestByIdNum_AllSecs"),

@@ -72,21 +72,23 @@ Rows nurseRequests(const SqlConnection &c, const QStringList &a)
     return aged;
 }
 
-// The out-patient grid's columns of a request line, by position, then the values the window
-// reads by name.
-QString requestLineColumns()
+// A request line's columns in the request windows' grid order, from the grid's column 1 (the
+// department) on: both windows bind a request's result from their column 1. The out-patient grid
+// reads the ward line's reference in its column 22 and the in-patient grid its request number in
+// column 29, so the reference stands in both places; `t` is the table's alias.
+QString requestLineColumns(const QString &t, const QString &reference, const QString &stat)
 {
     QStringList cols;
-    for (int i = 0; i < 43; ++i) {
-        switch (i) {
+    for (int grid = 1; grid < 43; ++grid) {
+        switch (grid) {
         case 1:
-            cols << QStringLiteral("n.RevenueID AS LineDepartment");
+            cols << t + QStringLiteral(".RevenueID AS LineDepartment");
             break;
         case 2:
-            cols << QStringLiteral("n.ItemID AS LineCode");
+            cols << t + QStringLiteral(".ItemID AS LineCode");
             break;
         case 3:
-            cols << QStringLiteral("COALESCE(e.Description, n.ItemID) AS LineExam");
+            cols << QStringLiteral("COALESCE(e.Description, %1.ItemID) AS LineExam").arg(t);
             break;
         case 4:
             cols << QStringLiteral("COALESCE(e.RateA, 0) AS LinePrice");
@@ -101,13 +103,16 @@ QString requestLineColumns()
             cols << QStringLiteral("'A' AS LineClass");
             break;
         case 22:
-            cols << QStringLiteral("CAST(n.RequestNum AS TEXT) AS LineRequestRef");
+            cols << reference + QStringLiteral(" AS LineRequestRef");
+            break;
+        case 29:
+            cols << reference + QStringLiteral(" AS LineRequestNum");
             break;
         case 40:
-            cols << QStringLiteral("CASE WHEN n.Stat = 'Y' THEN 'Stat' ELSE 'Routine' END AS LineStat");
+            cols << stat + QStringLiteral(" AS LineStat");
             break;
         default:
-            cols << QStringLiteral("'' AS LineCol%1").arg(i);
+            cols << QStringLiteral("'' AS LineCol%1").arg(grid);
         }
     }
     return cols.join(QStringLiteral(", "));
@@ -117,13 +122,16 @@ QString requestLineColumns()
 // waiting ward lines for the department.
 Rows nurseRequestsOf(const SqlConnection &c, const QStringList &a)
 {
-    QString sql = QStringLiteral("SELECT %1, CAST(n.RequestNum AS TEXT) AS Requestnum, "
-                                 "COALESCE(n.DoctorID, '0') AS DoctorID, %2 AS DoctorName, "
+    const QString reference = QStringLiteral("CAST(n.RequestNum AS TEXT)");
+    QString sql = QStringLiteral("SELECT %1, %2 AS Requestnum, "
+                                 "COALESCE(n.DoctorID, '0') AS DoctorID, %3 AS DoctorName, "
                                  "COALESCE(n.Stat, '') AS Stat, COALESCE(n.isPortable, '0') AS isportable, "
                                  "COALESCE(n.reason, '') AS Reason "
-                                 "FROM STATION.tbNurseCommunicationFile n%3 "
-                                 "WHERE n.IdNum = ? AND n.RevenueID = ? AND %4")
-                      .arg(requestLineColumns(), doctorName(), LineJoins, Waiting);
+                                 "FROM STATION.tbNurseCommunicationFile n%4 "
+                                 "WHERE n.IdNum = ? AND n.RevenueID = ? AND %5")
+                      .arg(requestLineColumns(QStringLiteral("n"), reference,
+                               QStringLiteral("CASE WHEN n.Stat = 'Y' THEN 'Stat' ELSE 'Routine' END")),
+                          reference, doctorName(), LineJoins, Waiting);
     QVariantList binds { key(a.at(0)), key(a.at(2)) };
     if (!key(a.at(3)).isEmpty()) {
         sql += QStringLiteral(" AND n.ItemID = ?");
@@ -135,47 +143,18 @@ Rows nurseRequestsOf(const SqlConnection &c, const QStringList &a)
 // Registration or admission, "0", department: the patient's scheduled exams not yet processed.
 Rows scheduledRequestsOf(const SqlConnection &c, const QStringList &a)
 {
-    QStringList cols;
-    for (int i = 0; i < 43; ++i) {
-        switch (i) {
-        case 1:
-            cols << QStringLiteral("s.RevenueID AS LineDepartment");
-            break;
-        case 2:
-            cols << QStringLiteral("s.ItemID AS LineCode");
-            break;
-        case 3:
-            cols << QStringLiteral("COALESCE(e.Description, s.ItemID) AS LineExam");
-            break;
-        case 4:
-            cols << QStringLiteral("COALESCE(e.RateA, 0) AS LinePrice");
-            break;
-        case 5:
-            cols << QStringLiteral("'1' AS LineQuantity");
-            break;
-        case 6:
-            cols << QStringLiteral("COALESCE(e.RateA, 0) AS LineAmount");
-            break;
-        case 7:
-            cols << QStringLiteral("'A' AS LineClass");
-            break;
-        case 40:
-            cols << QStringLiteral("'Routine' AS LineStat");
-            break;
-        default:
-            cols << QStringLiteral("'' AS LineCol%1").arg(i);
-        }
-    }
-    return c.query(QStringLiteral("SELECT %1, CAST(s.SequenceNum AS TEXT) AS Requestnum, "
-                                  "COALESCE(s.DoctorID, '0') AS DoctorID, %2 AS DoctorName, "
-                                  "'0' AS isportable, '' AS Reason "
-                                  "FROM RADIOLOGY.tbRadioSchedule s "
-                                  "LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = s.RevenueID "
-                                  "AND e.ItemID = s.ItemID "
-                                  "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = s.DoctorID "
-                                  "WHERE s.IDNum = ? AND s.RevenueID = ? AND s.Status IS NULL "
-                                  "ORDER BY s.SequenceNum")
-                       .arg(cols.join(QStringLiteral(", ")), doctorName()),
+    return c.query(
+        QStringLiteral("SELECT %1, CAST(s.SequenceNum AS TEXT) AS Requestnum, "
+                       "COALESCE(s.DoctorID, '0') AS DoctorID, %2 AS DoctorName, "
+                       "'0' AS isportable, '' AS Reason "
+                       "FROM RADIOLOGY.tbRadioSchedule s "
+                       "LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = s.RevenueID "
+                       "AND e.ItemID = s.ItemID "
+                       "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = s.DoctorID "
+                       "WHERE s.IDNum = ? AND s.RevenueID = ? AND s.Status IS NULL "
+                       "ORDER BY s.SequenceNum")
+            .arg(requestLineColumns(QStringLiteral("s"), QStringLiteral("''"), QStringLiteral("'Routine'")),
+                doctorName()),
         { key(a.at(0)), key(a.at(2)) });
 }
 
