@@ -971,7 +971,10 @@ private:
         BulkInsert wardItems(m_c, QStringLiteral("STATION.tbNurseRequestItems"),
             columns("IdNum, ItemID, DepartmentID, RequestDate, ProcessDate"), m_counts.rows);
         BulkInsert wardQueue(m_c, QStringLiteral("STATION.tbNurseCommunicationFile"),
-            columns("IdNum, RevenueID, RequestDate, Status"), m_counts.rows);
+            columns(
+                "IdNum, RevenueID, RequestDate, Status, HospNum, ItemID, StationID, PatientType, DoctorID, "
+                "Stat, RequestedBy, ChargedDate"),
+            m_counts.rows);
         BulkInsert prepaid(m_c, QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile"),
             columns("IdNum, RevenueID, RequestDate, Printed, Prepaid, Processed"), m_counts.rows);
         BulkInsert schedules(m_c, QStringLiteral("RADIOLOGY.tbRadioSchedule"),
@@ -980,7 +983,8 @@ private:
             columns("IdNum, RevenueID, AppointmentDate, Status"), m_counts.rows);
         BulkInsert cash(m_c, QStringLiteral("BILLING.tbCashAssessment"),
             columns(
-                "refnum, HospNum, Name, TransDate, DepartmentID, RevenueID, ItemID, ORNumber, RecordStatus"),
+                "refnum, HospNum, Name, TransDate, DepartmentID, RevenueID, ItemID, ORNumber, RecordStatus, "
+                "Quantity, Amount, IDNum, ChargedDate"),
             m_counts.rows);
         int orNumber = 100000;
         for (const Request &q : m_requests) {
@@ -993,8 +997,12 @@ private:
             if (g.admission) {
                 wardItems.add({ g.idNum, e.itemId, s.revenueId, isoText(q.day, std::max(0, q.second - 1800)),
                     open ? QVariant() : QVariant(when) });
-                wardQueue.add(
-                    { g.idNum, s.revenueId, when, open ? QStringLiteral("P") : QStringLiteral("D") });
+                // A line waits until the department charges it; one in ten is urgent.
+                const QString station = g.roomId.section(QLatin1Char('-'), 0, 0);
+                wardQueue.add({ g.idNum, s.revenueId, when, open ? QStringLiteral("P") : QStringLiteral("D"),
+                    p.hospNum, e.itemId, station, QStringLiteral("I"), g.doctor,
+                    q.second % 10 == 0 ? QStringLiteral("Y") : QStringLiteral("N"),
+                    QStringLiteral("NURSE-") + station, open ? QVariant() : QVariant(when) });
             } else {
                 if (open)
                     prepaid.add({ g.idNum, s.revenueId, when, QStringLiteral("N"),
@@ -1004,7 +1012,8 @@ private:
                         displayName(p), when, s.revenueId, s.revenueId, e.itemId,
                         open && m_r.chance(0.5) ? QVariant()
                                                 : QVariant(QStringLiteral("OR%1").arg(++orNumber)),
-                        QStringLiteral("A") });
+                        QStringLiteral("A"), QStringLiteral("1"), e.rate, g.idNum,
+                        open ? QVariant() : QVariant(when) });
             }
             if (s.revenueId == QLatin1String("CT") || s.revenueId == QLatin1String("MR"))
                 schedules.add({ g.idNum, s.revenueId, when,

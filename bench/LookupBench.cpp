@@ -1,5 +1,6 @@
 #include "LookupBench.h"
 
+#include "AssessmentStatus.h"
 #include "BenchData.h"
 #include "ChargeGridEditor.h"
 #include "ChargeGridModel.h"
@@ -9,6 +10,7 @@
 #include "DoctorLookups.h"
 #include "ExamLookups.h"
 #include "ExamPricing.h"
+#include "FileNumbers.h"
 #include "Globals.h"
 #include "MarkupSetup.h"
 #include "PatientChecks.h"
@@ -291,6 +293,71 @@ Query resultListQuery(const QString &department, const QString &searchKey, const
         searchKey == QLatin1String("3") ? QStringLiteral("XRayNum") : QString(), search, FirstBatchRows);
 }
 
+// A lookup that writes (a file number's claim), undone after each call so that every call
+// finds the database as the first did.
+Lookup undone(const QString &name, std::function<int()> call, const Query &q)
+{
+    return { name,
+        [call] {
+            const SqlConnection &c = CurrentConnection();
+            c.beginTransaction();
+            try {
+                const int rows = call();
+                c.rollback();
+                return rows;
+            } catch (...) {
+                c.rollback();
+                throw;
+            }
+        },
+        q.sql, q.binds };
+}
+
+// The ward-request inbox of the department, of everyone or of the names that begin with `search`.
+Lookup wardInbox(const QString &name, const QString &department, const QString &search)
+{
+    return proc(name, QStringLiteral("RADIOLOGY..spRadio_NurseRequest_AllSecs"),
+        { QStringLiteral("0"), department, search },
+        HospitalDb::Procs::wardInboxQuery(
+            department, HospitalDb::Procs::fileNumberColumn(department), search));
+}
+
+// The department's cash assessments by the start of the patient's name, every day's or today's.
+Lookup assessmentStatus(const QString &name, const QString &department, const QString &search, bool previous)
+{
+    const AssessmentStatus::Query q = AssessmentStatus::listQuery(
+        department, search, false, previous, CurrentConnection().serverNow().date());
+    return service(
+        name,
+        [department, search, previous] {
+            return int(
+                AssessmentStatus::list(CurrentConnection(), department, search, false, previous).count());
+        },
+        q.sql, q.binds);
+}
+
+// The request search of result entry, cancellation and the request pick list.
+Lookup requestSearch(const QString &name, const QString &department, const QString &mode, const QString &text,
+    HospitalDb::Procs::RequestSearch what)
+{
+    return proc(name,
+        what == HospitalDb::Procs::RequestSearch::Cancellable
+            ? QStringLiteral("RADIOLOGY..spRadio_SearchRequestCancel")
+            : QStringLiteral("RADIOLOGY..spRadio_SearchRequest"),
+        { mode, department, text }, HospitalDb::Procs::requestSearchQuery(mode, department, text, what));
+}
+
+// The request status list of the department's kind of section over some days (month/day/year).
+Lookup requestStatus(
+    const QString &name, const Keys &k, const QDate &from, const QDate &to, const QString &search)
+{
+    const QString usFormat = QStringLiteral("MM/dd/yyyy");
+    return proc(name, QStringLiteral("RADIOLOGY..spRadio_RequestStatus"),
+        { k.groupNum, from.toString(usFormat), to.toString(usFormat), search },
+        HospitalDb::Procs::requestStatusQuery(
+            k.groupNum, from.toString(Qt::ISODate), to.toString(Qt::ISODate), search));
+}
+
 // ---- Timing -------------------------------------------------------------------------------------
 
 Timing measure(const std::function<int()> &call, const Budget &budget, const LookupBench::Settings &s)
@@ -400,6 +467,7 @@ QList<Lookup> lookups(const Keys &k)
     const QString d = k.department;
     const QString today = QDate::fromString(k.today, Qt::ISODate).toString(QStringLiteral("MM/dd/yyyy"));
     const QString serverToday = QDate::currentDate().toString(Qt::ISODate);
+    const QDate lastDay = QDate::fromString(k.today, Qt::ISODate);
     // The X-ray file number of the busiest patient, for the file-number searches.
     const QString fileNum = firstValue(CurrentConnection(),
         QStringLiteral("SELECT XRayNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"), { k.busyHospNum });
@@ -676,6 +744,42 @@ QList<Lookup> lookups(const Keys &k)
             { QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), QStringLiteral("ADMIO"),
                 QStringLiteral("ADMIN%") }),
         priceOneLine(k),
+
+        // The ward-request inbox, the cash desks' lists and the file numbers.
+        wardInbox(QStringLiteral("ward-request inbox"), d, QString()),
+        wardInbox(QStringLiteral("ward-request inbox, busiest surname"), d, k.surname),
+        assessmentStatus(QStringLiteral("assessment status, today"), d, QString(), false),
+        assessmentStatus(QStringLiteral("assessment status, busiest surname, every day"), d, k.surname, true),
+        proc(QStringLiteral("cash-patient list"), QStringLiteral("RADIOLOGY..spRadio_CashList2"),
+            { k.groupNum, QString() }, HospitalDb::Procs::cashListQuery(k.groupNum, QString())),
+        proc(QStringLiteral("cash-patient list, busiest surname"),
+            QStringLiteral("RADIOLOGY..spRadio_CashList2"), { k.groupNum, k.surname },
+            HospitalDb::Procs::cashListQuery(k.groupNum, k.surname)),
+        service(QStringLiteral("FileNumbers.controlNumber"),
+            [d] { return FileNumbers::controlNumber(CurrentConnection(), d).isEmpty() ? 0 : 1; },
+            HospitalDb::Procs::fileNumberControlQuery(HospitalDb::Procs::fileNumberColumn(d)).sql, {}),
+        undone(
+            QStringLiteral("FileNumbers.claimNext"),
+            [d, h = k.typicalHospNum] {
+                const FileNumbers::Holder holder { h, QStringLiteral("BENCH"), QStringLiteral("CLAIM"),
+                    QString() };
+                return FileNumbers::claimNext(CurrentConnection(), d, d, {}, holder) ? 1 : 0;
+            },
+            HospitalDb::Procs::fileNumberHolderQuery(HospitalDb::Procs::fileNumberColumn(d), fileNum)),
+
+        // The request searches and the request status list.
+        requestSearch(QStringLiteral("request search, busiest surname"), d, QStringLiteral("1"), k.surname,
+            HospitalDb::Procs::RequestSearch::Requests),
+        requestSearch(QStringLiteral("request search, charge slip"), d, QStringLiteral("2"), k.chargeSlip,
+            HospitalDb::Procs::RequestSearch::Requests),
+        requestSearch(QStringLiteral("request search, request numbers"), d, QStringLiteral("0"),
+            k.requestNum + QStringLiteral("|") + QString::number(k.requestNum.toLongLong() + 1),
+            HospitalDb::Procs::RequestSearch::Requests),
+        requestSearch(QStringLiteral("request search to cancel, busiest surname"), d, QStringLiteral("1"),
+            k.surname, HospitalDb::Procs::RequestSearch::Cancellable),
+        requestStatus(QStringLiteral("request status list, last day"), k, lastDay, lastDay, QString()),
+        requestStatus(QStringLiteral("request status list, last week, busiest surname"), k,
+            lastDay.addDays(-6), lastDay, k.surname),
     };
 }
 

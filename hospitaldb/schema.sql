@@ -1,4 +1,4 @@
--- Schema version 26 of the development hospital database, as the embedded database keeps it.
+-- Schema version 27 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -834,6 +834,16 @@ CREATE INDEX ix_tbRadiologyRequests_SlipNum ON tbRadiologyRequests (
 CREATE INDEX ix_tbRadiologyRequests_TransDate ON tbRadiologyRequests (
     TransDate
 );
+CREATE INDEX ix_tbRadiologyRequests_TrimmedRefNum ON tbRadiologyRequests (
+    TRIM(COALESCE(RefNum, ''))
+);
+CREATE INDEX ix_tbRadiologyRequests_UpperLastName ON tbRadiologyRequests (
+    RevenueID,
+    UPPER(COALESCE(LastName, '')),
+    Status,
+    LastName,
+    RequestNum
+);
 CREATE TABLE tbRadiologyResults (
     RequestNum INTEGER NOT NULL,
     RevenueID TEXT NOT NULL,
@@ -1362,10 +1372,12 @@ CREATE TABLE tbMaster (
 CREATE INDEX ix_tbMaster_CTNum ON tbMaster (
     CTNum
 );
-CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum ON tbMaster (
+CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum_MiddleName_BirthDate ON tbMaster (
     LastName,
     FirstName,
-    HospNum
+    HospNum,
+    MiddleName,
+    BirthDate
 );
 CREATE INDEX ix_tbMaster_MAMMONum ON tbMaster (
     MAMMONum
@@ -1437,8 +1449,9 @@ CREATE TABLE tbOutPatient (
     CDFPaid NUMERIC(19,4),
     PRIMARY KEY (IDNum)
 );
-CREATE INDEX ix_tbOutPatient_HospNum ON tbOutPatient (
-    HospNum
+CREATE INDEX ix_tbOutPatient_HospNum_IDNum ON tbOutPatient (
+    HospNum,
+    IDNum
 );
 CREATE INDEX ix_tbOutPatient_UpperHospNum ON tbOutPatient (
     UPPER(HospNum)
@@ -1468,8 +1481,9 @@ CREATE TABLE tbPatient (
     ERNum TEXT,
     PRIMARY KEY (IDNum)
 );
-CREATE INDEX ix_tbPatient_HospNum ON tbPatient (
-    HospNum
+CREATE INDEX ix_tbPatient_HospNum_IDNum ON tbPatient (
+    HospNum,
+    IDNum
 );
 CREATE INDEX ix_tbPatient_UpperHospNum ON tbPatient (
     UPPER(HospNum)
@@ -1778,6 +1792,9 @@ CREATE TABLE tbCashAssessment (
     Film6 TEXT,
     Film7 TEXT,
     Price NUMERIC(19,4)
+);
+CREATE INDEX ix_tbCashAssessment_ChargedDate ON tbCashAssessment (
+    ChargedDate
 );
 CREATE INDEX ix_tbCashAssessment_HospNum ON tbCashAssessment (
     HospNum

@@ -1,5 +1,7 @@
 #include "LookupQueries.h"
 
+#include "RadError.h"
+
 namespace HospitalDb::Procs {
 namespace {
 
@@ -71,6 +73,45 @@ Query byNameStart(const QString &select, const QVariantList &selectBinds, const 
     return { QStringLiteral("SELECT * FROM (%1) found ORDER BY %2 LIMIT ? OFFSET ?")
                  .arg(branches.join(QStringLiteral(" UNION ")), outerOrder),
         binds };
+}
+
+// "%" and "_" typed in a search text are matched as themselves.
+QString likePrefix(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return escaped + QLatin1Char('%');
+}
+
+// The request numbers of a text of numbers joined by "|"; a piece that is no number is left out.
+QVariantList requestNumbers(const QString &text)
+{
+    QVariantList numbers;
+    for (const QString &piece : text.split(QLatin1Char('|'))) {
+        bool ok = false;
+        const qlonglong n = piece.trimmed().toLongLong(&ok);
+        if (ok)
+            numbers.append(n);
+    }
+    return numbers;
+}
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks.append(QStringLiteral("?"));
+    return marks.join(QStringLiteral(", "));
+}
+
+// A cancelled request is found by nobody; only a request without a result may be cancelled.
+QString requestSearchState(const QString &alias, RequestSearch what)
+{
+    return (what == RequestSearch::Cancellable ? QStringLiteral("COALESCE(TRIM(%1Status), '') IN ('', 'X')")
+                                               : QStringLiteral("COALESCE(TRIM(%1Status), '') <> 'C'"))
+        .arg(alias);
 }
 
 } // namespace
@@ -370,9 +411,12 @@ Query resultListQuery(const QString &searchKey, const QString &revenueId, const 
             { revenueId, search, revenueId, batch.size, batch.offset } };
     }
     const QString select = columns
-        + QStringLiteral("PATIENT_DATA.tbMaster m CROSS JOIN RADIOLOGY.tbRadiologyRequests q CROSS JOIN "
-                         "RADIOLOGY.tbRadiologyResults s WHERE q.HospNum = m.HospNum AND q.RevenueID = ? AND "
-                         "s.RequestNum = q.RequestNum AND s.RevenueID = q.RevenueID AND ");
+        // A request has one result at most: whether it has one is a look-up of each request read,
+        // never a join the embedded engine would prepare by reading every result.
+        + QStringLiteral(
+            "PATIENT_DATA.tbMaster m CROSS JOIN RADIOLOGY.tbRadiologyRequests q WHERE q.HospNum = "
+            "m.HospNum AND q.RevenueID = ? AND EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyResults s "
+            "WHERE s.RequestNum = q.RequestNum AND s.RevenueID = q.RevenueID) AND ");
     if (searchKey == QLatin1String("3")) {
         if (fileNumberColumn.isEmpty())
             return { select + QStringLiteral("m.HospNum IS NULL") + page,
@@ -426,6 +470,157 @@ Query pendingWardRequestsQuery(const std::optional<QString> &revenueId)
                             "HAVING COUNT(*) > 0")
                  .arg(department),
         binds };
+}
+
+QString wardLineWaiting()
+{
+    return QStringLiteral("(n.Status IS NULL OR n.Status = 'P')");
+}
+
+QString wardLineJoins()
+{
+    return QStringLiteral(
+        " LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = n.HospNum"
+        " LEFT JOIN PATIENT_DATA.tbPatient p ON p.IDNum = n.IdNum"
+        " LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = n.RevenueID AND e.ItemID = n.ItemID"
+        " LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = n.DoctorID");
+}
+
+QString wardDoctorName()
+{
+    return QStringLiteral("TRIM(COALESCE(d.LastName, '') || ', ' || COALESCE(d.FirstName, '') || ' ' || "
+                          "COALESCE(d.MiddleName, ''))");
+}
+
+Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, const QString &search)
+{
+    const QString fileNumber
+        = fileNumberColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + fileNumberColumn;
+    // The waiting lines (printed, or with no status) are two ranges of the department's index of
+    // statuses, not a pass over every line the department was ever sent.
+    QString sql = QStringLiteral(
+        "SELECT n.HospNum, n.IdNum, m.LastName, m.FirstName, m.MiddleName, n.ItemID, "
+        "COALESCE(e.Description, n.ItemID) AS Examination, n.RevenueID AS Department, n.RequestDate, "
+        "m.HouseStreet, m.Barangay, m.Town, m.Sex, m.CivilStatus, m.BirthDate, '' AS Age, p.AdmDate, "
+        "p.RoomID, n.DoctorID, CASE WHEN n.DoctorID IS NULL THEN '' ELSE %1 END AS DoctorName, "
+        "n.ChargedDate, n.Remarks, n.PatientType, CAST(n.RequestNum AS TEXT) AS RequestNum, n.RequestedBy, "
+        "n.StationID AS Station, n.isPortable, n.StationID, n.reason, n.Stat, n.Revoke_UserID, "
+        "%3 AS FileNumber, p.ERNum, n.Status AS RecordStatus "
+        "FROM STATION.tbNurseCommunicationFile n%2 "
+        "WHERE n.RequestNum IN (SELECT RequestNum FROM STATION.tbNurseCommunicationFile "
+        "WHERE RevenueID = ? AND Status = 'P' UNION ALL SELECT RequestNum "
+        "FROM STATION.tbNurseCommunicationFile WHERE RevenueID = ? AND Status IS NULL)")
+                      .arg(wardDoctorName(), wardLineJoins(), fileNumber);
+    QVariantList binds { revenueId, revenueId };
+    const QString s = search.trimmed();
+    if (!s.isEmpty()) {
+        const QString last = s.section(QLatin1Char(','), 0, 0).trimmed().toUpper();
+        const QString first = s.section(QLatin1Char(','), 1, 1).trimmed().toUpper();
+        sql += QStringLiteral(" AND UPPER(m.LastName) LIKE ?");
+        binds << last + QLatin1Char('%');
+        if (!first.isEmpty()) {
+            sql += QStringLiteral(" AND UPPER(m.FirstName) LIKE ?");
+            binds << first + QLatin1Char('%');
+        }
+    }
+    return { sql + QStringLiteral(" ORDER BY n.RequestDate, n.RequestNum"), binds };
+}
+
+Query cashListQuery(const QString &groupType, const QString &text)
+{
+    return { QStringLiteral(
+                 "SELECT a.ORNumber AS AssessNum, a.Name AS PatientName, a.HospNum, MIN(a.TransDate) AS "
+                 "TransDate FROM BILLING.tbCashAssessment a JOIN RADIOLOGY.tbRadiologyRevenues r ON "
+                 "r.RevenueID = a.RevenueID WHERE r.Gtype = ? AND a.ChargedDate IS NULL AND "
+                 "COALESCE(a.ORNumber, '') <> '' AND a.Name LIKE ? GROUP BY a.ORNumber, a.Name, a.HospNum "
+                 "ORDER BY a.Name, a.ORNumber"),
+        { groupType, text + QLatin1Char('%') } };
+}
+
+Query fileNumberHolderQuery(const QString &column, const QString &number)
+{
+    return { QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 = ? LIMIT 1").arg(column),
+        { number } };
+}
+
+Query fileNumberControlQuery(const QString &column)
+{
+    return { QStringLiteral("SELECT MAX(%1) FROM PATIENT_DATA.tbMaster WHERE %1 >= '0000000000' AND %1 <= "
+                            "'9999999999' AND LENGTH(%1) = 10")
+                 .arg(column),
+        {} };
+}
+
+QString requestSearchColumns()
+{
+    return QStringLiteral(
+        "q.RequestNum AS Requestnum, q.RefNum, q.IdNum, q.LastName, q.FirstName, q.MiddleName, "
+        "q.ItemID AS ExamID, q.Description AS Exam, q.TransDate, q.HospNum, q.RevenueID AS SectionID, "
+        "q.RequestDoctorCode AS DoctorID, q.Status");
+}
+
+Query requestSearchQuery(
+    const QString &mode, const QString &revenueId, const QString &text, RequestSearch what)
+{
+    QString where;
+    QVariantList binds { revenueId };
+    if (mode == QLatin1String("0")) {
+        const QVariantList numbers = requestNumbers(text);
+        where = numbers.isEmpty() ? QStringLiteral("1 = 0")
+                                  : QStringLiteral("q.RequestNum IN (%1)").arg(placeholders(numbers.size()));
+        binds += numbers;
+    } else if (mode == QLatin1String("1")) {
+        where = QStringLiteral("UPPER(COALESCE(q.LastName, '')) LIKE ? ESCAPE '\\'");
+        binds.append(likePrefix(text.toUpper()));
+        const PrefixRange range = upperPrefixRange(text);
+        if (!range.isEmpty()) {
+            // The name's start is a range of the department's index of upper-cased last names,
+            // which holds the status and number too: the batch's numbers are found in the index
+            // alone, then only their rows are read.
+            const QString name = QStringLiteral("UPPER(COALESCE(s.LastName, ''))");
+            // A plain start in capitals is the range itself; any other is filtered by its pattern.
+            const bool wholeRange = range.from == text.toUpper();
+            QVariantList rangeBinds { revenueId, range.from, range.to };
+            if (!wholeRange)
+                rangeBinds << likePrefix(text.toUpper());
+            return { QStringLiteral("SELECT %1 FROM RADIOLOGY.tbRadiologyRequests q WHERE q.RequestNum IN "
+                                    "(SELECT s.RequestNum FROM RADIOLOGY.tbRadiologyRequests s WHERE "
+                                    "s.RevenueID = ? AND %2 >= ? AND %2 < ?%3 AND %4 "
+                                    "ORDER BY s.RequestNum LIMIT 1000) ORDER BY q.RequestNum")
+                         .arg(requestSearchColumns(), name,
+                             wholeRange ? QString() : QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(name),
+                             requestSearchState(QStringLiteral("s."), what)),
+                rangeBinds };
+        }
+    } else if (mode == QLatin1String("2")) {
+        where = QStringLiteral("TRIM(COALESCE(q.RefNum, '')) = ?");
+        binds.append(text);
+    } else {
+        throw DbError(QStringLiteral("'%1' is no search mode.").arg(mode));
+    }
+    const QString state = requestSearchState(QStringLiteral("q."), what);
+    return { QStringLiteral("SELECT %1 FROM RADIOLOGY.tbRadiologyRequests q "
+                            "WHERE q.RevenueID = ? AND %2 AND %3 ORDER BY q.RequestNum LIMIT 1000")
+                 .arg(requestSearchColumns(), where, state),
+        binds };
+}
+
+Query requestStatusQuery(
+    const QString &groupType, const QString &fromDay, const QString &toDay, const QString &text)
+{
+    return { QStringLiteral(
+                 "SELECT q.HospNum, q.IdNum, TRIM(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, "
+                 "'') || ' ' || COALESCE(q.MiddleName, '')) AS PatientName, q.ItemID, q.Description AS "
+                 "ExamName, q.TransDate, q.Status, q.RoomID AS Room, q.RequestDoctorCode AS DoctorCode, "
+                 "q.BirthDate, '' AS Age, q.Sex, q.RefNum, q.RequestNum, q.RevenueID "
+                 "FROM RADIOLOGY.tbRadiologyRequests q "
+                 "WHERE q.RevenueID IN (SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues WHERE Gtype = ?) "
+                 "AND q.TransDate >= ? AND q.TransDate <= ? "
+                 "AND UPPER(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ', ' || "
+                 "COALESCE(q.MiddleName, '')) LIKE ? ESCAPE '\\' "
+                 "ORDER BY q.TransDate, q.RequestNum"),
+        { groupType, fromDay + QStringLiteral(" 00:00:00"), toDay + QStringLiteral(" 23:59:59"),
+            likePrefix(text.toUpper()) } };
 }
 
 } // namespace HospitalDb::Procs

@@ -77,6 +77,44 @@ Query resultListQuery(const QString &searchKey, const QString &revenueId, const 
 Query admittedERQuery(
     const QString &fromDay, const QString &toDay, const QString &revenueId, const QString &criterion);
 
+// The ward lines waiting in a department (no status, or the printed mark), with their patient,
+// room, exam and doctor, in the inbox's column order; the patient's number in the department's
+// file-number column `fileNumberColumn` (empty: none kept). `search` ("LAST, FIRST") narrows them
+// to the names that begin with it (spRadio_NurseRequest_AllSecs).
+Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, const QString &search);
+// What every list of ward lines `n` joins: the patient `m`, admission `p`, exam `e`, doctor `d`.
+QString wardLineJoins();
+// The condition of a waiting ward line `n`.
+QString wardLineWaiting();
+// The doctor `d`'s "LAST, FIRST MIDDLE".
+QString wardDoctorName();
+
+// The cash assessments not yet charged in the departments of section kind `groupType` whose
+// patient's name begins with `text`, one row per assessment number, by name (spRadio_CashList2).
+Query cashListQuery(const QString &groupType, const QString &text);
+
+// The hospital number that holds `number` in the file-number column `column` (one row at most).
+Query fileNumberHolderQuery(const QString &column, const QString &number);
+// The highest ten-digit number in the file-number column `column` (spRadio_FileNumControl).
+Query fileNumberControlQuery(const QString &column);
+
+// The request searches by mode: "0" request numbers joined by "|", "1" the start of the last name,
+// "2" a charge slip; a cancelled request is found by none, and the cancellation's search finds only
+// requests without a result (spRadio_SearchRequest, spRadio_SearchRequestCancel). Throws DbError
+// for another mode.
+enum class RequestSearch { Requests, Cancellable };
+// The columns every request search answers with, over the requests `q`; the pick list relies on
+// the first nine in this order.
+QString requestSearchColumns();
+Query requestSearchQuery(
+    const QString &mode, const QString &revenueId, const QString &text, RequestSearch what);
+
+// The request lines of the departments of section kind `groupType` from `fromDay` to `toDay`
+// (ISO dates, both whole days) whose "LAST, FIRST, MIDDLE" begins with `text`, by date
+// (spRadio_RequestStatus).
+Query requestStatusQuery(
+    const QString &groupType, const QString &fromDay, const QString &toDay, const QString &text);
+
 // A condition that holds the rows of a name search, each an index range, with its values.
 struct NameRange
 {

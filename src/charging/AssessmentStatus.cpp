@@ -8,6 +8,14 @@ namespace AssessmentStatus {
 Rows list(const SqlConnection &c, const QString &revenueId, const QString &filter, bool byHospNum,
     bool showPrevious)
 {
+    const Query q = listQuery(
+        revenueId, filter, byHospNum, showPrevious, showPrevious ? QDate() : c.serverNow().date());
+    return c.query(q.sql, q.binds);
+}
+
+Query listQuery(
+    const QString &revenueId, const QString &filter, bool byHospNum, bool showPrevious, const QDate &today)
+{
     QString sql = QStringLiteral(
         "SELECT a.AssessID AS \"TransNum\", a.Name AS \"Patient Name\", a.ItemID AS \"Code\", "
         "COALESCE(CASE WHEN a.RevenueID IN ('MD', 'RS', 'RD', 'SN') "
@@ -32,13 +40,12 @@ Rows list(const SqlConnection &c, const QString &revenueId, const QString &filte
         binds << QString(filter).remove(QLatin1Char('\'')) + QLatin1Char('%');
     }
     if (!showPrevious) {
-        const QDate today = c.serverNow().date();
         sql += QStringLiteral(" AND a.TransDate >= ? AND a.TransDate < ?");
         binds << Vb::FormatIso(QDateTime(today, QTime(0, 0)))
               << Vb::FormatIso(QDateTime(today.addDays(1), QTime(0, 0)));
     }
     sql += QStringLiteral(" ORDER BY a.Name, a.TransDate, a.AssessID");
-    return c.query(sql, binds);
+    return { sql, binds };
 }
 
 Colours coloursOf(const QString &status)

@@ -3,7 +3,9 @@
 #include "Rows.h"
 
 #include <QColor>
+#include <QDate>
 #include <QString>
+#include <QVariantList>
 
 class SqlConnection;
 
@@ -18,6 +20,14 @@ namespace AssessmentStatus {
 // ORNumber, Spare.
 Rows list(const SqlConnection &c, const QString &revenueId, const QString &filter, bool byHospNum,
     bool showPrevious);
+// The query list() runs, `today` being the server's date.
+struct Query
+{
+    QString sql;
+    QVariantList binds;
+};
+Query listQuery(
+    const QString &revenueId, const QString &filter, bool byHospNum, bool showPrevious, const QDate &today);
 
 // The colours of a line by its state text; invalid colours keep the list's own.
 struct Colours

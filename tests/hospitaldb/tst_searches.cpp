@@ -3,6 +3,7 @@
 #include "SqlConnection.h"
 #include "TestDb.h"
 #include "procs/LookupQueries.h"
+#include "schema/SchemaSteps.h"
 
 #include <QtTest>
 
@@ -152,6 +153,23 @@ Rows listsByFullScan(const SqlConnection &c, const QString &list, const QString 
         { pattern });
 }
 
+// The request search by last name as it was written before it read the index of names: the
+// pattern over every request of the department.
+Rows requestSearchByFullScan(const SqlConnection &c, const QString &text, bool cancellable)
+{
+    QString pattern = text.trimmed().toUpper();
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return c.query(
+        QStringLiteral("SELECT RequestNum AS Requestnum, Status FROM RADIOLOGY.tbRadiologyRequests q "
+                       "WHERE q.RevenueID = 'XR' AND UPPER(COALESCE(q.LastName, '')) LIKE ? ESCAPE "
+                       "'\\' AND %1 ORDER BY q.RequestNum LIMIT 1000")
+            .arg(cancellable ? QStringLiteral("COALESCE(TRIM(q.Status), '') IN ('', 'X')")
+                             : QStringLiteral("COALESCE(TRIM(q.Status), '') <> 'C'")),
+        { pattern + QLatin1Char('%') });
+}
+
 // The list procedure of `listsByFullScan`'s list, with its search arguments.
 std::pair<QString, QStringList> listProcedure(const QString &list, const QString &search)
 {
@@ -194,6 +212,7 @@ private slots:
     void chargeSlipAnswersForTheNumberAsked();
     void lookupsUseTheirIndexes_data();
     void lookupsUseTheirIndexes();
+    void lookupIndexesStepRunsOverItsOwnIndexes();
     void everyVerifierRefusalHashes_data();
     void everyVerifierRefusalHashes();
 
@@ -204,7 +223,17 @@ private:
 void TestSearches::initTestCase()
 {
     m_db = std::make_unique<TestDb>(TestDb::Empty);
-    addPatients(m_db->open());
+    const SqlConnection c = m_db->open();
+    addPatients(c);
+    // The requests carry their patient's name, as request entry writes it; one is cancelled and
+    // one has its result.
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET LastName = (SELECT m.LastName FROM "
+                       "PATIENT_DATA.tbMaster m WHERE m.HospNum = RADIOLOGY.tbRadiologyRequests.HospNum)"));
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET Status = 'C' WHERE IdNum = 'op-H015'"));
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET Status = 'R' WHERE IdNum = 'IP-H015'"));
 }
 
 void TestSearches::namesAndNumbersFindWhatTheFullConditionFinds_data()
@@ -232,6 +261,14 @@ void TestSearches::namesAndNumbersFindWhatTheFullConditionFinds()
                 column(previousByFullScan(c, QStringLiteral("XR"), inPatient, exact, search),
                     QStringLiteral("HospNum"), QStringLiteral("IdNum")));
         }
+    }
+    for (const bool cancellable : { false, true }) {
+        const Rows found = c.callProc(cancellable ? QStringLiteral("RADIOLOGY..spRadio_SearchRequestCancel")
+                                                  : QStringLiteral("RADIOLOGY..spRadio_SearchRequest"),
+            { QStringLiteral("1"), QStringLiteral("XR"), search });
+        QCOMPARE(column(found, QStringLiteral("Requestnum"), QStringLiteral("Status")),
+            column(requestSearchByFullScan(c, search, cancellable), QStringLiteral("Requestnum"),
+                QStringLiteral("Status")));
     }
     for (const QString &list : Lists) {
         const Rows expected = listsByFullScan(c, list, search);
@@ -358,6 +395,13 @@ void TestSearches::lookupsUseTheirIndexes_data()
     QTest::newRow("an employee's last name")
         << "SELECT EmployeeID FROM PASSWORD.tbPasswordMain WHERE UPPER(LastName) >= ? AND UPPER(LastName) < ?"
         << "ix_tbPasswordMain_UpperLastName";
+    QTest::newRow("a department's requests by last name")
+        << "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = ? AND "
+           "UPPER(COALESCE(LastName, '')) >= ?"
+        << "ix_tbRadiologyRequests_UpperLastName";
+    QTest::newRow("a charge slip as typed") << "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests WHERE "
+                                               "TRIM(COALESCE(RefNum, '')) = ? AND ? <> ''"
+                                            << "ix_tbRadiologyRequests_TrimmedRefNum";
     QTest::newRow("the requests of days") << "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests "
                                              "WHERE TransDate >= ? AND TransDate < ?"
                                           << "ix_tbRadiologyRequests_TransDate";
@@ -376,6 +420,23 @@ void TestSearches::lookupsUseTheirIndexes()
     for (int i = 0; i < plan.count(); ++i)
         steps.append(plan.text(i, u"detail"));
     QVERIFY2(steps.join(QLatin1Char('\n')).contains(index), qPrintable(steps.join(QLatin1Char('\n'))));
+}
+
+// The step that gives the lookups their indexes runs over a database that holds them already
+// (one tuned by hand before its upgrade): it keeps them and the searches work.
+void TestSearches::lookupIndexesStepRunsOverItsOwnIndexes()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    const auto step
+        = std::find_if(HospitalDb::SchemaSteps::all().cbegin(), HospitalDb::SchemaSteps::all().cend(),
+            [](const HospitalDb::SchemaSteps::Step &s) { return qstrcmp(s.name, "lookupindexes") == 0; });
+    QVERIFY(step != HospitalDb::SchemaSteps::all().cend());
+    step->run(c);
+    QCOMPARE(c.callProc(QStringLiteral("RADIOLOGY..spRadio_SearchRequest"),
+                  { QStringLiteral("1"), QStringLiteral("XR"), QStringLiteral("SMITH") })
+                 .count(),
+        0);
 }
 
 void TestSearches::everyVerifierRefusalHashes_data()

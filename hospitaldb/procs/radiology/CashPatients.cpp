@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "LookupQueries.h"
 #include "Shared.h"
 #include "SqlConnection.h"
 
@@ -20,13 +21,8 @@ QString prefixPattern(const QString &text)
 // number first, the name second.
 Rows cashList(const SqlConnection &c, const QStringList &args)
 {
-    return c.query(
-        QStringLiteral(
-            "SELECT a.ORNumber AS AssessNum, a.Name AS PatientName, a.HospNum, MIN(a.TransDate) AS TransDate "
-            "FROM BILLING.tbCashAssessment a JOIN RADIOLOGY.tbRadiologyRevenues r ON r.RevenueID = "
-            "a.RevenueID WHERE r.Gtype = ? AND a.ChargedDate IS NULL AND COALESCE(a.ORNumber, '') <> '' "
-            "AND a.Name LIKE ? GROUP BY a.ORNumber, a.Name, a.HospNum ORDER BY a.Name, a.ORNumber"),
-        { key(args.at(0)).trimmed(), prefixPattern(key(args.at(1))) });
+    const Query q = cashListQuery(key(args.at(0)).trimmed(), key(args.at(1)));
+    return c.query(q.sql, q.binds);
 }
 
 // Assessment number, section kind: the exam lines of the assessment in departments of that kind.

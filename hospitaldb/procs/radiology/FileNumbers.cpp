@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "LookupQueries.h"
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
@@ -60,9 +61,8 @@ Rows fileNoSetup(const SqlConnection &c, const QStringList &args)
 // The hospital number that holds `number` in the section's column, empty when nobody does.
 QString holderOf(const SqlConnection &c, const QString &column, const QString &number)
 {
-    const Rows held = c.query(
-        QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 = ? LIMIT 1").arg(column),
-        { number });
+    const Query q = fileNumberHolderQuery(column, number);
+    const Rows held = c.query(q.sql, q.binds);
     return held.isEmpty() ? QString() : held.text(0, u"HospNum");
 }
 
@@ -108,10 +108,8 @@ Rows controlNumber(const SqlConnection &c, const QStringList &args)
     const QString column = fileNumberColumn(key(args.at(0)));
     if (column.isEmpty())
         return oneValue(QStringLiteral("ControlNum"), QStringLiteral("0"));
-    const QVariant highest
-        = c.scalar(QStringLiteral("SELECT MAX(%1) FROM PATIENT_DATA.tbMaster WHERE %1 >= "
-                                  "'0000000000' AND %1 <= '9999999999' AND LENGTH(%1) = 10")
-                       .arg(column));
+    const Query q = fileNumberControlQuery(column);
+    const QVariant highest = c.scalar(q.sql, q.binds);
     return oneValue(
         QStringLiteral("ControlNum"), highest.isNull() ? QStringLiteral("0") : highest.toString());
 }

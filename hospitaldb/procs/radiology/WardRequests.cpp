@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "LookupQueries.h"
 #include "Shared.h"
 #include "SqlConnection.h"
 #include "Vb.h"
@@ -12,54 +13,13 @@
 namespace HospitalDb::Procs {
 namespace {
 
-// Waiting lines carry no status, or the printed mark.
-const QString Waiting = QStringLiteral("(n.Status IS NULL OR n.Status = 'P')");
-
-// The patient, room and doctor of a ward line, joined the same way for every list.
-const QString LineJoins = QStringLiteral(
-    " LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = n.HospNum"
-    " LEFT JOIN PATIENT_DATA.tbPatient p ON p.IDNum = n.IdNum"
-    " LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = n.RevenueID AND e.ItemID = n.ItemID"
-    " LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = n.DoctorID");
-
-QString doctorName()
-{
-    return QStringLiteral("TRIM(COALESCE(d.LastName, '') || ', ' || COALESCE(d.FirstName, '') || ' ' || "
-                          "COALESCE(d.MiddleName, ''))");
-}
-
 // "0", department, name text ("LAST, FIRST"): the department's waiting lines, one row each in the
 // inbox's column order (the list's column 0 is its own, so these are its columns 1 to 34).
 Rows nurseRequests(const SqlConnection &c, const QStringList &a)
 {
     // The department's file number column of the patient master, from a fixed list.
-    const QString column = fileNumberColumn(key(a.at(1)));
-    const QString fileNumber = column.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + column;
-    QString sql = QStringLiteral(
-        "SELECT n.HospNum, n.IdNum, m.LastName, m.FirstName, m.MiddleName, n.ItemID, "
-        "COALESCE(e.Description, n.ItemID) AS Examination, n.RevenueID AS Department, n.RequestDate, "
-        "m.HouseStreet, m.Barangay, m.Town, m.Sex, m.CivilStatus, m.BirthDate, '' AS Age, p.AdmDate, "
-        "p.RoomID, n.DoctorID, CASE WHEN n.DoctorID IS NULL THEN '' ELSE %1 END AS DoctorName, "
-        "n.ChargedDate, n.Remarks, n.PatientType, CAST(n.RequestNum AS TEXT) AS RequestNum, n.RequestedBy, "
-        "n.StationID AS Station, n.isPortable, n.StationID, n.reason, n.Stat, n.Revoke_UserID, "
-        "%4 AS FileNumber, p.ERNum, n.Status AS RecordStatus "
-        "FROM STATION.tbNurseCommunicationFile n%2 "
-        "WHERE n.RevenueID = ? AND %3")
-                      .arg(doctorName(), LineJoins, Waiting, fileNumber);
-    QVariantList binds { key(a.at(1)) };
-    const QString search = a.at(2).trimmed();
-    if (!search.isEmpty()) {
-        const QString last = search.section(QLatin1Char(','), 0, 0).trimmed().toUpper();
-        const QString first = search.section(QLatin1Char(','), 1, 1).trimmed().toUpper();
-        sql += QStringLiteral(" AND UPPER(m.LastName) LIKE ?");
-        binds << last + QLatin1Char('%');
-        if (!first.isEmpty()) {
-            sql += QStringLiteral(" AND UPPER(m.FirstName) LIKE ?");
-            binds << first + QLatin1Char('%');
-        }
-    }
-    sql += QStringLiteral(" ORDER BY n.RequestDate, n.RequestNum");
-    Rows rows = c.query(sql, binds);
+    const Query q = wardInboxQuery(key(a.at(1)), fileNumberColumn(key(a.at(1))), a.at(2));
+    Rows rows = c.query(q.sql, q.binds);
     // The age as of today, from the birth date.
     const QDate today = c.serverNow().date();
     Rows aged(rows.columns());
@@ -131,7 +91,7 @@ Rows nurseRequestsOf(const SqlConnection &c, const QStringList &a)
                                  "WHERE n.IdNum = ? AND n.RevenueID = ? AND %5")
                       .arg(requestLineColumns(QStringLiteral("n"), reference,
                                QStringLiteral("CASE WHEN n.Stat = 'Y' THEN 'Stat' ELSE 'Routine' END")),
-                          reference, doctorName(), LineJoins, Waiting);
+                          reference, wardDoctorName(), wardLineJoins(), wardLineWaiting());
     QVariantList binds { key(a.at(0)), key(a.at(2)) };
     if (!key(a.at(3)).isEmpty()) {
         sql += QStringLiteral(" AND n.ItemID = ?");
@@ -154,7 +114,7 @@ Rows scheduledRequestsOf(const SqlConnection &c, const QStringList &a)
                        "WHERE s.IDNum = ? AND s.RevenueID = ? AND s.Status IS NULL "
                        "ORDER BY s.SequenceNum")
             .arg(requestLineColumns(QStringLiteral("s"), QStringLiteral("''"), QStringLiteral("'Routine'")),
-                doctorName()),
+                wardDoctorName()),
         { key(a.at(0)), key(a.at(2)) });
 }
 

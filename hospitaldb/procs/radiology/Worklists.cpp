@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "LookupQueries.h"
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
@@ -19,86 +20,22 @@ QString checkedTable(const QString &name)
     return QStringLiteral("RADIOLOGY.") + name;
 }
 
-// "%" and "_" typed in a search text are matched as themselves.
-QString likePrefix(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return escaped + QLatin1Char('%');
-}
-
-// The request numbers of a text of numbers joined by "|"; a piece that is no number is left out.
-QVariantList requestNumbers(const QString &text)
-{
-    QVariantList numbers;
-    for (const QString &piece : text.split(QLatin1Char('|'))) {
-        bool ok = false;
-        const qlonglong n = piece.trimmed().toLongLong(&ok);
-        if (ok)
-            numbers.append(n);
-    }
-    return numbers;
-}
-
-QString placeholders(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks.append(QStringLiteral("?"));
-    return marks.join(QStringLiteral(", "));
-}
-
-// The columns every request search answers with; the pick list relies on the first nine in
-// this order.
-const char *const SearchColumns
-    = "q.RequestNum AS Requestnum, q.RefNum, q.IdNum, q.LastName, q.FirstName, q.MiddleName, "
-      "q.ItemID AS ExamID, q.Description AS Exam, q.TransDate, q.HospNum, q.RevenueID AS SectionID, "
-      "q.RequestDoctorCode AS DoctorID, q.Status";
-
-enum class Searching { Requests, Cancellable };
-
 // Modes: "0" request numbers joined by "|", "1" last name, "2" charge slip.
-Rows searchRequests(const SqlConnection &c, const QStringList &a, Searching what)
+Rows searchRequests(const SqlConnection &c, const QStringList &a, RequestSearch what)
 {
-    const QString mode = key(a.at(0)).trimmed();
-    const QString revenueId = key(a.at(1)).trimmed();
-    const QString text = a.at(2).trimmed();
-    QString where;
-    QVariantList binds { revenueId };
-    if (mode == QLatin1String("0")) {
-        const QVariantList numbers = requestNumbers(text);
-        where = numbers.isEmpty() ? QStringLiteral("1 = 0")
-                                  : QStringLiteral("q.RequestNum IN (%1)").arg(placeholders(numbers.size()));
-        binds += numbers;
-    } else if (mode == QLatin1String("1")) {
-        where = QStringLiteral("UPPER(COALESCE(q.LastName, '')) LIKE ? ESCAPE '\\'");
-        binds.append(likePrefix(text.toUpper()));
-    } else if (mode == QLatin1String("2")) {
-        where = QStringLiteral("TRIM(COALESCE(q.RefNum, '')) = ?");
-        binds.append(text);
-    } else {
-        throw DbError(QStringLiteral("'%1' is no search mode.").arg(mode));
-    }
-    // A cancelled request is found by nobody; only a request without a result may be cancelled.
-    const QString state = what == Searching::Cancellable
-        ? QStringLiteral("COALESCE(TRIM(q.Status), '') IN ('', 'X')")
-        : QStringLiteral("COALESCE(TRIM(q.Status), '') <> 'C'");
-    return c.query(QStringLiteral("SELECT %1 FROM RADIOLOGY.tbRadiologyRequests q "
-                                  "WHERE q.RevenueID = ? AND %2 AND %3 ORDER BY q.RequestNum LIMIT 1000")
-                       .arg(QLatin1String(SearchColumns), where, state),
-        binds);
+    const Query q
+        = requestSearchQuery(key(a.at(0)).trimmed(), key(a.at(1)).trimmed(), a.at(2).trimmed(), what);
+    return c.query(q.sql, q.binds);
 }
 
 Rows searchRequest(const SqlConnection &c, const QStringList &a)
 {
-    return searchRequests(c, a, Searching::Requests);
+    return searchRequests(c, a, RequestSearch::Requests);
 }
 
 Rows searchRequestCancel(const SqlConnection &c, const QStringList &a)
 {
-    return searchRequests(c, a, Searching::Cancellable);
+    return searchRequests(c, a, RequestSearch::Cancellable);
 }
 
 // Modes "1" and "3": the requests of the patient who holds that radiology file number in any
@@ -106,14 +43,14 @@ Rows searchRequestCancel(const SqlConnection &c, const QStringList &a)
 Rows searchRequestFileNum(const SqlConnection &c, const QStringList &a)
 {
     if (key(a.at(0)).trimmed() == QLatin1String("0"))
-        return searchRequests(c, a, Searching::Requests);
+        return searchRequests(c, a, RequestSearch::Requests);
     const QString number = a.at(2).trimmed();
     return c.query(QStringLiteral("SELECT %1 FROM RADIOLOGY.tbRadiologyRequests q "
                                   "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
                                   "WHERE q.RevenueID = ? AND COALESCE(TRIM(q.Status), '') <> 'C' AND ? <> '' "
                                   "AND ? IN (m.XRayNum, m.UltraNum, m.CTNum, m.MRINum, m.MAMMONum, m.OBNum, "
                                   "m.NucNum) ORDER BY q.RequestNum LIMIT 1000")
-                       .arg(QLatin1String(SearchColumns)),
+                       .arg(requestSearchColumns()),
         { key(a.at(1)).trimmed(), number, number });
 }
 
@@ -126,21 +63,8 @@ Rows requestStatus(const SqlConnection &c, const QStringList &a)
     if (from.isEmpty() || to.isEmpty())
         throw DbError(QStringLiteral("The dates '%1' and '%2' are no month/day/year dates.")
                           .arg(a.at(1).trimmed(), a.at(2).trimmed()));
-    const Rows found = c.query(
-        QStringLiteral(
-            "SELECT q.HospNum, q.IdNum, TRIM(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') "
-            "|| "
-            "' ' || COALESCE(q.MiddleName, '')) AS PatientName, q.ItemID, q.Description AS ExamName, "
-            "q.TransDate, q.Status, q.RoomID AS Room, q.RequestDoctorCode AS DoctorCode, q.BirthDate, "
-            "'' AS Age, q.Sex, q.RefNum, q.RequestNum, q.RevenueID "
-            "FROM RADIOLOGY.tbRadiologyRequests q "
-            "WHERE q.RevenueID IN (SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues WHERE Gtype = ?) "
-            "AND q.TransDate >= ? AND q.TransDate <= ? "
-            "AND UPPER(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ', ' || "
-            "COALESCE(q.MiddleName, '')) LIKE ? ESCAPE '\\' "
-            "ORDER BY q.TransDate, q.RequestNum"),
-        { key(a.at(0)).trimmed(), from + QStringLiteral(" 00:00:00"), to + QStringLiteral(" 23:59:59"),
-            likePrefix(a.at(3).trimmed().toUpper()) });
+    const Query q = requestStatusQuery(key(a.at(0)).trimmed(), from, to, a.at(3).trimmed());
+    const Rows found = c.query(q.sql, q.binds);
     const QDate today = QDate::fromString(serverNowText(c).left(10), Qt::ISODate);
     const int age = found.columnIndex(u"Age");
     const int birth = found.columnIndex(u"BirthDate");
