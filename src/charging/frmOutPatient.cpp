@@ -212,7 +212,8 @@ void frmOutPatient::build()
             e->setText(QString(text).replace(QLatin1Char('\''), QLatin1Char('`')));
             e->setCursorPosition(cursor);
         });
-    resize(1100, 760);
+    // Whole on the smallest screen the program is used on (1366 x 768) under its title bar.
+    resize(1100, 730);
 }
 
 void frmOutPatient::handOver(const OutPatientHandOver &h)

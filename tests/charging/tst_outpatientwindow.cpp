@@ -39,6 +39,7 @@ private slots:
     void init();
     void cleanup();
     void pickEnterSaveAndPrint();
+    void opensWholeOnTheSmallestScreen();
     void cancelAsksEveryTime_data();
     void cancelAsksEveryTime();
     void saveRefusals_data();
@@ -289,6 +290,15 @@ void TestOutPatientWindow::emailPanel()
     });
     QCOMPARE(m_fx.db->messageTexts(),
         (QStringList { "Invalid Email address", "Invalid Email Address", "Chargeslip not found!" }));
+}
+
+// The window opens whole on the smallest screen it is used on, 1366 x 768 less its title bar.
+void TestOutPatientWindow::opensWholeOnTheSmallestScreen()
+{
+    QSize size;
+    open([&](frmOutPatient &w) { size = w.size(); });
+    QVERIFY2(size.width() <= 1366 && size.height() <= 768 - 30,
+        qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
 }
 
 void TestOutPatientWindow::pickCancelledShowsNoWindow()
