@@ -26,6 +26,10 @@ void loadInPatientDemo(const SqlConnection &c)
         c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET company = ?, CompanyMarkup = ? "
                                  "WHERE RevenueID = ?"),
             { QLatin1String(mode), QLatin1String(markup), QLatin1String(department) });
+    // X-ray charges its in-patients from the emergency room rate B, and charity patients rate F
+    // where the charity check is in use.
+    c.execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioSetup SET ERIn = '1', ParvisaIn = '1' WHERE RevenueID = 'XR'"));
 
     const char *const people[][9] = {
         // hospital number, last, first, middle, sex, birth, civil status, street, barangay

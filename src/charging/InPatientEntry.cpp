@@ -41,31 +41,23 @@ QList<ChargeGridModel::Column> InPatientColumns(
     return c;
 }
 
-InPatientEntry::InPatientEntry(Switches switches)
-    : m_switches(switches)
+namespace {
+
+GridRules inPatientRules(const ChargeEntry::Switches &s)
 {
-    m_model.setColumns(
-        InPatientColumns(switches.filmEnabled, switches.filmStockCard, switches.itemReader, switches.itemPF));
-    m_model.setLines({});
-    ChargeGridEditor::Hooks hooks;
-    hooks.currentDepartment = [] { return G().gRevenueID; };
-    hooks.commitCell
-        = [this](const QString &value, const QString &department) { CommitCell(value, department); };
-    hooks.computeRowAmount = [this] { ComputeRowAmount(); };
-    hooks.computeTotal = [this] { notify(); };
-    hooks.wrapped = [this](int row) { wrapped(row); };
-    hooks.statChosen = [this](int row, const QString &choice) { StatChosen(row, choice); };
-    GridRules rules = GridRules::inPatient(
-        switches.filmEnabled, switches.filmStockCard, switches.itemReader, switches.itemPF);
+    GridRules rules = GridRules::inPatient(s.filmEnabled, s.filmStockCard, s.itemReader, s.itemPF);
     // An MRI quantity is kept as it stands; elsewhere entering it starts from 1.
     rules.quantityResetsOnFocus = [] { return G().gSectionForm != QLatin1String("MRI"); };
-    m_editor = std::make_unique<ChargeGridEditor>(m_model, std::move(rules), std::move(hooks));
+    return rules;
 }
 
-void InPatientEntry::notify()
+} // namespace
+
+InPatientEntry::InPatientEntry(Switches switches)
+    : ChargeEntry(switches,
+        InPatientColumns(switches.filmEnabled, switches.filmStockCard, switches.itemReader, switches.itemPF),
+        inPatientRules(switches), false)
 {
-    if (changed)
-        changed();
 }
 
 QString InPatientEntry::cashBasisText()
@@ -99,92 +91,66 @@ bool InPatientEntry::chargeAllowed(
     return okey.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 && okey != QLatin1String("0");
 }
 
-void InPatientEntry::CommitCell(const QString &value, const QString &department)
+void InPatientEntry::commitDepartment(int row, const QString &value)
+{
+    if (!LineLookups::DepartmentAllowed(row, value) || !SetRowDepartment(value))
+        return;
+    m_editor->moveOn();
+    StoredProcs::SwitchDepartment(m_model.cell(row, C::Department));
+    const bool allowed
+        = chargeAllowed(CurrentConnection(), admissionNum ? admissionNum() : QString(), G().gSectionForm);
+    if (!allowed)
+        Ui::MsgBox(
+            cashBasisText() + QStringLiteral("\r\n Unable to continue."), Ui::Exclamation, Ui::appTitle());
+    if (saveAllowed)
+        saveAllowed(allowed);
+}
+
+void InPatientEntry::commitCode(int row, const QString &value, const QString &department)
 {
     Globals &g = G();
     ChargeGridEditor &e = *m_editor;
-    const int row = e.row();
-    switch (e.col()) {
-    case C::Department: {
-        if (!LineLookups::DepartmentAllowed(row, value) || !SetRowDepartment(value))
-            break;
-        e.moveOn();
-        StoredProcs::SwitchDepartment(m_model.cell(row, C::Department));
-        const bool allowed
-            = chargeAllowed(CurrentConnection(), admissionNum ? admissionNum() : QString(), g.gSectionForm);
-        if (!allowed)
-            Ui::MsgBox(cashBasisText() + QStringLiteral("\r\n Unable to continue."), Ui::Exclamation,
-                Ui::appTitle());
-        if (saveAllowed)
-            saveAllowed(allowed);
-        break;
-    }
-    case C::Code: {
-        e.ColumnLocked[C::Quantity] = true;
-        g.gSelectedRevenueID = department;
-        StoredProcs::SwitchDepartment(department);
-        if (g.gRevenueID == department) {
-            const InPatientPricing::Outcome priced = InPatientPricing::ValidateExams(e, value,
-                { admissionNum ? admissionNum() : QString(), roomNo ? roomNo() : QString(),
-                    editorText ? editorText() : QString() });
-            if (!priced.priced) {
-                ComputeRowAmount();
-                break;
-            }
-            const bool price = e.ColumnLocked[C::Price], amount = e.ColumnLocked[C::Amount];
-            e.ColumnLocked[C::Quantity] = !priced.openQuantity;
-            m_model.setCell(row, C::Quantity, QStringLiteral("1"));
-            e.moveOn();
-            e.ColumnLocked[C::Price] = price;
-            e.ColumnLocked[C::Amount] = amount;
-            e.ColumnLocked[C::Quantity] = false;
-            const int at = e.row();
-            e.setCurrent(row, e.col());
+    e.ColumnLocked[C::Quantity] = true;
+    g.gSelectedRevenueID = department;
+    StoredProcs::SwitchDepartment(department);
+    if (g.gRevenueID == department) {
+        const InPatientPricing::Outcome priced = InPatientPricing::ValidateExams(e, value,
+            { admissionNum ? admissionNum() : QString(), roomNo ? roomNo() : QString(),
+                editorText ? editorText() : QString() });
+        if (!priced.priced) {
             ComputeRowAmount();
-            e.setCurrent(at, e.col());
-        } else if (IsDoctorFeeDepartment(department)) {
-            if (!LookupFeeDoctor(value)) {
-                Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
-                break;
-            }
-            const bool price = e.ColumnLocked[C::Price], quantity = e.ColumnLocked[C::Quantity],
-                       amount = e.ColumnLocked[C::Amount];
-            e.ColumnLocked[C::Price] = true;
-            e.ColumnLocked[C::Amount] = false;
-            e.moveOn();
-            e.ColumnLocked[C::Price] = price;
-            e.ColumnLocked[C::Quantity] = quantity;
-            e.ColumnLocked[C::Amount] = amount;
-        } else if (!m_model.cell(row, C::LocationID).isEmpty()) {
-            if (LookupSupply(value, m_model.cell(row, C::LocationID))) {
-                e.moveOn();
-                e.ColumnLocked[C::Quantity] = false;
-            }
+            return;
         }
-        break;
-    }
-    case C::Reader:
-        if (LineDoctors::Pick(m_model, row, LineDoctors::Role::Reader, value))
+        const bool price = e.ColumnLocked[C::Price], amount = e.ColumnLocked[C::Amount];
+        e.ColumnLocked[C::Quantity] = !priced.openQuantity;
+        m_model.setCell(row, C::Quantity, QStringLiteral("1"));
+        e.moveOn();
+        e.ColumnLocked[C::Price] = price;
+        e.ColumnLocked[C::Amount] = amount;
+        e.ColumnLocked[C::Quantity] = false;
+        const int at = e.row();
+        e.setCurrent(row, e.col());
+        ComputeRowAmount();
+        e.setCurrent(at, e.col());
+    } else if (IsDoctorFeeDepartment(department)) {
+        if (!LookupFeeDoctor(value)) {
+            Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
+            return;
+        }
+        const bool price = e.ColumnLocked[C::Price], quantity = e.ColumnLocked[C::Quantity],
+                   amount = e.ColumnLocked[C::Amount];
+        e.ColumnLocked[C::Price] = true;
+        e.ColumnLocked[C::Amount] = false;
+        e.moveOn();
+        e.ColumnLocked[C::Price] = price;
+        e.ColumnLocked[C::Quantity] = quantity;
+        e.ColumnLocked[C::Amount] = amount;
+    } else if (!m_model.cell(row, C::LocationID).isEmpty()) {
+        if (LookupSupply(value, m_model.cell(row, C::LocationID))) {
             e.moveOn();
-        break;
-    case C::PF:
-        if (LineDoctors::Pick(m_model, row, LineDoctors::Role::ProfFee, value))
-            e.moveOn();
-        break;
-    default:
-        break;
+            e.ColumnLocked[C::Quantity] = false;
+        }
     }
-    notify();
-}
-
-bool InPatientEntry::SetRowDepartment(const QString &value)
-{
-    return LineLookups::SetRowDepartment(m_model, m_editor->row(), value);
-}
-
-bool InPatientEntry::LookupSupply(const QString &code, const QString &location)
-{
-    return LineLookups::LookupSupply(m_model, m_editor->row(), code, location);
 }
 
 bool InPatientEntry::LookupFeeDoctor(const QString &code)
@@ -246,17 +212,4 @@ double InPatientEntry::total() const
     if (m_switches.itemPF)
         total += SumColumn(m_model.lines(), C::PFFee);
     return total;
-}
-
-void InPatientEntry::ReloadAllSupplies()
-{
-    m_supplies.clear();
-    m_supplies.ReloadAllSupplies(CurrentConnection(), m_model.lines());
-}
-
-// A new line is begun: the supplies of the exam just finished are listed again.
-void InPatientEntry::wrapped(int row)
-{
-    if (m_switches.filmStockCard)
-        m_supplies.RelistLineAbove(CurrentConnection(), m_model.lines(), row, G().gRevenueID);
 }

@@ -1,6 +1,7 @@
 #include "InPatientSave.h"
 
 #include "ActivityLog.h"
+#include "ChargeSave.h"
 #include "ChargeSlips.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
@@ -67,46 +68,24 @@ InPatientSave::Outcome InPatientSave::check() const
         o.refusal = Refusal::Doctor;
         return o;
     }
-    bool entries = false;
-    for (const ChargeLine &l : m_lines)
-        entries = entries || !l.cell(C::Exam).isEmpty();
-    if (!entries) {
+    if (!ChargeSave::hasEntries(m_lines)) {
         Ui::MsgBox(noEntriesText(), Ui::Exclamation);
         o.refusal = Refusal::NoEntries;
         return o;
     }
-    for (int row = 1; row <= m_lines.size(); ++row) {
-        const ChargeLine &l = m_lines.at(row - 1);
-        if (l.cell(C::Code).isEmpty())
-            continue;
-        const double value = Vb::Val(Vb::FormatMoney(l.number(requestMode() ? C::Quantity : C::Amount)));
-        if (value == 0) {
-            Ui::MsgBox(quantityText(l.cell(C::Exam)), Ui::Information);
-            o.refusal = Refusal::Quantity;
-            o.row = row;
-            return o;
-        }
+    if (const int row = ChargeSave::lineWithoutQuantity(m_lines, requestMode())) {
+        Ui::MsgBox(quantityText(m_lines.at(row - 1).cell(C::Exam)), Ui::Information);
+        o.refusal = Refusal::Quantity;
+        o.row = row;
     }
     return o;
 }
 
 RequestStatements::Request InPatientSave::request(const QString &slip, const QString &actingUser) const
 {
-    RequestStatements::Request r = RequestStatements::forCurrentDepartment(slip, actingUser);
+    RequestStatements::Request r = ChargeSave::request(m_form, m_form.admNo, slip, actingUser);
     r.inPatient = true;
-    r.hospNum = m_form.hospNo;
-    r.idNum = m_form.admNo;
-    r.roomNo = m_form.roomNo;
-    r.doctorId = m_form.doctorId;
-    r.doctorName = m_form.doctorName;
-    for (size_t i = 0; i < m_form.information.size(); ++i)
-        r.information[i] = m_form.information[i];
-    r.information[7] = m_form.reason;
-    r.information[8] = m_form.briefHistory;
-    r.portable = m_form.portable;
     r.transplantIndex = m_form.transplantIndex;
-    r.nursingRequest = m_form.nursingRequest;
-    r.schedRequest = m_form.schedRequest;
     return r;
 }
 
@@ -115,17 +94,13 @@ InPatientSave::Outcome InPatientSave::save(bool printed) const
     Outcome o = check();
     if (o.refusal != Refusal::None)
         return o;
-    Globals &g = G();
+    const Globals &g = G();
     const SqlConnection &c = CurrentConnection();
-    const QString acting = g.gLoginIDRequired ? g.gVerifiedEmployeeCode
-                                              : (g.gCurrentUser ? g.gCurrentUser->employeecode() : QString());
+    const QString acting = ChargeSave::actingUser();
     const QString hospNo = m_form.hospNo.trimmed();
-    const QString departmentAtStart = g.gRevenueID;
 
-    c.serialised([&] {
+    ChargeSave::inTransaction(c, [&] {
         o = {};
-        if (g.gRevenueID != departmentAtStart && StoredProcs::SwitchDepartment(departmentAtStart))
-            StoredProcs::LoadDepartmentSettings(g.gRevenueID);
         const QString slip = StoredProcs::NextChargeSlipNumber();
         if (slip.isEmpty()) {
             o.refusal = Refusal::NoSlipNumber;
@@ -138,20 +113,17 @@ InPatientSave::Outcome InPatientSave::save(bool printed) const
             OutPatientVisit::SaveEmailAddresses(c, hospNo, slip, m_form.email);
         for (const ChargeLine &l : m_lines) {
             const RequestStatements::Line line = lineOf(l);
-            if (line.code.isEmpty())
+            if (line.code.trimmed().isEmpty())
                 continue;
             RequestStatements::switchToLineDepartment(line.department);
             RequestStatements(c, request(slip, acting)).write(line);
             m_supplies.PostSupplies(slip, line.code, m_form.hospNo, m_form.admNo, m_form.roomNo);
             clsFunction::Update_LogFile(g.gLogUserCode, suppliesLogText(slip, line.code));
         }
-        const bool claimed = g.gFileNumbersEnabled && m_form.claimFileNumber && m_form.claimFileNumber(c);
-        if (g.gFileNumbersEnabled && !claimed && !m_form.fileNumber.trimmed().isEmpty())
-            c.callProc(QStringLiteral("RADIOLOGY..spRadio_FileNumUpdate"),
-                { g.gRevenueID, m_form.fileNumber.trimmed(), hospNo, m_form.lastName, m_form.firstName,
-                    m_form.middleName });
-        c.callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
-            { acting, g.gSectionForm, auditText(m_form, printed) });
+        ChargeSave::closeSave(c,
+            { m_form.fileNumber, hospNo, m_form.lastName, m_form.firstName, m_form.middleName,
+                m_form.claimFileNumber },
+            acting, auditText(m_form, printed));
         o.saved = true;
         o.slipNumber = slip;
     });

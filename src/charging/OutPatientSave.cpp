@@ -1,5 +1,6 @@
 #include "OutPatientSave.h"
 
+#include "ChargeSave.h"
 #include "ChargeSlips.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
@@ -70,25 +71,20 @@ bool OutPatientSave::emailCharge() const
 OutPatientSave::Outcome OutPatientSave::check() const
 {
     Outcome o;
-    bool entries = false;
-    for (const ChargeLine &l : m_lines)
-        entries = entries || !l.cell(C::Exam).isEmpty();
-    if (!entries) {
+    if (!ChargeSave::hasEntries(m_lines)) {
         Ui::MsgBox(noEntriesText(), Ui::Exclamation);
         o.refusal = Refusal::NoEntries;
         return o;
     }
-    for (int row = 1; row <= m_lines.size(); ++row) {
-        const ChargeLine &l = m_lines.at(row - 1);
-        if (!l.hasCode(C::Code))
-            continue;
-        const double value = Vb::Val(Vb::FormatMoney(l.number(requestMode() ? C::Quantity : C::Amount)));
-        if (value == 0 && !orMode() && !StoredProcs::IsFreeItem(l.cell(C::Department), l.cell(C::Code))) {
-            Ui::MsgBox(quantityText(l.cell(C::Exam)), Ui::Information, QStringLiteral("Outpatient Charges"));
-            o.refusal = Refusal::Quantity;
-            o.row = row;
-            return o;
-        }
+    const int row = ChargeSave::lineWithoutQuantity(m_lines, requestMode(), [this](const ChargeLine &l) {
+        return orMode() || StoredProcs::IsFreeItem(l.cell(C::Department), l.cell(C::Code));
+    });
+    if (row) {
+        Ui::MsgBox(quantityText(m_lines.at(row - 1).cell(C::Exam)), Ui::Information,
+            QStringLiteral("Outpatient Charges"));
+        o.refusal = Refusal::Quantity;
+        o.row = row;
+        return o;
     }
     // Asked before a number is taken, so that a refused save leaves the counter alone.
     if (emailCharge() && m_form.email.at(0).isEmpty()) {
@@ -103,21 +99,9 @@ RequestStatements::Request OutPatientSave::request(
     const QString &slip, const QString &actingUser, bool emailCharge) const
 {
     const Globals &g = G();
-    RequestStatements::Request r = RequestStatements::forCurrentDepartment(slip, actingUser);
-    r.hospNum = m_form.hospNo;
-    r.idNum = m_form.opdNo;
-    r.roomNo = m_form.roomNo;
-    r.doctorId = m_form.doctorId;
-    r.doctorName = m_form.doctorName;
+    RequestStatements::Request r = ChargeSave::request(m_form, m_form.opdNo, slip, actingUser);
     r.orNumber = m_form.orNo;
     r.accountNum = m_form.accountNum;
-    for (size_t i = 0; i < m_form.information.size(); ++i)
-        r.information[i] = m_form.information[i];
-    r.information[7] = m_form.reason;
-    r.information[8] = m_form.briefHistory;
-    r.portable = m_form.portable;
-    r.nursingRequest = m_form.nursingRequest;
-    r.schedRequest = m_form.schedRequest;
     r.emailCharge = emailCharge;
     r.queueNumbers = g.gQueueNumbers;
     r.queueNumberValue = g.gQueueNumberValue;
@@ -130,21 +114,15 @@ OutPatientSave::Outcome OutPatientSave::save(bool printed) const
     Outcome o = check();
     if (o.refusal != Refusal::None)
         return o;
-    Globals &g = G();
-    const SqlConnection &c = CurrentConnection();
-    // The acting user is fixed once: a department switched to on the way may ask for another
-    // log-in setting, but this save was authorised (or not) as a whole.
-    const QString acting = g.gLoginIDRequired ? g.gVerifiedEmployeeCode
-                                              : (g.gCurrentUser ? g.gCurrentUser->employeecode() : QString());
-    const QString hospNo = m_form.hospNo.trimmed();
-    const QString departmentAtStart = g.gRevenueID;
+    // The addresses are stored only with a request that carries the e-mail service fee.
     const bool email = emailCharge();
+    const Globals &g = G();
+    const SqlConnection &c = CurrentConnection();
+    const QString acting = ChargeSave::actingUser();
+    const QString hospNo = m_form.hospNo.trimmed();
 
-    c.serialised([&] {
+    ChargeSave::inTransaction(c, [&] {
         o = {};
-        // A save that runs again after a lost race starts from the department it began in.
-        if (g.gRevenueID != departmentAtStart && StoredProcs::SwitchDepartment(departmentAtStart))
-            StoredProcs::LoadDepartmentSettings(g.gRevenueID);
         QString slip = orMode() ? m_form.orNo.trimmed() : StoredProcs::NextChargeSlipNumber();
         if (slip.isEmpty()) {
             o.refusal = Refusal::NoSlipNumber;
@@ -167,16 +145,10 @@ OutPatientSave::Outcome OutPatientSave::save(bool printed) const
         if (!m_form.orNo.trimmed().isEmpty())
             c.callProc(QStringLiteral("RADIOLOGY..Radio_UpdateCashCommunicationFile"),
                 { m_form.orNo.trimmed(), g.gRevenueID });
-        // A proposal of the file-number frame takes the counter's next free number with the
-        // save, so that two workstations never store one number; any other number is stored as
-        // it stands.
-        const bool claimed = g.gFileNumbersEnabled && m_form.claimFileNumber && m_form.claimFileNumber(c);
-        if (g.gFileNumbersEnabled && !claimed && !m_form.fileNumber.isEmpty())
-            c.callProc(QStringLiteral("RADIOLOGY..spRadio_FileNumUpdate"),
-                { g.gRevenueID, m_form.fileNumber.trimmed(), hospNo, m_form.lastName, m_form.firstName,
-                    m_form.middleName });
-        c.callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
-            { acting, g.gSectionForm, auditText(m_form, printed) });
+        ChargeSave::closeSave(c,
+            { m_form.fileNumber, hospNo, m_form.lastName, m_form.firstName, m_form.middleName,
+                m_form.claimFileNumber },
+            acting, auditText(m_form, printed));
         o.saved = true;
         o.slipNumber = slip;
     });

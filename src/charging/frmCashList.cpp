@@ -37,6 +37,8 @@ void CashGrid::show(QTableWidget *grid, const Rows &rows)
     for (int r = 0; r < rows.count(); ++r)
         for (int col = 0; col < rows.columns().size(); ++col)
             grid->setItem(r, col, new QTableWidgetItem(rows.text(r, col)));
+    // Every name and date stands whole on its one line.
+    grid->resizeColumnsToContents();
     if (rows.count() > 0)
         grid->setCurrentCell(0, 0);
 }

@@ -3,12 +3,14 @@
 #include "ActivityLog.h"
 #include "Authorisation.h"
 #include "ChargeGridWidget.h"
+#include "ChargeWindowParts.h"
 #include "ColorScheme.h"
 #include "Components.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "DoctorLookups.h"
+#include "EmailDetailsPanel.h"
 #include "ExamLookups.h"
 #include "FileNumberFrame.h"
 #include "Globals.h"
@@ -52,21 +54,6 @@ namespace {
 const QString OpenText = QStringLiteral("Open In-Patient Request Entry Form; ");
 const QString ExitText = QStringLiteral("Exit In-Patient Request Entry Form; ");
 
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-QLabel *clickLabel(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(caption.toHtmlEscaped()), parent);
-    l->setObjectName(name);
-    return l;
-}
-
 // The header boxes a hand-over fills and locks.
 const char *const HeaderBoxes[] = { "txtHospNo", "txtAdmNo", "txtSname", "txtFname", "txtMname", "txtRoomNo",
     "txtAdmDate", "txtBirth", "txtAge", "txtHouse", "txtBarangay", "txtTown" };
@@ -74,49 +61,18 @@ const char *const HeaderBoxes[] = { "txtHospNo", "txtAdmNo", "txtSname", "txtFna
 } // namespace
 
 frmInPatient::frmInPatient(QWidget *parent)
-    : QDialog(parent)
+    : ChargeRequestWindow(parent, QStringLiteral("frmInPatient"), caption())
 {
-    setObjectName(QStringLiteral("frmInPatient"));
-    setWindowTitle(caption());
     build();
 }
 
 frmInPatient::~frmInPatient() = default;
 
-QLineEdit *frmInPatient::addBox(QWidget *parent, const QString &name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    m_boxes.insert(name, e);
-    return e;
-}
-
-QLineEdit *frmInPatient::box(const QString &name) const
-{
-    return m_boxes.value(name);
-}
-
-QString frmInPatient::text(const QString &name) const
-{
-    const QLineEdit *e = box(name);
-    return e ? e->text() : QString();
-}
-
-void frmInPatient::setText(const QString &name, const QString &text)
-{
-    if (QLineEdit *e = box(name))
-        e->setText(text);
-}
-
 void frmInPatient::build()
 {
+    namespace W = ChargeWindow;
     auto *outer = new QVBoxLayout(this);
-    m_caption = new QLabel(caption(), this);
-    m_caption->setObjectName(QStringLiteral("lblTitle"));
-    QFont big = m_caption->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    m_caption->setFont(big);
+    m_caption = W::titleLabel(this, QStringLiteral("lblTitle"), caption());
     auto *title = new QHBoxLayout;
     title->addWidget(m_caption);
     title->addStretch();
@@ -131,23 +87,17 @@ void frmInPatient::build()
 
     auto *patient = new QGroupBox(QStringLiteral("Patient"), this);
     auto *pg = new QGridLayout(patient);
-    const std::pair<const char *, const char *> header[]
-        = { { "txtSname", "Last Name " }, { "txtFname", "First Name  " }, { "txtMname", "Middle Name " },
-              { "txtHospNo", "Hospital No." }, { "txtAdmNo", "Adm. No." }, { "txtAdmDate", "Adm Date" },
-              { "txtRoomNo", "Room No." }, { "txtBirth", "Birth Date" }, { "txtAge", "Age" },
-              { "txtAccountName", "Account" }, { "txtPhilhealth", "Philhealth Membership" },
-              { "txtHouse", "Hs No./ St." }, { "txtBarangay", "Brgy." }, { "txtTown", "Prov./Town" },
-              { "txtGender", "Gender" }, { "txtCivil", "Civil Status" }, { "txtCSlip", "ChargeSlip No.:" } };
-    int i = 0;
-    for (const auto &[name, label] : header) {
-        QLineEdit *e = addBox(patient, QLatin1String(name));
-        e->setReadOnly(QLatin1String(name) != QLatin1String("txtSname")
-            && QLatin1String(name) != QLatin1String("txtFname")
-            && QLatin1String(name) != QLatin1String("txtMname"));
-        pg->addWidget(new QLabel(QLatin1String(label).trimmed(), patient), i / 4, (i % 4) * 2);
-        pg->addWidget(e, i / 4, (i % 4) * 2 + 1);
-        ++i;
-    }
+    const int placed = W::patientBoxes(pg, patient, m_boxes,
+        { { "txtSname", "Last Name " }, { "txtFname", "First Name  " }, { "txtMname", "Middle Name " },
+            { "txtHospNo", "Hospital No." }, { "txtAdmNo", "Adm. No." }, { "txtAdmDate", "Adm Date" },
+            { "txtRoomNo", "Room No." }, { "txtBirth", "Birth Date" }, { "txtAge", "Age" },
+            { "txtAccountName", "Account" }, { "txtPhilhealth", "Philhealth Membership" },
+            { "txtHouse", "Hs No./ St." }, { "txtBarangay", "Brgy." }, { "txtTown", "Prov./Town" },
+            { "txtGender", "Gender" }, { "txtCivil", "Civil Status" }, { "txtCSlip", "ChargeSlip No.:" } },
+        [](const QString &name) {
+            return name == QLatin1String("txtSname") || name == QLatin1String("txtFname")
+                || name == QLatin1String("txtMname");
+        });
     auto *options = new QHBoxLayout;
     const char *sexes[] = { "Male", "Female" };
     for (int n = 0; n < 2; ++n) {
@@ -164,31 +114,18 @@ void frmInPatient::build()
         options->addWidget(m_civil[n]);
     }
     options->addStretch();
-    pg->addLayout(options, (i + 3) / 4, 0, 1, 8);
+    pg->addLayout(options, (placed + 3) / 4, 0, 1, 8);
     outer->addWidget(patient);
 
-    auto *doctor = new QHBoxLayout;
-    doctor->addWidget(new QLabel(QStringLiteral("Requesting. DR."), this));
-    QLineEdit *doctorId = addBox(this, QStringLiteral("txtDoctorID"));
-    doctorId->setText(QStringLiteral("0"));
-    doctorId->setMaximumWidth(90);
-    QLineEdit *doctorName = addBox(this, QStringLiteral("txtDoctor"));
-    doctorName->setReadOnly(true);
-    auto *cmdDoctor = new QPushButton(QStringLiteral("..."), this);
-    cmdDoctor->setObjectName(QStringLiteral("cmdDoctor"));
-    cmdDoctor->setAutoDefault(false);
-    doctor->addWidget(doctorId);
-    doctor->addWidget(doctorName, 1);
-    doctor->addWidget(cmdDoctor);
-    outer->addLayout(doctor);
+    auto *doctorRow = new QHBoxLayout;
+    doctorRow->addWidget(new QLabel(QStringLiteral("Requesting. DR."), this));
+    const W::DoctorBoxes doctor = W::doctorBoxes(this, m_boxes, doctorRow);
+    outer->addLayout(doctorRow);
 
-    auto *diagnosis = new QFormLayout;
-    diagnosis->addRow(
-        QStringLiteral("Reason for the Imaging Request :"), addBox(this, QStringLiteral("txtReason")));
-    diagnosis->addRow(
-        QStringLiteral("Brief History of the Patient :"), addBox(this, QStringLiteral("txtBriefKo")));
-    diagnosis->addRow(QStringLiteral("Admission Diagnosis :"), addBox(this, QStringLiteral("txtDiagnosis")));
-    outer->addLayout(diagnosis);
+    outer->addLayout(W::diagnosisForm(this, m_boxes,
+        { { "txtReason", "Reason for the Imaging Request :" },
+            { "txtBriefKo", "Brief History of the Patient :" },
+            { "txtDiagnosis", "Admission Diagnosis :" } }));
 
     m_exams = new QGroupBox(QStringLiteral("Examinations"), this);
     m_exams->setObjectName(QStringLiteral("fraExams"));
@@ -213,15 +150,16 @@ void frmInPatient::build()
     FileNumberFrame::Options fileOptions;
     fileOptions.charitySuffix = G().gSiteCode == QLatin1String("ZIRBEK");
     m_fileFrame = new FileNumberFrame(
-        fileOptions, [this] { return fileNumberPatient(); }, m_exams);
+        fileOptions, [this] { return ChargeWindow::fileNumberPatient(m_boxes, QStringLiteral("txtAdmNo")); },
+        m_exams);
     m_fileFrame->setObjectName(QStringLiteral("fraFileNumber"));
-    m_boxes.insert(m_fileFrame->box()->objectName(), m_fileFrame->box());
+    m_boxes.insert(m_fileFrame->box());
     boxes->addWidget(m_fileFrame);
     m_openInfo
-        = clickLabel(m_exams, QStringLiteral("lblOpenAddInfo"), QStringLiteral("Additional Diagnosis"));
+        = W::clickLabel(m_exams, QStringLiteral("lblOpenAddInfo"), QStringLiteral("Additional Diagnosis"));
     connect(m_openInfo, &QLabel::linkActivated, this, [this] { m_addInfo->show(); });
     boxes->addWidget(m_openInfo);
-    QLabel *sop = clickLabel(m_exams, QStringLiteral("Label12"), QStringLiteral("View/Print SOP"));
+    QLabel *sop = W::clickLabel(m_exams, QStringLiteral("Label12"), QStringLiteral("View/Print SOP"));
     connect(sop, &QLabel::linkActivated, this, &frmInPatient::Label12_Click);
     boxes->addWidget(sop);
     el->addLayout(boxes);
@@ -244,100 +182,37 @@ void frmInPatient::build()
     connect(m_grid, &ChargeGridWidget::filmButtonClicked, this, &frmInPatient::cmdFilm_Click);
 
     auto *totals = new QHBoxLayout;
-    m_transplantLabel = new QLabel(QStringLiteral("Transplant  :"), m_exams);
-    m_transplantLabel->setObjectName(QStringLiteral("lblTransplant"));
-    m_transplant = new QComboBox(m_exams);
-    m_transplant->setObjectName(QStringLiteral("cmboTransplan"));
-    totals->addWidget(m_transplantLabel);
-    totals->addWidget(m_transplant);
+    W::addTransplant(totals, m_exams, QStringLiteral("Transplant  :"), m_transplantLabel, m_transplant);
     totals->addStretch();
-    totals->addWidget(new QLabel(QStringLiteral("Total:"), m_exams));
-    QLineEdit *total = addBox(m_exams, QStringLiteral("txtTotal"));
-    total->setReadOnly(true);
-    total->setAlignment(Qt::AlignRight);
-    totals->addWidget(total);
+    W::addTotal(totals, m_exams, m_boxes);
     el->addLayout(totals);
     outer->addWidget(m_exams, 1);
 
-    m_supplyPanel = new QGroupBox(QStringLiteral("Supplies"), this);
-    m_supplyPanel->setObjectName(QStringLiteral("fraSupplies"));
-    auto *sl = new QVBoxLayout(m_supplyPanel);
-    m_supplies = new QTableWidget(m_supplyPanel);
-    m_supplies->setObjectName(QStringLiteral("grdSupplies"));
-    m_supplies->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sl->addWidget(m_supplies);
-    m_supplyPanel->hide();
+    m_supplyPanel = W::suppliesPanel(this, m_supplies);
     outer->addWidget(m_supplyPanel);
 
-    m_emailPanel = new QFrame(this);
-    m_emailPanel->setObjectName(QStringLiteral("fraEmail"));
-    m_emailPanel->setFrameShape(QFrame::StyledPanel);
-    auto *ef = new QFormLayout(m_emailPanel);
-    const char *emailLabels[] = { "E-mail :", "Alternate E-mail1 :", "Alternate E-mail2 :" };
-    for (int n = 0; n < 3; ++n) {
-        m_email[n] = addBox(m_emailPanel, QStringLiteral("txtEmailAdd%1").arg(n));
-        m_email[n]->installEventFilter(this);
-        ef->addRow(QLatin1String(emailLabels[n]), m_email[n]);
-    }
-    ef->addRow(QStringLiteral("Mobile Number :"), addBox(m_emailPanel, QStringLiteral("txtCPNum")));
-    ef->addRow(QStringLiteral("Use ChargeSlip"), addBox(m_emailPanel, QStringLiteral("txtEmailChargeSlip")));
-    auto *emailButtons = new QHBoxLayout;
-    auto *ok = new QPushButton(QStringLiteral("OK"), m_emailPanel);
-    ok->setObjectName(QStringLiteral("cmdOkEmailAdds"));
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), m_emailPanel);
-    cancel->setObjectName(QStringLiteral("cmdCancelOK"));
-    emailButtons->addWidget(ok);
-    emailButtons->addWidget(cancel);
-    ef->addRow(emailButtons);
-    m_emailPanel->hide();
+    // The addresses go with the request when it is saved.
+    m_emailPanel = new EmailDetailsPanel(this, false);
+    for (QLineEdit *e : m_emailPanel->findChildren<QLineEdit *>())
+        m_boxes.insert(e);
+    for (int n = 0; n < 3; ++n)
+        m_emailPanel->address(n)->installEventFilter(this);
     outer->addWidget(m_emailPanel);
-    // The panel's buttons close it; the addresses go with the request when it is saved.
-    connect(ok, &QPushButton::clicked, m_emailPanel, &QWidget::hide);
-    connect(cancel, &QPushButton::clicked, m_emailPanel, &QWidget::hide);
 
-    m_addInfo = new QFrame(this);
-    m_addInfo->setObjectName(QStringLiteral("frmAddInfo"));
-    m_addInfo->setFrameShape(QFrame::StyledPanel);
-    auto *af = new QFormLayout(m_addInfo);
-    const std::pair<const char *, const char *> info[] = { { "txtMedia", "Contrast Media Used" },
-        { "txtOximeter", "Need Pulse Oximeter?" }, { "txtEKG", "Need EKG Monitor?" },
-        { "txtCreatinine", "Creatinine Result" },
-        { "txtParticular",
-            "Particular Clinical attention Requested for the Radiologys during CT Scan Interpretation : " },
-        { "txtRelevant", "Relevant Clinical Data, Laboratory or Surgery of the Patient : " },
-        { "txtPrecaution", "Precaution to the Patient During the CT Scan Examination : " } };
-    for (const auto &[name, label] : info)
-        af->addRow(QLatin1String(label), addBox(m_addInfo, QLatin1String(name)));
-    QLabel *closeInfo = clickLabel(m_addInfo, QStringLiteral("lblCloseAddInfo"), QStringLiteral("Close"));
-    connect(closeInfo, &QLabel::linkActivated, m_addInfo, &QWidget::hide);
-    af->addRow(closeInfo);
-    m_addInfo->hide();
+    m_addInfo = W::additionalInfoPanel(this, m_boxes,
+        { QStringLiteral("txtMedia"), QStringLiteral("txtOximeter"), QStringLiteral("txtEKG"),
+            QStringLiteral("txtCreatinine"), QStringLiteral("txtParticular"), QStringLiteral("txtRelevant"),
+            QStringLiteral("txtPrecaution") });
     outer->addWidget(m_addInfo);
 
-    auto *buttons = new QHBoxLayout;
-    m_emailDetails = new QPushButton(QStringLiteral("&E-Mail"), this);
-    m_emailDetails->setObjectName(QStringLiteral("cmdEmailDetails"));
-    auto *cmdSupplies = new QPushButton(QStringLiteral("Supplies"), this);
-    cmdSupplies->setObjectName(QStringLiteral("cmdSupplies"));
-    m_cdf = new QPushButton(QStringLiteral("&CDF"), this);
-    m_cdf->setObjectName(QStringLiteral("cmdCDF"));
-    m_save = new QPushButton(QStringLiteral("&Save"), this);
-    m_save->setObjectName(QStringLiteral("cmdSave"));
-    m_print = new QPushButton(QStringLiteral("Save && &Print"), this);
-    m_print->setObjectName(QStringLiteral("cmdPrint"));
-    m_close = new QPushButton(QStringLiteral("&Close"), this);
-    m_close->setObjectName(QStringLiteral("cmdClose"));
-    for (QPushButton *b : { m_emailDetails, cmdSupplies, m_cdf }) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    for (QPushButton *b : { m_save, m_print, m_close }) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
-    connect(cmdDoctor, &QPushButton::clicked, this, &frmInPatient::cmdDoctor_Click);
+    m_emailDetails = W::button(this, QStringLiteral("cmdEmailDetails"), QStringLiteral("&E-Mail"));
+    auto *cmdSupplies = W::button(this, QStringLiteral("cmdSupplies"), QStringLiteral("Supplies"));
+    m_cdf = W::button(this, QStringLiteral("cmdCDF"), QStringLiteral("&CDF"));
+    m_save = W::button(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    m_print = W::button(this, QStringLiteral("cmdPrint"), QStringLiteral("Save && &Print"));
+    m_close = W::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    outer->addLayout(W::buttonRow({ m_emailDetails, cmdSupplies, m_cdf }, { m_save, m_print, m_close }));
+    connect(doctor.pick, &QPushButton::clicked, this, &frmInPatient::cmdDoctor_Click);
     connect(m_emailDetails, &QPushButton::clicked, this, &frmInPatient::cmdEmailDetails_Click);
     connect(cmdSupplies, &QPushButton::clicked, this, &frmInPatient::cmdSupplies_Click);
     connect(m_cdf, &QPushButton::clicked, this, &frmInPatient::cmdCDF_Click);
@@ -345,7 +220,7 @@ void frmInPatient::build()
     connect(m_print, &QPushButton::clicked, this, &frmInPatient::cmdPrint_Click);
     connect(m_close, &QPushButton::clicked, this, &frmInPatient::cmdClose_Click);
     for (QLineEdit *e :
-        { box(QStringLiteral("txtSname")), box(QStringLiteral("txtAdmNo")), doctorId, doctorName })
+        { box(QStringLiteral("txtSname")), box(QStringLiteral("txtAdmNo")), doctor.id, doctor.name })
         e->installEventFilter(this);
     resize(1120, 730);
 }
@@ -403,7 +278,7 @@ void frmInPatient::txtSname_Validate()
 {
     try {
         if (text(QStringLiteral("txtFname")).isEmpty()) {
-            BusyCursor busy;
+            ChargeWindow::BusyCursor busy;
             clsRadioSearch &search = gSearchFacade();
             search.setRevenueID(G().gRevenueID);
             if (search.PatientListing(text(QStringLiteral("txtSname")), RadioSearching::Inpatient, true)
@@ -444,18 +319,11 @@ void frmInPatient::txtAdmNo_Validate()
 bool frmInPatient::loadRequestLines()
 {
     Globals &g = G();
-    const QString proc = NursingRequest ? QStringLiteral("RADIOLOGY..spRadio_NurseRequestByIdNum_AllSecs")
-                                        : QStringLiteral("RADIOLOGY..spRadio_SchedRequestByIdNum_AllSecs");
-    QStringList args { IdNum, QStringLiteral("0"), g.gRevenueID };
-    if (NursingRequest)
-        args << (g.gProcessRequestByItem ? ItemID : QString());
-    QStringList quoted;
-    for (const QString &a : args)
-        quoted << QLatin1Char('\'') + a + QLatin1Char('\'');
-    const QString statement = proc + QLatin1Char(' ') + quoted.join(QLatin1Char(','));
+    const ChargeWindow::RequestQuery query = ChargeWindow::requestLinesQuery(NursingRequest, IdNum, ItemID);
+    const QString &statement = query.statement;
     Rows rows;
     try {
-        rows = CurrentConnection().callProc(proc, args);
+        rows = CurrentConnection().callProc(query.proc, query.args);
     } catch (const RadError &) {
         rows = {};
     }
@@ -588,28 +456,10 @@ void frmInPatient::Form_Unload()
     NursingRequest = SchedRequest = false;
 }
 
-void frmInPatient::done(int result)
-{
-    Form_Unload();
-    QDialog::done(result);
-}
-
-void frmInPatient::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    QTimer::singleShot(0, this, &frmInPatient::Form_Activate);
-}
-
 void frmInPatient::refreshFromEntry()
 {
     ComputeTotal();
-    const ExamSupplies &s = m_entry->supplies();
-    m_supplies->setColumnCount(ExamSupplies::Count);
-    m_supplies->setHorizontalHeaderLabels(QStringList { QString() } + ExamSupplies::headings());
-    m_supplies->setRowCount(s.lastRow());
-    for (int r = 1; r <= s.lastRow(); ++r)
-        for (int col = 1; col < ExamSupplies::Count; ++col)
-            m_supplies->setItem(r - 1, col, new QTableWidgetItem(s.cell(r, col)));
+    ChargeWindow::showSupplies(m_supplies, m_entry->supplies());
 }
 
 void frmInPatient::ComputeTotal()
@@ -695,17 +545,6 @@ void frmInPatient::chkMarkup_Click()
     ComputeTotal();
 }
 
-FileNumberFrame::Patient frmInPatient::fileNumberPatient() const
-{
-    FileNumberFrame::Patient p;
-    p.hospNum = text(QStringLiteral("txtHospNo"));
-    p.lastName = text(QStringLiteral("txtSname"));
-    p.firstName = text(QStringLiteral("txtFname"));
-    p.middleName = text(QStringLiteral("txtMname"));
-    p.hmoRegistration = p.charityRegistration = text(QStringLiteral("txtAdmNo"));
-    return p;
-}
-
 void frmInPatient::GetDiagnosis()
 {
     const QString visit
@@ -734,46 +573,20 @@ void frmInPatient::cmdClose_Click()
 
 void frmInPatient::cmdFilm_Click()
 {
-    ChargeGridEditor &e = m_entry->editor();
-    Windows::Properties counts;
-    for (int i = 0; i < 7; ++i)
-        counts.insert(QStringLiteral("Film%1").arg(i + 1),
-            qint16(Vb::Val(m_entry->model().cell(e.row(), C::Film1 + i))));
-    const Windows::Outcome o = Windows::showModal(QStringLiteral("frmFilms"), counts, this);
-    QList<int> chosen;
-    for (int i = 0; i < 7; ++i) {
-        const QString key = QStringLiteral("Film%1").arg(i + 1);
-        chosen << (o.values.contains(key) ? o.value(key).toInt() : counts.value(key).toInt());
-    }
-    e.filmsChosen(chosen);
-    m_grid->sync();
+    m_grid->askFilms(this);
 }
 
 void frmInPatient::cmdDoctor_Click()
 {
-    Globals &g = G();
-    if (g.gCodeSearch
-        && g.gCodeSearch->SearchListing(
-            text(QStringLiteral("txtDoctorID")).trimmed(), CodeSearchMode::Doctors)) {
-        const DoctorRecord &d = g.gCodeSearch->DoctorRecord;
-        setText(QStringLiteral("txtDoctorID"), d.ResultCode);
-        setText(QStringLiteral("txtDoctor"),
-            d.LastName + QStringLiteral(", ") + d.FirstName + QLatin1Char(' ') + d.MiddleName);
-    }
+    ChargeWindow::pickDoctor(m_boxes);
     if (m_grid->isEnabled() && m_grid->isVisible())
         m_grid->grid()->setFocus();
 }
 
 void frmInPatient::txtDoctorID_Enter()
 {
-    QLineEdit *name = box(QStringLiteral("txtDoctor"));
-    if (text(QStringLiteral("txtDoctorID")).trimmed() == QLatin1String("0") && G().gOutsideDoctors) {
-        name->setReadOnly(false);
-        name->clear();
-        name->setFocus();
+    if (ChargeWindow::openOutsideDoctor(m_boxes))
         return;
-    }
-    name->setReadOnly(true);
     cmdDoctor_Click();
     if (G().gImagingReason)
         box(QStringLiteral("txtReason"))->setFocus();
@@ -781,27 +594,20 @@ void frmInPatient::txtDoctorID_Enter()
 
 void frmInPatient::cmdEmailDetails_Click()
 {
-    if (m_emailPanel->isVisible()) {
+    if (m_emailPanel->isVisible())
         m_emailPanel->hide();
-        return;
-    }
-    m_emailPanel->show();
-    m_email[0]->setFocus();
+    else
+        m_emailPanel->open();
 }
 
 bool frmInPatient::txtEmailAdd_Leave(int index)
 {
-    if (OutPatientVisit::ValidEmail(m_email[index]->text()))
-        return true;
-    Ui::MsgBox(QStringLiteral("Invalid Email address"), Ui::OKOnly, QString());
-    m_email[index]->clear();
-    return false;
+    return ChargeWindow::checkEmailAddress(m_emailPanel->address(index));
 }
 
 void frmInPatient::Label12_Click()
 {
-    if (!text(QStringLiteral("txtHospNo")).isEmpty())
-        Windows::showModal(QStringLiteral("frmSOP"), {}, this);
+    ChargeWindow::showSop(this, m_boxes);
 }
 
 void frmInPatient::cmdSupplies_Click()
@@ -868,9 +674,7 @@ bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
             txtDoctorID_Enter();
             return true;
         }
-        // Without outside doctors the code "0" alone names no doctor and cannot be typed first.
-        if (key->text() == QLatin1String("0") && !G().gOutsideDoctors
-            && box(QStringLiteral("txtDoctorID"))->text().trimmed().isEmpty())
+        if (ChargeWindow::refusesDoctorKey(m_boxes, key))
             return true;
     } else if (watched == box(QStringLiteral("txtDoctor")) && enter) {
         if (m_grid->isEnabled())
@@ -881,7 +685,7 @@ bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
         return true;
     } else {
         for (int n = 0; n < 3; ++n)
-            if (watched == m_email[n] && (enter || key->key() == Qt::Key_Tab))
+            if (watched == m_emailPanel->address(n) && (enter || key->key() == Qt::Key_Tab))
                 return !txtEmailAdd_Leave(n);
     }
     return QDialog::eventFilter(watched, event);
@@ -891,55 +695,27 @@ bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
 
 bool frmInPatient::readyToSave(bool grid)
 {
-    const Globals &g = G();
-    if (g.gImagingReason) {
+    if (G().gImagingReason) {
         GetDiagnosis();
-        if (text(QStringLiteral("txtReason")).trimmed().isEmpty()) {
-            if (grid) {
-                m_entry->editor().setEnabled(false);
-                m_grid->setEnabled(false);
-            }
-            Ui::MsgBox(
-                QStringLiteral("No chief complaint or purpose of request is indicated. Interpretations "
-                               "can be entered only after this information is provided in the request."),
-                Ui::Information, QStringLiteral("MESSAGE"));
-            box(QStringLiteral("txtReason"))->setFocus();
-            return false;
+        if (text(QStringLiteral("txtReason")).trimmed().isEmpty() && grid) {
+            m_entry->editor().setEnabled(false);
+            m_grid->setEnabled(false);
         }
-    }
-    if (!grid) {
-        const QString doctor = text(QStringLiteral("txtDoctorID"));
-        if (doctor != QLatin1String("0") && !ModFunc::DoctorExists(doctor)) {
-            Ui::MsgBox(
-                QStringLiteral("Pls verify the doctor code."), Ui::Information, QStringLiteral("Message"));
-            box(QStringLiteral("txtDoctorID"))->setFocus();
+        if (!ChargeWindow::reasonGiven(m_boxes))
             return false;
-        }
     }
-    return !g.gLoginIDRequired || ModFunc::AdminAuthorize();
+    // The doctor's code is checked here for Save & Print; the save checks it for Save.
+    if (!grid && !ChargeWindow::doctorKnown(m_boxes))
+        return false;
+    return ChargeWindow::authorised();
 }
 
 bool frmInPatient::SaveRequest(QString &slip, bool printed)
 {
     InPatientSave::Form f;
+    ChargeWindow::fillForm(f, m_boxes, QStringLiteral("txtBriefKo"));
     f.admNo = text(QStringLiteral("txtAdmNo"));
-    f.hospNo = text(QStringLiteral("txtHospNo"));
-    f.roomNo = text(QStringLiteral("txtRoomNo"));
-    f.doctorId = text(QStringLiteral("txtDoctorID"));
-    f.doctorName = text(QStringLiteral("txtDoctor"));
-    f.reason = text(QStringLiteral("txtReason"));
-    f.briefHistory = text(QStringLiteral("txtBriefKo"));
-    f.lastName = text(QStringLiteral("txtSname"));
-    f.firstName = text(QStringLiteral("txtFname"));
-    f.middleName = text(QStringLiteral("txtMname"));
-    f.fileNumber = text(QStringLiteral("txtFileNumber"));
     f.claimFileNumber = [this](const SqlConnection &c) { return m_fileFrame->claimPending(c).has_value(); };
-    const char *info[] = { "txtMedia", "txtCreatinine", "txtEKG", "txtOximeter", "txtParticular",
-        "txtRelevant", "txtPrecaution" };
-    for (size_t i = 0; i < f.information.size(); ++i)
-        f.information[i] = text(QLatin1String(info[i]));
-    for (int i = 0; i < 3; ++i)
-        f.email[size_t(i)] = m_email[i]->text();
     f.portable = m_portable->isChecked();
     f.transplantIndex = m_transplant->currentIndex();
     f.nursingRequest = NursingRequest;
@@ -1002,28 +778,14 @@ void frmInPatient::cmdPrint_Click()
 
 RequestForms::Request frmInPatient::formRequest(const QString &slip) const
 {
-    const Globals &g = G();
-    RequestForms::Request r;
-    r.slipNumber = slip;
-    r.idNum = text(QStringLiteral("txtAdmNo"));
-    r.hospNum = text(QStringLiteral("txtHospNo"));
-    r.roomNo = text(QStringLiteral("txtRoomNo"));
-    r.doctor = text(QStringLiteral("txtDoctor"));
-    r.age = text(QStringLiteral("txtAge"));
-    r.lastName = text(QStringLiteral("txtSname"));
-    r.firstName = text(QStringLiteral("txtFname"));
-    r.middleName = text(QStringLiteral("txtMname"));
-    r.requestingNurse = RequestingNurse;
-    r.nursingRequest = NursingRequest;
-    r.actingUser = g.gLoginIDRequired ? g.gVerifiedEmployeeCode
-                                      : (g.gCurrentUser ? g.gCurrentUser->employeecode() : QString());
-    return r;
+    return ChargeWindow::formRequest(
+        m_boxes, QStringLiteral("txtAdmNo"), slip, RequestingNurse, NursingRequest);
 }
 
 void frmInPatient::PrintRequestForms(const QString &slip)
 {
     {
-        BusyCursor busy;
+        ChargeWindow::BusyCursor busy;
         RequestForms::PrintInPatientForms(formRequest(slip));
     }
     clsFunction::Update_LogFile(

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ChargeWindowParts.h"
 #include "FileNumberFrame.h"
-
 #include "InPatientEntry.h"
 #include "RequestForms.h"
 
@@ -9,6 +9,7 @@
 #include <QHash>
 
 class ChargeGridWidget;
+class EmailDetailsPanel;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -26,7 +27,7 @@ struct InPatientAdmission;
 // inbox and the schedule list hand an admission over through the properties (IdNum with
 // NursingRequest or SchedRequest), and the load then reads the admission and its request lines.
 // The lines and their rules are InPatientEntry; the save is InPatientSave.
-class frmInPatient : public QDialog
+class frmInPatient : public ChargeRequestWindow
 {
     Q_OBJECT
     Q_PROPERTY(bool NursingRequest MEMBER NursingRequest)
@@ -51,8 +52,8 @@ public:
     static QString abandonText() { return QStringLiteral("Data is not saved. Abandon current entry?"); }
 
     void Form_Load();
-    void Form_Activate();
-    void Form_Unload();
+    void Form_Activate() override;
+    void Form_Unload() override;
 
     // The header of an admission (the pick, or a hand-over's admission).
     void showAdmission(const InPatientAdmission &a);
@@ -86,21 +87,13 @@ public:
 
     InPatientEntry &entry() { return *m_entry; }
     ChargeGridWidget *grid() const { return m_grid; }
-    QLineEdit *box(const QString &name) const;
-    QString text(const QString &name) const;
-    void setText(const QString &name, const QString &text);
     QString LoadedRequestNum() const { return m_loadedRequestNum; }
-
-    void done(int result) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    FileNumberFrame::Patient fileNumberPatient() const;
-    QLineEdit *addBox(QWidget *parent, const QString &name);
     void build();
     bool loadRequestLines();
     bool readyToSave(bool grid);
@@ -111,16 +104,15 @@ private:
 
     std::unique_ptr<InPatientEntry> m_entry;
     ChargeGridWidget *m_grid = nullptr;
-    QHash<QString, QLineEdit *> m_boxes;
     FileNumberFrame *m_fileFrame = nullptr;
-    QLineEdit *m_email[3] {};
     QLabel *m_caption = nullptr, *m_itemId = nullptr, *m_execPackage = nullptr, *m_openInfo = nullptr;
     QRadioButton *m_sex[2] {};
     QRadioButton *m_civil[6] {};
     QCheckBox *m_stat = nullptr, *m_portable = nullptr, *m_holiday = nullptr, *m_er = nullptr;
     QPushButton *m_save = nullptr, *m_print = nullptr, *m_close = nullptr, *m_cdf = nullptr;
     QPushButton *m_emailDetails = nullptr;
-    QFrame *m_emailPanel = nullptr, *m_addInfo = nullptr;
+    EmailDetailsPanel *m_emailPanel = nullptr;
+    QFrame *m_addInfo = nullptr;
     QGroupBox *m_supplyPanel = nullptr, *m_exams = nullptr;
     QTableWidget *m_supplies = nullptr;
     QComboBox *m_transplant = nullptr;

@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "Authorisation.h"
 #include "ChargeGridWidget.h"
+#include "ChargeWindowParts.h"
 #include "ColorScheme.h"
 #include "Components.h"
 #include "CurrentUser.h"
@@ -51,149 +52,69 @@ namespace {
 const QString OpenText = QStringLiteral("Open Out-Patient Request Entry Form; ");
 const QString ExitText = QStringLiteral("Exit Out-Patient Request Entry Form; ");
 
-// The hourglass while a slow step runs.
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-QLabel *clickLabel(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(caption.toHtmlEscaped()), parent);
-    l->setObjectName(name);
-    return l;
-}
-
 } // namespace
 
 frmOutPatient::frmOutPatient(QWidget *parent)
-    : QDialog(parent)
+    : ChargeRequestWindow(parent, QStringLiteral("frmOutPatient"), caption())
 {
-    setObjectName(QStringLiteral("frmOutPatient"));
-    setWindowTitle(caption());
     build();
 }
 
 frmOutPatient::~frmOutPatient() = default;
 
-QLineEdit *frmOutPatient::addBox(QWidget *parent, const QString &name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    m_boxes.insert(name, e);
-    return e;
-}
-
-QLineEdit *frmOutPatient::box(const QString &name) const
-{
-    return m_boxes.value(name);
-}
-
-QString frmOutPatient::text(const QString &name) const
-{
-    const QLineEdit *e = box(name);
-    return e ? e->text() : QString();
-}
-
-void frmOutPatient::setText(const QString &name, const QString &text)
-{
-    if (QLineEdit *e = box(name))
-        e->setText(text);
-}
-
 void frmOutPatient::build()
 {
+    namespace W = ChargeWindow;
     auto *outer = new QVBoxLayout(this);
-    m_caption = new QLabel(caption(), this);
-    m_caption->setObjectName(QStringLiteral("lblRequestCaption"));
-    QFont big = m_caption->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    m_caption->setFont(big);
+    m_caption = W::titleLabel(this, QStringLiteral("lblRequestCaption"), caption());
     outer->addWidget(m_caption);
 
     // The patient block, filled by the caller.
     auto *patient = new QGroupBox(QStringLiteral("Patient"), this);
     auto *pg = new QGridLayout(patient);
-    const QList<std::pair<const char *, const char *>> header {
-        { "txtHospNo", "Hospital No." },
-        { "txtOPDNo", "Registration No." },
-        { "txtSname", "Last Name" },
-        { "txtFname", "First Name" },
-        { "txtMname", "Middle Name" },
-        { "txtRoomNo", "Room" },
-        { "txtBirth", "Birth Date" },
-        { "txtAge", "Age" },
-        { "txtGender", "Sex" },
-        { "txtCivil", "Civil Status" },
-        { "txtAgeSex", "Age/Sex" },
-        { "txtHouse", "House/Street" },
-        { "txtBarangay", "Barangay" },
-        { "txtTown", "Town" },
-        { "txtAddress", "Address" },
-        { "txtAccountName", "Member" },
-        { "txtPhilhealth", "PhilHealth" },
-        { "txtFileNumber", "File Number" },
-        { "txtORNo", "OR No." },
-    };
-    int i = 0;
-    for (const auto &[name, label] : header) {
-        if (QLatin1String(name) == QLatin1String("txtFileNumber")) {
+    W::patientBoxes(pg, patient, m_boxes,
+        { { "txtHospNo", "Hospital No." }, { "txtOPDNo", "Registration No." }, { "txtSname", "Last Name" },
+            { "txtFname", "First Name" }, { "txtMname", "Middle Name" }, { "txtRoomNo", "Room" },
+            { "txtBirth", "Birth Date" }, { "txtAge", "Age" }, { "txtGender", "Sex" },
+            { "txtCivil", "Civil Status" }, { "txtAgeSex", "Age/Sex" }, { "txtHouse", "House/Street" },
+            { "txtBarangay", "Barangay" }, { "txtTown", "Town" }, { "txtAddress", "Address" },
+            { "txtAccountName", "Member" }, { "txtPhilhealth", "PhilHealth" },
+            { "txtFileNumber", "File Number" }, { "txtORNo", "OR No." } },
+        {}, [this, patient](const QString &name) -> QWidget * {
+            if (name != QLatin1String("txtFileNumber"))
+                return nullptr;
             m_fileFrame = new FileNumberFrame(
-                {}, [this] { return fileNumberPatient(); }, patient);
+                {}, [this] { return ChargeWindow::fileNumberPatient(m_boxes, QStringLiteral("txtOPDNo")); },
+                patient);
             m_fileFrame->setObjectName(QStringLiteral("Frame9"));
-            m_boxes.insert(m_fileFrame->box()->objectName(), m_fileFrame->box());
-            pg->addWidget(m_fileFrame, i / 4, (i % 4) * 2, 1, 2);
-        } else {
-            QLineEdit *e = addBox(patient, QLatin1String(name));
-            e->setReadOnly(true);
-            pg->addWidget(new QLabel(QLatin1String(label), patient), i / 4, (i % 4) * 2);
-            pg->addWidget(e, i / 4, (i % 4) * 2 + 1);
-        }
-        ++i;
-    }
+            m_boxes.insert(m_fileFrame->box());
+            return m_fileFrame;
+        });
     outer->addWidget(patient);
 
     // Requesting doctor and account.
     auto *side = new QHBoxLayout;
-    auto *doctor = new QGroupBox(QStringLiteral("Requesting Doctor"), this);
-    auto *dl = new QHBoxLayout(doctor);
-    QLineEdit *doctorId = addBox(doctor, QStringLiteral("txtDoctorID"));
-    doctorId->setText(QStringLiteral("0"));
-    doctorId->setMaximumWidth(90);
-    QLineEdit *doctorName = addBox(doctor, QStringLiteral("txtDoctor"));
-    doctorName->setReadOnly(true);
-    auto *cmdDoctor = new QPushButton(QStringLiteral("..."), doctor);
-    cmdDoctor->setObjectName(QStringLiteral("cmdDoctor"));
-    dl->addWidget(doctorId);
-    dl->addWidget(doctorName);
-    dl->addWidget(cmdDoctor);
-    side->addWidget(doctor);
+    auto *doctorGroup = new QGroupBox(QStringLiteral("Requesting Doctor"), this);
+    const W::DoctorBoxes doctor = W::doctorBoxes(doctorGroup, m_boxes, new QHBoxLayout(doctorGroup));
+    side->addWidget(doctorGroup);
     auto *account = new QGroupBox(QStringLiteral("Account Name"), this);
     auto *al = new QHBoxLayout(account);
     auto *accountLabel = new QLabel(account);
     accountLabel->setObjectName(QStringLiteral("lblAccountName"));
     al->addWidget(accountLabel);
-    al->addWidget(addBox(account, QStringLiteral("txtAccountNum")));
-    al->addWidget(addBox(account, QStringLiteral("txtAccount")));
-    auto *cmdAccount = new QPushButton(QStringLiteral("..."), account);
-    cmdAccount->setObjectName(QStringLiteral("cmdAccount"));
+    al->addWidget(m_boxes.add(account, QStringLiteral("txtAccountNum")));
+    al->addWidget(m_boxes.add(account, QStringLiteral("txtAccount")));
+    auto *cmdAccount = W::button(account, QStringLiteral("cmdAccount"), QStringLiteral("..."));
     al->addWidget(cmdAccount);
     side->addWidget(account);
     outer->addLayout(side);
 
     // The free texts for the radiologist.
-    auto *diagnosis = new QFormLayout;
-    QLineEdit *reason = addBox(this, QStringLiteral("txtReason"));
-    reason->installEventFilter(this);
-    diagnosis->addRow(QStringLiteral("Reason for the Imaging :  "), reason);
-    diagnosis->addRow(
-        QStringLiteral("Brief History of the Patient :  "), addBox(this, QStringLiteral("txtBriefHistory")));
-    diagnosis->addRow(QStringLiteral("Admission Diagnosis : "), addBox(this, QStringLiteral("txtDiagnosis")));
-    outer->addLayout(diagnosis);
+    outer->addLayout(W::diagnosisForm(this, m_boxes,
+        { { "txtReason", "Reason for the Imaging :  " },
+            { "txtBriefHistory", "Brief History of the Patient :  " },
+            { "txtDiagnosis", "Admission Diagnosis : " } }));
+    box(QStringLiteral("txtReason"))->installEventFilter(this);
 
     // The examinations.
     m_exams = new QGroupBox(QStringLiteral("Examinations"), this);
@@ -208,10 +129,10 @@ void frmOutPatient::build()
         [this](MarkupKind) { chkMarkup_Click(); });
     boxes->addStretch();
     QLabel *openInfo
-        = clickLabel(m_exams, QStringLiteral("lblOpenAddInfo"), QStringLiteral("Additional Diagnosis"));
+        = W::clickLabel(m_exams, QStringLiteral("lblOpenAddInfo"), QStringLiteral("Additional Diagnosis"));
     connect(openInfo, &QLabel::linkActivated, this, &frmOutPatient::lblOpenAddInfo_Click);
     boxes->addWidget(openInfo);
-    QLabel *sop = clickLabel(m_exams, QStringLiteral("Label12"), QStringLiteral("View/Print SOP"));
+    QLabel *sop = W::clickLabel(m_exams, QStringLiteral("Label12"), QStringLiteral("View/Print SOP"));
     connect(sop, &QLabel::linkActivated, this, &frmOutPatient::Label12_Click);
     boxes->addWidget(sop);
     el->addLayout(boxes);
@@ -229,97 +150,49 @@ void frmOutPatient::build()
     m_chargeCount->setObjectName(QStringLiteral("lblChargeCount"));
     m_chargeCount->hide();
     totals->addWidget(m_chargeCount);
-    m_transplantLabel = new QLabel(QStringLiteral("Transplant:"), m_exams);
-    m_transplantLabel->setObjectName(QStringLiteral("lblTransplant"));
-    m_transplant = new QComboBox(m_exams);
-    m_transplant->setObjectName(QStringLiteral("cmboTransplan"));
-    totals->addWidget(m_transplantLabel);
-    totals->addWidget(m_transplant);
+    W::addTransplant(totals, m_exams, QStringLiteral("Transplant:"), m_transplantLabel, m_transplant);
     totals->addStretch();
     auto *lblDiscount = new QLabel(QStringLiteral("Discount:"), m_exams);
     lblDiscount->setObjectName(QStringLiteral("lblDiscount"));
-    QLineEdit *discount = addBox(m_exams, QStringLiteral("txtDiscount"));
+    QLineEdit *discount = m_boxes.add(m_exams, QStringLiteral("txtDiscount"));
     auto *lblNet = new QLabel(QStringLiteral("Net Amount:"), m_exams);
-    QLineEdit *net = addBox(m_exams, QStringLiteral("txtNetAmount"));
+    QLineEdit *net = m_boxes.add(m_exams, QStringLiteral("txtNetAmount"));
     m_discount = { lblDiscount, discount, lblNet, net };
     for (QWidget *w : m_discount)
         totals->addWidget(w);
-    totals->addWidget(new QLabel(QStringLiteral("Total:"), m_exams));
-    QLineEdit *total = addBox(m_exams, QStringLiteral("txtTotal"));
-    total->setReadOnly(true);
-    total->setAlignment(Qt::AlignRight);
-    totals->addWidget(total);
+    W::addTotal(totals, m_exams, m_boxes);
     el->addLayout(totals);
     outer->addWidget(m_exams, 1);
 
     // The supplies built into the exams.
-    auto *supplies = new QGroupBox(QStringLiteral("Supplies"), this);
-    supplies->setObjectName(QStringLiteral("fraSupplies"));
-    auto *sl = new QVBoxLayout(supplies);
-    m_supplies = new QTableWidget(supplies);
-    m_supplies->setObjectName(QStringLiteral("grdSupplies"));
-    m_supplies->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sl->addWidget(m_supplies);
-    supplies->hide();
+    QGroupBox *supplies = W::suppliesPanel(this, m_supplies);
     outer->addWidget(supplies);
 
     // The e-mail details panel.
     m_emailPanel = new EmailDetailsPanel(this, true);
     for (QLineEdit *e : m_emailPanel->findChildren<QLineEdit *>())
-        m_boxes.insert(e->objectName(), e);
+        m_boxes.insert(e);
     for (int n = 0; n < 3; ++n)
         txtEmailAdd(n)->installEventFilter(this);
     outer->addWidget(m_emailPanel);
 
     // The additional-information panel.
-    m_addInfo = new QFrame(this);
-    m_addInfo->setObjectName(QStringLiteral("frmAddInfo"));
-    m_addInfo->setFrameShape(QFrame::StyledPanel);
-    auto *af = new QFormLayout(m_addInfo);
-    const QList<std::pair<const char *, const char *>> info {
-        { "txtMedia", "Contrast Media Used" },
-        { "txtCreatinine", "Creatinine Result" },
-        { "txtEKG", "Need EKG Monitor?" },
-        { "txtOximeter", "Need Pulse Oximeter?" },
-        { "txtParticular",
-            "Particular Clinical attention Requested for the Radiologys during CT Scan Interpretation : " },
-        { "txtPrecaution", "Precaution to the Patient During the CT Scan Examination : " },
-        { "txtRelevant", "Relevant Clinical Data, Laboratory or Surgery of the Patient : " },
-    };
-    for (const auto &[name, label] : info)
-        af->addRow(QLatin1String(label), addBox(m_addInfo, QLatin1String(name)));
-    QLabel *closeInfo = clickLabel(m_addInfo, QStringLiteral("lblCloseAddInfo"), QStringLiteral("Close"));
-    connect(closeInfo, &QLabel::linkActivated, this, &frmOutPatient::lblCloseAddInfo_Click);
-    af->addRow(closeInfo);
-    m_addInfo->hide();
+    m_addInfo = W::additionalInfoPanel(this, m_boxes,
+        { QStringLiteral("txtMedia"), QStringLiteral("txtCreatinine"), QStringLiteral("txtEKG"),
+            QStringLiteral("txtOximeter"), QStringLiteral("txtParticular"), QStringLiteral("txtPrecaution"),
+            QStringLiteral("txtRelevant") });
     outer->addWidget(m_addInfo);
 
     // The buttons.
-    auto *buttons = new QHBoxLayout;
-    m_emailDetails = new QPushButton(QStringLiteral("&E-Mail Details"), this);
-    m_emailDetails->setObjectName(QStringLiteral("cmdEmailDetails"));
-    m_cdf = new QPushButton(QStringLiteral("&CDF Viewing"), this);
-    m_cdf->setObjectName(QStringLiteral("cmdCDF"));
-    auto *cmdSupplies = new QPushButton(QStringLiteral("Supplies"), this);
-    cmdSupplies->setObjectName(QStringLiteral("cmdSupplies"));
-    m_save = new QPushButton(QStringLiteral("&Save"), this);
-    m_save->setObjectName(QStringLiteral("cmdSave"));
-    m_print = new QPushButton(QStringLiteral("Save/&Print"), this);
-    m_print->setObjectName(QStringLiteral("cmdPrint"));
-    m_close = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_close->setObjectName(QStringLiteral("cmdClose"));
-    for (QPushButton *b : { m_emailDetails, m_cdf, cmdSupplies }) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    for (QPushButton *b : { m_save, m_print, m_close }) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
+    m_emailDetails = W::button(this, QStringLiteral("cmdEmailDetails"), QStringLiteral("&E-Mail Details"));
+    m_cdf = W::button(this, QStringLiteral("cmdCDF"), QStringLiteral("&CDF Viewing"));
+    auto *cmdSupplies = W::button(this, QStringLiteral("cmdSupplies"), QStringLiteral("Supplies"));
+    m_save = W::button(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    m_print = W::button(this, QStringLiteral("cmdPrint"), QStringLiteral("Save/&Print"));
+    m_close = W::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Cancel"));
+    outer->addLayout(W::buttonRow({ m_emailDetails, m_cdf, cmdSupplies }, { m_save, m_print, m_close }));
 
-    connect(cmdDoctor, &QPushButton::clicked, this, &frmOutPatient::cmdDoctor_Click);
+    connect(doctor.pick, &QPushButton::clicked, this, &frmOutPatient::cmdDoctor_Click);
     connect(cmdAccount, &QPushButton::clicked, this, &frmOutPatient::cmdAccount_Click);
     connect(m_emailDetails, &QPushButton::clicked, this, &frmOutPatient::cmdEmailDetails_Click);
     connect(m_cdf, &QPushButton::clicked, this, &frmOutPatient::cmdCDF_Click);
@@ -328,8 +201,8 @@ void frmOutPatient::build()
     connect(m_save, &QPushButton::clicked, this, &frmOutPatient::cmdSave_Click);
     connect(m_print, &QPushButton::clicked, this, &frmOutPatient::cmdPrint_Click);
     connect(m_close, &QPushButton::clicked, this, &frmOutPatient::cmdClose_Click);
-    doctorId->installEventFilter(this);
-    doctorName->installEventFilter(this);
+    doctor.id->installEventFilter(this);
+    doctor.name->installEventFilter(this);
     // An apostrophe typed or pasted into any box of the window becomes a back-quote.
     for (QLineEdit *e : findChildren<QLineEdit *>())
         connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
@@ -339,7 +212,8 @@ void frmOutPatient::build()
             e->setText(QString(text).replace(QLatin1Char('\''), QLatin1Char('`')));
             e->setCursorPosition(cursor);
         });
-    resize(1100, 760);
+    // Whole on the smallest screen the program is used on (1366 x 768) under its title bar.
+    resize(1100, 730);
 }
 
 void frmOutPatient::handOver(const OutPatientHandOver &h)
@@ -375,17 +249,6 @@ void frmOutPatient::takeCashAssessment(const QString &assessmentNum, const QList
 void frmOutPatient::setRequestCaption(const QString &text)
 {
     m_caption->setText(text);
-}
-
-FileNumberFrame::Patient frmOutPatient::fileNumberPatient() const
-{
-    FileNumberFrame::Patient p;
-    p.hospNum = text(QStringLiteral("txtHospNo"));
-    p.lastName = text(QStringLiteral("txtSname"));
-    p.firstName = text(QStringLiteral("txtFname"));
-    p.middleName = text(QStringLiteral("txtMname"));
-    p.hmoRegistration = p.charityRegistration = text(QStringLiteral("txtOPDNo"));
-    return p;
 }
 
 void frmOutPatient::applyHeader(const QVariantMap &header)
@@ -484,17 +347,9 @@ void frmOutPatient::CheckFundBalance()
 // Ward and scheduled requests bring their lines with them.
 bool frmOutPatient::loadRequestLines()
 {
-    Globals &g = G();
-    const QString proc = NursingRequest ? QStringLiteral("RADIOLOGY..spRadio_NurseRequestByIdNum_AllSecs")
-                                        : QStringLiteral("RADIOLOGY..spRadio_SchedRequestByIdNum_AllSecs");
-    QStringList args { IdNum, QStringLiteral("0"), g.gRevenueID };
-    if (NursingRequest)
-        args << (g.gProcessRequestByItem ? ItemID : QString());
-    QStringList quoted;
-    for (const QString &a : args)
-        quoted << QLatin1Char('\'') + a + QLatin1Char('\'');
-    const QString statement = proc + QLatin1Char(' ') + quoted.join(QLatin1Char(','));
-    const Rows rows = CurrentConnection().callProc(proc, args);
+    const ChargeWindow::RequestQuery query = ChargeWindow::requestLinesQuery(NursingRequest, IdNum, ItemID);
+    const QString &statement = query.statement;
+    const Rows rows = CurrentConnection().callProc(query.proc, query.args);
     if (rows.isEmpty()) {
         Ui::MsgBox(QStringLiteral("There was a problem retrieving request data. (") + statement
                 + (NursingRequest ? QStringLiteral(")") : QStringLiteral("). Please contact IT Department.")),
@@ -623,18 +478,6 @@ void frmOutPatient::Form_Unload()
     CashRequest = NursingRequest = SchedRequest = false;
 }
 
-void frmOutPatient::done(int result)
-{
-    Form_Unload();
-    QDialog::done(result);
-}
-
-void frmOutPatient::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    QTimer::singleShot(0, this, &frmOutPatient::Form_Activate);
-}
-
 void frmOutPatient::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
@@ -658,11 +501,7 @@ void frmOutPatient::refreshFromEntry()
         m_chargeCount->setText(count);
         m_chargeCount->show();
     }
-    const ExamSupplies &s = m_entry->supplies();
-    m_supplies->setRowCount(s.lastRow());
-    for (int r = 1; r <= s.lastRow(); ++r)
-        for (int col = 1; col < ExamSupplies::Count; ++col)
-            m_supplies->setItem(r - 1, col, new QTableWidgetItem(s.cell(r, col)));
+    ChargeWindow::showSupplies(m_supplies, m_entry->supplies());
 }
 
 void frmOutPatient::ComputeTotal()
@@ -684,15 +523,8 @@ void frmOutPatient::chkMarkup_Click()
 
 void frmOutPatient::cmdDoctor_Click()
 {
-    Globals &g = G();
-    if (!g.gCodeSearch)
+    if (!ChargeWindow::pickDoctor(m_boxes))
         return;
-    if (!g.gCodeSearch->SearchListing(text(QStringLiteral("txtDoctorID")).trimmed(), CodeSearchMode::Doctors))
-        return;
-    const DoctorRecord &d = g.gCodeSearch->DoctorRecord;
-    setText(QStringLiteral("txtDoctorID"), d.ResultCode);
-    setText(QStringLiteral("txtDoctor"),
-        d.LastName + QStringLiteral(", ") + d.FirstName + QLatin1Char(' ') + d.MiddleName);
     m_entry->editor().setEnabled(true);
     m_grid->setEnabled(true);
     m_grid->grid()->setFocus();
@@ -700,15 +532,8 @@ void frmOutPatient::cmdDoctor_Click()
 
 void frmOutPatient::txtDoctorID_Enter()
 {
-    QLineEdit *name = box(QStringLiteral("txtDoctor"));
-    if (text(QStringLiteral("txtDoctorID")).trimmed() == QLatin1String("0") && G().gOutsideDoctors) {
-        name->setReadOnly(false);
-        name->clear();
-        name->setFocus();
-        return;
-    }
-    name->setReadOnly(true);
-    cmdDoctor_Click();
+    if (!ChargeWindow::openOutsideDoctor(m_boxes))
+        cmdDoctor_Click();
 }
 
 void frmOutPatient::cmdAccount_Click()
@@ -754,12 +579,7 @@ QLineEdit *frmOutPatient::txtEmailAdd(int index) const
 
 bool frmOutPatient::txtEmailAdd_Leave(int index)
 {
-    if (OutPatientVisit::ValidEmail(txtEmailAdd(index)->text()))
-        return true;
-    Ui::MsgBox(QStringLiteral("Invalid Email address"), Ui::OKOnly, QString());
-    txtEmailAdd(index)->clear();
-    txtEmailAdd(index)->setFocus();
-    return false;
+    return ChargeWindow::checkEmailAddress(txtEmailAdd(index));
 }
 
 void frmOutPatient::cmdOkEmailAdds_Click()
@@ -779,8 +599,7 @@ void frmOutPatient::txtEmailChargeSlip_Validate()
 
 void frmOutPatient::Label12_Click()
 {
-    if (!text(QStringLiteral("txtHospNo")).isEmpty())
-        Windows::showModal(QStringLiteral("frmSOP"), {}, this);
+    ChargeWindow::showSop(this, m_boxes);
 }
 
 void frmOutPatient::lblOpenAddInfo_Click()
@@ -809,9 +628,7 @@ bool frmOutPatient::eventFilter(QObject *watched, QEvent *event)
             txtDoctorID_Enter();
             return true;
         }
-        // Without outside doctors the code "0" cannot be typed.
-        if (key->text() == QLatin1String("0") && !G().gOutsideDoctors
-            && box(QStringLiteral("txtDoctorID"))->text().trimmed().isEmpty())
+        if (ChargeWindow::refusesDoctorKey(m_boxes, key))
             return true;
     } else if (watched == box(QStringLiteral("txtDoctor")) && enter) {
         m_grid->grid()->setFocus();
@@ -830,52 +647,25 @@ bool frmOutPatient::eventFilter(QObject *watched, QEvent *event)
 
 bool frmOutPatient::saveChecks()
 {
-    const Globals &g = G();
-    if (g.gImagingReason && text(QStringLiteral("txtOPDNo")) != QLatin1String("CASH")) {
+    // A cash request comes from the cashier, who does not ask for a reason.
+    if (G().gImagingReason && text(QStringLiteral("txtOPDNo")) != QLatin1String("CASH")) {
         GetDiagnosis();
-        if (text(QStringLiteral("txtReason")).trimmed().isEmpty()) {
-            Ui::MsgBox(QStringLiteral(
-                           "No chief complaint or purpose of request is indicated. Interpretations can be "
-                           "entered only after this information is provided in the request."),
-                Ui::Information, QStringLiteral("MESSAGE"));
-            box(QStringLiteral("txtReason"))->setFocus();
+        if (!ChargeWindow::reasonGiven(m_boxes))
             return false;
-        }
     }
-    const QString doctor = text(QStringLiteral("txtDoctorID"));
-    if (doctor != QLatin1String("0") && !ModFunc::DoctorExists(doctor)) {
-        Ui::MsgBox(QStringLiteral("Pls verify the doctor code."), Ui::Information, QStringLiteral("Message"));
-        box(QStringLiteral("txtDoctorID"))->setFocus();
-        return false;
-    }
-    return !g.gLoginIDRequired || ModFunc::AdminAuthorize();
+    return ChargeWindow::doctorKnown(m_boxes) && ChargeWindow::authorised();
 }
 
 bool frmOutPatient::SaveRequest(QString &slip)
 {
     const Globals &g = G();
     OutPatientSave::Form f;
+    ChargeWindow::fillForm(f, m_boxes, QStringLiteral("txtBriefHistory"));
     f.opdNo = text(QStringLiteral("txtOPDNo"));
-    f.hospNo = text(QStringLiteral("txtHospNo"));
-    f.roomNo = text(QStringLiteral("txtRoomNo"));
-    f.doctorId = text(QStringLiteral("txtDoctorID"));
-    f.doctorName = text(QStringLiteral("txtDoctor"));
-    f.reason = text(QStringLiteral("txtReason"));
-    f.briefHistory = text(QStringLiteral("txtBriefHistory"));
     f.diagnosis = text(QStringLiteral("txtDiagnosis"));
     f.orNo = text(QStringLiteral("txtORNo"));
     f.accountNum = text(QStringLiteral("txtAccountNum"));
-    f.fileNumber = text(QStringLiteral("txtFileNumber"));
     f.claimFileNumber = [this](const SqlConnection &c) { return m_fileFrame->claimPending(c).has_value(); };
-    f.lastName = text(QStringLiteral("txtSname"));
-    f.firstName = text(QStringLiteral("txtFname"));
-    f.middleName = text(QStringLiteral("txtMname"));
-    const char *info[] = { "txtMedia", "txtCreatinine", "txtEKG", "txtOximeter", "txtParticular",
-        "txtRelevant", "txtPrecaution" };
-    for (size_t i = 0; i < f.information.size(); ++i)
-        f.information[i] = text(QLatin1String(info[i]));
-    for (int i = 0; i < 3; ++i)
-        f.email[size_t(i)] = txtEmailAdd(i)->text();
     f.portable = m_marks->box(MarkupKind::Portable)->isChecked();
     f.nursingRequest = NursingRequest;
     f.schedRequest = SchedRequest;
@@ -962,29 +752,16 @@ void frmOutPatient::cmdPrint_Click()
     const bool saved = SaveRequest(slip);
     m_print->setProperty("printing", false);
     if (saved) {
-        BusyCursor busy;
-        const Globals &g = G();
-        RequestForms::Request r;
-        r.slipNumber = slip;
-        r.idNum = text(QStringLiteral("txtOPDNo"));
-        r.hospNum = text(QStringLiteral("txtHospNo"));
-        r.roomNo = text(QStringLiteral("txtRoomNo"));
-        r.doctor = text(QStringLiteral("txtDoctor"));
-        r.age = text(QStringLiteral("txtAge"));
-        r.lastName = text(QStringLiteral("txtSname"));
-        r.firstName = text(QStringLiteral("txtFname"));
-        r.middleName = text(QStringLiteral("txtMname"));
-        r.requestingNurse = RequestingNurse;
-        r.nursingRequest = NursingRequest;
-        r.actingUser = g.gLoginIDRequired ? g.gVerifiedEmployeeCode
-                                          : (g.gCurrentUser ? g.gCurrentUser->employeecode() : QString());
+        ChargeWindow::BusyCursor busy;
+        const RequestForms::Request r = ChargeWindow::formRequest(
+            m_boxes, QStringLiteral("txtOPDNo"), slip, RequestingNurse, NursingRequest);
         try {
             RequestForms::Print(r);
         } catch (const RadError &e) {
             // The request is saved; only its forms are missing.
             Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
         }
-        clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Click Save and Print; "));
+        clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Click Save and Print; "));
     }
     if (G().gUnifiedSections)
         StoredProcs::ClearSlipNumbers();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChargeWindowParts.h"
 #include "FileNumberFrame.h"
 #include "OutPatientEntry.h"
 
@@ -24,7 +25,7 @@ struct OutPatientHandOver;
 // properties (IdNum, ItemID and the mode flags), fill the header boxes and show it modally.
 // Opened by name without a visit (the main window's F5), it first asks for a registered
 // out-patient. The lines and their rules are OutPatientEntry; the save is OutPatientSave.
-class frmOutPatient : public QDialog
+class frmOutPatient : public ChargeRequestWindow
 {
     Q_OBJECT
     Q_PROPERTY(QString IdNum MEMBER IdNum)
@@ -61,8 +62,8 @@ public:
     void applyHeader(const QVariantMap &header);
 
     bool Form_Load();
-    void Form_Activate();
-    void Form_Unload();
+    void Form_Activate() override;
+    void Form_Unload() override;
     void cmdClose_Click();
     void cmdSave_Click();
     void cmdPrint_Click();
@@ -99,31 +100,22 @@ public:
     FileNumberFrame *fileNumberFrame() const { return m_fileFrame; }
     OutPatientEntry &entry() { return *m_entry; }
     ChargeGridWidget *grid() const { return m_grid; }
-    QLineEdit *box(const QString &name) const;
-    QString text(const QString &name) const;
-    void setText(const QString &name, const QString &text);
     QLineEdit *txtEmailAdd(int index) const;
     QString NurseRequestNum() const { return m_nurseRequestNum; }
 
-    void done(int result) override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    QLineEdit *addBox(QWidget *parent, const QString &name);
     void build();
     bool loadRequestLines();
     bool SaveRequest(QString &slip);
     bool saveChecks();
     void refreshFromEntry();
-    FileNumberFrame::Patient fileNumberPatient() const;
 
     std::unique_ptr<OutPatientEntry> m_entry;
     ChargeGridWidget *m_grid = nullptr;
-    QHash<QString, QLineEdit *> m_boxes;
     QLabel *m_caption = nullptr;
     QLabel *m_chargeCount = nullptr;
     std::unique_ptr<MarkupBoxes> m_marks;

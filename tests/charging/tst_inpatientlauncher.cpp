@@ -1,15 +1,8 @@
 #include "TestDb.h"
 
 #include "AppWindows.h"
-#include "Globals.h"
-#include "Launchers.h"
+#include "LauncherFixture.h"
 #include "Windows.h"
-#include "frmMain.h"
-
-#include <QAction>
-#include <QDialog>
-#include <QPushButton>
-#include <QtTest>
 
 // The main window's F4 button and its menu item open the in-patient request window plainly:
 // nothing handed over, the clerk picks the admission in it.
@@ -34,29 +27,12 @@ void TestInPatientLauncher::opensPlainly()
 {
     QFETCH(QString, control);
     TestDb db;
-    db.open().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|3' WHERE "
-                                     "EmployeeID = 'CLERK01'"));
-    db.recordMessages();
     QStringList shown;
-    db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
+    QVERIFY(LauncherFixture::press(db, QStringLiteral("CLERK01"), 3, control, [&](QDialog *d) {
         shown << d->objectName() + QLatin1Char(' ')
                 + d->findChild<QWidget *>(QStringLiteral("txtAdmNo"))->property("text").toString();
         return int(QDialog::Rejected);
-    });
-    frmMain main;
-    main.Form_Load();
-    QVERIFY(!main.ended());
-    G().gRightCharging = true;
-    const Launcher *l = Launchers::of(control);
-    QVERIFY(l && l->wired());
-    if (auto *a = main.findChild<QAction *>(control)) {
-        a->setEnabled(true);
-        a->trigger();
-    } else {
-        auto *b = main.findChild<QPushButton *>(control);
-        b->setEnabled(true);
-        b->click();
-    }
+    }));
     QCOMPARE(shown, QStringList { QStringLiteral("frmInPatient ") });
     QCOMPARE(db.messageTexts(), QStringList());
 }

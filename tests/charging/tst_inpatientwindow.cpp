@@ -1,7 +1,7 @@
 #include "TestDb.h"
 
-#include "../common/WindowFixture.h"
 #include "ChargeGridWidget.h"
+#include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
 #include "Components.h"
 #include "ExamSupplies.h"
@@ -16,28 +16,6 @@
 
 namespace C = OutPatientColumn;
 namespace I = InPatientColumn;
-
-namespace {
-
-// The admitted patients' list, answered by the test.
-class FakePatientList : public QDialog
-{
-    Q_OBJECT
-    Q_PROPERTY(bool Valid MEMBER Valid)
-    Q_PROPERTY(QString ResultCode MEMBER ResultCode)
-    Q_PROPERTY(QString ListCaption MEMBER handedOver)
-    Q_PROPERTY(QString CurrentCaption MEMBER handedOver)
-    Q_PROPERTY(QString PatientRecord MEMBER handedOver)
-    Q_PROPERTY(QStringList PatientQuery MEMBER PatientQuery)
-public:
-    using QDialog::QDialog;
-    bool Valid = false;
-    QString ResultCode;
-    QStringList PatientQuery;
-    QString handedOver;
-};
-
-} // namespace
 
 // The in-patient request window on the demo database: the pick of an admission (a closed bill
 // refused), an exam priced by the room class and the department's company mode, the save's rows
@@ -61,91 +39,42 @@ private slots:
     void wardHandOverWithoutPendingLines();
 
 private:
-    const SqlConnection &c() const { return m_db->connection(); }
-    int open(const std::function<void(frmInPatient &)> &drive, const Windows::Properties &handOver = {});
+    const SqlConnection &c() const { return m_fx.db->connection(); }
+    int open(const std::function<void(frmInPatient &)> &drive, const Windows::Properties &handOver = {})
+    {
+        return m_fx.open<frmInPatient>(QStringLiteral("frmInPatient"), drive, handOver);
+    }
     static void pick(frmInPatient &w);
-    static void enterExam(frmInPatient &w, int row, const QString &department, const QString &code);
+    static void enterExam(frmInPatient &w, int row, const QString &department, const QString &code)
+    {
+        ChargingWindowFixture::enterExam(w, row, department, code);
+    }
     qint64 count(const QString &sql) const { return c().scalar(sql).toLongLong(); }
 
-    std::unique_ptr<TestDb> m_db;
-    QString m_admission;
-    std::function<void(frmInPatient &)> m_drive;
+    ChargingWindowFixture m_fx;
 };
 
 void TestInPatientWindow::initTestCase()
 {
     registerChargingWindows();
-    Windows::add<FakePatientList>(QStringLiteral("frmPatientListOPD"));
+    ChargingWindowFixture::registerFakes();
 }
 
 void TestInPatientWindow::init()
 {
-    // A weekday morning within regular hours: no mark-up of the day or the hour.
-    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
-    m_db = std::make_unique<TestDb>();
-    QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
-    installRadioSearch();
-    gSearchFacade().Initialize_Classes();
-    Globals &g = G();
-    g.gCodeSearch = std::make_unique<CodeSearch>();
-    g.gCodeSearch->setConnection(&m_db->connection());
-    g.gItemReader = g.gItemPF = false;
-    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET HolidayMarkUp = '0'"));
-    m_drive = {};
-    Ui::setModalResponder([this](QDialog *d) {
-        if (auto *list = qobject_cast<FakePatientList *>(d)) {
-            list->Valid = true;
-            list->ResultCode = m_admission;
-            return int(QDialog::Accepted);
-        }
-        if (auto *w = qobject_cast<frmInPatient *>(d)) {
-            w->Form_Activate();
-            if (m_drive)
-                m_drive(*w);
-            return w->result();
-        }
-        return int(QDialog::Rejected);
-    });
+    QVERIFY(m_fx.start());
+    G().gItemReader = G().gItemPF = false;
 }
 
 void TestInPatientWindow::cleanup()
 {
-    SqlConnection::setFixedServerNow({});
-    Ui::setModalResponder({});
-    RadioSearching::setFactory({});
-    gSearchFacade().Initialize_Classes();
-    G().gCodeSearch.reset();
-    G().gUnifiedSections = false;
-    G().gImagingReason = false;
-    m_db.reset();
-}
-
-int TestInPatientWindow::open(
-    const std::function<void(frmInPatient &)> &drive, const Windows::Properties &handOver)
-{
-    m_drive = drive;
-    return Windows::showModal(QStringLiteral("frmInPatient"), handOver).result;
+    m_fx.stop();
 }
 
 void TestInPatientWindow::pick(frmInPatient &w)
 {
     w.setText(QStringLiteral("txtSname"), QStringLiteral("ZZZ"));
     w.txtSname_Validate();
-}
-
-void TestInPatientWindow::enterExam(frmInPatient &w, int row, const QString &department, const QString &code)
-{
-    ChargeGridEditor &e = w.entry().editor();
-    ChargeGridModel &m = w.entry().model();
-    while (m.lineCount() < row)
-        m.appendLine();
-    m.setCell(row, C::Department, department);
-    e.leaveCell();
-    e.setCurrent(row, C::Code);
-    e.enterCell();
-    e.editorChanged(code);
-    e.editorKeyPress(13);
-    w.grid()->sync();
 }
 
 void TestInPatientWindow::pickPriceAndSave_data()
@@ -159,6 +88,8 @@ void TestInPatientWindow::pickPriceAndSave_data()
                                                                                  << "RateD" << 1.1;
     QTest::newRow("HMO member under mode 1, class F") << "240103"
                                                       << "RateF" << 1.1;
+    QTest::newRow("emergency admission in a class G room: rate B") << "240104"
+                                                                   << "RateB" << 1.0;
 }
 
 // An admission picked by name, an exam priced for it, saved: the charge and the request under a
@@ -168,7 +99,7 @@ void TestInPatientWindow::pickPriceAndSave()
     QFETCH(QString, admission);
     QFETCH(QString, rate);
     QFETCH(double, factor);
-    m_admission = admission;
+    m_fx.patient = admission;
     const QString price = QString::number(
         c().scalar(QStringLiteral("SELECT %1 FROM BUILD_FILE.tbCoXRayExam WHERE XRayExamID = 'XR-CHEST-PA'")
                        .arg(rate))
@@ -187,7 +118,7 @@ void TestInPatientWindow::pickPriceAndSave()
         total = w.text(QStringLiteral("txtTotal"));
         w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
     });
-    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(m_fx.db->messageTexts(), QStringList());
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(total, price);
     const Rows requests
@@ -215,7 +146,7 @@ void TestInPatientWindow::pickPriceAndSave()
 // number, and the counter moves on.
 void TestInPatientWindow::fileNumberStoredWithTheRequest()
 {
-    m_admission = QStringLiteral("240101");
+    m_fx.patient = QStringLiteral("240101");
     c().execute(QStringLiteral(
         "UPDATE RADIOLOGY.tbRadioSetup SET FileNumber = 123, FileNoPrefix = 'XR-' WHERE RevenueID = 'XR'"));
     G().gFileNumbersEnabled = true;
@@ -231,7 +162,7 @@ void TestInPatientWindow::fileNumberStoredWithTheRequest()
         w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
     });
     G().gFileNumbersEnabled = false;
-    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(m_fx.db->messageTexts(), QStringList());
     QCOMPARE(
         c().scalar(QStringLiteral("SELECT XRayNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"), { hospNum })
             .toString(),
@@ -245,10 +176,10 @@ void TestInPatientWindow::fileNumberStoredWithTheRequest()
 // An admission whose bill is closed cannot be charged: the pick says so and the window closes.
 void TestInPatientWindow::closedAccountRefusedAtPick()
 {
-    m_admission = QStringLiteral("240105");
+    m_fx.patient = QStringLiteral("240105");
     const int result = open([](frmInPatient &w) { pick(w); });
     QCOMPARE(result, int(QDialog::Rejected));
-    QCOMPARE(m_db->messageTexts(),
+    QCOMPARE(m_fx.db->messageTexts(),
         QStringList {
             QStringLiteral("Cannot post charges. The patient's account has been already closed. Please "
                            "contact billing for further instructions.") });
@@ -281,7 +212,7 @@ void TestInPatientWindow::saveRefusals()
     QFETCH(QString, setup);
     QFETCH(QString, admission);
     QFETCH(QString, message);
-    m_admission = admission;
+    m_fx.patient = admission;
     const QString counter = c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString();
     if (setup == QLatin1String("cash"))
         c().execute(
@@ -295,12 +226,12 @@ void TestInPatientWindow::saveRefusals()
             w.entry().model().setCell(1, C::Amount, QStringLiteral("0"));
         if (setup == QLatin1String("doctor"))
             w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("NOSUCH"));
-        m_db->recordMessages();
+        m_fx.db->recordMessages();
         w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
         row = w.entry().editor().row();
         col = w.entry().editor().col();
     });
-    QCOMPARE(m_db->messageTexts(), QStringList { message });
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { message });
     if (setup == QLatin1String("zero")) {
         QCOMPARE(row, 1);
         QCOMPARE(col, int(C::Quantity));
@@ -364,7 +295,7 @@ void TestInPatientWindow::wardHandOverWithoutPendingLines()
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(admission, QStringLiteral("240101"));
     QVERIFY(locked);
-    QCOMPARE(m_db->messageTexts(),
+    QCOMPARE(m_fx.db->messageTexts(),
         QStringList {
             QStringLiteral("There was a problem retrieving data. (RADIOLOGY..spRadio_NurseRequestByIdNum_"
                            "AllSecs '240101','0','XR','XR-CHEST-PA') Please contact IT Department.") });

@@ -1,15 +1,8 @@
 #include "TestDb.h"
 
 #include "AppWindows.h"
-#include "Globals.h"
-#include "Launchers.h"
+#include "LauncherFixture.h"
 #include "Windows.h"
-#include "frmMain.h"
-
-#include <QAction>
-#include <QDialog>
-#include <QPushButton>
-#include <QtTest>
 
 // The main window's F5 button and its menu item open the out-patient request window for a
 // picked registered out-patient.
@@ -41,11 +34,8 @@ void TestOutPatientLauncher::opensThroughThePick()
     QFETCH(bool, pick);
     QFETCH(QStringList, opened);
     TestDb db;
-    db.open().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|2' WHERE "
-                                     "EmployeeID = 'CLERK01'"));
-    db.recordMessages();
     QStringList shown;
-    db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
+    QVERIFY(LauncherFixture::press(db, QStringLiteral("CLERK01"), 2, control, [&](QDialog *d) {
         if (d->objectName() == QLatin1String("frmPatientListOPD")) {
             shown << d->objectName();
             d->setProperty("Valid", pick);
@@ -55,21 +45,7 @@ void TestOutPatientLauncher::opensThroughThePick()
         shown << d->objectName() + QLatin1Char(' ')
                 + d->findChild<QWidget *>(QStringLiteral("txtOPDNo"))->property("text").toString();
         return int(QDialog::Rejected);
-    });
-    frmMain main;
-    main.Form_Load();
-    QVERIFY(!main.ended());
-    G().gRightCharging = true;
-    const Launcher *l = Launchers::of(control);
-    QVERIFY(l && l->wired());
-    if (auto *a = main.findChild<QAction *>(control)) {
-        a->setEnabled(true);
-        a->trigger();
-    } else {
-        auto *b = main.findChild<QPushButton *>(control);
-        b->setEnabled(true);
-        b->click();
-    }
+    }));
     QCOMPARE(shown, opened);
     QCOMPARE(db.messageTexts(), QStringList());
 }

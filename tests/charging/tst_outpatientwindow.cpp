@@ -1,8 +1,8 @@
 #include "TestDb.h"
 
-#include "../common/WindowFixture.h"
 #include "../reports/ReportFixture.h"
 #include "ChargeGridWidget.h"
+#include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
 #include "Components.h"
 #include "OutPatientSave.h"
@@ -26,39 +26,6 @@ namespace {
 
 const QString Registration = QStringLiteral("O24-0011B");
 
-// The out-patient list and the films dialog, answered by the test.
-class FakePatientList : public QDialog
-{
-    Q_OBJECT
-    Q_PROPERTY(bool Valid MEMBER Valid)
-    Q_PROPERTY(QString ResultCode MEMBER ResultCode)
-    Q_PROPERTY(QString ListCaption MEMBER handedOver)
-    Q_PROPERTY(QString CurrentCaption MEMBER handedOver)
-    Q_PROPERTY(QString PatientRecord MEMBER handedOver)
-    Q_PROPERTY(QStringList PatientQuery MEMBER PatientQuery)
-public:
-    using QDialog::QDialog;
-    bool Valid = false;
-    QString ResultCode;
-    QStringList PatientQuery;
-    QString handedOver; // the list's captions and record, not read here
-};
-
-class FakeFilms : public QDialog
-{
-    Q_OBJECT
-    Q_PROPERTY(int Film1 MEMBER Film1)
-    Q_PROPERTY(int Film2 MEMBER Film2)
-    Q_PROPERTY(int Film3 MEMBER Film3)
-    Q_PROPERTY(int Film4 MEMBER Film4)
-    Q_PROPERTY(int Film5 MEMBER Film5)
-    Q_PROPERTY(int Film6 MEMBER Film6)
-    Q_PROPERTY(int Film7 MEMBER Film7)
-public:
-    using QDialog::QDialog;
-    int Film1 = 0, Film2 = 0, Film3 = 0, Film4 = 0, Film5 = 0, Film6 = 0, Film7 = 0;
-};
-
 } // namespace
 
 // The out-patient request window: opened by name as the main window's F5 opens it, the lines
@@ -72,6 +39,7 @@ private slots:
     void init();
     void cleanup();
     void pickEnterSaveAndPrint();
+    void opensWholeOnTheSmallestScreen();
     void cancelAsksEveryTime_data();
     void cancelAsksEveryTime();
     void saveRefusals_data();
@@ -83,11 +51,17 @@ private slots:
     void fundCheckAndPayment();
 
 private:
-    const SqlConnection &c() const { return m_db->connection(); }
+    const SqlConnection &c() const { return m_fx.db->connection(); }
     // Opens the window for the demo out-patient and hands it to `drive`.
-    int open(const std::function<void(frmOutPatient &)> &drive);
+    int open(const std::function<void(frmOutPatient &)> &drive)
+    {
+        return m_fx.open<frmOutPatient>(QStringLiteral("frmOutPatient"), drive);
+    }
     // Types a code into line `row`'s code cell of the department and presses Enter.
-    static void enterExam(frmOutPatient &w, int row, const QString &department, const QString &code);
+    static void enterExam(frmOutPatient &w, int row, const QString &department, const QString &code)
+    {
+        ChargingWindowFixture::enterExam(w, row, department, code);
+    }
     qint64 count(const QString &sql) const { return c().scalar(sql).toLongLong(); }
     QString logRemarks() const
     {
@@ -97,101 +71,30 @@ private:
             .toString();
     }
 
-    std::unique_ptr<TestDb> m_db;
-    bool m_pick = true;
-    QString m_registration = Registration;
-    std::function<void(frmOutPatient &)> m_drive;
-    int m_filmCount = 0;
-    QStringList m_otherDialogs; // the other windows shown, name and caption
+    ChargingWindowFixture m_fx;
 };
 
 void TestOutPatientWindow::initTestCase()
 {
     registerChargingWindows();
-    Windows::add<FakePatientList>(QStringLiteral("frmPatientListOPD"));
-    Windows::add<FakeFilms>(QStringLiteral("frmFilms"));
+    ChargingWindowFixture::registerFakes();
 }
 
 void TestOutPatientWindow::init()
 {
-    // A weekday morning within regular hours: no mark-up of the day or the hour.
-    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
-    m_db = std::make_unique<TestDb>();
-    QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
-    installRadioSearch();
-    gSearchFacade().Initialize_Classes();
-    Globals &g = G();
-    g.gCodeSearch = std::make_unique<CodeSearch>();
-    g.gCodeSearch->setConnection(&m_db->connection());
-    g.gDrugSearch = std::make_unique<DrugSearch>();
-    QVERIFY(g.gDrugSearch->InitConnect(&m_db->connection()));
-    g.gCompanyName = QStringLiteral("Saint Luke General Hospital");
-    g.gCompanyAddress = QStringLiteral("1 Main Street, Quezon City");
+    QVERIFY(m_fx.start());
+    m_fx.patient = Registration;
+    G().gCompanyName = QStringLiteral("Saint Luke General Hospital");
+    G().gCompanyAddress = QStringLiteral("1 Main Street, Quezon City");
     resetReportState();
-    // Prices that do not change with the day the test runs on: no holiday mark-up.
-    c().execute(
-        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET HolidayMarkUp = '0' WHERE RevenueID = 'XR'"));
-    m_pick = true;
-    m_registration = Registration;
-    m_drive = {};
-    m_otherDialogs.clear();
-    Ui::setModalResponder([this](QDialog *d) {
-        if (auto *list = qobject_cast<FakePatientList *>(d)) {
-            list->Valid = m_pick;
-            list->ResultCode = m_registration;
-            return int(m_pick ? QDialog::Accepted : QDialog::Rejected);
-        }
-        if (auto *films = qobject_cast<FakeFilms *>(d)) {
-            films->Film1 = m_filmCount;
-            return int(QDialog::Accepted);
-        }
-        if (auto *w = qobject_cast<frmOutPatient *>(d)) {
-            w->Form_Activate();
-            if (m_drive)
-                m_drive(*w);
-            return w->result();
-        }
-        m_otherDialogs << d->objectName() + QLatin1Char(' ') + d->windowTitle();
-        return int(QDialog::Rejected);
-    });
 }
 
 void TestOutPatientWindow::cleanup()
 {
-    SqlConnection::setFixedServerNow({});
-    Ui::setModalResponder({});
+    m_fx.stop();
     ReportPrinter::setSink({});
-    RadioSearching::setFactory({});
-    gSearchFacade().Initialize_Classes();
     resetReportState();
-    G().gCodeSearch.reset();
-    G().gDrugSearch.reset();
     G().gPDAF = QStringLiteral("False");
-    G().gUnifiedSections = false;
-    G().gImagingReason = false;
-    m_db.reset();
-}
-
-int TestOutPatientWindow::open(const std::function<void(frmOutPatient &)> &drive)
-{
-    m_drive = drive;
-    return Windows::showModal(QStringLiteral("frmOutPatient")).result;
-}
-
-void TestOutPatientWindow::enterExam(
-    frmOutPatient &w, int row, const QString &department, const QString &code)
-{
-    ChargeGridEditor &e = w.entry().editor();
-    ChargeGridModel &m = w.entry().model();
-    while (m.lineCount() < row)
-        m.appendLine();
-    m.setCell(row, C::Department, department);
-    e.leaveCell();
-    e.setCurrent(row, C::Code);
-    e.enterCell();
-    e.editorChanged(code);
-    e.editorKeyPress(13);
-    w.grid()->sync();
 }
 
 // F5's window: the picked patient's boxes, an exam priced by the rate chain, a STAT line, films,
@@ -204,7 +107,8 @@ void TestOutPatientWindow::pickEnterSaveAndPrint()
     Globals &g = G();
     QStringList pdfTexts;
     ReportPrinter::setSink([&](const ReportDocument &doc, int copies) {
-        const QString pdf = QDir(m_db->folder()).filePath(QStringLiteral("form%1.pdf").arg(pdfTexts.size()));
+        const QString pdf
+            = QDir(m_fx.db->folder()).filePath(QStringLiteral("form%1.pdf").arg(pdfTexts.size()));
         doc.exportPdf(pdf, copies);
         const std::unique_ptr<Poppler::Document> read = Poppler::Document::load(pdf);
         QString text;
@@ -213,7 +117,7 @@ void TestOutPatientWindow::pickEnterSaveAndPrint()
         pdfTexts << text;
     });
     const QString counter = c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString();
-    m_filmCount = 2;
+    m_fx.filmCount = 2;
     QString total;
     const int result = open([&](frmOutPatient &w) {
         g.gAutoPrintForms = true;
@@ -231,7 +135,7 @@ void TestOutPatientWindow::pickEnterSaveAndPrint()
         total = w.text(QStringLiteral("txtTotal"));
         w.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
     });
-    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(m_fx.db->messageTexts(), QStringList());
     QCOMPARE(result, int(QDialog::Accepted));
     // 350 for the chest, 520 for the skull with a quarter more for STAT.
     QCOMPARE(total, QStringLiteral("1000.00"));
@@ -250,7 +154,7 @@ void TestOutPatientWindow::pickEnterSaveAndPrint()
     QCOMPARE(
         count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE RefNum = '%1'").arg(slip)), 2);
     QCOMPARE(WindowFixture::auditRows(
-                 *m_db, QStringLiteral("SAVE/PRINT OPD REQUEST; HOSPNUM:0000202; IDNUM:") + Registration),
+                 *m_fx.db, QStringLiteral("SAVE/PRINT OPD REQUEST; HOSPNUM:0000202; IDNUM:") + Registration),
         1);
     QVERIFY(logRemarks().contains(QLatin1String("Click Save and Print; ")));
     QCOMPARE(pdfTexts.size(), 2);
@@ -276,7 +180,7 @@ void TestOutPatientWindow::cancelAsksEveryTime()
     QFETCH(int, answer);
     QFETCH(int, result);
     QFETCH(int, exitTexts);
-    m_db->recordMessages([answer](const Ui::MsgBoxCall &) { return answer; });
+    m_fx.db->recordMessages([answer](const Ui::MsgBoxCall &) { return answer; });
     int shown = -2;
     open([&](frmOutPatient &w) {
         w.setResult(-1);
@@ -284,8 +188,8 @@ void TestOutPatientWindow::cancelAsksEveryTime()
         shown = w.result();
     });
     QCOMPARE(shown, result);
-    QCOMPARE(m_db->messageTexts(), QStringList { frmOutPatient::abandonText() });
-    QCOMPARE(m_db->messages().at(0).style, int(Ui::Question | Ui::YesNo));
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { frmOutPatient::abandonText() });
+    QCOMPARE(m_fx.db->messages().at(0).style, int(Ui::Question | Ui::YesNo));
     QVERIFY(logRemarks().contains(QLatin1String("Open Out-Patient Request Entry Form; ")));
     QCOMPARE(int(logRemarks().count(QLatin1String("Exit Out-Patient Request Entry Form; "))), exitTexts);
 }
@@ -339,13 +243,14 @@ void TestOutPatientWindow::saveRefusals()
         G().gImagingReason = setup == QLatin1String("reason");
         w.setText(QStringLiteral("txtReason"),
             setup == QLatin1String("reason") ? QString() : QStringLiteral("cough"));
-        m_db->recordMessages();
+        m_fx.db->recordMessages();
         w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
         row = w.entry().editor().row();
         col = w.entry().editor().col();
     });
-    QCOMPARE(m_db->messageTexts(), QStringList { message });
-    QCOMPARE(m_db->messages().at(0).title.isEmpty() ? Ui::appTitle() : m_db->messages().at(0).title, title);
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { message });
+    QCOMPARE(
+        m_fx.db->messages().at(0).title.isEmpty() ? Ui::appTitle() : m_fx.db->messages().at(0).title, title);
     if (setup == QLatin1String("zero")) {
         QCOMPARE(row, 2);
         QCOMPARE(col, int(C::Quantity));
@@ -383,19 +288,28 @@ void TestOutPatientWindow::emailPanel()
         QCOMPARE(w.text(QStringLiteral("txtEmailChargeSlip")), QString());
         w.setResult(QDialog::Rejected);
     });
-    QCOMPARE(m_db->messageTexts(),
+    QCOMPARE(m_fx.db->messageTexts(),
         (QStringList { "Invalid Email address", "Invalid Email Address", "Chargeslip not found!" }));
+}
+
+// The window opens whole on the smallest screen it is used on, 1366 x 768 less its title bar.
+void TestOutPatientWindow::opensWholeOnTheSmallestScreen()
+{
+    QSize size;
+    open([&](frmOutPatient &w) { size = w.size(); });
+    QVERIFY2(size.width() <= 1366 && size.height() <= 768 - 30,
+        qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
 }
 
 void TestOutPatientWindow::pickCancelledShowsNoWindow()
 {
-    m_pick = false;
+    m_fx.pick = false;
     bool shown = false;
-    const Windows::Outcome o = Windows::showModal(QStringLiteral("frmOutPatient"));
-    m_drive = [&](frmOutPatient &) { shown = true; };
+    const Windows::Outcome o
+        = m_fx.show<frmOutPatient>(QStringLiteral("frmOutPatient"), [&](frmOutPatient &) { shown = true; });
     QVERIFY(!o.shown);
     QVERIFY(!shown);
-    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(m_fx.db->messageTexts(), QStringList());
 }
 
 // One client for every section: the lines of two departments under one slip, a blank line
@@ -426,7 +340,7 @@ void TestOutPatientWindow::unifiedSaveWithSupplies()
     f.doctorId = QStringLiteral("0");
     const OutPatientSave::Outcome o = OutPatientSave(f, lines, supplies).save();
     QVERIFY(o.saved);
-    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(m_fx.db->messageTexts(), QStringList());
     const Rows charges = c().query(
         QStringLiteral("SELECT RevenueID FROM BILLING.tbBillCharges WHERE RefNum = ? ORDER BY ChargeID"),
         { o.slipNumber });
@@ -455,7 +369,7 @@ void TestOutPatientWindow::fundCheckAndPayment()
     G().gPDAF = QStringLiteral("True");
     c().execute(QStringLiteral("UPDATE BILLING.tbPDAFAllocation SET Balance = ? WHERE RevenueID = 'XR'"),
         { balance });
-    m_registration = QStringLiteral("O24-0014B");
+    m_fx.patient = QStringLiteral("O24-0014B");
     bool cdfShown = false, saveShown = false;
     open([&](frmOutPatient &w) {
         cdfShown = !w.findChild<QPushButton *>(QStringLiteral("cmdCDF"))->isHidden();
@@ -469,20 +383,20 @@ void TestOutPatientWindow::fundCheckAndPayment()
     QVERIFY(cdfShown);
     QCOMPARE(saveShown, saves);
     if (!saves) {
-        QCOMPARE(m_db->messageTexts(),
+        QCOMPARE(m_fx.db->messageTexts(),
             QStringList { "Cannot post charges, CDF Balance is 0.00 or Cost Center is not applicable for the "
                           "Fund.Contact Credit and Collection for Information" });
         return;
     }
-    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(m_fx.db->messageTexts(), QStringList());
     const QString hospNum
         = c().scalar(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbOutPatient WHERE IDNum = "
                                     "'O24-0014B'"))
               .toString();
-    QCOMPARE(m_otherDialogs.size(), 1);
-    QVERIFY2(m_otherDialogs.at(0).startsWith(QLatin1String("frmPDAF "))
-            && m_otherDialogs.at(0).endsWith(hospNum + " ]"),
-        qPrintable(m_otherDialogs.at(0)));
+    QCOMPARE(m_fx.otherDialogs.size(), 1);
+    QVERIFY2(m_fx.otherDialogs.at(0).startsWith(QLatin1String("frmPDAF "))
+            && m_fx.otherDialogs.at(0).endsWith(hospNum + " ]"),
+        qPrintable(m_fx.otherDialogs.at(0)));
     const double amount
         = c().scalar(QStringLiteral("SELECT Amount FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = "
                                     "'O24-0014B'"))

@@ -1,0 +1,67 @@
+#include "ChargeSave.h"
+
+#include "CurrentUser.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "SqlConnection.h"
+#include "Vb.h"
+
+#include <algorithm>
+
+namespace C = OutPatientColumn;
+
+namespace ChargeSave {
+
+QString actingUser()
+{
+    const Globals &g = G();
+    return g.gLoginIDRequired ? g.gVerifiedEmployeeCode
+                              : (g.gCurrentUser ? g.gCurrentUser->employeecode() : QString());
+}
+
+bool hasEntries(const QList<ChargeLine> &lines)
+{
+    return std::any_of(
+        lines.begin(), lines.end(), [](const ChargeLine &l) { return !l.cell(C::Exam).isEmpty(); });
+}
+
+int lineWithoutQuantity(
+    const QList<ChargeLine> &lines, bool requestMode, const std::function<bool(const ChargeLine &)> &excused)
+{
+    for (int row = 1; row <= lines.size(); ++row) {
+        const ChargeLine &l = lines.at(row - 1);
+        if (!l.hasCode(C::Code))
+            continue;
+        const double value = Vb::Val(Vb::FormatMoney(l.number(requestMode ? C::Quantity : C::Amount)));
+        if (value == 0 && !(excused && excused(l)))
+            return row;
+    }
+    return 0;
+}
+
+void inTransaction(const SqlConnection &c, const std::function<void()> &write)
+{
+    Globals &g = G();
+    const QString departmentAtStart = g.gRevenueID;
+    c.serialised([&] {
+        if (g.gRevenueID != departmentAtStart && StoredProcs::SwitchDepartment(departmentAtStart))
+            StoredProcs::LoadDepartmentSettings(g.gRevenueID);
+        write();
+    });
+}
+
+void closeSave(const SqlConnection &c, const FileNumber &file, const QString &acting, const QString &audit)
+{
+    const Globals &g = G();
+    // A proposal of the file-number frame takes the counter's next free number with the save, so
+    // that two workstations never store one number; any other number is stored as it stands.
+    const bool claimed = g.gFileNumbersEnabled && file.claim && file.claim(c);
+    if (g.gFileNumbersEnabled && !claimed && !file.number.trimmed().isEmpty())
+        c.callProc(QStringLiteral("RADIOLOGY..spRadio_FileNumUpdate"),
+            { g.gRevenueID, file.number.trimmed(), file.hospNo.trimmed(), file.lastName, file.firstName,
+                file.middleName });
+    c.callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"), { acting, g.gSectionForm, audit });
+}
+
+} // namespace ChargeSave

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ChargeLine.h"
+#include "RequestStatements.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class SqlConnection;
+
+// What the saves of the out-patient and in-patient requests share: the grid checks before the
+// transaction, the acting user, the transaction itself, and the file number and audit row that
+// close it. Each save keeps its own messages, statements and extra rows.
+namespace ChargeSave {
+
+// The employee the save is written under: the verified one where every save asks for a log-in.
+// Fixed once per save: a department switched to on the way may ask for another log-in setting,
+// but the save was authorised (or not) as a whole.
+QString actingUser();
+
+// Whether any line names an exam.
+bool hasEntries(const QList<ChargeLine> &lines);
+
+// The first coded line (numbered from 1) whose quantity (a ward or scheduled request's line) or
+// amount is zero and that `excused` does not let through; 0 when there is none.
+int lineWithoutQuantity(const QList<ChargeLine> &lines, bool requestMode,
+    const std::function<bool(const ChargeLine &)> &excused = {});
+
+// Runs `write` as one transaction of `c`. A save that runs again after a lost race starts from
+// the department it began in.
+void inTransaction(const SqlConnection &c, const std::function<void()> &write);
+
+// The patient's file number the save stores, and how a proposal of the file-number frame is
+// claimed.
+struct FileNumber
+{
+    QString number, hospNo, lastName, firstName, middleName;
+    // Stores the frame's proposal as the counter's next free number inside the transaction; false
+    // when the box holds no proposal (the number is then stored as it stands).
+    std::function<bool(const SqlConnection &)> claim;
+};
+
+// Inside the transaction: the file number (where the department keeps them), then the audit row.
+void closeSave(const SqlConnection &c, const FileNumber &file, const QString &acting, const QString &audit);
+
+// The statements' view of a request, from what every save form holds; `idNum` is the visit.
+template <class Form>
+RequestStatements::Request request(
+    const Form &f, const QString &idNum, const QString &slip, const QString &actingUser)
+{
+    RequestStatements::Request r = RequestStatements::forCurrentDepartment(slip, actingUser);
+    r.hospNum = f.hospNo;
+    r.idNum = idNum;
+    r.roomNo = f.roomNo;
+    r.doctorId = f.doctorId;
+    r.doctorName = f.doctorName;
+    for (size_t i = 0; i < f.information.size(); ++i)
+        r.information[i] = f.information[i];
+    r.information[7] = f.reason;
+    r.information[8] = f.briefHistory;
+    r.portable = f.portable;
+    r.nursingRequest = f.nursingRequest;
+    r.schedRequest = f.schedRequest;
+    return r;
+}
+
+} // namespace ChargeSave

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "FileNumberFrame.h"
+#include "RequestForms.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ExamSupplies;
+class QBoxLayout;
+class QComboBox;
+class QFormLayout;
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+// The text boxes of a charging window by object name: the window reads and fills its header,
+// doctor and free-text boxes through here.
+class NamedBoxes
+{
+public:
+    QLineEdit *add(QWidget *parent, const QString &name);
+    // A box made elsewhere (a panel's or a frame's) under its object name.
+    void insert(QLineEdit *box);
+    QLineEdit *box(const QString &name) const { return m_boxes.value(name); }
+    QString text(const QString &name) const;
+    void setText(const QString &name, const QString &text);
+
+private:
+    QHash<QString, QLineEdit *> m_boxes;
+};
+
+// The dialog the out-patient and in-patient request windows are: their boxes by name, the unload
+// that every way out of the window runs, and the activation once the window is shown.
+class ChargeRequestWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    QLineEdit *box(const QString &name) const { return m_boxes.box(name); }
+    QString text(const QString &name) const { return m_boxes.text(name); }
+    void setText(const QString &name, const QString &text) { m_boxes.setText(name, text); }
+
+    virtual void Form_Activate() = 0;
+    virtual void Form_Unload() = 0;
+
+    void done(int result) override;
+
+protected:
+    ChargeRequestWindow(QWidget *parent, const QString &name, const QString &title);
+    void showEvent(QShowEvent *event) override;
+
+    NamedBoxes m_boxes;
+};
+
+// The pieces the out-patient and in-patient request windows both build and the handlers they
+// share; each window keeps its own captions, object names and order where they differ.
+namespace ChargeWindow {
+
+// The hourglass while a slow step runs.
+struct BusyCursor
+{
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+// A label that reads as a link and runs its handler when clicked (linkActivated).
+QLabel *clickLabel(QWidget *parent, const QString &name, const QString &caption);
+// The window's large bold caption.
+QLabel *titleLabel(QWidget *parent, const QString &name, const QString &caption);
+// A button that Enter elsewhere in the window does not press.
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption);
+// The command buttons: `left` at the left edge, `right` at the right.
+QHBoxLayout *buttonRow(const QList<QPushButton *> &left, const QList<QPushButton *> &right);
+
+struct Caption
+{
+    const char *name;
+    const char *caption;
+};
+// The patient block: each box with its caption, four to a row, read-only unless `editable`
+// names it; where `custom` answers a widget for a name, that widget stands without a caption
+// across the box's two cells. Returns the number of places filled.
+int patientBoxes(QGridLayout *grid, QWidget *parent, NamedBoxes &boxes, const QList<Caption> &captions,
+    const std::function<bool(const QString &)> &editable = {},
+    const std::function<QWidget *(const QString &)> &custom = {});
+
+// The requesting doctor's code txtDoctorID (starting at "0"), name txtDoctor (read-only) and
+// picker cmdDoctor, added to `row`.
+struct DoctorBoxes
+{
+    QLineEdit *id = nullptr;
+    QLineEdit *name = nullptr;
+    QPushButton *pick = nullptr;
+};
+DoctorBoxes doctorBoxes(QWidget *parent, NamedBoxes &boxes, QHBoxLayout *row);
+
+// The free texts for the radiologist: reason, brief history and diagnosis, in that order.
+QFormLayout *diagnosisForm(QWidget *parent, NamedBoxes &boxes, const QList<Caption> &captions);
+
+// The transplant caption lblTransplant and choice cmboTransplan.
+void addTransplant(
+    QHBoxLayout *row, QWidget *parent, const QString &caption, QLabel *&label, QComboBox *&choice);
+// The caption "Total:" and the read-only total txtTotal.
+QLineEdit *addTotal(QHBoxLayout *row, QWidget *parent, NamedBoxes &boxes);
+
+// The hidden panel fraSupplies with the supplies of the exams in grdSupplies.
+QGroupBox *suppliesPanel(QWidget *parent, QTableWidget *&table);
+// The supplies shown in the panel's table under their headings.
+void showSupplies(QTableWidget *table, const ExamSupplies &supplies);
+// The hidden additional-information panel frmAddInfo with its boxes in the window's `order`; its
+// lblCloseAddInfo hides it.
+QFrame *additionalInfoPanel(QWidget *parent, NamedBoxes &boxes, const QStringList &order);
+// The additional-information boxes in the order the saves store them.
+const QStringList &informationBoxes();
+
+// The doctor picked through the code search into txtDoctorID and txtDoctor; false when none was.
+bool pickDoctor(NamedBoxes &boxes);
+// Enter in txtDoctorID with the code "0" where outside doctors may be named: the name box is
+// opened for typing (true). Otherwise the name box is locked again (false) and the caller picks.
+bool openOutsideDoctor(NamedBoxes &boxes);
+// Without outside doctors the code "0" alone names no doctor and cannot be typed first.
+bool refusesDoctorKey(const NamedBoxes &boxes, const QKeyEvent *key);
+// An address box left: "Invalid Email address" and the box emptied when it holds no address.
+bool checkEmailAddress(QLineEdit *box);
+// The SOP list, for a patient in the window.
+void showSop(QWidget *window, const NamedBoxes &boxes);
+
+// Before a save: the compulsory reason ("No chief complaint ..." and the focus in txtReason),
+// the requesting doctor's code ("Pls verify the doctor code.") and the administrator's log-in
+// where the department asks for one.
+bool reasonGiven(NamedBoxes &boxes);
+bool doctorKnown(NamedBoxes &boxes);
+bool authorised();
+
+// The patient the file-number frame looks up, by the window's visit box.
+FileNumberFrame::Patient fileNumberPatient(const NamedBoxes &boxes, const QString &visitBox);
+// The request forms' view of the window, by its visit box.
+RequestForms::Request formRequest(const NamedBoxes &boxes, const QString &visitBox, const QString &slip,
+    const QString &requestingNurse, bool nursingRequest);
+
+// The procedure that lists a ward (or scheduled) request's lines for the visit, its arguments,
+// and the statement as the error message quotes it.
+struct RequestQuery
+{
+    QString proc;
+    QStringList args;
+    QString statement;
+};
+RequestQuery requestLinesQuery(bool nursingRequest, const QString &idNum, const QString &itemId);
+
+// The boxes every request save reads, into the save's form.
+template <class Form> void fillForm(Form &f, const NamedBoxes &b, const QString &briefHistoryBox)
+{
+    f.hospNo = b.text(QStringLiteral("txtHospNo"));
+    f.roomNo = b.text(QStringLiteral("txtRoomNo"));
+    f.doctorId = b.text(QStringLiteral("txtDoctorID"));
+    f.doctorName = b.text(QStringLiteral("txtDoctor"));
+    f.reason = b.text(QStringLiteral("txtReason"));
+    f.briefHistory = b.text(briefHistoryBox);
+    f.fileNumber = b.text(QStringLiteral("txtFileNumber"));
+    f.lastName = b.text(QStringLiteral("txtSname"));
+    f.firstName = b.text(QStringLiteral("txtFname"));
+    f.middleName = b.text(QStringLiteral("txtMname"));
+    for (size_t i = 0; i < f.information.size(); ++i)
+        f.information[i] = b.text(informationBoxes().at(qsizetype(i)));
+    for (size_t i = 0; i < f.email.size(); ++i)
+        f.email[i] = b.text(QStringLiteral("txtEmailAdd%1").arg(i));
+}
+
+} // namespace ChargeWindow

@@ -1,0 +1,69 @@
+#include "ChargingWindowFixture.h"
+
+#include "Components.h"
+#include "Globals.h"
+#include "RadioSearchDb.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "clsRadioSearch.h"
+
+void ChargingWindowFixture::registerFakes()
+{
+    Windows::add<FakePatientList>(QStringLiteral("frmPatientListOPD"));
+    Windows::add<FakeFilms>(QStringLiteral("frmFilms"));
+}
+
+bool ChargingWindowFixture::start(const QString &employee)
+{
+    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+    db = std::make_unique<TestDb>();
+    if (!WindowFixture::logIn(*db, employee))
+        return false;
+    installRadioSearch();
+    gSearchFacade().Initialize_Classes();
+    Globals &g = G();
+    g.gCodeSearch = std::make_unique<CodeSearch>();
+    g.gCodeSearch->setConnection(&db->connection());
+    g.gDrugSearch = std::make_unique<DrugSearch>();
+    if (!g.gDrugSearch->InitConnect(&db->connection()))
+        return false;
+    // Prices that do not change with the day the test runs on.
+    db->connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET HolidayMarkUp = '0'"));
+    pick = true;
+    patient.clear();
+    filmCount = 0;
+    otherDialogs.clear();
+    m_window = {};
+    Ui::setModalResponder([this](QDialog *d) {
+        if (auto *list = qobject_cast<FakePatientList *>(d)) {
+            list->Valid = pick;
+            list->ResultCode = patient;
+            return int(pick ? QDialog::Accepted : QDialog::Rejected);
+        }
+        if (auto *films = qobject_cast<FakeFilms *>(d)) {
+            films->Film1 = filmCount;
+            return int(QDialog::Accepted);
+        }
+        int result = QDialog::Rejected;
+        if (m_window && m_window(d, result))
+            return result;
+        otherDialogs << d->objectName() + QLatin1Char(' ') + d->windowTitle();
+        return int(QDialog::Rejected);
+    });
+    return true;
+}
+
+void ChargingWindowFixture::stop()
+{
+    SqlConnection::setFixedServerNow({});
+    Ui::setModalResponder({});
+    RadioSearching::setFactory({});
+    gSearchFacade().Initialize_Classes();
+    Globals &g = G();
+    g.gCodeSearch.reset();
+    g.gDrugSearch.reset();
+    g.gUnifiedSections = false;
+    g.gImagingReason = false;
+    m_window = {};
+    db.reset();
+}

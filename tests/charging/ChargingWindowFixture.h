@@ -1,0 +1,116 @@
+#pragma once
+
+#include "TestDb.h"
+
+#include "../common/WindowFixture.h"
+
+#include "ChargeGridEditor.h"
+#include "ChargeGridModel.h"
+#include "ChargeGridWidget.h"
+#include "Windows.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// The patient lists of the charging windows (frmPatientListOPD), answered by the fixture.
+class FakePatientList : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(bool Valid MEMBER Valid)
+    Q_PROPERTY(QString ResultCode MEMBER ResultCode)
+    Q_PROPERTY(QString ListCaption MEMBER handedOver)
+    Q_PROPERTY(QString CurrentCaption MEMBER handedOver)
+    Q_PROPERTY(QString PatientRecord MEMBER handedOver)
+    Q_PROPERTY(QStringList PatientQuery MEMBER PatientQuery)
+public:
+    using QDialog::QDialog;
+    bool Valid = false;
+    QString ResultCode;
+    QStringList PatientQuery;
+    QString handedOver; // the list's captions and record, not read here
+};
+
+// The films dialog (frmFilms), answered by the fixture.
+class FakeFilms : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(int Film1 MEMBER Film1)
+    Q_PROPERTY(int Film2 MEMBER Film2)
+    Q_PROPERTY(int Film3 MEMBER Film3)
+    Q_PROPERTY(int Film4 MEMBER Film4)
+    Q_PROPERTY(int Film5 MEMBER Film5)
+    Q_PROPERTY(int Film6 MEMBER Film6)
+    Q_PROPERTY(int Film7 MEMBER Film7)
+public:
+    using QDialog::QDialog;
+    int Film1 = 0, Film2 = 0, Film3 = 0, Film4 = 0, Film5 = 0, Film6 = 0, Film7 = 0;
+};
+
+// A charging window's bench: a fresh demo database, the employee logged in to X-ray on a weekday
+// morning within regular hours (no mark-up of the day or the hour), the code, drug and patient
+// searches on it, and the modal responder: the patient list picks `patient` (or is cancelled),
+// the films dialog gives `filmCount` films of the first size, the window under test is activated
+// and handed to the test's drive, and every other window is recorded in `otherDialogs` and
+// rejected. The message boxes are recorded by the database (db->messageTexts()).
+class ChargingWindowFixture
+{
+public:
+    // The fakes under the names the windows open them by; once per test case.
+    static void registerFakes();
+
+    // In init(): false when the log-in failed.
+    bool start(const QString &employee = QStringLiteral("CLERK01"));
+    // In cleanup(): the responder, the searches and the switches tests turn back to their defaults.
+    void stop();
+
+    // Shows the window registered as `name` modally with `handOver` set and drives it.
+    template <class W>
+    int open(
+        const QString &name, const std::function<void(W &)> &drive, const Windows::Properties &handOver = {})
+    {
+        return show<W>(name, drive, handOver).result;
+    }
+    template <class W>
+    Windows::Outcome show(
+        const QString &name, const std::function<void(W &)> &drive, const Windows::Properties &handOver = {})
+    {
+        m_window = [drive](QDialog *d, int &result) {
+            auto *w = qobject_cast<W *>(d);
+            if (!w)
+                return false;
+            w->Form_Activate();
+            if (drive)
+                drive(*w);
+            result = w->result();
+            return true;
+        };
+        return Windows::showModal(name, handOver);
+    }
+
+    // Types `code` into the code cell of line `row` under `department` and presses Enter.
+    template <class W> static void enterExam(W &w, int row, const QString &department, const QString &code)
+    {
+        ChargeGridEditor &e = w.entry().editor();
+        ChargeGridModel &m = w.entry().model();
+        while (m.lineCount() < row)
+            m.appendLine();
+        m.setCell(row, OutPatientColumn::Department, department);
+        e.leaveCell();
+        e.setCurrent(row, OutPatientColumn::Code);
+        e.enterCell();
+        e.editorChanged(code);
+        e.editorKeyPress(13);
+        w.grid()->sync();
+    }
+
+    std::unique_ptr<TestDb> db;
+    bool pick = true;
+    QString patient;
+    int filmCount = 0;
+    QStringList otherDialogs; // name and caption of each
+
+private:
+    std::function<bool(QDialog *, int &)> m_window;
+};
