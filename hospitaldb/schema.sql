@@ -1,4 +1,4 @@
--- Schema version 26 of the development hospital database, as the embedded database keeps it.
+-- Schema version 27 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -197,6 +197,17 @@ CREATE TABLE tbDAVPatientEmailAddresses (
     EmailAddress TEXT,
     SortOrder INTEGER NOT NULL,
     PRIMARY KEY (HospNum, SortOrder)
+);
+CREATE TABLE tbDumpPrintSlipDetails (
+    DumpID INTEGER PRIMARY KEY AUTOINCREMENT,
+    requestNum TEXT,
+    Idnum TEXT,
+    Revenueid TEXT,
+    userid TEXT
+);
+CREATE INDEX ix_tbDumpPrintSlipDetails_Idnum_userid ON tbDumpPrintSlipDetails (
+    Idnum,
+    userid
 );
 CREATE TABLE tbFingerPrint (
     Empnum TEXT NOT NULL,
@@ -1529,6 +1540,15 @@ CREATE INDEX ix_tbBuildUserUpdateLog_EmployeeID ON tbBuildUserUpdateLog (
 );
 CREATE INDEX ix_tbBuildUserUpdateLog_LogDate ON tbBuildUserUpdateLog (
     LogDate
+);
+CREATE TABLE tbCoAddress (
+    ZipCode TEXT NOT NULL,
+    Town TEXT,
+    Province TEXT,
+    PRIMARY KEY (ZipCode)
+);
+CREATE INDEX ix_tbCoAddress_Town ON tbCoAddress (
+    Town
 );
 CREATE TABLE tbCoCTExam (
     CTExamID TEXT NOT NULL,

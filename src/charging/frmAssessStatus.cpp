@@ -212,6 +212,7 @@ void frmAssessStatus::cmdReprint_Click()
     const QString number = currentText("Assess #");
     if (number.isEmpty())
         return;
+    m_reprintName = currentText("Patient Name");
     const Globals &g = G();
     if (g.gClientForm) {
         CurrentConnection().callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
@@ -224,6 +225,18 @@ void frmAssessStatus::cmdReprint_Click()
         return;
     }
     AssessmentForms::Reprint(number, currentText("IDNum"));
+}
+
+void frmAssessStatus::PrintAssessmentSlip(const QString &number)
+{
+    const AssessmentStatus::Patient patient = AssessmentStatus::patientOf(CurrentConnection(), number);
+    AssessmentForms::Slip slip;
+    slip.number = number;
+    slip.patient = m_reprintName;
+    slip.userId = G().gCurrentUser ? G().gCurrentUser->employeecode() : QString();
+    slip.hospNum = patient.hospNum;
+    slip.doctor = patient.doctor;
+    AssessmentForms::PrintAssessmentSlip(slip, false);
 }
 
 void frmAssessStatus::MnuPrintList_Click()
