@@ -302,14 +302,21 @@ void frmAssess::build()
         },
         m_exams);
     m_fileFrame->setObjectName(QStringLiteral("fraFileNumber"));
+    // A row of its own under the mark-up boxes, its label naming it.
+    m_fileFrame->setTitle(QString());
+    m_fileFrame->setFlat(true);
+    m_fileFrame->box()->setMinimumWidth(160);
     m_boxes.insert(m_fileFrame->box()->objectName(), m_fileFrame->box());
-    marks->addWidget(m_fileFrame);
     marks->addStretch();
     auto *sop = new QLabel(QStringLiteral("<a href=\"#\">View/Print SOP</a>"), m_exams);
     sop->setObjectName(QStringLiteral("Label12"));
     connect(sop, &QLabel::linkActivated, this, &frmAssess::Label12_Click);
     marks->addWidget(sop);
     el->addLayout(marks);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_fileFrame);
+    fileRow->addStretch();
+    el->addLayout(fileRow);
 
     m_entry = std::make_unique<AssessmentEntry>();
     m_entry->kind = [this] { return kind(); };

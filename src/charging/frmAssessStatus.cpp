@@ -19,6 +19,7 @@
 #include "Vb.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -63,6 +64,10 @@ frmAssessStatus::frmAssessStatus(QWidget *parent)
     m_optLastName->setChecked(true);
     m_optHospNum = new QRadioButton(QStringLiteral("&HospNum"), this);
     m_optHospNum->setObjectName(QStringLiteral("optHospNum"));
+    // Their own group: the department options share the window and would clear them.
+    auto *searchBy = new QButtonGroup(this);
+    searchBy->addButton(m_optLastName);
+    searchBy->addButton(m_optHospNum);
     m_previous = new QCheckBox(QStringLiteral("&Show Previous Assessments"), this);
     m_previous->setObjectName(QStringLiteral("chkShowPrevious"));
     connect(m_previous, &QCheckBox::clicked, this, &frmAssessStatus::chkShowPrevious_Click);

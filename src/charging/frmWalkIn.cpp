@@ -88,6 +88,7 @@ frmWalkIn::frmWalkIn(QWidget *parent)
     auto *address = new QPushButton(QStringLiteral("..."), this);
     address->setObjectName(QStringLiteral("cmdAddress"));
     address->setAutoDefault(false);
+    address->setMaximumWidth(address->fontMetrics().horizontalAdvance(address->text()) + 28);
     address->setToolTip(QStringLiteral("Pick the town and province"));
     connect(address, &QPushButton::clicked, this, &frmWalkIn::cmdAddress_Click);
     auto *townRow = new QHBoxLayout;

@@ -109,6 +109,7 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget *parent)
     auto *zipButton = new QPushButton(QStringLiteral("..."), editTab);
     zipButton->setObjectName(QStringLiteral("cmdZipCode"));
     zipButton->setAutoDefault(false);
+    zipButton->setMaximumWidth(zipButton->fontMetrics().horizontalAdvance(zipButton->text()) + 28);
     zipButton->setToolTip(QStringLiteral("Pick the zip code from the address list"));
     connect(zipButton, &QPushButton::clicked, this, [this] { ZipCodePick(QString()); });
     add("txtZipCode", "Zip Code", false, zipButton);
@@ -137,6 +138,7 @@ void frmWalkInUpdate::Form_Load()
     clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Open Update Walk In Update Form; "));
     m_tabs->setCurrentIndex(0);
     box(QStringLiteral("dtpBirthDate"))->clear();
+    box(QStringLiteral("txtSearch"))->setFocus();
 }
 
 void frmWalkInUpdate::Search()

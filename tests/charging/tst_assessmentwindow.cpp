@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -221,6 +222,9 @@ void TestAssessmentWindow::findEnterSaveAndPrint()
     // The charge slip, then the request form of the assessment's exams, one copy each.
     QCOMPARE(printer.printed().size(), 2);
     QCOMPARE(printer.printed().at(0).title, QStringLiteral("Charge Slip"));
+    const QString slip = printer.printed().at(0).texts.join(QLatin1Char('\n'));
+    for (const char *text : { "CHEST PA", "350.00", "VILLANUEVA, CARMEN LIM" })
+        QVERIFY2(slip.contains(QLatin1String(text)), text);
     const ReportFixture::Printed &form = printer.printed().at(1);
     QCOMPARE(form.copies, 1);
     QVERIFY(form.texts.join(QLatin1Char('\n')).contains(QLatin1String("CHEST PA")));
@@ -350,6 +354,8 @@ void TestAssessmentWindow::statusListRevokeAndReprint()
     Clock::setFixed(QDateTime(QDate::fromString(saved.left(10), Qt::ISODate), QTime(23, 0)));
     open(QStringLiteral("frmAssessStatus"), [&](QDialog &d) {
         auto &w = static_cast<frmAssessStatus &>(d);
+        // Choosing the department at opening leaves the search by last name chosen.
+        QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("optLastName"))->isChecked());
         w.showPrevious()->setChecked(true);
         w.searchBox()->clear();
         w.txtLastname_Enter();
