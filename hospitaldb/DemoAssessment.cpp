@@ -33,15 +33,9 @@ void loadAssessmentDemo(const SqlConnection &c)
                 QString::fromLatin1(l.amount).toDouble() });
 
     // The towns the walk-in windows pick an address from.
-    const char *const addresses[][3] = {
-        { "1100", "QUEZON CITY", "METRO MANILA" },
-        { "1870", "ANTIPOLO", "RIZAL" },
-        { "4026", "SANTA ROSA", "LAGUNA" },
-    };
-    for (const auto &a : addresses)
-        c.execute(
-            QStringLiteral("INSERT INTO BUILD_FILE.tbCoAddress (ZipCode, Town, Province) VALUES (?, ?, ?)"),
-            { QLatin1String(a[0]), QLatin1String(a[1]), QLatin1String(a[2]) });
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoAddress (ZipCode, Town, Province) VALUES "
+                             "('1100', 'QUEZON CITY', 'METRO MANILA'), ('1870', 'ANTIPOLO', 'RIZAL'), "
+                             "('4026', 'SANTA ROSA', 'LAGUNA')"));
 }
 
 } // namespace HospitalDb

@@ -51,6 +51,15 @@ public:
     QString Idnumber;
 };
 
+// Every page's text of a report, one after the other.
+QString textOf(const ReportDocument &doc)
+{
+    QStringList pages;
+    for (int i = 0; i < doc.pageCount(); ++i)
+        pages << doc.pageText(i);
+    return pages.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 class TestAssessmentWindow : public QObject
@@ -117,13 +126,8 @@ void TestAssessmentWindow::init()
         if (auto *list = qobject_cast<FakePatientList *>(d))
             return m_list ? m_list(*list) : int(QDialog::Rejected);
         if (auto *preview = qobject_cast<frmReport *>(d)) {
-            Shown shown { preview->windowTitle(), {} };
-            if (gCurrentReport) {
-                const ReportDocument doc = gCurrentReport->render(c());
-                for (int i = 0; i < doc.pageCount(); ++i)
-                    shown.text += doc.pageText(i);
-            }
-            m_shown.append(shown);
+            m_shown.append(
+                { preview->windowTitle(), gCurrentReport ? textOf(gCurrentReport->render(c())) : QString() });
             return int(QDialog::Rejected);
         }
         if (d->objectName() == QLatin1String("frmAssess")
@@ -432,16 +436,16 @@ void TestAssessmentWindow::assessmentSlipAndClientForms()
     QFETCH(QStringList, printed);
     QFETCH(QStringList, shown);
     SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(14, 5, 59)));
+    Globals &g = G();
+    g.gVerifiedEmployeeCode = QStringLiteral("ADMIN09");
+    g.gSectionForm = QStringLiteral("XRAY");
     for (const char *file : { "AssessSlip.rpt", "RadioConsultation_Version2.rpt" })
         ReportFixture::installShipped(QLatin1String(file));
     const ReportFixture::PrintRecorder printer;
-    Globals &g = G();
     g.gSiteCode = site;
     g.gAutoPrintForms = autoPrint;
     g.gCashRequestForm = requestForm;
     g.gLoginIDRequired = adminLogIn;
-    g.gVerifiedEmployeeCode = QStringLiteral("ADMIN09");
-    g.gSectionForm = QStringLiteral("XRAY");
     open(QStringLiteral("frmAssess"), [&](QDialog &d) {
         auto &w = static_cast<frmAssess &>(d);
         w.setText(QStringLiteral("txtSname"), QStringLiteral("RAMOS"));
