@@ -31,6 +31,11 @@ void loadAssessmentDemo(const SqlConnection &c)
                 QLatin1String(l.item), l.orNumber ? QVariant(QLatin1String(l.orNumber)) : QVariant(),
                 l.status ? QVariant(QLatin1String(l.status)) : QVariant(),
                 QString::fromLatin1(l.amount).toDouble() });
+
+    // The towns the walk-in windows pick an address from.
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoAddress (ZipCode, Town, Province) VALUES "
+                             "('1100', 'QUEZON CITY', 'METRO MANILA'), ('1870', 'ANTIPOLO', 'RIZAL'), "
+                             "('4026', 'SANTA ROSA', 'LAGUNA')"));
 }
 
 } // namespace HospitalDb

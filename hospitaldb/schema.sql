@@ -198,6 +198,17 @@ CREATE TABLE tbDAVPatientEmailAddresses (
     SortOrder INTEGER NOT NULL,
     PRIMARY KEY (HospNum, SortOrder)
 );
+CREATE TABLE tbDumpPrintSlipDetails (
+    DumpID INTEGER PRIMARY KEY AUTOINCREMENT,
+    requestNum TEXT,
+    Idnum TEXT,
+    Revenueid TEXT,
+    userid TEXT
+);
+CREATE INDEX ix_tbDumpPrintSlipDetails_Idnum_userid ON tbDumpPrintSlipDetails (
+    Idnum,
+    userid
+);
 CREATE TABLE tbFingerPrint (
     Empnum TEXT NOT NULL,
     Finger TEXT NOT NULL,
@@ -1543,6 +1554,15 @@ CREATE INDEX ix_tbBuildUserUpdateLog_EmployeeID ON tbBuildUserUpdateLog (
 );
 CREATE INDEX ix_tbBuildUserUpdateLog_LogDate ON tbBuildUserUpdateLog (
     LogDate
+);
+CREATE TABLE tbCoAddress (
+    ZipCode TEXT NOT NULL,
+    Town TEXT,
+    Province TEXT,
+    PRIMARY KEY (ZipCode)
+);
+CREATE INDEX ix_tbCoAddress_Town ON tbCoAddress (
+    Town
 );
 CREATE TABLE tbCoCTExam (
     CTExamID TEXT NOT NULL,

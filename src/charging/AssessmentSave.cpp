@@ -9,11 +9,18 @@
 #include "FeeLookups.h"
 #include "Globals.h"
 #include "OutPatientVisit.h"
+#include "Report.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
+#include "ReportState.h"
+#include "RequestForms.h"
+#include "ServerDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
+
+#include <QDir>
+#include <QHash>
 
 namespace C = AssessmentColumn;
 
@@ -219,6 +226,82 @@ void PrintRequestForms(const QString &number, const QString &idNum)
         return;
     ModFunc::OpenReport(ReportFiles::templatePath(RequestForm), Radiology, requestFormParameters(number));
     show(caption, g.gAutoPrintForms);
+}
+
+QList<std::pair<QString, QVariant>> assessmentSlipParameters(const Slip &slip)
+{
+    const Globals &g = G();
+    QDateTime chargeDate = StoredProcs::GetServerDate();
+    chargeDate.setTime(QTime(chargeDate.time().hour(), chargeDate.time().minute()));
+    return { { QStringLiteral("TITLE"), g.gSectionForm + QStringLiteral(" ASSESSMENT NO. ") + slip.number },
+        { QStringLiteral("PATIENT"), slip.patient }, { QStringLiteral("COMPANY"), QString() },
+        { QStringLiteral("ADMNO"), QString() }, { QStringLiteral("ISSUER"), employeeName() },
+        { QStringLiteral("REMARKS"), slip.portable ? QStringLiteral("PORTABLE") : QString() },
+        { QStringLiteral("USERID"), slip.userId }, { QStringLiteral("CHARGEDATE"), chargeDate },
+        { QStringLiteral("HOSPITAL"), g.gCompanyName }, { QStringLiteral("ADDRESS"), g.gCompanyAddress },
+        { QStringLiteral("TIN"), QString() }, { QStringLiteral("HOSPNUM"), slip.hospNum },
+        { QStringLiteral("ROOMNUM"), QStringLiteral("OPD") }, { QStringLiteral("DOCTOR"), slip.doctor },
+        { QStringLiteral("AGE"), slip.age } };
+}
+
+void PrintAssessmentSlip(const Slip &slip, bool toPrinter)
+{
+    const QString file = QDir(ReportFiles::reportsFolder()).filePath(AssessmentSlip);
+    if (!ModFunc::FileExists(file)) {
+        Ui::MsgBox(AssessmentSlip + QStringLiteral(" not exists. Please contact IT Department."),
+            Ui::Critical, Ui::appTitle());
+        return;
+    }
+    std::unique_ptr<Report> report = Report::open(file);
+    for (ReportTable &table : report->Tables())
+        ModFunc::RepointReportTable(table, Radiology);
+    QHash<QString, QVariant> values;
+    for (const auto &[name, value] : assessmentSlipParameters(slip))
+        values.insert(name, value);
+    for (ReportParameter &field : report->ParameterFields()) {
+        const auto value = values.constFind(field.Name().toUpper());
+        if (value != values.constEnd())
+            field.AddCurrentValue(*value);
+    }
+    gCurrentReport = std::move(report);
+    gReportOpened = true;
+    show(QStringLiteral("Assessment Slip ") + slip.number, toPrinter);
+    gCurrentReport.reset();
+}
+
+void PrintClientForms(const Slip &slip)
+{
+    const Globals &g = G();
+    if (g.gSiteCode != RequestForms::ClientSite)
+        return;
+    PrintAssessmentSlip(slip, g.gAutoPrintForms);
+    if (!g.gCashRequestForm)
+        return;
+    ModFunc::OpenReport(
+        ReportFiles::templatePath(ClientRequestForm), Radiology, requestFormParameters(slip.number));
+    show(QStringLiteral("Radiology Request Form"), g.gAutoPrintForms);
+}
+
+void PrintDumpedSlips(const QString &idNum, const QString &idNumBox)
+{
+    const Globals &g = G();
+    const Rows dumped = CurrentConnection().query(
+        QStringLiteral("SELECT requestNum, Idnum, Revenueid FROM RADIOLOGY.tbDumpPrintSlipDetails "
+                       "WHERE Idnum = ? AND userid = ? ORDER BY DumpID"),
+        { idNum, loggedInUser() });
+    const QString caption = QStringLiteral("Radiology Request Form");
+    for (int i = 0; i < dumped.count(); ++i) {
+        const QString number = dumped.text(i, u"requestNum");
+        const QString revenue = dumped.text(i, u"Revenueid");
+        ModFunc::OpenReport(ReportFiles::templatePath(ChargeSlip), Radiology,
+            { number, idNumBox.trimmed(), revenue, g.gCompanyAddress, g.gCompanyName, employeeName() });
+        show(caption, g.gAutoPrintForms);
+        if (!g.gCashRequestForm)
+            continue;
+        ModFunc::OpenReport(ReportFiles::templatePath(RequestForm), Radiology,
+            { number, revenue, g.gCompanyName, g.gCompanyAddress, g.gCompanyLine3 });
+        show(caption, g.gAutoPrintForms);
+    }
 }
 
 void Reprint(const QString &number, const QString &idNum)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 #include <array>
+#include <utility>
 
 class SqlConnection;
 
@@ -63,6 +64,30 @@ private:
 namespace AssessmentForms {
 const QString ChargeSlip = QStringLiteral("ChargeSlip_NewFormat.rpt");
 const QString RequestForm = QStringLiteral("RadioConsultationChargedCash.rpt");
+const QString ClientRequestForm = QStringLiteral("RadioConsultation_Version2.rpt");
+const QString AssessmentSlip = QStringLiteral("AssessSlip.rpt");
+
+// What the assessment slip prints besides the assessment's own lines.
+struct Slip
+{
+    QString number;
+    QString patient; // "LAST, FIRST MIDDLE"
+    bool portable = false;
+    QString userId; // who assessed: the authorising administrator or the logged-in user
+    QString hospNum, doctor, age;
+};
+// The assessment slip's values by parameter name, upper case; the charge date is the server's
+// time without its seconds.
+QList<std::pair<QString, QVariant>> assessmentSlipParameters(const Slip &slip);
+// AssessSlip.rpt of the program's Reports folder (never a customised copy), its parameters set
+// by name: one copy straight to the printer, or shown captioned "Assessment Slip <number>".
+void PrintAssessmentSlip(const Slip &slip, bool toPrinter);
+// At the client site only: the assessment slip, then RadioConsultation_Version2.rpt when the
+// department prints request forms.
+void PrintClientForms(const Slip &slip);
+// The charge slips a user left for the registration `idNum` (and their request forms), in the
+// order they were left; `idNumBox` is what the slip prints as the registration number.
+void PrintDumpedSlips(const QString &idNum, const QString &idNumBox);
 
 // The charge slip's seven values; `reprint` marks a print from the status list.
 QVariantList chargeSlipParameters(const QString &number, const QString &idNum, bool reprint);

@@ -83,4 +83,16 @@ void revoke(const SqlConnection &c, const QString &transNum, const QString &numb
     c.callProc(QStringLiteral("RADIOLOGY..spAssess_Revoke"), { transNum, number, revenueId });
 }
 
+Patient patientOf(const SqlConnection &c, const QString &number)
+{
+    const Rows first
+        = c.query(QStringLiteral("SELECT COALESCE(HospNum, '') AS HospNum, COALESCE(DoctorName, '') "
+                                 "AS DoctorName FROM BILLING.tbCashAssessment WHERE refnum = ? "
+                                 "ORDER BY AssessID LIMIT 1"),
+            { number.trimmed() });
+    if (first.isEmpty())
+        return {};
+    return { first.text(0, u"HospNum"), first.text(0, u"DoctorName") };
+}
+
 } // namespace AssessmentStatus

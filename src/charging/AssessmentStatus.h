@@ -40,4 +40,12 @@ Colours coloursOf(const QString &status);
 bool canRevoke(const SqlConnection &c, const QString &number);
 void revoke(const SqlConnection &c, const QString &transNum, const QString &number, const QString &revenueId);
 
+// The hospital number and requesting doctor's name the assessment was saved with (its first line);
+// empty texts when it has no line.
+struct Patient
+{
+    QString hospNum, doctor;
+};
+Patient patientOf(const SqlConnection &c, const QString &number);
+
 } // namespace AssessmentStatus

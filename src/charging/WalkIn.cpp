@@ -1,6 +1,10 @@
 #include "WalkIn.h"
 
+#include "Components.h"
+#include "Globals.h"
+#include "RadError.h"
 #include "SqlConnection.h"
+#include "Ui.h"
 
 namespace WalkIn {
 
@@ -82,6 +86,26 @@ QString Register(
             { actingUser, sectionForm, QStringLiteral("SAVE WALK-IN MASTERFILE; WALKINNUM:") + number });
     });
     return number;
+}
+
+std::optional<AddressRecord> pickAddress(const QString &criteria)
+{
+    clsCodeSearch *search = G().gCodeSearch.get();
+    if (!search)
+        return std::nullopt;
+    search->SearchMode = true;
+    try {
+        if (search->SearchListing(criteria, CodeSearchMode::Addresses))
+            return search->AddressRecord;
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+    }
+    return std::nullopt;
+}
+
+QString townAndProvince(const AddressRecord &a)
+{
+    return a.Town + QStringLiteral(", ") + a.Province;
 }
 
 } // namespace WalkIn

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "CodeSearchForm.h"
+
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class SqlConnection;
 
@@ -38,5 +41,12 @@ struct Patient
 // number, empty when the counter has no row. Database errors reach the caller.
 QString Register(
     const SqlConnection &c, const Patient &p, const QString &actingUser, const QString &sectionForm);
+
+// The address the clerk picks from the address list of the code search, `criteria` the zip code
+// or town typed (empty: the whole list); none when nothing was picked. A failure of the search is
+// shown and picks nothing.
+std::optional<AddressRecord> pickAddress(const QString &criteria);
+// How a picked address is shown: "TOWN, PROVINCE".
+QString townAndProvince(const AddressRecord &a);
 
 } // namespace WalkIn

@@ -7,9 +7,12 @@
 #include "CodeSearchForm.h"
 #include "ColorScheme.h"
 #include "Components.h"
+#include "CurrentUser.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "EmailDetailsPanel.h"
+#include "ExamLookups.h"
+#include "FileNumberFrame.h"
 #include "Globals.h"
 #include "MarkupBoxes.h"
 #include "RadError.h"
@@ -282,12 +285,38 @@ void frmAssess::build()
                 m_grid->sync();
             }
         });
+    // The patient's film-file number in the department; numbers made here carry the cash tag.
+    FileNumberFrame::Options fileOptions;
+    fileOptions.boxLabel = QStringLiteral("File Number :");
+    fileOptions.hmoSuffix = fileOptions.charitySuffix = false;
+    fileOptions.lead = [] { return G().gCashFileNum; };
+    m_fileFrame = new FileNumberFrame(
+        fileOptions,
+        [this] {
+            FileNumberFrame::Patient p;
+            p.hospNum = text(QStringLiteral("txtHospNum"));
+            p.lastName = text(QStringLiteral("txtSname"));
+            p.firstName = text(QStringLiteral("txtFname"));
+            p.middleName = text(QStringLiteral("txtMname"));
+            return p;
+        },
+        m_exams);
+    m_fileFrame->setObjectName(QStringLiteral("fraFileNumber"));
+    // A row of its own under the mark-up boxes, its label naming it.
+    m_fileFrame->setTitle(QString());
+    m_fileFrame->setFlat(true);
+    m_fileFrame->box()->setMinimumWidth(160);
+    m_boxes.insert(m_fileFrame->box()->objectName(), m_fileFrame->box());
     marks->addStretch();
     auto *sop = new QLabel(QStringLiteral("<a href=\"#\">View/Print SOP</a>"), m_exams);
     sop->setObjectName(QStringLiteral("Label12"));
     connect(sop, &QLabel::linkActivated, this, &frmAssess::Label12_Click);
     marks->addWidget(sop);
     el->addLayout(marks);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_fileFrame);
+    fileRow->addStretch();
+    el->addLayout(fileRow);
 
     m_entry = std::make_unique<AssessmentEntry>();
     m_entry->kind = [this] { return kind(); };
@@ -396,6 +425,8 @@ bool frmAssess::Form_Load()
     for (const auto &[b, k] : options)
         b->setText(kindCaption(k));
     m_emailDetails->setVisible(g.gEmailResults);
+    m_fileFrame->setEnabled(g.gFileNumbersEnabled);
+    m_fileFrame->setVisible(g.gFileNumbersEnabled);
     return true;
 }
 
@@ -479,6 +510,10 @@ void frmAssess::cmdFind_Click()
         }
         if (G().gEmailResults)
             LoadEmailAddresses();
+        // A patient without a number in the department is offered the next one at once.
+        if (G().gFileNumbersEnabled && !text(QStringLiteral("txtHospNum")).trimmed().isEmpty()
+            && m_fileFrame->number().trimmed().isEmpty())
+            m_fileFrame->CmdNewFileNo_Click();
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
     }
@@ -494,6 +529,8 @@ void frmAssess::fillPatient(bool walkInPick)
     setText(QStringLiteral("txtIDNum"), walkInPick ? QStringLiteral("CASH") : info.Idnumber);
     setText(QStringLiteral("txtMname"), info.MiddleName);
     setText(QStringLiteral("txtAge"), info.Age);
+    if (G().gFileNumbersEnabled)
+        m_fileFrame->setNumber(ModFunc::SearchFileNumber(info.HospNumber.trimmed()));
     m_exams->setEnabled(true);
     setText(QStringLiteral("txtDoctorID"), info.ReqDocID);
     setText(QStringLiteral("txtDoctor"), info.ReqDocName);
@@ -692,6 +729,37 @@ void frmAssess::cmdPrint_Click()
         StoredProcs::ClearSlipNumbers();
     if (!number.isEmpty())
         accept();
+}
+
+AssessmentForms::Slip frmAssess::slip(const QString &number) const
+{
+    const Globals &g = G();
+    AssessmentForms::Slip s;
+    s.number = number;
+    s.patient = text(QStringLiteral("txtSname")) + QStringLiteral(", ") + text(QStringLiteral("txtFname"))
+        + QLatin1Char(' ') + text(QStringLiteral("txtMname"));
+    s.portable = m_marks->box(MarkupKind::Portable)->isChecked();
+    s.userId = g.gLoginIDRequired ? g.gVerifiedEmployeeCode
+                                  : (g.gCurrentUser ? g.gCurrentUser->employeecode() : QString());
+    s.hospNum = text(QStringLiteral("txtHospNum"));
+    s.doctor = text(QStringLiteral("txtDoctor"));
+    s.age = text(QStringLiteral("txtAge"));
+    return s;
+}
+
+void frmAssess::PrintAssessmentSlip(const QString &number)
+{
+    AssessmentForms::PrintAssessmentSlip(slip(number), G().gAutoPrintForms);
+}
+
+void frmAssess::PrintClientForms(const QString &number)
+{
+    AssessmentForms::PrintClientForms(slip(number));
+}
+
+void frmAssess::PrintDumpedSlips(const QString &idNum)
+{
+    AssessmentForms::PrintDumpedSlips(idNum, text(QStringLiteral("txtIDNum")));
 }
 
 void frmAssess::cmdClose_Click()

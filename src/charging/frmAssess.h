@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AssessmentEntry.h"
+#include "AssessmentSave.h"
 
 #include <QDialog>
 #include <QHash>
@@ -9,6 +10,7 @@
 
 class ChargeGridWidget;
 class EmailDetailsPanel;
+class FileNumberFrame;
 class MarkupBoxes;
 class QCheckBox;
 class QGroupBox;
@@ -52,6 +54,7 @@ public:
 
     AssessmentEntry &entry() { return *m_entry; }
     ChargeGridWidget *grid() const { return m_grid; }
+    FileNumberFrame *fileNumberFrame() const { return m_fileFrame; }
     QString text(const QString &name) const;
     void setText(const QString &name, const QString &text);
     PatientKind kind() const;
@@ -77,6 +80,11 @@ public:
     void cmdSave_Click();
     void cmdPrint_Click();
     void cmdClose_Click();
+    // The printouts the window carries besides Save/Print's: the assessment slip, the client
+    // site's forms and the charge slips left for a registration.
+    void PrintAssessmentSlip(const QString &number);
+    void PrintClientForms(const QString &number);
+    void PrintDumpedSlips(const QString &idNum);
 
     void done(int result) override;
 
@@ -96,6 +104,7 @@ private:
     // save, or empty.
     QString saveEntry();
     void kindClicked(PatientKind kind);
+    AssessmentForms::Slip slip(const QString &number) const;
 
     std::unique_ptr<AssessmentEntry> m_entry;
     QHash<QString, QLineEdit *> m_boxes;
@@ -106,6 +115,7 @@ private:
     ChargeGridWidget *m_grid = nullptr;
     std::unique_ptr<MarkupBoxes> m_marks;
     EmailDetailsPanel *m_emailPanel = nullptr;
+    FileNumberFrame *m_fileFrame = nullptr;
     QPushButton *m_emailDetails = nullptr;
     QLabel *m_title = nullptr;
     bool m_closing = false;

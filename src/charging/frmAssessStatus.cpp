@@ -19,6 +19,7 @@
 #include "Vb.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -63,6 +64,10 @@ frmAssessStatus::frmAssessStatus(QWidget *parent)
     m_optLastName->setChecked(true);
     m_optHospNum = new QRadioButton(QStringLiteral("&HospNum"), this);
     m_optHospNum->setObjectName(QStringLiteral("optHospNum"));
+    // Their own group: the department options share the window and would clear them.
+    auto *searchBy = new QButtonGroup(this);
+    searchBy->addButton(m_optLastName);
+    searchBy->addButton(m_optHospNum);
     m_previous = new QCheckBox(QStringLiteral("&Show Previous Assessments"), this);
     m_previous->setObjectName(QStringLiteral("chkShowPrevious"));
     connect(m_previous, &QCheckBox::clicked, this, &frmAssessStatus::chkShowPrevious_Click);
@@ -212,6 +217,7 @@ void frmAssessStatus::cmdReprint_Click()
     const QString number = currentText("Assess #");
     if (number.isEmpty())
         return;
+    m_reprintName = currentText("Patient Name");
     const Globals &g = G();
     if (g.gClientForm) {
         CurrentConnection().callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
@@ -224,6 +230,18 @@ void frmAssessStatus::cmdReprint_Click()
         return;
     }
     AssessmentForms::Reprint(number, currentText("IDNum"));
+}
+
+void frmAssessStatus::PrintAssessmentSlip(const QString &number)
+{
+    const AssessmentStatus::Patient patient = AssessmentStatus::patientOf(CurrentConnection(), number);
+    AssessmentForms::Slip slip;
+    slip.number = number;
+    slip.patient = m_reprintName;
+    slip.userId = G().gCurrentUser ? G().gCurrentUser->employeecode() : QString();
+    slip.hospNum = patient.hospNum;
+    slip.doctor = patient.doctor;
+    AssessmentForms::PrintAssessmentSlip(slip, false);
 }
 
 void frmAssessStatus::MnuPrintList_Click()

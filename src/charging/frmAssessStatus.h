@@ -27,6 +27,9 @@ public:
     void cmdRevoke_Click();
     void MnuPrintList_Click();
     void cmdClose_Click();
+    // The assessment slip of an assessment, always shown in the viewer, for the patient of the
+    // last reprint.
+    void PrintAssessmentSlip(const QString &number);
 
     QTableView *grid() const { return m_grid; }
     RowsModel *list() const;
@@ -46,4 +49,5 @@ private:
     QRadioButton *m_optHospNum = nullptr;
     QCheckBox *m_previous = nullptr;
     QTableView *m_grid = nullptr;
+    QString m_reprintName; // the patient of the row last chosen for a reprint
 };

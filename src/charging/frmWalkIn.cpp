@@ -81,6 +81,20 @@ frmWalkIn::frmWalkIn(QWidget *parent)
     form->addRow(civil);
     add("txtHouse", "House No./Street", 30);
     add("txtBarangay", "Barangay", 30);
+    auto *town = new QLineEdit(this);
+    town->setObjectName(QStringLiteral("txtTown"));
+    town->setReadOnly(true);
+    m_boxes.insert(town->objectName(), town);
+    auto *address = new QPushButton(QStringLiteral("..."), this);
+    address->setObjectName(QStringLiteral("cmdAddress"));
+    address->setAutoDefault(false);
+    address->setMaximumWidth(address->fontMetrics().horizontalAdvance(address->text()) + 28);
+    address->setToolTip(QStringLiteral("Pick the town and province"));
+    connect(address, &QPushButton::clicked, this, &frmWalkIn::cmdAddress_Click);
+    auto *townRow = new QHBoxLayout;
+    townRow->addWidget(town, 1);
+    townRow->addWidget(address);
+    form->addRow(QStringLiteral("Province/Town"), townRow);
     outer->addLayout(form);
 
     auto *buttons = new QHBoxLayout;
@@ -127,6 +141,14 @@ void frmWalkIn::txtBirth_Enter()
         box(QStringLiteral("txtAge"))->setText(QString::number(WalkIn::age(birth, Clock::today())));
 }
 
+void frmWalkIn::cmdAddress_Click()
+{
+    if (const auto picked = WalkIn::pickAddress(QString())) {
+        box(QStringLiteral("txtTown"))->setText(WalkIn::townAndProvince(*picked));
+        m_zipCode = picked->ResultCode;
+    }
+}
+
 void frmWalkIn::cmdSave_Click()
 {
     Globals &g = G();
@@ -144,6 +166,7 @@ void frmWalkIn::cmdSave_Click()
     p.middleName = box(QStringLiteral("txtMname"))->text();
     p.house = box(QStringLiteral("txtHouse"))->text();
     p.barangay = box(QStringLiteral("txtBarangay"))->text();
+    p.zipCode = m_zipCode;
     p.birthDate = birth;
     p.age = box(QStringLiteral("txtAge"))->text();
     p.sex = m_male->isChecked() ? QStringLiteral("M") : QStringLiteral("F");

@@ -25,6 +25,9 @@ public:
     void cmdClose_Click();
     // Enter in the birth-date box: the age from the date typed.
     void txtBirth_Enter();
+    // "...": the town and province picked from the address list, by their zip code.
+    void cmdAddress_Click();
+    QString pickedZipCode() const { return m_zipCode; }
 
     QLineEdit *box(const QString &name) const { return m_boxes.value(name); }
     void setSex(bool female);
@@ -41,4 +44,5 @@ private:
     QRadioButton *m_male = nullptr;
     QRadioButton *m_female = nullptr;
     QList<QRadioButton *> m_civil;
+    QString m_zipCode; // of the address picked in this opening
 };

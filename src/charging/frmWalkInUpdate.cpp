@@ -75,13 +75,20 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget *parent)
 
     auto *editTab = new QWidget(m_tabs);
     auto *form = new QFormLayout(editTab);
-    const auto add = [&](const char *name, const char *label, bool readOnly) {
+    const auto add = [&](const char *name, const char *label, bool readOnly, QWidget *beside = nullptr) {
         auto *e = new QLineEdit(editTab);
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(readOnly);
         e->installEventFilter(this);
         m_boxes.insert(QLatin1String(name), e);
-        form->addRow(QLatin1String(label), e);
+        if (!beside) {
+            form->addRow(QLatin1String(label), e);
+            return;
+        }
+        auto *row = new QHBoxLayout;
+        row->addWidget(e, 1);
+        row->addWidget(beside);
+        form->addRow(QLatin1String(label), row);
     };
     add("txtHospNum", "Hospital #", true);
     add("txtLastName", "Last Name", false);
@@ -99,7 +106,13 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget *parent)
     form->addRow(QStringLiteral("Civil Status"), m_civil);
     add("txtAddress1", "House # / Street", false);
     add("txtAddress2", "Barangay", false);
-    add("txtZipCode", "Zip Code", false);
+    auto *zipButton = new QPushButton(QStringLiteral("..."), editTab);
+    zipButton->setObjectName(QStringLiteral("cmdZipCode"));
+    zipButton->setAutoDefault(false);
+    zipButton->setMaximumWidth(zipButton->fontMetrics().horizontalAdvance(zipButton->text()) + 28);
+    zipButton->setToolTip(QStringLiteral("Pick the zip code from the address list"));
+    connect(zipButton, &QPushButton::clicked, this, [this] { ZipCodePick(QString()); });
+    add("txtZipCode", "Zip Code", false, zipButton);
     add("txtAddress3", "Town / Province", true);
     m_save = new QPushButton(QStringLiteral("&Save"), editTab);
     m_save->setObjectName(QStringLiteral("cmdSave"));
@@ -125,6 +138,7 @@ void frmWalkInUpdate::Form_Load()
     clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Open Update Walk In Update Form; "));
     m_tabs->setCurrentIndex(0);
     box(QStringLiteral("dtpBirthDate"))->clear();
+    box(QStringLiteral("txtSearch"))->setFocus();
 }
 
 void frmWalkInUpdate::Search()
@@ -219,6 +233,17 @@ void frmWalkInUpdate::AgeCheck()
     box(QStringLiteral("txtAge"))->setText(QString::number(years));
 }
 
+void frmWalkInUpdate::ZipCodePick(const QString &criteria)
+{
+    const auto picked = WalkIn::pickAddress(criteria);
+    if (!picked)
+        return;
+    box(QStringLiteral("txtZipCode"))->setText(picked->ResultCode);
+    box(QStringLiteral("txtAddress3"))->setText(WalkIn::townAndProvince(*picked));
+    if (m_save->isEnabled() && m_save->isVisible())
+        m_save->setFocus();
+}
+
 void frmWalkInUpdate::cmdClose_Click()
 {
     clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
@@ -256,6 +281,8 @@ bool frmWalkInUpdate::eventFilter(QObject *watched, QEvent *event)
     if (enter) {
         if (e == box(QStringLiteral("txtSearch")))
             Search();
+        else if (e == box(QStringLiteral("txtZipCode")))
+            ZipCodePick(e->text());
         else
             focusNextChild();
         return true;

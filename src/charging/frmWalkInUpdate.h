@@ -25,6 +25,9 @@ public:
     void ClearWalkIn();
     // Leaving the birth date: the age follows it.
     void AgeCheck();
+    // The zip code and its town and province picked from the address list; `criteria` is the
+    // zip code typed, empty from the button.
+    void ZipCodePick(const QString &criteria);
     void cmdClose_Click();
 
     QLineEdit *box(const QString &name) const { return m_boxes.value(name); }

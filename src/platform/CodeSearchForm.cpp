@@ -27,6 +27,8 @@ void readRates(ExamRecordRates &record, const Rows &row)
 QString CodeSearchOnDatabase::listTitle(int mode)
 {
     switch (mode) {
+    case CodeSearchMode::Addresses:
+        return QStringLiteral("Addresses");
     case CodeSearchMode::Doctors:
         return QStringLiteral("Doctors");
     case CodeSearchMode::Companies:
@@ -78,6 +80,9 @@ void CodeSearchOnDatabase::keep(int mode, const Rows &row)
 {
     const QString name = row.text(0, u"Name");
     switch (mode) {
+    case CodeSearchMode::Addresses:
+        AddressRecord = { row.text(0, u"ResultCode"), row.text(0, u"Town"), row.text(0, u"Province") };
+        break;
     case CodeSearchMode::Doctors:
         DoctorRecord = { row.text(0, u"ResultCode"), row.text(0, u"LastName"), row.text(0, u"FirstName"),
             row.text(0, u"MiddleName") };

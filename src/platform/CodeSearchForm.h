@@ -12,6 +12,7 @@ class SqlConnection;
 // the chosen entry. False: nothing was chosen and the records keep what they held.
 namespace CodeSearchMode {
 enum : int {
+    Addresses = 0,
     Doctors = 1,
     Companies = 3,
     CTExams = 14,
@@ -21,6 +22,13 @@ enum : int {
     XRayExams = 29,
 };
 } // namespace CodeSearchMode
+
+struct AddressRecord
+{
+    QString ResultCode; // the zip code
+    QString Town;
+    QString Province;
+};
 
 struct DoctorRecord
 {
@@ -79,6 +87,7 @@ public:
     // Throws RadError for a mode it does not serve and for database errors.
     virtual bool SearchListing(const QString &criteria, int mode) = 0;
 
+    ::AddressRecord AddressRecord;
     ::DoctorRecord DoctorRecord;
     ::CompanyRecord CompanyRecord;
     ::CTExamRecord CTExamRecord;

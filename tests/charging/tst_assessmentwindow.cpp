@@ -7,6 +7,7 @@
 #include "AssessmentEntry.h"
 #include "ChargeGridWidget.h"
 #include "ChargingWindows.h"
+#include "Clock.h"
 #include "Components.h"
 #include "RadioSearchDb.h"
 #include "ReportDocument.h"
@@ -16,10 +17,12 @@
 #include "clsRadioSearch.h"
 #include "frmAssess.h"
 #include "frmAssessStatus.h"
+#include "frmReport.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -48,6 +51,15 @@ public:
     QString Idnumber;
 };
 
+// Every page's text of a report, one after the other.
+QString textOf(const ReportDocument &doc)
+{
+    QStringList pages;
+    for (int i = 0; i < doc.pageCount(); ++i)
+        pages << doc.pageText(i);
+    return pages.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 class TestAssessmentWindow : public QObject
@@ -59,10 +71,14 @@ private slots:
     void init();
     void cleanup();
     void findEnterSaveAndPrint();
+    void fileNumberProposedAndSaved();
     void patientListPickAndCancel();
     void closingAsksWhileUnsaved();
     void refusedWithoutMarkupSetup();
     void statusListRevokeAndReprint();
+    void assessmentSlipAndClientForms_data();
+    void assessmentSlipAndClientForms();
+    void dumpedSlips();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
@@ -72,6 +88,11 @@ private:
     std::unique_ptr<TestDb> m_db;
     std::function<void(QDialog &)> m_drive;
     std::function<int(FakePatientList &)> m_list;
+    struct Shown
+    {
+        QString title, text;
+    };
+    QList<Shown> m_shown; // the reports previewed
 };
 
 void TestAssessmentWindow::initTestCase()
@@ -100,9 +121,15 @@ void TestAssessmentWindow::init()
     StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"));
     m_drive = {};
     m_list = {};
+    m_shown.clear();
     Ui::setModalResponder([this](QDialog *d) {
         if (auto *list = qobject_cast<FakePatientList *>(d))
             return m_list ? m_list(*list) : int(QDialog::Rejected);
+        if (auto *preview = qobject_cast<frmReport *>(d)) {
+            m_shown.append(
+                { preview->windowTitle(), gCurrentReport ? textOf(gCurrentReport->render(c())) : QString() });
+            return int(QDialog::Rejected);
+        }
         if (d->objectName() == QLatin1String("frmAssess")
             || d->objectName() == QLatin1String("frmAssessStatus")) {
             if (m_drive)
@@ -116,6 +143,7 @@ void TestAssessmentWindow::init()
 void TestAssessmentWindow::cleanup()
 {
     SqlConnection::setFixedServerNow({});
+    Clock::setFixed({});
     Ui::setModalResponder({});
     ReportPrinter::setSink({});
     RadioSearching::setFactory({});
@@ -123,7 +151,10 @@ void TestAssessmentWindow::cleanup()
     resetReportState();
     G().gCodeSearch.reset();
     G().gDrugSearch.reset();
-    G().gAutoPrintForms = G().gCashRequestForm = G().gImagingReason = false;
+    G().gAutoPrintForms = G().gCashRequestForm = G().gImagingReason = G().gFileNumbersEnabled = false;
+    G().gCashFileNum.clear();
+    G().gLoginIDRequired = false;
+    G().gSiteCode.clear();
     m_db.reset();
 }
 
@@ -154,15 +185,16 @@ void TestAssessmentWindow::enterCode(frmAssess &w, int row, const QString &depar
 void TestAssessmentWindow::findEnterSaveAndPrint()
 {
     ReportFixture::installShipped(QStringLiteral("ChargeSlip_NewFormat.rpt"));
-    int printed = 0;
-    ReportPrinter::setSink([&](const ReportDocument &, int) { ++printed; });
-    G().gAutoPrintForms = true;
+    ReportFixture::installShipped(QStringLiteral("RadioConsultationChargedCash.rpt"));
+    const ReportFixture::PrintRecorder printer;
+    G().gAutoPrintForms = G().gCashRequestForm = true;
     const int counter
         = c().scalar(QStringLiteral("SELECT AssessmentNum FROM BILLING.tbAssessmentNum")).toInt();
     QString total;
     const int result = open(QStringLiteral("frmAssess"), [&](QDialog &d) {
         auto &w = static_cast<frmAssess &>(d);
         QCOMPARE(w.findChild<QWidget *>(QStringLiteral("fraExams"))->isEnabled(), false);
+        QVERIFY(!w.findChild<QWidget *>(QStringLiteral("fraFileNumber"))->isVisibleTo(&w));
         w.setText(QStringLiteral("txtSname"), QStringLiteral("O24-0011B"));
         w.cmdFind_Click();
         QCOMPARE(w.text(QStringLiteral("txtHospNum")), QStringLiteral("0000202"));
@@ -191,8 +223,59 @@ void TestAssessmentWindow::findEnterSaveAndPrint()
     QCOMPARE(lines.text(0, u"refnum"), QStringLiteral("XR%1").arg(counter));
     QCOMPARE(lines.value(0, u"Amount").toDouble(), 350.0);
     QCOMPARE(lines.text(0, u"Reason"), QStringLiteral("Cough"));
-    QCOMPARE(printed, 1);
+    // The charge slip, then the request form of the assessment's exams, one copy each.
+    QCOMPARE(printer.printed().size(), 2);
+    QCOMPARE(printer.printed().at(0).title, QStringLiteral("Charge Slip"));
+    const QString slip = printer.printed().at(0).texts.join(QLatin1Char('\n'));
+    for (const char *text : { "CHEST PA", "350.00", "VILLANUEVA, CARMEN LIM" })
+        QVERIFY2(slip.contains(QLatin1String(text)), text);
+    const ReportFixture::Printed &form = printer.printed().at(1);
+    QCOMPARE(form.copies, 1);
+    QVERIFY(form.texts.join(QLatin1Char('\n')).contains(QLatin1String("CHEST PA")));
+    QVERIFY(form.texts.join(QLatin1Char('\n')).contains(QLatin1String("Cough")));
     QCOMPARE(WindowFixture::auditRows(*m_db, QStringLiteral("ASSESSMENT ENTRY; HOSPNUM:0000202")), 1);
+}
+
+// With file numbers kept, a found patient without a number is offered the department's next one
+// behind the cash tag at once; only the frame's Save stores it and moves the counter.
+void TestAssessmentWindow::fileNumberProposedAndSaved()
+{
+    c().execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioSetup SET FileNumber = 123, FileNoPrefix = 'XR-' WHERE RevenueID = 'XR'"));
+    c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET XRayNum = NULL WHERE HospNum = '0000202'"));
+    Globals &g = G();
+    g.gFileNumbersEnabled = true;
+    g.gCashFileNum = QStringLiteral("C");
+    const auto stored = [this] {
+        return c()
+            .scalar(QStringLiteral("SELECT XRayNum FROM PATIENT_DATA.tbMaster WHERE HospNum = '0000202'"))
+            .toString();
+    };
+    const auto counter = [this] {
+        return c()
+            .scalar(QStringLiteral("SELECT FileNumber FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'XR'"))
+            .toInt();
+    };
+    open(QStringLiteral("frmAssess"), [&](QDialog &d) {
+        auto &w = static_cast<frmAssess &>(d);
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("fraFileNumber"))->isVisibleTo(&w));
+        w.setText(QStringLiteral("txtSname"), QStringLiteral("O24-0011B"));
+        w.cmdFind_Click();
+        QCOMPARE(w.text(QStringLiteral("txtFileNumber")), QStringLiteral("CXR-124"));
+        QCOMPARE(stored(), QString());
+        QCOMPARE(counter(), 123);
+        w.findChild<QPushButton *>(QStringLiteral("cmdSaveFileNum"))->click();
+        QCOMPARE(w.text(QStringLiteral("txtFileNumber")), QStringLiteral("CXR-124"));
+        // The next search shows the stored number and proposes none.
+        w.setText(QStringLiteral("txtSname"), QStringLiteral("O24-0011B"));
+        w.cmdFind_Click();
+        QCOMPARE(w.text(QStringLiteral("txtFileNumber")), QStringLiteral("CXR-124"));
+        w.setText(QStringLiteral("txtSname"), QString());
+        w.reject();
+    });
+    QCOMPARE(m_db->messageTexts(), QStringList { QStringLiteral("File Number Saved!") });
+    QCOMPARE(stored(), QStringLiteral("CXR-124"));
+    QCOMPARE(counter(), 124);
 }
 
 // A patient the search does not find opens the patient list; its pick fills the patient, and a
@@ -265,10 +348,18 @@ void TestAssessmentWindow::statusListRevokeAndReprint()
 {
     SqlConnection::setFixedServerNow({});
     m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
-    ReportFixture::installShipped(QStringLiteral("ChargeSlip_NewFormat.rpt"));
-    QStringList shown;
+    for (const char *file : { "ChargeSlip_NewFormat.rpt", "AssessSlip.rpt", "ReportAssessmentAll.rpt" })
+        ReportFixture::installShipped(QLatin1String(file));
+    G().gSectionForm = QStringLiteral("XRAY");
+    // The list is printed for the workstation's day: the day the demo's lines were saved.
+    const QString saved
+        = c().scalar(QStringLiteral("SELECT TransDate FROM BILLING.tbCashAssessment WHERE refnum = 'XR999'"))
+              .toString();
+    Clock::setFixed(QDateTime(QDate::fromString(saved.left(10), Qt::ISODate), QTime(23, 0)));
     open(QStringLiteral("frmAssessStatus"), [&](QDialog &d) {
         auto &w = static_cast<frmAssessStatus &>(d);
+        // Choosing the department at opening leaves the search by last name chosen.
+        QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("optLastName"))->isChecked());
         w.showPrevious()->setChecked(true);
         w.searchBox()->clear();
         w.txtLastname_Enter();
@@ -283,6 +374,11 @@ void TestAssessmentWindow::statusListRevokeAndReprint()
         w.searchBox()->setText(QStringLiteral("RAM"));
         w.LoadList();
         RowsView::setCurrentRow(w.grid(), 0);
+        // The slip of the row last reprinted: its patient, and the number and doctor it was
+        // saved with.
+        w.cmdReprint_Click();
+        w.PrintAssessmentSlip(QStringLiteral("XR998"));
+        w.MnuPrintList_Click();
         w.cmdRevoke_Click();
         const QModelIndex status = w.list()->index(0, w.list()->columnOf(u"Status"));
         QCOMPARE(w.list()->data(status).toString(), QStringLiteral("REVOKED"));
@@ -294,10 +390,129 @@ void TestAssessmentWindow::statusListRevokeAndReprint()
             QStringLiteral("You cannot revoke this Assessment."),
             QStringLiteral("Are you sure to revoke assessment?"),
             QStringLiteral("Assessment has been revoked.") }));
+    QCOMPARE(m_shown.size(), 3);
+    QCOMPARE(m_shown.at(0).title, QStringLiteral("Assessment Slip"));
+    QCOMPARE(m_shown.at(1).title, QStringLiteral("Assessment Slip XR998"));
+    for (const char *text : { "XRAY ASSESSMENT NO. XR998", "RAMOS, LEA", "W24-0001", "CLERK01", "350.00" })
+        QVERIFY2(m_shown.at(1).text.contains(QLatin1String(text)), text);
+    QCOMPARE(m_shown.at(2).title, QStringLiteral("LIST OF ASSESSMENTS"));
+    for (const char *text : { "FERNANDEZ, JOEL", "OR OR-5501", "RAMOS, LEA", "UNPAID" })
+        QVERIFY2(m_shown.at(2).text.contains(QLatin1String(text)), text);
     QCOMPARE(
         c().scalar(QStringLiteral("SELECT RecordStatus FROM BILLING.tbCashAssessment WHERE refnum = 'XR998'"))
             .toString(),
         QStringLiteral("R"));
+}
+
+void TestAssessmentWindow::assessmentSlipAndClientForms_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<bool>("autoPrint");
+    QTest::addColumn<bool>("requestForm");
+    QTest::addColumn<bool>("portable");
+    QTest::addColumn<bool>("adminLogIn");
+    QTest::addColumn<QStringList>("printed"); // straight to the printer
+    QTest::addColumn<QStringList>("shown"); // previewed
+
+    QTest::newRow("client site prints the slip and the request form")
+        << "ZIRBEK" << true << true << true << false
+        << QStringList { "Assessment Slip", "Radiology Request Form" } << QStringList();
+    QTest::newRow("client site previews the slip alone")
+        << "ZIRBEK" << false << false << false << true << QStringList()
+        << QStringList { "Assessment Slip XR998" };
+    QTest::newRow("other sites print nothing")
+        << "OTHER" << true << true << false << false << QStringList() << QStringList();
+}
+
+// The assessment slip of the window's patient, its parameters set by name, and the client site's
+// request form after it.
+void TestAssessmentWindow::assessmentSlipAndClientForms()
+{
+    QFETCH(QString, site);
+    QFETCH(bool, autoPrint);
+    QFETCH(bool, requestForm);
+    QFETCH(bool, portable);
+    QFETCH(bool, adminLogIn);
+    QFETCH(QStringList, printed);
+    QFETCH(QStringList, shown);
+    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(14, 5, 59)));
+    Globals &g = G();
+    g.gVerifiedEmployeeCode = QStringLiteral("ADMIN09");
+    g.gSectionForm = QStringLiteral("XRAY");
+    for (const char *file : { "AssessSlip.rpt", "RadioConsultation_Version2.rpt" })
+        ReportFixture::installShipped(QLatin1String(file));
+    const ReportFixture::PrintRecorder printer;
+    g.gSiteCode = site;
+    g.gAutoPrintForms = autoPrint;
+    g.gCashRequestForm = requestForm;
+    g.gLoginIDRequired = adminLogIn;
+    open(QStringLiteral("frmAssess"), [&](QDialog &d) {
+        auto &w = static_cast<frmAssess &>(d);
+        w.setText(QStringLiteral("txtSname"), QStringLiteral("RAMOS"));
+        w.setText(QStringLiteral("txtFname"), QStringLiteral("LEA"));
+        w.setText(QStringLiteral("txtHospNum"), QStringLiteral("W24-0001"));
+        w.findChild<QCheckBox *>(QStringLiteral("chkPortable"))->setChecked(portable);
+        w.PrintClientForms(QStringLiteral("XR998"));
+        w.setText(QStringLiteral("txtSname"), QString());
+        w.reject();
+    });
+    QStringList printedTitles, shownTitles;
+    QString slip;
+    for (const ReportFixture::Printed &p : printer.printed()) {
+        printedTitles << p.title;
+        QCOMPARE(p.copies, 1);
+        if (slip.isEmpty())
+            slip = p.texts.join(QLatin1Char('\n'));
+    }
+    for (const Shown &s : std::as_const(m_shown)) {
+        shownTitles << s.title;
+        if (slip.isEmpty())
+            slip = s.text;
+    }
+    QCOMPARE(printedTitles, printed);
+    QCOMPARE(shownTitles, shown);
+    if (printed.isEmpty() && shown.isEmpty())
+        return;
+    for (const char *text : { "XRAY ASSESSMENT NO. XR998", "RAMOS, LEA", "W24-0001", "12/10/2026 02:05 PM",
+             "CHEST PA", "350.00", "OPD" })
+        QVERIFY2(slip.contains(QLatin1String(text)), text);
+    QCOMPARE(slip.contains(QLatin1String("PORTABLE")), portable);
+    QVERIFY(slip.contains(adminLogIn ? QLatin1String("ADMIN09") : QLatin1String("CLERK01")));
+}
+
+// The charge slips a user left for a registration print in the order they were left, each with
+// its request form; another user's, or another registration's, print nothing.
+void TestAssessmentWindow::dumpedSlips()
+{
+    for (const char *file : { "ChargeSlip_NewFormat.rpt", "RadioConsultationChargedCash.rpt" })
+        ReportFixture::installShipped(QLatin1String(file));
+    const ReportFixture::PrintRecorder printer;
+    G().gAutoPrintForms = G().gCashRequestForm = true;
+    const char *const left[][3] = { { "XR999", "CASH", "CLERK01" }, { "XR998", "CASH", "CLERK01" },
+        { "XR1000", "CASH", "CLERK02" }, { "XR1000", "O24-0011B", "CLERK01" } };
+    for (const auto &row : left)
+        c().execute(
+            QStringLiteral("INSERT INTO RADIOLOGY.tbDumpPrintSlipDetails (requestNum, Idnum, Revenueid, "
+                           "userid) VALUES (?, ?, 'XR', ?)"),
+            { QLatin1String(row[0]), QLatin1String(row[1]), QLatin1String(row[2]) });
+    open(QStringLiteral("frmAssess"), [&](QDialog &d) {
+        auto &w = static_cast<frmAssess &>(d);
+        w.PrintDumpedSlips(QStringLiteral("NOBODY"));
+        QCOMPARE(printer.printed().size(), 0);
+        w.PrintDumpedSlips(QStringLiteral("CASH"));
+        w.reject();
+    });
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    QStringList titles, patients;
+    for (const ReportFixture::Printed &p : printer.printed()) {
+        titles << p.title;
+        if (p.title == QLatin1String("Radiology Request Form"))
+            patients << (p.texts.join(QLatin1Char('\n')).contains(QLatin1String("FERNANDEZ")) ? "FERNANDEZ"
+                                                                                              : "RAMOS");
+    }
+    QCOMPARE(titles,
+        (QStringList { "Charge Slip", "Radiology Request Form", "Charge Slip", "Radiology Request Form" }));
+    QCOMPARE(patients, (QStringList { "FERNANDEZ", "RAMOS" }));
 }
 
 QTEST_MAIN(TestAssessmentWindow)

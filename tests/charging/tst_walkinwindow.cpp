@@ -4,6 +4,8 @@
 
 #include "../common/WindowFixture.h"
 #include "ChargingWindows.h"
+#include "Components.h"
+#include "LookupsWindows.h"
 #include "RowsModel.h"
 #include "frmAssess.h"
 #include "frmWalkIn.h"
@@ -21,7 +23,11 @@ class TestWalkInWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerChargingWindows(); }
+    void initTestCase()
+    {
+        registerChargingWindows();
+        registerLookupsWindows();
+    }
     void init();
     void cleanup();
     void registerAndHandOver();
@@ -39,7 +45,14 @@ void TestWalkInWindow::init()
     m_db = std::make_unique<TestDb>();
     QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
     m_drive = {};
+    G().gCodeSearch = std::make_unique<CodeSearch>();
+    G().gCodeSearch->setConnection(&m_db->connection());
     Ui::setModalResponder([this](QDialog *d) {
+        // The address list: the clerk takes its first town.
+        if (d->objectName() == QLatin1String("frmSearch")) {
+            d->findChild<QPushButton *>(QStringLiteral("cmdSelect"))->click();
+            return d->result();
+        }
         if (m_drive)
             m_drive(*d);
         return d->result();
@@ -49,6 +62,7 @@ void TestWalkInWindow::init()
 void TestWalkInWindow::cleanup()
 {
     Ui::setModalResponder({});
+    G().gCodeSearch.reset();
     m_db.reset();
 }
 
@@ -64,6 +78,8 @@ void TestWalkInWindow::registerAndHandOver()
         w.txtBirth_Enter();
         QVERIFY(!w.box(QStringLiteral("txtAge"))->text().isEmpty());
         w.setSex(true);
+        w.findChild<QPushButton *>(QStringLiteral("cmdAddress"))->click();
+        QCOMPARE(w.box(QStringLiteral("txtTown"))->text(), QStringLiteral("ANTIPOLO, RIZAL"));
         w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
     };
     const Windows::Outcome o
@@ -76,6 +92,7 @@ void TestWalkInWindow::registerAndHandOver()
     QCOMPARE(p.text(0, u"HospNum"), QStringLiteral("W101"));
     QCOMPARE(p.text(0, u"Sex"), QStringLiteral("F"));
     QCOMPARE(p.text(0, u"CivilStatusId"), QStringLiteral("1"));
+    QCOMPARE(p.text(0, u"ZipCode"), QStringLiteral("1870"));
     QCOMPARE(WindowFixture::auditRows(*m_db, QStringLiteral("SAVE WALK-IN MASTERFILE; WALKINNUM:W101")), 1);
     // The assessment window searches for the new walk-in when it is next activated.
     QCOMPARE(assess.hospitalNumber(), QStringLiteral("W101"));
@@ -121,6 +138,14 @@ void TestWalkInWindow::masterFileCorrects()
         w.box(QStringLiteral("txtAge"))->setText(QStringLiteral("5"));
         w.AgeCheck();
         w.civil()->setCurrentIndex(2);
+        // A zip code typed and Enter: the town of the list; one it does not know changes nothing.
+        QLineEdit *zip = w.box(QStringLiteral("txtZipCode"));
+        zip->setText(QStringLiteral("4026"));
+        QTest::keyClick(zip, Qt::Key_Return);
+        QCOMPARE(w.box(QStringLiteral("txtAddress3"))->text(), QStringLiteral("SANTA ROSA, LAGUNA"));
+        zip->setText(QStringLiteral("9999"));
+        w.ZipCodePick(zip->text());
+        QCOMPARE(w.box(QStringLiteral("txtAddress3"))->text(), QStringLiteral("SANTA ROSA, LAGUNA"));
         w.cmdSave_Click();
         QVERIFY(!w.saveButton()->isEnabled());
         QCOMPARE(w.tabs()->currentIndex(), 0);
@@ -133,11 +158,12 @@ void TestWalkInWindow::masterFileCorrects()
     QVERIFY(messages.at(0).startsWith(QLatin1String("The patient's age will be updated to ")));
     QCOMPARE(messages.at(1), QStringLiteral("Patient's information has been updated."));
     const Rows p = c().query(
-        QStringLiteral("SELECT FirstName, CivilStatusId, BirthDate FROM PATIENT_DATA.tbCashPatient "
+        QStringLiteral("SELECT FirstName, CivilStatusId, BirthDate, ZipCode FROM PATIENT_DATA.tbCashPatient "
                        "WHERE HospNum = 'W24-0001'"));
     QCOMPARE(p.text(0, u"FirstName"), QStringLiteral("LEAH"));
     QCOMPARE(p.text(0, u"CivilStatusId"), QStringLiteral("2"));
     QCOMPARE(p.text(0, u"BirthDate").left(10), QStringLiteral("1999-01-08"));
+    QCOMPARE(p.text(0, u"ZipCode"), QStringLiteral("9999"));
     QCOMPARE(
         WindowFixture::auditRows(*m_db, QStringLiteral("SAVE EDITED WALK-IN DATA; WALKINNUM:W24-0001")), 1);
 }

@@ -7,7 +7,7 @@
 
 // The code search of the charging and result windows: one procedure over the master lists,
 // Build_File..spCode_Search '<list>','<kind>','<department>','<text>'. The list is the search
-// mode of the code-search component (1 doctors, 3 companies, 14 CT, 20 nuclear medicine,
+// mode of the code-search component (0 addresses, 1 doctors, 3 companies, 14 CT, 20 nuclear medicine,
 // 21 other revenues of the department, 27 ultrasound, 29 X-ray); the kind is 1 for the exact
 // look-up (the record's columns), 2 for the count (RecCount) and 0 for the pick list (display
 // text, code).
@@ -37,6 +37,18 @@ ListOf examList(const QString &table, const QString &code, const QString &filter
 ListOf listOf(int mode, const QString &department)
 {
     switch (mode) {
+    case 0: {
+        // Addresses: the zip code is the code, the town the name matched.
+        const QString table = QStringLiteral("BUILD_FILE.tbCoAddress");
+        const QString name = QStringLiteral("TRIM(COALESCE(Town, '') || ', ' || COALESCE(Province, ''))");
+        return {
+            { table, QStringLiteral("ZipCode"), QStringLiteral("Town"),
+                QStringLiteral("ZipCode AS ResultCode, ") + name + QStringLiteral(" AS Name, Town, Province"),
+                {} },
+            { table, QStringLiteral("ZipCode"), QStringLiteral("Town"),
+                name + QStringLiteral(" AS Name, ZipCode AS ResultCode"), QStringLiteral("Name, ResultCode") }
+        };
+    }
     case 1: {
         const QString name
             = QStringLiteral("TRIM(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '') || ' ' "

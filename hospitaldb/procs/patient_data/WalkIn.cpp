@@ -37,12 +37,17 @@ Rows listWalkIn(const SqlConnection &c, const QStringList &a)
         { text + QLatin1Char('%') });
 }
 
-// Hospital number: the walk-in's record, its birth date as month/day/year.
+// Hospital number: the walk-in's record, its birth date as month/day/year, and the town and
+// province of its zip code from the address list (else the text stored with it).
 Rows loadWalkIn(const SqlConnection &c, const QStringList &a)
 {
-    return c.query(QStringLiteral("SELECT HospNum, LastName, FirstName, MiddleName, BirthDate, Age, Sex, "
-                                  "CivilStatusId, Address1, Address2, Address3, ZipCode "
-                                  "FROM PATIENT_DATA.tbCashPatient WHERE HospNum = ?"),
+    return c.query(
+        QStringLiteral("SELECT p.HospNum, p.LastName, p.FirstName, p.MiddleName, p.BirthDate, p.Age, "
+                       "p.Sex, p.CivilStatusId, p.Address1, p.Address2, "
+                       "COALESCE(t.Town || ', ' || t.Province, p.Address3) AS Address3, p.ZipCode "
+                       "FROM PATIENT_DATA.tbCashPatient p "
+                       "LEFT OUTER JOIN BUILD_FILE.tbCoAddress t ON t.ZipCode = p.ZipCode "
+                       "WHERE p.HospNum = ?"),
         { key(a.at(0)) });
 }
 
