@@ -1,4 +1,4 @@
--- Schema version 27 of the development hospital database, as the embedded database keeps it.
+-- Schema version 28 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY

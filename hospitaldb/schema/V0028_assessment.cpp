@@ -7,7 +7,7 @@ namespace HospitalDb::SchemaSteps {
 
 // The address list the walk-in windows pick a town and province from by its zip code, and the
 // charge slips a user left to be printed later for a registration.
-void V0027_assessment(const SqlConnection &c)
+void V0028_assessment(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     w.table(QStringLiteral("BUILD_FILE.tbCoAddress"),
