@@ -33,6 +33,7 @@ bool ChargingWindowFixture::start(const QString &employee)
     patient.clear();
     filmCount = 0;
     otherDialogs.clear();
+    answerOther = {};
     m_window = {};
     Ui::setModalResponder([this](QDialog *d) {
         if (auto *list = qobject_cast<FakePatientList *>(d)) {
@@ -48,7 +49,7 @@ bool ChargingWindowFixture::start(const QString &employee)
         if (m_window && m_window(d, result))
             return result;
         otherDialogs << d->objectName() + QLatin1Char(' ') + d->windowTitle();
-        return int(QDialog::Rejected);
+        return answerOther ? answerOther(*d) : int(QDialog::Rejected);
     });
     return true;
 }
@@ -65,5 +66,6 @@ void ChargingWindowFixture::stop()
     g.gUnifiedSections = false;
     g.gImagingReason = false;
     m_window = {};
+    answerOther = {};
     db.reset();
 }

@@ -52,8 +52,9 @@ public:
 // morning within regular hours (no mark-up of the day or the hour), the code, drug and patient
 // searches on it, and the modal responder: the patient list picks `patient` (or is cancelled),
 // the films dialog gives `filmCount` films of the first size, the window under test is activated
-// and handed to the test's drive, and every other window is recorded in `otherDialogs` and
-// rejected. The message boxes are recorded by the database (db->messageTexts()).
+// (when it has an activation) and handed to the test's drive, and every other window is recorded
+// in `otherDialogs` and answered by `answerOther`, or rejected without one. The message boxes are
+// recorded by the database (db->messageTexts()).
 class ChargingWindowFixture
 {
 public:
@@ -80,7 +81,8 @@ public:
             auto *w = qobject_cast<W *>(d);
             if (!w)
                 return false;
-            w->Form_Activate();
+            if constexpr (requires(W & x) { x.Form_Activate(); })
+                w->Form_Activate();
             if (drive)
                 drive(*w);
             result = w->result();
@@ -110,6 +112,7 @@ public:
     QString patient;
     int filmCount = 0;
     QStringList otherDialogs; // name and caption of each
+    std::function<int(QDialog &)> answerOther; // the result of each other window's show
 
 private:
     std::function<bool(QDialog *, int &)> m_window;

@@ -15,16 +15,16 @@
 
 namespace LauncherFixture {
 
-// The main window of a fresh log-in of `employee`, who holds only the user right `right`, with
-// the charging right on; then its button or menu item `control` pressed. Every window it opens
-// goes to `answer`; the message boxes are recorded by `db`. False (with a warning) when the main
-// window ended or the control is not wired to its launcher.
-inline bool press(TestDb &db, const QString &employee, int right, const QString &control,
+// The main window of a fresh log-in of `employee`, who holds only the user rights `rights` (as
+// stored: "|1|18"), with the charging right on; then its button or menu item `control` pressed.
+// Every window it opens goes to `answer`; the message boxes are recorded by `db`. False (with a
+// warning) when the main window ended or the control is not wired to its launcher.
+inline bool press(TestDb &db, const QString &employee, const QString &rights, const QString &control,
     const std::function<int(QDialog *)> &answer)
 {
     db.open().execute(
         QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? WHERE EmployeeID = ?"),
-        { QStringLiteral("|%1").arg(right), employee });
+        { rights, employee });
     db.recordMessages();
     db.answerLogIn(employee, answer);
     frmMain main;
@@ -50,6 +50,13 @@ inline bool press(TestDb &db, const QString &employee, int right, const QString 
         return false;
     }
     return true;
+}
+
+// The same with the single user right `right`.
+inline bool press(TestDb &db, const QString &employee, int right, const QString &control,
+    const std::function<int(QDialog *)> &answer)
+{
+    return press(db, employee, QStringLiteral("|%1").arg(right), control, answer);
 }
 
 } // namespace LauncherFixture

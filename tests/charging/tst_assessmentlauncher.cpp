@@ -1,15 +1,8 @@
 #include "TestDb.h"
 
 #include "AppWindows.h"
-#include "Globals.h"
-#include "Launchers.h"
+#include "LauncherFixture.h"
 #include "Windows.h"
-#include "frmMain.h"
-
-#include <QAction>
-#include <QDialog>
-#include <QPushButton>
-#include <QtTest>
 
 // The main window's F6 button and menu item open the assessment window; its Assessment Status
 // and Walk-in Master File buttons open theirs.
@@ -42,29 +35,12 @@ void TestAssessmentLauncher::opens()
     QFETCH(QString, control);
     QFETCH(QString, window);
     TestDb db;
-    db.open().execute(
-        QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|1|18|29' WHERE "
-                       "EmployeeID = 'CLERK01'"));
-    db.recordMessages();
     QStringList shown;
-    db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
-        shown << d->objectName();
-        return int(QDialog::Rejected);
-    });
-    frmMain main;
-    main.Form_Load();
-    QVERIFY(!main.ended());
-    G().gRightCharging = true;
-    const Launcher *l = Launchers::of(control);
-    QVERIFY(l && l->wired());
-    if (auto *a = main.findChild<QAction *>(control)) {
-        a->setEnabled(true);
-        a->trigger();
-    } else {
-        auto *b = main.findChild<QPushButton *>(control);
-        b->setEnabled(true);
-        b->click();
-    }
+    QVERIFY(LauncherFixture::press(
+        db, QStringLiteral("CLERK01"), QStringLiteral("|1|18|29"), control, [&](QDialog *d) {
+            shown << d->objectName();
+            return int(QDialog::Rejected);
+        }));
     QCOMPARE(shown, QStringList { window });
     QCOMPARE(db.messageTexts(), QStringList());
 }

@@ -5,16 +5,13 @@
 #include "../common/WindowFixture.h"
 #include "../reports/ReportFixture.h"
 #include "AssessmentEntry.h"
-#include "ChargeGridWidget.h"
+#include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
 #include "Clock.h"
-#include "Components.h"
-#include "RadioSearchDb.h"
 #include "ReportDocument.h"
 #include "ReportPrinter.h"
 #include "ReportState.h"
 #include "RowsModel.h"
-#include "clsRadioSearch.h"
 #include "frmAssess.h"
 #include "frmAssessStatus.h"
 #include "frmReport.h"
@@ -28,9 +25,15 @@
 
 namespace C = AssessmentColumn;
 
+// The fixture types codes by the out-patient grid's column numbers: the assessment grid has the
+// same department and code columns.
+static_assert(
+    int(C::Department) == int(OutPatientColumn::Department) && int(C::Code) == int(OutPatientColumn::Code));
+
 namespace {
 
-class FakePatientList : public QDialog
+// The patient list the assessment window searches with (frmPatientList), answered by each test.
+class FakePatientSearch : public QDialog
 {
     Q_OBJECT
     Q_PROPERTY(int ListOption MEMBER ListOption)
@@ -81,13 +84,20 @@ private slots:
     void dumpedSlips();
 
 private:
-    const SqlConnection &c() const { return m_db->connection(); }
-    int open(const QString &window, const std::function<void(QDialog &)> &drive);
-    static void enterCode(frmAssess &w, int row, const QString &department, const QString &code);
+    const SqlConnection &c() const { return m_fx.db->connection(); }
+    // Opens the window by name and hands it to `drive`; -1 when it was not shown.
+    template <class W> int open(const QString &window, const std::function<void(W &)> &drive)
+    {
+        const Windows::Outcome o = m_fx.show<W>(window, drive);
+        return o.shown ? o.result : -1;
+    }
+    static void enterCode(frmAssess &w, int row, const QString &department, const QString &code)
+    {
+        ChargingWindowFixture::enterExam(w, row, department, code);
+    }
 
-    std::unique_ptr<TestDb> m_db;
-    std::function<void(QDialog &)> m_drive;
-    std::function<int(FakePatientList &)> m_list;
+    ChargingWindowFixture m_fx;
+    std::function<int(FakePatientSearch &)> m_list;
     struct Shown
     {
         QString title, text;
@@ -98,86 +108,39 @@ private:
 void TestAssessmentWindow::initTestCase()
 {
     registerChargingWindows();
-    Windows::add<FakePatientList>(QStringLiteral("frmPatientList"));
+    Windows::add<FakePatientSearch>(QStringLiteral("frmPatientList"));
 }
 
 void TestAssessmentWindow::init()
 {
-    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
-    m_db = std::make_unique<TestDb>();
-    QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
-    installRadioSearch();
-    gSearchFacade().Initialize_Classes();
+    QVERIFY(m_fx.start());
     Globals &g = G();
-    g.gCodeSearch = std::make_unique<CodeSearch>();
-    g.gCodeSearch->setConnection(&m_db->connection());
-    g.gDrugSearch = std::make_unique<DrugSearch>();
-    QVERIFY(g.gDrugSearch->InitConnect(&m_db->connection()));
     g.gCompanyName = QStringLiteral("Saint Luke General Hospital");
     g.gCompanyAddress = QStringLiteral("1 Main Street, Quezon City");
     resetReportState();
-    c().execute(
-        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET HolidayMarkUp = '0' WHERE RevenueID = 'XR'"));
     StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"));
-    m_drive = {};
     m_list = {};
     m_shown.clear();
-    Ui::setModalResponder([this](QDialog *d) {
-        if (auto *list = qobject_cast<FakePatientList *>(d))
+    m_fx.answerOther = [this](QDialog &d) {
+        if (auto *list = qobject_cast<FakePatientSearch *>(&d))
             return m_list ? m_list(*list) : int(QDialog::Rejected);
-        if (auto *preview = qobject_cast<frmReport *>(d)) {
+        if (auto *preview = qobject_cast<frmReport *>(&d))
             m_shown.append(
                 { preview->windowTitle(), gCurrentReport ? textOf(gCurrentReport->render(c())) : QString() });
-            return int(QDialog::Rejected);
-        }
-        if (d->objectName() == QLatin1String("frmAssess")
-            || d->objectName() == QLatin1String("frmAssessStatus")) {
-            if (m_drive)
-                m_drive(*d);
-            return d->result();
-        }
         return int(QDialog::Rejected);
-    });
+    };
 }
 
 void TestAssessmentWindow::cleanup()
 {
-    SqlConnection::setFixedServerNow({});
+    m_fx.stop();
     Clock::setFixed({});
-    Ui::setModalResponder({});
     ReportPrinter::setSink({});
-    RadioSearching::setFactory({});
-    gSearchFacade().Initialize_Classes();
     resetReportState();
-    G().gCodeSearch.reset();
-    G().gDrugSearch.reset();
     G().gAutoPrintForms = G().gCashRequestForm = G().gImagingReason = G().gFileNumbersEnabled = false;
     G().gCashFileNum.clear();
     G().gLoginIDRequired = false;
     G().gSiteCode.clear();
-    m_db.reset();
-}
-
-int TestAssessmentWindow::open(const QString &window, const std::function<void(QDialog &)> &drive)
-{
-    m_drive = drive;
-    const Windows::Outcome o = Windows::showModal(window);
-    return o.shown ? o.result : -1;
-}
-
-void TestAssessmentWindow::enterCode(frmAssess &w, int row, const QString &department, const QString &code)
-{
-    ChargeGridEditor &e = w.entry().editor();
-    ChargeGridModel &m = w.entry().model();
-    while (m.lineCount() < row)
-        m.appendLine();
-    m.setCell(row, C::Department, department);
-    e.leaveCell();
-    e.setCurrent(row, C::Code);
-    e.enterCell();
-    e.editorChanged(code);
-    e.editorKeyPress(13);
-    w.grid()->sync();
 }
 
 // The out-patient found by the registration number, an exam priced at its A rate, a duplicate
@@ -191,8 +154,7 @@ void TestAssessmentWindow::findEnterSaveAndPrint()
     const int counter
         = c().scalar(QStringLiteral("SELECT AssessmentNum FROM BILLING.tbAssessmentNum")).toInt();
     QString total;
-    const int result = open(QStringLiteral("frmAssess"), [&](QDialog &d) {
-        auto &w = static_cast<frmAssess &>(d);
+    const int result = open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
         QCOMPARE(w.findChild<QWidget *>(QStringLiteral("fraExams"))->isEnabled(), false);
         QVERIFY(!w.findChild<QWidget *>(QStringLiteral("fraFileNumber"))->isVisibleTo(&w));
         w.setText(QStringLiteral("txtSname"), QStringLiteral("O24-0011B"));
@@ -207,7 +169,7 @@ void TestAssessmentWindow::findEnterSaveAndPrint()
         QCOMPARE(m.cell(1, C::Quantity), QStringLiteral("1"));
         QCOMPARE(m.cell(1, C::Amount), QStringLiteral("350.00"));
         enterCode(w, 2, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
-        QCOMPARE(m_db->messageTexts(), QStringList { QStringLiteral("Exam already selected.") });
+        QCOMPARE(m_fx.db->messageTexts(), QStringList { QStringLiteral("Exam already selected.") });
         QCOMPARE(m.cell(2, C::Code), QString());
         total = w.text(QStringLiteral("txtGross"));
         w.setText(QStringLiteral("txtReason"), QStringLiteral("Cough"));
@@ -216,7 +178,7 @@ void TestAssessmentWindow::findEnterSaveAndPrint()
     });
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(total, QStringLiteral("350.00"));
-    QCOMPARE(m_db->messageTexts(), QStringList { QStringLiteral("Exam already selected.") });
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { QStringLiteral("Exam already selected.") });
     const Rows lines = c().query(QStringLiteral("SELECT refnum, ItemID, Amount, IDNum, HospNum, Reason FROM "
                                                 "BILLING.tbCashAssessment WHERE HospNum = '0000202'"));
     QCOMPARE(lines.count(), 1);
@@ -233,7 +195,7 @@ void TestAssessmentWindow::findEnterSaveAndPrint()
     QCOMPARE(form.copies, 1);
     QVERIFY(form.texts.join(QLatin1Char('\n')).contains(QLatin1String("CHEST PA")));
     QVERIFY(form.texts.join(QLatin1Char('\n')).contains(QLatin1String("Cough")));
-    QCOMPARE(WindowFixture::auditRows(*m_db, QStringLiteral("ASSESSMENT ENTRY; HOSPNUM:0000202")), 1);
+    QCOMPARE(WindowFixture::auditRows(*m_fx.db, QStringLiteral("ASSESSMENT ENTRY; HOSPNUM:0000202")), 1);
 }
 
 // With file numbers kept, a found patient without a number is offered the department's next one
@@ -256,8 +218,7 @@ void TestAssessmentWindow::fileNumberProposedAndSaved()
             .scalar(QStringLiteral("SELECT FileNumber FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'XR'"))
             .toInt();
     };
-    open(QStringLiteral("frmAssess"), [&](QDialog &d) {
-        auto &w = static_cast<frmAssess &>(d);
+    open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
         QVERIFY(w.findChild<QWidget *>(QStringLiteral("fraFileNumber"))->isVisibleTo(&w));
         w.setText(QStringLiteral("txtSname"), QStringLiteral("O24-0011B"));
         w.cmdFind_Click();
@@ -273,7 +234,7 @@ void TestAssessmentWindow::fileNumberProposedAndSaved()
         w.setText(QStringLiteral("txtSname"), QString());
         w.reject();
     });
-    QCOMPARE(m_db->messageTexts(), QStringList { QStringLiteral("File Number Saved!") });
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { QStringLiteral("File Number Saved!") });
     QCOMPARE(stored(), QStringLiteral("CXR-124"));
     QCOMPARE(counter(), 124);
 }
@@ -283,7 +244,7 @@ void TestAssessmentWindow::fileNumberProposedAndSaved()
 void TestAssessmentWindow::patientListPickAndCancel()
 {
     QString searched;
-    m_list = [&](FakePatientList &list) {
+    m_list = [&](FakePatientSearch &list) {
         searched
             = QStringLiteral("%1 %2 %3").arg(list.ListOption).arg(list.SearchField).arg(list.SearchString);
         list.isCancel = false;
@@ -291,13 +252,12 @@ void TestAssessmentWindow::patientListPickAndCancel()
         list.Idnumber = QStringLiteral("O24-0011B");
         return int(QDialog::Accepted);
     };
-    open(QStringLiteral("frmAssess"), [&](QDialog &d) {
-        auto &w = static_cast<frmAssess &>(d);
+    open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
         w.setText(QStringLiteral("txtSname"), QStringLiteral("NOBODY"));
         w.cmdFind_Click();
         QCOMPARE(searched, QStringLiteral("4 3 NOBODY"));
         QCOMPARE(w.text(QStringLiteral("txtHospNum")), QStringLiteral("0000202"));
-        m_list = [](FakePatientList &list) {
+        m_list = [](FakePatientSearch &list) {
             list.isCancel = true;
             list.Idnumber = QStringLiteral("O24-0011B");
             return int(QDialog::Rejected);
@@ -313,12 +273,11 @@ void TestAssessmentWindow::patientListPickAndCancel()
 
 void TestAssessmentWindow::closingAsksWhileUnsaved()
 {
-    m_db->recordMessages([](const Ui::MsgBoxCall &call) {
+    m_fx.db->recordMessages([](const Ui::MsgBoxCall &call) {
         return call.text == QLatin1String("Abandon current entry?") ? int(Ui::No) : int(Ui::OK);
     });
     bool stayed = false;
-    open(QStringLiteral("frmAssess"), [&](QDialog &d) {
-        auto &w = static_cast<frmAssess &>(d);
+    open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
         w.setText(QStringLiteral("txtSname"), QStringLiteral("SANTOS"));
         int finished = 0;
         connect(&w, &QDialog::finished, &w, [&finished] { ++finished; });
@@ -329,14 +288,14 @@ void TestAssessmentWindow::closingAsksWhileUnsaved()
         w.cmdClose_Click();
     });
     QVERIFY(stayed);
-    QCOMPARE(m_db->messageTexts(), QStringList { QStringLiteral("Abandon current entry?") });
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { QStringLiteral("Abandon current entry?") });
 }
 
 void TestAssessmentWindow::refusedWithoutMarkupSetup()
 {
     c().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'XR'"));
-    QCOMPARE(open(QStringLiteral("frmAssess"), {}), -1);
-    QCOMPARE(m_db->messageTexts(),
+    QCOMPARE(open<frmAssess>(QStringLiteral("frmAssess"), {}), -1);
+    QCOMPARE(m_fx.db->messageTexts(),
         QStringList {
             QStringLiteral("There was a problem loading markup values under revenue 'XR' .Please contact "
                            "IT Department for setting assistance.") });
@@ -347,7 +306,7 @@ void TestAssessmentWindow::refusedWithoutMarkupSetup()
 void TestAssessmentWindow::statusListRevokeAndReprint()
 {
     SqlConnection::setFixedServerNow({});
-    m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    m_fx.db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
     for (const char *file : { "ChargeSlip_NewFormat.rpt", "AssessSlip.rpt", "ReportAssessmentAll.rpt" })
         ReportFixture::installShipped(QLatin1String(file));
     G().gSectionForm = QStringLiteral("XRAY");
@@ -356,8 +315,7 @@ void TestAssessmentWindow::statusListRevokeAndReprint()
         = c().scalar(QStringLiteral("SELECT TransDate FROM BILLING.tbCashAssessment WHERE refnum = 'XR999'"))
               .toString();
     Clock::setFixed(QDateTime(QDate::fromString(saved.left(10), Qt::ISODate), QTime(23, 0)));
-    open(QStringLiteral("frmAssessStatus"), [&](QDialog &d) {
-        auto &w = static_cast<frmAssessStatus &>(d);
+    open<frmAssessStatus>(QStringLiteral("frmAssessStatus"), [&](frmAssessStatus &w) {
         // Choosing the department at opening leaves the search by last name chosen.
         QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("optLastName"))->isChecked());
         w.showPrevious()->setChecked(true);
@@ -385,7 +343,7 @@ void TestAssessmentWindow::statusListRevokeAndReprint()
         QCOMPARE(w.list()->data(status, Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
         w.cmdClose_Click();
     });
-    QCOMPARE(m_db->messageTexts(),
+    QCOMPARE(m_fx.db->messageTexts(),
         (QStringList { QStringLiteral("Please enter a search text."),
             QStringLiteral("You cannot revoke this Assessment."),
             QStringLiteral("Are you sure to revoke assessment?"),
@@ -446,8 +404,7 @@ void TestAssessmentWindow::assessmentSlipAndClientForms()
     g.gAutoPrintForms = autoPrint;
     g.gCashRequestForm = requestForm;
     g.gLoginIDRequired = adminLogIn;
-    open(QStringLiteral("frmAssess"), [&](QDialog &d) {
-        auto &w = static_cast<frmAssess &>(d);
+    open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
         w.setText(QStringLiteral("txtSname"), QStringLiteral("RAMOS"));
         w.setText(QStringLiteral("txtFname"), QStringLiteral("LEA"));
         w.setText(QStringLiteral("txtHospNum"), QStringLiteral("W24-0001"));
@@ -495,14 +452,13 @@ void TestAssessmentWindow::dumpedSlips()
             QStringLiteral("INSERT INTO RADIOLOGY.tbDumpPrintSlipDetails (requestNum, Idnum, Revenueid, "
                            "userid) VALUES (?, ?, 'XR', ?)"),
             { QLatin1String(row[0]), QLatin1String(row[1]), QLatin1String(row[2]) });
-    open(QStringLiteral("frmAssess"), [&](QDialog &d) {
-        auto &w = static_cast<frmAssess &>(d);
+    open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
         w.PrintDumpedSlips(QStringLiteral("NOBODY"));
         QCOMPARE(printer.printed().size(), 0);
         w.PrintDumpedSlips(QStringLiteral("CASH"));
         w.reject();
     });
-    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(m_fx.db->messageTexts(), QStringList());
     QStringList titles, patients;
     for (const ReportFixture::Printed &p : printer.printed()) {
         titles << p.title;

@@ -1,11 +1,8 @@
 #include "TestDb.h"
 
-#include "../common/WindowFixture.h"
 #include "ChargeGridModel.h"
+#include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
-#include "Components.h"
-#include "RadioSearchDb.h"
-#include "clsRadioSearch.h"
 #include "frmCashList.h"
 #include "frmCashPatient.h"
 #include "frmOutPatient.h"
@@ -38,7 +35,7 @@ private slots:
     void apostropheBecomesBackQuote();
 
 private:
-    const SqlConnection &c() const { return m_db->connection(); }
+    const SqlConnection &c() const { return m_fx.db->connection(); }
     void assess(const QString &orNumber, const QString &revenueId, const QString &item, int quantity,
         double price, const QString &name = QStringLiteral("DELA CRUZ, JUAN"));
     QString logRemarks() const
@@ -49,7 +46,7 @@ private:
             .toString();
     }
 
-    std::unique_ptr<TestDb> m_db;
+    ChargingWindowFixture m_fx;
     QStringList m_shown; // windows shown modally, by name
     std::function<void(frmOutPatient &)> m_inspect;
     QVariantMap m_cashPatientHandOver;
@@ -62,32 +59,24 @@ void TestCash::initTestCase()
 
 void TestCash::init()
 {
-    m_db = std::make_unique<TestDb>();
-    QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
-    installRadioSearch();
-    gSearchFacade().Initialize_Classes();
-    Globals &g = G();
-    g.gCodeSearch = std::make_unique<CodeSearch>();
-    g.gCodeSearch->setConnection(&m_db->connection());
-    g.gDrugSearch = std::make_unique<DrugSearch>();
-    QVERIFY(g.gDrugSearch->InitConnect(&m_db->connection()));
+    QVERIFY(m_fx.start());
     m_shown.clear();
     m_inspect = {};
     m_cashPatientHandOver.clear();
-    Ui::setModalResponder([this](QDialog *d) {
-        m_shown << d->objectName();
-        if (auto *w = qobject_cast<frmOutPatient *>(d)) {
+    m_fx.answerOther = [this](QDialog &d) {
+        m_shown << d.objectName();
+        if (auto *w = qobject_cast<frmOutPatient *>(&d)) {
             w->Form_Activate();
             if (m_inspect)
                 m_inspect(*w);
         }
-        if (auto *p = qobject_cast<frmCashPatient *>(d)) {
+        if (auto *p = qobject_cast<frmCashPatient *>(&d)) {
             m_cashPatientHandOver = { { QStringLiteral("PatientName"), p->PatientName },
                 { QStringLiteral("AssessNum"), p->assessNum() },
                 { QStringLiteral("txtName"), p->findChild<QLineEdit *>(QStringLiteral("txtName"))->text() } };
         }
         return int(QDialog::Rejected);
-    });
+    };
     c().execute(
         QStringLiteral("INSERT INTO PATIENT_DATA.tbCashPatient (HospNum, LastName, FirstName, MiddleName, "
                        "Sex, BirthDate) VALUES ('W-100', 'DELA CRUZ', 'JUAN', 'P', 'M', '1980-03-05')"));
@@ -95,12 +84,7 @@ void TestCash::init()
 
 void TestCash::cleanup()
 {
-    Ui::setModalResponder({});
-    RadioSearching::setFactory({});
-    gSearchFacade().Initialize_Classes();
-    G().gCodeSearch.reset();
-    G().gDrugSearch.reset();
-    m_db.reset();
+    m_fx.stop();
 }
 
 void TestCash::assess(const QString &orNumber, const QString &revenueId, const QString &item, int quantity,
@@ -257,9 +241,9 @@ void TestCash::displayNeedsARow()
     w.Form_Load();
     QCOMPARE(w.grdOutPatient()->rowCount(), 0);
     QVERIFY(!w.cmdDisplay_Click());
-    QCOMPARE(m_db->messageTexts(), QStringList { frmCashPatient::selectFirstText() });
-    QCOMPARE(m_db->messages().first().title, QStringLiteral("Outpatient Listing"));
-    QCOMPARE(m_db->messages().first().style, int(Ui::Exclamation));
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { frmCashPatient::selectFirstText() });
+    QCOMPARE(m_fx.db->messages().first().title, QStringLiteral("Outpatient Listing"));
+    QCOMPARE(m_fx.db->messages().first().style, int(Ui::Exclamation));
 }
 
 // The request window the cash requests end in keeps apostrophes out of every box, typed or pasted.

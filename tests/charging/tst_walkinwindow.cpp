@@ -3,8 +3,8 @@
 #include "TestDb.h"
 
 #include "../common/WindowFixture.h"
+#include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
-#include "Components.h"
 #include "LookupsWindows.h"
 #include "RowsModel.h"
 #include "frmAssess.h"
@@ -35,43 +35,31 @@ private slots:
     void masterFileCorrects();
 
 private:
-    const SqlConnection &c() const { return m_db->connection(); }
-    std::unique_ptr<TestDb> m_db;
-    std::function<void(QDialog &)> m_drive;
+    const SqlConnection &c() const { return m_fx.db->connection(); }
+    ChargingWindowFixture m_fx;
 };
 
 void TestWalkInWindow::init()
 {
-    m_db = std::make_unique<TestDb>();
-    QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
-    m_drive = {};
-    G().gCodeSearch = std::make_unique<CodeSearch>();
-    G().gCodeSearch->setConnection(&m_db->connection());
-    Ui::setModalResponder([this](QDialog *d) {
-        // The address list: the clerk takes its first town.
-        if (d->objectName() == QLatin1String("frmSearch")) {
-            d->findChild<QPushButton *>(QStringLiteral("cmdSelect"))->click();
-            return d->result();
-        }
-        if (m_drive)
-            m_drive(*d);
-        return d->result();
-    });
+    QVERIFY(m_fx.start());
+    // The address list: the clerk takes its first town.
+    m_fx.answerOther = [](QDialog &d) {
+        if (d.objectName() == QLatin1String("frmSearch"))
+            d.findChild<QPushButton *>(QStringLiteral("cmdSelect"))->click();
+        return d.result();
+    };
 }
 
 void TestWalkInWindow::cleanup()
 {
-    Ui::setModalResponder({});
-    G().gCodeSearch.reset();
-    m_db.reset();
+    m_fx.stop();
 }
 
 void TestWalkInWindow::registerAndHandOver()
 {
     frmAssess assess; // the window the patient list was opened from
     assess.setSearchNow(false);
-    m_drive = [](QDialog &d) {
-        auto &w = static_cast<frmWalkIn &>(d);
+    const auto drive = [](frmWalkIn &w) {
         w.box(QStringLiteral("txtSname"))->setText(QStringLiteral("DELA CRUZ"));
         w.box(QStringLiteral("txtFname"))->setText(QStringLiteral("ANA"));
         w.box(QStringLiteral("txtBirth"))->setText(QStringLiteral("01/08/1999"));
@@ -82,10 +70,10 @@ void TestWalkInWindow::registerAndHandOver()
         QCOMPARE(w.box(QStringLiteral("txtTown"))->text(), QStringLiteral("ANTIPOLO, RIZAL"));
         w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
     };
-    const Windows::Outcome o
-        = Windows::showModal(QStringLiteral("frmWalkIn"), { { QStringLiteral("FromAssessment"), true } });
+    const Windows::Outcome o = m_fx.show<frmWalkIn>(
+        QStringLiteral("frmWalkIn"), drive, { { QStringLiteral("FromAssessment"), true } });
     QVERIFY(o.value(QStringLiteral("NewEntry")).toBool());
-    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(m_fx.db->messageTexts(), QStringList());
     const Rows p = c().query(QStringLiteral("SELECT HospNum, LastName, Sex, CivilStatusId, ZipCode FROM "
                                             "PATIENT_DATA.tbCashPatient WHERE LastName = 'DELA CRUZ'"));
     QCOMPARE(p.count(), 1);
@@ -93,7 +81,8 @@ void TestWalkInWindow::registerAndHandOver()
     QCOMPARE(p.text(0, u"Sex"), QStringLiteral("F"));
     QCOMPARE(p.text(0, u"CivilStatusId"), QStringLiteral("1"));
     QCOMPARE(p.text(0, u"ZipCode"), QStringLiteral("1870"));
-    QCOMPARE(WindowFixture::auditRows(*m_db, QStringLiteral("SAVE WALK-IN MASTERFILE; WALKINNUM:W101")), 1);
+    QCOMPARE(
+        WindowFixture::auditRows(*m_fx.db, QStringLiteral("SAVE WALK-IN MASTERFILE; WALKINNUM:W101")), 1);
     // The assessment window searches for the new walk-in when it is next activated.
     QCOMPARE(assess.hospitalNumber(), QStringLiteral("W101"));
     QCOMPARE(assess.text(QStringLiteral("txtSname")), QStringLiteral("W101"));
@@ -105,23 +94,21 @@ void TestWalkInWindow::invalidBirthDateWritesNothing()
 {
     const QString counter
         = c().scalar(QStringLiteral("SELECT lastopd FROM PATIENT_DATA.tbLastWalkInNum")).toString();
-    m_drive = [](QDialog &d) {
-        auto &w = static_cast<frmWalkIn &>(d);
+    const auto drive = [](frmWalkIn &w) {
         w.box(QStringLiteral("txtBirth"))->setText(QStringLiteral("13/45/99"));
         w.cmdSave_Click();
         w.cmdClose_Click();
     };
-    const Windows::Outcome o = Windows::showModal(QStringLiteral("frmWalkIn"));
+    const Windows::Outcome o = m_fx.show<frmWalkIn>(QStringLiteral("frmWalkIn"), drive);
     QVERIFY(!o.value(QStringLiteral("NewEntry")).toBool());
-    QCOMPARE(m_db->messageTexts(), QStringList { QStringLiteral("Pls enter a valid date to proceed..") });
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { QStringLiteral("Pls enter a valid date to proceed..") });
     QCOMPARE(
         c().scalar(QStringLiteral("SELECT lastopd FROM PATIENT_DATA.tbLastWalkInNum")).toString(), counter);
 }
 
 void TestWalkInWindow::masterFileCorrects()
 {
-    m_drive = [this](QDialog &d) {
-        auto &w = static_cast<frmWalkInUpdate &>(d);
+    const auto drive = [this](frmWalkInUpdate &w) {
         QVERIFY(!w.saveButton()->isEnabled());
         w.box(QStringLiteral("txtSearch"))->setText(QStringLiteral("RAMOS"));
         w.Search();
@@ -152,8 +139,8 @@ void TestWalkInWindow::masterFileCorrects()
         QCOMPARE(w.box(QStringLiteral("txtHospNum"))->text(), QString());
         w.cmdClose_Click();
     };
-    Windows::showModal(QStringLiteral("frmWalkInUpdate"));
-    const QStringList messages = m_db->messageTexts();
+    m_fx.show<frmWalkInUpdate>(QStringLiteral("frmWalkInUpdate"), drive);
+    const QStringList messages = m_fx.db->messageTexts();
     QCOMPARE(messages.size(), 2);
     QVERIFY(messages.at(0).startsWith(QLatin1String("The patient's age will be updated to ")));
     QCOMPARE(messages.at(1), QStringLiteral("Patient's information has been updated."));
@@ -165,7 +152,8 @@ void TestWalkInWindow::masterFileCorrects()
     QCOMPARE(p.text(0, u"BirthDate").left(10), QStringLiteral("1999-01-08"));
     QCOMPARE(p.text(0, u"ZipCode"), QStringLiteral("9999"));
     QCOMPARE(
-        WindowFixture::auditRows(*m_db, QStringLiteral("SAVE EDITED WALK-IN DATA; WALKINNUM:W24-0001")), 1);
+        WindowFixture::auditRows(*m_fx.db, QStringLiteral("SAVE EDITED WALK-IN DATA; WALKINNUM:W24-0001")),
+        1);
 }
 
 QTEST_MAIN(TestWalkInWindow)
