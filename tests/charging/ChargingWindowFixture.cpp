@@ -17,6 +17,7 @@ bool ChargingWindowFixture::start(const QString &employee)
 {
     SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
     db = std::make_unique<TestDb>();
+    m_employee = employee;
     if (!WindowFixture::logIn(*db, employee))
         return false;
     installRadioSearch();
@@ -68,4 +69,13 @@ void ChargingWindowFixture::stop()
     m_window = {};
     answerOther = {};
     db.reset();
+}
+
+QString ChargingWindowFixture::logRemarks() const
+{
+    return db->connection()
+        .scalar(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin WHERE EmployeeID = ? "
+                               "ORDER BY LogSequence DESC LIMIT 1"),
+            { m_employee })
+        .toString();
 }

@@ -107,6 +107,9 @@ public:
         w.grid()->sync();
     }
 
+    // The remarks of the employee's latest log-in row: what the windows logged.
+    QString logRemarks() const;
+
     std::unique_ptr<TestDb> db;
     bool pick = true;
     QString patient;
@@ -115,5 +118,6 @@ public:
     std::function<int(QDialog &)> answerOther; // the result of each other window's show
 
 private:
+    QString m_employee;
     std::function<bool(QDialog *, int &)> m_window;
 };

@@ -38,13 +38,6 @@ private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
     void assess(const QString &orNumber, const QString &revenueId, const QString &item, int quantity,
         double price, const QString &name = QStringLiteral("DELA CRUZ, JUAN"));
-    QString logRemarks() const
-    {
-        return c()
-            .scalar(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin WHERE "
-                                   "EmployeeID = 'CLERK01' ORDER BY LogSequence DESC LIMIT 1"))
-            .toString();
-    }
 
     ChargingWindowFixture m_fx;
     QStringList m_shown; // windows shown modally, by name
@@ -151,8 +144,8 @@ void TestCash::cashListChoosesAssessment()
         m_cashPatientHandOver.value(QStringLiteral("PatientName")).toString(), QStringLiteral("REYES, ANA"));
     QCOMPARE(m_cashPatientHandOver.value(QStringLiteral("AssessNum")).toString(), QStringLiteral("OR-2"));
     QCOMPARE(m_cashPatientHandOver.value(QStringLiteral("txtName")).toString(), QStringLiteral("REYES"));
-    QVERIFY(logRemarks().contains(QLatin1String("Open Cash List Form;")));
-    QVERIFY(logRemarks().contains(QLatin1String("Exit Cash List Form;")));
+    QVERIFY(m_fx.logRemarks().contains(QLatin1String("Open Cash List Form;")));
+    QVERIFY(m_fx.logRemarks().contains(QLatin1String("Exit Cash List Form;")));
 }
 
 void TestCash::walkInHandOver()
@@ -216,8 +209,8 @@ void TestCash::walkInHandOver()
     QVERIFY(!lines.at(0).cell(C::Classification).isEmpty());
     // An exam the price list lacks carries no rate class of another line.
     QCOMPARE(lines.at(1).cell(C::Classification), QString());
-    QVERIFY(logRemarks().contains(QLatin1String("Open Cash Patient Listing; ")));
-    QVERIFY(logRemarks().contains(QLatin1String("Exit Cash Patient Listing; ")));
+    QVERIFY(m_fx.logRemarks().contains(QLatin1String("Open Cash Patient Listing; ")));
+    QVERIFY(m_fx.logRemarks().contains(QLatin1String("Exit Cash Patient Listing; ")));
 }
 
 void TestCash::walkInWithoutLinesStays()

@@ -63,13 +63,6 @@ private:
         ChargingWindowFixture::enterExam(w, row, department, code);
     }
     qint64 count(const QString &sql) const { return c().scalar(sql).toLongLong(); }
-    QString logRemarks() const
-    {
-        return c()
-            .scalar(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin WHERE "
-                                   "EmployeeID = 'CLERK01' ORDER BY LogSequence DESC LIMIT 1"))
-            .toString();
-    }
 
     ChargingWindowFixture m_fx;
 };
@@ -156,7 +149,7 @@ void TestOutPatientWindow::pickEnterSaveAndPrint()
     QCOMPARE(WindowFixture::auditRows(
                  *m_fx.db, QStringLiteral("SAVE/PRINT OPD REQUEST; HOSPNUM:0000202; IDNUM:") + Registration),
         1);
-    QVERIFY(logRemarks().contains(QLatin1String("Click Save and Print; ")));
+    QVERIFY(m_fx.logRemarks().contains(QLatin1String("Click Save and Print; ")));
     QCOMPARE(pdfTexts.size(), 2);
     for (const QString &expected :
         { QStringLiteral("CHARGE SLIP"), slip, QStringLiteral("0000202"), Registration })
@@ -190,8 +183,8 @@ void TestOutPatientWindow::cancelAsksEveryTime()
     QCOMPARE(shown, result);
     QCOMPARE(m_fx.db->messageTexts(), QStringList { frmOutPatient::abandonText() });
     QCOMPARE(m_fx.db->messages().at(0).style, int(Ui::Question | Ui::YesNo));
-    QVERIFY(logRemarks().contains(QLatin1String("Open Out-Patient Request Entry Form; ")));
-    QCOMPARE(int(logRemarks().count(QLatin1String("Exit Out-Patient Request Entry Form; "))), exitTexts);
+    QVERIFY(m_fx.logRemarks().contains(QLatin1String("Open Out-Patient Request Entry Form; ")));
+    QCOMPARE(int(m_fx.logRemarks().count(QLatin1String("Exit Out-Patient Request Entry Form; "))), exitTexts);
 }
 
 void TestOutPatientWindow::saveRefusals_data()
