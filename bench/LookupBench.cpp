@@ -325,13 +325,15 @@ Lookup wardInbox(const QString &name, const QString &department, const QString &
 // The department's cash assessments by the start of the patient's name, every day's or today's.
 Lookup assessmentStatus(const QString &name, const QString &department, const QString &search, bool previous)
 {
+    // The window reads the first batch, the rest as the user scrolls.
+    const AssessmentStatus::Batch first { PickList::BatchRows, 0 };
     const AssessmentStatus::Query q = AssessmentStatus::listQuery(
-        department, search, false, previous, CurrentConnection().serverNow().date());
+        department, search, false, previous, CurrentConnection().serverNow().date(), first);
     return service(
         name,
-        [department, search, previous] {
-            return int(
-                AssessmentStatus::list(CurrentConnection(), department, search, false, previous).count());
+        [department, search, previous, first] {
+            return int(AssessmentStatus::list(CurrentConnection(), department, search, false, previous, first)
+                           .count());
         },
         q.sql, q.binds);
 }

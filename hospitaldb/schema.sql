@@ -1,4 +1,4 @@
--- Schema version 28 of the development hospital database, as the embedded database keeps it.
+-- Schema version 29 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1818,6 +1818,11 @@ CREATE INDEX ix_tbCashAssessment_ChargedDate ON tbCashAssessment (
 );
 CREATE INDEX ix_tbCashAssessment_HospNum ON tbCashAssessment (
     HospNum
+);
+CREATE INDEX ix_tbCashAssessment_Name_TransDate_AssessID ON tbCashAssessment (
+    Name,
+    TransDate,
+    AssessID
 );
 CREATE INDEX ix_tbCashAssessment_ORNumber ON tbCashAssessment (
     ORNumber

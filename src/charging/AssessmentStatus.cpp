@@ -5,18 +5,64 @@
 
 namespace AssessmentStatus {
 
+namespace {
+
+QString upperAscii(QString text)
+{
+    for (QChar &ch : text)
+        if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
+            ch = QChar(ch.unicode() - 32);
+    return text;
+}
+
+QString lowerAscii(QString text)
+{
+    for (QChar &ch : text)
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(ch.unicode() + 32);
+    return text;
+}
+
+// Ranges of names that together hold every name the pattern `start%` matches, whatever the case
+// of its letters (the embedded engine matches letters in either case): one range for each case
+// of the first letter, from the start in capitals to past it in small letters. Empty when the
+// pattern has no plain start (a wildcard or an escape ends it).
+QList<std::pair<QString, QString>> nameRanges(const QString &pattern)
+{
+    qsizetype plain = 0;
+    while (plain < pattern.size() && pattern.at(plain) != QLatin1Char('%')
+        && pattern.at(plain) != QLatin1Char('_') && pattern.at(plain) != QLatin1Char('\\'))
+        ++plain;
+    const QString start = pattern.left(plain);
+    if (start.isEmpty())
+        return {};
+    const QString rest = start.mid(1);
+    QStringList firsts { upperAscii(start.left(1)) };
+    if (lowerAscii(start.left(1)) != firsts.first())
+        firsts << lowerAscii(start.left(1));
+    QList<std::pair<QString, QString>> ranges;
+    for (const QString &first : firsts) {
+        QString to = first + lowerAscii(rest);
+        to.back() = QChar(to.back().unicode() + 1);
+        ranges.append({ first + upperAscii(rest), to });
+    }
+    return ranges;
+}
+
+} // namespace
+
 Rows list(const SqlConnection &c, const QString &revenueId, const QString &filter, bool byHospNum,
-    bool showPrevious)
+    bool showPrevious, const std::optional<Batch> &batch)
 {
     const Query q = listQuery(
-        revenueId, filter, byHospNum, showPrevious, showPrevious ? QDate() : c.serverNow().date());
+        revenueId, filter, byHospNum, showPrevious, showPrevious ? QDate() : c.serverNow().date(), batch);
     return c.query(q.sql, q.binds);
 }
 
-Query listQuery(
-    const QString &revenueId, const QString &filter, bool byHospNum, bool showPrevious, const QDate &today)
+Query listQuery(const QString &revenueId, const QString &filter, bool byHospNum, bool showPrevious,
+    const QDate &today, const std::optional<Batch> &batch)
 {
-    QString sql = QStringLiteral(
+    const QString select = QStringLiteral(
         "SELECT a.AssessID AS \"TransNum\", a.Name AS \"Patient Name\", a.ItemID AS \"Code\", "
         "COALESCE(CASE WHEN a.RevenueID IN ('MD', 'RS', 'RD', 'SN') "
         "THEN 'DR. ' || SUBSTR(d.FirstName, 1, 1) || '. ' || d.LastName "
@@ -31,21 +77,47 @@ Query listQuery(
         "LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d ON a.ItemID = d.DoctorID "
         "LEFT OUTER JOIN INVENTORY.tbInvMaster i ON a.ItemID = i.ItemID "
         "WHERE (a.RevenueID = ? OR a.DepartmentID = ?)");
+    QString where;
     QVariantList binds { revenueId, revenueId };
+    QString pattern;
     if (byHospNum && !filter.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND a.HospNum = ?");
+        where += QStringLiteral(" AND a.HospNum = ?");
         binds << filter.trimmed();
     } else if (!byHospNum) {
-        sql += QStringLiteral(" AND a.Name LIKE ?");
-        binds << QString(filter).remove(QLatin1Char('\'')) + QLatin1Char('%');
+        pattern = QString(filter).remove(QLatin1Char('\'')) + QLatin1Char('%');
+        where += QStringLiteral(" AND a.Name LIKE ?");
+        binds << pattern;
     }
     if (!showPrevious) {
-        sql += QStringLiteral(" AND a.TransDate >= ? AND a.TransDate < ?");
+        where += QStringLiteral(" AND a.TransDate >= ? AND a.TransDate < ?");
         binds << Vb::FormatIso(QDateTime(today, QTime(0, 0)))
               << Vb::FormatIso(QDateTime(today.addDays(1), QTime(0, 0)));
     }
-    sql += QStringLiteral(" ORDER BY a.Name, a.TransDate, a.AssessID");
-    return { sql, binds };
+    // Today's lines are found by their date and a patient's by their number: the name in the
+    // order is an expression, so the index over the names is not walked for the order instead.
+    const QString order = QStringLiteral(" ORDER BY a.Name || '', a.TransDate, a.AssessID");
+    const QList<std::pair<QString, QString>> ranges
+        = showPrevious ? nameRanges(pattern) : QList<std::pair<QString, QString>>();
+    if (!batch)
+        return { select + where + order, binds };
+    if (ranges.isEmpty())
+        return { select + where + order + QStringLiteral(" LIMIT ? OFFSET ?"),
+            binds + QVariantList { batch->size, batch->offset } };
+    // Each range is read in the list's order (the index over name, date and line) and keeps only
+    // the lines up to the batch's end; the batch is then taken from them all.
+    QStringList branches;
+    QVariantList branchBinds;
+    for (const auto &[from, to] : ranges) {
+        branches << QStringLiteral("SELECT * FROM (%1%2 AND a.Name >= ? AND a.Name < ? ORDER BY a.Name, "
+                                   "a.TransDate, a.AssessID LIMIT ?) b%3")
+                        .arg(select, where)
+                        .arg(branches.size());
+        branchBinds << binds << from << to << batch->size + batch->offset;
+    }
+    return { QStringLiteral("SELECT * FROM (%1) found ORDER BY \"Patient Name\", \"Trans. Date\", "
+                            "\"TransNum\" LIMIT ? OFFSET ?")
+                 .arg(branches.join(QStringLiteral(" UNION ALL "))),
+        branchBinds + QVariantList { batch->size, batch->offset } };
 }
 
 Colours coloursOf(const QString &status)

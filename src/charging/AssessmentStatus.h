@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 class SqlConnection;
 
 // The department's cash assessment lines with their payment state, for the status list, and the
@@ -17,17 +19,22 @@ namespace AssessmentStatus {
 // filter (or, by hospital number, whose patient has that number), today's only unless
 // `showPrevious`; ordered by name and date. Columns: TransNum,
 // Patient Name, Code, Description, Assess #, Amount, Status, RevenueID, Trans. Date, IDNum,
-// ORNumber, Spare.
+// ORNumber, Spare. With a batch, only the `size` lines after the first `offset` of that order.
+struct Batch
+{
+    int size;
+    int offset;
+};
 Rows list(const SqlConnection &c, const QString &revenueId, const QString &filter, bool byHospNum,
-    bool showPrevious);
+    bool showPrevious, const std::optional<Batch> &batch = {});
 // The query list() runs, `today` being the server's date.
 struct Query
 {
     QString sql;
     QVariantList binds;
 };
-Query listQuery(
-    const QString &revenueId, const QString &filter, bool byHospNum, bool showPrevious, const QDate &today);
+Query listQuery(const QString &revenueId, const QString &filter, bool byHospNum, bool showPrevious,
+    const QDate &today, const std::optional<Batch> &batch = {});
 
 // The colours of a line by its state text; invalid colours keep the list's own.
 struct Colours

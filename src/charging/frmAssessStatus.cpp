@@ -11,12 +11,16 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "Pickers.h"
+#include "RadError.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
+
+#include <memory>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -158,8 +162,34 @@ void frmAssessStatus::LoadList()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        list()->setRows(AssessmentStatus::list(CurrentConnection(), G().gRevenueID, m_search->text(),
-            m_optHospNum->isChecked(), m_previous->isChecked()));
+        // Every day's lines of a common name run to thousands: the list reads a batch at a time,
+        // more as the user scrolls.
+        const SqlConnection &c = CurrentConnection();
+        const auto batch
+            = [&c, revenueId = G().gRevenueID, filter = m_search->text(),
+                  byHospNum = m_optHospNum->isChecked(), previous = m_previous->isChecked()](int offset) {
+                  return AssessmentStatus::list(c, revenueId, filter, byHospNum, previous,
+                      AssessmentStatus::Batch { PickList::BatchRows, offset });
+              };
+        const Rows first = batch(0);
+        list()->setRows(first);
+        if (first.count() == PickList::BatchRows) {
+            // The next batch starts after the rows read so far; a short one is the last.
+            auto read = std::make_shared<int>(PickList::BatchRows);
+            list()->setBatchSource([batch, read]() -> Rows {
+                if (*read < 0)
+                    return {};
+                try {
+                    const Rows next = batch(*read);
+                    *read = next.count() < PickList::BatchRows ? -1 : *read + next.count();
+                    return next;
+                } catch (const RadError &e) {
+                    *read = -1;
+                    Ui::MsgBox(e.description(), Ui::Critical);
+                    return {};
+                }
+            });
+        }
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;

@@ -101,6 +101,8 @@ private slots:
     void saveRefusals();
     void saveIsWholeOrNothing();
     void revocation();
+    void statusListBatches_data();
+    void statusListBatches();
     void printedValues();
     void walkInNumberAfter_data();
     void walkInNumberAfter();
@@ -670,6 +672,62 @@ void TestAssessment::walkInAge()
     QFETCH(int, age);
     QCOMPARE(WalkIn::age(WalkIn::birthDate(birth), QDate(2024, 3, 15)), age);
     QVERIFY(!WalkIn::birthDate(QStringLiteral("13/45/2000")).isValid());
+}
+
+void TestAssessment::statusListBatches_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("expected"); // the whole list's lines on the embedded engine
+    QTest::newRow("capitals, one a batch") << "RAM" << 1 << 6;
+    QTest::newRow("capitals, ties across a batch's end") << "RAMOS" << 2 << 5;
+    QTest::newRow("small letters") << "ram" << 3 << 6;
+    QTest::newRow("mixed case") << "rAm" << 2 << 6;
+    QTest::newRow("wildcard") << "R_M" << 4 << 6;
+    QTest::newRow("everyone") << "" << 3 << 7;
+}
+
+// The list read batch after batch holds the lines of the whole list once each, in its order:
+// lines of one name and date are told apart by their number, and a name matches in any case.
+void TestAssessment::statusListBatches()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, size);
+    QFETCH(int, expected);
+    const std::unique_ptr<TestDb> db = loggedIn();
+    const SqlConnection &c = db->connection();
+    c.execute(QStringLiteral("DELETE FROM BILLING.tbCashAssessment"));
+    const QList<std::pair<QString, QString>> lines { { QStringLiteral("RAMOS, ANA"), QStringLiteral("01") },
+        { QStringLiteral("RAMOS, ANA"), QStringLiteral("01") },
+        { QStringLiteral("RAMOS, ANA"), QStringLiteral("01") },
+        { QStringLiteral("Ramos, Ben"), QStringLiteral("02") },
+        { QStringLiteral("ramos, cy"), QStringLiteral("03") },
+        { QStringLiteral("RAMIREZ, DI"), QStringLiteral("04") },
+        { QStringLiteral("RIZAL, EL"), QStringLiteral("05") } };
+    for (const auto &[name, day] : lines)
+        c.execute(QStringLiteral("INSERT INTO BILLING.tbCashAssessment (refnum, Name, TransDate, RevenueID, "
+                                 "ItemID, Amount) VALUES ('XR1', ?, ?, 'XR', 'XR-1', 100)"),
+            { name, QStringLiteral("2024-01-%1 08:00:00").arg(day) });
+    const auto numbers = [](const Rows &rows) {
+        QStringList n;
+        for (int i = 0; i < rows.count(); ++i)
+            n << rows.text(i, u"TransNum");
+        return n;
+    };
+    const QStringList whole = numbers(AssessmentStatus::list(c, QStringLiteral("XR"), filter, false, true));
+    if (c.engine() == SqlConnection::Engine::SQLite)
+        QCOMPARE(whole.size(), expected);
+    QVERIFY(!whole.isEmpty());
+    QStringList batched;
+    for (int offset = 0;; offset += size) {
+        const Rows batch = AssessmentStatus::list(
+            c, QStringLiteral("XR"), filter, false, true, AssessmentStatus::Batch { size, offset });
+        QVERIFY(batch.count() <= size);
+        batched << numbers(batch);
+        if (batch.count() < size)
+            break;
+    }
+    QCOMPARE(batched, whole);
 }
 
 QTEST_MAIN(TestAssessment)
