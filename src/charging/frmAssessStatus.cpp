@@ -20,8 +20,6 @@
 #include "Ui.h"
 #include "Vb.h"
 
-#include <memory>
-
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -171,25 +169,7 @@ void frmAssessStatus::LoadList()
                   return AssessmentStatus::list(c, revenueId, filter, byHospNum, previous,
                       AssessmentStatus::Batch { PickList::BatchRows, offset });
               };
-        const Rows first = batch(0);
-        list()->setRows(first);
-        if (first.count() == PickList::BatchRows) {
-            // The next batch starts after the rows read so far; a short one is the last.
-            auto read = std::make_shared<int>(PickList::BatchRows);
-            list()->setBatchSource([batch, read]() -> Rows {
-                if (*read < 0)
-                    return {};
-                try {
-                    const Rows next = batch(*read);
-                    *read = next.count() < PickList::BatchRows ? -1 : *read + next.count();
-                    return next;
-                } catch (const RadError &e) {
-                    *read = -1;
-                    Ui::MsgBox(e.description(), Ui::Critical);
-                    return {};
-                }
-            });
-        }
+        PickList::showInBatches(list(), batch, batch(0));
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;

@@ -195,6 +195,28 @@ void fill(QTableView *grid, const Rows &rows)
     RowsView::setCurrentRow(grid, 0);
 }
 
+void showInBatches(RowsModel *model, std::function<Rows(int offset)> batch, const Rows &first)
+{
+    model->setRows(first);
+    if (first.count() < BatchRows)
+        return;
+    // The next batch starts after the rows read so far.
+    auto read = std::make_shared<int>(BatchRows);
+    model->setBatchSource([batch = std::move(batch), read]() -> Rows {
+        if (*read < 0)
+            return {};
+        try {
+            const Rows next = batch(*read);
+            *read = next.count() < BatchRows ? -1 : *read + next.count();
+            return next;
+        } catch (const RadError &e) {
+            *read = -1;
+            Ui::MsgBox(e.description(), Ui::Critical);
+            return {};
+        }
+    });
+}
+
 int fillInBatches(QTableView *grid, const QString &procedure, const QStringList &arguments, EmptyBatch empty)
 {
     return fillInBatches(grid, CurrentConnection(), procedure, arguments, empty);
@@ -210,25 +232,7 @@ int fillInBatches(QTableView *grid, const SqlConnection &connection, const QStri
     const Rows first = batch(0);
     if (first.isEmpty() && empty == KeepWhenEmpty)
         return 0;
-    RowsModel *model = RowsView::model(grid);
-    model->setRows(first);
-    if (first.count() == BatchRows) {
-        // The next batch starts after the rows read so far; a short one is the last.
-        auto read = std::make_shared<int>(BatchRows);
-        model->setBatchSource([batch, read]() -> Rows {
-            if (*read < 0)
-                return {};
-            try {
-                const Rows next = batch(*read);
-                *read = next.count() < BatchRows ? -1 : *read + next.count();
-                return next;
-            } catch (const RadError &e) {
-                *read = -1;
-                Ui::MsgBox(e.description(), Ui::Critical);
-                return {};
-            }
-        });
-    }
+    showInBatches(RowsView::model(grid), batch, first);
     RowsView::setCurrentRow(grid, 0);
     return first.count();
 }

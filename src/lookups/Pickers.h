@@ -15,6 +15,7 @@ class QPushButton;
 class QTableView;
 class QWidget;
 class Rows;
+class RowsModel;
 class SqlConnection;
 
 namespace ModFunc {
@@ -48,6 +49,9 @@ int fillInBatches(
 int fillInBatches(QTableView *grid, const SqlConnection &connection, const QString &procedure,
     const QStringList &arguments, EmptyBatch empty = ShowEmpty);
 constexpr int BatchRows = 200;
+// Shows `first` (the rows `batch` read from offset 0) and reads the rest through `batch` as the
+// user scrolls; a short batch is the last, and a database error ends the list with its message.
+void showInBatches(RowsModel *model, std::function<Rows(int offset)> batch, const Rows &first);
 // Applies widths in twips to the grid's columns from the first; a width of 0 or 1 hides it.
 void setColumnWidths(QTableView *grid, const QList<int> &twips);
 // The grey band across the top of a list window (Shape2) with its white title (Label6).
