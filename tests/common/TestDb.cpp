@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <latch>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -313,6 +316,36 @@ QStringList TestDb::toolArguments() const
 SqlConnection TestDb::open() const
 {
     return m_server ? SqlConnection::openServer(*m_server) : SqlConnection::openEmbedded(m_dir.path());
+}
+
+QString TestDb::onTwoWorkstations(const std::function<void(int, const SqlConnection &)> &work) const
+{
+    std::exception_ptr failure[2];
+    std::latch start(2);
+    const auto workstation = [&](int w) {
+        try {
+            // A connection belongs to the thread that opened it.
+            const SqlConnection c = open();
+            start.arrive_and_wait();
+            work(w, c);
+        } catch (...) {
+            failure[w] = std::current_exception();
+        }
+    };
+    std::thread first(workstation, 0);
+    std::thread second(workstation, 1);
+    first.join();
+    second.join();
+    for (const std::exception_ptr &f : failure) {
+        if (!f)
+            continue;
+        try {
+            std::rethrow_exception(f);
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+    }
+    return {};
 }
 
 SqlConnection &TestDb::connection() const

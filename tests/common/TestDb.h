@@ -46,6 +46,9 @@ public:
     QString folder() const { return m_dir.path(); }
     // An extra connection of its own to the same database.
     SqlConnection open() const;
+    // Runs `work` on two threads started together, each with a connection of its own opened in
+    // its thread (as two workstations); returns the first failure's text, empty when none.
+    QString onTwoWorkstations(const std::function<void(int workstation, const SqlConnection &c)> &work) const;
     // The current user's connection, after logIn.
     SqlConnection &connection() const;
     // Creates the database again over the existing one, as the tool does: upgrades the schema,

@@ -10,9 +10,6 @@
 #include <QPushButton>
 #include <QSet>
 
-#include <latch>
-#include <thread>
-
 using namespace WindowFixture;
 
 namespace {
@@ -337,36 +334,14 @@ void TestFileNumbers::claimsAtOnce()
         addPatient(db.connection(), QStringLiteral("C-%1").arg(i));
 
     QStringList taken[2];
-    std::exception_ptr failure[2];
-    std::latch start(2);
-    const auto workstation = [&](int w) {
-        try {
-            // A connection belongs to the thread that opened it.
-            const SqlConnection c = db.open();
-            start.arrive_and_wait();
-            for (int n = 0; n < PerWorkstation; ++n) {
-                const FileNumbers::Holder h { QStringLiteral("C-%1").arg(w * PerWorkstation + n), {}, {},
-                    {} };
-                taken[w].append(
-                    FileNumbers::claimNext(c, QStringLiteral("XR"), QStringLiteral("XR"), {}, h).value());
-            }
-        } catch (...) {
-            failure[w] = std::current_exception();
+    const QString failed = db.onTwoWorkstations([&](int w, const SqlConnection &c) {
+        for (int n = 0; n < PerWorkstation; ++n) {
+            const FileNumbers::Holder h { QStringLiteral("C-%1").arg(w * PerWorkstation + n), {}, {}, {} };
+            taken[w].append(
+                FileNumbers::claimNext(c, QStringLiteral("XR"), QStringLiteral("XR"), {}, h).value());
         }
-    };
-    std::thread first(workstation, 0);
-    std::thread second(workstation, 1);
-    first.join();
-    second.join();
-    for (const std::exception_ptr &f : failure) {
-        if (!f)
-            continue;
-        try {
-            std::rethrow_exception(f);
-        } catch (const std::exception &e) {
-            QFAIL(e.what());
-        }
-    }
+    });
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const QStringList all = taken[0] + taken[1];
     QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 2 * PerWorkstation);
     QCOMPARE(counterOf(db.connection(), QStringLiteral("XR")), QString::number(2 * PerWorkstation));

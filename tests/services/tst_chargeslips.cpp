@@ -7,9 +7,6 @@
 
 #include <QSet>
 #include <QtTest>
-#include <exception>
-#include <latch>
-#include <thread>
 
 namespace {
 
@@ -265,33 +262,11 @@ void TestChargeSlips::twoConnectionsAtOnce()
     const TestDb db;
 
     QStringList taken[2];
-    std::exception_ptr failure[2];
-    std::latch start(2);
-    const auto workstation = [&](int i) {
-        try {
-            // A connection belongs to the thread that opened it.
-            const SqlConnection c = db.open();
-            start.arrive_and_wait();
-            for (int n = 0; n < PerWorkstation; ++n)
-                taken[i].append(ChargeSlips::next(c, department).number);
-        } catch (...) {
-            failure[i] = std::current_exception();
-        }
-    };
-    std::thread first(workstation, 0);
-    std::thread second(workstation, 1);
-    first.join();
-    second.join();
-
-    for (const std::exception_ptr &f : failure) {
-        if (!f)
-            continue;
-        try {
-            std::rethrow_exception(f);
-        } catch (const std::exception &e) {
-            QFAIL(e.what());
-        }
-    }
+    const QString failed = db.onTwoWorkstations([&](int i, const SqlConnection &c) {
+        for (int n = 0; n < PerWorkstation; ++n)
+            taken[i].append(ChargeSlips::next(c, department).number);
+    });
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const QStringList all = taken[0] + taken[1];
     QCOMPARE(all.size(), 2 * PerWorkstation);
     QCOMPARE(QSet<QString>(all.cbegin(), all.cend()), expectedNumbers(2 * PerWorkstation));
