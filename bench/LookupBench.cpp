@@ -226,13 +226,16 @@ HospitalDb::Procs::Query previousPatientQuery(
     return HospitalDb::Procs::previousPatientQuery(department, inPatient, exact, search, { rows, 0 });
 }
 
+// A number is looked up on its own; a name is searched a batch at a time, as the pick list reads it.
 Lookup previousPatient(const QString &name, const Keys &k, bool inPatient, bool exact, const QString &search)
 {
-    const HospitalDb::Procs::Query q = previousPatientQuery(k.department, inPatient, exact, search);
-    return proc(name, QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
-        { k.department, inPatient ? QStringLiteral("I") : QStringLiteral("O"),
-            exact ? QStringLiteral("2") : QStringLiteral("1"), search },
-        q.sql, q.binds);
+    const int rows = exact ? 500 : frmListPrevPatients::BatchRows;
+    const HospitalDb::Procs::Query q = previousPatientQuery(k.department, inPatient, exact, search, rows);
+    QStringList args { k.department, inPatient ? QStringLiteral("I") : QStringLiteral("O"),
+        exact ? QStringLiteral("2") : QStringLiteral("1"), search };
+    if (!exact)
+        args << QString::number(rows) << QStringLiteral("0");
+    return proc(name, QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"), args, q.sql, q.binds);
 }
 
 Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, const QString &search)
@@ -526,6 +529,8 @@ QList<Lookup> lookups(const Keys &k)
             QStringLiteral("previous patient, by surname (admissions)"), k, true, false, k.surname),
         previousPatientList(QStringLiteral("fill frmListPrevPatients, busiest surname"), k, false, k.surname),
         previousPatientList(QStringLiteral("fill frmListPrevPatients, empty search"), k, false, QString()),
+        previousPatientList(
+            QStringLiteral("fill frmListPrevPatients, admissions, busiest surname"), k, true, k.surname),
 
         // Charging and result entry.
         proc(QStringLiteral("pending requests of an admission"),

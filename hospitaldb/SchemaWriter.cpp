@@ -129,8 +129,12 @@ void SchemaWriter::expressionIndex(
         return;
     }
     QStringList parenthesised;
-    for (const QString &term : terms)
-        parenthesised.append(QStringLiteral("(%1) NULLS FIRST").arg(term));
+    const QLatin1String descending(" DESC");
+    for (const QString &term : terms) {
+        parenthesised.append(term.endsWith(descending)
+                ? QStringLiteral("(%1) DESC NULLS LAST").arg(term.chopped(descending.size()))
+                : QStringLiteral("(%1) NULLS FIRST").arg(term));
+    }
     m_c.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)%4")
                     .arg(indexName, qualifiedName, parenthesised.join(QStringLiteral(", ")), partial));
 }

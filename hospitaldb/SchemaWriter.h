@@ -26,7 +26,8 @@ public:
     void addColumn(const QString &qualifiedName, const QString &column) const;
     void index(const QString &qualifiedName, const QString &columns) const;
     // An index named ix_<table>_<name> over `terms`: columns or expressions of them, written the
-    // same way as the queries that are to use it write them. A `where` condition makes it a
+    // same way as the queries that are to use it write them, a term ending in " DESC" in
+    // descending order. A `where` condition makes it a
     // partial index of the rows that meet it; a query uses it when it states the same condition.
     void expressionIndex(const QString &qualifiedName, const QString &name, const QStringList &terms,
         const QString &where = {}) const;

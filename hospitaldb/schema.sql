@@ -1,4 +1,4 @@
--- Schema version 29 of the development hospital database, as the embedded database keeps it.
+-- Schema version 30 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -817,6 +817,13 @@ CREATE TABLE tbRadiologyRequests (
     isImageAvailable TEXT,
     isPeme TEXT
 );
+CREATE INDEX ix_tbRadiologyRequests_CancellableNameNewest ON tbRadiologyRequests (
+    RevenueID,
+    UPPER(COALESCE(LastName, '')),
+    RequestNum DESC) WHERE COALESCE(TRIM(Status),
+    '') IN ('',
+    'X'
+);
 CREATE INDEX ix_tbRadiologyRequests_HospNum_RevenueID_TransDate ON tbRadiologyRequests (
     HospNum,
     RevenueID,
@@ -827,6 +834,12 @@ CREATE INDEX ix_tbRadiologyRequests_IdNum_RevenueID_ItemID_TransDate ON tbRadiol
     RevenueID,
     ItemID,
     TransDate
+);
+CREATE INDEX ix_tbRadiologyRequests_NameNewest ON tbRadiologyRequests (
+    RevenueID,
+    UPPER(COALESCE(LastName, '')),
+    RequestNum DESC,
+    Status
 );
 CREATE INDEX ix_tbRadiologyRequests_RefNum ON tbRadiologyRequests (
     RefNum
@@ -847,13 +860,6 @@ CREATE INDEX ix_tbRadiologyRequests_TransDate ON tbRadiologyRequests (
 );
 CREATE INDEX ix_tbRadiologyRequests_TrimmedRefNum ON tbRadiologyRequests (
     TRIM(COALESCE(RefNum, ''))
-);
-CREATE INDEX ix_tbRadiologyRequests_UpperLastName ON tbRadiologyRequests (
-    RevenueID,
-    UPPER(COALESCE(LastName, '')),
-    Status,
-    LastName,
-    RequestNum
 );
 CREATE TABLE tbRadiologyResults (
     RequestNum INTEGER NOT NULL,

@@ -563,6 +563,7 @@ Query requestSearchQuery(
     const QString &mode, const QString &revenueId, const QString &text, RequestSearch what)
 {
     QString where;
+    QString order = QStringLiteral("q.RequestNum");
     QVariantList binds { revenueId };
     if (mode == QLatin1String("0")) {
         const QVariantList numbers = requestNumbers(text);
@@ -570,28 +571,18 @@ Query requestSearchQuery(
                                   : QStringLiteral("q.RequestNum IN (%1)").arg(placeholders(numbers.size()));
         binds += numbers;
     } else if (mode == QLatin1String("1")) {
-        where = QStringLiteral("UPPER(COALESCE(q.LastName, '')) LIKE ? ESCAPE '\\'");
+        // A name lists the names in order, each with its newest requests first: one walk of the
+        // department's index over the upper-cased names (its cancellable requests have an index
+        // of their own), reading the start's range and stopping at the list's end.
+        const QString name = QStringLiteral("UPPER(COALESCE(q.LastName, ''))");
+        where = QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(name);
         binds.append(likePrefix(text.toUpper()));
         const PrefixRange range = upperPrefixRange(text);
         if (!range.isEmpty()) {
-            // The name's start is a range of the department's index of upper-cased last names,
-            // which holds the status and number too: the batch's numbers are found in the index
-            // alone, then only their rows are read.
-            const QString name = QStringLiteral("UPPER(COALESCE(s.LastName, ''))");
-            // A plain start in capitals is the range itself; any other is filtered by its pattern.
-            const bool wholeRange = range.from == text.toUpper();
-            QVariantList rangeBinds { revenueId, range.from, range.to };
-            if (!wholeRange)
-                rangeBinds << likePrefix(text.toUpper());
-            return { QStringLiteral("SELECT %1 FROM RADIOLOGY.tbRadiologyRequests q WHERE q.RequestNum IN "
-                                    "(SELECT s.RequestNum FROM RADIOLOGY.tbRadiologyRequests s WHERE "
-                                    "s.RevenueID = ? AND %2 >= ? AND %2 < ?%3 AND %4 "
-                                    "ORDER BY s.RequestNum LIMIT 1000) ORDER BY q.RequestNum")
-                         .arg(requestSearchColumns(), name,
-                             wholeRange ? QString() : QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(name),
-                             requestSearchState(QStringLiteral("s."), what)),
-                rangeBinds };
+            where += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(name);
+            binds << range.from << range.to;
         }
+        order = name + QStringLiteral(", q.RequestNum DESC");
     } else if (mode == QLatin1String("2")) {
         where = QStringLiteral("TRIM(COALESCE(q.RefNum, '')) = ?");
         binds.append(text);
@@ -600,8 +591,8 @@ Query requestSearchQuery(
     }
     const QString state = requestSearchState(QStringLiteral("q."), what);
     return { QStringLiteral("SELECT %1 FROM RADIOLOGY.tbRadiologyRequests q "
-                            "WHERE q.RevenueID = ? AND %2 AND %3 ORDER BY q.RequestNum LIMIT 1000")
-                 .arg(requestSearchColumns(), where, state),
+                            "WHERE q.RevenueID = ? AND %2 AND %3 ORDER BY %4 LIMIT 1000")
+                 .arg(requestSearchColumns(), where, state, order),
         binds };
 }
 

@@ -385,6 +385,9 @@ SqlConnection SqlConnection::openServer(const ServerSettings &s)
     // The driver keeps the password only to open again; nothing here opens again.
     c.database().setPassword(QString());
     c.control(QStringLiteral("SET client_min_messages = warning"));
+    // A kept statement is planned for the values of each run: a plan made once for any value
+    // reads a whole common surname where the values' own plan reads one batch of it.
+    c.control(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
     return c;
 }
 

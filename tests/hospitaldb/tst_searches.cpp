@@ -164,7 +164,7 @@ Rows requestSearchByFullScan(const SqlConnection &c, const QString &text, bool c
     return c.query(
         QStringLiteral("SELECT RequestNum AS Requestnum, Status FROM RADIOLOGY.tbRadiologyRequests q "
                        "WHERE q.RevenueID = 'XR' AND UPPER(COALESCE(q.LastName, '')) LIKE ? ESCAPE "
-                       "'\\' AND %1 ORDER BY q.RequestNum LIMIT 1000")
+                       "'\\' AND %1 ORDER BY UPPER(COALESCE(q.LastName, '')), q.RequestNum DESC LIMIT 1000")
             .arg(cancellable ? QStringLiteral("COALESCE(TRIM(q.Status), '') IN ('', 'X')")
                              : QStringLiteral("COALESCE(TRIM(q.Status), '') <> 'C'")),
         { pattern + QLatin1Char('%') });
@@ -398,7 +398,12 @@ void TestSearches::lookupsUseTheirIndexes_data()
     QTest::newRow("a department's requests by last name")
         << "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = ? AND "
            "UPPER(COALESCE(LastName, '')) >= ?"
-        << "ix_tbRadiologyRequests_UpperLastName";
+        << "ix_tbRadiologyRequests_NameNewest";
+    QTest::newRow("a department's cancellable requests by last name")
+        << "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = ? AND "
+           "UPPER(COALESCE(LastName, '')) >= ? AND COALESCE(TRIM(Status), '') IN ('', 'X') "
+           "ORDER BY UPPER(COALESCE(LastName, '')), RequestNum DESC"
+        << "ix_tbRadiologyRequests_CancellableNameNewest";
     QTest::newRow("a charge slip as typed") << "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests WHERE "
                                                "TRIM(COALESCE(RefNum, '')) = ? AND ? <> ''"
                                             << "ix_tbRadiologyRequests_TrimmedRefNum";

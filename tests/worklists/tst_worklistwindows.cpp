@@ -495,7 +495,8 @@ void TestWorklistWindows::pickListMarksOneSlip()
     w.CancelMode = false;
     w.cmdSelect_Click();
     QVERIFY(w.Valid);
-    QCOMPARE(w.ResultCode, a1 + QLatin1Char('|') + a2);
+    // A name lists its newest requests first; the marked ones are handed over in grid order.
+    QCOMPARE(w.ResultCode, a2 + QLatin1Char('|') + a1);
     QCOMPARE(w.chargeslip, QStringLiteral("OR7001"));
 }
 
