@@ -119,7 +119,9 @@ Lookup proc(const QString &name, const QString &procedure, const QStringList &ar
 
 Lookup proc(const QString &name, const QString &procedure, const QStringList &args, const Query &q)
 {
-    return proc(name, procedure, args, q.sql, q.binds);
+    Lookup l = proc(name, procedure, args, q.sql, q.binds);
+    l.plan = q.plan;
+    return l;
 }
 
 Lookup function(const QString &name, const QString &function, const QStringList &args, const QString &sql,
@@ -805,7 +807,7 @@ QList<Result> run(const QList<Lookup> &list, const LookupBench::Settings &settin
         Result r;
         r.name = l.name;
         r.call = measure(l.call, budget, settings);
-        r.raw = measure([&c, &l] { return int(c.query(l.sql, l.binds).count()); }, budget, settings);
+        r.raw = measure([&c, &l] { return int(c.query(l.sql, l.binds, l.plan).count()); }, budget, settings);
         results.append(r);
         if (settings.done)
             settings.done(r);

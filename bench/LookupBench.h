@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SqlConnection.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -39,6 +41,7 @@ struct Lookup
     std::function<int()> call; // the procedure, window or service; returns the rows it found
     QString sql; // the query it runs, as it runs it
     QVariantList binds;
+    SqlConnection::Plan plan = SqlConnection::Plan::Kept;
 };
 
 // One entry per lookup; a new lookup is one more line here.

@@ -70,9 +70,11 @@ Query byNameStart(const QString &select, const QVariantList &selectBinds, const 
             binds << rowsUpToBatchEnd;
     }
     binds << batch.size << batch.offset;
+    // Each branch is an index walk whatever the name, and planning the union for each name would
+    // take longer than reading it.
     return { QStringLiteral("SELECT * FROM (%1) found ORDER BY %2 LIMIT ? OFFSET ?")
                  .arg(branches.join(QStringLiteral(" UNION ")), outerOrder),
-        binds };
+        binds, ranges.isEmpty() ? SqlConnection::Plan::Kept : SqlConnection::Plan::OnePlan };
 }
 
 // "%" and "_" typed in a search text are matched as themselves.
@@ -265,7 +267,10 @@ Query previousPatientQuery(
                 inListOrder ? QStringLiteral("m.HospNum = p.HospNum AND ") : QString());
     };
     const QString name = QStringLiteral("COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '')");
-    const QString order = QStringLiteral(" ORDER BY LastName, FirstName, IdNum");
+    // A patient's registrations stand together: the patients come in the index's order and each
+    // one's registrations by number, so a walk of the names stops at the batch's end.
+    const QString order = QStringLiteral(" ORDER BY LastName, FirstName, HospNum, IdNum");
+    const QString branchOrder = QStringLiteral(" ORDER BY m.LastName, m.FirstName, m.HospNum, p.IDNum");
     const QString s = search.trimmed();
     const QString prefix = s + QLatin1Char('%');
     const PrefixRange range = upperPrefixRange(s);
@@ -290,13 +295,13 @@ Query previousPatientQuery(
         for (const QString &column : { QStringLiteral("p.HospNum"), QStringLiteral("p.IDNum") }) {
             branches << limitedBranch(
                 branch(false) + QStringLiteral("UPPER(%1) >= ? AND UPPER(%1) < ? AND %1 LIKE ?").arg(column),
-                order, int(branches.size()));
+                branchOrder, int(branches.size()));
             binds << revenueId << range.from << range.to << prefix << rowsUpToBatchEnd;
         }
         for (const NameRange &n : nameStartRanges(QStringLiteral("m."), s)) {
             const QString filter = n.matchesWhole ? QString() : QStringLiteral(" AND %1 LIKE ?").arg(name);
             if (n.inListOrder)
-                branches << limitedBranch(branch(true) + n.sql + filter, order, int(branches.size()));
+                branches << limitedBranch(branch(true) + n.sql + filter, branchOrder, int(branches.size()));
             else
                 branches << branch(false) + n.sql + filter;
             binds << revenueId << n.binds;
@@ -307,9 +312,10 @@ Query previousPatientQuery(
         }
     }
     binds << batch.size << batch.offset;
+    // A name's branches are index walks whatever the name: one plan serves every name.
     return { QStringLiteral("SELECT * FROM (%1) found").arg(branches.join(QStringLiteral(" UNION "))) + order
             + QStringLiteral(" LIMIT ? OFFSET ?"),
-        binds };
+        binds, exact || range.isEmpty() ? SqlConnection::Plan::Kept : SqlConnection::Plan::OnePlan };
 }
 
 Query registrationsQuery(bool admissions, bool currentOnly, bool byNumber, const QString &search, Batch batch)
@@ -564,6 +570,7 @@ Query requestSearchQuery(
 {
     QString where;
     QString order = QStringLiteral("q.RequestNum");
+    SqlConnection::Plan plan = SqlConnection::Plan::Kept;
     QVariantList binds { revenueId };
     if (mode == QLatin1String("0")) {
         const QVariantList numbers = requestNumbers(text);
@@ -573,7 +580,8 @@ Query requestSearchQuery(
     } else if (mode == QLatin1String("1")) {
         // A name lists the names in order, each with its newest requests first: one walk of the
         // department's index over the upper-cased names (its cancellable requests have an index
-        // of their own), reading the start's range and stopping at the list's end.
+        // of their own), reading the start's range and stopping at the list's end. Whether the
+        // walk or a sort of the range is quicker depends on the name, so each run is planned.
         const QString name = QStringLiteral("UPPER(COALESCE(q.LastName, ''))");
         where = QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(name);
         binds.append(likePrefix(text.toUpper()));
@@ -583,6 +591,7 @@ Query requestSearchQuery(
             binds << range.from << range.to;
         }
         order = name + QStringLiteral(", q.RequestNum DESC");
+        plan = SqlConnection::Plan::EachRun;
     } else if (mode == QLatin1String("2")) {
         where = QStringLiteral("TRIM(COALESCE(q.RefNum, '')) = ?");
         binds.append(text);
@@ -593,7 +602,7 @@ Query requestSearchQuery(
     return { QStringLiteral("SELECT %1 FROM RADIOLOGY.tbRadiologyRequests q "
                             "WHERE q.RevenueID = ? AND %2 AND %3 ORDER BY %4 LIMIT 1000")
                  .arg(requestSearchColumns(), where, state, order),
-        binds };
+        binds, plan };
 }
 
 Query requestStatusQuery(

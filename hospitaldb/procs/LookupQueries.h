@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Shared.h"
+#include "SqlConnection.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -15,6 +16,7 @@ struct Query
 {
     QString sql;
     QVariantList binds;
+    SqlConnection::Plan plan = SqlConnection::Plan::Kept;
 };
 
 // The patients whose hospital number is `search` or whose upper-cased "LAST, FIRST" starts with

@@ -385,9 +385,6 @@ SqlConnection SqlConnection::openServer(const ServerSettings &s)
     // The driver keeps the password only to open again; nothing here opens again.
     c.database().setPassword(QString());
     c.control(QStringLiteral("SET client_min_messages = warning"));
-    // A kept statement is planned for the values of each run: a plan made once for any value
-    // reads a whole common surname where the values' own plan reads one batch of it.
-    c.control(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
     return c;
 }
 
@@ -487,9 +484,9 @@ void SqlConnection::control(const QString &sql) const
 // per connection and kept, so that running it again is one round trip instead of three
 // (prepare, execute, free); the driver turns the values into the server's parameters.
 void SqlConnection::executed(
-    const QString &text, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q) const
+    const QString &text, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const
 {
-    if (m_engine != Engine::PostgreSQL || binds.isEmpty()) {
+    if (m_engine != Engine::PostgreSQL || binds.isEmpty() || plan == Plan::EachRun) {
         q = std::make_shared<QSqlQuery>(database());
         run(*q, text, binds);
         return;
@@ -520,19 +517,40 @@ void SqlConnection::executed(
 // race marks the whole transaction to run again. The query outlives the savepoint's rollback:
 // the driver frees a prepared statement only on a transaction that can still run statements.
 template <typename Read>
-auto SqlConnection::statement(const QString &sql, const QVariantList &binds, Read read) const
+auto SqlConnection::statement(const QString &sql, const QVariantList &binds, Read read, Plan plan) const
 {
     if (!isOpen())
         failClosed(sql);
     refuseNul(binds, sql);
     const QString text = forEngine(sql);
     std::shared_ptr<QSqlQuery> q;
+    // One plan for every value is this statement's own setting: the session's is back once its
+    // rows are read (the server answers nothing else before), or once it failed (inside a
+    // transaction its savepoint undoes the setting with it).
+    const bool onePlan = m_engine == Engine::PostgreSQL && plan == Plan::OnePlan && !binds.isEmpty();
     const auto once = [&] {
-        executed(text, binds, q);
-        return read(*q, text);
+        if (onePlan)
+            control(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+        executed(text, binds, q, plan);
+        auto result = read(*q, text);
+        if (onePlan)
+            control(QStringLiteral("RESET plan_cache_mode"));
+        return result;
+    };
+    const auto outside = [&] {
+        try {
+            return once();
+        } catch (const DbError &) {
+            if (onePlan) {
+                if (q)
+                    q->finish();
+                control(QStringLiteral("RESET plan_cache_mode"));
+            }
+            throw;
+        }
     };
     if (m_engine != Engine::PostgreSQL || m_depth == 0)
-        return once();
+        return outside();
     if (m_mustRetry)
         throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."), sql);
     control(QStringLiteral("SAVEPOINT ris_statement"));
@@ -560,9 +578,10 @@ Rows SqlConnection::fetch(QSqlQuery &q, const QString &text, const QString &sql)
     return rows;
 }
 
-Rows SqlConnection::query(const QString &sql, const QVariantList &binds) const
+Rows SqlConnection::query(const QString &sql, const QVariantList &binds, Plan plan) const
 {
-    return statement(sql, binds, [&](QSqlQuery &q, const QString &text) { return fetch(q, text, sql); });
+    return statement(
+        sql, binds, [&](QSqlQuery &q, const QString &text) { return fetch(q, text, sql); }, plan);
 }
 
 int SqlConnection::execute(const QString &sql, const QVariantList &binds) const

@@ -88,9 +88,15 @@ public:
     void setCommandTimeout(int seconds);
     int CommandTimeout() const { return m_commandTimeout; }
 
+    // How the server plans a statement with values: kept prepared and planned as it judges best
+    // (Kept); planned for the values of each run (EachRun), for a statement whose best plan
+    // depends on them (the start of a name: a rare one or the commonest); or kept with one plan
+    // for every value (OnePlan), for a statement written so that one plan serves them all (index
+    // walks that stop at a batch's end), whose planning would cost more than its run.
+    enum class Plan { Kept, EachRun, OnePlan };
     // Runs a statement that returns rows; every value is bound. Throws DbError (also for a text
     // value holding the null character).
-    Rows query(const QString &sql, const QVariantList &binds = {}) const;
+    Rows query(const QString &sql, const QVariantList &binds = {}, Plan plan = Plan::Kept) const;
     // Runs a statement that changes rows and returns how many it changed. Throws DbError.
     int execute(const QString &sql, const QVariantList &binds = {}) const;
     // A statement returning one value (first column of the first row; null when no row).
@@ -150,8 +156,10 @@ public:
 private:
     void open();
     QString forEngine(const QString &sql) const;
-    template <typename Read> auto statement(const QString &sql, const QVariantList &binds, Read read) const;
-    void executed(const QString &text, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q) const;
+    template <typename Read>
+    auto statement(const QString &sql, const QVariantList &binds, Read read, Plan plan = Plan::Kept) const;
+    void executed(
+        const QString &text, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const;
     Rows fetch(QSqlQuery &q, const QString &text, const QString &sql) const;
     void retrying(const std::function<void()> &work) const;
     void endQueryOnly() const;

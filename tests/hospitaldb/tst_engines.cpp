@@ -52,6 +52,7 @@ private slots:
     void readingProceduresTakeNoWriteCosts();
     void embeddedFilesAreTheOwnersOnly();
     void failedStatementUndoesOnlyItself();
+    void everyPlanReadsTheSameAndLeavesTheSessionAsItWas();
     void nestedTransactionsKeepOrUndoTheirPart();
     void serverClockIsNow();
     void logInOnServerTakesPasswordFromNamedVariable();
@@ -383,6 +384,43 @@ void TestEngines::failedStatementUndoesOnlyItself()
     const Rows rooms
         = c.query(QStringLiteral("SELECT RoomID || RoomClassID FROM BUILD_FILE.tbCoRoom ORDER BY RoomID"));
     QCOMPARE(column(rooms), (QStringList { "R1A", "R2C" }));
+}
+
+// However the server is asked to plan a statement, the rows are the same; a statement planned
+// once for every value leaves the session's own planning as it was, even when it fails.
+void TestEngines::everyPlanReadsTheSameAndLeavesTheSessionAsItWas()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    const QString insert = QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID) VALUES (?)");
+    for (const char *room : { "R1", "R2", "R3" })
+        c.execute(insert, { QString::fromLatin1(room) });
+    const QString rooms
+        = QStringLiteral("SELECT RoomID FROM BUILD_FILE.tbCoRoom WHERE RoomID >= ? ORDER BY RoomID");
+    // Past the runs after which the server may settle on one plan of its own.
+    for (int run = 0; run < 7; ++run) {
+        for (const SqlConnection::Plan plan :
+            { SqlConnection::Plan::Kept, SqlConnection::Plan::EachRun, SqlConnection::Plan::OnePlan })
+            QCOMPARE(column(c.query(rooms, { QStringLiteral("R2") }, plan)), (QStringList { "R2", "R3" }));
+    }
+    if (c.engine() != SqlConnection::Engine::PostgreSQL)
+        return;
+    const QString failing = QStringLiteral("SELECT CAST(? AS INTEGER) AS n");
+    const auto planning = [&c] { return c.scalar(QStringLiteral("SHOW plan_cache_mode")).toString(); };
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, c.query(failing, { QStringLiteral("x") }, SqlConnection::Plan::OnePlan));
+    QCOMPARE(planning(), QStringLiteral("auto"));
+    {
+        Transaction t(c);
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, c.query(failing, { QStringLiteral("x") }, SqlConnection::Plan::OnePlan));
+        QCOMPARE(planning(), QStringLiteral("auto"));
+        c.execute(insert, { QStringLiteral("R4") });
+        t.commit();
+    }
+    QCOMPARE(planning(), QStringLiteral("auto"));
+    QCOMPARE(
+        column(c.query(rooms, { QStringLiteral("R4") }, SqlConnection::Plan::OnePlan)), QStringList { "R4" });
 }
 
 void TestEngines::nestedTransactionsKeepOrUndoTheirPart()

@@ -108,7 +108,7 @@ Rows previousByFullScan(
                                   "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum "
                                   "WHERE EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyRequests r "
                                   "WHERE r.IdNum = p.IDNum AND r.RevenueID = ?) AND %2 "
-                                  "ORDER BY m.LastName, m.FirstName, p.IDNum LIMIT 500")
+                                  "ORDER BY m.LastName, m.FirstName, p.HospNum, p.IDNum LIMIT 500")
                        .arg(registrations, match),
         binds);
 }

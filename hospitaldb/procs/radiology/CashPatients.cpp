@@ -22,7 +22,7 @@ QString prefixPattern(const QString &text)
 Rows cashList(const SqlConnection &c, const QStringList &args)
 {
     const Query q = cashListQuery(key(args.at(0)).trimmed(), key(args.at(1)));
-    return c.query(q.sql, q.binds);
+    return c.query(q.sql, q.binds, q.plan);
 }
 
 // Assessment number, section kind: the exam lines of the assessment in departments of that kind.

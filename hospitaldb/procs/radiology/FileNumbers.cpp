@@ -62,7 +62,7 @@ Rows fileNoSetup(const SqlConnection &c, const QStringList &args)
 QString holderOf(const SqlConnection &c, const QString &column, const QString &number)
 {
     const Query q = fileNumberHolderQuery(column, number);
-    const Rows held = c.query(q.sql, q.binds);
+    const Rows held = c.query(q.sql, q.binds, q.plan);
     return held.isEmpty() ? QString() : held.text(0, u"HospNum");
 }
 

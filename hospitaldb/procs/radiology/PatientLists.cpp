@@ -26,7 +26,7 @@ Rows registrations(const SqlConnection &c, const QStringList &args, bool admissi
     const QString search = key(args.at(2)).trimmed();
     const Query q
         = registrationsQuery(admissions, currentOnly, byNumber, search, batchArguments(args, 3, 4, 500));
-    const Rows found = c.query(q.sql, q.binds);
+    const Rows found = c.query(q.sql, q.binds, q.plan);
 
     QStringList columns = found.columns();
     columns.insert(13, QStringLiteral("Age"));
@@ -64,7 +64,7 @@ Rows fileNumberList(const SqlConnection &c, const QStringList &args)
             QStringLiteral("MiddleName"), QStringLiteral("BirthDate"), QStringLiteral("Closed"),
             QStringLiteral("HospNum") });
     const Query q = fileNumberListQuery(column, byNumber, search, batch);
-    return c.query(q.sql, q.binds);
+    return c.query(q.sql, q.binds, q.plan);
 }
 
 // Admitted patients who came from the emergency room, with the requests made for them from the
@@ -88,7 +88,7 @@ Rows admittedER(const SqlConnection &c, const QStringList &args)
         return Rows(columns);
     const Query q = admittedERQuery(start,
         QDate::fromString(end.left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate), revenueId, criterion);
-    const Rows found = c.query(q.sql, q.binds);
+    const Rows found = c.query(q.sql, q.binds, q.plan);
     Rows rows(columns);
     for (int i = 0; i < found.count(); ++i) {
         const QString doctor = found.isNull(i, u"DocLast")
@@ -111,7 +111,7 @@ Rows requestMasterNew(const SqlConnection &c, const QStringList &args)
         { key(args.at(2)).trimmed(), key(args.at(3)).trimmed() == QLatin1String("1"),
             key(args.at(4)).trimmed() },
         batchArguments(args, 5, 6, 500));
-    return c.query(q.sql, q.binds);
+    return c.query(q.sql, q.binds, q.plan);
 }
 
 // The results of the department by one key (argument 0): '0' the exact admission number, '1'
@@ -122,7 +122,7 @@ Rows resultMaster(const SqlConnection &c, const QStringList &args)
     const QString revenueId = key(args.at(1));
     const Query q = resultListQuery(key(args.at(0)).trimmed(), revenueId, fileNumberColumn(revenueId),
         key(args.at(2)).trimmed(), batchArguments(args, 3, 4, 500));
-    return c.query(q.sql, q.binds);
+    return c.query(q.sql, q.binds, q.plan);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ Rows searchPreviousPatient(const SqlConnection &c, const QStringList &args)
     const QString search = key(args.at(3)).trimmed();
     const Query q
         = previousPatientQuery(key(args.at(0)), inPatient, exact, search, batchArguments(args, 4, 5, 500));
-    const Rows found = c.query(q.sql, q.binds);
+    const Rows found = c.query(q.sql, q.binds, q.plan);
 
     Rows rows(QStringList { QStringLiteral("HospNum"), QStringLiteral("IdNum"), QStringLiteral("RoomID"),
         QStringLiteral("AccountNum"), QStringLiteral("FullName"), QStringLiteral("LastName"),

@@ -24,7 +24,7 @@ std::optional<Batch> optionalBatch(const QStringList &args, int at)
 Rows requestMaster(const SqlConnection &c, const QStringList &args)
 {
     const Query q = requestMasterQuery(key(args.at(0)), batchArguments(args, 1, 2, 500));
-    return c.query(q.sql, q.binds);
+    return c.query(q.sql, q.binds, q.plan);
 }
 
 // The patient's requests in the department, the latest first. Arguments 3 and 4 fetch the list
@@ -32,7 +32,7 @@ Rows requestMaster(const SqlConnection &c, const QStringList &args)
 Rows requestFile(const SqlConnection &c, const QStringList &args)
 {
     const Query q = requestFileQuery(key(args.at(0)), key(args.at(1)), optionalBatch(args, 2));
-    return c.query(q.sql, q.binds);
+    return c.query(q.sql, q.binds, q.plan);
 }
 
 // The patient's results in the department, the latest first; a radiologist code keeps only that
@@ -44,7 +44,7 @@ Rows resultFile(const SqlConnection &c, const QStringList &args)
 {
     const Query q = resultFileQuery(
         key(args.at(0)), key(args.at(1)), key(args.at(2)).trimmed(), optionalBatch(args, 3));
-    return c.query(q.sql, q.binds);
+    return c.query(q.sql, q.binds, q.plan);
 }
 
 } // namespace

@@ -12,13 +12,13 @@ namespace {
 Rows checkPending(const SqlConnection &c, const QStringList &args)
 {
     const Query q = pendingWardRequestsQuery(key(args.at(0)));
-    return c.query(q.sql, q.binds);
+    return c.query(q.sql, q.binds, q.plan);
 }
 
 Rows checkPendingAllSections(const SqlConnection &c, const QStringList &)
 {
     const Query q = pendingWardRequestsQuery(std::nullopt);
-    return c.query(q.sql, q.binds);
+    return c.query(q.sql, q.binds, q.plan);
 }
 
 Rows prepaidWaiting(const SqlConnection &c, const QStringList &)

@@ -25,7 +25,7 @@ Rows searchRequests(const SqlConnection &c, const QStringList &a, RequestSearch 
 {
     const Query q
         = requestSearchQuery(key(a.at(0)).trimmed(), key(a.at(1)).trimmed(), a.at(2).trimmed(), what);
-    return c.query(q.sql, q.binds);
+    return c.query(q.sql, q.binds, q.plan);
 }
 
 Rows searchRequest(const SqlConnection &c, const QStringList &a)
@@ -64,7 +64,7 @@ Rows requestStatus(const SqlConnection &c, const QStringList &a)
         throw DbError(QStringLiteral("The dates '%1' and '%2' are no month/day/year dates.")
                           .arg(a.at(1).trimmed(), a.at(2).trimmed()));
     const Query q = requestStatusQuery(key(a.at(0)).trimmed(), from, to, a.at(3).trimmed());
-    const Rows found = c.query(q.sql, q.binds);
+    const Rows found = c.query(q.sql, q.binds, q.plan);
     const QDate today = QDate::fromString(serverNowText(c).left(10), Qt::ISODate);
     const int age = found.columnIndex(u"Age");
     const int birth = found.columnIndex(u"BirthDate");
