@@ -318,13 +318,14 @@ Lookup undone(const QString &name, std::function<int()> call, const Query &q)
         q.sql, q.binds };
 }
 
-// The ward-request inbox of the department, of everyone or of the names that begin with `search`.
+// The ward-request inbox of the department, of everyone or of the names that begin with `search`:
+// its first batch, as the window reads it.
 Lookup wardInbox(const QString &name, const QString &department, const QString &search)
 {
     return proc(name, QStringLiteral("RADIOLOGY..spRadio_NurseRequest_AllSecs"),
-        { QStringLiteral("0"), department, search },
+        QStringList { QStringLiteral("0"), department, search } + FirstBatch,
         HospitalDb::Procs::wardInboxQuery(
-            department, HospitalDb::Procs::fileNumberColumn(department), search));
+            department, HospitalDb::Procs::fileNumberColumn(department), search, FirstBatchRows));
 }
 
 // The department's cash assessments by the start of the patient's name, every day's or today's.
@@ -354,15 +355,21 @@ Lookup requestSearch(const QString &name, const QString &department, const QStri
         { mode, department, text }, HospitalDb::Procs::requestSearchQuery(mode, department, text, what));
 }
 
-// The request status list of the department's kind of section over some days (month/day/year).
+// The request status list of the department's kind of section over some days (month/day/year):
+// its first batch, as the window reads it. The raw query is the one over the kind's departments.
 Lookup requestStatus(
     const QString &name, const Keys &k, const QDate &from, const QDate &to, const QString &search)
 {
     const QString usFormat = QStringLiteral("MM/dd/yyyy");
+    const Query group = HospitalDb::Procs::groupDepartmentsQuery(k.groupNum);
+    const Rows found = CurrentConnection().query(group.sql, group.binds);
+    QStringList departments;
+    for (int r = 0; r < found.count(); ++r)
+        departments << found.text(r, 0);
     return proc(name, QStringLiteral("RADIOLOGY..spRadio_RequestStatus"),
-        { k.groupNum, from.toString(usFormat), to.toString(usFormat), search },
+        QStringList { k.groupNum, from.toString(usFormat), to.toString(usFormat), search } + FirstBatch,
         HospitalDb::Procs::requestStatusQuery(
-            k.groupNum, from.toString(Qt::ISODate), to.toString(Qt::ISODate), search));
+            departments, from.toString(Qt::ISODate), to.toString(Qt::ISODate), search, FirstBatchRows));
 }
 
 // ---- Timing -------------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
--- Schema version 30 of the development hospital database, as the embedded database keeps it.
+-- Schema version 31 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -848,9 +848,10 @@ CREATE INDEX ix_tbRadiologyRequests_RevenueID_Status ON tbRadiologyRequests (
     RevenueID,
     Status
 );
-CREATE INDEX ix_tbRadiologyRequests_RevenueID_TransDate ON tbRadiologyRequests (
+CREATE INDEX ix_tbRadiologyRequests_RevenueID_TransDate_RequestNum ON tbRadiologyRequests (
     RevenueID,
-    TransDate
+    TransDate,
+    RequestNum
 );
 CREATE INDEX ix_tbRadiologyRequests_SlipNum ON tbRadiologyRequests (
     SlipNum
@@ -1914,6 +1915,7 @@ CREATE INDEX ix_tbNurseCommunicationFile_RevenueID_Status ON tbNurseCommunicatio
 CREATE INDEX ix_tbNurseCommunicationFile_Status ON tbNurseCommunicationFile (
     Status
 );
+CREATE INDEX ix_tbNurseCommunicationFile_WaitingByDate ON tbNurseCommunicationFile (RevenueID, RequestDate, RequestNum) WHERE Status IS NULL OR Status = 'P';
 CREATE TABLE tbNurseDischargeNotice (
     NoticeID INTEGER PRIMARY KEY AUTOINCREMENT,
     IdNum TEXT,

@@ -498,12 +498,13 @@ QString wardDoctorName()
                           "COALESCE(d.MiddleName, ''))");
 }
 
-Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, const QString &search)
+Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, const QString &search,
+    const std::optional<Batch> &batch)
 {
     const QString fileNumber
         = fileNumberColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + fileNumberColumn;
-    // The waiting lines (printed, or with no status) are two ranges of the department's index of
-    // statuses, not a pass over every line the department was ever sent.
+    // The waiting lines (printed, or with no status) are the department's range of their own
+    // index, in the list's order: a batch stops at its end instead of sorting every waiting line.
     QString sql = QStringLiteral(
         "SELECT n.HospNum, n.IdNum, m.LastName, m.FirstName, m.MiddleName, n.ItemID, "
         "COALESCE(e.Description, n.ItemID) AS Examination, n.RevenueID AS Department, n.RequestDate, "
@@ -513,11 +514,9 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
         "n.StationID AS Station, n.isPortable, n.StationID, n.reason, n.Stat, n.Revoke_UserID, "
         "%3 AS FileNumber, p.ERNum, n.Status AS RecordStatus "
         "FROM STATION.tbNurseCommunicationFile n%2 "
-        "WHERE n.RequestNum IN (SELECT RequestNum FROM STATION.tbNurseCommunicationFile "
-        "WHERE RevenueID = ? AND Status = 'P' UNION ALL SELECT RequestNum "
-        "FROM STATION.tbNurseCommunicationFile WHERE RevenueID = ? AND Status IS NULL)")
-                      .arg(wardDoctorName(), wardLineJoins(), fileNumber);
-    QVariantList binds { revenueId, revenueId };
+        "WHERE n.RevenueID = ? AND %4")
+                      .arg(wardDoctorName(), wardLineJoins(), fileNumber, wardLineWaiting());
+    QVariantList binds { revenueId };
     const QString s = search.trimmed();
     if (!s.isEmpty()) {
         const QString last = s.section(QLatin1Char(','), 0, 0).trimmed().toUpper();
@@ -529,7 +528,13 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
             binds << first + QLatin1Char('%');
         }
     }
-    return { sql + QStringLiteral(" ORDER BY n.RequestDate, n.RequestNum"), binds };
+    // The request number is the line's key: it orders the lines of one moment, so batches meet.
+    sql += QStringLiteral(" ORDER BY n.RequestDate, n.RequestNum");
+    if (batch) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        binds << batch->size << batch->offset;
+    }
+    return { sql, binds };
 }
 
 Query cashListQuery(const QString &groupType, const QString &text)
@@ -605,22 +610,59 @@ Query requestSearchQuery(
         binds, plan };
 }
 
-Query requestStatusQuery(
-    const QString &groupType, const QString &fromDay, const QString &toDay, const QString &text)
+Query groupDepartmentsQuery(const QString &groupType)
 {
     return { QStringLiteral(
-                 "SELECT q.HospNum, q.IdNum, TRIM(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, "
-                 "'') || ' ' || COALESCE(q.MiddleName, '')) AS PatientName, q.ItemID, q.Description AS "
-                 "ExamName, q.TransDate, q.Status, q.RoomID AS Room, q.RequestDoctorCode AS DoctorCode, "
-                 "q.BirthDate, '' AS Age, q.Sex, q.RefNum, q.RequestNum, q.RevenueID "
-                 "FROM RADIOLOGY.tbRadiologyRequests q "
-                 "WHERE q.RevenueID IN (SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues WHERE Gtype = ?) "
-                 "AND q.TransDate >= ? AND q.TransDate <= ? "
-                 "AND UPPER(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ', ' || "
-                 "COALESCE(q.MiddleName, '')) LIKE ? ESCAPE '\\' "
-                 "ORDER BY q.TransDate, q.RequestNum"),
-        { groupType, fromDay + QStringLiteral(" 00:00:00"), toDay + QStringLiteral(" 23:59:59"),
-            likePrefix(text.toUpper()) } };
+                 "SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues WHERE Gtype = ? ORDER BY RevenueID"),
+        { groupType } };
+}
+
+Query requestStatusQuery(const QStringList &departments, const QString &fromDay, const QString &toDay,
+    const QString &text, const std::optional<Batch> &batch)
+{
+    const QString select = QStringLiteral(
+        "SELECT q.HospNum, q.IdNum, TRIM(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ' "
+        "' "
+        "|| COALESCE(q.MiddleName, '')) AS PatientName, q.ItemID, q.Description AS ExamName, q.TransDate, "
+        "q.Status, q.RoomID AS Room, q.RequestDoctorCode AS DoctorCode, q.BirthDate, '' AS Age, q.Sex, "
+        "q.RefNum, q.RequestNum, q.RevenueID "
+        "FROM RADIOLOGY.tbRadiologyRequests q WHERE %1 AND q.TransDate >= ? AND q.TransDate <= ? "
+        "AND UPPER(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ', ' || "
+        "COALESCE(q.MiddleName, '')) LIKE ? ESCAPE '\\'");
+    const QVariantList days { fromDay + QStringLiteral(" 00:00:00"), toDay + QStringLiteral(" 23:59:59"),
+        likePrefix(text.toUpper()) };
+    // The request number is the key: it orders the requests of one moment, so batches meet.
+    const QString order = QStringLiteral(" ORDER BY q.TransDate, q.RequestNum");
+    const QString page = QStringLiteral(" LIMIT ? OFFSET ?");
+    // Each department's days are a range of its date index, read in the list's order: a batch
+    // stops at its end. Several departments are merged, each read up to the batch's end.
+    if (departments.size() <= 1 || !batch) {
+        QString sql = select.arg(departments.isEmpty() ? QStringLiteral("1 = 0")
+                              : departments.size() == 1
+                              ? QStringLiteral("q.RevenueID = ?")
+                              : QStringLiteral("q.RevenueID IN (%1)").arg(placeholders(departments.size())))
+            + order;
+        QVariantList binds;
+        for (const QString &d : departments)
+            binds << d;
+        binds << days;
+        if (batch) {
+            sql += page;
+            binds << batch->size << batch->offset;
+        }
+        return { sql, binds };
+    }
+    QStringList branches;
+    QVariantList binds;
+    for (const QString &d : departments) {
+        branches << limitedBranch(select.arg(QStringLiteral("q.RevenueID = ?")), order, int(branches.size()));
+        binds << d << days << batch->size + batch->offset;
+    }
+    binds << batch->size << batch->offset;
+    return { QStringLiteral("SELECT * FROM (%1) found ORDER BY TransDate, RequestNum")
+                 .arg(branches.join(QStringLiteral(" UNION ALL ")))
+            + page,
+        binds };
 }
 
 } // namespace HospitalDb::Procs

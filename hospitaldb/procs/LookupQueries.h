@@ -80,10 +80,12 @@ Query admittedERQuery(
     const QString &fromDay, const QString &toDay, const QString &revenueId, const QString &criterion);
 
 // The ward lines waiting in a department (no status, or the printed mark), with their patient,
-// room, exam and doctor, in the inbox's column order; the patient's number in the department's
-// file-number column `fileNumberColumn` (empty: none kept). `search` ("LAST, FIRST") narrows them
-// to the names that begin with it (spRadio_NurseRequest_AllSecs).
-Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, const QString &search);
+// room, exam and doctor, in the inbox's column order, by request date and number; the patient's
+// number in the department's file-number column `fileNumberColumn` (empty: none kept). `search`
+// ("LAST, FIRST") narrows them to the names that begin with it (spRadio_NurseRequest_AllSecs);
+// every line without a batch.
+Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, const QString &search,
+    const std::optional<Batch> &batch = std::nullopt);
 // What every list of ward lines `n` joins: the patient `m`, admission `p`, exam `e`, doctor `d`.
 QString wardLineJoins();
 // The condition of a waiting ward line `n`.
@@ -111,11 +113,13 @@ QString requestSearchColumns();
 Query requestSearchQuery(
     const QString &mode, const QString &revenueId, const QString &text, RequestSearch what);
 
-// The request lines of the departments of section kind `groupType` from `fromDay` to `toDay`
-// (ISO dates, both whole days) whose "LAST, FIRST, MIDDLE" begins with `text`, by date
-// (spRadio_RequestStatus).
-Query requestStatusQuery(
-    const QString &groupType, const QString &fromDay, const QString &toDay, const QString &text);
+// The request lines of the departments `departments` (those of a section kind) from `fromDay` to
+// `toDay` (ISO dates, both whole days) whose "LAST, FIRST, MIDDLE" begins with `text`, by date and
+// request number (spRadio_RequestStatus); every line without a batch.
+Query requestStatusQuery(const QStringList &departments, const QString &fromDay, const QString &toDay,
+    const QString &text, const std::optional<Batch> &batch = std::nullopt);
+// The departments of section kind `groupType`, for requestStatusQuery.
+Query groupDepartmentsQuery(const QString &groupType);
 
 // A condition that holds the rows of a name search, each an index range, with its values.
 struct NameRange

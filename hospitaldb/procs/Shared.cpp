@@ -131,6 +131,13 @@ Batch batchArguments(const QStringList &args, int sizeAt, int offsetAt, int defa
     return batch;
 }
 
+std::optional<Batch> optionalBatch(const QStringList &args, int at)
+{
+    if (args.value(at).trimmed().isEmpty() && args.value(at + 1).trimmed().isEmpty())
+        return std::nullopt;
+    return batchArguments(args, at, at + 1, 0);
+}
+
 namespace {
 PasswordCheck &passwordCheck()
 {

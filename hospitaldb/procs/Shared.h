@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class SqlConnection;
 
@@ -55,6 +56,9 @@ struct Batch
     int offset;
 };
 Batch batchArguments(const QStringList &args, int sizeAt, int offsetAt, int defaultSize);
+// The batch asked for in the arguments from `at` on (rows, rows before); none when neither is
+// given, for the callers that take every row.
+std::optional<Batch> optionalBatch(const QStringList &args, int at);
 
 // Whether `password` opens `storedHash`. An empty `storedHash` (no such account) is checked
 // against a decoy hash of the same cost, so that a refusal takes as long whatever its reason.

@@ -12,6 +12,7 @@
 #include "frmRequestMaster.h"
 #include "frmResultsFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -23,12 +24,80 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <memory>
 
 namespace {
+
+// The batches of a grid of items not read yet: the next one is read when the user scrolls within
+// a page of the grid's end. It ends with the list (a short batch, or a database error, whose
+// message is shown), and when the grid no longer holds the rows it appended: the list was
+// cleared for another.
+class GridBatches : public QObject
+{
+public:
+    static constexpr const char *Name = "gridBatches";
+
+    GridBatches(QTableWidget *grid, std::function<Rows(int offset)> batch,
+        std::function<void(const Rows &)> append, int read)
+        : QObject(grid)
+        , m_grid(grid)
+        , m_batch(std::move(batch))
+        , m_append(std::move(append))
+        , m_read(read)
+        , m_shown(grid->rowCount())
+    {
+        setObjectName(QLatin1String(Name));
+        connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            const QScrollBar *bar = m_grid->verticalScrollBar();
+            if (bar->value() >= bar->maximum() - bar->pageStep())
+                readNext();
+        });
+    }
+
+    static GridBatches *of(QTableWidget *grid)
+    {
+        return grid->findChild<GridBatches *>(QLatin1String(Name), Qt::FindDirectChildrenOnly);
+    }
+
+    // Appends the next batch; false when the list has ended.
+    bool readNext()
+    {
+        if (m_read < 0 || m_reading)
+            return false;
+        if (m_grid->rowCount() != m_shown) {
+            m_read = -1;
+            return false;
+        }
+        m_reading = true;
+        try {
+            const Rows next = m_batch(m_read);
+            m_read = next.count() < PickList::BatchRows ? -1 : m_read + next.count();
+            if (!next.isEmpty())
+                m_append(next);
+            m_shown = m_grid->rowCount();
+        } catch (const RadError &e) {
+            m_read = -1;
+            m_reading = false;
+            Ui::MsgBox(e.description(), Ui::Critical);
+            return false;
+        }
+        m_reading = false;
+        return m_read >= 0;
+    }
+
+private:
+    QTableWidget *m_grid;
+    std::function<Rows(int offset)> m_batch;
+    std::function<void(const Rows &)> m_append;
+    int m_read; // rows read so far; -1 once the list has ended
+    int m_shown; // the grid's rows after the last append
+    bool m_reading = false;
+};
 
 // Runs the choice when Enter is pressed in the grid.
 class SearchKeys : public QObject
@@ -215,6 +284,35 @@ void showInBatches(RowsModel *model, std::function<Rows(int offset)> batch, cons
             return {};
         }
     });
+}
+
+void appendInBatches(QTableWidget *grid, std::function<Rows(int offset)> batch,
+    std::function<void(const Rows &)> append, const Rows &first)
+{
+    delete GridBatches::of(grid);
+    if (!first.isEmpty())
+        append(first);
+    if (first.count() >= BatchRows)
+        new GridBatches(grid, std::move(batch), std::move(append), int(first.count()));
+}
+
+void readRemainingBatches(QTableWidget *grid)
+{
+    GridBatches *batches = GridBatches::of(grid);
+    if (!batches)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    while (batches->readNext()) { }
+    QApplication::restoreOverrideCursor();
+    delete batches;
+}
+
+std::function<Rows(int offset)> procedureBatches(const QString &procedure, const QStringList &arguments)
+{
+    return [procedure, arguments](int offset) {
+        return CurrentConnection().callProc(
+            procedure, arguments + QStringList { QString::number(BatchRows), QString::number(offset) });
+    };
 }
 
 int fillInBatches(QTableView *grid, const QString &procedure, const QStringList &arguments, EmptyBatch empty)

@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "ListWindows.h"
 #include "PatientChecks.h"
+#include "Pickers.h"
 #include "RadError.h"
 #include "Report.h"
 #include "ReportFiles.h"
@@ -338,9 +339,11 @@ void frmNursingRequest::LoadPendingRequests()
     m_banner->show();
     try {
         QApplication::processEvents();
-        const Rows rows
-            = CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_NurseRequest_AllSecs"),
+        // The first batch at once, the rest as the user scrolls to them.
+        const auto batch
+            = PickList::procedureBatches(QStringLiteral("RADIOLOGY..spRadio_NurseRequest_AllSecs"),
                 { QStringLiteral("0"), g.gRevenueID, m_txtName->text() });
+        const Rows rows = batch(0);
         m_grid->setSortingEnabled(false);
         m_grid->clear();
         m_grid->setRowCount(0);
@@ -350,21 +353,28 @@ void frmNursingRequest::LoadPendingRequests()
         } else {
             QApplication::processEvents();
             layoutColumns(QStringList { QString() } + rows.columns());
-            m_grid->setRowCount(rows.count());
-            for (int r = 0; r < rows.count(); ++r) {
-                m_grid->setItem(r, 0, new QTableWidgetItem);
-                for (int col = 0; col < rows.columns().size(); ++col)
-                    m_grid->setItem(r, col + 1, new QTableWidgetItem(rows.text(r, col)));
-            }
             m_grid->setEnabled(true);
-            ChangeColorPrintedStatus();
         }
+        PickList::appendInBatches(
+            m_grid, batch, [this](const Rows &lines) { appendLines(lines); }, rows);
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
     }
     m_grid->show();
     m_banner->hide();
     QApplication::restoreOverrideCursor();
+}
+
+void frmNursingRequest::appendLines(const Rows &lines)
+{
+    const int first = m_grid->rowCount();
+    m_grid->setRowCount(first + int(lines.count()));
+    for (int r = 0; r < lines.count(); ++r) {
+        m_grid->setItem(first + r, 0, new QTableWidgetItem);
+        for (int col = 0; col < lines.columns().size(); ++col)
+            m_grid->setItem(first + r, col + 1, new QTableWidgetItem(lines.text(r, col)));
+    }
+    colourRows(first);
 }
 
 void frmNursingRequest::layoutColumns(const QStringList &headings)
@@ -383,7 +393,12 @@ void frmNursingRequest::layoutColumns(const QStringList &headings)
 
 void frmNursingRequest::ChangeColorPrintedStatus()
 {
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
+    colourRows(0);
+}
+
+void frmNursingRequest::colourRows(int from)
+{
+    for (int r = from; r < m_grid->rowCount(); ++r) {
         const QList<QColor> colours = WardLine::cellColours(line(r));
         for (int col = 0; col < m_grid->columnCount() && col < colours.size(); ++col) {
             if (colours.at(col).isValid())
@@ -469,6 +484,8 @@ void frmNursingRequest::grdRequest_Click(int row)
 
 void frmNursingRequest::SortGrid(int column)
 {
+    // Every line is sorted, also those the user has not scrolled to yet.
+    PickList::readRemainingBatches(m_grid);
     m_grid->clearSelection();
     ModFunc::SortGrid2(qint16(column), m_grid);
 }

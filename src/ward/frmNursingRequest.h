@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class Rows;
 
 // The department's inbox of ward requests: the lines the nursing stations sent and that still
 // wait, the details of the chosen line, and from there the hand-over to in-patient or
@@ -55,6 +56,9 @@ private:
     int selectedRow() const;
     QStringList line(int row) const;
     void clearDetails();
+    // Adds the lines at the list's end, coloured.
+    void appendLines(const Rows &lines);
+    void colourRows(int from);
     // The list's columns under these headings: the marker and the shown columns at their widths.
     void layoutColumns(const QStringList &headings);
     void handOver();

@@ -8,6 +8,7 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "Pickers.h"
 #include "RadError.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
@@ -191,6 +192,8 @@ frmRequestStatus::frmRequestStatus(QWidget *parent)
             m_menu->popup(m_grid->viewport()->mapToGlobal(at));
     });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        // Every request is sorted, also those the user has not scrolled to yet.
+        PickList::readRemainingBatches(m_grid);
         const Qt::SortOrder order = m_grid->horizontalHeader()->sortIndicatorSection() == column
                 && m_grid->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
             ? Qt::DescendingOrder
@@ -400,24 +403,19 @@ void frmRequestStatus::LoadRequestStatus()
     clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Open Pending Request Form; "));
     g.gFromPendingList = QStringLiteral("1");
     try {
-        const Rows rows = CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_RequestStatus"),
+        // The first batch at once, the rest as the user scrolls to them.
+        const auto batch = PickList::procedureBatches(QStringLiteral("RADIOLOGY..spRadio_RequestStatus"),
             { g.gSectionGType, m_dtStartDate->date().toString(QStringLiteral("MM/dd/yyyy")),
                 m_DTEndDate->date().toString(QStringLiteral("MM/dd/yyyy")), m_txtSearch->text() });
+        const Rows rows = batch(0);
         m_grid->setSortingEnabled(false);
         m_grid->clear();
+        m_grid->setRowCount(0);
         m_grid->setColumnCount(int(rows.columns().size()) + 1);
         m_grid->setHorizontalHeaderLabels(QStringList { QString() } + rows.columns());
         m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-        m_grid->setRowCount(rows.count());
-        for (int r = 0; r < rows.count(); ++r) {
-            const QColor colour = stateColour(rows.text(r, State - 1).trimmed());
-            for (int col = 0; col < rows.columns().size(); ++col) {
-                auto *item = new QTableWidgetItem(rows.text(r, col));
-                if (colour.isValid())
-                    item->setForeground(colour);
-                m_grid->setItem(r, col + 1, item);
-            }
-        }
+        PickList::appendInBatches(
+            m_grid, batch, [this](const Rows &lines) { appendLines(lines); }, rows);
         if (rows.isEmpty()) {
             m_cmdPrint->setEnabled(false);
             m_CmdTime->setEnabled(false);
@@ -438,6 +436,21 @@ void frmRequestStatus::LoadRequestStatus()
     }
     m_Command1->setEnabled(true);
     m_loading = false;
+}
+
+void frmRequestStatus::appendLines(const Rows &lines)
+{
+    const int first = m_grid->rowCount();
+    m_grid->setRowCount(first + int(lines.count()));
+    for (int r = 0; r < lines.count(); ++r) {
+        const QColor colour = stateColour(lines.text(r, State - 1).trimmed());
+        for (int col = 0; col < lines.columns().size(); ++col) {
+            auto *item = new QTableWidgetItem(lines.text(r, col));
+            if (colour.isValid())
+                item->setForeground(colour);
+            m_grid->setItem(first + r, col + 1, item);
+        }
+    }
 }
 
 void frmRequestStatus::CmdToday_Click()

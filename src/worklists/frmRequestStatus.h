@@ -11,6 +11,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class Rows;
 class QRadioButton;
 class QTableWidget;
 class QTimeEdit;
@@ -66,6 +67,8 @@ public:
 
 private:
     void fillDetails(int row);
+    // Adds the requests at the list's end, each in its state's colour.
+    void appendLines(const Rows &lines);
     void setDates(const QDate &date);
 
     QLineEdit *m_txtSearch = nullptr;

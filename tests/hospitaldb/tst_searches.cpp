@@ -208,6 +208,8 @@ private slots:
     void namesAndNumbersFindWhatTheFullConditionFinds_data();
     void namesAndNumbersFindWhatTheFullConditionFinds();
     void everyoneComesInBatches();
+    void waitingAndDayListsComeInBatches_data();
+    void waitingAndDayListsComeInBatches();
     void badBatchIsRefused();
     void chargeSlipAnswersForTheNumberAsked();
     void lookupsUseTheirIndexes_data();
@@ -348,6 +350,74 @@ void TestSearches::everyoneComesInBatches()
     }
 }
 
+void TestSearches::waitingAndDayListsComeInBatches_data()
+{
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("rows");
+    const QString inbox = QStringLiteral("RADIOLOGY..spRadio_NurseRequest_AllSecs");
+    const QString status = QStringLiteral("RADIOLOGY..spRadio_RequestStatus");
+    QTest::newRow("ward inbox") << inbox << QStringList { "0", "XR", "" } << 6;
+    QTest::newRow("ward inbox by name") << inbox << QStringList { "0", "XR", "smith" } << 4;
+    QTest::newRow("status, one department")
+        << status << QStringList { "2", "03/05/2024", "03/05/2024", "" } << 2;
+    // X-ray's kind holds a second department, whose requests come between X-ray's.
+    QTest::newRow("status, two departments")
+        << status << QStringList { "1", "03/05/2024", "03/06/2024", "" } << 33;
+    QTest::newRow("status by name") << status << QStringList { "1", "03/05/2024", "03/06/2024", "SMITH" }
+                                    << 17;
+}
+
+// The inbox's waiting lines and the status list's requests of days: in batches the rows are the
+// whole list's, in its order, also where lines share their date.
+void TestSearches::waitingAndDayListsComeInBatches()
+{
+    QFETCH(QString, procedure);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, rows);
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    addPatients(c);
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET LastName = (SELECT m.LastName FROM "
+                       "PATIENT_DATA.tbMaster m WHERE m.HospNum = RADIOLOGY.tbRadiologyRequests.HospNum)"));
+    for (const auto &[department, kind] : { std::pair { "XR", "1" }, { "X2", "1" }, { "CT", "2" } })
+        c.execute(
+            QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRevenues (RevenueID, Gtype) VALUES (?, ?)"),
+            { QLatin1String(department), QLatin1String(kind) });
+    for (const char *when : { "2024-03-05 09:00:00", "2024-03-05 10:00:00", "2024-03-06 08:00:00" })
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (HospNum, RevenueID, LastName, "
+                                 "TransDate) VALUES ('H001', 'X2', 'SMITH', ?)"),
+            { QLatin1String(when) });
+    struct Line
+    {
+        const char *hospNum;
+        const char *department;
+        const char *date;
+        const char *status;
+    };
+    // Waiting: no status or printed; one moment holds several lines.
+    const Line wardLines[] = { { "H001", "XR", "2024-03-05 10:00:00", nullptr },
+        { "H002", "XR", "2024-03-05 10:00:00", "P" }, { "H004", "XR", "2024-03-05 10:00:00", "D" },
+        { "H012", "XR", "2024-03-05 10:00:00", nullptr }, { "H006", "CT", "2024-03-05 10:00:00", nullptr },
+        { "H007", "XR", "2024-03-04 08:00:00", "P" }, { "H003", "XR", "2024-03-06 08:00:00", nullptr },
+        { "H008", "XR", "2024-03-05 10:00:00", nullptr } };
+    for (const Line &l : wardLines)
+        c.execute(QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (HospNum, IdNum, RevenueID, "
+                                 "RequestDate, Status, ItemID) VALUES (?, ?, ?, ?, ?, 'XR001')"),
+            { QLatin1String(l.hospNum), QStringLiteral("IP-") + QLatin1String(l.hospNum),
+                QLatin1String(l.department), QLatin1String(l.date),
+                l.status ? QVariant(QLatin1String(l.status)) : QVariant() });
+
+    const QStringList whole = lines(c.callProc(procedure, arguments));
+    QCOMPARE(whole.size(), rows);
+    QStringList batched;
+    for (int offset = 0; offset < whole.size() + 2; offset += 2)
+        batched += lines(
+            c.callProc(procedure, arguments + QStringList { QStringLiteral("2"), QString::number(offset) }));
+    QCOMPARE(batched, whole);
+}
+
 void TestSearches::badBatchIsRefused()
 {
     const SqlConnection c = m_db->open();
@@ -410,10 +480,18 @@ void TestSearches::lookupsUseTheirIndexes_data()
     QTest::newRow("the requests of days") << "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests "
                                              "WHERE TransDate >= ? AND TransDate < ?"
                                           << "ix_tbRadiologyRequests_TransDate";
+    QTest::newRow("a department's waiting ward lines in order")
+        << "SELECT n.RequestNum FROM STATION.tbNurseCommunicationFile n WHERE n.RevenueID = ? AND "
+           "(n.Status IS NULL OR n.Status = 'P') AND ? <> '' ORDER BY n.RequestDate, n.RequestNum"
+        << "ix_tbNurseCommunicationFile_WaitingByDate";
+    QTest::newRow("a department's requests of days in order")
+        << "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = ? AND TransDate >= ? "
+           "ORDER BY TransDate, RequestNum"
+        << "ix_tbRadiologyRequests_RevenueID_TransDate_RequestNum";
 }
 
 // The planner of the embedded engine picks the index each lookup was given, even without
-// statistics.
+// statistics; an ordered list is read in the index's order.
 void TestSearches::lookupsUseTheirIndexes()
 {
     QFETCH(QString, sql);
@@ -425,6 +503,10 @@ void TestSearches::lookupsUseTheirIndexes()
     for (int i = 0; i < plan.count(); ++i)
         steps.append(plan.text(i, u"detail"));
     QVERIFY2(steps.join(QLatin1Char('\n')).contains(index), qPrintable(steps.join(QLatin1Char('\n'))));
+    // A list read in batches comes in the index's order, never sorted whole first.
+    if (sql.contains(QLatin1String("ORDER BY")))
+        QVERIFY2(!steps.join(QLatin1Char('\n')).contains(QLatin1String("TEMP B-TREE")),
+            qPrintable(steps.join(QLatin1Char('\n'))));
 }
 
 // The step that gives the lookups their indexes runs over a database that holds them already

@@ -1,6 +1,9 @@
 #include "WindowFixture.h"
 
 #include "Pickers.h"
+#include "RadError.h"
+#include "Rows.h"
+#include "Ui.h"
 #include "frmRequestFile.h"
 #include "frmRequestMaster.h"
 #include "frmResultsFile.h"
@@ -9,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 
 using namespace WindowFixture;
 
@@ -131,6 +135,8 @@ private slots:
     void masterListKeepsItsPlacement();
     void repeatedWardOrder_data();
     void repeatedWardOrder();
+    void gridOfItemsReadsInBatches_data();
+    void gridOfItemsReadsInBatches();
 };
 
 void TestPickers::pickRequest_data()
@@ -362,4 +368,82 @@ void TestPickers::repeatedWardOrder()
 }
 
 QTEST_MAIN(TestPickers)
+void TestPickers::gridOfItemsReadsInBatches_data()
+{
+    QTest::addColumn<int>("total"); // rows of the whole list
+    QTest::addColumn<int>("failAt"); // the offset whose batch fails; -1: none
+    QTest::addColumn<bool>("cleared"); // the grid is cleared for another list before the scrolls
+    QTest::addColumn<int>("scrolls"); // to the grid's end
+    QTest::addColumn<bool>("readAll");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("offsets"); // of the batches read
+    const int b = PickList::BatchRows;
+    QTest::newRow("first batch at once") << 450 << -1 << false << 0 << false << b << QList<int> { 0 };
+    QTest::newRow("scrolling reads the next")
+        << 450 << -1 << false << 1 << false << 2 * b << QList<int> { 0, b };
+    QTest::newRow("a short batch is the last")
+        << 450 << -1 << false << 4 << false << 450 << QList<int> { 0, b, 2 * b };
+    QTest::newRow("an empty batch is the last")
+        << 2 * b << -1 << false << 4 << false << 2 * b << QList<int> { 0, b, 2 * b };
+    QTest::newRow("a short first batch is all")
+        << 150 << -1 << false << 2 << false << 150 << QList<int> { 0 };
+    QTest::newRow("every row for a sort")
+        << 450 << -1 << false << 0 << true << 450 << QList<int> { 0, b, 2 * b };
+    QTest::newRow("an error ends the list") << 450 << b << false << 3 << true << b << QList<int> { 0, b };
+    QTest::newRow("another list ends the reading") << 450 << -1 << true << 2 << true << 0 << QList<int> { 0 };
+}
+
+// A grid of items shows the first batch and appends the next ones as the user scrolls to its end,
+// or all of them for what needs every row; a database error ends the list with its message.
+void TestPickers::gridOfItemsReadsInBatches()
+{
+    QFETCH(int, total);
+    QFETCH(int, failAt);
+    QFETCH(bool, cleared);
+    QFETCH(int, scrolls);
+    QFETCH(bool, readAll);
+    QFETCH(int, rows);
+    QFETCH(QList<int>, offsets);
+    QList<int> read;
+    const auto batch = [&](int offset) {
+        read << offset;
+        if (offset == failAt)
+            throw RadError(QStringLiteral("The server went away."));
+        Rows r(QStringList { QStringLiteral("Line") });
+        for (int i = offset; i < std::min(total, offset + PickList::BatchRows); ++i)
+            r.append({ i });
+        return r;
+    };
+    QStringList messages;
+    Ui::setMsgBoxResponder([&](const Ui::MsgBoxCall &call) {
+        messages << call.text;
+        return int(Ui::OK);
+    });
+    QTableWidget grid(0, 1);
+    grid.resize(200, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const auto append = [&grid](const Rows &lines) {
+        const int first = grid.rowCount();
+        grid.setRowCount(first + int(lines.count()));
+        for (int r = 0; r < lines.count(); ++r)
+            grid.setItem(first + r, 0, new QTableWidgetItem(lines.text(r, 0)));
+    };
+    PickList::appendInBatches(&grid, batch, append, batch(0));
+    if (cleared) {
+        grid.setRowCount(0);
+        grid.scrollToTop();
+    }
+    for (int i = 0; i < scrolls; ++i)
+        grid.scrollToBottom();
+    if (readAll)
+        PickList::readRemainingBatches(&grid);
+    Ui::setMsgBoxResponder({});
+    QCOMPARE(grid.rowCount(), rows);
+    QCOMPARE(read, offsets);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        QCOMPARE(grid.item(r, 0)->text(), QString::number(r));
+    QCOMPARE(messages, failAt < 0 ? QStringList() : QStringList { QStringLiteral("The server went away.") });
+}
+
 #include "tst_pickers.moc"

@@ -44,6 +44,7 @@ private slots:
     void cellColours();
     void inboxListsColoursAndDetails();
     void findAsksBeforeLoadingAll();
+    void inboxReadsInBatches();
     void handOverChecksReferenceAndReason();
     void inPatientHandOverEndToEnd();
     void inPatientHandOverOfALaterLine();
@@ -232,6 +233,43 @@ void TestWardWindows::findAsksBeforeLoadingAll()
     m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
     w.cmdFind_Click();
     QCOMPARE(w.grid()->rowCount(), 4);
+}
+
+// The first batch at once, the next as the user scrolls to the list's end, every line for a sort.
+void TestWardWindows::inboxReadsInBatches()
+{
+    // After the four waiting lines, 450 more of the confined patient, each a minute later.
+    const QDateTime later = c().serverNow().addDays(1);
+    Transaction t(c());
+    for (int i = 0; i < 450; ++i)
+        c().execute(
+            QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, RequestDate, "
+                           "HospNum, ItemID, StationID, PatientType) SELECT IdNum, RevenueID, ?, HospNum, "
+                           "ItemID, StationID, PatientType FROM STATION.tbNurseCommunicationFile WHERE "
+                           "IdNum = '240011' AND RequestNum = (SELECT MIN(RequestNum) FROM "
+                           "STATION.tbNurseCommunicationFile WHERE IdNum = '240011')"),
+            { later.addSecs(60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+    t.commit();
+    const QString last = later.addSecs(60 * 449).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+
+    frmNursingRequest w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Form_Load();
+    QTableWidget *grid = w.grid();
+    QCOMPARE(grid->rowCount(), 200);
+    grid->scrollToBottom();
+    QCOMPARE(grid->rowCount(), 400);
+    // The lines read later are coloured as the first.
+    QCOMPARE(grid->item(399, C::LastName)->background().color(), WardLine::confinedColour());
+    QCOMPARE(w.cell(399, C::IdNum), QStringLiteral("240011"));
+
+    w.SortGrid(C::RequestDate);
+    QCOMPARE(grid->rowCount(), 454);
+    QVERIFY(w.cell(0, C::RequestDate) == last || w.cell(453, C::RequestDate) == last);
+    grid->scrollToBottom();
+    QCOMPARE(grid->rowCount(), 454);
+    QVERIFY(texts().isEmpty());
 }
 
 void TestWardWindows::handOverChecksReferenceAndReason()

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,6 +44,7 @@ private slots:
     void administratorAskedBeforeTheAnswer();
     void statusListRowsAndColours();
     void statusListWithoutRows();
+    void statusListReadsInBatches();
     void statusRowActions();
     void procedureTimesStayWithTheirRow();
     void reasonForAnExamWithoutResult();
@@ -295,6 +297,40 @@ void TestWorklistWindows::statusListWithoutRows()
     // An apostrophe in the search text is only a character.
     child<QLineEdit>(w, QStringLiteral("txtSearch"))->setText(QStringLiteral("O'BRIEN"));
     w.LoadRequestStatus();
+    QVERIFY(m_db->messageTexts().isEmpty());
+}
+
+// The first batch at once, the next as the user scrolls to the list's end, every request for a
+// sort by a heading.
+void TestWorklistWindows::statusListReadsInBatches()
+{
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    const QDateTime midnight(c().serverNow().date(), QTime(0, 0));
+    const auto at
+        = [&midnight](int i) { return midnight.addSecs(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+    {
+        Transaction t(c());
+        for (int i = 0; i < 450; ++i)
+            addRequest(c(), Line().with(&Line::state, QStringLiteral("R")).with(&Line::transDate, at(i)));
+        t.commit();
+    }
+    frmRequestStatus w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Form_Load();
+    auto *grid = child<QTableWidget>(w, QStringLiteral("grdRequest"));
+    QCOMPARE(grid->rowCount(), 200);
+    grid->scrollToBottom();
+    QCOMPARE(grid->rowCount(), 400);
+    // The requests read later are in their state's colour, in the list's order.
+    QCOMPARE(grid->item(399, frmRequestStatus::HospNum)->foreground().color(), QColor(255, 0, 0));
+    QCOMPARE(w.cell(399, frmRequestStatus::TransDate), at(399));
+
+    // Sorted by date, newest first on the second click: the last request leads.
+    for (int click = 0; click < 2; ++click)
+        emit grid->horizontalHeader()->sectionClicked(frmRequestStatus::TransDate);
+    QCOMPARE(grid->rowCount(), 450);
+    QCOMPARE(w.cell(0, frmRequestStatus::TransDate), at(449));
     QVERIFY(m_db->messageTexts().isEmpty());
 }
 

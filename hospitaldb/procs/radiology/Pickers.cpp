@@ -10,14 +10,6 @@
 namespace HospitalDb::Procs {
 namespace {
 
-// The batch asked for in the arguments from `at` on; none when neither is given.
-std::optional<Batch> optionalBatch(const QStringList &args, int at)
-{
-    if (args.value(at).trimmed().isEmpty() && args.value(at + 1).trimmed().isEmpty())
-        return std::nullopt;
-    return batchArguments(args, at, at + 1, 0);
-}
-
 // Patients whose hospital number is the search text or whose "LAST, FIRST" name starts with it,
 // in name order. Arguments 2 and 3 fetch the list in batches (rows, rows before; 500 from the
 // start when not given).

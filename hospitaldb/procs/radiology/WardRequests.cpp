@@ -15,10 +15,12 @@ namespace {
 
 // "0", department, name text ("LAST, FIRST"): the department's waiting lines, one row each in the
 // inbox's column order (the list's column 0 is its own, so these are its columns 1 to 34).
+// Arguments 4 and 5 read the list in batches (rows, rows before); every line without them.
 Rows nurseRequests(const SqlConnection &c, const QStringList &a)
 {
     // The department's file number column of the patient master, from a fixed list.
-    const Query q = wardInboxQuery(key(a.at(1)), fileNumberColumn(key(a.at(1))), a.at(2));
+    const Query q
+        = wardInboxQuery(key(a.at(1)), fileNumberColumn(key(a.at(1))), a.at(2), optionalBatch(a, 3));
     Rows rows = c.query(q.sql, q.binds, q.plan);
     // The age as of today, from the birth date.
     const QDate today = c.serverNow().date();
@@ -156,7 +158,7 @@ Rows appendLogBook(const SqlConnection &c, const QStringList &a)
 PROCEDURE_GROUP(radiology, WardRequests)
 {
     using Access = ProcRegistry::Access;
-    add(QStringLiteral("RADIOLOGY..spRadio_NurseRequest_AllSecs"), 3, nurseRequests, Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_NurseRequest_AllSecs"), 5, nurseRequests, Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_NurseRequestByIdNum_AllSecs"), 4, nurseRequestsOf,
         Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_SchedRequestByIdNum_AllSecs"), 3, scheduledRequestsOf,

@@ -56,6 +56,7 @@ Rows searchRequestFileNum(const SqlConnection &c, const QStringList &a)
 
 // The request lines of the departments of a group number between two transaction dates
 // (month/day/year), narrowed to the patients whose "LAST, FIRST, MIDDLE" begins with the text.
+// Arguments 5 and 6 read the list in batches (rows, rows before); every line without them.
 Rows requestStatus(const SqlConnection &c, const QStringList &a)
 {
     const QString from = isoDate(a.at(1).trimmed());
@@ -63,7 +64,13 @@ Rows requestStatus(const SqlConnection &c, const QStringList &a)
     if (from.isEmpty() || to.isEmpty())
         throw DbError(QStringLiteral("The dates '%1' and '%2' are no month/day/year dates.")
                           .arg(a.at(1).trimmed(), a.at(2).trimmed()));
-    const Query q = requestStatusQuery(key(a.at(0)).trimmed(), from, to, a.at(3).trimmed());
+    const std::optional<Batch> batch = optionalBatch(a, 4);
+    const Query group = groupDepartmentsQuery(key(a.at(0)).trimmed());
+    const Rows groupRows = c.query(group.sql, group.binds);
+    QStringList departments;
+    for (int r = 0; r < groupRows.count(); ++r)
+        departments << groupRows.text(r, 0);
+    const Query q = requestStatusQuery(departments, from, to, a.at(3).trimmed(), batch);
     const Rows found = c.query(q.sql, q.binds, q.plan);
     const QDate today = QDate::fromString(serverNowText(c).left(10), Qt::ISODate);
     const int age = found.columnIndex(u"Age");
@@ -152,7 +159,7 @@ PROCEDURE_GROUP(radiology, Worklists)
         ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_SearchRequestFileNum"), 3, searchRequestFileNum,
         ProcRegistry::Access::ReadOnly);
-    add(QStringLiteral("RADIOLOGY..spRadio_RequestStatus"), 4, requestStatus, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_RequestStatus"), 6, requestStatus, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("radiology..Radio_DeleteWrongResult"), 2, deleteWrongResult);
 }
 
