@@ -6,11 +6,12 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "clsRadioSearch.h"
+#include "frmFilms.h"
 
 void ChargingWindowFixture::registerFakes()
 {
     Windows::add<FakePatientList>(QStringLiteral("frmPatientListOPD"));
-    Windows::add<FakeFilms>(QStringLiteral("frmFilms"));
+    Windows::add<frmFilms>(QStringLiteral("frmFilms"));
 }
 
 bool ChargingWindowFixture::start(const QString &employee)
@@ -42,7 +43,7 @@ bool ChargingWindowFixture::start(const QString &employee)
             list->ResultCode = patient;
             return int(pick ? QDialog::Accepted : QDialog::Rejected);
         }
-        if (auto *films = qobject_cast<FakeFilms *>(d)) {
+        if (auto *films = qobject_cast<frmFilms *>(d)) {
             films->Film1 = filmCount;
             return int(QDialog::Accepted);
         }

@@ -32,22 +32,6 @@ public:
     QString handedOver; // the list's captions and record, not read here
 };
 
-// The films dialog (frmFilms), answered by the fixture.
-class FakeFilms : public QDialog
-{
-    Q_OBJECT
-    Q_PROPERTY(int Film1 MEMBER Film1)
-    Q_PROPERTY(int Film2 MEMBER Film2)
-    Q_PROPERTY(int Film3 MEMBER Film3)
-    Q_PROPERTY(int Film4 MEMBER Film4)
-    Q_PROPERTY(int Film5 MEMBER Film5)
-    Q_PROPERTY(int Film6 MEMBER Film6)
-    Q_PROPERTY(int Film7 MEMBER Film7)
-public:
-    using QDialog::QDialog;
-    int Film1 = 0, Film2 = 0, Film3 = 0, Film4 = 0, Film5 = 0, Film6 = 0, Film7 = 0;
-};
-
 // A charging window's bench: a fresh demo database, the employee logged in to X-ray on a weekday
 // morning within regular hours (no mark-up of the day or the hour), the code, drug and patient
 // searches on it, and the modal responder: the patient list picks `patient` (or is cancelled),
