@@ -741,6 +741,10 @@ QList<Lookup> lookups(const Keys &k)
         proc(QStringLiteral("result list, by file number"), QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
             { QStringLiteral("3"), d, fileNum, QStringLiteral("200"), QStringLiteral("0") },
             resultListQuery(d, QStringLiteral("3"), fileNum)),
+        proc(QStringLiteral("result list, busy patient's hospital number"),
+            QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
+            { QStringLiteral("2"), d, k.busyHospNum, QStringLiteral("200"), QStringLiteral("0") },
+            resultListQuery(d, QStringLiteral("2"), k.busyHospNum)),
         fill<frmResultMaster>(
             QStringLiteral("fill frmResultMaster, empty search"),
             [](frmResultMaster &w) {

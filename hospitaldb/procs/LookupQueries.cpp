@@ -393,6 +393,17 @@ Query requestListQuery(
         { { select + QStringLiteral("m.HospNum = ?"), selectBinds + QVariantList { search } } });
 }
 
+namespace {
+// Whether request `alias` has its result: a look-up of each request read, never a join the
+// embedded engine would prepare by reading every result (a request has one at most).
+QString hasResult(const QString &alias)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyResults s WHERE s.RequestNum = "
+                          "%1.RequestNum AND s.RevenueID = %1.RevenueID)")
+        .arg(alias);
+}
+} // namespace
+
 Query resultListQuery(const QString &searchKey, const QString &revenueId, const QString &fileNumberColumn,
     const QString &search, Batch batch)
 {
@@ -401,37 +412,53 @@ Query resultListQuery(const QString &searchKey, const QString &revenueId, const 
         "q.Description FROM ");
     const QString order
         = QStringLiteral("m.LastName, m.FirstName, m.HospNum, q.TransDate DESC, q.RequestNum DESC");
+    const QString outerOrder
+        = QStringLiteral("LastName, FirstName, HospNum, TransDate DESC, RequestNum DESC");
     const QString page = QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ? OFFSET ?");
-    // A registration or hospital number is a key of the requests; a file number or a name is one
-    // of the patients, read first, each with their requests in the department and their results.
-    if (searchKey == QLatin1String("0") || searchKey == QLatin1String("2")) {
+    // A registration's requests are few, and a key of the requests.
+    if (searchKey == QLatin1String("0")) {
         return { columns
-                + QStringLiteral(
-                    "RADIOLOGY.tbRadiologyResults s JOIN RADIOLOGY.tbRadiologyRequests q ON "
-                    "q.RequestNum = s.RequestNum AND q.RevenueID = s.RevenueID JOIN "
-                    "PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum WHERE s.RevenueID = ? AND q.%1 = ? "
-                    "AND q.RevenueID = ?")
-                      .arg(searchKey == QLatin1String("0") ? QStringLiteral("IdNum")
-                                                           : QStringLiteral("HospNum"))
+                + QStringLiteral("RADIOLOGY.tbRadiologyResults s JOIN RADIOLOGY.tbRadiologyRequests q ON "
+                                 "q.RequestNum = s.RequestNum AND q.RevenueID = s.RevenueID JOIN "
+                                 "PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum WHERE s.RevenueID = ? AND "
+                                 "q.IdNum = ? AND q.RevenueID = ?")
                 + page,
             { revenueId, search, revenueId, batch.size, batch.offset } };
     }
-    const QString select = columns
-        // A request has one result at most: whether it has one is a look-up of each request read,
-        // never a join the embedded engine would prepare by reading every result.
+    const QString patientsFirst = columns
         + QStringLiteral(
             "PATIENT_DATA.tbMaster m CROSS JOIN RADIOLOGY.tbRadiologyRequests q WHERE q.HospNum = "
-            "m.HospNum AND q.RevenueID = ? AND EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyResults s "
-            "WHERE s.RequestNum = q.RequestNum AND s.RevenueID = q.RevenueID) AND ");
-    if (searchKey == QLatin1String("3")) {
-        if (fileNumberColumn.isEmpty())
-            return { select + QStringLiteral("m.HospNum IS NULL") + page,
-                { revenueId, batch.size, batch.offset } };
-        return { select + QStringLiteral("m.%1 = ?").arg(fileNumberColumn) + page,
-            { revenueId, search, batch.size, batch.offset } };
+            "m.HospNum AND q.RevenueID = ? AND ")
+        + hasResult(QStringLiteral("q")) + QStringLiteral(" AND ");
+    if (searchKey == QLatin1String("3") && fileNumberColumn.isEmpty())
+        return { patientsFirst + QStringLiteral("m.HospNum IS NULL") + page,
+            { revenueId, batch.size, batch.offset } };
+    // A patient can have thousands of requests in a department. Read from the newest, a
+    // patient's rows end at the date of the batch's last one: that date bounds each patient's
+    // read. The requests without a date (after every dated one) are read apart, by the
+    // department's index of dates.
+    const QString dated = patientsFirst
+        + QStringLiteral("q.TransDate >= COALESCE((SELECT r.TransDate FROM RADIOLOGY.tbRadiologyRequests r "
+                         "WHERE r.HospNum = m.HospNum AND r.RevenueID = ? AND ")
+        + hasResult(QStringLiteral("r"))
+        + QStringLiteral(" ORDER BY r.TransDate DESC, r.RequestNum DESC LIMIT 1 OFFSET ?), '') AND ");
+    const QVariantList datedBinds { revenueId, revenueId, batch.size + batch.offset - 1 };
+    const QString undated = columns
+        + QStringLiteral("RADIOLOGY.tbRadiologyRequests q CROSS JOIN PATIENT_DATA.tbMaster m WHERE "
+                         "m.HospNum = q.HospNum AND q.RevenueID = ? AND q.TransDate IS NULL AND ")
+        + hasResult(QStringLiteral("q")) + QStringLiteral(" AND ");
+    if (searchKey != QLatin1String("2") && searchKey != QLatin1String("3")) {
+        return byNameStart(dated, datedBinds, search, order, outerOrder, batch,
+            { { undated + MasterName + QStringLiteral(" LIKE ?"),
+                { revenueId, search + QLatin1Char('%') } } });
     }
-    return byNameStart(select, { revenueId }, search, order,
-        QStringLiteral("LastName, FirstName, HospNum, TransDate DESC, RequestNum DESC"), batch);
+    // A hospital number is one patient, a file number one or a few sharing it.
+    const QString patient = searchKey == QLatin1String("2")
+        ? QStringLiteral("m.HospNum = ?")
+        : QStringLiteral("m.%1 = ?").arg(fileNumberColumn);
+    return { QStringLiteral("SELECT * FROM (%1 UNION ALL %2) found ORDER BY %3 LIMIT ? OFFSET ?")
+                 .arg(dated + patient, undated + patient, outerOrder),
+        datedBinds + QVariantList { search, revenueId, search, batch.size, batch.offset } };
 }
 
 Query admittedERQuery(

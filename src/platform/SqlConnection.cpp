@@ -322,6 +322,15 @@ void useWriteAheadLog(const SqlConnection &c, const QString &database)
     } catch (const DbError &) {
     }
 }
+
+// SQLite's default cache of 2 MB a database holds too few pages for a search over a large
+// table: the walk then reads its pages from the file again on every search. The cache grows
+// only as pages are read, so a small database never takes this much.
+void cacheSearchedPages(const SqlConnection &c, const QString &database)
+{
+    constexpr int CacheKiB = 64 * 1024;
+    c.query(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(database).arg(CacheKiB));
+}
 } // namespace
 
 SqlConnection SqlConnection::openEmbedded(const QString &folder)
@@ -349,6 +358,7 @@ SqlConnection SqlConnection::openEmbedded(const QString &folder)
         created.close();
         c.execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, { file });
         useWriteAheadLog(c, name);
+        cacheSearchedPages(c, name);
     }
     return c;
 }

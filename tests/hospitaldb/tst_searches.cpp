@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 // Patients whose names test the name searches: case, apostrophes and back-quotes, a "%" and
@@ -197,6 +199,17 @@ QStringList column(const Rows &rows, const QString &name, const QString &other)
     return out;
 }
 
+// A list read `size` rows at a time by `read` (given the batch's size and offset), up to a
+// batch past its `rows`.
+QStringList readInBatches(
+    int size, qsizetype rows, const std::function<QStringList(const QStringList &)> &read)
+{
+    QStringList out;
+    for (int offset = 0; offset < rows + size; offset += size)
+        out += read({ QString::number(size), QString::number(offset) });
+    return out;
+}
+
 } // namespace
 
 class TestSearches : public QObject
@@ -210,6 +223,8 @@ private slots:
     void everyoneComesInBatches();
     void waitingAndDayListsComeInBatches_data();
     void waitingAndDayListsComeInBatches();
+    void aPatientsManyResultsComeNewestFirst_data();
+    void aPatientsManyResultsComeNewestFirst();
     void badBatchIsRefused();
     void chargeSlipAnswersForTheNumberAsked();
     void lookupsUseTheirIndexes_data();
@@ -287,11 +302,12 @@ void TestSearches::everyoneComesInBatches()
     const QStringList all
         = lines(c.callProc(QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { QString() }));
     QCOMPARE(all.size(), 16);
-    QStringList batched;
-    for (int offset = 0; offset < 20; offset += 4)
-        batched += lines(c.callProc(QStringLiteral("RADIOLOGY..spRadio_RequestMaster"),
-            { QString(), QStringLiteral("4"), QString::number(offset) }));
-    QCOMPARE(batched, all);
+    QCOMPARE(readInBatches(4, all.size(),
+                 [&c](const QStringList &batch) {
+                     return lines(c.callProc(QStringLiteral("RADIOLOGY..spRadio_RequestMaster"),
+                         QStringList { QString() } + batch));
+                 }),
+        all);
 
     auto previous = [&c](const QString &size, const QString &offset) {
         return lines(c.callProc(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
@@ -310,11 +326,11 @@ void TestSearches::everyoneComesInBatches()
             const auto [procedure, arguments] = listProcedure(list, name);
             const QStringList whole = lines(c.callProc(procedure, arguments));
             QVERIFY(whole.size() > 4);
-            QStringList batched;
-            for (int offset = 0; offset < whole.size() + 2; offset += 2)
-                batched += lines(c.callProc(
-                    procedure, arguments + QStringList { QStringLiteral("2"), QString::number(offset) }));
-            QCOMPARE(batched, whole);
+            QCOMPARE(readInBatches(2, whole.size(),
+                         [&](const QStringList &batch) {
+                             return lines(c.callProc(procedure, arguments + batch));
+                         }),
+                whole);
         }
     }
     for (const QString &procedure : { QStringLiteral("RADIOLOGY..spRadio_RequestFile"),
@@ -343,10 +359,9 @@ void TestSearches::everyoneComesInBatches()
         };
         const QStringList whole = search({}, {});
         QVERIFY(whole.size() > 4);
-        QStringList batched;
-        for (int offset = 0; offset < whole.size() + 2; offset += 2)
-            batched += search(QStringLiteral("2"), QString::number(offset));
-        QCOMPARE(batched, whole);
+        QCOMPARE(readInBatches(2, whole.size(),
+                     [&](const QStringList &batch) { return search(batch.at(0), batch.at(1)); }),
+            whole);
     }
 }
 
@@ -411,11 +426,77 @@ void TestSearches::waitingAndDayListsComeInBatches()
 
     const QStringList whole = lines(c.callProc(procedure, arguments));
     QCOMPARE(whole.size(), rows);
-    QStringList batched;
-    for (int offset = 0; offset < whole.size() + 2; offset += 2)
-        batched += lines(
-            c.callProc(procedure, arguments + QStringList { QStringLiteral("2"), QString::number(offset) }));
-    QCOMPARE(batched, whole);
+    QCOMPARE(readInBatches(2, whole.size(),
+                 [&](const QStringList &batch) { return lines(c.callProc(procedure, arguments + batch)); }),
+        whole);
+}
+
+void TestSearches::aPatientsManyResultsComeNewestFirst_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("hospital number") << "2"
+                                     << "B001"
+                                     << "m.HospNum = 'B001'";
+    QTest::newRow("file number shared by two") << "3"
+                                               << "X-B"
+                                               << "m.XRayNum = 'X-B'";
+    QTest::newRow("name") << "1"
+                          << "busy"
+                          << "UPPER(m.LastName) LIKE 'BUSY%'";
+    QTest::newRow("everyone") << "1" << QString() << "1 = 1";
+}
+
+// A patient's results, more than a batch, read a batch at a time: the rows and their order are
+// the whole list's, also where requests share their moment, lack a result or have no date.
+void TestSearches::aPatientsManyResultsComeNewestFirst()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, search);
+    QFETCH(QString, condition);
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    for (const char *patient : { "B001", "B002", "B003" })
+        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, XRayNum) "
+                                 "VALUES (?, 'BUSY', ?, ?)"),
+            { QLatin1String(patient), QLatin1String(patient),
+                QLatin1String(patient) == QLatin1String("B003") ? QStringLiteral("X-C")
+                                                                : QStringLiteral("X-B") });
+    const QVariant dates[] = { QStringLiteral("2024-03-05 10:00:00"), QStringLiteral("2024-03-05 10:00:00"),
+        QStringLiteral("2024-03-07 08:00:00"), QVariant(), QStringLiteral("2024-03-05 10:00:00"),
+        QStringLiteral("2024-03-01 09:00:00"), QStringLiteral(""), QStringLiteral("2024-03-07 08:00:00"),
+        QVariant(), QStringLiteral("2024-03-09 11:00:00"), QStringLiteral("2024-03-05 10:00:00") };
+    int n = 0;
+    for (const char *patient : { "B001", "B002", "B003" }) {
+        for (const QVariant &date : dates) {
+            c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (HospNum, IdNum, RevenueID, "
+                                     "TransDate) VALUES (?, ?, ?, ?)"),
+                { QLatin1String(patient), QStringLiteral("IP-") + QLatin1String(patient),
+                    ++n % 9 == 0 ? QStringLiteral("CT") : QStringLiteral("XR"), date });
+            if (n % 4 != 0)
+                c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyResults (RequestNum, RevenueID) "
+                                         "SELECT RequestNum, RevenueID FROM RADIOLOGY.tbRadiologyRequests "
+                                         "WHERE RequestNum = (SELECT MAX(RequestNum) FROM "
+                                         "RADIOLOGY.tbRadiologyRequests)"));
+        }
+    }
+    const QStringList expected = lines(c.query(QStringLiteral(
+        "SELECT q.RequestNum, m.HospNum FROM RADIOLOGY.tbRadiologyResults s JOIN "
+        "RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = s.RequestNum AND q.RevenueID = "
+        "s.RevenueID JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum WHERE s.RevenueID = "
+        "'XR' AND %1 ORDER BY m.LastName, m.FirstName, m.HospNum, q.TransDate DESC, "
+        "q.RequestNum DESC")
+                                                   .arg(condition)));
+    QVERIFY(expected.size() > 6);
+    const auto results = [&](const QStringList &batch) {
+        const Rows found = c.callProc(QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
+            QStringList { key, QStringLiteral("XR"), search } + batch);
+        return column(found, QStringLiteral("RequestNum"), QStringLiteral("HospNum"));
+    };
+    QCOMPARE(results({}), expected);
+    for (const int size : { 1, 3, 5 })
+        QCOMPARE(readInBatches(size, expected.size(), results), expected);
 }
 
 void TestSearches::badBatchIsRefused()
