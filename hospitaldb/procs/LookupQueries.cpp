@@ -253,10 +253,9 @@ Query previousPatientQuery(
     // then keeps that order of the tables (CROSS JOIN), which lets it stop at the batch's end.
     const auto branch = [inPatient](bool inListOrder) {
         return QStringLiteral(
-            "SELECT p.HospNum, p.IDNum AS IdNum, %1 AS RoomID, COALESCE(a.AccountNum, '') AS AccountNum, "
-            "m.LastName, m.FirstName, m.MiddleName, p.%2 AS RequestDoctor, m.BirthDate FROM %3 "
-            "LEFT OUTER JOIN PATIENT_DATA.tbPatientAccount a ON a.IDNum = p.IDNum "
-            "WHERE %4EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyRequests r "
+            "SELECT p.HospNum, p.IDNum AS IdNum, %1 AS RoomID, m.LastName, m.FirstName, m.MiddleName, "
+            "p.%2 AS RequestDoctor, m.BirthDate FROM %3 WHERE %4EXISTS (SELECT 1 FROM "
+            "RADIOLOGY.tbRadiologyRequests r "
             "WHERE r.IdNum = p.IDNum AND r.RevenueID = ?) AND ")
             .arg(inPatient ? QStringLiteral("p.RoomID") : QStringLiteral("''"),
                 inPatient ? QStringLiteral("AttendingDR1") : QStringLiteral("DoctorID1"),
@@ -269,7 +268,8 @@ Query previousPatientQuery(
     const QString name = QStringLiteral("COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '')");
     // A patient's registrations stand together: the patients come in the index's order and each
     // one's registrations by number, so a walk of the names stops at the batch's end.
-    const QString order = QStringLiteral(" ORDER BY LastName, FirstName, HospNum, IdNum");
+    const QString order
+        = QStringLiteral(" ORDER BY found.LastName, found.FirstName, found.HospNum, found.IdNum");
     const QString branchOrder = QStringLiteral(" ORDER BY m.LastName, m.FirstName, m.HospNum, p.IDNum");
     const QString s = search.trimmed();
     const QString prefix = s + QLatin1Char('%');
@@ -312,9 +312,15 @@ Query previousPatientQuery(
         }
     }
     binds << batch.size << batch.offset;
-    // A name's branches are index walks whatever the name: one plan serves every name.
-    return { QStringLiteral("SELECT * FROM (%1) found").arg(branches.join(QStringLiteral(" UNION "))) + order
-            + QStringLiteral(" LIMIT ? OFFSET ?"),
+    // A name's branches are index walks whatever the name: one plan serves every name. The
+    // account is looked up for the registrations found, not for each one a branch reads.
+    return { QStringLiteral(
+                 "SELECT found.HospNum, found.IdNum, found.RoomID, COALESCE(a.AccountNum, '') AS "
+                 "AccountNum, found.LastName, found.FirstName, found.MiddleName, found.RequestDoctor, "
+                 "found.BirthDate FROM (%1) found LEFT OUTER JOIN PATIENT_DATA.tbPatientAccount a ON "
+                 "a.IDNum = found.IdNum")
+                 .arg(branches.join(QStringLiteral(" UNION ")))
+            + order + QStringLiteral(" LIMIT ? OFFSET ?"),
         binds, exact || range.isEmpty() ? SqlConnection::Plan::Kept : SqlConnection::Plan::OnePlan };
 }
 

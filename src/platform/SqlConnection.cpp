@@ -328,7 +328,7 @@ void useWriteAheadLog(const SqlConnection &c, const QString &database)
 // only as pages are read, so a small database never takes this much.
 void cacheSearchedPages(const SqlConnection &c, const QString &database)
 {
-    constexpr int CacheKiB = 64 * 1024;
+    constexpr int CacheKiB = 32 * 1024;
     c.query(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(database).arg(CacheKiB));
 }
 } // namespace
