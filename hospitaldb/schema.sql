@@ -1,4 +1,4 @@
--- Schema version 31 of the development hospital database, as the embedded database keeps it.
+-- Schema version 32 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1522,6 +1522,10 @@ CREATE TABLE tbPatient2 (
     AskCashbasis TEXT,
     AdmissionTypeID TEXT,
     PRIMARY KEY (IDNum)
+);
+CREATE INDEX ix_tbPatient2_IDNum_AdmissionTypeID ON tbPatient2 (
+    IDNum,
+    AdmissionTypeID
 );
 CREATE TABLE tbPatientAccount (
     IDNum TEXT NOT NULL,

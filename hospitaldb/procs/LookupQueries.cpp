@@ -471,16 +471,17 @@ Query admittedERQuery(
     const QString &fromDay, const QString &toDay, const QString &revenueId, const QString &criterion)
 {
     // The requests of the days are the key (the request date's index), read first; the rest are
-    // joins by number.
+    // joins by number, the admission's type first (its index holds it) so that only the ER
+    // admissions' rows are read. The plan is the same for any days: the server keeps one.
     QString sql = QStringLiteral(
         "SELECT m.LastName, m.FirstName, m.MiddleName, p.IDNum, p.ERNum, r.Description, r.TransDate, "
         "COALESCE(e.RateB, e.RateA) AS Amount, d.LastName AS DocLast, d.FirstName AS DocFirst, "
         "d.MiddleName AS DocMiddle, p.AdmDate, p.RoomID, r.Stat "
-        "FROM RADIOLOGY.tbRadiologyRequests r CROSS JOIN PATIENT_DATA.tbPatient p "
-        "CROSS JOIN PATIENT_DATA.tbPatient2 p2 CROSS JOIN PATIENT_DATA.tbMaster m "
+        "FROM RADIOLOGY.tbRadiologyRequests r CROSS JOIN PATIENT_DATA.tbPatient2 p2 "
+        "CROSS JOIN PATIENT_DATA.tbPatient p CROSS JOIN PATIENT_DATA.tbMaster m "
         "LEFT OUTER JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = r.RevenueID AND e.ItemID = r.ItemID "
         "LEFT OUTER JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.RequestDoctorCode "
-        "WHERE p.IDNum = r.IdNum AND p2.IDNum = p.IDNum AND m.HospNum = p.HospNum "
+        "WHERE p2.IDNum = r.IdNum AND p.IDNum = p2.IDNum AND m.HospNum = p.HospNum "
         "AND r.TransDate >= ? AND r.TransDate < ? AND p2.AdmissionTypeID = 'ER' "
         "AND COALESCE(r.Status, '') <> 'C'");
     QVariantList binds { fromDay, toDay };
@@ -493,7 +494,7 @@ Query admittedERQuery(
         binds << criterion + QLatin1Char('%');
     }
     return { sql + QStringLiteral(" ORDER BY m.LastName, m.FirstName, p.IDNum, r.TransDate, r.RequestNum"),
-        binds };
+        binds, SqlConnection::Plan::OnePlan };
 }
 
 Query pendingWardRequestsQuery(const std::optional<QString> &revenueId)

@@ -1,0 +1,16 @@
+#include "SchemaSteps.h"
+
+#include "SchemaWriter.h"
+#include "SqlConnection.h"
+
+namespace HospitalDb::SchemaSteps {
+
+// The admitted ER patients' list asks each request's admission whether it came through the ER:
+// the admission's type beside its number answers from the index alone.
+void V0032_eradmissions(const SqlConnection &c)
+{
+    SchemaWriter(c).index(
+        QStringLiteral("PATIENT_DATA.tbPatient2"), QStringLiteral("IDNum, AdmissionTypeID"));
+}
+
+} // namespace HospitalDb::SchemaSteps
