@@ -231,7 +231,7 @@ HospitalDb::Procs::Query previousPatientQuery(
 // A number is looked up on its own; a name is searched a batch at a time, as the pick list reads it.
 Lookup previousPatient(const QString &name, const Keys &k, bool inPatient, bool exact, const QString &search)
 {
-    const int rows = exact ? 500 : frmListPrevPatients::BatchRows;
+    const int rows = exact ? 500 : PickList::BatchRows;
     const HospitalDb::Procs::Query q = previousPatientQuery(k.department, inPatient, exact, search, rows);
     QStringList args { k.department, inPatient ? QStringLiteral("I") : QStringLiteral("O"),
         exact ? QStringLiteral("2") : QStringLiteral("1"), search };
@@ -244,7 +244,7 @@ Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, c
 {
     // The window shows the first batch at once and reads the rest as the list is scrolled.
     const HospitalDb::Procs::Query q
-        = previousPatientQuery(k.department, inPatient, false, search, frmListPrevPatients::BatchRows);
+        = previousPatientQuery(k.department, inPatient, false, search, PickList::BatchRows);
     return fill<frmListPrevPatients>(
         name,
         [inPatient, search](frmListPrevPatients &w) {
@@ -719,13 +719,11 @@ QList<Lookup> lookups(const Keys &k)
             HospitalDb::Procs::admittedERQuery(k.today, nextDay(k.today), d, QString())),
         proc(QStringLiteral("request list, busiest surname"),
             QStringLiteral("RADIOLOGY..spRadio_RequestMaster_New"),
-            { d, k.surname, QString(), QStringLiteral("0"), QString(), QStringLiteral("200"),
-                QStringLiteral("0") },
+            QStringList { d, k.surname, QString(), QStringLiteral("0"), QString() } + FirstBatch,
             requestListQuery(d, k.surname)),
         proc(QStringLiteral("request list, empty search"),
             QStringLiteral("RADIOLOGY..spRadio_RequestMaster_New"),
-            { d, QString(), QString(), QStringLiteral("0"), QString(), QStringLiteral("200"),
-                QStringLiteral("0") },
+            QStringList { d, QString(), QString(), QStringLiteral("0"), QString() } + FirstBatch,
             requestListQuery(d, QString())),
         fill<frmRequestMaster>(
             QStringLiteral("fill frmRequestMaster, empty search"),
@@ -736,14 +734,14 @@ QList<Lookup> lookups(const Keys &k)
             requestListQuery(d, QString()).sql, requestListQuery(d, QString()).binds),
         proc(QStringLiteral("result list, busiest surname"),
             QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
-            { QStringLiteral("1"), d, k.surname, QStringLiteral("200"), QStringLiteral("0") },
+            QStringList { QStringLiteral("1"), d, k.surname } + FirstBatch,
             resultListQuery(d, QStringLiteral("1"), k.surname)),
         proc(QStringLiteral("result list, by file number"), QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
-            { QStringLiteral("3"), d, fileNum, QStringLiteral("200"), QStringLiteral("0") },
+            QStringList { QStringLiteral("3"), d, fileNum } + FirstBatch,
             resultListQuery(d, QStringLiteral("3"), fileNum)),
         proc(QStringLiteral("result list, busy patient's hospital number"),
             QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
-            { QStringLiteral("2"), d, k.busyHospNum, QStringLiteral("200"), QStringLiteral("0") },
+            QStringList { QStringLiteral("2"), d, k.busyHospNum } + FirstBatch,
             resultListQuery(d, QStringLiteral("2"), k.busyHospNum)),
         fill<frmResultMaster>(
             QStringLiteral("fill frmResultMaster, empty search"),

@@ -49,7 +49,9 @@ int fillInBatches(
 // The same on another connection, which must outlive the grid.
 int fillInBatches(QTableView *grid, const SqlConnection &connection, const QString &procedure,
     const QStringList &arguments, EmptyBatch empty = ShowEmpty);
-constexpr int BatchRows = 200;
+// A batch fills a pick list's screen several times over and is read within a few milliseconds
+// on a hospital's tables.
+constexpr int BatchRows = 100;
 // Shows `first` (the rows `batch` read from offset 0) and reads the rest through `batch` as the
 // user scrolls; a short batch is the last, and a database error ends the list with its message.
 void showInBatches(RowsModel *model, std::function<Rows(int offset)> batch, const Rows &first);

@@ -91,7 +91,7 @@ void frmListPrevPatients::Load_Patient(
 {
     // The list comes in batches: the first screen shows at once, the rest as the list is scrolled.
     const auto batch = [args = QStringList { G().gRevenueID, patientType, option, searchText,
-                            QString::number(BatchRows) }](int offset) {
+                            QString::number(PickList::BatchRows) }](int offset) {
         return CurrentConnection().callProc(QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"),
             args + QStringList { QString::number(offset) });
     };
@@ -102,7 +102,7 @@ void frmListPrevPatients::Load_Patient(
             return;
         RowsModel *list = RowsView::model(m_grdList);
         PickList::fill(m_grdList, found);
-        if (found.count() < BatchRows)
+        if (found.count() < PickList::BatchRows)
             return;
         list->setBatchSource([batch, offset = int(found.count())]() mutable {
             try {

@@ -23,9 +23,6 @@ public:
     int POption = 1;
     QString SearchString;
     QString Idnumber;
-    // The rows read at once; the rest come in batches of this size as the list is scrolled.
-    static constexpr int BatchRows = 100;
-
     void Form_Load();
     // Sets the empty list's headings.
     void Init_Table();

@@ -378,19 +378,21 @@ void TestPickers::gridOfItemsReadsInBatches_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<QList<int>>("offsets"); // of the batches read
     const int b = PickList::BatchRows;
-    QTest::newRow("first batch at once") << 450 << -1 << false << 0 << false << b << QList<int> { 0 };
+    const int whole = 2 * b + b / 4; // the last batch short
+    QTest::newRow("first batch at once") << whole << -1 << false << 0 << false << b << QList<int> { 0 };
     QTest::newRow("scrolling reads the next")
-        << 450 << -1 << false << 1 << false << 2 * b << QList<int> { 0, b };
+        << whole << -1 << false << 1 << false << 2 * b << QList<int> { 0, b };
     QTest::newRow("a short batch is the last")
-        << 450 << -1 << false << 4 << false << 450 << QList<int> { 0, b, 2 * b };
+        << whole << -1 << false << 4 << false << whole << QList<int> { 0, b, 2 * b };
     QTest::newRow("an empty batch is the last")
         << 2 * b << -1 << false << 4 << false << 2 * b << QList<int> { 0, b, 2 * b };
     QTest::newRow("a short first batch is all")
-        << 150 << -1 << false << 2 << false << 150 << QList<int> { 0 };
+        << b * 3 / 4 << -1 << false << 2 << false << b * 3 / 4 << QList<int> { 0 };
     QTest::newRow("every row for a sort")
-        << 450 << -1 << false << 0 << true << 450 << QList<int> { 0, b, 2 * b };
-    QTest::newRow("an error ends the list") << 450 << b << false << 3 << true << b << QList<int> { 0, b };
-    QTest::newRow("another list ends the reading") << 450 << -1 << true << 2 << true << 0 << QList<int> { 0 };
+        << whole << -1 << false << 0 << true << whole << QList<int> { 0, b, 2 * b };
+    QTest::newRow("an error ends the list") << whole << b << false << 3 << true << b << QList<int> { 0, b };
+    QTest::newRow("another list ends the reading")
+        << whole << -1 << true << 2 << true << 0 << QList<int> { 0 };
 }
 
 // A grid of items shows the first batch and appends the next ones as the user scrolls to its end,

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "LookupsWindows.h"
+#include "Pickers.h"
 #include "RowsModel.h"
 #include "SharedFunctions.h"
 #include "frmListPrevPatients.h"
@@ -286,7 +287,7 @@ void TestPrevPatients::longListComesInBatches()
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
     const SqlConnection &c = db.connection();
     QStringList registrations;
-    for (int i = 0; i < 2 * frmListPrevPatients::BatchRows + 5; ++i) {
+    for (int i = 0; i < 2 * PickList::BatchRows + 5; ++i) {
         const QString n = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
         c.execute(QStringLiteral(
                       "INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) VALUES (?, ?, ?)"),
@@ -305,7 +306,7 @@ void TestPrevPatients::longListComesInBatches()
     list.SearchString = QStringLiteral("BATCH");
     list.Form_Load();
     RowsModel *model = RowsView::model(child<QTableView>(list, QStringLiteral("gridList")));
-    QCOMPARE(model->rowCount(), frmListPrevPatients::BatchRows);
+    QCOMPARE(model->rowCount(), PickList::BatchRows);
     QVERIFY(model->canFetchMore());
     while (model->canFetchMore())
         model->fetchMore();

@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "HospitalDb.h"
 #include "LookupsWindows.h"
+#include "Pickers.h"
 #include "ProcRegistry.h"
 #include "RadError.h"
 #include "ReportState.h"
@@ -257,12 +258,13 @@ void TestWardWindows::inboxReadsInBatches()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.Form_Load();
     QTableWidget *grid = w.grid();
-    QCOMPARE(grid->rowCount(), 200);
+    QCOMPARE(grid->rowCount(), PickList::BatchRows);
     grid->scrollToBottom();
-    QCOMPARE(grid->rowCount(), 400);
+    const int read = 2 * PickList::BatchRows;
+    QCOMPARE(grid->rowCount(), read);
     // The lines read later are coloured as the first.
-    QCOMPARE(grid->item(399, C::LastName)->background().color(), WardLine::confinedColour());
-    QCOMPARE(w.cell(399, C::IdNum), QStringLiteral("240011"));
+    QCOMPARE(grid->item(read - 1, C::LastName)->background().color(), WardLine::confinedColour());
+    QCOMPARE(w.cell(read - 1, C::IdNum), QStringLiteral("240011"));
 
     w.SortGrid(C::RequestDate);
     QCOMPARE(grid->rowCount(), 454);

@@ -3,6 +3,7 @@
 #include "../common/WindowFixture.h"
 #include "../reports/ReportFixture.h"
 #include "Globals.h"
+#include "Pickers.h"
 #include "ReportState.h"
 #include "ServerDate.h"
 #include "SqlConnection.h"
@@ -319,12 +320,13 @@ void TestWorklistWindows::statusListReadsInBatches()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.Form_Load();
     auto *grid = child<QTableWidget>(w, QStringLiteral("grdRequest"));
-    QCOMPARE(grid->rowCount(), 200);
+    QCOMPARE(grid->rowCount(), PickList::BatchRows);
     grid->scrollToBottom();
-    QCOMPARE(grid->rowCount(), 400);
+    const int read = 2 * PickList::BatchRows;
+    QCOMPARE(grid->rowCount(), read);
     // The requests read later are in their state's colour, in the list's order.
-    QCOMPARE(grid->item(399, frmRequestStatus::HospNum)->foreground().color(), QColor(255, 0, 0));
-    QCOMPARE(w.cell(399, frmRequestStatus::TransDate), at(399));
+    QCOMPARE(grid->item(read - 1, frmRequestStatus::HospNum)->foreground().color(), QColor(255, 0, 0));
+    QCOMPARE(w.cell(read - 1, frmRequestStatus::TransDate), at(read - 1));
 
     // Sorted by date, newest first on the second click: the last request leads.
     for (int click = 0; click < 2; ++click)
