@@ -1,4 +1,4 @@
--- Schema version 32 of the development hospital database, as the embedded database keeps it.
+-- Schema version 33 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1467,9 +1467,10 @@ CREATE TABLE tbOutPatient (
     CDFPaid NUMERIC(19,4),
     PRIMARY KEY (IDNum)
 );
-CREATE INDEX ix_tbOutPatient_HospNum_IDNum ON tbOutPatient (
+CREATE INDEX ix_tbOutPatient_HospNum_IDNum_DoctorID1 ON tbOutPatient (
     HospNum,
-    IDNum
+    IDNum,
+    DoctorID1
 );
 CREATE INDEX ix_tbOutPatient_UpperHospNum ON tbOutPatient (
     UPPER(HospNum)
@@ -1499,9 +1500,11 @@ CREATE TABLE tbPatient (
     ERNum TEXT,
     PRIMARY KEY (IDNum)
 );
-CREATE INDEX ix_tbPatient_HospNum_IDNum ON tbPatient (
+CREATE INDEX ix_tbPatient_HospNum_IDNum_RoomID_AttendingDR1 ON tbPatient (
     HospNum,
-    IDNum
+    IDNum,
+    RoomID,
+    AttendingDR1
 );
 CREATE INDEX ix_tbPatient_UpperHospNum ON tbPatient (
     UPPER(HospNum)
