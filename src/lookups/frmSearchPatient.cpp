@@ -41,6 +41,10 @@ frmSearchPatient::frmSearchPatient(QWidget *parent)
     m_txtPatientName = new QLineEdit;
     m_txtPatientName->setObjectName(QStringLiteral("txtPatientName"));
     m_txtPatientName->setReadOnly(true);
+    // A hidden box the window carries; the search neither reads nor fills it.
+    auto *txtIdNumDup = new QLineEdit(this);
+    txtIdNumDup->setObjectName(QStringLiteral("txtIdNumDup"));
+    txtIdNumDup->hide();
     m_cmdView = PickList::makeButton(QStringLiteral("&View"), "cmdView");
     m_cmdView->setEnabled(false);
     auto *cmdClose = PickList::makeButton(QStringLiteral("&Close"), "cmdClose");

@@ -585,6 +585,9 @@ void TestPatientLists::searchPatientByNumber()
         QStringLiteral("BAUTISTA, ROMEO CRUZ"));
     QCOMPARE(child<QLineEdit>(window, QStringLiteral("txtHospNum"))->text(), QStringLiteral("0000201"));
     QVERIFY(child<QPushButton>(window, QStringLiteral("cmdView"))->isEnabled());
+    const auto *hidden = child<QLineEdit>(window, QStringLiteral("txtIdNumDup"));
+    QVERIFY(hidden->isHidden());
+    QVERIFY(hidden->text().isEmpty());
 
     // A number that matches nobody opens the list, searching the hospital numbers for it; Exit
     // hands back the list's numbers as they were.
