@@ -26,6 +26,15 @@ QString limitedBranch(const QString &select, const QString &order, int index)
     return QStringLiteral("SELECT * FROM (%1%2 LIMIT ?) b%3").arg(select, order).arg(index);
 }
 
+// Whether request `alias` has its result: a look-up of each request read, never a join the
+// embedded engine would prepare by reading every result (a request has one at most).
+QString hasResult(const QString &alias)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyResults s WHERE s.RequestNum = "
+                          "%1.RequestNum AND s.RevenueID = %1.RevenueID)")
+        .arg(alias);
+}
+
 // "LAST, FIRST" of the patient master `m`, as the lists match it.
 const QString MasterName = QStringLiteral("COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '')");
 
@@ -398,17 +407,6 @@ Query requestListQuery(
     return byNameStart(select, selectBinds, search, order, outerOrder, batch,
         { { select + QStringLiteral("m.HospNum = ?"), selectBinds + QVariantList { search } } });
 }
-
-namespace {
-// Whether request `alias` has its result: a look-up of each request read, never a join the
-// embedded engine would prepare by reading every result (a request has one at most).
-QString hasResult(const QString &alias)
-{
-    return QStringLiteral("EXISTS (SELECT 1 FROM RADIOLOGY.tbRadiologyResults s WHERE s.RequestNum = "
-                          "%1.RequestNum AND s.RevenueID = %1.RevenueID)")
-        .arg(alias);
-}
-} // namespace
 
 Query resultListQuery(const QString &searchKey, const QString &revenueId, const QString &fileNumberColumn,
     const QString &search, Batch batch)

@@ -6,7 +6,7 @@
 namespace HospitalDb::SchemaSteps {
 
 // The admitted ER patients' list asks each request's admission whether it came through the ER:
-// the admission's type beside its number answers from the index alone.
+// with the type beside the number, the server answers from the index alone.
 void V0032_eradmissions(const SqlConnection &c)
 {
     SchemaWriter(c).index(

@@ -569,6 +569,12 @@ void TestSearches::lookupsUseTheirIndexes_data()
         << "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = ? AND TransDate >= ? "
            "ORDER BY TransDate, RequestNum"
         << "ix_tbRadiologyRequests_RevenueID_TransDate_RequestNum";
+    QTest::newRow("a patient's visits with their doctors")
+        << "SELECT IDNum, DoctorID1 FROM PATIENT_DATA.tbOutPatient WHERE HospNum = ? AND ? <> ''"
+        << "ix_tbOutPatient_HospNum_IDNum_DoctorID1";
+    QTest::newRow("a patient's admissions with their rooms and doctors")
+        << "SELECT IDNum, RoomID, AttendingDR1 FROM PATIENT_DATA.tbPatient WHERE HospNum = ? AND ? <> ''"
+        << "ix_tbPatient_HospNum_IDNum_RoomID_AttendingDR1";
 }
 
 // The planner of the embedded engine picks the index each lookup was given, even without
