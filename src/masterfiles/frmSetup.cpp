@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "Authorisation.h"
 #include "ColumnLengths.h"
+#include "CommonDialog.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
@@ -19,7 +20,6 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -771,7 +771,9 @@ void frmSetup::txtPrintCopies_KeyPress(int keyAscii)
 
 QString frmSetup::choosePictureFile()
 {
-    return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("JPEG Files (*.jpg)"));
+    CommonDialog::FileRequest request;
+    request.filter = QStringLiteral("JPEG Files|*.jpg");
+    return CommonDialog::ShowFile(this, request).value_or(QString());
 }
 
 void frmSetup::cmdAddPicture_Click()

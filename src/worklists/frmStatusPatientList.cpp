@@ -323,19 +323,23 @@ void frmStatusPatientList::build()
     for (QLabel *l : { lblEmailColor, lblImageAvailColor })
         l->installEventFilter(this);
 
-    connect(cmdSearchPatients, &QPushButton::clicked, this, [this] { Search(); });
-    connect(cmdSelectPatient, &QPushButton::clicked, this, [this] { cmdSelectPatient_Click(); });
-    connect(cmdESend, &QPushButton::clicked, this, [this] { cmdESend_Click(); });
+    connect(cmdSearchPatients, &QPushButton::clicked, this, UserAction::guarded([this] { Search(); }));
+    connect(cmdSelectPatient, &QPushButton::clicked, this,
+        UserAction::guarded([this] { cmdSelectPatient_Click(); }));
+    connect(cmdESend, &QPushButton::clicked, this, UserAction::guarded([this] { cmdESend_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
-    connect(cmdOKSettings, &QPushButton::clicked, this, [this] { cmdOKSettings_Click(); });
+    connect(
+        cmdOKSettings, &QPushButton::clicked, this, UserAction::guarded([this] { cmdOKSettings_Click(); }));
     connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
-    connect(CmdToday, &QPushButton::clicked, this, [this] { CmdToday_Click(); });
-    connect(cmdYesterday, &QPushButton::clicked, this, [this] { cmdYesterday_Click(); });
-    connect(chkAllDates, &QCheckBox::clicked, this, [this] { chkAllDates_Click(); });
-    connect(chkAllExams, &QCheckBox::clicked, this, [this] { chkAllExams_Click(); });
-    connect(cmdSearchDoctor, &QPushButton::clicked, this, [this] { cmdSearchDoctor_Click(); });
-    connect(cmdSearchDoctor2, &QPushButton::clicked, this, [this] { cmdSearchDoctor2_Click(); });
+    connect(CmdToday, &QPushButton::clicked, this, UserAction::guarded([this] { CmdToday_Click(); }));
+    connect(cmdYesterday, &QPushButton::clicked, this, UserAction::guarded([this] { cmdYesterday_Click(); }));
+    connect(chkAllDates, &QCheckBox::clicked, this, UserAction::guarded([this] { chkAllDates_Click(); }));
+    connect(chkAllExams, &QCheckBox::clicked, this, UserAction::guarded([this] { chkAllExams_Click(); }));
+    connect(cmdSearchDoctor, &QPushButton::clicked, this,
+        UserAction::guarded([this] { cmdSearchDoctor_Click(); }));
+    connect(cmdSearchDoctor2, &QPushButton::clicked, this,
+        UserAction::guarded([this] { cmdSearchDoctor2_Click(); }));
     connect(txtSearchRadID, &QLineEdit::textChanged, txtSearchRadiologistName, &QLineEdit::clear);
     connect(txtResidentID, &QLineEdit::textChanged, txtResident, &QLineEdit::clear);
     connect(mnuPrintGrid, &QAction::triggered, this, UserAction::guarded([this] { mnuPrintGrid_Click(); }));
