@@ -4,8 +4,8 @@
 #include "Ui.h"
 
 #include <QTimer>
-#include <stdexcept>
 #include <QtTest>
+#include <stdexcept>
 
 // The program's application: an error that escaped every handler is shown, and the program goes
 // on handling events.
