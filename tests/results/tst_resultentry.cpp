@@ -649,6 +649,7 @@ void TestResultEntry::directPrintAndVerify()
     const auto w = openWindow(request);
     QVERIFY(w);
     QVERIFY(child<QPushButton>(*w, QStringLiteral("cmdDirectPrintVerify"))->isEnabled());
+    UserRights().gRightVerify = true; // the right every verification asks for
     if (!radiologist)
         box(*w, "txtRadioID")->clear();
     w->txtInterpretation()->setPlainText(QStringLiteral("Second reading."));
