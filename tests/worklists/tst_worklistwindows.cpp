@@ -249,6 +249,8 @@ void TestWorklistWindows::savedResultCancellation()
     const qlonglong n = request.toLongLong();
     QStringList texts;
     int accepted = -1;
+    bool f12 = false;
+    bool otherKey = true;
     Ui::setModalResponder([&](QDialog *dialog) {
         auto &w = static_cast<frmCancelResult &>(*dialog);
         auto *number = child<QLineEdit>(w, QStringLiteral("txtRequestNum"));
@@ -256,18 +258,20 @@ void TestWorklistWindows::savedResultCancellation()
         w.cmdDelete_Click();
         number->setText(request);
         if (details) {
-            QVERIFY(w.txtRequestNum_KeyDown(Qt::Key_F12));
+            f12 = w.txtRequestNum_KeyDown(Qt::Key_F12);
             texts << child<QLineEdit>(w, QStringLiteral("txtRefnum"))->text()
                   << child<QLineEdit>(w, QStringLiteral("txtPatientname"))->text()
                   << child<QLineEdit>(w, QStringLiteral("txtExam"))->text();
         }
-        QVERIFY(!w.txtRequestNum_KeyDown(Qt::Key_F11));
+        otherKey = w.txtRequestNum_KeyDown(Qt::Key_F11);
         w.cmdDelete_Click();
         accepted = w.result();
         return w.result();
     });
     QVERIFY(Windows::showModal(QStringLiteral("frmCancelResult")).shown);
     QCOMPARE(accepted, int(QDialog::Accepted));
+    QCOMPARE(f12, details);
+    QVERIFY(!otherKey);
     if (details) {
         QCOMPARE(texts.size(), 3);
         QVERIFY(!texts.at(0).isEmpty());
