@@ -331,14 +331,15 @@ void TestResultMailer::headersEncodedAndFolded()
     m.to = { QStringLiteral("ana@example.com") };
     m.subject = subject;
     const QByteArray mime = Mailer::mime(m, QDateTime(QDate(2026, 12, 11), QTime(9, 0), QTimeZone::utc()));
-    const QByteArray headers = mime.left(mime.indexOf("\r\n\r\n"));
+    // The fields written from the message: From, To and Subject, up to the date.
+    const QByteArray headers = mime.left(mime.indexOf("\r\nDate: "));
     for (const QByteArray &line : headers.split('\n')) {
         QVERIFY2(line.size() <= 79, line.constData()); // with its carriage return
         for (const char ch : line)
             QVERIFY(uchar(ch) < 128);
     }
     const qsizetype at = headers.indexOf("\r\nSubject: ") + 11;
-    QByteArray field = headers.mid(at, headers.indexOf("\r\nDate: ") - at);
+    QByteArray field = headers.mid(at);
     // Unfolded, then each encoded word decoded (the space between two of them is not text).
     static const QRegularExpression encoded(QStringLiteral("=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?="));
     QString read;
