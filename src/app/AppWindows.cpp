@@ -11,11 +11,13 @@
 #include "WorklistsWindows.h"
 #include "frmBackLog.h"
 #include "frmColorScheme.h"
+#include "frmSplash.h"
 
 void registerAppWindows()
 {
     Windows::add<frmColorScheme>(QStringLiteral("frmColorScheme"));
     Windows::add<frmBackLog>(QStringLiteral("frmBackLog"));
+    Windows::add<frmSplash>(QStringLiteral("frmSplash"));
 }
 
 void registerProgramWindows()

@@ -123,6 +123,13 @@ const QList<Launcher> &table()
         { .controls = { "btnWaste" }, .rights = { 17 } }, // film inventory
         { .controls = { "btnAssessmentStatus" }, .rights = { 29 }, .window = "frmAssessStatus" },
         { .controls = { "btnCancellation", "mnuRequestCancellation" }, .rights = { 15 } }, // request pick
+        // Enabled for a doctor (the session decides); it asks what the File menu's item asks.
+        { .controls = { "cmdDeleteResult" },
+            .guard = changesSystemSettings,
+            .refusal = AccessDenied,
+            .refusalStyle = Ui::Exclamation,
+            .trail = "Tried opening cancel result.; ",
+            .window = "frmRequestNumEntry" },
 
         // Menu items of their own.
         { .controls = { "mnuLock" }, .action = [](frmMain &m) { m.mnuLock_Click(); } },

@@ -4,6 +4,7 @@
 #include "ChargeSave.h"
 #include "Components.h"
 #include "DoctorLookups.h"
+#include "EmailAddress.h"
 #include "ExamSupplies.h"
 #include "Globals.h"
 #include "OutPatientVisit.h"
@@ -270,7 +271,7 @@ bool refusesDoctorKey(const NamedBoxes &boxes, const QKeyEvent *key)
 
 bool checkEmailAddress(QLineEdit *box)
 {
-    if (OutPatientVisit::ValidEmail(box->text()))
+    if (EmailAddress::valid(box->text()))
         return true;
     Ui::MsgBox(QStringLiteral("Invalid Email address"), Ui::OKOnly, QString());
     box->clear();

@@ -630,7 +630,7 @@ void frmResultEntry::cmdSave_Click()
         Ui::MsgBox(e.description(), Ui::OKOnly);
         return;
     }
-    closeAfterSave();
+    closeAfterSave(false);
 }
 
 void frmResultEntry::cmdPrint_Click()
@@ -670,7 +670,7 @@ void frmResultEntry::cmdPrint_Click()
         Ui::MsgBox(e.description(), Ui::OKOnly);
         return;
     }
-    closeAfterSave();
+    closeAfterSave(false);
 }
 
 void frmResultEntry::cmdSaveVerify_Click()
@@ -758,6 +758,7 @@ void frmResultEntry::ContinueVerifyPrint(bool &verify, bool &printAfter)
         return;
     }
     const ResultValues v = values();
+    const bool verified = verify;
     if (verify) {
         SaveAsVerified = true;
         // The save, its two audit rows and the verifier are one transaction.
@@ -769,7 +770,7 @@ void frmResultEntry::ContinueVerifyPrint(bool &verify, bool &printAfter)
     printAfter = false;
     verify = false;
     clsFunction::Update_LogFile(G().gLogUserCode, printVerifyRemark(v));
-    closeAfterSave();
+    closeAfterSave(verified);
 }
 
 void frmResultEntry::print()
@@ -918,13 +919,38 @@ void frmResultEntry::cmdDirectPrintVerify_Click()
         Ui::MsgBox(QStringLiteral("Please fill up the entry for the RADIOLOGIST."), Ui::Information);
         return;
     }
+    // The right and the checks of every other way of verifying; the finger is the proof.
+    if (!UserRights().gRightVerify) {
+        Ui::MsgBox(QStringLiteral("Access Denied!"), Ui::Exclamation, Ui::appTitle());
+        return;
+    }
     if (!VerifyThumbPrint()) {
         Ui::MsgBox(QStringLiteral("Fingerprint is not accepted. Unable to continue verifying the result."),
             Ui::Exclamation);
         return;
     }
-    if (VerifierID.trimmed().isEmpty())
-        VerifierID = actingUser();
+    try {
+        const ResultSettings settings = ResultSettings::fromGlobals(G());
+        settleStaleState();
+        clearBlankStaff(m_boxes);
+        QString verifier = VerifierID;
+        StoredProcs::LoadUserDoctor(verifier);
+        const Verdict verdict = checkVerification(settings, facts());
+        if (verdict.refused()) {
+            showRefusal(verdict);
+            return;
+        }
+        if (needsReason(settings, m_state, m_boxes.value(QStringLiteral("txtReasonEdit"))->text())) {
+            VerifyRequested = true;
+            PrintRequested = true;
+            m_reason->show();
+            setEntryEnabled(false);
+            return;
+        }
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+        return;
+    }
     SaveAsVerified = true;
     // A result that could not be saved is not printed as if it had been verified.
     if (!save(true, {}))
@@ -1052,13 +1078,14 @@ void frmResultEntry::cmdCodedTemp_Click()
     m_templates->SearchCodedTemplates();
 }
 
-void frmResultEntry::closeAfterSave()
+void frmResultEntry::closeAfterSave(bool verified)
 {
     done(QDialog::Accepted);
     close();
-    // The monitoring list shows the request's new state.
+    // The monitoring list shows the request's new state; after a verification it lists the
+    // whole department again, after a draft it keeps the user's search.
     if (QObject *list = Windows::find(QStringLiteral("frmStatusPatientList"))) {
-        if (auto *search = list->findChild<QLineEdit *>(QStringLiteral("txtSearch"))) {
+        if (auto *search = list->findChild<QLineEdit *>(QStringLiteral("txtSearch")); search && verified) {
             search->clear();
             search->setFocus();
         }

@@ -352,6 +352,9 @@ bool frmUserRights::txtEmployeeID_KeyDown(int key)
     case Qt::Key_F12:
         switchTo(QStringLiteral("frmProgSettings"));
         return true;
+    case Qt::Key_F10:
+        switchTo(QStringLiteral("frmBuildFormFormats"));
+        return true;
     case Qt::Key_F3:
         if (m_txtEmployeeID->text().isEmpty()) {
             Ui::MsgBox(QStringLiteral("Please enter employee ID."), Ui::Information, Ui::appTitle());

@@ -266,7 +266,7 @@ void TestOutPatientWindow::emailPanel()
         QVERIFY(!panel->isHidden());
         QVERIFY(!w.txtEmailAdd_Leave(0));
         w.txtEmailAdd(0)->setText(QStringLiteral("ana@example.com"));
-        w.txtEmailAdd(1)->setText(QStringLiteral("not an address"));
+        w.txtEmailAdd(1)->setText(QStringLiteral("ana+ris@example.com"));
         w.txtEmailAdd(2)->setText(QStringLiteral("b@example.org"));
         w.cmdOkEmailAdds_Click();
         QVERIFY(panel->isHidden());

@@ -18,8 +18,8 @@ using namespace WindowFixture;
 namespace {
 
 // REYES MARIA (P-1): admitted now as ADM-1 (room 301, X-ray charges go to the bill), seen as
-// OPD-1 (closed). REYNA ANA (P-2): discharged admission ADM-2, current visit OPD-2. O'BRIEN
-// (P-3): current visit OPD-3. Walk-in patients W-1 REYES JOSE and W-2 SANTOS.
+// OPD-1 (closed). REYNA ANA (P-2): discharged admission ADM-2, current visit OPD-2. O`BRIEN
+// (P-3, stored with a back-quote): current visit OPD-3. Walk-in patients W-1 REYES JOSE and W-2 SANTOS.
 void addPatients(TestDb &db)
 {
     const SqlConnection &c = db.connection();
@@ -32,7 +32,7 @@ void addPatients(TestDb &db)
     c.execute(
         master, { "P-2", "REYNA", "ANA", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), "C-2" });
     c.execute(master,
-        { "P-3", "O'BRIEN", "PAT", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant() });
+        { "P-3", "O`BRIEN", "PAT", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant() });
     const QString admission = QStringLiteral(
         "INSERT INTO PATIENT_DATA.tbPatient (IDNum, HospNum, RoomID, AttendingDR1) VALUES (?, ?, ?, ?)");
     c.execute(admission, { "ADM-1", "P-1", "301", "DR-7" });
@@ -152,9 +152,9 @@ void TestPatientLookups::finderMatches_data()
     QTest::newRow("number is exact") << 5 << 2 << "OPD" << QStringList();
     QTest::newRow("registration number") << 6 << 2 << "ADM-2" << QStringList { "ADM-2/P-2" };
     QTest::newRow("current registration of a patient") << 7 << 1 << "P-1" << QStringList { "ADM-1/P-1" };
-    QTest::newRow("quote searched as typed") << 5 << 3 << "O'B" << QStringList { "OPD-3/P-3" };
-    QTest::newRow("underscore is a wildcard") << 6 << 3 << "REY_A" << QStringList { "ADM-2/P-2" };
-    QTest::newRow("percent is a wildcard") << 6 << 3 << "%YNA" << QStringList { "ADM-2/P-2" };
+    QTest::newRow("apostrophe finds the back-quote") << 5 << 3 << "O'BRIEN" << QStringList { "OPD-3/P-3" };
+    QTest::newRow("underscore is a character") << 6 << 3 << "REY_A" << QStringList();
+    QTest::newRow("percent is a character") << 6 << 3 << "%YNA" << QStringList();
     QTest::newRow("long text") << 6 << 3 << QString(5000, QLatin1Char('R')) << QStringList();
     QTest::newRow("unknown group") << 2 << 3 << "" << QStringList();
 }

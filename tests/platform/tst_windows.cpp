@@ -47,6 +47,8 @@ private slots:
     void validWithoutTheProperty();
     void modelessWindowDeletesItself();
     void attachedWindowsGoWithThem();
+    void enterAnswersTheDefaultButton_data();
+    void enterAnswersTheDefaultButton();
 };
 
 void TestWindows::init()
@@ -150,6 +152,29 @@ void TestWindows::attachedWindowsGoWithThem()
     QVERIFY(!Windows::find<QTimer>(QStringLiteral("frmMain")));
     delete main;
     QVERIFY(!Windows::find(QStringLiteral("frmMain")));
+}
+
+// The box itself, without a responder: Enter presses the button the style names as default.
+void TestWindows::enterAnswersTheDefaultButton_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes/No") << int(Ui::YesNo | Ui::Question) << int(Ui::Yes);
+    QTest::newRow("Yes/No, No the default") << int(Ui::YesNo | Ui::Question | 256) << int(Ui::No);
+    QTest::newRow("Yes/No/Cancel, the third") << int(Ui::YesNoCancel | 512 | 4096) << int(Ui::Cancel);
+    QTest::newRow("OK only, a second asked for") << int(Ui::OKOnly | 256) << int(Ui::OK);
+}
+
+void TestWindows::enterAnswersTheDefaultButton()
+{
+    QFETCH(int, style);
+    QFETCH(int, answer);
+    QTimer::singleShot(0, [] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(Ui::MsgBox(QStringLiteral("Proceed?"), style, QStringLiteral("Test")), answer);
 }
 
 QTEST_MAIN(TestWindows)

@@ -101,7 +101,7 @@ Department departmentOf(const SqlConnection &c, const QString &revenueId)
         checkedTable(rows.text(0, u"HistoryTableName")) };
 }
 
-// Withdraws the verified result of a request (request number, RevenueID): the result is kept as
+// Withdraws the saved result of a request (request number, RevenueID): the result is kept as
 // a version in the section's history, and the request waits for a new result.
 Rows deleteWrongResult(const SqlConnection &c, const QStringList &a)
 {
@@ -150,6 +150,22 @@ Rows deleteWrongResult(const SqlConnection &c, const QStringList &a)
     return {};
 }
 
+// A request of a department (request number, RevenueID) with its patient's name; no row for a
+// number that is none.
+Rows getRequest(const SqlConnection &c, const QStringList &a)
+{
+    bool ok = false;
+    const qlonglong request = key(a.at(0)).trimmed().toLongLong(&ok);
+    if (!ok)
+        return Rows({ QStringLiteral("TransDate"), QStringLiteral("Description"),
+            QStringLiteral("PatientName"), QStringLiteral("RefNum") });
+    return c.query(
+        QStringLiteral("SELECT TransDate, Description, COALESCE(LastName, '') || ', ' || "
+                       "COALESCE(FirstName, '') || ' ' || COALESCE(MiddleName, '') AS PatientName, "
+                       "RefNum FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ? AND RevenueID = ?"),
+        { request, key(a.at(1)).trimmed() });
+}
+
 } // namespace
 
 PROCEDURE_GROUP(radiology, Worklists)
@@ -161,6 +177,9 @@ PROCEDURE_GROUP(radiology, Worklists)
         ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_RequestStatus"), 6, requestStatus, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("radiology..Radio_DeleteWrongResult"), 2, deleteWrongResult);
+    // A saved result, draft or verified, is withdrawn the same way.
+    add(QStringLiteral("RADIOLOGY..spRadio_CancelResult"), 2, deleteWrongResult);
+    add(QStringLiteral("RADIOLOGY..spRadio_GetRequest"), 2, getRequest, ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs
