@@ -1,7 +1,7 @@
 #include "frmMain.h"
 
 #include "MainRights.h"
-#include "Windows.h"
+#include "ProgramEvents.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,8 +22,11 @@ frmMain::frmMain(QWidget *parent)
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &frmMain::cmdExit_Click);
     addTimers();
     qApp->installEventFilter(this);
-    // The user's rights and the department switches reach the main window by its name.
-    Windows::attach(objectName(), this);
+    connect(&ProgramEvents::hub(), &ProgramEvents::userRightsApplied, this, [this](const QList<int> &rights) {
+        disableAllRights();
+        for (const int right : rights)
+            grantRight(right);
+    });
 }
 
 frmMain::~frmMain() = default;

@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QHash>
 #include <QMetaProperty>
-#include <QPointer>
 #include <memory>
+#include <utility>
 
 namespace Windows {
 
@@ -17,10 +17,18 @@ QHash<QString, Registration> &registry()
     return r;
 }
 
-QHash<QString, QPointer<QObject>> &attached()
+WarningHandler &registryWarningHandler()
 {
-    static QHash<QString, QPointer<QObject>> a;
-    return a;
+    static WarningHandler h;
+    return h;
+}
+
+void registryWarning(const QString &text)
+{
+    if (registryWarningHandler())
+        registryWarningHandler()(text);
+    else
+        qWarning("%s", qPrintable(text));
 }
 
 // The first property the window's own classes declare, past those of Qt's widget classes.
@@ -38,7 +46,7 @@ QWidget *prepare(const QString &name, const Properties &handOver, QWidget *paren
 {
     const auto found = registry().constFind(name);
     if (found == registry().cend() || !found->make) {
-        qWarning("No window named %s is registered", qPrintable(name));
+        registryWarning(QStringLiteral("No window named %1 is registered").arg(name));
         return nullptr;
     }
     QWidget *window = found->make(parent);
@@ -47,7 +55,7 @@ QWidget *prepare(const QString &name, const Properties &handOver, QWidget *paren
         const int index = meta->indexOfProperty(it.key().toLatin1().constData());
         // A value the window does not declare would be lost without a word.
         if (index < firstOwnProperty(meta) || !meta->property(index).write(window, it.value()))
-            qWarning("Window %s takes no property %s", qPrintable(name), qPrintable(it.key()));
+            registryWarning(QStringLiteral("Window %1 takes no property %2").arg(name, it.key()));
     }
     if (found->load && !found->load(window)) {
         delete window;
@@ -87,7 +95,7 @@ Outcome showModal(const QString &name, const Properties &handOver, QWidget *pare
         return outcome;
     auto *dialog = qobject_cast<QDialog *>(window.get());
     if (!dialog) {
-        qWarning("Window %s cannot be shown modally", qPrintable(name));
+        registryWarning(QStringLiteral("Window %1 cannot be shown modally").arg(name));
         return outcome;
     }
     outcome.shown = true;
@@ -113,14 +121,9 @@ QWidget *show(const QString &name, const Properties &handOver, QWidget *parent)
     return window;
 }
 
-void attach(const QString &name, QObject *window)
+WarningHandler setWarningHandler(WarningHandler handler)
 {
-    attached().insert(name, window);
-}
-
-QObject *find(const QString &name)
-{
-    return attached().value(name).data();
+    return std::exchange(registryWarningHandler(), std::move(handler));
 }
 
 } // namespace Windows

@@ -13,6 +13,7 @@
 #include "MonitoringFill.h"
 #include "MonitoringModel.h"
 #include "MonitoringOpen.h"
+#include "ProgramEvents.h"
 #include "RadError.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
@@ -118,7 +119,12 @@ frmStatusPatientList::frmStatusPatientList(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     build();
     openList() = this;
-    Windows::attach(QStringLiteral("frmStatusPatientList"), this);
+    // A result saved in result entry: the list shows the request's new state.
+    connect(&ProgramEvents::hub(), &ProgramEvents::resultSaved, this, [this] {
+        txtSearch->clear();
+        txtSearch->setFocus();
+        Search();
+    });
 }
 
 frmStatusPatientList::~frmStatusPatientList()

@@ -331,10 +331,14 @@ void TestResultEntry::draftThenVerifiedPrintedAndReleased()
         hospNum = box(*w, "txtHospNo")->text();
         writeResult(
             *w, QStringLiteral("CHEST PA\n\nBoth lung fields are clear. The heart's size is normal."));
+        QSignalSpy saved(&ProgramEvents::hub(), &ProgramEvents::resultSaved);
         w->cmdSave_Click();
         QCOMPARE(db.messageTexts(), QStringList());
         QCOMPARE(w->state(), ResultState::Draft);
         QVERIFY(w->isHidden());
+        // Announced for the monitoring list.
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().first().toString(), request);
     }
     QVERIFY(resultColumn(db, request, "VerifyByID").toString().isEmpty());
     QCOMPARE(resultColumn(db, request, "TranscribedByID").toString(), QStringLiteral("TECH01"));

@@ -167,6 +167,21 @@ private slots:
         }
     }
 
+    // A result saved in result entry: the list forgets its search text and lists again.
+    void resultSavedListsAgain()
+    {
+        frmStatusPatientList &list = open();
+        auto *search = child<QLineEdit>(list, QStringLiteral("txtSearch"));
+        search->setText(QStringLiteral("NOBODY"));
+        list.Search();
+        waitForFill(list);
+        QCOMPARE(list.model()->rowCount(), 0);
+        emit ProgramEvents::hub().resultSaved(requestOf(*m_db, "V"));
+        waitForFill(list);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(list.model()->rowCount(), 10);
+    }
+
     // A second search replaces the one filling; Stop keeps what is listed.
     void newSearchReplacesTheRunningOne()
     {
@@ -346,7 +361,7 @@ private slots:
         m_list = qobject_cast<frmStatusPatientList *>(first);
         QVERIFY(m_list->isLoaded());
         QCOMPARE(Windows::show(QStringLiteral("frmStatusPatientList")), first);
-        QCOMPARE(Windows::find(QStringLiteral("frmStatusPatientList")), first);
+        QCOMPARE(frmStatusPatientList::instance(), first);
         QCOMPARE(G().gSortColumn, qint16(-1));
     }
 
