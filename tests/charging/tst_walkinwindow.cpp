@@ -105,8 +105,7 @@ void TestWalkInWindow::registerAndHandOver()
         WindowFixture::auditRows(*m_fx.db, QStringLiteral("SAVE WALK-IN MASTERFILE; WALKINNUM:W101")), 1);
 
     // Opened from elsewhere, a saved walk-in hands no number back.
-    const auto address = m_fx.answerOther; // the address list of init()
-    m_fx.answerOther = [register_, address](QDialog &d) { return address(d); };
+    m_fx.answerOther = address;
     const Windows::Outcome o = m_fx.show<frmWalkIn>(QStringLiteral("frmWalkIn"), [](frmWalkIn &w) {
         w.box(QStringLiteral("txtSname"))->setText(QStringLiteral("REYES"));
         w.box(QStringLiteral("txtFname"))->setText(QStringLiteral("LUIS"));
