@@ -94,13 +94,9 @@ frmAssess::frmAssess(QWidget *parent)
     setObjectName(QStringLiteral("frmAssess"));
     setWindowTitle(QStringLiteral("Assessment Entry"));
     build();
-    Windows::attach(QStringLiteral("frmAssess"), this);
 }
 
-frmAssess::~frmAssess()
-{
-    Windows::attach(QStringLiteral("frmAssess"), nullptr);
-}
+frmAssess::~frmAssess() = default;
 
 bool frmAssess::searchNow() const
 {
@@ -492,7 +488,14 @@ void frmAssess::cmdFind_Click()
                     { QStringLiteral("SearchField"), field } },
                 this);
             // A list closed without a choice hands nothing over, unless a walk-in was registered
-            // from it.
+            // from it: that patient is the one to find, now and when the window is next active.
+            const QString walkIn = list.value(QStringLiteral("WalkInNumber")).toString();
+            if (!walkIn.isEmpty()) {
+                setHospitalNumber(walkIn);
+                setText(QStringLiteral("txtHospNum"), walkIn);
+                setText(QStringLiteral("txtSname"), walkIn);
+                state().searchNow = true;
+            }
             if (list.shown && (!list.value(QStringLiteral("isCancel")).toBool() || state().searchNow)) {
                 const QString option = list.value(QStringLiteral("SearchOption1")).toString();
                 const int again = option.isEmpty() ? 1 : int(Vb::Val(option));

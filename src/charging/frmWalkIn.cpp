@@ -11,8 +11,6 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "WalkIn.h"
-#include "Windows.h"
-#include "frmPatientList.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -189,17 +187,8 @@ void frmWalkIn::cmdSave_Click()
     }
     clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Click Save; "));
     NewEntry = true;
-    if (FromAssessment) {
-        if (QObject *assess = Windows::find(QStringLiteral("frmAssess"))) {
-            assess->setProperty("HospitalNumber", number);
-            for (const char *name : { "txtHospNum", "txtSname" })
-                if (auto *e = assess->findChild<QLineEdit *>(QLatin1String(name)))
-                    e->setText(number);
-        }
-        frmPatientList::setWalkInNumber(number);
-        if (QObject *assess = Windows::find(QStringLiteral("frmAssess")))
-            assess->setProperty("SearchNow", true);
-    }
+    if (FromAssessment)
+        WalkInNumber = number;
     accept();
 }
 

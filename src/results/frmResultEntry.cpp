@@ -11,6 +11,7 @@
 #include "ListWindows.h"
 #include "OngoingMark.h"
 #include "Pickers.h"
+#include "ProgramEvents.h"
 #include "RadError.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
@@ -73,13 +74,15 @@ frmResultEntry::frmResultEntry(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmResultEntry"));
     build();
+    // A coded interpretation chosen from the template pick follows the text written so far.
+    connect(&ProgramEvents::hub(), &ProgramEvents::interpretationChosen, this, [this](const QString &text) {
+        QTextEdit *editor = txtInterpretation();
+        const QString joined = editor->toPlainText() + QStringLiteral("\n\n\n") + text;
+        editor->setPlainText(QString(joined).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    });
 }
 
-frmResultEntry::~frmResultEntry()
-{
-    if (Windows::find(QStringLiteral("frmResultEntry")) == this)
-        Windows::attach(QStringLiteral("frmResultEntry"), nullptr);
-}
+frmResultEntry::~frmResultEntry() = default;
 
 void frmResultEntry::build()
 {
@@ -373,7 +376,6 @@ bool frmResultEntry::Form_Load()
     }
     showProcedureDateNote();
     clsFunction::Update_LogFile(G().gLogUserCode, openRemark(m_loaded.values));
-    Windows::attach(QStringLiteral("frmResultEntry"), this);
     m_loadedOk = true;
     return true;
 }
@@ -1082,15 +1084,8 @@ void frmResultEntry::closeAfterSave(bool verified)
 {
     done(QDialog::Accepted);
     close();
-    // The monitoring list shows the request's new state; after a verification it lists the
-    // whole department again, after a draft it keeps the user's search.
-    if (QObject *list = Windows::find(QStringLiteral("frmStatusPatientList"))) {
-        if (auto *search = list->findChild<QLineEdit *>(QStringLiteral("txtSearch")); search && verified) {
-            search->clear();
-            search->setFocus();
-        }
-        QMetaObject::invokeMethod(list, "Search");
-    }
+    // The monitoring list shows the request's new state.
+    emit ProgramEvents::hub().resultSaved(Requestnum, verified);
 }
 
 void frmResultEntry::cmdClose_Click()

@@ -3,12 +3,12 @@
 #include "ColorScheme.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "ProgramEvents.h"
 #include "RadError.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "TemplateLists.h"
 #include "Ui.h"
-#include "Windows.h"
 #include "clsRadiologist.h"
 
 #include <QCheckBox>
@@ -233,14 +233,7 @@ void frmSearchInterpret::cmdSelect_Click()
         // A code the department no longer holds leaves the result as it was.
         if (TemplateLists::storedText(TemplateLists::choiceCode(currentCode()), G().gRevenueID, text)
             && m_indicator->text() == RetrieveIndicator) {
-            auto *resultEntry = Windows::find<QWidget>(QStringLiteral("frmResultEntry"));
-            auto *editor = resultEntry
-                ? resultEntry->findChild<QTextEdit *>(QStringLiteral("txtInterpretation"))
-                : nullptr;
-            if (editor) {
-                const QString joined = editor->toPlainText() + QStringLiteral("\n\n\n") + text;
-                editor->setPlainText(QString(joined).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            }
+            emit ProgramEvents::hub().interpretationChosen(text);
         }
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());

@@ -246,15 +246,15 @@ void TestPatientLookups::pickListHandsBack()
     G().gSectionForm = section;
     Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("CURRENTREGSETTINGS"),
         QStringLiteral("ISENABLED"), QLatin1String(current ? "1" : "0"));
-    frmPatientList::setWalkInNumber(QStringLiteral("old-h"));
     {
-        // Leaves "old-i" as the registration of an earlier pick.
+        // Leaves "old-h" and "old-i" as the numbers of an earlier pick.
         Ui::setModalResponder([](QDialog *d) -> int {
             static_cast<frmPatientList *>(d)->cmdCancel_Click();
             return d->result();
         });
         Windows::showModal(QStringLiteral("frmPatientList"),
-            { { QStringLiteral("Idnumber"), QStringLiteral("old-i") },
+            { { QStringLiteral("HospNumber"), QStringLiteral("old-h") },
+                { QStringLiteral("Idnumber"), QStringLiteral("old-i") },
                 { QStringLiteral("SearchOption1"), "" }, { QStringLiteral("SearchNow"), false } });
     }
     int shown = 0;

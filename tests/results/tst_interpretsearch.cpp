@@ -12,6 +12,7 @@
 #include "clsInterpretation.h"
 #include "frmInterpretBuild.h"
 #include "frmPrevious.h"
+#include "frmResultEntry.h"
 #include "frmResultTables.h"
 #include "frmSearchInterpret.h"
 
@@ -84,7 +85,6 @@ private slots:
         Ui::setModalResponder({});
         G().gCodeSearch.reset();
         G().gUnifiedSections = false;
-        Windows::attach(QStringLiteral("frmResultEntry"), nullptr);
     }
     void examListBySection_data();
     void examListBySection();
@@ -230,11 +230,9 @@ void TestInterpretSearch::searchDialogListsAndChooses()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("RAD01")));
-    QWidget resultEntry;
-    auto *editor = new QTextEdit(&resultEntry);
-    editor->setObjectName(QStringLiteral("txtInterpretation"));
+    frmResultEntry resultEntry; // the open result the chosen template is added to
+    QTextEdit *editor = resultEntry.txtInterpretation();
     editor->setPlainText(QStringLiteral("Findings:"));
-    Windows::attach(QStringLiteral("frmResultEntry"), &resultEntry);
 
     frmSearchInterpret w;
     w.setProperty("SearchCaption", QStringLiteral("Chest templates"));
@@ -284,10 +282,8 @@ void TestInterpretSearch::searchDialogWithoutAutoSearch()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("RAD01")));
-    QWidget resultEntry;
-    auto *editor = new QTextEdit(&resultEntry);
-    editor->setObjectName(QStringLiteral("txtInterpretation"));
-    Windows::attach(QStringLiteral("frmResultEntry"), &resultEntry);
+    frmResultEntry resultEntry;
+    QTextEdit *editor = resultEntry.txtInterpretation();
     frmSearchInterpret w;
     w.setProperty("Gender", QStringLiteral("F"));
     w.Form_Load();

@@ -162,21 +162,6 @@ QString logRemarks(TestDb &db, const QString &employee)
 }
 
 // The monitoring list as result entry sees it: its search box and its search.
-class MonitoringListStandIn : public QWidget
-{
-    Q_OBJECT
-public:
-    MonitoringListStandIn()
-    {
-        search = new QLineEdit(this);
-        search->setObjectName(QStringLiteral("txtSearch"));
-        search->setText(QStringLiteral("BAUTISTA"));
-    }
-    Q_INVOKABLE void Search() { ++searches; }
-    QLineEdit *search = nullptr;
-    int searches = 0;
-};
-
 } // namespace
 
 class TestResultEntry : public QObject
@@ -352,10 +337,14 @@ void TestResultEntry::draftThenVerifiedPrintedAndReleased()
         hospNum = box(*w, "txtHospNo")->text();
         writeResult(
             *w, QStringLiteral("CHEST PA\n\nBoth lung fields are clear. The heart's size is normal."));
+        QSignalSpy saved(&ProgramEvents::hub(), &ProgramEvents::resultSaved);
         w->cmdSave_Click();
         QCOMPARE(db.messageTexts(), QStringList());
         QCOMPARE(w->state(), ResultState::Draft);
         QVERIFY(w->isHidden());
+        // Announced for the monitoring list.
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().first().toString(), request);
     }
     QVERIFY(resultColumn(db, request, "VerifyByID").toString().isEmpty());
     QCOMPARE(resultColumn(db, request, "TranscribedByID").toString(), QStringLiteral("TECH01"));
@@ -512,23 +501,20 @@ void TestResultEntry::reasonAskedBeforeAVerifiedResultIsSavedAgain()
 void TestResultEntry::savingRefreshesTheMonitoringList_data()
 {
     QTest::addColumn<bool>("verify");
-    QTest::addColumn<QString>("search");
-    QTest::newRow("draft keeps the search") << false << "BAUTISTA";
-    QTest::newRow("verification clears it") << true << "";
+    QTest::newRow("draft") << false;
+    QTest::newRow("verification") << true;
 }
 
-// After a save the monitoring list searches again: a draft keeps what the user searched for,
-// a verification lists the department again.
+// After a save the monitoring list hears whether the result was verified: a draft keeps what the
+// user searched for, a verification lists the department again.
 void TestResultEntry::savingRefreshesTheMonitoringList()
 {
     QFETCH(bool, verify);
-    QFETCH(QString, search);
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("RAD01")));
     HospitalDb::loadResultEntryRequests(db.connection());
     setProofs(false, false, false);
-    MonitoringListStandIn list;
-    Windows::attach(QStringLiteral("frmStatusPatientList"), &list);
+    QSignalSpy saved(&ProgramEvents::hub(), &ProgramEvents::resultSaved);
     const auto w = openWindow(waitingRequest(db, QStringLiteral("XR")));
     QVERIFY(w);
     writeResult(*w, QStringLiteral("Normal chest."));
@@ -537,8 +523,8 @@ void TestResultEntry::savingRefreshesTheMonitoringList()
     else
         w->cmdSave_Click();
     QCOMPARE(w->state(), verify ? ResultState::Verified : ResultState::Draft);
-    QCOMPARE(list.search->text(), search);
-    QCOMPARE(list.searches, 1);
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first().at(1).toBool(), verify);
 }
 
 void TestResultEntry::fileNumberGivenFromTheWindow()
