@@ -83,6 +83,7 @@ ChargeGridWidget::ChargeGridWidget(ChargeGridEditor &editor, QWidget *parent)
     connect(m_film, &QPushButton::clicked, this, &ChargeGridWidget::filmButtonClicked);
     m_entry->installEventFilter(this);
     m_stat->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
 }
 
 void ChargeGridWidget::applyColumns()
@@ -164,6 +165,10 @@ void ChargeGridWidget::sync()
 
 bool ChargeGridWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_grid->viewport()) {
+        emit doubleClicked();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == m_entry)
