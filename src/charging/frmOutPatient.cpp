@@ -2,6 +2,7 @@
 
 #include "ActivityLog.h"
 #include "Authorisation.h"
+#include "BusyCursor.h"
 #include "ChargeGridWidget.h"
 #include "ChargeWindowParts.h"
 #include "ColorScheme.h"
@@ -24,6 +25,7 @@
 #include "RequestForms.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Vb.h"
 #include "Windows.h"
 #include "clsPDAF.h"
@@ -144,7 +146,8 @@ void frmOutPatient::build()
     m_grid->applyColumns();
     el->addWidget(m_grid, 1);
     connect(m_grid, &ChargeGridWidget::filmButtonClicked, this, &frmOutPatient::cmdFilm_Click);
-    connect(m_grid, &ChargeGridWidget::doubleClicked, this, &frmOutPatient::grdTable_DblClick);
+    connect(m_grid, &ChargeGridWidget::doubleClicked, this,
+        UserAction::guarded(this, &frmOutPatient::grdTable_DblClick));
 
     auto *totals = new QHBoxLayout;
     m_chargeCount = new QLabel(m_exams);
@@ -196,7 +199,7 @@ void frmOutPatient::build()
     connect(doctor.pick, &QPushButton::clicked, this, &frmOutPatient::cmdDoctor_Click);
     connect(cmdAccount, &QPushButton::clicked, this, &frmOutPatient::cmdAccount_Click);
     connect(m_emailDetails, &QPushButton::clicked, this, &frmOutPatient::cmdEmailDetails_Click);
-    connect(m_cdf, &QPushButton::clicked, this, &frmOutPatient::cmdCDF_Click);
+    connect(m_cdf, &QPushButton::clicked, this, UserAction::guarded(this, &frmOutPatient::cmdCDF_Click));
     connect(cmdSupplies, &QPushButton::clicked, this,
         [supplies] { supplies->setVisible(!supplies->isVisible()); });
     connect(m_save, &QPushButton::clicked, this, &frmOutPatient::cmdSave_Click);
@@ -758,7 +761,7 @@ void frmOutPatient::cmdPrint_Click()
     const bool saved = SaveRequest(slip);
     m_print->setProperty("printing", false);
     if (saved) {
-        ChargeWindow::BusyCursor busy;
+        BusyCursor busy;
         const RequestForms::Request r = ChargeWindow::formRequest(
             m_boxes, QStringLiteral("txtOPDNo"), slip, RequestingNurse, NursingRequest);
         try {
