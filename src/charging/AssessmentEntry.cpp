@@ -117,7 +117,9 @@ GridRules AssessmentGridRules(bool filmShown)
     r.reader = C::ReaderID;
     r.readerFee = C::ReaderFee;
     r.filmCounts = C::Film1;
-    r.quantityOpensOnMove = false;
+    r.exam = C::Particular;
+    r.location = C::Location;
+    r.inventoryCode = -1;
     r.locked = QList<bool>(r.columns, false);
     r.lookup = QList<bool>(r.columns, false);
     r.keyRules = QList<KeyRule>(r.columns, KeyRule::Any);
@@ -132,6 +134,11 @@ GridRules AssessmentGridRules(bool filmShown)
     r.keyRules[C::Department] = r.keyRules[C::Code] = KeyRule::UpperCase;
     r.keyRules[C::Quantity] = KeyRule::SignedNumber;
     r.departmentClears = { 2, 3, 4, 5, 6, 7, 8, 9, 11 };
+    // Quantity keeps the lock of the exam's look-up; Price opens for "C2" lines and for an exam
+    // whose rate is not fixed.
+    r.moved = GridRules::movedLockingPrice;
+    r.entered = GridRules::enteredPriceOrQuantity;
+    r.priceTyped = [](const ChargeLine &l) { return l.cell(C::FixedPrice) == QLatin1String("Y"); };
     return r;
 }
 
@@ -140,28 +147,10 @@ MarkupVariant AssessmentMarkupVariant()
     return MarkupVariant::assessment();
 }
 
-AssessmentEntry::Switches AssessmentEntry::Switches::current()
-{
-    const Globals &g = G();
-    return { g.gFilmEnabled, g.gFilmStockCard };
-}
-
 AssessmentEntry::AssessmentEntry(Switches switches)
-    : m_switches(switches)
+    : ChargeEntry(
+        switches, AssessmentColumns(switches.filmShown()), AssessmentGridRules(switches.filmShown()))
 {
-    m_model.setColumns(AssessmentColumns(switches.filmShown()));
-    m_model.setLines({});
-    ChargeGridEditor::Hooks hooks;
-    hooks.currentDepartment = [] { return G().gRevenueID; };
-    hooks.commitCell
-        = [this](const QString &value, const QString &department) { CommitCell(value, department); };
-    hooks.computeRowAmount = [this] { ComputeRowAmount(); };
-    hooks.computeTotal = [this] { notify(); };
-    hooks.wrapped = [this](int) { AddDefaultFilm(); };
-    m_editor = std::make_unique<ChargeGridEditor>(
-        m_model, AssessmentGridRules(m_switches.filmShown()), std::move(hooks));
-    // An exam whose rate is not fixed takes a typed price.
-    m_editor->PriceTyped = [this](int row) { return m_model.cell(row, C::FixedPrice) == QLatin1String("Y"); };
 }
 
 void AssessmentEntry::reset()
@@ -175,12 +164,6 @@ void AssessmentEntry::reset()
     e.ColumnKeyFilter = e.rules().keyRules;
     e.setCurrent(1, C::Department);
     notify();
-}
-
-void AssessmentEntry::notify()
-{
-    if (changed)
-        changed();
 }
 
 namespace {
@@ -199,51 +182,46 @@ void moveOnPast(ChargeGridEditor &e, bool quantityOpen)
 
 } // namespace
 
-void AssessmentEntry::CommitCell(const QString &value, const QString &department)
+void AssessmentEntry::commitDepartment(int row, const QString &value)
+{
+    if (LineLookups::DepartmentAllowed(row, value) && SetRowDepartment(value))
+        m_editor->moveOn();
+}
+
+void AssessmentEntry::commitCode(int row, const QString &value, const QString &department)
 {
     Globals &g = G();
     ChargeGridEditor &e = *m_editor;
-    const int row = e.row();
-    switch (e.col()) {
-    case C::Department:
-        if (LineLookups::DepartmentAllowed(row, value) && SetRowDepartment(value))
-            e.moveOn();
-        break;
-    case C::Code:
-        StoredProcs::SwitchDepartment(department);
-        if (g.gRevenueID == department) {
-            g.gSelectedRevenueID = department;
-            if (ValidateExams(value)) {
-                m_model.setCell(row, C::Quantity, QStringLiteral("1"));
-                moveOnPast(e, !e.ColumnLocked.at(C::Quantity));
-            }
-        } else if (!IsDoctorFeeDepartment(department)) {
-            const QString location = m_model.cell(row, C::Location);
-            if (!location.isEmpty() && LookupSupply(value, location))
-                e.moveOn();
-        } else if (LookupFeeDoctor(value)) {
-            moveOnPast(e, false);
-        } else {
-            Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
+    StoredProcs::SwitchDepartment(department);
+    if (g.gRevenueID == department) {
+        g.gSelectedRevenueID = department;
+        if (ValidateExams(value)) {
+            m_model.setCell(row, C::Quantity, QStringLiteral("1"));
+            moveOnPast(e, !e.ColumnLocked.at(C::Quantity));
         }
-        InitMarkUps();
-        break;
-    case C::ReaderID:
-        if (AddReaderFee(value))
+    } else if (!IsDoctorFeeDepartment(department)) {
+        const QString location = m_model.cell(row, C::Location);
+        if (!location.isEmpty() && LookupSupply(value, location))
             e.moveOn();
-        else
-            Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
-        break;
-    default:
-        break;
+    } else if (LookupFeeDoctor(value)) {
+        moveOnPast(e, false);
+    } else {
+        Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
     }
-    notify();
+    InitMarkUps();
 }
 
-bool AssessmentEntry::SetRowDepartment(const QString &value)
+void AssessmentEntry::commitReader(int, const QString &value)
 {
-    return LineLookups::SetRowDepartment(
-        m_model, m_editor->row(), value, { C::Department, C::Particular, C::Location, -1 });
+    if (AddReaderFee(value))
+        m_editor->moveOn();
+    else
+        Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
+}
+
+void AssessmentEntry::lineStarted(int)
+{
+    AddDefaultFilm();
 }
 
 bool AssessmentEntry::ValidateExams(const QString &typed)

@@ -1,6 +1,7 @@
 #include "AssessmentSave.h"
 
 #include "AssessmentEntry.h"
+#include "ChargeSave.h"
 #include "Clock.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
@@ -8,6 +9,7 @@
 #include "DoctorLookups.h"
 #include "FeeLookups.h"
 #include "Globals.h"
+#include "NumberCounters.h"
 #include "OutPatientVisit.h"
 #include "Report.h"
 #include "ReportFiles.h"
@@ -95,25 +97,21 @@ AssessmentSave::Outcome AssessmentSave::check() const
 
 QString AssessmentSave::NextAssessmentNumber(const SqlConnection &c, const QString &revenueId)
 {
-    QString number;
-    c.serialised([&] {
-        for (;;) {
-            const Rows advanced = c.query(QStringLiteral("UPDATE BILLING.tbAssessmentNum SET AssessmentNum = "
-                                                         "AssessmentNum + 1 WHERE AssessmentNum IS NOT NULL "
-                                                         "RETURNING AssessmentNum"));
-            if (advanced.isEmpty()) {
-                number.clear();
-                return;
-            }
-            number = revenueId + QString::number(advanced.value(0, 0).toLongLong() - 1);
-            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbCashAssessment WHERE refnum = ?"),
-                     { number })
-                    .toLongLong()
-                == 0)
-                return;
-        }
-    });
-    return number;
+    // One counter for every department: the number is the department's RevenueID and the value
+    // the counter held.
+    NumberCounters::Counter counter;
+    counter.advance = [&c, &revenueId]() -> std::optional<QString> {
+        const Rows advanced = c.query(QStringLiteral("UPDATE BILLING.tbAssessmentNum SET AssessmentNum = "
+                                                     "AssessmentNum + 1 WHERE AssessmentNum IS NOT NULL "
+                                                     "RETURNING AssessmentNum"));
+        if (advanced.isEmpty())
+            return std::nullopt;
+        return revenueId + QString::number(advanced.value(0, 0).toLongLong() - 1);
+    };
+    counter.taken
+        = NumberCounters::heldIn(c, QStringLiteral("BILLING.tbCashAssessment"), QStringLiteral("refnum"));
+    counter.exhausted = QStringLiteral("No free assessment number was found.");
+    return NumberCounters::next(c, counter);
 }
 
 AssessmentSave::Outcome AssessmentSave::save() const
@@ -123,16 +121,13 @@ AssessmentSave::Outcome AssessmentSave::save() const
         return o;
     Globals &g = G();
     const SqlConnection &c = CurrentConnection();
-    const QString acting = g.gLoginIDRequired ? g.gVerifiedEmployeeCode : loggedInUser();
+    const QString acting = ChargeSave::actingUser();
     const QString hospNum = m_form.hospNum.trimmed();
     const QString name = patientName(m_form);
     const bool email = emailCharge();
-    const QString departmentAtStart = g.gRevenueID;
 
-    c.serialised([&] {
+    ChargeSave::inTransaction(c, [&] {
         o = {};
-        if (g.gRevenueID != departmentAtStart && StoredProcs::SwitchDepartment(departmentAtStart))
-            StoredProcs::LoadDepartmentSettings(g.gRevenueID);
         QString gtype = g.gSectionGType;
         const QString number = NextAssessmentNumber(c, g.gRevenueID);
         if (number.isEmpty()) {
@@ -179,8 +174,7 @@ AssessmentSave::Outcome AssessmentSave::save() const
                         QString(m_form.doctorName).replace(QLatin1Char('\''), QLatin1Char('`')), reader,
                         fee.isEmpty() ? QStringLiteral("0") : fee });
         }
-        c.callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
-            { acting, g.gSectionForm, QStringLiteral("ASSESSMENT ENTRY; HOSPNUM:") + m_form.hospNum });
+        ChargeSave::closeSave(c, {}, acting, QStringLiteral("ASSESSMENT ENTRY; HOSPNUM:") + m_form.hospNum);
         o.saved = true;
         o.number = number;
     });

@@ -84,6 +84,7 @@ ChargeGridWidget::ChargeGridWidget(ChargeGridEditor &editor, QWidget *parent)
     connect(m_film, &QPushButton::clicked, this, &ChargeGridWidget::filmButtonClicked);
     m_entry->installEventFilter(this);
     m_stat->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
 }
 
 void ChargeGridWidget::applyColumns()
@@ -165,6 +166,10 @@ void ChargeGridWidget::sync()
 
 bool ChargeGridWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_grid->viewport()) {
+        emit doubleClicked();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && (watched == m_entry || watched == m_stat)) {
         auto *key = static_cast<QKeyEvent *>(event);
         // A look-up that fails on the database is shown; the grid shows where the editor stands.

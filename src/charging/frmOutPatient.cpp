@@ -146,6 +146,8 @@ void frmOutPatient::build()
     m_grid->applyColumns();
     el->addWidget(m_grid, 1);
     connect(m_grid, &ChargeGridWidget::filmButtonClicked, this, &frmOutPatient::cmdFilm_Click);
+    connect(m_grid, &ChargeGridWidget::doubleClicked, this,
+        UserAction::guarded(this, &frmOutPatient::grdTable_DblClick));
 
     auto *totals = new QHBoxLayout;
     m_chargeCount = new QLabel(m_exams);
@@ -490,9 +492,14 @@ void frmOutPatient::changeEvent(QEvent *event)
 // The exit is logged once, by the unload.
 void frmOutPatient::cmdClose_Click()
 {
-    if (Ui::MsgBox(abandonText(), Ui::Question | Ui::YesNo, QString()) != Ui::Yes)
-        return;
-    reject();
+    requestClose();
+}
+
+void frmOutPatient::grdTable_DblClick()
+{
+    const ChargeGridEditor &e = m_entry->editor();
+    revokeWardRequestLine(
+        NursingRequest, m_entry->model().cell(e.row(), C::Code), text(QStringLiteral("txtOPDNo")));
 }
 
 void frmOutPatient::refreshFromEntry()
