@@ -224,20 +224,24 @@ QString doctorName(const char *alias)
     return QString::fromLatin1(DoctorName).arg(QLatin1String(alias));
 }
 
-// The request with its requesting doctor.
+// The request with its requesting doctor and the films used.
 Rows loadRequest(const SqlConnection &c, const QStringList &a)
 {
     const Department d = departmentOfGroup(c, a.at(0));
     return c.query(
-        QStringLiteral("SELECT q.ItemID AS Code, q.LastName, q.FirstName, q.MiddleName, q.HospNum, q.IdNum, "
-                       "q.RoomID, q.RequestNum AS Requestnum, q.TransDate, q.RefNum, q.Sex, q.BirthDate, "
-                       "q.Description, q.RequestDoctorCode AS DoctorID, %1 AS DoctorName, d.FirstName AS "
-                       "DrFirstName, d.MiddleName AS DrMiddleName, d.LastName AS DrLastName, q.Status, "
-                       "q.isResultOngoing, q.transcribedby AS TranscribedBy, q.Reason AS ImagingReason, "
-                       "h.SurgicalReason FROM RADIOLOGY.tbRadiologyRequests q "
-                       "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = q.RequestDoctorCode "
-                       "LEFT JOIN RADIOLOGY.tbRadioBriefHistory h ON h.IDNum = q.IdNum "
-                       "WHERE q.RequestNum = ? AND q.RevenueID = ?")
+        QStringLiteral(
+            "SELECT q.ItemID AS Code, q.LastName, q.FirstName, q.MiddleName, q.HospNum, q.IdNum, "
+            "q.RoomID, q.RequestNum AS Requestnum, q.TransDate, q.RefNum, q.Sex, q.BirthDate, "
+            "q.Description, q.RequestDoctorCode AS DoctorID, %1 AS DoctorName, d.FirstName AS "
+            "DrFirstName, d.MiddleName AS DrMiddleName, d.LastName AS DrLastName, q.Status, "
+            "q.isResultOngoing, q.transcribedby AS TranscribedBy, q.Reason AS ImagingReason, "
+            "h.SurgicalReason, f.Film1, f.Film2, f.Film3, f.Film4, f.Film5, f.Film6, f.Film7, f.Film8 "
+            "FROM RADIOLOGY.tbRadiologyRequests q "
+            "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = q.RequestDoctorCode "
+            "LEFT JOIN RADIOLOGY.tbRadioBriefHistory h ON h.IDNum = q.IdNum "
+            "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID "
+            "AND f.RequestNum = q.RequestNum "
+            "WHERE q.RequestNum = ? AND q.RevenueID = ?")
             .arg(doctorName("d")),
         { requestNumber(a.at(1)), d.revenueId });
 }
