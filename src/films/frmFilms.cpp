@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ frmFilms::frmFilms(QWidget *parent)
         + Slots * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth();
     setFixedSize(
         4635 / 15, qMax(2685 / 15, gridHeight + m_save->sizeHint().height() + layout->spacing() + 12));
-    connect(m_save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(m_save, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSave_Click(); }));
     connect(m_close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     // Only the count column can be entered.
     connect(grid, &QTableWidget::currentCellChanged, this, [grid](int row, int column) {
