@@ -225,8 +225,9 @@ QString doctorName(const char *alias)
 }
 
 // The request with its requesting doctor (an outside physician, code "0", by the name the
-// request carries), the patient's civil status (a walk-in's from the walk-in record) and the
-// department's highest ten-digit result control number, from which the next one is proposed.
+// request carries), the patient's civil status (a walk-in's from the walk-in record), the films
+// used and the department's highest ten-digit result control number, from which the next one is
+// proposed.
 Rows loadRequest(const SqlConnection &c, const QStringList &a)
 {
     const Department d = departmentOfGroup(c, a.at(0));
@@ -239,6 +240,7 @@ Rows loadRequest(const SqlConnection &c, const QStringList &a)
             "d.FirstName AS DrFirstName, d.MiddleName AS DrMiddleName, d.LastName AS DrLastName, q.Status, "
             "q.isResultOngoing, q.transcribedby AS TranscribedBy, q.Reason AS ImagingReason, "
             "h.SurgicalReason, COALESCE(m.CivilStatus, w.CivilStatusId) AS CivilStatus, "
+            "f.Film1, f.Film2, f.Film3, f.Film4, f.Film5, f.Film6, f.Film7, f.Film8, "
             "(SELECT MAX(r.ControlNum) FROM RADIOLOGY.tbRadiologyResults r WHERE r.RevenueID = q.RevenueID "
             "AND r.ControlNum >= '0000000000' AND r.ControlNum <= '9999999999' AND LENGTH(r.ControlNum) = "
             "10) "
@@ -247,6 +249,8 @@ Rows loadRequest(const SqlConnection &c, const QStringList &a)
             "LEFT JOIN RADIOLOGY.tbRadioBriefHistory h ON h.IDNum = q.IdNum "
             "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
             "LEFT JOIN PATIENT_DATA.tbCashPatient w ON w.HospNum = q.HospNum "
+            "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID "
+            "AND f.RequestNum = q.RequestNum "
             "WHERE q.RequestNum = ? AND q.RevenueID = ?")
             .arg(doctorName("d")),
         { requestNumber(a.at(1)), d.revenueId });
