@@ -77,6 +77,15 @@ void ApplyUserRights(RightsTarget *target)
         case 41:
             f.gRightEmailResult = true;
             break;
+        case 9:
+            f.gRightCensusReports = true;
+            break;
+        case 10:
+            f.gRightRadiologyReports = true;
+            break;
+        case 31:
+            f.gRightFinancialReports = true;
+            break;
         default:
             break;
         }
