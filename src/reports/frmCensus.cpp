@@ -45,10 +45,10 @@ frmCensus::frmCensus(QWidget *parent)
     placeCensus(frame, 120, 600, 4440, 975);
     m_alphabetical = new QRadioButton(QStringLiteral("All patients arranged alphabetically"), frame);
     m_alphabetical->setObjectName(QStringLiteral("optCensus0"));
-    placeCensus(m_alphabetical, 240, 180, 4000, 285);
+    placeCensus(m_alphabetical, 240, 180, 4000, 300);
     m_byStation = new QRadioButton(QStringLiteral("All patients grouped by station"), frame);
     m_byStation->setObjectName(QStringLiteral("optCensus1"));
-    placeCensus(m_byStation, 240, 540, 4000, 285);
+    placeCensus(m_byStation, 240, 540, 4000, 300);
     m_alphabetical->setChecked(true);
     auto *view = new QPushButton(QStringLiteral("&View"), this);
     view->setObjectName(QStringLiteral("cmdView"));

@@ -48,11 +48,11 @@ frmDaily::frmDaily(QWidget *parent)
     band->setFont(bold);
     placeDaily(band, 120, 90, 4400, 360);
     auto *label = new QLabel(QStringLiteral("Enter Date (mm/dd/yyyy)"), this);
-    placeDaily(label, 240, 780, 2200, 285);
+    placeDaily(label, 150, 780, 2400, 300);
     m_date = new QLineEdit(this);
     m_date->setObjectName(QStringLiteral("mskRange1"));
     m_date->setInputMask(QStringLiteral("99/99/9999"));
-    placeDaily(m_date, 2520, 750, 1500, 315);
+    placeDaily(m_date, 2640, 750, 1500, 315);
     auto *group = new QFrame(this);
     auto *byStation = new QCheckBox(QStringLiteral("By Station/Doctor"), group);
     byStation->setObjectName(QStringLiteral("chkGroup"));
@@ -71,7 +71,7 @@ frmDaily::frmDaily(QWidget *parent)
     m_accounts->setFrameShape(QFrame::Box);
     m_accounts->setAutoFillBackground(true);
     placeDaily(m_accounts, 270, 690, 4100, 1500);
-    placeDaily(new QLabel(QStringLiteral("Account Options"), m_accounts), 120, 60, 2500, 285);
+    placeDaily(new QLabel(QStringLiteral("Account Options"), m_accounts), 120, 60, 2500, 300);
     auto *close = new QPushButton(QStringLiteral("x"), m_accounts);
     close->setObjectName(QStringLiteral("Image2"));
     placeDaily(close, 3720, 30, 300, 300);
@@ -81,7 +81,7 @@ frmDaily::frmDaily(QWidget *parent)
         m_account[i] = new QRadioButton(QLatin1String(captions[i]), m_accounts);
         m_account[i]->setObjectName(QStringLiteral("optPatientType%1").arg(i));
         m_account[i]->setAutoExclusive(false);
-        placeDaily(m_account[i], 240, 420 + i * 330, 2500, 285);
+        placeDaily(m_account[i], 240, 420 + i * 330, 2500, 300);
         connect(m_account[i], &QRadioButton::clicked, this, [this, i] { optPatientType_Click(i); });
     }
     m_accounts->hide();

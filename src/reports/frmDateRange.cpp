@@ -56,7 +56,7 @@ QLineEdit *dateRangeBox(QWidget *parent, const char *name, int left, int top, in
 QLabel *dateRangeLabel(QWidget *parent, const QString &caption, int left, int top, int width)
 {
     auto *label = new QLabel(caption, parent);
-    placeDateRange(label, left, top, width, 255);
+    placeDateRange(label, left, top, width, 300);
     return label;
 }
 
@@ -101,7 +101,7 @@ void frmDateRange::build()
     for (int i = 0; i < 3; ++i) {
         m_pxType[i] = new QRadioButton(QLatin1String(kinds[i]), m_datePanel);
         m_pxType[i]->setObjectName(QStringLiteral("optPxType%1").arg(i));
-        placeDateRange(m_pxType[i], 240 + i * 1500, 1200, 1400, 285);
+        placeDateRange(m_pxType[i], 240 + i * 1500, 1200, 1400, 300);
     }
     dateRangeLabel(m_datePanel, QStringLiteral("Company"), 240, 1740, 900);
     m_companyId = dateRangeBox(m_datePanel, "txtCompID", 1200, 1710, 900);
@@ -150,7 +150,7 @@ void frmDateRange::build()
         m_role[i] = new QRadioButton(QLatin1String(RoleCaptions[i]), m_rolePanel);
         m_role[i]->setObjectName(QStringLiteral("optPatientType%1").arg(i));
         m_role[i]->setAutoExclusive(false);
-        placeDateRange(m_role[i], 240 + (i / 3) * 1900, 420 + (i % 3) * 360, 1800, 285);
+        placeDateRange(m_role[i], 240 + (i / 3) * 1900, 420 + (i % 3) * 360, 1800, 300);
         connect(m_role[i], &QRadioButton::clicked, this, [this, i] { optPatientType_Click(i); });
     }
     m_rolePanel->hide();

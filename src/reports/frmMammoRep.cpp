@@ -3,6 +3,7 @@
 #include "Vb.h"
 #include "Windows.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 frmMammoRep::frmMammoRep(QWidget *parent)
@@ -31,20 +32,27 @@ frmMammoRep::frmMammoRep(QWidget *parent)
         { "Command16", "Statistical Report per User", 180, 1230, "STATISTICALPERUSER" },
         { "Command14", "Statistical Report (Per Modality)", 1830, 1230, "STATISTICALMODALITY" },
         { "Command18", "Results / Readings", 180, 2340, "RESULTSCLASSIFICATION" },
-        { "Command17", "Statistical Report (Pay && Charity)", 1830, 2340, "STATISTICALPAYCHARITY" },
+        { "Command17", "Statistical Report (Pay & Charity)", 1830, 2340, "STATISTICALPAYCHARITY" },
     };
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25);
     font.setBold(true);
     for (const Button &b : buttons) {
-        // "&&" shows one ampersand.
-        auto *button = new QPushButton(QLatin1String(b.caption), this);
+        // The large buttons' captions wrap over their lines.
+        auto *button = new QPushButton(this);
         button->setObjectName(QLatin1String(b.name));
-        button->setFont(font);
+        button->setAccessibleName(QLatin1String(b.caption));
+        auto *caption = new QLabel(QLatin1String(b.caption), button);
+        caption->setObjectName(QLatin1String(b.name) + QStringLiteral("Caption"));
+        caption->setFont(font);
+        caption->setWordWrap(true);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         button->setAutoDefault(false);
         const int height = b.code && QLatin1String(b.code) == QLatin1String("PENDINGRESULTS") ? 1005 : 1035;
         button->setGeometry(Vb::TwipsToPixels(b.left), Vb::TwipsToPixels(b.top), Vb::TwipsToPixels(1545),
             Vb::TwipsToPixels(height));
+        caption->setGeometry(button->rect().adjusted(4, 4, -4, -4));
         if (b.code)
             connect(button, &QPushButton::clicked, this,
                 [this, code = QLatin1String(b.code)] { showDateRange(code); });

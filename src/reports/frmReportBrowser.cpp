@@ -8,8 +8,8 @@
 #include "ReportDispatch.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
+#include "ReportRights.h"
 #include "Ui.h"
-#include "UserRights.h"
 #include "Vb.h"
 #include "Windows.h"
 
@@ -134,7 +134,7 @@ void frmReportBrowser::build()
         placeInBrowser(b, 150, 120 + i * 1320, 1875, 735);
         auto *label = new QLabel(QLatin1String(CategoryCaptions[i]), m_reports);
         label->setAlignment(Qt::AlignCenter);
-        placeInBrowser(label, 150, 870 + i * 1320, 1875, 285);
+        placeInBrowser(label, 150, 870 + i * 1320, 1875, 300);
         connect(b, &QPushButton::clicked, this, [this, i] { ShowCategory(i); });
         m_categories.append(b);
     }
@@ -249,14 +249,13 @@ void frmReportBrowser::Form_Load()
 
 void frmReportBrowser::ApplyRights()
 {
-    const UserRightFlags &r = UserRights();
-    const bool rights[4] = { r.gRightRadiologyReports, r.gRightCensusReports, r.gRightRadiologyReports,
-        r.gRightFinancialReports };
+    const ReportRightFlags &r = ReportRights();
+    const bool rights[4] = { r.radiology, r.census, r.radiology, r.financial };
     for (int i = 0; i < 4; ++i)
         m_categories.at(i)->setEnabled(rights[i]);
     for (int index : { 0, 2, 3, 5, 7 })
-        m_radReports.value(index)->setEnabled(r.gRightRadiologyReports);
-    findChild<QPushButton *>(QStringLiteral("mnuCen"))->setEnabled(r.gRightCensusReports);
+        m_radReports.value(index)->setEnabled(r.radiology);
+    findChild<QPushButton *>(QStringLiteral("mnuCen"))->setEnabled(r.census);
     // A panel whose category the user no longer holds is closed.
     if (CurrentCategory >= 0 && !rights[CurrentCategory]) {
         HideAllPanels();

@@ -3,11 +3,18 @@
 #include "CurrentUser.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "ReportRights.h"
 #include "SqlConnection.h"
 
 UserRightFlags &UserRights()
 {
     return G().gUserRights;
+}
+
+ReportRightFlags &ReportRights()
+{
+    static ReportRightFlags flags;
+    return flags;
 }
 
 namespace ModFunc {
@@ -44,6 +51,7 @@ void DisableAllRights(RightsTarget *target)
     const QString section = f.gUserSectionID;
     f = UserRightFlags {};
     f.gUserSectionID = section;
+    ReportRights() = ReportRightFlags {};
     if (target)
         target->disableAllRights();
 }
@@ -78,13 +86,13 @@ void ApplyUserRights(RightsTarget *target)
             f.gRightEmailResult = true;
             break;
         case 9:
-            f.gRightCensusReports = true;
+            ReportRights().census = true;
             break;
         case 10:
-            f.gRightRadiologyReports = true;
+            ReportRights().radiology = true;
             break;
         case 31:
-            f.gRightFinancialReports = true;
+            ReportRights().financial = true;
             break;
         default:
             break;

@@ -24,11 +24,6 @@ struct UserRightFlags
     bool gRightPrintResult = false;
     bool gRightEmailResult = false;
     bool gRightProfFeesReport = false;
-    // The report browser's categories: census (right 9), radiology and statistical (10),
-    // financial (31).
-    bool gRightCensusReports = false;
-    bool gRightRadiologyReports = false;
-    bool gRightFinancialReports = false;
 };
 
 // The current user's flags, kept with the program-wide state.

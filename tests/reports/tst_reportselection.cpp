@@ -10,6 +10,7 @@
 #include "LookupsWindows.h"
 #include "ProcRegistry.h"
 #include "ReportDispatch.h"
+#include "ReportRights.h"
 #include "ReportSelection.h"
 #include "ReportState.h"
 #include "ReportViewer.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -142,6 +144,7 @@ void TestReportSelection::init()
     QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("RAD01")));
     resetReportState();
     resetReportSelection();
+    ReportRights() = ReportRightFlags {};
     registerLookupsWindows();
     registerReportsWindows();
     Globals &g = G();
@@ -743,10 +746,10 @@ void TestReportSelection::theBrowserFollowsTheRights()
     QFETCH(QString, categories);
     QFETCH(bool, radiologyButtons);
     QFETCH(bool, censusReport);
-    UserRightFlags &r = UserRights();
-    r.gRightCensusReports = rights.contains(9);
-    r.gRightRadiologyReports = rights.contains(10);
-    r.gRightFinancialReports = rights.contains(31);
+    ReportRightFlags &r = ReportRights();
+    r.census = rights.contains(9);
+    r.radiology = rights.contains(10);
+    r.financial = rights.contains(31);
     auto browser = std::make_unique<frmReportBrowser>();
     browser->Form_Load();
     QString enabled;
@@ -766,7 +769,7 @@ void TestReportSelection::theBrowserFollowsTheRights()
 // Closing the browser with its close box and opening it again gives no report the rights do not.
 void TestReportSelection::aReloadedBrowserKeepsTheRights()
 {
-    UserRights().gRightFinancialReports = true;
+    ReportRights().financial = true;
     QWidget *first = Windows::show(QStringLiteral("frmReportBrowser"));
     QVERIFY(first);
     QVERIFY(child<QPushButton>(*first, QStringLiteral("btnMenu13"))->isEnabled());
@@ -778,7 +781,7 @@ void TestReportSelection::aReloadedBrowserKeepsTheRights()
     for (int i = 0; i < 4; ++i)
         QVERIFY(!child<QPushButton>(*second, QStringLiteral("btnMenu1%1").arg(i))->isEnabled());
     // Close hides the one browser; the next opening shows it as it was left.
-    UserRights().gRightFinancialReports = true;
+    ReportRights().financial = true;
     auto *browser = static_cast<frmReportBrowser *>(second);
     browser->ApplyRights();
     browser->ShowCategory(3);
@@ -792,8 +795,8 @@ void TestReportSelection::aReloadedBrowserKeepsTheRights()
 
 void TestReportSelection::browserButtonsOpenTheirReports()
 {
-    UserRights().gRightRadiologyReports = true;
-    UserRights().gRightCensusReports = true;
+    ReportRights().radiology = true;
+    ReportRights().census = true;
     frmReportBrowser browser;
     browser.Form_Load();
     for (const char *name : { "cmdRadReport2", "mnuTatSummary", "cmdInDaily", "Command2", "cmdConsultant",
@@ -818,7 +821,7 @@ void TestReportSelection::browserButtonsOpenTheirReports()
 
 void TestReportSelection::hoverTextsAndSubPanels()
 {
-    UserRights().gRightRadiologyReports = true;
+    ReportRights().radiology = true;
     frmReportBrowser browser;
     browser.Form_Load();
     auto *tat = child<QFrame>(browser, QStringLiteral("pctTAT"));
@@ -892,8 +895,8 @@ void TestReportSelection::theRadiologicMenuHandsItsCodes()
     child<QPushButton>(menu, button)->click();
     QCOMPARE(m_modals, QStringList { opened });
     QCOMPARE(dateRangeState().ReportSubCode, QStringLiteral("3"));
-    QCOMPARE(child<QPushButton>(menu, QStringLiteral("Command17"))->text(),
-        QStringLiteral("Statistical Report (Pay && Charity)"));
+    QCOMPARE(child<QLabel>(menu, QStringLiteral("Command17Caption"))->text(),
+        QStringLiteral("Statistical Report (Pay & Charity)"));
 }
 
 QTEST_MAIN(TestReportSelection)
