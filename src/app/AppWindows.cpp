@@ -4,6 +4,7 @@
 #include "FilmsWindows.h"
 #include "LookupsWindows.h"
 #include "MasterfilesWindows.h"
+#include "ReportsWindows.h"
 #include "ResultsWindows.h"
 #include "SecurityWindows.h"
 #include "WardWindows.h"
@@ -26,6 +27,7 @@ void registerProgramWindows()
     registerFilmsWindows();
     registerLookupsWindows();
     registerMasterfilesWindows();
+    registerReportsWindows();
     registerResultsWindows();
     registerSecurityWindows();
     registerWorklistsWindows();
