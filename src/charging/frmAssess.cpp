@@ -39,11 +39,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace C = AssessmentColumn;
-
 namespace {
 
-const QString ExitText = QStringLiteral("Exit Assessment Entry; ");
+const QString AssessExitText = QStringLiteral("Exit Assessment Entry; ");
 const QString ReasonText = QStringLiteral(
     "No chief complaint or purpose of request is indicated. Interpretations can be entered only after this "
     "information is provided in the request.");
@@ -764,13 +762,13 @@ void frmAssess::PrintDumpedSlips(const QString &idNum)
 
 void frmAssess::cmdClose_Click()
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, AssessExitText);
     reject();
 }
 
 void frmAssess::done(int result)
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, AssessExitText);
     if (!text(QStringLiteral("txtSname")).isEmpty() && !state().saved
         && Ui::MsgBox(QStringLiteral("Abandon current entry?"), Ui::YesNo | Ui::Question, QString())
             == Ui::No)

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int TwipsPerPixel = 15;
+constexpr int RadTechTwipsPerPixel = 15;
 
 void setText(QWidget *opener, const QString &name, const QString &text)
 {
@@ -144,7 +144,7 @@ Rows frmSearchRadTech::search(const QString &text) const
 {
     const Rows found
         = CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_SelectRadTech"), { text });
-    grid()->setColumnWidth(0, 1000 / TwipsPerPixel);
+    grid()->setColumnWidth(0, 1000 / RadTechTwipsPerPixel);
     return found;
 }
 
@@ -165,7 +165,7 @@ Rows frmSearchRadTechRMaster::search(const QString &text) const
 {
     const Rows found = CurrentConnection().callProc(
         QStringLiteral("Radiology..spRadio_SearchRadiologists"), { QStringLiteral("3"), text });
-    grid()->setColumnWidth(0, 3000 / TwipsPerPixel);
+    grid()->setColumnWidth(0, 3000 / RadTechTwipsPerPixel);
     return found;
 }
 
