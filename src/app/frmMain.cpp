@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "MainRights.h"
+#include "UserAction.h"
 #include "Windows.h"
 
 #include <QApplication>
@@ -19,7 +20,8 @@ frmMain::frmMain(QWidget *parent)
     m_rights = std::make_unique<MainRights>(this);
     wireLaunchers();
     // Exit is the window's cancel button.
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &frmMain::cmdExit_Click);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this,
+        UserAction::guarded(this, &frmMain::cmdExit_Click));
     addTimers();
     qApp->installEventFilter(this);
     // The user's rights and the department switches reach the main window by its name.

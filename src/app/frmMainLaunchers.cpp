@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "Launchers.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Windows.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ void frmMain::wireLaunchers()
         const Launcher *l = Launchers::of(b->objectName());
         b->setEnabled(enabled(l));
         if (l)
-            connect(b, &QPushButton::clicked, this, [this, l] { launch(*l); });
+            connect(b, &QPushButton::clicked, this, UserAction::guarded([this, l] { launch(*l); }));
     }
     for (QAction *a : findChildren<QAction *>()) {
         if (a->objectName().isEmpty() || a->menu())
@@ -40,12 +41,12 @@ void frmMain::wireLaunchers()
         a->setEnabled(enabled(l));
         if (!l)
             continue;
-        connect(a, &QAction::triggered, this, [this, a, l] {
+        connect(a, &QAction::triggered, this, UserAction::guarded([this, a, l] {
             // A menu item's own click leaves no check mark.
             if (a->isCheckable())
                 a->setChecked(false);
             launch(*l);
-        });
+        }));
     }
 }
 

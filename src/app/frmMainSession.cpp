@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "Agent.h"
 #include "Authorisation.h"
+#include "BusyCursor.h"
 #include "ClientUpdate.h"
 #include "Clock.h"
 #include "Components.h"
@@ -16,6 +17,7 @@
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "UserDoctor.h"
 #include "UserRights.h"
 #include "Vb.h"
@@ -91,7 +93,7 @@ void frmMain::Form_Load()
         SqlConnection &c = CurrentConnection();
         c.setCommandTimeout(120);
         Installation::LoadInstitutionInfo();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BusyCursor busy;
         QCoreApplication::processEvents();
         G().gWindowsUserName = Settings::workstationUserName();
         ResetMenuPanels();
@@ -122,12 +124,10 @@ void frmMain::Form_Load()
                 pelga ? QStringLiteral("HMO Px Trans (F5)") : QStringLiteral("OutPatient Request (F5)"));
         findChild<QPushButton *>(QStringLiteral("btnAssessment"))
             ->setText(pelga ? QStringLiteral("CASH Px Trans (F6)") : QStringLiteral("Assessment (F6)"));
-        QApplication::restoreOverrideCursor();
+        busy.release();
         CheckTimers();
         SetTimers(true);
     } catch (const RadError &e) {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
         QString message = QStringLiteral("MAIN.LOAD: ");
         if (creatingUser)
             message += QStringLiteral("(CurrentUser)");
@@ -254,7 +254,7 @@ void frmMain::InitComponents()
         const QDir folder(Settings::programFolder());
         m_agent->load(QStringLiteral("merlin"), folder.filePath(QStringLiteral("merlin.acs")));
         m_agent->load(QStringLiteral("Bonzi"), folder.filePath(QStringLiteral("Bonzi.acs")));
-        connect(m_agent, &Agent::doubleClicked, this, &frmMain::Agent1_DblClick);
+        connect(m_agent, &Agent::doubleClicked, this, UserAction::guarded(this, &frmMain::Agent1_DblClick));
 
         failure = QStringLiteral("Problem in ListDrugs.Initconnection");
         if (!g.gListDrugs->InitConnection(connection)) {

@@ -1,12 +1,11 @@
 #include "AppWindows.h"
+#include "Application.h"
 #include "HospitalDb.h"
 #include "frmMain.h"
 
-#include <QApplication>
-
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Radiology Information System"));
     HospitalDb::registerProcedures();
     registerProgramWindows();

@@ -2,6 +2,7 @@
 
 #include "ChargeGridEditor.h"
 #include "ChargeGridModel.h"
+#include "UserAction.h"
 #include "Vb.h"
 #include "Windows.h"
 
@@ -164,12 +165,13 @@ void ChargeGridWidget::sync()
 
 bool ChargeGridWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && (watched == m_entry || watched == m_stat)) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == m_entry)
-            return entryKey(key);
-        if (watched == m_stat)
-            return statKey(key);
+        // A look-up that fails on the database is shown; the grid shows where the editor stands.
+        bool handled = true;
+        if (!UserAction::run([&] { handled = watched == m_entry ? entryKey(key) : statKey(key); }))
+            sync();
+        return handled;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -8,9 +8,9 @@
 #include "Globals.h"
 #include "OutPatientVisit.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Windows.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -65,20 +65,10 @@ void ChargeRequestWindow::done(int result)
 void ChargeRequestWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    QTimer::singleShot(0, this, [this] { Form_Activate(); });
+    QTimer::singleShot(0, this, UserAction::guarded([this] { Form_Activate(); }));
 }
 
 namespace ChargeWindow {
-
-BusyCursor::BusyCursor()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-BusyCursor::~BusyCursor()
-{
-    QApplication::restoreOverrideCursor();
-}
 
 QLabel *clickLabel(QWidget *parent, const QString &name, const QString &caption)
 {

@@ -67,15 +67,6 @@ protected:
 // share; each window keeps its own captions, object names and order where they differ.
 namespace ChargeWindow {
 
-// The hourglass while a slow step runs.
-struct BusyCursor
-{
-    BusyCursor();
-    ~BusyCursor();
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
 // A label that reads as a link and runs its handler when clicked (linkActivated).
 QLabel *clickLabel(QWidget *parent, const QString &name, const QString &caption);
 // The window's large bold caption.

@@ -1,10 +1,10 @@
 #include "EmailDetailsPanel.h"
 
+#include "BusyCursor.h"
 #include "Departments.h"
 #include "OutPatientVisit.h"
 #include "Ui.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -90,15 +90,9 @@ void EmailDetailsPanel::validateChargeSlip()
     const QString typed = m_slip->text().trimmed();
     if (typed.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::optional<int> charged;
-    try {
-        charged = OutPatientVisit::emailChargesOfSlip(CurrentConnection(), typed);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    BusyCursor busy;
+    const std::optional<int> charged = OutPatientVisit::emailChargesOfSlip(CurrentConnection(), typed);
+    busy.release();
     if (!charged) {
         Ui::MsgBox(QStringLiteral("Chargeslip not found!"), Ui::Information, Ui::appTitle());
         m_slip->clear();

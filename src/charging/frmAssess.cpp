@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "AssessmentSave.h"
 #include "Authorisation.h"
+#include "BusyCursor.h"
 #include "ChargeGridWidget.h"
 #include "CodeSearchForm.h"
 #include "ColorScheme.h"
@@ -23,7 +24,6 @@
 #include "Windows.h"
 #include "clsAssessInfo.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -78,14 +78,6 @@ QString kindCaption(const Kind &k)
     return Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("FORMASSESS"),
         QLatin1String(k.key), QLatin1String(k.fallback));
 }
-
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 bool isEnter(const QKeyEvent *key)
 {

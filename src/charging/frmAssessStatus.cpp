@@ -4,6 +4,7 @@
 #include "AssessmentSave.h"
 #include "AssessmentStatus.h"
 #include "Authorisation.h"
+#include "BusyCursor.h"
 #include "Clock.h"
 #include "ColorScheme.h"
 #include "CurrentUser.h"
@@ -18,9 +19,9 @@
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Vb.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -49,7 +50,8 @@ frmAssessStatus::frmAssessStatus(QWidget *parent)
     report->setObjectName(QStringLiteral("mnuReport"));
     QAction *printList = report->addAction(QStringLiteral("Print List"));
     printList->setObjectName(QStringLiteral("MnuPrintList"));
-    connect(printList, &QAction::triggered, this, &frmAssessStatus::MnuPrintList_Click);
+    connect(printList, &QAction::triggered, this,
+        UserAction::guarded(this, &frmAssessStatus::MnuPrintList_Click));
     outer->setMenuBar(menu);
     outer->addWidget(DepartmentOptions::makeTitle(QStringLiteral("Assessment Status"), "Label6"));
     auto *departments = new QHBoxLayout;
@@ -72,7 +74,8 @@ frmAssessStatus::frmAssessStatus(QWidget *parent)
     searchBy->addButton(m_optHospNum);
     m_previous = new QCheckBox(QStringLiteral("&Show Previous Assessments"), this);
     m_previous->setObjectName(QStringLiteral("chkShowPrevious"));
-    connect(m_previous, &QCheckBox::clicked, this, &frmAssessStatus::chkShowPrevious_Click);
+    connect(m_previous, &QCheckBox::clicked, this,
+        UserAction::guarded(this, &frmAssessStatus::chkShowPrevious_Click));
     search->addWidget(m_search, 1);
     search->addWidget(new QLabel(QStringLiteral("(Lastname, FirstName, MiddleName)"), this));
     search->addWidget(m_optLastName);
@@ -125,8 +128,10 @@ frmAssessStatus::frmAssessStatus(QWidget *parent)
         buttons->addWidget(b);
         made << b;
     }
-    connect(made.at(0), &QPushButton::clicked, this, &frmAssessStatus::cmdReprint_Click);
-    connect(made.at(1), &QPushButton::clicked, this, &frmAssessStatus::cmdRevoke_Click);
+    connect(made.at(0), &QPushButton::clicked, this,
+        UserAction::guarded(this, &frmAssessStatus::cmdReprint_Click));
+    connect(made.at(1), &QPushButton::clicked, this,
+        UserAction::guarded(this, &frmAssessStatus::cmdRevoke_Click));
     connect(made.at(2), &QPushButton::clicked, this, &frmAssessStatus::cmdClose_Click);
     outer->addLayout(buttons);
     resize(1100, 600);
@@ -158,23 +163,17 @@ void frmAssessStatus::optDepartment_Click(int index)
 
 void frmAssessStatus::LoadList()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        // Every day's lines of a common name run to thousands: the list reads a batch at a time,
-        // more as the user scrolls.
-        const SqlConnection &c = CurrentConnection();
-        const auto batch
-            = [&c, revenueId = G().gRevenueID, filter = m_search->text(),
-                  byHospNum = m_optHospNum->isChecked(), previous = m_previous->isChecked()](int offset) {
-                  return AssessmentStatus::list(c, revenueId, filter, byHospNum, previous,
-                      AssessmentStatus::Batch { PickList::BatchRows, offset });
-              };
-        PickList::showInBatches(list(), batch, batch(0));
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    BusyCursor busy;
+    // Every day's lines of a common name run to thousands: the list reads a batch at a time, more
+    // as the user scrolls.
+    const SqlConnection &c = CurrentConnection();
+    const auto batch
+        = [&c, revenueId = G().gRevenueID, filter = m_search->text(), byHospNum = m_optHospNum->isChecked(),
+              previous = m_previous->isChecked()](int offset) {
+              return AssessmentStatus::list(c, revenueId, filter, byHospNum, previous,
+                  AssessmentStatus::Batch { PickList::BatchRows, offset });
+          };
+    PickList::showInBatches(list(), batch, batch(0));
 }
 
 void frmAssessStatus::txtLastname_Enter()
@@ -276,7 +275,7 @@ bool frmAssessStatus::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            txtLastname_Enter();
+            UserAction::run([this] { txtLastname_Enter(); });
             return true;
         }
     }

@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
+#include "UserAction.h"
 #include "Vb.h"
 #include "Windows.h"
 
@@ -39,7 +40,7 @@ frmCashCommunication::frmCashCommunication(QWidget *parent)
     auto *find = new QPushButton(QStringLiteral("..."), searchFrame);
     find->setObjectName(QStringLiteral("cmdSearch"));
     find->setAutoDefault(false);
-    connect(find, &QPushButton::clicked, this, [this] { SearchPaid(m_search->text()); });
+    connect(find, &QPushButton::clicked, this, UserAction::guarded([this] { SearchPaid(m_search->text()); }));
     sl->addWidget(m_search, 1);
     sl->addWidget(find);
     outer->addWidget(searchFrame);
@@ -57,7 +58,8 @@ frmCashCommunication::frmCashCommunication(QWidget *parent)
         { QStringLiteral("TransDate"), QStringLiteral("Date"), {}, 2000 },
         { QStringLiteral("refnum"), QStringLiteral("Assess #"), {}, 1250 } });
     RowsView::model(m_grid)->applyLayout(m_grid);
-    connect(m_grid, &QTableView::doubleClicked, this, &frmCashCommunication::cmdProcess_Click);
+    connect(m_grid, &QTableView::doubleClicked, this,
+        UserAction::guarded(this, &frmCashCommunication::cmdProcess_Click));
     ll->addWidget(m_grid);
     outer->addWidget(listing, 1);
     auto *buttons = new QHBoxLayout;
@@ -70,7 +72,8 @@ frmCashCommunication::frmCashCommunication(QWidget *parent)
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    connect(process, &QPushButton::clicked, this, &frmCashCommunication::cmdProcess_Click);
+    connect(process, &QPushButton::clicked, this,
+        UserAction::guarded(this, &frmCashCommunication::cmdProcess_Click));
     connect(close, &QPushButton::clicked, this, &frmCashCommunication::cmdClose_Click);
     outer->addLayout(buttons);
     resize(900, 500);
@@ -129,7 +132,7 @@ bool frmCashCommunication::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            SearchPaid(m_search->text());
+            UserAction::run([this] { SearchPaid(m_search->text()); });
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #include "frmCashList.h"
 
 #include "ActivityLog.h"
+#include "BusyCursor.h"
 #include "ColorScheme.h"
 #include "Departments.h"
 #include "Globals.h"
@@ -9,7 +10,6 @@
 #include "Ui.h"
 #include "Windows.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,16 +96,16 @@ void frmCashList::fill(const QString &text)
 void frmCashList::Form_Load()
 {
     m_unloaded = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     try {
         if (ColorScheme::enabled())
             ColorScheme::paintBackground(this, ColorScheme::stored().back);
         clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Open Cash List Form;"));
         fill(QString());
     } catch (const RadError &e) {
+        busy.release();
         Ui::MsgBox(e.description(), Ui::Exclamation);
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void frmCashList::cmdSearch_Click()

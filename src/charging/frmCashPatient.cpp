@@ -11,6 +11,7 @@
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Windows.h"
 #include "clsRadioSearch.h"
 #include "frmCashList.h"
@@ -95,10 +96,14 @@ frmCashPatient::frmCashPatient(QWidget *parent)
     layout->addLayout(buttons);
 
     connect(m_searchBy, &QComboBox::currentTextChanged, this, &frmCashPatient::cboSearchBy_Click);
-    connect(m_search, &QPushButton::clicked, this, &frmCashPatient::cmdSearch_Click);
-    connect(m_display, &QPushButton::clicked, this, &frmCashPatient::cmdDisplay_Click);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &frmCashPatient::cmdDisplay_Click);
-    connect(m_addNew, &QPushButton::clicked, this, &frmCashPatient::cmdAddNew_Click);
+    connect(
+        m_search, &QPushButton::clicked, this, UserAction::guarded(this, &frmCashPatient::cmdSearch_Click));
+    connect(
+        m_display, &QPushButton::clicked, this, UserAction::guarded(this, &frmCashPatient::cmdDisplay_Click));
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this,
+        UserAction::guarded(this, &frmCashPatient::cmdDisplay_Click));
+    connect(
+        m_addNew, &QPushButton::clicked, this, UserAction::guarded(this, &frmCashPatient::cmdAddNew_Click));
     connect(m_close, &QPushButton::clicked, this, &frmCashPatient::cmdClose_Click);
     resize(760, 420);
 }
@@ -155,7 +160,7 @@ bool frmCashPatient::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_name && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            cmdSearch_Click();
+            UserAction::run([this] { cmdSearch_Click(); });
             return true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "ActivityLog.h"
 #include "Authorisation.h"
+#include "BusyCursor.h"
 #include "ChargeGridWidget.h"
 #include "ChargeWindowParts.h"
 #include "ColorScheme.h"
@@ -25,6 +26,7 @@
 #include "RequestForms.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Vb.h"
 #include "Windows.h"
 #include "clsRadioSearch.h"
@@ -215,7 +217,7 @@ void frmInPatient::build()
     connect(doctor.pick, &QPushButton::clicked, this, &frmInPatient::cmdDoctor_Click);
     connect(m_emailDetails, &QPushButton::clicked, this, &frmInPatient::cmdEmailDetails_Click);
     connect(cmdSupplies, &QPushButton::clicked, this, &frmInPatient::cmdSupplies_Click);
-    connect(m_cdf, &QPushButton::clicked, this, &frmInPatient::cmdCDF_Click);
+    connect(m_cdf, &QPushButton::clicked, this, UserAction::guarded(this, &frmInPatient::cmdCDF_Click));
     connect(m_save, &QPushButton::clicked, this, &frmInPatient::cmdSave_Click);
     connect(m_print, &QPushButton::clicked, this, &frmInPatient::cmdPrint_Click);
     connect(m_close, &QPushButton::clicked, this, &frmInPatient::cmdClose_Click);
@@ -278,7 +280,7 @@ void frmInPatient::txtSname_Validate()
 {
     try {
         if (text(QStringLiteral("txtFname")).isEmpty()) {
-            ChargeWindow::BusyCursor busy;
+            BusyCursor busy;
             clsRadioSearch &search = gSearchFacade();
             search.setRevenueID(G().gRevenueID);
             if (search.PatientListing(text(QStringLiteral("txtSname")), RadioSearching::Inpatient, true)
@@ -785,7 +787,7 @@ RequestForms::Request frmInPatient::formRequest(const QString &slip) const
 void frmInPatient::PrintRequestForms(const QString &slip)
 {
     {
-        ChargeWindow::BusyCursor busy;
+        BusyCursor busy;
         RequestForms::PrintInPatientForms(formRequest(slip));
     }
     clsFunction::Update_LogFile(

@@ -2,6 +2,7 @@
 
 #include "ActivityLog.h"
 #include "Authorisation.h"
+#include "BusyCursor.h"
 #include "ChargeGridWidget.h"
 #include "ChargeWindowParts.h"
 #include "ColorScheme.h"
@@ -24,6 +25,7 @@
 #include "RequestForms.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Vb.h"
 #include "Windows.h"
 #include "clsPDAF.h"
@@ -195,7 +197,7 @@ void frmOutPatient::build()
     connect(doctor.pick, &QPushButton::clicked, this, &frmOutPatient::cmdDoctor_Click);
     connect(cmdAccount, &QPushButton::clicked, this, &frmOutPatient::cmdAccount_Click);
     connect(m_emailDetails, &QPushButton::clicked, this, &frmOutPatient::cmdEmailDetails_Click);
-    connect(m_cdf, &QPushButton::clicked, this, &frmOutPatient::cmdCDF_Click);
+    connect(m_cdf, &QPushButton::clicked, this, UserAction::guarded(this, &frmOutPatient::cmdCDF_Click));
     connect(cmdSupplies, &QPushButton::clicked, this,
         [supplies] { supplies->setVisible(!supplies->isVisible()); });
     connect(m_save, &QPushButton::clicked, this, &frmOutPatient::cmdSave_Click);
@@ -752,7 +754,7 @@ void frmOutPatient::cmdPrint_Click()
     const bool saved = SaveRequest(slip);
     m_print->setProperty("printing", false);
     if (saved) {
-        ChargeWindow::BusyCursor busy;
+        BusyCursor busy;
         const RequestForms::Request r = ChargeWindow::formRequest(
             m_boxes, QStringLiteral("txtOPDNo"), slip, RequestingNurse, NursingRequest);
         try {

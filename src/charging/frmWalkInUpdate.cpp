@@ -10,6 +10,7 @@
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Vb.h"
 #include "WalkIn.h"
 
@@ -61,15 +62,15 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget *parent)
             { QStringLiteral("MiddleName"), QStringLiteral("Middle Name"), {}, 2250 } });
     RowsView::model(m_grid)->applyLayout(m_grid);
     m_grid->installEventFilter(this);
-    connect(m_grid, &QTableView::doubleClicked, this, [this] {
+    connect(m_grid, &QTableView::doubleClicked, this, UserAction::guarded([this] {
         if (m_edit->isEnabled())
             cmdEdit_Click();
-    });
+    }));
     sl->addWidget(m_grid, 1);
     m_edit = new QPushButton(QStringLiteral("&Edit"), searchTab);
     m_edit->setObjectName(QStringLiteral("cmdEdit"));
     m_edit->setAutoDefault(false);
-    connect(m_edit, &QPushButton::clicked, this, &frmWalkInUpdate::cmdEdit_Click);
+    connect(m_edit, &QPushButton::clicked, this, UserAction::guarded(this, &frmWalkInUpdate::cmdEdit_Click));
     sl->addWidget(m_edit, 0, Qt::AlignRight);
     m_tabs->addTab(searchTab, QStringLiteral("&Search Entry"));
 
@@ -111,14 +112,14 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget *parent)
     zipButton->setAutoDefault(false);
     zipButton->setMaximumWidth(zipButton->fontMetrics().horizontalAdvance(zipButton->text()) + 28);
     zipButton->setToolTip(QStringLiteral("Pick the zip code from the address list"));
-    connect(zipButton, &QPushButton::clicked, this, [this] { ZipCodePick(QString()); });
+    connect(zipButton, &QPushButton::clicked, this, UserAction::guarded([this] { ZipCodePick(QString()); }));
     add("txtZipCode", "Zip Code", false, zipButton);
     add("txtAddress3", "Town / Province", true);
     m_save = new QPushButton(QStringLiteral("&Save"), editTab);
     m_save->setObjectName(QStringLiteral("cmdSave"));
     m_save->setAutoDefault(false);
     m_save->setEnabled(false);
-    connect(m_save, &QPushButton::clicked, this, &frmWalkInUpdate::cmdSave_Click);
+    connect(m_save, &QPushButton::clicked, this, UserAction::guarded(this, &frmWalkInUpdate::cmdSave_Click));
     form->addRow(m_save);
     m_tabs->addTab(editTab, QStringLiteral("&Edit Entry"));
     outer->addWidget(m_tabs, 1);
@@ -266,7 +267,7 @@ bool frmWalkInUpdate::eventFilter(QObject *watched, QEvent *event)
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (watched == m_grid) {
         if (enter && m_edit->isEnabled()) {
-            cmdEdit_Click();
+            UserAction::run([this] { cmdEdit_Click(); });
             return true;
         }
         return QDialog::eventFilter(watched, event);
@@ -280,9 +281,9 @@ bool frmWalkInUpdate::eventFilter(QObject *watched, QEvent *event)
     }
     if (enter) {
         if (e == box(QStringLiteral("txtSearch")))
-            Search();
+            UserAction::run([this] { Search(); });
         else if (e == box(QStringLiteral("txtZipCode")))
-            ZipCodePick(e->text());
+            UserAction::run([this, e] { ZipCodePick(e->text()); });
         else
             focusNextChild();
         return true;

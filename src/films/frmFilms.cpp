@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ frmFilms::frmFilms(QWidget *parent)
         + Slots * m_grid->verticalHeader()->defaultSectionSize() + 2 * m_grid->frameWidth();
     setFixedSize(
         4635 / 15, qMax(2685 / 15, gridHeight + m_save->sizeHint().height() + layout->spacing() + 12));
-    connect(m_save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(m_save, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSave_Click(); }));
     connect(m_close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     // Only the count column can be entered.
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {

@@ -6,6 +6,7 @@
 #include "RadioSearch.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "clsRadioSearch.h"
 
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 FileNumberFrame::FileNumberFrame(const Options &options, std::function<Patient()> patient, QWidget *parent)
     : QGroupBox(QStringLiteral("File Number"), parent)
@@ -36,9 +38,12 @@ FileNumberFrame::FileNumberFrame(const Options &options, std::function<Patient()
     m_pick = button(options.pickName, QStringLiteral("..."));
     m_new = button(options.newName, QStringLiteral("*New"));
     m_save = button(options.saveName, QStringLiteral("Save"));
-    connect(m_pick, &QPushButton::clicked, this, &FileNumberFrame::cmdFileNum_Click);
-    connect(m_new, &QPushButton::clicked, this, &FileNumberFrame::CmdNewFileNo_Click);
-    connect(m_save, &QPushButton::clicked, this, &FileNumberFrame::cmdSaveFileNum_Click);
+    connect(
+        m_pick, &QPushButton::clicked, this, UserAction::guarded(this, &FileNumberFrame::cmdFileNum_Click));
+    connect(
+        m_new, &QPushButton::clicked, this, UserAction::guarded(this, &FileNumberFrame::CmdNewFileNo_Click));
+    connect(m_save, &QPushButton::clicked, this,
+        UserAction::guarded(this, &FileNumberFrame::cmdSaveFileNum_Click));
 }
 
 QString FileNumberFrame::number() const
@@ -65,7 +70,7 @@ FileNumbers::Holder FileNumberFrame::holder() const
 bool FileNumberFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_box && event->type() == QEvent::FocusOut && m_options.checkTypedNumber && !m_validating)
-        txtFileNumber_Validate();
+        UserAction::run([this] { txtFileNumber_Validate(); });
     return QGroupBox::eventFilter(watched, event);
 }
 
@@ -108,10 +113,10 @@ bool FileNumberFrame::txtFileNumber_Validate()
 {
     if (number().isEmpty())
         return true;
-    m_validating = true;
+    // Back to false also when the check fails on the database.
+    const QScopedValueRollback validating(m_validating, true);
     const QString before = number();
     resolveClash();
-    m_validating = false;
     return number() == before;
 }
 

@@ -1,5 +1,6 @@
 #include "Pickers.h"
 
+#include "BusyCursor.h"
 #include "ColorScheme.h"
 #include "Departments.h"
 #include "RadError.h"
@@ -7,12 +8,12 @@
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Vb.h"
 #include "frmRequestFile.h"
 #include "frmRequestMaster.h"
 #include "frmResultsFile.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -301,9 +302,8 @@ void readRemainingBatches(QTableWidget *grid)
     GridBatches *batches = GridBatches::of(grid);
     if (!batches)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     while (batches->readNext()) { }
-    QApplication::restoreOverrideCursor();
     delete batches;
 }
 
@@ -399,13 +399,13 @@ void upperCaseTyping(QLineEdit *box)
 
 void onSearchKeys(QLineEdit *box, QTableView *grid, const std::function<void()> &search)
 {
-    box->installEventFilter(new SearchKeys(box, grid, search));
+    box->installEventFilter(new SearchKeys(box, grid, UserAction::guarded(search)));
 }
 
 void onChoose(QTableView *grid, QWidget *window, const std::function<void()> &choose)
 {
-    QObject::connect(grid, &QTableView::doubleClicked, window, [choose] { choose(); });
-    grid->installEventFilter(new EnterChooses(grid, choose));
+    QObject::connect(grid, &QTableView::doubleClicked, window, UserAction::guarded(choose));
+    grid->installEventFilter(new EnterChooses(grid, UserAction::guarded(choose)));
 }
 
 PatientList makePatientList(QDialog *window, const QString &frameTitle, const std::function<void()> &select,
@@ -429,7 +429,7 @@ PatientList makePatientList(QDialog *window, const QString &frameTitle, const st
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
     window->resize(600, 400);
-    QObject::connect(list.select, &QPushButton::clicked, window, [select] { select(); });
+    QObject::connect(list.select, &QPushButton::clicked, window, UserAction::guarded(select));
     QObject::connect(cmdClose, &QPushButton::clicked, window, [close] { close(); });
     onChoose(list.grid, window, [list, select] {
         if (list.select->isEnabled())
@@ -485,7 +485,7 @@ SearchList makeSearchList(QDialog *window, const SearchListLayout &layout, const
 
     upperCaseTyping(list.search);
     onSearchKeys(list.search, list.grid, load);
-    QObject::connect(list.select, &QPushButton::clicked, window, [select] { select(); });
+    QObject::connect(list.select, &QPushButton::clicked, window, UserAction::guarded(select));
     QObject::connect(list.close, &QPushButton::clicked, window, [close] { close(); });
     onChoose(list.grid, window, [button = list.select, select] {
         if (button->isEnabled())

@@ -1,13 +1,14 @@
 #include "frmAdmittedER.h"
 
+#include "BusyCursor.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "Pickers.h"
 #include "ServerDate.h"
 #include "SqlConnection.h"
+#include "UserAction.h"
 #include "Vb.h"
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -88,7 +89,7 @@ frmAdmittedER::frmAdmittedER(QWidget *parent)
     layout->addWidget(m_lvwRequest, 1);
     resize(1000, 480);
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    connect(cmdSearch, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSearch_Click(); }));
 }
 
 void frmAdmittedER::Form_Load()
@@ -102,18 +103,12 @@ void frmAdmittedER::Form_Load()
 
 void frmAdmittedER::cmdSearch_Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     // With every section in one client the list holds all departments.
     const QString department = G().gUnifiedSections ? QString() : G().gRevenueID;
-    Rows found;
-    try {
-        found = CurrentConnection().callProc(QStringLiteral("Radiology..Radio_CheckAdmittedER"),
-            { m_txtCriteria->text(), m_dtStart->date().toString(DateFormat),
-                m_dtEnd->date().toString(DateFormat), department });
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
+    const Rows found = CurrentConnection().callProc(QStringLiteral("Radiology..Radio_CheckAdmittedER"),
+        { m_txtCriteria->text(), m_dtStart->date().toString(DateFormat), m_dtEnd->date().toString(DateFormat),
+            department });
     m_lvwRequest->clear();
     QStringList headings;
     for (const ListColumn &c : Columns)
@@ -134,7 +129,6 @@ void frmAdmittedER::cmdSearch_Click()
         lines << new QTreeWidgetItem(values);
     }
     m_lvwRequest->addTopLevelItems(lines);
-    QApplication::restoreOverrideCursor();
 }
 
 bool frmAdmittedER::eventFilter(QObject *watched, QEvent *event)
@@ -143,7 +137,7 @@ bool frmAdmittedER::eventFilter(QObject *watched, QEvent *event)
         && (watched == m_txtCriteria || watched == m_dtStart || watched == m_dtEnd)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            cmdSearch_Click();
+            UserAction::run([this] { cmdSearch_Click(); });
             return true;
         }
     }

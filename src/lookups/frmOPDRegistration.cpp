@@ -1,5 +1,6 @@
 #include "frmOPDRegistration.h"
 
+#include "BusyCursor.h"
 #include "ColumnLengths.h"
 #include "Pickers.h"
 #include "RadError.h"
@@ -8,7 +9,6 @@
 #include "Ui.h"
 #include "Vb.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -165,21 +165,15 @@ void frmOPDRegistration::Form_Load()
 
 void frmOPDRegistration::LoadList()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     // Stored names keep an apostrophe as a back-quote: the search is written the same way.
     const QString criterion = Vb::ToBackQuote(m_txtSearch->text()).trimmed();
-    try {
-        RowsView::model(m_grdPatients)->clear();
-        // An empty search lists nobody rather than every patient on file.
-        if (!criterion.isEmpty())
-            PickList::fillInBatches(m_grdPatients, m_connection,
-                QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { criterion });
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
+    RowsView::model(m_grdPatients)->clear();
+    // An empty search lists nobody rather than every patient on file.
+    if (!criterion.isEmpty())
+        PickList::fillInBatches(
+            m_grdPatients, m_connection, QStringLiteral("RADIOLOGY..spRadio_RequestMaster"), { criterion });
     RowsView::model(m_grdPatients)->applyLayout(m_grdPatients);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmOPDRegistration::showChoice()

@@ -1,5 +1,6 @@
 #include "frmPatientList.h"
 
+#include "BusyCursor.h"
 #include "ColorScheme.h"
 #include "Departments.h"
 #include "Globals.h"
@@ -10,10 +11,10 @@
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Windows.h"
 #include "clsAssessInfo.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -239,9 +240,9 @@ frmPatientList::frmPatientList(QWidget *parent)
         m_txtSearch->setText(text.toUpper());
         m_txtSearch->setCursorPosition(at);
     });
-    connect(m_txtSearch, &QLineEdit::returnPressed, this, [this] { cmdSearch_Click(); });
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(m_txtSearch, &QLineEdit::returnPressed, this, UserAction::guarded([this] { cmdSearch_Click(); }));
+    connect(cmdSearch, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSearch_Click(); }));
+    connect(cmdOK, &QPushButton::clicked, this, UserAction::guarded([this] { cmdOK_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(m_cmdAddWalkIn, &QPushButton::clicked, this, [this] { cmdAddWalkIn_Click(); });
     connect(m_cmbPatientCode, &QComboBox::currentIndexChanged, this, [this] { refreshHeading(); });
@@ -264,13 +265,14 @@ frmPatientList::frmPatientList(QWidget *parent)
     });
     // Down arrow in the search box goes to the grid.
     m_txtSearch->installEventFilter(this);
-    auto *keys = new GridKeys(m_flexMSHList, m_txtSearch, [this] { cmdOK_Click(); });
+    auto *keys = new GridKeys(m_flexMSHList, m_txtSearch, UserAction::guarded([this] { cmdOK_Click(); }));
     m_flexMSHList->installEventFilter(keys);
-    connect(m_flexMSHList, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        const RowsModel *model = RowsView::model(m_flexMSHList);
-        if (model->columnCount() > 1 && model->index(index.row(), 1).data().toString().size() > 1)
-            cmdOK_Click();
-    });
+    connect(m_flexMSHList, &QTableView::doubleClicked, this,
+        UserAction::guarded([this](const QModelIndex &index) {
+            const RowsModel *model = RowsView::model(m_flexMSHList);
+            if (model->columnCount() > 1 && model->index(index.row(), 1).data().toString().size() > 1)
+                cmdOK_Click();
+        }));
     connect(m_flexMSHList, &QTableView::clicked, this,
         [keys](const QModelIndex &index) { keys->counter = index.row() == 0 ? 1 : 0; });
     connect(m_flexMSHList->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -344,12 +346,12 @@ void frmPatientList::cmdSearch_Click()
 
 void frmPatientList::PatientList(const QString &text, int group, int field)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
+    const std::optional<Rows> rows = gAssessInfo().PatientList(group, field, text);
     m_flexMSHList->setUpdatesEnabled(false);
     m_flexMSHList->hide();
     RowsModel *model = RowsView::model(m_flexMSHList);
     model->clear();
-    const std::optional<Rows> rows = gAssessInfo().PatientList(group, field, text);
     model->setRows(rows ? *rows : designHeadings());
     const int w = m_flexMSHList->width() / 6 - 300 / 15;
     for (int column = 0; column < model->columnCount(); ++column) {
@@ -368,7 +370,6 @@ void frmPatientList::PatientList(const QString &text, int group, int field)
         RowsView::setCurrentRow(m_flexMSHList, 0);
     m_flexMSHList->setUpdatesEnabled(true);
     m_flexMSHList->show();
-    QApplication::restoreOverrideCursor();
 }
 
 void frmPatientList::cmdOK_Click()

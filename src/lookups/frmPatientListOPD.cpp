@@ -1,13 +1,14 @@
 #include "frmPatientListOPD.h"
 
+#include "BusyCursor.h"
 #include "OPDRegistration.h"
 #include "Pickers.h"
 #include "RowsModel.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Vb.h"
 #include "clsRadioSearch.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -62,8 +63,8 @@ frmPatientListOPD::frmPatientListOPD(QWidget *parent)
     m_list.buttons->insertWidget(m_list.buttons->indexOf(m_list.select), m_cmdRegister);
     resize(680, 460);
 
-    connect(m_list.current, &QCheckBox::clicked, this, [this] { LoadList(); });
-    connect(m_cmdRegister, &QPushButton::clicked, this, [this] { cmdRegister_Click(); });
+    connect(m_list.current, &QCheckBox::clicked, this, UserAction::guarded([this] { LoadList(); }));
+    connect(m_cmdRegister, &QPushButton::clicked, this, UserAction::guarded([this] { cmdRegister_Click(); }));
     // Registrations whose account is closed (a billing date in the sixth column) are blue.
     RowsView::model(m_list.grid)->setRowColours([](const Rows &rows, int row) -> RowsModel::RowColours {
         if (marksClosed(gPatientListRevenueID()) && rows.columns().size() > 5 && !rows.text(row, 5).isEmpty())
@@ -105,22 +106,15 @@ void frmPatientListOPD::LoadList()
 {
     if (PatientQuery.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     // Stored names keep an apostrophe as a back-quote: the search is written the same way.
     const QString criterion = Vb::ToBackQuote(m_list.search->text());
     const QStringList call
         = spPatientList(m_list.current->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
             QString::number(m_list.searchBy->currentIndex()), criterion.trimmed());
-    int rows = 0;
-    try {
-        rows = PickList::fillInBatches(m_list.grid, call.first(), call.mid(1));
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
+    const int rows = PickList::fillInBatches(m_list.grid, call.first(), call.mid(1));
     FormatGrid();
     m_list.select->setEnabled(rows > 0);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmPatientListOPD::FormatGrid()

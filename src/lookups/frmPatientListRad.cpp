@@ -1,12 +1,13 @@
 #include "frmPatientListRad.h"
 
+#include "BusyCursor.h"
 #include "Departments.h"
 #include "Pickers.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
+#include "UserAction.h"
 #include "clsAssessInfo.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,15 +71,15 @@ frmPatientListRad::frmPatientListRad(QWidget *parent)
     PickList::upperCaseTyping(m_txtSearch);
     m_txtSearch->installEventFilter(this);
     m_flexMSHList->installEventFilter(this);
-    connect(m_txtSearch, &QLineEdit::textChanged, this, [this](const QString &text) {
+    connect(m_txtSearch, &QLineEdit::textChanged, this, UserAction::guarded([this](const QString &text) {
         if (m_chkAuto->isChecked())
             PatientList(text, ListOption);
-    });
+    }));
     connect(m_chkAuto, &QCheckBox::toggled, m_cmdSearch, [this](bool on) { m_cmdSearch->setEnabled(!on); });
-    connect(m_cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(m_cmdSearch, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSearch_Click(); }));
+    connect(cmdOK, &QPushButton::clicked, this, UserAction::guarded([this] { cmdOK_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(m_flexMSHList, &QTableView::doubleClicked, this, [this] { cmdOK_Click(); });
+    connect(m_flexMSHList, &QTableView::doubleClicked, this, UserAction::guarded([this] { cmdOK_Click(); }));
 }
 
 void frmPatientListRad::Form_Load()
@@ -96,7 +97,7 @@ void frmPatientListRad::Form_Load()
 // The finder's hospital-number search, whatever the frame's caption says.
 void frmPatientListRad::PatientList(const QString &text, int group)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     RowsModel *model = RowsView::model(m_flexMSHList);
     const std::optional<Rows> rows = gAssessInfo().PatientList(group, 1, text);
     model->setRows(rows ? *rows : Rows());
@@ -106,7 +107,6 @@ void frmPatientListRad::PatientList(const QString &text, int group)
         m_flexMSHList->setColumnWidth(c, w + extra.at(c));
     if (model->rowCount() > 0)
         RowsView::setCurrentRow(m_flexMSHList, 0);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmPatientListRad::cmdSearch_Click()

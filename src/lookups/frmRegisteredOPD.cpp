@@ -1,11 +1,12 @@
 #include "frmRegisteredOPD.h"
 
+#include "BusyCursor.h"
 #include "PatientChecks.h"
 #include "Pickers.h"
 #include "RowsModel.h"
+#include "UserAction.h"
 #include "Vb.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ frmRegisteredOPD::frmRegisteredOPD(QWidget *parent)
         columns.append(c);
     }
     RowsView::model(m_list.grid)->setColumns(columns);
-    connect(m_list.current, &QCheckBox::toggled, this, [this] { LoadList(); });
+    connect(m_list.current, &QCheckBox::toggled, this, UserAction::guarded([this] { LoadList(); }));
 }
 
 void frmRegisteredOPD::Form_Load()
@@ -59,22 +60,15 @@ void frmRegisteredOPD::Form_Load()
 
 void frmRegisteredOPD::LoadList()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     // Stored names keep an apostrophe as a back-quote: the search is written the same way.
     const QString criterion = Vb::ToBackQuote(m_list.search->text());
-    int rows = 0;
-    try {
-        const QStringList call
-            = spOutpatient(m_list.current->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                QString::number(qMax(0, m_list.searchBy->currentIndex())), criterion.trimmed());
-        rows = PickList::fillInBatches(m_list.grid, call.first(), call.mid(1));
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
+    const QStringList call
+        = spOutpatient(m_list.current->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+            QString::number(qMax(0, m_list.searchBy->currentIndex())), criterion.trimmed());
+    const int rows = PickList::fillInBatches(m_list.grid, call.first(), call.mid(1));
     FormatGrid();
     m_list.select->setEnabled(rows > 0);
-    QApplication::restoreOverrideCursor();
 }
 
 QStringList frmRegisteredOPD::spOutpatient(

@@ -1,5 +1,6 @@
 #include "frmRequestMaster.h"
 
+#include "BusyCursor.h"
 #include "ColorScheme.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
@@ -10,9 +11,9 @@
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Windows.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -113,20 +114,21 @@ frmRequestMaster::frmRequestMaster(QWidget *parent)
     PickList::upperCaseTyping(m_txtSearch);
     m_txtSearch->installEventFilter(this);
     m_txtRadsCode->installEventFilter(this);
-    connect(m_ChkAll, &QCheckBox::clicked, this, [this] { ChkAll_Click(); });
-    connect(m_chkVerified, &QCheckBox::clicked, this, [this] { LoadList(); });
+    connect(m_ChkAll, &QCheckBox::clicked, this, UserAction::guarded([this] { ChkAll_Click(); }));
+    connect(m_chkVerified, &QCheckBox::clicked, this, UserAction::guarded([this] { LoadList(); }));
     for (QRadioButton *option : { m_rbInpatients, m_rbChargePatients, m_rbInOutpatients })
-        connect(option, &QRadioButton::clicked, this, [this] { LoadList(); });
+        connect(option, &QRadioButton::clicked, this, UserAction::guarded([this] { LoadList(); }));
     // A new doctor code narrows the list at once; an emptied one empties the name only.
-    connect(m_txtRadsCode, &QLineEdit::textChanged, this, [this](const QString &code) {
+    connect(m_txtRadsCode, &QLineEdit::textChanged, this, UserAction::guarded([this](const QString &code) {
         if (code.isEmpty())
             m_txtRadsName->clear();
         else
             LoadList();
-    });
-    connect(departmentGroup, &QButtonGroup::idClicked, this, [this](int id) { optDepartment_Click(id); });
-    connect(cmdSearchRad, &QPushButton::clicked, this, [this] { cmdSearchRad_Click(); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    }));
+    connect(departmentGroup, &QButtonGroup::idClicked, this,
+        UserAction::guarded([this](int id) { optDepartment_Click(id); }));
+    connect(cmdSearchRad, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSearchRad_Click(); }));
+    connect(cmdSelect, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSelect_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     PickList::onChoose(m_grdTable, this, [this] { cmdSelect_Click(); });
 }
@@ -179,7 +181,7 @@ void frmRequestMaster::setDoctorBoxes(bool enabled)
 
 void frmRequestMaster::LoadList()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     const QString patientClass = m_rbInpatients->isChecked() ? QStringLiteral("1")
         : m_rbChargePatients->isChecked()                    ? QStringLiteral("2")
                                                              : QString();
@@ -190,21 +192,15 @@ void frmRequestMaster::LoadList()
     } else {
         m_txtRadsCode->setEnabled(true);
     }
-    int rows = 0;
-    try {
-        rows = PickList::fillInBatches(m_grdTable, QStringLiteral("RADIOLOGY..spRadio_RequestMaster_New"),
+    const int rows
+        = PickList::fillInBatches(m_grdTable, QStringLiteral("RADIOLOGY..spRadio_RequestMaster_New"),
             { G().gRevenueID, m_txtSearch->text().trimmed(), m_txtRadsCode->text(),
                 m_chkVerified->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), patientClass });
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
     if (rows == 0)
         RowsView::model(m_grdTable)
             ->setRows(Rows({ QStringLiteral("Code"), QStringLiteral("Lastname"), QStringLiteral("Firstname"),
                 QStringLiteral("Middlename"), QStringLiteral("Request Number") }));
     PickList::setColumnWidths(m_grdTable, { 1000, 2000, 2000, 2000, 1200 });
-    QApplication::restoreOverrideCursor();
 }
 
 void frmRequestMaster::ChkAll_Click()
@@ -305,7 +301,7 @@ bool frmRequestMaster::eventFilter(QObject *watched, QEvent *event)
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (watched == m_txtSearch) {
         if (enter) {
-            LoadList();
+            UserAction::run([this] { LoadList(); });
             return true;
         }
         if (key == Qt::Key_Down) {
@@ -315,7 +311,7 @@ bool frmRequestMaster::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == m_txtRadsCode) {
         if (enter) {
-            openDoctorList(m_txtRadsCode->text().trimmed());
+            UserAction::run([this] { openDoctorList(m_txtRadsCode->text().trimmed()); });
             return true;
         }
         if (key == Qt::Key_Down) {

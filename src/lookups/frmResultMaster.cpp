@@ -1,11 +1,11 @@
 #include "frmResultMaster.h"
 
+#include "BusyCursor.h"
 #include "ColorScheme.h"
 #include "Globals.h"
 #include "Pickers.h"
 #include "RowsModel.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,21 +49,15 @@ void frmResultMaster::Form_Load()
 
 void frmResultMaster::LoadList()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     const QStringList arguments { QString::number(m_list.searchBy->currentIndex()), G().gRevenueID,
         m_list.search->text().trimmed() };
     const QString procedure = QStringLiteral("RADIOLOGY..spRadio_ResultMaster");
-    try {
-        // A search that finds nothing leaves the list as it was.
-        if (PickList::fillInBatches(m_list.grid, procedure, arguments, PickList::KeepWhenEmpty) > 0) {
-            m_list.select->setEnabled(true);
-            PickList::setColumnWidths(m_list.grid, { 1000, 2000, 1800, 1600, 1100 });
-        }
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
+    // A search that finds nothing leaves the list as it was.
+    if (PickList::fillInBatches(m_list.grid, procedure, arguments, PickList::KeepWhenEmpty) > 0) {
+        m_list.select->setEnabled(true);
+        PickList::setColumnWidths(m_list.grid, { 1000, 2000, 1800, 1600, 1100 });
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void frmResultMaster::cmdSelect_Click()

@@ -2,6 +2,7 @@
 
 #include "Pickers.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "clsAssessInfo.h"
 #include "frmPatientListRad.h"
 
@@ -71,7 +72,7 @@ frmSearchPatient::frmSearchPatient(QWidget *parent)
 
     m_cmbPatientCode->installEventFilter(this);
     m_txtIDNum->installEventFilter(this);
-    connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
+    connect(cmdFind, &QPushButton::clicked, this, UserAction::guarded([this] { cmdFind_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -130,7 +131,7 @@ bool frmSearchPatient::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == m_txtIDNum && enter) {
         QApplication::processEvents();
-        cmdFind_Click();
+        UserAction::run([this] { cmdFind_Click(); });
         QApplication::processEvents();
         return true;
     }

@@ -12,6 +12,7 @@
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Vb.h"
 #include "Windows.h"
 
@@ -126,17 +127,25 @@ frmBuildFormFormats::frmBuildFormFormats(QWidget *parent)
     main->addStretch();
     resize(Vb::TwipsToPixels(7500), Vb::TwipsToPixels(6000));
 
-    connect(search, &QPushButton::clicked, this, &frmBuildFormFormats::cmdSearch_Click);
-    connect(m_examId, &QLineEdit::returnPressed, this, &frmBuildFormFormats::txtExamID_Enter);
-    connect(pick, &QPushButton::clicked, this, &frmBuildFormFormats::cmdFormat_Click);
-    connect(m_formatId, &QLineEdit::returnPressed, this, &frmBuildFormFormats::cmdFormat_Click);
+    connect(search, &QPushButton::clicked, this,
+        UserAction::guarded(this, &frmBuildFormFormats::cmdSearch_Click));
+    connect(m_examId, &QLineEdit::returnPressed, this,
+        UserAction::guarded(this, &frmBuildFormFormats::txtExamID_Enter));
+    connect(
+        pick, &QPushButton::clicked, this, UserAction::guarded(this, &frmBuildFormFormats::cmdFormat_Click));
+    connect(m_formatId, &QLineEdit::returnPressed, this,
+        UserAction::guarded(this, &frmBuildFormFormats::cmdFormat_Click));
     m_formatId->installEventFilter(this);
-    connect(save, &QPushButton::clicked, this, &frmBuildFormFormats::cmdSave_Click);
-    connect(view, &QPushButton::clicked, this, &frmBuildFormFormats::cmdView_Click);
+    connect(
+        save, &QPushButton::clicked, this, UserAction::guarded(this, &frmBuildFormFormats::cmdSave_Click));
+    connect(
+        view, &QPushButton::clicked, this, UserAction::guarded(this, &frmBuildFormFormats::cmdView_Click));
     connect(close, &QPushButton::clicked, this, &frmBuildFormFormats::cmdClose_Click);
     connect(m_add, &QPushButton::clicked, this, &frmBuildFormFormats::cmdAdd_Click);
-    connect(m_save2, &QPushButton::clicked, this, &frmBuildFormFormats::cmdSave2_Click);
-    connect(m_update, &QPushButton::clicked, this, &frmBuildFormFormats::cmdUpdate_Click);
+    connect(m_save2, &QPushButton::clicked, this,
+        UserAction::guarded(this, &frmBuildFormFormats::cmdSave2_Click));
+    connect(m_update, &QPushButton::clicked, this,
+        UserAction::guarded(this, &frmBuildFormFormats::cmdUpdate_Click));
     connect(cancel, &QPushButton::clicked, this, &frmBuildFormFormats::cmdCancel_Click);
     connect(m_list, &QTableView::clicked, this, [this](const QModelIndex &i) { grdExam_Click(i.row()); });
 }

@@ -4,10 +4,10 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "KeyFilters.h"
-#include "RadError.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Vb.h"
 
 #include <QCheckBox>
@@ -189,20 +189,9 @@ bool frmRevenueSetting::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool frmRevenueSetting::guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-        return true;
-    } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::Critical);
-        return false;
-    }
-}
-
 bool frmRevenueSetting::Form_Load()
 {
-    return guarded([this] {
+    return UserAction::run([this] {
         LoadRevenues();
         setState(State::Idle);
     });
@@ -263,7 +252,7 @@ void frmRevenueSetting::ClearFields()
 
 void frmRevenueSetting::cmdNew_Click()
 {
-    guarded([this] {
+    UserAction::run([this] {
         m_typeId->setText(SectionList::nextTypeId(CurrentConnection()));
         m_listedRevenueId.clear();
         setState(State::New);
@@ -273,7 +262,7 @@ void frmRevenueSetting::cmdNew_Click()
 
 void frmRevenueSetting::txtDescription_Enter()
 {
-    guarded([this] { SearchRevenueCodes(); });
+    UserAction::run([this] { SearchRevenueCodes(); });
 }
 
 void frmRevenueSetting::SearchRevenueCodes()
@@ -286,7 +275,7 @@ void frmRevenueSetting::SearchRevenueCodes()
 
 void frmRevenueSetting::txtRevenueSearch_Change()
 {
-    guarded([this] {
+    UserAction::run([this] {
         RowsView::model(m_pickList)
             ->setRows(SectionList::searchRevenueCodes(CurrentConnection(), m_search->text()));
     });
@@ -330,7 +319,7 @@ void frmRevenueSetting::cmdSave_Click()
         }
         return;
     }
-    guarded([&] {
+    UserAction::run([&] {
         // The window asks for no administrator: the audit row names the user.
         const QString actor = G().gCurrentUser ? G().gCurrentUser->employeecode() : QString();
         SectionList::save(CurrentConnection(), e, actor, G().gSectionForm);

@@ -44,7 +44,6 @@ private:
     QLineEdit *edit(const char *name, bool readOnly = false);
     void setState(State state);
     void showEntry(const SectionEntry &e);
-    bool guarded(const std::function<void()> &work);
 
     State m_state = State::Idle;
     QString m_listedRevenueId;

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "frmSOPDetails.h"
 
 #include <QHBoxLayout>
@@ -59,9 +60,10 @@ frmSOP::frmSOP(QWidget *parent)
 
     m_search->installEventFilter(this);
     m_grid->installEventFilter(this);
-    connect(m_search, &QLineEdit::textChanged, this, [this] { Load_SOP(); });
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { cmdSelect_Click(); });
-    connect(m_select, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(m_search, &QLineEdit::textChanged, this, UserAction::guarded([this] { Load_SOP(); }));
+    connect(
+        m_grid, &QTableWidget::cellDoubleClicked, this, UserAction::guarded([this] { cmdSelect_Click(); }));
+    connect(m_select, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSelect_Click(); }));
     connect(m_close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }
 

@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
+#include "UserAction.h"
 #include "frmSOP.h"
 
 #include <QFormLayout>
@@ -56,7 +57,8 @@ frmSOPDetails::frmSOPDetails(QWidget *parent)
             std::tuple { "cmdClose", "&Close", &frmSOPDetails::cmdClose_Click } }) {
         auto *button = new QPushButton(QLatin1String(caption));
         button->setObjectName(QLatin1String(name));
-        connect(button, &QPushButton::clicked, this, [this, h = handler] { (this->*h)(); });
+        connect(
+            button, &QPushButton::clicked, this, UserAction::guarded([this, h = handler] { (this->*h)(); }));
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);

@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "Authorisation.h"
 #include "ColumnLengths.h"
+#include "CommonDialog.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
@@ -12,13 +13,13 @@
 #include "Rows.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Vb.h"
 #include "Windows.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -612,22 +613,11 @@ void frmSetup::optionCheck_Click(const QString &box, bool on)
         m_options.setChecked(box, on);
 }
 
-bool frmSetup::guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-        return true;
-    } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::Critical);
-        return false;
-    }
-}
-
 // ---- loading --------------------------------------------------------------------------------
 
 bool frmSetup::Form_Load()
 {
-    return guarded([this] { LoadSetup(); });
+    return UserAction::run([this] { LoadSetup(); });
 }
 
 void frmSetup::fillDepartmentButtons()
@@ -688,7 +678,7 @@ void frmSetup::LoadSetup()
 
 void frmSetup::optDepartment_Click(int index)
 {
-    guarded([this, index] {
+    UserAction::run([this, index] {
         StoredProcs::SwitchDepartment(departmentTag(index), StoredProcs::SwitchFor::Setup);
         StoredProcs::LoadDepartmentSettings(G().gRevenueID);
         LoadSetup();
@@ -740,12 +730,12 @@ void frmSetup::SaveSetup()
 
 void frmSetup::Command1_Click()
 {
-    guarded([this] { SaveSetup(); });
+    UserAction::run([this] { SaveSetup(); });
 }
 
 void frmSetup::imgSave_Click()
 {
-    guarded([this] { SaveSetup(); });
+    UserAction::run([this] { SaveSetup(); });
 }
 
 void frmSetup::chkAddRevenue_Click()
@@ -781,7 +771,9 @@ void frmSetup::txtPrintCopies_KeyPress(int keyAscii)
 
 QString frmSetup::choosePictureFile()
 {
-    return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("JPEG Files (*.jpg)"));
+    CommonDialog::FileRequest request;
+    request.filter = QStringLiteral("JPEG Files|*.jpg");
+    return CommonDialog::ShowFile(this, request).value_or(QString());
 }
 
 void frmSetup::cmdAddPicture_Click()
@@ -808,7 +800,7 @@ void frmSetup::Image7_Click()
 
 void frmSetup::Image1_Click()
 {
-    guarded([this] { SavePhoto(); });
+    UserAction::run([this] { SavePhoto(); });
 }
 
 void frmSetup::SavePhoto()

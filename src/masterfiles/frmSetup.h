@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
-#include <functional>
 
 class QCheckBox;
 class QDateTimeEdit;
@@ -85,7 +84,6 @@ private:
     void showOptions();
     void settingsCheck_Click(const QString &box, bool on);
     void optionCheck_Click(const QString &box, bool on);
-    bool guarded(const std::function<void()> &work);
 
     SetupSettings m_settings;
     WorkstationOptions m_options;

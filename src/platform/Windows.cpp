@@ -1,6 +1,7 @@
 #include "Windows.h"
 
 #include "Ui.h"
+#include "UserAction.h"
 
 #include <QDialog>
 #include <QHash>
@@ -41,7 +42,11 @@ QWidget *prepare(const QString &name, const Properties &handOver, QWidget *paren
         qWarning("No window named %s is registered", qPrintable(name));
         return nullptr;
     }
-    QWidget *window = found->make(parent);
+    // A window that fails on the database while it is made or loaded has told the user why and
+    // is not shown; the window that opens it stays usable.
+    QWidget *window = nullptr;
+    if (!UserAction::run([&] { window = found->make(parent); }))
+        return nullptr;
     const QMetaObject *meta = window->metaObject();
     for (auto it = handOver.cbegin(); it != handOver.cend(); ++it) {
         const int index = meta->indexOfProperty(it.key().toLatin1().constData());
@@ -49,7 +54,8 @@ QWidget *prepare(const QString &name, const Properties &handOver, QWidget *paren
         if (index < firstOwnProperty(meta) || !meta->property(index).write(window, it.value()))
             qWarning("Window %s takes no property %s", qPrintable(name), qPrintable(it.key()));
     }
-    if (found->load && !found->load(window)) {
+    bool loaded = true;
+    if (found->load && !(UserAction::run([&] { loaded = found->load(window); }) && loaded)) {
         delete window;
         return nullptr;
     }

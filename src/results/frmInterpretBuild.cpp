@@ -2,6 +2,7 @@
 
 #include "ActivityLog.h"
 #include "Authorisation.h"
+#include "BusyCursor.h"
 #include "CodeSearchForm.h"
 #include "ColorScheme.h"
 #include "Components.h"
@@ -23,7 +24,6 @@
 #include "clsRadioSearch.h"
 #include "clsRadiologist.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -707,10 +707,10 @@ void frmInterpretBuild::txtRadioID_Enter()
 void frmInterpretBuild::cmdPrint_Click()
 {
     const Globals &g = G();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     OpenMainReport1(ReportFiles::templatePath(QStringLiteral("CodedInterpretation.rpt")),
         { g.gCompanyName, g.gCompanyAddress, g.gRevenueID, m_code->text().trimmed() });
-    QApplication::restoreOverrideCursor();
+    busy.release();
     try {
         ModFunc::ShowReport(true, QStringLiteral("List of Coded Interpratation"), false, 1, QString(),
             QString(), QString(), QString(), QString());

@@ -23,6 +23,7 @@
 #include "Settings.h"
 #include "TemplatePanel.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "UserDoctor.h"
 #include "UserRights.h"
 #include "Vb.h"
@@ -1303,7 +1304,9 @@ bool frmResultEntry::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_boxes.value(QStringLiteral("txtSname")) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            LoadPickedResult(ModFunc::PickResultFile(m_boxes.value(QStringLiteral("txtSname"))->text()));
+            UserAction::run([this] {
+                LoadPickedResult(ModFunc::PickResultFile(m_boxes.value(QStringLiteral("txtSname"))->text()));
+            });
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include "AccessPassword.h"
 #include "CurrentUser.h"
 #include "Globals.h"
+#include "UserAction.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -44,7 +45,7 @@ bool frmAccess::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_password && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        txtPassword_KeyPress(key);
+        UserAction::run([this, key] { txtPassword_KeyPress(key); });
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true;
     }

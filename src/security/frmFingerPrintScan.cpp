@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "RadError.h"
 #include "Ui.h"
+#include "UserAction.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -234,7 +235,7 @@ bool frmFingerPrintScan::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_userId)
             txtUserID_KeyPress(key);
         else if (watched == m_password)
-            txtPassword_KeyPress(key);
+            UserAction::run([this, key] { txtPassword_KeyPress(key); });
         if (handled)
             return true;
     }

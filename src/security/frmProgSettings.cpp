@@ -9,6 +9,7 @@
 #include "RadError.h"
 #include "RowsModel.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Vb.h"
 
 #include <QCheckBox>
@@ -69,7 +70,8 @@ frmProgSettings::frmProgSettings(QWidget *parent)
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("txtSearchText"));
     auto *search = settingsButton(this, "cmdSearch", QStringLiteral("..."));
-    connect(search, &QPushButton::clicked, this, &frmProgSettings::cmdSearch_Click);
+    connect(
+        search, &QPushButton::clicked, this, UserAction::guarded(this, &frmProgSettings::cmdSearch_Click));
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral(" Search Text : "), this));
     searchRow->addWidget(m_search, 1);
@@ -79,7 +81,8 @@ frmProgSettings::frmProgSettings(QWidget *parent)
     m_entries = RowsView::model(m_grid);
     m_entries->setColumns(entryColumns());
     m_entries->applyLayout(m_grid);
-    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { grdAccess_Click(i.row()); });
+    connect(m_grid, &QTableView::clicked, this,
+        UserAction::guarded([this](const QModelIndex &i) { grdAccess_Click(i.row()); }));
 
     m_properties = new QGroupBox(this);
     m_properties->setObjectName(QStringLiteral("fmeProperties"));
@@ -102,7 +105,7 @@ frmProgSettings::frmProgSettings(QWidget *parent)
     auto *close = settingsButton(this, "cmdClose", QStringLiteral("&Close"));
     connect(m_add, &QPushButton::clicked, this, &frmProgSettings::cmdAdd_Click);
     connect(m_edit, &QPushButton::clicked, this, &frmProgSettings::cmdEdit_Click);
-    connect(m_save, &QPushButton::clicked, this, &frmProgSettings::cmdSave_Click);
+    connect(m_save, &QPushButton::clicked, this, UserAction::guarded(this, &frmProgSettings::cmdSave_Click));
     connect(close, &QPushButton::clicked, this, &frmProgSettings::cmdClose_Click);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -2,6 +2,7 @@
 
 #include "Departments.h"
 #include "Globals.h"
+#include "UserAction.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ QList<QRadioButton *> make(QBoxLayout *layout, QWidget *owner, const std::functi
         auto *o = new QRadioButton;
         o->setObjectName(QStringLiteral("optDepartment%1").arg(i));
         o->setVisible(false);
-        QObject::connect(o, &QRadioButton::clicked, owner, [clicked, i] { clicked(i); });
+        QObject::connect(o, &QRadioButton::clicked, owner, UserAction::guarded([clicked, i] { clicked(i); }));
         options.append(o);
         row->addWidget(o);
     }

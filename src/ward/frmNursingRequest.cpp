@@ -1,6 +1,7 @@
 #include "frmNursingRequest.h"
 
 #include "ActivityLog.h"
+#include "BusyCursor.h"
 #include "ColorScheme.h"
 #include "CurrentUser.h"
 #include "DepartmentOptions.h"
@@ -333,7 +334,7 @@ void frmNursingRequest::optDepartment_Click(int index)
 void frmNursingRequest::LoadPendingRequests()
 {
     Globals &g = G();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     g.gFromPendingList = QStringLiteral("1");
     m_grid->hide();
     m_banner->show();
@@ -362,7 +363,6 @@ void frmNursingRequest::LoadPendingRequests()
     }
     m_grid->show();
     m_banner->hide();
-    QApplication::restoreOverrideCursor();
 }
 
 void frmNursingRequest::appendLines(const Rows &lines)

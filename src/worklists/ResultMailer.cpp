@@ -1,5 +1,6 @@
 #include "ResultMailer.h"
 
+#include "BusyCursor.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
@@ -15,7 +16,6 @@
 #include "Ui.h"
 #include "clsPatientInfo.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QLocale>
@@ -25,15 +25,6 @@
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-
-// The hourglass while the e-mail is prepared, back to the default however it ends.
-struct Hourglass
-{
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
 
 void critical(const QString &text)
 {
@@ -198,7 +189,7 @@ bool ResultMailer::EmailListedResult(const ListedRow &row)
 bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, const QString &requestNum,
     const QString &idNum, bool withEmailCharge)
 {
-    Hourglass hourglass;
+    BusyCursor busy;
     const Globals &g = G();
     try {
         const SqlConnection &c = CurrentConnection();

@@ -1,6 +1,7 @@
 #include "frmRequestStatus.h"
 
 #include "ActivityLog.h"
+#include "BusyCursor.h"
 #include "CodeSearchForm.h"
 #include "ColorScheme.h"
 #include "CurrentUser.h"
@@ -17,6 +18,7 @@
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,11 +162,10 @@ frmRequestStatus::frmRequestStatus(QWidget *parent)
     search->addWidget(cmdToday);
     search->addWidget(m_cmdYesterday);
     layout->addLayout(search);
-    connect(m_Command1, &QPushButton::clicked, this, [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    connect(m_Command1, &QPushButton::clicked, this, UserAction::guarded([this] {
+        BusyCursor busy;
         LoadRequestStatus();
-        QApplication::restoreOverrideCursor();
-    });
+    }));
     connect(cmdToday, &QPushButton::clicked, this, &frmRequestStatus::CmdToday_Click);
     connect(m_cmdYesterday, &QPushButton::clicked, this, &frmRequestStatus::cmdYesterday_Click);
 

@@ -1,5 +1,6 @@
 #include "frmSearchRequest.h"
 
+#include "BusyCursor.h"
 #include "DepartmentOptions.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
@@ -8,7 +9,6 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -178,7 +178,7 @@ void frmSearchRequest::SearchRequests()
 {
     m_grid->setRowCount(0);
     m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     try {
         const QString mode = m_cmbSearch->currentIndex() == 1 ? QStringLiteral("2") : QStringLiteral("1");
         const Rows rows = CurrentConnection().callProc(SP, { mode, RevenueID, m_txtSearch->text() });
@@ -195,12 +195,11 @@ void frmSearchRequest::SearchRequests()
         m_grid->setUpdatesEnabled(true);
     } catch (const RadError &e) {
         m_grid->setUpdatesEnabled(true);
-        QApplication::restoreOverrideCursor();
+        busy.release();
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
         m_cmdSelect->setEnabled(false);
         return;
     }
-    QApplication::restoreOverrideCursor();
     m_cmdSelect->setEnabled(m_grid->rowCount() > 0);
 }
 

@@ -1,6 +1,7 @@
 #include "frmStatusPatientList.h"
 
 #include "ActivityLog.h"
+#include "BusyCursor.h"
 #include "ColorScheme.h"
 #include "CommonDialog.h"
 #include "CurrentUser.h"
@@ -21,13 +22,13 @@
 #include "ServerDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "UserDoctor.h"
 #include "UserRights.h"
 #include "Vb.h"
 #include "Windows.h"
 #include "clsRadiologist.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -322,29 +323,33 @@ void frmStatusPatientList::build()
     for (QLabel *l : { lblEmailColor, lblImageAvailColor })
         l->installEventFilter(this);
 
-    connect(cmdSearchPatients, &QPushButton::clicked, this, [this] { Search(); });
-    connect(cmdSelectPatient, &QPushButton::clicked, this, [this] { cmdSelectPatient_Click(); });
-    connect(cmdESend, &QPushButton::clicked, this, [this] { cmdESend_Click(); });
+    connect(cmdSearchPatients, &QPushButton::clicked, this, UserAction::guarded([this] { Search(); }));
+    connect(cmdSelectPatient, &QPushButton::clicked, this,
+        UserAction::guarded([this] { cmdSelectPatient_Click(); }));
+    connect(cmdESend, &QPushButton::clicked, this, UserAction::guarded([this] { cmdESend_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
-    connect(cmdOKSettings, &QPushButton::clicked, this, [this] { cmdOKSettings_Click(); });
+    connect(
+        cmdOKSettings, &QPushButton::clicked, this, UserAction::guarded([this] { cmdOKSettings_Click(); }));
     connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
-    connect(CmdToday, &QPushButton::clicked, this, [this] { CmdToday_Click(); });
-    connect(cmdYesterday, &QPushButton::clicked, this, [this] { cmdYesterday_Click(); });
-    connect(chkAllDates, &QCheckBox::clicked, this, [this] { chkAllDates_Click(); });
-    connect(chkAllExams, &QCheckBox::clicked, this, [this] { chkAllExams_Click(); });
-    connect(cmdSearchDoctor, &QPushButton::clicked, this, [this] { cmdSearchDoctor_Click(); });
-    connect(cmdSearchDoctor2, &QPushButton::clicked, this, [this] { cmdSearchDoctor2_Click(); });
+    connect(CmdToday, &QPushButton::clicked, this, UserAction::guarded([this] { CmdToday_Click(); }));
+    connect(cmdYesterday, &QPushButton::clicked, this, UserAction::guarded([this] { cmdYesterday_Click(); }));
+    connect(chkAllDates, &QCheckBox::clicked, this, UserAction::guarded([this] { chkAllDates_Click(); }));
+    connect(chkAllExams, &QCheckBox::clicked, this, UserAction::guarded([this] { chkAllExams_Click(); }));
+    connect(cmdSearchDoctor, &QPushButton::clicked, this,
+        UserAction::guarded([this] { cmdSearchDoctor_Click(); }));
+    connect(cmdSearchDoctor2, &QPushButton::clicked, this,
+        UserAction::guarded([this] { cmdSearchDoctor2_Click(); }));
     connect(txtSearchRadID, &QLineEdit::textChanged, txtSearchRadiologistName, &QLineEdit::clear);
     connect(txtResidentID, &QLineEdit::textChanged, txtResident, &QLineEdit::clear);
-    connect(mnuPrintGrid, &QAction::triggered, this, [this] { mnuPrintGrid_Click(); });
-    connect(grdRequest, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (!index.isValid())
-            return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        cmdSelectPatient_Click();
-        QApplication::restoreOverrideCursor();
-    });
+    connect(mnuPrintGrid, &QAction::triggered, this, UserAction::guarded([this] { mnuPrintGrid_Click(); }));
+    connect(
+        grdRequest, &QTableView::doubleClicked, this, UserAction::guarded([this](const QModelIndex &index) {
+            if (!index.isValid())
+                return;
+            BusyCursor busy;
+            cmdSelectPatient_Click();
+        }));
     connect(grdRequest->horizontalHeader(), &QHeaderView::sectionClicked, this,
         [this](int column) { grdRequest_HeaderClick(column); });
     connect(m_fill, &MonitoringFill::progress, this, [this](int shown, int total) {
@@ -941,7 +946,7 @@ void frmStatusPatientList::mnuPrintGrid_Click()
 
     const QString title = inputBox(this, QStringLiteral("Report Title "),
         QStringLiteral("Patients Monitoring Print List"), QStringLiteral("Report Title"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     ModFunc::OpenReport(ReportFiles::templatePath(QStringLiteral("DAVPatientsMonitoringList.rpt")),
         QStringLiteral("RADIOLOGY"),
         { g.gCompanyName, g.gCompanyAddress, title, words.join(QStringLiteral("; ")), start, end, state,
@@ -954,7 +959,7 @@ void frmStatusPatientList::mnuPrintGrid_Click()
             q.ascending ? QStringLiteral("A") : QStringLiteral("D"),
             q.currentWorkOnly ? q.serverDate.toString(Qt::ISODate) : QString(),
             q.currentWorkOnly ? q.serverDate.addDays(1).toString(Qt::ISODate) : QString() });
-    QApplication::restoreOverrideCursor();
+    busy.release();
     ModFunc::ShowReport(
         false, QStringLiteral("Patients Monitoring Print List"), false, 1, {}, {}, {}, {}, {});
 }

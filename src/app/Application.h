@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+// The program's application. Its safety net: an error that escaped every handler (a database
+// error no window caught) is shown to the user instead of ending the program, which would lose
+// the unsaved work of every open window.
+class Application : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // The text shown for an error of no known kind.
+    static QString unknownErrorText();
+};

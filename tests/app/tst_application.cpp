@@ -1,0 +1,62 @@
+#include "Application.h"
+
+#include "RadError.h"
+#include "Ui.h"
+
+#include <QTimer>
+#include <QtTest>
+#include <stdexcept>
+
+// The program's application: an error that escaped every handler is shown, and the program goes
+// on handling events.
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Ui::setMsgBoxResponder({}); }
+    void escapedErrorIsShownAndTheProgramGoesOn_data();
+    void escapedErrorIsShownAndTheProgramGoesOn();
+};
+
+void TestApplication::escapedErrorIsShownAndTheProgramGoesOn_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("database error") << 0 << QStringLiteral("no such table: RADIOLOGY.tbRadioSetup");
+    QTest::newRow("other error") << 1 << QStringLiteral("vector::_M_range_check");
+    QTest::newRow("unknown error") << 2 << Application::unknownErrorText();
+}
+
+void TestApplication::escapedErrorIsShownAndTheProgramGoesOn()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    QList<Ui::MsgBoxCall> boxes;
+    Ui::setMsgBoxResponder([&boxes](const Ui::MsgBoxCall &call) {
+        boxes << call;
+        return int(Ui::OK);
+    });
+    QTimer::singleShot(0, qApp, [kind, shown] {
+        if (kind == 0)
+            throw DbError(shown);
+        if (kind == 1)
+            throw std::out_of_range(shown.toStdString());
+        throw 42;
+    });
+    bool after = false;
+    QTimer::singleShot(0, qApp, [&after] { after = true; });
+    QTRY_VERIFY(after);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.constFirst().text, shown);
+    QCOMPARE(boxes.constFirst().icon(), int(Ui::Critical));
+}
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_application.moc"
