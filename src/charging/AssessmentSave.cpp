@@ -24,7 +24,7 @@
 #include <QDir>
 #include <QHash>
 
-namespace C = AssessmentColumn;
+namespace A = AssessmentColumn;
 
 namespace {
 
@@ -61,7 +61,7 @@ QString AssessmentSave::patientName(const Form &f)
 
 bool AssessmentSave::emailCharge() const
 {
-    return OutPatientVisit::HasEmailCharge(m_lines, C::Department, C::Code);
+    return OutPatientVisit::HasEmailCharge(m_lines, A::Department, A::Code);
 }
 
 AssessmentSave::Outcome AssessmentSave::check() const
@@ -72,7 +72,7 @@ AssessmentSave::Outcome AssessmentSave::check() const
             Refusal::NoName, QStringLiteral("Please enter the patient's lastname."), Ui::Exclamation, title);
     bool entries = false;
     for (const ChargeLine &l : m_lines)
-        entries = entries || (!l.cell(C::Particular).isEmpty() && l.hasCode(C::Code));
+        entries = entries || (!l.cell(A::Particular).isEmpty() && l.hasCode(A::Code));
     if (!entries)
         return refused(
             Refusal::NoEntries, QStringLiteral("There are no entries to be saved."), Ui::Exclamation);
@@ -81,11 +81,11 @@ AssessmentSave::Outcome AssessmentSave::check() const
         return refused(Refusal::NoDoctor, QStringLiteral("Please enter patient's requesting doctor"),
             Ui::Exclamation, title);
     for (const ChargeLine &l : m_lines) {
-        if (!l.hasCode(C::Code) || IsDoctorFeeDepartment(l.cell(C::Department)))
+        if (!l.hasCode(A::Code) || IsDoctorFeeDepartment(l.cell(A::Department)))
             continue;
-        if (l.number(C::Quantity) == 0 || Vb::Val(Vb::FormatMoney(l.number(C::Amount))) == 0)
+        if (l.number(A::Quantity) == 0 || Vb::Val(Vb::FormatMoney(l.number(A::Amount))) == 0)
             return refused(Refusal::NoQuantity,
-                QStringLiteral("Please enter the quantity for the exam ") + l.cell(C::Particular)
+                QStringLiteral("Please enter the quantity for the exam ") + l.cell(A::Particular)
                     + QLatin1Char('.'),
                 Ui::Exclamation, title);
     }
@@ -137,10 +137,10 @@ AssessmentSave::Outcome AssessmentSave::save() const
         if (email)
             OutPatientVisit::SaveEmailAddresses(c, hospNum, number, m_form.email);
         for (const ChargeLine &l : m_lines) {
-            if (!l.hasCode(C::Code))
+            if (!l.hasCode(A::Code))
                 continue;
             if (g.gUnifiedSections) {
-                g.gSelectedRevenueID = l.cell(C::Department);
+                g.gSelectedRevenueID = l.cell(A::Department);
                 if (g.gSelectedRevenueID != g.gRevenueID
                     && StoredProcs::SwitchDepartment(g.gSelectedRevenueID)) {
                     StoredProcs::LoadDepartmentSettings(g.gRevenueID);
@@ -148,16 +148,16 @@ AssessmentSave::Outcome AssessmentSave::save() const
                 }
             }
             // "0" names no reader, and no reader's line is written for it.
-            QString reader = l.cell(C::ReaderID), fee = l.cell(C::ReaderFee);
+            QString reader = l.cell(A::ReaderID), fee = l.cell(A::ReaderFee);
             if (reader.trimmed().isEmpty() || reader.trimmed() == QLatin1String("0"))
                 reader = fee = QString();
             const bool films = g.gSectionForm == QLatin1String("XRAY");
             const QDateTime now = c.serverNow();
             QStringList values { gtype, name, now.toString(QStringLiteral("MM/dd/yyyy")),
-                l.cell(C::Department), l.cell(C::Code), l.cell(C::Quantity),
-                Vb::FormatMoney(l.number(C::Amount)), acting, number, m_form.idNum.trimmed(), hospNum,
+                l.cell(A::Department), l.cell(A::Code), l.cell(A::Quantity),
+                Vb::FormatMoney(l.number(A::Amount)), acting, number, m_form.idNum.trimmed(), hospNum,
                 m_form.doctorId, m_form.doctorName, g.gRevenueID };
-            for (int film = C::Film1; film <= C::Film7; ++film)
+            for (int film = A::Film1; film <= A::Film7; ++film)
                 values << (films ? l.cell(film) : QString());
             values << m_form.reason.trimmed() << m_form.history.trimmed() << QStringLiteral("0")
                    << QStringLiteral("0") << m_form.remarks << reader << QStringLiteral("0")

@@ -17,8 +17,8 @@
 #include <cmath>
 
 namespace {
-constexpr int KeyEnter = 13;
-constexpr int KeyEscape = 27;
+constexpr int WidgetKeyEnter = 13;
+constexpr int WidgetKeyEscape = 27;
 
 // The key code the editor's rules read: Enter 13, Escape 27, else the typed character; 0 for a
 // key that types nothing (arrows, function keys).
@@ -27,9 +27,9 @@ int keyCode(const QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return KeyEnter;
+        return WidgetKeyEnter;
     case Qt::Key_Escape:
-        return KeyEscape;
+        return WidgetKeyEscape;
     default:
         break;
     }
@@ -188,7 +188,7 @@ bool ChargeGridWidget::entryKey(QKeyEvent *event)
     if (code == 0)
         return false;
     const int passed = m_editor.editorKeyPress(code);
-    if (code == KeyEnter || code == KeyEscape) {
+    if (code == WidgetKeyEnter || code == WidgetKeyEscape) {
         sync();
         return true;
     }
@@ -204,7 +204,7 @@ bool ChargeGridWidget::entryKey(QKeyEvent *event)
 bool ChargeGridWidget::statKey(QKeyEvent *event)
 {
     const int code = keyCode(event);
-    if (code != KeyEnter && code != KeyEscape)
+    if (code != WidgetKeyEnter && code != WidgetKeyEscape)
         return false;
     m_editor.statChoiceKeyPress(code);
     sync();

@@ -40,11 +40,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace C = AssessmentColumn;
-
 namespace {
 
-const QString ExitText = QStringLiteral("Exit Assessment Entry; ");
+const QString AssessExitText = QStringLiteral("Exit Assessment Entry; ");
 
 // What outlives the window.
 struct State
@@ -717,7 +715,7 @@ void frmAssess::PrintDumpedSlips(const QString &idNum)
 
 void frmAssess::cmdClose_Click()
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, AssessExitText);
     requestClose();
 }
 
@@ -728,7 +726,7 @@ bool frmAssess::entryAtRisk() const
 
 void frmAssess::Form_Unload()
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, AssessExitText);
 }
 
 bool frmAssess::eventFilter(QObject *watched, QEvent *event)

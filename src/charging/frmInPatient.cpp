@@ -53,8 +53,8 @@ namespace I = InPatientColumn;
 
 namespace {
 
-const QString OpenText = QStringLiteral("Open In-Patient Request Entry Form; ");
-const QString ExitText = QStringLiteral("Exit In-Patient Request Entry Form; ");
+const QString InPatientOpenText = QStringLiteral("Open In-Patient Request Entry Form; ");
+const QString InPatientExitText = QStringLiteral("Exit In-Patient Request Entry Form; ");
 
 // The header boxes a hand-over fills and locks.
 const char *const HeaderBoxes[] = { "txtHospNo", "txtAdmNo", "txtSname", "txtFname", "txtMname", "txtRoomNo",
@@ -405,7 +405,7 @@ void frmInPatient::Form_Load()
         if (handedLines)
             ReloadAllSupplies();
     }
-    clsFunction::Update_LogFile(g.gLogUserCode, OpenText);
+    clsFunction::Update_LogFile(g.gLogUserCode, InPatientOpenText);
     EvaluateMarkUps();
     m_transplant->hide();
     m_transplantLabel->hide();
@@ -455,7 +455,7 @@ void frmInPatient::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, InPatientExitText);
     NursingRequest = SchedRequest = false;
 }
 

@@ -51,8 +51,8 @@ namespace C = OutPatientColumn;
 
 namespace {
 
-const QString OpenText = QStringLiteral("Open Out-Patient Request Entry Form; ");
-const QString ExitText = QStringLiteral("Exit Out-Patient Request Entry Form; ");
+const QString OutPatientOpenText = QStringLiteral("Open Out-Patient Request Entry Form; ");
+const QString OutPatientExitText = QStringLiteral("Exit Out-Patient Request Entry Form; ");
 
 } // namespace
 
@@ -406,7 +406,7 @@ bool frmOutPatient::Form_Load()
         ColorScheme::paintText(
             m_caption, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
     }
-    clsFunction::Update_LogFile(g.gLogUserCode, OpenText);
+    clsFunction::Update_LogFile(g.gLogUserCode, OutPatientOpenText);
     m_activated = 0;
     if (isParvisaPatient(text(QStringLiteral("txtOPDNo")).trimmed()))
         setWindowTitle(QStringLiteral("PARVISA PATIENT"));
@@ -476,7 +476,7 @@ void frmOutPatient::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, OutPatientExitText);
     CompanyClassID.clear();
     m_activated = 0;
     CashRequest = NursingRequest = SchedRequest = false;

@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString ExitText = QStringLiteral("Exit Walk-In Patient Entry; ");
+const QString WalkInExitText = QStringLiteral("Exit Walk-In Patient Entry; ");
 }
 
 frmWalkIn::frmWalkIn(QWidget *parent)
@@ -194,13 +194,13 @@ void frmWalkIn::cmdSave_Click()
 
 void frmWalkIn::cmdClose_Click()
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, WalkInExitText);
     reject();
 }
 
 void frmWalkIn::done(int result)
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, WalkInExitText);
     QDialog::done(result);
 }
 

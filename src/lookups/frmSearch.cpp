@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int TwipsPerPixel = 15;
+constexpr int SearchTwipsPerPixel = 15;
 }
 
 frmSearch::frmSearch(QWidget *parent)
@@ -97,8 +97,8 @@ void frmSearch::Form_Load()
     LoadList();
     showCurrentRowText();
     m_grid->setColumnWidth(
-        0, (SearchCaption == QLatin1String("Resident Doctors") ? 1000 : 4150) / TwipsPerPixel);
-    m_grid->setColumnWidth(1, 1500 / TwipsPerPixel);
+        0, (SearchCaption == QLatin1String("Resident Doctors") ? 1000 : 4150) / SearchTwipsPerPixel);
+    m_grid->setColumnWidth(1, 1500 / SearchTwipsPerPixel);
     m_txtSearchStr->setFocus();
     m_txtSearchStr->selectAll();
 }

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int TwipsPerPixel = 15;
+constexpr int RadTechTwipsPerPixel = 15;
 } // namespace
 
 StaffPickList::StaffPickList(QWidget *parent, const QString &name, const QString &heading, bool searchAsTyped)
@@ -132,7 +132,7 @@ Rows frmSearchRadTech::search(const QString &text) const
 {
     const Rows found
         = CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_SelectRadTech"), { text });
-    grid()->setColumnWidth(0, 1000 / TwipsPerPixel);
+    grid()->setColumnWidth(0, 1000 / RadTechTwipsPerPixel);
     return found;
 }
 
@@ -147,6 +147,6 @@ Rows frmSearchRadTechRMaster::search(const QString &text) const
 {
     const Rows found = CurrentConnection().callProc(
         QStringLiteral("Radiology..spRadio_SearchRadiologists"), { QStringLiteral("3"), text });
-    grid()->setColumnWidth(0, 3000 / TwipsPerPixel);
+    grid()->setColumnWidth(0, 3000 / RadTechTwipsPerPixel);
     return found;
 }

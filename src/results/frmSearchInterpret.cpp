@@ -36,7 +36,7 @@ QLabel *label(const QString &text, const char *name)
     return l;
 }
 
-QPushButton *button(const QString &text, const char *name)
+QPushButton *searchInterpretButton(const QString &text, const char *name)
 {
     auto *b = new QPushButton(text);
     b->setObjectName(QLatin1String(name));
@@ -73,7 +73,7 @@ frmSearchInterpret::frmSearchInterpret(QWidget *parent)
     m_radio = new QLineEdit;
     m_radio->setObjectName(QStringLiteral("txtRadio"));
     m_radio->setReadOnly(true);
-    auto *cmdRadio = button(QStringLiteral("..."), "cmdRadio");
+    auto *cmdRadio = searchInterpretButton(QStringLiteral("..."), "cmdRadio");
     auto *fits = new QGridLayout;
     fits->addWidget(new QLabel(QStringLiteral("Exam :")), 0, 0);
     fits->addWidget(m_examId, 0, 1);
@@ -118,8 +118,8 @@ frmSearchInterpret::frmSearchInterpret(QWidget *parent)
     layout->addWidget(m_preview);
 
     auto *buttons = new QHBoxLayout;
-    m_select = button(QStringLiteral("&Select"), "cmdSelect");
-    auto *cmdCancel = button(QStringLiteral("&Cancel"), "cmdCancel");
+    m_select = searchInterpretButton(QStringLiteral("&Select"), "cmdSelect");
+    auto *cmdCancel = searchInterpretButton(QStringLiteral("&Cancel"), "cmdCancel");
     buttons->addStretch();
     buttons->addWidget(m_select);
     buttons->addWidget(cmdCancel);

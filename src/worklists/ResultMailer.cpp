@@ -68,7 +68,7 @@ QString addressOf(const clsPatientInfo &p)
     return address;
 }
 
-QDateTime storedDateTime(const QString &text)
+QDateTime mailerStoredDateTime(const QString &text)
 {
     const QString t = text.trimmed();
     QDateTime dt = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -79,7 +79,7 @@ QDateTime storedDateTime(const QString &text)
 
 QString formatted(const QString &stored, const QString &format)
 {
-    const QDateTime dt = storedDateTime(stored);
+    const QDateTime dt = mailerStoredDateTime(stored);
     return dt.isValid() ? dt.toString(format) : QString();
 }
 
@@ -247,7 +247,7 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
                 return false;
             }
 
-            const QDateTime verified = storedDateTime(resultDate);
+            const QDateTime verified = mailerStoredDateTime(resultDate);
             message.sender = g.gEmailSender;
             message.to = addresses;
             message.subject = QStringLiteral("Email Result of ") + patientName + QStringLiteral(" - [")

@@ -14,7 +14,7 @@ namespace {
 
 // Patients whose names test the name searches: case, apostrophes and back-quotes, a "%" and
 // an "_" in the name itself, empty and missing names, names past ASCII.
-void addPatients(const SqlConnection &c)
+void addSearchPatients(const SqlConnection &c)
 {
     struct Patient
     {
@@ -242,7 +242,7 @@ void TestSearches::initTestCase()
 {
     m_db = std::make_unique<TestDb>(TestDb::Empty);
     const SqlConnection c = m_db->open();
-    addPatients(c);
+    addSearchPatients(c);
     // The requests carry their patient's name, as request entry writes it; one is cancelled and
     // one has its result.
     c.execute(
@@ -393,7 +393,7 @@ void TestSearches::waitingAndDayListsComeInBatches()
     QFETCH(int, rows);
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
-    addPatients(c);
+    addSearchPatients(c);
     c.execute(
         QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET LastName = (SELECT m.LastName FROM "
                        "PATIENT_DATA.tbMaster m WHERE m.HospNum = RADIOLOGY.tbRadiologyRequests.HospNum)"));

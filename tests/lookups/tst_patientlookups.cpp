@@ -20,7 +20,7 @@ namespace {
 // REYES MARIA (P-1): admitted now as ADM-1 (room 301, X-ray charges go to the bill), seen as
 // OPD-1 (closed). REYNA ANA (P-2): discharged admission ADM-2, current visit OPD-2. O`BRIEN
 // (P-3, stored with a back-quote): current visit OPD-3. Walk-in patients W-1 REYES JOSE and W-2 SANTOS.
-void addPatients(TestDb &db)
+void addLookupPatients(TestDb &db)
 {
     const SqlConnection &c = db.connection();
     const QString master = QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, "
@@ -104,7 +104,7 @@ void TestPatientLookups::patientRecord()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addLookupPatients(db);
     clsPatientInfo info;
     QVERIFY(info.Search(QStringLiteral("P-1")));
     QCOMPARE(info.LastName(), QStringLiteral("REYES"));
@@ -126,7 +126,7 @@ void TestPatientLookups::hospitalNumberOfRegistration()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addLookupPatients(db);
     const clsPatientInfo info;
     QCOMPARE(info.getHospNum(QStringLiteral("ADM-2")), QStringLiteral("P-2"));
     QCOMPARE(info.getHospNum(QStringLiteral("OPD-3")), QStringLiteral("P-3"));
@@ -167,7 +167,7 @@ void TestPatientLookups::finderMatches()
     QFETCH(QStringList, found);
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addLookupPatients(db);
     const std::optional<Rows> rows = gAssessInfo().PatientList(group, field, text);
     QCOMPARE(rows ? numbers(*rows) : QStringList(), found);
     QCOMPARE(rows.has_value(), !found.isEmpty());
@@ -178,7 +178,7 @@ void TestPatientLookups::informationFoundOnlyForOneMatch()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addLookupPatients(db);
     clsAssessInfo &info = gAssessInfo();
     QVERIFY(info.PatientInformationFound(3, 3, QStringLiteral("REYES")));
     QCOMPARE(info.Idnumber, QStringLiteral("ADM-1"));
@@ -242,7 +242,7 @@ void TestPatientLookups::pickListHandsBack()
     QFETCH(QString, option);
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addLookupPatients(db);
     G().gSectionForm = section;
     Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("CURRENTREGSETTINGS"),
         QStringLiteral("ISENABLED"), QLatin1String(current ? "1" : "0"));
@@ -287,7 +287,7 @@ void TestPatientLookups::pickListRemembersAndOpens()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addLookupPatients(db);
     G().gWalkIn = true;
     const QString app = QStringLiteral("KORVANRADIOLOGY");
     Settings::SaveSetting(app, QStringLiteral("CURRENTREGSETTINGS"), QStringLiteral("ISENABLED"), "1");

@@ -11,7 +11,7 @@ namespace {
 
 // A request of the X-ray department for the demo patient 0000201, under the names the request
 // was taken with (the patient's record has since been corrected).
-QString addRequest(const SqlConnection &c)
+QString addLoadedRequest(const SqlConnection &c)
 {
     c.execute(QStringLiteral(
         "INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, TransDate, ItemID, Description, "
@@ -71,7 +71,7 @@ private slots:
     {
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
-        const QString request = addRequest(c);
+        const QString request = addLoadedRequest(c);
 
         const std::optional<LoadedResult> r
             = ResultLoader(c).open({ request, QStringLiteral("XR"), QStringLiteral("ONGOING") }, context());
@@ -166,7 +166,7 @@ private slots:
     {
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
-        const QString request = addRequest(c);
+        const QString request = addLoadedRequest(c);
         std::optional<LoadedResult> r
             = ResultLoader(c).open({ request, QStringLiteral("XR"), {} }, context(QStringLiteral("D0001")));
         QCOMPARE(r->values.radiologistId, QStringLiteral("D0001"));
@@ -182,7 +182,7 @@ private slots:
     {
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
-        const QString request = addRequest(c);
+        const QString request = addLoadedRequest(c);
         std::optional<LoadedResult> r
             = ResultLoader(c).open({ request, QStringLiteral("XR"), {} }, context());
         saveResult(c, *r, QStringLiteral("The patient's heart is normal."), false, QStringLiteral("F-77"));
@@ -225,7 +225,7 @@ private slots:
         QFETCH(bool, verify);
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
-        const QString request = addRequest(c);
+        const QString request = addLoadedRequest(c);
         std::optional<LoadedResult> r
             = ResultLoader(c).open({ request, QStringLiteral("XR"), {} }, context());
         for (int i = 0; i < verifications; ++i) {

@@ -215,13 +215,13 @@ Rows saveDateAndTimeOfProcedure(const SqlConnection &c, const QStringList &a)
 }
 
 // First, middle and last name; a missing middle name is left out with its blank.
-const char *const DoctorName
+const char *const ResultDoctorNameSql
     = "TRIM(COALESCE(%1.FirstName, '') || ' ' || COALESCE(NULLIF(%1.MiddleName, '') || ' ', '') "
       "|| COALESCE(%1.LastName, ''))";
 
 QString doctorName(const char *alias)
 {
-    return QString::fromLatin1(DoctorName).arg(QLatin1String(alias));
+    return QString::fromLatin1(ResultDoctorNameSql).arg(QLatin1String(alias));
 }
 
 // The request with its requesting doctor (an outside physician, code "0", by the name the
