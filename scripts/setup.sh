@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the build, the program and the tests need, from Debian's packages only.
+# Installs what the build, the program and the tests need, from Debian's packages only. The
+# windows are laid out for Arial: Liberation Sans has its metrics and stands in for it.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpoppler-qt6-dev
-          libsodium-dev libcurl4-openssl-dev libgl-dev postgresql clang-format lld)
+          libsodium-dev libcurl4-openssl-dev libgl-dev postgresql clang-format lld fonts-liberation)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

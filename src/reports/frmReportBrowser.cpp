@@ -38,7 +38,7 @@ void placeInBrowser(QWidget *w, int left, int top, int width, int height)
 }
 
 constexpr int PanelWidth = 3495;
-constexpr int ButtonTop = 480;
+constexpr int BrowserButtonTop = 480;
 constexpr int ButtonPitch = 600;
 
 const char *const CategoryCaptions[4]
@@ -85,7 +85,7 @@ QPushButton *frmReportBrowser::reportButton(QFrame *panel, const char *name, con
 {
     auto *b = new QPushButton(caption, panel);
     b->setObjectName(QLatin1String(name));
-    placeInBrowser(b, 120, ButtonTop + row * ButtonPitch, PanelWidth - 240, 495);
+    placeInBrowser(b, 120, BrowserButtonTop + row * ButtonPitch, PanelWidth - 240, 495);
     return b;
 }
 

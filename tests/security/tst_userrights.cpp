@@ -89,7 +89,7 @@ void TestUserRights::initTestCase()
     registerSecurityWindows();
     // The setup and form-format windows belong to another library; stand-ins of the same names
     // show that F2 and F10 open them by name.
-    for (const QString name : { QStringLiteral("frmSetup"), QStringLiteral("frmBuildFormFormats") })
+    for (const QString &name : { QStringLiteral("frmSetup"), QStringLiteral("frmBuildFormFormats") })
         Windows::add(name, { [name](QWidget *parent) {
             auto *stand = new QDialog(parent);
             stand->setObjectName(name);

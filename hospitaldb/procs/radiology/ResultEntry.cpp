@@ -15,20 +15,7 @@
 namespace HospitalDb::Procs {
 namespace {
 
-struct Department
-{
-    QString revenueId;
-    QString requestTable;
-    QString resultTable;
-    QString historyTable;
-};
-
-QString checkedTable(const QString &name)
-{
-    if (!SqlConnection::isPlainIdentifier(name))
-        throw DbError(QStringLiteral("Invalid object name '%1'.").arg(name));
-    return QStringLiteral("RADIOLOGY.") + name;
-}
+using Department = SectionTables;
 
 // The department of a group number (the first when several share it).
 Department departmentOfGroup(const SqlConnection &c, const QString &gtype)
@@ -40,8 +27,9 @@ Department departmentOfGroup(const SqlConnection &c, const QString &gtype)
             { key(gtype).trimmed() });
     if (rows.isEmpty())
         throw DbError(QStringLiteral("No department has the group number '%1'.").arg(gtype.trimmed()));
-    return { rows.text(0, u"RevenueID"), checkedTable(rows.text(0, u"RequestTableName")),
-        checkedTable(rows.text(0, u"resultTableName")), checkedTable(rows.text(0, u"HistoryTableName")) };
+    return { rows.text(0, u"RevenueID"), checkedSectionTable(rows.text(0, u"RequestTableName")),
+        checkedSectionTable(rows.text(0, u"resultTableName")),
+        checkedSectionTable(rows.text(0, u"HistoryTableName")) };
 }
 
 qlonglong requestNumber(const QString &text)

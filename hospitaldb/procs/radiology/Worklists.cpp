@@ -13,13 +13,6 @@
 namespace HospitalDb::Procs {
 namespace {
 
-QString checkedTable(const QString &name)
-{
-    if (!SqlConnection::isPlainIdentifier(name))
-        throw DbError(QStringLiteral("Invalid object name '%1'.").arg(name));
-    return QStringLiteral("RADIOLOGY.") + name;
-}
-
 // Modes: "0" request numbers joined by "|", "1" last name, "2" charge slip.
 Rows searchRequests(const SqlConnection &c, const QStringList &a, RequestSearch what)
 {
@@ -83,22 +76,17 @@ Rows requestStatus(const SqlConnection &c, const QStringList &a)
     return rows;
 }
 
-struct Department
-{
-    QString resultTable;
-    QString requestTable;
-    QString historyTable;
-};
-
-Department departmentOf(const SqlConnection &c, const QString &revenueId)
+SectionTables sectionTablesOf(const SqlConnection &c, const QString &revenueId)
 {
     const Rows rows = c.query(QStringLiteral("SELECT RequestTableName, resultTableName, HistoryTableName "
                                              "FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
         { revenueId });
     if (rows.isEmpty())
         throw DbError(QStringLiteral("No department has the code '%1'.").arg(revenueId));
-    return { checkedTable(rows.text(0, u"resultTableName")), checkedTable(rows.text(0, u"RequestTableName")),
-        checkedTable(rows.text(0, u"HistoryTableName")) };
+    return { .revenueId = revenueId,
+        .requestTable = checkedSectionTable(rows.text(0, u"RequestTableName")),
+        .resultTable = checkedSectionTable(rows.text(0, u"resultTableName")),
+        .historyTable = checkedSectionTable(rows.text(0, u"HistoryTableName")) };
 }
 
 // Withdraws the saved result of a request (request number, RevenueID): the result is kept as
@@ -110,7 +98,7 @@ Rows deleteWrongResult(const SqlConnection &c, const QStringList &a)
     const QString revenueId = key(a.at(1)).trimmed();
     if (!ok)
         throw DbError(QStringLiteral("'%1' is no request number.").arg(a.at(0).trimmed()));
-    const Department d = departmentOf(c, revenueId);
+    const SectionTables d = sectionTablesOf(c, revenueId);
     const Rows result = c.query(
         QStringLiteral("SELECT VerifyDate, VerifyByID, Interpretation, Remarks, RadCode, RadCode2, DoctorID, "
                        "ResultDate, ExamDate, EditedBy, InterpretationCode FROM RADIOLOGY.tbRadiologyResults "
