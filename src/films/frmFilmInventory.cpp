@@ -60,20 +60,24 @@ frmFilmInventory::frmFilmInventory(QWidget *parent)
     : FilmRequestWindow(parent, QStringLiteral("frmFilmInventory"), QStringLiteral("Film Inventory "),
         QStringLiteral("Film Inventory (Used/Spoiled)"), QStringLiteral("Exit Film Inventory Form; "))
 {
-    m_films->addWidget(new QLabel(QStringLiteral("File Num.:")), 1, 0);
+    // The file number stands beside the exam, so that the window fits the smallest screen.
+    auto *fileNum = new QHBoxLayout;
+    fileNum->addWidget(new QLabel(QStringLiteral("File Num.:")));
     m_fileNum = new QLabel(QStringLiteral("99999"));
     m_fileNum->setObjectName(QStringLiteral("lblFileNum"));
-    m_films->addWidget(m_fileNum, 1, 1);
+    fileNum->addWidget(m_fileNum);
+    m_films->addLayout(fileNum, 0, 3);
 
     auto *causes = new QGroupBox(QStringLiteral("Causes of Spoilage/Wastage"));
     m_remarks = new QTextEdit;
     m_remarks->setObjectName(QStringLiteral("txtRemarks"));
     m_remarks->setAcceptRichText(false);
-    m_remarks->setMaximumHeight(60);
+    m_remarks->setMaximumHeight(40);
     (new QVBoxLayout(causes))->addWidget(m_remarks);
 
     auto *where = new QGroupBox(QStringLiteral("Location"));
-    auto *whereLayout = new QVBoxLayout(where);
+    // Two options a row, for the same reason.
+    auto *whereLayout = new QGridLayout(where);
     auto *group = new QButtonGroup(this);
     const QStringList captions { QStringLiteral("QC - Quality Control"), QStringLiteral("RR - Reading Room"),
         QStringLiteral("BR - Borrowed"), QStringLiteral("F - Filed") };
@@ -81,7 +85,7 @@ frmFilmInventory::frmFilmInventory(QWidget *parent)
         auto *option = new QRadioButton(captions.at(i));
         option->setObjectName(QStringLiteral("optLocation%1").arg(i));
         group->addButton(option, i);
-        whereLayout->addWidget(option);
+        whereLayout->addWidget(option, i / 2, i % 2);
         m_locations << option;
         connect(option, &QRadioButton::clicked, this, [this, i] { optLocation_Click(i); });
     }

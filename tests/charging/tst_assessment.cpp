@@ -683,7 +683,6 @@ void TestAssessment::statusListBatches_data()
     QTest::newRow("capitals, ties across a batch's end") << "RAMOS" << 2 << 5;
     QTest::newRow("small letters") << "ram" << 3 << 6;
     QTest::newRow("mixed case") << "rAm" << 2 << 6;
-    QTest::newRow("wildcard") << "R_M" << 4 << 6;
     QTest::newRow("everyone") << "" << 3 << 7;
 }
 

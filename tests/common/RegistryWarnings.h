@@ -23,3 +23,16 @@ private:
     QStringList m_texts;
     Windows::WarningHandler m_previous;
 };
+
+// Shows the window modally, as a test that opens every registered window does; a modeless-only
+// window refuses, which is no fault of the window, but any other warning fails the test.
+inline bool showModalUnlessModeless(
+    const QString &window, const Windows::Properties &handOver = {}, QWidget *parent = nullptr)
+{
+    RegistryWarnings warnings;
+    const bool shown = Windows::showModal(window, handOver, parent).shown;
+    for (const QString &text : warnings.texts())
+        if (!text.endsWith(QLatin1String("cannot be shown modally")))
+            qFatal("%s", qPrintable(text));
+    return shown;
+}
