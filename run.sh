@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-scripts/build.sh
+scripts/build.sh radiology hospitaldb-create
 build="${RIS_BUILD_DIR:-build}"
 folder="${RIS_DATABASE_FOLDER:-${XDG_DATA_HOME:-$HOME/.local/share}/RadiologyIS/database}"
 if [ ! -f "$folder/RADIOLOGY.sqlite" ]; then

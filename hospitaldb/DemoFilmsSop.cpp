@@ -22,11 +22,12 @@ void loadFilmsAndSopDemo(const SqlConnection &c)
     };
     for (const auto &[revenue, names] : films) {
         for (int i = 0; i < names.size(); ++i)
-            c.execute(QStringLiteral(
-                          "INSERT INTO RADIOLOGY.tbBuildFilms (Code, Description, Used, revenue, Position) "
-                          "VALUES (?, ?, ?, ?, ?)"),
-                { QStringLiteral("F%1%2").arg(revenue).arg(i + 1, 2, 10, QLatin1Char('0')), names.at(i),
-                    QStringLiteral("1"), revenue, i + 1 });
+            c.execute(
+                QStringLiteral("INSERT INTO RADIOLOGY.tbBuildFilms (GType, Code, Description, Active, Used, "
+                               "revenue, Position) SELECT Gtype, ?, ?, '1', ?, ?, ? "
+                               "FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
+                { QString::number(i + 1), names.at(i).toUpper(), QStringLiteral("1"), revenue, i + 1,
+                    revenue });
     }
 
     struct Sop

@@ -9,7 +9,7 @@
 namespace HospitalDb {
 namespace {
 
-struct Exam
+struct MasterExam
 {
     const char *revenueID;
     const char *itemID;
@@ -20,7 +20,7 @@ struct Exam
 };
 
 // Two more exams per section; one has neither classification nor fixed-rate flag.
-const Exam Exams[] = {
+const MasterExam MasterExams[] = {
     { "XR", "XR-ABD-UPR", "ABDOMEN UPRIGHT", 400, "N", "A" },
     { "XR", "XR-HAND-AP", "HAND AP/OBLIQUE", 300, nullptr, nullptr },
     { "CT", "CT-CHEST-CO", "CT CHEST WITH CONTRAST", 7800, "Y", "B" },
@@ -42,9 +42,9 @@ QVariant text(const char *value)
     return value ? QVariant(QLatin1String(value)) : QVariant(QMetaType::fromType<QString>());
 }
 
-void loadExams(const SqlConnection &c)
+void loadMasterExams(const SqlConnection &c)
 {
-    for (const Exam &e : Exams) {
+    for (const MasterExam &e : MasterExams) {
         QVariantList values { QLatin1String(e.revenueID), QLatin1String(e.itemID),
             QLatin1String(e.description) };
         values << demoExamPrices(e.rateA);
@@ -174,7 +174,7 @@ void loadCompanies(const SqlConnection &c)
 
 void loadMasterFileDemo(const SqlConnection &c)
 {
-    loadExams(c);
+    loadMasterExams(c);
     loadDoctors(c);
     loadSupplies(c);
     loadCompanies(c);

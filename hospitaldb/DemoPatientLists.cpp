@@ -15,14 +15,14 @@ QString stamp(const QDateTime &when)
 
 // Requests with results: written, waiting for verification, verified and released. The
 // emergency admission's X-ray was asked for at once (stat).
-struct Request
+struct ListRequest
 {
     const char *hospNum, *idNum, *revenueId, *itemId, *description;
     int daysAgo;
     const char *stat;
     int state; // 0 no result, 1 being written, 2 written, 3 verified, 4 released
 };
-const Request Requests[] = {
+const ListRequest ListRequests[] = {
     { "0000203", "240013", "XR", "XR-CHEST-PA", "CHEST PA", 0, "Y", 1 },
     { "0000203", "240013", "US", "US-WHOLE-AB", "WHOLE ABDOMEN ULTRASOUND", 0, "N", 0 },
     { "0000201", "240011", "XR", "XR-CHEST-PA", "CHEST PA", 3, "N", 4 },
@@ -103,7 +103,7 @@ void loadPatientListDemo(const SqlConnection &c)
 void loadPatientListRequests(const SqlConnection &c)
 {
     const QDate today = c.serverNow().date();
-    for (const Request &r : Requests) {
+    for (const ListRequest &r : ListRequests) {
         const QString when = stamp(QDateTime(today.addDays(-r.daysAgo), QTime(9, 0)));
         c.execute(
             QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (TransDate, ItemID, Description, "

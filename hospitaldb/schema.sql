@@ -1,4 +1,4 @@
--- Schema version 33 of the development hospital database, as the embedded database keeps it.
+-- Schema version 34 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -62,15 +62,19 @@ CREATE INDEX ix_tbBillExamListing_ItemID ON tbBillExamListing (
     ItemID
 );
 CREATE TABLE tbBuildFilms (
+    GType TEXT NOT NULL,
     Code TEXT NOT NULL,
     Description TEXT,
+    Active TEXT,
     Used TEXT,
     revenue TEXT,
     Position INTEGER,
-    PRIMARY KEY (Code)
+    PRIMARY KEY (GType, Code)
 );
-CREATE INDEX ix_tbBuildFilms_revenue ON tbBuildFilms (
-    revenue
+CREATE INDEX ix_tbBuildFilms_revenue_Position_Code ON tbBuildFilms (
+    revenue,
+    Position,
+    Code
 );
 CREATE TABLE tbBuildInterpretExamCode (
     ItemID TEXT NOT NULL,
@@ -680,6 +684,30 @@ CREATE TABLE tbRadioAccess (
     PrevResults TEXT,
     PRIMARY KEY (WindowsUserName)
 );
+CREATE TABLE tbRadioBorrowedFilms (
+    LoanID INTEGER PRIMARY KEY AUTOINCREMENT,
+    LoanNum INTEGER,
+    RevenueID TEXT NOT NULL,
+    RequestNum INTEGER NOT NULL,
+    BorrowedBy TEXT,
+    Location TEXT,
+    BorrowerCode TEXT,
+    BorrowedUser TEXT,
+    ByFolder TEXT,
+    BorrowedDate TEXT,
+    ReturnedBy TEXT,
+    ReturnerCode TEXT,
+    ReturnedUser TEXT,
+    ReturnedDate TEXT
+);
+CREATE INDEX ix_tbRadioBorrowedFilms_RevenueID_BorrowedDate ON tbRadioBorrowedFilms (
+    RevenueID,
+    BorrowedDate
+);
+CREATE INDEX ix_tbRadioBorrowedFilms_RevenueID_RequestNum ON tbRadioBorrowedFilms (
+    RevenueID,
+    RequestNum
+);
 CREATE TABLE tbRadioBriefHistory (
     IDNum TEXT NOT NULL,
     ChiefComplaint TEXT,
@@ -935,6 +963,38 @@ CREATE TABLE tbRadioProgramAccess (
 );
 CREATE INDEX ix_tbRadioProgramAccess_Description ON tbRadioProgramAccess (
     Description
+);
+CREATE TABLE tbRadioRequestFilms (
+    RevenueID TEXT NOT NULL,
+    RequestNum INTEGER NOT NULL,
+    Film1 INTEGER,
+    FilmWaste1 INTEGER,
+    Film2 INTEGER,
+    FilmWaste2 INTEGER,
+    Film3 INTEGER,
+    FilmWaste3 INTEGER,
+    Film4 INTEGER,
+    FilmWaste4 INTEGER,
+    Film5 INTEGER,
+    FilmWaste5 INTEGER,
+    Film6 INTEGER,
+    FilmWaste6 INTEGER,
+    Film7 INTEGER,
+    FilmWaste7 INTEGER,
+    Film8 INTEGER,
+    FilmWaste8 INTEGER,
+    WastageCause TEXT,
+    Location TEXT,
+    RadTechCode TEXT,
+    DoneDate TEXT,
+    UpdatedBy TEXT,
+    FilmsReleased TEXT,
+    FilmsUserCode TEXT,
+    FilmsReceivedBy TEXT,
+    FilmOnly TEXT,
+    ResultOnly TEXT,
+    FilmResult TEXT,
+    PRIMARY KEY (RevenueID, RequestNum)
 );
 CREATE TABLE tbRadioResult (
     UserID TEXT NOT NULL,

@@ -1,3 +1,4 @@
+#include "DemoFilms.h"
 #include "DemoImageArchive.h"
 #include "DemoResultEntry.h"
 #include "DemoWard.h"
@@ -84,6 +85,7 @@ int run(const Options &o)
     // A new demo database only: an existing one keeps the requests it has.
     if (!users.isEmpty()) {
         HospitalDb::loadResultEntryRequests(c);
+        HospitalDb::loadFilmsDemo(c);
         HospitalDb::loadImageArchiveSettings(c);
         HospitalDb::loadWardRequests(c);
         registerWorkstation(c);

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build (or $RIS_BUILD_DIR). With RIS_SANITIZE=1 the build has
-# AddressSanitizer and UndefinedBehaviorSanitizer, without precompiled headers, in
-# ./build-sanitize (or $RIS_BUILD_DIR).
+# Configures and builds into ./build (or $RIS_BUILD_DIR): everything, or only the targets named,
+# e.g. `scripts/build.sh radiology hospitaldb-create`. The build is a unity build (docs/build.md).
+# With RIS_SANITIZE=1 the build has AddressSanitizer and UndefinedBehaviorSanitizer, without
+# precompiled headers and compiling each file alone, in ./build-sanitize (or $RIS_BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 extra=()
 if [ "${RIS_SANITIZE:-}" = "1" ]; then
   build="${RIS_BUILD_DIR:-build-sanitize}"
-  extra+=(-DRIS_SANITIZE=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON)
+  extra+=(-DRIS_SANITIZE=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DCMAKE_UNITY_BUILD=OFF)
 else
   build="${RIS_BUILD_DIR:-build}"
-  extra+=(-DRIS_SANITIZE=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=OFF)
+  extra+=(-DRIS_SANITIZE=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=OFF -DCMAKE_UNITY_BUILD=ON)
 fi
 [ "${CI:-}" = "true" ] && extra+=(-DRIS_WARNINGS_AS_ERRORS=ON)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${RIS_BUILD_TYPE:-RelWithDebInfo}" "${extra[@]}" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$(nproc)" ${1:+--target "$@"}

@@ -1,9 +1,16 @@
 #include "LookupQueries.h"
 
 #include "RadError.h"
+#include "SqlText.h"
 
 namespace HospitalDb::Procs {
 namespace {
+
+// The pattern of the texts that start with `text`, its "%" and "_" matched as themselves.
+QString likePrefix(const QString &text)
+{
+    return SqlText::likeLiteral(text) + QLatin1Char('%');
+}
 
 // The upper-cased "LAST, FIRST" as the name index holds it, over the columns of `alias`.
 QString upperName(const QString &alias)
@@ -47,7 +54,7 @@ const QString MasterName = QStringLiteral("COALESCE(m.LastName, '') || ', ' || C
 Query byNameStart(const QString &select, const QVariantList &selectBinds, const QString &search,
     const QString &order, const QString &outerOrder, Batch batch, const QList<Query> &keyed = {})
 {
-    const QString pattern = search + QLatin1Char('%');
+    const QString pattern = likePrefix(search);
     const QList<NameRange> ranges = nameStartRanges(QStringLiteral("m."), search);
     if (ranges.isEmpty() && keyed.isEmpty())
         return { select + MasterName + QStringLiteral(" LIKE ? ORDER BY ") + order
@@ -84,16 +91,6 @@ Query byNameStart(const QString &select, const QVariantList &selectBinds, const 
     return { QStringLiteral("SELECT * FROM (%1) found ORDER BY %2 LIMIT ? OFFSET ?")
                  .arg(branches.join(QStringLiteral(" UNION ")), outerOrder),
         binds, ranges.isEmpty() ? SqlConnection::Plan::Kept : SqlConnection::Plan::OnePlan };
-}
-
-// "%" and "_" typed in a search text are matched as themselves.
-QString likePrefix(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return escaped + QLatin1Char('%');
 }
 
 // The request numbers of a text of numbers joined by "|"; a piece that is no number is left out.
@@ -177,7 +174,7 @@ QList<NameRange> nameStartRanges(const QString &alias, const QString &search)
 Query requestMasterQuery(const QString &search, Batch batch)
 {
     const QString s = search.trimmed();
-    const QString pattern = s.toUpper() + QLatin1Char('%');
+    const QString pattern = likePrefix(s.toUpper());
     const QString columns
         = QStringLiteral("SELECT HospNum, LastName, FirstName, MiddleName FROM PATIENT_DATA.tbMaster ");
     const QString order = QStringLiteral(" ORDER BY LastName, FirstName, HospNum");
@@ -281,7 +278,7 @@ Query previousPatientQuery(
         = QStringLiteral(" ORDER BY found.LastName, found.FirstName, found.HospNum, found.IdNum");
     const QString branchOrder = QStringLiteral(" ORDER BY m.LastName, m.FirstName, m.HospNum, p.IDNum");
     const QString s = search.trimmed();
-    const QString prefix = s + QLatin1Char('%');
+    const QString prefix = likePrefix(s);
     const PrefixRange range = upperPrefixRange(s);
 
     // Each ORed condition is a branch of its own that an index serves; the union gives the rows
@@ -453,8 +450,7 @@ Query resultListQuery(const QString &searchKey, const QString &revenueId, const 
         + hasResult(QStringLiteral("q")) + QStringLiteral(" AND ");
     if (searchKey != QLatin1String("2") && searchKey != QLatin1String("3")) {
         return byNameStart(dated, datedBinds, search, order, outerOrder, batch,
-            { { undated + MasterName + QStringLiteral(" LIKE ?"),
-                { revenueId, search + QLatin1Char('%') } } });
+            { { undated + MasterName + QStringLiteral(" LIKE ?"), { revenueId, likePrefix(search) } } });
     }
     // A hospital number is one patient, a file number one or a few sharing it.
     const QString patient = searchKey == QLatin1String("2")
@@ -489,7 +485,7 @@ Query admittedERQuery(
     }
     if (!criterion.isEmpty()) {
         sql += QStringLiteral(" AND (%1 || ' ' || COALESCE(m.MiddleName, '')) LIKE ?").arg(MasterName);
-        binds << criterion + QLatin1Char('%');
+        binds << likePrefix(criterion);
     }
     return { sql + QStringLiteral(" ORDER BY m.LastName, m.FirstName, p.IDNum, r.TransDate, r.RequestNum"),
         binds, SqlConnection::Plan::OnePlan };
@@ -554,10 +550,10 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
         const QString last = s.section(QLatin1Char(','), 0, 0).trimmed().toUpper();
         const QString first = s.section(QLatin1Char(','), 1, 1).trimmed().toUpper();
         sql += QStringLiteral(" AND UPPER(m.LastName) LIKE ?");
-        binds << last + QLatin1Char('%');
+        binds << likePrefix(last);
         if (!first.isEmpty()) {
             sql += QStringLiteral(" AND UPPER(m.FirstName) LIKE ?");
-            binds << first + QLatin1Char('%');
+            binds << likePrefix(first);
         }
     }
     // The request number is the line's key: it orders the lines of one moment, so batches meet.
@@ -577,7 +573,7 @@ Query cashListQuery(const QString &groupType, const QString &text)
                  "r.RevenueID = a.RevenueID WHERE r.Gtype = ? AND a.ChargedDate IS NULL AND "
                  "COALESCE(a.ORNumber, '') <> '' AND a.Name LIKE ? GROUP BY a.ORNumber, a.Name, a.HospNum "
                  "ORDER BY a.Name, a.ORNumber"),
-        { groupType, text + QLatin1Char('%') } };
+        { groupType, likePrefix(text) } };
 }
 
 Query fileNumberHolderQuery(const QString &column, const QString &number)

@@ -2,6 +2,7 @@
 
 #include "Shared.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 
 namespace HospitalDb::Procs {
 namespace {
@@ -23,7 +24,7 @@ QString select(const MasterList &list, const QString &where)
 std::pair<QString, QVariantList> matching(const MasterList &list, const QString &text)
 {
     const QString typed = text.trimmed();
-    const QString pattern = typed.toUpper() + QLatin1Char('%');
+    const QString pattern = SqlText::likeLiteral(typed.toUpper()) + QLatin1Char('%');
     const PrefixRange range = upperPrefixRange(typed);
     QVariantList binds;
     auto branch = [&](const QString &where, const QVariantList &values) {

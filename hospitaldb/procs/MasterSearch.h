@@ -9,8 +9,9 @@ class SqlConnection;
 
 // The search the master-file lists share: a row matches when its code is the text, its code
 // starts with the text, or its upper-cased name starts with the upper-cased text (`%` and `_`
-// keep their LIKE meaning). Each way is a keyed branch of a union, so the code's key and an index
-// over UPPER(name) answer it; a text that begins with a wildcard, or none, reads the whole list.
+// are characters like any other). Each way is a keyed branch of a union, so the code's key and
+// an index over UPPER(name) answer it; a text that begins with none of the plain characters, or
+// none at all, reads the whole list.
 namespace HospitalDb::Procs {
 
 struct MasterList

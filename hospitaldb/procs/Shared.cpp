@@ -186,4 +186,11 @@ QString isoDate(const QString &text)
     return d.isValid() ? d.toString(Qt::ISODate) : QString();
 }
 
+QString checkedSectionTable(const QString &name)
+{
+    if (!SqlConnection::isPlainIdentifier(name))
+        throw DbError(QStringLiteral("Invalid object name '%1'.").arg(name));
+    return QStringLiteral("RADIOLOGY.") + name;
+}
+
 } // namespace HospitalDb::Procs

@@ -76,4 +76,15 @@ QString serverNowText(const SqlConnection &c);
 // Month/day/year text as an ISO date; empty when it is no date.
 QString isoDate(const QString &text);
 
+// A section's own tables (requests, results, result history) as `RADIOLOGY.<name>`, each name
+// checked to be a plain identifier before it goes into SQL text.
+struct SectionTables
+{
+    QString revenueId;
+    QString requestTable;
+    QString resultTable;
+    QString historyTable;
+};
+QString checkedSectionTable(const QString &name);
+
 } // namespace HospitalDb::Procs

@@ -4,6 +4,7 @@
 #include "FilmsWindows.h"
 #include "LookupsWindows.h"
 #include "MasterfilesWindows.h"
+#include "ReportsWindows.h"
 #include "ResultsWindows.h"
 #include "SecurityWindows.h"
 #include "WardWindows.h"
@@ -11,11 +12,13 @@
 #include "WorklistsWindows.h"
 #include "frmBackLog.h"
 #include "frmColorScheme.h"
+#include "frmSplash.h"
 
 void registerAppWindows()
 {
     Windows::add<frmColorScheme>(QStringLiteral("frmColorScheme"));
     Windows::add<frmBackLog>(QStringLiteral("frmBackLog"));
+    Windows::add<frmSplash>(QStringLiteral("frmSplash"));
 }
 
 void registerProgramWindows()
@@ -24,6 +27,7 @@ void registerProgramWindows()
     registerFilmsWindows();
     registerLookupsWindows();
     registerMasterfilesWindows();
+    registerReportsWindows();
     registerResultsWindows();
     registerSecurityWindows();
     registerWorklistsWindows();

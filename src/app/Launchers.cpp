@@ -1,6 +1,7 @@
 #include "Launchers.h"
 
 #include "CurrentUser.h"
+#include "FilmLaunchers.h"
 #include "Globals.h"
 #include "Ui.h"
 #include "Windows.h"
@@ -80,7 +81,9 @@ const QList<Launcher> &table()
             .window = "frmInPatient" },
         { .controls = { "btnPHRequest", "mnuPharmacyRequest" }, .rights = { 26 }, .window = "frmPHEntry" },
         { .controls = { "btnCSRequest", "mnuCSRRequest" }, .rights = { 27 }, .window = "frmCSEntry" },
-        { .controls = { "btnBorrow" }, .rights = { 7 } }, // the request pick, frmBorrow
+        { .controls = { "btnBorrow" },
+            .rights = { 7 },
+            .action = [](frmMain &m) { FilmLaunchers::BorrowFilms(&m); } },
         { .controls = { "btnBorrowedFilmsStatus" }, .rights = { 7 }, .window = "frmBorrowedFilmStatus" },
 
         // The maintenance panel.
@@ -119,10 +122,21 @@ const QList<Launcher> &table()
         { .controls = { "btnDischargePatient" },
             .characters = { "merlin" },
             .rights = { 42 } }, // the discharge-notice list
-        { .controls = { "btnAdjust" }, .rights = { 16 } }, // films used
-        { .controls = { "btnWaste" }, .rights = { 17 } }, // film inventory
+        { .controls = { "btnAdjust" },
+            .rights = { 16 },
+            .action = [](frmMain &m) { FilmLaunchers::UpdateFilmsUsed(FilmLaunchers::Adjustment, &m); } },
+        { .controls = { "btnWaste" },
+            .rights = { 17 },
+            .action = [](frmMain &m) { FilmLaunchers::UpdateFilmsUsed(FilmLaunchers::Inventory, &m); } },
         { .controls = { "btnAssessmentStatus" }, .rights = { 29 }, .window = "frmAssessStatus" },
         { .controls = { "btnCancellation", "mnuRequestCancellation" }, .rights = { 15 } }, // request pick
+        // Enabled for a doctor (the session decides); it asks what the File menu's item asks.
+        { .controls = { "cmdDeleteResult" },
+            .guard = changesSystemSettings,
+            .refusal = AccessDenied,
+            .refusalStyle = Ui::Exclamation,
+            .trail = "Tried opening cancel result.; ",
+            .window = "frmRequestNumEntry" },
 
         // Menu items of their own.
         { .controls = { "mnuLock" }, .action = [](frmMain &m) { m.mnuLock_Click(); } },

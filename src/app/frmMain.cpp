@@ -1,8 +1,8 @@
 #include "frmMain.h"
 
 #include "MainRights.h"
+#include "ProgramEvents.h"
 #include "UserAction.h"
-#include "Windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,8 +24,11 @@ frmMain::frmMain(QWidget *parent)
         UserAction::guarded(this, &frmMain::cmdExit_Click));
     addTimers();
     qApp->installEventFilter(this);
-    // The user's rights and the department switches reach the main window by its name.
-    Windows::attach(objectName(), this);
+    connect(&ProgramEvents::hub(), &ProgramEvents::userRightsApplied, this, [this](const QList<int> &rights) {
+        disableAllRights();
+        for (const int right : rights)
+            grantRight(right);
+    });
 }
 
 frmMain::~frmMain() = default;

@@ -21,8 +21,8 @@ struct Launcher;
 // The main window: the program's start-up, its launch pad and its end. Its parts live in one
 // file each: layout and appearance (frmMainLayout.cpp), the user's session, lock and ways out
 // (frmMainSession.cpp), the polling of waiting work and its announcements (frmMainPolling.cpp)
-// and the launchers of the launcher table (frmMainLaunchers.cpp). Other windows reach it by the
-// name "frmMain" (Windows::find) and apply the user's rights to it as a RightsTarget.
+// and the launchers of the launcher table (frmMainLaunchers.cpp). It hears the user's rights and
+// the department's settings through ProgramEvents.
 class frmMain : public QMainWindow, public RightsTarget
 {
     Q_OBJECT
@@ -121,7 +121,7 @@ private:
     QPushButton *addButton(QWidget *parent, const QString &name, const QString &caption);
     QAction *addItem(
         QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut = {});
-    void addTimer(const QString &name, int interval, void (frmMain::*tick)());
+    QTimer *addTimer(const QString &name, int interval, void (frmMain::*tick)());
     void handOverConnection(SqlConnection *connection);
     void showStandBy();
     void hideCharacter(const QString &characterId);

@@ -7,6 +7,7 @@
 #include "MainPolling.h"
 #include "MainRights.h"
 #include "MainWidgets.h"
+#include "ProgramEvents.h"
 #include "RadError.h"
 #include "Settings.h"
 #include "SqlConnection.h"
@@ -30,7 +31,10 @@ void frmMain::addTimers()
     addTimer(QStringLiteral("tmrOPDComm"), 60000, &frmMain::tmrOPDComm_Timer);
     addTimer(QStringLiteral("tmrTimer"), 60000, &frmMain::tmrTimer_Timer);
     addTimer(QStringLiteral("tmrNotice"), 60000, &frmMain::tmrNotice_Timer);
-    addTimer(QStringLiteral("tmrAppointment"), 60000, &frmMain::tmrAppointment_Timer);
+    QTimer *appointments = addTimer(QStringLiteral("tmrAppointment"), 60000, &frmMain::tmrAppointment_Timer);
+    // A department's settings read anew: its appointments are looked for again.
+    connect(&ProgramEvents::hub(), &ProgramEvents::departmentSettingsLoaded, appointments,
+        [appointments] { appointments->start(); });
     addTimer(QStringLiteral("tmrLight"), 1000, &frmMain::tmrLight_Timer);
     addTimer(QStringLiteral("tmrLightRequest"), 1000, &frmMain::tmrLightRequest_Timer);
     addTimer(QStringLiteral("TimerLightAppt"), 1000, &frmMain::TimerLightAppt_Timer);
@@ -45,13 +49,14 @@ void frmMain::addTimers()
     });
 }
 
-void frmMain::addTimer(const QString &name, int interval, void (frmMain::*tick)())
+QTimer *frmMain::addTimer(const QString &name, int interval, void (frmMain::*tick)())
 {
     auto *timer = new QTimer(this);
     timer->setObjectName(name);
     timer->setInterval(interval);
     connect(timer, &QTimer::timeout, this, tick);
     m_timers.append(timer);
+    return timer;
 }
 
 void frmMain::SetTimers(bool enabled)

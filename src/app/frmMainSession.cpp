@@ -12,6 +12,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "Installation.h"
+#include "Launchers.h"
 #include "MainRights.h"
 #include "RadError.h"
 #include "Settings.h"
@@ -203,12 +204,13 @@ void frmMain::UserSetup()
 
 void frmMain::ShowUserCaptions()
 {
-    // The result-cancellation button names itself only to a doctor; it stays disabled for
-    // everyone, the File menu's item being the checked way in. Log Off sets it again, so the
-    // caption follows the user now logged in, not the first one.
+    // The result-cancellation button names itself and opens only for a doctor. Log Off sets it
+    // again, so it follows the user now logged in, not the first one.
     QPushButton *cancelResult = findChild<QPushButton *>(QStringLiteral("cmdDeleteResult"));
-    cancelResult->setText(G().gUserDoctorID.isEmpty() ? QString() : QStringLiteral("Cancel Result"));
-    cancelResult->setEnabled(false);
+    const bool doctor = !G().gUserDoctorID.isEmpty();
+    cancelResult->setText(doctor ? QStringLiteral("Cancel Result") : QString());
+    const Launcher *launcher = Launchers::of(cancelResult->objectName());
+    cancelResult->setEnabled(doctor && launcher && launcher->wired());
 }
 
 void frmMain::LoadAccessFlags()

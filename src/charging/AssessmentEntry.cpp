@@ -15,7 +15,7 @@
 #include "Vb.h"
 #include "clsRadioRevenueCode.h"
 
-namespace C = AssessmentColumn;
+namespace A = AssessmentColumn;
 using ExamPricing::ClassificationRule;
 
 namespace AssessmentRates {
@@ -80,7 +80,7 @@ double choose(const Inputs &in)
 
 QList<ChargeGridModel::Column> AssessmentColumns(bool filmShown)
 {
-    QList<ChargeGridModel::Column> c(C::Count);
+    QList<ChargeGridModel::Column> c(A::Count);
     const auto set = [&c](int column, const char *heading, int width) {
         c[column] = { QString::fromLatin1(heading), width };
     };
@@ -112,26 +112,33 @@ QList<ChargeGridModel::Column> AssessmentColumns(bool filmShown)
 GridRules AssessmentGridRules(bool filmShown)
 {
     GridRules r;
-    r.columns = C::Count;
-    r.classification = C::Classification;
-    r.reader = C::ReaderID;
-    r.readerFee = C::ReaderFee;
-    r.filmCounts = C::Film1;
-    r.quantityOpensOnMove = false;
+    r.columns = A::Count;
+    r.classification = A::Classification;
+    r.reader = A::ReaderID;
+    r.readerFee = A::ReaderFee;
+    r.filmCounts = A::Film1;
+    r.exam = A::Particular;
+    r.location = A::Location;
+    r.inventoryCode = -1;
     r.locked = QList<bool>(r.columns, false);
     r.lookup = QList<bool>(r.columns, false);
     r.keyRules = QList<KeyRule>(r.columns, KeyRule::Any);
     for (int c : { 3, 4, 6, 7, 8, 9, 10, 11, 27 })
         r.locked[c] = true;
-    for (int c = C::Film1; c <= C::Holiday; ++c)
+    for (int c = A::Film1; c <= A::Holiday; ++c)
         r.locked[c] = true;
-    r.locked[C::FilmButton] = !filmShown;
+    r.locked[A::FilmButton] = !filmShown;
     if (filmShown)
-        r.filmCell = C::FilmButton;
-    r.lookup[C::Department] = r.lookup[C::Code] = r.lookup[C::ReaderID] = true;
-    r.keyRules[C::Department] = r.keyRules[C::Code] = KeyRule::UpperCase;
-    r.keyRules[C::Quantity] = KeyRule::SignedNumber;
+        r.filmCell = A::FilmButton;
+    r.lookup[A::Department] = r.lookup[A::Code] = r.lookup[A::ReaderID] = true;
+    r.keyRules[A::Department] = r.keyRules[A::Code] = KeyRule::UpperCase;
+    r.keyRules[A::Quantity] = KeyRule::SignedNumber;
     r.departmentClears = { 2, 3, 4, 5, 6, 7, 8, 9, 11 };
+    // Quantity keeps the lock of the exam's look-up; Price opens for "C2" lines and for an exam
+    // whose rate is not fixed.
+    r.moved = GridRules::movedLockingPrice;
+    r.entered = GridRules::enteredPriceOrQuantity;
+    r.priceTyped = [](const ChargeLine &l) { return l.cell(A::FixedPrice) == QLatin1String("Y"); };
     return r;
 }
 
@@ -140,28 +147,10 @@ MarkupVariant AssessmentMarkupVariant()
     return MarkupVariant::assessment();
 }
 
-AssessmentEntry::Switches AssessmentEntry::Switches::current()
-{
-    const Globals &g = G();
-    return { g.gFilmEnabled, g.gFilmStockCard };
-}
-
 AssessmentEntry::AssessmentEntry(Switches switches)
-    : m_switches(switches)
+    : ChargeEntry(
+        switches, AssessmentColumns(switches.filmShown()), AssessmentGridRules(switches.filmShown()))
 {
-    m_model.setColumns(AssessmentColumns(switches.filmShown()));
-    m_model.setLines({});
-    ChargeGridEditor::Hooks hooks;
-    hooks.currentDepartment = [] { return G().gRevenueID; };
-    hooks.commitCell
-        = [this](const QString &value, const QString &department) { CommitCell(value, department); };
-    hooks.computeRowAmount = [this] { ComputeRowAmount(); };
-    hooks.computeTotal = [this] { notify(); };
-    hooks.wrapped = [this](int) { AddDefaultFilm(); };
-    m_editor = std::make_unique<ChargeGridEditor>(
-        m_model, AssessmentGridRules(m_switches.filmShown()), std::move(hooks));
-    // An exam whose rate is not fixed takes a typed price.
-    m_editor->PriceTyped = [this](int row) { return m_model.cell(row, C::FixedPrice) == QLatin1String("Y"); };
 }
 
 void AssessmentEntry::reset()
@@ -173,14 +162,8 @@ void AssessmentEntry::reset()
     e.ColumnLocked = e.rules().locked;
     e.ColumnLookup = e.rules().lookup;
     e.ColumnKeyFilter = e.rules().keyRules;
-    e.setCurrent(1, C::Department);
+    e.setCurrent(1, A::Department);
     notify();
-}
-
-void AssessmentEntry::notify()
-{
-    if (changed)
-        changed();
 }
 
 namespace {
@@ -190,66 +173,61 @@ namespace {
 void moveOnPast(ChargeGridEditor &e, bool quantityOpen)
 {
     const QList<bool> kept = e.ColumnLocked;
-    e.ColumnLocked[C::Price] = e.ColumnLocked[C::Amount] = true;
-    e.ColumnLocked[C::Quantity] = !quantityOpen;
+    e.ColumnLocked[A::Price] = e.ColumnLocked[A::Amount] = true;
+    e.ColumnLocked[A::Quantity] = !quantityOpen;
     e.moveOn();
-    for (int c : { C::Price, C::Quantity, C::Amount })
+    for (int c : { A::Price, A::Quantity, A::Amount })
         e.ColumnLocked[c] = kept.at(c);
 }
 
 } // namespace
 
-void AssessmentEntry::CommitCell(const QString &value, const QString &department)
+void AssessmentEntry::commitDepartment(int row, const QString &value)
+{
+    if (LineLookups::DepartmentAllowed(row, value) && SetRowDepartment(value))
+        m_editor->moveOn();
+}
+
+void AssessmentEntry::commitCode(int row, const QString &value, const QString &department)
 {
     Globals &g = G();
     ChargeGridEditor &e = *m_editor;
-    const int row = e.row();
-    switch (e.col()) {
-    case C::Department:
-        if (LineLookups::DepartmentAllowed(row, value) && SetRowDepartment(value))
-            e.moveOn();
-        break;
-    case C::Code:
-        StoredProcs::SwitchDepartment(department);
-        if (g.gRevenueID == department) {
-            g.gSelectedRevenueID = department;
-            if (ValidateExams(value)) {
-                m_model.setCell(row, C::Quantity, QStringLiteral("1"));
-                moveOnPast(e, !e.ColumnLocked.at(C::Quantity));
-            }
-        } else if (!IsDoctorFeeDepartment(department)) {
-            const QString location = m_model.cell(row, C::Location);
-            if (!location.isEmpty() && LookupSupply(value, location))
-                e.moveOn();
-        } else if (LookupFeeDoctor(value)) {
-            moveOnPast(e, false);
-        } else {
-            Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
+    StoredProcs::SwitchDepartment(department);
+    if (g.gRevenueID == department) {
+        g.gSelectedRevenueID = department;
+        if (ValidateExams(value)) {
+            m_model.setCell(row, A::Quantity, QStringLiteral("1"));
+            moveOnPast(e, !e.ColumnLocked.at(A::Quantity));
         }
-        InitMarkUps();
-        break;
-    case C::ReaderID:
-        if (AddReaderFee(value))
+    } else if (!IsDoctorFeeDepartment(department)) {
+        const QString location = m_model.cell(row, A::Location);
+        if (!location.isEmpty() && LookupSupply(value, location))
             e.moveOn();
-        else
-            Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
-        break;
-    default:
-        break;
+    } else if (LookupFeeDoctor(value)) {
+        moveOnPast(e, false);
+    } else {
+        Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
     }
-    notify();
+    InitMarkUps();
 }
 
-bool AssessmentEntry::SetRowDepartment(const QString &value)
+void AssessmentEntry::commitReader(int, const QString &value)
 {
-    return LineLookups::SetRowDepartment(
-        m_model, m_editor->row(), value, { C::Department, C::Particular, C::Location, -1 });
+    if (AddReaderFee(value))
+        m_editor->moveOn();
+    else
+        Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
+}
+
+void AssessmentEntry::lineStarted(int)
+{
+    AddDefaultFilm();
 }
 
 bool AssessmentEntry::ValidateExams(const QString &typed)
 {
     Globals &g = G();
-    const QString lineDepartment = m_model.cell(m_editor->row(), C::Department);
+    const QString lineDepartment = m_model.cell(m_editor->row(), A::Department);
     try {
         if (g.gUnifiedSections) {
             StoredProcs::LoadMarkupSettings(g.gSelectedRevenueID);
@@ -307,7 +285,7 @@ bool AssessmentEntry::priceExam(
     if (!code.isEmpty()) {
         if (const std::optional<bool> open
             = ExamPricing::OpenQuantity(CurrentConnection(), g.gRevenueID, code))
-            e.ColumnLocked[C::Quantity] = !*open;
+            e.ColumnLocked[A::Quantity] = !*open;
     }
     QString classification;
     if (how.classification == ClassificationRule::FromRecord)
@@ -315,7 +293,7 @@ bool AssessmentEntry::priceExam(
     else if (how.classification == ClassificationRule::AlwaysA)
         classification = QStringLiteral("A");
 
-    const QString department = m_model.cell(row, C::Department);
+    const QString department = m_model.cell(row, A::Department);
     if (ExamPricing::IsDuplicateExam(e, row, code, department)) {
         Ui::MsgBox(QStringLiteral("Exam already selected."), Ui::Exclamation, QStringLiteral("Assessment"));
         e.leaveCell();
@@ -324,14 +302,14 @@ bool AssessmentEntry::priceExam(
         return false;
     }
     const double portablePrice = rate + rate / 2;
-    m_model.setCell(row, C::Code, code);
-    m_model.setCell(row, C::Particular, name);
-    m_model.setCell(row, C::RegularPrice, Vb::FormatMoney(rate));
-    m_model.setCell(row, C::PortablePrice, Vb::FormatMoney(portablePrice));
-    m_model.setCell(row, C::Price, Vb::FormatMoney(conditions.portableBox ? portablePrice : rate));
-    m_model.setCell(row, C::Classification, classification);
+    m_model.setCell(row, A::Code, code);
+    m_model.setCell(row, A::Particular, name);
+    m_model.setCell(row, A::RegularPrice, Vb::FormatMoney(rate));
+    m_model.setCell(row, A::PortablePrice, Vb::FormatMoney(portablePrice));
+    m_model.setCell(row, A::Price, Vb::FormatMoney(conditions.portableBox ? portablePrice : rate));
+    m_model.setCell(row, A::Classification, classification);
     m_model.setCell(
-        row, C::FixedPrice, record.FixRate == QLatin1String("N") ? QStringLiteral("Y") : QStringLiteral("N"));
+        row, A::FixedPrice, record.FixRate == QLatin1String("N") ? QStringLiteral("Y") : QStringLiteral("N"));
     return true;
 }
 
@@ -339,7 +317,7 @@ bool AssessmentEntry::LookupSupply(const QString &typed, const QString &location
 {
     Globals &g = G();
     const int row = m_editor->row();
-    const QString code = LineLookups::PickSupplyCode(typed, m_model.cell(row, C::Particular), location);
+    const QString code = LineLookups::PickSupplyCode(typed, m_model.cell(row, A::Particular), location);
     if (!g.gDrugSearch || code.isEmpty() || !g.gDrugSearch->SearchDrug(code, location)) {
         Ui::MsgBox(QStringLiteral("Supply not found on file."), Ui::Information);
         return false;
@@ -347,11 +325,11 @@ bool AssessmentEntry::LookupSupply(const QString &typed, const QString &location
     const bool inPatient = kind && kind() == PatientKind::InPatient;
     const auto &invent = g.gDrugSearch->Drug.Invent;
     const double price = g.gZeroSupply ? 0 : (inPatient ? invent.SellingPriceOut : invent.SellingPriceIn);
-    m_model.setCell(row, C::Code, code);
-    m_model.setCell(row, C::Particular, g.gDrugSearch->Drug.DrugName);
-    m_model.setCell(row, C::Location, location);
-    m_model.setCell(row, C::Price, Vb::FormatMoney(price));
-    m_editor->ColumnLocked[C::Quantity] = false;
+    m_model.setCell(row, A::Code, code);
+    m_model.setCell(row, A::Particular, g.gDrugSearch->Drug.DrugName);
+    m_model.setCell(row, A::Location, location);
+    m_model.setCell(row, A::Price, Vb::FormatMoney(price));
+    m_editor->ColumnLocked[A::Quantity] = false;
     return true;
 }
 
@@ -368,10 +346,10 @@ bool AssessmentEntry::LookupFeeDoctor(const QString &code)
     if (!d)
         return false;
     const int row = m_editor->row();
-    m_model.setCell(row, C::Code, d->ResultCode);
-    m_model.setCell(row, C::Particular, doctorText("PROF. FEE: DR. ", *d));
-    m_model.setCell(row, C::Price, QString());
-    m_model.setCell(row, C::Quantity, QStringLiteral("1"));
+    m_model.setCell(row, A::Code, d->ResultCode);
+    m_model.setCell(row, A::Particular, doctorText("PROF. FEE: DR. ", *d));
+    m_model.setCell(row, A::Price, QString());
+    m_model.setCell(row, A::Quantity, QStringLiteral("1"));
     return true;
 }
 
@@ -380,18 +358,18 @@ bool AssessmentEntry::AddReaderFee(const QString &code)
     const int row = m_editor->row();
     if (code.trimmed() == QLatin1String("0")) {
         // No reader: no reader's fee is charged either.
-        m_model.setCell(row, C::ReaderID, QStringLiteral("0"));
-        m_model.setCell(row, C::Reader, QString());
-        m_model.setCell(row, C::ReaderFee, QString());
+        m_model.setCell(row, A::ReaderID, QStringLiteral("0"));
+        m_model.setCell(row, A::Reader, QString());
+        m_model.setCell(row, A::ReaderFee, QString());
         return true;
     }
     const DoctorRecord *d = LineLookups::FindDoctor(code);
     if (!d)
         return false;
-    m_model.setCell(row, C::ReaderID, d->ResultCode);
-    m_model.setCell(row, C::Reader, doctorText("READERS FEE: DR. ", *d));
-    const double fee = ModFunc::GetReaderFee(m_model.cell(row, C::Code), QStringLiteral("A"), false);
-    m_model.setCell(row, C::ReaderFee, QString::number(fee, 'g', 15));
+    m_model.setCell(row, A::ReaderID, d->ResultCode);
+    m_model.setCell(row, A::Reader, doctorText("READERS FEE: DR. ", *d));
+    const double fee = ModFunc::GetReaderFee(m_model.cell(row, A::Code), QStringLiteral("A"), false);
+    m_model.setCell(row, A::ReaderFee, QString::number(fee, 'g', 15));
     return true;
 }
 
@@ -400,26 +378,26 @@ void AssessmentEntry::AddDefaultFilm()
     const Globals &g = G();
     ChargeGridEditor &e = *m_editor;
     const int row = e.row();
-    if (!m_switches.filmStockCard || row < 2 || m_model.cell(row - 1, C::Department) != g.gRevenueID)
+    if (!m_switches.filmStockCard || row < 2 || m_model.cell(row - 1, A::Department) != g.gRevenueID)
         return;
     const std::optional<ExamSupplies::DefaultFilm> film
-        = ExamSupplies::defaultFilm(CurrentConnection(), m_model.cell(row - 1, C::Code), g.gRevenueID);
+        = ExamSupplies::defaultFilm(CurrentConnection(), m_model.cell(row - 1, A::Code), g.gRevenueID);
     if (!film)
         return;
-    m_model.setCell(row, C::Department, film->revenueId);
+    m_model.setCell(row, A::Department, film->revenueId);
     SetRowDepartment(film->revenueId);
-    m_model.setCell(row, C::Code, film->filmCode);
-    LookupSupply(film->filmCode, m_model.cell(row, C::Location));
-    m_model.setCell(row, C::Quantity, QStringLiteral("1"));
-    m_model.setCell(row, C::Amount, Vb::FormatMoney(m_model.line(row).number(C::Price)));
-    e.setCurrent(row, C::Department);
+    m_model.setCell(row, A::Code, film->filmCode);
+    LookupSupply(film->filmCode, m_model.cell(row, A::Location));
+    m_model.setCell(row, A::Quantity, QStringLiteral("1"));
+    m_model.setCell(row, A::Amount, Vb::FormatMoney(m_model.line(row).number(A::Price)));
+    e.setCurrent(row, A::Department);
     e.moveNextCell();
     InitMarkUps();
 }
 
 void AssessmentEntry::ComputeRowAmount()
 {
-    ExamPricing::SetRowAmount(m_model, m_editor->row(), C::Price, C::Quantity, C::Amount);
+    ExamPricing::SetRowAmount(m_model, m_editor->row(), A::Price, A::Quantity, A::Amount);
     InitMarkUps();
     notify();
 }
@@ -431,5 +409,5 @@ void AssessmentEntry::InitMarkUps()
 
 double AssessmentEntry::total() const
 {
-    return SumColumn(m_model.lines(), C::Amount) + SumColumn(m_model.lines(), C::ReaderFee);
+    return SumColumn(m_model.lines(), A::Amount) + SumColumn(m_model.lines(), A::ReaderFee);
 }

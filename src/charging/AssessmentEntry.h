@@ -1,13 +1,10 @@
 #pragma once
 
-#include "ChargeGridEditor.h"
-#include "ChargeGridModel.h"
+#include "ChargeEntry.h"
 #include "ExamPricing.h"
-#include "MarkupEngine.h"
 
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 
 struct ExamRecordRates;
@@ -92,53 +89,37 @@ MarkupVariant AssessmentMarkupVariant();
 // The cash assessment's lines without widgets: the grid and its rules, what Enter commits in
 // the department, code and reader columns, the exam look-up with the cash patient's rate chain,
 // supply, default-film and doctor-fee lines, the mark-ups and the total.
-class AssessmentEntry
+class AssessmentEntry : public ChargeEntry
 {
 public:
-    struct Switches
-    {
-        bool filmEnabled = false;
-        bool filmStockCard = false;
-        static Switches current();
-        bool filmShown() const { return filmEnabled && !filmStockCard; }
-    };
-
     explicit AssessmentEntry(Switches switches = Switches::current());
 
-    ChargeGridModel &model() { return m_model; }
-    const ChargeGridModel &model() const { return m_model; }
-    ChargeGridEditor &editor() { return *m_editor; }
     // Empties the grid and sets its tables up again.
     void reset();
 
     // What the window tells: the patient kind and the registration number (txtIDNum).
     std::function<PatientKind()> kind;
     std::function<QString()> patientKey;
-    // Called after lines or totals changed.
-    std::function<void()> changed;
 
-    MarkupSettings markups;
-    MarkupConditions conditions;
-
-    void CommitCell(const QString &value, const QString &department);
-    bool SetRowDepartment(const QString &value);
     bool ValidateExams(const QString &code);
-    bool LookupSupply(const QString &code, const QString &location);
-    bool LookupFeeDoctor(const QString &code);
+    bool LookupSupply(const QString &code, const QString &location) override;
+    bool LookupFeeDoctor(const QString &code) override;
     bool AddReaderFee(const QString &code);
     void AddDefaultFilm();
-    void ComputeRowAmount();
+    void ComputeRowAmount() override;
     // Prices every line with the mark-ups; the unknown-operator message once per one met.
-    void InitMarkUps();
+    void InitMarkUps() override;
     // The amounts and the readers' fees.
-    double total() const;
+    double total() const override;
+
+protected:
+    void commitDepartment(int row, const QString &value) override;
+    void commitCode(int row, const QString &value, const QString &department) override;
+    // The reader's code: the reader and the fee for the line's exam; "Invalid Code." for none.
+    void commitReader(int row, const QString &value) override;
+    // A new line after an exam of the department takes the exam's default film.
+    void lineStarted(int row) override;
 
 private:
-    void notify();
-    bool departmentAllowed(const QString &value) const;
     bool priceExam(const ExamRecordRates &record, const QString &name, const AssessmentRates::Search &how);
-
-    Switches m_switches;
-    ChargeGridModel m_model;
-    std::unique_ptr<ChargeGridEditor> m_editor;
 };

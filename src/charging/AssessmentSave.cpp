@@ -1,6 +1,7 @@
 #include "AssessmentSave.h"
 
 #include "AssessmentEntry.h"
+#include "ChargeSave.h"
 #include "Clock.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
@@ -8,6 +9,7 @@
 #include "DoctorLookups.h"
 #include "FeeLookups.h"
 #include "Globals.h"
+#include "NumberCounters.h"
 #include "OutPatientVisit.h"
 #include "Report.h"
 #include "ReportFiles.h"
@@ -22,7 +24,7 @@
 #include <QDir>
 #include <QHash>
 
-namespace C = AssessmentColumn;
+namespace A = AssessmentColumn;
 
 namespace {
 
@@ -59,7 +61,7 @@ QString AssessmentSave::patientName(const Form &f)
 
 bool AssessmentSave::emailCharge() const
 {
-    return OutPatientVisit::HasEmailCharge(m_lines, C::Department, C::Code);
+    return OutPatientVisit::HasEmailCharge(m_lines, A::Department, A::Code);
 }
 
 AssessmentSave::Outcome AssessmentSave::check() const
@@ -70,7 +72,7 @@ AssessmentSave::Outcome AssessmentSave::check() const
             Refusal::NoName, QStringLiteral("Please enter the patient's lastname."), Ui::Exclamation, title);
     bool entries = false;
     for (const ChargeLine &l : m_lines)
-        entries = entries || (!l.cell(C::Particular).isEmpty() && l.hasCode(C::Code));
+        entries = entries || (!l.cell(A::Particular).isEmpty() && l.hasCode(A::Code));
     if (!entries)
         return refused(
             Refusal::NoEntries, QStringLiteral("There are no entries to be saved."), Ui::Exclamation);
@@ -79,11 +81,11 @@ AssessmentSave::Outcome AssessmentSave::check() const
         return refused(Refusal::NoDoctor, QStringLiteral("Please enter patient's requesting doctor"),
             Ui::Exclamation, title);
     for (const ChargeLine &l : m_lines) {
-        if (!l.hasCode(C::Code) || IsDoctorFeeDepartment(l.cell(C::Department)))
+        if (!l.hasCode(A::Code) || IsDoctorFeeDepartment(l.cell(A::Department)))
             continue;
-        if (l.number(C::Quantity) == 0 || Vb::Val(Vb::FormatMoney(l.number(C::Amount))) == 0)
+        if (l.number(A::Quantity) == 0 || Vb::Val(Vb::FormatMoney(l.number(A::Amount))) == 0)
             return refused(Refusal::NoQuantity,
-                QStringLiteral("Please enter the quantity for the exam ") + l.cell(C::Particular)
+                QStringLiteral("Please enter the quantity for the exam ") + l.cell(A::Particular)
                     + QLatin1Char('.'),
                 Ui::Exclamation, title);
     }
@@ -95,25 +97,21 @@ AssessmentSave::Outcome AssessmentSave::check() const
 
 QString AssessmentSave::NextAssessmentNumber(const SqlConnection &c, const QString &revenueId)
 {
-    QString number;
-    c.serialised([&] {
-        for (;;) {
-            const Rows advanced = c.query(QStringLiteral("UPDATE BILLING.tbAssessmentNum SET AssessmentNum = "
-                                                         "AssessmentNum + 1 WHERE AssessmentNum IS NOT NULL "
-                                                         "RETURNING AssessmentNum"));
-            if (advanced.isEmpty()) {
-                number.clear();
-                return;
-            }
-            number = revenueId + QString::number(advanced.value(0, 0).toLongLong() - 1);
-            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbCashAssessment WHERE refnum = ?"),
-                     { number })
-                    .toLongLong()
-                == 0)
-                return;
-        }
-    });
-    return number;
+    // One counter for every department: the number is the department's RevenueID and the value
+    // the counter held.
+    NumberCounters::Counter counter;
+    counter.advance = [&c, &revenueId]() -> std::optional<QString> {
+        const Rows advanced = c.query(QStringLiteral("UPDATE BILLING.tbAssessmentNum SET AssessmentNum = "
+                                                     "AssessmentNum + 1 WHERE AssessmentNum IS NOT NULL "
+                                                     "RETURNING AssessmentNum"));
+        if (advanced.isEmpty())
+            return std::nullopt;
+        return revenueId + QString::number(advanced.value(0, 0).toLongLong() - 1);
+    };
+    counter.taken
+        = NumberCounters::heldIn(c, QStringLiteral("BILLING.tbCashAssessment"), QStringLiteral("refnum"));
+    counter.exhausted = QStringLiteral("No free assessment number was found.");
+    return NumberCounters::next(c, counter);
 }
 
 AssessmentSave::Outcome AssessmentSave::save() const
@@ -123,16 +121,13 @@ AssessmentSave::Outcome AssessmentSave::save() const
         return o;
     Globals &g = G();
     const SqlConnection &c = CurrentConnection();
-    const QString acting = g.gLoginIDRequired ? g.gVerifiedEmployeeCode : loggedInUser();
+    const QString acting = ChargeSave::actingUser();
     const QString hospNum = m_form.hospNum.trimmed();
     const QString name = patientName(m_form);
     const bool email = emailCharge();
-    const QString departmentAtStart = g.gRevenueID;
 
-    c.serialised([&] {
+    ChargeSave::inTransaction(c, [&] {
         o = {};
-        if (g.gRevenueID != departmentAtStart && StoredProcs::SwitchDepartment(departmentAtStart))
-            StoredProcs::LoadDepartmentSettings(g.gRevenueID);
         QString gtype = g.gSectionGType;
         const QString number = NextAssessmentNumber(c, g.gRevenueID);
         if (number.isEmpty()) {
@@ -142,10 +137,10 @@ AssessmentSave::Outcome AssessmentSave::save() const
         if (email)
             OutPatientVisit::SaveEmailAddresses(c, hospNum, number, m_form.email);
         for (const ChargeLine &l : m_lines) {
-            if (!l.hasCode(C::Code))
+            if (!l.hasCode(A::Code))
                 continue;
             if (g.gUnifiedSections) {
-                g.gSelectedRevenueID = l.cell(C::Department);
+                g.gSelectedRevenueID = l.cell(A::Department);
                 if (g.gSelectedRevenueID != g.gRevenueID
                     && StoredProcs::SwitchDepartment(g.gSelectedRevenueID)) {
                     StoredProcs::LoadDepartmentSettings(g.gRevenueID);
@@ -153,16 +148,16 @@ AssessmentSave::Outcome AssessmentSave::save() const
                 }
             }
             // "0" names no reader, and no reader's line is written for it.
-            QString reader = l.cell(C::ReaderID), fee = l.cell(C::ReaderFee);
+            QString reader = l.cell(A::ReaderID), fee = l.cell(A::ReaderFee);
             if (reader.trimmed().isEmpty() || reader.trimmed() == QLatin1String("0"))
                 reader = fee = QString();
             const bool films = g.gSectionForm == QLatin1String("XRAY");
             const QDateTime now = c.serverNow();
             QStringList values { gtype, name, now.toString(QStringLiteral("MM/dd/yyyy")),
-                l.cell(C::Department), l.cell(C::Code), l.cell(C::Quantity),
-                Vb::FormatMoney(l.number(C::Amount)), acting, number, m_form.idNum.trimmed(), hospNum,
+                l.cell(A::Department), l.cell(A::Code), l.cell(A::Quantity),
+                Vb::FormatMoney(l.number(A::Amount)), acting, number, m_form.idNum.trimmed(), hospNum,
                 m_form.doctorId, m_form.doctorName, g.gRevenueID };
-            for (int film = C::Film1; film <= C::Film7; ++film)
+            for (int film = A::Film1; film <= A::Film7; ++film)
                 values << (films ? l.cell(film) : QString());
             values << m_form.reason.trimmed() << m_form.history.trimmed() << QStringLiteral("0")
                    << QStringLiteral("0") << m_form.remarks << reader << QStringLiteral("0")
@@ -179,8 +174,7 @@ AssessmentSave::Outcome AssessmentSave::save() const
                         QString(m_form.doctorName).replace(QLatin1Char('\''), QLatin1Char('`')), reader,
                         fee.isEmpty() ? QStringLiteral("0") : fee });
         }
-        c.callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
-            { acting, g.gSectionForm, QStringLiteral("ASSESSMENT ENTRY; HOSPNUM:") + m_form.hospNum });
+        ChargeSave::closeSave(c, {}, acting, QStringLiteral("ASSESSMENT ENTRY; HOSPNUM:") + m_form.hospNum);
         o.saved = true;
         o.number = number;
     });

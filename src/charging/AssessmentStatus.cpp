@@ -1,6 +1,7 @@
 #include "AssessmentStatus.h"
 
 #include "SqlConnection.h"
+#include "SqlText.h"
 #include "Vb.h"
 
 namespace AssessmentStatus {
@@ -84,7 +85,7 @@ Query listQuery(const QString &revenueId, const QString &filter, bool byHospNum,
         where += QStringLiteral(" AND a.HospNum = ?");
         binds << filter.trimmed();
     } else if (!byHospNum) {
-        pattern = QString(filter).remove(QLatin1Char('\'')) + QLatin1Char('%');
+        pattern = SqlText::likeLiteral(QString(filter).remove(QLatin1Char('\''))) + QLatin1Char('%');
         where += QStringLiteral(" AND a.Name LIKE ?");
         binds << pattern;
     }

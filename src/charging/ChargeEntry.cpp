@@ -6,18 +6,14 @@
 #include "LineLookups.h"
 #include "SqlConnection.h"
 
-namespace C = OutPatientColumn;
-
 ChargeEntry::Switches ChargeEntry::Switches::current()
 {
     const Globals &g = G();
     return { g.gFilmEnabled, g.gFilmStockCard, g.gItemReader, g.gItemPF };
 }
 
-ChargeEntry::ChargeEntry(Switches switches, const QList<ChargeGridModel::Column> &columns, GridRules rules,
-    bool profFeeStartsAtZero)
+ChargeEntry::ChargeEntry(Switches switches, const QList<ChargeGridModel::Column> &columns, GridRules rules)
     : m_switches(switches)
-    , m_profFeeStartsAtZero(profFeeStartsAtZero)
 {
     m_model.setColumns(columns);
     m_model.setLines({});
@@ -27,7 +23,7 @@ ChargeEntry::ChargeEntry(Switches switches, const QList<ChargeGridModel::Column>
         = [this](const QString &value, const QString &department) { CommitCell(value, department); };
     hooks.computeRowAmount = [this] { ComputeRowAmount(); };
     hooks.computeTotal = [this] { notify(); };
-    hooks.wrapped = [this](int row) { wrapped(row); };
+    hooks.wrapped = [this](int row) { lineStarted(row); };
     hooks.statChosen = [this](int row, const QString &choice) { StatChosen(row, choice); };
     m_editor = std::make_unique<ChargeGridEditor>(m_model, std::move(rules), std::move(hooks));
 }
@@ -42,34 +38,39 @@ void ChargeEntry::notify()
 
 void ChargeEntry::CommitCell(const QString &value, const QString &department)
 {
-    ChargeGridEditor &e = *m_editor;
-    const int row = e.row();
-    switch (e.col()) {
-    case C::Department:
+    const GridRules &r = rules();
+    const int row = m_editor->row();
+    const int col = m_editor->col();
+    if (col == r.department)
         commitDepartment(row, value);
-        break;
-    case C::Code:
+    else if (col == r.code)
         commitCode(row, value, department);
-        break;
-    case C::Reader:
-        if (LineDoctors::Pick(m_model, row, LineDoctors::Role::Reader, value))
-            e.moveOn();
-        break;
-    case C::PF:
-        if (m_profFeeStartsAtZero)
-            e.setCurrentText(QStringLiteral("0"));
-        if (LineDoctors::Pick(m_model, row, LineDoctors::Role::ProfFee, value))
-            e.moveOn();
-        break;
-    default:
-        break;
-    }
+    else if (col >= 0 && col == r.reader)
+        commitReader(row, value);
+    else if (col >= 0 && col == r.pf)
+        commitProfFee(row, value);
     notify();
 }
 
+void ChargeEntry::commitReader(int row, const QString &value)
+{
+    if (LineDoctors::Pick(m_model, row, LineDoctors::Role::Reader, value))
+        m_editor->moveOn();
+}
+
+void ChargeEntry::commitProfFee(int row, const QString &value)
+{
+    if (LineDoctors::Pick(m_model, row, LineDoctors::Role::ProfFee, value))
+        m_editor->moveOn();
+}
+
+void ChargeEntry::StatChosen(int, const QString &) { }
+
 bool ChargeEntry::SetRowDepartment(const QString &value)
 {
-    return LineLookups::SetRowDepartment(m_model, m_editor->row(), value);
+    const GridRules &r = rules();
+    return LineLookups::SetRowDepartment(
+        m_model, m_editor->row(), value, { r.department, r.exam, r.location, r.inventoryCode });
 }
 
 bool ChargeEntry::LookupSupply(const QString &code, const QString &location)
@@ -84,7 +85,7 @@ void ChargeEntry::ReloadAllSupplies()
 }
 
 // A new line is begun: the supplies of the exam just finished are listed again.
-void ChargeEntry::wrapped(int row)
+void ChargeEntry::lineStarted(int row)
 {
     if (m_switches.filmStockCard)
         m_supplies.RelistLineAbove(CurrentConnection(), m_model.lines(), row, G().gRevenueID);

@@ -44,44 +44,37 @@ GridRules GridRules::outPatient(bool filmEnabled, bool filmStockCard, bool itemR
         r.locked[37] = r.locked[39] = true;
     // Changing a line's department discards what belonged to the old one.
     r.departmentClears = { 2, 3, 4, 5, 6, 10, 11, 7, 20, 21 };
+    r.moved = movedOpeningQuantity;
+    r.entered = enteredPriceOrQuantity;
     return r;
 }
 
-GridRules GridRules::inPatient(bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF)
+void GridRules::movedOpeningQuantity(ChargeGridEditor &e)
 {
-    GridRules r;
-    r.columns = 41;
-    r.stat = 40;
-    r.statFlag = 28;
-    r.reader = 34;
-    r.readerFee = 36;
-    r.pf = 37;
-    r.pfFee = 39;
-    r.locked = QList<bool>(r.columns, true);
-    r.lookup = QList<bool>(r.columns, false);
-    r.keyRules = QList<KeyRule>(r.columns, KeyRule::Any);
-    for (int c : { 1, 2, 5, 40 })
-        r.locked[c] = false;
-    const bool films = filmEnabled && !filmStockCard;
-    r.locked[8] = !films;
-    if (films)
-        r.filmCell = 8;
-    r.lookup[1] = r.lookup[2] = true;
-    r.keyRules[1] = r.keyRules[2] = KeyRule::UpperCase;
-    r.keyRules[4] = r.keyRules[5] = KeyRule::UnsignedNumber;
-    r.lookup[34] = itemReader;
-    r.locked[34] = r.locked[36] = !itemReader;
-    r.lookup[37] = itemPF;
-    r.locked[37] = r.locked[39] = !itemPF;
-    r.departmentClears = { 2, 3, 4, 5, 6, 7, 10, 11, 20 };
-    r.fixedRateMark = 9;
-    r.quantityOpensOnMove = false;
-    r.feeLinesTypePrice = true;
-    r.readerKeepsDoctor = true;
-    r.statChoiceFromCell = true;
-    r.enterComputesAmount = true;
-    r.enterOnFeesTotals = true;
-    return r;
+    e.ColumnLocked[e.rules().quantity] = false;
+    movedLockingPrice(e);
+}
+
+void GridRules::movedLockingPrice(ChargeGridEditor &e)
+{
+    e.ColumnLocked[e.rules().price] = e.lineDepartment() != e.rules().typedPriceDepartment;
+}
+
+void GridRules::enteredPriceOrQuantity(ChargeGridEditor &e)
+{
+    const GridRules &r = e.rules();
+    if (e.col() == r.price) {
+        ChargeGridModel &m = e.model();
+        const QString quantity = m.cell(e.row(), r.quantity);
+        const double q = quantity.isEmpty() ? 1 : Vb::Val(quantity);
+        m.setCell(e.row(), r.amount, Vb::FormatMoney(Vb::Val(e.currentText()) * q));
+        if (e.lineDepartment() == e.department())
+            e.computeRowAmount();
+        e.computeTotal();
+    } else if (e.col() == r.quantity) {
+        e.computeRowAmount();
+        e.computeTotal();
+    }
 }
 
 ChargeGridEditor::ChargeGridEditor(ChargeGridModel &model, GridRules rules, Hooks hooks)
@@ -112,6 +105,28 @@ void ChargeGridEditor::setCurrentText(const QString &text)
     m_model.setCell(m_row, m_col, text);
 }
 
+QString ChargeGridEditor::department() const
+{
+    return m_hooks.currentDepartment ? m_hooks.currentDepartment() : QString();
+}
+
+QString ChargeGridEditor::lineDepartment() const
+{
+    return m_model.cell(m_row, m_rules.department);
+}
+
+void ChargeGridEditor::computeRowAmount()
+{
+    if (m_hooks.computeRowAmount)
+        m_hooks.computeRowAmount();
+}
+
+void ChargeGridEditor::computeTotal()
+{
+    if (m_hooks.computeTotal)
+        m_hooks.computeTotal();
+}
+
 bool ChargeGridEditor::filmCellOpens() const
 {
     return m_rules.filmCell >= 0 && m_col == m_rules.filmCell;
@@ -119,7 +134,6 @@ bool ChargeGridEditor::filmCellOpens() const
 
 void ChargeGridEditor::enterCell()
 {
-    const QString department = m_hooks.currentDepartment ? m_hooks.currentDepartment() : QString();
     if (filmCellOpens()) {
         if (m_model.cell(m_row, m_rules.classification) == QLatin1String("A")) {
             m_companion = Companion::FilmButton;
@@ -128,7 +142,7 @@ void ChargeGridEditor::enterCell()
         moveNextCell();
     }
     if (m_col == m_rules.department && currentText().trimmed().isEmpty())
-        setCurrentText(department);
+        setCurrentText(department());
     if ((m_col == m_rules.reader || m_col == m_rules.pf) && m_col >= 0 && currentText().isEmpty())
         setCurrentText(QStringLiteral("0"));
     if (!m_enabled)
@@ -137,7 +151,8 @@ void ChargeGridEditor::enterCell()
         m_companion = Companion::StatChoice;
         statChoiceChanged(statChoiceOnEntry());
     } else if (m_col >= 0 && m_col < ColumnLocked.size()
-        && (!ColumnLocked.at(m_col) || (m_col == m_rules.price && PriceTyped && PriceTyped(m_row)))) {
+        && (!ColumnLocked.at(m_col)
+            || (m_col == m_rules.price && m_rules.priceTyped && m_rules.priceTyped(m_model.line(m_row))))) {
         showEditor();
     } else {
         m_companion = Companion::None;
@@ -146,14 +161,7 @@ void ChargeGridEditor::enterCell()
 
 QString ChargeGridEditor::statChoiceOnEntry() const
 {
-    if (!m_rules.statChoiceFromCell)
-        return QStringLiteral("Routine");
-    // A line marked STAT stays Stat whatever text its mark-up wrote into the cell.
-    const QString cell = currentText();
-    const bool stat = cell.compare(QLatin1String("STAT"), Qt::CaseInsensitive) == 0
-        || cell == QLatin1String("* .25")
-        || (m_rules.statFlag >= 0 && m_model.cell(m_row, m_rules.statFlag) == QLatin1String("Y"));
-    return stat ? QStringLiteral("Stat") : QStringLiteral("Routine");
+    return m_rules.statChoice ? m_rules.statChoice(*this) : QStringLiteral("Routine");
 }
 
 void ChargeGridEditor::showEditor()
@@ -191,28 +199,24 @@ void ChargeGridEditor::editorChanged(const QString &text)
 
 void ChargeGridEditor::editorGotFocus()
 {
-    const QString department = m_hooks.currentDepartment ? m_hooks.currentDepartment() : QString();
-    const QString lineDepartment = m_model.cell(m_row, m_rules.department);
+    if (m_rules.focused && m_rules.focused(*this))
+        return;
+    const QString department = this->department();
     if (m_col == m_rules.quantity) {
-        const bool reset = m_rules.quantityResetsOnFocus && m_rules.quantityResetsOnFocus();
-        if (reset || m_editorText.isEmpty())
+        if (m_editorText.isEmpty())
             editorChanged(QStringLiteral("1"));
     } else if (m_col == m_rules.department) {
         if (currentText().isEmpty())
             setCurrentText(department);
         m_editorText = currentText();
     } else if (m_col >= 0 && (m_col == m_rules.reader || m_col == m_rules.pf)) {
-        if (!(m_rules.readerKeepsDoctor && m_col == m_rules.reader && !currentText().isEmpty()))
-            setCurrentText(QStringLiteral("0"));
+        setCurrentText(QStringLiteral("0"));
         m_editorText = currentText();
-        if (lineDepartment != department)
+        if (lineDepartment() != department)
             moveOn();
     } else if (m_col >= 0 && (m_col == m_rules.readerFee || m_col == m_rules.pfFee)) {
         const int doctor = m_col == m_rules.readerFee ? m_rules.reader : m_rules.pf;
-        if (lineDepartment != department || m_model.cell(m_row, doctor) == QLatin1String("0"))
-            moveOn();
-    } else if (m_col == m_rules.amount && m_rules.fixedRateMark >= 0) {
-        if (m_model.cell(m_row, m_rules.fixedRateMark) != QLatin1String("Y"))
+        if (lineDepartment() != department || m_model.cell(m_row, doctor) == QLatin1String("0"))
             moveOn();
     }
 }
@@ -244,35 +248,10 @@ int ChargeGridEditor::filterKey(KeyRule rule, int key)
 int ChargeGridEditor::editorKeyPress(int key)
 {
     if (key == KeyEnter) {
-        const QString department = m_hooks.currentDepartment ? m_hooks.currentDepartment() : QString();
-        const int row = m_row;
-        if (m_col == m_rules.price) {
-            const QString quantity = m_model.cell(row, m_rules.quantity);
-            const double q = quantity.isEmpty() ? 1 : Vb::Val(quantity);
-            m_model.setCell(row, m_rules.amount, Vb::FormatMoney(Vb::Val(currentText()) * q));
-            if (m_model.cell(row, m_rules.department) == department && m_hooks.computeRowAmount)
-                m_hooks.computeRowAmount();
-            if (m_hooks.computeTotal)
-                m_hooks.computeTotal();
-        } else if (m_col == m_rules.quantity) {
-            if (m_rules.enterComputesAmount && Vb::Val(currentText()) == 0)
-                setCurrentText(QStringLiteral("1"));
-            if (m_hooks.computeRowAmount)
-                m_hooks.computeRowAmount();
-            if (m_hooks.computeTotal)
-                m_hooks.computeTotal();
-        } else if (m_col == m_rules.amount && m_rules.enterComputesAmount) {
-            const ChargeLine &l = m_model.line(row);
-            m_model.setCell(
-                row, m_rules.amount, Vb::FormatMoney(l.number(m_rules.price) * l.number(m_rules.quantity)));
-            if (m_hooks.computeTotal)
-                m_hooks.computeTotal();
-        } else if (m_rules.enterOnFeesTotals && m_col >= 0
-            && (m_col == m_rules.readerFee || m_col == m_rules.pfFee)) {
-            if (m_hooks.computeTotal)
-                m_hooks.computeTotal();
-        }
-        if (m_col >= 0 && m_col < ColumnLookup.size() && ColumnLookup.at(m_col)) {
+        const bool lookup = m_col >= 0 && m_col < ColumnLookup.size() && ColumnLookup.at(m_col);
+        if (!lookup && m_rules.entered)
+            m_rules.entered(*this);
+        if (lookup) {
             if (m_hooks.commitCell)
                 m_hooks.commitCell(currentText(), m_model.cell(m_row, m_rules.department));
         } else {
@@ -318,17 +297,8 @@ void ChargeGridEditor::filmsChosen(const QList<int> &counts)
 
 void ChargeGridEditor::moveNextCell()
 {
-    // Quantity opens again on every move; the price only on lines whose price is typed.
-    const QString lineDepartment = m_model.cell(m_row, m_rules.department);
-    if (m_rules.fixedRateMark >= 0 && m_model.cell(m_row, m_rules.fixedRateMark) == QLatin1String("Y")) {
-        ColumnLocked[m_rules.price] = true;
-        ColumnLocked[m_rules.amount] = true;
-    }
-    if (m_rules.quantity >= 0 && m_rules.quantityOpensOnMove)
-        ColumnLocked[m_rules.quantity] = false;
-    if (m_rules.price >= 0)
-        ColumnLocked[m_rules.price] = lineDepartment != m_rules.typedPriceDepartment
-            && !(m_rules.feeLinesTypePrice && IsDoctorFeeDepartment(lineDepartment));
+    if (m_rules.moved)
+        m_rules.moved(*this);
     for (int c = m_col + 1; c < m_rules.columns; ++c) {
         if (!ColumnLocked.at(c)) {
             m_col = c;

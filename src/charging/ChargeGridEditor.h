@@ -14,12 +14,16 @@ class ChargeGridModel;
 
 enum class KeyRule { Any = 0, UpperCase = 1, SignedNumber = 2, UnsignedNumber = 3 };
 
-// A window's grid as the rules see it: its column numbers (-1 for a column it has not) and its
-// tables at start.
+class ChargeGridEditor;
+class ChargeLine;
+
+// A window's grid as the rules see it: its column numbers (-1 for a column it has not), its
+// tables at start, and what the window does where the grids differ.
 struct GridRules
 {
     int columns = 0;
     int department = 1, code = 2, exam = 3, price = 4, quantity = 5, amount = 6, classification = 7;
+    int location = 20, inventoryCode = 21; // a supply line's inventory location and code
     int filmCell = -1; // the film button's cell, when films are entered per line
     int stat = -1; // the Routine/Stat cell
     int statFlag = -1; // "Y": the line was chosen Stat
@@ -33,22 +37,27 @@ struct GridRules
     // Where the counts of film sizes 1 to 7 begin.
     int filmCounts = 12;
 
-    // Where the windows differ. The defaults are the out-patient grid's.
-    int fixedRateMark = -1; // "Y" here: the line's price and amount stay locked
-    bool quantityOpensOnMove = true; // every move opens Quantity again (false: it keeps a look-up's lock)
-    bool feeLinesTypePrice = false; // doctor-fee lines (RD, MD, SN, RS) have their price typed
-    bool readerKeepsDoctor = false; // entering the Reader cell keeps a doctor it names
-    bool statChoiceFromCell = false; // the Routine/Stat choice starts from what the cell reads
-    bool enterComputesAmount = false; // Enter on Amount writes price x quantity
-    bool enterOnFeesTotals = false; // Enter on a reader's or professional fee recomputes the total
-    // Entering Quantity puts "1" into the editor whatever the cell holds while this answers true
-    // (without it only an empty editor gets "1").
-    std::function<bool()> quantityResetsOnFocus;
+    // The window's own rules; the editor stands at the cell concerned. Each may be empty.
+    // A move away from the current line: the locks it sets on Price, Quantity and Amount.
+    std::function<void(ChargeGridEditor &)> moved;
+    // Enter in a cell that commits no look-up: what it computes before the cursor moves on.
+    std::function<void(ChargeGridEditor &)> entered;
+    // The editor took the focus: the window's own rule for the cell, true when it decided what
+    // the cell shows (and whether the cursor moves on); false leaves it to the shared rules.
+    std::function<bool(ChargeGridEditor &)> focused;
+    // The Routine/Stat choice the Stat cell starts from ("Routine" when empty).
+    std::function<QString(const ChargeGridEditor &)> statChoice;
+    // Whether a line's price is typed although Price is locked.
+    std::function<bool(const ChargeLine &)> priceTyped;
 
     // The out-patient grid for the department's switches.
     static GridRules outPatient(bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF);
-    // The in-patient grid: 41 columns, no discount, the row's STAT flag in 28.
-    static GridRules inPatient(bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF);
+    // The rules the out-patient grid shares with others: a move opens Quantity and locks Price
+    // unless the line's department types its prices; Enter on Price writes price x quantity
+    // (mark-ups on the window's own lines) and Enter on Quantity recomputes, then the totals.
+    static void movedOpeningQuantity(ChargeGridEditor &e);
+    static void movedLockingPrice(ChargeGridEditor &e);
+    static void enteredPriceOrQuantity(ChargeGridEditor &e);
 };
 
 class ChargeGridEditor
@@ -76,11 +85,9 @@ public:
     QList<bool> ColumnLocked;
     QList<bool> ColumnLookup;
     QList<KeyRule> ColumnKeyFilter;
-    // Whether a line's price may be typed although Price is locked; empty: never.
-    std::function<bool(int row)> PriceTyped;
-
     const GridRules &rules() const { return m_rules; }
     ChargeGridModel &model() { return m_model; }
+    const ChargeGridModel &model() const { return m_model; }
     int row() const { return m_row; }
     int col() const { return m_col; }
     // Moves the current cell without events (the window's grid did it).
@@ -93,6 +100,12 @@ public:
     QString statChoiceText() const { return m_statText; }
     QString currentText() const;
     void setCurrentText(const QString &text);
+    // The department the window charges for (gRevenueID), and the current line's.
+    QString department() const;
+    QString lineDepartment() const;
+    // The window's computations: the current line's amount with its mark-ups, the totals.
+    void computeRowAmount();
+    void computeTotal();
 
     // Grid events.
     void enterCell();

@@ -17,8 +17,8 @@
 #include <cmath>
 
 namespace {
-constexpr int KeyEnter = 13;
-constexpr int KeyEscape = 27;
+constexpr int WidgetKeyEnter = 13;
+constexpr int WidgetKeyEscape = 27;
 
 // The key code the editor's rules read: Enter 13, Escape 27, else the typed character; 0 for a
 // key that types nothing (arrows, function keys).
@@ -27,9 +27,9 @@ int keyCode(const QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return KeyEnter;
+        return WidgetKeyEnter;
     case Qt::Key_Escape:
-        return KeyEscape;
+        return WidgetKeyEscape;
     default:
         break;
     }
@@ -84,6 +84,7 @@ ChargeGridWidget::ChargeGridWidget(ChargeGridEditor &editor, QWidget *parent)
     connect(m_film, &QPushButton::clicked, this, &ChargeGridWidget::filmButtonClicked);
     m_entry->installEventFilter(this);
     m_stat->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
 }
 
 void ChargeGridWidget::applyColumns()
@@ -165,6 +166,10 @@ void ChargeGridWidget::sync()
 
 bool ChargeGridWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_grid->viewport()) {
+        emit doubleClicked();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && (watched == m_entry || watched == m_stat)) {
         auto *key = static_cast<QKeyEvent *>(event);
         // A look-up that fails on the database is shown; the grid shows where the editor stands.
@@ -183,7 +188,7 @@ bool ChargeGridWidget::entryKey(QKeyEvent *event)
     if (code == 0)
         return false;
     const int passed = m_editor.editorKeyPress(code);
-    if (code == KeyEnter || code == KeyEscape) {
+    if (code == WidgetKeyEnter || code == WidgetKeyEscape) {
         sync();
         return true;
     }
@@ -199,7 +204,7 @@ bool ChargeGridWidget::entryKey(QKeyEvent *event)
 bool ChargeGridWidget::statKey(QKeyEvent *event)
 {
     const int code = keyCode(event);
-    if (code != KeyEnter && code != KeyEscape)
+    if (code != WidgetKeyEnter && code != WidgetKeyEscape)
         return false;
     m_editor.statChoiceKeyPress(code);
     sync();

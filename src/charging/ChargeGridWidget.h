@@ -37,6 +37,8 @@ signals:
     // The film button was pressed: the window shows the films dialog and hands the counts to
     // the editor's filmsChosen, then calls sync.
     void filmButtonClicked();
+    // The grid was double-clicked (anywhere on its cells' area).
+    void doubleClicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

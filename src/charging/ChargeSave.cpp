@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-namespace C = OutPatientColumn;
-
 namespace ChargeSave {
 
 QString actingUser()
@@ -20,20 +18,21 @@ QString actingUser()
                               : (g.gCurrentUser ? g.gCurrentUser->employeecode() : QString());
 }
 
-bool hasEntries(const QList<ChargeLine> &lines)
+bool hasEntries(const QList<ChargeLine> &lines, const GridRules &columns)
 {
-    return std::any_of(
-        lines.begin(), lines.end(), [](const ChargeLine &l) { return !l.cell(C::Exam).isEmpty(); });
+    return std::any_of(lines.begin(), lines.end(),
+        [&columns](const ChargeLine &l) { return !l.cell(columns.exam).isEmpty(); });
 }
 
-int lineWithoutQuantity(
-    const QList<ChargeLine> &lines, bool requestMode, const std::function<bool(const ChargeLine &)> &excused)
+int lineWithoutQuantity(const QList<ChargeLine> &lines, bool requestMode,
+    const std::function<bool(const ChargeLine &)> &excused, const GridRules &columns)
 {
     for (int row = 1; row <= lines.size(); ++row) {
         const ChargeLine &l = lines.at(row - 1);
-        if (!l.hasCode(C::Code))
+        if (!l.hasCode(columns.code))
             continue;
-        const double value = Vb::Val(Vb::FormatMoney(l.number(requestMode ? C::Quantity : C::Amount)));
+        const double value
+            = Vb::Val(Vb::FormatMoney(l.number(requestMode ? columns.quantity : columns.amount)));
         if (value == 0 && !(excused && excused(l)))
             return row;
     }

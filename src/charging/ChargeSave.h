@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChargeGridEditor.h"
 #include "ChargeLine.h"
 #include "RequestStatements.h"
 
@@ -9,9 +10,10 @@
 
 class SqlConnection;
 
-// What the saves of the out-patient and in-patient requests share: the grid checks before the
-// transaction, the acting user, the transaction itself, and the file number and audit row that
-// close it. Each save keeps its own messages, statements and extra rows.
+// What the saves of the charging windows share: the grid checks before the transaction, the
+// acting user, the transaction itself, and the file number and audit row that close it. Each
+// save keeps its own messages, statements and extra rows. The checks read the lines by the
+// columns of the window's grid rules (the out-patient numbers by default).
 namespace ChargeSave {
 
 // The employee the save is written under: the verified one where every save asks for a log-in.
@@ -20,12 +22,12 @@ namespace ChargeSave {
 QString actingUser();
 
 // Whether any line names an exam.
-bool hasEntries(const QList<ChargeLine> &lines);
+bool hasEntries(const QList<ChargeLine> &lines, const GridRules &columns = {});
 
 // The first coded line (numbered from 1) whose quantity (a ward or scheduled request's line) or
 // amount is zero and that `excused` does not let through; 0 when there is none.
 int lineWithoutQuantity(const QList<ChargeLine> &lines, bool requestMode,
-    const std::function<bool(const ChargeLine &)> &excused = {});
+    const std::function<bool(const ChargeLine &)> &excused = {}, const GridRules &columns = {});
 
 // Runs `write` as one transaction of `c`. A save that runs again after a lost race starts from
 // the department it began in.

@@ -3,10 +3,13 @@
 #include "Authorisation.h"
 #include "ChargeSave.h"
 #include "Components.h"
+#include "Departments.h"
 #include "DoctorLookups.h"
+#include "EmailAddress.h"
 #include "ExamSupplies.h"
 #include "Globals.h"
 #include "OutPatientVisit.h"
+#include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
 #include "Windows.h"
@@ -60,6 +63,49 @@ void ChargeRequestWindow::done(int result)
 {
     Form_Unload();
     QDialog::done(result);
+}
+
+QString ChargeRequestWindow::abandonQuestion() const
+{
+    return QStringLiteral("Data is not saved. Abandon current entry?");
+}
+
+bool ChargeRequestWindow::requestClose()
+{
+    if (entryAtRisk() && Ui::MsgBox(abandonQuestion(), Ui::Question | Ui::YesNo, QString()) != Ui::Yes)
+        return false;
+    reject();
+    return true;
+}
+
+void ChargeRequestWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        requestClose();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ChargeRequestWindow::closeEvent(QCloseEvent *event)
+{
+    if (requestClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void ChargeRequestWindow::revokeWardRequestLine(
+    bool nursingRequest, const QString &code, const QString &visit)
+{
+    if (!nursingRequest
+        || Ui::MsgBox(QStringLiteral("Do you want to cancel request?"), Ui::Question | Ui::YesNo,
+               QStringLiteral("Warning"))
+            != Ui::Yes)
+        return;
+    CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_RevokedStatusNurse"),
+        { G().gRevenueID, code.trimmed(), visit.trimmed() });
+    reject();
 }
 
 void ChargeRequestWindow::showEvent(QShowEvent *event)
@@ -270,7 +316,7 @@ bool refusesDoctorKey(const NamedBoxes &boxes, const QKeyEvent *key)
 
 bool checkEmailAddress(QLineEdit *box)
 {
-    if (OutPatientVisit::ValidEmail(box->text()))
+    if (EmailAddress::valid(box->text()))
         return true;
     Ui::MsgBox(QStringLiteral("Invalid Email address"), Ui::OKOnly, QString());
     box->clear();
@@ -284,13 +330,17 @@ void showSop(QWidget *window, const NamedBoxes &boxes)
         Windows::showModal(QStringLiteral("frmSOP"), {}, window);
 }
 
+QString reasonText()
+{
+    return QStringLiteral("No chief complaint or purpose of request is indicated. Interpretations can be "
+                          "entered only after this information is provided in the request.");
+}
+
 bool reasonGiven(NamedBoxes &boxes)
 {
     if (!boxes.text(QStringLiteral("txtReason")).trimmed().isEmpty())
         return true;
-    Ui::MsgBox(QStringLiteral("No chief complaint or purpose of request is indicated. Interpretations can be "
-                              "entered only after this information is provided in the request."),
-        Ui::Information, QStringLiteral("MESSAGE"));
+    Ui::MsgBox(reasonText(), Ui::Information, QStringLiteral("MESSAGE"));
     boxes.box(QStringLiteral("txtReason"))->setFocus();
     return false;
 }

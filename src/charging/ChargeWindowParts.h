@@ -12,6 +12,7 @@
 
 class ExamSupplies;
 class QBoxLayout;
+class QCloseEvent;
 class QComboBox;
 class QFormLayout;
 class QFrame;
@@ -41,8 +42,9 @@ private:
     QHash<QString, QLineEdit *> m_boxes;
 };
 
-// The dialog the out-patient and in-patient request windows are: their boxes by name, the unload
-// that every way out of the window runs, and the activation once the window is shown.
+// The dialog every charging window is: its boxes by name, the unload that every way out of the
+// window runs, the activation once the window is shown, the question before an entry is
+// abandoned, and the revocation of a ward request's line.
 class ChargeRequestWindow : public QDialog
 {
     Q_OBJECT
@@ -54,11 +56,26 @@ public:
     virtual void Form_Activate() = 0;
     virtual void Form_Unload() = 0;
 
+    // The user closes the window (its Close or Cancel button, Esc, the close box): while closing
+    // would lose the entry the window's question is asked first, and No keeps the window with
+    // everything in it. False when the window stayed.
+    bool requestClose();
     void done(int result) override;
 
 protected:
     ChargeRequestWindow(QWidget *parent, const QString &name, const QString &title);
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    // Whether closing now would abandon an entry, and the question asked then.
+    virtual bool entryAtRisk() const = 0;
+    virtual QString abandonQuestion() const;
+
+    // A double-click on a line of a ward request: "Do you want to cancel request?"; Yes revokes
+    // the ward's request of the line's exam for the visit and closes the window. Nothing happens
+    // outside a ward request.
+    void revokeWardRequestLine(bool nursingRequest, const QString &code, const QString &visit);
 
     NamedBoxes m_boxes;
 };
@@ -129,6 +146,8 @@ bool checkEmailAddress(QLineEdit *box);
 // The SOP list, for a patient in the window.
 void showSop(QWidget *window, const NamedBoxes &boxes);
 
+// The message of a missing reason for the imaging.
+QString reasonText();
 // Before a save: the compulsory reason ("No chief complaint ..." and the focus in txtReason),
 // the requesting doctor's code ("Pls verify the doctor code.") and the administrator's log-in
 // where the department asks for one.

@@ -2,6 +2,7 @@
 
 #include "BusyCursor.h"
 #include "Departments.h"
+#include "EmailAddress.h"
 #include "OutPatientVisit.h"
 #include "Ui.h"
 
@@ -69,7 +70,7 @@ void EmailDetailsPanel::open()
 void EmailDetailsPanel::ok()
 {
     for (QLineEdit *e : m_email) {
-        if (e->text().isEmpty() || OutPatientVisit::ValidEmail(e->text()))
+        if (e->text().isEmpty() || EmailAddress::valid(e->text()))
             continue;
         Ui::MsgBox(QStringLiteral("Invalid Email Address"), Ui::OKOnly, QString());
         e->clear();

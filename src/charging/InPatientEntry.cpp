@@ -43,20 +43,113 @@ QList<ChargeGridModel::Column> InPatientColumns(
 
 namespace {
 
-GridRules inPatientRules(const ChargeEntry::Switches &s)
+bool inPatientFeeCell(const GridRules &r, int col)
 {
-    GridRules rules = GridRules::inPatient(s.filmEnabled, s.filmStockCard, s.itemReader, s.itemPF);
-    // An MRI quantity is kept as it stands; elsewhere entering it starts from 1.
-    rules.quantityResetsOnFocus = [] { return G().gSectionForm != QLatin1String("MRI"); };
-    return rules;
+    return col >= 0 && (col == r.readerFee || col == r.pfFee);
+}
+
+// A fixed-rate exam keeps its price and amount; the price of a "C2" or doctor-fee line is typed.
+void inPatientMoved(ChargeGridEditor &e)
+{
+    const GridRules &r = e.rules();
+    const QString department = e.lineDepartment();
+    if (e.model().cell(e.row(), C::CanEdit) == QLatin1String("Y"))
+        e.ColumnLocked[r.price] = e.ColumnLocked[r.amount] = true;
+    e.ColumnLocked[r.price] = department != r.typedPriceDepartment && !IsDoctorFeeDepartment(department);
+}
+
+// Enter: a quantity of 0 becomes 1; Amount is price x quantity; a fee changes the total.
+void inPatientEntered(ChargeGridEditor &e)
+{
+    const GridRules &r = e.rules();
+    if (e.col() == r.quantity && Vb::Val(e.currentText()) == 0)
+        e.setCurrentText(QStringLiteral("1"));
+    if (e.col() == r.amount) {
+        const ChargeLine &l = e.model().line(e.row());
+        e.model().setCell(e.row(), r.amount, Vb::FormatMoney(l.number(r.price) * l.number(r.quantity)));
+        e.computeTotal();
+    } else if (inPatientFeeCell(r, e.col())) {
+        e.computeTotal();
+    } else {
+        GridRules::enteredPriceOrQuantity(e);
+    }
+}
+
+// The quantity is entered as 1 (an MRI quantity is kept as it stands), the Reader cell keeps a
+// doctor it names, and Amount is visited only on a fixed-rate line.
+bool inPatientFocused(ChargeGridEditor &e)
+{
+    const GridRules &r = e.rules();
+    if (e.col() == r.quantity) {
+        if (G().gSectionForm == QLatin1String("MRI"))
+            return false;
+        e.editorChanged(QStringLiteral("1"));
+        return true;
+    }
+    if (e.col() == r.reader && !e.currentText().isEmpty()) {
+        e.editorChanged(e.currentText());
+        if (e.lineDepartment() != e.department())
+            e.moveOn();
+        return true;
+    }
+    if (e.col() == r.amount) {
+        if (e.model().cell(e.row(), C::CanEdit) != QLatin1String("Y"))
+            e.moveOn();
+        return true;
+    }
+    return false;
+}
+
+// A line marked STAT stays Stat whatever text its mark-up wrote into the cell.
+QString inPatientStatChoice(const ChargeGridEditor &e)
+{
+    const QString cell = e.currentText();
+    const bool stat = cell.compare(QLatin1String("STAT"), Qt::CaseInsensitive) == 0
+        || cell == QLatin1String("* .25") || e.model().cell(e.row(), I::StatFlag) == QLatin1String("Y");
+    return stat ? QStringLiteral("Stat") : QStringLiteral("Routine");
 }
 
 } // namespace
 
+GridRules InPatientGridRules(bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF)
+{
+    GridRules r;
+    r.columns = I::Count;
+    r.stat = C::Stat;
+    r.statFlag = I::StatFlag;
+    r.reader = C::Reader;
+    r.readerFee = C::ReaderFee;
+    r.pf = C::PF;
+    r.pfFee = C::PFFee;
+    r.locked = QList<bool>(r.columns, true);
+    r.lookup = QList<bool>(r.columns, false);
+    r.keyRules = QList<KeyRule>(r.columns, KeyRule::Any);
+    for (int c : { C::Department, C::Code, C::Quantity, C::Stat })
+        r.locked[c] = false;
+    const bool films = filmEnabled && !filmStockCard;
+    r.locked[C::FilmCell] = !films;
+    if (films)
+        r.filmCell = C::FilmCell;
+    r.lookup[C::Department] = r.lookup[C::Code] = true;
+    r.keyRules[C::Department] = r.keyRules[C::Code] = KeyRule::UpperCase;
+    r.keyRules[C::Price] = r.keyRules[C::Quantity] = KeyRule::UnsignedNumber;
+    r.lookup[C::Reader] = itemReader;
+    r.locked[C::Reader] = r.locked[C::ReaderFee] = !itemReader;
+    r.lookup[C::PF] = itemPF;
+    r.locked[C::PF] = r.locked[C::PFFee] = !itemPF;
+    r.departmentClears = { 2, 3, 4, 5, 6, 7, 10, 11, 20 };
+    r.moved = inPatientMoved;
+    r.entered = inPatientEntered;
+    r.focused = inPatientFocused;
+    r.statChoice = inPatientStatChoice;
+    return r;
+}
+
 InPatientEntry::InPatientEntry(Switches switches)
     : ChargeEntry(switches,
         InPatientColumns(switches.filmEnabled, switches.filmStockCard, switches.itemReader, switches.itemPF),
-        inPatientRules(switches), false)
+        InPatientGridRules(
+            switches.filmEnabled, switches.filmStockCard, switches.itemReader, switches.itemPF))
 {
 }
 

@@ -20,6 +20,10 @@ enum : int {
 // The in-patient grid's headings and widths for the department's switches.
 QList<ChargeGridModel::Column> InPatientColumns(
     bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF);
+// The in-patient grid's rules: 41 columns, no discount, the row's STAT flag in 28; a fixed-rate
+// exam passes its price and amount, a doctor-fee line types its price, the quantity is entered
+// as 1 (outside MRI), the Reader cell keeps its doctor, and Enter on Amount and the fees totals.
+GridRules InPatientGridRules(bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF);
 
 // The in-patient request's lines without widgets: the grid and its editing rules (the in-patient
 // variant of the charge grid), what Enter commits in each look-up column, the cash-basis test of
@@ -44,7 +48,7 @@ public:
     void InitMarkUps() override;
     void StatChosen(int row, const QString &choice) override;
     // The amounts with the reader's and professional fees.
-    double total() const;
+    double total() const override;
 
     static QString cashBasisText();
     // Whether the admission may be charged in the section of the Gtype: no row, no second row or

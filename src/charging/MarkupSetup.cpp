@@ -123,11 +123,12 @@ std::optional<MarkupRate> option(const SqlConnection &c, const QString &revenueI
 }
 
 Automatic decide(const QDateTime &now, const MarkupSettings &s, const QStringList &fixedHolidays,
-    const QString &wardRequestStat, bool holidayToday)
+    const QString &wardRequestStat, bool holidayToday, HolidayFlag flag)
 {
     Automatic a;
+    const bool flagCounts = holidayToday && (flag == HolidayFlag::OnItsOwn || !fixedHolidays.isEmpty());
     a.holiday
-        = now.date().dayOfWeek() == Qt::Sunday || holidayToday || isFixedHoliday(now.date(), fixedHolidays);
+        = now.date().dayOfWeek() == Qt::Sunday || flagCounts || isFixedHoliday(now.date(), fixedHolidays);
     const QTime from = timeOfDay(s.beyondFrom);
     const QTime to = timeOfDay(s.beyondTo);
     if (!from.isValid() || !to.isValid())
@@ -140,8 +141,8 @@ Automatic decide(const QDateTime &now, const MarkupSettings &s, const QStringLis
     return a;
 }
 
-Automatic evaluate(
-    const SqlConnection &c, const MarkupSettings &s, const QString &requestNum, bool holidayToday)
+Automatic evaluate(const SqlConnection &c, const MarkupSettings &s, const QString &requestNum,
+    bool holidayToday, HolidayFlag flag)
 {
     const QDateTime now = c.serverNow();
     QStringList holidays;
@@ -155,7 +156,7 @@ Automatic evaluate(
                     QStringLiteral("SELECT Stat FROM STATION.tbNurseCommunicationFile WHERE requestnum = ?"),
                     { requestNum.trimmed().toLongLong() })
                    .first(u"Stat");
-    return decide(now, s, holidays, stat, holidayToday);
+    return decide(now, s, holidays, stat, holidayToday, flag);
 }
 
 } // namespace MarkupSetup

@@ -41,12 +41,16 @@ struct Automatic
     QString problem;
 };
 
+// How the main window's holiday flag counts: on any day, or only where the holiday calendar lists
+// fixed holidays at all.
+enum class HolidayFlag { OnItsOwn, BesideFixedHolidays };
+
 // The conditions at the server's present moment. `requestNum` names the ward or scheduled
 // request handed over (empty for none); `holidayToday` is the main window's holiday flag.
-Automatic evaluate(
-    const SqlConnection &c, const MarkupSettings &settings, const QString &requestNum, bool holidayToday);
+Automatic evaluate(const SqlConnection &c, const MarkupSettings &settings, const QString &requestNum,
+    bool holidayToday, HolidayFlag flag = HolidayFlag::OnItsOwn);
 // The same from a given moment and holiday list (the decisions alone).
 Automatic decide(const QDateTime &serverNow, const MarkupSettings &settings, const QStringList &fixedHolidays,
-    const QString &wardRequestStat, bool holidayToday);
+    const QString &wardRequestStat, bool holidayToday, HolidayFlag flag = HolidayFlag::OnItsOwn);
 
 } // namespace MarkupSetup

@@ -18,8 +18,7 @@ OutPatientEntry::OutPatientEntry(Switches switches)
     : ChargeEntry(switches,
         OutPatientColumns(switches.filmEnabled, switches.filmStockCard, switches.itemReader, switches.itemPF),
         GridRules::outPatient(
-            switches.filmEnabled, switches.filmStockCard, switches.itemReader, switches.itemPF),
-        true)
+            switches.filmEnabled, switches.filmStockCard, switches.itemReader, switches.itemPF))
 {
 }
 
@@ -63,6 +62,12 @@ void OutPatientEntry::commitCode(int row, const QString &value, const QString &d
             e.moveOn();
         }
     }
+}
+
+void OutPatientEntry::commitProfFee(int row, const QString &value)
+{
+    m_editor->setCurrentText(QStringLiteral("0"));
+    ChargeEntry::commitProfFee(row, value);
 }
 
 bool OutPatientEntry::LookupFeeDoctor(const QString &code)

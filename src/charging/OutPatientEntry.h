@@ -25,8 +25,7 @@ public:
     void ComputeRowAmount() override;
     void InitMarkUps() override;
     void StatChosen(int row, const QString &choice) override;
-
-    double total() const; // the sum of the line amounts
+    double total() const override; // the sum of the line amounts
     // " Exam (code : …) Charge Counter : n" after a free item's code was committed; empty until.
     QString chargeCountCaption() const { return m_chargeCount; }
     QString lineDepartment() const { return m_lineDepartment; }
@@ -34,6 +33,8 @@ public:
 protected:
     void commitDepartment(int row, const QString &value) override;
     void commitCode(int row, const QString &value, const QString &department) override;
+    // The professional fee's cell shows 0 while its doctor is looked up.
+    void commitProfFee(int row, const QString &value) override;
 
 private:
     QString m_lineDepartment;

@@ -7,8 +7,6 @@
 #include "Vb.h"
 #include "clsPDAF.h"
 
-#include <QRegularExpression>
-
 namespace OutPatientVisit {
 
 bool isParvisaPatient(const SqlConnection &c, const QString &registrationNum)
@@ -76,12 +74,6 @@ std::optional<int> emailChargesOfSlip(const SqlConnection &c, const QString &sli
     for (int i = 0; i < r.count(); ++i)
         charged += r.text(i, u"isEmailCharge") == QLatin1String("1");
     return charged;
-}
-
-bool ValidEmail(const QString &address)
-{
-    static const QRegularExpression form(QStringLiteral("^[^@\\s]+@[^@\\s.]+(\\.[^@\\s.]+)+$"));
-    return form.match(address).hasMatch();
 }
 
 bool HasEmailCharge(const QList<ChargeLine> &lines, int departmentColumn, int codeColumn)

@@ -43,9 +43,6 @@ QString emptyFundText();
 // characters as the department.
 std::optional<int> emailChargesOfSlip(const SqlConnection &c, const QString &slip);
 
-// An address of the form name@domain.tld, without blanks.
-bool ValidEmail(const QString &address);
-
 // With e-mailing of results on: whether a line is an e-mail service charge of its department.
 bool HasEmailCharge(const QList<ChargeLine> &lines, int departmentColumn, int codeColumn);
 

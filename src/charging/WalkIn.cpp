@@ -2,6 +2,7 @@
 
 #include "Components.h"
 #include "Globals.h"
+#include "NumberCounters.h"
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -25,28 +26,21 @@ QString numberAfter(const QString &lastIssued, QString *digits)
 
 QString NextWalkInNumber(const SqlConnection &c)
 {
-    QString number;
-    c.serialised([&] {
-        for (;;) {
-            const Rows counter
-                = c.query(QStringLiteral("SELECT lastopd FROM PATIENT_DATA.tbLastWalkInNum LIMIT 1"));
-            if (counter.isEmpty()) {
-                number.clear();
-                return;
-            }
-            const QString last = counter.text(0, u"lastopd");
-            QString digits;
-            number = numberAfter(last, &digits);
-            c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbLastWalkInNum SET lastopd = ?, transnum = ?"),
-                { number, digits });
-            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbCashPatient WHERE HospNum = ?"),
-                     { number })
-                    .toLongLong()
-                == 0)
-                return;
-        }
-    });
-    return number;
+    NumberCounters::Counter counter;
+    counter.advance = [&c]() -> std::optional<QString> {
+        const Rows last = c.query(QStringLiteral("SELECT lastopd FROM PATIENT_DATA.tbLastWalkInNum LIMIT 1"));
+        if (last.isEmpty())
+            return std::nullopt;
+        QString digits;
+        const QString number = numberAfter(last.text(0, u"lastopd"), &digits);
+        c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbLastWalkInNum SET lastopd = ?, transnum = ?"),
+            { number, digits });
+        return number;
+    };
+    counter.taken
+        = NumberCounters::heldIn(c, QStringLiteral("PATIENT_DATA.tbCashPatient"), QStringLiteral("HospNum"));
+    counter.exhausted = QStringLiteral("No free walk-in number was found.");
+    return NumberCounters::next(c, counter);
 }
 
 QDate birthDate(const QString &typed)

@@ -5,6 +5,7 @@
 #include "Authorisation.h"
 #include "BusyCursor.h"
 #include "ChargeGridWidget.h"
+#include "ChargeSave.h"
 #include "CodeSearchForm.h"
 #include "ColorScheme.h"
 #include "Components.h"
@@ -39,14 +40,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace C = AssessmentColumn;
-
 namespace {
 
-const QString ExitText = QStringLiteral("Exit Assessment Entry; ");
-const QString ReasonText = QStringLiteral(
-    "No chief complaint or purpose of request is indicated. Interpretations can be entered only after this "
-    "information is provided in the request.");
+const QString AssessExitText = QStringLiteral("Exit Assessment Entry; ");
 
 // What outlives the window.
 struct State
@@ -89,18 +85,12 @@ bool isEnter(const QKeyEvent *key)
 } // namespace
 
 frmAssess::frmAssess(QWidget *parent)
-    : QDialog(parent)
+    : ChargeRequestWindow(parent, QStringLiteral("frmAssess"), QStringLiteral("Assessment Entry"))
 {
-    setObjectName(QStringLiteral("frmAssess"));
-    setWindowTitle(QStringLiteral("Assessment Entry"));
     build();
-    Windows::attach(QStringLiteral("frmAssess"), this);
 }
 
-frmAssess::~frmAssess()
-{
-    Windows::attach(QStringLiteral("frmAssess"), nullptr);
-}
+frmAssess::~frmAssess() = default;
 
 bool frmAssess::searchNow() const
 {
@@ -154,36 +144,17 @@ void frmAssess::setLastName(const QString &name)
 
 QLineEdit *frmAssess::addBox(QWidget *parent, const QString &name, int maxLength)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
+    QLineEdit *e = m_boxes.add(parent, name);
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     e->installEventFilter(this);
-    m_boxes.insert(name, e);
     return e;
-}
-
-QString frmAssess::text(const QString &name) const
-{
-    const QLineEdit *e = m_boxes.value(name);
-    return e ? e->text() : QString();
-}
-
-void frmAssess::setText(const QString &name, const QString &text)
-{
-    if (QLineEdit *e = m_boxes.value(name))
-        e->setText(text);
 }
 
 void frmAssess::build()
 {
     auto *outer = new QVBoxLayout(this);
-    m_title = new QLabel(caption(), this);
-    m_title->setObjectName(QStringLiteral("Label6"));
-    QFont big = m_title->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    m_title->setFont(big);
+    m_title = ChargeWindow::titleLabel(this, QStringLiteral("Label6"), caption());
     outer->addWidget(m_title);
 
     auto *top = new QHBoxLayout;
@@ -236,7 +207,7 @@ void frmAssess::build()
     cmdFind->setAutoDefault(false);
     pg->addWidget(cmdFind, 0, 6);
     connect(cmdFind, &QPushButton::clicked, this, &frmAssess::cmdFind_Click);
-    connect(m_boxes.value(QStringLiteral("txtSname")), &QLineEdit::textChanged, this, [this] {
+    connect(box(QStringLiteral("txtSname")), &QLineEdit::textChanged, this, [this] {
         // Another patient: nothing of the one before stays, his e-mail addresses included.
         for (const char *name : { "txtIDNum", "txtHospNum", "txtFname", "txtMname" })
             setText(QLatin1String(name), QString());
@@ -298,7 +269,7 @@ void frmAssess::build()
     m_fileFrame->setTitle(QString());
     m_fileFrame->setFlat(true);
     m_fileFrame->box()->setMinimumWidth(160);
-    m_boxes.insert(m_fileFrame->box()->objectName(), m_fileFrame->box());
+    m_boxes.insert(m_fileFrame->box());
     marks->addStretch();
     auto *sop = new QLabel(QStringLiteral("<a href=\"#\">View/Print SOP</a>"), m_exams);
     sop->setObjectName(QStringLiteral("Label12"));
@@ -341,7 +312,7 @@ void frmAssess::build()
     m_emailPanel = new EmailDetailsPanel(this, false);
     for (QLineEdit *e : m_emailPanel->findChildren<QLineEdit *>()) {
         e->installEventFilter(this);
-        m_boxes.insert(e->objectName(), e);
+        m_boxes.insert(e);
     }
     outer->addWidget(m_emailPanel);
 
@@ -390,7 +361,7 @@ void frmAssess::chooseKind(PatientKind k)
 void frmAssess::kindClicked(PatientKind)
 {
     ClearEntry();
-    m_boxes.value(QStringLiteral("txtSname"))->setFocus();
+    box(QStringLiteral("txtSname"))->setFocus();
 }
 
 bool frmAssess::Form_Load()
@@ -436,12 +407,6 @@ void frmAssess::EvaluateMarkUps()
     chkMarkup_Click();
 }
 
-void frmAssess::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    QTimer::singleShot(0, this, &frmAssess::Form_Activate);
-}
-
 void frmAssess::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
@@ -451,7 +416,7 @@ void frmAssess::changeEvent(QEvent *event)
 
 void frmAssess::Form_Activate()
 {
-    QLineEdit *sname = m_boxes.value(QStringLiteral("txtSname"));
+    QLineEdit *sname = box(QStringLiteral("txtSname"));
     if (sname->isEnabled())
         sname->setFocus();
     if (state().searchNow)
@@ -492,7 +457,14 @@ void frmAssess::cmdFind_Click()
                     { QStringLiteral("SearchField"), field } },
                 this);
             // A list closed without a choice hands nothing over, unless a walk-in was registered
-            // from it.
+            // from it: that patient is the one to find, now and when the window is next active.
+            const QString walkIn = list.value(QStringLiteral("WalkInNumber")).toString();
+            if (!walkIn.isEmpty()) {
+                setHospitalNumber(walkIn);
+                setText(QStringLiteral("txtHospNum"), walkIn);
+                setText(QStringLiteral("txtSname"), walkIn);
+                state().searchNow = true;
+            }
             if (list.shown && (!list.value(QStringLiteral("isCancel")).toBool() || state().searchNow)) {
                 const QString option = list.value(QStringLiteral("SearchOption1")).toString();
                 const int again = option.isEmpty() ? 1 : int(Vb::Val(option));
@@ -542,13 +514,13 @@ void frmAssess::cmdDoctor_Click()
         QStringLiteral("DR. ") + d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ')
             + d.MiddleName);
     setText(QStringLiteral("txtDoctorID"), d.ResultCode);
-    m_boxes.value(QStringLiteral("txtDoctor"))->setFocus();
+    box(QStringLiteral("txtDoctor"))->setFocus();
 }
 
 void frmAssess::txtDoctorID_Enter()
 {
     if (text(QStringLiteral("txtDoctorID")).trimmed() == QLatin1String("0") && G().gOutsideDoctors)
-        m_boxes.value(QStringLiteral("txtDoctor"))->setFocus();
+        box(QStringLiteral("txtDoctor"))->setFocus();
     else
         cmdDoctor_Click();
 }
@@ -558,7 +530,7 @@ void frmAssess::ClearEntry()
     for (const char *name : { "txtIDNum", "txtFname", "txtMname", "txtDoctorID", "txtDoctor", "txtSname" })
         setText(QLatin1String(name), QString());
     m_exams->setEnabled(false);
-    m_boxes.value(QStringLiteral("txtSname"))->setFocus();
+    box(QStringLiteral("txtSname"))->setFocus();
     setText(QStringLiteral("txtGross"), QString());
     setText(QStringLiteral("txtAge"), QString());
     m_entry->reset();
@@ -634,29 +606,18 @@ void frmAssess::Label12_Click()
         Windows::showModal(QStringLiteral("frmSOP"), {}, this);
 }
 
-bool frmAssess::reasonMissing(bool trimmed) const
-{
-    const QString reason = text(QStringLiteral("txtReason"));
-    return G().gImagingReason && (trimmed ? reason.trimmed() : reason).isEmpty();
-}
-
+// Leaving the reason box empty (blanks count as a reason here) where the department asks for one.
 void frmAssess::ReasonCheck()
 {
-    if (!reasonMissing(false))
+    if (!G().gImagingReason || !text(QStringLiteral("txtReason")).isEmpty())
         return;
-    Ui::MsgBox(ReasonText, Ui::Information, QStringLiteral("MESSAGE"));
-    m_boxes.value(QStringLiteral("txtReason"))->setFocus();
+    Ui::MsgBox(ChargeWindow::reasonText(), Ui::Information, QStringLiteral("MESSAGE"));
+    box(QStringLiteral("txtReason"))->setFocus();
 }
 
 QString frmAssess::saveEntry()
 {
-    const Globals &g = G();
-    if (reasonMissing(true)) {
-        Ui::MsgBox(ReasonText, Ui::Information, QStringLiteral("MESSAGE"));
-        m_boxes.value(QStringLiteral("txtReason"))->setFocus();
-        return {};
-    }
-    if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
+    if ((G().gImagingReason && !ChargeWindow::reasonGiven(m_boxes)) || !ChargeWindow::authorised())
         return {};
     AssessmentSave::Form f;
     f.lastName = text(QStringLiteral("txtSname"));
@@ -680,7 +641,7 @@ QString frmAssess::saveEntry()
     }
     switch (o.refusal) {
     case AssessmentSave::Refusal::NoDoctor:
-        m_boxes.value(QStringLiteral("txtDoctorID"))->setFocus();
+        box(QStringLiteral("txtDoctorID"))->setFocus();
         break;
     case AssessmentSave::Refusal::NoEmail:
         cmdEmailDetails_Click();
@@ -725,14 +686,12 @@ void frmAssess::cmdPrint_Click()
 
 AssessmentForms::Slip frmAssess::slip(const QString &number) const
 {
-    const Globals &g = G();
     AssessmentForms::Slip s;
     s.number = number;
     s.patient = text(QStringLiteral("txtSname")) + QStringLiteral(", ") + text(QStringLiteral("txtFname"))
         + QLatin1Char(' ') + text(QStringLiteral("txtMname"));
     s.portable = m_marks->box(MarkupKind::Portable)->isChecked();
-    s.userId = g.gLoginIDRequired ? g.gVerifiedEmployeeCode
-                                  : (g.gCurrentUser ? g.gCurrentUser->employeecode() : QString());
+    s.userId = ChargeSave::actingUser();
     s.hospNum = text(QStringLiteral("txtHospNum"));
     s.doctor = text(QStringLiteral("txtDoctor"));
     s.age = text(QStringLiteral("txtAge"));
@@ -756,18 +715,18 @@ void frmAssess::PrintDumpedSlips(const QString &idNum)
 
 void frmAssess::cmdClose_Click()
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
-    reject();
+    clsFunction::Update_LogFile(G().gLogUserCode, AssessExitText);
+    requestClose();
 }
 
-void frmAssess::done(int result)
+bool frmAssess::entryAtRisk() const
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
-    if (!text(QStringLiteral("txtSname")).isEmpty() && !state().saved
-        && Ui::MsgBox(QStringLiteral("Abandon current entry?"), Ui::YesNo | Ui::Question, QString())
-            == Ui::No)
-        return;
-    QDialog::done(result);
+    return !text(QStringLiteral("txtSname")).isEmpty() && !state().saved;
+}
+
+void frmAssess::Form_Unload()
+{
+    clsFunction::Update_LogFile(G().gLogUserCode, AssessExitText);
 }
 
 bool frmAssess::eventFilter(QObject *watched, QEvent *event)
@@ -798,12 +757,12 @@ bool frmAssess::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     const auto focus = [this](const char *next) {
-        QWidget *w = next ? static_cast<QWidget *>(m_boxes.value(QLatin1String(next))) : m_grid->grid();
+        QWidget *w = next ? static_cast<QWidget *>(this->box(QLatin1String(next))) : m_grid->grid();
         if (w && w->isVisible())
             w->setFocus();
     };
     if (name == QLatin1String("txtSname") && key->key() == Qt::Key_Escape) {
-        reject();
+        requestClose();
         return true;
     }
     if (isEnter(key)) {

@@ -2,9 +2,8 @@
 
 #include "AssessmentEntry.h"
 #include "AssessmentSave.h"
+#include "ChargeWindowParts.h"
 
-#include <QDialog>
-#include <QHash>
 #include <array>
 #include <memory>
 
@@ -23,7 +22,7 @@ class QRadioButton;
 // line by line with the department's rates and mark-ups, saved under a new assessment number for
 // the cashier and, with Save/Print, printed. Its state values outlive the window: another
 // opening keeps them, except SearchNow, which every load clears.
-class frmAssess : public QDialog
+class frmAssess : public ChargeRequestWindow
 {
     Q_OBJECT
     Q_PROPERTY(bool SearchNow READ searchNow WRITE setSearchNow)
@@ -55,13 +54,12 @@ public:
     AssessmentEntry &entry() { return *m_entry; }
     ChargeGridWidget *grid() const { return m_grid; }
     FileNumberFrame *fileNumberFrame() const { return m_fileFrame; }
-    QString text(const QString &name) const;
-    void setText(const QString &name, const QString &text);
     PatientKind kind() const;
     void chooseKind(PatientKind kind);
 
     bool Form_Load();
-    void Form_Activate();
+    void Form_Activate() override;
+    void Form_Unload() override;
     void cmdFind_Click();
     void cmdDoctor_Click();
     void txtDoctorID_Enter();
@@ -86,12 +84,12 @@ public:
     void PrintClientForms(const QString &number);
     void PrintDumpedSlips(const QString &idNum);
 
-    void done(int result) override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Closing asks while a patient's name is in the window and the assessment is not saved.
+    bool entryAtRisk() const override;
+    QString abandonQuestion() const override { return QStringLiteral("Abandon current entry?"); }
 
 private:
     void build();
@@ -99,7 +97,6 @@ private:
     void EvaluateMarkUps();
     void fillPatient(bool walkInPick);
     void refreshTotal();
-    bool reasonMissing(bool trimmed) const;
     // Save and Save/Print share this: the checks, the administrator, the save. The number of a
     // save, or empty.
     QString saveEntry();
@@ -107,7 +104,6 @@ private:
     AssessmentForms::Slip slip(const QString &number) const;
 
     std::unique_ptr<AssessmentEntry> m_entry;
-    QHash<QString, QLineEdit *> m_boxes;
     QRadioButton *m_optWalkin = nullptr;
     QRadioButton *m_optReg = nullptr;
     QRadioButton *m_optConfined = nullptr;
@@ -118,6 +114,5 @@ private:
     FileNumberFrame *m_fileFrame = nullptr;
     QPushButton *m_emailDetails = nullptr;
     QLabel *m_title = nullptr;
-    bool m_closing = false;
     bool m_loaded = false;
 };

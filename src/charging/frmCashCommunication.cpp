@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString ExitText = QStringLiteral("Exit Cash Communication Form;");
+const QString CashCommunicationExitText = QStringLiteral("Exit Cash Communication Form;");
 }
 
 frmCashCommunication::frmCashCommunication(QWidget *parent)
@@ -117,13 +117,13 @@ void frmCashCommunication::cmdProcess_Click()
 
 void frmCashCommunication::cmdClose_Click()
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, CashCommunicationExitText);
     reject();
 }
 
 void frmCashCommunication::done(int result)
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, CashCommunicationExitText);
     QDialog::done(result);
 }
 

@@ -34,7 +34,7 @@ namespace {
 const QString OutPatientKind = QStringLiteral("Out-Patient");
 const QString WalkInKind = QStringLiteral("Walk In");
 const QString InPatientKind = QStringLiteral("In-Patient");
-const QString ExitText = QStringLiteral("Exit Cash Patient Listing; ");
+const QString CashPatientExitText = QStringLiteral("Exit Cash Patient Listing; ");
 
 // A stored birth date as month/day/year; any other text as it is.
 QString monthDayYear(const QString &text)
@@ -381,7 +381,7 @@ void frmCashPatient::cmdAddNew_Click()
 
 void frmCashPatient::cmdClose_Click()
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, CashPatientExitText);
     done(Rejected);
 }
 
@@ -389,7 +389,7 @@ void frmCashPatient::done(int result)
 {
     if (!m_unloaded) {
         m_unloaded = true;
-        clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+        clsFunction::Update_LogFile(G().gLogUserCode, CashPatientExitText);
         m_exam.reset();
     }
     QDialog::done(result);

@@ -53,8 +53,8 @@ namespace I = InPatientColumn;
 
 namespace {
 
-const QString OpenText = QStringLiteral("Open In-Patient Request Entry Form; ");
-const QString ExitText = QStringLiteral("Exit In-Patient Request Entry Form; ");
+const QString InPatientOpenText = QStringLiteral("Open In-Patient Request Entry Form; ");
+const QString InPatientExitText = QStringLiteral("Exit In-Patient Request Entry Form; ");
 
 // The header boxes a hand-over fills and locks.
 const char *const HeaderBoxes[] = { "txtHospNo", "txtAdmNo", "txtSname", "txtFname", "txtMname", "txtRoomNo",
@@ -179,9 +179,10 @@ void frmInPatient::build()
     m_grid = new ChargeGridWidget(m_entry->editor(), m_exams);
     m_grid->applyColumns();
     m_grid->grid()->installEventFilter(this);
-    m_grid->grid()->viewport()->installEventFilter(this);
     el->addWidget(m_grid, 1);
     connect(m_grid, &ChargeGridWidget::filmButtonClicked, this, &frmInPatient::cmdFilm_Click);
+    connect(m_grid, &ChargeGridWidget::doubleClicked, this,
+        UserAction::guarded(this, &frmInPatient::grdTable_DblClick));
 
     auto *totals = new QHBoxLayout;
     W::addTransplant(totals, m_exams, QStringLiteral("Transplant  :"), m_transplantLabel, m_transplant);
@@ -404,7 +405,7 @@ void frmInPatient::Form_Load()
         if (handedLines)
             ReloadAllSupplies();
     }
-    clsFunction::Update_LogFile(g.gLogUserCode, OpenText);
+    clsFunction::Update_LogFile(g.gLogUserCode, InPatientOpenText);
     EvaluateMarkUps();
     m_transplant->hide();
     m_transplantLabel->hide();
@@ -454,7 +455,7 @@ void frmInPatient::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, InPatientExitText);
     NursingRequest = SchedRequest = false;
 }
 
@@ -521,7 +522,8 @@ void frmInPatient::EvaluateMarkUps()
                 b->setEnabled(false);
     }
     // Sunday and the fixed holidays; the main window's holiday flag counts only beside them.
-    const MarkupSetup::Automatic a = MarkupSetup::evaluate(c, m_entry->markups, QString(), g.gHolidayToday);
+    const MarkupSetup::Automatic a = MarkupSetup::evaluate(
+        c, m_entry->markups, QString(), g.gHolidayToday, MarkupSetup::HolidayFlag::BesideFixedHolidays);
     if (a.holiday)
         m_holiday->setChecked(true);
     if (!a.problem.isEmpty() || !settings) {
@@ -564,13 +566,14 @@ void frmInPatient::GetDiagnosis()
     }
 }
 
+bool frmInPatient::entryAtRisk() const
+{
+    return !text(QStringLiteral("txtSname")).isEmpty() || !text(QStringLiteral("txtAdmNo")).isEmpty();
+}
+
 void frmInPatient::cmdClose_Click()
 {
-    if (!text(QStringLiteral("txtSname")).isEmpty() || !text(QStringLiteral("txtAdmNo")).isEmpty()) {
-        if (Ui::MsgBox(abandonText(), Ui::Question | Ui::YesNo, QString()) != Ui::Yes)
-            return;
-    }
-    reject();
+    requestClose();
 }
 
 void frmInPatient::cmdFilm_Click()
@@ -624,17 +627,9 @@ void frmInPatient::cmdCDF_Click()
 
 void frmInPatient::grdTable_DblClick()
 {
-    if (!NursingRequest)
-        return;
-    if (Ui::MsgBox(QStringLiteral("Do you want to cancel request?"), Ui::Question | Ui::YesNo,
-            QStringLiteral("Warning"))
-        != Ui::Yes)
-        return;
     const ChargeGridEditor &e = m_entry->editor();
-    CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_RevokedStatusNurse"),
-        { G().gRevenueID, m_entry->model().cell(e.row(), C::Code).trimmed(),
-            text(QStringLiteral("txtAdmNo")).trimmed() });
-    reject();
+    revokeWardRequestLine(
+        NursingRequest, m_entry->model().cell(e.row(), C::Code), text(QStringLiteral("txtAdmNo")));
 }
 
 void frmInPatient::keyPressEvent(QKeyEvent *event)
@@ -643,15 +638,11 @@ void frmInPatient::keyPressEvent(QKeyEvent *event)
         Windows::showModal(QStringLiteral("frmSOP"), {}, this);
         return;
     }
-    QDialog::keyPressEvent(event);
+    ChargeRequestWindow::keyPressEvent(event);
 }
 
 bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == m_grid->grid()->viewport()) {
-        grdTable_DblClick();
-        return true;
-    }
     if (event->type() == QEvent::FocusOut && watched == box(QStringLiteral("txtAdmNo")))
         return false;
     if (event->type() != QEvent::KeyPress)
@@ -660,7 +651,7 @@ bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (watched == box(QStringLiteral("txtSname"))) {
         if (key->key() == Qt::Key_Escape) {
-            reject();
+            requestClose();
             return true;
         }
         if (enter) {

@@ -49,7 +49,6 @@ public:
     QVariantMap Header;
 
     static QString caption() { return QStringLiteral("In-Patient Request Entry"); }
-    static QString abandonText() { return QStringLiteral("Data is not saved. Abandon current entry?"); }
 
     void Form_Load();
     void Form_Activate() override;
@@ -92,6 +91,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Closing asks while a patient is in the window.
+    bool entryAtRisk() const override;
 
 private:
     void build();

@@ -51,8 +51,8 @@ namespace C = OutPatientColumn;
 
 namespace {
 
-const QString OpenText = QStringLiteral("Open Out-Patient Request Entry Form; ");
-const QString ExitText = QStringLiteral("Exit Out-Patient Request Entry Form; ");
+const QString OutPatientOpenText = QStringLiteral("Open Out-Patient Request Entry Form; ");
+const QString OutPatientExitText = QStringLiteral("Exit Out-Patient Request Entry Form; ");
 
 } // namespace
 
@@ -146,6 +146,8 @@ void frmOutPatient::build()
     m_grid->applyColumns();
     el->addWidget(m_grid, 1);
     connect(m_grid, &ChargeGridWidget::filmButtonClicked, this, &frmOutPatient::cmdFilm_Click);
+    connect(m_grid, &ChargeGridWidget::doubleClicked, this,
+        UserAction::guarded(this, &frmOutPatient::grdTable_DblClick));
 
     auto *totals = new QHBoxLayout;
     m_chargeCount = new QLabel(m_exams);
@@ -404,7 +406,7 @@ bool frmOutPatient::Form_Load()
         ColorScheme::paintText(
             m_caption, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
     }
-    clsFunction::Update_LogFile(g.gLogUserCode, OpenText);
+    clsFunction::Update_LogFile(g.gLogUserCode, OutPatientOpenText);
     m_activated = 0;
     if (isParvisaPatient(text(QStringLiteral("txtOPDNo")).trimmed()))
         setWindowTitle(QStringLiteral("PARVISA PATIENT"));
@@ -474,7 +476,7 @@ void frmOutPatient::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, OutPatientExitText);
     CompanyClassID.clear();
     m_activated = 0;
     CashRequest = NursingRequest = SchedRequest = false;
@@ -490,9 +492,14 @@ void frmOutPatient::changeEvent(QEvent *event)
 // The exit is logged once, by the unload.
 void frmOutPatient::cmdClose_Click()
 {
-    if (Ui::MsgBox(abandonText(), Ui::Question | Ui::YesNo, QString()) != Ui::Yes)
-        return;
-    reject();
+    requestClose();
+}
+
+void frmOutPatient::grdTable_DblClick()
+{
+    const ChargeGridEditor &e = m_entry->editor();
+    revokeWardRequestLine(
+        NursingRequest, m_entry->model().cell(e.row(), C::Code), text(QStringLiteral("txtOPDNo")));
 }
 
 void frmOutPatient::refreshFromEntry()

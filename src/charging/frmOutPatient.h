@@ -67,6 +67,8 @@ public:
     void cmdClose_Click();
     void cmdSave_Click();
     void cmdPrint_Click();
+    // A double-click on the grid: a ward request's line may be revoked.
+    void grdTable_DblClick();
 
     // Pickers and panels.
     void cmdDoctor_Click();
@@ -106,6 +108,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Closing always asks: the entry is not saved until Save closes the window.
+    bool entryAtRisk() const override { return true; }
 
 private:
     void build();

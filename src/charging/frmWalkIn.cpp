@@ -11,8 +11,6 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "WalkIn.h"
-#include "Windows.h"
-#include "frmPatientList.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -26,7 +24,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString ExitText = QStringLiteral("Exit Walk-In Patient Entry; ");
+const QString WalkInExitText = QStringLiteral("Exit Walk-In Patient Entry; ");
 }
 
 frmWalkIn::frmWalkIn(QWidget *parent)
@@ -189,29 +187,20 @@ void frmWalkIn::cmdSave_Click()
     }
     clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Click Save; "));
     NewEntry = true;
-    if (FromAssessment) {
-        if (QObject *assess = Windows::find(QStringLiteral("frmAssess"))) {
-            assess->setProperty("HospitalNumber", number);
-            for (const char *name : { "txtHospNum", "txtSname" })
-                if (auto *e = assess->findChild<QLineEdit *>(QLatin1String(name)))
-                    e->setText(number);
-        }
-        frmPatientList::setWalkInNumber(number);
-        if (QObject *assess = Windows::find(QStringLiteral("frmAssess")))
-            assess->setProperty("SearchNow", true);
-    }
+    if (FromAssessment)
+        WalkInNumber = number;
     accept();
 }
 
 void frmWalkIn::cmdClose_Click()
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, WalkInExitText);
     reject();
 }
 
 void frmWalkIn::done(int result)
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, WalkInExitText);
     QDialog::done(result);
 }
 

@@ -8,17 +8,19 @@ class QRadioButton;
 
 // Walk-In Patient Entry: a patient without a hospital record is registered under the next
 // walk-in number. Opened from the patient list of the assessment window (FromAssessment), a
-// save hands the new number back to that window so that it finds the patient at once.
+// save hands the new number back as WalkInNumber, for that window to find the patient at once.
 class frmWalkIn : public QDialog
 {
     Q_OBJECT
     Q_PROPERTY(bool NewEntry MEMBER NewEntry)
     Q_PROPERTY(bool FromAssessment MEMBER FromAssessment)
+    Q_PROPERTY(QString WalkInNumber MEMBER WalkInNumber)
 public:
     explicit frmWalkIn(QWidget *parent = nullptr);
 
     bool NewEntry = false;
     bool FromAssessment = false;
+    QString WalkInNumber;
 
     void Form_Load();
     void cmdSave_Click();

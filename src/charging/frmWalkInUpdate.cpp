@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString ExitText = QStringLiteral("Exit Walk In Update Form; ");
+const QString WalkInUpdateExitText = QStringLiteral("Exit Walk In Update Form; ");
 const QStringList Civil { QStringLiteral("CHILD"), QStringLiteral("SINGLE"), QStringLiteral("MARRIED"),
     QStringLiteral("WIDOW/ER"), QStringLiteral("SEPARATED"), QStringLiteral("DIVORCED") };
 } // namespace
@@ -247,13 +247,13 @@ void frmWalkInUpdate::ZipCodePick(const QString &criteria)
 
 void frmWalkInUpdate::cmdClose_Click()
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, WalkInUpdateExitText);
     reject();
 }
 
 void frmWalkInUpdate::done(int result)
 {
-    clsFunction::Update_LogFile(G().gLogUserCode, ExitText);
+    clsFunction::Update_LogFile(G().gLogUserCode, WalkInUpdateExitText);
     QDialog::done(result);
 }
 

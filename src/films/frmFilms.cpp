@@ -2,6 +2,7 @@
 
 #include "ColorScheme.h"
 #include "Departments.h"
+#include "FilmCountGrid.h"
 #include "FilmCounts.h"
 #include "Globals.h"
 #include "SqlConnection.h"
@@ -16,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int Slots = 8; // data rows; row 8 never holds a film
+constexpr int Slots = FilmCounts::Slots; // data rows; row 8 never holds a film
 constexpr int ListedFilms = 7;
 constexpr int CountColumn = 2;
 const QString NoFilms = QStringLiteral("You have to enter the film sizes.");
@@ -31,18 +32,10 @@ frmFilms::frmFilms(QWidget *parent)
     setWindowTitle(QStringLiteral("Films Entry"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
-    m_grid = new QTableWidget(Slots, 3);
-    m_grid->setObjectName(QStringLiteral("grdTable"));
-    m_grid->verticalHeader()->hide();
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Film rows as high as a line of text, so that all eight show in the small dialog.
-    m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    m_grid->setColumnWidth(0, 50);
-    m_grid->setColumnWidth(1, 150);
+    m_grid = new FilmCountGrid;
+    QTableWidget *grid = m_grid->grdTable();
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_grid, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -54,16 +47,16 @@ frmFilms::frmFilms(QWidget *parent)
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
     layout->setContentsMargins(6, 6, 6, 6);
-    const int gridHeight = m_grid->horizontalHeader()->sizeHint().height()
-        + Slots * m_grid->verticalHeader()->defaultSectionSize() + 2 * m_grid->frameWidth();
+    const int gridHeight = grid->horizontalHeader()->sizeHint().height()
+        + Slots * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth();
     setFixedSize(
         4635 / 15, qMax(2685 / 15, gridHeight + m_save->sizeHint().height() + layout->spacing() + 12));
     connect(m_save, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSave_Click(); }));
     connect(m_close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     // Only the count column can be entered.
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+    connect(grid, &QTableWidget::currentCellChanged, this, [grid](int row, int column) {
         if (row >= 0 && column != CountColumn)
-            m_grid->setCurrentCell(row, CountColumn);
+            grid->setCurrentCell(row, CountColumn);
     });
 }
 
@@ -79,9 +72,7 @@ void frmFilms::Form_Load()
         ColorScheme::paintBackground(this, ColorScheme::stored().back);
     m_loadFailed = false;
     m_save->setEnabled(true);
-    m_grid->clear();
-    m_grid->setRowCount(Slots);
-    m_grid->setColumnCount(3);
+    m_grid->applyLayout({});
     const Rows films = FilmCounts::departmentFilms(CurrentConnection(), G().gRevenueID, ListedFilms);
     if (films.isEmpty()) {
         Ui::MsgBox(QStringLiteral("Error loading film build file. Unable to proceed."), Ui::OKOnly);
@@ -89,40 +80,32 @@ void frmFilms::Form_Load()
         m_save->setEnabled(false);
         return;
     }
-    m_grid->setHorizontalHeaderLabels(
-        { QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Films Used") });
-    for (int row = 0; row < Slots; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            auto *item = new QTableWidgetItem;
-            if (col != CountColumn)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            m_grid->setItem(row, col, item);
-        }
-        if (row < films.count()) {
-            m_grid->item(row, 0)->setText(films.text(row, u"Code"));
-            m_grid->item(row, 1)->setText(films.text(row, u"Description"));
-        }
-        if (row < ListedFilms)
-            m_grid->item(row, CountColumn)->setText(QString::number(*slot(row)));
+    // Rows past the listed films keep their counts; row 8 never holds a film.
+    FilmGridLayout layout { { QStringLiteral("Code"), QStringLiteral("Description"),
+                                QStringLiteral("Films Used") },
+        QStringList(Slots), QStringList(Slots), FilmGridLayout::Rule::Standard };
+    for (int row = 0; row < films.count(); ++row) {
+        layout.codes[row] = films.text(row, u"Code");
+        layout.sizes[row] = films.text(row, u"Description");
     }
-    m_grid->setCurrentCell(0, CountColumn);
+    m_grid->applyLayout(layout);
+    for (int row = 0; row < ListedFilms; ++row)
+        m_grid->setCell(row + 1, CountColumn, QString::number(*slot(row)));
+    m_grid->grdTable()->setColumnWidth(0, 50);
+    m_grid->grdTable()->setColumnWidth(1, 150);
+    m_grid->grdTable()->setCurrentCell(0, CountColumn);
 }
 
 QStringList frmFilms::countCells() const
 {
-    QStringList cells;
-    for (int row = 0; row < Slots; ++row) {
-        const QTableWidgetItem *item = m_grid->item(row, CountColumn);
-        cells << (item ? item->text() : QString());
-    }
-    return cells;
+    return m_grid->cells(CountColumn);
 }
 
 void frmFilms::readCounts()
 {
-    const QStringList cells = countCells();
+    const FilmCounts::Counts counts = m_grid->counts(CountColumn);
     for (int row = 0; row < Slots; ++row)
-        *slot(row) = FilmCounts::read(cells.at(row));
+        *slot(row) = counts.at(row);
 }
 
 bool frmFilms::refuseWithoutFilms()
@@ -166,4 +149,9 @@ void frmFilms::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     reject();
+}
+
+QTableWidget *frmFilms::grdTable() const
+{
+    return m_grid->grdTable();
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QPushButton;
+class FilmCountGrid;
 class QTableWidget;
 
 // Films Entry: the counts of the department's first seven films for one exam line of a charging
@@ -39,7 +40,7 @@ public:
     void cmdSave_Click();
     void cmdClose_Click();
 
-    QTableWidget *grdTable() const { return m_grid; }
+    QTableWidget *grdTable() const;
     QPushButton *cmdSave() const { return m_save; }
 
     void done(int result) override;
@@ -53,7 +54,7 @@ private:
     void readCounts();
     bool refuseWithoutFilms();
 
-    QTableWidget *m_grid = nullptr;
+    FilmCountGrid *m_grid = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_close = nullptr;
     bool m_loadFailed = false;

@@ -148,7 +148,8 @@ void FileNumberFrame::ConfirmNewFileNumber()
         m_save->setEnabled(true);
         return;
     }
-    if (Ui::MsgBox(FileNumbers::generateQuestion(), Ui::YesNo | Ui::Question, QStringLiteral("Confirmation"))
+    if (Ui::MsgBox(FileNumbers::generateQuestion(), Ui::YesNo | Ui::Question | 256 /* No the default */,
+            QStringLiteral("Confirmation"))
         == Ui::Yes) {
         CmdNewFileNo_Click();
         m_new->setEnabled(false);

@@ -408,14 +408,28 @@ void onChoose(QTableView *grid, QWidget *window, const std::function<void()> &ch
     grid->installEventFilter(new EnterChooses(grid, UserAction::guarded(choose)));
 }
 
+SelectClose makeSelectClose(QWidget *window, QTableView *grid, const std::function<void()> &select,
+    const std::function<void()> &close, const QString &closeCaption, const char *closeName)
+{
+    const SelectClose buttons { makeButton(QStringLiteral("&Select"), "cmdSelect"),
+        makeButton(closeCaption, closeName) };
+    QObject::connect(buttons.select, &QPushButton::clicked, window, UserAction::guarded(select));
+    QObject::connect(buttons.close, &QPushButton::clicked, window, [close] { close(); });
+    onChoose(grid, window, [button = buttons.select, select] {
+        if (button->isEnabled())
+            select();
+    });
+    return buttons;
+}
+
 PatientList makePatientList(QDialog *window, const QString &frameTitle, const std::function<void()> &select,
     const std::function<void()> &close)
 {
-    PatientList list { new QLabel(QStringLiteral("Patient's Name")), makeGrid(window),
-        makeButton(QStringLiteral("&Select"), "cmdSelect") };
+    QTableView *grid = makeGrid(window);
+    const auto [selectButton, closeButton] = makeSelectClose(window, grid, select, close);
+    PatientList list { new QLabel(QStringLiteral("Patient's Name")), grid, selectButton };
     list.name->setObjectName(QStringLiteral("lblName"));
     list.grid->setObjectName(QStringLiteral("grdTable"));
-    auto *cmdClose = makeButton(QStringLiteral("&Close"), "cmdClose");
     window->setWindowFlags(window->windowFlags() & ~Qt::WindowMinMaxButtonsHint);
     auto *layout = new QVBoxLayout(window);
     layout->addWidget(list.name);
@@ -426,25 +440,19 @@ PatientList makePatientList(QDialog *window, const QString &frameTitle, const st
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(list.select);
-    buttons->addWidget(cmdClose);
+    buttons->addWidget(closeButton);
     layout->addLayout(buttons);
     window->resize(600, 400);
-    QObject::connect(list.select, &QPushButton::clicked, window, UserAction::guarded(select));
-    QObject::connect(cmdClose, &QPushButton::clicked, window, [close] { close(); });
-    onChoose(list.grid, window, [list, select] {
-        if (list.select->isEnabled())
-            select();
-    });
     return list;
 }
 
 SearchList makeSearchList(QDialog *window, const SearchListLayout &layout, const std::function<void()> &load,
     const std::function<void()> &select, const std::function<void()> &close)
 {
-    SearchList list { makeBand(layout.bandTitle), new QComboBox, new QLineEdit, nullptr, nullptr,
-        RowsView::make(QStringLiteral("grdTable"), window),
-        makeButton(QStringLiteral("&Select"), "cmdSelect"), makeButton(QStringLiteral("&Close"), "cmdClose"),
-        new QHBoxLayout };
+    QTableView *grid = RowsView::make(QStringLiteral("grdTable"), window);
+    const SelectClose buttons = makeSelectClose(window, grid, select, close);
+    SearchList list { makeBand(layout.bandTitle), new QComboBox, new QLineEdit, nullptr, nullptr, grid,
+        buttons.select, buttons.close, new QHBoxLayout };
     window->setWindowFlags(window->windowFlags() & ~Qt::WindowMinMaxButtonsHint);
     list.searchBy->setObjectName(QStringLiteral("cmbSearch"));
     list.searchBy->addItems(layout.searchBy);
@@ -485,12 +493,6 @@ SearchList makeSearchList(QDialog *window, const SearchListLayout &layout, const
 
     upperCaseTyping(list.search);
     onSearchKeys(list.search, list.grid, load);
-    QObject::connect(list.select, &QPushButton::clicked, window, UserAction::guarded(select));
-    QObject::connect(list.close, &QPushButton::clicked, window, [close] { close(); });
-    onChoose(list.grid, window, [button = list.select, select] {
-        if (button->isEnabled())
-            select();
-    });
     return list;
 }
 

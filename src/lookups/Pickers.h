@@ -84,6 +84,17 @@ void upperCaseTyping(QLineEdit *box);
 void emphasizeCurrentCell(QTableView *grid);
 // Runs `choose` on a double-click and on Enter in the grid.
 void onChoose(QTableView *grid, QWidget *window, const std::function<void()> &choose);
+// A pick list's Select ("&Select", cmdSelect) and Close buttons, wired: Select, and a
+// double-click or Enter in the grid while Select is enabled, run `select`; Close runs `close`.
+// The caller lays them out.
+struct SelectClose
+{
+    QPushButton *select;
+    QPushButton *close;
+};
+SelectClose makeSelectClose(QWidget *window, QTableView *grid, const std::function<void()> &select,
+    const std::function<void()> &close, const QString &closeCaption = QStringLiteral("&Close"),
+    const char *closeName = "cmdClose");
 // Enter in the search box runs `search`; Down makes the grid's first row current and moves to
 // the grid when it is shown.
 void onSearchKeys(QLineEdit *box, QTableView *grid, const std::function<void()> &search);

@@ -4,15 +4,16 @@
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "Vb.h"
 
 #include <QCoreApplication>
 
 Rows clsAssessInfo::query(int group, int field, const QString &text)
 {
-    // The text is bound as typed: a quote is part of the name searched for.
+    // Names are stored with back-quotes for apostrophes.
     return CurrentConnection().callProc(
         QStringLiteral("RADIOLOGY..Radio_CashAssessmentInfo_WithLastNameSearching"),
-        { QString::number(group), QString::number(field), text });
+        { QString::number(group), QString::number(field), Vb::ToBackQuote(text) });
 }
 
 std::optional<Rows> clsAssessInfo::PatientList(int group, int field, const QString &text) const

@@ -29,8 +29,9 @@ frmListPrevPatients::frmListPrevPatients(QWidget *parent)
     auto *tlbbtnSearch = PickList::makeButton(QStringLiteral("Search"), "tlbbtnSearch");
     tlbbtnSearch->setToolTip(QStringLiteral("Search Patient"));
     m_grdList = RowsView::make(QStringLiteral("gridList"), this);
-    auto *cmdSelect = PickList::makeButton(QStringLiteral("&Select"), "cmdSelect");
-    auto *cmdCancel = PickList::makeButton(QStringLiteral("&Cancel"), "cmdCancel");
+    const auto [cmdSelect, cmdCancel] = PickList::makeSelectClose(
+        this, m_grdList, [this] { cmdSelect_Click(); }, [this] { cmdCancel_Click(); },
+        QStringLiteral("&Cancel"), "cmdCancel");
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_band);
@@ -50,9 +51,6 @@ frmListPrevPatients::frmListPrevPatients(QWidget *parent)
     PickList::upperCaseTyping(m_txtSearch);
     PickList::onSearchKeys(m_txtSearch, m_grdList, [this] { tlbbtnSearch_Click(); });
     connect(tlbbtnSearch, &QPushButton::clicked, this, [this] { tlbbtnSearch_Click(); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    PickList::onChoose(m_grdList, this, [this] { cmdSelect_Click(); });
 }
 
 void frmListPrevPatients::Form_Load()

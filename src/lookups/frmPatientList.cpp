@@ -281,12 +281,6 @@ frmPatientList::frmPatientList(QWidget *parent)
 
 frmPatientList::~frmPatientList() = default;
 
-void frmPatientList::setWalkInNumber(const QString &walkInNumber)
-{
-    remembered().HospNumber = walkInNumber;
-    remembered().Idnumber = walkInNumber;
-}
-
 void frmPatientList::Form_Load()
 {
     m_loading = true;
@@ -411,10 +405,16 @@ void frmPatientList::cmdCancel_Click()
 void frmPatientList::cmdAddWalkIn_Click()
 {
     reject();
-    Windows::showModal(QStringLiteral("frmWalkIn"), { { QStringLiteral("FromAssessment"), true } });
-    // A saved walk-in patient's number came back through setWalkInNumber.
-    HospNumber = remembered().HospNumber;
-    Idnumber = remembered().Idnumber;
+    const Windows::Outcome walkIn
+        = Windows::showModal(QStringLiteral("frmWalkIn"), { { QStringLiteral("FromAssessment"), true } });
+    const QString number = walkIn.value(QStringLiteral("WalkInNumber")).toString();
+    if (number.isEmpty())
+        return;
+    // The new patient is the pick, for the opener and for the next showing.
+    WalkInNumber = number;
+    HospNumber = number;
+    Idnumber = number;
+    saveState();
 }
 
 bool frmPatientList::eventFilter(QObject *watched, QEvent *event)

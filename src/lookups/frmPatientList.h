@@ -30,6 +30,7 @@ class frmPatientList : public QDialog
     Q_PROPERTY(bool isCancel MEMBER isCancel)
     Q_PROPERTY(QString SearchOption1 MEMBER SearchOption1)
     Q_PROPERTY(bool SearchNow MEMBER SearchNow)
+    Q_PROPERTY(QString WalkInNumber MEMBER WalkInNumber)
 public:
     explicit frmPatientList(QWidget *parent = nullptr);
     ~frmPatientList() override;
@@ -46,9 +47,7 @@ public:
     bool isCancel = false;
     QString SearchOption1; // "3", "4", "5" or "6": the patient group chosen at the pick
     bool SearchNow = false;
-
-    // The walk-in registration window hands a new walk-in patient's number back through this.
-    static void setWalkInNumber(const QString &walkInNumber);
+    QString WalkInNumber; // the patient registered from the list through Add Walkin
 
     void Form_Load();
     void cmdSearch_Click();

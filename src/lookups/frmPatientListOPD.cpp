@@ -43,7 +43,7 @@ QLabel *swatch(const QColor &colour, const QString &caption, QHBoxLayout *into)
 } // namespace
 
 frmPatientListOPD::frmPatientListOPD(QWidget *parent)
-    : QDialog(parent)
+    : PickDialog(parent)
 {
     setObjectName(QStringLiteral("frmPatientListOPD"));
     PickList::SearchListLayout shape;
@@ -130,15 +130,8 @@ void frmPatientListOPD::cmdSelect_Click()
     const int row = RowsView::currentRow(m_list.grid);
     if (row < 0)
         return;
-    Valid = true;
     ResultCode = RowsView::model(m_list.grid)->index(row, 0).data().toString();
-    accept();
-}
-
-void frmPatientListOPD::cmdClose_Click()
-{
-    Valid = false;
-    reject();
+    choose();
 }
 
 // Our out-patient registration, where the user registers a patient missing from the list; the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PickDialog.h"
 #include "Pickers.h"
 
 #include <QDialog>
@@ -17,7 +18,7 @@ class QPushButton;
 // ("1" ticked, "0" not), "#2" for the search-by position ("0" last name, "1" admission number)
 // and "#3" for the search text; the procedure takes the rows and the rows before the batch
 // after them, so a long list fills as the user scrolls.
-class frmPatientListOPD : public QDialog
+class frmPatientListOPD : public PickDialog
 {
     Q_OBJECT
     Q_PROPERTY(QString ListCaption MEMBER ListCaption)
@@ -25,7 +26,6 @@ class frmPatientListOPD : public QDialog
     Q_PROPERTY(QString PatientRecord WRITE setPatientRecord READ patientRecord)
     Q_PROPERTY(QStringList PatientQuery MEMBER PatientQuery)
     Q_PROPERTY(QString ResultCode MEMBER ResultCode)
-    Q_PROPERTY(bool Valid MEMBER Valid)
 public:
     explicit frmPatientListOPD(QWidget *parent = nullptr);
 
@@ -33,7 +33,6 @@ public:
     QString CurrentCaption;
     QStringList PatientQuery;
     QString ResultCode;
-    bool Valid = false;
 
     void setPatientRecord(const QString &text) { m_patientRecord = text; }
     QString patientRecord() const { return {}; } // set only
@@ -45,7 +44,6 @@ public:
     void Form_Load();
     void LoadList();
     void cmdSelect_Click();
-    void cmdClose_Click();
     void cmdRegister_Click();
 
 protected:

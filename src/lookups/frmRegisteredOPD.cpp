@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 frmRegisteredOPD::frmRegisteredOPD(QWidget *parent)
-    : QDialog(parent)
+    : PickDialog(parent)
 {
     setObjectName(QStringLiteral("frmRegisteredOPD"));
     setWindowTitle(QStringLiteral("Registered Outpatients"));
@@ -89,17 +89,10 @@ void frmRegisteredOPD::cmdSelect_Click()
     const int row = RowsView::currentRow(m_list.grid);
     if (row < 0)
         return;
-    Valid = true;
     ResultCode = model->text(row, u"IdNum");
     // The unpaid bill of earlier visits is told; the pick stands either way.
     ModFunc::WarnOldAccounts(ResultCode);
-    accept();
-}
-
-void frmRegisteredOPD::cmdClose_Click()
-{
-    Valid = false;
-    reject();
+    choose();
 }
 
 void frmRegisteredOPD::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PickDialog.h"
 #include "Pickers.h"
 
 #include <QDialog>
@@ -8,18 +9,16 @@
 // The registered out-patients' list: registrations by last name or admission number, current
 // ones only or all. The caller sets PatientRecord (the starting search text), shows it modally
 // and reads Valid, then ResultCode (the picked admission number).
-class frmRegisteredOPD : public QDialog
+class frmRegisteredOPD : public PickDialog
 {
     Q_OBJECT
     Q_PROPERTY(QString PatientRecord WRITE setPatientRecord READ patientRecord)
     Q_PROPERTY(QString ResultCode MEMBER ResultCode)
-    Q_PROPERTY(bool Valid MEMBER Valid)
     Q_PROPERTY(QString PatientType WRITE setPatientType READ patientType)
 public:
     explicit frmRegisteredOPD(QWidget *parent = nullptr);
 
     QString ResultCode;
-    bool Valid = false;
 
     void setPatientRecord(const QString &text) { m_patientRecord = text; }
     QString patientRecord() const { return {}; } // set only
@@ -35,7 +34,6 @@ public:
     void Form_Load();
     void LoadList();
     void cmdSelect_Click();
-    void cmdClose_Click();
 
 protected:
     void showEvent(QShowEvent *event) override;

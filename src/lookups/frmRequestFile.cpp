@@ -12,7 +12,7 @@
 #include <QTableView>
 
 frmRequestFile::frmRequestFile(QWidget *parent)
-    : QDialog(parent)
+    : PickDialog(parent)
 {
     setObjectName(QStringLiteral("frmRequestFile"));
     setWindowTitle(QStringLiteral("Requests File"));
@@ -44,18 +44,5 @@ void frmRequestFile::cmdSelect_Click()
     if (!m_cmdSelect->isEnabled() || row < 0)
         return;
     ResultCode = model->index(row, 0).data().toString();
-    Valid = true;
-    accept();
-}
-
-void frmRequestFile::cmdClose_Click()
-{
-    Valid = false;
-    reject();
-}
-
-void frmRequestFile::reject()
-{
-    Valid = false;
-    QDialog::reject();
+    choose();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PickDialog.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -8,25 +10,21 @@ class QTableView;
 
 // One patient's requests in the current department; the caller sets HospNum and PatientName
 // before showing it and reads the chosen request number after.
-class frmRequestFile : public QDialog
+class frmRequestFile : public PickDialog
 {
     Q_OBJECT
     Q_PROPERTY(QString PatientName MEMBER PatientName)
     Q_PROPERTY(QString HospNum MEMBER HospNum)
     Q_PROPERTY(QString ResultCode MEMBER ResultCode)
-    Q_PROPERTY(bool Valid MEMBER Valid)
 public:
     explicit frmRequestFile(QWidget *parent = nullptr);
 
     QString HospNum;
     QString PatientName;
-    bool Valid = false;
     QString ResultCode; // the chosen request number
 
     void Form_Load();
     void cmdSelect_Click();
-    void cmdClose_Click();
-    void reject() override; // Close, Escape and the close box
 
 private:
     QLabel *m_lblName = nullptr;

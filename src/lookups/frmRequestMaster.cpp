@@ -40,7 +40,7 @@ QString &lastCriteria()
 } // namespace
 
 frmRequestMaster::frmRequestMaster(QWidget *parent)
-    : QDialog(parent)
+    : PickDialog(parent)
 {
     setObjectName(QStringLiteral("frmRequestMaster"));
     setWindowTitle(QStringLiteral("Requests Master File"));
@@ -63,8 +63,8 @@ frmRequestMaster::frmRequestMaster(QWidget *parent)
     m_txtRadsName = new QLineEdit;
     m_txtRadsName->setObjectName(QStringLiteral("txtRadsName"));
     auto *cmdSearchRad = PickList::makeButton(QStringLiteral("..."), "cmdSearchRad");
-    auto *cmdSelect = PickList::makeButton(QStringLiteral("&Select"), "cmdSelect");
-    auto *cmdClose = PickList::makeButton(QStringLiteral("&Close"), "cmdClose");
+    const auto [cmdSelect, cmdClose] = PickList::makeSelectClose(
+        this, m_grdTable, [this] { cmdSelect_Click(); }, [this] { cmdClose_Click(); });
 
     auto *layout = new QVBoxLayout(this);
     auto *departments = new QHBoxLayout;
@@ -128,9 +128,6 @@ frmRequestMaster::frmRequestMaster(QWidget *parent)
     connect(departmentGroup, &QButtonGroup::idClicked, this,
         UserAction::guarded([this](int id) { optDepartment_Click(id); }));
     connect(cmdSearchRad, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSearchRad_Click(); }));
-    connect(cmdSelect, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSelect_Click(); }));
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    PickList::onChoose(m_grdTable, this, [this] { cmdSelect_Click(); });
 }
 
 void frmRequestMaster::Form_Load()
@@ -254,8 +251,13 @@ void frmRequestMaster::optDepartment_Click(int index)
 
 void frmRequestMaster::openDoctorList(const QString &text)
 {
-    Windows::showModal(
+    const Windows::Outcome pick = Windows::showModal(
         QStringLiteral("frmSearchRadTechRMaster"), { { QStringLiteral("SearchText"), text } }, this);
+    if (!pick.Valid)
+        return;
+    // The new code runs the search.
+    m_txtRadsName->setText(pick.value(QStringLiteral("Name")).toString());
+    m_txtRadsCode->setText(pick.value(QStringLiteral("Code")).toString());
 }
 
 void frmRequestMaster::cmdSearchRad_Click()
@@ -271,20 +273,13 @@ void frmRequestMaster::cmdSelect_Click()
     if (row < 0 || list->columnCount() < 5)
         return;
     const auto cell = [list, row](int column) { return list->index(row, column).data().toString(); };
-    Valid = true;
     ResultCode = cell(0);
     RecordName = cell(1) + QStringLiteral(", ") + cell(2) + QLatin1Char(' ') + cell(3);
     while (RecordName.endsWith(QLatin1Char(' ')))
         RecordName.chop(1);
     RequestCode = cell(4).trimmed();
     RadCode = m_txtRadsCode->text();
-    accept();
-}
-
-void frmRequestMaster::cmdClose_Click()
-{
-    Valid = false;
-    reject();
+    choose();
 }
 
 void frmRequestMaster::done(int result)

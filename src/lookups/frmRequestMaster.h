@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PickDialog.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -14,12 +16,11 @@ class QTableView;
 // charge patients. The caller sets SearchCriteria (kept from the previous showing otherwise),
 // shows it modally and reads Valid, then ResultCode (hospital number), RecordName, RadCode and
 // RequestCode. With unified sections the user may switch the department here.
-class frmRequestMaster : public QDialog
+class frmRequestMaster : public PickDialog
 {
     Q_OBJECT
     Q_PROPERTY(QString RequestCode MEMBER RequestCode)
     Q_PROPERTY(QString ResultCode MEMBER ResultCode)
-    Q_PROPERTY(bool Valid MEMBER Valid)
     Q_PROPERTY(QString RadCode MEMBER RadCode)
     Q_PROPERTY(QString RecordName MEMBER RecordName)
     Q_PROPERTY(QString SearchCriteria MEMBER SearchCriteria)
@@ -28,7 +29,6 @@ public:
 
     QString RequestCode; // the picked row's request number
     QString ResultCode; // the picked patient's hospital number
-    bool Valid = false;
     QString RadCode; // the doctor filter at the pick; empty while all doctors are shown
     QString RecordName; // "LAST, FIRST MIDDLE"
     QString SearchCriteria;
@@ -40,7 +40,6 @@ public:
     void optDepartment_Click(int index);
     void cmdSearchRad_Click();
     void cmdSelect_Click();
-    void cmdClose_Click();
     void done(int result) override;
 
 protected:

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 frmResultMaster::frmResultMaster(QWidget *parent)
-    : QDialog(parent)
+    : PickDialog(parent)
 {
     setObjectName(QStringLiteral("frmResultMaster"));
     setWindowTitle(QStringLiteral("Result Inquiry"));
@@ -68,18 +68,11 @@ void frmResultMaster::cmdSelect_Click()
     if (row < 0 || model->columnCount() < 4)
         return;
     const auto cell = [model, row](int column) { return model->index(row, column).data().toString(); };
-    Valid = true;
     ResultCode = cell(0);
     RecordName = cell(1) + QStringLiteral(", ") + cell(2) + QLatin1Char(' ') + cell(3);
     while (RecordName.endsWith(QLatin1Char(' ')))
         RecordName.chop(1);
-    accept();
-}
-
-void frmResultMaster::cmdClose_Click()
-{
-    Valid = false;
-    reject();
+    choose();
 }
 
 void frmResultMaster::showEvent(QShowEvent *event)

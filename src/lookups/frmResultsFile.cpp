@@ -34,7 +34,7 @@ RowsModel::RowColours stateColours(const Rows &rows, int row)
 } // namespace
 
 frmResultsFile::frmResultsFile(QWidget *parent)
-    : QDialog(parent)
+    : PickDialog(parent)
 {
     setObjectName(QStringLiteral("frmResultsFile"));
     setWindowTitle(QStringLiteral("Results File"));
@@ -74,18 +74,5 @@ void frmResultsFile::cmdSelect_Click()
     if (!m_cmdSelect->isEnabled() || row < 0)
         return;
     ResultCode = model->index(row, 0).data().toString();
-    Valid = true;
-    accept();
-}
-
-void frmResultsFile::cmdClose_Click()
-{
-    Valid = false;
-    reject();
-}
-
-void frmResultsFile::reject()
-{
-    Valid = false;
-    QDialog::reject();
+    choose();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PickDialog.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,13 +11,12 @@ class QTableView;
 // One patient's results in the current department, limited to a radiologist when RadCode is
 // set, each row coloured by the result's state; the caller sets the patient before showing it
 // and reads Valid, then ResultCode (the request number).
-class frmResultsFile : public QDialog
+class frmResultsFile : public PickDialog
 {
     Q_OBJECT
     Q_PROPERTY(QString PatientName MEMBER PatientName)
     Q_PROPERTY(QString HospNum MEMBER HospNum)
     Q_PROPERTY(QString ResultCode MEMBER ResultCode)
-    Q_PROPERTY(bool Valid MEMBER Valid)
     Q_PROPERTY(QString RadCode MEMBER RadCode)
     Q_PROPERTY(QString FormTitle MEMBER FormTitle)
 public:
@@ -25,13 +26,10 @@ public:
     QString PatientName;
     QString RadCode;
     QString FormTitle; // kept; the caption stays "Results File"
-    bool Valid = false;
     QString ResultCode; // the first column of the chosen row
 
     void Form_Load();
     void cmdSelect_Click();
-    void cmdClose_Click();
-    void reject() override; // Close, Escape and the close box
 
 private:
     QLabel *m_lblName = nullptr;

@@ -19,11 +19,11 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int TwipsPerPixel = 15;
+constexpr int SearchTwipsPerPixel = 15;
 }
 
 frmSearch::frmSearch(QWidget *parent)
-    : QDialog(parent)
+    : PickDialog(parent)
 {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
@@ -36,12 +36,14 @@ frmSearch::frmSearch(QWidget *parent)
     m_txtSearchStr->setObjectName(QStringLiteral("txtSearchStr"));
     m_txtSearchStr->setFont(bold);
     m_txtSearchStr->setStyleSheet(QStringLiteral("color: blue"));
-    m_cmdSelect = PickList::makeButton(QStringLiteral("&Select"), "cmdSelect");
-    auto *cmdCancel = PickList::makeButton(QStringLiteral("&Cancel"), "cmdCancel");
+    m_grid = RowsView::make(QStringLiteral("grdDispWindow"), this);
+    const auto [cmdSelect, cmdCancel] = PickList::makeSelectClose(
+        this, m_grid, [this] { cmdSelect_Click(); }, [this] { reject(); }, QStringLiteral("&Cancel"),
+        "cmdCancel");
+    m_cmdSelect = cmdSelect;
     // Kept hidden: no list of this window offers the registration.
     auto *cmdRegister = PickList::makeButton(QStringLiteral("Register New Patient"), "cmdRegister");
     cmdRegister->setVisible(false);
-    m_grid = RowsView::make(QStringLiteral("grdDispWindow"), this);
     m_lblTotal = new QLabel(QStringLiteral("0"));
     m_lblTotal->setObjectName(QStringLiteral("lblTotal"));
 
@@ -79,17 +81,11 @@ frmSearch::frmSearch(QWidget *parent)
         LoadList();
     });
     m_txtSearchStr->installEventFilter(this);
-    connect(m_cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdRegister, &QPushButton::clicked, this, [this] { cmdRegister_Click(); });
     // The box follows the row the user moves to.
     RowsView::model(m_grid);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this] { showCurrentRowText(); });
-    PickList::onChoose(m_grid, this, [this] {
-        if (m_cmdSelect->isEnabled())
-            cmdSelect_Click();
-    });
 }
 
 void frmSearch::Form_Load()
@@ -101,8 +97,8 @@ void frmSearch::Form_Load()
     LoadList();
     showCurrentRowText();
     m_grid->setColumnWidth(
-        0, (SearchCaption == QLatin1String("Resident Doctors") ? 1000 : 4150) / TwipsPerPixel);
-    m_grid->setColumnWidth(1, 1500 / TwipsPerPixel);
+        0, (SearchCaption == QLatin1String("Resident Doctors") ? 1000 : 4150) / SearchTwipsPerPixel);
+    m_grid->setColumnWidth(1, 1500 / SearchTwipsPerPixel);
     m_txtSearchStr->setFocus();
     m_txtSearchStr->selectAll();
 }
@@ -147,20 +143,13 @@ void frmSearch::cmdSelect_Click()
     if (row < 0 || model->columnCount() < 2)
         return;
     ResultCode = model->index(row, 1).data().toString();
-    Valid = true;
-    accept();
+    choose();
 }
 
 // The list is neither read again nor closed afterwards.
 void frmSearch::cmdRegister_Click()
 {
     ModFunc::OpenOPDRegistration(m_txtSearchStr->text(), this, Ui::Critical);
-}
-
-void frmSearch::reject()
-{
-    Valid = false;
-    QDialog::reject();
 }
 
 bool frmSearch::eventFilter(QObject *watched, QEvent *event)

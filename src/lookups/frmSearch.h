@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PickDialog.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -14,14 +16,13 @@ class QTableView;
 // text (which is bound, never written into a statement). The list shows what the procedure
 // returns, display text in its first column and the code handed back in its second, and runs
 // again with every change the user types.
-class frmSearch : public QDialog
+class frmSearch : public PickDialog
 {
     Q_OBJECT
     Q_PROPERTY(QString SearchCaption MEMBER SearchCaption)
     Q_PROPERTY(QStringList Query MEMBER Query)
     Q_PROPERTY(QString Criteria MEMBER Criteria)
     Q_PROPERTY(QString ResultCode MEMBER ResultCode)
-    Q_PROPERTY(bool Valid MEMBER Valid)
 public:
     explicit frmSearch(QWidget *parent = nullptr);
 
@@ -29,13 +30,11 @@ public:
     QStringList Query;
     QString Criteria;
     QString ResultCode;
-    bool Valid = false;
 
     void Form_Load();
     void LoadList();
     void cmdSelect_Click();
     void cmdRegister_Click();
-    void reject() override; // Cancel, Escape and the close box
 
     QLineEdit *searchBox() const { return m_txtSearchStr; }
     QTableView *grid() const { return m_grid; }

@@ -17,17 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int TwipsPerPixel = 15;
-
-void setText(QWidget *opener, const QString &name, const QString &text)
-{
-    if (!opener)
-        return;
-    if (auto *box = opener->findChild<QLineEdit *>(name))
-        box->setText(text);
-    else if (auto *label = opener->findChild<QLabel *>(name))
-        label->setText(text);
-}
+constexpr int RadTechTwipsPerPixel = 15;
 } // namespace
 
 StaffPickList::StaffPickList(QWidget *parent, const QString &name, const QString &heading, bool searchAsTyped)
@@ -43,8 +33,8 @@ StaffPickList::StaffPickList(QWidget *parent, const QString &name, const QString
     m_grid = RowsView::make(QStringLiteral("grdSelect"), this);
     m_lblTotal = new QLabel(QStringLiteral("Total Records Listed :  0"));
     m_lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    auto *cmdSelect = PickList::makeButton(QStringLiteral("&Select"), "cmdSelect");
-    auto *cmdClose = PickList::makeButton(QStringLiteral("&Close"), "cmdClose");
+    const auto [cmdSelect, cmdClose] = PickList::makeSelectClose(
+        this, m_grid, [this] { cmdSelect_Click(); }, [this] { reject(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblHeading);
@@ -69,9 +59,6 @@ StaffPickList::StaffPickList(QWidget *parent, const QString &name, const QString
     if (searchAsTyped)
         connect(m_txtSearch, &QLineEdit::textEdited, this, [this] { LoadList(); });
     connect(cmdSearch, &QPushButton::clicked, this, [this] { LoadList(); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
-    PickList::onChoose(m_grid, this, [this] { cmdSelect_Click(); });
 }
 
 void StaffPickList::setSearchText(const QString &text)
@@ -113,7 +100,8 @@ void StaffPickList::cmdSelect_Click()
     // Nothing listed: nothing to write.
     if (row < 0 || model->columnCount() < 2)
         return;
-    writeBack(parentWidget(), model->index(row, 0).data().toString(), model->index(row, 1).data().toString());
+    m_code = model->index(row, codeColumn()).data().toString();
+    m_name = model->index(row, 1 - codeColumn()).data().toString();
     accept();
 }
 
@@ -144,14 +132,8 @@ Rows frmSearchRadTech::search(const QString &text) const
 {
     const Rows found
         = CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_SelectRadTech"), { text });
-    grid()->setColumnWidth(0, 1000 / TwipsPerPixel);
+    grid()->setColumnWidth(0, 1000 / RadTechTwipsPerPixel);
     return found;
-}
-
-void frmSearchRadTech::writeBack(QWidget *opener, const QString &first, const QString &second) const
-{
-    setText(opener, QStringLiteral("txtRadCode"), first);
-    setText(opener, QStringLiteral("lblRadTech"), second);
 }
 
 frmSearchRadTechRMaster::frmSearchRadTechRMaster(QWidget *parent)
@@ -165,12 +147,6 @@ Rows frmSearchRadTechRMaster::search(const QString &text) const
 {
     const Rows found = CurrentConnection().callProc(
         QStringLiteral("Radiology..spRadio_SearchRadiologists"), { QStringLiteral("3"), text });
-    grid()->setColumnWidth(0, 3000 / TwipsPerPixel);
+    grid()->setColumnWidth(0, 3000 / RadTechTwipsPerPixel);
     return found;
-}
-
-void frmSearchRadTechRMaster::writeBack(QWidget *opener, const QString &first, const QString &second) const
-{
-    setText(opener, QStringLiteral("txtRadsName"), first);
-    setText(opener, QStringLiteral("txtRadsCode"), second);
 }

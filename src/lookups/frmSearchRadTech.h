@@ -8,15 +8,19 @@ class QTableView;
 class Rows;
 
 // The two small staff pick lists of the film windows and the request master list. The opener
-// (the parent window) sets SearchText and shows the list modally; Select writes the picked code
-// and name straight into the opener's boxes and closes, Close leaves them as they were.
+// sets SearchText and shows the list modally; Select closes it with the picked row's Code and
+// Name, which the opener writes into its boxes; Close leaves both empty.
 class StaffPickList : public QDialog
 {
     Q_OBJECT
     Q_PROPERTY(QString SearchText READ searchText WRITE setSearchText)
+    Q_PROPERTY(QString Code READ pickedCode)
+    Q_PROPERTY(QString Name READ pickedName)
 public:
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
+    QString pickedCode() const { return m_code; }
+    QString pickedName() const { return m_name; }
 
     void Form_Load();
     void LoadList();
@@ -32,17 +36,19 @@ protected:
     virtual Rows search(const QString &text) const = 0;
     // The list with no match: false keeps the earlier rows.
     virtual bool clearWhenNothingFound() const = 0;
-    // Writes the current row into the opener.
-    virtual void writeBack(QWidget *opener, const QString &first, const QString &second) const = 0;
+    // Which of the list's first two columns holds the code; the other holds the name.
+    virtual int codeColumn() const = 0;
 
 private:
     QString m_searchText;
+    QString m_code;
+    QString m_name;
     QLineEdit *m_txtSearch = nullptr;
     QTableView *m_grid = nullptr;
     QLabel *m_lblTotal = nullptr;
 };
 
-// Radiologic technologists: code, then name; fills the opener's txtRadCode and lblRadTech.
+// Radiologic technologists: code, then name (for the opener's txtRadCode and lblRadTech).
 class frmSearchRadTech : public StaffPickList
 {
     Q_OBJECT
@@ -52,11 +58,11 @@ public:
 protected:
     Rows search(const QString &text) const override;
     bool clearWhenNothingFound() const override { return false; }
-    void writeBack(QWidget *opener, const QString &first, const QString &second) const override;
+    int codeColumn() const override { return 0; }
 };
 
-// Radiologists of the request master list: name, then code; fills its txtRadsCode and
-// txtRadsName.
+// Radiologists of the request master list: name, then code (for its txtRadsName and
+// txtRadsCode).
 class frmSearchRadTechRMaster : public StaffPickList
 {
     Q_OBJECT
@@ -66,5 +72,5 @@ public:
 protected:
     Rows search(const QString &text) const override;
     bool clearWhenNothingFound() const override { return true; }
-    void writeBack(QWidget *opener, const QString &first, const QString &second) const override;
+    int codeColumn() const override { return 1; }
 };

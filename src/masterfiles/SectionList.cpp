@@ -1,6 +1,7 @@
 #include "SectionList.h"
 
 #include "SqlConnection.h"
+#include "SqlText.h"
 #include "Vb.h"
 
 namespace {
@@ -38,7 +39,7 @@ QString nextTypeId(const SqlConnection &c)
 
 Rows searchRevenueCodes(const SqlConnection &c, const QString &text)
 {
-    const QString stored = Vb::ToBackQuote(text);
+    const QString stored = SqlText::likeLiteral(Vb::ToBackQuote(text));
     return c.query(QStringLiteral("SELECT RevenueID, ItemName, LocationID FROM BUILD_FILE.tbCoRevenueCode "
                                   "WHERE RecordStatus = 'A' AND (ItemName LIKE ? OR RevenueID LIKE ?) "
                                   "ORDER BY RevenueID"),

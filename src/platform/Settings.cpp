@@ -1,7 +1,10 @@
 #include "Settings.h"
 
+#include "PrivateFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -50,7 +53,10 @@ QString GetSetting(
 
 void SaveSetting(const QString &app, const QString &section, const QString &key, const QString &value)
 {
-    QDir().mkpath(storeFolder());
+    // The store may hold the mail server's password: only its owner reads it. The file is made
+    // private before the value goes in (its rewrites keep the permissions of the file).
+    PrivateFiles::makeFolder(storeFolder());
+    PrivateFiles::makeFile(fileFor(app));
     QSettings s(fileFor(app), QSettings::IniFormat);
     s.setValue(section + QLatin1Char('/') + key, value);
 }

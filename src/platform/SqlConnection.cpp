@@ -211,6 +211,49 @@ void orderNullsAsSQLite(const QString &sql, const QList<Token> &t, qsizetype fir
     closeItem();
 }
 
+// Every LIKE without an ESCAPE clause gets ESCAPE '\', after its pattern: the pattern ends at
+// the first AND, OR, THEN, a comma, a closing parenthesis or another clause at its own level.
+void likeEscapes(const QString &sql, const QList<Token> &t, QList<Insertion> &edits)
+{
+    static const QLatin1StringView ends[] = { QLatin1StringView("AND"), QLatin1StringView("OR"),
+        QLatin1StringView("ESCAPE"), QLatin1StringView("THEN"), QLatin1StringView("WHEN"),
+        QLatin1StringView("ELSE"), QLatin1StringView("END"), QLatin1StringView("ORDER"),
+        QLatin1StringView("GROUP"), QLatin1StringView("HAVING"), QLatin1StringView("LIMIT"),
+        QLatin1StringView("OFFSET"), QLatin1StringView("UNION"), QLatin1StringView("EXCEPT"),
+        QLatin1StringView("INTERSECT"), QLatin1StringView("FROM"), QLatin1StringView("WHERE"),
+        QLatin1StringView("AS"), QLatin1StringView("ASC"), QLatin1StringView("DESC"), QLatin1StringView("IS"),
+        QLatin1StringView("NOT"), QLatin1StringView("COLLATE") };
+    const auto endsPattern = [&](qsizetype k) {
+        const Token &tok = t.at(k);
+        if (tok.kind == Token::Comma || tok.kind == Token::Semicolon)
+            return true;
+        if (tok.kind != Token::Word)
+            return false;
+        for (const QLatin1StringView w : ends) {
+            if (SqlText::isWord(sql, tok, w))
+                return true;
+        }
+        return false;
+    };
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        if (!SqlText::isWord(sql, t.at(k), QLatin1StringView("LIKE")))
+            continue;
+        int level = 0;
+        qsizetype j = k + 1;
+        for (; j < t.size(); ++j) {
+            if (t.at(j).kind == Token::Open)
+                ++level;
+            else if (t.at(j).kind == Token::Close && --level < 0)
+                break;
+            else if (level == 0 && endsPattern(j))
+                break;
+        }
+        if (j == k + 1 || (j < t.size() && SqlText::isWord(sql, t.at(j), QLatin1StringView("ESCAPE"))))
+            continue;
+        edits.append({ t.at(j - 1).end(), QStringLiteral(" ESCAPE '\\'") });
+    }
+}
+
 // The statement as PostgreSQL answers it as SQLite does. Comments go: the driver looks for
 // placeholders and quotes in the text it is given, and an apostrophe or a colon in a comment
 // would move them.
@@ -222,6 +265,7 @@ QString forPostgreSQL(const QString &given)
         return sql;
     const QList<Token> t = meaningful(sql);
     QList<Insertion> edits;
+    likeEscapes(sql, t, edits);
     for (qsizetype k = 0; k < t.size(); ++k) {
         if (SqlText::isWord(sql, t.at(k), QLatin1StringView("LIKE")))
             edits.append({ t.at(k).start, QStringLiteral("I") });
@@ -229,6 +273,20 @@ QString forPostgreSQL(const QString &given)
             && SqlText::isWord(sql, t.at(k + 1), QLatin1StringView("BY")))
             orderNullsAsSQLite(sql, t, k + 2, edits);
     }
+    std::sort(edits.begin(), edits.end(), [](const Insertion &a, const Insertion &b) { return a.at > b.at; });
+    QString out = sql;
+    for (const Insertion &e : edits)
+        out.insert(e.at, e.text);
+    return out;
+}
+
+// The statement as SQLite needs it: LIKE with the escape character PostgreSQL has by default.
+QString forSQLite(const QString &sql)
+{
+    if (!sql.contains(QLatin1String("like"), Qt::CaseInsensitive))
+        return sql;
+    QList<Insertion> edits;
+    likeEscapes(sql, meaningful(sql), edits);
     std::sort(edits.begin(), edits.end(), [](const Insertion &a, const Insertion &b) { return a.at > b.at; });
     QString out = sql;
     for (const Insertion &e : edits)
@@ -478,7 +536,7 @@ void SqlConnection::setCommandTimeout(int seconds)
 
 QString SqlConnection::forEngine(const QString &sql) const
 {
-    return m_engine == Engine::PostgreSQL ? forPostgreSQL(sql) : sql;
+    return m_engine == Engine::PostgreSQL ? forPostgreSQL(sql) : forSQLite(sql);
 }
 
 // Transaction control, run as written.

@@ -48,4 +48,10 @@ bool isWord(const QString &sql, const Token &t, QLatin1StringView word);
 // The statement with each comment replaced by one blank.
 QString withoutComments(const QString &sql);
 
+// `text` as the literal part of a LIKE pattern: %, _ and the backslash each escaped by a
+// backslash. The database layer gives every LIKE without an ESCAPE clause ESCAPE '\' on both
+// engines (PostgreSQL's default, which SQLite lacks), so a searched text put into a pattern
+// through this matches as typed.
+QString likeLiteral(const QString &text);
+
 } // namespace SqlText

@@ -181,6 +181,9 @@ int MsgBox(const QString &text, int style, const QString &title)
     const auto buttons = buttonsOf(style);
     for (const auto &b : buttons)
         box.addButton(b.first);
+    // 256 and 512 name the second and the third button as the one Enter presses.
+    const qsizetype defaultIndex = qMin<qsizetype>((style >> 8) & 0x3, buttons.size() - 1);
+    box.setDefaultButton(buttons.at(defaultIndex).first);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto &b : buttons) {

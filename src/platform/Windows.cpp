@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <QHash>
 #include <QMetaProperty>
-#include <QPointer>
 #include <memory>
+#include <utility>
 
 namespace Windows {
 
@@ -18,10 +18,18 @@ QHash<QString, Registration> &registry()
     return r;
 }
 
-QHash<QString, QPointer<QObject>> &attached()
+WarningHandler &registryWarningHandler()
 {
-    static QHash<QString, QPointer<QObject>> a;
-    return a;
+    static WarningHandler h;
+    return h;
+}
+
+void registryWarning(const QString &text)
+{
+    if (registryWarningHandler())
+        registryWarningHandler()(text);
+    else
+        qWarning("%s", qPrintable(text));
 }
 
 // The first property the window's own classes declare, past those of Qt's widget classes.
@@ -39,7 +47,7 @@ QWidget *prepare(const QString &name, const Properties &handOver, QWidget *paren
 {
     const auto found = registry().constFind(name);
     if (found == registry().cend() || !found->make) {
-        qWarning("No window named %s is registered", qPrintable(name));
+        registryWarning(QStringLiteral("No window named %1 is registered").arg(name));
         return nullptr;
     }
     // A window that fails on the database while it is made or loaded has told the user why and
@@ -52,7 +60,7 @@ QWidget *prepare(const QString &name, const Properties &handOver, QWidget *paren
         const int index = meta->indexOfProperty(it.key().toLatin1().constData());
         // A value the window does not declare would be lost without a word.
         if (index < firstOwnProperty(meta) || !meta->property(index).write(window, it.value()))
-            qWarning("Window %s takes no property %s", qPrintable(name), qPrintable(it.key()));
+            registryWarning(QStringLiteral("Window %1 takes no property %2").arg(name, it.key()));
     }
     bool loaded = true;
     if (found->load && !(UserAction::run([&] { loaded = found->load(window); }) && loaded)) {
@@ -93,7 +101,7 @@ Outcome showModal(const QString &name, const Properties &handOver, QWidget *pare
         return outcome;
     auto *dialog = qobject_cast<QDialog *>(window.get());
     if (!dialog) {
-        qWarning("Window %s cannot be shown modally", qPrintable(name));
+        registryWarning(QStringLiteral("Window %1 cannot be shown modally").arg(name));
         return outcome;
     }
     outcome.shown = true;
@@ -119,14 +127,9 @@ QWidget *show(const QString &name, const Properties &handOver, QWidget *parent)
     return window;
 }
 
-void attach(const QString &name, QObject *window)
+WarningHandler setWarningHandler(WarningHandler handler)
 {
-    attached().insert(name, window);
-}
-
-QObject *find(const QString &name)
-{
-    return attached().value(name).data();
+    return std::exchange(registryWarningHandler(), std::move(handler));
 }
 
 } // namespace Windows

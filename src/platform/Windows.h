@@ -7,7 +7,6 @@
 #include <functional>
 #include <type_traits>
 
-class QObject;
 class QWidget;
 
 // Windows opened by name. Each library registers the windows it owns once, at program start
@@ -17,7 +16,9 @@ class QWidget;
 //
 // The hand-over is the window's Qt properties: the caller's values are written into the
 // properties the window declares (Q_PROPERTY ... MEMBER) before it loads; after a modal show
-// the caller reads back its `Valid` flag and the values it declares.
+// the caller reads back its `Valid` flag and the values it declares. Windows do not reach into
+// one another: what one hands another goes through these properties, and what the program
+// announces through ProgramEvents.
 namespace Windows {
 
 using Properties = QVariantMap;
@@ -75,12 +76,10 @@ Outcome showModal(const QString &name, const Properties &handOver = {}, QWidget 
 // The same, shown modeless; the window deletes itself when closed. Null when nothing shows.
 QWidget *show(const QString &name, const Properties &handOver = {}, QWidget *parent = nullptr);
 
-// Open windows that others reach by name (the main window), kept while the window lives.
-void attach(const QString &name, QObject *window);
-QObject *find(const QString &name);
-template <class T> T *find(const QString &name)
-{
-    return dynamic_cast<T *>(find(name));
-}
+// Where the registry's warnings go (a window name it does not know, a value handed to a property
+// the window does not declare): the log, unless a handler is set. Returns the handler it
+// replaces. The tests make every such warning a failure.
+using WarningHandler = std::function<void(const QString &text)>;
+WarningHandler setWarningHandler(WarningHandler handler);
 
 } // namespace Windows

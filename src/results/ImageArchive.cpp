@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace ImageArchive {
@@ -94,6 +95,15 @@ bool isWebAddress(const QString &address)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+bool hostIsFixed(const Rows &rows)
+{
+    // Every row but a last one without a value carries a value after its fixed piece.
+    if (rows.isEmpty() || (rows.count() == 1 && rows.text(0, u"urlfldvalue").isEmpty()))
+        return true;
+    static const QRegularExpression pastTheHost(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://[^/?#]+[/?#]"));
+    return pastTheHost.match(rows.text(0, u"urlstring").trimmed()).hasMatch();
+}
+
 QString logInWord(const SqlConnection &c)
 {
     const QVariant word
@@ -159,7 +169,7 @@ Outcome showImages(const SqlConnection &c, const QString &provider, const StudyR
         if (rows.isEmpty())
             return Outcome::NothingToOpen;
         const QString address = composeAddress(rows);
-        if (!isWebAddress(address)) {
+        if (!isWebAddress(address) || !hostIsFixed(rows)) {
             if (refusedAddress)
                 *refusedAddress = address;
             return Outcome::Refused;
@@ -194,7 +204,7 @@ Outcome unloadImages(const SqlConnection &c, const QString &provider, const Stud
     if (rows.isEmpty())
         return Outcome::NothingToOpen;
     const QString address = composeAddress(rows);
-    if (!isWebAddress(address))
+    if (!isWebAddress(address) || !hostIsFixed(rows))
         return Outcome::Refused;
     openWebAddress(QUrl(address.trimmed(), QUrl::StrictMode));
     return Outcome::Opened;

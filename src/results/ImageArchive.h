@@ -38,6 +38,11 @@ QString composeAddress(const Rows &rows);
 // other kind could start a program or open a local file.
 bool isWebAddress(const QString &address);
 
+// Whether the address's scheme and host are fixed text of the site's form, so that no patient or
+// request value composed into it can name another host: the text before the first value must
+// reach past the host (to a "/", "?" or "#").
+bool hostIsFixed(const Rows &rows);
+
 // The log-in word the archive expects, kept in the database's security settings
 // (PacsLogInWord), never in the program. Throws RadError when it is not set.
 QString logInWord(const SqlConnection &c);

@@ -92,8 +92,11 @@ std::optional<LoadedResult> ResultLoader::open(const OpenRequest &request, const
     v.doctorId = found.first(u"DoctorID");
     v.transDate = mdy(Vb::ParseIso(found.first(u"TransDate")));
     r.requestRefNum = found.first(u"RefNum");
-    // The requesting physician: first, middle and last name, those missing left out.
-    if (!v.doctorId.trimmed().isEmpty()) {
+    // The requesting physician: an outside one by the name on the request; one of the doctor
+    // file by first, middle and last name, those missing left out.
+    if (v.doctorId.trimmed() == QLatin1String("0")) {
+        r.doctorName = found.first(u"DoctorName");
+    } else if (!v.doctorId.trimmed().isEmpty()) {
         QStringList parts { found.first(u"DrFirstName") };
         for (const QString &part : { found.first(u"DrMiddleName"), found.first(u"DrLastName") }) {
             if (!part.isEmpty())
@@ -116,6 +119,13 @@ std::optional<LoadedResult> ResultLoader::open(const OpenRequest &request, const
         // A new result starts with the exam's name.
         r.editorText = Vb::FromBackQuote(v.examName);
         v.resultDate = m_c.serverNow();
+        // The request's civil status stands where the patient's record has none; none at all is
+        // single.
+        r.civilStatus
+            = found.value(0, u"CivilStatus").isNull() ? QStringLiteral("1") : found.first(u"CivilStatus");
+        // The next control number is proposed, as the file number is.
+        v.controlNo
+            = QStringLiteral("%1").arg(found.first(u"ControlNum").toLongLong() + 1, 10, 10, QLatin1Char('0'));
     } else {
         r.state
             = result.first(u"VerifyByID").trimmed().isEmpty() ? ResultState::Draft : ResultState::Verified;
@@ -168,7 +178,10 @@ std::optional<LoadedResult> ResultLoader::open(const OpenRequest &request, const
         const QString sex = patient.first(u"Sex");
         if (sex == QLatin1String("M") || sex == QLatin1String("F"))
             r.sex = sex;
-        r.civilStatus = patient.first(u"CivilStatus");
+        static const QStringList civilCodes { QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+            QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5") };
+        if (civilCodes.contains(patient.first(u"CivilStatus")))
+            r.civilStatus = patient.first(u"CivilStatus");
     }
     // The section's file number only where the result has none.
     if (v.fileNo.isEmpty())
@@ -187,8 +200,7 @@ std::optional<LoadedResult> ResultLoader::open(const OpenRequest &request, const
 
     r.controls = openingControls(context.settings, r.state, r.editCount,
         !context.userDoctorId.trimmed().isEmpty(), context.verifyRight);
-    const QString patientName
-        = QStringLiteral("%1, %2 %3").arg(v.lastName, v.firstName, v.middleName).trimmed();
+    const QString patientName = QStringLiteral("%1, %2 %3").arg(v.lastName, v.firstName, v.middleName);
     r.caption = patientName + QStringLiteral(" - [") + r.sectionName + QStringLiteral(" Result Entry]");
     return r;
 }

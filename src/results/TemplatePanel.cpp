@@ -7,6 +7,7 @@
 #include "RowsModel.h"
 #include "RtfWriter.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 #include "TemplateLists.h"
 #include "Ui.h"
 
@@ -119,7 +120,8 @@ void TemplatePanel::SearchNormalTemplates()
                 "FROM RADIOLOGY.tbRadInterpretations I WHERE UPPER(COALESCE(I.Description, '')) LIKE ? "
                 "AND COALESCE(I.RadCode, '') IN (?, '') AND COALESCE(NULLIF(I.Gender, ''), 'N') IN ('N', ?) "
                 "AND COALESCE(I.Normal, '0') = '1' AND COALESCE(I.Code, '') <> '' AND I.RevenueID = ?"),
-            { QLatin1Char('%') + m_search->text().trimmed().toUpper() + QLatin1Char('%'),
+            { QLatin1Char('%') + SqlText::likeLiteral(m_search->text().trimmed().toUpper())
+                    + QLatin1Char('%'),
                 m_radiologist.trimmed(), genderLetter(), revenueId });
         if (rows.count() > 1) {
             m_filling = true;

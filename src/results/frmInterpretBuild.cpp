@@ -50,7 +50,7 @@ QLineEdit *box(const char *name, bool readOnly = false)
     return b;
 }
 
-QPushButton *button(const QString &text, const char *name)
+QPushButton *interpretBuildButton(const QString &text, const char *name)
 {
     auto *b = new QPushButton(text);
     b->setObjectName(QLatin1String(name));
@@ -93,14 +93,14 @@ void frmInterpretBuild::buildUi()
     auto *commands = new QGroupBox(QStringLiteral("Commands"));
     commands->setObjectName(QStringLiteral("Frame1"));
     auto *commandLayout = new QVBoxLayout(commands);
-    auto *cmdNew = button(QStringLiteral("&New"), "cmdNew");
-    auto *cmdEdit = button(QStringLiteral("&Edit"), "cmdEdit");
-    auto *cmdRefresh = button(QStringLiteral("&Refresh"), "cmdRefresh");
-    m_resultTable = button(QStringLiteral("Result Table"), "cmdResultTable");
+    auto *cmdNew = interpretBuildButton(QStringLiteral("&New"), "cmdNew");
+    auto *cmdEdit = interpretBuildButton(QStringLiteral("&Edit"), "cmdEdit");
+    auto *cmdRefresh = interpretBuildButton(QStringLiteral("&Refresh"), "cmdRefresh");
+    m_resultTable = interpretBuildButton(QStringLiteral("Result Table"), "cmdResultTable");
     m_resultTable->setEnabled(false);
-    auto *cmdClose = button(QStringLiteral("&Close"), "cmdClose");
+    auto *cmdClose = interpretBuildButton(QStringLiteral("&Close"), "cmdClose");
     // The second result-table window is kept, but offered by no control.
-    auto *command1 = button(QStringLiteral("Result Table2"), "Command1");
+    auto *command1 = interpretBuildButton(QStringLiteral("Result Table2"), "Command1");
     command1->setVisible(false);
     for (QPushButton *b : { cmdNew, cmdEdit, cmdRefresh, m_resultTable, command1 })
         commandLayout->addWidget(b);
@@ -159,9 +159,9 @@ QWidget *frmInterpretBuild::buildFields()
     m_examName = box("txtExamName", true);
     m_radioId = box("txtRadioID");
     m_radio = box("txtRadio", true);
-    auto *cmdSection = button(QStringLiteral("..."), "cmdSection");
-    auto *cmdExam = button(QStringLiteral("..."), "cmdExam");
-    auto *cmdRadio = button(QStringLiteral("..."), "cmdRadio");
+    auto *cmdSection = interpretBuildButton(QStringLiteral("..."), "cmdSection");
+    auto *cmdExam = interpretBuildButton(QStringLiteral("..."), "cmdExam");
+    auto *cmdRadio = interpretBuildButton(QStringLiteral("..."), "cmdRadio");
     const auto withPicker = [](QLineEdit *code, QPushButton *picker) {
         auto *row = new QHBoxLayout;
         row->addWidget(code, 1);
@@ -180,8 +180,8 @@ QWidget *frmInterpretBuild::buildFields()
     grid->addWidget(new QLabel(QStringLiteral("Exam: ")), 2, 0);
     grid->addLayout(withPicker(m_examId, cmdExam), 2, 1);
     grid->addWidget(m_examName, 2, 2, 1, 2);
-    auto *cmdSaveExam = button(QStringLiteral("Save"), "cmdSaveExam");
-    auto *cmdExamDel = button(QStringLiteral("Del"), "cmdExamDel");
+    auto *cmdSaveExam = interpretBuildButton(QStringLiteral("Save"), "cmdSaveExam");
+    auto *cmdExamDel = interpretBuildButton(QStringLiteral("Del"), "cmdExamDel");
     cmdSaveExam->setVisible(false);
     cmdExamDel->setVisible(false);
     auto *examButtons = new QHBoxLayout;
@@ -229,11 +229,11 @@ QWidget *frmInterpretBuild::buildFields()
     pageLayout->addWidget(m_editor, 1);
 
     auto *buttons = new QHBoxLayout;
-    auto *cmdPrint = button(QStringLiteral("&Print"), "cmdPrint");
-    auto *cmdDelete = button(QStringLiteral("&Delete File"), "cmdDelete");
-    m_save = button(QStringLiteral("&Save"), "cmdSave");
+    auto *cmdPrint = interpretBuildButton(QStringLiteral("&Print"), "cmdPrint");
+    auto *cmdDelete = interpretBuildButton(QStringLiteral("&Delete File"), "cmdDelete");
+    m_save = interpretBuildButton(QStringLiteral("&Save"), "cmdSave");
     m_save->setEnabled(false);
-    auto *cmdCancel = button(QStringLiteral("Ca&ncel"), "cmdCancel");
+    auto *cmdCancel = interpretBuildButton(QStringLiteral("Ca&ncel"), "cmdCancel");
     buttons->addWidget(cmdPrint);
     buttons->addWidget(cmdDelete);
     buttons->addStretch();
@@ -259,8 +259,8 @@ QFrame *frmInterpretBuild::buildResultTable()
     auto *grid = new QGridLayout(frame);
     auto *title = new QLabel(QStringLiteral("Examinations Without Result"));
     title->setObjectName(QStringLiteral("Label22"));
-    auto *update = button(QStringLiteral("Update"), "lblUpdate");
-    auto *cancel = button(QStringLiteral("Cancel"), "lblCancelNoResult");
+    auto *update = interpretBuildButton(QStringLiteral("Update"), "lblUpdate");
+    auto *cancel = interpretBuildButton(QStringLiteral("Cancel"), "lblCancelNoResult");
     grid->addWidget(title, 0, 0, 1, 3);
     grid->addWidget(update, 0, 3);
     grid->addWidget(cancel, 0, 4);

@@ -11,6 +11,7 @@
 #include "ListWindows.h"
 #include "OngoingMark.h"
 #include "Pickers.h"
+#include "ProgramEvents.h"
 #include "RadError.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
@@ -73,13 +74,15 @@ frmResultEntry::frmResultEntry(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmResultEntry"));
     build();
+    // A coded interpretation chosen from the template pick follows the text written so far.
+    connect(&ProgramEvents::hub(), &ProgramEvents::interpretationChosen, this, [this](const QString &text) {
+        QTextEdit *editor = txtInterpretation();
+        const QString joined = editor->toPlainText() + QStringLiteral("\n\n\n") + text;
+        editor->setPlainText(QString(joined).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    });
 }
 
-frmResultEntry::~frmResultEntry()
-{
-    if (Windows::find(QStringLiteral("frmResultEntry")) == this)
-        Windows::attach(QStringLiteral("frmResultEntry"), nullptr);
-}
+frmResultEntry::~frmResultEntry() = default;
 
 void frmResultEntry::build()
 {
@@ -373,7 +376,6 @@ bool frmResultEntry::Form_Load()
     }
     showProcedureDateNote();
     clsFunction::Update_LogFile(G().gLogUserCode, openRemark(m_loaded.values));
-    Windows::attach(QStringLiteral("frmResultEntry"), this);
     m_loadedOk = true;
     return true;
 }
@@ -630,7 +632,7 @@ void frmResultEntry::cmdSave_Click()
         Ui::MsgBox(e.description(), Ui::OKOnly);
         return;
     }
-    closeAfterSave();
+    closeAfterSave(false);
 }
 
 void frmResultEntry::cmdPrint_Click()
@@ -670,7 +672,7 @@ void frmResultEntry::cmdPrint_Click()
         Ui::MsgBox(e.description(), Ui::OKOnly);
         return;
     }
-    closeAfterSave();
+    closeAfterSave(false);
 }
 
 void frmResultEntry::cmdSaveVerify_Click()
@@ -758,6 +760,7 @@ void frmResultEntry::ContinueVerifyPrint(bool &verify, bool &printAfter)
         return;
     }
     const ResultValues v = values();
+    const bool verified = verify;
     if (verify) {
         SaveAsVerified = true;
         // The save, its two audit rows and the verifier are one transaction.
@@ -769,7 +772,7 @@ void frmResultEntry::ContinueVerifyPrint(bool &verify, bool &printAfter)
     printAfter = false;
     verify = false;
     clsFunction::Update_LogFile(G().gLogUserCode, printVerifyRemark(v));
-    closeAfterSave();
+    closeAfterSave(verified);
 }
 
 void frmResultEntry::print()
@@ -918,13 +921,38 @@ void frmResultEntry::cmdDirectPrintVerify_Click()
         Ui::MsgBox(QStringLiteral("Please fill up the entry for the RADIOLOGIST."), Ui::Information);
         return;
     }
+    // The right and the checks of every other way of verifying; the finger is the proof.
+    if (!UserRights().gRightVerify) {
+        Ui::MsgBox(QStringLiteral("Access Denied!"), Ui::Exclamation, Ui::appTitle());
+        return;
+    }
     if (!VerifyThumbPrint()) {
         Ui::MsgBox(QStringLiteral("Fingerprint is not accepted. Unable to continue verifying the result."),
             Ui::Exclamation);
         return;
     }
-    if (VerifierID.trimmed().isEmpty())
-        VerifierID = actingUser();
+    try {
+        const ResultSettings settings = ResultSettings::fromGlobals(G());
+        settleStaleState();
+        clearBlankStaff(m_boxes);
+        QString verifier = VerifierID;
+        StoredProcs::LoadUserDoctor(verifier);
+        const Verdict verdict = checkVerification(settings, facts());
+        if (verdict.refused()) {
+            showRefusal(verdict);
+            return;
+        }
+        if (needsReason(settings, m_state, m_boxes.value(QStringLiteral("txtReasonEdit"))->text())) {
+            VerifyRequested = true;
+            PrintRequested = true;
+            m_reason->show();
+            setEntryEnabled(false);
+            return;
+        }
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+        return;
+    }
     SaveAsVerified = true;
     // A result that could not be saved is not printed as if it had been verified.
     if (!save(true, {}))
@@ -1052,18 +1080,12 @@ void frmResultEntry::cmdCodedTemp_Click()
     m_templates->SearchCodedTemplates();
 }
 
-void frmResultEntry::closeAfterSave()
+void frmResultEntry::closeAfterSave(bool verified)
 {
     done(QDialog::Accepted);
     close();
     // The monitoring list shows the request's new state.
-    if (QObject *list = Windows::find(QStringLiteral("frmStatusPatientList"))) {
-        if (auto *search = list->findChild<QLineEdit *>(QStringLiteral("txtSearch"))) {
-            search->clear();
-            search->setFocus();
-        }
-        QMetaObject::invokeMethod(list, "Search");
-    }
+    emit ProgramEvents::hub().resultSaved(Requestnum, verified);
 }
 
 void frmResultEntry::cmdClose_Click()

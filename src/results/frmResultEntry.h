@@ -135,7 +135,7 @@ private:
     void settleStaleState();
     // The steps both draft buttons take before they save; false when the save does not go on.
     bool readyForDraft(const ResultEntry::ResultSettings &settings, ResultEntry::DraftButton button);
-    void closeAfterSave();
+    void closeAfterSave(bool verified);
     void Form_Unload();
     void showRefusal(const ResultEntry::Verdict &verdict);
     void setEntryEnabled(bool enabled);

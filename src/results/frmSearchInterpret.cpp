@@ -3,12 +3,12 @@
 #include "ColorScheme.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "ProgramEvents.h"
 #include "RadError.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "TemplateLists.h"
 #include "Ui.h"
-#include "Windows.h"
 #include "clsRadiologist.h"
 
 #include <QCheckBox>
@@ -36,7 +36,7 @@ QLabel *label(const QString &text, const char *name)
     return l;
 }
 
-QPushButton *button(const QString &text, const char *name)
+QPushButton *searchInterpretButton(const QString &text, const char *name)
 {
     auto *b = new QPushButton(text);
     b->setObjectName(QLatin1String(name));
@@ -73,7 +73,7 @@ frmSearchInterpret::frmSearchInterpret(QWidget *parent)
     m_radio = new QLineEdit;
     m_radio->setObjectName(QStringLiteral("txtRadio"));
     m_radio->setReadOnly(true);
-    auto *cmdRadio = button(QStringLiteral("..."), "cmdRadio");
+    auto *cmdRadio = searchInterpretButton(QStringLiteral("..."), "cmdRadio");
     auto *fits = new QGridLayout;
     fits->addWidget(new QLabel(QStringLiteral("Exam :")), 0, 0);
     fits->addWidget(m_examId, 0, 1);
@@ -118,8 +118,8 @@ frmSearchInterpret::frmSearchInterpret(QWidget *parent)
     layout->addWidget(m_preview);
 
     auto *buttons = new QHBoxLayout;
-    m_select = button(QStringLiteral("&Select"), "cmdSelect");
-    auto *cmdCancel = button(QStringLiteral("&Cancel"), "cmdCancel");
+    m_select = searchInterpretButton(QStringLiteral("&Select"), "cmdSelect");
+    auto *cmdCancel = searchInterpretButton(QStringLiteral("&Cancel"), "cmdCancel");
     buttons->addStretch();
     buttons->addWidget(m_select);
     buttons->addWidget(cmdCancel);
@@ -233,14 +233,7 @@ void frmSearchInterpret::cmdSelect_Click()
         // A code the department no longer holds leaves the result as it was.
         if (TemplateLists::storedText(TemplateLists::choiceCode(currentCode()), G().gRevenueID, text)
             && m_indicator->text() == RetrieveIndicator) {
-            auto *resultEntry = Windows::find<QWidget>(QStringLiteral("frmResultEntry"));
-            auto *editor = resultEntry
-                ? resultEntry->findChild<QTextEdit *>(QStringLiteral("txtInterpretation"))
-                : nullptr;
-            if (editor) {
-                const QString joined = editor->toPlainText() + QStringLiteral("\n\n\n") + text;
-                editor->setPlainText(QString(joined).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            }
+            emit ProgramEvents::hub().interpretationChosen(text);
         }
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());

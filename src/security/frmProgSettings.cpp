@@ -23,8 +23,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString SearchProcedure = QStringLiteral("RADIOLOGY..spRadio_SearchProgramAccess");
-const QString SaveProcedure = QStringLiteral("RADIOLOGY..spRadio_SaveProgramSettings");
+const QString ProgramAccessSearch = QStringLiteral("RADIOLOGY..spRadio_SearchProgramAccess");
+const QString ProgramSettingsSave = QStringLiteral("RADIOLOGY..spRadio_SaveProgramSettings");
 
 QList<RowsModel::Column> entryColumns()
 {
@@ -42,7 +42,7 @@ QList<RowsModel::Column> entryColumns()
         column("Status", "Status", 1000) };
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+QPushButton *settingsButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
@@ -69,7 +69,7 @@ frmProgSettings::frmProgSettings(QWidget *parent)
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("txtSearchText"));
-    auto *search = button(this, "cmdSearch", QStringLiteral("..."));
+    auto *search = settingsButton(this, "cmdSearch", QStringLiteral("..."));
     connect(
         search, &QPushButton::clicked, this, UserAction::guarded(this, &frmProgSettings::cmdSearch_Click));
     auto *searchRow = new QHBoxLayout;
@@ -99,10 +99,10 @@ frmProgSettings::frmProgSettings(QWidget *parent)
     form->addRow(QStringLiteral(" Description :"), m_description);
     form->addRow(QStringLiteral(" Status : "), m_status);
 
-    m_add = button(this, "cmdAdd", QStringLiteral("&Add"));
-    m_edit = button(this, "cmdEdit", QStringLiteral("&Edit"));
-    m_save = button(this, "cmdSave", QStringLiteral("&Save"));
-    auto *close = button(this, "cmdClose", QStringLiteral("&Close"));
+    m_add = settingsButton(this, "cmdAdd", QStringLiteral("&Add"));
+    m_edit = settingsButton(this, "cmdEdit", QStringLiteral("&Edit"));
+    m_save = settingsButton(this, "cmdSave", QStringLiteral("&Save"));
+    auto *close = settingsButton(this, "cmdClose", QStringLiteral("&Close"));
     connect(m_add, &QPushButton::clicked, this, &frmProgSettings::cmdAdd_Click);
     connect(m_edit, &QPushButton::clicked, this, &frmProgSettings::cmdEdit_Click);
     connect(m_save, &QPushButton::clicked, this, UserAction::guarded(this, &frmProgSettings::cmdSave_Click));
@@ -144,7 +144,7 @@ void frmProgSettings::Form_Load()
 void frmProgSettings::ListEntries()
 {
     const Rows rows
-        = G().gCurrentUser->SQLConnection().callProc(SearchProcedure, { m_search->text().trimmed() });
+        = G().gCurrentUser->SQLConnection().callProc(ProgramAccessSearch, { m_search->text().trimmed() });
     if (rows.isEmpty())
         return;
     m_entries->setRows(rows);
@@ -192,7 +192,7 @@ void frmProgSettings::cmdSave_Click()
     const QString mode = existing ? QStringLiteral("B") : QStringLiteral("A");
     const QString code = existing ? m_code->text() : QStringLiteral("0");
     try {
-        G().gCurrentUser->SQLConnection().callProc(SaveProcedure,
+        G().gCurrentUser->SQLConnection().callProc(ProgramSettingsSave,
             { mode, code, m_description->text(),
                 m_status->isChecked() ? QStringLiteral("A") : QStringLiteral("I") });
     } catch (const RadError &e) {

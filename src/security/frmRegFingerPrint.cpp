@@ -36,7 +36,7 @@ const QStringList QualityTexts { QStringLiteral("Good"), QStringLiteral("No qual
     QStringLiteral("Low contrast"), QStringLiteral("Not enough features"),
     QStringLiteral("No central region") };
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+QPushButton *fingerprintButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
@@ -75,7 +75,7 @@ frmRegFingerPrint::frmRegFingerPrint(QWidget *parent)
     m_radioId->installEventFilter(this);
     m_radio = new QLineEdit(m_employee);
     m_radio->setObjectName(QStringLiteral("txtRadio"));
-    auto *pick = button(m_employee, "cmdRadio", QStringLiteral("..."));
+    auto *pick = fingerprintButton(m_employee, "cmdRadio", QStringLiteral("..."));
     connect(pick, &QPushButton::clicked, this, &frmRegFingerPrint::cmdRadio_Click);
     m_finger = new QLineEdit(m_employee);
     m_finger->setObjectName(QStringLiteral("txtFinger"));
@@ -142,9 +142,9 @@ frmRegFingerPrint::frmRegFingerPrint(QWidget *parent)
     status->addWidget(m_templateId, 3, 1);
 
     auto *buttons = new QHBoxLayout;
-    auto *newButton = button(this, "cmdNew", QStringLiteral("New"));
-    auto *save = button(this, "cmdSave", QStringLiteral("Save"));
-    auto *exit = button(this, "cmdExit", QStringLiteral("Exit"));
+    auto *newButton = fingerprintButton(this, "cmdNew", QStringLiteral("New"));
+    auto *save = fingerprintButton(this, "cmdSave", QStringLiteral("Save"));
+    auto *exit = fingerprintButton(this, "cmdExit", QStringLiteral("Exit"));
     connect(newButton, &QPushButton::clicked, this, &frmRegFingerPrint::cmdNew_Click);
     connect(save, &QPushButton::clicked, this, &frmRegFingerPrint::cmdSave_Click);
     connect(exit, &QPushButton::clicked, this, &frmRegFingerPrint::cmdExit_Click);

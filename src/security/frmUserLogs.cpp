@@ -32,7 +32,7 @@
 namespace {
 
 const QString Template = QStringLiteral("listuserlogs.rpt");
-const QString SearchProcedure = QStringLiteral("Radiology..sp_Radiology_Search_User");
+const QString UserLogsSearch = QStringLiteral("Radiology..sp_Radiology_Search_User");
 
 // The key of the log-in row stays hidden; the others show what the procedure lists.
 QList<RowsModel::Column> logColumns()
@@ -51,7 +51,7 @@ QList<RowsModel::Column> logColumns()
 constexpr int DepartmentOptions = 10;
 const QString SearchKeys = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789,.-/ ");
 
-void trail(const QString &entry)
+void userLogsTrail(const QString &entry)
 {
     clsFunction::Update_LogFile(G().gLogUserCode, entry);
 }
@@ -71,7 +71,7 @@ QRadioButton *option(const char *name, const QString &caption)
     return o;
 }
 
-QPushButton *button(const char *name, const QString &caption)
+QPushButton *userLogsButton(const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption);
     b->setObjectName(QLatin1String(name));
@@ -91,7 +91,7 @@ frmUserLogs::frmUserLogs(QWidget *parent)
     m_txtEndDate = box("txtEndDate", false);
     for (QLineEdit *date : { m_txtStartDate, m_txtEndDate })
         date->setInputMask(QStringLiteral("99/99/9999"));
-    auto *cmdSearch = button("cmdSearch", QStringLiteral("SEARCH"));
+    auto *cmdSearch = userLogsButton("cmdSearch", QStringLiteral("SEARCH"));
     m_optAllDept = option("optAllDept", QStringLiteral("[ALL]"));
     m_optCommu = option("optCommu", QStringLiteral("Communication"));
     for (int i = 1; i <= DepartmentOptions; ++i) {
@@ -115,8 +115,8 @@ frmUserLogs::frmUserLogs(QWidget *parent)
     m_optSelect = option("optSelect", QStringLiteral("Print Selected User Log"));
     m_optAll = option("optAll", QStringLiteral("Print All User's Logs"));
     m_optUser = option("optUser", QStringLiteral("Print User's Logs w/ date"));
-    auto *cmdPrint1 = button("cmdPrint1", QStringLiteral("PRINT"));
-    auto *cmdCancel = button("cmdCancel", QStringLiteral("CANCEL"));
+    auto *cmdPrint1 = userLogsButton("cmdPrint1", QStringLiteral("PRINT"));
+    auto *cmdCancel = userLogsButton("cmdCancel", QStringLiteral("CANCEL"));
     auto *printBox = new QVBoxLayout(m_frPrint);
     for (QWidget *w :
         std::initializer_list<QWidget *> { m_optSelect, m_optAll, m_optUser, cmdPrint1, cmdCancel })
@@ -144,9 +144,9 @@ frmUserLogs::frmUserLogs(QWidget *parent)
     logoutLabel->setObjectName(QStringLiteral("lblLogout"));
     details->addRow(logoutLabel, m_txtLogout);
     details->addRow(QStringLiteral("Activities"), m_txtActivities);
-    auto *cmdClear = button("cmdClear", QStringLiteral("CLEAR"));
-    auto *cmdPrint = button("cmdPrint", QStringLiteral("PRINT"));
-    auto *cmdClose = button("cmdClose", QStringLiteral("CANCEL"));
+    auto *cmdClear = userLogsButton("cmdClear", QStringLiteral("CLEAR"));
+    auto *cmdPrint = userLogsButton("cmdPrint", QStringLiteral("PRINT"));
+    auto *cmdClose = userLogsButton("cmdClose", QStringLiteral("CANCEL"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdClear);
@@ -201,7 +201,7 @@ void frmUserLogs::Form_Load()
     }
     if (G().gUnifiedSections)
         fillDepartmentOptions();
-    trail(QStringLiteral("Open User Logs;"));
+    userLogsTrail(QStringLiteral("Open User Logs;"));
     Form_Activate();
 }
 
@@ -283,7 +283,7 @@ void frmUserLogs::cmdSearch_Click()
     if (!datesGiven())
         return;
     try {
-        m_list->setRows(CurrentConnection().callProc(SearchProcedure,
+        m_list->setRows(CurrentConnection().callProc(UserLogsSearch,
             { QStringLiteral("1"), m_txtSearch->text().trimmed(), m_txtStartDate->text(),
                 m_txtEndDate->text(), QString(), departmentArgument() }));
     } catch (const RadError &e) {
@@ -314,7 +314,7 @@ void frmUserLogs::gridLog_Click(int gridRow)
         = [this, gridRow](const char *name) { return m_list->text(gridRow, QString::fromLatin1(name)); };
     Rows checked;
     try {
-        checked = CurrentConnection().callProc(SearchProcedure,
+        checked = CurrentConnection().callProc(UserLogsSearch,
             { QStringLiteral("2"), field("UserID").trimmed(), m_txtStartDate->text(), m_txtEndDate->text(),
                 field("LogID").trimmed(), departmentArgument() });
     } catch (const RadError &e) {
@@ -358,7 +358,7 @@ void frmUserLogs::printList(const QVariantList &parameters)
 
 void frmUserLogs::cmdPrint1_Click()
 {
-    trail(QStringLiteral(" Print User Logs;"));
+    userLogsTrail(QStringLiteral(" Print User Logs;"));
     const QString kind = m_optCommu->isChecked() ? QStringLiteral("COMMU") : QString();
     const QString company = G().gCompanyName;
     const QString address = G().gCompanyAddress;
@@ -372,13 +372,13 @@ void frmUserLogs::cmdPrint1_Click()
                 QStringLiteral("Message"));
             m_gridLog->setFocus();
         } else if (datesGiven()) {
-            trail(QStringLiteral("Click print User Logs;"));
+            userLogsTrail(QStringLiteral("Click print User Logs;"));
             printList({ QStringLiteral("1"), user, m_txtStartDate->text(), m_txtEndDate->text(), kind,
                 QString(), company, address });
         }
         m_frPrint->hide();
     } else if (m_optAll->isChecked()) {
-        trail(QStringLiteral("Click print ALL User Logs;"));
+        userLogsTrail(QStringLiteral("Click print ALL User Logs;"));
         printList({ QStringLiteral("3"), m_txtSearch->text(), QString(), QString(), kind, QString(), company,
             address });
         m_frPrint->hide();
@@ -388,7 +388,7 @@ void frmUserLogs::cmdPrint1_Click()
                 QStringLiteral("Message"));
             m_txtSearch->setFocus();
         } else if (datesGiven()) {
-            trail(QStringLiteral("Click print User Logs;"));
+            userLogsTrail(QStringLiteral("Click print User Logs;"));
             printList({ QStringLiteral("1"), m_txtSearch->text(), m_txtStartDate->text(),
                 m_txtEndDate->text(), kind, QString(), company, address });
         }
@@ -398,6 +398,6 @@ void frmUserLogs::cmdPrint1_Click()
 
 void frmUserLogs::cmdClose_Click()
 {
-    trail(QStringLiteral(" Cancel;"));
+    userLogsTrail(QStringLiteral(" Cancel;"));
     reject();
 }

@@ -27,7 +27,7 @@ namespace {
 
 const QString Trail = QStringLiteral("Exit User Rights Form; ");
 
-void trail(const QString &entry)
+void userRightsTrail(const QString &entry)
 {
     clsFunction::Update_LogFile(G().gLogUserCode, entry);
 }
@@ -37,8 +37,8 @@ void showError(const RadError &e)
     Ui::MsgBox(e.description(), Ui::Critical);
 }
 
-const QString SearchProcedure = QStringLiteral("RADIOLOGY..spRadio_SearcRadioUsers");
-const QString SaveProcedure = QStringLiteral("RADIOLOGY..spRadio_SaveUserRights");
+const QString UserRightsSearch = QStringLiteral("RADIOLOGY..spRadio_SearcRadioUsers");
+const QString UserRightsSave = QStringLiteral("RADIOLOGY..spRadio_SaveUserRights");
 const QString StoredRightsSql = QStringLiteral(
     "SELECT EmployeeRights, RadioSectionID FROM RADIOLOGY.tbRadioUserRights WHERE EmployeeID = ?");
 
@@ -207,7 +207,7 @@ void frmUserRights::Form_Load()
             id + QStringLiteral(": ") + sections.text(i, u"RadioSection"), m_lstSection);
         item->setData(Qt::UserRole, id);
     }
-    trail(QStringLiteral("Open User Rights Form; "));
+    userRightsTrail(QStringLiteral("Open User Rights Form; "));
     m_fraRights->setEnabled(false);
     m_cmdSave->setEnabled(false);
 }
@@ -218,7 +218,7 @@ void frmUserRights::cmdSearch_Click()
     Rows found;
     try {
         found = CurrentConnection().callProc(
-            SearchProcedure, { G().gListedRevenueID.trimmed(), m_txtEmployeeID->text() });
+            UserRightsSearch, { G().gListedRevenueID.trimmed(), m_txtEmployeeID->text() });
     } catch (const RadError &e) {
         showError(e);
         return;
@@ -310,7 +310,7 @@ void frmUserRights::cmdSave_Click()
     try {
         const SqlConnection &c = CurrentConnection();
         c.serialised([&] {
-            c.callProc(SaveProcedure, { m_picked, rights, sections, acting });
+            c.callProc(UserRightsSave, { m_picked, rights, sections, acting });
             ActivityLog::LogUserUpdate(
                 acting, G().gSectionForm, QStringLiteral("SAVE/EDIT USER RIGHTS; EMPLOYEEID:") + m_picked);
         });
@@ -318,7 +318,7 @@ void frmUserRights::cmdSave_Click()
         Ui::MsgBox(QStringLiteral("The user rights were not saved. ") + e.description(), Ui::Critical);
         return;
     }
-    trail(QStringLiteral("Click Save and Exit User Rights Form; "));
+    userRightsTrail(QStringLiteral("Click Save and Exit User Rights Form; "));
     Ui::MsgBox(QStringLiteral("User Rights Updated"), Ui::Information, QStringLiteral("Message"));
     ModFunc::ApplyUserRights();
     accept();
@@ -326,13 +326,13 @@ void frmUserRights::cmdSave_Click()
 
 void frmUserRights::cmdClose_Click()
 {
-    trail(Trail);
+    userRightsTrail(Trail);
     reject();
 }
 
 void frmUserRights::done(int result)
 {
-    trail(Trail);
+    userRightsTrail(Trail);
     QDialog::done(result);
 }
 
@@ -351,6 +351,9 @@ bool frmUserRights::txtEmployeeID_KeyDown(int key)
         return true;
     case Qt::Key_F12:
         switchTo(QStringLiteral("frmProgSettings"));
+        return true;
+    case Qt::Key_F10:
+        switchTo(QStringLiteral("frmBuildFormFormats"));
         return true;
     case Qt::Key_F3:
         if (m_txtEmployeeID->text().isEmpty()) {

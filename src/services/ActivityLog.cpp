@@ -7,9 +7,7 @@
 
 #include <exception>
 
-namespace clsFunction {
-
-void Update_LogFile(const QString &userCode, const QString &remark)
+void clsFunction::Update_LogFile(const QString &userCode, const QString &remark)
 {
     // The database appends to the stored remarks in one statement: a failure loses this entry
     // only, never the trail already written.
@@ -19,8 +17,6 @@ void Update_LogFile(const QString &userCode, const QString &remark)
     } catch (const std::exception &) {
     }
 }
-
-} // namespace clsFunction
 
 namespace ActivityLog {
 

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "SharedFunctions.h"
+
 #include <QString>
 
-// The activity log: remarks appended to the user's open log-in row.
-namespace clsFunction {
-// Appends a remark to the user's open log-in row; failures are ignored, as a trail entry must
-// never stop the action it records.
-void Update_LogFile(const QString &userCode, const QString &remark);
-} // namespace clsFunction
+// The activity log: remarks appended to the user's open log-in row through
+// clsFunction::Update_LogFile (SharedFunctions.h), and the audit rows.
 
 namespace ActivityLog {
 // Writes an audit row: the acting employee, the section word and the activity text. Errors

@@ -3,15 +3,28 @@
 #include "Components.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "ProgramEvents.h"
 #include "Ui.h"
 #include "UserRights.h"
-#include "Windows.h"
 
 namespace ModFunc {
 
+namespace {
+// The rights as they are granted, for the windows that hear them.
+class GrantedRights : public RightsTarget
+{
+public:
+    QList<int> rights;
+    void disableAllRights() override { rights.clear(); }
+    void grantRight(int right) override { rights.append(right); }
+};
+} // namespace
+
 void ApplyUserRights()
 {
-    ApplyUserRights(Windows::find<RightsTarget>(QStringLiteral("frmMain")));
+    GrantedRights granted;
+    ApplyUserRights(&granted);
+    emit ProgramEvents::hub().userRightsApplied(granted.rights);
 }
 
 bool AdminAuthorize()

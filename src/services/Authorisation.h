@@ -7,7 +7,7 @@ namespace ModFunc {
 // Asks for an administrator's log-in; True when one was given, with the administrator's
 // employee code in G().gVerifiedEmployeeCode.
 bool AdminAuthorize();
-// Applies the logged-in user's rights to the open main window (found by name), or to the rights
-// flags alone when it is not open.
+// Reads the logged-in user's rights into the rights flags and announces them
+// (ProgramEvents::userRightsApplied), so that the open main window enables its launchers.
 void ApplyUserRights();
 } // namespace ModFunc

@@ -2,12 +2,10 @@
 
 #include "Departments.h"
 #include "Globals.h"
+#include "ProgramEvents.h"
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "Vb.h"
-#include "Windows.h"
-
-#include <QTimer>
 
 namespace {
 struct Mirror
@@ -90,14 +88,6 @@ void applyMirror(const Mirror &m, const Rows &row, bool pacsEmptyIsOff)
     }
 }
 
-// After a switch the main window looks for today's appointments again.
-void restartAppointmentCheck()
-{
-    if (QObject *main = Windows::find(QStringLiteral("frmMain"))) {
-        if (auto *timer = main->findChild<QTimer *>(QStringLiteral("tmrAppointment")))
-            timer->start();
-    }
-}
 } // namespace
 
 namespace StoredProcs {
@@ -129,7 +119,7 @@ bool LoadDepartmentSettings(const QString &revenueId)
     const bool one = row.count() == 1;
     if (one)
         ApplySettingsRow(row, true);
-    restartAppointmentCheck();
+    emit ProgramEvents::hub().departmentSettingsLoaded(revenueId);
     return one;
 }
 

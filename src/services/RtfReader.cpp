@@ -187,7 +187,7 @@ struct CharState
     bool hidden = false;
     int valign = QTextCharFormat::AlignNormal;
     int font = -1;
-    int halfPoints = 0;
+    int halfPoints = 24; // RTF's default, 12 pt
     int foreground = 0;
     int background = 0;
     bool operator==(const CharState &) const = default;

@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr double TwipsPerUnit = 15.0;
+constexpr double WriterTwipsPerUnit = 15.0;
 constexpr int PageTextTwips = 9360; // 6.5 inches: the text width tables are shared out over
 constexpr int HexPerLine = 128;
 
 int twips(double units)
 {
-    return int(std::lround(units * TwipsPerUnit));
+    return int(std::lround(units * WriterTwipsPerUnit));
 }
 
 // A run's formatting as written: every value resolved against the document's default font.

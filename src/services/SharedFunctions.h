@@ -30,6 +30,10 @@ public:
     // the program.
     bool GetPatient(const QString &patientType, QString &searchText);
 
+    // Appends a remark to the user's open log-in row; failures are ignored, as a trail entry must
+    // never stop the action it records (ActivityLog.cpp).
+    static void Update_LogFile(const QString &userCode, const QString &remark);
+
     QString HospNum;
     QString AccountNum;
     QString IdNum;

@@ -3,11 +3,18 @@
 #include "CurrentUser.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "ReportRights.h"
 #include "SqlConnection.h"
 
 UserRightFlags &UserRights()
 {
     return G().gUserRights;
+}
+
+ReportRightFlags &ReportRights()
+{
+    static ReportRightFlags flags;
+    return flags;
 }
 
 namespace ModFunc {
@@ -44,6 +51,7 @@ void DisableAllRights(RightsTarget *target)
     const QString section = f.gUserSectionID;
     f = UserRightFlags {};
     f.gUserSectionID = section;
+    ReportRights() = ReportRightFlags {};
     if (target)
         target->disableAllRights();
 }
@@ -76,6 +84,15 @@ void ApplyUserRights(RightsTarget *target)
             break;
         case 41:
             f.gRightEmailResult = true;
+            break;
+        case 9:
+            ReportRights().census = true;
+            break;
+        case 10:
+            ReportRights().radiology = true;
+            break;
+        case 31:
+            ReportRights().financial = true;
             break;
         default:
             break;

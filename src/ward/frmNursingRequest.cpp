@@ -16,12 +16,10 @@
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "ReportState.h"
-#include "ReportViewer.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "WardLine.h"
 #include "Windows.h"
-#include "frmReport.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -658,12 +656,9 @@ void frmNursingRequest::PrintConsultationSlip(const QString &requestNum)
             else if (name == QLatin1String("@REQUESTNUM") || name == QLatin1String("REQUESTNUM"))
                 field.AddCurrentValue(requestNum.trimmed());
         }
-        frmReport window(this);
-        window.Form_Load();
-        window.setWindowTitle(QStringLiteral("Request Form "));
-        window.crvReport()->setReportSource(gCurrentReport.get());
-        window.crvReport()->ViewReport();
-        Ui::ShowModal(&window);
+        gReportOpened = true;
+        ModFunc::ShowReport(false, QStringLiteral("Request Form "), false, 1, QString(), QString(), QString(),
+            QString(), QString());
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
     }

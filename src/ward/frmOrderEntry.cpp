@@ -12,6 +12,7 @@
 #include "RadError.h"
 #include "ServerDate.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 #include "Ui.h"
 #include "Vb.h"
 #include "clsOutpatientSearch.h"
@@ -85,7 +86,7 @@ frmOrderEntry::frmOrderEntry(bool pharmacy, QWidget *parent)
                 "SELECT DosageCode, Frequency FROM BUILD_FILE.tbCoDosage WHERE UPPER(DosageCode) = ? "
                 "OR UPPER(DosageName) LIKE ? ORDER BY CASE WHEN UPPER(DosageCode) = ? THEN 0 ELSE 1 END, "
                 "DosageCode LIMIT 1"),
-            { text.trimmed().toUpper(), text.trimmed().toUpper() + QLatin1Char('%'),
+            { text.trimmed().toUpper(), SqlText::likeLiteral(text.trimmed().toUpper()) + QLatin1Char('%'),
                 text.trimmed().toUpper() });
         if (found.isEmpty() || text.trimmed().isEmpty())
             return std::nullopt;

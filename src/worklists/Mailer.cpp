@@ -1,7 +1,9 @@
 #include "Mailer.h"
 
+#include "PrivateFiles.h"
 #include "RadError.h"
 #include "Settings.h"
+#include "SqlConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +49,51 @@ QByteArray headerText(const QString &text)
             return "=?UTF-8?B?" + line.toUtf8().toBase64() + "?=";
     }
     return line.toLatin1();
+}
+
+bool plainAscii(const QString &text)
+{
+    return std::all_of(
+        text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() >= 32 && ch.unicode() <= 126; });
+}
+
+// A header field on lines of at most 78 characters: a value of printable ASCII is folded before a
+// blank (RFC 5322); any other value is written as UTF-8 encoded words (RFC 2047), each on a line
+// of its own, that a reader joins again without the line breaks.
+QByteArray headerField(const char *name, const QString &value)
+{
+    constexpr qsizetype Width = 78;
+    QByteArray out = QByteArray(name) + ": ";
+    const QString line = oneLine(value);
+    if (plainAscii(line)) {
+        qsizetype length = out.size();
+        const QStringList words = line.split(QLatin1Char(' '));
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QByteArray piece = (i == 0 ? QByteArray() : QByteArray(" ")) + words.at(i).toLatin1();
+            if (i > 0 && !words.at(i).isEmpty() && length + piece.size() > Width) {
+                out += "\r\n";
+                length = 0;
+            }
+            out += piece;
+            length += piece.size();
+        }
+        return out;
+    }
+    // 39 bytes make 52 characters of base64: with "=?UTF-8?B?" and "?=" and the field's name, a
+    // word fits its line. A character is never split between two words.
+    constexpr qsizetype ChunkBytes = 39;
+    QList<QByteArray> chunks { QByteArray() };
+    for (qsizetype i = 0; i < line.size();) {
+        const qsizetype n = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
+        const QByteArray bytes = line.mid(i, n).toUtf8();
+        if (chunks.last().size() + bytes.size() > ChunkBytes)
+            chunks.append(QByteArray());
+        chunks.last() += bytes;
+        i += n;
+    }
+    for (qsizetype i = 0; i < chunks.size(); ++i)
+        out += (i == 0 ? QByteArray() : QByteArray("\r\n ")) + "=?UTF-8?B?" + chunks.at(i).toBase64() + "?=";
+    return out;
 }
 
 QByteArray wrapped(const QByteArray &base64)
@@ -104,12 +151,18 @@ Mailer::Mailer()
             m_password = qEnvironmentVariable(variable.toLocal8Bit().constData());
         } else {
             m_password = Settings::GetSetting(App, Section, QStringLiteral("Password"));
+            // A password written into the settings file by hand is kept from other users.
+            if (!m_password.isEmpty())
+                PrivateFiles::makeFile(QDir(Settings::storeFolder()).filePath(App + QStringLiteral(".ini")));
         }
         m_requireTls = setting(QStringLiteral("RequireTLS")) != QLatin1String("0");
         return;
     }
+    // The mails carry results: the program's own outbox, and one made here, are the owner's only;
+    // a site's existing folder keeps its permissions, the mails in it are the owner's all the same.
     const QString folder = outboxFolder();
-    if (!QDir().mkpath(folder))
+    const bool own = setting(QStringLiteral("Outbox")).isEmpty();
+    if (!(own ? PrivateFiles::makeFolder(folder) : SqlConnection::makePrivateFolder(folder)))
         throw RadError(
             QStringLiteral("The outbox folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
 }
@@ -139,9 +192,9 @@ QByteArray Mailer::mime(const MailMessage &message, const QDateTime &date)
     for (const QString &address : message.to)
         to.append(oneLine(address));
     QByteArray out;
-    out += "From: " + headerText(message.sender) + "\r\n";
-    out += "To: " + headerText(to.join(QStringLiteral(", "))) + "\r\n";
-    out += "Subject: " + headerText(message.subject) + "\r\n";
+    out += headerField("From", message.sender) + "\r\n";
+    out += headerField("To", to.join(QStringLiteral(", "))) + "\r\n";
+    out += headerField("Subject", message.subject) + "\r\n";
     out += "Date: "
         + QLocale::c().toString(date.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1()
         + " +0000\r\n";
@@ -190,7 +243,8 @@ QString Mailer::writeOutbox(const MailMessage &, const QByteArray &mime) const
         const QString path = folder.filePath(
             n == 0 ? stamp + QStringLiteral(".eml") : QStringLiteral("%1-%2.eml").arg(stamp).arg(n));
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             if (file.exists())
                 continue;
             throw RadError(QStringLiteral("The e-mail cannot be written to %1: %2")

@@ -1,5 +1,7 @@
 #include "MonitoringQuery.h"
 
+#include "SqlText.h"
+
 #include <QHash>
 
 namespace {
@@ -187,9 +189,9 @@ void MonitoringQuery::build(QString &sql, QVariantList &binds) const
         const QString last = lastNamePiece(patientText);
         const QString first = firstNamePiece(patientText);
         if (!last.isEmpty())
-            where(QStringLiteral("A.LastName LIKE ?"), { last + QLatin1Char('%') });
+            where(QStringLiteral("A.LastName LIKE ?"), { SqlText::likeLiteral(last) + QLatin1Char('%') });
         if (!first.isEmpty())
-            where(QStringLiteral("A.FirstName LIKE ?"), { first + QLatin1Char('%') });
+            where(QStringLiteral("A.FirstName LIKE ?"), { SqlText::likeLiteral(first) + QLatin1Char('%') });
     }
     if (!hospNum.trimmed().isEmpty())
         where(QStringLiteral("A.HospNum = ?"), { hospNum.trimmed() });

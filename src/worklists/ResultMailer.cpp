@@ -3,8 +3,10 @@
 #include "BusyCursor.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
+#include "EmailAddress.h"
 #include "Globals.h"
 #include "Mailer.h"
+#include "PrivateFiles.h"
 #include "RadError.h"
 #include "Report.h"
 #include "ReportDocument.h"
@@ -18,7 +20,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -63,7 +68,7 @@ QString addressOf(const clsPatientInfo &p)
     return address;
 }
 
-QDateTime storedDateTime(const QString &text)
+QDateTime mailerStoredDateTime(const QString &text)
 {
     const QString t = text.trimmed();
     QDateTime dt = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -74,7 +79,7 @@ QDateTime storedDateTime(const QString &text)
 
 QString formatted(const QString &stored, const QString &format)
 {
-    const QDateTime dt = storedDateTime(stored);
+    const QDateTime dt = mailerStoredDateTime(stored);
     return dt.isValid() ? dt.toString(format) : QString();
 }
 
@@ -105,25 +110,6 @@ QString safeNamePart(QString text)
 }
 
 } // namespace
-
-bool ResultMailer::ValidEmail(const QString &address)
-{
-    if (address.contains(QLatin1Char('"')) || address.contains(QLatin1String("..")))
-        return false;
-    static const QString refused = QStringLiteral("!#$%^&*()=+{}[]|\\;:'/?>,< ");
-    for (const QChar ch : refused) {
-        if (address.contains(ch))
-            return false;
-    }
-    const qsizetype at = address.indexOf(QLatin1Char('@'));
-    if (at <= 0)
-        return false;
-    const QString domain = address.mid(at + 1);
-    if (domain.contains(QLatin1Char('@')))
-        return false;
-    const qsizetype dot = domain.indexOf(QLatin1Char('.'));
-    return dot > 0 && dot < domain.size() - 1;
-}
 
 QString ResultMailer::PdfPath(const QString &hospNum, const QString &revenueId, const QString &requestNum)
 {
@@ -217,7 +203,7 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
         QStringList addresses;
         for (int i = 0; i < stored.count(); ++i) {
             const QString address = stored.text(i, u"EmailAddress").trimmed();
-            if (ValidEmail(address))
+            if (EmailAddress::valid(address))
                 addresses.append(address);
         }
         if (addresses.isEmpty()) {
@@ -261,7 +247,7 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
                 return false;
             }
 
-            const QDateTime verified = storedDateTime(resultDate);
+            const QDateTime verified = mailerStoredDateTime(resultDate);
             message.sender = g.gEmailSender;
             message.to = addresses;
             message.subject = QStringLiteral("Email Result of ") + patientName + QStringLiteral(" - [")
@@ -290,7 +276,16 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
             return false;
         }
 
+        // The PDF is a patient's result: only its owner reads it, and it is gone once the mail
+        // holds it (sent, or written to the outbox) or could not take it.
+        const auto removePdf = qScopeGuard([&pdfPath] { QFile::remove(pdfPath); });
         try {
+            const QString folder = QFileInfo(pdfPath).absolutePath();
+            if (QFileInfo(folder).isDir()) {
+                QFile::setPermissions(
+                    folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                PrivateFiles::makeFile(pdfPath);
+            }
             gCurrentReport->render(c).exportPdf(pdfPath);
         } catch (const RadError &e) {
             critical(

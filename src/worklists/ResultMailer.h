@@ -31,9 +31,6 @@ public:
     static bool EmailResult(const QString &gType, const QString &hospNum, const QString &requestNum,
         const QString &idNum, bool withEmailCharge);
 
-    // Whether an e-mail address is acceptable.
-    static bool ValidEmail(const QString &address);
-
     // <program folder>/Results_PDF/<hospital number>_<RevenueID><request number>.pdf, with any
     // character that could lead out of the folder replaced.
     static QString PdfPath(const QString &hospNum, const QString &revenueId, const QString &requestNum);

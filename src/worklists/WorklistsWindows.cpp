@@ -1,6 +1,8 @@
 #include "WorklistsWindows.h"
 
 #include "Windows.h"
+#include "frmCancelResult.h"
+#include "frmEMAIL.h"
 #include "frmRequestNumEntry.h"
 #include "frmRequestStatus.h"
 #include "frmSearchRequest.h"
@@ -27,4 +29,7 @@ void registerWorklistsWindows()
     Windows::add<frmRequestStatus>(QStringLiteral("frmRequestStatus"));
     Windows::add<frmRequestNumEntry>(QStringLiteral("frmRequestNumEntry"));
     Windows::add<frmSearchRequest>(QStringLiteral("frmSearchRequest"));
+    // Built and opened by name, though no operation of the program opens them.
+    Windows::add<frmCancelResult>(QStringLiteral("frmCancelResult"));
+    Windows::add<frmEMAIL>(QStringLiteral("frmEMAIL"));
 }

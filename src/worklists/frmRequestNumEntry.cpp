@@ -201,8 +201,8 @@ void frmRequestNumEntry::cmdDelete_Click()
     // Only the request retrieved and checked above is cancelled.
     if (m_retrievedRequest.isEmpty())
         return;
-    const int answer = Ui::MsgBox(
-        QStringLiteral("Proceed on Result Cancellation?"), Ui::YesNo | Ui::Question, Ui::appTitle());
+    const int answer = Ui::MsgBox(QStringLiteral("Proceed on Result Cancellation?"),
+        Ui::YesNo | Ui::Question | 256 /* No the default */, Ui::appTitle());
     const Globals &g = G();
     if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
         return;

@@ -90,7 +90,7 @@ QString sectionRequestTable(const QString &sectionWord)
     return QStringLiteral("tbrequestmaster");
 }
 
-QDateTime storedDateTime(const QString &text)
+QDateTime statusStoredDateTime(const QString &text)
 {
     return QDateTime::fromString(text.trimmed().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -645,8 +645,8 @@ void frmRequestStatus::mnuDateandTime_Click()
             QDateTime end = now;
             QDateTime start = now;
             if (!stored.isEmpty()) {
-                end = storedDateTime(stored.text(0, u"DateandTime"));
-                start = storedDateTime(stored.text(0, u"StartDate"));
+                end = statusStoredDateTime(stored.text(0, u"DateandTime"));
+                start = statusStoredDateTime(stored.text(0, u"StartDate"));
                 // A time never recorded shows the present one.
                 if (!end.isValid())
                     end = now;

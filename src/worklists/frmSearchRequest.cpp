@@ -60,7 +60,7 @@ protected:
 } // namespace
 
 frmSearchRequest::frmSearchRequest(QWidget *parent)
-    : QDialog(parent)
+    : PickDialog(parent)
 {
     setObjectName(QStringLiteral("frmSearchRequest"));
     setWindowTitle(QString());
@@ -274,17 +274,5 @@ void frmSearchRequest::cmdSelect_Click()
             Ui::Information, QStringLiteral("Message"));
         return;
     }
-    Valid = true;
-    accept();
-}
-
-void frmSearchRequest::cmdClose_Click()
-{
-    reject();
-}
-
-void frmSearchRequest::reject()
-{
-    Valid = false;
-    QDialog::reject();
+    choose();
 }

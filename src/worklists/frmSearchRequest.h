@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PickDialog.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -14,7 +16,7 @@ class QTableWidget;
 // procedure, the department and whether requests are being cancelled; after Select, `Valid`
 // holds and ResultCode the marked request numbers joined by "|" (RevenueID the department the
 // list searched last).
-class frmSearchRequest : public QDialog
+class frmSearchRequest : public PickDialog
 {
     Q_OBJECT
     Q_PROPERTY(QString FormTitle MEMBER FormTitle)
@@ -22,7 +24,6 @@ class frmSearchRequest : public QDialog
     Q_PROPERTY(QString SP MEMBER SP)
     Q_PROPERTY(bool CancelMode MEMBER CancelMode)
     Q_PROPERTY(QString RevenueID MEMBER RevenueID)
-    Q_PROPERTY(bool Valid MEMBER Valid)
     Q_PROPERTY(QString ResultCode MEMBER ResultCode)
     Q_PROPERTY(QString RequestNumbers MEMBER RequestNumbers)
     Q_PROPERTY(QString chargeslip MEMBER chargeslip)
@@ -34,7 +35,6 @@ public:
     QString SP; // the search procedure: (mode, RevenueID, text)
     bool CancelMode = false;
     QString RevenueID;
-    bool Valid = false;
     QString ResultCode;
     QString RequestNumbers;
     QString chargeslip;
@@ -43,9 +43,7 @@ public:
     void SearchRequests();
     void grdTable_Click(int row);
     void cmdSelect_Click();
-    void cmdClose_Click();
     void optDepartment_Click(int index);
-    void reject() override;
 
     static constexpr int Columns = 11;
     static constexpr int MarkColumn = 10;

@@ -14,6 +14,7 @@
 #include "MonitoringFill.h"
 #include "MonitoringModel.h"
 #include "MonitoringOpen.h"
+#include "ProgramEvents.h"
 #include "RadError.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
@@ -119,7 +120,15 @@ frmStatusPatientList::frmStatusPatientList(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     build();
     openList() = this;
-    Windows::attach(QStringLiteral("frmStatusPatientList"), this);
+    // A result saved in result entry: the list shows the request's new state.
+    // After a verification it lists the whole department again, after a draft it keeps the search.
+    connect(&ProgramEvents::hub(), &ProgramEvents::resultSaved, this, [this](const QString &, bool verified) {
+        if (verified) {
+            txtSearch->clear();
+            txtSearch->setFocus();
+        }
+        Search();
+    });
 }
 
 frmStatusPatientList::~frmStatusPatientList()

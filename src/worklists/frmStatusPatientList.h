@@ -38,7 +38,7 @@ public:
     bool isLoaded() const { return m_loaded; }
 
     // Rebuilds the list from the filters; a search that runs is replaced.
-    Q_INVOKABLE void Search();
+    void Search();
     bool isSearching() const;
     // The query the filters make now.
     MonitoringQuery query() const;

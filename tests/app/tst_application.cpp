@@ -52,11 +52,13 @@ void TestApplication::escapedErrorIsShownAndTheProgramGoesOn()
     QCOMPARE(boxes.constFirst().icon(), int(Ui::Critical));
 }
 
-int main(int argc, char *argv[])
+// The test runs under the program's own application class, so its entry is registered by hand.
+static int runTestApplication(int argc, char *argv[])
 {
     Application app(argc, argv);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);
 }
+static const bool testApplicationAdded = TestRegistry::add("TestApplication", runTestApplication);
 
 #include "tst_application.moc"

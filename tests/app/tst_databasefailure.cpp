@@ -1,3 +1,4 @@
+#include "RegistryWarnings.h"
 #include "WindowFixture.h"
 
 #include "AppWindows.h"
@@ -175,7 +176,7 @@ void TestDatabaseFailure::everyWindowSurvivesAFailingDatabase()
         return int(QDialog::Rejected);
     });
     try {
-        if (!Windows::showModal(window, handOver).shown && !opened) {
+        if (!showModalUnlessModeless(window, handOver) && !opened) {
             QPointer<QWidget> modeless = Windows::show(window, handOver);
             if (modeless) {
                 opened = true;

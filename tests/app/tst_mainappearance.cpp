@@ -27,12 +27,12 @@ QWidget *control(QWidget &w, const char *name)
     return found;
 }
 
-QColor background(QWidget &w, const char *name)
+QColor appearanceBackground(QWidget &w, const char *name)
 {
     return control(w, name)->palette().color(QPalette::Window);
 }
 
-QColor textColour(QWidget &w, const char *name)
+QColor appearanceTextColour(QWidget &w, const char *name)
 {
     return control(w, name)->palette().color(QPalette::WindowText);
 }
@@ -152,9 +152,9 @@ void TestMainAppearance::schemeOffKeepsTheBuiltColours()
     store("BandColor", 0x00FF00);
     G().gColorScheme = false;
     frmMain w;
-    const QColor built = background(w, "lblUser");
+    const QColor built = appearanceBackground(w, "lblUser");
     w.ApplyColorScheme();
-    QCOMPARE(background(w, "lblUser"), built);
+    QCOMPARE(appearanceBackground(w, "lblUser"), built);
     QVERIFY(!control(w, "Frame1")->autoFillBackground());
     QVERIFY(!control(w, "lblUser")->autoFillBackground());
 }
@@ -167,14 +167,14 @@ void TestMainAppearance::schemeWithoutStoredColours()
     const QColor buttonFace = Vb::ToColor(ColorScheme::DefaultBack);
     QCOMPARE(w.centralWidget()->palette().color(QPalette::Window), buttonFace);
     for (const char *name : { "Frame1", "pctRequest", "pctMaintenance" }) {
-        QCOMPARE(background(w, name), buttonFace);
+        QCOMPARE(appearanceBackground(w, name), buttonFace);
         QVERIFY(control(w, name)->autoFillBackground());
     }
     for (const char *name : { "shpMid", "Shape6", "shapeRight", "pctBuildFile", "pctOtherOptions", "lblUser",
              "lblCaption", "lblDate", "lblServer", "lblOthers" })
-        QCOMPARE(background(w, name), QColor(128, 128, 128));
+        QCOMPARE(appearanceBackground(w, name), QColor(128, 128, 128));
     for (const char *name : { "lblUser", "lblCaption", "lblDate", "lblServer", "lblOthers" })
-        QCOMPARE(textColour(w, name), QColor(Qt::black));
+        QCOMPARE(appearanceTextColour(w, name), QColor(Qt::black));
 }
 
 void TestMainAppearance::storedSchemeAndActivation()
@@ -187,16 +187,16 @@ void TestMainAppearance::storedSchemeAndActivation()
     auto *caption = new QLabel(w.centralWidget());
     caption->setObjectName(QStringLiteral("Label13"));
     w.ApplyColorScheme();
-    QCOMPARE(background(w, "Frame1"), QColor(Qt::red));
-    QCOMPARE(background(w, "lblDate"), QColor(Qt::green));
-    QCOMPARE(textColour(w, "lblDate"), QColor(Qt::blue));
-    QCOMPARE(textColour(w, "Label13"), QColor(Qt::blue));
+    QCOMPARE(appearanceBackground(w, "Frame1"), QColor(Qt::red));
+    QCOMPARE(appearanceBackground(w, "lblDate"), QColor(Qt::green));
+    QCOMPARE(appearanceTextColour(w, "lblDate"), QColor(Qt::blue));
+    QCOMPARE(appearanceTextColour(w, "Label13"), QColor(Qt::blue));
 
     // A scheme applied elsewhere takes effect when the window is activated again.
     store("BandColor", 0x00FFFF);
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&w, &activate);
-    QCOMPARE(background(w, "lblDate"), QColor(Qt::yellow));
+    QCOMPARE(appearanceBackground(w, "lblDate"), QColor(Qt::yellow));
 }
 
 void TestMainAppearance::backgroundPicture_data()
@@ -300,7 +300,7 @@ void TestMainAppearance::startUpLoadsPictureAndScheme()
         QStringLiteral("blue"));
     const QString copy = QDir(Settings::programFolder()).filePath(QStringLiteral("MainMenu.jpg"));
     QCOMPARE(fileColour(copy), QStringLiteral("blue"));
-    QCOMPARE(background(w, "lblUser"), QColor(128, 128, 128));
+    QCOMPARE(appearanceBackground(w, "lblUser"), QColor(128, 128, 128));
 
     QAction *colourScheme = w.findChild<QAction *>(QStringLiteral("mnuColorScheme"));
     QVERIFY(colourScheme->isEnabled());

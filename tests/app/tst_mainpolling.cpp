@@ -2,6 +2,7 @@
 
 #include "Agent.h"
 #include "AppWindows.h"
+#include "DepartmentSettings.h"
 #include "Globals.h"
 #include "MainPolling.h"
 #include "Settings.h"
@@ -139,6 +140,10 @@ void TestMainPolling::otherWaitingWork()
     TestDb db;
     frmMain main;
     start(db, main, QStringLiteral("|40|37"));
+    // A department's settings read anew (as after a switch): its appointments are looked for again.
+    timer(main, "tmrAppointment")->stop();
+    QVERIFY(StoredProcs::LoadDepartmentSettings(G().gRevenueID));
+    QVERIFY(timer(main, "tmrAppointment")->isActive());
     G().gAllowPrepaidRequest = true;
     G().gAllowOPDRequest = true;
     main.tmrTimer_Timer();

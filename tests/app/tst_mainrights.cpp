@@ -28,6 +28,7 @@ private slots:
     void rightsOfUsers();
     void disableAllAfterApply();
     void startUpAppliesTheUsersRights();
+    void refusedLauncherWritesItsTrail_data();
     void refusedLauncherWritesItsTrail();
 
 private:
@@ -194,9 +195,22 @@ void TestMainRights::startUpAppliesTheUsersRights()
 }
 
 // A launcher row's guard, trail and window: "Cancel Result" asks the current-user component,
-// writes its trail before the refusal is shown, and opens its window by name.
+// writes its trail before the refusal is shown, and opens its window by name; the main window's
+// button, enabled for a doctor, asks the same as the File menu's item.
+void TestMainRights::refusedLauncherWritesItsTrail_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("user");
+    QTest::newRow("menu item, right 35") << "mnuCancelResult"
+                                         << "CLERK01";
+    QTest::newRow("button, a doctor") << "cmdDeleteResult"
+                                      << "RAD01";
+}
+
 void TestMainRights::refusedLauncherWritesItsTrail()
 {
+    QFETCH(QString, control);
+    QFETCH(QString, user);
     TestDb db;
     db.open().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|35' "
                                      "WHERE EmployeeID IN ('CLERK01', 'ADMIN01')"));
@@ -206,17 +220,18 @@ void TestMainRights::refusedLauncherWritesItsTrail()
         return static_cast<QWidget *>(stand);
     } });
     QStringList opened;
-    db.answerLogIn(QStringLiteral("CLERK01"), [&opened](QDialog *d) {
+    db.answerLogIn(user, [&opened](QDialog *d) {
         opened << d->objectName();
         return int(QDialog::Rejected);
     });
     frmMain main;
     main.Form_Load();
     QVERIFY(!main.ended());
-    const auto remarks = [&db] {
+    const auto remarks = [&db, user] {
         const Rows rows
             = db.open().query(QStringLiteral("SELECT Remarks FROM RADIOLOGY.tbRadiology_UserLogin "
-                                             "WHERE EmployeeID = 'CLERK01' ORDER BY LogSequence"));
+                                             "WHERE EmployeeID = ? ORDER BY LogSequence"),
+                { user });
         return rows.text(rows.count() - 1, u"Remarks");
     };
     QString remarksAtTheBox;
@@ -224,9 +239,17 @@ void TestMainRights::refusedLauncherWritesItsTrail()
         remarksAtTheBox = remarks();
         return int(Ui::OK);
     });
-    QAction *item = main.findChild<QAction *>(QStringLiteral("mnuCancelResult"));
-    QVERIFY(item->isEnabled());
-    item->trigger();
+    const auto click = [&main, control] {
+        if (auto *item = main.findChild<QAction *>(control)) {
+            QVERIFY(item->isEnabled());
+            item->trigger();
+        } else {
+            auto *button = main.findChild<QPushButton *>(control);
+            QVERIFY(button->isEnabled());
+            button->click();
+        }
+    };
+    click();
     QCOMPARE(db.messageTexts(), QStringList { "Access Denied!" });
     QCOMPARE(db.messages().at(0).style, int(Ui::Exclamation));
     QCOMPARE(db.messages().at(0).title, Ui::appTitle());
@@ -234,8 +257,12 @@ void TestMainRights::refusedLauncherWritesItsTrail()
         qPrintable(remarksAtTheBox));
     QVERIFY(opened.isEmpty());
 
-    QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
-    item->trigger();
+    // The same user, now allowed to change system settings.
+    db.open().execute(
+        QStringLiteral("UPDATE PASSWORD.tbUserAccount SET SystemSettings = '1' WHERE EmployeeID = ?"),
+        { user });
+    QVERIFY(db.logIn(user));
+    click();
     QCOMPARE(opened, QStringList { "frmRequestNumEntry" });
     QCOMPARE(db.messages().size(), 1);
     Windows::remove(QStringLiteral("frmRequestNumEntry"));

@@ -175,7 +175,7 @@ void TestMainRoad::requestToEmailedResult()
     QVERIFY(row >= 0);
     RowsView::setCurrentRow(grid, row);
     list.cmdSelectPatient_Click();
-    auto *entry = qobject_cast<frmResultEntry *>(Windows::find(QStringLiteral("frmResultEntry")));
+    auto *entry = shownWindow<frmResultEntry>(QStringLiteral("frmResultEntry"));
     QVERIFY(entry);
     QCOMPARE(entry->Requestnum, request);
 

@@ -158,7 +158,7 @@ void TestMainSession::logOffShowsTheNewUser()
         QStringLiteral(" Today is Friday, 04 December 2026"));
     auto *cancel = main.findChild<QPushButton *>(QStringLiteral("cmdDeleteResult"));
     QCOMPARE(cancel->text(), cancelCaption);
-    QVERIFY(!cancel->isEnabled());
+    QCOMPARE(cancel->isEnabled(), !cancelCaption.isEmpty());
     QCOMPARE(G().gUserDoctorID.isEmpty(), cancelCaption.isEmpty());
     QVERIFY(db.messages().isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "Settings.h"
 #include "SqlConnection.h"
+#include "Windows.h"
 #include "frmMain.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@ class TestStartup : public QObject
 
 private slots:
     void initTestCase() { registerProgramWindows(); }
+    void splashShowsTheInstitution();
     void startsAndShowsCaption();
     void writesTwoLogInRowsAndRecordsExit();
     void cancelledLogInEnds();
@@ -387,7 +389,7 @@ void TestStartup::doctorIdentityKeepsCancelResultCaption()
     QCOMPARE(!G().gUserDoctorName.isEmpty(), doctor);
     auto *button = main.findChild<QPushButton *>(QStringLiteral("cmdDeleteResult"));
     QCOMPARE(button->text(), caption);
-    QVERIFY(!button->isEnabled());
+    QCOMPARE(button->isEnabled(), doctor);
 }
 
 void TestStartup::unregisteredWorkstationHasNoRestriction()
@@ -470,6 +472,25 @@ void TestStartup::userWindowsNeedSystemSettings()
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
     click();
     QCOMPARE(opened, QStringList { window });
+}
+
+// The splash window, opened by name: the institution's name over the program's title, in a
+// window without minimise or maximise box.
+void TestStartup::splashShowsTheInstitution()
+{
+    G().gCompanyName = QStringLiteral("Saint Luke General Hospital");
+    QStringList labels;
+    Qt::WindowFlags flags;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        flags = dialog->windowFlags();
+        for (const char *name : { "lblHospName", "lblTitle" })
+            labels << dialog->findChild<QLabel *>(QLatin1String(name))->text();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(Windows::showModal(QStringLiteral("frmSplash")).shown);
+    Ui::setModalResponder({});
+    QCOMPARE(labels, (QStringList { "Saint Luke General Hospital", "Radiology Information System" }));
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 }
 
 QTEST_MAIN(TestStartup)

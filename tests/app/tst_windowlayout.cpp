@@ -1,3 +1,4 @@
+#include "RegistryWarnings.h"
 #include "WindowFixture.h"
 
 #include "AppWindows.h"
@@ -297,13 +298,20 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
     // Blank headings the windows are made with: the marker columns of the exam list, the charge
     // grid (whose line editor stands over its current cell), the request status list and the
     // request pick list, the result tables' caption columns, the format list that shows one
-    // column under no heading, and the marker and origin columns of result entry's supplies.
+    // column under no heading, the marker and origin columns of result entry's supplies, the film
+    // list's marker column, the borrowed exams of a patient, listed under the patient's frame, and
+    // the film inventory's used and spoiled columns, headed once a request's counts are read.
     const QHash<QString, QStringList> byDesign {
         { QStringLiteral("frmExamBuild"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmResultTables"),
             { QStringLiteral("grdTable column 0 has no heading"),
                 QStringLiteral("grdTable column 3 has no heading") } },
         { QStringLiteral("frmResultFormat"), { QStringLiteral("grdResultFormat has no headings") } },
+        { QStringLiteral("frmBuildFilms"), { QStringLiteral("grdFilms column 0 has no heading") } },
+        { QStringLiteral("frmBorrow"), { QStringLiteral("grdExams has no headings") } },
+        { QStringLiteral("frmFilmInventory"),
+            { QStringLiteral("grdTable column 2 has no heading"),
+                QStringLiteral("grdTable column 3 has no heading") } },
         { QStringLiteral("frmRequestStatus"), { QStringLiteral("grdRequest column 0 has no heading") } },
         { QStringLiteral("frmNursingRequest"), { QStringLiteral("grdRequest column 0 has no heading") } },
         { QStringLiteral("frmOutPatient"),
@@ -384,7 +392,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
         look(d);
         return int(QDialog::Rejected);
     });
-    if (!Windows::showModal(window, handOver, &owner).shown) {
+    if (!showModalUnlessModeless(window, handOver, &owner)) {
         QPointer<QWidget> modeless = Windows::show(window, handOver, &owner);
         if (!modeless)
             QSKIP("the window needs a hand-over to load");

@@ -23,12 +23,12 @@
 #include <QTableView>
 #include <QtTest>
 
-namespace C = AssessmentColumn;
+namespace A = AssessmentColumn;
 
 // The fixture types codes by the out-patient grid's column numbers: the assessment grid has the
 // same department and code columns.
 static_assert(
-    int(C::Department) == int(OutPatientColumn::Department) && int(C::Code) == int(OutPatientColumn::Code));
+    int(A::Department) == int(OutPatientColumn::Department) && int(A::Code) == int(OutPatientColumn::Code));
 
 namespace {
 
@@ -164,13 +164,13 @@ void TestAssessmentWindow::findEnterSaveAndPrint()
         QVERIFY(w.findChild<QWidget *>(QStringLiteral("fraExams"))->isEnabled());
         enterCode(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
         const ChargeGridModel &m = w.entry().model();
-        QCOMPARE(m.cell(1, C::Price), QStringLiteral("350.00"));
-        QCOMPARE(m.cell(1, C::RegularPrice), QStringLiteral("350.00"));
-        QCOMPARE(m.cell(1, C::Quantity), QStringLiteral("1"));
-        QCOMPARE(m.cell(1, C::Amount), QStringLiteral("350.00"));
+        QCOMPARE(m.cell(1, A::Price), QStringLiteral("350.00"));
+        QCOMPARE(m.cell(1, A::RegularPrice), QStringLiteral("350.00"));
+        QCOMPARE(m.cell(1, A::Quantity), QStringLiteral("1"));
+        QCOMPARE(m.cell(1, A::Amount), QStringLiteral("350.00"));
         enterCode(w, 2, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
         QCOMPARE(m_fx.db->messageTexts(), QStringList { QStringLiteral("Exam already selected.") });
-        QCOMPARE(m.cell(2, C::Code), QString());
+        QCOMPARE(m.cell(2, A::Code), QString());
         total = w.text(QStringLiteral("txtGross"));
         w.setText(QStringLiteral("txtReason"), QStringLiteral("Cough"));
         w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));

@@ -3,6 +3,8 @@
 #include "ChargeGridModel.h"
 #include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
+#include "frmAssess.h"
+#include "frmCashCommunication.h"
 #include "frmCashList.h"
 #include "frmCashPatient.h"
 #include "frmOutPatient.h"
@@ -33,6 +35,8 @@ private slots:
     void walkInWithoutLinesStays();
     void displayNeedsARow();
     void apostropheBecomesBackQuote();
+    void paidAssessmentHandsOverTheReceipt();
+    void paidAssessmentNeedsTheAdministrator();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -255,6 +259,76 @@ void TestCash::apostropheBecomesBackQuote()
     // Text the program writes is its own.
     w.setText(QStringLiteral("txtReason"), QStringLiteral("O'Neil"));
     QCOMPARE(w.text(QStringLiteral("txtReason")), QStringLiteral("O'Neil"));
+}
+
+// The paid-assessment window: a search fills the listing and one without rows leaves it; Process
+// hands the current row's receipt to the assessment window (every item of the receipt, in listing
+// order, with the paid mark and the patient's name), again on a second Process; Close logs its exit
+// twice.
+void TestCash::paidAssessmentHandsOverTheReceipt()
+{
+    c().execute(QStringLiteral("DELETE FROM BILLING.tbCashAssessment"));
+    assess(QStringLiteral("OR-1"), QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"), 1, 350);
+    assess(QStringLiteral("OR-2"), QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP"), 1, 400);
+    assess(QStringLiteral("OR-1"), QStringLiteral("XR"), QStringLiteral("XR-HAND"), 1, 300);
+    assess(QStringLiteral("OR-1"), QStringLiteral("XR"), QStringLiteral("XR-FOOT"), 1, 300);
+    assess(QStringLiteral("OR-1"), QStringLiteral("XR"), QStringLiteral("XR-KNEE"), 1, 300);
+    assess(QStringLiteral("OR-9"), QStringLiteral("US"), QStringLiteral("US-ABD"), 1, 900);
+    c().execute(QStringLiteral("UPDATE BILLING.tbCashAssessment SET RecordStatus = '1'"));
+    QList<QVariantMap> handedOver;
+    m_fx.answerOther = [&handedOver](QDialog &d) {
+        if (auto *a = qobject_cast<frmAssess *>(&d))
+            handedOver << QVariantMap { { QStringLiteral("ItemID"), a->itemId() },
+                { QStringLiteral("Paid"), a->paid() }, { QStringLiteral("OrNumber"), a->orNumber() },
+                { QStringLiteral("LastName"), a->lastName() } };
+        return int(QDialog::Rejected);
+    };
+    QString orNumber;
+    m_fx.open<frmCashCommunication>(QStringLiteral("frmCashCommunication"), [&](frmCashCommunication &w) {
+        w.searchBox()->setText(QStringLiteral("DELA"));
+        QTest::keyClick(w.searchBox(), Qt::Key_Return);
+        QCOMPARE(w.grid()->model()->rowCount(), 5); // the department's lines only
+        w.SearchPaid(QStringLiteral("NOBODY"));
+        QCOMPARE(w.grid()->model()->rowCount(), 5);
+        int row = 0;
+        while (w.grid()->model()->index(row, 2).data().toString() != QLatin1String("OR-1"))
+            ++row;
+        w.grid()->setCurrentIndex(w.grid()->model()->index(row + 1, 0));
+        w.cmdProcess_Click();
+        w.cmdProcess_Click();
+        orNumber = w.property("OrNumber").toString();
+        w.cmdClose_Click();
+    });
+    const QVariantMap expected { { QStringLiteral("ItemID"),
+                                     QStringLiteral("|XR-CHEST-PA|XR-HAND|XR-FOOT|XR-KNEE") },
+        { QStringLiteral("Paid"), true }, { QStringLiteral("OrNumber"), QStringLiteral("OR-1") },
+        { QStringLiteral("LastName"), QStringLiteral("DELA CRUZ, JUAN") } };
+    QCOMPARE(handedOver, (QList<QVariantMap> { expected, expected }));
+    QCOMPARE(orNumber, QStringLiteral("OR-1"));
+    const QString remarks = m_fx.logRemarks();
+    QVERIFY2(remarks.contains(QStringLiteral("Open Cash Communication Form;")), qPrintable(remarks));
+    QCOMPARE(remarks.count(QStringLiteral("Click Process; ")), 2);
+    QCOMPARE(remarks.count(QStringLiteral("Exit Cash Communication Form;")), 2);
+}
+
+// With administrator log-ins required and refused, nothing is handed over; the receipt is kept.
+void TestCash::paidAssessmentNeedsTheAdministrator()
+{
+    c().execute(QStringLiteral("DELETE FROM BILLING.tbCashAssessment"));
+    assess(QStringLiteral("OR-1"), QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"), 1, 350);
+    c().execute(QStringLiteral("UPDATE BILLING.tbCashAssessment SET RecordStatus = '1'"));
+    G().gLoginIDRequired = true;
+    QString orNumber;
+    m_fx.open<frmCashCommunication>(QStringLiteral("frmCashCommunication"), [&](frmCashCommunication &w) {
+        w.SearchPaid(QStringLiteral("DELA"));
+        w.grid()->setCurrentIndex(w.grid()->model()->index(0, 0));
+        w.cmdProcess_Click();
+        orNumber = w.property("OrNumber").toString();
+    });
+    G().gLoginIDRequired = false;
+    QVERIFY(!m_shown.contains(QStringLiteral("frmAssess")));
+    QVERIFY(!m_fx.logRemarks().contains(QStringLiteral("Click Process; ")));
+    QCOMPARE(orNumber, QStringLiteral("OR-1"));
 }
 
 QTEST_MAIN(TestCash)

@@ -17,15 +17,24 @@
 namespace {
 
 // The out-patient list, answered by the test: Valid and the picked registration number.
+// Takes what the real list is handed.
 class FakePatientList : public QDialog
 {
     Q_OBJECT
     Q_PROPERTY(bool Valid MEMBER Valid)
     Q_PROPERTY(QString ResultCode MEMBER ResultCode)
+    Q_PROPERTY(QString ListCaption MEMBER ListCaption)
+    Q_PROPERTY(QString CurrentCaption MEMBER CurrentCaption)
+    Q_PROPERTY(QString PatientRecord MEMBER PatientRecord)
+    Q_PROPERTY(QStringList PatientQuery MEMBER PatientQuery)
 public:
     using QDialog::QDialog;
     bool Valid = false;
     QString ResultCode;
+    QString ListCaption;
+    QString CurrentCaption;
+    QString PatientRecord;
+    QStringList PatientQuery;
 };
 
 const QString Registration = QStringLiteral("O24-0011B");

@@ -24,7 +24,7 @@ namespace C = OutPatientColumn;
 
 namespace {
 
-const QString Registration = QStringLiteral("O24-0011B");
+const QString OutPatientRegistration = QStringLiteral("O24-0011B");
 
 } // namespace
 
@@ -76,7 +76,7 @@ void TestOutPatientWindow::initTestCase()
 void TestOutPatientWindow::init()
 {
     QVERIFY(m_fx.start());
-    m_fx.patient = Registration;
+    m_fx.patient = OutPatientRegistration;
     G().gCompanyName = QStringLiteral("Saint Luke General Hospital");
     G().gCompanyAddress = QStringLiteral("1 Main Street, Quezon City");
     resetReportState();
@@ -116,7 +116,7 @@ void TestOutPatientWindow::pickEnterSaveAndPrint()
         g.gAutoPrintForms = true;
         g.gOPDRequestForm = true;
         g.gClientForm = false;
-        QCOMPARE(w.text(QStringLiteral("txtOPDNo")), Registration);
+        QCOMPARE(w.text(QStringLiteral("txtOPDNo")), OutPatientRegistration);
         QCOMPARE(w.text(QStringLiteral("txtHospNo")), QStringLiteral("0000202"));
         enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
         QCOMPARE(w.entry().model().cell(1, C::Price), QStringLiteral("350.00"));
@@ -135,7 +135,7 @@ void TestOutPatientWindow::pickEnterSaveAndPrint()
     const Rows requests
         = c().query(QStringLiteral("SELECT RefNum, ItemID, Film1, StatFlag, Amount FROM "
                                    "RADIOLOGY.tbRadiologyRequests WHERE IdNum = ? ORDER BY RequestNum"),
-            { Registration });
+            { OutPatientRegistration });
     QCOMPARE(requests.count(), 2);
     const QString slip = requests.text(0, u"RefNum");
     QCOMPARE(slip, QStringLiteral("C") + counter + QStringLiteral("X"));
@@ -146,13 +146,13 @@ void TestOutPatientWindow::pickEnterSaveAndPrint()
     QCOMPARE(requests.value(1, u"Amount").toDouble(), 650.0);
     QCOMPARE(
         count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE RefNum = '%1'").arg(slip)), 2);
-    QCOMPARE(WindowFixture::auditRows(
-                 *m_fx.db, QStringLiteral("SAVE/PRINT OPD REQUEST; HOSPNUM:0000202; IDNUM:") + Registration),
+    QCOMPARE(WindowFixture::auditRows(*m_fx.db,
+                 QStringLiteral("SAVE/PRINT OPD REQUEST; HOSPNUM:0000202; IDNUM:") + OutPatientRegistration),
         1);
     QVERIFY(m_fx.logRemarks().contains(QLatin1String("Click Save and Print; ")));
     QCOMPARE(pdfTexts.size(), 2);
     for (const QString &expected :
-        { QStringLiteral("CHARGE SLIP"), slip, QStringLiteral("0000202"), Registration })
+        { QStringLiteral("CHARGE SLIP"), slip, QStringLiteral("0000202"), OutPatientRegistration })
         QVERIFY2(pdfTexts.at(0).contains(expected),
             qPrintable(expected + QStringLiteral(" in ") + pdfTexts.at(0)));
     QVERIFY2(pdfTexts.at(1).contains(QLatin1String("RADIOLOGY REQUEST FORM")), qPrintable(pdfTexts.at(1)));
@@ -266,7 +266,7 @@ void TestOutPatientWindow::emailPanel()
         QVERIFY(!panel->isHidden());
         QVERIFY(!w.txtEmailAdd_Leave(0));
         w.txtEmailAdd(0)->setText(QStringLiteral("ana@example.com"));
-        w.txtEmailAdd(1)->setText(QStringLiteral("not an address"));
+        w.txtEmailAdd(1)->setText(QStringLiteral("ana+ris@example.com"));
         w.txtEmailAdd(2)->setText(QStringLiteral("b@example.org"));
         w.cmdOkEmailAdds_Click();
         QVERIFY(panel->isHidden());
@@ -327,7 +327,7 @@ void TestOutPatientWindow::unifiedSaveWithSupplies()
     ExamSupplies supplies;
     supplies.ReloadAllSupplies(c(), lines);
     OutPatientSave::Form f;
-    f.opdNo = Registration;
+    f.opdNo = OutPatientRegistration;
     f.hospNo = QStringLiteral("0000202");
     f.roomNo = QStringLiteral("OPD");
     f.doctorId = QStringLiteral("0");

@@ -55,11 +55,12 @@ void TestWalkInWindow::cleanup()
     m_fx.stop();
 }
 
+// The walk-in the assessment window does not find is added from its patient list; saved, the new
+// number comes back through the list, and the window holds the patient at once.
 void TestWalkInWindow::registerAndHandOver()
 {
-    frmAssess assess; // the window the patient list was opened from
-    assess.setSearchNow(false);
-    const auto drive = [](frmWalkIn &w) {
+    const auto register_ = [](frmWalkIn &w) {
+        QVERIFY(w.property("FromAssessment").toBool());
         w.box(QStringLiteral("txtSname"))->setText(QStringLiteral("DELA CRUZ"));
         w.box(QStringLiteral("txtFname"))->setText(QStringLiteral("ANA"));
         w.box(QStringLiteral("txtBirth"))->setText(QStringLiteral("01/08/1999"));
@@ -70,9 +71,28 @@ void TestWalkInWindow::registerAndHandOver()
         QCOMPARE(w.box(QStringLiteral("txtTown"))->text(), QStringLiteral("ANTIPOLO, RIZAL"));
         w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
     };
-    const Windows::Outcome o = m_fx.show<frmWalkIn>(
-        QStringLiteral("frmWalkIn"), drive, { { QStringLiteral("FromAssessment"), true } });
-    QVERIFY(o.value(QStringLiteral("NewEntry")).toBool());
+    const auto address = m_fx.answerOther; // the address list of init()
+    m_fx.answerOther = [register_, address](QDialog &d) {
+        if (d.objectName() == QLatin1String("frmPatientList"))
+            d.findChild<QPushButton *>(QStringLiteral("cmdAddWalkIn"))->click();
+        else if (auto *walkIn = qobject_cast<frmWalkIn *>(&d))
+            register_(*walkIn);
+        else
+            return address(d);
+        return d.result();
+    };
+    m_fx.open<frmAssess>(QStringLiteral("frmAssess"), [](frmAssess &w) {
+        w.chooseKind(PatientKind::WalkIn);
+        w.setText(QStringLiteral("txtSname"), QStringLiteral("DELA CRUZ"));
+        w.cmdFind_Click();
+        QCOMPARE(w.hospitalNumber(), QStringLiteral("W101"));
+        QCOMPARE(w.text(QStringLiteral("txtHospNum")), QStringLiteral("W101"));
+        QCOMPARE(w.text(QStringLiteral("txtSname")), QStringLiteral("DELA CRUZ"));
+        QCOMPARE(w.text(QStringLiteral("txtFname")), QStringLiteral("ANA"));
+        QCOMPARE(w.text(QStringLiteral("txtIDNum")), QStringLiteral("CASH"));
+        // It searches for the new walk-in again whenever it is next activated.
+        QVERIFY(w.searchNow());
+    });
     QCOMPARE(m_fx.db->messageTexts(), QStringList());
     const Rows p = c().query(QStringLiteral("SELECT HospNum, LastName, Sex, CivilStatusId, ZipCode FROM "
                                             "PATIENT_DATA.tbCashPatient WHERE LastName = 'DELA CRUZ'"));
@@ -83,11 +103,20 @@ void TestWalkInWindow::registerAndHandOver()
     QCOMPARE(p.text(0, u"ZipCode"), QStringLiteral("1870"));
     QCOMPARE(
         WindowFixture::auditRows(*m_fx.db, QStringLiteral("SAVE WALK-IN MASTERFILE; WALKINNUM:W101")), 1);
-    // The assessment window searches for the new walk-in when it is next activated.
-    QCOMPARE(assess.hospitalNumber(), QStringLiteral("W101"));
-    QCOMPARE(assess.text(QStringLiteral("txtSname")), QStringLiteral("W101"));
-    QVERIFY(assess.searchNow());
-    assess.setSearchNow(false);
+
+    // Opened from elsewhere, a saved walk-in hands no number back.
+    m_fx.answerOther = address;
+    const Windows::Outcome o = m_fx.show<frmWalkIn>(QStringLiteral("frmWalkIn"), [](frmWalkIn &w) {
+        w.box(QStringLiteral("txtSname"))->setText(QStringLiteral("REYES"));
+        w.box(QStringLiteral("txtFname"))->setText(QStringLiteral("LUIS"));
+        w.box(QStringLiteral("txtBirth"))->setText(QStringLiteral("02/03/1980"));
+        w.txtBirth_Enter();
+        w.findChild<QPushButton *>(QStringLiteral("cmdAddress"))->click();
+        w.cmdSave_Click();
+    });
+    QVERIFY(o.value(QStringLiteral("NewEntry")).toBool());
+    QCOMPARE(o.value(QStringLiteral("WalkInNumber")).toString(), QString());
+    QCOMPARE(m_fx.db->messageTexts(), QStringList());
 }
 
 void TestWalkInWindow::invalidBirthDateWritesNothing()

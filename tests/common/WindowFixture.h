@@ -6,10 +6,12 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "ProgramEvents.h"
 #include "SqlConnection.h"
 #include "UserRights.h"
 #include "Windows.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QtTest>
@@ -24,26 +26,25 @@ template <class T> T *child(QWidget &w, const QString &name)
     return found;
 }
 
-// Stands in for the main window, which the user's rights are applied to, and counts how often
-// they are.
-class RightsCounter : public QObject, public RightsTarget
-{
-public:
-    int *count = nullptr;
-    void disableAllRights() override
-    {
-        if (count)
-            ++*count;
-    }
-    void grantRight(int) override { }
-};
-
-// Counts each application of the user's rights in *count; null takes the stand-in away.
+// Counts in *count each time the user's rights are applied (announced to the main window);
+// null stops counting.
 inline void countRightsApplied(int *count)
 {
-    static RightsCounter counter;
-    counter.count = count;
-    Windows::attach(QStringLiteral("frmMain"), count ? &counter : nullptr);
+    static QMetaObject::Connection counting;
+    QObject::disconnect(counting);
+    if (count)
+        counting = QObject::connect(
+            &ProgramEvents::hub(), &ProgramEvents::userRightsApplied, [count] { ++*count; });
+}
+
+// The open top-level window of that name, as the program shows it modeless.
+template <class T> T *shownWindow(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            if (auto *found = qobject_cast<T *>(w))
+                return found;
+    return nullptr;
 }
 
 // Logs the employee in to the X-ray department with an open log-in row, records the message

@@ -100,9 +100,9 @@ void TestFilms::listsTheFirstSevenFilms()
         QTableWidget *g = w.grdTable();
         QCOMPARE(g->rowCount(), 8);
         QCOMPARE(g->horizontalHeaderItem(2)->text(), QStringLiteral("Films Used"));
-        QCOMPARE(cell(g, 0, 0), QStringLiteral("FXR01"));
-        QCOMPARE(cell(g, 0, 1), QStringLiteral("8 x 10"));
-        QCOMPARE(cell(g, 6, 0), QStringLiteral("FXR07")); // the eighth film of the section is not listed
+        QCOMPARE(cell(g, 0, 0), QStringLiteral("1"));
+        QCOMPARE(cell(g, 0, 1), QStringLiteral("8 X 10"));
+        QCOMPARE(cell(g, 6, 0), QStringLiteral("7")); // the eighth film of the section is not listed
         QCOMPARE(cell(g, 7, 0), QString());
         QCOMPARE(cell(g, 0, 2), QStringLiteral("1"));
         QCOMPARE(cell(g, 6, 2), QStringLiteral("5"));

@@ -5,6 +5,7 @@
 #include "SchemaWriter.h"
 #include "Settings.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 #include "TestDb.h"
 #include "Vb.h"
 
@@ -43,6 +44,8 @@ private slots:
     void addedColumnsAreNamedAsDeclared();
     void likeIgnoresAsciiCaseAndEqualsDoesNot_data();
     void likeIgnoresAsciiCaseAndEqualsDoesNot();
+    void likeEscapesWithBackslash_data();
+    void likeEscapesWithBackslash();
     void nullsSortFirstAscending_data();
     void nullsSortFirstAscending();
     void valuesReadTheSame_data();
@@ -152,6 +155,51 @@ void TestEngines::likeIgnoresAsciiCaseAndEqualsDoesNot()
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
     addPatients(c);
+    const Rows rows = c.query(
+        QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 ORDER BY HospNum").arg(condition),
+        { value });
+    QCOMPARE(column(rows), found);
+}
+
+// A searched text goes into a pattern through likeLiteral: its %, _ and backslash are characters on
+// both engines, wherever the LIKE stands in the statement.
+void TestEngines::likeEscapesWithBackslash_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("found");
+    const QString percent = SqlText::likeLiteral(QStringLiteral("50%")) + QLatin1Char('%');
+    QTest::newRow("percent") << "LastName LIKE ?" << percent << QStringList { "L1" };
+    QTest::newRow("underscore") << "LastName LIKE ?"
+                                << SqlText::likeLiteral(QStringLiteral("a_")) + QLatin1Char('%')
+                                << QStringList { "L3" };
+    QTest::newRow("backslash") << "LastName LIKE ?"
+                               << SqlText::likeLiteral(QStringLiteral("C\\")) + QLatin1Char('%')
+                               << QStringList { "L5" };
+    QTest::newRow("before AND") << "LastName LIKE ? AND HospNum <> 'L9'" << percent << QStringList { "L1" };
+    QTest::newRow("in parentheses, then OR")
+        << "(LastName LIKE ?) OR HospNum = 'L9'" << percent << QStringList { "L1" };
+    QTest::newRow("in CASE") << "CASE WHEN LastName LIKE ? THEN 1 ELSE 0 END = 1" << percent
+                             << QStringList { "L1" };
+    QTest::newRow("pattern of two parts")
+        << "LastName LIKE ? || '%'" << SqlText::likeLiteral(QStringLiteral("50%")) << QStringList { "L1" };
+    QTest::newRow("own escape kept") << "LastName LIKE ? ESCAPE '!'"
+                                     << "50!%%" << QStringList { "L1" };
+    QTest::newRow("wildcards written as such") << "LastName LIKE ?"
+                                               << "50_ %" << QStringList { "L1", "L2" };
+}
+
+void TestEngines::likeEscapesWithBackslash()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, value);
+    QFETCH(QStringList, found);
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    c.execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName) VALUES ('L1', '50% OFF'), "
+                       "('L2', '50X OFF'), ('L3', 'A_B'), ('L4', 'AXB'), ('L5', ?)"),
+        { QStringLiteral("C\\D") });
     const Rows rows = c.query(
         QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 ORDER BY HospNum").arg(condition),
         { value });

@@ -1,6 +1,7 @@
 #include "HospitalDb.h"
 #include "RadError.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 #include "TestDb.h"
 #include "procs/LookupQueries.h"
 #include "schema/SchemaSteps.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Patients whose names test the name searches: case, apostrophes and back-quotes, a "%" and
 // an "_" in the name itself, empty and missing names, names past ASCII.
-void addPatients(const SqlConnection &c)
+void addSearchPatients(const SqlConnection &c)
 {
     struct Patient
     {
@@ -87,7 +88,7 @@ Rows masterByFullScan(const SqlConnection &c, const QString &text)
         QStringLiteral("SELECT HospNum, LastName, FirstName, MiddleName FROM PATIENT_DATA.tbMaster "
                        "WHERE HospNum = ? OR UPPER(COALESCE(LastName, '') || ', ' || "
                        "COALESCE(FirstName, '')) LIKE ? ORDER BY LastName, FirstName, HospNum LIMIT 500"),
-        { search, search.toUpper() + QLatin1Char('%') });
+        { search, SqlText::likeLiteral(search.toUpper()) + QLatin1Char('%') });
 }
 
 Rows previousByFullScan(
@@ -103,7 +104,7 @@ Rows previousByFullScan(
         ? QStringLiteral("(p.HospNum = ? OR p.IDNum = ?)")
         : QStringLiteral("(p.HospNum LIKE ? OR p.IDNum LIKE ? OR "
                          "COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') LIKE ?)");
-    const QString prefix = search + QLatin1Char('%');
+    const QString prefix = SqlText::likeLiteral(search) + QLatin1Char('%');
     const QVariantList binds = exact ? QVariantList { revenueId, search, search }
                                      : QVariantList { revenueId, prefix, prefix, prefix };
     return c.query(QStringLiteral("SELECT p.HospNum, p.IDNum AS IdNum FROM (%1) p "
@@ -122,7 +123,7 @@ Rows listsByFullScan(const SqlConnection &c, const QString &list, const QString 
     const QString search = text.trimmed();
     const QString name
         = QStringLiteral("COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') LIKE ?");
-    const QString pattern = search + QLatin1Char('%');
+    const QString pattern = SqlText::likeLiteral(search) + QLatin1Char('%');
     if (list == QLatin1String("registrations"))
         return c.query(
             QStringLiteral("SELECT p.IDNum AS IdNum, m.HospNum FROM PATIENT_DATA.tbOutPatient p JOIN "
@@ -241,7 +242,7 @@ void TestSearches::initTestCase()
 {
     m_db = std::make_unique<TestDb>(TestDb::Empty);
     const SqlConnection c = m_db->open();
-    addPatients(c);
+    addSearchPatients(c);
     // The requests carry their patient's name, as request entry writes it; one is cancelled and
     // one has its result.
     c.execute(
@@ -392,7 +393,7 @@ void TestSearches::waitingAndDayListsComeInBatches()
     QFETCH(int, rows);
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
-    addPatients(c);
+    addSearchPatients(c);
     c.execute(
         QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET LastName = (SELECT m.LastName FROM "
                        "PATIENT_DATA.tbMaster m WHERE m.HospNum = RADIOLOGY.tbRadiologyRequests.HospNum)"));

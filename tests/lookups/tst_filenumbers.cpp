@@ -181,7 +181,7 @@ void TestFileNumbers::departmentWithoutCounter()
     // Every Yes asks again; only No ends the series.
     QCOMPARE(asked, 3);
     QCOMPARE(db.messages().first().title, QStringLiteral("Confirmation"));
-    QCOMPARE(db.messages().first().style, Ui::YesNo | Ui::Question);
+    QCOMPARE(db.messages().first().style, Ui::YesNo | Ui::Question | 256);
     QCOMPARE(db.messageTexts().last(), FileNumbers::cancelledText());
     QVERIFY(frame.number().isEmpty());
     QVERIFY(!frame.newButton()->isEnabled());

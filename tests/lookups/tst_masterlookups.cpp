@@ -6,10 +6,13 @@
 #include "RowsModel.h"
 #include "clsRadioRevenueCode.h"
 #include "clsRadiologist.h"
+#include "frmRequestMaster.h"
 #include "frmSearch.h"
 #include "frmSearchRadTech.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -116,11 +119,8 @@ void TestMasterLookups::doctorLookup_data()
                 false } },
         { "radiologist",
             { "two of one name, cancelled", "BAUTISTA", "", false, "", "Radiologists:D0203,D0204", false } },
-        { "radiologist",
-            { "% keeps its LIKE meaning", "%TISTA", "D0203", true, "D0203", "Radiologists:D0203,D0204",
-                false } },
-        { "radiologist",
-            { "_ keeps its LIKE meaning", "_QUINO", "D0202", true, "D0202", "Radiologists:D0202", false } },
+        { "radiologist", { "% searched as typed", "%TISTA", "", false, "", "", true } },
+        { "radiologist", { "_ searched as typed", "_QUINO", "", false, "", "", true } },
         { "radiologist", { "nothing matches", "ZZZ", "", false, "", "", true } },
         { "radiologist", { "quote searched as typed", "O'BRIEN", "", false, "", "", true } },
         { "resident", { "not a resident", "AQUINO", "", false, "", "", true } },
@@ -477,11 +477,6 @@ void TestMasterLookups::radTechLists()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    QWidget films;
-    auto *code = new QLineEdit(&films);
-    code->setObjectName(QStringLiteral("txtRadCode"));
-    auto *name = new QLabel(&films);
-    name->setObjectName(QStringLiteral("lblRadTech"));
     Ui::setModalResponder([](QDialog *d) -> int {
         auto *list = qobject_cast<StaffPickList *>(d);
         // A search that finds nothing keeps the technologists listed.
@@ -491,18 +486,17 @@ void TestMasterLookups::radTechLists()
             return QDialog::Rejected;
         RowsView::setCurrentRow(list->grid(), 1);
         list->cmdSelect_Click();
-        return QDialog::Accepted;
+        return list->result();
     });
-    Windows::showModal(QStringLiteral("frmSearchRadTech"),
-        { { QStringLiteral("SearchText"), QStringLiteral("J") } }, &films);
-    QCOMPARE(code->text(), QStringLiteral("T0003"));
-    QCOMPARE(name->text(), QStringLiteral("JIMENEZ, CARLO"));
+    const Windows::Outcome tech = Windows::showModal(
+        QStringLiteral("frmSearchRadTech"), { { QStringLiteral("SearchText"), QStringLiteral("J") } });
+    QVERIFY(tech.Valid);
+    QCOMPARE(tech.value(QStringLiteral("Code")).toString(), QStringLiteral("T0003"));
+    QCOMPARE(tech.value(QStringLiteral("Name")).toString(), QStringLiteral("JIMENEZ, CARLO"));
 
-    QWidget master;
-    auto *radCode = new QLineEdit(&master);
-    radCode->setObjectName(QStringLiteral("txtRadsCode"));
-    auto *radName = new QLineEdit(&master);
-    radName->setObjectName(QStringLiteral("txtRadsName"));
+    // The request master list takes the radiologist picked into its boxes.
+    frmRequestMaster master;
+    child<QCheckBox>(master, QStringLiteral("ChkAll"))->setChecked(false); // a doctor narrows the list
     QString totalAfterNothing;
     Ui::setModalResponder([&](QDialog *d) -> int {
         auto *list = qobject_cast<StaffPickList *>(d);
@@ -511,13 +505,21 @@ void TestMasterLookups::radTechLists()
         list->searchBox()->clear();
         QTest::keyClicks(list->searchBox(), QStringLiteral("AQ"));
         list->cmdSelect_Click();
-        return QDialog::Accepted;
+        return list->result();
     });
-    Windows::showModal(
-        QStringLiteral("frmSearchRadTechRMaster"), { { QStringLiteral("SearchText"), QString() } }, &master);
+    master.cmdSearchRad_Click();
     QCOMPARE(totalAfterNothing, QStringLiteral("Total Records Listed :  0"));
-    QCOMPARE(radCode->text(), QStringLiteral("D0202"));
-    QCOMPARE(radName->text(), QStringLiteral("AQUINO, RAMON LIM"));
+    QCOMPARE(child<QLineEdit>(master, QStringLiteral("txtRadsCode"))->text(), QStringLiteral("D0202"));
+    QCOMPARE(
+        child<QLineEdit>(master, QStringLiteral("txtRadsName"))->text(), QStringLiteral("AQUINO, RAMON LIM"));
+
+    // Closed without a pick, the boxes stay as they were.
+    Ui::setModalResponder([](QDialog *d) -> int {
+        d->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+        return d->result();
+    });
+    master.cmdSearchRad_Click();
+    QCOMPARE(child<QLineEdit>(master, QStringLiteral("txtRadsCode"))->text(), QStringLiteral("D0202"));
 }
 
 void TestMasterLookups::drugComponents()

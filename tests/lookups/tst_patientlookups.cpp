@@ -18,9 +18,9 @@ using namespace WindowFixture;
 namespace {
 
 // REYES MARIA (P-1): admitted now as ADM-1 (room 301, X-ray charges go to the bill), seen as
-// OPD-1 (closed). REYNA ANA (P-2): discharged admission ADM-2, current visit OPD-2. O'BRIEN
-// (P-3): current visit OPD-3. Walk-in patients W-1 REYES JOSE and W-2 SANTOS.
-void addPatients(TestDb &db)
+// OPD-1 (closed). REYNA ANA (P-2): discharged admission ADM-2, current visit OPD-2. O`BRIEN
+// (P-3, stored with a back-quote): current visit OPD-3. Walk-in patients W-1 REYES JOSE and W-2 SANTOS.
+void addLookupPatients(TestDb &db)
 {
     const SqlConnection &c = db.connection();
     const QString master = QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, "
@@ -32,7 +32,7 @@ void addPatients(TestDb &db)
     c.execute(
         master, { "P-2", "REYNA", "ANA", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), "C-2" });
     c.execute(master,
-        { "P-3", "O'BRIEN", "PAT", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant() });
+        { "P-3", "O`BRIEN", "PAT", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant() });
     const QString admission = QStringLiteral(
         "INSERT INTO PATIENT_DATA.tbPatient (IDNum, HospNum, RoomID, AttendingDR1) VALUES (?, ?, ?, ?)");
     c.execute(admission, { "ADM-1", "P-1", "301", "DR-7" });
@@ -104,7 +104,7 @@ void TestPatientLookups::patientRecord()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addLookupPatients(db);
     clsPatientInfo info;
     QVERIFY(info.Search(QStringLiteral("P-1")));
     QCOMPARE(info.LastName(), QStringLiteral("REYES"));
@@ -126,7 +126,7 @@ void TestPatientLookups::hospitalNumberOfRegistration()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addLookupPatients(db);
     const clsPatientInfo info;
     QCOMPARE(info.getHospNum(QStringLiteral("ADM-2")), QStringLiteral("P-2"));
     QCOMPARE(info.getHospNum(QStringLiteral("OPD-3")), QStringLiteral("P-3"));
@@ -152,9 +152,9 @@ void TestPatientLookups::finderMatches_data()
     QTest::newRow("number is exact") << 5 << 2 << "OPD" << QStringList();
     QTest::newRow("registration number") << 6 << 2 << "ADM-2" << QStringList { "ADM-2/P-2" };
     QTest::newRow("current registration of a patient") << 7 << 1 << "P-1" << QStringList { "ADM-1/P-1" };
-    QTest::newRow("quote searched as typed") << 5 << 3 << "O'B" << QStringList { "OPD-3/P-3" };
-    QTest::newRow("underscore is a wildcard") << 6 << 3 << "REY_A" << QStringList { "ADM-2/P-2" };
-    QTest::newRow("percent is a wildcard") << 6 << 3 << "%YNA" << QStringList { "ADM-2/P-2" };
+    QTest::newRow("apostrophe finds the back-quote") << 5 << 3 << "O'BRIEN" << QStringList { "OPD-3/P-3" };
+    QTest::newRow("underscore is a character") << 6 << 3 << "REY_A" << QStringList();
+    QTest::newRow("percent is a character") << 6 << 3 << "%YNA" << QStringList();
     QTest::newRow("long text") << 6 << 3 << QString(5000, QLatin1Char('R')) << QStringList();
     QTest::newRow("unknown group") << 2 << 3 << "" << QStringList();
 }
@@ -167,7 +167,7 @@ void TestPatientLookups::finderMatches()
     QFETCH(QStringList, found);
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addLookupPatients(db);
     const std::optional<Rows> rows = gAssessInfo().PatientList(group, field, text);
     QCOMPARE(rows ? numbers(*rows) : QStringList(), found);
     QCOMPARE(rows.has_value(), !found.isEmpty());
@@ -178,7 +178,7 @@ void TestPatientLookups::informationFoundOnlyForOneMatch()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addLookupPatients(db);
     clsAssessInfo &info = gAssessInfo();
     QVERIFY(info.PatientInformationFound(3, 3, QStringLiteral("REYES")));
     QCOMPARE(info.Idnumber, QStringLiteral("ADM-1"));
@@ -242,19 +242,19 @@ void TestPatientLookups::pickListHandsBack()
     QFETCH(QString, option);
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addLookupPatients(db);
     G().gSectionForm = section;
     Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("CURRENTREGSETTINGS"),
         QStringLiteral("ISENABLED"), QLatin1String(current ? "1" : "0"));
-    frmPatientList::setWalkInNumber(QStringLiteral("old-h"));
     {
-        // Leaves "old-i" as the registration of an earlier pick.
+        // Leaves "old-h" and "old-i" as the numbers of an earlier pick.
         Ui::setModalResponder([](QDialog *d) -> int {
             static_cast<frmPatientList *>(d)->cmdCancel_Click();
             return d->result();
         });
         Windows::showModal(QStringLiteral("frmPatientList"),
-            { { QStringLiteral("Idnumber"), QStringLiteral("old-i") },
+            { { QStringLiteral("HospNumber"), QStringLiteral("old-h") },
+                { QStringLiteral("Idnumber"), QStringLiteral("old-i") },
                 { QStringLiteral("SearchOption1"), "" }, { QStringLiteral("SearchNow"), false } });
     }
     int shown = 0;
@@ -287,7 +287,7 @@ void TestPatientLookups::pickListRemembersAndOpens()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addLookupPatients(db);
     G().gWalkIn = true;
     const QString app = QStringLiteral("KORVANRADIOLOGY");
     Settings::SaveSetting(app, QStringLiteral("CURRENTREGSETTINGS"), QStringLiteral("ISENABLED"), "1");

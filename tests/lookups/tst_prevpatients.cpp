@@ -14,7 +14,7 @@ namespace {
 
 // REYES, MARIA LUZ (P-1): admitted as ADM-1 with an X-ray request, seen as OPD-1 with an X-ray
 // request. CRUZ, JUAN (P-2): admitted as ADM-2 with an ultrasound request only.
-void addPatients(TestDb &db)
+void addPreviousPatients(TestDb &db)
 {
     const SqlConnection &c = db.connection();
     const QString master = QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, "
@@ -110,7 +110,7 @@ void TestPrevPatients::foundAtOnce()
     QFETCH(QStringList, loaded);
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addPreviousPatients(db);
     loaded.last() = expectedAge(db);
     int shown = 0;
     Ui::setModalResponder([&](QDialog *) -> int {
@@ -149,7 +149,7 @@ void TestPrevPatients::notFoundPicksAndLoads()
     QFETCH(QString, doctor);
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addPreviousPatients(db);
     QStringList shownRows;
     QString shownSearch;
     int shown = 0;
@@ -182,7 +182,7 @@ void TestPrevPatients::cancelledLeavesProperties()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addPreviousPatients(db);
     QStringList shownRows { QStringLiteral("not shown") };
     Ui::setModalResponder([&](QDialog *d) -> int {
         auto *list = qobject_cast<frmListPrevPatients *>(d);
@@ -261,7 +261,7 @@ void TestPrevPatients::titleAndKeptRows()
     QFETCH(QString, title);
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addPreviousPatients(db);
     frmListPrevPatients list;
     list.Patient_Type = type;
     list.SearchString = QStringLiteral("REY");

@@ -30,12 +30,12 @@ using WindowFixture::child;
 
 namespace {
 
-QLineEdit *edit(QWidget &w, const char *name)
+QLineEdit *departmentEdit(QWidget &w, const char *name)
 {
     return child<QLineEdit>(w, QLatin1String(name));
 }
 
-void type(QLineEdit *e, const QString &text)
+void departmentType(QLineEdit *e, const QString &text)
 {
     e->clear();
     QTest::keyClicks(e, text);
@@ -197,18 +197,18 @@ void TestDepartmentFiles::sectionsAddAndChange()
 
     // A new section: its revenue code picked by name, its form typed in lower case.
     w.cmdNew_Click();
-    QCOMPARE(edit(w, "txtTypeID")->text(), QStringLiteral("8"));
+    QCOMPARE(departmentEdit(w, "txtTypeID")->text(), QStringLiteral("8"));
     QVERIFY(!newButton->isEnabled() && save->isEnabled());
-    type(edit(w, "txtDescription"), QStringLiteral("densito"));
+    departmentType(departmentEdit(w, "txtDescription"), QStringLiteral("densito"));
     w.txtDescription_Enter();
     QVERIFY(child<QWidget>(w, QStringLiteral("pctAddRevenueList"))->isVisibleTo(&w));
     w.grdAddRevenue_DblClick(0);
-    QCOMPARE(edit(w, "txtRevenueID")->text(), QStringLiteral("BD"));
-    QCOMPARE(edit(w, "txtLocationID")->text(), QStringLiteral("L9"));
-    type(edit(w, "txtForm"), QStringLiteral("bmd"));
-    type(edit(w, "txtSysDeptID"), QStringLiteral("8x"));
-    type(edit(w, "txtSectionName"), QStringLiteral("BONE DENSITY"));
-    type(edit(w, "txtSuffix"), QStringLiteral("d"));
+    QCOMPARE(departmentEdit(w, "txtRevenueID")->text(), QStringLiteral("BD"));
+    QCOMPARE(departmentEdit(w, "txtLocationID")->text(), QStringLiteral("L9"));
+    departmentType(departmentEdit(w, "txtForm"), QStringLiteral("bmd"));
+    departmentType(departmentEdit(w, "txtSysDeptID"), QStringLiteral("8x"));
+    departmentType(departmentEdit(w, "txtSectionName"), QStringLiteral("BONE DENSITY"));
+    departmentType(departmentEdit(w, "txtSuffix"), QStringLiteral("d"));
     w.cmdSave_Click();
     QVERIFY(db.messages().isEmpty());
     Rows row = query(db,
@@ -222,15 +222,16 @@ void TestDepartmentFiles::sectionsAddAndChange()
     QCOMPARE(auditRows(db, QStringLiteral("SAVE SECTION BD")), 1);
     // Saved: idle again, the entry empty, Active ticked, and the section in the list.
     QVERIFY(newButton->isEnabled() && !save->isEnabled());
-    QVERIFY(edit(w, "txtDescription")->text().isEmpty() && edit(w, "txtLocationID")->text().isEmpty());
+    QVERIFY(departmentEdit(w, "txtDescription")->text().isEmpty()
+        && departmentEdit(w, "txtLocationID")->text().isEmpty());
     QVERIFY(child<QCheckBox>(w, QStringLiteral("chkActive"))->isChecked());
     QVERIFY(listRowOf(w, QStringLiteral("BD")) >= 0);
 
     // The same revenue id again as a new section is refused, and nothing changes.
     w.cmdNew_Click();
     w.grdAddRevenue_DblClick(0);
-    type(edit(w, "txtForm"), QStringLiteral("BMD"));
-    type(edit(w, "txtSuffix"), QStringLiteral("Z"));
+    departmentType(departmentEdit(w, "txtForm"), QStringLiteral("BMD"));
+    departmentType(departmentEdit(w, "txtSuffix"), QStringLiteral("Z"));
     w.cmdSave_Click();
     QCOMPARE(db.messageTexts(), QStringList { "BD is already added in the Revenue List." });
     QCOMPARE(w.state(), frmRevenueSetting::State::New);
@@ -238,7 +239,7 @@ void TestDepartmentFiles::sectionsAddAndChange()
     // A listed section replaces the new entry; saved with a change, it changes in place.
     w.grdRevenues_DblClick(listRowOf(w, QStringLiteral("CT")));
     QCOMPARE(w.state(), frmRevenueSetting::State::Listed);
-    QCOMPARE(edit(w, "txtForm")->text(), QStringLiteral("CTSCAN"));
+    QCOMPARE(departmentEdit(w, "txtForm")->text(), QStringLiteral("CTSCAN"));
     child<QCheckBox>(w, QStringLiteral("chkCommon"))->setChecked(true);
     w.cmdSave_Click();
     QCOMPARE(db.messages().size(), 1);
@@ -249,9 +250,9 @@ void TestDepartmentFiles::sectionsAddAndChange()
 
     // Cancel empties the entry and writes nothing.
     w.cmdNew_Click();
-    type(edit(w, "txtDescription"), QStringLiteral("UNSAVED"));
+    departmentType(departmentEdit(w, "txtDescription"), QStringLiteral("UNSAVED"));
     w.cmdCancel_Click();
-    QVERIFY(edit(w, "txtDescription")->text().isEmpty());
+    QVERIFY(departmentEdit(w, "txtDescription")->text().isEmpty());
     QCOMPARE(w.state(), frmRevenueSetting::State::Idle);
 }
 
@@ -275,16 +276,16 @@ void TestDepartmentFiles::turnAroundTimes()
     frmBuildTAT w;
     w.Form_Load();
     // An exam without targets shows zeros.
-    type(edit(w, "txtExamID"), QStringLiteral("XR-HAND-AP"));
+    departmentType(departmentEdit(w, "txtExamID"), QStringLiteral("XR-HAND-AP"));
     w.PickExam();
-    QCOMPARE(edit(w, "txtExam")->text(), QStringLiteral("HAND AP/OBLIQUE"));
+    QCOMPARE(departmentEdit(w, "txtExam")->text(), QStringLiteral("HAND AP/OBLIQUE"));
     for (const char *box : { "txtInHours", "txtInMinutes", "txtOutHours", "txtOutMinutes" })
-        QCOMPARE(edit(w, box)->text(), QStringLiteral("0"));
+        QCOMPARE(departmentEdit(w, box)->text(), QStringLiteral("0"));
 
-    type(edit(w, "txtOutHours"), QStringLiteral("2"));
-    type(edit(w, "txtOutMinutes"), QStringLiteral("30"));
-    type(edit(w, "txtInHours"), QStringLiteral("12"));
-    type(edit(w, "txtInMinutes"), QStringLiteral("5"));
+    departmentType(departmentEdit(w, "txtOutHours"), QStringLiteral("2"));
+    departmentType(departmentEdit(w, "txtOutMinutes"), QStringLiteral("30"));
+    departmentType(departmentEdit(w, "txtInHours"), QStringLiteral("12"));
+    departmentType(departmentEdit(w, "txtInMinutes"), QStringLiteral("5"));
     child<QCheckBox>(w, QStringLiteral("chkStatus"))->setChecked(false);
     w.cmdSave_Click();
     QCOMPARE(db.messageTexts(), QStringList { "Record has been successfully saved. Press OK to continue." });
@@ -295,20 +296,20 @@ void TestDepartmentFiles::turnAroundTimes()
     QCOMPARE(row.data().at(0), (QVariantList { "12", "5", "2", "30", "0", "ADMIN01" }));
     QCOMPARE(auditRows(db, QStringLiteral("SAVE TURN AROUND TIME XR-HAND-AP")), 1);
     // Ready for the next exam; Active keeps its state.
-    QVERIFY(edit(w, "txtExamID")->text().isEmpty());
-    QCOMPARE(edit(w, "txtInHours")->text(), QStringLiteral("0"));
+    QVERIFY(departmentEdit(w, "txtExamID")->text().isEmpty());
+    QCOMPARE(departmentEdit(w, "txtInHours")->text(), QStringLiteral("0"));
     QVERIFY(!child<QCheckBox>(w, QStringLiteral("chkStatus"))->isChecked());
 
     // A search that finds nothing shows the exam picked before, with its saved targets.
     Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
-    type(edit(w, "txtExamID"), QStringLiteral("NO SUCH EXAM"));
+    departmentType(departmentEdit(w, "txtExamID"), QStringLiteral("NO SUCH EXAM"));
     w.PickExam();
-    QCOMPARE(edit(w, "txtExamID")->text(), QStringLiteral("XR-HAND-AP"));
-    QCOMPARE(edit(w, "txtInHours")->text(), QStringLiteral("12"));
-    QCOMPARE(edit(w, "txtOutMinutes")->text(), QStringLiteral("30"));
+    QCOMPARE(departmentEdit(w, "txtExamID")->text(), QStringLiteral("XR-HAND-AP"));
+    QCOMPARE(departmentEdit(w, "txtInHours")->text(), QStringLiteral("12"));
+    QCOMPARE(departmentEdit(w, "txtOutMinutes")->text(), QStringLiteral("30"));
 
     // Nothing to save without an exam code.
-    edit(w, "txtExamID")->clear();
+    departmentEdit(w, "txtExamID")->clear();
     w.cmdSave_Click();
     QCOMPARE(db.messageTexts().last(), QStringLiteral("No Data to be saved!"));
 }
@@ -316,12 +317,12 @@ void TestDepartmentFiles::turnAroundTimes()
 void TestDepartmentFiles::turnAroundBoxesTakeDigitsOnly()
 {
     frmBuildTAT w;
-    auto *hours = edit(w, "txtInHours");
+    auto *hours = departmentEdit(w, "txtInHours");
     QTest::keyClicks(hours, QStringLiteral("1a-2.3"));
     QCOMPARE(hours->text(), QStringLiteral("123"));
     QTest::keyClick(hours, Qt::Key_Backspace);
     QCOMPARE(hours->text(), QStringLiteral("12"));
-    auto *minutes = edit(w, "txtOutMinutes");
+    auto *minutes = departmentEdit(w, "txtOutMinutes");
     QTest::keyClicks(minutes, QStringLiteral("456"));
     QCOMPARE(minutes->text(), QStringLiteral("45"));
 }
@@ -350,21 +351,21 @@ void TestDepartmentFiles::defaultRadiologist()
     useCodeSearch(db);
     frmDefaultRadio w;
     QVERIFY(w.Form_Load());
-    QCOMPARE(edit(w, "txtCode")->text(), QStringLiteral("D0202"));
-    QCOMPARE(edit(w, "txtSname")->text(), QStringLiteral("AQUINO"));
+    QCOMPARE(departmentEdit(w, "txtCode")->text(), QStringLiteral("D0202"));
+    QCOMPARE(departmentEdit(w, "txtSname")->text(), QStringLiteral("AQUINO"));
 
     // A last name typed without the lookup does not go with the shown code.
-    type(edit(w, "txtSname"), QStringLiteral("Zzz"));
-    QCOMPARE(edit(w, "txtSname")->text(), QStringLiteral("ZZZ"));
+    departmentType(departmentEdit(w, "txtSname"), QStringLiteral("Zzz"));
+    QCOMPARE(departmentEdit(w, "txtSname")->text(), QStringLiteral("ZZZ"));
     w.cmdOk_Click();
     QCOMPARE(db.messages().size(), 1);
     QCOMPARE(auditRows(db, QStringLiteral("SAVE DEFAULT RADIOLOGIST")), 0);
 
     // The lookup fills the doctor; the save stores it with its audit row and closes.
-    type(edit(w, "txtSname"), QStringLiteral("D0102"));
+    departmentType(departmentEdit(w, "txtSname"), QStringLiteral("D0102"));
     w.txtSname_LostFocus();
-    QCOMPARE(edit(w, "txtCode")->text(), QStringLiteral("D0102"));
-    QCOMPARE(edit(w, "txtFname")->text(), QStringLiteral("MIGUEL"));
+    QCOMPARE(departmentEdit(w, "txtCode")->text(), QStringLiteral("D0102"));
+    QCOMPARE(departmentEdit(w, "txtFname")->text(), QStringLiteral("MIGUEL"));
     w.cmdOk_Click();
     QCOMPARE(w.result(), int(QDialog::Accepted));
     const Rows row = query(db,
@@ -461,10 +462,10 @@ void TestDepartmentFiles::tagging()
     frmRadiologist w;
     auto *radiologist = child<QRadioButton>(w, QStringLiteral("chkRadiologist0"));
     auto *resident = child<QRadioButton>(w, QStringLiteral("chkRadiologist1"));
-    type(edit(w, "txtDoctorID"), doctor);
+    departmentType(departmentEdit(w, "txtDoctorID"), doctor);
     w.txtDoctorID_Enter();
     QVERIFY(
-        edit(w, "txtDoctorName")
+        departmentEdit(w, "txtDoctorName")
             ->text()
             .startsWith(QStringLiteral(", ").prepend(query(db,
                 QStringLiteral("SELECT LastName FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"), { doctor })
@@ -472,12 +473,12 @@ void TestDepartmentFiles::tagging()
     QCOMPARE(radiologist->isChecked(), shown == QLatin1String("R"));
     QCOMPARE(resident->isChecked(), shown == QLatin1String("E"));
     // No employee is linked: the box stays empty rather than take a doctor's code.
-    QVERIFY(edit(w, "txtEmployeeCode")->text().isEmpty());
+    QVERIFY(departmentEdit(w, "txtEmployeeCode")->text().isEmpty());
     if (pick == QLatin1String("R"))
         radiologist->setChecked(true);
     else if (pick == QLatin1String("E"))
         resident->setChecked(true);
-    type(edit(w, "txtEmployeeCode"), QStringLiteral("RAD01"));
+    departmentType(departmentEdit(w, "txtEmployeeCode"), QStringLiteral("RAD01"));
     w.cmdTagRad_Click();
     QCOMPARE(db.messageTexts(), QStringList { "Data successfully saved." });
     const Rows row = query(db,
@@ -492,13 +493,13 @@ void TestDepartmentFiles::taggingRefusals()
     TestDb db;
     QVERIFY(WindowFixture::logIn(db, QStringLiteral("ADMIN01")));
     frmRadiologist w;
-    type(edit(w, "txtDoctorID"), QStringLiteral("   "));
+    departmentType(departmentEdit(w, "txtDoctorID"), QStringLiteral("   "));
     w.cmdTagRad_Click();
     QCOMPARE(db.messageTexts(),
         QStringList {
             "No doctor is selected. \r\nInput Doctor's Code in text area and press Enter to search." });
     // A code that no doctor has is not reported as saved.
-    type(edit(w, "txtDoctorID"), QStringLiteral("NOBODY"));
+    departmentType(departmentEdit(w, "txtDoctorID"), QStringLiteral("NOBODY"));
     w.cmdTagRad_Click();
     QCOMPARE(db.messageTexts().last(), QStringLiteral("No doctor has the code NOBODY. Nothing was saved."));
     QCOMPARE(auditRows(db, QStringLiteral("TAG DOCTOR NOBODY")), 0);
@@ -517,13 +518,13 @@ void TestDepartmentFiles::formFormats()
 
     // A code another department uses is refused.
     w.cmdAdd_Click();
-    type(edit(w, "txtCode"), QStringLiteral("USOBS"));
-    type(edit(w, "txtDescription"), QStringLiteral("OTHER"));
+    departmentType(departmentEdit(w, "txtCode"), QStringLiteral("USOBS"));
+    departmentType(departmentEdit(w, "txtDescription"), QStringLiteral("OTHER"));
     w.cmdSave2_Click();
     QCOMPARE(db.messageTexts(), QStringList { "Format Already Exist." });
 
-    type(edit(w, "txtCode"), QStringLiteral("XRCHT"));
-    type(edit(w, "txtDescription"), QStringLiteral("CHEST PA'S REPORT"));
+    departmentType(departmentEdit(w, "txtCode"), QStringLiteral("XRCHT"));
+    departmentType(departmentEdit(w, "txtDescription"), QStringLiteral("CHEST PA'S REPORT"));
     w.cmdSave2_Click();
     QCOMPARE(db.messageTexts().last(), QStringLiteral("Saving Completed."));
     QCOMPARE(db.messages().last().title, QStringLiteral("Notification"));
@@ -545,9 +546,9 @@ void TestDepartmentFiles::formFormats()
     QVERIFY(row >= 0);
     w.grdExam_Click(row);
     QVERIFY(!child<QCheckBox>(w, QStringLiteral("chkActive"))->isChecked());
-    QVERIFY(!edit(w, "txtCode")->isEnabled());
+    QVERIFY(!departmentEdit(w, "txtCode")->isEnabled());
     child<QCheckBox>(w, QStringLiteral("chkActive"))->setChecked(true);
-    type(edit(w, "txtDescription"), QStringLiteral("SKELETAL SURVEY (FULL)"));
+    departmentType(departmentEdit(w, "txtDescription"), QStringLiteral("SKELETAL SURVEY (FULL)"));
     w.cmdUpdate_Click();
     QCOMPARE(query(db,
                  QStringLiteral("SELECT FormDescription, Active FROM RADIOLOGY.tbRadioFormFormats "
@@ -568,21 +569,21 @@ void TestDepartmentFiles::examFormat()
     frmBuildFormFormats w;
     QVERIFY(w.Form_Load());
     // Enter on an exam with a format shows it; on one without, empties the boxes ("..." keeps them).
-    type(edit(w, "txtExamID"), QStringLiteral("XR-ABD-UPR"));
+    departmentType(departmentEdit(w, "txtExamID"), QStringLiteral("XR-ABD-UPR"));
     w.txtExamID_Enter();
-    QCOMPARE(edit(w, "txtFormatID")->text(), QStringLiteral("XRSTD"));
-    QCOMPARE(edit(w, "txtFormatName")->text(), QStringLiteral("STANDARD RADIOGRAPH REPORT"));
-    type(edit(w, "txtExamID"), QStringLiteral("XR-HAND-AP"));
+    QCOMPARE(departmentEdit(w, "txtFormatID")->text(), QStringLiteral("XRSTD"));
+    QCOMPARE(departmentEdit(w, "txtFormatName")->text(), QStringLiteral("STANDARD RADIOGRAPH REPORT"));
+    departmentType(departmentEdit(w, "txtExamID"), QStringLiteral("XR-HAND-AP"));
     w.cmdSearch_Click();
-    QCOMPARE(edit(w, "txtFormatID")->text(), QStringLiteral("XRSTD"));
+    QCOMPARE(departmentEdit(w, "txtFormatID")->text(), QStringLiteral("XRSTD"));
     w.txtExamID_Enter();
-    QVERIFY(edit(w, "txtFormatID")->text().isEmpty());
+    QVERIFY(departmentEdit(w, "txtFormatID")->text().isEmpty());
 
     // The pick list: cancelled, the boxes keep what they held; chosen, they take the format.
-    type(edit(w, "txtFormatID"), QStringLiteral("XR"));
+    departmentType(departmentEdit(w, "txtFormatID"), QStringLiteral("XR"));
     Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
     w.cmdFormat_Click();
-    QCOMPARE(edit(w, "txtFormatID")->text(), QStringLiteral("XR"));
+    QCOMPARE(departmentEdit(w, "txtFormatID")->text(), QStringLiteral("XR"));
     Ui::setModalResponder([](QDialog *d) {
         auto *list = d->findChild<QTableView *>(QStringLiteral("grdList"));
         // Only the active formats of the department are offered.
@@ -593,7 +594,7 @@ void TestDepartmentFiles::examFormat()
         return d->result();
     });
     w.cmdFormat_Click();
-    QCOMPARE(edit(w, "txtFormatID")->text(), QStringLiteral("XRSTD"));
+    QCOMPARE(departmentEdit(w, "txtFormatID")->text(), QStringLiteral("XRSTD"));
 
     w.cmdSave_Click();
     QCOMPARE(db.messageTexts(), QStringList { "Record Saved." });
@@ -602,7 +603,7 @@ void TestDepartmentFiles::examFormat()
     QCOMPARE(auditRows(db, QStringLiteral("SAVE EXAM FORM FORMAT XR-HAND-AP")), 1);
 
     // An exam the section does not have is not reported as saved.
-    edit(w, "txtExamID")->setText(QStringLiteral("CT-ABD-PL"));
+    departmentEdit(w, "txtExamID")->setText(QStringLiteral("CT-ABD-PL"));
     w.cmdSave_Click();
     QCOMPARE(db.messageTexts().last(),
         QStringLiteral("The exam CT-ABD-PL is not among the exams of this section. Nothing was saved."));

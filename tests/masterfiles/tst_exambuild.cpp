@@ -28,7 +28,7 @@ using WindowFixture::child;
 
 namespace {
 
-const QString Saved = QStringLiteral("The entry has been saved.");
+const QString ExamSaved = QStringLiteral("The entry has been saved.");
 
 QString value(TestDb &db, const QString &sql, const QVariantList &binds = {})
 {
@@ -544,7 +544,7 @@ void TestExamBuild::windowEditsAndSavesAnExam()
 
     child<QLineEdit>(w, QStringLiteral("txtRateA"))->setText(QStringLiteral("777"));
     child<QPushButton>(w, QStringLiteral("cmdSave"))->click();
-    QCOMPARE(db.messageTexts(), QStringList { Saved });
+    QCOMPARE(db.messageTexts(), QStringList { ExamSaved });
     QCOMPARE(tabs->currentIndex(), 0);
     QVERIFY(child<QLineEdit>(w, QStringLiteral("txtExamID"))->text().isEmpty());
     QCOMPARE(value(db,
@@ -619,7 +619,7 @@ void TestExamBuild::windowRefusesBeforeWriting()
 
     child<QLineEdit>(w, QStringLiteral("txtRateA"))->setText(QStringLiteral("300"));
     save->click();
-    QCOMPARE(db.messages().last().text, Saved);
+    QCOMPARE(db.messages().last().text, ExamSaved);
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing")), exams + 1);
     QCOMPARE(count(db,
                  QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = 'XR' "

@@ -27,7 +27,7 @@
 namespace {
 
 const QString Workstation = QStringLiteral("WS-RAD-01");
-const QString Saved = QStringLiteral("Record has been successfully saved. Press OK to continue.");
+const QString SetupSaved = QStringLiteral("Record has been successfully saved. Press OK to continue.");
 
 // The window with the picture dialog answered from the test.
 class SetupWindow : public frmSetup
@@ -39,7 +39,7 @@ protected:
     QString choosePictureFile() override { return nextPicture; }
 };
 
-template <class T> T *child(QWidget &w, const QString &name)
+template <class T> T *setupChild(QWidget &w, const QString &name)
 {
     T *found = w.findChild<T *>(name);
     if (!found)
@@ -49,18 +49,18 @@ template <class T> T *child(QWidget &w, const QString &name)
 
 QCheckBox *box(QWidget &w, const char *name)
 {
-    return child<QCheckBox>(w, QLatin1String(name));
+    return setupChild<QCheckBox>(w, QLatin1String(name));
 }
-QLineEdit *edit(QWidget &w, const char *name)
+QLineEdit *setupEdit(QWidget &w, const char *name)
 {
-    return child<QLineEdit>(w, QLatin1String(name));
+    return setupChild<QLineEdit>(w, QLatin1String(name));
 }
 QRadioButton *option(QWidget &w, const char *name)
 {
-    return child<QRadioButton>(w, QLatin1String(name));
+    return setupChild<QRadioButton>(w, QLatin1String(name));
 }
 
-void type(QLineEdit *e, const QString &text)
+void setupType(QLineEdit *e, const QString &text)
 {
     e->clear();
     QTest::keyClicks(e, text);
@@ -166,11 +166,11 @@ void TestFrmSetup::loadFillsTheControlsFromTheRow()
     offered.sort();
     QCOMPARE(offered, QStringList({ "CT", "MM", "MR", "NU", "OB", "US", "XR" }));
     QCOMPARE(option(w, "optByDepartment1")->text(), w.departmentTag(1));
-    QVERIFY(child<QTabWidget>(w, QStringLiteral("SSTab1"))->isHidden());
-    QVERIFY(child<QPushButton>(w, QStringLiteral("Command1"))->isHidden());
+    QVERIFY(setupChild<QTabWidget>(w, QStringLiteral("SSTab1"))->isHidden());
+    QVERIFY(setupChild<QPushButton>(w, QStringLiteral("Command1"))->isHidden());
 
-    QCOMPARE(edit(w, "txtMarkupRate")->text(), QStringLiteral("15"));
-    QCOMPARE(edit(w, "txtStatOperator")->text(), QStringLiteral("*"));
+    QCOMPARE(setupEdit(w, "txtMarkupRate")->text(), QStringLiteral("15"));
+    QCOMPARE(setupEdit(w, "txtStatOperator")->text(), QStringLiteral("*"));
     QVERIFY(option(w, "rbtnSocRate")->isChecked());
     QVERIFY(option(w, "rbtnSocialized")->isChecked());
     QVERIFY(option(w, "optPerSection")->isChecked());
@@ -181,12 +181,12 @@ void TestFrmSetup::loadFillsTheControlsFromTheRow()
     QVERIFY(box(w, "chkBonzi")->isChecked());
     QVERIFY(box(w, "chkWalkIn")->isChecked());
     QVERIFY(!box(w, "chkFilmStockCard")->isEnabled());
-    QCOMPARE(edit(w, "txtResultEdit")->text(), QStringLiteral("0"));
-    QCOMPARE(edit(w, "txtHMOFileNum")->text(), QStringLiteral("HM"));
+    QCOMPARE(setupEdit(w, "txtResultEdit")->text(), QStringLiteral("0"));
+    QCOMPARE(setupEdit(w, "txtHMOFileNum")->text(), QStringLiteral("HM"));
     QCOMPARE(G().gHMOFileNum, QStringLiteral("HM"));
-    const QDateTime from = child<QDateTimeEdit>(w, QStringLiteral("dtRegFrom"))->dateTime();
+    const QDateTime from = setupChild<QDateTimeEdit>(w, QStringLiteral("dtRegFrom"))->dateTime();
     QVERIFY(qAbs(from.secsTo(serverNow)) < 120);
-    QCOMPARE(child<QDateTimeEdit>(w, QStringLiteral("dtRegTo"))->time(), QTime(17, 0));
+    QCOMPARE(setupChild<QDateTimeEdit>(w, QStringLiteral("dtRegTo"))->time(), QTime(17, 0));
     QVERIFY(box(w, "chkResultEntry")->isChecked());
     QVERIFY(!box(w, "chkCharging")->isChecked());
     QVERIFY(box(w, "chkPrevResults")->isChecked());
@@ -201,12 +201,12 @@ void TestFrmSetup::saveWritesTheRowAndRefreshesTheMirrors()
     QVERIFY(w.Form_Load());
     w.optDepartment_Click(modality(w, QStringLiteral("CT")));
     QCOMPARE(G().gRevenueID, QStringLiteral("CT"));
-    QVERIFY(!child<QTabWidget>(w, QStringLiteral("SSTab1"))->isHidden());
-    QVERIFY(!child<QPushButton>(w, QStringLiteral("Command1"))->isHidden());
+    QVERIFY(!setupChild<QTabWidget>(w, QStringLiteral("SSTab1"))->isHidden());
+    QVERIFY(!setupChild<QPushButton>(w, QStringLiteral("Command1"))->isHidden());
 
-    type(edit(w, "txtMarkupRate"), QStringLiteral("12.5x"));
-    type(edit(w, "txtStatOperator"), QStringLiteral("*"));
-    edit(w, "txtHMOFileNum")->setText(QStringLiteral("O'Neil"));
+    setupType(setupEdit(w, "txtMarkupRate"), QStringLiteral("12.5x"));
+    setupType(setupEdit(w, "txtStatOperator"), QStringLiteral("*"));
+    setupEdit(w, "txtHMOFileNum")->setText(QStringLiteral("O'Neil"));
     option(w, "rbtnCompanyEnabled")->click();
     option(w, "rbtnCashRate")->click();
     option(w, "optCancelStatusDraft")->click();
@@ -223,7 +223,7 @@ void TestFrmSetup::saveWritesTheRowAndRefreshesTheMirrors()
     box(w, "chkCharging")->setChecked(false);
 
     w.Command1_Click();
-    QCOMPARE(db.messageTexts(), QStringList { Saved });
+    QCOMPARE(db.messageTexts(), QStringList { SetupSaved });
     QCOMPARE(db.messages().first().style, int(Ui::OKOnly));
     QCOMPARE(db.messages().first().title, QString());
 
@@ -296,15 +296,15 @@ void TestFrmSetup::departmentWithoutRowKeepsTheOtherControls()
     QCOMPARE(G().gRevenueID, QStringLiteral("MM"));
     QVERIFY(box(w, "chkBonzi")->isChecked());
     QVERIFY(!box(w, "chkEnablePACS")->isChecked());
-    QCOMPARE(edit(w, "txtMarkupRate")->text(), QStringLiteral("0"));
+    QCOMPARE(setupEdit(w, "txtMarkupRate")->text(), QStringLiteral("0"));
     QVERIFY(option(w, "rbtnOPDRate")->isChecked());
     QVERIFY(option(w, "rbtnRateH")->isChecked());
     QVERIFY(option(w, "OptAll")->isChecked());
-    QCOMPARE(edit(w, "txtFileNo")->text(), QString());
+    QCOMPARE(setupEdit(w, "txtFileNo")->text(), QString());
 
     const auto before = db.messages().size();
     w.Command1_Click();
-    QCOMPARE(db.messageTexts().mid(before), QStringList { Saved });
+    QCOMPARE(db.messageTexts().mid(before), QStringList { SetupSaved });
     const Rows row = settingsRow(QStringLiteral("MM"));
     QCOMPARE(row.count(), 1);
     QCOMPARE(row.text(0, u"Bonzi"), QStringLiteral("1"));
@@ -380,7 +380,7 @@ void TestFrmSetup::loginIdOnAsksForAnAdministrator()
 
     SetupWindow w;
     QVERIFY(w.Form_Load());
-    type(edit(w, "txtMarkupRate"), QStringLiteral("99"));
+    setupType(setupEdit(w, "txtMarkupRate"), QStringLiteral("99"));
     box(w, "chkByDepartment")->setChecked(true);
     option(w, "optByDepartment1")->click();
     box(w, "chkLoginID")->setChecked(false);
@@ -399,7 +399,7 @@ void TestFrmSetup::loginIdOnAsksForAnAdministrator()
         QCOMPARE(m_rightsApplied, 0);
         return;
     }
-    QCOMPARE(db.messageTexts(), QStringList { Saved });
+    QCOMPARE(db.messageTexts(), QStringList { SetupSaved });
     QCOMPARE(row.text(0, u"Markup"), QStringLiteral("99"));
     // The acting employee is the administrator who authorised the save, not the user.
     QCOMPARE(
@@ -417,7 +417,7 @@ void TestFrmSetup::failedSaveLeavesNothingWritten()
     logIn(db);
     SetupWindow w;
     QVERIFY(w.Form_Load());
-    type(edit(w, "txtMarkupRate"), QStringLiteral("42"));
+    setupType(setupEdit(w, "txtMarkupRate"), QStringLiteral("42"));
     box(w, "chkBonzi")->setChecked(true);
     box(w, "chkUnifiedSection")->setChecked(true);
     db.connection().execute(QStringLiteral("DROP TABLE RADIOLOGY.tbRadioAccess"));
@@ -426,7 +426,7 @@ void TestFrmSetup::failedSaveLeavesNothingWritten()
     QCOMPARE(db.messages().size(), 1);
     QCOMPARE(db.messages().first().icon(), int(Ui::Critical));
     QVERIFY(!db.messages().first().text.isEmpty());
-    QVERIFY(db.messages().first().text != Saved);
+    QVERIFY(db.messages().first().text != SetupSaved);
     QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"Markup"), QStringLiteral("0.25"));
     QCOMPARE(
         db.connection()
@@ -449,8 +449,8 @@ void TestFrmSetup::workstationOptions()
     QVERIFY(!box(w, "chkServer")->isChecked());
     QCOMPARE(registry("AUTOSEARCHING", "ISENABLED"), QStringLiteral("1"));
     QCOMPARE(registry("PENDINGNURSEREQUEST", "AUTOLOADPENDINGREQUEST"), QStringLiteral("1"));
-    QCOMPARE(edit(w, "txtTotalLineBreaks")->text(), QStringLiteral("43"));
-    QCOMPARE(edit(w, "txtPrintCopies")->text(), QStringLiteral("1"));
+    QCOMPARE(setupEdit(w, "txtTotalLineBreaks")->text(), QStringLiteral("43"));
+    QCOMPARE(setupEdit(w, "txtPrintCopies")->text(), QStringLiteral("1"));
 
     // Written the moment they change, without "SAVE".
     box(w, "chkServer")->setChecked(true);
@@ -459,22 +459,22 @@ void TestFrmSetup::workstationOptions()
     QCOMPARE(registry("PENDINGNURSEREQUEST", "AUTOLOADPENDINGREQUEST"), QStringLiteral("0"));
     QVERIFY(!G().gAutoLoadPendingRequest);
 
-    QLineEdit *copies = edit(w, "txtPrintCopies");
-    type(copies, QStringLiteral("two"));
+    QLineEdit *copies = setupEdit(w, "txtPrintCopies");
+    setupType(copies, QStringLiteral("two"));
     QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("<none>")); // no Enter yet
     QTest::keyClick(copies, Qt::Key_Return);
     QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("Invalid Entry.") });
     QCOMPARE(db.messages().first().style, int(Ui::Information));
     QCOMPARE(db.messages().first().title, Ui::appTitle());
     QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("<none>"));
-    type(copies, QStringLiteral(" 3 "));
+    setupType(copies, QStringLiteral(" 3 "));
     QTest::keyClick(copies, Qt::Key_Return);
     QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("3"));
 
-    edit(w, "txtDefaultSubject")->setText(QStringLiteral("Your result"));
+    setupEdit(w, "txtDefaultSubject")->setText(QStringLiteral("Your result"));
     w.cmdSMSEmailUpdate_Click();
     QCOMPARE(registry("SMSEMAIL", "DEFAULTSUBJECT"), QStringLiteral("Your result"));
-    QCOMPARE(registry("SMSEMAIL", "EMAILSENDER"), edit(w, "txtSender")->text());
+    QCOMPARE(registry("SMSEMAIL", "EMAILSENDER"), setupEdit(w, "txtSender")->text());
     QVERIFY(registry("SMSEMAIL", "DEFAULTBODY").contains(QStringLiteral("PDF")));
 }
 
@@ -484,12 +484,12 @@ void TestFrmSetup::keyFilters()
     logIn(db);
     SetupWindow w;
     QVERIFY(w.Form_Load());
-    type(edit(w, "txtStatOperator"), QStringLiteral("a+b*"));
-    QCOMPARE(edit(w, "txtStatOperator")->text(), QStringLiteral("+*"));
-    type(edit(w, "txtFileNo"), QStringLiteral("1a2,3"));
-    QCOMPARE(edit(w, "txtFileNo")->text(), QStringLiteral("123"));
-    type(edit(w, "txtPrefix"), QStringLiteral("X-1"));
-    QCOMPARE(edit(w, "txtPrefix")->text(), QStringLiteral("X-1"));
+    setupType(setupEdit(w, "txtStatOperator"), QStringLiteral("a+b*"));
+    QCOMPARE(setupEdit(w, "txtStatOperator")->text(), QStringLiteral("+*"));
+    setupType(setupEdit(w, "txtFileNo"), QStringLiteral("1a2,3"));
+    QCOMPARE(setupEdit(w, "txtFileNo")->text(), QStringLiteral("123"));
+    setupType(setupEdit(w, "txtPrefix"), QStringLiteral("X-1"));
+    QCOMPARE(setupEdit(w, "txtPrefix")->text(), QStringLiteral("X-1"));
 }
 
 void TestFrmSetup::backgroundPicture()
@@ -513,18 +513,18 @@ void TestFrmSetup::backgroundPicture()
 
     SetupWindow w;
     QVERIFY(w.Form_Load());
-    QFrame *preview = child<QFrame>(w, QStringLiteral("pctPreview"));
+    QFrame *preview = setupChild<QFrame>(w, QStringLiteral("pctPreview"));
     QCOMPARE(preview->pos(), QPoint(4, 98));
     w.cmdAddPicture_Click(); // nothing chosen yet: an empty preview
     QVERIFY(!preview->isHidden());
-    QVERIFY(child<QLabel>(w, QStringLiteral("imgPhoto"))->pixmap().isNull());
+    QVERIFY(setupChild<QLabel>(w, QStringLiteral("imgPhoto"))->pixmap().isNull());
     w.Image7_Click();
     QVERIFY(preview->isHidden());
 
     for (const QString &path : { red, blue }) {
         w.nextPicture = path;
         w.cmdAddPicture_Click();
-        QVERIFY(!child<QLabel>(w, QStringLiteral("imgPhoto"))->pixmap().isNull());
+        QVERIFY(!setupChild<QLabel>(w, QStringLiteral("imgPhoto"))->pixmap().isNull());
         w.Image1_Click();
         const Rows stored
             = db.connection().query(QStringLiteral("SELECT userid, BGImage FROM RADIOLOGY.tbRadBG"));
@@ -571,18 +571,18 @@ void TestFrmSetup::numberBoxesTakeOnlyNumbers()
     QVERIFY(w.Form_Load());
     const QString before = settingsRow(QStringLiteral("XR")).text(0, u"PMarkUp");
     QVERIFY(before != QLatin1String("7"));
-    type(edit(w, "txtMrkupRate"), QStringLiteral("7"));
-    type(edit(w, box.toLatin1().constData()), text);
-    QCOMPARE(edit(w, box.toLatin1().constData())->text(), text);
+    setupType(setupEdit(w, "txtMrkupRate"), QStringLiteral("7"));
+    setupType(setupEdit(w, box.toLatin1().constData()), text);
+    QCOMPARE(setupEdit(w, box.toLatin1().constData())->text(), text);
     w.Command1_Click();
     QCOMPARE(db.messageTexts(),
         QStringList { QStringLiteral("\"%1\" is not a number. Please enter a number.").arg(text) });
     QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"PMarkUp"), before);
 
     // Mended, the same save goes through.
-    type(edit(w, box.toLatin1().constData()), QStringLiteral("1.5"));
+    setupType(setupEdit(w, box.toLatin1().constData()), QStringLiteral("1.5"));
     w.Command1_Click();
-    QCOMPARE(db.messageTexts().last(), Saved);
+    QCOMPARE(db.messageTexts().last(), SetupSaved);
     QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"PMarkUp"), QStringLiteral("7"));
 }
 

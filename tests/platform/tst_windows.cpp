@@ -1,3 +1,5 @@
+#include "ProgramEvents.h"
+#include "RegistryWarnings.h"
 #include "Ui.h"
 #include "Windows.h"
 
@@ -44,9 +46,12 @@ private slots:
     void handOverAndReadBack_data();
     void handOverAndReadBack();
     void unknownNamesShowNothing();
+    void registryWarningsFailTheTests();
     void validWithoutTheProperty();
     void modelessWindowDeletesItself();
-    void attachedWindowsGoWithThem();
+    void eventsReachTheWindowsThatAreOpen();
+    void enterAnswersTheDefaultButton_data();
+    void enterAnswersTheDefaultButton();
 };
 
 void TestWindows::init()
@@ -106,16 +111,28 @@ void TestWindows::unknownNamesShowNothing()
     int shows = 0;
     Ui::setModalResponder([&shows](QDialog *) { return ++shows; });
     QVERIFY(!Windows::exists(QStringLiteral("frmNotYetBuilt")));
-    QTest::ignoreMessage(QtWarningMsg, "No window named frmNotYetBuilt is registered");
+    RegistryWarnings warnings;
     QVERIFY(!Windows::showModal(QStringLiteral("frmNotYetBuilt")).shown);
-    QTest::ignoreMessage(QtWarningMsg, "No window named frmNotYetBuilt is registered");
     QVERIFY(!Windows::show(QStringLiteral("frmNotYetBuilt")));
     // A property the window does not declare is named, not silently lost.
-    QTest::ignoreMessage(QtWarningMsg, "Window frmPlain takes no property Requestnum");
     QVERIFY(Windows::showModal(QStringLiteral("frmPlain"), { { QStringLiteral("Requestnum"), "R1" } }).shown);
-    QTest::ignoreMessage(QtWarningMsg, "Window frmPicker takes no property objectName");
     Windows::showModal(QStringLiteral("frmPicker"), { { QStringLiteral("objectName"), "x" } });
     QCOMPARE(shows, 2);
+    QCOMPARE(warnings.texts(),
+        (QStringList { "No window named frmNotYetBuilt is registered",
+            "No window named frmNotYetBuilt is registered", "Window frmPlain takes no property Requestnum",
+            "Window frmPicker takes no property objectName" }));
+}
+
+// Every test program turns the registry's warnings into failures; without a handler they go to
+// the log.
+void TestWindows::registryWarningsFailTheTests()
+{
+    const Windows::WarningHandler installed = Windows::setWarningHandler({});
+    QVERIFY(installed);
+    QTest::ignoreMessage(QtWarningMsg, "No window named frmNotYetBuilt is registered");
+    QVERIFY(!Windows::showModal(QStringLiteral("frmNotYetBuilt")).shown);
+    Windows::setWarningHandler(installed);
 }
 
 void TestWindows::validWithoutTheProperty()
@@ -141,15 +158,44 @@ void TestWindows::modelessWindowDeletesItself()
     QTRY_VERIFY(!w);
 }
 
-void TestWindows::attachedWindowsGoWithThem()
+// An event reaches every listener still open, and nothing of a closed one.
+void TestWindows::eventsReachTheWindowsThatAreOpen()
 {
-    auto *main = new Plain;
-    Windows::attach(QStringLiteral("frmMain"), main);
-    QCOMPARE(Windows::find(QStringLiteral("frmMain")), main);
-    QCOMPARE(Windows::find<QDialog>(QStringLiteral("frmMain")), main);
-    QVERIFY(!Windows::find<QTimer>(QStringLiteral("frmMain")));
-    delete main;
-    QVERIFY(!Windows::find(QStringLiteral("frmMain")));
+    QStringList heard;
+    auto *open = new Plain;
+    auto *closed = new Plain;
+    for (const auto &[w, name] : { std::pair { open, "open " }, std::pair { closed, "closed " } })
+        connect(&ProgramEvents::hub(), &ProgramEvents::resultSaved, w,
+            [&heard, name](const QString &request, bool) { heard << QLatin1String(name) + request; });
+    delete closed;
+    emit ProgramEvents::hub().resultSaved(QStringLiteral("R7"), false);
+    QCOMPARE(heard, QStringList { QStringLiteral("open R7") });
+    delete open;
+    emit ProgramEvents::hub().resultSaved(QStringLiteral("R8"), false);
+    QCOMPARE(heard.size(), 1);
+}
+
+// The box itself, without a responder: Enter presses the button the style names as default.
+void TestWindows::enterAnswersTheDefaultButton_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes/No") << int(Ui::YesNo | Ui::Question) << int(Ui::Yes);
+    QTest::newRow("Yes/No, No the default") << int(Ui::YesNo | Ui::Question | 256) << int(Ui::No);
+    QTest::newRow("Yes/No/Cancel, the third") << int(Ui::YesNoCancel | 512 | 4096) << int(Ui::Cancel);
+    QTest::newRow("OK only, a second asked for") << int(Ui::OKOnly | 256) << int(Ui::OK);
+}
+
+void TestWindows::enterAnswersTheDefaultButton()
+{
+    QFETCH(int, style);
+    QFETCH(int, answer);
+    QTimer::singleShot(0, [] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(Ui::MsgBox(QStringLiteral("Proceed?"), style, QStringLiteral("Test")), answer);
 }
 
 QTEST_MAIN(TestWindows)

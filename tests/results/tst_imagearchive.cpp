@@ -155,6 +155,23 @@ private slots:
         QCOMPARE(refused, QStringLiteral("file:///tmp/%1").arg(request));
         QCOMPARE(opened.size(), 1);
 
+        // A form whose values come before the end of the host would let a value name the host.
+        for (const QString &form : { QStringLiteral("https://{HospNum}/viewer"),
+                 QStringLiteral("https://pacs.example.org{HospNum}/viewer"),
+                 QStringLiteral("https://pacs.example.org:{RequestNum}/viewer"),
+                 QStringLiteral("https://{User}@pacs.example.org/viewer") }) {
+            setAddressForm(db, form);
+            QCOMPARE(ImageArchive::showImages(db.connection(), QStringLiteral("URL"), r, request, nullptr),
+                ImageArchive::Outcome::Refused);
+        }
+        r.hospNum = QStringLiteral("evil.example.com");
+        setAddressForm(db, QStringLiteral("https://pacs.example.org/{HospNum}?acc={RequestNum}"));
+        QCOMPARE(ImageArchive::showImages(db.connection(), QStringLiteral("URL"), r, request, nullptr),
+            ImageArchive::Outcome::Opened);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.last().host(), QStringLiteral("pacs.example.org"));
+        r.hospNum = hospNum;
+
         // Without an address form there is nothing to open; a provider in other letters opens nothing.
         db.connection().execute(
             QStringLiteral("DELETE FROM RADIOLOGY.tbRadioSecuritySettings WHERE SettingName = "
@@ -163,7 +180,7 @@ private slots:
             ImageArchive::Outcome::NothingToOpen);
         QCOMPARE(ImageArchive::showImages(db.connection(), QStringLiteral("url"), r, request, nullptr),
             ImageArchive::Outcome::NothingToOpen);
-        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.size(), 2);
 
         // The log-in word is the database's: without it the URL way stops with a message.
         db.connection().execute(

@@ -12,6 +12,7 @@
 #include "clsInterpretation.h"
 #include "frmInterpretBuild.h"
 #include "frmPrevious.h"
+#include "frmResultEntry.h"
 #include "frmResultTables.h"
 #include "frmSearchInterpret.h"
 
@@ -27,7 +28,7 @@ using namespace WindowFixture;
 
 namespace {
 
-QStringList column(QTableView *grid, int c)
+QStringList searchColumn(QTableView *grid, int c)
 {
     QStringList values;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
@@ -84,7 +85,6 @@ private slots:
         Ui::setModalResponder({});
         G().gCodeSearch.reset();
         G().gUnifiedSections = false;
-        Windows::attach(QStringLiteral("frmResultEntry"), nullptr);
     }
     void examListBySection_data();
     void examListBySection();
@@ -230,11 +230,9 @@ void TestInterpretSearch::searchDialogListsAndChooses()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("RAD01")));
-    QWidget resultEntry;
-    auto *editor = new QTextEdit(&resultEntry);
-    editor->setObjectName(QStringLiteral("txtInterpretation"));
+    frmResultEntry resultEntry; // the open result the chosen template is added to
+    QTextEdit *editor = resultEntry.txtInterpretation();
     editor->setPlainText(QStringLiteral("Findings:"));
-    Windows::attach(QStringLiteral("frmResultEntry"), &resultEntry);
 
     frmSearchInterpret w;
     w.setProperty("SearchCaption", QStringLiteral("Chest templates"));
@@ -246,7 +244,7 @@ void TestInterpretSearch::searchDialogListsAndChooses()
     QCOMPARE(child<QLabel>(w, QStringLiteral("lblTitle"))->text(), QStringLiteral("Chest templates"));
     w.Form_Activate();
     // The female-only pelvis template does not fit a male patient.
-    QCOMPARE(column(w.grdDispWindow(), 0),
+    QCOMPARE(searchColumn(w.grdDispWindow(), 0),
         (QStringList { "CHEST PA - NORMAL", "CHEST PA - PNEUMONIA", "SKULL APL - NORMAL" }));
 
     // Typing searches at once, in upper case.
@@ -284,10 +282,8 @@ void TestInterpretSearch::searchDialogWithoutAutoSearch()
 {
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("RAD01")));
-    QWidget resultEntry;
-    auto *editor = new QTextEdit(&resultEntry);
-    editor->setObjectName(QStringLiteral("txtInterpretation"));
-    Windows::attach(QStringLiteral("frmResultEntry"), &resultEntry);
+    frmResultEntry resultEntry;
+    QTextEdit *editor = resultEntry.txtInterpretation();
     frmSearchInterpret w;
     w.setProperty("Gender", QStringLiteral("F"));
     w.Form_Load();
@@ -298,7 +294,7 @@ void TestInterpretSearch::searchDialogWithoutAutoSearch()
     QCOMPARE(w.grdDispWindow()->model()->rowCount(), 4);
     // Enter lists when the text differs from the current row's description.
     QTest::keyClick(w.txtSearchStr(), Qt::Key_Return);
-    QCOMPARE(column(w.grdDispWindow(), 0), QStringList { "PELVIS AP - NORMAL (FEMALE)" });
+    QCOMPARE(searchColumn(w.grdDispWindow(), 0), QStringList { "PELVIS AP - NORMAL (FEMALE)" });
     // Another indicator only closes the dialog: the result stays as it was.
     w.cmdSelect_Click();
     QCOMPARE(w.result(), int(QDialog::Accepted));
@@ -351,7 +347,7 @@ void TestInterpretSearch::resultTablesWindow()
     for (int c = 0; c < model->columnCount(); ++c)
         headings << model->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(headings, (QStringList { " ", "Value", "Normal Values", " ", "Value", "Normal Values" }));
-    QCOMPARE(column(w.grdTable(), 4), (QStringList { "", "51" }));
+    QCOMPARE(searchColumn(w.grdTable(), 4), (QStringList { "", "51" }));
 
     // The edit box sits on the current cell; what is typed goes into the cell, not the database.
     w.show();

@@ -11,6 +11,7 @@
 #include "ResultPrint.h"
 #include "ResultsWindows.h"
 #include "SecurityWindows.h"
+#include "UserRights.h"
 #include "frmFingerPrintScan.h"
 #include "frmReport.h"
 #include "frmResultEntry.h"
@@ -160,6 +161,7 @@ QString logRemarks(TestDb &db, const QString &employee)
         .toString();
 }
 
+// The monitoring list as result entry sees it: its search box and its search.
 } // namespace
 
 class TestResultEntry : public QObject
@@ -187,9 +189,13 @@ private slots:
     void verificationProof();
     void reasonAskedBeforeAVerifiedResultIsSavedAgain();
     void closingClearsTheUsersOwnMark();
+    void savingRefreshesTheMonitoringList_data();
+    void savingRefreshesTheMonitoringList();
     void fileNumberGivenFromTheWindow();
     void directPrintAndVerify_data();
     void directPrintAndVerify();
+    void directPrintAsksWhatVerificationAsks_data();
+    void directPrintAsksWhatVerificationAsks();
     void radTechPickFillsTheStaffBoxes();
     void doctorPickersChooseAfresh_data();
     void doctorPickersChooseAfresh();
@@ -331,10 +337,14 @@ void TestResultEntry::draftThenVerifiedPrintedAndReleased()
         hospNum = box(*w, "txtHospNo")->text();
         writeResult(
             *w, QStringLiteral("CHEST PA\n\nBoth lung fields are clear. The heart's size is normal."));
+        QSignalSpy saved(&ProgramEvents::hub(), &ProgramEvents::resultSaved);
         w->cmdSave_Click();
         QCOMPARE(db.messageTexts(), QStringList());
         QCOMPARE(w->state(), ResultState::Draft);
         QVERIFY(w->isHidden());
+        // Announced for the monitoring list.
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().first().toString(), request);
     }
     QVERIFY(resultColumn(db, request, "VerifyByID").toString().isEmpty());
     QCOMPARE(resultColumn(db, request, "TranscribedByID").toString(), QStringLiteral("TECH01"));
@@ -488,6 +498,35 @@ void TestResultEntry::reasonAskedBeforeAVerifiedResultIsSavedAgain()
 // Closing logs the exit and clears the user's own being-entered mark, changed text or not.
 // With file numbers kept, the frame proposes the department's next number and Save stores it
 // for the patient and moves the counter on; without them the frame is not shown.
+void TestResultEntry::savingRefreshesTheMonitoringList_data()
+{
+    QTest::addColumn<bool>("verify");
+    QTest::newRow("draft") << false;
+    QTest::newRow("verification") << true;
+}
+
+// After a save the monitoring list hears whether the result was verified: a draft keeps what the
+// user searched for, a verification lists the department again.
+void TestResultEntry::savingRefreshesTheMonitoringList()
+{
+    QFETCH(bool, verify);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    setProofs(false, false, false);
+    QSignalSpy saved(&ProgramEvents::hub(), &ProgramEvents::resultSaved);
+    const auto w = openWindow(waitingRequest(db, QStringLiteral("XR")));
+    QVERIFY(w);
+    writeResult(*w, QStringLiteral("Normal chest."));
+    if (verify)
+        w->cmdSaveVerify_Click();
+    else
+        w->cmdSave_Click();
+    QCOMPARE(w->state(), verify ? ResultState::Verified : ResultState::Draft);
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first().at(1).toBool(), verify);
+}
+
 void TestResultEntry::fileNumberGivenFromTheWindow()
 {
     TestDb db;
@@ -596,6 +635,7 @@ void TestResultEntry::directPrintAndVerify()
     const auto w = openWindow(request);
     QVERIFY(w);
     QVERIFY(child<QPushButton>(*w, QStringLiteral("cmdDirectPrintVerify"))->isEnabled());
+    UserRights().gRightVerify = true; // the right every verification asks for
     if (!radiologist)
         box(*w, "txtRadioID")->clear();
     w->txtInterpretation()->setPlainText(QStringLiteral("Second reading."));
@@ -640,6 +680,51 @@ void TestResultEntry::directPrintAndVerify()
                  .contains(QStringLiteral("Click Print and Verify Exam Result of ") + hospNum.trimmed()
                      + QStringLiteral(" and Request: ") + request + QStringLiteral("; ")),
         plain);
+}
+
+void TestResultEntry::directPrintAsksWhatVerificationAsks_data()
+{
+    QTest::addColumn<bool>("verifyRight");
+    QTest::addColumn<QString>("typed"); // empty: the result as verified before
+    QTest::addColumn<int>("dialogs");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("without the verify right")
+        << false << "Second reading." << 0 << QStringList { "Access Denied!" };
+    QTest::newRow("unchanged verified result")
+        << true << "" << 1
+        << QStringList { "The result hasn't been altered. Unable to continue saving the result." };
+}
+
+// Direct print verifies as the other ways do: the user's verify right, then the checks of a
+// verification after the finger; a refusal saves and prints nothing.
+void TestResultEntry::directPrintAsksWhatVerificationAsks()
+{
+    QFETCH(bool, verifyRight);
+    QFETCH(QString, typed);
+    QFETCH(int, dialogs);
+    QFETCH(QStringList, messages);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    installTemplates();
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    saveResult(request, QStringLiteral("First reading."), true);
+    const int countBefore = resultColumn(db, request, "EditCount").toInt();
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    UserRights().gRightVerify = verifyRight;
+    if (!typed.isEmpty())
+        w->txtInterpretation()->setPlainText(typed);
+    int shown = 0;
+    answerFingerprint(true, &shown);
+    int printed = 0;
+    ReportPrinter::setSink([&](const ReportDocument &, int) { ++printed; });
+    db.recordMessages();
+    w->cmdDirectPrintVerify_Click();
+    QCOMPARE(db.messageTexts(), messages);
+    QCOMPARE(shown, dialogs);
+    QCOMPARE(printed, 0);
+    QCOMPARE(resultColumn(db, request, "EditCount").toInt(), countBefore);
 }
 
 // The technologists' list: a short list takes a row with one click, a longer one with a

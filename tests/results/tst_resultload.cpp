@@ -1,3 +1,4 @@
+#include <QHash>
 #include <QtTest>
 
 #include "ResultLoad.h"
@@ -10,7 +11,7 @@ namespace {
 
 // A request of the X-ray department for the demo patient 0000201, under the names the request
 // was taken with (the patient's record has since been corrected).
-QString addRequest(const SqlConnection &c)
+QString addLoadedRequest(const SqlConnection &c)
 {
     c.execute(QStringLiteral(
         "INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, TransDate, ItemID, Description, "
@@ -70,7 +71,7 @@ private slots:
     {
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
-        const QString request = addRequest(c);
+        const QString request = addLoadedRequest(c);
 
         const std::optional<LoadedResult> r
             = ResultLoader(c).open({ request, QStringLiteral("XR"), QStringLiteral("ONGOING") }, context());
@@ -105,11 +106,67 @@ private slots:
         QVERIFY(!ResultLoader(c).open({ request, QStringLiteral("CT"), {} }, context()));
     }
 
+    // A request without result: what the request itself gives the window. %1 is the request.
+    void newRequestFromTheRequest_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("next control number")
+            << QStringList { "INSERT INTO RADIOLOGY.tbRadiologyResults (RequestNum, RevenueID, ControlNum) "
+                             "VALUES (900001, 'XR', '9000000041'), (900002, 'XR', 'X-9999999999'), "
+                             "(900003, 'CT', '9500000000')" }
+            << "control"
+            << "9000000042";
+        QTest::newRow("outside physician")
+            << QStringList { "UPDATE RADIOLOGY.tbRadiologyRequests SET RequestDoctorCode = '0', "
+                             "RequestDoctorName = 'DR. JUAN DELA CRUZ' WHERE RequestNum = %1" }
+            << "doctor"
+            << "DR. JUAN DELA CRUZ";
+        QTest::newRow("patient's civil status")
+            << QStringList { "UPDATE PATIENT_DATA.tbMaster SET CivilStatus = '3' WHERE HospNum = '0000201'" }
+            << "civil"
+            << "3";
+        QTest::newRow("no civil status is single")
+            << QStringList { "UPDATE PATIENT_DATA.tbMaster SET CivilStatus = NULL WHERE HospNum = '0000201'" }
+            << "civil"
+            << "1";
+        QTest::newRow("walk-in's civil status")
+            << QStringList { "INSERT INTO PATIENT_DATA.tbCashPatient (HospNum, LastName, CivilStatusId) "
+                             "VALUES ('T-77', 'SANTOS', '2')",
+                   "UPDATE RADIOLOGY.tbRadiologyRequests SET HospNum = 'T-77' WHERE RequestNum = %1" }
+            << "civil"
+            << "2";
+        QTest::newRow("caption of the names as they are")
+            << QStringList { "UPDATE PATIENT_DATA.tbMaster SET MiddleName = '' WHERE HospNum = '0000201'" }
+            << "caption"
+            << "BAUTISTA, ROMEO  - [X-RAY Result Entry]";
+    }
+    void newRequestFromTheRequest()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        TestDb db(TestDb::Demo);
+        const SqlConnection c = db.open();
+        const QString request = addRequest(c);
+        for (const QString &sql : statements)
+            c.execute(sql.contains(QLatin1String("%1")) ? sql.arg(request) : sql);
+        const std::optional<LoadedResult> r
+            = ResultLoader(c).open({ request, QStringLiteral("XR"), {} }, context());
+        QVERIFY(r);
+        QCOMPARE(r->state, ResultState::NoResult);
+        const QHash<QString, QString> got { { QStringLiteral("control"), r->values.controlNo },
+            { QStringLiteral("doctor"), r->doctorName }, { QStringLiteral("civil"), r->civilStatus },
+            { QStringLiteral("caption"), r->caption } };
+        QCOMPARE(got.value(field), value);
+    }
+
     void userIsTheDefaultRadiologist()
     {
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
-        const QString request = addRequest(c);
+        const QString request = addLoadedRequest(c);
         std::optional<LoadedResult> r
             = ResultLoader(c).open({ request, QStringLiteral("XR"), {} }, context(QStringLiteral("D0001")));
         QCOMPARE(r->values.radiologistId, QStringLiteral("D0001"));
@@ -125,7 +182,7 @@ private slots:
     {
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
-        const QString request = addRequest(c);
+        const QString request = addLoadedRequest(c);
         std::optional<LoadedResult> r
             = ResultLoader(c).open({ request, QStringLiteral("XR"), {} }, context());
         saveResult(c, *r, QStringLiteral("The patient's heart is normal."), false, QStringLiteral("F-77"));
@@ -168,7 +225,7 @@ private slots:
         QFETCH(bool, verify);
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
-        const QString request = addRequest(c);
+        const QString request = addLoadedRequest(c);
         std::optional<LoadedResult> r
             = ResultLoader(c).open({ request, QStringLiteral("XR"), {} }, context());
         for (int i = 0; i < verifications; ++i) {

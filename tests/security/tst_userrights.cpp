@@ -87,13 +87,14 @@ private:
 void TestUserRights::initTestCase()
 {
     registerSecurityWindows();
-    // The setup window belongs to another library; a stand-in of the same name shows that F2
-    // opens it by name.
-    Windows::add(QStringLiteral("frmSetup"), { [](QWidget *parent) {
-        auto *stand = new QDialog(parent);
-        stand->setObjectName(QStringLiteral("frmSetup"));
-        return static_cast<QWidget *>(stand);
-    } });
+    // The setup and form-format windows belong to another library; stand-ins of the same names
+    // show that F2 and F10 open them by name.
+    for (const QString &name : { QStringLiteral("frmSetup"), QStringLiteral("frmBuildFormFormats") })
+        Windows::add(name, { [name](QWidget *parent) {
+            auto *stand = new QDialog(parent);
+            stand->setObjectName(name);
+            return static_cast<QWidget *>(stand);
+        } });
 }
 
 void TestUserRights::cleanup()
@@ -285,6 +286,8 @@ void TestUserRights::functionKeysOpenTheirWindows_data()
                               << "frmSetup";
     QTest::newRow("F12 access settings") << int(Qt::Key_F12) << ""
                                          << "frmProgSettings";
+    QTest::newRow("F10 result form formats") << int(Qt::Key_F10) << ""
+                                             << "frmBuildFormFormats";
     QTest::newRow("F3 fingerprints") << int(Qt::Key_F3) << "RAD01"
                                      << "frmRegFingerPrint";
 }

@@ -3,12 +3,12 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "ProgramEvents.h"
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "Ui.h"
-#include "Windows.h"
 
-#include <QTimer>
+#include <QSignalSpy>
 #include <QtTest>
 
 class TestDepartments : public QObject
@@ -161,10 +161,7 @@ void TestDepartments::switchLoadsSettingsMirrors()
     db.connection().execute(
         QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET LoginID = '1', HMOFileNum = 'H',"
                        " ResultEdit = '', Bonzi = 'True' WHERE RevenueID = 'CT'"));
-    QObject main;
-    auto *appointments = new QTimer(&main);
-    appointments->setObjectName(QStringLiteral("tmrAppointment"));
-    Windows::attach(QStringLiteral("frmMain"), &main);
+    QSignalSpy loaded(&ProgramEvents::hub(), &ProgramEvents::departmentSettingsLoaded);
 
     QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("CT")));
     QVERIFY(StoredProcs::LoadDepartmentSettings(G().gRevenueID));
@@ -172,8 +169,9 @@ void TestDepartments::switchLoadsSettingsMirrors()
     QVERIFY(G().gBonziEnabled);
     QCOMPARE(G().gHMOFileNum, QStringLiteral("H"));
     QCOMPARE(G().gResultEdit, QString());
-    // The main window looks for the new department's appointments.
-    QVERIFY(appointments->isActive());
+    // Announced, for the main window to look for the new department's appointments.
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(loaded.first().first().toString(), QStringLiteral("CT"));
 }
 
 void TestDepartments::switchToDepartmentWithoutSettingsRow()

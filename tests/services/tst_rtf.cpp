@@ -25,6 +25,8 @@ private slots:
     void samplesReadAsTheyShow_data();
     void samplesReadAsTheyShow();
     void characterFormats();
+    void sizeDefaultsToTwelvePoints_data();
+    void sizeDefaultsToTwelvePoints();
     void paragraphs();
     void lists();
     void tables();
@@ -371,6 +373,28 @@ void TestRtf::characterFormats()
     QVERIFY(inner.fontWeight() == QFont::Normal && inner.fontItalic());
     const QTextCharFormat after = formatOf(*doc, QStringLiteral("plain again"));
     QVERIFY(after.fontWeight() == QFont::Normal && !after.fontItalic() && !after.fontUnderline());
+}
+
+// RTF without a font size is 12 pt, and stays so after it has been written and read again.
+void TestRtf::sizeDefaultsToTwelvePoints_data()
+{
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<QString>("run");
+    QTest::newRow("no size") << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Normal text\\par}"
+                             << "Normal text";
+    QTest::newRow("plain resets a size")
+        << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs18 small \\plain reset\\par}"
+        << "reset";
+}
+
+void TestRtf::sizeDefaultsToTwelvePoints()
+{
+    QFETCH(QString, rtf);
+    QFETCH(QString, run);
+    const auto doc = read(rtf);
+    QCOMPARE(formatOf(*doc, run).fontPointSize(), 12.0);
+    const auto saved = read(RtfWriter::write(*doc));
+    QCOMPARE(formatOf(*saved, run).fontPointSize(), 12.0);
 }
 
 void TestRtf::paragraphs()

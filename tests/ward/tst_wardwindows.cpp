@@ -566,6 +566,7 @@ void TestWardWindows::revocationWritesLineAndLogBook()
         (QStringList { QStringLiteral("Do you want to cancel 'SKULL AP/LAT' of patient 'CARMEN VILLANUEVA?'"),
             QStringLiteral("Nurse Request Cancelled.") }));
     QCOMPARE(m_db->messages().first().title, QStringLiteral("Request Form Validation"));
+    QCOMPARE(m_db->messages().first().style & 0x300, 256); // No the default
     const Rows line
         = c().query(QStringLiteral("SELECT Status, Revoke_UserID FROM STATION.tbNurseCommunicationFile "
                                    "WHERE RequestNum = ?"),

@@ -167,6 +167,25 @@ private slots:
         }
     }
 
+    // A result saved in result entry lists again: a draft keeps the search text, a verification
+    // forgets it.
+    void resultSavedListsAgain()
+    {
+        frmStatusPatientList &list = open();
+        auto *search = child<QLineEdit>(list, QStringLiteral("txtSearch"));
+        search->setText(QStringLiteral("NOBODY"));
+        list.Search();
+        waitForFill(list);
+        QCOMPARE(list.model()->rowCount(), 0);
+        emit ProgramEvents::hub().resultSaved(requestOf(*m_db, "V"), false);
+        waitForFill(list);
+        QCOMPARE(search->text(), QStringLiteral("NOBODY"));
+        emit ProgramEvents::hub().resultSaved(requestOf(*m_db, "V"), true);
+        waitForFill(list);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(list.model()->rowCount(), 10);
+    }
+
     // A second search replaces the one filling; Stop keeps what is listed.
     void newSearchReplacesTheRunningOne()
     {
@@ -346,7 +365,7 @@ private slots:
         m_list = qobject_cast<frmStatusPatientList *>(first);
         QVERIFY(m_list->isLoaded());
         QCOMPARE(Windows::show(QStringLiteral("frmStatusPatientList")), first);
-        QCOMPARE(Windows::find(QStringLiteral("frmStatusPatientList")), first);
+        QCOMPARE(frmStatusPatientList::instance(), first);
         QCOMPARE(G().gSortColumn, qint16(-1));
     }
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace WorklistFixture;
@@ -24,14 +25,14 @@ class TestResultMailer : public QObject
 private slots:
     void init();
     void cleanup();
-    void validEmail_data();
-    void validEmail();
     void emailWritesTheOutboxWithThePdf();
     void smtpRouteAndReleaseWithoutCharge();
     void failures_data();
     void failures();
     void listedRowChecks_data();
     void listedRowChecks();
+    void headersEncodedAndFolded_data();
+    void headersEncodedAndFolded();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
@@ -73,6 +74,17 @@ void TestResultMailer::cleanup()
     m_db.reset();
 }
 
+namespace {
+// An existing file or folder that no other local user can read, write or enter.
+bool ownerOnly(const QString &path)
+{
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileInfo info(path);
+    return info.exists() && !(info.permissions() & others);
+}
+} // namespace
+
 QStringList TestResultMailer::outbox() const
 {
     const QDir dir(Mailer::outboxFolder());
@@ -80,33 +92,6 @@ QStringList TestResultMailer::outbox() const
     for (const QString &name : dir.entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name))
         files.append(dir.filePath(name));
     return files;
-}
-
-void TestResultMailer::validEmail_data()
-{
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<bool>("valid");
-    QTest::newRow("plain") << "ana@example.com" << true;
-    QTest::newRow("dots dashes underscores") << "ana.m-santos_1@mail.example.ph" << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("no at") << "ana.example.com" << false;
-    QTest::newRow("begins with at") << "@example.com" << false;
-    QTest::newRow("two ats") << "ana@ex@ample.com" << false;
-    QTest::newRow("domain without dot") << "ana@example" << false;
-    QTest::newRow("domain begins with dot") << "ana@.example.com" << false;
-    QTest::newRow("nothing after the dot") << "ana@example." << false;
-    QTest::newRow("double dot") << "ana..s@example.com" << false;
-    QTest::newRow("blank") << "ana s@example.com" << false;
-    QTest::newRow("comma") << "ana,s@example.com" << false;
-    QTest::newRow("semicolon") << "ana@example.com;" << false;
-    QTest::newRow("double quote") << "\"ana\"@example.com" << false;
-    QTest::newRow("backslash") << "ana\\s@example.com" << false;
-}
-
-void TestResultMailer::validEmail()
-{
-    QFETCH(QString, address);
-    QTEST(ResultMailer::ValidEmail(address), "valid");
 }
 
 // No server set: the message lies in the outbox with the PDF attached, the result is released
@@ -162,7 +147,11 @@ void TestResultMailer::emailWritesTheOutboxWithThePdf()
     QVERIFY(
         text.contains(QStringLiteral("Procedure Name: Chest PA\r\n\r\n\r\nThis result is confidential.")));
     QVERIFY(QByteArray::fromBase64(pdf).startsWith("%PDF"));
-    QVERIFY(QFileInfo::exists(ResultMailer::PdfPath(HospNum, QStringLiteral("XR"), m_request)));
+    // The result is kept from other local users: the outbox and its mail are the owner's, and
+    // the PDF is gone once the mail holds it.
+    QVERIFY(!QFileInfo::exists(ResultMailer::PdfPath(HospNum, QStringLiteral("XR"), m_request)));
+    QVERIFY(ownerOnly(Mailer::outboxFolder()));
+    QVERIFY(ownerOnly(files.at(0)));
     // The staged row carries the patient and result as the template prints them.
     const Rows staged = c().query(QStringLiteral("SELECT * FROM RADIOLOGY.tbRadioResult"));
     QCOMPARE(staged.count(), 1);
@@ -186,12 +175,19 @@ void TestResultMailer::smtpRouteAndReleaseWithoutCharge()
     QString server;
     QStringList to;
     QByteArray mime;
+    bool pdfPrivate = false;
     Mailer::setSmtpSink([&](const QString &s, const MailMessage &m, const QByteArray &text) {
         server = s;
         to = m.to;
         mime = text;
+        pdfPrivate = ownerOnly(m.attachments.value(0)) && ownerOnly(QFileInfo(m.attachments.value(0)).path());
     });
     QVERIFY(ResultMailer::EmailResult(G().gSectionGType, HospNum, m_request, IdNum, false));
+    QVERIFY(pdfPrivate);
+    QVERIFY(!QFileInfo::exists(ResultMailer::PdfPath(HospNum, QStringLiteral("XR"), m_request)));
+    // The settings file holding the password, and its folder, are the owner's only.
+    QVERIFY(ownerOnly(Settings::storeFolder()));
+    QVERIFY(ownerOnly(QDir(Settings::storeFolder()).filePath(QStringLiteral("KORVANRADIOLOGY.ini"))));
     QCOMPARE(server, QStringLiteral("smtp://mail.example.org:587"));
     QCOMPARE(to, QStringList({ "family_santos@mail.example.ph", "ana.santos@example.com" }));
     QVERIFY(mime.contains("application/pdf"));
@@ -311,6 +307,51 @@ void TestResultMailer::listedRowChecks()
         shown.removeLast(); // where the e-mail went
     QCOMPARE(shown, messages);
     QCOMPARE(released(c(), m_request), release);
+}
+
+void TestResultMailer::headersEncodedAndFolded_data()
+{
+    QTest::addColumn<QString>("subject");
+    QString words = QStringLiteral("Email Result of SANTOS, ANA -");
+    for (int i = 0; i < 20; ++i)
+        words += QStringLiteral(" [Chest PA %1]").arg(i);
+    QTest::newRow("long") << words;
+    QTest::newRow("long, other than ASCII")
+        << QStringLiteral("Email Result of PEÑA, JOSÉ MARÍA - [Ultrasound 腹部 😀] ").repeated(4);
+    QTest::newRow("short, other than ASCII") << QStringLiteral("Résultat");
+    QTest::newRow("trailing blank") << QStringLiteral("Email Result of SANTOS, ANA - [Chest PA] ");
+}
+
+// The header lines are ASCII of at most 78 characters, and read back as the subject.
+void TestResultMailer::headersEncodedAndFolded()
+{
+    QFETCH(QString, subject);
+    MailMessage m;
+    m.sender = QStringLiteral("radiology@example.org");
+    m.to = { QStringLiteral("ana@example.com") };
+    m.subject = subject;
+    const QByteArray mime = Mailer::mime(m, QDateTime(QDate(2026, 12, 11), QTime(9, 0), QTimeZone::utc()));
+    // The fields written from the message: From, To and Subject, up to the date.
+    const QByteArray headers = mime.left(mime.indexOf("\r\nDate: "));
+    for (const QByteArray &line : headers.split('\n')) {
+        QVERIFY2(line.size() <= 79, line.constData()); // with its carriage return
+        for (const char ch : line)
+            QVERIFY(uchar(ch) < 128);
+    }
+    const qsizetype at = headers.indexOf("\r\nSubject: ") + 11;
+    QByteArray field = headers.mid(at);
+    // Unfolded, then each encoded word decoded (the space between two of them is not text).
+    static const QRegularExpression encoded(QStringLiteral("=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?="));
+    QString read;
+    if (field.startsWith("=?")) {
+        QByteArray bytes;
+        for (auto it = encoded.globalMatch(QString::fromLatin1(field)); it.hasNext();)
+            bytes += QByteArray::fromBase64(it.next().captured(1).toLatin1());
+        read = QString::fromUtf8(bytes);
+    } else {
+        read = QString::fromLatin1(field.replace("\r\n", ""));
+    }
+    QCOMPARE(read, subject);
 }
 
 QTEST_MAIN(TestResultMailer)

@@ -10,6 +10,8 @@
 #include "WorklistFixture.h"
 #include "WorklistsWindows.h"
 #include "clsRequestSearch.h"
+#include "frmCancelResult.h"
+#include "frmEMAIL.h"
 #include "frmReport.h"
 #include "frmRequestNumEntry.h"
 #include "frmRequestStatus.h"
@@ -43,6 +45,9 @@ private slots:
     void doctorCancelsOnlyOwnResults();
     void cancellationActsOnTheRetrievedRequest();
     void administratorAskedBeforeTheAnswer();
+    void savedResultCancellation_data();
+    void savedResultCancellation();
+    void addressWindowRefusesSeparators();
     void statusListRowsAndColours();
     void statusListWithoutRows();
     void statusListReadsInBatches();
@@ -172,6 +177,7 @@ void TestWorklistWindows::doctorCancelsOnlyOwnResults()
     QCOMPARE(m_db->messageTexts(),
         QStringList(
             { "Proceed on Result Cancellation?", "Request already updated. You can now enter new result." }));
+    QCOMPARE(m_db->messages().first().style & 0x300, 256); // No the default
     const qlonglong n = request.toLongLong();
     QCOMPARE(
         c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?"),
@@ -224,6 +230,88 @@ void TestWorklistWindows::cancellationActsOnTheRetrievedRequest()
     w.cmdDelete_Click();
     QVERIFY(m_db->messageTexts().isEmpty());
     QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults")).toInt(), 2);
+}
+
+void TestWorklistWindows::savedResultCancellation_data()
+{
+    QTest::addColumn<bool>("details");
+    QTest::newRow("after F12") << true;
+    QTest::newRow("without F12") << false;
+}
+
+// The saved-result cancellation, opened by name: F12 shows the request, Delete cancels its result
+// with an audit row, whether or not F12 came first; a number without result is told and kept.
+void TestWorklistWindows::savedResultCancellation()
+{
+    QFETCH(bool, details);
+    QVERIFY(logIn(QStringLiteral("RAD01")));
+    const QString request = addRequest(c());
+    const qlonglong n = request.toLongLong();
+    QStringList texts;
+    int accepted = -1;
+    bool f12 = false;
+    bool otherKey = true;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        auto &w = static_cast<frmCancelResult &>(*dialog);
+        auto *number = child<QLineEdit>(w, QStringLiteral("txtRequestNum"));
+        number->setText(QStringLiteral("999999"));
+        w.cmdDelete_Click();
+        number->setText(request);
+        if (details) {
+            f12 = w.txtRequestNum_KeyDown(Qt::Key_F12);
+            texts << child<QLineEdit>(w, QStringLiteral("txtRefnum"))->text()
+                  << child<QLineEdit>(w, QStringLiteral("txtPatientname"))->text()
+                  << child<QLineEdit>(w, QStringLiteral("txtExam"))->text();
+        }
+        otherKey = w.txtRequestNum_KeyDown(Qt::Key_F11);
+        w.cmdDelete_Click();
+        accepted = w.result();
+        return w.result();
+    });
+    QVERIFY(Windows::showModal(QStringLiteral("frmCancelResult")).shown);
+    QCOMPARE(accepted, int(QDialog::Accepted));
+    QCOMPARE(f12, details);
+    QVERIFY(!otherKey);
+    if (details) {
+        QCOMPARE(texts.size(), 3);
+        QVERIFY(!texts.at(0).isEmpty());
+        QVERIFY2(texts.at(1).startsWith(QStringLiteral("VILLANUEVA, CARMEN")), qPrintable(texts.at(1)));
+        QCOMPARE(texts.at(2), QStringLiteral("Chest PA"));
+    }
+    QCOMPARE(m_db->messageTexts(),
+        (QStringList { "Request 999999 has no result to cancel.",
+            "Record Successfully Updated. \r\nYou can now enter new results." }));
+    QCOMPARE(m_db->messages().last().title, QStringLiteral("Notification"));
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?"),
+               { n })
+            .toInt(),
+        0);
+    QCOMPARE(WindowFixture::auditRows(*m_db, QStringLiteral("CANCEL RESULT (%1)").arg(request)), 1);
+    QCOMPARE(WindowFixture::auditRows(*m_db, QStringLiteral("CANCEL RESULT (999999)")), 0);
+}
+
+// The address window keeps a comma or a semicolon out of every address box, telling why.
+void TestWorklistWindows::addressWindowRefusesSeparators()
+{
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    QStringList typed;
+    Ui::setModalResponder([&typed](QDialog *dialog) {
+        auto &w = static_cast<frmEMAIL &>(*dialog);
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClicks(w.txtEmailAdd(i), QStringLiteral("a,b;c@x.org"));
+            typed << w.txtEmailAdd(i)->text();
+        }
+        w.closeWindow();
+        return w.result();
+    });
+    QVERIFY(Windows::showModal(QStringLiteral("frmEMAIL")).shown);
+    QCOMPARE(typed, QStringList(4, QStringLiteral("abc@x.org")));
+    QCOMPARE(m_db->messages().size(), 8);
+    QCOMPARE(m_db->messages().first().text,
+        QStringLiteral("Comma (,) and semecolon (;) are not allowed in email addresses."));
+    QCOMPARE(m_db->messages().first().style, int(Ui::Critical));
+    QCOMPARE(m_db->messages().first().title, QStringLiteral("Validate Email Address"));
 }
 
 // With administrator log-ins required, the administrator is asked for even when the answer is

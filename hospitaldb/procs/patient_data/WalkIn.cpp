@@ -3,6 +3,7 @@
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 
 // The walk-in patients: added by the department, listed, read and corrected.
 namespace HospitalDb::Procs {
@@ -34,7 +35,7 @@ Rows listWalkIn(const SqlConnection &c, const QStringList &a)
     if (key(a.at(0)).trimmed() == QLatin1String("1"))
         return c.query(select + QStringLiteral("HospNum = ? ORDER BY HospNum"), { text });
     return c.query(select + QStringLiteral("LastName LIKE ? ORDER BY LastName, FirstName, HospNum LIMIT 500"),
-        { text + QLatin1Char('%') });
+        { SqlText::likeLiteral(text) + QLatin1Char('%') });
 }
 
 // Hospital number: the walk-in's record, its birth date as month/day/year, and the town and

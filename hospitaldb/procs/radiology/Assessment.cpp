@@ -3,6 +3,7 @@
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 
 // The lines of a cash assessment for the cashier, and their revocation.
 namespace HospitalDb::Procs {
@@ -101,7 +102,7 @@ Rows cashCommunication(const SqlConnection &c, const QStringList &a)
             "e.RevenueID = a.RevenueID WHERE COALESCE(a.RecordStatus, '') = '1' AND "
             "(a.RevenueID = ? OR a.DepartmentID = ?) AND (a.Name LIKE ? OR a.HospNum = ?) "
             "ORDER BY a.Name, a.ORNumber, a.AssessID"),
-        { department, department, text + QLatin1Char('%'), text });
+        { department, department, SqlText::likeLiteral(text) + QLatin1Char('%'), text });
 }
 
 } // namespace

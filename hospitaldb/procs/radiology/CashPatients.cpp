@@ -3,6 +3,7 @@
 #include "LookupQueries.h"
 #include "Shared.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 
 #include <QDate>
 
@@ -13,7 +14,7 @@ namespace {
 
 QString prefixPattern(const QString &text)
 {
-    return text + QLatin1Char('%');
+    return SqlText::likeLiteral(text) + QLatin1Char('%');
 }
 
 // Section kind (Gtype), search text: the assessments not yet charged in a department of that

@@ -3,6 +3,7 @@
 #include "Sections.h"
 #include "Shared.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 
 // The department's own master files: its sections, the turn-around-time targets of its exams
 // and its result form formats.
@@ -98,14 +99,15 @@ Rows searchFormFormats(const SqlConnection &c, const QStringList &args)
             "FROM RADIOLOGY.tbRadioFormFormats f WHERE f.DepartmentID = ? "
             "AND (f.FormType LIKE ? OR f.FormDescription LIKE ?) %1ORDER BY f.FormType")
             .arg(activeOnly),
-        { key(args.at(0)), text + QLatin1Char('%'), QLatin1Char('%') + text + QLatin1Char('%') });
+        { key(args.at(0)), SqlText::likeLiteral(text) + QLatin1Char('%'),
+            QLatin1Char('%') + SqlText::likeLiteral(text) + QLatin1Char('%') });
 }
 
 // The films of the stock (every section takes its films from the same stock) whose code starts
 // with the text or whose name holds it.
 Rows searchFilms(const SqlConnection &c, const QStringList &args)
 {
-    const QString text = args.at(1).trimmed();
+    const QString text = SqlText::likeLiteral(args.at(1).trimmed());
     return c.query(QStringLiteral("SELECT LocationID, ItemID AS FilmCode, ItemName AS FilmName, OnHand "
                                   "FROM INVENTORY.tbInvMaster WHERE IsFilm = 'Y' "
                                   "AND (ItemID LIKE ? OR ItemName LIKE ?) ORDER BY ItemName, LocationID"),

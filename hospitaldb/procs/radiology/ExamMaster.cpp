@@ -3,6 +3,7 @@
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -66,7 +67,8 @@ Rows viewExams(const SqlConnection &c, const QStringList &args)
         sql += QStringLiteral(" AND COALESCE(Status, 'A') <> 'I'");
     if (!search.isEmpty()) {
         sql += QStringLiteral(" AND (UPPER(ItemID) LIKE ? OR UPPER(Description) LIKE ?)");
-        binds << search + QLatin1Char('%') << QLatin1Char('%') + search + QLatin1Char('%');
+        const QString literal = SqlText::likeLiteral(search);
+        binds << literal + QLatin1Char('%') << QLatin1Char('%') + literal + QLatin1Char('%');
     }
     return c.query(sql + QStringLiteral(" ORDER BY Description, ItemID"), binds);
 }
@@ -296,7 +298,8 @@ Rows searchReportSections(const SqlConnection &c, const QStringList &args)
                                   "FROM RADIOLOGY.tbRadioSection WHERE COALESCE(Status, 'A') <> 'I' "
                                   "AND (UPPER(RadioSectionID) LIKE ? OR UPPER(RadioSection) LIKE ?) "
                                   "ORDER BY RadioSection"),
-        { text + QLatin1Char('%'), QLatin1Char('%') + text + QLatin1Char('%') });
+        { SqlText::likeLiteral(text) + QLatin1Char('%'),
+            QLatin1Char('%') + SqlText::likeLiteral(text) + QLatin1Char('%') });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Procedures.h"
 
 #include "LookupQueries.h"
+#include "NumberCounters.h"
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
@@ -81,19 +82,20 @@ Rows fileNumClaim(const SqlConnection &c, const QStringList &args)
     auto counter = readCounter(c, counterDepartment);
     if (!counter || column.isEmpty())
         return answer;
-    QString number;
     // Numbers typed by hand may already sit where the counter goes next; step over them.
-    for (int step = 0; step < 10000; ++step) {
+    NumberCounters::Counter next;
+    next.advance = [&counter, &args] {
         ++counter->last;
-        number = args.at(2) + counter->prefix + QString::number(counter->last) + args.at(3);
+        return std::optional<QString>(
+            args.at(2) + counter->prefix + QString::number(counter->last) + args.at(3));
+    };
+    next.taken = [&c, &column, &hospNum](const QString &number) {
         const QString holder = holderOf(c, column, number);
-        if (holder.isEmpty() || holder == hospNum)
-            break;
-        number.clear();
-    }
-    if (number.isEmpty())
-        throw DbError(
-            QStringLiteral("No free file number was found for department %1.").arg(counterDepartment));
+        return !holder.isEmpty() && holder != hospNum;
+    };
+    next.exhausted
+        = QStringLiteral("No free file number was found for department %1.").arg(counterDepartment);
+    const QString number = NumberCounters::next(c, next);
     writeCounter(c, counterDepartment, counter->last);
     c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET %1 = ? WHERE HospNum = ?").arg(column),
         { number, hospNum });

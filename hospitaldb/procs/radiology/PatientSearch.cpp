@@ -3,6 +3,7 @@
 #include "LookupQueries.h"
 #include "Shared.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 
 #include <QHash>
 
@@ -51,7 +52,7 @@ const QStringList finderColumns { QStringLiteral("IdNum"), QStringLiteral("HospN
 // last name (field 3). Groups: 1 walk-in patients, 3 current admissions (the patient still has
 // a room), 4 current out-patient registrations (not closed), 5 all out-patient registrations,
 // 6 all admissions, 7 the current admission or registration of one hospital number. Numbers
-// match exactly; a last name is a LIKE pattern's start. Arguments 4 and 5 fetch the list in
+// match exactly; a last name by its start. Arguments 4 and 5 fetch the list in
 // batches (rows, rows before; 500 from the start when not given).
 Rows cashAssessmentInfo(const SqlConnection &c, const QStringList &args)
 {
@@ -119,13 +120,13 @@ Rows cashAssessmentInfo(const SqlConnection &c, const QStringList &args)
         } else if (range.isEmpty()) {
             // Nothing to narrow by (an empty text lists everyone): one pass in list order.
             branches << source.arg(QStringLiteral("m.LastName LIKE ?"));
-            binds << search + QLatin1Char('%');
+            binds << SqlText::likeLiteral(search) + QLatin1Char('%');
         } else {
             // The start as a range of the upper-cased name index, the pattern itself as the filter.
             const QString upperName
                 = QStringLiteral("UPPER(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, ''))");
             branches << source.arg(QStringLiteral("%1 >= ? AND %1 < ? AND m.LastName LIKE ?").arg(upperName));
-            binds << range.from << range.to << search + QLatin1Char('%');
+            binds << range.from << range.to << SqlText::likeLiteral(search) + QLatin1Char('%');
         }
     }
     binds << batch.size << batch.offset;

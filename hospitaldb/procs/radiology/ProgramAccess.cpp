@@ -3,6 +3,7 @@
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 
 // Program access settings.
 namespace HospitalDb::Procs {
@@ -15,7 +16,8 @@ Rows searchProgramAccess(const SqlConnection &c, const QStringList &args)
     return c.query(QStringLiteral("SELECT '' AS Mark, AccessCode, Description, Status FROM "
                                   "RADIOLOGY.tbRadioProgramAccess WHERE Description LIKE ? "
                                   "OR CAST(AccessCode AS VARCHAR(20)) = ? ORDER BY AccessCode"),
-        { QStringLiteral("%") + args.at(0).trimmed() + QStringLiteral("%"), args.at(0).trimmed() });
+        { QStringLiteral("%") + SqlText::likeLiteral(args.at(0).trimmed()) + QStringLiteral("%"),
+            args.at(0).trimmed() });
 }
 
 // Mode "A" adds a setting under a new code; mode "B" changes the setting with the code.

@@ -15,20 +15,7 @@
 namespace HospitalDb::Procs {
 namespace {
 
-struct Department
-{
-    QString revenueId;
-    QString requestTable;
-    QString resultTable;
-    QString historyTable;
-};
-
-QString checkedTable(const QString &name)
-{
-    if (!SqlConnection::isPlainIdentifier(name))
-        throw DbError(QStringLiteral("Invalid object name '%1'.").arg(name));
-    return QStringLiteral("RADIOLOGY.") + name;
-}
+using Department = SectionTables;
 
 // The department of a group number (the first when several share it).
 Department departmentOfGroup(const SqlConnection &c, const QString &gtype)
@@ -40,8 +27,9 @@ Department departmentOfGroup(const SqlConnection &c, const QString &gtype)
             { key(gtype).trimmed() });
     if (rows.isEmpty())
         throw DbError(QStringLiteral("No department has the group number '%1'.").arg(gtype.trimmed()));
-    return { rows.text(0, u"RevenueID"), checkedTable(rows.text(0, u"RequestTableName")),
-        checkedTable(rows.text(0, u"resultTableName")), checkedTable(rows.text(0, u"HistoryTableName")) };
+    return { rows.text(0, u"RevenueID"), checkedSectionTable(rows.text(0, u"RequestTableName")),
+        checkedSectionTable(rows.text(0, u"resultTableName")),
+        checkedSectionTable(rows.text(0, u"HistoryTableName")) };
 }
 
 qlonglong requestNumber(const QString &text)
@@ -215,29 +203,43 @@ Rows saveDateAndTimeOfProcedure(const SqlConnection &c, const QStringList &a)
 }
 
 // First, middle and last name; a missing middle name is left out with its blank.
-const char *const DoctorName
+const char *const ResultDoctorNameSql
     = "TRIM(COALESCE(%1.FirstName, '') || ' ' || COALESCE(NULLIF(%1.MiddleName, '') || ' ', '') "
       "|| COALESCE(%1.LastName, ''))";
 
 QString doctorName(const char *alias)
 {
-    return QString::fromLatin1(DoctorName).arg(QLatin1String(alias));
+    return QString::fromLatin1(ResultDoctorNameSql).arg(QLatin1String(alias));
 }
 
-// The request with its requesting doctor.
+// The request with its requesting doctor (an outside physician, code "0", by the name the
+// request carries), the patient's civil status (a walk-in's from the walk-in record), the films
+// used and the department's highest ten-digit result control number, from which the next one is
+// proposed.
 Rows loadRequest(const SqlConnection &c, const QStringList &a)
 {
     const Department d = departmentOfGroup(c, a.at(0));
     return c.query(
-        QStringLiteral("SELECT q.ItemID AS Code, q.LastName, q.FirstName, q.MiddleName, q.HospNum, q.IdNum, "
-                       "q.RoomID, q.RequestNum AS Requestnum, q.TransDate, q.RefNum, q.Sex, q.BirthDate, "
-                       "q.Description, q.RequestDoctorCode AS DoctorID, %1 AS DoctorName, d.FirstName AS "
-                       "DrFirstName, d.MiddleName AS DrMiddleName, d.LastName AS DrLastName, q.Status, "
-                       "q.isResultOngoing, q.transcribedby AS TranscribedBy, q.Reason AS ImagingReason, "
-                       "h.SurgicalReason FROM RADIOLOGY.tbRadiologyRequests q "
-                       "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = q.RequestDoctorCode "
-                       "LEFT JOIN RADIOLOGY.tbRadioBriefHistory h ON h.IDNum = q.IdNum "
-                       "WHERE q.RequestNum = ? AND q.RevenueID = ?")
+        QStringLiteral(
+            "SELECT q.ItemID AS Code, q.LastName, q.FirstName, q.MiddleName, q.HospNum, q.IdNum, "
+            "q.RoomID, q.RequestNum AS Requestnum, q.TransDate, q.RefNum, q.Sex, q.BirthDate, "
+            "q.Description, q.RequestDoctorCode AS DoctorID, "
+            "CASE WHEN TRIM(q.RequestDoctorCode) = '0' THEN q.RequestDoctorName ELSE %1 END AS DoctorName, "
+            "d.FirstName AS DrFirstName, d.MiddleName AS DrMiddleName, d.LastName AS DrLastName, q.Status, "
+            "q.isResultOngoing, q.transcribedby AS TranscribedBy, q.Reason AS ImagingReason, "
+            "h.SurgicalReason, COALESCE(m.CivilStatus, w.CivilStatusId) AS CivilStatus, "
+            "f.Film1, f.Film2, f.Film3, f.Film4, f.Film5, f.Film6, f.Film7, f.Film8, "
+            "(SELECT MAX(r.ControlNum) FROM RADIOLOGY.tbRadiologyResults r WHERE r.RevenueID = q.RevenueID "
+            "AND r.ControlNum >= '0000000000' AND r.ControlNum <= '9999999999' AND LENGTH(r.ControlNum) = "
+            "10) "
+            "AS ControlNum FROM RADIOLOGY.tbRadiologyRequests q "
+            "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = q.RequestDoctorCode "
+            "LEFT JOIN RADIOLOGY.tbRadioBriefHistory h ON h.IDNum = q.IdNum "
+            "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
+            "LEFT JOIN PATIENT_DATA.tbCashPatient w ON w.HospNum = q.HospNum "
+            "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID "
+            "AND f.RequestNum = q.RequestNum "
+            "WHERE q.RequestNum = ? AND q.RevenueID = ?")
             .arg(doctorName("d")),
         { requestNumber(a.at(1)), d.revenueId });
 }
@@ -248,7 +250,8 @@ Rows inquiryResult(const SqlConnection &c, const QStringList &a)
     const Department d = departmentOfGroup(c, a.at(0));
     Rows rows = c.query(
         QStringLiteral(
-            "SELECT r.ControlNum, r.Examination, r.ResultDate, r.DoctorID, %1 AS Doctor, %1 AS DoctorName, "
+            "SELECT r.ControlNum, r.Examination, r.ResultDate, r.DoctorID, %1 AS Doctor, "
+            "CASE WHEN TRIM(r.DoctorID) = '0' THEN q.RequestDoctorName ELSE %1 END AS DoctorName, "
             "r.RadCode AS RadiologistID, %2 AS Radiologist, r.FileNum, r.RoomID, r.ExamDate, r.TransDate, "
             "r.TranscribedByID, r.VerifyByID, r.InterpretationCode AS Resultcode, "
             "r.RadCode2 AS CoRadiologistID, r.RadCode3 AS CoRadiologistID3, "

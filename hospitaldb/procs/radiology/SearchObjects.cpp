@@ -2,6 +2,7 @@
 
 #include "Shared.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 
 // The interpretation, section and employee searches of the search service. Each takes a mode
 // first: 'E' the record whose code is the text, 'C' the number of records the list offers
@@ -35,12 +36,12 @@ Rows search(const SqlConnection &c, Mode mode, const QString &text, const QStrin
     const PrefixRange range = upperPrefixRange(text);
     if (range.isEmpty()) {
         matches += QStringLiteral(" UNION SELECT %1, %2 AS Name %3 AND %2 LIKE ?").arg(code, name, from);
-        all << binds << text + QLatin1Char('%');
+        all << binds << SqlText::likeLiteral(text) + QLatin1Char('%');
     } else {
         matches += QStringLiteral(
             " UNION SELECT %1, %2 AS Name %3 AND UPPER(%2) >= ? AND UPPER(%2) < ? AND %2 LIKE ?")
                        .arg(code, name, from);
-        all << binds << range.from << range.to << text + QLatin1Char('%');
+        all << binds << range.from << range.to << SqlText::likeLiteral(text) + QLatin1Char('%');
     }
     const QString list = QStringLiteral("SELECT %1, %2 AS Name %3").arg(code, name, matches);
     if (mode == Mode::Count)
@@ -100,7 +101,7 @@ Rows employees(const SqlConnection &c, const QStringList &args)
         matches += QStringLiteral("UPPER(LastName) >= ? AND UPPER(LastName) < ? AND LastName LIKE ?");
         binds << range.from << range.to;
     }
-    binds << text + QLatin1Char('%');
+    binds << SqlText::likeLiteral(text) + QLatin1Char('%');
     if (mode == Mode::Count)
         return c.query(QStringLiteral("SELECT COUNT(*) AS RecCount FROM (%1) found").arg(matches), binds);
     const Rows found = c.query(matches + QStringLiteral(" ORDER BY 2, 1"), binds);

@@ -1,6 +1,7 @@
 #include "Procedures.h"
 
 #include "SqlConnection.h"
+#include "SqlText.h"
 
 // The department's standard operating procedures.
 namespace HospitalDb::Procs {
@@ -14,11 +15,7 @@ Rows loadSOP(const SqlConnection &c, const QStringList &args)
                                            "FROM RADIOLOGY.tbRadioSOP WHERE RevenueID = ? AND ");
     if (args.at(2).trimmed() == QLatin1String("2"))
         return c.query(columns + QStringLiteral("SOPCode = ?"), { key(args.at(0)), key(args.at(1)) });
-    QString pattern = args.at(1);
-    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+    const QString pattern = QLatin1Char('%') + SqlText::likeLiteral(args.at(1)) + QLatin1Char('%');
     return c.query(columns
             + QStringLiteral(
                 "(SOPTitle LIKE ? ESCAPE '\\' OR SOPCode LIKE ? ESCAPE '\\') ORDER BY SOPTitle, SOPCode"),

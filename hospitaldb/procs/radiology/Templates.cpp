@@ -3,6 +3,7 @@
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 
 // Interpretation templates of a department: the lists result entry and the maintenance window
 // show, their saves, and their result tables.
@@ -27,7 +28,8 @@ Rows viewByRadiologist(const SqlConnection &c, const QStringList &args)
                        "WHERE L.RevenueID = I.RevenueID AND L.InterpretCode = I.Code AND L.ItemID = ?)) "
                        "ORDER BY I.Description, I.Code")
             .arg(QLatin1String(GenderFits)),
-        { key(args.at(0)), QLatin1Char('%') + key(args.at(1)).trimmed().toUpper() + QLatin1Char('%'),
+        { key(args.at(0)),
+            QLatin1Char('%') + SqlText::likeLiteral(key(args.at(1)).trimmed().toUpper()) + QLatin1Char('%'),
             key(args.at(3)).trimmed(), key(args.at(4)).trimmed().toUpper(), exam, exam, exam });
 }
 
@@ -35,7 +37,7 @@ Rows viewByRadiologist(const SqlConnection &c, const QStringList &args)
 // search text (empty: all). A doctor sees the templates shared by every radiologist and his own.
 Rows view(const SqlConnection &c, const QStringList &args)
 {
-    const QString search = key(args.at(1)).trimmed().toUpper() + QLatin1Char('%');
+    const QString search = SqlText::likeLiteral(key(args.at(1)).trimmed().toUpper()) + QLatin1Char('%');
     return c.query(
         QStringLiteral("SELECT Code, Description, CASE WHEN Normal = '1' THEN 'NORMAL' "
                        "ELSE 'COMPLICATED' END AS Classification, RadCode, Gender "

@@ -3,6 +3,7 @@
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 
 // Employee search, user rights and user logs.
 namespace HospitalDb::Procs {
@@ -28,7 +29,7 @@ Rows searchRadioUsers(const SqlConnection &c, const QStringList &args)
             "p.OriginalDepartment "
             "                           WHERE p.EmployeeID = a.EmployeeID AND r.RevenueID = ?)) "
             " ORDER BY a.EmployeeName, a.EmployeeID"),
-        { text, text, department, department });
+        { SqlText::likeLiteral(text), SqlText::likeLiteral(text), department, department });
 }
 
 Rows saveUserRights(const SqlConnection &c, const QStringList &args)
@@ -98,7 +99,8 @@ Rows searchUser(const SqlConnection &c, const QStringList &args)
         "   AND ? <> 'COMMU_MOD' ");
     const QString from = isoDate(args.at(2));
     const QString to = isoDate(args.at(3));
-    QVariantList binds { args.at(1).trimmed(), from, from, to, to, department, department, department };
+    QVariantList binds { SqlText::likeLiteral(args.at(1).trimmed()), from, from, to, to, department,
+        department, department };
     if (mode == QLatin1String("2")) {
         bool isNumber = false;
         const qlonglong sequence = args.at(4).trimmed().toLongLong(&isNumber);

@@ -13,13 +13,6 @@
 namespace HospitalDb::Procs {
 namespace {
 
-QString checkedTable(const QString &name)
-{
-    if (!SqlConnection::isPlainIdentifier(name))
-        throw DbError(QStringLiteral("Invalid object name '%1'.").arg(name));
-    return QStringLiteral("RADIOLOGY.") + name;
-}
-
 // Modes: "0" request numbers joined by "|", "1" last name, "2" charge slip.
 Rows searchRequests(const SqlConnection &c, const QStringList &a, RequestSearch what)
 {
@@ -83,25 +76,20 @@ Rows requestStatus(const SqlConnection &c, const QStringList &a)
     return rows;
 }
 
-struct Department
-{
-    QString resultTable;
-    QString requestTable;
-    QString historyTable;
-};
-
-Department departmentOf(const SqlConnection &c, const QString &revenueId)
+SectionTables sectionTablesOf(const SqlConnection &c, const QString &revenueId)
 {
     const Rows rows = c.query(QStringLiteral("SELECT RequestTableName, resultTableName, HistoryTableName "
                                              "FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
         { revenueId });
     if (rows.isEmpty())
         throw DbError(QStringLiteral("No department has the code '%1'.").arg(revenueId));
-    return { checkedTable(rows.text(0, u"resultTableName")), checkedTable(rows.text(0, u"RequestTableName")),
-        checkedTable(rows.text(0, u"HistoryTableName")) };
+    return { .revenueId = revenueId,
+        .requestTable = checkedSectionTable(rows.text(0, u"RequestTableName")),
+        .resultTable = checkedSectionTable(rows.text(0, u"resultTableName")),
+        .historyTable = checkedSectionTable(rows.text(0, u"HistoryTableName")) };
 }
 
-// Withdraws the verified result of a request (request number, RevenueID): the result is kept as
+// Withdraws the saved result of a request (request number, RevenueID): the result is kept as
 // a version in the section's history, and the request waits for a new result.
 Rows deleteWrongResult(const SqlConnection &c, const QStringList &a)
 {
@@ -110,7 +98,7 @@ Rows deleteWrongResult(const SqlConnection &c, const QStringList &a)
     const QString revenueId = key(a.at(1)).trimmed();
     if (!ok)
         throw DbError(QStringLiteral("'%1' is no request number.").arg(a.at(0).trimmed()));
-    const Department d = departmentOf(c, revenueId);
+    const SectionTables d = sectionTablesOf(c, revenueId);
     const Rows result = c.query(
         QStringLiteral("SELECT VerifyDate, VerifyByID, Interpretation, Remarks, RadCode, RadCode2, DoctorID, "
                        "ResultDate, ExamDate, EditedBy, InterpretationCode FROM RADIOLOGY.tbRadiologyResults "
@@ -150,6 +138,22 @@ Rows deleteWrongResult(const SqlConnection &c, const QStringList &a)
     return {};
 }
 
+// A request of a department (request number, RevenueID) with its patient's name; no row for a
+// number that is none.
+Rows getRequest(const SqlConnection &c, const QStringList &a)
+{
+    bool ok = false;
+    const qlonglong request = key(a.at(0)).trimmed().toLongLong(&ok);
+    if (!ok)
+        return Rows({ QStringLiteral("TransDate"), QStringLiteral("Description"),
+            QStringLiteral("PatientName"), QStringLiteral("RefNum") });
+    return c.query(
+        QStringLiteral("SELECT TransDate, Description, COALESCE(LastName, '') || ', ' || "
+                       "COALESCE(FirstName, '') || ' ' || COALESCE(MiddleName, '') AS PatientName, "
+                       "RefNum FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ? AND RevenueID = ?"),
+        { request, key(a.at(1)).trimmed() });
+}
+
 } // namespace
 
 PROCEDURE_GROUP(radiology, Worklists)
@@ -161,6 +165,9 @@ PROCEDURE_GROUP(radiology, Worklists)
         ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_RequestStatus"), 6, requestStatus, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("radiology..Radio_DeleteWrongResult"), 2, deleteWrongResult);
+    // A saved result, draft or verified, is withdrawn the same way.
+    add(QStringLiteral("RADIOLOGY..spRadio_CancelResult"), 2, deleteWrongResult);
+    add(QStringLiteral("RADIOLOGY..spRadio_GetRequest"), 2, getRequest, ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs

@@ -1,0 +1,9 @@
+#pragma once
+
+class SqlConnection;
+
+namespace HospitalDb {
+// Films recorded for the first requests of every section (run once the demo's requests are in) (used and
+// spoiled counts, causes, location, technologist, a release) and film loans out, overdue and returned.
+void loadFilmsDemo(const SqlConnection &c);
+} // namespace HospitalDb

@@ -1,0 +1,192 @@
+#include "Procedures.h"
+
+#include "RadError.h"
+#include "Shared.h"
+#include "SqlConnection.h"
+#include "Vb.h"
+
+#include <QDateTime>
+
+// Film loans: the films of a request, or of several requests of the patient's folder, lent to a
+// borrower and returned. One row per request lent; the requests lent together share the loan
+// number, and a return closes them together.
+namespace HospitalDb::Procs {
+namespace {
+
+qlonglong loanRequestNumber(const QString &text)
+{
+    bool ok = false;
+    const qlonglong n = key(text).trimmed().toLongLong(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is no request number.").arg(text.trimmed()));
+    return n;
+}
+
+QString loanDateText(const QString &iso)
+{
+    const QDateTime when = Vb::ParseIso(iso);
+    return when.isValid() ? QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy hh:mm AP")) : QString();
+}
+
+// Arguments: request number, department. The requests of the patient's folder in the
+// department, newest first: request number, department, exam, date, borrower of the films out,
+// and "Y" for those lent in the same loan as the request's open one.
+Rows examsPerFolder(const SqlConnection &c, const QStringList &a)
+{
+    const QString revenueId = key(a.at(1)).trimmed();
+    const qlonglong request = loanRequestNumber(a.at(0));
+    Rows rows = c.query(
+        QStringLiteral(
+            "SELECT q.RequestNum AS Requestnum, q.RevenueID, q.Description AS Exam, q.TransDate, "
+            "b.BorrowedBy, CASE WHEN b.LoanNum IS NOT NULL AND b.LoanNum = (SELECT o.LoanNum FROM "
+            "RADIOLOGY.tbRadioBorrowedFilms o WHERE o.RevenueID = ? AND o.RequestNum = ? AND "
+            "o.ReturnedDate IS NULL ORDER BY o.LoanID DESC LIMIT 1) THEN 'Y' ELSE '' END AS Mark "
+            "FROM RADIOLOGY.tbRadiologyRequests p "
+            "JOIN RADIOLOGY.tbRadiologyRequests q ON q.HospNum = p.HospNum AND q.RevenueID = p.RevenueID "
+            "LEFT JOIN RADIOLOGY.tbRadioBorrowedFilms b ON b.RevenueID = q.RevenueID "
+            "AND b.RequestNum = q.RequestNum AND b.ReturnedDate IS NULL "
+            "WHERE p.RequestNum = ? AND p.RevenueID = ? ORDER BY q.RequestNum DESC"),
+        { revenueId, request, request, revenueId });
+    Rows shown(rows.columns());
+    for (QVariantList row : rows.data()) {
+        row[3] = Vb::FormatMDY(Vb::ParseIso(row.at(3).toString()).date());
+        shown.append(row);
+    }
+    return shown;
+}
+
+// Arguments: department, request number. The request's open loan.
+Rows loadBorrowedFilm(const SqlConnection &c, const QStringList &a)
+{
+    return c.query(
+        QStringLiteral("SELECT BorrowedBy, Location, BorrowedDate, ByFolder AS byfolder "
+                       "FROM RADIOLOGY.tbRadioBorrowedFilms WHERE RevenueID = ? AND RequestNum = ? "
+                       "AND ReturnedDate IS NULL ORDER BY LoanID DESC LIMIT 1"),
+        { key(a.at(0)).trimmed(), loanRequestNumber(a.at(1)) });
+}
+
+qlonglong openLoan(const SqlConnection &c, const QString &revenueId, qlonglong request)
+{
+    const QVariant loan
+        = c.scalar(QStringLiteral("SELECT LoanNum FROM RADIOLOGY.tbRadioBorrowedFilms WHERE RevenueID = ? "
+                                  "AND RequestNum = ? AND ReturnedDate IS NULL ORDER BY LoanID DESC LIMIT 1"),
+            { revenueId, request });
+    return loan.isNull() ? 0 : loan.toLongLong();
+}
+
+// Lending (mode "0"): department, mode, request, borrower, location, lending user, borrower
+// code, by folder ("1"/"0"), the folder's requests joined by "|". Return (mode "1"):
+// department, mode, request, returner, unused, returning user, returner code.
+Rows saveBorrowedFilm(const SqlConnection &c, const QStringList &a)
+{
+    const QString revenueId = key(a.at(0)).trimmed();
+    const qlonglong request = loanRequestNumber(a.at(2));
+    const QString now = serverNowText(c);
+    if (key(a.at(1)).trimmed() == QLatin1String("1")) {
+        const qlonglong loan = openLoan(c, revenueId, request);
+        if (loan == 0)
+            throw DbError(QStringLiteral("The films of request %1 are not lent.").arg(request));
+        c.execute(
+            QStringLiteral("UPDATE RADIOLOGY.tbRadioBorrowedFilms SET ReturnedBy = ?, ReturnerCode = ?, "
+                           "ReturnedUser = ?, ReturnedDate = ? WHERE RevenueID = ? AND LoanNum = ? "
+                           "AND ReturnedDate IS NULL"),
+            { a.at(3), key(a.at(6)).trimmed(), key(a.at(5)).trimmed(), now, revenueId, loan });
+        return {};
+    }
+    QList<qlonglong> requests;
+    for (const QString &part : a.at(8).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        requests << loanRequestNumber(part);
+    if (requests.isEmpty())
+        requests << request;
+    const qlonglong loan
+        = c.scalar(QStringLiteral("SELECT COALESCE(MAX(LoanNum), 0) + 1 FROM RADIOLOGY.tbRadioBorrowedFilms"))
+              .toLongLong();
+    for (const qlonglong r : requests) {
+        if (c.scalar(
+                 QStringLiteral(
+                     "SELECT 1 FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ? AND RevenueID = ?"),
+                 { r, revenueId })
+                .isNull())
+            throw DbError(QStringLiteral("Request %1 was not found in the department.").arg(r));
+        if (openLoan(c, revenueId, r) != 0)
+            throw DbError(QStringLiteral("The films of request %1 are already lent.").arg(r));
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO RADIOLOGY.tbRadioBorrowedFilms (LoanNum, RevenueID, RequestNum, BorrowedBy, "
+                "Location, BorrowerCode, BorrowedUser, ByFolder, BorrowedDate) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            { loan, revenueId, r, a.at(3).left(50), a.at(4).left(50), key(a.at(6)).trimmed(),
+                key(a.at(5)).trimmed(),
+                key(a.at(7)).trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"),
+                now });
+    }
+    return {};
+}
+
+// Arguments: department, mode ("1" every loan, "2" by the borrower's name, "3" by the patient's
+// name, both from their start, "4" by request number), text. The loans, newest first, with
+// their state in `due`: "R" when returned, otherwise the days they have been out.
+Rows borrowedFilmStatus(const SqlConnection &c, const QStringList &a)
+{
+    const QString revenueId = key(a.at(0)).trimmed();
+    const QString mode = key(a.at(1)).trimmed();
+    const QString text = a.at(2).trimmed();
+    QString where = QStringLiteral("b.RevenueID = ?");
+    QVariantList binds { revenueId };
+    if (mode == QLatin1String("2")) {
+        where += QStringLiteral(" AND b.BorrowedBy LIKE ?");
+        binds << text + QLatin1Char('%');
+    } else if (mode == QLatin1String("3")) {
+        where
+            += QStringLiteral(" AND (COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '')) LIKE ?");
+        binds << text + QLatin1Char('%');
+    } else if (mode == QLatin1String("4")) {
+        bool number = false;
+        const qlonglong request = text.toLongLong(&number);
+        if (!number)
+            return Rows({ QStringLiteral("LoanID") });
+        where += QStringLiteral(" AND b.RequestNum = ?");
+        binds << request;
+    }
+    const QString fileColumn = fileNumberColumn(revenueId);
+    const Rows rows = c.query(
+        QStringLiteral("SELECT b.LoanID, b.RequestNum AS Requestnum, q.HospNum, "
+                       "TRIM(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ' ' || "
+                       "COALESCE(q.MiddleName, '')) AS PatientName, q.ItemID AS Code, q.Description AS Exam, "
+                       "b.BorrowedBy, b.BorrowedDate, b.Location, b.ReturnedBy AS returnedby, "
+                       "b.ReturnedDate AS returneddate, b.BorrowedUser AS \"USER\", %1 AS Status "
+                       "FROM RADIOLOGY.tbRadioBorrowedFilms b "
+                       "JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum "
+                       "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
+                       "WHERE %2 ORDER BY b.BorrowedDate DESC, b.LoanID DESC")
+            .arg(fileColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + fileColumn, where),
+        binds);
+    const QDateTime now = c.serverNow();
+    QStringList columns = rows.columns();
+    columns.insert(columns.size() - 1, QStringLiteral("due"));
+    Rows shown(columns);
+    for (const QVariantList &row : rows.data()) {
+        QVariantList out = row;
+        const QString returned = row.at(10).toString();
+        const QDateTime borrowed = Vb::ParseIso(row.at(7).toString());
+        const double days = borrowed.isValid() ? borrowed.secsTo(now) / 86400.0 : 0;
+        out[7] = loanDateText(row.at(7).toString());
+        out[10] = loanDateText(returned);
+        out.insert(out.size() - 1, returned.isEmpty() ? QString::number(days, 'f', 2) : QStringLiteral("R"));
+        shown.append(out);
+    }
+    return shown;
+}
+
+} // namespace
+
+PROCEDURE_GROUP(radiology, FilmLoans)
+{
+    const auto ReadOnly = ProcRegistry::Access::ReadOnly;
+    add(QStringLiteral("RADIOLOGY..spRadio_GetExamsPerFolder"), 2, examsPerFolder, ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_LoadBorrowedFilm"), 2, loadBorrowedFilm, ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_SaveBorrowedFilm1"), 9, saveBorrowedFilm);
+    add(QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"), 3, borrowedFilmStatus, ReadOnly);
+}
+
+} // namespace HospitalDb::Procs

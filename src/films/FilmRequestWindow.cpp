@@ -1,0 +1,141 @@
+#include "FilmRequestWindow.h"
+
+#include "ActivityLog.h"
+#include "Authorisation.h"
+#include "FilmCountGrid.h"
+#include "Globals.h"
+#include "Rows.h"
+#include "Ui.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *filmLabel(const char *name, const QString &text)
+{
+    auto *l = new QLabel(text);
+    l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+} // namespace
+
+FilmRequestWindow::FilmRequestWindow(QWidget *parent, const QString &name, const QString &caption,
+    const QString &title, const QString &exitText)
+    : QDialog(parent)
+    , m_exitText(exitText)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    m_band = PickList::makeBand(title);
+    m_body = new QVBoxLayout(this);
+    m_body->addWidget(m_band.band);
+
+    auto *patient = new QGroupBox(QStringLiteral("Patient Info"));
+    auto *names = new QHBoxLayout(patient);
+    names->addWidget(filmLabel("lblLastName", QStringLiteral("LAST NAME")));
+    names->addWidget(filmLabel("lblFirstName", QStringLiteral("FIRST NAME")));
+    names->addWidget(filmLabel("lblMiddleName", QStringLiteral("MIDDLE NAME")));
+    m_body->addWidget(patient);
+
+    auto *file = new QGroupBox(QStringLiteral("File Info"));
+    m_fileInfo = new QGridLayout(file);
+    const std::pair<const char *, const char *> fileLabels[] = { { "lblRequest", "Request #" },
+        { "lblHospital", "Hospital #" }, { "lblAdmission", "Admission #" } };
+    int column = 0;
+    for (const auto &[labelName, caption] : fileLabels) {
+        m_fileInfo->addWidget(new QLabel(QLatin1String(caption)), 0, column);
+        m_fileInfo->addWidget(filmLabel(labelName, QStringLiteral("99999")), 1, column++);
+    }
+    m_body->addWidget(file);
+
+    m_filmsFrame = new QGroupBox(QStringLiteral("Films"));
+    m_films = new QGridLayout(m_filmsFrame);
+    m_films->addWidget(new QLabel(QStringLiteral("Exam:")), 0, 0);
+    m_films->addWidget(filmLabel("lblExamID", QStringLiteral("99999")), 0, 1);
+    m_films->addWidget(filmLabel("lblExam", QStringLiteral("EXAM DESCRIPTION")), 0, 2);
+    m_films->setColumnStretch(2, 1);
+    m_grid = new FilmCountGrid;
+    m_grid->setMinimumHeight(9 * (fontMetrics().height() + 4) + 8);
+    m_films->addWidget(m_grid, 2, 0, 1, 4);
+    m_body->addWidget(m_filmsFrame, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_save = new QPushButton(QStringLiteral("&Save"));
+    m_save->setObjectName(QStringLiteral("cmdSave"));
+    m_save->setAutoDefault(false);
+    m_close = new QPushButton(QStringLiteral("&Close"));
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    m_close->setAutoDefault(false);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_close);
+    m_body->addLayout(buttons);
+    connect(m_close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+QLabel *FilmRequestWindow::label(const char *name) const
+{
+    return findChild<QLabel *>(QLatin1String(name));
+}
+
+bool FilmRequestWindow::showRequest(const Rows &r)
+{
+    if (r.isEmpty())
+        return false;
+    const std::pair<const char *, const char16_t *> shown[] = { { "lblHospital", u"HospNum" },
+        { "lblAdmission", u"IdNum" }, { "lblLastName", u"LastName" }, { "lblFirstName", u"FirstName" },
+        { "lblMiddleName", u"MiddleName" }, { "lblExamID", u"Code" }, { "lblExam", u"Description" } };
+    for (const auto &[name, column] : shown)
+        label(name)->setText(r.first(column));
+    label("lblRequest")->setText(Requestnum);
+    if (QLabel *ref = findChild<QLabel *>(QStringLiteral("lblChargeslip"), Qt::FindChildrenRecursively))
+        ref->setText(r.first(u"RefNum"));
+    if (QLabel *ref = findChild<QLabel *>(QStringLiteral("lblChargeSlip"), Qt::FindChildrenRecursively))
+        ref->setText(r.first(u"RefNum"));
+    return true;
+}
+
+FilmRecords::Request FilmRequestWindow::shownRequest() const
+{
+    QLabel *ref = findChild<QLabel *>(QStringLiteral("lblChargeslip"));
+    if (!ref)
+        ref = findChild<QLabel *>(QStringLiteral("lblChargeSlip"));
+    return { Requestnum.trimmed(), label("lblHospital")->text(), label("lblAdmission")->text(),
+        ref ? ref->text() : QString() };
+}
+
+void FilmRequestWindow::setFilms(const FilmCounts::Counts &counts)
+{
+    int *films[FilmCounts::Slots] = { &Film1, &Film2, &Film3, &Film4, &Film5, &Film6, &Film7, &Film8 };
+    for (int n = 0; n < FilmCounts::Slots; ++n)
+        *films[n] = counts.value(n);
+}
+
+bool FilmRequestWindow::authorised()
+{
+    return !G().gLoginIDRequired || ModFunc::AdminAuthorize();
+}
+
+void FilmRequestWindow::showError(const QString &description)
+{
+    Ui::MsgBox(description, Ui::Critical);
+}
+
+// Close logs the exit text, and closing logs it again.
+void FilmRequestWindow::cmdClose_Click()
+{
+    Valid = false;
+    clsFunction::Update_LogFile(G().gLogUserCode, m_exitText);
+    reject();
+}
+
+void FilmRequestWindow::done(int result)
+{
+    clsFunction::Update_LogFile(G().gLogUserCode, m_exitText);
+    QDialog::done(result);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "FilmCounts.h"
+#include "FilmRecords.h"
+#include "Pickers.h"
+
+#include <QDialog>
+
+class FilmCountGrid;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class Rows;
+
+// What the film windows of one request share: the title band, the patient's name and file
+// numbers, the exam, the film-size grid with its count editor, Save and Close. The caller sets
+// Requestnum, shows the window modally and reads Valid and the counts; each opening starts with
+// Valid false and every count 0.
+class FilmRequestWindow : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Requestnum MEMBER Requestnum)
+    Q_PROPERTY(bool Valid MEMBER Valid)
+    Q_PROPERTY(int Film1 MEMBER Film1)
+    Q_PROPERTY(int Film2 MEMBER Film2)
+    Q_PROPERTY(int Film3 MEMBER Film3)
+    Q_PROPERTY(int Film4 MEMBER Film4)
+    Q_PROPERTY(int Film5 MEMBER Film5)
+    Q_PROPERTY(int Film6 MEMBER Film6)
+    Q_PROPERTY(int Film7 MEMBER Film7)
+    Q_PROPERTY(int Film8 MEMBER Film8)
+public:
+    QString Requestnum;
+    bool Valid = false;
+    int Film1 = 0;
+    int Film2 = 0;
+    int Film3 = 0;
+    int Film4 = 0;
+    int Film5 = 0;
+    int Film6 = 0;
+    int Film7 = 0;
+    int Film8 = 0;
+
+    FilmCountGrid *grid() const { return m_grid; }
+    QPushButton *cmdSave() const { return m_save; }
+    QPushButton *cmdClose() const { return m_close; }
+    void cmdClose_Click();
+    void done(int result) override;
+
+protected:
+    // `exitText` is logged whenever the window closes.
+    FilmRequestWindow(QWidget *parent, const QString &name, const QString &caption, const QString &title,
+        const QString &exitText);
+
+    // The patient, file and exam labels from the request row; false (labels as designed) when
+    // there is none.
+    bool showRequest(const Rows &request);
+    FilmRecords::Request shownRequest() const;
+    QLabel *label(const char *name) const;
+    void setFilms(const FilmCounts::Counts &counts);
+    // Asks the administrator when the department requires one; false when refused.
+    static bool authorised();
+    // Shows a database error of a handler.
+    static void showError(const QString &description);
+
+    QVBoxLayout *m_body = nullptr; // the frames, top to bottom
+    QGridLayout *m_fileInfo = nullptr;
+    QGroupBox *m_filmsFrame = nullptr;
+    QGridLayout *m_films = nullptr; // row 0 the exam, the grid below
+    PickList::Band m_band {};
+
+private:
+    FilmCountGrid *m_grid = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_close = nullptr;
+    QString m_exitText;
+};

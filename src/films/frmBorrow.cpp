@@ -1,0 +1,421 @@
+#include "frmBorrow.h"
+
+#include "ActivityLog.h"
+#include "Authorisation.h"
+#include "CodeSearchForm.h"
+#include "Components.h"
+#include "Departments.h"
+#include "FilmLoans.h"
+#include "Globals.h"
+#include "RadError.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "Vb.h"
+#include "clsPatientInfo.h"
+#include "clsRadioSearch.h"
+#include "clsRequestSearch.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString BorrowExit = QStringLiteral("Exit Borrowed Films; ");
+const QString NamePrompt
+    = QStringLiteral("Press <F2> for list of doctors, <F3> for list of Korvan Users, or type name.");
+constexpr int MarkColumn = 6;
+
+QLineEdit *borrowBox(const char *name, bool readOnly, int maxLength = 0)
+{
+    auto *b = new QLineEdit;
+    b->setObjectName(QLatin1String(name));
+    b->setReadOnly(readOnly);
+    if (maxLength > 0)
+        b->setMaxLength(maxLength);
+    return b;
+}
+
+QString personName(const QString &last, const QString &first, const QString &middle)
+{
+    return last + QStringLiteral(", ") + first + QLatin1Char(' ') + middle;
+}
+} // namespace
+
+frmBorrow::frmBorrow(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBorrow"));
+    setWindowTitle(QStringLiteral("Borrowed Films"));
+    m_band = PickList::makeBand(QStringLiteral("Borrowed Films"));
+    auto *body = new QVBoxLayout(this);
+    body->addWidget(m_band.band);
+
+    auto *patient = new QGridLayout;
+    const std::pair<const char *, const char *> shown[]
+        = { { "txtIDNum", "Admission #:" }, { "txtFileNum", "" }, { "txtName", "Name :" },
+              { "txtAge", "Age :" }, { "txtSex", "Sex :" }, { "txtBirthDate", "Birth Date :" },
+              { "txtExam", "Exam Name:" }, { "txtRequestDate", "Request Date:" },
+              { "txtRequestTime", "Time :" }, { "txtRequestNum", "Trans #:" } };
+    int row = 0;
+    for (const auto &[name, caption] : shown) {
+        auto *label = new QLabel(QLatin1String(caption));
+        if (QLatin1String(name) == QLatin1String("txtFileNum"))
+            label->setObjectName(QStringLiteral("lblFileNum"));
+        patient->addWidget(label, row / 2, (row % 2) * 2);
+        patient->addWidget(borrowBox(name, true), row / 2, (row % 2) * 2 + 1);
+        ++row;
+    }
+    body->addLayout(patient);
+
+    m_borrow = new QGroupBox(QStringLiteral("Borrow"));
+    m_borrow->setObjectName(QStringLiteral("fraBorrow"));
+    auto *borrow = new QGridLayout(m_borrow);
+    borrow->addWidget(new QLabel(QStringLiteral("Borrowed by:")), 0, 0);
+    borrow->addWidget(borrowBox("txtBorrowedBy", false, 50), 0, 1, 1, 2);
+    borrow->addWidget(new QLabel(QStringLiteral("Ward/ OPD :")), 1, 0);
+    borrow->addWidget(borrowBox("txtLocation", false, 50), 1, 1, 1, 2);
+    borrow->addWidget(new QLabel(QStringLiteral("Code :")), 2, 0);
+    borrow->addWidget(borrowBox("txtBorrowerCode", false), 2, 1);
+    auto *searchA = new QPushButton(QStringLiteral("..."));
+    searchA->setObjectName(QStringLiteral("cmdSearchA"));
+    searchA->setAutoDefault(false);
+    borrow->addWidget(searchA, 2, 2);
+    borrow->addWidget(borrowBox("txtBorrowedDate", true), 3, 1);
+    borrow->addWidget(borrowBox("txtBorrowedTime", true), 3, 2);
+
+    m_return = new QGroupBox(QStringLiteral("Return"));
+    m_return->setObjectName(QStringLiteral("fraReturn"));
+    auto *giveBack = new QGridLayout(m_return);
+    giveBack->addWidget(new QLabel(QStringLiteral(" Returned by:")), 0, 0);
+    giveBack->addWidget(borrowBox("txtReturnedBy", false, 50), 0, 1, 1, 2);
+    giveBack->addWidget(new QLabel(QStringLiteral("Code :")), 1, 0);
+    giveBack->addWidget(borrowBox("txtReturnedByCode", false), 1, 1);
+    auto *searchB = new QPushButton(QStringLiteral("..."));
+    searchB->setObjectName(QStringLiteral("cmdSearchB"));
+    searchB->setAutoDefault(false);
+    giveBack->addWidget(searchB, 1, 2);
+    giveBack->addWidget(borrowBox("txtReturnDate", true), 2, 1);
+    giveBack->addWidget(borrowBox("txtReturnTime", true), 2, 2);
+    auto *frames = new QHBoxLayout;
+    frames->addWidget(m_borrow);
+    frames->addWidget(m_return);
+    body->addLayout(frames);
+
+    auto *exams = new QGroupBox(QStringLiteral("Patients Exams"));
+    auto *examsLayout = new QVBoxLayout(exams);
+    m_all = new QCheckBox(QStringLiteral("Borrow by Folder"));
+    m_all->setObjectName(QStringLiteral("chkAll"));
+    m_grid = new QTableWidget(0, 7);
+    m_grid->setObjectName(QStringLiteral("grdExams"));
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    examsLayout->addWidget(m_all);
+    examsLayout->addWidget(m_grid);
+    body->addWidget(exams, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *save = new QPushButton(QStringLiteral("&Save"));
+    save->setObjectName(QStringLiteral("cmdSave"));
+    save->setAutoDefault(false);
+    auto *close = new QPushButton(QStringLiteral("&Close"));
+    close->setObjectName(QStringLiteral("cmdClose"));
+    close->setAutoDefault(false);
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    body->addLayout(buttons);
+    m_bar = new QStatusBar;
+    m_bar->setObjectName(QStringLiteral("sbar"));
+    m_bar->setSizeGripEnabled(false);
+    body->addWidget(m_bar);
+
+    for (const char *name : { "txtBorrowedBy", "txtReturnedBy", "txtBorrowerCode", "txtReturnedByCode" })
+        box(name)->installEventFilter(this);
+    connect(searchA, &QPushButton::clicked, this, [this] { LookupBorrower(); });
+    connect(searchB, &QPushButton::clicked, this, [this] { LookupReturner(); });
+    connect(m_all, &QCheckBox::clicked, this, [this] { chkAll_Click(); });
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int r) { grdExams_Click(r); });
+    connect(save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+QLineEdit *frmBorrow::box(const char *name) const
+{
+    return findChild<QLineEdit *>(QLatin1String(name));
+}
+
+void frmBorrow::Form_Load()
+{
+    const Globals &g = G();
+    PickList::applyColourScheme(this, m_band);
+    try {
+        const QDateTime now = CurrentConnection().serverNow();
+        const QString today = QLocale::c().toString(now, QStringLiteral("MM/dd/yyyy"));
+        const QString time = QLocale::c().toString(now, QStringLiteral("hh:mm AP"));
+        findChild<QLabel *>(QStringLiteral("lblFileNum"))->setText(g.gSectionForm + QStringLiteral(" Num."));
+        clsRequestSearch search;
+        search.RevenueID = g.gRevenueID;
+        if (search.Validate(Requestnum)) {
+            clsPatientInfo patient;
+            if (patient.Search(search.HospNum())) {
+                box("txtName")->setText(
+                    personName(patient.LastName(), patient.FirstName(), patient.MiddleName()));
+                box("txtAge")->setText(patient.Age());
+                box("txtBirthDate")->setText(patient.BirthDate());
+                box("txtSex")->setText(patient.Sex());
+                box("txtFileNum")->setText(patient.FileNumber(g.gSectionForm));
+            }
+            box("txtIDNum")->setText(search.IdNum());
+            box("txtExam")->setText(search.Exam());
+            box("txtRequestDate")->setText(search.TransDate());
+            box("txtRequestTime")->setText(search.TransTime());
+            box("txtRequestNum")->setText(Requestnum);
+        }
+        LoadFolderExams();
+        const Rows loan = CurrentConnection().callProc(
+            QStringLiteral("RADIOLOGY..spRadio_LoadBorrowedFilm"), { g.gRevenueID, Requestnum.trimmed() });
+        m_onLoan = !loan.isEmpty();
+        if (!m_onLoan) {
+            box("txtBorrowedDate")->setText(today);
+            box("txtBorrowedTime")->setText(time);
+            m_return->setEnabled(false);
+        } else {
+            box("txtBorrowedBy")->setText(Vb::FromBackQuote(loan.first(u"BorrowedBy")));
+            box("txtLocation")->setText(Vb::FromBackQuote(loan.first(u"Location")));
+            const QDateTime borrowed = Vb::ParseIso(loan.first(u"BorrowedDate"));
+            box("txtBorrowedDate")
+                ->setText(borrowed.isValid() ? QLocale::c().toString(borrowed, QStringLiteral("MM/dd/yyyy"))
+                                             : QString());
+            box("txtBorrowedTime")
+                ->setText(borrowed.isValid() ? QLocale::c().toString(borrowed, QStringLiteral("hh:mm AP"))
+                                             : QString());
+            const QString byFolder = loan.first(u"byfolder");
+            m_all->setChecked(byFolder == QLatin1String("1")
+                || byFolder.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+            RestoreFolderMarks();
+            box("txtReturnDate")->setText(today);
+            box("txtReturnTime")->setText(time);
+            m_borrow->setEnabled(false);
+        }
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical);
+        findChild<QPushButton *>(QStringLiteral("cmdSave"))->setEnabled(false);
+    }
+    clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Open Borrowed Films; "));
+    m_firstActivation = true;
+}
+
+void frmBorrow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_firstActivation)
+        return;
+    m_firstActivation = false;
+    box(m_onLoan ? "txtReturnedBy" : "txtBorrowedBy")->setFocus();
+}
+
+void frmBorrow::LoadFolderExams()
+{
+    const Rows exams = CurrentConnection().callProc(
+        QStringLiteral("RADIOLOGY..spRadio_GetExamsPerFolder"), { Requestnum.trimmed(), G().gRevenueID });
+    if (exams.isEmpty())
+        return;
+    m_grid->setRowCount(exams.count());
+    const int widths[] = { 500, 0, 0, 3000, 2000, 3000, 0 };
+    for (int column = 0; column < 7; ++column) {
+        m_grid->setColumnWidth(column, Vb::TwipsToPixels(widths[column]));
+        m_grid->setColumnHidden(column, widths[column] == 0);
+    }
+    for (int r = 0; r < exams.count(); ++r) {
+        m_grid->setItem(r, 0, new QTableWidgetItem);
+        for (int column = 0; column < 6; ++column)
+            m_grid->setItem(r, column + 1, new QTableWidgetItem(exams.data().at(r).value(column).toString()));
+    }
+}
+
+void frmBorrow::setMark(int row, bool marked)
+{
+    m_grid->item(row, MarkColumn)->setText(marked ? QStringLiteral("Y") : QString());
+    m_grid->item(row, 0)->setIcon(marked ? FilmLoans::icon(FilmLoans::Status::UnReturned) : QIcon());
+}
+
+void frmBorrow::RestoreFolderMarks()
+{
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        setMark(r, m_all->isChecked() && m_grid->item(r, MarkColumn)->text().trimmed() == QLatin1String("Y"));
+}
+
+void frmBorrow::grdExams_Click(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount())
+        return;
+    if (m_grid->item(row, MarkColumn)->text() == QLatin1String("Y")) {
+        setMark(row, false);
+    } else {
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            setMark(r, r == row);
+    }
+    m_grid->selectRow(row);
+}
+
+void frmBorrow::chkAll_Click()
+{
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        setMark(r, m_all->isChecked());
+}
+
+void frmBorrow::pickName(QLineEdit *target, int key)
+{
+    const Globals &g = G();
+    try {
+        if (key == Qt::Key_F2 && g.gCodeSearch) {
+            g.gCodeSearch->SearchMode = true;
+            if (!g.gCodeSearch->SearchListing(QString(), CodeSearchMode::Doctors))
+                return;
+            const DoctorRecord &d = g.gCodeSearch->DoctorRecord;
+            target->setText(personName(d.LastName, d.FirstName, d.MiddleName));
+        } else if (key == Qt::Key_F3) {
+            clsRadioSearch &search = gSearchFacade();
+            if (!search.SearchListing(QString(), RadioSearching::Employee, true) || !search.Employee())
+                return;
+            const RadioSearching::Record &e = *search.Employee();
+            target->setText(personName(e.LastName, e.FirstName, e.MiddleName));
+        } else {
+            return;
+        }
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical);
+        return;
+    }
+    if (target == box("txtBorrowedBy"))
+        box("txtLocation")->setFocus();
+}
+
+void frmBorrow::LookupBorrower()
+{
+    const Globals &g = G();
+    if (!g.gCodeSearch)
+        return;
+    try {
+        g.gCodeSearch->SearchMode = true;
+        if (!g.gCodeSearch->SearchListing(
+                box("txtBorrowerCode")->text().trimmed(), CodeSearchMode::Doctors)) {
+            Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
+            return;
+        }
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical);
+        return;
+    }
+    const DoctorRecord &d = g.gCodeSearch->DoctorRecord;
+    box("txtBorrowerCode")->setText(d.ResultCode);
+    box("txtBorrowedBy")->setText(QStringLiteral("DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName);
+}
+
+void frmBorrow::LookupReturner()
+{
+    const Globals &g = G();
+    if (!g.gCodeSearch)
+        return;
+    try {
+        g.gCodeSearch->SearchMode = true;
+        if (!g.gCodeSearch->SearchListing(box("txtReturnedByCode")->text(), CodeSearchMode::Doctors))
+            return;
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical);
+        return;
+    }
+    const DoctorRecord &d = g.gCodeSearch->DoctorRecord;
+    box("txtReturnedByCode")->setText(d.ResultCode);
+    box("txtReturnedBy")->setText(QStringLiteral("DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName);
+}
+
+bool frmBorrow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *target = qobject_cast<QLineEdit *>(watched);
+    const bool nameBox = target && (target == box("txtBorrowedBy") || target == box("txtReturnedBy"));
+    if (nameBox && event->type() == QEvent::FocusIn)
+        m_bar->showMessage(NamePrompt);
+    if (nameBox && event->type() == QEvent::FocusOut)
+        m_bar->clearMessage();
+    if (!target || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (nameBox && (key == Qt::Key_F2 || key == Qt::Key_F3)) {
+        pickName(target, key);
+        return true;
+    }
+    if (enter && target == box("txtBorrowedBy")) {
+        box("txtLocation")->setFocus();
+        return true;
+    }
+    if (enter && target == box("txtBorrowerCode")) {
+        if (target->text() == QLatin1String("0")) {
+            box("txtBorrowedBy")->setEnabled(true);
+            box("txtBorrowedBy")->setReadOnly(false);
+            box("txtBorrowedBy")->setFocus();
+        }
+        return true;
+    }
+    if (enter && target == box("txtReturnedByCode")) {
+        LookupReturner();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmBorrow::cmdSave_Click()
+{
+    const Globals &g = G();
+    QList<FilmLoans::FolderRow> rows;
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        rows.append({ m_grid->item(r, 1)->text(),
+            m_grid->item(r, MarkColumn)->text().trimmed() == QLatin1String("Y") });
+    const FilmLoans::FolderChoice request
+        = FilmLoans::folderChoice(m_all->isChecked(), rows, box("txtRequestNum")->text());
+    if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
+        return;
+    const FilmLoans::Action action { g.gRevenueID, m_onLoan, request,
+        box(m_onLoan ? "txtReturnedBy" : "txtBorrowedBy")->text(), box("txtLocation")->text(),
+        box(m_onLoan ? "txtReturnedByCode" : "txtBorrowerCode")->text(), m_all->isChecked(),
+        ActivityLog::ActingEmployee(), g.gSectionForm, box("txtIDNum")->text() };
+    try {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        FilmLoans::save(CurrentConnection(), action);
+        QGuiApplication::restoreOverrideCursor();
+    } catch (const RadError &e) {
+        QGuiApplication::restoreOverrideCursor();
+        Ui::MsgBox(e.description(), Ui::Critical);
+        return;
+    }
+    Ui::MsgBox(m_onLoan ? QStringLiteral("SAVING RETURNED FILM COMPLETED.")
+                        : QStringLiteral("SAVING BORROWED FILM COMPLETED."),
+        Ui::Information);
+    clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Click Save; "));
+    accept();
+}
+
+void frmBorrow::cmdClose_Click()
+{
+    clsFunction::Update_LogFile(G().gLogUserCode, BorrowExit);
+    reject();
+}
+
+void frmBorrow::done(int result)
+{
+    clsFunction::Update_LogFile(G().gLogUserCode, BorrowExit);
+    QDialog::done(result);
+}

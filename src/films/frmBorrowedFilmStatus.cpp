@@ -1,0 +1,295 @@
+#include "frmBorrowedFilmStatus.h"
+
+#include "ActivityLog.h"
+#include "Departments.h"
+#include "FilmLoans.h"
+#include "Globals.h"
+#include "RadError.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "Vb.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const char16_t *const StatusColumns[] = { u"HospNum", u"PatientName", u"Code", u"Exam", u"BorrowedBy",
+    u"BorrowedDate", u"Location", u"returnedby", u"returneddate", u"USER" };
+constexpr int LoanRowRole = Qt::UserRole;
+
+QLineEdit *statusBox(const char *name)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    return box;
+}
+
+QPushButton *statusButton(const QString &caption, const char *name)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The hourglass while the loans are read.
+class StatusWait
+{
+public:
+    StatusWait() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~StatusWait() { QGuiApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+frmBorrowedFilmStatus::frmBorrowedFilmStatus(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBorrowedFilmStatus"));
+    setWindowTitle(QStringLiteral("Borrowed Film Status"));
+    m_band = PickList::makeBand(QStringLiteral("Borrowed Film Status"));
+    auto *body = new QVBoxLayout(this);
+    body->addWidget(m_band.band);
+
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Search by:")));
+    m_searchBy = new QComboBox;
+    m_searchBy->setObjectName(QStringLiteral("cmbSearch"));
+    m_searchBy->addItems(
+        { QStringLiteral("Borrower"), QStringLiteral("PatientName"), QStringLiteral("RequestNum") });
+    m_searchBy->setCurrentIndex(-1);
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("txtSearch"));
+    search->addWidget(m_searchBy);
+    search->addWidget(m_search, 1);
+    body->addLayout(search);
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { RefreshStatusList(); });
+
+    m_listFrame = new QGroupBox;
+    m_listFrame->setObjectName(QStringLiteral("frmList"));
+    m_list = new QTreeWidget;
+    m_list->setObjectName(QStringLiteral("lvwBorrowed"));
+    m_list->setRootIsDecorated(false);
+    m_list->setSortingEnabled(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    (new QVBoxLayout(m_listFrame))->addWidget(m_list);
+    body->addWidget(m_listFrame, 1);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this,
+        [this](QTreeWidgetItem *item) { lvwBorrowed_DblClick(item); });
+
+    auto *legend = new QHBoxLayout;
+    legend->addWidget(new QLabel(QStringLiteral("Legend :")));
+    for (const auto &[name, status] : { std::pair { "imgReturned", FilmLoans::Status::Returned },
+             std::pair { "imgUnReturned", FilmLoans::Status::UnReturned },
+             std::pair { "imgDue", FilmLoans::Status::Due } }) {
+        auto *picture = new QLabel;
+        picture->setObjectName(QLatin1String(name));
+        picture->setPixmap(FilmLoans::icon(status).pixmap(16, 16));
+        legend->addWidget(picture);
+        legend->addWidget(new QLabel(FilmLoans::legend(status)));
+    }
+    legend->addStretch();
+    auto *closeA = statusButton(QStringLiteral("&Close"), "cmdCloseA");
+    legend->addWidget(closeA);
+    body->addLayout(legend);
+    connect(closeA, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_details = new QGroupBox(QStringLiteral("Borrowed Film Information"));
+    m_details->setObjectName(QStringLiteral("fmeBorrowedFilm"));
+    m_details->hide();
+    auto *detailsLayout = new QVBoxLayout(m_details);
+    m_detailPages = new QStackedWidget;
+    detailsLayout->addWidget(m_detailPages);
+    auto *records = new QWidget;
+    auto *grid = new QGridLayout(records);
+    const std::pair<const char *, const char *> boxes[]
+        = { { "txtHospNum", "Hosp.No.:" }, { "txtPatientName", "Patient Name : " },
+              { "txtRequestNum", "Request No.:" }, { "txtProcedure", "Procedure :" } };
+    int row = 0;
+    for (const auto &[name, caption] : boxes) {
+        grid->addWidget(new QLabel(QLatin1String(caption)), row, 0);
+        grid->addWidget(statusBox(name), row++, 1, 1, 3);
+    }
+    auto *fileNumber = new QLabel(QStringLiteral("File No. : "));
+    fileNumber->setObjectName(QStringLiteral("lblFileNumber"));
+    grid->addWidget(fileNumber, row++, 0, 1, 2);
+    auto *borrowed = new QGroupBox(QStringLiteral("Borrowed By:"));
+    auto *borrowedLayout = new QGridLayout(borrowed);
+    borrowedLayout->addWidget(new QLabel(QStringLiteral("Name :")), 0, 0);
+    borrowedLayout->addWidget(statusBox("txtBorrowedBy"), 0, 1);
+    borrowedLayout->addWidget(new QLabel(QStringLiteral("Date/Time :")), 1, 0);
+    borrowedLayout->addWidget(statusBox("txtBorrowedDate"), 1, 1);
+    auto *returned = new QGroupBox(QStringLiteral("Returned By:"));
+    auto *returnedLayout = new QGridLayout(returned);
+    returnedLayout->addWidget(new QLabel(QStringLiteral("Name :")), 0, 0);
+    returnedLayout->addWidget(statusBox("txtReturnedBy"), 0, 1);
+    returnedLayout->addWidget(new QLabel(QStringLiteral("Date/Time :")), 1, 0);
+    returnedLayout->addWidget(statusBox("txtReturnedDate"), 1, 1);
+    grid->addWidget(borrowed, row, 0, 1, 2);
+    grid->addWidget(returned, row++, 2, 1, 2);
+    auto *user = new QLabel;
+    user->setObjectName(QStringLiteral("lblUserName"));
+    grid->addWidget(user, row++, 0, 1, 2);
+    m_detailPages->addWidget(records);
+
+    auto *folderPanel = new QWidget;
+    folderPanel->setObjectName(QStringLiteral("fmeFolder"));
+    auto *folderLayout = new QVBoxLayout(folderPanel);
+    m_folder = new QTableWidget(0, 7);
+    m_folder->setObjectName(QStringLiteral("grdFolder"));
+    m_folder->verticalHeader()->hide();
+    m_folder->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    folderLayout->addWidget(m_folder);
+    auto *back = statusButton(QStringLiteral(">> BACK"), "cmdBack");
+    folderLayout->addWidget(back, 0, Qt::AlignRight);
+    m_detailPages->addWidget(folderPanel);
+    m_detailPages->setCurrentIndex(1);
+    connect(back, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
+
+    auto *detailButtons = new QHBoxLayout;
+    detailButtons->addStretch();
+    auto *view = statusButton(QStringLiteral("&ViewFolder"), "cmdView");
+    auto *close = statusButton(QStringLiteral("&Close"), "cmdClose");
+    detailButtons->addWidget(view);
+    detailButtons->addWidget(close);
+    detailsLayout->addLayout(detailButtons);
+    body->addWidget(m_details);
+    connect(view, &QPushButton::clicked, this, [this] { cmdView_Click(); });
+    connect(close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+void frmBorrowedFilmStatus::Form_Load()
+{
+    PickList::applyColourScheme(this, m_band);
+    clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Open Borrowed Films Status; "));
+    QStringList headers { QStringLiteral("RequestNum"), QStringLiteral("HospNum"),
+        QStringLiteral("PatientName"), QStringLiteral("Code"), QStringLiteral("Exam"),
+        QStringLiteral("Borrowed By"), QStringLiteral("Borrowed Date"), QStringLiteral("Location"),
+        QStringLiteral("Returned By"), QStringLiteral("Returned Date"), QStringLiteral("User") };
+    m_list->setHeaderLabels(headers);
+    m_list->setColumnWidth(0, Vb::TwipsToPixels(1200));
+    try {
+        const StatusWait wait;
+        fillRows(CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"),
+            { G().gRevenueID, QStringLiteral("1"), QString() }));
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical);
+    }
+}
+
+void frmBorrowedFilmStatus::RefreshStatusList()
+{
+    const QString mode = FilmLoans::searchMode(m_searchBy->currentText());
+    try {
+        const StatusWait wait;
+        fillRows(CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"),
+            { G().gRevenueID, mode, m_search->text().trimmed() }));
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical);
+    }
+}
+
+// The list can be used whenever it has loans to show.
+void frmBorrowedFilmStatus::fillRows(const Rows &loans)
+{
+    m_loans = loans;
+    m_list->setSortingEnabled(false);
+    m_list->clear();
+    for (int row = 0; row < loans.count(); ++row) {
+        auto *item = new QTreeWidgetItem(m_list);
+        item->setText(0, loans.text(row, u"Requestnum"));
+        for (int column = 0; column < 10; ++column)
+            item->setText(column + 1, loans.text(row, StatusColumns[column]));
+        item->setIcon(0, FilmLoans::icon(FilmLoans::statusOf(loans.text(row, u"due"))));
+        item->setData(0, LoanRowRole, row);
+    }
+    m_list->setSortingEnabled(true);
+    m_listFrame->setEnabled(!loans.isEmpty());
+}
+
+void frmBorrowedFilmStatus::lvwBorrowed_DblClick(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    const int row = item->data(0, LoanRowRole).toInt();
+    m_details->show();
+    // The details are the clicked loan's, also when the request was lent more than once.
+    const std::pair<const char *, const char16_t *> shown[] = { { "txtHospNum", u"HospNum" },
+        { "txtPatientName", u"PatientName" }, { "txtRequestNum", u"Requestnum" }, { "txtProcedure", u"Exam" },
+        { "txtBorrowedBy", u"BorrowedBy" }, { "txtBorrowedDate", u"BorrowedDate" },
+        { "txtReturnedBy", u"returnedby" }, { "txtReturnedDate", u"returneddate" } };
+    for (const auto &[name, column] : shown)
+        findChild<QLineEdit *>(QLatin1String(name))->setText(m_loans.text(row, column));
+    findChild<QLabel *>(QStringLiteral("lblFileNumber"))
+        ->setText(QStringLiteral("File No. : ") + m_loans.text(row, u"Status"));
+    findChild<QLabel *>(QStringLiteral("lblUserName"))->setText(m_loans.text(row, u"USER"));
+    try {
+        LoadFolderExams(m_loans.text(row, u"Requestnum").trimmed());
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical);
+    }
+}
+
+void frmBorrowedFilmStatus::LoadFolderExams(const QString &requestNum)
+{
+    const Rows exams = CurrentConnection().callProc(
+        QStringLiteral("RADIOLOGY..spRadio_GetExamsPerFolder"), { requestNum, G().gRevenueID });
+    m_folder->setRowCount(0);
+    m_folder->setRowCount(exams.count());
+    const int widths[] = { 300, 0, 0, 2000, 1000, 2000, 0 };
+    for (int column = 0; column < 7; ++column) {
+        m_folder->setColumnWidth(column, Vb::TwipsToPixels(widths[column]));
+        m_folder->setColumnHidden(column, widths[column] == 0);
+    }
+    const QIcon marker = FilmLoans::icon(FilmLoans::Status::UnReturned);
+    for (int row = 0; row < exams.count(); ++row) {
+        const bool marked = exams.data().at(row).value(5).toString() == QLatin1String("Y");
+        auto *mark = new QTableWidgetItem;
+        if (marked)
+            mark->setIcon(marker);
+        m_folder->setItem(row, 0, mark);
+        for (int column = 0; column < 5; ++column)
+            m_folder->setItem(
+                row, column + 1, new QTableWidgetItem(exams.data().at(row).value(column).toString()));
+        m_folder->setItem(row, 6, new QTableWidgetItem(marked ? QStringLiteral("Y") : QString()));
+    }
+}
+
+bool frmBorrowedFilmStatus::folderShown() const
+{
+    return m_detailPages->currentIndex() == 1;
+}
+
+void frmBorrowedFilmStatus::cmdView_Click()
+{
+    clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Click View Folder; "));
+    m_detailPages->setCurrentIndex(1);
+}
+
+void frmBorrowedFilmStatus::cmdBack_Click()
+{
+    m_detailPages->setCurrentIndex(0);
+}
+
+void frmBorrowedFilmStatus::cmdClose_Click()
+{
+    clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Close Folder; "));
+    m_details->hide();
+}
+
+void frmBorrowedFilmStatus::done(int result)
+{
+    clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Exit Borrowed Films Status; "));
+    QDialog::done(result);
+}

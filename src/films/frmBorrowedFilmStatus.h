@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Pickers.h"
+#include "Rows.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Borrowed Film Status: the department's film loans with their state (returned, out, out for
+// more than two days), searched by borrower, patient name or request number; a double-click
+// shows the loan's details and the exams of the patient's folder. It only reads.
+class frmBorrowedFilmStatus : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmBorrowedFilmStatus(QWidget *parent = nullptr);
+
+    void Form_Load();
+    void RefreshStatusList();
+    void lvwBorrowed_DblClick(QTreeWidgetItem *item);
+    void cmdView_Click();
+    void cmdBack_Click();
+    void cmdClose_Click();
+    void done(int result) override;
+
+    QTreeWidget *lvwBorrowed() const { return m_list; }
+    QTableWidget *grdFolder() const { return m_folder; }
+    bool folderShown() const;
+
+private:
+    void fillRows(const Rows &loans);
+    void LoadFolderExams(const QString &requestNum);
+
+    PickList::Band m_band {};
+    QComboBox *m_searchBy = nullptr;
+    QLineEdit *m_search = nullptr;
+    QGroupBox *m_listFrame = nullptr;
+    QTreeWidget *m_list = nullptr;
+    QGroupBox *m_details = nullptr;
+    QStackedWidget *m_detailPages = nullptr;
+    QTableWidget *m_folder = nullptr;
+    Rows m_loans;
+};

@@ -1,0 +1,7 @@
+#include "ProgramEvents.h"
+
+ProgramEvents &ProgramEvents::hub()
+{
+    static ProgramEvents events;
+    return events;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the report-selection windows by name.
+void registerReportsWindows();

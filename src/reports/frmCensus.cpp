@@ -1,0 +1,104 @@
+#include "frmCensus.h"
+
+#include "ColorScheme.h"
+#include "Departments.h"
+#include "RadError.h"
+#include "ReportFiles.h"
+#include "ReportProcedures.h"
+#include "ServerDate.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "Vb.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+void placeCensus(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(
+        Vb::TwipsToPixels(left), Vb::TwipsToPixels(top), Vb::TwipsToPixels(width), Vb::TwipsToPixels(height));
+}
+} // namespace
+
+frmCensus::frmCensus(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCensus"));
+    setWindowTitle(QStringLiteral("Inpatient Census"));
+    setWindowFlags(
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Vb::TwipsToPixels(4680), Vb::TwipsToPixels(2445));
+    auto *band = new QLabel(QStringLiteral("Inpatient Census"), this);
+    band->setObjectName(QStringLiteral("Label1"));
+    band->setAutoFillBackground(true);
+    QPalette palette = band->palette();
+    palette.setColor(QPalette::Window, QColor(128, 128, 128));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    band->setPalette(palette);
+    band->setFont(QFont(QStringLiteral("Arial"), 11, QFont::Bold));
+    placeCensus(band, 0, 0, 4680, 480);
+    auto *frame = new QGroupBox(this);
+    placeCensus(frame, 120, 600, 4440, 975);
+    m_alphabetical = new QRadioButton(QStringLiteral("All patients arranged alphabetically"), frame);
+    m_alphabetical->setObjectName(QStringLiteral("optCensus0"));
+    placeCensus(m_alphabetical, 240, 180, 4000, 300);
+    m_byStation = new QRadioButton(QStringLiteral("All patients grouped by station"), frame);
+    m_byStation->setObjectName(QStringLiteral("optCensus1"));
+    placeCensus(m_byStation, 240, 540, 4000, 300);
+    m_alphabetical->setChecked(true);
+    auto *view = new QPushButton(QStringLiteral("&View"), this);
+    view->setObjectName(QStringLiteral("cmdView"));
+    placeCensus(view, 1560, 1800, 1400, 435);
+    auto *close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    placeCensus(close, 3120, 1800, 1400, 435);
+    connect(view, &QPushButton::clicked, this, &frmCensus::cmdView_Click);
+    connect(close, &QPushButton::clicked, this, &frmCensus::cmdClose_Click);
+}
+
+void frmCensus::Form_Load()
+{
+    if (!ColorScheme::enabled())
+        return;
+    auto *band = findChild<QWidget *>(QStringLiteral("Label1"));
+    ColorScheme::paintBackground(band, ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
+    ColorScheme::paintText(band, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
+}
+
+void frmCensus::cmdView_Click()
+{
+    PrintCensus();
+}
+
+void frmCensus::cmdClose_Click()
+{
+    reject();
+}
+
+void frmCensus::PrintCensus()
+{
+    try {
+        const QString day = StoredProcs::GetServerDate().toString(QStringLiteral("yyyy/MM/dd"));
+        if (m_byStation->isChecked()) {
+            QApplication::processEvents();
+            CurrentConnection().callProc(
+                QStringLiteral("Patient_Data..sp_adm_censusbystation"), { day, QString() });
+            ModFunc::OpenAndPreviewReport(QStringLiteral("patient_data"),
+                ReportFiles::templatePath(QStringLiteral("CensusStation.RPT")),
+                QStringLiteral("Census Report"), false, { day });
+            QApplication::processEvents();
+        } else {
+            CurrentConnection().callProc(
+                QStringLiteral("Patient_Data..sp_adm_censusallpatient"), { day, QString() });
+            ModFunc::OpenAndPreviewReport(QStringLiteral("Patient_Data"),
+                ReportFiles::templatePath(QStringLiteral("GrandCensus_GYF.RPT")),
+                QStringLiteral("InPatient Census"), false, { day });
+        }
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly | Ui::Critical);
+    }
+}

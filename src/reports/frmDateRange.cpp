@@ -1,0 +1,487 @@
+#include "frmDateRange.h"
+
+#include "ActivityLog.h"
+#include "Clock.h"
+#include "ColorScheme.h"
+#include "Components.h"
+#include "CurrentUser.h"
+#include "DateBoxes.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "RadError.h"
+#include "ReportDispatch.h"
+#include "ReportFiles.h"
+#include "ReportSelection.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "Vb.h"
+#include "clsRadiologist.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// Places and sizes as designed, in twips.
+void placeDateRange(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(
+        Vb::TwipsToPixels(left), Vb::TwipsToPixels(top), Vb::TwipsToPixels(width), Vb::TwipsToPixels(height));
+}
+
+const char *const RoleLetters[6] = { "A", "C", "B", "D", "E", "F" };
+const char *const RoleCaptions[6]
+    = { "Consultant", "Technologist", "Resident", "Typist", "Receptionist", "Referrals" };
+
+// The hourglass from the report's start to its end, whatever way the click ends.
+struct WaitPointer
+{
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+QLineEdit *dateRangeBox(QWidget *parent, const char *name, int left, int top, int width)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    placeDateRange(box, left, top, width, 315);
+    return box;
+}
+
+QLabel *dateRangeLabel(QWidget *parent, const QString &caption, int left, int top, int width)
+{
+    auto *label = new QLabel(caption, parent);
+    placeDateRange(label, left, top, width, 300);
+    return label;
+}
+
+} // namespace
+
+frmDateRange::frmDateRange(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDateRange"));
+    setWindowTitle(QStringLiteral(" "));
+    setWindowFlags(
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    build();
+}
+
+void frmDateRange::build()
+{
+    auto *band = new QFrame(this);
+    band->setObjectName(QStringLiteral("Shape2"));
+    band->setAutoFillBackground(true);
+    placeDateRange(band, 0, 0, 6450, 480);
+    auto *title = new QLabel(QStringLiteral("Date Range Filter"), band);
+    title->setObjectName(QStringLiteral("Label6"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(11.25);
+    title->setFont(bold);
+    placeDateRange(title, 120, 90, 4000, 300);
+
+    m_datePanel = new QFrame(this);
+    m_datePanel->setObjectName(QStringLiteral("Picture1"));
+    placeDateRange(m_datePanel, 120, 600, 6210, 1185);
+    dateRangeLabel(m_datePanel, QStringLiteral("Beginning Date:"), 240, 180, 1600);
+    m_start = dateRangeBox(m_datePanel, "mskRange1", 1920, 150, 1500);
+    dateRangeLabel(m_datePanel, QStringLiteral("Ending Date:"), 240, 660, 1600);
+    m_end = dateRangeBox(m_datePanel, "mskRange2", 1920, 630, 1500);
+    for (QLineEdit *box : { m_start, m_end }) {
+        box->setInputMask(QStringLiteral("99/99/9999"));
+        box->installEventFilter(this);
+    }
+    const char *const kinds[3] = { "Inpatient", "Outpatient", "Both" };
+    for (int i = 0; i < 3; ++i) {
+        m_pxType[i] = new QRadioButton(QLatin1String(kinds[i]), m_datePanel);
+        m_pxType[i]->setObjectName(QStringLiteral("optPxType%1").arg(i));
+        placeDateRange(m_pxType[i], 240 + i * 1500, 1200, 1400, 300);
+    }
+    dateRangeLabel(m_datePanel, QStringLiteral("Company"), 240, 1740, 900);
+    m_companyId = dateRangeBox(m_datePanel, "txtCompID", 1200, 1710, 900);
+    m_companyId->hide();
+    m_companyName = dateRangeBox(m_datePanel, "txtCompName", 1200, 1710, 4200);
+    m_companyName->setReadOnly(true);
+    m_companyName->installEventFilter(this);
+    auto *searchAccount = new QPushButton(QStringLiteral("..."), m_datePanel);
+    searchAccount->setObjectName(QStringLiteral("cmdSearchAccount"));
+    placeDateRange(searchAccount, 5460, 1710, 450, 315);
+    connect(searchAccount, &QPushButton::clicked, this, &frmDateRange::cmdSearchAccount_Click);
+
+    m_ok = new QPushButton(QStringLiteral("&Ok"), this);
+    m_ok->setObjectName(QStringLiteral("cmdOk"));
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    for (QPushButton *b : { m_ok, m_cancel })
+        b->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &frmDateRange::cmdOK_Click);
+    connect(m_cancel, &QPushButton::clicked, this, &frmDateRange::cmdCancel_Click);
+
+    m_radiologistRow = new QFrame(this);
+    m_radiologistRow->setObjectName(QStringLiteral("fraRadiologist"));
+    dateRangeLabel(m_radiologistRow, QStringLiteral("Select Radiologist :"), 0, 30, 1700);
+    m_radioId = dateRangeBox(m_radiologistRow, "txtRadioID", 1740, 0, 900);
+    m_radioId->installEventFilter(this);
+    m_radio = dateRangeBox(m_radiologistRow, "txtRadio", 2700, 0, 2700);
+    m_radio->setReadOnly(true);
+    auto *pick = new QPushButton(QStringLiteral("..."), m_radiologistRow);
+    pick->setObjectName(QStringLiteral("cmdRadio"));
+    placeDateRange(pick, 5460, 0, 450, 315);
+    connect(pick, &QPushButton::clicked, this, &frmDateRange::cmdRadio_Click);
+    m_radiologistRow->hide();
+
+    m_rolePanel = new QFrame(this);
+    m_rolePanel->setObjectName(QStringLiteral("pctPatientType"));
+    m_rolePanel->setFrameShape(QFrame::Box);
+    m_rolePanel->setAutoFillBackground(true);
+    placeDateRange(m_rolePanel, 0, 480, 4095, 1635);
+    dateRangeLabel(m_rolePanel, QStringLiteral("Options"), 120, 60, 2000);
+    auto *close = new QPushButton(QStringLiteral("x"), m_rolePanel);
+    close->setObjectName(QStringLiteral("Image2"));
+    placeDateRange(close, 3720, 30, 300, 300);
+    connect(close, &QPushButton::clicked, this, &frmDateRange::Image2_Click);
+    for (int i = 0; i < 6; ++i) {
+        m_role[i] = new QRadioButton(QLatin1String(RoleCaptions[i]), m_rolePanel);
+        m_role[i]->setObjectName(QStringLiteral("optPatientType%1").arg(i));
+        m_role[i]->setAutoExclusive(false);
+        placeDateRange(m_role[i], 240 + (i / 3) * 1900, 420 + (i % 3) * 360, 1800, 300);
+        connect(m_role[i], &QRadioButton::clicked, this, [this, i] { optPatientType_Click(i); });
+    }
+    m_rolePanel->hide();
+    placeDateRange(m_ok, 1560, 1950, 1500, 435);
+    placeDateRange(m_cancel, 3180, 1950, 1500, 435);
+    setFixedSize(Vb::TwipsToPixels(6450), Vb::TwipsToPixels(2565));
+}
+
+QString frmDateRange::reportCode() const
+{
+    return dateRangeState().ReportCode;
+}
+void frmDateRange::setReportCode(const QString &value)
+{
+    dateRangeState().ReportCode = value;
+}
+QString frmDateRange::revid() const
+{
+    return dateRangeState().Revid;
+}
+void frmDateRange::setRevid(const QString &value)
+{
+    dateRangeState().Revid = value;
+}
+QString frmDateRange::patientType() const
+{
+    return dateRangeState().PatientType;
+}
+void frmDateRange::setPatientType(const QString &value)
+{
+    dateRangeState().PatientType = value;
+}
+QString frmDateRange::reportSubCode() const
+{
+    return dateRangeState().ReportSubCode;
+}
+void frmDateRange::setReportSubCode(const QString &value)
+{
+    dateRangeState().ReportSubCode = value;
+}
+bool frmDateRange::searchingByCompany() const
+{
+    return dateRangeState().enableSearchingByCompany;
+}
+void frmDateRange::setSearchingByCompany(bool value)
+{
+    dateRangeState().enableSearchingByCompany = value;
+}
+
+void frmDateRange::Form_Load()
+{
+    if (ColorScheme::enabled()) {
+        ColorScheme::paintBackground(this, ColorScheme::read(ColorScheme::BackKey, ColorScheme::DefaultBack));
+        ColorScheme::paintBackground(findChild<QWidget *>(QStringLiteral("Shape2")),
+            ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
+        ColorScheme::paintText(findChild<QWidget *>(QStringLiteral("Label6")),
+            ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
+    }
+    const QDate today = Clock::today();
+    const QDate first = today.addDays(1 - today.day());
+    m_start->setText(Vb::FormatMDY(first));
+    m_end->setText(Vb::FormatMDY(first.addMonths(1).addDays(-1)));
+    m_pxType[2]->setChecked(true);
+    if (dateRangeState().ReportCode == QLatin1String("PROFFEES")) {
+        placeDateRange(m_radiologistRow, 240, 2520, 5970, 345);
+        m_radiologistRow->show();
+        setFixedSize(Vb::TwipsToPixels(6450), Vb::TwipsToPixels(3000));
+    }
+    if (dateRangeState().enableSearchingByCompany)
+        ShowCompanyRow();
+}
+
+void frmDateRange::ShowCompanyRow()
+{
+    setFixedSize(Vb::TwipsToPixels(6450), Vb::TwipsToPixels(4150));
+    placeDateRange(m_datePanel, 120, 600, 6210, 2355);
+    placeDateRange(m_ok, 1560, 3210, 1500, 435);
+    placeDateRange(m_cancel, 3180, 3210, 1500, 435);
+}
+
+void frmDateRange::Form_Activate()
+{
+    for (QRadioButton *role : m_role)
+        role->setChecked(false);
+}
+
+void frmDateRange::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+    QDialog::changeEvent(event);
+}
+
+bool frmDateRange::mskRange_Validate(QLineEdit *box)
+{
+    if (DateBoxes::parse(box->text()))
+        return true;
+    Ui::MsgBox(QStringLiteral("Invalid date ") + box->text() + QStringLiteral("."), Ui::Critical);
+    box->setFocus();
+    return false;
+}
+
+bool frmDateRange::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool dateBox = watched == m_start || watched == m_end;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (dateBox && enter) {
+            focusNextChild();
+            return true;
+        }
+        if (watched == m_radioId && enter) {
+            cmdRadio_Click();
+            return true;
+        }
+        if (watched == m_companyName) {
+            txtCompName_KeyPress(enter ? int(Qt::Key_Return) : key);
+            return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+        }
+    }
+    // Leaving for Cancel or Esc never holds the user in a box with a wrong date.
+    if (dateBox && event->type() == QEvent::FocusOut && isVisible()) {
+        auto *box = static_cast<QLineEdit *>(watched);
+        QWidget *next = QApplication::focusWidget();
+        if (next != m_cancel && next && window() == next->window())
+            mskRange_Validate(box);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmDateRange::cmdRadio_Click()
+{
+    try {
+        clsRadiologist radiologist;
+        if (!radiologist.Validate(QString()))
+            return;
+        m_radioId->setText(radiologist.DoctorID);
+        m_radio->setText(radiologist.FirstName + QLatin1Char(' ') + radiologist.LastName);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+    }
+}
+
+void frmDateRange::cmdSearchAccount_Click()
+{
+    CodeSearch *search = G().gCodeSearch.get();
+    if (!search)
+        return;
+    try {
+        search->SearchMode = true;
+        if (!search->SearchListing(QString(), CodeSearchMode::Companies))
+            return;
+        m_companyId->setText(search->CompanyRecord.ResultCode);
+        m_companyName->setText(
+            search->CompanyRecord.ResultCode + QStringLiteral(" : ") + search->CompanyRecord.Company);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+    }
+}
+
+void frmDateRange::txtCompName_KeyPress(int key)
+{
+    if (key == Qt::Key_Backspace) {
+        m_companyId->clear();
+        m_companyName->clear();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        cmdSearchAccount_Click();
+    }
+}
+
+void frmDateRange::optPatientType_Click(int index)
+{
+    for (int i = 0; i < 6; ++i)
+        m_role[i]->setChecked(i == index);
+    dateRangeState().SelectedCode = QLatin1String(RoleLetters[index]);
+    PrintStatisticalPerUser();
+}
+
+void frmDateRange::Image2_Click()
+{
+    m_rolePanel->hide();
+}
+
+void frmDateRange::cmdCancel_Click()
+{
+    reject();
+}
+
+void frmDateRange::done(int result)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        Form_Unload();
+    }
+    QDialog::done(result);
+}
+
+void frmDateRange::Form_Unload()
+{
+    clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Exit Verification of Result; "));
+    dateRangeState().enableSearchingByCompany = false;
+}
+
+ReportCodes::Inputs frmDateRange::inputs() const
+{
+    const Globals &g = G();
+    const DateRangeState &s = dateRangeState();
+    ReportCodes::Inputs in;
+    in.start = m_start->text();
+    in.end = m_end->text();
+    in.company = g.gCompanyName;
+    in.address = g.gCompanyAddress;
+    in.revenue = g.gRevenueID;
+    in.section = g.gSectionName;
+    in.form = g.gSectionForm;
+    in.user = g.gCurrentUser ? g.gCurrentUser->employeecode() : QString();
+    in.userName = g.gCurrentUser ? g.gCurrentUser->employeename() : QString();
+    in.subCode = s.ReportSubCode;
+    in.patientType = s.PatientType;
+    in.revid = s.Revid;
+    in.selectedCode = s.SelectedCode;
+    in.companyId = m_companyId->text();
+    in.radiologistId = m_radioId->text();
+    in.site = g.gSiteCode;
+    in.previousTitle = s.ReportTitle;
+    return in;
+}
+
+void frmDateRange::cmdOK_Click()
+{
+    DateRangeState &s = dateRangeState();
+    for (QLineEdit *box : { m_start, m_end }) {
+        if (!mskRange_Validate(box))
+            return;
+    }
+    try {
+        s.SectionType = G().gSectionGType.trimmed().isEmpty() ? 0 : Vb::CInt(G().gSectionGType);
+        if (*DateBoxes::parse(m_start->text()) > *DateBoxes::parse(m_end->text())) {
+            Ui::MsgBox(QStringLiteral("The ending date must be equal or greater than ending date."),
+                Ui::OKOnly | Ui::Exclamation);
+            return;
+        }
+        const WaitPointer wait;
+        ReportCodes::Inputs in = inputs();
+        std::optional<ReportCodes::Plan> plan = ReportCodes::plan(s.ReportCode, in);
+        if (!plan)
+            return;
+        if (plan->way == ReportCodes::Way::RolePanel) {
+            m_rolePanel->show();
+            m_rolePanel->raise();
+            return;
+        }
+        if (!prepare(*plan, in))
+            return;
+        plan = ReportCodes::plan(s.ReportCode, in);
+        s.ReportTitle = plan->title;
+        if (s.ReportCode.toUpper() == QLatin1String("MONTH"))
+            s.ReportMonth = ReportCodes::monthName(in.end);
+        print(*plan);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+    }
+}
+
+bool frmDateRange::prepare(const ReportCodes::Plan &plan, ReportCodes::Inputs &in)
+{
+    DateRangeState &s = dateRangeState();
+    switch (plan.preparation) {
+    case ReportCodes::Preparation::None:
+        break;
+    case ReportCodes::Preparation::DoctorPick: {
+        CodeSearch *search = G().gCodeSearch.get();
+        if (search)
+            search->SearchMode = true;
+        if (!search || !search->SearchListing(QString(), CodeSearchMode::Doctors)) {
+            Ui::MsgBox(QStringLiteral("Invalid Doctor Code."), Ui::Information);
+            return false;
+        }
+        s.SelectedCode = search->DoctorRecord.ResultCode;
+        break;
+    }
+    case ReportCodes::Preparation::RadiologistPick: {
+        clsRadiologist radiologist;
+        s.SelectedCode = radiologist.Validate(QString()) ? radiologist.DoctorID : QString();
+        break;
+    }
+    case ReportCodes::Preparation::RadiologistCheck:
+        if (m_radioId->text().trimmed().isEmpty()) {
+            Ui::MsgBox(QStringLiteral("Provide criteria for Radiologist field."), Ui::OKOnly);
+            m_radioId->setFocus();
+            return false;
+        }
+        in.includeExamRequests = Ui::MsgBox(QStringLiteral("Do you want to include patients exam requests?"),
+                                     Ui::YesNo | Ui::Exclamation)
+            == Ui::Yes;
+        break;
+    case ReportCodes::Preparation::PatientKind:
+        s.PatientType = m_pxType[0]->isChecked() ? QStringLiteral("I")
+            : m_pxType[1]->isChecked()           ? QStringLiteral("O")
+                                                 : QStringLiteral("A");
+        break;
+    case ReportCodes::Preparation::WorkingTable:
+        CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_InOutDailyRep_Waste"),
+            { ReportCodes::monthDayYear(in.start), in.user, ReportCodes::monthDayYear(in.end) });
+        break;
+    }
+    in.selectedCode = s.SelectedCode;
+    in.patientType = s.PatientType;
+    return true;
+}
+
+void frmDateRange::print(const ReportCodes::Plan &plan)
+{
+    DateRangeState &s = dateRangeState();
+    s.ReportPath = ReportFiles::templatePath(plan.templateName);
+    if (plan.way == ReportCodes::Way::NamedModeless) {
+        ReportDispatch::openModeless(plan, [this] { reject(); });
+        return;
+    }
+    if (!plan.openerChecksTemplate
+        && !ReportDispatch::templateReady(plan.templateName, plan.silentWhenMissing))
+        return;
+    ReportDispatch::open(plan);
+}
+
+void frmDateRange::PrintStatisticalPerUser()
+{
+    try {
+        print(ReportCodes::statisticalPerUser(inputs()));
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+    }
+}

@@ -1,0 +1,257 @@
+// What every charging window does through the charging-window core, window by window: the
+// question before an entry is abandoned on every way of closing, the revocation of a ward
+// request's line by a double-click, and the holiday flag of the day.
+#include "TestDb.h"
+
+#include "ChargeGridWidget.h"
+#include "ChargingWindowFixture.h"
+#include "ChargingWindows.h"
+#include "frmAssess.h"
+#include "frmInPatient.h"
+#include "frmOutPatient.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+const QString OutPatientQuestion = QStringLiteral("Data is not saved. Abandon current entry?");
+const QString AssessmentQuestion = QStringLiteral("Abandon current entry?");
+const QString RevokeQuestion = QStringLiteral("Do you want to cancel request?");
+
+// Closes the window the way a user does: its Close or Cancel button, Esc on the window, Esc in
+// the last-name box, Esc in the grid's editor, or the close box.
+void closeBy(ChargeRequestWindow &w, const QString &way)
+{
+    if (way == QLatin1String("button")) {
+        w.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    } else if (way == QLatin1String("Esc")) {
+        QTest::keyClick(&w, Qt::Key_Escape);
+    } else if (way == QLatin1String("Esc in the last name")) {
+        QTest::keyClick(w.box(QStringLiteral("txtSname")), Qt::Key_Escape);
+    } else if (way == QLatin1String("Esc in the grid")) {
+        auto *grid = w.findChild<ChargeGridWidget *>();
+        grid->entry()->show();
+        QTest::keyClick(grid->entry(), Qt::Key_Escape);
+    } else {
+        w.close();
+    }
+}
+
+} // namespace
+
+class TestChargingWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void closingAsksBeforeAnEntryIsLost_data();
+    void closingAsksBeforeAnEntryIsLost();
+    void doubleClickRevokesAWardLine_data();
+    void doubleClickRevokesAWardLine();
+    void holidayFlagOfTheDay_data();
+    void holidayFlagOfTheDay();
+
+private:
+    const SqlConnection &c() const { return m_fx.db->connection(); }
+    // Opens the window by name and hands it to `drive`.
+    void open(const QString &window, const std::function<void(ChargeRequestWindow &)> &drive,
+        const Windows::Properties &handOver = {})
+    {
+        m_fx.open<ChargeRequestWindow>(window, drive, handOver);
+    }
+
+    ChargingWindowFixture m_fx;
+};
+
+void TestChargingWindows::initTestCase()
+{
+    registerChargingWindows();
+    ChargingWindowFixture::registerFakes();
+}
+
+void TestChargingWindows::init()
+{
+    QVERIFY(m_fx.start());
+    m_fx.patient = QStringLiteral("O24-0011B");
+}
+
+void TestChargingWindows::cleanup()
+{
+    m_fx.stop();
+    G().gHolidayToday = false;
+}
+
+void TestChargingWindows::closingAsksBeforeAnEntryIsLost_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("lastName"); // typed before closing ("-": left as the window opened)
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question"); // empty: none is asked
+    QTest::addColumn<bool>("closed");
+
+    const int yes = Ui::Yes, no = Ui::No;
+    // The out-patient window asks every time, its patient picked when it opened.
+    for (const char *way : { "button", "Esc", "close box" })
+        QTest::addRow("out-patient, %s, No", way) << "frmOutPatient"
+                                                  << "-" << way << no << OutPatientQuestion << false;
+    QTest::newRow("out-patient, close box, Yes") << "frmOutPatient"
+                                                 << "-"
+                                                 << "close box" << yes << OutPatientQuestion << true;
+    QTest::newRow("out-patient, Esc in the grid's editor only hides it")
+        << "frmOutPatient"
+        << "-"
+        << "Esc in the grid" << yes << QString() << false;
+    // The in-patient window asks while a patient is in it.
+    for (const char *way : { "button", "Esc", "close box", "Esc in the last name" })
+        QTest::addRow("in-patient with a patient, %s, No", way)
+            << "frmInPatient"
+            << "SANTOS" << way << no << OutPatientQuestion << false;
+    QTest::newRow("in-patient with a patient, Esc, Yes") << "frmInPatient"
+                                                         << "SANTOS"
+                                                         << "Esc" << yes << OutPatientQuestion << true;
+    QTest::newRow("in-patient without a patient, close box") << "frmInPatient"
+                                                             << "-"
+                                                             << "close box" << no << QString() << true;
+    // The assessment asks while a name is in it and nothing was saved.
+    for (const char *way : { "button", "Esc", "close box", "Esc in the last name" })
+        QTest::addRow("assessment with a name, %s, No", way)
+            << "frmAssess"
+            << "SANTOS" << way << no << AssessmentQuestion << false;
+    QTest::newRow("assessment with a name, close box, Yes")
+        << "frmAssess"
+        << "SANTOS"
+        << "close box" << yes << AssessmentQuestion << true;
+    QTest::newRow("assessment without a name, Esc") << "frmAssess"
+                                                    << "-"
+                                                    << "Esc" << no << QString() << true;
+}
+
+void TestChargingWindows::closingAsksBeforeAnEntryIsLost()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, lastName);
+    QFETCH(QString, way);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, closed);
+    m_fx.db->recordMessages([answer](const Ui::MsgBoxCall &) { return answer; });
+    int result = -2;
+    QString kept;
+    open(window, [&](ChargeRequestWindow &w) {
+        if (lastName != QLatin1String("-"))
+            w.setText(QStringLiteral("txtSname"), lastName);
+        w.setResult(-1);
+        closeBy(w, way);
+        result = w.result();
+        kept = w.text(QStringLiteral("txtSname"));
+    });
+    QCOMPARE(m_fx.db->messageTexts(), question.isEmpty() ? QStringList() : QStringList { question });
+    if (!question.isEmpty())
+        QCOMPARE(m_fx.db->messages().at(0).style, int(Ui::Question | Ui::YesNo));
+    QCOMPARE(result, closed ? int(QDialog::Rejected) : -1);
+    // Kept open, the window keeps what was typed.
+    if (!closed && lastName != QLatin1String("-"))
+        QCOMPARE(kept, lastName);
+}
+
+void TestChargingWindows::doubleClickRevokesAWardLine_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("visit");
+    QTest::addColumn<bool>("nursingRequest");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("revoked");
+
+    for (const auto &[window, visit] :
+        { std::pair { "frmOutPatient", "O24-0013B" }, { "frmInPatient", "240011" } }) {
+        const QString name = QLatin1String(window);
+        QTest::addRow("%s, Yes revokes and closes", window)
+            << name << visit << true << int(Ui::Yes) << true << true;
+        QTest::addRow("%s, No keeps the line", window)
+            << name << visit << true << int(Ui::No) << true << false;
+        QTest::addRow("%s, not a ward request", window)
+            << name << visit << false << int(Ui::Yes) << false << false;
+    }
+}
+
+// A double-click on the grid of a window holding a ward request asks, and Yes withdraws the
+// ward's request of the line's exam and closes the window.
+void TestChargingWindows::doubleClickRevokesAWardLine()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, visit);
+    QFETCH(bool, nursingRequest);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, revoked);
+    m_fx.db->recordMessages(
+        [answer](const Ui::MsgBoxCall &call) { return call.text == RevokeQuestion ? answer : int(Ui::OK); });
+    Windows::Properties handOver { { QStringLiteral("IdNum"), visit },
+        { QStringLiteral("ItemID"), QStringLiteral("XR-CHEST-PA") } };
+    if (nursingRequest)
+        handOver.insert(QStringLiteral("NursingRequest"), true);
+    if (window == QLatin1String("frmOutPatient"))
+        handOver.insert(QStringLiteral("Header"), QVariantMap { { QStringLiteral("txtOPDNo"), visit } });
+    int result = -2;
+    open(
+        window,
+        [&](ChargeRequestWindow &w) {
+            w.setResult(-1);
+            // The double-click alone: the line the window made current stays current.
+            QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w.findChild<ChargeGridWidget *>()->grid()->viewport(), &twice);
+            result = w.result();
+        },
+        handOver);
+    QCOMPARE(int(m_fx.db->messageTexts().count(RevokeQuestion)), asked ? 1 : 0);
+    if (asked) {
+        const Ui::MsgBoxCall &call = m_fx.db->messages().last();
+        QCOMPARE(call.style, int(Ui::Question | Ui::YesNo));
+        QCOMPARE(call.title, QStringLiteral("Warning"));
+    }
+    QCOMPARE(result, revoked ? int(QDialog::Rejected) : -1);
+}
+
+void TestChargingWindows::holidayFlagOfTheDay_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("calendar"); // the holiday calendar lists fixed holidays (none today)
+    QTest::addColumn<bool>("ticked");
+
+    QTest::newRow("in-patient, beside a calendar") << "frmInPatient" << true << true;
+    QTest::newRow("in-patient, no fixed holidays") << "frmInPatient" << false << false;
+    QTest::newRow("out-patient, no fixed holidays") << "frmOutPatient" << false << true;
+    QTest::newRow("assessment, no fixed holidays") << "frmAssess" << false << true;
+}
+
+// The main window's holiday flag on a weekday: the in-patient window ticks Holiday/Sunday by it
+// only where the calendar lists fixed holidays; the other windows by the flag alone.
+void TestChargingWindows::holidayFlagOfTheDay()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, calendar);
+    QFETCH(bool, ticked);
+    if (!calendar)
+        c().execute(QStringLiteral("DELETE FROM BUILD_FILE.tbcoHolidays WHERE isFixed = '1'"));
+    G().gHolidayToday = true;
+    bool holiday = !ticked;
+    open(window, [&](ChargeRequestWindow &w) {
+        holiday = w.findChild<QCheckBox *>(QStringLiteral("chkHoliday"))->isChecked();
+        w.setText(QStringLiteral("txtSname"), QString());
+    });
+    QCOMPARE(holiday, ticked);
+}
+
+QTEST_MAIN(TestChargingWindows)
+#include "tst_chargingwindows.moc"
