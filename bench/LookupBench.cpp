@@ -16,6 +16,7 @@
 #include "PatientChecks.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "RadioSearchDb.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -127,9 +128,13 @@ Lookup proc(const QString &name, const QString &procedure, const QStringList &ar
 Lookup function(const QString &name, const QString &function, const QStringList &args, const QString &sql,
     const QVariantList &binds)
 {
+    // A function answers one value, which may be null where its query finds a row: it counts no rows.
     return { name,
-        [function, args] { return CurrentConnection().callFunction(function, args).isNull() ? 0 : 1; }, sql,
-        binds };
+        [function, args] {
+            CurrentConnection().callFunction(function, args);
+            return -1;
+        },
+        sql, binds };
 }
 
 // A pick list's fill: the window made, its criteria set, its grid filled.
@@ -485,6 +490,9 @@ QList<Lookup> lookups(const Keys &k)
     // The X-ray file number of the busiest patient, for the file-number searches.
     const QString fileNum = firstValue(CurrentConnection(),
         QStringLiteral("SELECT XRayNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"), { k.busyHospNum });
+    // The program installs the database searches when it registers its windows; without them a
+    // search answers "not found" at once.
+    installRadioSearch();
     return {
         // The pick lists and the procedures behind them.
         requestMaster(QStringLiteral("request master, busiest surname"), k.surname),
@@ -712,7 +720,7 @@ QList<Lookup> lookups(const Keys &k)
                 return gSearchFacade().FileNumFound(number) ? 1 : 0;
             },
             QStringLiteral("SELECT HospNum, XRayNum AS FileNum, LastName, FirstName, MiddleName FROM "
-                           "PATIENT_DATA.tbMaster WHERE XRayNum = ? ORDER BY HospNum LIMIT 2"),
+                           "PATIENT_DATA.tbMaster WHERE XRayNum = ? ORDER BY HospNum LIMIT 1"),
             { fileNum }),
         proc(QStringLiteral("admitted ER patients, last day"),
             QStringLiteral("Radiology..Radio_CheckAdmittedER"), { QString(), today, today, d },
