@@ -257,6 +257,16 @@ Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, c
 }
 
 // The day after an ISO date, as ISO text.
+// The first upper-cased text after every text that begins with `prefix` (a name search's range).
+QString upperSuccessor(const QString &prefix)
+{
+    QString upper = prefix.toUpper();
+    if (upper.isEmpty())
+        return upper;
+    upper.back() = QChar(upper.back().unicode() + 1);
+    return upper;
+}
+
 QString nextDay(const QString &isoDay)
 {
     return QDate::fromString(isoDay, Qt::ISODate).addDays(1).toString(Qt::ISODate);
@@ -716,7 +726,7 @@ QList<Lookup> lookups(const Keys &k)
                 "? "
                 "ORDER BY AppointmentDate DESC, AppointmentID DESC LIMIT 500"),
             { QStringLiteral("US"), k.surname + QLatin1Char('%'), k.surname.toUpper(),
-                k.surname.toUpper().chopped(1) + QChar(k.surname.toUpper().back().unicode() + 1) }),
+                upperSuccessor(k.surname) }),
         proc(QStringLiteral("request slips waiting for printing"),
             QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"), { QStringLiteral("0"), d, QString() },
             QStringLiteral("SELECT o.HospNum AS \"Hosp. No.\", o.IdNum AS \"Adm. No.\", "

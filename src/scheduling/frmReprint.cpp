@@ -1,5 +1,7 @@
 #include "frmReprint.h"
 
+#include "ListGrids.h"
+
 #include "ActivityLog.h"
 #include "ColorScheme.h"
 #include "CurrentUser.h"
@@ -106,8 +108,11 @@ frmReprint::frmReprint(QWidget *parent)
     for (const char *c : ChargeCaptions)
         captions << QLatin1String(c);
     m_grid->setHorizontalHeaderLabels(captions);
+    // Column 0 is the grid's own and carries nothing.
+    m_grid->setColumnHidden(0, true);
     for (int c = 1; c <= 7; ++c)
         m_grid->setColumnWidth(c, ChargeWidths[c - 1] / 15);
+    ListGrids::widenToHeadings(m_grid);
     (new QVBoxLayout(charges))->addWidget(m_grid);
     outer->addWidget(charges, 1);
 

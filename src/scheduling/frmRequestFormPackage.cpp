@@ -1,5 +1,7 @@
 #include "frmRequestFormPackage.h"
 
+#include "ListGrids.h"
+
 #include "ActivityLog.h"
 #include "ColorScheme.h"
 #include "CurrentUser.h"
@@ -63,7 +65,9 @@ frmRequestFormPackage::frmRequestFormPackage(QWidget *parent)
     m_grid->setHorizontalHeaderLabels({ QString(), QStringLiteral("Hospnum"), QStringLiteral("IDNum"),
         QStringLiteral("LastName"), QStringLiteral("Firstname"), QStringLiteral("Middlename"),
         QStringLiteral("ItemID"), QStringLiteral("ItemDesc"), QStringLiteral("Requesting Nurse") });
-    m_grid->setColumnWidth(0, 12);
+    // Column 0 is the grid's own and carries nothing.
+    m_grid->setColumnHidden(0, true);
+    ListGrids::widenToHeadings(m_grid);
     outer->addWidget(m_grid, 1);
     auto *buttons = new QHBoxLayout;
     auto *accept = prepaidButton(QStringLiteral("Recognized"), "cmdAccept");
@@ -141,6 +145,8 @@ void frmRequestFormPackage::LoadPrepaidRequests()
     for (int r = 0; r < rows.count(); ++r)
         for (int c = 0; c < rows.columns().size(); ++c)
             m_grid->setItem(r, c + 1, new QTableWidgetItem(rows.text(r, c)));
+    m_grid->setColumnHidden(0, true);
+    ListGrids::widenToHeadings(m_grid);
     m_grid->setCurrentCell(0, 1);
 }
 

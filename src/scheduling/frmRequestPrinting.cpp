@@ -1,5 +1,7 @@
 #include "frmRequestPrinting.h"
 
+#include "ListGrids.h"
+
 #include "ActivityLog.h"
 #include "Departments.h"
 #include "Globals.h"
@@ -147,6 +149,7 @@ void frmRequestPrinting::InitGrid()
         if (col.twips > 0)
             m_grid->setColumnWidth(c, col.twips / 15);
     }
+    ListGrids::widenToHeadings(m_grid);
 }
 
 void frmRequestPrinting::fillRows(const Rows &rows, bool markPrinted)

@@ -1,5 +1,7 @@
 #include "frmScheduling.h"
 
+#include "ListGrids.h"
+
 #include "ActivityLog.h"
 #include "Authorisation.h"
 #include "CodeSearchForm.h"
@@ -198,6 +200,8 @@ void frmScheduling::build()
     m_grid->setObjectName(QStringLiteral("grdExams"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setHorizontalHeaderLabels({ QStringLiteral("Exam ID"), QStringLiteral("Exam Name"),
+        QStringLiteral("Exam Date"), QStringLiteral("Exam Time") });
     m_grid->setColumnWidth(1, 5000 / 15);
     e->addWidget(m_grid, 2, 0, 1, 4);
     addLayout->addWidget(exams, 1);
@@ -259,10 +263,14 @@ void frmScheduling::Form_Load()
         }
     }
     InitScheduleGrid();
-    const QDate today = StoredProcs::GetServerDate().date();
-    for (QDateEdit *d : { m_date, m_end, m_schedDate, m_start })
-        d->setDate(today);
-    m_schedTime->setTime(StoredProcs::GetServerDate().time());
+    try {
+        const QDateTime now = StoredProcs::GetServerDate();
+        for (QDateEdit *d : { m_date, m_end, m_schedDate, m_start })
+            d->setDate(now.date());
+        m_schedTime->setTime(now.time());
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+    }
     m_exams.setAdding();
     m_save->setEnabled(false);
     m_process->setEnabled(false);
@@ -430,9 +438,8 @@ void frmScheduling::ResetEntry()
         box(QLatin1String(name))->clear();
     m_schedDate->setDate(StoredProcs::GetServerDate().date());
     m_exams.clear();
-    m_grid->clear();
+    m_grid->clearContents();
     m_grid->setRowCount(ScheduleEntry::ExamGrid::Capacity);
-    m_grid->setHorizontalHeaderLabels({ QString(), QString(), QString(), QString() });
 }
 
 void frmScheduling::cmdClose_Click()
@@ -480,6 +487,7 @@ void frmScheduling::InitScheduleGrid()
         if (twips > 0)
             m_list->setColumnWidth(c, twips / 15);
     }
+    ListGrids::widenToHeadings(m_list);
 }
 
 void frmScheduling::cmdGo_Click()
