@@ -764,7 +764,7 @@ QList<Lookup> lookups(const Keys &k)
             QStringLiteral("SELECT RefNum, TransDate, ItemID, Description, Quantity, Amount, UserID FROM "
                            "RADIOLOGY.tbRadiologyRequests WHERE IdNum = ? AND RevenueID = ? AND "
                            "COALESCE(RefNum, '') <> '' "
-                           "ORDER BY TransDate, RequestNum LIMIT 2000"),
+                           "ORDER BY COALESCE(TransDate, ''), RequestNum LIMIT 2000"),
             { k.admission, d }),
 
         // The registration, request and result lists and the search service.
