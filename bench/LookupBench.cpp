@@ -262,6 +262,16 @@ Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, c
 }
 
 // The day after an ISO date, as ISO text.
+// The first upper-cased text after every text that begins with `prefix` (a name search's range).
+QString upperSuccessor(const QString &prefix)
+{
+    QString upper = prefix.toUpper();
+    if (upper.isEmpty())
+        return upper;
+    upper.back() = QChar(upper.back().unicode() + 1);
+    return upper;
+}
+
 QString nextDay(const QString &isoDay)
 {
     return QDate::fromString(isoDay, Qt::ISODate).addDays(1).toString(Qt::ISODate);
@@ -685,10 +695,85 @@ QList<Lookup> lookups(const Keys &k)
         proc(QStringLiteral("appointments of today (US)"),
             QStringLiteral("Radiology..spUltra_GetAppointment"), { QStringLiteral("US") },
             QStringLiteral(
-                "SELECT AppointmentID, IdNum, AppointmentDate FROM RADIOLOGY.tbUltraAppointment WHERE "
-                "RevenueID = ? AND AppointmentDate >= ? AND AppointmentDate < ? AND substr(AppointmentDate, "
-                "1, 10) = ? AND COALESCE(Status, '') NOT IN ('C', 'X') ORDER BY AppointmentDate"),
+                "SELECT AppointmentID AS PatientNo, PatientName, ExamProcedure AS Procedure, Doctor, "
+                "substr(AppointmentDate, 1, 10) AS AppDate, AppTime AS Time, ContactNo FROM "
+                "RADIOLOGY.tbUltraAppointment WHERE RevenueID = ? AND AppointmentDate >= ? AND "
+                "AppointmentDate < ? AND substr(AppointmentDate, 1, 10) = ? AND COALESCE(Status, '') NOT IN "
+                "('C', 'X', 'P', 'R') ORDER BY AppointmentDate"),
             { QStringLiteral("US"), serverToday, nextDay(serverToday), serverToday }),
+        proc(QStringLiteral("bookings of the last day (CT)"),
+            QStringLiteral("RADIOLOGY..spRadio_GetSchedule"), { QStringLiteral("CT"), today, today },
+            QStringLiteral(
+                "SELECT s.ScheduleDate, s.ScheduleTime, s.HospNum, s.IDNum, COALESCE(m.LastName, '') || ', ' "
+                "|| "
+                "COALESCE(m.FirstName, '') AS PatientName, COALESCE(e.Description, s.ItemID) AS Exam, CASE "
+                "WHEN "
+                "d.DoctorID IS NULL THEN '' ELSE 'DR. ' || COALESCE(d.LastName, '') || ', ' || "
+                "COALESCE(d.FirstName, "
+                "'') END AS Doctor, s.UserID AS BookedBy, s.SequenceNum, COALESCE(s.Status, '') AS Status, "
+                "m.BirthDate, m.LastName, m.FirstName, m.MiddleName, s.ItemID, s.DoctorID, m.Sex, "
+                "m.HouseStreet, "
+                "m.Town, m.CivilStatus, m.Barangay FROM RADIOLOGY.tbRadioSchedule s LEFT JOIN "
+                "PATIENT_DATA.tbMaster "
+                "m ON m.HospNum = s.HospNum LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = "
+                "s.RevenueID "
+                "AND e.ItemID = s.ItemID LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = s.DoctorID WHERE "
+                "s.RevenueID = ? AND s.ScheduleDate >= ? AND s.ScheduleDate < ? AND s.Status IS NULL ORDER "
+                "BY "
+                "s.ScheduleDate, s.SequenceNum"),
+            { QStringLiteral("CT"), k.today, nextDay(k.today) }),
+        proc(QStringLiteral("appointments by name (US)"),
+            QStringLiteral("Radiology..spUltra_SearchAppointment"), { k.surname, QStringLiteral("US") },
+            QStringLiteral(
+                "SELECT AppointmentID AS PatientNo, PatientName, ExamProcedure AS Procedure, Doctor, "
+                "substr(AppointmentDate, 1, 10) AS AppointmentDate, AppTime AS Time, ContactNo, RecordedBy "
+                "AS "
+                "Recordedby FROM RADIOLOGY.tbUltraAppointment WHERE RevenueID = ? AND UPPER(PatientName) "
+                "LIKE "
+                "UPPER(?) ESCAPE '\\' AND COALESCE(Status, '') <> 'R' AND PatientName >= ? AND PatientName < "
+                "? "
+                "ORDER BY AppointmentDate DESC, AppointmentID DESC LIMIT 500"),
+            { QStringLiteral("US"), k.surname + QLatin1Char('%'), k.surname.toUpper(),
+                upperSuccessor(k.surname) }),
+        proc(QStringLiteral("request slips waiting for printing"),
+            QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"), { QStringLiteral("0"), d, QString() },
+            QStringLiteral("SELECT o.HospNum AS \"Hosp. No.\", o.IdNum AS \"Adm. No.\", "
+                           "TRIM(COALESCE(m.LastName, '') || ', ' || "
+                           "COALESCE(m.FirstName, '') || ' ' || COALESCE(m.MiddleName, '')) AS \"Patient "
+                           "Name\", o.RevenueID, "
+                           "o.ItemID AS \"Item Code\", COALESCE(e.Description, o.ItemID) AS Description, "
+                           "o.Quantity, o.Amount, "
+                           "COALESCE(o.Printed, '') AS Printed, o.RequestNum AS \"Request Num\" FROM "
+                           "PATIENT_DATA.tbOPDCommunicationFile o LEFT JOIN PATIENT_DATA.tbMaster m ON "
+                           "m.HospNum = o.HospNum "
+                           "LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = o.RevenueID AND "
+                           "e.ItemID = o.ItemID "
+                           "WHERE o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y' AND "
+                           "(COALESCE(o.Printed, '') <> 'Y' OR "
+                           "o.RequestDate >= ?) ORDER BY o.RequestDate, o.CommID LIMIT 2000"),
+            { d, QDate::currentDate().addDays(-7).toString(Qt::ISODate) }),
+        proc(QStringLiteral("prepaid requests waiting"),
+            QStringLiteral("RADIOLOGY..spRadio_SearchPrepaidRequest"), { d },
+            QStringLiteral(
+                "SELECT o.HospNum AS Hospnum, o.IdNum AS IDNum, m.LastName, m.FirstName AS Firstname, "
+                "m.MiddleName "
+                "AS Middlename, o.ItemID, COALESCE(e.Description, o.ItemID) AS ItemDesc, o.RefNum, "
+                "COALESCE(o.RequestedBy, '') AS \"Requesting Nurse\", o.RequestDate FROM "
+                "PATIENT_DATA.tbOPDCommunicationFile o LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = "
+                "o.HospNum "
+                "LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = o.RevenueID AND e.ItemID = "
+                "o.ItemID "
+                "WHERE o.RevenueID = ? AND o.Prepaid = 'Y' AND (o.Processed IS NULL OR o.Processed <> 'Y') "
+                "ORDER BY "
+                "o.RequestDate, o.CommID LIMIT 2000"),
+            { d }),
+        proc(QStringLiteral("charges of an admission"), QStringLiteral("RADIOLOGY..spRadio_ChargesbyPatient"),
+            { d, k.admission },
+            QStringLiteral("SELECT RefNum, TransDate, ItemID, Description, Quantity, Amount, UserID FROM "
+                           "RADIOLOGY.tbRadiologyRequests WHERE IdNum = ? AND RevenueID = ? AND "
+                           "COALESCE(RefNum, '') <> '' "
+                           "ORDER BY COALESCE(TransDate, ''), RequestNum LIMIT 2000"),
+            { k.admission, d }),
 
         // The registration, request and result lists and the search service.
         registrations(

@@ -10,6 +10,7 @@
 #include "DemoMasterFiles.h"
 #include "DemoPatientLists.h"
 #include "DemoPatients.h"
+#include "DemoScheduling.h"
 #include "DemoTemplates.h"
 #include "FingerprintReader.h"
 #include "Passwords.h"
@@ -305,6 +306,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadInPatientDemo(c);
     loadFilmsAndSopDemo(c);
     loadAssessmentDemo(c);
+    loadSchedulingDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));

@@ -1,4 +1,4 @@
--- Schema version 34 of the development hospital database, as the embedded database keeps it.
+-- Schema version 35 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1040,7 +1040,17 @@ CREATE TABLE tbRadioSchedule (
     ScheduleDate TEXT,
     Status TEXT,
     ItemID TEXT,
-    DoctorID TEXT
+    DoctorID TEXT,
+    HospNum TEXT,
+    ScheduleTime TEXT,
+    RefNum TEXT,
+    UserID TEXT,
+    EntryDate TEXT
+);
+CREATE INDEX ix_tbRadioSchedule_IDNum_RevenueID_Status ON tbRadioSchedule (
+    IDNum,
+    RevenueID,
+    Status
 );
 CREATE INDEX ix_tbRadioSchedule_RevenueID_ScheduleDate ON tbRadioSchedule (
     RevenueID,
@@ -1267,11 +1277,21 @@ CREATE TABLE tbUltraAppointment (
     IdNum TEXT,
     RevenueID TEXT,
     AppointmentDate TEXT,
-    Status TEXT
+    Status TEXT,
+    PatientName TEXT,
+    ExamProcedure TEXT,
+    Doctor TEXT,
+    AppTime TEXT,
+    ContactNo TEXT,
+    RecordedBy TEXT
 );
 CREATE INDEX ix_tbUltraAppointment_RevenueID_AppointmentDate ON tbUltraAppointment (
     RevenueID,
     AppointmentDate
+);
+CREATE INDEX ix_tbUltraAppointment_RevenueID_PatientName ON tbUltraAppointment (
+    RevenueID,
+    PatientName
 );
 CREATE TABLE tbUltraResultHistory (
     RequestNum INTEGER NOT NULL,
@@ -1496,11 +1516,27 @@ CREATE TABLE tbOPDCommunicationFile (
     RequestDate TEXT,
     Printed TEXT,
     Prepaid TEXT,
-    Processed TEXT
+    Processed TEXT,
+    HospNum TEXT,
+    RequestNum TEXT,
+    ItemID TEXT,
+    Quantity NUMERIC(19,4),
+    Amount NUMERIC(19,4),
+    RefNum TEXT,
+    RequestedBy TEXT
+);
+CREATE INDEX ix_tbOPDCommunicationFile_IdNum_RequestNum ON tbOPDCommunicationFile (
+    IdNum,
+    RequestNum
 );
 CREATE INDEX ix_tbOPDCommunicationFile_Prepaid_RequestDate ON tbOPDCommunicationFile (
     Prepaid,
     RequestDate
+);
+CREATE INDEX ix_tbOPDCommunicationFile_RevenueID_Prepaid_Processed ON tbOPDCommunicationFile (
+    RevenueID,
+    Prepaid,
+    Processed
 );
 CREATE INDEX ix_tbOPDCommunicationFile_RevenueID_Printed ON tbOPDCommunicationFile (
     RevenueID,
