@@ -1,4 +1,4 @@
--- Schema version 34 of the development hospital database, as the embedded database keeps it.
+-- Schema version 35 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -890,6 +890,9 @@ CREATE INDEX ix_tbRadiologyRequests_TransDate ON tbRadiologyRequests (
 CREATE INDEX ix_tbRadiologyRequests_TrimmedRefNum ON tbRadiologyRequests (
     TRIM(COALESCE(RefNum, ''))
 );
+CREATE INDEX ix_tbRadiologyRequests_VerifyDate ON tbRadiologyRequests (
+    VerifyDate
+);
 CREATE TABLE tbRadiologyResults (
     RequestNum INTEGER NOT NULL,
     RevenueID TEXT NOT NULL,
@@ -1560,6 +1563,9 @@ CREATE TABLE tbPatient (
     ERNum TEXT,
     PRIMARY KEY (IDNum)
 );
+CREATE INDEX ix_tbPatient_DcrDate ON tbPatient (
+    DcrDate
+);
 CREATE INDEX ix_tbPatient_HospNum_IDNum_RoomID_AttendingDR1 ON tbPatient (
     HospNum,
     IDNum,
@@ -1990,6 +1996,9 @@ CREATE TABLE tbNurseDischargeNotice (
     NoticeDate TEXT,
     Cleared TEXT
 );
+CREATE INDEX ix_tbNurseDischargeNotice_NoticeDate ON tbNurseDischargeNotice (
+    NoticeDate
+);
 CREATE INDEX ix_tbNurseDischargeNotice_RevenueID ON tbNurseDischargeNotice (
     RevenueID
 );
@@ -2119,6 +2128,10 @@ CREATE INDEX ix_tbInvStockCard_ItemID_LocationID ON tbInvStockCard (
 );
 CREATE INDEX ix_tbInvStockCard_RefNum ON tbInvStockCard (
     RefNum
+);
+CREATE INDEX ix_tbInvStockCard_RevenueID_TransDate ON tbInvStockCard (
+    RevenueID,
+    TransDate
 );
 
 -- CARDIO

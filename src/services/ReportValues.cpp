@@ -65,6 +65,9 @@ namespace {
 
 QString defaultText(const QVariant &value)
 {
+    // A null of a number column prints blank, as on the embedded database.
+    if (value.isNull())
+        return {};
     switch (value.typeId()) {
     case QMetaType::QDate:
         return Vb::FormatMDY(value.toDate());
