@@ -59,8 +59,12 @@ int main(int argc, char *argv[])
             QStringLiteral("XRAY Logbook Report"), QString(), QStringLiteral("A") };
         for (int p = 0; p < values.size(); ++p)
             report->ParameterFields()[p].AddCurrentValue(values.at(p));
+        QElapsedTimer part;
+        part.start();
         const ReportDocument doc = report->render(c);
+        const qint64 rendered = part.restart();
         doc.exportPdf(pdf);
+        std::printf("laid out in %lld ms, written to PDF in %lld ms\n", rendered, part.elapsed());
         pages = doc.pageCount();
     }
     const double each = double(total.elapsed()) / iterations;
