@@ -890,6 +890,9 @@ CREATE INDEX ix_tbRadiologyRequests_TransDate ON tbRadiologyRequests (
 CREATE INDEX ix_tbRadiologyRequests_TrimmedRefNum ON tbRadiologyRequests (
     TRIM(COALESCE(RefNum, ''))
 );
+CREATE INDEX ix_tbRadiologyRequests_VerifyDate ON tbRadiologyRequests (
+    VerifyDate
+);
 CREATE TABLE tbRadiologyResults (
     RequestNum INTEGER NOT NULL,
     RevenueID TEXT NOT NULL,
@@ -1596,6 +1599,9 @@ CREATE TABLE tbPatient (
     ERNum TEXT,
     PRIMARY KEY (IDNum)
 );
+CREATE INDEX ix_tbPatient_DcrDate ON tbPatient (
+    DcrDate
+);
 CREATE INDEX ix_tbPatient_HospNum_IDNum_RoomID_AttendingDR1 ON tbPatient (
     HospNum,
     IDNum,
@@ -2026,6 +2032,9 @@ CREATE TABLE tbNurseDischargeNotice (
     NoticeDate TEXT,
     Cleared TEXT
 );
+CREATE INDEX ix_tbNurseDischargeNotice_NoticeDate ON tbNurseDischargeNotice (
+    NoticeDate
+);
 CREATE INDEX ix_tbNurseDischargeNotice_RevenueID ON tbNurseDischargeNotice (
     RevenueID
 );
@@ -2155,6 +2164,10 @@ CREATE INDEX ix_tbInvStockCard_ItemID_LocationID ON tbInvStockCard (
 );
 CREATE INDEX ix_tbInvStockCard_RefNum ON tbInvStockCard (
     RefNum
+);
+CREATE INDEX ix_tbInvStockCard_RevenueID_TransDate ON tbInvStockCard (
+    RevenueID,
+    TransDate
 );
 
 -- CARDIO
