@@ -7,7 +7,7 @@ namespace HospitalDb::SchemaSteps {
 
 // The department's period reports that read by a date other than the request's: the results
 // released over a period, the supplies a section used, the day's discharges and discharge notices.
-void V0035_reportindexes(const SqlConnection &c)
+void V0036_reportindexes(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     w.index(QStringLiteral("RADIOLOGY.tbRadiologyRequests"), QStringLiteral("VerifyDate"));
