@@ -1,4 +1,4 @@
--- Schema version 34 of the development hospital database, as the embedded database keeps it.
+-- Schema version 35 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1918,6 +1918,12 @@ CREATE TABLE tbCoCompany (
 );
 CREATE INDEX ix_tbCoCompany_UpperCompany ON tbCoCompany (
     UPPER(Company)
+);
+CREATE TABLE tbParsReceivableOtherInfo (
+    IDNum TEXT NOT NULL,
+    OtherInfo TEXT,
+    UpdatedDate TEXT,
+    PRIMARY KEY (IDNum)
 );
 CREATE TABLE tbPDAFAllocation (
     AllocationID INTEGER PRIMARY KEY AUTOINCREMENT,
