@@ -44,6 +44,7 @@ private slots:
     void orNumberSave();
     void failurePartWayLeavesNothing();
     void headerChecks();
+    void closeAsksEveryTime();
     void markupsOfTheDayAndBoxes();
     void emptySettingsPriceWithoutError();
     void fileNumberCounter();
@@ -142,6 +143,10 @@ void TestLateChargeWindow::searchListsAndGates()
         s.OpenReceivableEntry(3);
         QCOMPARE(list->rowCount(), 3);
         QCOMPARE(list->item(1, 3)->text(), QStringLiteral("LAUREL"));
+        // A quote is searched for as typed, never part of the statement.
+        search->setText(QStringLiteral("D'ANGELO"));
+        s.LoadList();
+        QVERIFY(!s.findChild<QPushButton *>(QStringLiteral("cmdSelect"))->isEnabled());
     });
     QCOMPARE(opened,
         QStringList({ "240111 LAUREL Makati, Metro Manila", "O24-0111B LAZARO Makati, Metro Manila" }));
@@ -214,8 +219,8 @@ void TestLateChargeWindow::enterAndSave()
     QCOMPARE(log.count(QLatin1String("Exit Receivable Request Entry Form; ")), 1);
 }
 
-// A doctor's fee of every fee department and a supply are written, not dropped: the fee as a
-// doctor charge of the patient's kind, the supply issued from its location.
+// Doctors' fees of the fee departments and a supply are written, not dropped: the fee as a doctor
+// charge of the patient's kind, the supply issued from its location with its request row.
 void TestLateChargeWindow::feeAndSupplyLinesWritten()
 {
     const int result = open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
@@ -232,9 +237,23 @@ void TestLateChargeWindow::feeAndSupplyLinesWritten()
             e.editorKeyPress(13);
             QCOMPARE(m.cell(row, C::Amount), QStringLiteral("400.00"));
         }
+        // A supply of the central supply room, found by its number.
+        m.appendLine();
+        for (const auto &[col, text] :
+            { std::pair { C::Department, "CS" }, std::pair { C::Exam, "CENTRAL SUPPLY" },
+                std::pair { C::LocationID, "CSR" }, std::pair { C::InventoryCode, "CSR-INV" } })
+            m.setCell(4, col, QLatin1String(text));
+        enterExam(w, 4, QStringLiteral("CS"), QStringLiteral("10001"));
+        QCOMPARE(m.cell(4, C::Exam), QStringLiteral("SYRINGE 10CC"));
+        w.entry().editor().editorKeyPress(13);
+        QCOMPARE(m.cell(4, C::Amount), QStringLiteral("18.50"));
         press(w, "cmdSave");
     });
     QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = 'O24-0111B' "
+                             "AND ItemID = '10001'")),
+        1);
     const Rows fees
         = c().query(QStringLiteral("SELECT PatientType, RevenueID, Amount FROM BILLING.tbBillCharges "
                                    "WHERE IdNum = 'O24-0111B' AND ChargeKind = 'D' ORDER BY RevenueID"));
@@ -403,6 +422,24 @@ void TestLateChargeWindow::headerChecks()
     QVERIFY(m_fx.db->messageTexts().contains(
         QStringLiteral("Cannot post charges. The patient's account has been already closed. Please contact "
                        "billing for further instructions.")));
+}
+
+// Close asks every time, even with nothing entered: No keeps the window, Yes closes it and the
+// exit is logged once.
+void TestLateChargeWindow::closeAsksEveryTime()
+{
+    int answer = Ui::No;
+    m_fx.db->recordMessages([&answer](const Ui::MsgBoxCall &) { return answer; });
+    const int result = open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
+        press(w, "cmdClose");
+        QCOMPARE(w.result(), 0);
+        answer = Ui::Yes;
+        press(w, "cmdClose");
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(
+        m_fx.db->messageTexts(), QStringList(2, QStringLiteral("Data is not saved. Abandon current entry?")));
+    QCOMPARE(m_fx.logRemarks().count(QLatin1String("Exit Receivable Request Entry Form; ")), 1);
 }
 
 // A fixed holiday of today's month and day ticks Holiday/Sunday whatever its year; a STAT ward
