@@ -855,6 +855,13 @@ QList<Lookup> lookups(const Keys &k)
             { QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), QStringLiteral("ADMIO"),
                 QStringLiteral("ADMIN%") }),
         priceOneLine(k),
+        proc(QStringLiteral("billed patients, busiest surname"),
+            QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { k.surname },
+            HospitalDb::Procs::billedPatientsByNameQuery(k.surname.toUpper(), 500)),
+        proc(QStringLiteral("billed patients, hospital number"),
+            QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { k.typicalHospNum },
+            HospitalDb::Procs::billedPatientsQuery(
+                QStringLiteral("m.HospNum = ?"), { k.typicalHospNum }, 500)),
 
         // The ward-request inbox, the cash desks' lists and the file numbers.
         wardInbox(QStringLiteral("ward-request inbox"), d, QString()),

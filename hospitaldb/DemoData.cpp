@@ -6,6 +6,7 @@
 #include "DemoExamMaster.h"
 #include "DemoFilmsSop.h"
 #include "DemoInPatient.h"
+#include "DemoLateCharges.h"
 #include "DemoLookups.h"
 #include "DemoMasterFiles.h"
 #include "DemoPatientLists.h"
@@ -304,6 +305,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadExamMasterDemo(c);
     loadChargingDemo(c);
     loadInPatientDemo(c);
+    loadLateChargesDemo(c);
     loadFilmsAndSopDemo(c);
     loadAssessmentDemo(c);
     loadSchedulingDemo(c);

@@ -1961,6 +1961,12 @@ CREATE TABLE tbCoCompany (
 CREATE INDEX ix_tbCoCompany_UpperCompany ON tbCoCompany (
     UPPER(Company)
 );
+CREATE TABLE tbParsReceivableOtherInfo (
+    IDNum TEXT NOT NULL,
+    OtherInfo TEXT,
+    UpdatedDate TEXT,
+    PRIMARY KEY (IDNum)
+);
 CREATE TABLE tbPDAFAllocation (
     AllocationID INTEGER PRIMARY KEY AUTOINCREMENT,
     HospNum TEXT,

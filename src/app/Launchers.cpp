@@ -27,6 +27,15 @@ bool buildsTurnAroundTimes()
     return G().gCurrentUser && G().gCurrentUser->HAVE_RIGHTS(QStringLiteral("A"));
 }
 
+// Late charges: the current user's "A" or "S" right.
+bool postsLateCharges()
+{
+    const Globals &g = G();
+    return g.gCurrentUser
+        && (g.gCurrentUser->HAVE_RIGHTS(QStringLiteral("A"))
+            || g.gCurrentUser->HAVE_RIGHTS(QStringLiteral("S")));
+}
+
 const QString AccessDenied = QStringLiteral("Access Denied!");
 
 // Rows without a window name nor an action still wait for the main-window step that leads to
@@ -104,7 +113,12 @@ const QList<Launcher> &table()
         { .controls = { "cmdAppointment" }, .rights = { 32 }, .window = "frmScheduling" },
         { .controls = { "cmdReceivableEntry" },
             .rights = { 28 },
-            .needs = Needs::ChargingAccess }, // the S or A right, frmReceivableSearch
+            .needs = Needs::ChargingAccess,
+            .guard = postsLateCharges,
+            .refusal = "Unauthorized Access.",
+            .refusalStyle = Ui::Critical,
+            .refusalTitle = "Vizivadur Erovidezevo zaz Iviroreviv Uvirer",
+            .window = "frmReceivableSearch" },
         { .controls = { "cmdUserRights" },
             .guard = changesSystemSettings,
             .refusal = AccessDenied,
