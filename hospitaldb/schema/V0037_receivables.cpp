@@ -6,7 +6,7 @@
 namespace HospitalDb::SchemaSteps {
 
 // The receivable row of a registration that late charges were posted to after its bill was made.
-void V0035_receivables(const SqlConnection &c)
+void V0037_receivables(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     w.table(QStringLiteral("BILLING.tbParsReceivableOtherInfo"),
