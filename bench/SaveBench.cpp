@@ -69,8 +69,8 @@ double medianOf(std::vector<double> ms)
         entry.editor().setCurrent(1, C::Code);
         QElapsedTimer t;
         t.start();
-        const bool priced = LateChargePricing::ValidateExams(
-            entry.editor(), QStringLiteral("XR-CHEST-PA"), { QStringLiteral("240111"), QStringLiteral("B") });
+        const bool priced = LateChargePricing::ValidateExams(entry.editor(), QStringLiteral("XR-CHEST-PA"),
+            { QStringLiteral("240111"), QStringLiteral("B"), false, false, {} });
         entry.InitMarkUps();
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
         if (!priced) {

@@ -1,4 +1,4 @@
--- Schema version 35 of the development hospital database, as the embedded database keeps it.
+-- Schema version 37 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
