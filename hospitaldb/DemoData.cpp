@@ -1,5 +1,6 @@
 #include "HospitalDb.h"
 
+#include "DemoAccounts.h"
 #include "DemoAssessment.h"
 #include "DemoCharging.h"
 #include "DemoDepartmentFiles.h"
@@ -305,6 +306,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadInPatientDemo(c);
     loadFilmsAndSopDemo(c);
     loadAssessmentDemo(c);
+    loadAccountsDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));

@@ -4,6 +4,7 @@
 #include "FilmLaunchers.h"
 #include "Globals.h"
 #include "Ui.h"
+#include "UserRights.h"
 #include "Windows.h"
 #include "frmMain.h"
 
@@ -25,6 +26,14 @@ bool buildsTurnAroundTimes()
     if (!Windows::showModal(QStringLiteral("frmAccess")).Valid)
         return false;
     return G().gCurrentUser && G().gCurrentUser->HAVE_RIGHTS(QStringLiteral("A"));
+}
+
+// The professional-fee status: the user logs in again and must hold the professional-fees right.
+bool logsInForProfessionalFees()
+{
+    const Windows::Outcome login = Windows::showModal(QStringLiteral("frmDeletePassword"),
+        { { QStringLiteral("Remarks"), QStringLiteral("User Login Information needed.") } });
+    return login.value(QStringLiteral("OKProceed")).toBool() && UserRights().gRightProfFeesReport;
 }
 
 const QString AccessDenied = QStringLiteral("Access Denied!");
@@ -121,7 +130,8 @@ const QList<Launcher> &table()
             .window = "frmBackLog" },
         { .controls = { "btnDischargePatient" },
             .characters = { "merlin" },
-            .rights = { 42 } }, // the discharge-notice list
+            .rights = { 42 },
+            .action = [](frmMain &m) { m.OpenDischargeNotice(); } },
         { .controls = { "btnAdjust" },
             .rights = { 16 },
             .action = [](frmMain &m) { FilmLaunchers::UpdateFilmsUsed(FilmLaunchers::Adjustment, &m); } },
@@ -161,6 +171,11 @@ const QList<Launcher> &table()
             .refusalStyle = Ui::Critical,
             .window = "frmSetup" },
         { .controls = { "mnuColorScheme" }, .window = "frmColorScheme" },
+        { .controls = { "mnuPFStat" },
+            .guard = logsInForProfessionalFees,
+            .refusal = "Insufficient User Rights.",
+            .refusalStyle = Ui::OKOnly,
+            .window = "frmPFStat" },
         { .controls = { "mnuConsolidated", "Command1" }, .window = "frmAdmittedER" },
         { .controls = { "mnuExit" }, .action = [](frmMain &m) { m.mnuExit_Click(); } },
     };
