@@ -1,6 +1,5 @@
 #include "HospitalDb.h"
 
-#include "DemoAccounts.h"
 #include "DemoAssessment.h"
 #include "DemoCharging.h"
 #include "DemoDepartmentFiles.h"
@@ -306,7 +305,6 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadInPatientDemo(c);
     loadFilmsAndSopDemo(c);
     loadAssessmentDemo(c);
-    loadAccountsDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));

@@ -1,3 +1,4 @@
+#include "DemoAccounts.h"
 #include "DemoFilms.h"
 #include "DemoImageArchive.h"
 #include "DemoResultEntry.h"
@@ -86,6 +87,7 @@ int run(const Options &o)
     if (!users.isEmpty()) {
         HospitalDb::loadResultEntryRequests(c);
         HospitalDb::loadFilmsDemo(c);
+        HospitalDb::loadAccountsDemo(c);
         HospitalDb::loadImageArchiveSettings(c);
         HospitalDb::loadWardRequests(c);
         registerWorkstation(c);

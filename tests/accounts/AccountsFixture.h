@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "AccountsWindows.h"
+#include "DemoAccounts.h"
 #include "ProcRegistry.h"
 #include "ReportState.h"
 

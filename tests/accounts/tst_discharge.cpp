@@ -64,6 +64,7 @@ void TestDischarge::init()
 {
     m_db = std::make_unique<TestDb>();
     QVERIFY(logIn(*m_db, QStringLiteral("CLERK01")));
+    HospitalDb::loadAccountsDemo(c());
     // 240011's CT scan waits for its examination.
     c().execute(QStringLiteral(
         "INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, IdNum, RevenueID, Status, TransDate) "

@@ -68,6 +68,7 @@ void TestLedger::init()
 {
     m_db = std::make_unique<TestDb>();
     QVERIFY(logIn(*m_db, QStringLiteral("CLERK01")));
+    HospitalDb::loadAccountsDemo(c());
     G().gCompanyName = QStringLiteral("Saint Luke General Hospital");
     G().gCompanyAddress = QStringLiteral("1 Main Street, Quezon City");
     for (const char *file : { "StatementOfAccountPatientsLedgerByDepartment.rpt", "RadioLedger.rpt" })

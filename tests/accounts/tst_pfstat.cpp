@@ -63,6 +63,7 @@ void TestPFStat::init()
 {
     m_db = std::make_unique<TestDb>();
     QVERIFY(logIn(*m_db, QStringLiteral("CLERK01")));
+    HospitalDb::loadAccountsDemo(c());
     m_answer = {};
     m_db->recordMessages(
         [this](const Ui::MsgBoxCall &call) { return m_answer ? m_answer(call) : int(Ui::OK); });
@@ -131,7 +132,8 @@ void TestPFStat::censusByName()
     QFETCH(QString, criteria);
     QFETCH(int, rows);
     QCOMPARE(
-        ProfessionalFees::census(c(), QDate(2024, 3, 1), QDate(2024, 3, 31), QStringLiteral("XR"), criteria).count(),
+        ProfessionalFees::census(c(), QDate(2024, 3, 1), QDate(2024, 3, 31), QStringLiteral("XR"), criteria)
+            .count(),
         rows);
 }
 

@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "AppWindows.h"
+#include "DemoAccounts.h"
 #include "Globals.h"
 #include "frmMain.h"
 
@@ -36,6 +37,7 @@ void TestAccountLaunchers::start(TestDb &db, frmMain &main, const QString &right
     db.open().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? "
                                      "WHERE EmployeeID = 'CLERK01'"),
         { rights });
+    HospitalDb::loadAccountsDemo(db.open());
     db.recordMessages();
     db.answerLogIn(QStringLiteral("CLERK01"));
     main.Form_Load();

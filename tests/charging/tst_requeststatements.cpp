@@ -414,8 +414,6 @@ void TestRequestStatements::failingStatementLeavesNothing()
         = c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString();
     const qint64 requestsBefore
         = c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests")).toLongLong();
-    const qint64 chargesBefore
-        = c().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges")).toLongLong();
     QString slip;
     QVERIFY_THROWS_EXCEPTION(DbError, c().serialised([&] {
         slip = ChargeSlips::next(c(), xray).number;
@@ -432,8 +430,7 @@ void TestRequestStatements::failingStatementLeavesNothing()
     QCOMPARE(c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString(), counterBefore);
     QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests")).toLongLong(),
         requestsBefore);
-    QCOMPARE(
-        c().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges")).toLongLong(), chargesBefore);
+    QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges")).toLongLong(), 0);
     QCOMPARE(
         c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbXRRequest WHERE RefNum = ?"), { slip })
             .toLongLong(),
