@@ -234,11 +234,12 @@ Rows manualInsertBill(const SqlConnection &c, const QStringList &a)
         answer.append({ QStringLiteral("UPDATE"), sequence });
         return answer;
     }
-    const Rows made = c.query(
-        QStringLiteral("INSERT INTO RADIOLOGY.tbRadManualBill (IDNum, DoctorID, RefNum, Amount, "
-                       "TransDate, DateSettled, UserID) VALUES (?, ?, ?, ?, ?, ?, ?) "
-                       "RETURNING SequenceNum"),
-        { idNum, key(a.at(1)), key(a.at(2)), amount, a.at(4).trimmed(), manualBillSettledIso(a.at(5)), key(a.at(6)) });
+    const Rows made
+        = c.query(QStringLiteral("INSERT INTO RADIOLOGY.tbRadManualBill (IDNum, DoctorID, RefNum, Amount, "
+                                 "TransDate, DateSettled, UserID) VALUES (?, ?, ?, ?, ?, ?, ?) "
+                                 "RETURNING SequenceNum"),
+            { idNum, key(a.at(1)), key(a.at(2)), amount, a.at(4).trimmed(), manualBillSettledIso(a.at(5)),
+                key(a.at(6)) });
     answer.append({ QStringLiteral("INSERT"), made.text(0, 0) });
     return answer;
 }
