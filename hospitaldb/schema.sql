@@ -1,4 +1,4 @@
--- Schema version 35 of the development hospital database, as the embedded database keeps it.
+-- Schema version 37 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -766,23 +766,6 @@ CREATE TABLE tbRadioFormFormats (
 CREATE INDEX ix_tbRadioFormFormats_DepartmentID ON tbRadioFormFormats (
     DepartmentID
 );
-CREATE TABLE tbRadioLedger (
-    LedgerID INTEGER PRIMARY KEY AUTOINCREMENT,
-    EmployeeID TEXT,
-    IdNum TEXT,
-    RevenueID TEXT,
-    PatientType TEXT,
-    TransDate TEXT,
-    RefNum TEXT,
-    ItemID TEXT,
-    Description TEXT,
-    Quantity NUMERIC(19,4),
-    Amount NUMERIC(19,4)
-);
-CREATE INDEX ix_tbRadioLedger_EmployeeID_LedgerID ON tbRadioLedger (
-    EmployeeID,
-    LedgerID
-);
 CREATE TABLE tbRadiology_UserLogin (
     LogSequence INTEGER PRIMARY KEY AUTOINCREMENT,
     EmployeeID TEXT,
@@ -889,11 +872,6 @@ CREATE INDEX ix_tbRadiologyRequests_NameNewest ON tbRadiologyRequests (
 CREATE INDEX ix_tbRadiologyRequests_RefNum ON tbRadiologyRequests (
     RefNum
 );
-CREATE INDEX ix_tbRadiologyRequests_RevenueID_DepartmentID_TransDate ON tbRadiologyRequests (
-    RevenueID,
-    DepartmentID,
-    TransDate
-);
 CREATE INDEX ix_tbRadiologyRequests_RevenueID_Status ON tbRadiologyRequests (
     RevenueID,
     Status
@@ -911,6 +889,9 @@ CREATE INDEX ix_tbRadiologyRequests_TransDate ON tbRadiologyRequests (
 );
 CREATE INDEX ix_tbRadiologyRequests_TrimmedRefNum ON tbRadiologyRequests (
     TRIM(COALESCE(RefNum, ''))
+);
+CREATE INDEX ix_tbRadiologyRequests_VerifyDate ON tbRadiologyRequests (
+    VerifyDate
 );
 CREATE TABLE tbRadiologyResults (
     RequestNum INTEGER NOT NULL,
@@ -1062,7 +1043,17 @@ CREATE TABLE tbRadioSchedule (
     ScheduleDate TEXT,
     Status TEXT,
     ItemID TEXT,
-    DoctorID TEXT
+    DoctorID TEXT,
+    HospNum TEXT,
+    ScheduleTime TEXT,
+    RefNum TEXT,
+    UserID TEXT,
+    EntryDate TEXT
+);
+CREATE INDEX ix_tbRadioSchedule_IDNum_RevenueID_Status ON tbRadioSchedule (
+    IDNum,
+    RevenueID,
+    Status
 );
 CREATE INDEX ix_tbRadioSchedule_RevenueID_ScheduleDate ON tbRadioSchedule (
     RevenueID,
@@ -1195,20 +1186,6 @@ CREATE TABLE tbRadioUserSettings (
     Status TEXT,
     PRIMARY KEY (ItemID)
 );
-CREATE TABLE tbRadManualBill (
-    SequenceNum INTEGER PRIMARY KEY AUTOINCREMENT,
-    IDNum TEXT,
-    DoctorID TEXT,
-    RefNum TEXT,
-    Amount NUMERIC(19,4),
-    TransDate TEXT,
-    DateSettled TEXT,
-    UserID TEXT
-);
-CREATE INDEX ix_tbRadManualBill_IDNum_RefNum ON tbRadManualBill (
-    IDNum,
-    RefNum
-);
 CREATE TABLE tbResultQuantitativeMeasurements (
     MeasurementID INTEGER PRIMARY KEY AUTOINCREMENT,
     ResultCaption TEXT,
@@ -1303,11 +1280,21 @@ CREATE TABLE tbUltraAppointment (
     IdNum TEXT,
     RevenueID TEXT,
     AppointmentDate TEXT,
-    Status TEXT
+    Status TEXT,
+    PatientName TEXT,
+    ExamProcedure TEXT,
+    Doctor TEXT,
+    AppTime TEXT,
+    ContactNo TEXT,
+    RecordedBy TEXT
 );
 CREATE INDEX ix_tbUltraAppointment_RevenueID_AppointmentDate ON tbUltraAppointment (
     RevenueID,
     AppointmentDate
+);
+CREATE INDEX ix_tbUltraAppointment_RevenueID_PatientName ON tbUltraAppointment (
+    RevenueID,
+    PatientName
 );
 CREATE TABLE tbUltraResultHistory (
     RequestNum INTEGER NOT NULL,
@@ -1532,11 +1519,27 @@ CREATE TABLE tbOPDCommunicationFile (
     RequestDate TEXT,
     Printed TEXT,
     Prepaid TEXT,
-    Processed TEXT
+    Processed TEXT,
+    HospNum TEXT,
+    RequestNum TEXT,
+    ItemID TEXT,
+    Quantity NUMERIC(19,4),
+    Amount NUMERIC(19,4),
+    RefNum TEXT,
+    RequestedBy TEXT
+);
+CREATE INDEX ix_tbOPDCommunicationFile_IdNum_RequestNum ON tbOPDCommunicationFile (
+    IdNum,
+    RequestNum
 );
 CREATE INDEX ix_tbOPDCommunicationFile_Prepaid_RequestDate ON tbOPDCommunicationFile (
     Prepaid,
     RequestDate
+);
+CREATE INDEX ix_tbOPDCommunicationFile_RevenueID_Prepaid_Processed ON tbOPDCommunicationFile (
+    RevenueID,
+    Prepaid,
+    Processed
 );
 CREATE INDEX ix_tbOPDCommunicationFile_RevenueID_Printed ON tbOPDCommunicationFile (
     RevenueID,
@@ -1595,6 +1598,9 @@ CREATE TABLE tbPatient (
     BillingDate TEXT,
     ERNum TEXT,
     PRIMARY KEY (IDNum)
+);
+CREATE INDEX ix_tbPatient_DcrDate ON tbPatient (
+    DcrDate
 );
 CREATE INDEX ix_tbPatient_HospNum_IDNum_RoomID_AttendingDR1 ON tbPatient (
     HospNum,
@@ -1818,7 +1824,6 @@ CREATE INDEX ix_tbCoRevenueCode_UpperItemName ON tbCoRevenueCode (
 CREATE TABLE tbCoRoom (
     RoomID TEXT NOT NULL,
     RoomClassID TEXT,
-    RoomRate NUMERIC(19,4),
     PRIMARY KEY (RoomID)
 );
 CREATE TABLE tbCoUltraExam (
@@ -1887,54 +1892,8 @@ CREATE TABLE tbBillCharges (
 CREATE INDEX ix_tbBillCharges_IdNum ON tbBillCharges (
     IdNum
 );
-CREATE INDEX ix_tbBillCharges_IdNum_RevenueID ON tbBillCharges (
-    IdNum,
-    RevenueID
-);
 CREATE INDEX ix_tbBillCharges_RefNum ON tbBillCharges (
     RefNum
-);
-CREATE TABLE tbBillDailyBill (
-    PaymentID INTEGER PRIMARY KEY AUTOINCREMENT,
-    IDNum TEXT,
-    HospNum TEXT,
-    RefNum TEXT,
-    RevenueID TEXT,
-    ItemID TEXT,
-    Amount NUMERIC(19,4),
-    TransDate TEXT,
-    PaymentType TEXT,
-    UserID TEXT
-);
-CREATE INDEX ix_tbBillDailyBill_IDNum_RefNum ON tbBillDailyBill (
-    IDNum,
-    RefNum
-);
-CREATE INDEX ix_tbBillDailyBill_IDNum_RevenueID_ItemID ON tbBillDailyBill (
-    IDNum,
-    RevenueID,
-    ItemID
-);
-CREATE TABLE tbBillOPDailyOut (
-    PaymentID INTEGER PRIMARY KEY AUTOINCREMENT,
-    IDNum TEXT,
-    HospNum TEXT,
-    RefNum TEXT,
-    RevenueID TEXT,
-    ItemID TEXT,
-    Amount NUMERIC(19,4),
-    TransDate TEXT,
-    PaymentType TEXT,
-    UserID TEXT
-);
-CREATE INDEX ix_tbBillOPDailyOut_IDNum_RefNum ON tbBillOPDailyOut (
-    IDNum,
-    RefNum
-);
-CREATE INDEX ix_tbBillOPDailyOut_IDNum_RevenueID_ItemID ON tbBillOPDailyOut (
-    IDNum,
-    RevenueID,
-    ItemID
 );
 CREATE TABLE tbCashAssessment (
     AssessID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -2001,6 +1960,12 @@ CREATE TABLE tbCoCompany (
 );
 CREATE INDEX ix_tbCoCompany_UpperCompany ON tbCoCompany (
     UPPER(Company)
+);
+CREATE TABLE tbParsReceivableOtherInfo (
+    IDNum TEXT NOT NULL,
+    OtherInfo TEXT,
+    UpdatedDate TEXT,
+    PRIMARY KEY (IDNum)
 );
 CREATE TABLE tbPDAFAllocation (
     AllocationID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -2071,17 +2036,10 @@ CREATE TABLE tbNurseDischargeNotice (
     IdNum TEXT,
     RevenueID TEXT,
     NoticeDate TEXT,
-    Cleared TEXT,
-    DischargeNurse TEXT,
-    OrderedDate TEXT,
-    Remarks TEXT,
-    ClearDate TEXT,
-    UserID TEXT,
-    ClearRemarks TEXT
+    Cleared TEXT
 );
-CREATE INDEX ix_tbNurseDischargeNotice_IdNum_RevenueID ON tbNurseDischargeNotice (
-    IdNum,
-    RevenueID
+CREATE INDEX ix_tbNurseDischargeNotice_NoticeDate ON tbNurseDischargeNotice (
+    NoticeDate
 );
 CREATE INDEX ix_tbNurseDischargeNotice_RevenueID ON tbNurseDischargeNotice (
     RevenueID
@@ -2212,6 +2170,10 @@ CREATE INDEX ix_tbInvStockCard_ItemID_LocationID ON tbInvStockCard (
 );
 CREATE INDEX ix_tbInvStockCard_RefNum ON tbInvStockCard (
     RefNum
+);
+CREATE INDEX ix_tbInvStockCard_RevenueID_TransDate ON tbInvStockCard (
+    RevenueID,
+    TransDate
 );
 
 -- CARDIO

@@ -8,7 +8,7 @@ namespace HospitalDb::SchemaSteps {
 // Discharge notices with their nurse, order and clearance; the payments the billing office
 // receives for admissions and out-patient visits; the professional-fee payments entered by hand
 // in the department; and the work table a user's radiology ledger is prepared in.
-void V0035_accounts(const SqlConnection &c)
+void V0039_accounts(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     const QString notices = QStringLiteral("STATION.tbNurseDischargeNotice");
