@@ -1,4 +1,4 @@
--- Schema version 34 of the development hospital database, as the embedded database keeps it.
+-- Schema version 35 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1033,6 +1033,17 @@ CREATE TABLE tbRadioResultFormat (
     Format TEXT,
     PRIMARY KEY (GType)
 );
+CREATE TABLE tbRadioRevokeCharges (
+    RevokeID INTEGER PRIMARY KEY AUTOINCREMENT,
+    RevenueID TEXT,
+    RequestNum TEXT,
+    UserID TEXT,
+    Reason TEXT,
+    RevokeDate TEXT
+);
+CREATE INDEX ix_tbRadioRevokeCharges_RequestNum ON tbRadioRevokeCharges (
+    RequestNum
+);
 CREATE TABLE tbRadioSchedule (
     SequenceNum INTEGER PRIMARY KEY AUTOINCREMENT,
     IDNum TEXT,
@@ -1845,13 +1856,17 @@ CREATE TABLE tbBillCharges (
     Amount NUMERIC(19,4),
     AccountNum TEXT,
     UserID TEXT,
-    TransDate TEXT
+    TransDate TEXT,
+    ReversalOf INTEGER
 );
 CREATE INDEX ix_tbBillCharges_IdNum ON tbBillCharges (
     IdNum
 );
 CREATE INDEX ix_tbBillCharges_RefNum ON tbBillCharges (
     RefNum
+);
+CREATE INDEX ix_tbBillCharges_ReversalOf ON tbBillCharges (
+    ReversalOf
 );
 CREATE TABLE tbCashAssessment (
     AssessID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1945,7 +1960,8 @@ CREATE TABLE tbPDAFPayment (
     RevenueID TEXT,
     Amount NUMERIC(19,4),
     UserID TEXT,
-    TransDate TEXT
+    TransDate TEXT,
+    ReversalOf INTEGER
 );
 CREATE INDEX ix_tbPDAFPayment_RefNum ON tbPDAFPayment (
     RefNum
