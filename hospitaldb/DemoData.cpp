@@ -2,7 +2,6 @@
 
 #include "DemoAssessment.h"
 #include "DemoCharging.h"
-#include "DemoCorrections.h"
 #include "DemoDepartmentFiles.h"
 #include "DemoExamMaster.h"
 #include "DemoFilmsSop.h"
@@ -306,7 +305,6 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadInPatientDemo(c);
     loadFilmsAndSopDemo(c);
     loadAssessmentDemo(c);
-    loadCorrectionsDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));

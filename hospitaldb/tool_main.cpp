@@ -1,3 +1,4 @@
+#include "DemoCorrections.h"
 #include "DemoFilms.h"
 #include "DemoImageArchive.h"
 #include "DemoResultEntry.h"
@@ -86,6 +87,7 @@ int run(const Options &o)
     if (!users.isEmpty()) {
         HospitalDb::loadResultEntryRequests(c);
         HospitalDb::loadFilmsDemo(c);
+        HospitalDb::loadCorrectionsDemo(c);
         HospitalDb::loadImageArchiveSettings(c);
         HospitalDb::loadWardRequests(c);
         registerWorkstation(c);

@@ -2,6 +2,7 @@
 
 #include "../charging/LauncherFixture.h"
 #include "AppWindows.h"
+#include "DemoCorrections.h"
 #include "Windows.h"
 
 // F8 (button and menu item) and the Credit Memo menu item find a request of the current
@@ -33,6 +34,7 @@ void TestCorrectionLaunchers::handOver()
     QFETCH(bool, pick);
     QFETCH(QString, opened);
     TestDb db;
+    HospitalDb::loadCorrectionsDemo(db.open());
     const QString first
         = db.open()
               .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests WHERE "
