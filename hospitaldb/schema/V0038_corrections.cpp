@@ -7,7 +7,7 @@ namespace HospitalDb::SchemaSteps {
 
 // What corrections of charges keep: the revocation record of each cancelled request, and on a
 // reversing charge or fund payment the row it reverses, so that no row is reversed twice.
-void V0035_corrections(const SqlConnection &c)
+void V0038_corrections(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     w.table(QStringLiteral("RADIOLOGY.tbRadioRevokeCharges"),
