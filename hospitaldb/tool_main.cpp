@@ -1,4 +1,5 @@
 #include "DemoAccounts.h"
+#include "DemoCorrections.h"
 #include "DemoFilms.h"
 #include "DemoImageArchive.h"
 #include "DemoResultEntry.h"
@@ -88,6 +89,7 @@ int run(const Options &o)
         HospitalDb::loadResultEntryRequests(c);
         HospitalDb::loadFilmsDemo(c);
         HospitalDb::loadAccountsDemo(c);
+        HospitalDb::loadCorrectionsDemo(c);
         HospitalDb::loadImageArchiveSettings(c);
         HospitalDb::loadWardRequests(c);
         registerWorkstation(c);

@@ -1,5 +1,6 @@
 #include "Launchers.h"
 
+#include "CorrectionLaunchers.h"
 #include "CurrentUser.h"
 #include "FilmLaunchers.h"
 #include "Globals.h"
@@ -157,7 +158,9 @@ const QList<Launcher> &table()
             .rights = { 17 },
             .action = [](frmMain &m) { FilmLaunchers::UpdateFilmsUsed(FilmLaunchers::Inventory, &m); } },
         { .controls = { "btnAssessmentStatus" }, .rights = { 29 }, .window = "frmAssessStatus" },
-        { .controls = { "btnCancellation", "mnuRequestCancellation" }, .rights = { 15 } }, // request pick
+        { .controls = { "btnCancellation", "mnuRequestCancellation" },
+            .rights = { 15 },
+            .action = [](frmMain &m) { CorrectionLaunchers::CancelRequest(&m); } },
         // Enabled for a doctor (the session decides); it asks what the File menu's item asks.
         { .controls = { "cmdDeleteResult" },
             .guard = changesSystemSettings,
@@ -195,6 +198,10 @@ const QList<Launcher> &table()
             .refusalStyle = Ui::OKOnly,
             .window = "frmPFStat" },
         { .controls = { "mnuConsolidated", "Command1" }, .window = "frmAdmittedER" },
+        // A credit reverses a charge as a cancellation does, under the same right.
+        { .controls = { "mnuCreditMemo" },
+            .rights = { 15 },
+            .action = [](frmMain &m) { CorrectionLaunchers::CreditMemo(&m); } },
         { .controls = { "mnuExit" }, .action = [](frmMain &m) { m.mnuExit_Click(); } },
     };
     return rows;
