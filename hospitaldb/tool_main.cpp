@@ -1,6 +1,7 @@
 #include "DemoFilms.h"
 #include "DemoImageArchive.h"
 #include "DemoResultEntry.h"
+#include "DemoRoads.h"
 #include "DemoWard.h"
 #include "HospitalDb.h"
 #include "RadError.h"
@@ -88,6 +89,7 @@ int run(const Options &o)
         HospitalDb::loadFilmsDemo(c);
         HospitalDb::loadImageArchiveSettings(c);
         HospitalDb::loadWardRequests(c);
+        HospitalDb::loadDemoRoads(c);
         registerWorkstation(c);
     }
     QTextStream(stdout) << QStringLiteral("Database ready in %1 (schema version %2).\n")

@@ -250,7 +250,8 @@ void frmInPatient::showAdmission(const InPatientAdmission &a)
     setText(QStringLiteral("txtAge"), a.age);
     setText(QStringLiteral("txtHouse"), a.houseStreet);
     setText(QStringLiteral("txtBarangay"), a.barangay);
-    setText(QStringLiteral("txtTown"), a.town + QStringLiteral(", ") + a.province);
+    setText(
+        QStringLiteral("txtTown"), OutPatientPick::joinPresent({ a.town, a.province }, QStringLiteral(", ")));
     setText(QStringLiteral("txtPhilhealth"), StoredProcs::GetAccountStub2(a.idNum));
     bool numbered = false;
     const int civil = a.civilStatus.toInt(&numbered);

@@ -67,6 +67,18 @@ QString currentEmployee()
     return G().gCurrentUser ? G().gCurrentUser->employeecode() : QString();
 }
 
+// The right to verify is read again at each verification: the window may have been opened by
+// another user before a Log Off, or the right taken away since. Refused with a message.
+bool verifyRightHeldNow()
+{
+    const QString employee = currentEmployee().trimmed();
+    if (!employee.isEmpty() && ModFunc::SavedUserRights(employee).contains(QStringLiteral("6")))
+        return true;
+    Ui::MsgBox(QStringLiteral("You have no right to verify results. The result was not verified."),
+        Ui::Exclamation, Ui::appTitle());
+    return false;
+}
+
 } // namespace
 
 frmResultEntry::frmResultEntry(QWidget *parent)
@@ -692,6 +704,8 @@ void frmResultEntry::cmdPrintVerify_Click()
 void frmResultEntry::ValidateResult()
 {
     try {
+        if (!verifyRightHeldNow())
+            return;
         const ResultSettings settings = ResultSettings::fromGlobals(G());
         settleStaleState();
         clearBlankStaff(m_boxes);
@@ -917,6 +931,13 @@ void frmResultEntry::PrintFormattedResult()
 
 void frmResultEntry::cmdDirectPrintVerify_Click()
 {
+    try {
+        if (!verifyRightHeldNow())
+            return;
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+        return;
+    }
     if (m_boxes.value(QStringLiteral("txtRadioID"))->text().trimmed().isEmpty()) {
         Ui::MsgBox(QStringLiteral("Please fill up the entry for the RADIOLOGIST."), Ui::Information);
         return;
@@ -1180,7 +1201,10 @@ void frmResultEntry::LoadNewLayout()
     set("txtRoomNum", text("txtRoomNo"));
     set("txtAgeSex", headerAgeSex(text("txtAge"), m_sex.at(0)->isChecked()));
     set("txtRadiologist", text("txtRadio"));
-    set("txtDateVerified", m_resultDate->dateTime().toString(QStringLiteral("MM/dd/yyyy")));
+    // A request not yet verified has no verified date to show.
+    set("txtDateVerified",
+        m_state == ResultState::Verified ? m_resultDate->dateTime().toString(QStringLiteral("MM/dd/yyyy"))
+                                         : QString());
     set("txtTransNum", text("txtTransNo"));
     if (G().gSiteCode.trimmed().compare(QLatin1String("QVN"), Qt::CaseInsensitive) != 0)
         return;

@@ -3,6 +3,8 @@
 #include "../reports/ReportFixture.h"
 #include "AppWindows.h"
 #include "ChargeGridWidget.h"
+#include "DemoRoads.h"
+#include "Installation.h"
 #include "Mailer.h"
 #include "MonitoringModel.h"
 #include "ReportDocument.h"
@@ -13,6 +15,7 @@
 #include "Settings.h"
 #include "frmMain.h"
 #include "frmOutPatient.h"
+#include "frmPatientList.h"
 #include "frmReport.h"
 #include "frmResultEntry.h"
 #include "frmStatusPatientList.h"
@@ -88,7 +91,38 @@ private slots:
         resetReportState();
     }
     void requestToEmailedResult();
+    void demoShowsTheOptionalRoads();
 };
+
+// The demo database the program starts with turns on e-mailing results, verification by
+// password (ultrasound) and the walk-in registration of the assessment's patient search (X-ray).
+void TestMainRoad::demoShowsTheOptionalRoads()
+{
+    TestDb db;
+    HospitalDb::loadDemoRoads(db.open());
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    ModFunc::ApplyUserRights(nullptr);
+    Installation::LoadDAVSettings();
+    QVERIFY(G().gEmailResults);
+    QVERIFY(!G().gEmailSender.isEmpty());
+    {
+        frmStatusPatientList list;
+        list.Form_Load();
+        QVERIFY(child<QPushButton>(list, QStringLiteral("cmdESend"))->isEnabled());
+    }
+    QVERIFY(!G().gVerifyByPassword);
+    StoredProcs::LoadDepartmentSettings(QStringLiteral("US"));
+    QVERIFY(G().gVerifyByPassword);
+
+    StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"));
+    QVERIFY(G().gWalkIn);
+    frmPatientList patients;
+    patients.ListOption = 1; // the assessment window's search
+    patients.Form_Load();
+    auto *addWalkIn = child<QPushButton>(patients, QStringLiteral("cmdAddWalkIn"));
+    QVERIFY(!addWalkIn->isHidden());
+    QVERIFY(addWalkIn->isEnabled());
+}
 
 void TestMainRoad::requestToEmailedResult()
 {
