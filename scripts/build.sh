@@ -3,6 +3,7 @@
 # e.g. `scripts/build.sh radiology hospitaldb-create`. The build is a unity build (docs/build.md).
 # With RIS_SANITIZE=1 the build has AddressSanitizer and UndefinedBehaviorSanitizer, without
 # precompiled headers and compiling each file alone, in ./build-sanitize (or $RIS_BUILD_DIR).
+# RIS_JOBS sets how many compilers run at once (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 extra=()
@@ -15,4 +16,4 @@ else
 fi
 [ "${CI:-}" = "true" ] && extra+=(-DRIS_WARNINGS_AS_ERRORS=ON)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${RIS_BUILD_TYPE:-RelWithDebInfo}" "${extra[@]}" >/dev/null
-cmake --build "$build" --parallel "$(nproc)" ${1:+--target "$@"}
+cmake --build "$build" --parallel "${RIS_JOBS:-$(nproc)}" ${1:+--target "$@"}
