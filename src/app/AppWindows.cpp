@@ -1,11 +1,13 @@
 #include "AppWindows.h"
 
+#include "AccountsWindows.h"
 #include "ChargingWindows.h"
 #include "FilmsWindows.h"
 #include "LookupsWindows.h"
 #include "MasterfilesWindows.h"
 #include "ReportsWindows.h"
 #include "ResultsWindows.h"
+#include "SchedulingWindows.h"
 #include "SecurityWindows.h"
 #include "WardWindows.h"
 #include "Windows.h"
@@ -23,12 +25,14 @@ void registerAppWindows()
 
 void registerProgramWindows()
 {
+    registerAccountsWindows();
     registerChargingWindows();
     registerFilmsWindows();
     registerLookupsWindows();
     registerMasterfilesWindows();
     registerReportsWindows();
     registerResultsWindows();
+    registerSchedulingWindows();
     registerSecurityWindows();
     registerWorklistsWindows();
     registerWardWindows();

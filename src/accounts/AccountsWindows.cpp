@@ -1,0 +1,5 @@
+#include "AccountsWindows.h"
+
+#include "Windows.h"
+
+void registerAccountsWindows() { }

@@ -1,0 +1,5 @@
+#include "SchedulingWindows.h"
+
+#include "Windows.h"
+
+void registerSchedulingWindows() { }
