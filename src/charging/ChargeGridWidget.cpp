@@ -171,9 +171,10 @@ void ChargeGridWidget::sync()
     }
     case ChargeGridEditor::Companion::StatChoice:
         m_stat->setCurrentText(m_editor.statChoiceText());
-        // The choice shows whole over its cell.
-        if (m_grid->columnWidth(m_editor.col()) < m_stat->sizeHint().width())
-            m_grid->setColumnWidth(m_editor.col(), m_stat->sizeHint().width());
+        // The choice shows whole over its cell, which is the column less its grid line.
+        if (const int needed = m_stat->sizeHint().width() + (m_grid->showGrid() ? 1 : 0);
+            m_grid->columnWidth(m_editor.col()) < needed)
+            m_grid->setColumnWidth(m_editor.col(), needed);
         place(m_stat, -1);
         break;
     case ChargeGridEditor::Companion::None:

@@ -588,6 +588,7 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const Q
         });
         m_extras->markPosted(posted);
         m_state = after.state;
+        showVerifiedDate();
         ResultEditCount = after.editCount;
         RequestStatus = stateLetter(m_state);
         BaselineText = v.plainText.trimmed();
@@ -1187,6 +1188,15 @@ void frmResultEntry::doctorTaken(const QString &first, const QString &second)
     m_boxes.value(QStringLiteral("txtRadTech"))->setText(second);
 }
 
+// A request not yet verified has no verified date to show.
+void frmResultEntry::showVerifiedDate()
+{
+    m_boxes.value(QStringLiteral("txtDateVerified"))
+        ->setText(m_state == ResultState::Verified
+                ? m_resultDate->dateTime().toString(QStringLiteral("MM/dd/yyyy"))
+                : QString());
+}
+
 void frmResultEntry::LoadNewLayout()
 {
     const auto text = [this](const char *name) { return m_boxes.value(QLatin1String(name))->text(); };
@@ -1194,6 +1204,10 @@ void frmResultEntry::LoadNewLayout()
         m_boxes.value(QLatin1String(name))->setText(value);
     };
     set("txtPatientName", headerPatientName(text("txtSname"), text("txtFname"), text("txtMname")));
+    // The whole name shows, however long.
+    QLineEdit *name = m_boxes.value(QStringLiteral("txtPatientName"));
+    name->setMinimumWidth(
+        name->fontMetrics().horizontalAdvance(name->text()) + 2 * name->fontMetrics().averageCharWidth());
     set("txtHospitalNo", text("txtHospNo"));
     set("txtRefPhysician", text("txtDoctor"));
     set("txtPatientAddress", text("txtAddress"));
@@ -1201,10 +1215,7 @@ void frmResultEntry::LoadNewLayout()
     set("txtRoomNum", text("txtRoomNo"));
     set("txtAgeSex", headerAgeSex(text("txtAge"), m_sex.at(0)->isChecked()));
     set("txtRadiologist", text("txtRadio"));
-    // A request not yet verified has no verified date to show.
-    set("txtDateVerified",
-        m_state == ResultState::Verified ? m_resultDate->dateTime().toString(QStringLiteral("MM/dd/yyyy"))
-                                         : QString());
+    showVerifiedDate();
     set("txtTransNum", text("txtTransNo"));
     if (G().gSiteCode.trimmed().compare(QLatin1String("QVN"), Qt::CaseInsensitive) != 0)
         return;

@@ -64,7 +64,7 @@ void RowsModel::setRows(const Rows &rows)
     if (m_columns.isEmpty() || m_ownColumns) {
         m_columns.clear();
         for (const QString &name : rows.columns())
-            m_columns.append({ name, name, {}, 0, false, Qt::AlignLeft | Qt::AlignVCenter });
+            m_columns.append({ name, QString(), {}, 0, false, Qt::AlignLeft | Qt::AlignVCenter });
         m_ownColumns = !m_columns.isEmpty();
     }
     m_fieldIndex.clear();

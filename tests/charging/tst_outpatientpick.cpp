@@ -150,7 +150,9 @@ void TestOutPatientPick::closedBill()
     // The birth date as the in-patient header and the rest of the program show dates.
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(h.txtBirth).hasMatch(),
         qPrintable(h.txtBirth));
-    QCOMPARE(h.txtAddress, h.txtHouse + QLatin1Char(' ') + h.txtBarangay + QLatin1Char(' ') + h.txtTown);
+    // The patient has no house and barangay: the address leaves no blanks for them.
+    QCOMPARE(h.txtAddress,
+        (h.txtHouse + QLatin1Char(' ') + h.txtBarangay + QLatin1Char(' ') + h.txtTown).simplified());
     QCOMPARE(h.txtAgeSex, h.txtAge + QStringLiteral("/Female"));
     QCOMPARE(h.txtAccountName, StoredProcs::SearchAccount(Registration));
     QCOMPARE(h.txtPhilhealth, QString());

@@ -349,7 +349,7 @@ void TestPatientLookups::pickListWithoutAMatch_data()
                               << QStringList { "Admission No. ", "Hospital No. ", "Last Name ", "First Name ",
                                      "Middle Name " }
                               << "No patient found for \"NOBODY\".";
-    QTest::newRow("a match") << "REYES" << QStringList { "Admission #", "Hospital #", "Last Name" } << "";
+    QTest::newRow("a match") << "REYNA" << QStringList { "Admission #", "Hospital #", "Last Name" } << "";
 }
 
 // Opened by the assessment window before it is first shown: the list shows its columns under
@@ -361,7 +361,7 @@ void TestPatientLookups::pickListWithoutAMatch()
     QFETCH(QString, notFound);
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    addPatients(db);
+    addLookupPatients(db);
     frmPatientList list;
     list.ListOption = 4;
     list.SearchString = search;

@@ -376,6 +376,10 @@ void TestResultEntry::draftThenVerifiedPrintedAndReleased()
     w->cmdPrintVerify_Click();
     QCOMPARE(db.messageTexts(), QStringList());
     QCOMPARE(w->state(), ResultState::Verified);
+    QCOMPARE(box(*w, "txtDateVerified")->text(),
+        child<QDateTimeEdit>(*w, QStringLiteral("dtpResultDate"))
+            ->dateTime()
+            .toString(QStringLiteral("MM/dd/yyyy")));
     QCOMPARE(resultColumn(db, request, "VerifyByID").toString(), QStringLiteral("RAD01"));
     QCOMPARE(resultColumn(db, request, "EditCount").toInt(), 1);
     QCOMPARE(db.connection()
@@ -1177,8 +1181,20 @@ void TestResultEntry::headerAndHistoryOfTheOpenedRequest()
     db.connection().execute(QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, "
                                            "Status, Remarks) VALUES (?, 'XR', 'X', 'Patient on oxygen')"),
         { idNum });
+    // A long name shows whole.
+    db.connection().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET LastName = 'DELA CRUZ-SANTIAGO', FirstName = "
+                       "'MARIA CONCEPCION', MiddleName = 'VILLANUEVA' WHERE HospNum = (SELECT HospNum FROM "
+                       "RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?)"),
+        { request.toLongLong() });
     const auto w = openWindow(request);
     QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QLineEdit *name = box(*w, "txtPatientName");
+    QVERIFY(name->text().startsWith(QLatin1String("DELA CRUZ-SANTIAGO, MARIA CONCEPCION")));
+    QVERIFY2(name->width() >= name->fontMetrics().horizontalAdvance(name->text()) + 8,
+        qPrintable(QStringLiteral("%1 px for %2").arg(name->width()).arg(name->text())));
     QCOMPARE(box(*w, "txtReason")->text(), QStringLiteral("Patient on oxygen; Chronic cough"));
     QCOMPARE(box(*w, "txtSurgical")->text(), QStringLiteral("No Surgical History."));
     QCOMPARE(box(*w, "txtAdmDiagnosis")->text(), QStringLiteral("Smoker for 20 years"));
@@ -1188,10 +1204,7 @@ void TestResultEntry::headerAndHistoryOfTheOpenedRequest()
     QCOMPARE(box(*w, "txtPatientName")->text(),
         headerPatientName(
             box(*w, "txtSname")->text(), box(*w, "txtFname")->text(), box(*w, "txtMname")->text()));
-    QCOMPARE(box(*w, "txtDateVerified")->text(),
-        child<QDateTimeEdit>(*w, QStringLiteral("dtpResultDate"))
-            ->dateTime()
-            .toString(QStringLiteral("MM/dd/yyyy")));
+    QCOMPARE(box(*w, "txtDateVerified")->text(), QString()); // waiting for its result, not verified
 }
 
 // The note beside the exam date offers the procedure date handed over when the two differ.
