@@ -747,6 +747,7 @@ void frmInPatient::cmdSave_Click()
     if (!saved)
         return;
     clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Click Save; "));
+    ChargeWindow::tellSavedRequest(slip);
     accept();
 }
 
@@ -766,8 +767,10 @@ void frmInPatient::cmdPrint_Click()
     }
     if (G().gUnifiedSections)
         StoredProcs::ClearSlipNumbers();
-    if (saved)
+    if (saved) {
+        ChargeWindow::tellSavedRequest(slip);
         accept();
+    }
 }
 
 RequestForms::Request frmInPatient::formRequest(const QString &slip) const
