@@ -165,12 +165,15 @@ void TestMainRoad::requestToEmailedResult()
         f5->setEnabled(true);
         f5->click();
     }
-    QCOMPARE(db.messageTexts(), QStringList());
     const Rows saved
         = c.query(QStringLiteral("SELECT RequestNum, RefNum, Status FROM RADIOLOGY.tbRadiologyRequests "
                                  "WHERE RequestNum > ? AND IdNum = ?"),
             { before, Registration });
     QCOMPARE(saved.count(), 1);
+    const QStringList saveNote {
+        QStringLiteral("The request was saved under charge slip number %1.").arg(saved.text(0, u"RefNum"))
+    };
+    QCOMPARE(db.messageTexts(), saveNote);
     const QString request = saved.text(0, u"RequestNum");
     QCOMPARE(saved.text(0, u"Status").trimmed(), QStringLiteral("X"));
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE RefNum = ?"),
@@ -232,7 +235,7 @@ void TestMainRoad::requestToEmailedResult()
         return int(QDialog::Accepted);
     });
     entry->cmdPrintVerify_Click();
-    QCOMPARE(db.messageTexts(), QStringList());
+    QCOMPARE(db.messageTexts(), saveNote);
     const Rows result = c.query(QStringLiteral("SELECT VerifyByID, IdNum FROM RADIOLOGY.tbRadiologyResults "
                                                "WHERE RequestNum = ?"),
         { request.toLongLong() });
@@ -256,7 +259,7 @@ void TestMainRoad::requestToEmailedResult()
     RowsView::setCurrentRow(grid, row);
     db.recordMessages();
     child<QPushButton>(list, QStringLiteral("cmdESend"))->click();
-    const QStringList told = db.messageTexts();
+    const QStringList told = db.messageTexts().mid(saveNote.size());
     QCOMPARE(told.size(), 2);
     QCOMPARE(told.at(0), QStringLiteral("This request has no E-mail charge."));
     const QDir outbox(Mailer::outboxFolder());
