@@ -16,6 +16,7 @@
 #include "PatientChecks.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "RadioSearchDb.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -127,9 +128,13 @@ Lookup proc(const QString &name, const QString &procedure, const QStringList &ar
 Lookup function(const QString &name, const QString &function, const QStringList &args, const QString &sql,
     const QVariantList &binds)
 {
+    // A function answers one value, which may be null where its query finds a row: it counts no rows.
     return { name,
-        [function, args] { return CurrentConnection().callFunction(function, args).isNull() ? 0 : 1; }, sql,
-        binds };
+        [function, args] {
+            CurrentConnection().callFunction(function, args);
+            return -1;
+        },
+        sql, binds };
 }
 
 // A pick list's fill: the window made, its criteria set, its grid filled.
@@ -257,6 +262,16 @@ Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, c
 }
 
 // The day after an ISO date, as ISO text.
+// The first upper-cased text after every text that begins with `prefix` (a name search's range).
+QString upperSuccessor(const QString &prefix)
+{
+    QString upper = prefix.toUpper();
+    if (upper.isEmpty())
+        return upper;
+    upper.back() = QChar(upper.back().unicode() + 1);
+    return upper;
+}
+
 QString nextDay(const QString &isoDay)
 {
     return QDate::fromString(isoDay, Qt::ISODate).addDays(1).toString(Qt::ISODate);
@@ -485,6 +500,9 @@ QList<Lookup> lookups(const Keys &k)
     // The X-ray file number of the busiest patient, for the file-number searches.
     const QString fileNum = firstValue(CurrentConnection(),
         QStringLiteral("SELECT XRayNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"), { k.busyHospNum });
+    // The program installs the database searches when it registers its windows; without them a
+    // search answers "not found" at once.
+    installRadioSearch();
     return {
         // The pick lists and the procedures behind them.
         requestMaster(QStringLiteral("request master, busiest surname"), k.surname),
@@ -677,10 +695,85 @@ QList<Lookup> lookups(const Keys &k)
         proc(QStringLiteral("appointments of today (US)"),
             QStringLiteral("Radiology..spUltra_GetAppointment"), { QStringLiteral("US") },
             QStringLiteral(
-                "SELECT AppointmentID, IdNum, AppointmentDate FROM RADIOLOGY.tbUltraAppointment WHERE "
-                "RevenueID = ? AND AppointmentDate >= ? AND AppointmentDate < ? AND substr(AppointmentDate, "
-                "1, 10) = ? AND COALESCE(Status, '') NOT IN ('C', 'X') ORDER BY AppointmentDate"),
+                "SELECT AppointmentID AS PatientNo, PatientName, ExamProcedure AS Procedure, Doctor, "
+                "substr(AppointmentDate, 1, 10) AS AppDate, AppTime AS Time, ContactNo FROM "
+                "RADIOLOGY.tbUltraAppointment WHERE RevenueID = ? AND AppointmentDate >= ? AND "
+                "AppointmentDate < ? AND substr(AppointmentDate, 1, 10) = ? AND COALESCE(Status, '') NOT IN "
+                "('C', 'X', 'P', 'R') ORDER BY AppointmentDate"),
             { QStringLiteral("US"), serverToday, nextDay(serverToday), serverToday }),
+        proc(QStringLiteral("bookings of the last day (CT)"),
+            QStringLiteral("RADIOLOGY..spRadio_GetSchedule"), { QStringLiteral("CT"), today, today },
+            QStringLiteral(
+                "SELECT s.ScheduleDate, s.ScheduleTime, s.HospNum, s.IDNum, COALESCE(m.LastName, '') || ', ' "
+                "|| "
+                "COALESCE(m.FirstName, '') AS PatientName, COALESCE(e.Description, s.ItemID) AS Exam, CASE "
+                "WHEN "
+                "d.DoctorID IS NULL THEN '' ELSE 'DR. ' || COALESCE(d.LastName, '') || ', ' || "
+                "COALESCE(d.FirstName, "
+                "'') END AS Doctor, s.UserID AS BookedBy, s.SequenceNum, COALESCE(s.Status, '') AS Status, "
+                "m.BirthDate, m.LastName, m.FirstName, m.MiddleName, s.ItemID, s.DoctorID, m.Sex, "
+                "m.HouseStreet, "
+                "m.Town, m.CivilStatus, m.Barangay FROM RADIOLOGY.tbRadioSchedule s LEFT JOIN "
+                "PATIENT_DATA.tbMaster "
+                "m ON m.HospNum = s.HospNum LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = "
+                "s.RevenueID "
+                "AND e.ItemID = s.ItemID LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = s.DoctorID WHERE "
+                "s.RevenueID = ? AND s.ScheduleDate >= ? AND s.ScheduleDate < ? AND s.Status IS NULL ORDER "
+                "BY "
+                "s.ScheduleDate, s.SequenceNum"),
+            { QStringLiteral("CT"), k.today, nextDay(k.today) }),
+        proc(QStringLiteral("appointments by name (US)"),
+            QStringLiteral("Radiology..spUltra_SearchAppointment"), { k.surname, QStringLiteral("US") },
+            QStringLiteral(
+                "SELECT AppointmentID AS PatientNo, PatientName, ExamProcedure AS Procedure, Doctor, "
+                "substr(AppointmentDate, 1, 10) AS AppointmentDate, AppTime AS Time, ContactNo, RecordedBy "
+                "AS "
+                "Recordedby FROM RADIOLOGY.tbUltraAppointment WHERE RevenueID = ? AND UPPER(PatientName) "
+                "LIKE "
+                "UPPER(?) ESCAPE '\\' AND COALESCE(Status, '') <> 'R' AND PatientName >= ? AND PatientName < "
+                "? "
+                "ORDER BY AppointmentDate DESC, AppointmentID DESC LIMIT 500"),
+            { QStringLiteral("US"), k.surname + QLatin1Char('%'), k.surname.toUpper(),
+                upperSuccessor(k.surname) }),
+        proc(QStringLiteral("request slips waiting for printing"),
+            QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"), { QStringLiteral("0"), d, QString() },
+            QStringLiteral("SELECT o.HospNum AS \"Hosp. No.\", o.IdNum AS \"Adm. No.\", "
+                           "TRIM(COALESCE(m.LastName, '') || ', ' || "
+                           "COALESCE(m.FirstName, '') || ' ' || COALESCE(m.MiddleName, '')) AS \"Patient "
+                           "Name\", o.RevenueID, "
+                           "o.ItemID AS \"Item Code\", COALESCE(e.Description, o.ItemID) AS Description, "
+                           "o.Quantity, o.Amount, "
+                           "COALESCE(o.Printed, '') AS Printed, o.RequestNum AS \"Request Num\" FROM "
+                           "PATIENT_DATA.tbOPDCommunicationFile o LEFT JOIN PATIENT_DATA.tbMaster m ON "
+                           "m.HospNum = o.HospNum "
+                           "LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = o.RevenueID AND "
+                           "e.ItemID = o.ItemID "
+                           "WHERE o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y' AND "
+                           "(COALESCE(o.Printed, '') <> 'Y' OR "
+                           "o.RequestDate >= ?) ORDER BY o.RequestDate, o.CommID LIMIT 2000"),
+            { d, QDate::currentDate().addDays(-7).toString(Qt::ISODate) }),
+        proc(QStringLiteral("prepaid requests waiting"),
+            QStringLiteral("RADIOLOGY..spRadio_SearchPrepaidRequest"), { d },
+            QStringLiteral(
+                "SELECT o.HospNum AS Hospnum, o.IdNum AS IDNum, m.LastName, m.FirstName AS Firstname, "
+                "m.MiddleName "
+                "AS Middlename, o.ItemID, COALESCE(e.Description, o.ItemID) AS ItemDesc, o.RefNum, "
+                "COALESCE(o.RequestedBy, '') AS \"Requesting Nurse\", o.RequestDate FROM "
+                "PATIENT_DATA.tbOPDCommunicationFile o LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = "
+                "o.HospNum "
+                "LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = o.RevenueID AND e.ItemID = "
+                "o.ItemID "
+                "WHERE o.RevenueID = ? AND o.Prepaid = 'Y' AND (o.Processed IS NULL OR o.Processed <> 'Y') "
+                "ORDER BY "
+                "o.RequestDate, o.CommID LIMIT 2000"),
+            { d }),
+        proc(QStringLiteral("charges of an admission"), QStringLiteral("RADIOLOGY..spRadio_ChargesbyPatient"),
+            { d, k.admission },
+            QStringLiteral("SELECT RefNum, TransDate, ItemID, Description, Quantity, Amount, UserID FROM "
+                           "RADIOLOGY.tbRadiologyRequests WHERE IdNum = ? AND RevenueID = ? AND "
+                           "COALESCE(RefNum, '') <> '' "
+                           "ORDER BY COALESCE(TransDate, ''), RequestNum LIMIT 2000"),
+            { k.admission, d }),
 
         // The registration, request and result lists and the search service.
         registrations(
@@ -712,7 +805,7 @@ QList<Lookup> lookups(const Keys &k)
                 return gSearchFacade().FileNumFound(number) ? 1 : 0;
             },
             QStringLiteral("SELECT HospNum, XRayNum AS FileNum, LastName, FirstName, MiddleName FROM "
-                           "PATIENT_DATA.tbMaster WHERE XRayNum = ? ORDER BY HospNum LIMIT 2"),
+                           "PATIENT_DATA.tbMaster WHERE XRayNum = ? ORDER BY HospNum LIMIT 1"),
             { fileNum }),
         proc(QStringLiteral("admitted ER patients, last day"),
             QStringLiteral("Radiology..Radio_CheckAdmittedER"), { QString(), today, today, d },
@@ -762,6 +855,13 @@ QList<Lookup> lookups(const Keys &k)
             { QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), QStringLiteral("ADMIO"),
                 QStringLiteral("ADMIN%") }),
         priceOneLine(k),
+        proc(QStringLiteral("billed patients, busiest surname"),
+            QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { k.surname },
+            HospitalDb::Procs::billedPatientsByNameQuery(k.surname.toUpper(), 500)),
+        proc(QStringLiteral("billed patients, hospital number"),
+            QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { k.typicalHospNum },
+            HospitalDb::Procs::billedPatientsQuery(
+                QStringLiteral("m.HospNum = ?"), { k.typicalHospNum }, 500)),
 
         // The ward-request inbox, the cash desks' lists and the file numbers.
         wardInbox(QStringLiteral("ward-request inbox"), d, QString()),

@@ -86,22 +86,37 @@ int main(int argc, char *argv[])
         view.show();
         MonitoringFill fill(model);
 
-        QList<double> raw;
-        QList<double> shown;
         int listed = 0;
-        for (int i = 0; i < iterations; ++i) {
+        const auto timeRaw = [&] {
             QElapsedTimer t;
             t.start();
             listed = c.query(sql, binds).count();
-            raw << t.nsecsElapsed() / 1e6;
-
+            return t.nsecsElapsed() / 1e6;
+        };
+        const auto timeShown = [&] {
             QEventLoop loop;
             QObject::connect(&fill, &MonitoringFill::finished, &loop, &QEventLoop::quit);
-            t.restart();
+            QElapsedTimer t;
+            t.start();
             fill.start(c, sql, binds);
             loop.exec();
             view.viewport()->repaint();
-            shown << t.nsecsElapsed() / 1e6;
+            return t.nsecsElapsed() / 1e6;
+        };
+        // One untimed run of each fills the caches; then the two take turns going first, so that
+        // neither is timed only on what the other left warm.
+        timeRaw();
+        timeShown();
+        QList<double> raw;
+        QList<double> shown;
+        for (int i = 0; i < iterations; ++i) {
+            if (i % 2 == 0) {
+                raw << timeRaw();
+                shown << timeShown();
+            } else {
+                shown << timeShown();
+                raw << timeRaw();
+            }
         }
         const double rawMs = median(raw);
         const double shownMs = median(shown);

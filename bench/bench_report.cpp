@@ -1,51 +1,37 @@
-// Times a 1,000-row report grouped in ten sections with totals, from opening its template to
-// the finished PDF, on a fresh database. Usage: bench_report [iterations]
+// Times the department's logbook of one month holding 10,000 exams (the shared patient-list
+// layout, grouped and totalled), from opening its template to the finished PDF, on a fresh
+// database. The budget is half a second a report. Usage: bench_report [iterations] [rows]
+#include "Clock.h"
 #include "Report.h"
 #include "ReportDocument.h"
 #include "ReportFiles.h"
+#include "Settings.h"
 #include "SqlConnection.h"
 #include "TestDb.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <cstdio>
 
 namespace {
 
-const char *Template = R"(<report title="Price list">
-  <page size="a4" margins="15"/>
-  <data>SELECT RevenueID, ItemID, Description, RateA, RateB FROM RADIOLOGY.tbBillExamListing
-        ORDER BY RevenueID, ItemID</data>
-  <pageheader height="14">
-    <text height="7" size="13" bold="true" align="center">{@InstitutionName}</text>
-    <text y="7" height="5" align="center">{@Title}</text>
-  </pageheader>
-  <group field="RevenueID">
-    <header height="7"><text y="1" bold="true">Section {RevenueID}</text></header>
-    <footer height="7"><text y="1" align="right">{count:ItemID} exams, {sum:RateA|#,##0.00} / {sum:RateB|#,##0.00}</text></footer>
-  </group>
-  <detail height="5">
-    <text width="25">{ItemID}</text>
-    <text x="25" width="105">{Description}</text>
-    <text x="130" width="25" align="right">{RateA|#,##0.00}</text>
-    <text x="155" width="25" align="right">{RateB|#,##0.00}</text>
-  </detail>
-  <reportfooter height="8"><text y="2" bold="true">{count:ItemID} exams in all</text></reportfooter>
-  <pagefooter height="6"><text align="right">Page {@Page} of {@PageCount}</text></pagefooter>
-</report>)";
-
-void fill(const SqlConnection &c)
+void fill(const SqlConnection &c, int rows)
 {
     Transaction t(c);
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < rows; ++i) {
+        const QDateTime when(QDate(2026, 3, 1 + i % 31), QTime(7 + i % 12, i % 60));
         c.execute(
-            QStringLiteral(
-                "INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, RateA, RateB) "
-                "VALUES (?, ?, ?, ?, ?)"),
-            { QStringLiteral("S%1").arg(i / 100), QStringLiteral("EX%1").arg(i, 4, 10, QLatin1Char('0')),
-                QStringLiteral("Examination number %1 with contrast").arg(i), 150.0 + i, 75.25 + i });
+            QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RevenueID, IdNum, HospNum, LastName, "
+                           "FirstName, MiddleName, ItemID, Description, TransDate, Status, Amount, "
+                           "RequestDoctorName, RefNum) VALUES ('XR', ?, ?, ?, ?, ?, ?, ?, ?, 'V', ?, ?, ?)"),
+            { QStringLiteral("O26-%1B").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("H%1").arg(i % 3000),
+                QStringLiteral("Surname%1").arg(i % 700), QStringLiteral("Given%1").arg(i % 90),
+                QStringLiteral("Middle"), QStringLiteral("XR-%1").arg(i % 40),
+                QStringLiteral("Examination %1 with views").arg(i % 40),
+                when.toString(Qt::ISODate).replace('T', ' '), 250.0 + i % 500,
+                QStringLiteral("Dr. Referring %1").arg(i % 150),
+                QStringLiteral("R%1").arg(i, 6, 10, QLatin1Char('0')) });
     }
     t.commit();
 }
@@ -57,26 +43,32 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int iterations = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
+    const int rows = argc > 2 ? QByteArray(argv[2]).toInt() : 10000;
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
-    fill(c);
-    QDir().mkpath(ReportFiles::reportsFolder());
-    QFile file(ReportFiles::templatePath(QStringLiteral("PriceList.rpt")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(Template) < 0)
-        return 1;
-    file.close();
-    const QString pdf = QDir(db.folder()).filePath(QStringLiteral("PriceList.pdf"));
+    fill(c, rows);
+    Settings::setProgramFolder(QStringLiteral(RIS_SOURCE_DIR));
+    const QString pdf = QDir(db.folder()).filePath(QStringLiteral("Logbook.pdf"));
     int pages = 0;
     QElapsedTimer total;
     total.start();
     for (int i = 0; i < iterations; ++i) {
-        const auto report = Report::open(ReportFiles::templatePath(QStringLiteral("PriceList.rpt")));
-        report->setHeading(0, QStringLiteral("General Hospital"));
+        const auto report = Report::open(ReportFiles::resolve(QStringLiteral("LogbookReport.rpt")));
+        const QVariantList values { QStringLiteral("03/01/2026"), QStringLiteral("03/31/2026"),
+            QStringLiteral("XR"), QStringLiteral("General Hospital"), QStringLiteral("1 Main Street"),
+            QStringLiteral("XRAY Logbook Report"), QString(), QStringLiteral("A") };
+        for (int p = 0; p < values.size(); ++p)
+            report->ParameterFields()[p].AddCurrentValue(values.at(p));
+        QElapsedTimer part;
+        part.start();
         const ReportDocument doc = report->render(c);
+        const qint64 rendered = part.restart();
         doc.exportPdf(pdf);
+        std::printf("laid out in %lld ms, written to PDF in %lld ms\n", rendered, part.elapsed());
         pages = doc.pageCount();
     }
-    std::printf("%d reports of 1000 rows (%d pages) to PDF, %.1f ms each\n", iterations, pages,
-        double(total.elapsed()) / iterations);
-    return 0;
+    const double each = double(total.elapsed()) / iterations;
+    std::printf("%d reports of %d rows (%d pages) to PDF, %.1f ms each (budget 500 ms): %s\n", iterations,
+        rows, pages, each, each <= 500 ? "within" : "OVER");
+    return each <= 500 ? 0 : 1;
 }

@@ -6,10 +6,12 @@
 #include "DemoExamMaster.h"
 #include "DemoFilmsSop.h"
 #include "DemoInPatient.h"
+#include "DemoLateCharges.h"
 #include "DemoLookups.h"
 #include "DemoMasterFiles.h"
 #include "DemoPatientLists.h"
 #include "DemoPatients.h"
+#include "DemoScheduling.h"
 #include "DemoTemplates.h"
 #include "FingerprintReader.h"
 #include "Passwords.h"
@@ -303,8 +305,10 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     loadExamMasterDemo(c);
     loadChargingDemo(c);
     loadInPatientDemo(c);
+    loadLateChargesDemo(c);
     loadFilmsAndSopDemo(c);
     loadAssessmentDemo(c);
+    loadSchedulingDemo(c);
     QList<DemoUser> users;
     for (const DemoPerson &p : people())
         users.append(loadUser(c, p, password.isEmpty() ? Passwords::generate() : password, cost));

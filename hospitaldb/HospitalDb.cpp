@@ -17,9 +17,10 @@ QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &passwor
     registerProcedures();
     const bool isNew = schemaVersion(c) == 0;
     createOrUpgradeSchema(c);
-    if (isNew && demo)
-        return loadDemoData(c, password, cost);
-    return {};
+    const QList<DemoUser> users = isNew && demo ? loadDemoData(c, password, cost) : QList<DemoUser>();
+    // The planner chooses its indexes by the statistics: new indexes and tables are known at once.
+    refreshStatistics(c);
+    return users;
 }
 
 QList<DemoUser> createEmbedded(const QString &folder, bool demo, const QString &password, PasswordCost cost)

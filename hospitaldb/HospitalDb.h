@@ -17,9 +17,9 @@ void registerProcedures();
 void createOrUpgradeSchema(const SqlConnection &c);
 int schemaVersion(const SqlConnection &c); // 0 for an empty database
 int currentSchemaVersion();
-// Brings the planner's statistics up to date where they are missing or far behind the tables
-// (SQLite's PRAGMA optimize, ANALYZE on PostgreSQL). Run after a schema upgrade and after a bulk
-// load; the planner chooses its indexes by them.
+// Gathers the planner's statistics of every table (SQLite's ANALYZE, VACUUM (ANALYZE) on
+// PostgreSQL). Run where a database is created or upgraded and after a bulk load, outside a
+// transaction; the planner chooses its indexes by them.
 void refreshStatistics(const SqlConnection &c);
 // The whole schema of an embedded database as SQL text, one database after the other, tables
 // and their indexes in name order: the same schema always gives the same text.

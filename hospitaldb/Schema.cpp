@@ -73,9 +73,10 @@ QString schemaSql(const SqlConnection &c)
 
 void refreshStatistics(const SqlConnection &c)
 {
-    // 0x10002: every table, also those this connection has not queried.
-    c.execute(c.engine() == SqlConnection::Engine::SQLite ? QStringLiteral("PRAGMA optimize=0x10002")
-                                                          : QStringLiteral("ANALYZE"));
+    // SQLite's ANALYZE reads every table of every attached database; PostgreSQL's VACUUM also
+    // marks the pages its index-only reads may trust without visiting the table.
+    c.execute(c.engine() == SqlConnection::Engine::SQLite ? QStringLiteral("ANALYZE")
+                                                          : QStringLiteral("VACUUM (ANALYZE)"));
 }
 
 int currentSchemaVersion()
@@ -111,9 +112,6 @@ void createOrUpgradeSchema(const SqlConnection &c)
         }
         t.commit();
     }
-    // New indexes on tables that already hold rows are used as soon as the planner knows them.
-    if (found > 0 && found < currentSchemaVersion())
-        refreshStatistics(c);
 }
 
 } // namespace HospitalDb

@@ -1,4 +1,4 @@
--- Schema version 34 of the development hospital database, as the embedded database keeps it.
+-- Schema version 35 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -890,6 +890,9 @@ CREATE INDEX ix_tbRadiologyRequests_TransDate ON tbRadiologyRequests (
 CREATE INDEX ix_tbRadiologyRequests_TrimmedRefNum ON tbRadiologyRequests (
     TRIM(COALESCE(RefNum, ''))
 );
+CREATE INDEX ix_tbRadiologyRequests_VerifyDate ON tbRadiologyRequests (
+    VerifyDate
+);
 CREATE TABLE tbRadiologyResults (
     RequestNum INTEGER NOT NULL,
     RevenueID TEXT NOT NULL,
@@ -1040,7 +1043,17 @@ CREATE TABLE tbRadioSchedule (
     ScheduleDate TEXT,
     Status TEXT,
     ItemID TEXT,
-    DoctorID TEXT
+    DoctorID TEXT,
+    HospNum TEXT,
+    ScheduleTime TEXT,
+    RefNum TEXT,
+    UserID TEXT,
+    EntryDate TEXT
+);
+CREATE INDEX ix_tbRadioSchedule_IDNum_RevenueID_Status ON tbRadioSchedule (
+    IDNum,
+    RevenueID,
+    Status
 );
 CREATE INDEX ix_tbRadioSchedule_RevenueID_ScheduleDate ON tbRadioSchedule (
     RevenueID,
@@ -1267,11 +1280,21 @@ CREATE TABLE tbUltraAppointment (
     IdNum TEXT,
     RevenueID TEXT,
     AppointmentDate TEXT,
-    Status TEXT
+    Status TEXT,
+    PatientName TEXT,
+    ExamProcedure TEXT,
+    Doctor TEXT,
+    AppTime TEXT,
+    ContactNo TEXT,
+    RecordedBy TEXT
 );
 CREATE INDEX ix_tbUltraAppointment_RevenueID_AppointmentDate ON tbUltraAppointment (
     RevenueID,
     AppointmentDate
+);
+CREATE INDEX ix_tbUltraAppointment_RevenueID_PatientName ON tbUltraAppointment (
+    RevenueID,
+    PatientName
 );
 CREATE TABLE tbUltraResultHistory (
     RequestNum INTEGER NOT NULL,
@@ -1496,11 +1519,27 @@ CREATE TABLE tbOPDCommunicationFile (
     RequestDate TEXT,
     Printed TEXT,
     Prepaid TEXT,
-    Processed TEXT
+    Processed TEXT,
+    HospNum TEXT,
+    RequestNum TEXT,
+    ItemID TEXT,
+    Quantity NUMERIC(19,4),
+    Amount NUMERIC(19,4),
+    RefNum TEXT,
+    RequestedBy TEXT
+);
+CREATE INDEX ix_tbOPDCommunicationFile_IdNum_RequestNum ON tbOPDCommunicationFile (
+    IdNum,
+    RequestNum
 );
 CREATE INDEX ix_tbOPDCommunicationFile_Prepaid_RequestDate ON tbOPDCommunicationFile (
     Prepaid,
     RequestDate
+);
+CREATE INDEX ix_tbOPDCommunicationFile_RevenueID_Prepaid_Processed ON tbOPDCommunicationFile (
+    RevenueID,
+    Prepaid,
+    Processed
 );
 CREATE INDEX ix_tbOPDCommunicationFile_RevenueID_Printed ON tbOPDCommunicationFile (
     RevenueID,
@@ -1559,6 +1598,9 @@ CREATE TABLE tbPatient (
     BillingDate TEXT,
     ERNum TEXT,
     PRIMARY KEY (IDNum)
+);
+CREATE INDEX ix_tbPatient_DcrDate ON tbPatient (
+    DcrDate
 );
 CREATE INDEX ix_tbPatient_HospNum_IDNum_RoomID_AttendingDR1 ON tbPatient (
     HospNum,
@@ -1919,6 +1961,12 @@ CREATE TABLE tbCoCompany (
 CREATE INDEX ix_tbCoCompany_UpperCompany ON tbCoCompany (
     UPPER(Company)
 );
+CREATE TABLE tbParsReceivableOtherInfo (
+    IDNum TEXT NOT NULL,
+    OtherInfo TEXT,
+    UpdatedDate TEXT,
+    PRIMARY KEY (IDNum)
+);
 CREATE TABLE tbPDAFAllocation (
     AllocationID INTEGER PRIMARY KEY AUTOINCREMENT,
     HospNum TEXT,
@@ -1989,6 +2037,9 @@ CREATE TABLE tbNurseDischargeNotice (
     RevenueID TEXT,
     NoticeDate TEXT,
     Cleared TEXT
+);
+CREATE INDEX ix_tbNurseDischargeNotice_NoticeDate ON tbNurseDischargeNotice (
+    NoticeDate
 );
 CREATE INDEX ix_tbNurseDischargeNotice_RevenueID ON tbNurseDischargeNotice (
     RevenueID
@@ -2119,6 +2170,10 @@ CREATE INDEX ix_tbInvStockCard_ItemID_LocationID ON tbInvStockCard (
 );
 CREATE INDEX ix_tbInvStockCard_RefNum ON tbInvStockCard (
     RefNum
+);
+CREATE INDEX ix_tbInvStockCard_RevenueID_TransDate ON tbInvStockCard (
+    RevenueID,
+    TransDate
 );
 
 -- CARDIO

@@ -171,6 +171,35 @@ QList<NameRange> nameStartRanges(const QString &alias, const QString &search)
     return ranges;
 }
 
+Query billedPatientsQuery(const QString &where, const QVariantList &binds, int limit)
+{
+    const QString columns = QStringLiteral(
+        "m.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, %1 AS RoomID, p.AdmDate, p.DcrDate, "
+        "m.CivilStatus, m.Sex, m.BirthDate, m.HouseStreet, m.Barangay, m.Town, m.Province");
+    const QString billed = QStringLiteral(" AND p.BillingDate IS NOT NULL AND p.BillingDate <> ''");
+    QVariantList all = binds;
+    all << binds;
+    return { QStringLiteral("SELECT %1 FROM PATIENT_DATA.tbMaster m JOIN PATIENT_DATA.tbPatient p "
+                            "ON p.HospNum = m.HospNum WHERE %2%3 UNION ALL "
+                            "SELECT %4 FROM PATIENT_DATA.tbMaster m JOIN PATIENT_DATA.tbOutPatient p "
+                            "ON p.HospNum = m.HospNum WHERE %2%3 ORDER BY 3, 4, 2 LIMIT %5")
+                 .arg(columns.arg(QStringLiteral("p.RoomID")), where, billed,
+                     columns.arg(QStringLiteral("''")))
+                 .arg(limit),
+        all };
+}
+
+Query billedPatientsByNameQuery(const QString &search, int limit)
+{
+    const QString pattern = SqlText::likeLiteral(search) + QLatin1Char('%');
+    const PrefixRange range = upperPrefixRange(search);
+    if (range.isEmpty())
+        return billedPatientsQuery(UpperPatientName + QStringLiteral(" LIKE ?"), { pattern }, limit);
+    return billedPatientsQuery(UpperPatientName + QStringLiteral(" >= ? AND ") + UpperPatientName
+            + QStringLiteral(" < ? AND ") + UpperPatientName + QStringLiteral(" LIKE ?"),
+        { range.from, range.to, pattern }, limit);
+}
+
 Query requestMasterQuery(const QString &search, Batch batch)
 {
     const QString s = search.trimmed();

@@ -10,6 +10,8 @@
 #include "frmInPatient.h"
 #include "frmOutPatient.h"
 #include "frmPDAF.h"
+#include "frmReceivableEntry.h"
+#include "frmReceivableSearch.h"
 #include "frmWalkIn.h"
 #include "frmWalkInUpdate.h"
 
@@ -26,4 +28,6 @@ void registerChargingWindows()
     Windows::add<frmWalkInUpdate>(QStringLiteral("frmWalkInUpdate"));
     Windows::add<frmCashList>(QStringLiteral("frmCashList"));
     Windows::add<frmCashPatient>(QStringLiteral("frmCashPatient"));
+    Windows::add<frmReceivableSearch>(QStringLiteral("frmReceivableSearch"));
+    Windows::add<frmReceivableEntry>(QStringLiteral("frmReceivableEntry"));
 }

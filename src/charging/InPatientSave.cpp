@@ -106,6 +106,8 @@ InPatientSave::Outcome InPatientSave::save(bool printed) const
             o.refusal = Refusal::NoSlipNumber;
             return;
         }
+        if (m_form.schedRequest)
+            RequestStatements::claimSchedules(c, request(slip, acting));
         // The stored addresses are replaced only by addresses typed for this request.
         const bool addresses = std::any_of(
             m_form.email.begin(), m_form.email.end(), [](const QString &e) { return !e.isEmpty(); });

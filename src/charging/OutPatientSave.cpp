@@ -128,6 +128,8 @@ OutPatientSave::Outcome OutPatientSave::save(bool printed) const
             o.refusal = Refusal::NoSlipNumber;
             return;
         }
+        if (m_form.schedRequest)
+            RequestStatements::claimSchedules(c, request(slip, acting, email));
         if (email)
             OutPatientVisit::SaveEmailAddresses(c, hospNo, slip, m_form.email);
         for (const ChargeLine &l : m_lines) {

@@ -80,6 +80,12 @@ QVariantList RequestForms::clientRequestFormParameters(const Request &r)
         r.hospNum };
 }
 
+QVariantList RequestForms::lateChargeFormParameters(const Request &r)
+{
+    const Globals &g = G();
+    return { r.slipNumber, g.gRevenueID, g.gCompanyName, g.gCompanyAddress, g.gCompanyLine3 };
+}
+
 QList<std::pair<QString, QVariant>> RequestForms::costCenterParameters(const Request &r)
 {
     const Globals &g = G();
@@ -154,6 +160,30 @@ void RequestForms::PrintInPatientForms(const Request &r)
     }
     ModFunc::OpenReport(ReportFiles::templatePath(ChargeSlipForm), Radiology, chargeSlipParameters(r));
     showOpened(caption, g.gAutoPrintForms);
+}
+
+void RequestForms::PrintLateChargeForms(const Request &r)
+{
+    const Globals &g = G();
+    const QVariantList form = lateChargeFormParameters(r);
+    if (g.gAutoPrintForms) {
+        ModFunc::OpenReport(ReportFiles::templatePath(ChargeSlipForm), Radiology, chargeSlipParameters(r));
+        showOpened(QStringLiteral("Radiology Request Form"), true);
+        if (g.gOPDRequestForm) {
+            ModFunc::OpenReport(ReportFiles::templatePath(RequestForm), Radiology, form);
+            // The photo shown is the patient's own: the sub-report is given the hospital number.
+            if (g.gShowPatientPhoto && gReportOpened)
+                ModFunc::PrepareSubreport(
+                    QStringLiteral("PatientPhoto"), QStringLiteral("Patient_data"), { r.hospNum });
+            showOpened(QStringLiteral("Radiology Request Form"), true);
+        }
+        return;
+    }
+    ModFunc::OpenAndPreviewReport(Radiology, ReportFiles::templatePath(ChargeSlipForm),
+        QStringLiteral("CHARGESLIP"), false, chargeSlipParameters(r));
+    if (g.gOPDRequestForm)
+        ModFunc::OpenAndPreviewReport(
+            Radiology, ReportFiles::templatePath(RequestForm), QStringLiteral("REQUESTFORM"), false, form);
 }
 
 void RequestForms::PrintClientForms(const Request &r)

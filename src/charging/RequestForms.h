@@ -46,6 +46,11 @@ public:
     // department prints admission request forms, then ChargeSlip_NewFormat.rpt; each to the
     // printer with auto-printing on, else in the viewer.
     static void PrintInPatientForms(const Request &r);
+    // The late charge's set: ChargeSlip_NewFormat.rpt, then RadioConsultationCharged.rpt with
+    // the five institution parameters when the department prints request forms; to the printer
+    // with auto-printing on (the patient's photo on the form where the workstation prints it),
+    // else one after the other in the viewer.
+    static void PrintLateChargeForms(const Request &r);
     // At the client site only: the cost-centre slip, then RadioConsultation_Version2.rpt when the
     // department prints request forms.
     static void PrintClientForms(const Request &r);
@@ -57,6 +62,7 @@ public:
     static QVariantList chargeSlipParameters(const Request &r);
     static QVariantList requestFormParameters(const Request &r, bool upperCaseIssuer = true);
     static QVariantList clientRequestFormParameters(const Request &r);
+    static QVariantList lateChargeFormParameters(const Request &r);
     static QList<std::pair<QString, QVariant>> costCenterParameters(const Request &r);
 
     // True when no request carries the slip number yet (the number trimmed, compared exactly).

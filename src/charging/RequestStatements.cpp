@@ -4,6 +4,7 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "RadError.h"
 #include "SqlConnection.h"
 #include "StockCard.h"
 #include "Vb.h"
@@ -46,6 +47,20 @@ void RequestStatements::switchToLineDepartment(const QString &department)
     g.gSelectedRevenueID = department;
     if (StoredProcs::SwitchDepartment(department))
         StoredProcs::LoadDepartmentSettings(g.gRevenueID);
+}
+
+void RequestStatements::claimSchedules(const SqlConnection &c, const Request &request)
+{
+    QString sql = QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioSchedule SET Status = 'X' WHERE IDNum = ? AND Status IS NULL");
+    QVariantList binds { request.idNum };
+    if (!request.unifiedSections) {
+        sql += QStringLiteral(" AND RevenueID = ?");
+        binds << request.revenueId;
+    }
+    if (c.execute(sql, binds) == 0)
+        throw DbError(
+            QStringLiteral("The scheduled exams of %1 were charged already.").arg(request.idNum.trimmed()));
 }
 
 bool RequestStatements::orMode() const
@@ -223,14 +238,17 @@ void RequestStatements::write(const Line &line) const
         if (m_r.inPatient ? !line.nurseRequestRef.trimmed().isEmpty() && m_r.nursingRequest
                           : m_r.nursingRequest)
             m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_InNurseUpdate"), inNurseUpdate(line));
+        // A cancelled booking stays cancelled.
         if (m_r.schedRequest) {
             if (m_r.unifiedSections)
                 m_c.execute(
-                    QStringLiteral("UPDATE RADIOLOGY.tbRadioSchedule SET Status = 'X' WHERE IDNum = ?"),
+                    QStringLiteral("UPDATE RADIOLOGY.tbRadioSchedule SET Status = 'X' WHERE IDNum = ? "
+                                   "AND COALESCE(Status, '') <> 'C'"),
                     { m_r.idNum });
             else
-                m_c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSchedule SET Status = 'X' "
-                                           "WHERE IDNum = ? AND RevenueID = ?"),
+                m_c.execute(
+                    QStringLiteral("UPDATE RADIOLOGY.tbRadioSchedule SET Status = 'X' "
+                                   "WHERE IDNum = ? AND RevenueID = ? AND COALESCE(Status, '') <> 'C'"),
                     { m_r.idNum, m_r.revenueId });
         }
         return;

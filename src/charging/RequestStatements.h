@@ -102,6 +102,10 @@ public:
     // Where one client serves every section, a line of another department makes that department
     // current (with its settings) before it is written.
     static void switchToLineDepartment(const QString &department);
+    // A scheduled request's save first marks the patient's waiting bookings processed; none
+    // waiting (another workstation charged them meanwhile) refuses the save with a DbError, so
+    // one booking is never charged twice.
+    static void claimSchedules(const SqlConnection &c, const Request &request);
 
     // Receives the fund payments; without one, none is made.
     void setFundPayer(FundPayer payer) { m_payFund = std::move(payer); }

@@ -2,9 +2,12 @@
 
 #include "ActivityLog.h"
 #include "Authorisation.h"
+#include "Departments.h"
 #include "FilmCountGrid.h"
 #include "Globals.h"
+#include "RadError.h"
 #include "Rows.h"
+#include "SqlConnection.h"
 #include "Ui.h"
 
 #include <QGridLayout>
@@ -81,6 +84,30 @@ FilmRequestWindow::FilmRequestWindow(QWidget *parent, const QString &name, const
 QLabel *FilmRequestWindow::label(const char *name) const
 {
     return findChild<QLabel *>(QLatin1String(name));
+}
+
+void FilmRequestWindow::addReference(const char *name)
+{
+    m_fileInfo->addWidget(new QLabel(QStringLiteral("Reference #")), 0, 3);
+    m_fileInfo->addWidget(filmLabel(name, QStringLiteral("99999")), 1, 3);
+}
+
+bool FilmRequestWindow::showStoredCounts(const QString &procedure, const QString &countPrefix, int column)
+{
+    m_save->setEnabled(false);
+    if (Requestnum.trimmed().isEmpty())
+        return false;
+    try {
+        const Rows r = CurrentConnection().callProc(procedure, { G().gSectionGType, Requestnum.trimmed() });
+        if (!showRequest(r))
+            return false;
+        for (int row = 1; row <= m_grid->gridLayout().rows(); ++row)
+            m_grid->setCell(row, column, r.first(countPrefix + QString::number(row)));
+        return true;
+    } catch (const RadError &e) {
+        showError(e.description());
+        return false;
+    }
 }
 
 bool FilmRequestWindow::showRequest(const Rows &r)

@@ -59,6 +59,12 @@ protected:
     bool showRequest(const Rows &request);
     FilmRecords::Request shownRequest() const;
     QLabel *label(const char *name) const;
+    // The "Reference #" caption and the label of the charge slip's number beside the file numbers.
+    void addReference(const char *name);
+    // Loads Requestnum through `procedure` and shows it with the stored count of each film row
+    // (columns countPrefix1, countPrefix2, ...) in the grid's `column`; false when there is no
+    // request number or no such request, or the database failed (the error shown).
+    bool showStoredCounts(const QString &procedure, const QString &countPrefix, int column);
     void setFilms(const FilmCounts::Counts &counts);
     // Asks the administrator when the department requires one; false when refused.
     static bool authorised();

@@ -19,10 +19,7 @@ frmFilmsUsedEntry::frmFilmsUsedEntry(QWidget *parent)
     : FilmRequestWindow(parent, QStringLiteral("frmFilmsUsedEntry"), QStringLiteral("Films Used Editing"),
         QStringLiteral("Films Used Editing"), QStringLiteral("Exit Films Used Entry Form; "))
 {
-    m_fileInfo->addWidget(new QLabel(QStringLiteral("Reference #")), 0, 3);
-    auto *ref = new QLabel(QStringLiteral("99999"));
-    ref->setObjectName(QStringLiteral("lblChargeslip"));
-    m_fileInfo->addWidget(ref, 1, 3);
+    addReference("lblChargeslip");
     connect(cmdSave(), &QPushButton::clicked, this, [this] { cmdSave_Click(); });
 }
 
@@ -34,21 +31,9 @@ void frmFilmsUsedEntry::Form_Load()
     PickList::applyColourScheme(this, m_band);
     clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Open Films Used Entry Form; "));
     grid()->applyLayout(FilmGridLayout::filmsUsed(g.gSiteCode, g.gSectionForm));
-    cmdSave()->setEnabled(false);
-    if (Requestnum.trimmed().isEmpty())
-        return;
-    try {
-        const Rows r = CurrentConnection().callProc(
-            QStringLiteral("RADIOLOGY..spRadio_LoadRequest"), { g.gSectionGType, Requestnum.trimmed() });
-        if (showRequest(r)) {
-            for (int row = 1; row <= grid()->gridLayout().rows(); ++row)
-                grid()->setCell(row, UsedColumn, r.first(QStringLiteral("Film%1").arg(row)));
-        }
-        cmdSave()->setEnabled(!r.isEmpty() && !grid()->gridLayout().isEmpty());
-    } catch (const RadError &e) {
-        cmdSave()->setEnabled(false);
-        showError(e.description());
-    }
+    cmdSave()->setEnabled(
+        showStoredCounts(QStringLiteral("RADIOLOGY..spRadio_LoadRequest"), QStringLiteral("Film"), UsedColumn)
+        && !grid()->gridLayout().isEmpty());
 }
 
 void frmFilmsUsedEntry::cmdSave_Click()

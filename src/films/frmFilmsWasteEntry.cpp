@@ -19,10 +19,7 @@ frmFilmsWasteEntry::frmFilmsWasteEntry(QWidget *parent)
     : FilmRequestWindow(parent, QStringLiteral("frmFilmsWasteEntry"), QStringLiteral("Films Wasted Entry"),
         QStringLiteral("Films Wasted Entry"), QStringLiteral("Exit Films Waste Entry Form; "))
 {
-    m_fileInfo->addWidget(new QLabel(QStringLiteral("Reference #")), 0, 3);
-    auto *ref = new QLabel(QStringLiteral("99999"));
-    ref->setObjectName(QStringLiteral("lblChargeSlip"));
-    m_fileInfo->addWidget(ref, 1, 3);
+    addReference("lblChargeSlip");
     connect(cmdSave(), &QPushButton::clicked, this, [this] { cmdSave_Click(); });
 }
 
@@ -32,21 +29,8 @@ void frmFilmsWasteEntry::Form_Load()
     PickList::applyColourScheme(this, m_band);
     clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Open Films Waste Entry Form; "));
     grid()->applyLayout(FilmGridLayout::filmsWasted(g.gSiteCode));
-    cmdSave()->setEnabled(false);
-    if (Requestnum.trimmed().isEmpty())
-        return;
-    try {
-        const Rows r = CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_LoadRequest_Waste"),
-            { g.gSectionGType, Requestnum.trimmed() });
-        if (showRequest(r)) {
-            for (int row = 1; row <= grid()->gridLayout().rows(); ++row)
-                grid()->setCell(row, WastedColumn, r.first(QStringLiteral("FilmWaste%1").arg(row)));
-        }
-        cmdSave()->setEnabled(!r.isEmpty());
-    } catch (const RadError &e) {
-        cmdSave()->setEnabled(false);
-        showError(e.description());
-    }
+    cmdSave()->setEnabled(showStoredCounts(
+        QStringLiteral("RADIOLOGY..spRadio_LoadRequest_Waste"), QStringLiteral("FilmWaste"), WastedColumn));
 }
 
 void frmFilmsWasteEntry::cmdSave_Click()

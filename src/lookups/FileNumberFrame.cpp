@@ -184,7 +184,11 @@ void FileNumberFrame::cmdSaveFileNum_Click()
         // A typed or picked number: never one that another patient holds.
         if (!resolveClash())
             return;
-        FileNumbers::storeAndAdvance(c, FileNumbers::lookupDepartment(), G().gRevenueID, number(), holder());
+        if (m_options.typedNumberAdvances)
+            FileNumbers::storeAndAdvance(
+                c, FileNumbers::lookupDepartment(), G().gRevenueID, number(), holder());
+        else
+            FileNumbers::store(c, FileNumbers::lookupDepartment(), number(), holder());
     }
     m_proposal.clear();
     Ui::MsgBox(FileNumbers::savedText());

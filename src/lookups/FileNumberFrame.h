@@ -39,6 +39,9 @@ public:
         // After a proposal: true keeps "*New" enabled (request windows), false disables it
         // (result entry).
         bool keepNewEnabled = true;
+        // A typed or picked number saved moves the department's counter on too; false: only a
+        // number the counter made does.
+        bool typedNumberAdvances = true;
     };
 
     FileNumberFrame(const Options &options, std::function<Patient()> patient, QWidget *parent = nullptr);

@@ -62,6 +62,32 @@ bool proves(const std::optional<Account> &account, const QString &password)
     return account && account->active && matches;
 }
 
+// A hash made with older costs is made again with today's while the password is at hand. The
+// log-in does not depend on it: a database that refuses the write keeps the old hash.
+void rehashIfDated(const SqlConnection &connection, const Account &account, const QString &password)
+{
+    if (!Passwords::needsRehash(account.passwordHash))
+        return;
+    try {
+        connection.execute(QStringLiteral("UPDATE PASSWORD.tbUserAccount SET PasswordHash = ? "
+                                          "WHERE EmployeeID = ? AND PasswordHash = ?"),
+            { Passwords::hash(password), account.code, account.passwordHash });
+    } catch (const RadError &) {
+    }
+}
+
+// SQLite's advice for a connection about to close: statistics its queries found stale are
+// gathered again. PostgreSQL's autovacuum keeps its own. A failure leaves them as they were.
+void refreshStaleStatistics(const SqlConnection &connection)
+{
+    if (!connection.isOpen() || connection.engine() != SqlConnection::Engine::SQLite)
+        return;
+    try {
+        connection.execute(QStringLiteral("PRAGMA optimize"));
+    } catch (const RadError &) {
+    }
+}
+
 // The database user's password: the environment variable the setting PasswordEnv names, or,
 // without that setting, the password typed in the log-in dialog.
 QString serverPassword(const SqlConnection::ServerSettings &settings, const QString &typed)
@@ -115,7 +141,10 @@ CurrentUser::CurrentUser()
 {
 }
 
-CurrentUser::~CurrentUser() = default;
+CurrentUser::~CurrentUser()
+{
+    refreshStaleStatistics(m_connection);
+}
 
 void CurrentUser::ShowMain()
 {
@@ -137,6 +166,7 @@ QString CurrentUser::LogIn(const QString &employeeCode, const QString &password)
             logOut();
             return invalidLogIn();
         }
+        rehashIfDated(m_connection, *account, password);
         m_employeeCode = account->code;
         m_employeeName = account->name;
         m_initial = account->initial;
@@ -176,6 +206,7 @@ bool CurrentUser::openConnection(const QString &typedPassword, QString *error)
 
 void CurrentUser::logOut()
 {
+    refreshStaleStatistics(m_connection);
     m_connection.Close();
     Connected = false;
     m_employeeCode.clear();

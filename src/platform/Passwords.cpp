@@ -8,6 +8,12 @@ namespace Passwords {
 namespace {
 std::atomic<quint64> verified { 0 };
 
+// Argon2id at OWASP's recommended minimum (19 MiB, two passes): one check takes some 50 ms on a
+// workstation, a log-in stays quick, and a guess stays dear. Hashes made with other costs are
+// still verified with their own and made again at the next log-in (see needsRehash).
+constexpr unsigned long long kOpsLimit = 2;
+constexpr size_t kMemLimit = size_t(19) * 1024 * 1024;
+
 void ensureInitialised()
 {
     static const bool ok = sodium_init() >= 0;
@@ -21,10 +27,7 @@ QString hash(const QString &password)
     ensureInitialised();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    // Interactive limits: a log-in stays quick while the hash stays expensive to guess.
-    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-            crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), kOpsLimit, kMemLimit) != 0)
         throw RadError(QStringLiteral("Out of memory while hashing a password."));
     return QString::fromLatin1(out);
 }
@@ -45,6 +48,14 @@ bool verify(const QString &storedHash, const QString &password)
     return crypto_pwhash_str_verify(h.constData(), utf8.constData(), quint64(utf8.size())) == 0;
 }
 
+bool needsRehash(const QString &storedHash)
+{
+    ensureInitialised();
+    const QByteArray h = storedHash.toLatin1();
+    return h.size() < crypto_pwhash_STRBYTES
+        && crypto_pwhash_str_needs_rehash(h.constData(), kOpsLimit, kMemLimit) == 1;
+}
+
 QString generate(int length)
 {
     ensureInitialised();
@@ -57,7 +68,7 @@ QString generate(int length)
 QString decoyHash()
 {
     return QStringLiteral(
-        "$argon2id$v=19$m=65536,t=2,p=1$gNHTeneFvpi3XMfE1t3wkA$sj6qof4Lcu9V4EsJRgfYaCb7KN1i2D0uw8HjvB2Kskc");
+        "$argon2id$v=19$m=19456,t=2,p=1$+1XhD4iIAyrgI+bdYwyf2g$QmOUt7BM4yI+ieHjuy4pPDIpqrZHvSjiBYI4gJ4/prs");
 }
 
 } // namespace Passwords

@@ -7,6 +7,9 @@
 namespace Passwords {
 QString hash(const QString &password);
 bool verify(const QString &storedHash, const QString &password);
+// Whether a stored hash was made with other costs than hash() uses now: after a successful
+// verification it is made again, so that costs changed by a later version reach every account.
+bool needsRehash(const QString &storedHash);
 // How many verifications have run in this program: a check that refuses must cost one whatever
 // the reason, so that its answer time does not tell which codes exist. Tests count them.
 quint64 verifications();

@@ -63,7 +63,9 @@ QList<Token> tokens(const QString &sql)
             kind = Token::QuotedName;
         } else if (c == QLatin1Char(':') && next == QLatin1Char(':')) {
             j = i + 2;
-        } else if (c == QLatin1Char(':') && isWordStart(next)) {
+        } else if (c == QLatin1Char(':')
+            && (isWordStart(next) || (next == QLatin1Char('@') && i + 2 < n && isWordStart(sql.at(i + 2))))) {
+            // ":@StartDate" names a report parameter that is spelled with the at sign.
             j = i + 2;
             while (j < n && isWordChar(sql.at(j)))
                 ++j;

@@ -56,6 +56,7 @@ struct Globals
     QString gFromPendingList;
     QString gRequestDepartment; // the department of the ward request being charged
     bool gAppointmentAlert = false;
+    QString gAppointmentMode; // how the appointment list opens: "SHOW" (today's) or "EDIT" (by name)
     bool gHolidayToday = false;
     QString gVerifiedEmployeeCode;
     UserRightFlags gUserRights;

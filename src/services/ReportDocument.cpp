@@ -4,10 +4,64 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <map>
+
+namespace {
+
+// The metrics of each font of one page, on the device being painted.
+class PageFonts
+{
+public:
+    explicit PageFonts(QPaintDevice *device)
+        : m_device(device)
+    {
+    }
+    const QFontMetricsF &of(const QFont &font)
+    {
+        const QString key = font.key();
+        auto found = m_metrics.find(key);
+        if (found == m_metrics.end())
+            found = m_metrics.emplace(key, QFontMetricsF(font, m_device)).first;
+        return found->second;
+    }
+
+private:
+    QPaintDevice *m_device;
+    std::map<QString, QFontMetricsF> m_metrics;
+};
+
+// Most texts of a report are one line that fits its box: placed by the font's metrics instead
+// of being laid out one by one, which keeps a long report quick to print. Returns false for a
+// text that wraps, holds several lines or does not fit, which is laid out as usual.
+bool drawOneLine(QPainter &painter, const ReportOp &op, PageFonts &fonts)
+{
+    if ((op.flags & (Qt::TextWordWrap | Qt::AlignJustify)) || op.text.contains(QLatin1Char('\n')))
+        return false;
+    const QFontMetricsF &fm = fonts.of(op.font);
+    const double width = fm.horizontalAdvance(op.text);
+    if (width > op.rect.width() || fm.height() > op.rect.height())
+        return false;
+    double x = op.rect.left();
+    if (op.flags & Qt::AlignRight)
+        x = op.rect.right() - width;
+    else if (op.flags & Qt::AlignHCenter)
+        x = op.rect.left() + (op.rect.width() - width) / 2;
+    double y = op.rect.top() + fm.ascent();
+    if (op.flags & Qt::AlignBottom)
+        y = op.rect.bottom() - fm.descent();
+    else if (op.flags & Qt::AlignVCenter)
+        y = op.rect.top() + (op.rect.height() - fm.height()) / 2 + fm.ascent();
+    painter.drawText(QPointF(x, y), op.text);
+    return true;
+}
+
+} // namespace
 
 QSizeF ReportDocument::pageSizeDots() const
 {
@@ -20,13 +74,20 @@ void ReportDocument::paintPage(QPainter &painter, int index, double deviceDpi) c
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(deviceDpi / DotsPerInch, deviceDpi / DotsPerInch);
+    painter.setBrush(Qt::NoBrush);
+    PageFonts fonts(painter.device());
+    double pen = -1;
     for (const ReportOp &op : pages.at(index).ops) {
-        painter.setPen(QPen(Qt::black, op.pen));
-        painter.setBrush(Qt::NoBrush);
+        if (op.pen != pen) {
+            pen = op.pen;
+            painter.setPen(QPen(Qt::black, pen));
+        }
         switch (op.kind) {
         case ReportOp::Text:
-            painter.setFont(op.font);
-            painter.drawText(op.rect, op.flags, op.text);
+            if (painter.font() != op.font)
+                painter.setFont(op.font);
+            if (!drawOneLine(painter, op, fonts))
+                painter.drawText(op.rect, op.flags, op.text);
             break;
         case ReportOp::Line:
             painter.drawLine(op.line);

@@ -461,6 +461,8 @@ void walk(const ReportRun &run, const Measurer &measurer, Sink &sink)
     };
 
     place(def.reportHeader, Scope { n > 0 ? 0 : -1, 0, n - 1 });
+    if (n == 0)
+        place(def.noData, Scope { -1, 0, -1 });
     QList<int> starts(groupCount, 0);
     for (int r = 0; r < n; ++r) {
         int changed = 0;

@@ -5,6 +5,7 @@
 #include "SqlText.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace ReportSql {
@@ -184,9 +185,55 @@ QStringList placeholders(const QString &sql)
     return out;
 }
 
-Prepared prepare(const QString &sql, const std::function<QString(const QString &reference)> &locationOf)
+namespace {
+
+QString integerPart(const QString &column, int from, int length)
+{
+    return QStringLiteral("CAST(COALESCE(NULLIF(SUBSTR(%1, %2, %3), ''), '0') AS INTEGER)")
+        .arg(column)
+        .arg(from)
+        .arg(length);
+}
+
+// The minutes of a stored "yyyy-MM-dd HH:mm" text since a fixed day, in integer arithmetic
+// both engines share (days from the civil date, with March as the year's first month).
+QString minutesOf(const QString &column)
+{
+    const QString month = integerPart(column, 6, 2);
+    const QString year
+        = QStringLiteral("(%1 - CASE WHEN %2 <= 2 THEN 1 ELSE 0 END)").arg(integerPart(column, 1, 4), month);
+    const QString days
+        = QStringLiteral("(365 * %1 + %1 / 4 - %1 / 100 + %1 / 400 + (153 * ((%2 + 9) % 12) + 2) / 5 + %3)")
+              .arg(year, month, integerPart(column, 9, 2));
+    return QStringLiteral("(%1 * 1440 + %2 * 60 + %3)")
+        .arg(days, integerPart(column, 12, 2), integerPart(column, 15, 2));
+}
+
+// A template writes MINUTES_BETWEEN(a, b), the whole minutes from the stored date and time a to
+// b (columns or aliases; null when either is), and both engines run it written out.
+QString expandFunctions(const QString &sql)
+{
+    static const QRegularExpression call(
+        QStringLiteral(R"(\bMINUTES_BETWEEN\s*\(\s*([A-Za-z_][\w.]*)\s*,\s*([A-Za-z_][\w.]*)\s*\))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch &m : call.globalMatch(sql)) {
+        out += QStringView(sql).mid(at, m.capturedStart() - at);
+        out += QStringLiteral("CASE WHEN %1 IS NULL OR %2 IS NULL THEN NULL ELSE %3 - %4 END")
+                   .arg(m.captured(1), m.captured(2), minutesOf(m.captured(2)), minutesOf(m.captured(1)));
+        at = m.capturedEnd();
+    }
+    out += QStringView(sql).mid(at);
+    return out;
+}
+
+} // namespace
+
+Prepared prepare(const QString &text, const std::function<QString(const QString &reference)> &locationOf)
 {
     Prepared p;
+    const QString sql = expandFunctions(text);
     const QList<Token> t = SqlText::tokens(sql);
     const QList<Name> names = namesOf(t);
     qsizetype nextName = 0;

@@ -140,6 +140,10 @@ private:
                 def.reportFooter = band(def.font);
             } else if (tag == QLatin1String("detail")) {
                 def.detail = band(def.font);
+            } else if (tag == QLatin1String("nodata")) {
+                def.noData = band(def.font);
+            } else if (tag == QLatin1String("include")) {
+                readInclude(def, topLevel);
             } else if (tag == QLatin1String("group")) {
                 readGroup(def);
             } else if (tag == QLatin1String("subreport") && topLevel) {
@@ -150,6 +154,37 @@ private:
         }
         if (m_xml.hasError())
             fail(m_xml.errorString());
+    }
+
+    // A shared layout: the bands, groups, page and font of another template file, read into
+    // this report where the include stands. What follows the include replaces its bands.
+    void readInclude(ReportDefinition &def, bool topLevel)
+    {
+        attributes({ QStringLiteral("file") });
+        const QString file = required(QStringLiteral("file"));
+        if (m_depth >= MaxNesting)
+            fail(QStringLiteral("includes nest too deep"));
+        const QString path = m_resolver ? m_resolver(file) : QString();
+        QFile f(path);
+        if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("the included file %1 is missing").arg(file));
+        try {
+            Parser inner(f.readAll(), m_folder, m_resolver, m_depth + 1);
+            inner.readInto(def, topLevel);
+        } catch (const RadError &e) {
+            fail(file + QStringLiteral(": ") + e.description());
+        }
+        m_xml.skipCurrentElement();
+    }
+
+    void readInto(ReportDefinition &def, bool topLevel)
+    {
+        if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("report"))
+            fail(QStringLiteral("the file does not start with <report>"));
+        attributes({ QStringLiteral("title") });
+        if (def.title.isEmpty())
+            def.title = text(QStringLiteral("title"));
+        readBody(def, topLevel);
     }
 
     void readPage(ReportDefinition &def)
@@ -435,8 +470,8 @@ private:
                     fail(QStringLiteral("the data uses :%1, which is no parameter of the report").arg(name));
             }
         }
-        for (const ReportBand *b :
-            { &def.pageHeader, &def.reportHeader, &def.detail, &def.reportFooter, &def.pageFooter })
+        for (const ReportBand *b : { &def.pageHeader, &def.reportHeader, &def.detail, &def.noData,
+                 &def.reportFooter, &def.pageFooter })
             checkPlacements(def, *b);
         for (const ReportGroupDef &g : def.groups) {
             checkPlacements(def, g.header);

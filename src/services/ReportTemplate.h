@@ -94,6 +94,7 @@ struct ReportDefinition
     ReportBand reportHeader;
     QList<ReportGroupDef> groups;
     ReportBand detail;
+    ReportBand noData; // in place of the detail lines when the main data has no rows
     ReportBand reportFooter;
     ReportBand pageFooter;
     QList<ReportSubreportDef> subreports;

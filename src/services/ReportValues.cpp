@@ -9,6 +9,31 @@
 
 namespace ReportValues {
 
+namespace {
+
+// A stored date ("yyyy-MM-dd") or date and time ("yyyy-MM-dd HH:mm:ss"), read field by field and
+// kept as a wall-clock time without a zone: a long report then never asks the system for its
+// time zone, once for every date it prints.
+std::optional<QDateTime> storedDateTime(const QString &text)
+{
+    static const QString pattern = QStringLiteral("0000-00-00 00:00:00");
+    if (text.size() != 10 && text.size() != 19)
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool digit = pattern.at(i) == QLatin1Char('0');
+        if (digit != text.at(i).isDigit() || (!digit && text.at(i) != pattern.at(i)))
+            return std::nullopt;
+    }
+    const auto number = [&text](int from, int length) { return QStringView(text).mid(from, length).toInt(); };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time = text.size() == 19 ? QTime(number(11, 2), number(14, 2), number(17, 2)) : QTime(0, 0);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
 std::optional<QDateTime> toDateTime(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QDateTime)
@@ -18,6 +43,8 @@ std::optional<QDateTime> toDateTime(const QVariant &value)
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return std::nullopt;
+    if (const std::optional<QDateTime> stored = storedDateTime(text))
+        return stored;
     const QDateTime iso = Vb::ParseIso(text);
     if (iso.isValid())
         return iso;
@@ -65,6 +92,9 @@ namespace {
 
 QString defaultText(const QVariant &value)
 {
+    // A null of a number column prints blank, as on the embedded database.
+    if (value.isNull())
+        return {};
     switch (value.typeId()) {
     case QMetaType::QDate:
         return Vb::FormatMDY(value.toDate());

@@ -140,6 +140,10 @@ void TestMainPolling::otherWaitingWork()
     TestDb db;
     frmMain main;
     start(db, main, QStringLiteral("|40|37"));
+    // The demo's bookings, appointments and waiting slips put aside: no waiting work at first.
+    for (const char *table : { "RADIOLOGY.tbRadioSchedule", "RADIOLOGY.tbUltraAppointment",
+             "PATIENT_DATA.tbOPDCommunicationFile" })
+        db.open().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     // A department's settings read anew (as after a switch): its appointments are looked for again.
     timer(main, "tmrAppointment")->stop();
     QVERIFY(StoredProcs::LoadDepartmentSettings(G().gRevenueID));

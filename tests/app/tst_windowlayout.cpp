@@ -321,6 +321,8 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
             { QStringLiteral("grdTable column 0 has no heading"),
                 QStringLiteral("grdTable covers txtEntry") } },
         { QStringLiteral("frmSearchRequest"), { QStringLiteral("grdTable column 0 has no heading") } },
+        { QStringLiteral("frmReceivableSearch"), { QStringLiteral("grdTable column 0 has no heading") } },
+        { QStringLiteral("frmReceivableEntry"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmResultEntry"),
             { QStringLiteral("picSupplies: grdSupplies column 0 has no heading"),
                 QStringLiteral("picSupplies: grdSupplies column 8 has no heading") } },

@@ -193,11 +193,14 @@ void TestBench::lookupsRunOnTheGeneratedData()
         QVERIFY2(r.raw.error.isEmpty() && !r.raw.overBudget,
             qPrintable(r.name + QStringLiteral(": ") + r.raw.error));
         QVERIFY(r.call.medianMs >= 0 && r.raw.medianMs >= 0);
-        // A pick list shows the rows its query finds, and the raw copies find what the procedures do.
-        if (r.name.startsWith(QLatin1String("fill ")) || r.name.startsWith(QLatin1String("request "))
-            || r.name.startsWith(QLatin1String("previous patient"))
-            || r.name.startsWith(QLatin1String("results ")) || r.name == QLatin1String("spRadio_CheckCSlip"))
-            QVERIFY2(r.call.rows == r.raw.rows, qPrintable(r.name));
+        // A row times what its raw query finds: a call that finds another number of rows measures
+        // something else (a search never installed answers at once with nothing).
+        if (r.call.rows >= 0 && r.raw.rows >= 0)
+            QVERIFY2(r.call.rows == r.raw.rows,
+                qPrintable(QStringLiteral("%1: %2 rows, its query %3")
+                               .arg(r.name)
+                               .arg(r.call.rows)
+                               .arg(r.raw.rows)));
     }
     const auto found = [&results](const QString &name) {
         for (const LookupBench::Result &r : results) {

@@ -267,6 +267,18 @@ void TestMarkup::otherWindows_data()
                                                        << "P=50+ bP supply" << 2100.0;
     QTest::newRow("late charge: STAT by the box only") << "LC"
                                                        << "S=100+ rS" << 2000.0;
+    QTest::newRow("late charge: the limit replaces two kinds, per unit")
+        << "LC"
+        << "S=100+ P=50+ L=60+ bS bP" << 2120.0;
+    QTest::newRow("late charge: exclusive STAT beside the limit")
+        << "LC"
+        << "S=100+ P=50+ H=30+ L=60+ xS bS bP bH" << 2000 + 120 + 200.0;
+    QTest::newRow("late charge: no limit, every kind added") << "LC"
+                                                             << "S=100+ P=50+ bS bP" << 2300.0;
+    QTest::newRow("late charge: * on the price") << "LC"
+                                                 << "P=0.25* bP" << 2500.0;
+    QTest::newRow("late charge: / on the price") << "LC"
+                                                 << "P=4/ bP" << 2500.0;
 }
 
 void TestMarkup::otherWindows()

@@ -18,6 +18,7 @@ private slots:
     void newDatabaseHasCurrentVersion();
     void creatingAgainUpgradesAndKeepsData();
     void databaseOfANewerProgramIsRefused();
+    void statisticsAreGatheredWhereADatabaseIsMadeOrUpgraded();
     void schemaMatchesTheCheckedInCopy();
     void bothEnginesHoldTheSameSchema();
     void demoUsersLogInWithTheirPasswords();
@@ -76,6 +77,48 @@ void TestSchema::databaseOfANewerProgramIsRefused()
             { HospitalDb::currentSchemaVersion() + 1 });
     }
     QVERIFY_THROWS_EXCEPTION(DbError, db.createAgain(false));
+}
+
+namespace {
+// The databases (SQLite files, PostgreSQL schemas) with a table the planner has no statistics of.
+QStringList databasesWithoutStatistics(const SqlConnection &c)
+{
+    QStringList missing;
+    for (const QString &database : SqlConnection::databaseNames()) {
+        const bool gathered = c.engine() == SqlConnection::Engine::SQLite
+            ? c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE name = 'sqlite_stat1'")
+                           .arg(database))
+                    .toInt()
+                == 1
+            : c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_user_tables WHERE schemaname = ? "
+                                      "AND (last_vacuum IS NULL OR last_analyze IS NULL)"),
+                   { database.toLower() })
+                    .toInt()
+                == 0;
+        if (!gathered)
+            missing.append(database);
+    }
+    return missing;
+}
+} // namespace
+
+// The planner chooses its indexes by the statistics: a new database has them in every file,
+// and an upgrade gathers them again (here after they were thrown away).
+void TestSchema::statisticsAreGatheredWhereADatabaseIsMadeOrUpgraded()
+{
+    TestDb db(TestDb::Bare);
+    db.createAgain(true);
+    QCOMPARE(databasesWithoutStatistics(db.open()), QStringList());
+    {
+        const SqlConnection c = db.open();
+        if (c.engine() != SqlConnection::Engine::SQLite)
+            return;
+        for (const QString &database : SqlConnection::databaseNames())
+            c.execute(QStringLiteral("DROP TABLE %1.sqlite_stat1").arg(database));
+        QCOMPARE(databasesWithoutStatistics(c).size(), SqlConnection::databaseNames().size());
+    }
+    db.createAgain(false);
+    QCOMPARE(databasesWithoutStatistics(db.open()), QStringList());
 }
 
 // Every schema change shows in hospitaldb/schema.sql, where a review sees it.

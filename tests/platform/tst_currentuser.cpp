@@ -81,6 +81,8 @@ private slots:
     void logIn();
     void logInWithoutDatabase();
     void decoyCostsWhatAHashCosts();
+    void datedHashIsMadeAgainAtLogIn_data();
+    void datedHashIsMadeAgainAtLogIn();
     void rights_data();
     void rights();
     void showMainRetriesUntilAccepted();
@@ -206,6 +208,42 @@ void TestCurrentUser::decoyCostsWhatAHashCosts()
     QCOMPARE(Passwords::verifications(), before + 1);
     QCOMPARE(Passwords::decoyHash().section(QLatin1Char('$'), 0, 3),
         Passwords::hash(kChiefPassword).section(QLatin1Char('$'), 0, 3));
+}
+
+void TestCurrentUser::datedHashIsMadeAgainAtLogIn_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("madeAgain");
+    QTest::newRow("lowest cost") << QStringLiteral(
+        "$argon2id$v=19$m=8,t=1,p=1$Yzx1PAMcUEIIY5cBTf+vbw$LA6Peqdon7Whu6qQi2x5Pn1MQueBKygp88sQjUnMr5A")
+                                 << true;
+    QTest::newRow("older, dearer cost") << QStringLiteral(
+        "$argon2id$v=19$m=65536,t=2,p=1$4EkuRNLR7JFmtx7vlruvCw$yTCxJFCVxY62N4HWkYph8sZV1yS1n/gEujPptEHccFk")
+                                        << true;
+    QTest::newRow("today's cost") << Passwords::hash(kChiefPassword) << false;
+}
+
+// A hash made with other costs than today's still proves the password, and is replaced by one
+// of today's cost at that log-in; a current one is left alone.
+void TestCurrentUser::datedHashIsMadeAgainAtLogIn()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, madeAgain);
+    const QString update
+        = QStringLiteral("UPDATE PASSWORD.tbUserAccount SET PasswordHash = ? WHERE EmployeeID = ?");
+    SqlConnection::openEmbedded(m_db.path()).execute(update, { stored, kChief });
+    {
+        const auto user = loggedIn(kChief, kChiefPassword);
+        QVERIFY(user->Connected);
+    }
+    const QString now
+        = SqlConnection::openEmbedded(m_db.path())
+              .scalar(QStringLiteral("SELECT PasswordHash FROM PASSWORD.tbUserAccount WHERE EmployeeID = ?"),
+                  { kChief })
+              .toString();
+    QCOMPARE(now != stored, madeAgain);
+    QVERIFY(Passwords::verify(now, kChiefPassword));
+    QVERIFY(!Passwords::needsRehash(now));
 }
 
 void TestCurrentUser::logInWithoutDatabase()

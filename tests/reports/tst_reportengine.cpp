@@ -58,6 +58,9 @@ private slots:
     void aReportLeavesTheSessionAsItWas();
     void aFieldTheDataLacksIsNamed();
     void theExampleTemplatePrints();
+    void sharedLayoutsAreIncluded();
+    void minutesBetweenStoredTimes_data();
+    void minutesBetweenStoredTimes();
 };
 
 void TestReportEngine::groupsAndTotalsOverSeveralPages()
@@ -388,6 +391,96 @@ void TestReportEngine::theExampleTemplatePrints()
         { "General Hospital", "1 Main Street", "Sections of the Department", "As of March 5, 2024", "In use",
             "X-RAY", "tbXRResult", "7 section(s)", "Sections in all: 7", "Prepared by RAD01", "Page 1 of 1" })
         QVERIFY2(text.contains(QLatin1String(expected)), expected);
+}
+
+// A shared layout gives the bands; the including template its parameters, data and whatever it
+// writes after the include. An empty period prints the no-data band instead of a bare page.
+void TestReportEngine::sharedLayoutsAreIncluded()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    addExam(c, QStringLiteral("AA"), QStringLiteral("A1"), 2);
+    addExam(c, QStringLiteral("AA"), QStringLiteral("A2"), 3);
+    writeTemplate(QStringLiteral("shapes/List.rpt"), QStringLiteral(R"(<report title="Shared">
+      <page width="100" height="100" margins="10"/>
+      <pageheader height="10"><text>{@Title} for {?Revenue}</text></pageheader>
+      <detail height="10"><text>{Item} {Price|0.00}</text></detail>
+      <nodata height="10"><text>no records for this period</text></nodata>
+      <reportfooter height="10"><text>{count:Item} items</text></reportfooter>
+    </report>)"));
+    writeTemplate(QStringLiteral("Prices.rpt"), QStringLiteral(R"(<report title="Prices">
+      <parameters><parameter name="Revenue"/></parameters>
+      <data>SELECT ItemID AS Item, RateA AS Price FROM RADIOLOGY.tbBillExamListing
+            WHERE RevenueID = :Revenue ORDER BY ItemID</data>
+      <include file="shapes/List.rpt"/>
+      <reportfooter height="10"><text>{sum:Price|0.00} in all</text></reportfooter>
+    </report>)"));
+    auto report = Report::open(ReportFiles::templatePath(QStringLiteral("Prices.rpt")));
+    report->ParameterFields()[0].AddCurrentValue(QStringLiteral("AA"));
+    QString text = allText(report->render(c)).simplified();
+    QCOMPARE(text, QStringLiteral("Prices for AA A1 2.00 A2 3.00 5.00 in all"));
+
+    report->ParameterFields()[0].AddCurrentValue(QStringLiteral("ZZ"));
+    text = allText(report->render(c)).simplified();
+    QCOMPARE(text, QStringLiteral("Prices for ZZ no records for this period 0.00 in all"));
+
+    writeTemplate(QStringLiteral("Broken.rpt"),
+        QStringLiteral("<report>\n<include file=\"shapes/Missing.rpt\"/></report>"));
+    try {
+        Report::open(ReportFiles::templatePath(QStringLiteral("Broken.rpt")));
+        QFAIL("opened");
+    } catch (const RadError &e) {
+        QCOMPARE(e.description(),
+            QStringLiteral("Broken.rpt, Line 2: the included file shapes/Missing.rpt is missing."));
+    }
+}
+
+void TestReportEngine::minutesBetweenStoredTimes_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("minutes");
+    QTest::newRow("same day") << "2026-03-10 08:30:00"
+                              << "2026-03-10 10:05:00"
+                              << "95";
+    QTest::newRow("overnight") << "2026-03-10 18:15:00"
+                               << "2026-03-11 09:15:00"
+                               << "900";
+    QTest::newRow("over a leap day") << "2024-02-28 23:00:00"
+                                     << "2024-03-01 01:00:00"
+                                     << "1560";
+    QTest::newRow("over new year") << "2025-12-31 23:59:00"
+                                   << "2026-01-01 00:01:00"
+                                   << "2";
+    QTest::newRow("a day without a time") << "2026-03-01"
+                                          << "2026-03-02 00:30:00"
+                                          << "1470";
+    QTest::newRow("backwards") << "2026-03-02 00:00:00"
+                               << "2026-03-01 23:00:00"
+                               << "-60";
+    QTest::newRow("not yet done") << "2026-03-10 08:30:00"
+                                  << ""
+                                  << "";
+}
+
+// The turn-around reports count minutes the same way on both engines.
+void TestReportEngine::minutesBetweenStoredTimes()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, minutes);
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RevenueID, TransDate, VerifyDate) "
+                             "VALUES ('XR', ?, ?)"),
+        { from, to.isEmpty() ? QVariant() : QVariant(to) });
+    writeTemplate(QStringLiteral("Minutes.rpt"),
+        simpleTemplate(QStringLiteral("Minutes"), QString(),
+            QStringLiteral("SELECT MINUTES_BETWEEN(q.TransDate, q.VerifyDate) AS Taken "
+                           "FROM RADIOLOGY.tbRadiologyRequests q"),
+            QStringLiteral("[{Taken}]")));
+    const auto report = Report::open(ReportFiles::templatePath(QStringLiteral("Minutes.rpt")));
+    QCOMPARE(allText(report->render(c)).trimmed(), QLatin1Char('[') + minutes + QLatin1Char(']'));
 }
 
 QTEST_MAIN(TestReportEngine)

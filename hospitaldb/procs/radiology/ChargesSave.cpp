@@ -134,7 +134,8 @@ Rows saveOutCharge(const SqlConnection &c, const QStringList &a)
 // number, nine texts, stat flag and value, reader: an admitted patient's exam.
 Rows saveInCharge(const SqlConnection &c, const QStringList &a)
 {
-    const QString department = a.at(20);
+    // A late charge sends the shorter list: its department stands 23rd, the 21st is empty.
+    const QString department = a.at(20).isEmpty() ? a.at(22) : a.at(20);
     const RequestTexts texts { a.mid(24, 9), a.at(33), a.at(34) };
     insertRequest(c, QStringLiteral("C"), department, department, a.at(6), a.at(1), a.at(2), a.at(7), a.at(4),
         a.at(5), a.at(8), a.at(10), a.at(9), texts,

@@ -47,15 +47,18 @@ Rows dischargeNoticeCount(const SqlConnection &c, const QStringList &args)
         { key(args.at(0)) });
 }
 
-// The department's appointments on the server's today that are still open.
+// The department's appointments on the server's today that are still open (neither present,
+// revoked, cancelled nor done), as the appointment book lists them.
 Rows appointments(const SqlConnection &c, const QStringList &args)
 {
     const QDate today = c.serverNow().date();
     return c.query(
-        QStringLiteral("SELECT AppointmentID, IdNum, AppointmentDate FROM RADIOLOGY.tbUltraAppointment "
+        QStringLiteral("SELECT AppointmentID AS PatientNo, PatientName, ExamProcedure AS Procedure, Doctor, "
+                       "substr(AppointmentDate, 1, 10) AS AppDate, AppTime AS Time, ContactNo "
+                       "FROM RADIOLOGY.tbUltraAppointment "
                        "WHERE RevenueID = ? AND AppointmentDate >= ? AND AppointmentDate < ? "
                        "AND substr(AppointmentDate, 1, 10) = ? "
-                       "AND COALESCE(Status, '') NOT IN ('C', 'X') ORDER BY AppointmentDate"),
+                       "AND COALESCE(Status, '') NOT IN ('C', 'X', 'P', 'R') ORDER BY AppointmentDate"),
         { key(args.at(0)), today.toString(QStringLiteral("yyyy-MM-dd")),
             today.addDays(1).toString(QStringLiteral("yyyy-MM-dd")),
             today.toString(QStringLiteral("yyyy-MM-dd")) });

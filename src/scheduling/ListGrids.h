@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QHeaderView>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace ListGrids {
+// Widens each shown column of the list to its heading, so that no heading is cut off.
+inline void widenToHeadings(QTableView *grid)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (!grid->isColumnHidden(c))
+            grid->setColumnWidth(c, std::max(grid->columnWidth(c), header->sectionSizeHint(c)));
+}
+} // namespace ListGrids

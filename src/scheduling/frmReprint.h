@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+// Charge and Request Slip Duplicate: finds an admission, lists its charges in the department
+// and previews a second copy of a line's charge slip or request form. A new search or another
+// department empties the list, so a print never takes a line of an earlier list.
+class frmReprint : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString IdNum MEMBER IdNum)
+    Q_PROPERTY(QString HospNum MEMBER HospNum)
+    Q_PROPERTY(bool SearchNow MEMBER SearchNow)
+public:
+    explicit frmReprint(QWidget *parent = nullptr);
+
+    QString IdNum, HospNum;
+    bool SearchNow = false;
+
+    static QString noAdmissionText()
+    {
+        return QStringLiteral("There was a problem retrieving patient`s admission number.");
+    }
+
+    void Form_Load();
+    void optDepartment_Click(int index);
+    void cmdSearch_Click();
+    void cmdViewCharges_Click();
+    void grdTable_RowColChange();
+    void cmdPrint_Click();
+    void cmdRequestForm_Click();
+    void loadPatientDetails();
+    void done(int result) override;
+
+    QTableWidget *grdTable() const { return m_grid; }
+    QLineEdit *box(const QString &name) const;
+
+private:
+    void clearCharges();
+    QString cell(int column) const;
+
+    QList<QRadioButton *> m_departments;
+    QTableWidget *m_grid = nullptr;
+    QPushButton *m_print = nullptr, *m_requestForm = nullptr;
+    bool m_closed = false;
+};

@@ -1,0 +1,220 @@
+#include "frmRequestFormPackage.h"
+
+#include "ListGrids.h"
+
+#include "ActivityLog.h"
+#include "ColorScheme.h"
+#include "CurrentUser.h"
+#include "DepartmentOptions.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "RadError.h"
+#include "ReportFiles.h"
+#include "ReportProcedures.h"
+#include "RequestFormSubreports.h"
+#include "Rows.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int PrepaidHospNumColumn = 1;
+constexpr int PrepaidReferenceColumn = 8;
+
+QPushButton *prepaidButton(const QString &caption, const char *name)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+frmRequestFormPackage::frmRequestFormPackage(QWidget *parent)
+    : QDialog(parent, Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmRequestFormPackage"));
+    auto *outer = new QVBoxLayout(this);
+    auto *band = new QWidget;
+    band->setObjectName(QStringLiteral("Shape2"));
+    band->setAutoFillBackground(true);
+    auto *bandLayout = new QVBoxLayout(band);
+    bandLayout->addWidget(
+        DepartmentOptions::makeTitle(QStringLiteral("Pending Requests Form (Industrial/Package)"), "Label1"));
+    auto *options = new QHBoxLayout;
+    m_departments = DepartmentOptions::make(options, this, [this](int i) { optDepartment_Click(i); });
+    bandLayout->addLayout(options);
+    outer->addWidget(band);
+    outer->addWidget(new QLabel(QStringLiteral("Double-click on the patient you want to process.")));
+    m_grid = new QTableWidget(1, 9);
+    m_grid->setObjectName(QStringLiteral("grdRequest"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->setHorizontalHeaderLabels({ QString(), QStringLiteral("Hospnum"), QStringLiteral("IDNum"),
+        QStringLiteral("LastName"), QStringLiteral("Firstname"), QStringLiteral("Middlename"),
+        QStringLiteral("ItemID"), QStringLiteral("ItemDesc"), QStringLiteral("Requesting Nurse") });
+    // Column 0 is the grid's own and carries nothing.
+    m_grid->setColumnHidden(0, true);
+    ListGrids::widenToHeadings(m_grid);
+    outer->addWidget(m_grid, 1);
+    auto *buttons = new QHBoxLayout;
+    auto *accept = prepaidButton(QStringLiteral("Recognized"), "cmdAccept");
+    auto *print = prepaidButton(QStringLiteral("&Print Request Form"), "cmdPrint");
+    auto *close = prepaidButton(QStringLiteral("&Close"), "cmdClose");
+    buttons->addStretch();
+    for (QPushButton *b : { accept, print, close })
+        buttons->addWidget(b);
+    outer->addLayout(buttons);
+    connect(accept, &QPushButton::clicked, this, &frmRequestFormPackage::cmdAccept_Click);
+    connect(print, &QPushButton::clicked, this, &frmRequestFormPackage::cmdPrint_Click);
+    connect(close, &QPushButton::clicked, this, &frmRequestFormPackage::cmdClose_Click);
+    resize(900, 450);
+}
+
+void frmRequestFormPackage::Form_Load()
+{
+    Globals &g = G();
+    m_closed = false;
+    if (g.gColorScheme) {
+        ColorScheme::paintBackground(this, ColorScheme::read(ColorScheme::BackKey, ColorScheme::DefaultBack));
+        const qint32 bandColour = ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand);
+        ColorScheme::paintBackground(findChild<QWidget *>(QStringLiteral("Shape2")), bandColour);
+        for (QRadioButton *o : m_departments)
+            ColorScheme::paintBackground(o, bandColour);
+        ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("Label1")),
+            ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
+    }
+    bool listed = false;
+    if (g.gUnifiedSections) {
+        DepartmentOptions::fill(m_departments);
+        const int position = DepartmentOptions::currentPosition(m_departments);
+        if (position >= 1) {
+            m_departments[position - 1]->setChecked(true);
+            optDepartment_Click(position);
+            listed = true;
+        }
+    }
+    // Without a department option the current department's requests are listed.
+    if (!listed)
+        LoadPrepaidRequests();
+    g.gFromPendingList = QStringLiteral("1");
+    clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Open Pending Request Form; "));
+}
+
+void frmRequestFormPackage::optDepartment_Click(int index)
+{
+    if (!StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.at(index - 1))))
+        return;
+    StoredProcs::LoadDepartmentSettings(G().gRevenueID);
+    LoadPrepaidRequests();
+}
+
+void frmRequestFormPackage::LoadPrepaidRequests()
+{
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        for (int c = 0; c < m_grid->columnCount(); ++c)
+            if (QTableWidgetItem *item = m_grid->item(r, c))
+                item->setText(QString());
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        m_grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    Rows rows;
+    try {
+        rows = CurrentConnection().callProc(
+            QStringLiteral("RADIOLOGY..spRadio_SearchPrepaidRequest"), { G().gRevenueID });
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    m_grid->setRowCount(rows.count());
+    m_grid->setColumnCount(int(rows.columns().size()) + 1);
+    m_grid->setHorizontalHeaderLabels(QStringList { QString() } + rows.columns());
+    for (int r = 0; r < rows.count(); ++r)
+        for (int c = 0; c < rows.columns().size(); ++c)
+            m_grid->setItem(r, c + 1, new QTableWidgetItem(rows.text(r, c)));
+    m_grid->setColumnHidden(0, true);
+    ListGrids::widenToHeadings(m_grid);
+    m_grid->setCurrentCell(0, 1);
+}
+
+QString frmRequestFormPackage::currentCell(int column) const
+{
+    const QTableWidgetItem *item = m_grid->item(std::max(0, m_grid->currentRow()), column);
+    return item ? item->text() : QString();
+}
+
+bool frmRequestFormPackage::Update_PrintStatus(const QString &reference)
+{
+    try {
+        CurrentConnection().callProc(
+            QStringLiteral("Radiology..spRadio_PrepaidRequestPrintStatus"), { reference });
+    } catch (const RadError &e) {
+        Ui::MsgBox(QStringLiteral("Error : ") + e.description(), Ui::Critical, QStringLiteral("Message"));
+        return false;
+    }
+    return true;
+}
+
+void frmRequestFormPackage::cmdAccept_Click()
+{
+    const QString reference = currentCell(PrepaidReferenceColumn);
+    if (reference.isEmpty())
+        return;
+    if (!Update_PrintStatus(reference.trimmed()))
+        return;
+    clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Click Reognized the Prepaid Request; "));
+    PrintRequestForm();
+}
+
+void frmRequestFormPackage::cmdPrint_Click()
+{
+    PrintRequestForm();
+}
+
+void frmRequestFormPackage::PrintRequestForm()
+{
+    const Globals &g = G();
+    const QString reference = currentCell(PrepaidReferenceColumn).trimmed();
+    const QString hospNum = currentCell(PrepaidHospNumColumn);
+    try {
+        ModFunc::OpenReport(ReportFiles::templatePath(QStringLiteral("RadioConsultationCharged.rpt")),
+            QStringLiteral("RADIOLOGY"),
+            { reference, g.gRevenueID, g.gCompanyName, g.gCompanyAddress, g.gCompanyLine3,
+                g.gCurrentUser ? g.gCurrentUser->employeename() : QString(), hospNum, QString() });
+        RequestFormSubreports::prepare(reference, hospNum);
+        ModFunc::ShowReport(false, QStringLiteral("Radiology Request Form"), false, 1, QString(), QString(),
+            QString(), QString(), QString());
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+    }
+}
+
+void frmRequestFormPackage::cmdClose_Click()
+{
+    clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Exit Pending Request Form; "));
+    reject();
+}
+
+void frmRequestFormPackage::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Exit Pending Request Form; "));
+        // The pending-list mark holds only while this list is open.
+        G().gFromPendingList = QStringLiteral("0");
+    }
+    QDialog::done(result);
+}

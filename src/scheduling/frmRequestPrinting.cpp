@@ -1,0 +1,250 @@
+#include "frmRequestPrinting.h"
+
+#include "ListGrids.h"
+
+#include "ActivityLog.h"
+#include "Departments.h"
+#include "Globals.h"
+#include "RadError.h"
+#include "ReportFiles.h"
+#include "ReportProcedures.h"
+#include "ReportState.h"
+#include "Rows.h"
+#include "ServerDate.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// The list's columns from 1: caption, width in twips, alignment, the procedure's column.
+struct SlipColumn
+{
+    const char *caption;
+    int twips;
+    Qt::Alignment align;
+    const char16_t *source;
+};
+const SlipColumn SlipColumns[] = {
+    { "Hosp. No.", 900, Qt::AlignCenter, u"Hosp. No." },
+    { "Adm. No.", 900, Qt::AlignCenter, u"Adm. No." },
+    { "Patient Name", 3500, Qt::AlignLeft | Qt::AlignVCenter, u"Patient Name" },
+    { "Revenue ID", 0, Qt::AlignLeft, u"RevenueID" },
+    { "Item Code", 0, Qt::AlignLeft, u"Item Code" },
+    { "Exam Name", 3500, Qt::AlignLeft | Qt::AlignVCenter, u"Description" },
+    { "Qty", 500, Qt::AlignCenter, u"Quantity" },
+    { "Amount", 1100, Qt::AlignLeft | Qt::AlignVCenter, u"Amount" },
+    { "", 0, Qt::AlignLeft, u"Printed" },
+    { "", 0, Qt::AlignLeft, u"Request Num" },
+};
+constexpr int PrintedColumn = 9;
+constexpr int RequestColumn = 10;
+constexpr int IdNumColumn = 2;
+
+QColor printedSlipColour()
+{
+    return QColor(0xFF, 0xC0, 0x80); // &H0080C0FF
+}
+} // namespace
+
+frmRequestPrinting::frmRequestPrinting(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmRequestPrinting"));
+    setWindowTitle(QStringLiteral("Printing of Request"));
+    auto *outer = new QVBoxLayout(this);
+    auto *search = new QHBoxLayout;
+    m_category = new QComboBox;
+    m_category->setObjectName(QStringLiteral("cboSearch"));
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("txtSearch"));
+    m_search->installEventFilter(this);
+    auto *more = new QPushButton(QStringLiteral("..."));
+    more->setObjectName(QStringLiteral("cmdSearch"));
+    more->setAutoDefault(false);
+    search->addWidget(m_category);
+    search->addWidget(m_search, 1);
+    search->addWidget(more);
+    outer->addLayout(search);
+    m_grid = new QTableWidget(2, 11);
+    m_grid->setObjectName(QStringLiteral("grdRequest"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    outer->addWidget(m_grid, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Legend:")));
+    auto *swatch = new QLabel;
+    swatch->setFixedSize(24, 12);
+    swatch->setStyleSheet(QStringLiteral("background-color: %1").arg(printedSlipColour().name()));
+    bottom->addWidget(swatch);
+    bottom->addWidget(new QLabel(QStringLiteral("- Printed")));
+    m_show = new QCheckBox(QStringLiteral("Show Printed Request"));
+    m_show->setObjectName(QStringLiteral("chkShow"));
+    bottom->addWidget(m_show);
+    bottom->addStretch();
+    auto *print = new QPushButton(QStringLiteral("&Print"));
+    print->setObjectName(QStringLiteral("cmdPrint"));
+    auto *close = new QPushButton(QStringLiteral("&Close"));
+    close->setObjectName(QStringLiteral("cmdClose"));
+    for (QPushButton *b : { print, close }) {
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+    }
+    outer->addLayout(bottom);
+    connect(m_search, &QLineEdit::textChanged, this, &frmRequestPrinting::txtSearch_Change);
+    connect(m_show, &QCheckBox::clicked, this, &frmRequestPrinting::chkShow_Click);
+    connect(print, &QPushButton::clicked, this, &frmRequestPrinting::cmdPrint_Click);
+    connect(close, &QPushButton::clicked, this, &frmRequestPrinting::cmdClose_Click);
+    resize(900, 500);
+}
+
+bool frmRequestPrinting::eventFilter(QObject *watched, QEvent *event)
+{
+    // A typed apostrophe becomes a blank.
+    if (watched == m_search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->text() == QLatin1String("'")) {
+        m_search->insert(QStringLiteral(" "));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmRequestPrinting::Form_Load()
+{
+    const QSignalBlocker quiet(m_category);
+    m_category->clear();
+    m_category->addItems(
+        { QStringLiteral("1 - Last Name"), QStringLiteral("2 - Adm. No."), QStringLiteral("3 - Hosp. No.") });
+    m_category->setCurrentIndex(0);
+    InitGrid();
+    LoadOPDRequests();
+}
+
+void frmRequestPrinting::InitGrid()
+{
+    m_grid->clear();
+    m_grid->setRowCount(1);
+    m_grid->setColumnCount(11);
+    QStringList captions { QString() };
+    for (const SlipColumn &col : SlipColumns)
+        captions << QLatin1String(col.caption);
+    m_grid->setHorizontalHeaderLabels(captions);
+    m_grid->setColumnHidden(0, true);
+    for (int c = 1; c <= 10; ++c) {
+        const SlipColumn &col = SlipColumns[c - 1];
+        m_grid->setColumnHidden(c, col.twips == 0);
+        if (col.twips > 0)
+            m_grid->setColumnWidth(c, col.twips / 15);
+    }
+    ListGrids::widenToHeadings(m_grid);
+}
+
+void frmRequestPrinting::fillRows(const Rows &rows, bool markPrinted)
+{
+    if (rows.isEmpty())
+        return;
+    m_grid->setUpdatesEnabled(false);
+    m_grid->setRowCount(rows.count());
+    for (int r = 0; r < rows.count(); ++r) {
+        for (int c = 1; c <= 10; ++c) {
+            const SlipColumn &col = SlipColumns[c - 1];
+            auto *item = new QTableWidgetItem(rows.text(r, col.source));
+            item->setTextAlignment(col.align);
+            m_grid->setItem(r, c, item);
+        }
+        // Only an exact "Y" is printed.
+        const bool printed = rows.text(r, u"Printed") == QLatin1String("Y");
+        m_grid->setRowHidden(r, markPrinted && printed && !m_showPrinted);
+        if (markPrinted && printed)
+            for (int c = 1; c <= 10; ++c)
+                m_grid->item(r, c)->setBackground(printedSlipColour());
+    }
+    m_grid->setUpdatesEnabled(true);
+}
+
+void frmRequestPrinting::LoadOPDRequests()
+{
+    try {
+        fillRows(CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"),
+                     { QStringLiteral("0"), G().gRevenueID.trimmed(), QString() }),
+            true);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+    }
+}
+
+void frmRequestPrinting::txtSearch_Change()
+{
+    const QString text = m_category->currentText();
+    if (text.isEmpty()) {
+        Ui::MsgBox(chooseCategoryText(), Ui::Information, QStringLiteral("ERROR"));
+        return;
+    }
+    const QChar first = text.at(0);
+    const QString category = first == u'1' || first == u'2' || first == u'3' ? QString(first) : QString();
+    InitGrid();
+    try {
+        fillRows(CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"),
+                     { category, G().gRevenueID.trimmed(), m_search->text().trimmed() }),
+            false);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+    }
+}
+
+void frmRequestPrinting::chkShow_Click()
+{
+    m_showPrinted = m_show->isChecked();
+    Form_Load();
+}
+
+void frmRequestPrinting::cmdPrint_Click()
+{
+    const Globals &g = G();
+    const int row = std::max(0, m_grid->currentRow());
+    const auto cell = [this, row](int column) {
+        const QTableWidgetItem *item = m_grid->item(row, column);
+        return item ? item->text() : QString();
+    };
+    const QString requestNum = cell(RequestColumn);
+    const QString idNum = cell(IdNumColumn);
+    clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Click Print Request Form; "));
+    try {
+        ModFunc::OpenReport(ReportFiles::templatePath(QStringLiteral("OPDRequestPrinting.rpt")),
+            QStringLiteral("RADIOLOGY"),
+            { g.gCompanyName, g.gCompanyAddress, g.gCompanyLine3, g.gRevenueID, requestNum,
+                ActivityLog::ActingEmployee(), StoredProcs::GetServerDate(), g.gCurrentChargeSlipNum });
+        // A form that did not open printed nothing: its slip keeps waiting.
+        const bool opened = gReportOpened;
+        ModFunc::ShowReport(false, QStringLiteral("Radiology Request Form"), false, 1, QString(), QString(),
+            QString(), QString(), QString());
+        if (opened && !requestNum.isEmpty())
+            CurrentConnection().execute(
+                QStringLiteral("UPDATE PATIENT_DATA.tbOPDCommunicationFile SET Printed = 'Y' WHERE IdNum = ? "
+                               "AND RequestNum = ? AND RevenueID = ?"),
+                { idNum, requestNum, g.gRevenueID.trimmed() });
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+    }
+    Form_Load();
+}
+
+void frmRequestPrinting::cmdClose_Click()
+{
+    m_showPrinted = false;
+    m_show->setChecked(false);
+    reject();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTableWidget;
+class Rows;
+
+// Printing of Request: the out-patient request slips of the department, waiting and (on demand)
+// printed, found by last name, admission or hospital number; Print previews a slip's request
+// form and, once the form has opened, marks the slip printed.
+class frmRequestPrinting : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmRequestPrinting(QWidget *parent = nullptr);
+
+    static QString chooseCategoryText() { return QStringLiteral("Choose a category before searching."); }
+
+    void Form_Load();
+    void InitGrid();
+    void LoadOPDRequests();
+    void txtSearch_Change();
+    void chkShow_Click();
+    void cmdPrint_Click();
+    void cmdClose_Click();
+
+    QTableWidget *grdRequest() const { return m_grid; }
+    QComboBox *cboSearch() const { return m_category; }
+    QLineEdit *txtSearch() const { return m_search; }
+    QCheckBox *chkShow() const { return m_show; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fillRows(const Rows &rows, bool markPrinted);
+
+    QComboBox *m_category = nullptr;
+    QLineEdit *m_search = nullptr;
+    QCheckBox *m_show = nullptr;
+    QTableWidget *m_grid = nullptr;
+    bool m_showPrinted = false;
+};

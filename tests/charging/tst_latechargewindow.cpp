@@ -1,0 +1,540 @@
+// The billed-patient search and the late-charge window, headless on the demo database: the
+// search's list and gate, an exam priced by the rate class and saved as an in-patient or
+// out-patient charge with its receivable row, the save's refusals, an O.R. number's save, a
+// failure part-way leaving nothing, the header's account checks, the mark-ups of the day and of
+// the boxes, the file number, and Save/Print's forms.
+#include "TestDb.h"
+
+#include "../common/WindowFixture.h"
+#include "../reports/ReportFixture.h"
+#include "ChargeGridWidget.h"
+#include "ChargingWindowFixture.h"
+#include "ChargingWindows.h"
+#include "FileNumberFrame.h"
+#include "LateChargeGate.h"
+#include "LateChargeSave.h"
+#include "RadError.h"
+#include "ReportState.h"
+#include "frmReceivableEntry.h"
+#include "frmReceivableSearch.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace C = OutPatientColumn;
+
+class TestLateChargeWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void searchListsAndGates();
+    void enterAndSave_data();
+    void enterAndSave();
+    void feeAndSupplyLinesWritten();
+    void saveRefusals_data();
+    void saveRefusals();
+    void orNumberSave();
+    void failurePartWayLeavesNothing();
+    void headerChecks();
+    void closeAsksEveryTime();
+    void markupsOfTheDayAndBoxes();
+    void emptySettingsPriceWithoutError();
+    void fileNumberCounter();
+    void savePrintForms();
+
+private:
+    const SqlConnection &c() const { return m_fx.db->connection(); }
+    qint64 count(const QString &sql) const { return c().scalar(sql).toLongLong(); }
+    QString slipCounter() const
+    {
+        return c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString();
+    }
+    // The window opened for a listed patient as the search hands it over.
+    int open(const QString &idNum, const std::function<void(frmReceivableEntry &)> &drive);
+    static void enterExam(frmReceivableEntry &w, int row, const QString &department, const QString &code)
+    {
+        ChargingWindowFixture::enterExam(w, row, department, code);
+    }
+    static void press(frmReceivableEntry &w, const char *button)
+    {
+        w.findChild<QPushButton *>(QLatin1String(button))->click();
+    }
+    QString rate(const QString &column) const
+    {
+        return QString::number(
+            c().scalar(
+                   QStringLiteral("SELECT %1 FROM BUILD_FILE.tbCoXRayExam WHERE XRayExamID = 'XR-CHEST-PA'")
+                       .arg(column))
+                .toDouble(),
+            'f', 2);
+    }
+
+    ChargingWindowFixture m_fx;
+};
+
+void TestLateChargeWindow::initTestCase()
+{
+    registerChargingWindows();
+    ChargingWindowFixture::registerFakes();
+}
+
+void TestLateChargeWindow::init()
+{
+    QVERIFY(m_fx.start());
+}
+
+void TestLateChargeWindow::cleanup()
+{
+    m_fx.stop();
+    ReportPrinter::setSink({});
+    resetReportState();
+    Globals &g = G();
+    g.gAutoPrintForms = g.gOPDRequestForm = g.gImagingReason = g.gFileNumbersEnabled = false;
+    g.gSelectedRequestNums.clear();
+}
+
+int TestLateChargeWindow::open(const QString &idNum, const std::function<void(frmReceivableEntry &)> &drive)
+{
+    const Rows rows = c().callProc(QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { idNum });
+    QStringList cells;
+    for (int col = 0; col < rows.columns().size(); ++col)
+        cells << rows.text(0, col);
+    return m_fx.open<frmReceivableEntry>(QStringLiteral("frmReceivableEntry"), drive,
+        { { QStringLiteral("Header"), LateChargeGate::handOver(c(), cells) } });
+}
+
+// Billed patients listed by the start of the name; a refused account says why and opens nothing;
+// an account that takes late charges opens the window with the patient's boxes; afterwards the
+// list stands as it was.
+void TestLateChargeWindow::searchListsAndGates()
+{
+    QStringList opened;
+    m_fx.answerOther = [&](QDialog &d) {
+        auto *w = qobject_cast<frmReceivableEntry *>(&d);
+        if (!w)
+            return int(QDialog::Rejected);
+        opened << w->text(QStringLiteral("txtOPDNo")) + QLatin1Char(' ') + w->text(QStringLiteral("txtSname"))
+                + QLatin1Char(' ') + w->text(QStringLiteral("txtTown"));
+        return int(QDialog::Rejected);
+    };
+    m_fx.open<frmReceivableSearch>(QStringLiteral("frmReceivableSearch"), [&](frmReceivableSearch &s) {
+        auto *search = s.findChild<QLineEdit *>(QStringLiteral("txtSearch"));
+        QTest::keyClicks(search, QStringLiteral("la"));
+        QCOMPARE(search->text(), QStringLiteral("LA"));
+        QTest::keyClick(search, Qt::Key_Return);
+        QTableWidget *list = s.list();
+        QStringList names;
+        for (int r = 0; r < list->rowCount(); ++r)
+            names << list->item(r, 2)->text() + QLatin1Char(' ') + list->item(r, 3)->text();
+        QCOMPARE(names, QStringList({ "240112 LACSON", "240111 LAUREL", "O24-0111B LAZARO" }));
+        QVERIFY(s.findChild<QPushButton *>(QStringLiteral("cmdSelect"))->isEnabled());
+        s.OpenReceivableEntry(1);
+        QCOMPARE(m_fx.db->messageTexts(), QStringList { LateChargeGate::closedText() });
+        QVERIFY(opened.isEmpty());
+        s.OpenReceivableEntry(2);
+        s.OpenReceivableEntry(3);
+        QCOMPARE(list->rowCount(), 3);
+        QCOMPARE(list->item(1, 3)->text(), QStringLiteral("LAUREL"));
+        // A quote is searched for as typed, never part of the statement.
+        search->setText(QStringLiteral("D'ANGELO"));
+        s.LoadList();
+        QVERIFY(!s.findChild<QPushButton *>(QStringLiteral("cmdSelect"))->isEnabled());
+    });
+    QCOMPARE(opened,
+        QStringList({ "240111 LAUREL Makati, Metro Manila", "O24-0111B LAZARO Makati, Metro Manila" }));
+}
+
+void TestLateChargeWindow::enterAndSave_data()
+{
+    QTest::addColumn<QString>("idNum");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("patientType");
+    QTest::addColumn<QString>("chargeType");
+    QTest::newRow("admission in a class B room: in-patient charge") << "240111"
+                                                                    << "RateB"
+                                                                    << "I"
+                                                                    << " CHARGE RATE";
+    QTest::newRow("out-patient registration: rate A, out-patient charge") << "O24-0111B"
+                                                                          << "RateA"
+                                                                          << "O"
+                                                                          << " CASH RATE";
+}
+
+// An exam priced by the patient's rate class and saved: one slip, the charge of the patient's
+// kind, the receivable row, the audit row and the log; the window closes after its message.
+void TestLateChargeWindow::enterAndSave()
+{
+    QFETCH(QString, idNum);
+    QFETCH(QString, rate);
+    QFETCH(QString, patientType);
+    QFETCH(QString, chargeType);
+    const QString price = this->rate(rate);
+    const QString counter = slipCounter();
+    const int result = open(idNum, [&](frmReceivableEntry &w) {
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblChargeType"))->text(), chargeType);
+        if (patientType == QLatin1String("O"))
+            w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        QCOMPARE(w.entry().model().cell(1, C::Price), price);
+        QCOMPARE(w.entry().model().cell(1, C::Quantity), QStringLiteral("1"));
+        QCOMPARE(w.text(QStringLiteral("txtTotal")), price);
+        press(w, "cmdSave");
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { LateChargeSave::savedText() });
+    QCOMPARE(slipCounter().toInt(), counter.toInt() + 1);
+    const Rows charges = c().query(
+        QStringLiteral(
+            "SELECT PatientType, ItemID, Amount, RefNum FROM BILLING.tbBillCharges WHERE IdNum = ?"),
+        { idNum });
+    QCOMPARE(charges.count(), 1);
+    QCOMPARE(charges.text(0, u"PatientType"), patientType);
+    QCOMPARE(charges.value(0, u"Amount").toDouble(), price.toDouble());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = '%1' AND "
+                                  "RevenueID = 'XR'")
+                       .arg(idNum)),
+        1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbParsReceivableOtherInfo WHERE IDNum = '%1'")
+                       .arg(idNum)),
+        1);
+    const QString hospNum
+        = c().scalar(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster m WHERE EXISTS "
+                                    "(SELECT 1 FROM BILLING.tbBillCharges b WHERE b.IdNum = ? "
+                                    "AND b.HospNum = m.HospNum)"),
+                 { idNum })
+              .toString();
+    QCOMPARE(WindowFixture::auditRows(
+                 *m_fx.db, QStringLiteral("SAVE OPD REQUEST; HOSPNUM:%1; IDNUM:%2").arg(hospNum, idNum)),
+        1);
+    const QString log = m_fx.logRemarks();
+    QVERIFY(log.contains(QLatin1String("Open Out-Patient Request Entry Form; Click Save; ")));
+    QCOMPARE(log.count(QLatin1String("Exit Receivable Request Entry Form; ")), 1);
+}
+
+// Doctors' fees of the fee departments and a supply are written, not dropped: the fee as a doctor
+// charge of the patient's kind, the supply issued from its location with its request row.
+void TestLateChargeWindow::feeAndSupplyLinesWritten()
+{
+    const int result = open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
+        w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        ChargeGridModel &m = w.entry().model();
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        for (int row : { 2, 3 }) {
+            const QString fee = row == 2 ? QStringLiteral("RD") : QStringLiteral("MD");
+            enterExam(w, row, fee, QStringLiteral("D0100"));
+            QVERIFY(m.cell(row, C::Exam).startsWith(QLatin1String("PROF. FEE: DR. ")));
+            ChargeGridEditor &e = w.entry().editor();
+            QCOMPARE(e.col(), int(C::Price));
+            e.editorChanged(QStringLiteral("400"));
+            e.editorKeyPress(13);
+            QCOMPARE(m.cell(row, C::Amount), QStringLiteral("400.00"));
+        }
+        // A supply of the central supply room, found by its number.
+        m.appendLine();
+        for (const auto &[col, text] :
+            { std::pair { C::Department, "CS" }, std::pair { C::Exam, "CENTRAL SUPPLY" },
+                std::pair { C::LocationID, "CSR" }, std::pair { C::InventoryCode, "CSR-INV" } })
+            m.setCell(4, col, QLatin1String(text));
+        enterExam(w, 4, QStringLiteral("CS"), QStringLiteral("10001"));
+        QCOMPARE(m.cell(4, C::Exam), QStringLiteral("SYRINGE 10CC"));
+        w.entry().editor().editorKeyPress(13);
+        QCOMPARE(m.cell(4, C::Amount), QStringLiteral("18.50"));
+        press(w, "cmdSave");
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = 'O24-0111B' "
+                             "AND ItemID = '10001'")),
+        1);
+    const Rows fees
+        = c().query(QStringLiteral("SELECT PatientType, RevenueID, Amount FROM BILLING.tbBillCharges "
+                                   "WHERE IdNum = 'O24-0111B' AND ChargeKind = 'D' ORDER BY RevenueID"));
+    QCOMPARE(fees.count(), 2);
+    QCOMPARE(fees.text(0, u"RevenueID"), QStringLiteral("MD"));
+    QCOMPARE(fees.text(1, u"RevenueID"), QStringLiteral("RD"));
+    QCOMPARE(fees.text(0, u"PatientType"), QStringLiteral("O"));
+    QCOMPARE(fees.value(1, u"Amount").toDouble(), 400.0);
+}
+
+void TestLateChargeWindow::saveRefusals_data()
+{
+    QTest::addColumn<QString>("lines"); // exam, zero, fee, or nothing
+    QTest::addColumn<QString>("doctor");
+    QTest::addColumn<QString>("orNo");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing entered") << ""
+                                     << "0"
+                                     << "" << LateChargeSave::noEntriesText();
+    QTest::newRow("only a department: no exam") << "department"
+                                                << "0"
+                                                << "" << LateChargeSave::noEntriesText();
+    QTest::newRow("a line of amount 0") << "zero"
+                                        << "0"
+                                        << "" << LateChargeSave::quantityText(QStringLiteral("CHEST PA"));
+    QTest::newRow("no doctor") << "exam"
+                               << ""
+                               << "" << QStringLiteral("Pls verify the doctor code.");
+    QTest::newRow("an O.R. number the cashier did not issue to the patient")
+        << "exam"
+        << "0"
+        << "OR9999999" << LateChargeSave::orNumberText(QStringLiteral("OR9999999"));
+    QTest::newRow("a fee under an O.R. number")
+        << "fee"
+        << "0"
+        << "OR0012345" << LateChargeSave::orLineText(QStringLiteral("X"));
+    QTest::newRow("a line of a department without location")
+        << "other"
+        << "0"
+        << "" << LateChargeSave::lineText(QStringLiteral("OTHER ITEM"));
+}
+
+// Each refusal: its message, nothing written, no slip number taken, the window still open.
+void TestLateChargeWindow::saveRefusals()
+{
+    QFETCH(QString, lines);
+    QFETCH(QString, doctor);
+    QFETCH(QString, orNo);
+    QFETCH(QString, message);
+    const QString counter = slipCounter();
+    bool stayed = false;
+    open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
+        w.setText(QStringLiteral("txtDoctorID"), doctor);
+        w.setText(QStringLiteral("txtORNo"), orNo);
+        ChargeGridModel &m = w.entry().model();
+        if (lines == QLatin1String("department")) {
+            m.setCell(1, C::Department, QStringLiteral("XR"));
+            m.setCell(1, C::Exam, QStringLiteral("X-RAY"));
+        } else if (!lines.isEmpty()) {
+            enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        }
+        if (lines == QLatin1String("zero")) {
+            m.setCell(1, C::Price, QStringLiteral("0"));
+            m.setCell(1, C::Amount, QStringLiteral("0"));
+        } else if (lines == QLatin1String("fee")) {
+            m.appendLine();
+            for (const auto &[col, text] :
+                { std::pair { C::Department, "MD" }, std::pair { C::Code, "D0100" },
+                    std::pair { C::Exam, "X" }, std::pair { C::Price, "100" }, std::pair { C::Quantity, "1" },
+                    std::pair { C::Amount, "100" } })
+                m.setCell(2, col, QLatin1String(text));
+        } else if (lines == QLatin1String("other")) {
+            m.appendLine();
+            for (const auto &[col, text] : { std::pair { C::Department, "ZZ" }, std::pair { C::Code, "Z1" },
+                     std::pair { C::Exam, "OTHER ITEM" }, std::pair { C::Price, "100" },
+                     std::pair { C::Quantity, "1" }, std::pair { C::Amount, "100" } })
+                m.setCell(2, col, QLatin1String(text));
+        }
+        press(w, "cmdSave");
+        stayed = w.result() == 0;
+    });
+    QVERIFY(stayed);
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { message });
+    QCOMPARE(slipCounter(), counter);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE IdNum = 'O24-0111B'")), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbParsReceivableOtherInfo")), 0);
+}
+
+// An O.R. number the cashier issued for the registration is the slip number: no number is
+// drawn, the paid line is marked charged before its charge.
+void TestLateChargeWindow::orNumberSave()
+{
+    const QString counter = slipCounter();
+    const int result = open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
+        w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        w.setText(QStringLiteral("txtORNo"), QStringLiteral("OR0012345  "));
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        press(w, "cmdSave");
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(slipCounter(), counter);
+    QCOMPARE(c().scalar(QStringLiteral("SELECT RefNum FROM BILLING.tbBillCharges WHERE IdNum = 'O24-0111B'"))
+                 .toString(),
+        QStringLiteral("OR0012345"));
+    QVERIFY(!c().scalar(QStringLiteral("SELECT ChargedDate FROM BILLING.tbCashAssessment WHERE ORNumber = "
+                                       "'OR0012345'"))
+                 .isNull());
+}
+
+// A statement failing part-way rolls the whole save back: no line, no receivable row, no audit
+// row, the slip counter where it was.
+void TestLateChargeWindow::failurePartWayLeavesNothing()
+{
+    const QString counter = slipCounter();
+    LateChargeSave::Form f;
+    f.opdNo = QStringLiteral("240111");
+    f.hospNo = QStringLiteral("0000311");
+    f.roomNo = QStringLiteral("W-210");
+    f.doctorId = QStringLiteral("0");
+    QList<ChargeLine> lines;
+    for (const char *quantity : { "1", "two" }) {
+        ChargeLine l(34);
+        l.set(C::Department, QStringLiteral("XR"));
+        l.set(C::Code, QStringLiteral("XR-CHEST-PA"));
+        l.set(C::Exam, QStringLiteral("CHEST PA"));
+        l.set(C::Price, QStringLiteral("385.00"));
+        l.set(C::Quantity, QLatin1String(quantity));
+        l.set(C::Amount, QStringLiteral("385.00"));
+        lines << l;
+    }
+    QVERIFY_THROWS_EXCEPTION(RadError, LateChargeSave(f, lines).save(false));
+    QCOMPARE(slipCounter(), counter);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE IdNum = '240111'")), 0);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = '240111'")),
+        0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbParsReceivableOtherInfo")), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity LIKE "
+                                  "'SAVE OPD REQUEST%'")),
+        0);
+}
+
+// The admission's header at the activation: its rate class and attending doctor; an account
+// billed today closes the window; cash basis warns and lets the charge go on.
+void TestLateChargeWindow::headerChecks()
+{
+    open(QStringLiteral("240111"), [&](frmReceivableEntry &w) {
+        QCOMPARE(w.rateClass(), QStringLiteral("B"));
+        QCOMPARE(w.text(QStringLiteral("txtDoctorID")), QStringLiteral("D0100"));
+        QCOMPARE(w.text(QStringLiteral("txtHospNo")), QStringLiteral("0000311"));
+        QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("optCivil2"))->isChecked());
+    });
+    QCOMPARE(m_fx.db->messageTexts(), QStringList());
+
+    c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbPatient2 SET OkeyXray = '0' WHERE IDNum = '240111'"));
+    bool open = false;
+    this->open(QStringLiteral("240111"), [&](frmReceivableEntry &w) { open = w.result() == 0; });
+    QVERIFY(open);
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { frmReceivableEntry::cashBasisText() });
+
+    c().execute(QStringLiteral(
+        "UPDATE PATIENT_DATA.tbPatient SET BillingDate = '2026-12-10 08:00:00' WHERE IDNum = '240111'"));
+    const int result = this->open(QStringLiteral("240111"), {});
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(m_fx.db->messageTexts().contains(
+        QStringLiteral("Cannot post charges. The patient's account has been already closed. Please contact "
+                       "billing for further instructions.")));
+}
+
+// Close asks every time, even with nothing entered: No keeps the window, Yes closes it and the
+// exit is logged once.
+void TestLateChargeWindow::closeAsksEveryTime()
+{
+    int answer = Ui::No;
+    m_fx.db->recordMessages([&answer](const Ui::MsgBoxCall &) { return answer; });
+    const int result = open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
+        press(w, "cmdClose");
+        QCOMPARE(w.result(), 0);
+        answer = Ui::Yes;
+        press(w, "cmdClose");
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(
+        m_fx.db->messageTexts(), QStringList(2, QStringLiteral("Data is not saved. Abandon current entry?")));
+    QCOMPARE(m_fx.logRemarks().count(QLatin1String("Exit Receivable Request Entry Form; ")), 1);
+}
+
+// A fixed holiday of today's month and day ticks Holiday/Sunday whatever its year; a STAT ward
+// request selected earlier does not tick STAT; a box ticked before a line is typed reaches it.
+void TestLateChargeWindow::markupsOfTheDayAndBoxes()
+{
+    c().execute(QStringLiteral("DELETE FROM BUILD_FILE.tbcoHolidays"));
+    c().execute(
+        QStringLiteral("INSERT INTO BUILD_FILE.tbcoHolidays (HolidayDate, HolidayName, isFixed) VALUES "
+                       "('2019-03-01 00:00:00', 'Another day', '1'), "
+                       "('2001-12-10 00:00:00', 'Founding day', '1')"));
+    const QString request
+        = c().scalar(QStringLiteral("SELECT RequestNum FROM STATION.tbNurseCommunicationFile LIMIT 1"))
+              .toString();
+    c().execute(QStringLiteral("UPDATE STATION.tbNurseCommunicationFile SET Stat = 'Y'"));
+    G().gSelectedRequestNums = request;
+    const double price = rate(QStringLiteral("RateB")).toDouble();
+    QString amount;
+    open(QStringLiteral("240111"), [&](frmReceivableEntry &w) {
+        QVERIFY(w.findChild<QCheckBox *>(QStringLiteral("chkHoliday"))->isChecked());
+        QVERIFY(!w.findChild<QCheckBox *>(QStringLiteral("chkStat"))->isChecked());
+        w.findChild<QCheckBox *>(QStringLiteral("chkHoliday"))->click();
+        w.findChild<QCheckBox *>(QStringLiteral("chkPortable"))->click();
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        amount = w.entry().model().cell(1, C::Amount);
+    });
+    // The department's portable mark-up: 500 a unit.
+    QCOMPARE(amount, QString::number(price + 500, 'f', 2));
+}
+
+// Empty company and regular-hours settings: the window opens and prices without an error box.
+void TestLateChargeWindow::emptySettingsPriceWithoutError()
+{
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET company = '', CompanyMarkup = NULL, "
+                               "BeyondRegHrsFrom = '', BeyondRegHrsTo = NULL WHERE RevenueID = 'XR'"));
+    QString price;
+    open(QStringLiteral("240111"), [&](frmReceivableEntry &w) {
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        price = w.entry().model().cell(1, C::Amount);
+    });
+    QCOMPARE(price, rate(QStringLiteral("RateB")));
+    QCOMPARE(m_fx.db->messageTexts(), QStringList());
+}
+
+// The department's file-number counter moves for a new number saved, not for a typed one.
+void TestLateChargeWindow::fileNumberCounter()
+{
+    G().gFileNumbersEnabled = true;
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET FileNumber = 500, FileNoPrefix = 'XR-' WHERE "
+                       "RevenueID = 'XR'"));
+    const auto counter = [this] {
+        return c()
+            .scalar(QStringLiteral("SELECT FileNumber FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'XR'"))
+            .toInt();
+    };
+    open(QStringLiteral("240111"), [&](frmReceivableEntry &w) {
+        auto *frame = w.findChild<FileNumberFrame *>(QStringLiteral("fraFileNumber"));
+        frame->setNumber(QStringLiteral("TYPED-7"));
+        frame->cmdSaveFileNum_Click();
+        QCOMPARE(counter(), 500);
+        frame->setNumber(QString());
+        m_fx.db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+        frame->CmdNewFileNo_Click();
+        QCOMPARE(frame->number(), QStringLiteral("XR-501"));
+        frame->cmdSaveFileNum_Click();
+    });
+    QCOMPARE(counter(), 501);
+}
+
+// Save/Print: the late charge is saved, audited as printed, and its charge slip and request form
+// are printed with the patient's exam.
+void TestLateChargeWindow::savePrintForms()
+{
+    ReportFixture::installShipped(QStringLiteral("ChargeSlip_NewFormat.rpt"));
+    ReportFixture::installShipped(QStringLiteral("RadioConsultationCharged.rpt"));
+    ReportFixture::installShipped(QStringLiteral("PatientPhoto.rpt"));
+    const ReportFixture::PrintRecorder printer;
+    G().gAutoPrintForms = G().gOPDRequestForm = true;
+    const int result = open(QStringLiteral("240111"), [&](frmReceivableEntry &w) {
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        press(w, "cmdPrint");
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(printer.printed().size(), 2);
+    const QString slip = printer.printed().at(0).texts.join(QLatin1Char('\n'));
+    for (const QString &text :
+        { QStringLiteral("CHEST PA"), rate(QStringLiteral("RateB")), QStringLiteral("LAUREL") })
+        QVERIFY2(slip.contains(text), qPrintable(text));
+    QVERIFY(printer.printed().at(1).texts.join(QLatin1Char('\n')).contains(QLatin1String("CHEST PA")));
+    QCOMPARE(WindowFixture::auditRows(
+                 *m_fx.db, QStringLiteral("SAVE/PRINT OPD REQUEST; HOSPNUM:0000311; IDNUM:240111")),
+        1);
+    QVERIFY(m_fx.logRemarks().contains(QLatin1String("Click Save and Print; ")));
+}
+
+QTEST_MAIN(TestLateChargeWindow)
+#include "tst_latechargewindow.moc"

@@ -1,0 +1,225 @@
+#include "TestDb.h"
+
+#include "../common/WindowFixture.h"
+#include "../reports/ReportFixture.h"
+#include "Globals.h"
+#include "ReportState.h"
+#include "SchedulingWindows.h"
+#include "SqlConnection.h"
+#include "frmReport.h"
+#include "frmReprint.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace WindowFixture;
+
+// A stand-in for the patient pick list: hands over the admission the test chose, or is cancelled.
+class PickedAdmission : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Idnumber MEMBER Idnumber)
+    Q_PROPERTY(QString HospNumber MEMBER HospNumber)
+    Q_PROPERTY(bool isCancel MEMBER isCancel)
+    Q_PROPERTY(int ListOption MEMBER ListOption)
+    Q_PROPERTY(int SearchField MEMBER SearchField)
+    Q_PROPERTY(QString SearchString MEMBER SearchString)
+    Q_PROPERTY(bool ComboBoxEnable MEMBER ComboBoxEnable)
+public:
+    using QDialog::QDialog;
+    QString Idnumber, HospNumber, SearchString;
+    bool isCancel = false, ComboBoxEnable = false;
+    int ListOption = 0, SearchField = 0;
+};
+
+class TestReprint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void listsTheAdmissionsCharges();
+    void duplicatesCarryTheirParameters_data();
+    void duplicatesCarryTheirParameters();
+    void newSearchEmptiesTheList();
+
+private:
+    const SqlConnection &c() const { return m_db->connection(); }
+    // Picks the admission in the search and lists its charges.
+    void findAndList(frmReprint &w, const QString &idNum, const QString &hospNum);
+    std::unique_ptr<TestDb> m_db;
+    QString m_pickId, m_pickHosp;
+    bool m_pickCancel = false;
+};
+
+void TestReprint::initTestCase()
+{
+    registerSchedulingWindows();
+    Windows::add<PickedAdmission>(QStringLiteral("frmPatientList"));
+}
+
+void TestReprint::init()
+{
+    m_db = std::make_unique<TestDb>();
+    QVERIFY(logIn(*m_db, QStringLiteral("CLERK01")));
+    G().gUnifiedSections = false;
+    G().gSiteCode.clear();
+    G().gCompanyName = QStringLiteral("DEMO GENERAL HOSPITAL");
+    G().gCompanyAddress = QStringLiteral("1 Demo Street");
+    // The admission's charges are the two lines below.
+    c().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = '240011'"));
+    for (const char *line : { "CS-9001|XR-CHEST-PA|CHEST PA|350", "CS-9002|XR-SKULL-AP|SKULL AP/LAT|520" }) {
+        const QStringList v = QString::fromLatin1(line).split(QLatin1Char('|'));
+        c().execute(QStringLiteral(
+                        "INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, ItemID, "
+                        "Description, RevenueID, HospNum, IdNum, LastName, FirstName, MiddleName, "
+                        "Quantity, Amount, UserID) VALUES ('C', ?, '2026-12-09 10:15:00', ?, ?, 'XR', "
+                        "'0000201', '240011', 'BAUTISTA', 'ROMEO', 'CRUZ', 1, ?, 'CLERK01')"),
+            { v.at(0), v.at(1), v.at(2), v.at(3).toDouble() });
+    }
+    Ui::setModalResponder([this](QDialog *d) {
+        if (auto *pick = qobject_cast<PickedAdmission *>(d)) {
+            pick->Idnumber = m_pickId;
+            pick->HospNumber = m_pickHosp;
+            pick->isCancel = m_pickCancel;
+            return int(QDialog::Accepted);
+        }
+        if (auto *viewer = qobject_cast<frmReport *>(d))
+            viewer->cmdPrint_Click();
+        return int(QDialog::Rejected);
+    });
+}
+
+void TestReprint::cleanup()
+{
+    Ui::setModalResponder({});
+    resetReportState();
+    G().gSiteCode.clear();
+    m_db.reset();
+}
+
+void TestReprint::findAndList(frmReprint &w, const QString &idNum, const QString &hospNum)
+{
+    m_pickId = idNum;
+    m_pickHosp = hospNum;
+    m_pickCancel = false;
+    w.cmdSearch_Click();
+    w.cmdViewCharges_Click();
+}
+
+void TestReprint::listsTheAdmissionsCharges()
+{
+    frmReprint w;
+    w.Form_Load();
+    w.cmdViewCharges_Click();
+    QCOMPARE(m_db->messageTexts(), QStringList { frmReprint::noAdmissionText() });
+    findAndList(w, QStringLiteral("240011"), QStringLiteral("0000201"));
+    QCOMPARE(w.box(QStringLiteral("txtLastName"))->text(), QStringLiteral("BAUTISTA, ROMEO CRUZ"));
+    QCOMPARE(w.box(QStringLiteral("txtRoom"))->text(), QStringLiteral("P-305"));
+    QTableWidget *grid = w.grdTable();
+    QCOMPARE(grid->rowCount(), 2);
+    QStringList first;
+    for (int col = 1; col <= 7; ++col)
+        first << grid->item(0, col)->text();
+    QCOMPARE(first,
+        (QStringList { QStringLiteral("CS-9001"), QStringLiteral("12/09/2026 10:15AM"),
+            QStringLiteral("XR-CHEST-PA"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
+            QStringLiteral("350.00"), QStringLiteral("CLERK01") }));
+    QVERIFY(child<QPushButton>(w, QStringLiteral("cmdPrint"))->isEnabled());
+    QVERIFY(child<QPushButton>(w, QStringLiteral("cmdRequestForm"))->isEnabled());
+}
+
+void TestReprint::duplicatesCarryTheirParameters_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<bool>("chargeSlip");
+    QTest::addColumn<QStringList>("inOrder");
+    QTest::newRow("charge slip") << QString() << true
+                                 << QStringList { "DEMO GENERAL HOSPITAL", "1 Demo Street", "REPRINT",
+                                        "CS-9002", "240011", "SKULL AP/LAT" };
+    QTest::newRow("request form") << QString() << false
+                                  << QStringList { "DEMO GENERAL HOSPITAL", "1 Demo Street",
+                                         "BAUTISTA, ROMEO CRUZ", "0000201", "CS-9002", "SKULL AP/LAT" };
+    QTest::newRow("nurse request form at ROFA")
+        << QStringLiteral("ROFA") << false << QStringList { "CS-9002", "SKULL AP/LAT" };
+}
+
+// The second line's duplicates: each template gets the parameters in its own order.
+void TestReprint::duplicatesCarryTheirParameters()
+{
+    QFETCH(QString, site);
+    QFETCH(bool, chargeSlip);
+    QFETCH(QStringList, inOrder);
+    for (const char *file : { "ChargeSlip_NewFormat.rpt", "RadioConsultationCharged.rpt",
+             "RadioNurseRequest.rpt", "PatientPhoto.rpt" })
+        ReportFixture::installShipped(QLatin1String(file));
+    const ReportFixture::PrintRecorder printer;
+    G().gSiteCode = site;
+    frmReprint w;
+    w.Form_Load();
+    findAndList(w, QStringLiteral("240011"), QStringLiteral("0000201"));
+    w.grdTable()->setCurrentCell(1, 1);
+    if (chargeSlip)
+        w.cmdPrint_Click();
+    else
+        w.cmdRequestForm_Click();
+    QVERIFY2(m_db->messageTexts().isEmpty(), qPrintable(m_db->messageTexts().join(QLatin1Char('|'))));
+    QCOMPARE(printer.printed().size(), 1);
+    const QString text = printer.printed().first().texts.join(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (const QString &expected : inOrder) {
+        const qsizetype found = text.indexOf(expected, at);
+        QVERIFY2(found >= 0, qPrintable(expected + QStringLiteral(" in ") + text));
+        at = found;
+    }
+    QVERIFY(!text.contains(QStringLiteral("CHEST PA")));
+}
+
+// A cancelled pick keeps the list; a new patient or another department empties it and disables
+// both print buttons, so no earlier line is printed.
+void TestReprint::newSearchEmptiesTheList()
+{
+    frmReprint w;
+    w.Form_Load();
+    findAndList(w, QStringLiteral("240011"), QStringLiteral("0000201"));
+    auto *print = child<QPushButton>(w, QStringLiteral("cmdPrint"));
+    auto *form = child<QPushButton>(w, QStringLiteral("cmdRequestForm"));
+    m_pickCancel = true;
+    w.cmdSearch_Click();
+    QCOMPARE(w.box(QStringLiteral("txtIDNum"))->text(), QStringLiteral("240011"));
+    QCOMPARE(w.grdTable()->item(0, 1)->text(), QStringLiteral("CS-9001"));
+    m_pickCancel = false;
+    m_pickId = QStringLiteral("240012");
+    m_pickHosp = QStringLiteral("0000204");
+    w.cmdSearch_Click();
+    QCOMPARE(w.box(QStringLiteral("txtIDNum"))->text(), QStringLiteral("240012"));
+    QVERIFY(!w.grdTable()->item(0, 1) || w.grdTable()->item(0, 1)->text().isEmpty());
+    QVERIFY(!print->isEnabled());
+    QVERIFY(!form->isEnabled());
+    const ReportFixture::PrintRecorder printer;
+    w.cmdPrint_Click();
+    QCOMPARE(printer.printed().size(), 0);
+
+    findAndList(w, QStringLiteral("240011"), QStringLiteral("0000201"));
+    QVERIFY(print->isEnabled());
+    G().gUnifiedSections = true;
+    frmReprint unified;
+    unified.Form_Load();
+    findAndList(unified, QStringLiteral("240011"), QStringLiteral("0000201"));
+    QRadioButton *other = nullptr;
+    for (QRadioButton *o : unified.findChildren<QRadioButton *>())
+        if (o->isVisibleTo(&unified) && !o->isChecked())
+            other = o;
+    QVERIFY(other);
+    other->click();
+    QVERIFY(!child<QPushButton>(unified, QStringLiteral("cmdPrint"))->isEnabled());
+    QVERIFY(!unified.grdTable()->item(0, 1) || unified.grdTable()->item(0, 1)->text().isEmpty());
+}
+
+QTEST_MAIN(TestReprint)
+#include "tst_reprint.moc"

@@ -1,0 +1,235 @@
+#include "TestDb.h"
+
+#include "../common/WindowFixture.h"
+#include "../reports/ReportFixture.h"
+#include "Globals.h"
+#include "ReportState.h"
+#include "SchedulingWindows.h"
+#include "SqlConnection.h"
+#include "frmReport.h"
+#include "frmRequestFormPackage.h"
+#include "frmRequestPrinting.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace WindowFixture;
+
+class TestRequestPrinting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerSchedulingWindows(); }
+    void init();
+    void cleanup();
+    void slipListHidesPrintedUntilAsked();
+    void searchShowsEveryMatchUnpainted();
+    void printMarksOnlyAnOpenedFormsSlip_data();
+    void printMarksOnlyAnOpenedFormsSlip();
+    void prepaidListRecognisesAndPrints();
+    void prepaidRecognitionFailureIsTold();
+
+private:
+    const SqlConnection &c() const { return m_db->connection(); }
+    int rowOf(QTableWidget *grid, int column, const QString &text) const;
+    QString printedOf(const QString &revenueId, const QString &requestNum) const;
+    // The report windows print what they preview into the recorder.
+    void printPreviews() const;
+    std::unique_ptr<TestDb> m_db;
+};
+
+void TestRequestPrinting::init()
+{
+    m_db = std::make_unique<TestDb>();
+    QVERIFY(logIn(*m_db, QStringLiteral("CLERK01")));
+    G().gUnifiedSections = false;
+    G().gCompanyName = QStringLiteral("DEMO GENERAL HOSPITAL");
+    G().gCompanyAddress = QStringLiteral("1 Demo Street");
+    Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
+}
+
+void TestRequestPrinting::cleanup()
+{
+    Ui::setModalResponder({});
+    resetReportState();
+    m_db.reset();
+}
+
+int TestRequestPrinting::rowOf(QTableWidget *grid, int column, const QString &text) const
+{
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, column) && grid->item(r, column)->text() == text)
+            return r;
+    return -1;
+}
+
+QString TestRequestPrinting::printedOf(const QString &revenueId, const QString &requestNum) const
+{
+    return c()
+        .scalar(QStringLiteral("SELECT COALESCE(Printed, '-') FROM PATIENT_DATA.tbOPDCommunicationFile "
+                               "WHERE RevenueID = ? AND RequestNum = ?"),
+            { revenueId, requestNum })
+        .toString();
+}
+
+void TestRequestPrinting::printPreviews() const
+{
+    Ui::setModalResponder([](QDialog *d) {
+        if (auto *viewer = qobject_cast<frmReport *>(d))
+            viewer->cmdPrint_Click();
+        return 0;
+    });
+}
+
+// The department's waiting slips show; a printed one is a hidden row until "Show Printed
+// Request" is ticked, then it shows painted.
+void TestRequestPrinting::slipListHidesPrintedUntilAsked()
+{
+    frmRequestPrinting w;
+    w.Form_Load();
+    QTableWidget *grid = w.grdRequest();
+    const int waiting = rowOf(grid, 10, QStringLiteral("OR-24001"));
+    const int printed = rowOf(grid, 10, QStringLiteral("OR-24003"));
+    QVERIFY(waiting >= 0);
+    QVERIFY(printed >= 0);
+    QCOMPARE(rowOf(grid, 10, QStringLiteral("PP-24011")), -1); // prepaid requests are listed elsewhere
+    QCOMPARE(grid->item(waiting, 3)->text(), QStringLiteral("AQUINO, BENIGNO SORIANO"));
+    QCOMPARE(grid->item(waiting, 6)->text(), QStringLiteral("CHEST PA"));
+    QVERIFY(!grid->isRowHidden(waiting));
+    QVERIFY(grid->isRowHidden(printed));
+    w.chkShow()->setChecked(true);
+    w.chkShow_Click();
+    const int shown = rowOf(grid, 10, QStringLiteral("OR-24003"));
+    QVERIFY(!grid->isRowHidden(shown));
+    QCOMPARE(grid->item(shown, 1)->background().color(), QColor(0xFF, 0xC0, 0x80));
+    QCOMPARE(w.cboSearch()->currentText(), QStringLiteral("1 - Last Name"));
+}
+
+void TestRequestPrinting::searchShowsEveryMatchUnpainted()
+{
+    frmRequestPrinting w;
+    w.Form_Load();
+    w.cboSearch()->setCurrentIndex(1);
+    w.txtSearch()->setText(QStringLiteral("O24-0011B"));
+    QTableWidget *grid = w.grdRequest();
+    const int printed = rowOf(grid, 10, QStringLiteral("OR-24003"));
+    QVERIFY(printed >= 0);
+    QVERIFY(!grid->isRowHidden(printed));
+    QCOMPARE(rowOf(grid, 10, QStringLiteral("OR-24001")), -1);
+    // A typed apostrophe arrives as a blank.
+    w.cboSearch()->setCurrentIndex(0);
+    w.txtSearch()->clear();
+    w.txtSearch()->setFocus();
+    QTest::keyClicks(w.txtSearch(), QStringLiteral("D'A"));
+    QCOMPARE(w.txtSearch()->text(), QStringLiteral("D A"));
+    QVERIFY(m_db->messageTexts().isEmpty());
+}
+
+void TestRequestPrinting::printMarksOnlyAnOpenedFormsSlip_data()
+{
+    QTest::addColumn<bool>("shipped");
+    QTest::newRow("form opened") << true;
+    QTest::newRow("template missing") << false;
+}
+
+// Print previews the slip's form; only a form that opened marks the slip printed, and only in
+// its own department (a slip of the same numbers in another department keeps waiting).
+void TestRequestPrinting::printMarksOnlyAnOpenedFormsSlip()
+{
+    QFETCH(bool, shipped);
+    c().execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (IdNum, HospNum, RevenueID, ItemID, "
+                       "RequestNum) VALUES ('O24-0013B', '0000205', 'CT', 'CT-HEAD', 'OR-24001')"));
+    if (shipped)
+        ReportFixture::installShipped(QStringLiteral("OPDRequestPrinting.rpt"));
+    else
+        QFile::remove(QDir(ReportFiles::reportsFolder()).filePath(QStringLiteral("OPDRequestPrinting.rpt")));
+    const ReportFixture::PrintRecorder printer;
+    printPreviews();
+    G().gCurrentChargeSlipNum = QStringLiteral("CS-777");
+    frmRequestPrinting w;
+    w.Form_Load();
+    const int row = rowOf(w.grdRequest(), 10, QStringLiteral("OR-24001"));
+    w.grdRequest()->setCurrentCell(row, 1);
+    w.cmdPrint_Click();
+    QCOMPARE(printedOf(QStringLiteral("XR"), QStringLiteral("OR-24001")),
+        shipped ? QStringLiteral("Y") : QStringLiteral("-"));
+    QCOMPARE(printedOf(QStringLiteral("CT"), QStringLiteral("OR-24001")), QStringLiteral("-"));
+    if (!shipped) {
+        QCOMPARE(printer.printed().size(), 0);
+        QVERIFY(m_db->messageTexts().last().contains(QStringLiteral("not exists")));
+        return;
+    }
+    QCOMPARE(printer.printed().size(), 1);
+    const QString text = printer.printed().first().texts.join(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (const QString &expected : { QStringLiteral("DEMO GENERAL HOSPITAL"), QStringLiteral("1 Demo Street"),
+             QStringLiteral("AQUINO, BENIGNO SORIANO"), QStringLiteral("0000205"),
+             QStringLiteral("O24-0013B"), QStringLiteral("OR-24001"), QStringLiteral("CS-777"),
+             QStringLiteral("CHEST PA"), QStringLiteral("350.00"), QStringLiteral("CLERK01") }) {
+        const qsizetype found = text.indexOf(expected, at);
+        QVERIFY2(found >= 0, qPrintable(expected + QStringLiteral(" in ") + text));
+        at = found;
+    }
+    // The printed slip leaves the list of waiting ones.
+    QVERIFY(w.grdRequest()->isRowHidden(rowOf(w.grdRequest(), 10, QStringLiteral("OR-24001"))));
+}
+
+// The department's prepaid requests list at once (sections not unified); Recognized records the
+// selected one and previews its form with the parameters in the form's order; the pending-list
+// mark holds only while the window is open.
+void TestRequestPrinting::prepaidListRecognisesAndPrints()
+{
+    ReportFixture::installShipped(QStringLiteral("RadioConsultationCharged.rpt"));
+    ReportFixture::installShipped(QStringLiteral("PatientPhoto.rpt"));
+    const ReportFixture::PrintRecorder printer;
+    printPreviews();
+    {
+        frmRequestFormPackage w;
+        w.Form_Load();
+        QCOMPARE(G().gFromPendingList, QStringLiteral("1"));
+        const int row = rowOf(w.grdRequest(), 8, QStringLiteral("XR-PP-0011"));
+        QVERIFY(row >= 0);
+        QCOMPARE(rowOf(w.grdRequest(), 8, QStringLiteral("US-PP-0012")), -1);
+        w.grdRequest()->setCurrentCell(row, 1);
+        w.cmdAccept_Click();
+        QCOMPARE(c().scalar(QStringLiteral("SELECT Processed FROM PATIENT_DATA.tbOPDCommunicationFile "
+                                           "WHERE RefNum = 'XR-PP-0011'"))
+                     .toString(),
+            QStringLiteral("Y"));
+        QCOMPARE(printer.printed().size(), 1);
+        const QString text = printer.printed().first().texts.join(QLatin1Char('\n'));
+        for (const QString &expected : { QStringLiteral("DEMO GENERAL HOSPITAL"),
+                 QStringLiteral("1 Demo Street"), QStringLiteral("0000206"), QStringLiteral("XR-PP-0011") })
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+        // The recognised request stays listed until the list is loaded again.
+        QVERIFY(rowOf(w.grdRequest(), 8, QStringLiteral("XR-PP-0011")) >= 0);
+        w.cmdClose_Click();
+    }
+    QCOMPARE(G().gFromPendingList, QStringLiteral("0"));
+    QVERIFY(m_db->messageTexts().isEmpty());
+}
+
+void TestRequestPrinting::prepaidRecognitionFailureIsTold()
+{
+    frmRequestFormPackage w;
+    w.Form_Load();
+    QVERIFY(!w.Update_PrintStatus(QStringLiteral("NO-SUCH-SLIP")));
+    QVERIFY(m_db->messageTexts().last().startsWith(QStringLiteral("Error : ")));
+    QCOMPARE(m_db->messages().last().title, QStringLiteral("Message"));
+    // An empty row recognises nothing and says nothing.
+    const int before = m_db->messageTexts().size();
+    w.grdRequest()->setCurrentCell(w.grdRequest()->rowCount() - 1, 1);
+    for (int r = 0; r < w.grdRequest()->rowCount(); ++r)
+        if (QTableWidgetItem *item = w.grdRequest()->item(r, 8))
+            item->setText(QString());
+    w.cmdAccept_Click();
+    QCOMPARE(m_db->messageTexts().size(), before);
+}
+
+QTEST_MAIN(TestRequestPrinting)
+#include "tst_requestprinting.moc"
