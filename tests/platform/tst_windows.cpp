@@ -199,7 +199,8 @@ void TestWindows::enterAnswersTheDefaultButton_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("answer");
     QTest::newRow("Yes/No") << int(Ui::YesNo | Ui::Question) << int(Ui::Yes);
-    QTest::newRow("Yes/No, No the default") << int(Ui::YesNo | Ui::Question | Ui::DefaultButton2) << int(Ui::No);
+    QTest::newRow("Yes/No, No the default")
+        << int(Ui::YesNo | Ui::Question | Ui::DefaultButton2) << int(Ui::No);
     QTest::newRow("Yes/No/Cancel, the third") << int(Ui::YesNoCancel | 512 | 4096) << int(Ui::Cancel);
     QTest::newRow("OK only, a second asked for") << int(Ui::OKOnly | 256) << int(Ui::OK);
 }
