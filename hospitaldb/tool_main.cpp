@@ -3,6 +3,7 @@
 #include "DemoFilms.h"
 #include "DemoImageArchive.h"
 #include "DemoResultEntry.h"
+#include "DemoRoads.h"
 #include "DemoWard.h"
 #include "HospitalDb.h"
 #include "RadError.h"
@@ -92,6 +93,7 @@ int run(const Options &o)
         HospitalDb::loadCorrectionsDemo(c);
         HospitalDb::loadImageArchiveSettings(c);
         HospitalDb::loadWardRequests(c);
+        HospitalDb::loadDemoRoads(c);
         registerWorkstation(c);
     }
     QTextStream(stdout) << QStringLiteral("Database ready in %1 (schema version %2).\n")
