@@ -11,9 +11,11 @@ namespace {
 // Arguments: department, admission or registration number. Its charge lines, oldest first.
 Rows chargesByPatient(const SqlConnection &c, const QStringList &a)
 {
-    return c.query(QStringLiteral("SELECT RefNum, TransDate, ItemID, Description, Quantity, Amount, UserID "
-                                  "FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = ? AND RevenueID = ? "
-                                  "AND COALESCE(RefNum, '') <> '' ORDER BY COALESCE(TransDate, ''), RequestNum LIMIT 2000"),
+    return c.query(
+        QStringLiteral(
+            "SELECT RefNum, TransDate, ItemID, Description, Quantity, Amount, UserID "
+            "FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = ? AND RevenueID = ? "
+            "AND COALESCE(RefNum, '') <> '' ORDER BY COALESCE(TransDate, ''), RequestNum LIMIT 2000"),
         { key(a.at(1)).trimmed(), key(a.at(0)).trimmed() });
 }
 
