@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, creates the demo database on first use and starts the program.
+# Installs what is missing, builds the program and the database tool (not the tests), creates the
+# demo database on first use and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh

@@ -692,6 +692,51 @@ QList<Lookup> lookups(const Keys &k)
                 "SELECT COUNT(*) AS RecCount FROM STATION.tbNurseDischargeNotice WHERE RevenueID = ? AND "
                 "COALESCE(Cleared, '') <> 'Y'"),
             { d }),
+        proc(QStringLiteral("discharge notice list"),
+            QStringLiteral("Radiology..spRadio_LoadDischargeNotice"), { d },
+            QStringLiteral(
+                "SELECT TRIM(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') || ' ' || "
+                "COALESCE(m.MiddleName, '')) AS PatientName, p.RoomID, n.IdNum, n.DischargeNurse, "
+                "n.NoticeDate, "
+                "n.ClearDate FROM STATION.tbNurseDischargeNotice n LEFT JOIN PATIENT_DATA.tbPatient p ON "
+                "p.IDNum = "
+                "n.IdNum LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum WHERE n.RevenueID = ? "
+                "ORDER BY "
+                "CASE WHEN n.ClearDate IS NULL THEN 0 ELSE 1 END, n.NoticeDate DESC, n.NoticeID DESC"),
+            { d }),
+        proc(QStringLiteral("professional-fee census of a day"),
+            QStringLiteral("RADIOLOGY..Radio_SearchDailyCensusPF"), { today, today, d, QString() },
+            QStringLiteral("SELECT r.IdNum, r.TransDate, r.RefNum, r.Amount, r.ItemID FROM "
+                           "RADIOLOGY.tbRadiologyRequests r "
+                           "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.ItemID WHERE r.DepartmentID "
+                           "IN ('MD', 'RS') "
+                           "AND COALESCE(r.Status, '') <> 'C' AND r.RevenueID = ? AND r.TransDate >= ? AND "
+                           "r.TransDate < ? "
+                           "AND UPPER(COALESCE(r.LastName, '') || ', ' || COALESCE(r.FirstName, '')) LIKE ? "
+                           "ORDER BY r.TransDate, r.RequestNum"),
+            { d, k.today, nextDay(k.today), QStringLiteral("%") }),
+        proc(QStringLiteral("file numbers, recent issuance"),
+            QStringLiteral("RADIOLOGY..spRadio_ListFileNum"),
+            { QStringLiteral("1"), QStringLiteral("0"), QString(), QStringLiteral("100"),
+                QStringLiteral("0") },
+            QStringLiteral(
+                "SELECT m.XRayNum AS FileNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum FROM "
+                "PATIENT_DATA.tbMaster m WHERE m.XRayNum > '' ORDER BY m.XRayNum DESC LIMIT ? OFFSET ?"),
+            { 100, 0 }),
+        proc(QStringLiteral("file numbers, sorted"), QStringLiteral("RADIOLOGY..spRadio_ListFileNum"),
+            { QStringLiteral("1"), QStringLiteral("1"), QString(), QStringLiteral("100"),
+                QStringLiteral("0") },
+            QStringLiteral(
+                "SELECT m.XRayNum AS FileNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum FROM "
+                "PATIENT_DATA.tbMaster m WHERE m.XRayNum > '' ORDER BY m.XRayNum ASC LIMIT ? OFFSET ?"),
+            { 100, 0 }),
+        proc(QStringLiteral("file numbers by number"), QStringLiteral("RADIOLOGY..spRadio_ListFileNum"),
+            { QStringLiteral("1"), QStringLiteral("2"), fileNum, QStringLiteral("100"), QStringLiteral("0") },
+            HospitalDb::Procs::fileNumberListQuery(QStringLiteral("XRayNum"), true, fileNum, { 100, 0 })),
+        proc(QStringLiteral("file numbers by patient"), QStringLiteral("RADIOLOGY..spRadio_ListFileNum"),
+            { QStringLiteral("1"), QStringLiteral("3"), k.surname, QStringLiteral("100"),
+                QStringLiteral("0") },
+            HospitalDb::Procs::fileNumberListQuery(QStringLiteral("XRayNum"), false, k.surname, { 100, 0 })),
         proc(QStringLiteral("appointments of today (US)"),
             QStringLiteral("Radiology..spUltra_GetAppointment"), { QStringLiteral("US") },
             QStringLiteral(

@@ -1,4 +1,4 @@
--- Schema version 37 of the development hospital database, as the embedded database keeps it.
+-- Schema version 39 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -766,6 +766,23 @@ CREATE TABLE tbRadioFormFormats (
 CREATE INDEX ix_tbRadioFormFormats_DepartmentID ON tbRadioFormFormats (
     DepartmentID
 );
+CREATE TABLE tbRadioLedger (
+    LedgerID INTEGER PRIMARY KEY AUTOINCREMENT,
+    EmployeeID TEXT,
+    IdNum TEXT,
+    RevenueID TEXT,
+    PatientType TEXT,
+    TransDate TEXT,
+    RefNum TEXT,
+    ItemID TEXT,
+    Description TEXT,
+    Quantity NUMERIC(19,4),
+    Amount NUMERIC(19,4)
+);
+CREATE INDEX ix_tbRadioLedger_EmployeeID_LedgerID ON tbRadioLedger (
+    EmployeeID,
+    LedgerID
+);
 CREATE TABLE tbRadiology_UserLogin (
     LogSequence INTEGER PRIMARY KEY AUTOINCREMENT,
     EmployeeID TEXT,
@@ -871,6 +888,11 @@ CREATE INDEX ix_tbRadiologyRequests_NameNewest ON tbRadiologyRequests (
 );
 CREATE INDEX ix_tbRadiologyRequests_RefNum ON tbRadiologyRequests (
     RefNum
+);
+CREATE INDEX ix_tbRadiologyRequests_RevenueID_DepartmentID_TransDate ON tbRadiologyRequests (
+    RevenueID,
+    DepartmentID,
+    TransDate
 );
 CREATE INDEX ix_tbRadiologyRequests_RevenueID_Status ON tbRadiologyRequests (
     RevenueID,
@@ -1036,6 +1058,17 @@ CREATE TABLE tbRadioResultFormat (
     Format TEXT,
     PRIMARY KEY (GType)
 );
+CREATE TABLE tbRadioRevokeCharges (
+    RevokeID INTEGER PRIMARY KEY AUTOINCREMENT,
+    RevenueID TEXT,
+    RequestNum TEXT,
+    UserID TEXT,
+    Reason TEXT,
+    RevokeDate TEXT
+);
+CREATE INDEX ix_tbRadioRevokeCharges_RequestNum ON tbRadioRevokeCharges (
+    RequestNum
+);
 CREATE TABLE tbRadioSchedule (
     SequenceNum INTEGER PRIMARY KEY AUTOINCREMENT,
     IDNum TEXT,
@@ -1185,6 +1218,20 @@ CREATE TABLE tbRadioUserSettings (
     Description TEXT,
     Status TEXT,
     PRIMARY KEY (ItemID)
+);
+CREATE TABLE tbRadManualBill (
+    SequenceNum INTEGER PRIMARY KEY AUTOINCREMENT,
+    IDNum TEXT,
+    DoctorID TEXT,
+    RefNum TEXT,
+    Amount NUMERIC(19,4),
+    TransDate TEXT,
+    DateSettled TEXT,
+    UserID TEXT
+);
+CREATE INDEX ix_tbRadManualBill_IDNum_RefNum ON tbRadManualBill (
+    IDNum,
+    RefNum
 );
 CREATE TABLE tbResultQuantitativeMeasurements (
     MeasurementID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1824,6 +1871,7 @@ CREATE INDEX ix_tbCoRevenueCode_UpperItemName ON tbCoRevenueCode (
 CREATE TABLE tbCoRoom (
     RoomID TEXT NOT NULL,
     RoomClassID TEXT,
+    RoomRate NUMERIC(19,4),
     PRIMARY KEY (RoomID)
 );
 CREATE TABLE tbCoUltraExam (
@@ -1887,13 +1935,63 @@ CREATE TABLE tbBillCharges (
     Amount NUMERIC(19,4),
     AccountNum TEXT,
     UserID TEXT,
-    TransDate TEXT
+    TransDate TEXT,
+    ReversalOf INTEGER
 );
 CREATE INDEX ix_tbBillCharges_IdNum ON tbBillCharges (
     IdNum
 );
+CREATE INDEX ix_tbBillCharges_IdNum_RevenueID ON tbBillCharges (
+    IdNum,
+    RevenueID
+);
 CREATE INDEX ix_tbBillCharges_RefNum ON tbBillCharges (
     RefNum
+);
+CREATE INDEX ix_tbBillCharges_ReversalOf ON tbBillCharges (
+    ReversalOf
+);
+CREATE TABLE tbBillDailyBill (
+    PaymentID INTEGER PRIMARY KEY AUTOINCREMENT,
+    IDNum TEXT,
+    HospNum TEXT,
+    RefNum TEXT,
+    RevenueID TEXT,
+    ItemID TEXT,
+    Amount NUMERIC(19,4),
+    TransDate TEXT,
+    PaymentType TEXT,
+    UserID TEXT
+);
+CREATE INDEX ix_tbBillDailyBill_IDNum_RefNum ON tbBillDailyBill (
+    IDNum,
+    RefNum
+);
+CREATE INDEX ix_tbBillDailyBill_IDNum_RevenueID_ItemID ON tbBillDailyBill (
+    IDNum,
+    RevenueID,
+    ItemID
+);
+CREATE TABLE tbBillOPDailyOut (
+    PaymentID INTEGER PRIMARY KEY AUTOINCREMENT,
+    IDNum TEXT,
+    HospNum TEXT,
+    RefNum TEXT,
+    RevenueID TEXT,
+    ItemID TEXT,
+    Amount NUMERIC(19,4),
+    TransDate TEXT,
+    PaymentType TEXT,
+    UserID TEXT
+);
+CREATE INDEX ix_tbBillOPDailyOut_IDNum_RefNum ON tbBillOPDailyOut (
+    IDNum,
+    RefNum
+);
+CREATE INDEX ix_tbBillOPDailyOut_IDNum_RevenueID_ItemID ON tbBillOPDailyOut (
+    IDNum,
+    RevenueID,
+    ItemID
 );
 CREATE TABLE tbCashAssessment (
     AssessID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1993,7 +2091,8 @@ CREATE TABLE tbPDAFPayment (
     RevenueID TEXT,
     Amount NUMERIC(19,4),
     UserID TEXT,
-    TransDate TEXT
+    TransDate TEXT,
+    ReversalOf INTEGER
 );
 CREATE INDEX ix_tbPDAFPayment_RefNum ON tbPDAFPayment (
     RefNum
@@ -2036,7 +2135,17 @@ CREATE TABLE tbNurseDischargeNotice (
     IdNum TEXT,
     RevenueID TEXT,
     NoticeDate TEXT,
-    Cleared TEXT
+    Cleared TEXT,
+    DischargeNurse TEXT,
+    OrderedDate TEXT,
+    Remarks TEXT,
+    ClearDate TEXT,
+    UserID TEXT,
+    ClearRemarks TEXT
+);
+CREATE INDEX ix_tbNurseDischargeNotice_IdNum_RevenueID ON tbNurseDischargeNotice (
+    IdNum,
+    RevenueID
 );
 CREATE INDEX ix_tbNurseDischargeNotice_NoticeDate ON tbNurseDischargeNotice (
     NoticeDate

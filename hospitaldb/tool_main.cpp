@@ -1,6 +1,9 @@
+#include "DemoAccounts.h"
+#include "DemoCorrections.h"
 #include "DemoFilms.h"
 #include "DemoImageArchive.h"
 #include "DemoResultEntry.h"
+#include "DemoRoads.h"
 #include "DemoWard.h"
 #include "HospitalDb.h"
 #include "RadError.h"
@@ -86,8 +89,11 @@ int run(const Options &o)
     if (!users.isEmpty()) {
         HospitalDb::loadResultEntryRequests(c);
         HospitalDb::loadFilmsDemo(c);
+        HospitalDb::loadAccountsDemo(c);
+        HospitalDb::loadCorrectionsDemo(c);
         HospitalDb::loadImageArchiveSettings(c);
         HospitalDb::loadWardRequests(c);
+        HospitalDb::loadDemoRoads(c);
         registerWorkstation(c);
     }
     QTextStream(stdout) << QStringLiteral("Database ready in %1 (schema version %2).\n")

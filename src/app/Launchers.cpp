@@ -1,9 +1,11 @@
 #include "Launchers.h"
 
+#include "CorrectionLaunchers.h"
 #include "CurrentUser.h"
 #include "FilmLaunchers.h"
 #include "Globals.h"
 #include "Ui.h"
+#include "UserRights.h"
 #include "Windows.h"
 #include "frmMain.h"
 
@@ -25,6 +27,14 @@ bool buildsTurnAroundTimes()
     if (!Windows::showModal(QStringLiteral("frmAccess")).Valid)
         return false;
     return G().gCurrentUser && G().gCurrentUser->HAVE_RIGHTS(QStringLiteral("A"));
+}
+
+// The professional-fee status: the user logs in again and must hold the professional-fees right.
+bool logsInForProfessionalFees()
+{
+    const Windows::Outcome login = Windows::showModal(QStringLiteral("frmDeletePassword"),
+        { { QStringLiteral("Remarks"), QStringLiteral("User Login Information needed.") } });
+    return login.value(QStringLiteral("OKProceed")).toBool() && UserRights().gRightProfFeesReport;
 }
 
 // Late charges: the current user's "A" or "S" right.
@@ -139,7 +149,8 @@ const QList<Launcher> &table()
             .window = "frmBackLog" },
         { .controls = { "btnDischargePatient" },
             .characters = { "merlin" },
-            .rights = { 42 } }, // the discharge-notice list
+            .rights = { 42 },
+            .action = [](frmMain &m) { m.OpenDischargeNotice(); } },
         { .controls = { "btnAdjust" },
             .rights = { 16 },
             .action = [](frmMain &m) { FilmLaunchers::UpdateFilmsUsed(FilmLaunchers::Adjustment, &m); } },
@@ -147,7 +158,9 @@ const QList<Launcher> &table()
             .rights = { 17 },
             .action = [](frmMain &m) { FilmLaunchers::UpdateFilmsUsed(FilmLaunchers::Inventory, &m); } },
         { .controls = { "btnAssessmentStatus" }, .rights = { 29 }, .window = "frmAssessStatus" },
-        { .controls = { "btnCancellation", "mnuRequestCancellation" }, .rights = { 15 } }, // request pick
+        { .controls = { "btnCancellation", "mnuRequestCancellation" },
+            .rights = { 15 },
+            .action = [](frmMain &m) { CorrectionLaunchers::CancelRequest(&m); } },
         // Enabled for a doctor (the session decides); it asks what the File menu's item asks.
         { .controls = { "cmdDeleteResult" },
             .guard = changesSystemSettings,
@@ -179,7 +192,16 @@ const QList<Launcher> &table()
             .refusalStyle = Ui::Critical,
             .window = "frmSetup" },
         { .controls = { "mnuColorScheme" }, .window = "frmColorScheme" },
+        { .controls = { "mnuPFStat" },
+            .guard = logsInForProfessionalFees,
+            .refusal = "Insufficient User Rights.",
+            .refusalStyle = Ui::OKOnly,
+            .window = "frmPFStat" },
         { .controls = { "mnuConsolidated", "Command1" }, .window = "frmAdmittedER" },
+        // A credit reverses a charge as a cancellation does, under the same right.
+        { .controls = { "mnuCreditMemo" },
+            .rights = { 15 },
+            .action = [](frmMain &m) { CorrectionLaunchers::CreditMemo(&m); } },
         { .controls = { "mnuExit" }, .action = [](frmMain &m) { m.mnuExit_Click(); } },
     };
     return rows;

@@ -71,6 +71,8 @@ public:
     // Runs the launcher of a control, menu item or agent character (its row of the table).
     void launch(const Launcher &launcher);
     void Agent1_DblClick(const QString &characterId);
+    // The discharge notices, then the clearance of the one chosen; the notice poll rests meanwhile.
+    void OpenDischargeNotice();
 
     // Log Off (exit False) logs in again; exit True ends the program at once.
     void Logout(bool &exit);

@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "Globals.h"
 #include "Launchers.h"
+#include "MainRights.h"
 #include "Ui.h"
 #include "UserAction.h"
 #include "Windows.h"
@@ -11,6 +12,9 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
 
 // The main window's launchers: each control and menu item of the launcher table runs its row.
 
@@ -70,8 +74,29 @@ void frmMain::launch(const Launcher &l)
 
 void frmMain::Agent1_DblClick(const QString &characterId)
 {
-    if (const Launcher *l = Launchers::ofCharacter(characterId); l && l->wired())
-        launch(*l);
+    const Launcher *l = Launchers::ofCharacter(characterId);
+    if (!l || !l->wired())
+        return;
+    // The character opens what its button opens, for those the button is enabled for.
+    if (l->guarded()
+        && std::none_of(l->rights.cbegin(), l->rights.cend(), [this](int r) { return m_rights->holds(r); }))
+        return;
+    launch(*l);
+}
+
+void frmMain::OpenDischargeNotice()
+{
+    // The notice poll rests while the notices are handled; afterwards it runs at once.
+    QTimer *notice = findChild<QTimer *>(QStringLiteral("tmrNotice"));
+    notice->stop();
+    stopCharacter(QStringLiteral("merlin"));
+    hideCharacter(QStringLiteral("merlin"));
+    const Windows::Outcome list = Windows::showModal(QStringLiteral("frmDischargeNotice"), {}, this);
+    if (list.Valid)
+        Windows::showModal(QStringLiteral("frmClearPatient"),
+            { { QStringLiteral("IdNum"), list.value(QStringLiteral("IdNum")) } }, this);
+    notice->start();
+    tmrNotice_Timer();
 }
 
 void frmMain::cmdMain_Click(int index)

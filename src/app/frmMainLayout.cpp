@@ -253,6 +253,10 @@ void frmMain::buildMenus()
     addItem(request, QStringLiteral("mnuResultEntry"), QStringLiteral("Result Entry"), Qt::Key_F11);
     request->addSeparator();
     addItem(request, QStringLiteral("mnuCreditMemo"), QStringLiteral("Credit Memo"));
+
+    QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
+    options->setObjectName(QStringLiteral("mnuOptions"));
+    addItem(options, QStringLiteral("mnuPFStat"), QStringLiteral("Professional Fee Status"));
 }
 
 void frmMain::Form_Activate()

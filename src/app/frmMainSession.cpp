@@ -361,7 +361,9 @@ void frmMain::mnuExit_Click()
 
 void frmMain::cmdExit_Click()
 {
-    if (Ui::MsgBox(QStringLiteral("Want to Exit Program?"), Ui::YesNo | Ui::Question, Ui::appTitle())
+    // No is the default: Esc then Enter does not end the program.
+    if (Ui::MsgBox(QStringLiteral("Want to Exit Program?"), Ui::YesNo | Ui::Question | Ui::DefaultButton2,
+            Ui::appTitle())
         != Ui::Yes)
         return;
     bool exit = true;
@@ -382,6 +384,12 @@ void frmMain::Logout(bool &exit)
         ModFunc::RunClientUpdate();
         m_unloaded = true;
         endProgram();
+        return;
+    }
+    // Nothing the previous user opened stays for the next one; a window its user keeps open
+    // (unsaved work) keeps the user logged in.
+    if (!Windows::closeAllBut(this)) {
+        SetTimers(true);
         return;
     }
     ModFunc::DisableAllRights(m_rights.get());
@@ -452,8 +460,15 @@ void frmMain::mnuLock_Click()
 
 void frmMain::showStandBy()
 {
-    frmStandBy standBy(this);
-    const int outcome = Ui::ShowModal(&standBy);
+    int outcome = 0;
+    for (;;) {
+        frmStandBy standBy(this);
+        outcome = Ui::ShowModal(&standBy);
+        // The previous user's windows close before the change of user; one kept open (unsaved
+        // work) stays behind the lock.
+        if (outcome != frmStandBy::LogOut || Windows::closeAllBut(this))
+            break;
+    }
     findChild<QAction *>(QStringLiteral("mnuLock"))->setChecked(false);
     if (outcome == frmStandBy::Unlocked) {
         noteInput();

@@ -73,6 +73,10 @@ ChargeGridWidget::ChargeGridWidget(ChargeGridEditor &editor, QWidget *parent)
         [this](const QModelIndex &current) { currentCellChanged(current); });
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) { cellClicked(index); });
     connect(&m_editor.model(), &QAbstractItemModel::modelReset, this, [this] { applyColumns(); });
+    // A code or a Routine/Stat choice longer than its column's design width still shows whole.
+    connect(&m_editor.model(), &QAbstractItemModel::dataChanged, this,
+        [this](
+            const QModelIndex &from, const QModelIndex &to) { widenToContents(from.column(), to.column()); });
     connect(m_entry, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!m_syncing)
             m_editor.editorChanged(text);
@@ -95,6 +99,17 @@ void ChargeGridWidget::applyColumns()
         m_grid->setColumnHidden(c, twips == 0);
         if (twips > 0)
             m_grid->setColumnWidth(c, Vb::TwipsToPixels(twips));
+    }
+}
+
+void ChargeGridWidget::widenToContents(int first, int last)
+{
+    for (int c = qMax(first, 1); c <= last; ++c) {
+        if (m_grid->isColumnHidden(c))
+            continue;
+        const int needed = static_cast<QAbstractItemView *>(m_grid)->sizeHintForColumn(c);
+        if (needed > m_grid->columnWidth(c))
+            m_grid->setColumnWidth(c, needed);
     }
 }
 
@@ -156,6 +171,10 @@ void ChargeGridWidget::sync()
     }
     case ChargeGridEditor::Companion::StatChoice:
         m_stat->setCurrentText(m_editor.statChoiceText());
+        // The choice shows whole over its cell, which is the column less its grid line.
+        if (const int needed = m_stat->sizeHint().width() + (m_grid->showGrid() ? 1 : 0);
+            m_grid->columnWidth(m_editor.col()) < needed)
+            m_grid->setColumnWidth(m_editor.col(), needed);
         place(m_stat, -1);
         break;
     case ChargeGridEditor::Companion::None:

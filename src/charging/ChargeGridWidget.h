@@ -26,6 +26,8 @@ public:
 
     // Applies the model's column headings and widths (twips; 0 hides a column).
     void applyColumns();
+    // Widens the shown columns among these whose contents no longer fit; never narrows one.
+    void widenToContents(int first, int last);
     // Shows the editor's current cell and its companion; a window calls it after it moved the
     // editor itself (a look-up that moved on, lines loaded).
     void sync();

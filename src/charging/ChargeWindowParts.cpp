@@ -360,6 +360,18 @@ bool authorised()
     return !G().gLoginIDRequired || ModFunc::AdminAuthorize();
 }
 
+void tellSavedRequest(const QString &slip)
+{
+    Ui::MsgBox(QStringLiteral("The request was saved under charge slip number %1.").arg(slip.trimmed()),
+        Ui::Information, Ui::appTitle());
+}
+
+void tellSavedAssessment(const QString &number)
+{
+    Ui::MsgBox(QStringLiteral("The assessment was saved under number %1.").arg(number.trimmed()),
+        Ui::Information, Ui::appTitle());
+}
+
 FileNumberFrame::Patient fileNumberPatient(const NamedBoxes &boxes, const QString &visitBox)
 {
     FileNumberFrame::Patient p;

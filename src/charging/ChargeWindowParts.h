@@ -154,6 +154,10 @@ QString reasonText();
 bool reasonGiven(NamedBoxes &boxes);
 bool doctorKnown(NamedBoxes &boxes);
 bool authorised();
+// Tells the user, before a save closes its window, what was saved: the request's charge slip or
+// the assessment's number.
+void tellSavedRequest(const QString &slip);
+void tellSavedAssessment(const QString &number);
 
 // The patient the file-number frame looks up, by the window's visit box.
 FileNumberFrame::Patient fileNumberPatient(const NamedBoxes &boxes, const QString &visitBox);

@@ -14,6 +14,22 @@ const QStringList OutPatientPick::CivilStatuses { QStringLiteral("Child"), QStri
     QStringLiteral("Married"), QStringLiteral("Widow/er"), QStringLiteral("Separated"),
     QStringLiteral("Divorced") };
 
+QString OutPatientPick::joinPresent(const QStringList &parts, const QString &separator)
+{
+    QStringList present;
+    for (const QString &part : parts) {
+        if (!part.trimmed().isEmpty())
+            present << part.trimmed();
+    }
+    return present.join(separator);
+}
+
+QString OutPatientPick::shownDate(const QString &stored)
+{
+    const QDateTime d = Vb::ParseIso(stored);
+    return d.isValid() ? Vb::FormatMDY(d.date()) : stored;
+}
+
 bool OutPatientPick::isClosedBill(const QString &billingDate, const QString &today)
 {
     return !billingDate.isEmpty() && billingDate == today;
@@ -31,7 +47,7 @@ OutPatientHandOver OutPatientPick::handOver(const RadioSearching::Record &p, con
     h.txtFname = p.FirstName;
     h.txtMname = p.MiddleName;
     h.txtRoomNo = QStringLiteral("OPD");
-    h.txtBirth = p.BirthDate;
+    h.txtBirth = shownDate(p.BirthDate);
     h.txtAge = p.Age;
 
     h.txtAccountName = StoredProcs::SearchAccount(idNum);
@@ -57,7 +73,7 @@ OutPatientHandOver OutPatientPick::handOver(const RadioSearching::Record &p, con
 
     h.txtHouse = p.HouseStreet;
     h.txtBarangay = p.Barangay;
-    h.txtTown = p.Town + QStringLiteral(", ") + p.Province;
+    h.txtTown = joinPresent({ p.Town, p.Province }, QStringLiteral(", "));
     h.Account = p.company;
     h.txtPhilhealth = StoredProcs::GetAccountStub(idNum);
     h.CompanyClassID = p.CompanyClassID;
@@ -66,7 +82,7 @@ OutPatientHandOver OutPatientPick::handOver(const RadioSearching::Record &p, con
     h.txtDoctor.clear();
     h.txtFileNumber = ModFunc::SearchFileNumber(p.HospNum.trimmed());
     h.txtAgeSex = h.txtAge + QLatin1Char('/') + h.txtGender;
-    h.txtAddress = h.txtHouse + QLatin1Char(' ') + h.txtBarangay + QLatin1Char(' ') + h.txtTown;
+    h.txtAddress = joinPresent({ h.txtHouse, h.txtBarangay, h.txtTown }, QStringLiteral(" "));
 
     if (h.txtDoctorID.trimmed().isEmpty())
         h.txtDoctorID = ModFunc::GetAttendingDoctor(idNum);

@@ -58,6 +58,12 @@ public:
 
     // The civil-status options of the request window, by index.
     static const QStringList CivilStatuses;
+    // The parts that hold text, trimmed, joined by the separator: an empty town leaves no lone
+    // comma.
+    static QString joinPresent(const QStringList &parts, const QString &separator);
+    // A stored date ("1990-11-21 00:00:00") as the program shows dates (11/21/1990); other text
+    // as it is.
+    static QString shownDate(const QString &stored);
 
     // Runs the pick. `doctorIdInWindow` is what the window's requesting-doctor box holds before
     // the hand-over. Shows the closed-bill message or the error message itself.

@@ -3,9 +3,11 @@
 #include "Components.h"
 #include "Globals.h"
 #include "NumberCounters.h"
+#include "OutPatientPick.h"
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "Vb.h"
 
 namespace WalkIn {
 
@@ -72,8 +74,10 @@ QString Register(
         if (number.isEmpty())
             return;
         const QDate birth = birthDate(p.birthDate);
+        const auto text = [](const QString &value) { return Vb::ToBackQuote(value); };
         c.callProc(QStringLiteral("RADIOLOGY..spRadio_AddCashPatient"),
-            { number, p.lastName, p.firstName, p.middleName, p.house, p.barangay, p.zipCode,
+            { number, text(p.lastName), text(p.firstName), text(p.middleName), text(p.house),
+                text(p.barangay), p.zipCode,
                 birth.isValid() ? birth.toString(QStringLiteral("MM/dd/yyyy")) : p.birthDate, p.civilStatus,
                 p.age, p.sex });
         c.callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
@@ -99,7 +103,7 @@ std::optional<AddressRecord> pickAddress(const QString &criteria)
 
 QString townAndProvince(const AddressRecord &a)
 {
-    return a.Town + QStringLiteral(", ") + a.Province;
+    return OutPatientPick::joinPresent({ a.Town, a.Province }, QStringLiteral(", "));
 }
 
 } // namespace WalkIn

@@ -662,6 +662,7 @@ void frmAssess::cmdSave_Click()
         return;
     state().saved = true;
     clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Click Save; "));
+    ChargeWindow::tellSavedAssessment(number);
     accept();
 }
 
@@ -680,8 +681,10 @@ void frmAssess::cmdPrint_Click()
     }
     if (G().gUnifiedSections)
         StoredProcs::ClearSlipNumbers();
-    if (!number.isEmpty())
+    if (!number.isEmpty()) {
+        ChargeWindow::tellSavedAssessment(number);
         accept();
+    }
 }
 
 AssessmentForms::Slip frmAssess::slip(const QString &number) const

@@ -250,7 +250,8 @@ void frmInPatient::showAdmission(const InPatientAdmission &a)
     setText(QStringLiteral("txtAge"), a.age);
     setText(QStringLiteral("txtHouse"), a.houseStreet);
     setText(QStringLiteral("txtBarangay"), a.barangay);
-    setText(QStringLiteral("txtTown"), a.town + QStringLiteral(", ") + a.province);
+    setText(
+        QStringLiteral("txtTown"), OutPatientPick::joinPresent({ a.town, a.province }, QStringLiteral(", ")));
     setText(QStringLiteral("txtPhilhealth"), StoredProcs::GetAccountStub2(a.idNum));
     bool numbered = false;
     const int civil = a.civilStatus.toInt(&numbered);
@@ -746,6 +747,7 @@ void frmInPatient::cmdSave_Click()
     if (!saved)
         return;
     clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Click Save; "));
+    ChargeWindow::tellSavedRequest(slip);
     accept();
 }
 
@@ -765,8 +767,10 @@ void frmInPatient::cmdPrint_Click()
     }
     if (G().gUnifiedSections)
         StoredProcs::ClearSlipNumbers();
-    if (saved)
+    if (saved) {
+        ChargeWindow::tellSavedRequest(slip);
         accept();
+    }
 }
 
 RequestForms::Request frmInPatient::formRequest(const QString &slip) const

@@ -217,7 +217,7 @@ void frmOutPatient::build()
             e->setCursorPosition(cursor);
         });
     // Whole on the smallest screen the program is used on (1366 x 768) under its title bar.
-    resize(1100, 730);
+    resize(1100, 700);
 }
 
 void frmOutPatient::handOver(const OutPatientHandOver &h)
@@ -749,6 +749,7 @@ void frmOutPatient::cmdSave_Click()
     if (!saved)
         return;
     clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Click Save; "));
+    ChargeWindow::tellSavedRequest(slip);
     accept();
 }
 
@@ -774,6 +775,8 @@ void frmOutPatient::cmdPrint_Click()
     }
     if (G().gUnifiedSections)
         StoredProcs::ClearSlipNumbers();
-    if (saved)
+    if (saved) {
+        ChargeWindow::tellSavedRequest(slip);
         accept();
+    }
 }

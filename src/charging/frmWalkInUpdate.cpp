@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "ColorScheme.h"
 #include "CurrentUser.h"
+#include "DateBoxes.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "RowsModel.h"
@@ -115,6 +116,12 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget *parent)
     connect(zipButton, &QPushButton::clicked, this, UserAction::guarded([this] { ZipCodePick(QString()); }));
     add("txtZipCode", "Zip Code", false, zipButton);
     add("txtAddress3", "Town / Province", true);
+    // The lengths of the walk-in registration.
+    for (const char *name : { "txtLastName", "txtFirstName", "txtMiddleName", "txtAddress1", "txtAddress2" })
+        box(QLatin1String(name))->setMaxLength(30);
+    box(QStringLiteral("dtpBirthDate"))->setMaxLength(10);
+    box(QStringLiteral("txtAge"))->setMaxLength(3);
+    box(QStringLiteral("txtZipCode"))->setMaxLength(10);
     m_save = new QPushButton(QStringLiteral("&Save"), editTab);
     m_save->setObjectName(QStringLiteral("cmdSave"));
     m_save->setAutoDefault(false);
@@ -145,7 +152,8 @@ void frmWalkInUpdate::Form_Load()
 void frmWalkInUpdate::Search()
 {
     const Rows rows = CurrentConnection().callProc(QStringLiteral("PATIENT_DATA..spGlobal_ListWalkIn"),
-        { QString::number(m_searchBy->currentIndex()), box(QStringLiteral("txtSearch"))->text() });
+        { QString::number(m_searchBy->currentIndex()),
+            Vb::ToBackQuote(box(QStringLiteral("txtSearch"))->text()) });
     m_edit->setEnabled(!rows.isEmpty());
     RowsView::model(m_grid)->setRows(rows);
     box(QStringLiteral("txtSearch"))->setFocus();
@@ -188,10 +196,24 @@ void frmWalkInUpdate::cmdSave_Click()
     const QString hospNum = box(QStringLiteral("txtHospNum"))->text();
     if (hospNum.trimmed().isEmpty())
         return;
+    // An empty birth date stays empty; one typed must be a date that can be a birth date.
+    QLineEdit *birthBox = box(QStringLiteral("dtpBirthDate"));
+    QDate birth;
+    if (!birthBox->text().trimmed().isEmpty()) {
+        const std::optional<QDate> typed = DateBoxes::read(birthBox, windowTitle());
+        if (!typed)
+            return;
+        if (*typed > Clock::today()) {
+            Ui::MsgBox(
+                QStringLiteral("The birth date cannot be later than today."), Ui::Exclamation, windowTitle());
+            birthBox->setFocus();
+            return;
+        }
+        birth = *typed;
+    }
     if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
         return;
-    const QDate birth = WalkIn::birthDate(box(QStringLiteral("dtpBirthDate"))->text());
-    const auto text = [this](const char *name) { return box(QLatin1String(name))->text(); };
+    const auto text = [this](const char *name) { return Vb::ToBackQuote(box(QLatin1String(name))->text()); };
     const SqlConnection &c = CurrentConnection();
     const QString acting = g.gLoginIDRequired ? g.gVerifiedEmployeeCode
                                               : (g.gCurrentUser ? g.gCurrentUser->employeecode() : QString());

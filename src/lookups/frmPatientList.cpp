@@ -226,6 +226,10 @@ frmPatientList::frmPatientList(QWidget *parent)
     fraSearch1->setObjectName(QStringLiteral("fraSearch1"));
     auto *right = new QVBoxLayout(fraSearch1);
     right->addWidget(m_flexMSHList);
+    m_lblNotFound = new QLabel(fraSearch1);
+    m_lblNotFound->setObjectName(QStringLiteral("lblNotFound"));
+    m_lblNotFound->hide();
+    right->addWidget(m_lblNotFound);
     auto *body = new QHBoxLayout;
     body->addWidget(fraSearch0);
     body->addWidget(fraSearch1, 1);
@@ -347,7 +351,13 @@ void frmPatientList::PatientList(const QString &text, int group, int field)
     RowsModel *model = RowsView::model(m_flexMSHList);
     model->clear();
     model->setRows(rows ? *rows : designHeadings());
-    const int w = m_flexMSHList->width() / 6 - 300 / 15;
+    m_lblNotFound->setText(text.trimmed().isEmpty()
+            ? QStringLiteral("No patient found.")
+            : QStringLiteral("No patient found for \"%1\".").arg(text.trimmed()));
+    m_lblNotFound->setVisible(!rows);
+    // Before the window is first shown the grid has no width of its own yet: the columns take
+    // the width the window opens with.
+    const int w = qMax(m_flexMSHList->width(), 640) / 6 - 300 / 15;
     for (int column = 0; column < model->columnCount(); ++column) {
         int width = w;
         if (column == 1)

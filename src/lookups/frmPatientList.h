@@ -75,6 +75,7 @@ private:
     QPushButton *m_cmdAddWalkIn = nullptr;
     QTableView *m_flexMSHList = nullptr;
     QLabel *m_Label6 = nullptr;
+    QLabel *m_lblNotFound = nullptr;
     bool m_selected = false;
     bool m_loading = false;
 };

@@ -92,6 +92,9 @@ void frmPatientListOPD::Form_Load()
     Valid = false;
     m_list.searchBy->setCurrentIndex(0);
     setWindowTitle(ListCaption);
+    // The band names the list the window shows: the admissions' list is no out-patient list.
+    if (!ListCaption.trimmed().isEmpty())
+        m_list.band.title->setText(ListCaption);
     // A hidden switch stays ticked: the list then holds current registrations only.
     m_list.current->setVisible(!CurrentCaption.isEmpty());
     if (!CurrentCaption.isEmpty())
@@ -120,6 +123,10 @@ void frmPatientListOPD::LoadList()
 void frmPatientListOPD::FormatGrid()
 {
     PickList::setColumnWidths(m_list.grid, { 1000, 2000, 2000, 2000, 1500, 1, 1, 1, 1 });
+    // The registration number shows whole ("O24-0011B").
+    m_list.grid->setColumnWidth(0,
+        qMax(m_list.grid->columnWidth(0),
+            static_cast<QAbstractItemView *>(m_list.grid)->sizeHintForColumn(0)));
     for (int c = 9; c < RowsView::model(m_list.grid)->columnCount(); ++c)
         m_list.grid->setColumnHidden(c, true);
     m_list.select->setEnabled(false);

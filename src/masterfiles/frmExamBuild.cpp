@@ -114,9 +114,15 @@ void frmExamBuild::buildUi()
     auto *top = new QHBoxLayout;
     top->addLayout(departments, 1);
     top->addWidget(options);
+    m_lblEditingOff = new QLabel(QStringLiteral(
+        "New and Edit are off on this workstation. To add or edit exams here, tick \"Enable Editting of "
+        "Procedure Price\" on the \"This Workstation\" page of Radiology Setup (F12 in the main window)."));
+    m_lblEditingOff->setObjectName(QStringLiteral("lblEditingOff"));
+    m_lblEditingOff->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
     layout->addLayout(top);
+    layout->addWidget(m_lblEditingOff);
     layout->addWidget(m_tabs, 1);
     resize(900, 620);
 }
@@ -364,6 +370,7 @@ void frmExamBuild::Form_Load()
         != QLatin1String("0");
     m_cmdNew->setEnabled(priceEditing);
     m_cmdEdit->setEnabled(priceEditing);
+    m_lblEditingOff->setVisible(!priceEditing);
 }
 
 void frmExamBuild::optDepartment_Click(int index)

@@ -87,6 +87,7 @@ private:
     bool m_searchTyped = false;
 
     QLabel *m_heading = nullptr;
+    QLabel *m_lblEditingOff = nullptr;
     QList<QRadioButton *> m_departmentButtons;
     QPushButton *m_cmdNew = nullptr;
     QPushButton *m_cmdEdit = nullptr;

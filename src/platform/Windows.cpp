@@ -3,9 +3,12 @@
 #include "Ui.h"
 #include "UserAction.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHash>
 #include <QMetaProperty>
+#include <QPointer>
+#include <QSet>
 #include <memory>
 #include <utility>
 
@@ -125,6 +128,33 @@ QWidget *show(const QString &name, const Properties &handOver, QWidget *parent)
     Ui::keepHeadingsWhole();
     window->show();
     return window;
+}
+
+namespace {
+// The next window to close: the modal one in front, else any other shown window.
+QDialog *nextOpenWindow(QWidget *keep)
+{
+    if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()); modal && modal != keep)
+        return modal;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        auto *dialog = qobject_cast<QDialog *>(w);
+        if (dialog && dialog != keep && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool closeAllBut(QWidget *keep)
+{
+    QSet<QDialog *> tried;
+    while (QDialog *window = nextOpenWindow(keep)) {
+        if (tried.contains(window) || !window->close())
+            return false;
+        tried.insert(window);
+    }
+    return true;
 }
 
 WarningHandler setWarningHandler(WarningHandler handler)

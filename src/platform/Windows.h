@@ -82,4 +82,9 @@ QWidget *show(const QString &name, const Properties &handOver = {}, QWidget *par
 using WarningHandler = std::function<void(const QString &text)>;
 WarningHandler setWarningHandler(WarningHandler handler);
 
+// Closes every open window but `keep`, the modal one in front first, each through its own close
+// so that it asks about unsaved work as it does when the user closes it. False when one stays
+// open (the user kept it); the windows after it are left open too.
+bool closeAllBut(QWidget *keep);
+
 } // namespace Windows

@@ -137,6 +137,27 @@ void ShowReport(bool viewerOption, const QString &caption, bool directPrint, qin
     gCurrentReport.reset();
 }
 
+void ShowReportModeless(const QString &caption, bool viewerOption, QWidget *parent)
+{
+    if (!gCurrentReport)
+        return;
+    auto *window = new frmReport(parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->Form_Load();
+    try {
+        preview(*window, caption, viewerOption);
+    } catch (const RadError &) {
+        delete window;
+        gCurrentReport.reset();
+        throw;
+    }
+    window->crvReport()->setReportSource(nullptr);
+    window->UserID = G().gCurrentUser ? G().gCurrentUser->employeecode() : QString();
+    window->Form = G().gSectionForm;
+    window->show();
+    gCurrentReport.reset();
+}
+
 void OpenAndPrintReport(const QString &templatePath, const QString &database, const QVariantList &parameters)
 {
     gReportOpened = true;

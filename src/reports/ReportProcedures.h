@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+class QWidget;
+
 // The shared report procedures. A template path is ReportFiles::templatePath(<file name>);
 // the file in Reports/customised wins over the one in Reports. A database name is one of the
 // hospital's nine; every table of the template is read from it. Parameters go to the
@@ -28,6 +30,11 @@ void PrepareSubreport(const QString &name, const QString &database, const QVaria
 void ShowReport(bool viewerOption, const QString &caption, bool directPrint, qint16 copies,
     const QString &reportType, const QString &unused, const QString &requestNum, const QString &hospNum,
     const QString &idNum);
+
+// Shows gCurrentReport in a new report window that stays open beside the program (it deletes
+// itself when closed) and releases the report. Nothing when no report is open. Failures of the
+// report reach the caller.
+void ShowReportModeless(const QString &caption, bool viewerOption, QWidget *parent = nullptr);
 
 // Opens with the institution's name and address as headings and dates turned from
 // month/day/year text into dates, and prints one copy at once. The report stays in

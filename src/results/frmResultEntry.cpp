@@ -67,6 +67,18 @@ QString currentEmployee()
     return G().gCurrentUser ? G().gCurrentUser->employeecode() : QString();
 }
 
+// The right to verify is read again at each verification: the window may have been opened by
+// another user before a Log Off, or the right taken away since. Refused with a message.
+bool verifyRightHeldNow()
+{
+    const QString employee = currentEmployee().trimmed();
+    if (!employee.isEmpty() && ModFunc::SavedUserRights(employee).contains(QStringLiteral("6")))
+        return true;
+    Ui::MsgBox(QStringLiteral("You have no right to verify results. The result was not verified."),
+        Ui::Exclamation, Ui::appTitle());
+    return false;
+}
+
 } // namespace
 
 frmResultEntry::frmResultEntry(QWidget *parent)
@@ -576,6 +588,7 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const Q
         });
         m_extras->markPosted(posted);
         m_state = after.state;
+        showVerifiedDate();
         ResultEditCount = after.editCount;
         RequestStatus = stateLetter(m_state);
         BaselineText = v.plainText.trimmed();
@@ -692,6 +705,8 @@ void frmResultEntry::cmdPrintVerify_Click()
 void frmResultEntry::ValidateResult()
 {
     try {
+        if (!verifyRightHeldNow())
+            return;
         const ResultSettings settings = ResultSettings::fromGlobals(G());
         settleStaleState();
         clearBlankStaff(m_boxes);
@@ -917,6 +932,13 @@ void frmResultEntry::PrintFormattedResult()
 
 void frmResultEntry::cmdDirectPrintVerify_Click()
 {
+    try {
+        if (!verifyRightHeldNow())
+            return;
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::OKOnly);
+        return;
+    }
     if (m_boxes.value(QStringLiteral("txtRadioID"))->text().trimmed().isEmpty()) {
         Ui::MsgBox(QStringLiteral("Please fill up the entry for the RADIOLOGIST."), Ui::Information);
         return;
@@ -1166,6 +1188,15 @@ void frmResultEntry::doctorTaken(const QString &first, const QString &second)
     m_boxes.value(QStringLiteral("txtRadTech"))->setText(second);
 }
 
+// A request not yet verified has no verified date to show.
+void frmResultEntry::showVerifiedDate()
+{
+    m_boxes.value(QStringLiteral("txtDateVerified"))
+        ->setText(m_state == ResultState::Verified
+                ? m_resultDate->dateTime().toString(QStringLiteral("MM/dd/yyyy"))
+                : QString());
+}
+
 void frmResultEntry::LoadNewLayout()
 {
     const auto text = [this](const char *name) { return m_boxes.value(QLatin1String(name))->text(); };
@@ -1173,6 +1204,10 @@ void frmResultEntry::LoadNewLayout()
         m_boxes.value(QLatin1String(name))->setText(value);
     };
     set("txtPatientName", headerPatientName(text("txtSname"), text("txtFname"), text("txtMname")));
+    // The whole name shows, however long.
+    QLineEdit *name = m_boxes.value(QStringLiteral("txtPatientName"));
+    name->setMinimumWidth(
+        name->fontMetrics().horizontalAdvance(name->text()) + 2 * name->fontMetrics().averageCharWidth());
     set("txtHospitalNo", text("txtHospNo"));
     set("txtRefPhysician", text("txtDoctor"));
     set("txtPatientAddress", text("txtAddress"));
@@ -1180,7 +1215,7 @@ void frmResultEntry::LoadNewLayout()
     set("txtRoomNum", text("txtRoomNo"));
     set("txtAgeSex", headerAgeSex(text("txtAge"), m_sex.at(0)->isChecked()));
     set("txtRadiologist", text("txtRadio"));
-    set("txtDateVerified", m_resultDate->dateTime().toString(QStringLiteral("MM/dd/yyyy")));
+    showVerifiedDate();
     set("txtTransNum", text("txtTransNo"));
     if (G().gSiteCode.trimmed().compare(QLatin1String("QVN"), Qt::CaseInsensitive) != 0)
         return;

@@ -133,6 +133,7 @@ private:
     void showProcedureDateNote();
     void print();
     void settleStaleState();
+    void showVerifiedDate();
     // The steps both draft buttons take before they save; false when the save does not go on.
     bool readyForDraft(const ResultEntry::ResultSettings &settings, ResultEntry::DraftButton button);
     void closeAfterSave(bool verified);

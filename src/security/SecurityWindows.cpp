@@ -2,6 +2,7 @@
 
 #include "Windows.h"
 #include "frmAccess.h"
+#include "frmDeletePassword.h"
 #include "frmFingerPrintScan.h"
 #include "frmProgSettings.h"
 #include "frmRegFingerPrint.h"
@@ -18,4 +19,13 @@ void registerSecurityWindows()
     Windows::add<frmRegFingerPrint>(QStringLiteral("frmRegFingerPrint"));
     Windows::add<frmProgSettings>(QStringLiteral("frmProgSettings"));
     Windows::add<frmAccess>(QStringLiteral("frmAccess"));
+    Windows::add(QStringLiteral("frmDeletePassword"),
+        { [](QWidget *parent) { return new frmDeletePassword(parent); },
+            [](QWidget *window) {
+                auto *dialog = static_cast<frmDeletePassword *>(window);
+                dialog->Form_Load();
+                if (!dialog->Remarks.isEmpty())
+                    dialog->lblRemarks()->setText(dialog->Remarks);
+                return true;
+            } });
 }

@@ -12,12 +12,16 @@ class QPushButton;
 class frmDeletePassword : public QDialog
 {
     Q_OBJECT
+    Q_PROPERTY(bool OKProceed MEMBER OKProceed)
+    Q_PROPERTY(QString Remarks MEMBER Remarks)
 public:
     static constexpr int MaxTries = 3;
 
     explicit frmDeletePassword(QWidget *parent = nullptr);
 
     bool OKProceed = false;
+    // The prompt handed over by an opener by name, shown in place of the standard one.
+    QString Remarks;
     QString VerifyID;
     static QString VerifyName; // kept from one showing to the next
 

@@ -2,9 +2,33 @@
 
 #include "Vb.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
+
+namespace {
+// The heading a person reads over a column shown as it comes, in place of the stored name of the
+// fields the lists share.
+QString rowsModelHeading(const QString &field)
+{
+    static const QHash<QString, QString> headings {
+        { QStringLiteral("idnum"), QStringLiteral("Admission #") },
+        { QStringLiteral("hospnum"), QStringLiteral("Hospital #") },
+        { QStringLiteral("lastname"), QStringLiteral("Last Name") },
+        { QStringLiteral("firstname"), QStringLiteral("First Name") },
+        { QStringLiteral("middlename"), QStringLiteral("Middle Name") },
+        { QStringLiteral("birthdate"), QStringLiteral("Birth Date") },
+        { QStringLiteral("admdate"), QStringLiteral("Admission Date") },
+        { QStringLiteral("billingdate"), QStringLiteral("Billing Date") },
+        { QStringLiteral("filenum"), QStringLiteral("File #") },
+        { QStringLiteral("requestnum"), QStringLiteral("Request #") },
+        { QStringLiteral("roomid"), QStringLiteral("Room") },
+        { QStringLiteral("transdate"), QStringLiteral("Date") },
+    };
+    return headings.value(field.toLower(), field);
+}
+} // namespace
 
 RowsModel::RowsModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -40,7 +64,7 @@ void RowsModel::setRows(const Rows &rows)
     if (m_columns.isEmpty() || m_ownColumns) {
         m_columns.clear();
         for (const QString &name : rows.columns())
-            m_columns.append({ name, name, {}, 0, false, Qt::AlignLeft | Qt::AlignVCenter });
+            m_columns.append({ name, QString(), {}, 0, false, Qt::AlignLeft | Qt::AlignVCenter });
         m_ownColumns = !m_columns.isEmpty();
     }
     m_fieldIndex.clear();
@@ -205,7 +229,7 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
         || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     const Column &c = m_columns.at(section);
-    const QString heading = c.heading.isNull() ? c.field : c.heading;
+    const QString heading = c.heading.isNull() ? rowsModelHeading(c.field) : c.heading;
     return section == m_markColumn ? m_mark + heading : heading;
 }
 

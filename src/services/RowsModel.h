@@ -27,7 +27,7 @@ public:
     struct Column
     {
         QString field; // the column of the rows; empty for a column the formatter fills alone
-        QString heading; // empty: the field's name
+        QString heading; // null: the heading people read for the field, else its name
         std::function<QString(const Rows &rows, int row)> format; // empty: the value as text
         int widthTwips = 0; // 0: the view's own width
         bool hidden = false;

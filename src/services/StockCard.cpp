@@ -1,6 +1,5 @@
 #include "StockCard.h"
 
-#include "Clock.h"
 #include "Components.h"
 #include "CurrentUser.h"
 #include "Globals.h"
@@ -59,8 +58,8 @@ void ReverseStockCard(const QString &inventoryCode, const QString &hospNum, cons
     const QString &requestedBy, const QString &locationID, const QString &roomID, const QString &remarks,
     double returnFlag)
 {
-    QVariantList arguments = line(hospNum, idNum, itemID, Clock::now(), chargeSlip, quantity, amount,
-        loggedInEmployee(), requestedBy, locationID, roomID, inventoryCode, QStringLiteral("*"));
+    QVariantList arguments = line(hospNum, idNum, itemID, StoredProcs::GetServerDate(), chargeSlip, quantity,
+        amount, loggedInEmployee(), requestedBy, locationID, roomID, inventoryCode, QStringLiteral("*"));
     arguments << QVariant() << QVariant() << QVariant() << remarks;
     while (arguments.size() < 30)
         arguments << QVariant();

@@ -3,6 +3,8 @@
 #include "../reports/ReportFixture.h"
 #include "AppWindows.h"
 #include "ChargeGridWidget.h"
+#include "DemoRoads.h"
+#include "Installation.h"
 #include "Mailer.h"
 #include "MonitoringModel.h"
 #include "ReportDocument.h"
@@ -13,6 +15,7 @@
 #include "Settings.h"
 #include "frmMain.h"
 #include "frmOutPatient.h"
+#include "frmPatientList.h"
 #include "frmReport.h"
 #include "frmResultEntry.h"
 #include "frmStatusPatientList.h"
@@ -88,7 +91,38 @@ private slots:
         resetReportState();
     }
     void requestToEmailedResult();
+    void demoShowsTheOptionalRoads();
 };
+
+// The demo database the program starts with turns on e-mailing results, verification by
+// password (ultrasound) and the walk-in registration of the assessment's patient search (X-ray).
+void TestMainRoad::demoShowsTheOptionalRoads()
+{
+    TestDb db;
+    HospitalDb::loadDemoRoads(db.open());
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    ModFunc::ApplyUserRights(nullptr);
+    Installation::LoadDAVSettings();
+    QVERIFY(G().gEmailResults);
+    QVERIFY(!G().gEmailSender.isEmpty());
+    {
+        frmStatusPatientList list;
+        list.Form_Load();
+        QVERIFY(child<QPushButton>(list, QStringLiteral("cmdESend"))->isEnabled());
+    }
+    QVERIFY(!G().gVerifyByPassword);
+    StoredProcs::LoadDepartmentSettings(QStringLiteral("US"));
+    QVERIFY(G().gVerifyByPassword);
+
+    StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"));
+    QVERIFY(G().gWalkIn);
+    frmPatientList patients;
+    patients.ListOption = 1; // the assessment window's search
+    patients.Form_Load();
+    auto *addWalkIn = child<QPushButton>(patients, QStringLiteral("cmdAddWalkIn"));
+    QVERIFY(!addWalkIn->isHidden());
+    QVERIFY(addWalkIn->isEnabled());
+}
 
 void TestMainRoad::requestToEmailedResult()
 {
@@ -131,12 +165,15 @@ void TestMainRoad::requestToEmailedResult()
         f5->setEnabled(true);
         f5->click();
     }
-    QCOMPARE(db.messageTexts(), QStringList());
     const Rows saved
         = c.query(QStringLiteral("SELECT RequestNum, RefNum, Status FROM RADIOLOGY.tbRadiologyRequests "
                                  "WHERE RequestNum > ? AND IdNum = ?"),
             { before, Registration });
     QCOMPARE(saved.count(), 1);
+    const QStringList saveNote {
+        QStringLiteral("The request was saved under charge slip number %1.").arg(saved.text(0, u"RefNum"))
+    };
+    QCOMPARE(db.messageTexts(), saveNote);
     const QString request = saved.text(0, u"RequestNum");
     QCOMPARE(saved.text(0, u"Status").trimmed(), QStringLiteral("X"));
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE RefNum = ?"),
@@ -198,7 +235,7 @@ void TestMainRoad::requestToEmailedResult()
         return int(QDialog::Accepted);
     });
     entry->cmdPrintVerify_Click();
-    QCOMPARE(db.messageTexts(), QStringList());
+    QCOMPARE(db.messageTexts(), saveNote);
     const Rows result = c.query(QStringLiteral("SELECT VerifyByID, IdNum FROM RADIOLOGY.tbRadiologyResults "
                                                "WHERE RequestNum = ?"),
         { request.toLongLong() });
@@ -222,7 +259,7 @@ void TestMainRoad::requestToEmailedResult()
     RowsView::setCurrentRow(grid, row);
     db.recordMessages();
     child<QPushButton>(list, QStringLiteral("cmdESend"))->click();
-    const QStringList told = db.messageTexts();
+    const QStringList told = db.messageTexts().mid(saveNote.size());
     QCOMPARE(told.size(), 2);
     QCOMPARE(told.at(0), QStringLiteral("This request has no E-mail charge."));
     const QDir outbox(Mailer::outboxFolder());

@@ -5,20 +5,40 @@
 #include "Clock.h"
 #include "Components.h"
 #include "CurrentUser.h"
+#include "DemoResultEntry.h"
 #include "Globals.h"
 #include "LoginDialog.h"
 #include "MainRights.h"
 #include "Settings.h"
+#include "Windows.h"
 #include "frmMain.h"
 #include "frmStandBy.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+namespace {
+// A window holding unsaved work: its close asks, and No keeps it open.
+class UnsavedWork : public QDialog
+{
+public:
+    using QDialog::QDialog;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (Ui::MsgBox(QStringLiteral("Data is not saved. Abandon current entry?"), Ui::YesNo) != Ui::Yes)
+            event->ignore();
+    }
+};
+} // namespace
 
 // A user's session in the main window: Log Off and the next user's log-in, the ways out of the
 // program, the idle lock and the client update.
@@ -40,6 +60,8 @@ private slots:
     void unlock_data();
     void unlock();
     void logOutFromStandBy();
+    void logOffClosesThePreviousUsersWindows_data();
+    void logOffClosesThePreviousUsersWindows();
     void clientUpdateIsWrittenNeverRun_data();
     void clientUpdateIsWrittenNeverRun();
 
@@ -211,7 +233,7 @@ void TestMainSession::exitPaths()
     QCOMPARE(main.ended(), ended);
     if (path.startsWith(QLatin1String("button"))) {
         QCOMPARE(db.messageTexts(), QStringList { "Want to Exit Program?" });
-        QCOMPARE(db.messages().at(0).style, int(Ui::YesNo | Ui::Question));
+        QCOMPARE(db.messages().at(0).style, int(Ui::YesNo | Ui::Question | Ui::DefaultButton2));
         QCOMPARE(db.messages().at(0).title, QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer"));
     }
     QCOMPARE(main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive(), !ended);
@@ -337,6 +359,68 @@ void TestMainSession::logOutFromStandBy()
     QVERIFY(!main.ended());
     QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("TECH01"));
     QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
+}
+
+void TestMainSession::logOffClosesThePreviousUsersWindows_data()
+{
+    QTest::addColumn<bool>("fromStandBy");
+    QTest::addColumn<bool>("workKept"); // the question about unsaved work answered No
+    QTest::newRow("Log Off") << false << false;
+    QTest::newRow("Log Out of the stand-by window") << true << false;
+    QTest::newRow("Log Off, unsaved work kept") << false << true;
+    QTest::newRow("Log Out of the stand-by window, unsaved work kept") << true << true;
+}
+
+// The next user finds none of the previous user's windows; a window whose unsaved work its user
+// keeps keeps that user logged in (behind the lock when the lock's Log Out was pressed).
+void TestMainSession::logOffClosesThePreviousUsersWindows()
+{
+    QFETCH(bool, fromStandBy);
+    QFETCH(bool, workKept);
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("RAD01"));
+    db.recordMessages([workKept](const Ui::MsgBoxCall &) { return workKept ? Ui::No : Ui::Yes; });
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const QString request
+        = db.connection()
+              .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                                     "WHERE RevenueID = 'XR' AND Status = 'X'"))
+              .toString();
+    QPointer<QWidget> entry = Windows::show(QStringLiteral("frmResultEntry"),
+        { { QStringLiteral("Requestnum"), request }, { QStringLiteral("RevenueID"), QStringLiteral("XR") } },
+        &main);
+    QVERIFY(entry && entry->isVisible());
+    auto *unsaved = new UnsavedWork(&main);
+    unsaved->setAttribute(Qt::WA_DeleteOnClose);
+    unsaved->show();
+    QPointer<QWidget> work = unsaved;
+
+    int standBys = 0;
+    db.answerLogIn(QStringLiteral("CLERK01"), [&standBys](QDialog *dialog) {
+        if (!qobject_cast<frmStandBy *>(dialog))
+            return int(QDialog::Rejected);
+        return ++standBys == 1 ? int(frmStandBy::LogOut) : int(frmStandBy::Unlocked);
+    });
+    if (fromStandBy)
+        main.mnuLock_Click();
+    else
+        main.cmdLogOff_Click();
+    QVERIFY(!main.ended());
+    QCOMPARE(db.messageTexts(), QStringList { "Data is not saved. Abandon current entry?" });
+    QCOMPARE(
+        G().gCurrentUser->employeecode(), workKept ? QStringLiteral("RAD01") : QStringLiteral("CLERK01"));
+    // Kept work from the lock's Log Out: the stand-by window comes back.
+    QCOMPARE(standBys, fromStandBy ? (workKept ? 2 : 1) : 0);
+    QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
+    if (workKept) {
+        QVERIFY(work && work->isVisible());
+        delete work.data();
+    } else {
+        QTRY_VERIFY(!work);
+        QTRY_VERIFY(!entry);
+    }
+    delete entry.data();
 }
 
 void TestMainSession::clientUpdateIsWrittenNeverRun_data()

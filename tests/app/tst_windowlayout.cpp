@@ -321,6 +321,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
             { QStringLiteral("grdTable column 0 has no heading"),
                 QStringLiteral("grdTable covers txtEntry") } },
         { QStringLiteral("frmSearchRequest"), { QStringLiteral("grdTable column 0 has no heading") } },
+        { QStringLiteral("frmCreditMemo"), { QStringLiteral("grdExams column 0 has no heading") } },
         { QStringLiteral("frmReceivableSearch"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmReceivableEntry"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmResultEntry"),

@@ -178,7 +178,10 @@ void TestAssessmentWindow::findEnterSaveAndPrint()
     });
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(total, QStringLiteral("350.00"));
-    QCOMPARE(m_fx.db->messageTexts(), QStringList { QStringLiteral("Exam already selected.") });
+    // The save that closed the window said what it saved.
+    QCOMPARE(m_fx.db->messageTexts(),
+        (QStringList { QStringLiteral("Exam already selected."),
+            QStringLiteral("The assessment was saved under number XR%1.").arg(counter) }));
     const Rows lines = c().query(QStringLiteral("SELECT refnum, ItemID, Amount, IDNum, HospNum, Reason FROM "
                                                 "BILLING.tbCashAssessment WHERE HospNum = '0000202'"));
     QCOMPARE(lines.count(), 1);

@@ -19,6 +19,7 @@ class TestChargeGridWidget : public QObject
 private slots:
     void keySequenceEntersALine();
     void clickAndFilmButton();
+    void longTextsShowWhole();
 
 private:
     struct Fixture
@@ -155,6 +156,26 @@ void TestChargeGridWidget::clickAndFilmButton()
     QVERIFY(f.widget.entry()->isVisible());
     QVERIFY(!f.widget.statChoice()->isVisible());
     QCOMPARE(f.widget.entry()->text(), QStringLiteral("XR"));
+}
+
+// A code longer than its column's design width and the Routine/Stat choice show whole.
+void TestChargeGridWidget::longTextsShowWhole()
+{
+    Fixture f(GridRules::outPatient(false, false, false, false));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.widget));
+    QTableView *grid = f.widget.grid();
+    grid->setColumnWidth(C::Code, 40);
+    grid->setColumnWidth(C::Stat, 30);
+    f.model.setCell(1, C::Code, QStringLiteral("MM-BILATERAL"));
+    QVERIFY(
+        grid->columnWidth(C::Code) >= grid->fontMetrics().horizontalAdvance(QStringLiteral("MM-BILATERAL")));
+    f.editor.setCurrent(1, C::Stat);
+    f.editor.enterCell();
+    f.widget.sync();
+    QComboBox *stat = f.widget.statChoice();
+    QVERIFY(stat->isVisible());
+    QVERIFY(stat->width() >= stat->sizeHint().width());
+    QVERIFY(grid->columnWidth(C::Stat) >= grid->fontMetrics().horizontalAdvance(QStringLiteral("Routine")));
 }
 
 QTEST_MAIN(TestChargeGridWidget)

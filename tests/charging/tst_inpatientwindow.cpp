@@ -118,7 +118,6 @@ void TestInPatientWindow::pickPriceAndSave()
         total = w.text(QStringLiteral("txtTotal"));
         w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
     });
-    QCOMPARE(m_fx.db->messageTexts(), QStringList());
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(total, price);
     const Rows requests
@@ -128,6 +127,9 @@ void TestInPatientWindow::pickPriceAndSave()
     QCOMPARE(requests.count(), 1);
     const QString slip = requests.text(0, u"RefNum");
     QCOMPARE(slip, QStringLiteral("C") + counter + QStringLiteral("X"));
+    // The save that closed the window said what it saved.
+    QCOMPARE(m_fx.db->messageTexts(),
+        QStringList { QStringLiteral("The request was saved under charge slip number %1.").arg(slip) });
     QCOMPARE(requests.text(0, u"RequestKind"), QStringLiteral("C"));
     QCOMPARE(requests.value(0, u"Amount").toDouble(), price.toDouble());
     const Rows charge = c().query(
@@ -162,7 +164,9 @@ void TestInPatientWindow::fileNumberStoredWithTheRequest()
         w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
     });
     G().gFileNumbersEnabled = false;
-    QCOMPARE(m_fx.db->messageTexts(), QStringList());
+    QCOMPARE(m_fx.db->messageTexts().size(), 1);
+    QVERIFY(
+        m_fx.db->messageTexts().at(0).startsWith(QLatin1String("The request was saved under charge slip")));
     QCOMPARE(
         c().scalar(QStringLiteral("SELECT XRayNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"), { hospNum })
             .toString(),

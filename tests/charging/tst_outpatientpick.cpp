@@ -59,6 +59,8 @@ private slots:
     void requestingDoctor_data();
     void requestingDoctor();
     void cancelledPick();
+    void headerTexts_data();
+    void headerTexts();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
@@ -145,7 +147,12 @@ void TestOutPatientPick::closedBill()
     QCOMPARE(h.txtSname, m.text(0, u"LastName"));
     QCOMPARE(h.txtFname, m.text(0, u"FirstName"));
     QCOMPARE(h.txtTown, m.text(0, u"Town") + QStringLiteral(", ") + m.text(0, u"Province"));
-    QCOMPARE(h.txtAddress, h.txtHouse + QLatin1Char(' ') + h.txtBarangay + QLatin1Char(' ') + h.txtTown);
+    // The birth date as the in-patient header and the rest of the program show dates.
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(h.txtBirth).hasMatch(),
+        qPrintable(h.txtBirth));
+    // The patient has no house and barangay: the address leaves no blanks for them.
+    QCOMPARE(h.txtAddress,
+        (h.txtHouse + QLatin1Char(' ') + h.txtBarangay + QLatin1Char(' ') + h.txtTown).simplified());
     QCOMPARE(h.txtAgeSex, h.txtAge + QStringLiteral("/Female"));
     QCOMPARE(h.txtAccountName, StoredProcs::SearchAccount(Registration));
     QCOMPARE(h.txtPhilhealth, QString());
@@ -235,6 +242,48 @@ void TestOutPatientPick::cancelledPick()
     QCOMPARE(int(OutPatientPick::Run(h)), int(OutPatientPick::Outcome::Cancelled));
     QCOMPARE(m_db->messageTexts(), QStringList());
     QCOMPARE(h.IdNum, QString());
+}
+
+void TestOutPatientPick::headerTexts_data()
+{
+    QTest::addColumn<QString>("town");
+    QTest::addColumn<QString>("province");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("shownTown");
+    QTest::addColumn<QString>("shownBirth");
+    QTest::newRow("town and province") << "ANTIPOLO"
+                                       << "RIZAL"
+                                       << "1990-11-21 00:00:00"
+                                       << "ANTIPOLO, RIZAL"
+                                       << "11/21/1990";
+    QTest::newRow("no town") << ""
+                             << "RIZAL"
+                             << "1990-11-21"
+                             << "RIZAL"
+                             << "11/21/1990";
+    QTest::newRow("blank town, no province") << " "
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "";
+}
+
+// What the out-patient header shows of the patient's town and birth date: no lone separator,
+// the program's one date format.
+void TestOutPatientPick::headerTexts()
+{
+    QFETCH(QString, town);
+    QFETCH(QString, province);
+    QFETCH(QString, birth);
+    c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET Town = ?, Province = ?, BirthDate = ?, "
+                               "HouseStreet = '', Barangay = '' WHERE HospNum = ?"),
+        { town, province, birth.isEmpty() ? QVariant() : QVariant(birth), QStringLiteral("0000202") });
+    patient(QStringLiteral("F"), QStringLiteral("1"), QString());
+    OutPatientHandOver h;
+    QCOMPARE(int(OutPatientPick::Run(h)), int(OutPatientPick::Outcome::Picked));
+    QTEST(h.txtTown, "shownTown");
+    QTEST(h.txtAddress, "shownTown");
+    QTEST(h.txtBirth, "shownBirth");
 }
 
 QTEST_MAIN(TestOutPatientPick)

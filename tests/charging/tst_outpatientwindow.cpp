@@ -128,7 +128,6 @@ void TestOutPatientWindow::pickEnterSaveAndPrint()
         total = w.text(QStringLiteral("txtTotal"));
         w.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
     });
-    QCOMPARE(m_fx.db->messageTexts(), QStringList());
     QCOMPARE(result, int(QDialog::Accepted));
     // 350 for the chest, 520 for the skull with a quarter more for STAT.
     QCOMPARE(total, QStringLiteral("1000.00"));
@@ -139,6 +138,9 @@ void TestOutPatientWindow::pickEnterSaveAndPrint()
     QCOMPARE(requests.count(), 2);
     const QString slip = requests.text(0, u"RefNum");
     QCOMPARE(slip, QStringLiteral("C") + counter + QStringLiteral("X"));
+    // The save that closed the window said what it saved.
+    QCOMPARE(m_fx.db->messageTexts(),
+        QStringList { QStringLiteral("The request was saved under charge slip number %1.").arg(slip) });
     QCOMPARE(requests.text(1, u"RefNum"), slip);
     QCOMPARE(requests.text(0, u"ItemID"), QStringLiteral("XR-CHEST-PA"));
     QCOMPARE(requests.text(0, u"StatFlag"), QStringLiteral("0"));
@@ -285,12 +287,13 @@ void TestOutPatientWindow::emailPanel()
         (QStringList { "Invalid Email address", "Invalid Email Address", "Chargeslip not found!" }));
 }
 
-// The window opens whole on the smallest screen it is used on, 1366 x 768 less its title bar.
+// The window opens whole on the smallest screen it is used on, 1366 x 768, placed under the main
+// window's title bar and less its own.
 void TestOutPatientWindow::opensWholeOnTheSmallestScreen()
 {
     QSize size;
     open([&](frmOutPatient &w) { size = w.size(); });
-    QVERIFY2(size.width() <= 1366 && size.height() <= 768 - 30,
+    QVERIFY2(size.width() <= 1366 && size.height() <= 768 - 2 * 30,
         qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
 }
 
@@ -381,7 +384,9 @@ void TestOutPatientWindow::fundCheckAndPayment()
                           "Fund.Contact Credit and Collection for Information" });
         return;
     }
-    QCOMPARE(m_fx.db->messageTexts(), QStringList());
+    QCOMPARE(m_fx.db->messageTexts().size(), 1);
+    QVERIFY(
+        m_fx.db->messageTexts().at(0).startsWith(QLatin1String("The request was saved under charge slip")));
     const QString hospNum
         = c().scalar(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbOutPatient WHERE IDNum = "
                                     "'O24-0014B'"))

@@ -61,6 +61,7 @@ private slots:
     void formsPrinted_data();
     void formsPrinted();
     void printedPdfText();
+    void chargeSlipWithoutDoctor();
     void costCenterSlipUsesTheShippedTemplate();
     void checkChargeSlip();
 
@@ -285,6 +286,28 @@ void TestRequestForms::printedPdfText()
         QVERIFY2(pdfTexts.at(1).contains(QLatin1String(expected)),
             qPrintable(expected + (" in " + pdfTexts.at(1))));
     QVERIFY(!pdfTexts.at(1).contains(QLatin1String("150.00")));
+}
+
+// A request without a requesting doctor prints no lone comma after "Requested by:".
+void TestRequestForms::chargeSlipWithoutDoctor()
+{
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET RequestDoctorName = NULL, "
+                               "RequestDoctorCode = '0' WHERE RefNum = ?"),
+        { Slip });
+    QString text;
+    ReportPrinter::setSink([&](const ReportDocument &doc, int) {
+        if (text.isEmpty())
+            for (int i = 0; i < doc.pageCount(); ++i)
+                text += doc.pageText(i);
+    });
+    Globals &g = G();
+    g.gClientForm = false;
+    g.gOPDRequestForm = false;
+    g.gAutoPrintForms = true;
+    RequestForms::PrintRequestForms(savedRequest());
+    QVERIFY2(text.contains(QLatin1String("Requested by:")), qPrintable(text));
+    QVERIFY2(!text.simplified().contains(QLatin1String("Requested by: ,")), qPrintable(text));
+    QVERIFY(!text.contains(QLatin1String(" , ")));
 }
 
 // A customised copy does not replace the client site's slip; a parameter of another name keeps

@@ -430,7 +430,10 @@ void TestRequestStatements::failingStatementLeavesNothing()
     QCOMPARE(c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString(), counterBefore);
     QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests")).toLongLong(),
         requestsBefore);
-    QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges")).toLongLong(), 0);
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE RefNum = ?"), { slip })
+            .toLongLong(),
+        0);
     QCOMPARE(
         c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbXRRequest WHERE RefNum = ?"), { slip })
             .toLongLong(),

@@ -33,6 +33,8 @@ private slots:
     void registerAndHandOver();
     void invalidBirthDateWritesNothing();
     void masterFileCorrects();
+    void masterFileChecksWhatIsTyped_data();
+    void masterFileChecksWhatIsTyped();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -183,6 +185,75 @@ void TestWalkInWindow::masterFileCorrects()
     QCOMPARE(
         WindowFixture::auditRows(*m_fx.db, QStringLiteral("SAVE EDITED WALK-IN DATA; WALKINNUM:W24-0001")),
         1);
+}
+
+void TestWalkInWindow::masterFileChecksWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::addColumn<QString>("lastName"); // stored afterwards
+    QTest::addColumn<QString>("birthDate"); // stored afterwards, first ten characters
+    const QString kept = QStringLiteral("1999-01-08");
+    QTest::newRow("a 500-character last name keeps 30")
+        << "txtLastName" << QString(500, QLatin1Char('X')) << "" << QString(30, QLatin1Char('X')) << kept;
+    QTest::newRow("an apostrophe is stored as a back-quote") << "txtLastName"
+                                                             << "O'NEIL"
+                                                             << ""
+                                                             << "O`NEIL" << kept;
+    QTest::newRow("a day that does not exist")
+        << "dtpBirthDate"
+        << "02/30/2019"
+        << "02/30/2019 is not a valid date. Please enter a date as mm/dd/yyyy."
+        << "RAMOS" << kept;
+    QTest::newRow("no date at all") << "dtpBirthDate"
+                                    << "13/45/99"
+                                    << "13/45/99 is not a valid date. Please enter a date as mm/dd/yyyy."
+                                    << "RAMOS" << kept;
+    QTest::newRow("a birth date to come") << "dtpBirthDate"
+                                          << "01/01/2999"
+                                          << "The birth date cannot be later than today."
+                                          << "RAMOS" << kept;
+    QTest::newRow("a new birth date") << "dtpBirthDate"
+                                      << "03/04/1998"
+                                      << ""
+                                      << "RAMOS"
+                                      << "1998-03-04";
+    QTest::newRow("an emptied birth date") << "dtpBirthDate"
+                                           << ""
+                                           << ""
+                                           << "RAMOS"
+                                           << "";
+}
+
+// A refused value writes nothing and keeps the record in the window; the stored birth date is
+// never emptied by a date that is none.
+void TestWalkInWindow::masterFileChecksWhatIsTyped()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, lastName);
+    QFETCH(QString, birthDate);
+    const auto drive = [&](frmWalkInUpdate &w) {
+        w.box(QStringLiteral("txtSearch"))->setText(QStringLiteral("RAMOS"));
+        w.Search();
+        RowsView::setCurrentRow(w.grid(), 0);
+        w.cmdEdit_Click();
+        w.box(box)->setText(typed);
+        w.cmdSave_Click();
+        // Refused: the record stays for the clerk to mend.
+        QCOMPARE(w.box(QStringLiteral("txtHospNum"))->text().isEmpty(), message.isEmpty());
+        w.cmdClose_Click();
+    };
+    m_fx.show<frmWalkInUpdate>(QStringLiteral("frmWalkInUpdate"), drive);
+    QCOMPARE(m_fx.db->messageTexts(),
+        QStringList {
+            message.isEmpty() ? QStringLiteral("Patient's information has been updated.") : message });
+    const Rows p = c().query(QStringLiteral(
+        "SELECT LastName, BirthDate FROM PATIENT_DATA.tbCashPatient WHERE HospNum = 'W24-0001'"));
+    QCOMPARE(p.text(0, u"LastName"), lastName);
+    QCOMPARE(p.text(0, u"BirthDate").left(10), birthDate);
 }
 
 QTEST_MAIN(TestWalkInWindow)

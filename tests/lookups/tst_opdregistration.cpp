@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -372,6 +373,36 @@ private slots:
         QCOMPARE(db.messages().last().text, db.messages().first().text);
         QCOMPARE(db.messages().last().icon(), 0);
         QVERIFY(!shown);
+    }
+
+    void listNamesItselfAndShowsNumbersWhole_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("procedure");
+        QTest::newRow("out-patients") << "Registered Outpatients"
+                                      << "RADIOLOGY..spGlobal_RegisteredOPD";
+        QTest::newRow("in-patients") << "Confined Patients"
+                                     << "RADIOLOGY..spGlobal_RegisteredIPD";
+    }
+
+    // The band names the list the window shows; the registration numbers show whole.
+    void listNamesItselfAndShowsNumbersWhole()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, procedure);
+        TestDb db;
+        QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+        frmPatientListOPD list;
+        list.ListCaption = caption;
+        list.CurrentCaption = QStringLiteral("Current Registration Only");
+        list.PatientQuery = { procedure, QStringLiteral("#1"), QStringLiteral("#2"), QStringLiteral("#3") };
+        list.Form_Load();
+        QCOMPARE(list.windowTitle(), caption);
+        QCOMPARE(child<QLabel>(list, QStringLiteral("Label6"))->text(), caption);
+        auto *grid = child<QTableView>(list, QStringLiteral("grdTable"));
+        QVERIFY(grid->model()->rowCount() > 0);
+        QVERIFY(grid->columnWidth(0) >= static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(0));
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Admission #"));
     }
 
     // Cancel registers nothing and hands nothing back. A searched number finds the patient by

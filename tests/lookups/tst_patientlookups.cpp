@@ -98,6 +98,8 @@ private slots:
     void pickListHandsBack_data();
     void pickListHandsBack();
     void pickListRemembersAndOpens();
+    void pickListWithoutAMatch_data();
+    void pickListWithoutAMatch();
 };
 
 void TestPatientLookups::patientRecord()
@@ -336,6 +338,47 @@ void TestPatientLookups::pickListRemembersAndOpens()
     QVERIFY(out.value(QStringLiteral("isCancel")).toBool());
     QCOMPARE(out.value(QStringLiteral("Idnumber")).toString(), QStringLiteral("OPD-2"));
     G().gWalkIn = false;
+}
+
+void TestPatientLookups::pickListWithoutAMatch_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QString>("notFound"); // empty: not shown
+    QTest::newRow("no match") << "NOBODY"
+                              << QStringList { "Admission No. ", "Hospital No. ", "Last Name ", "First Name ",
+                                     "Middle Name " }
+                              << "No patient found for \"NOBODY\".";
+    QTest::newRow("a match") << "REYNA" << QStringList { "Admission #", "Hospital #", "Last Name" } << "";
+}
+
+// Opened by the assessment window before it is first shown: the list shows its columns under
+// their headings, and says when nothing matched.
+void TestPatientLookups::pickListWithoutAMatch()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, headings);
+    QFETCH(QString, notFound);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    addLookupPatients(db);
+    frmPatientList list;
+    list.ListOption = 4;
+    list.SearchString = search;
+    list.SearchField = 3;
+    list.Form_Load();
+    list.cmdSearch_Click();
+    auto *grid = child<QTableView>(list, QStringLiteral("flexMSHList"));
+    QStringList shown;
+    for (int c = 0; c < grid->model()->columnCount() && shown.size() < headings.size(); ++c) {
+        QVERIFY2(!grid->isColumnHidden(c), qPrintable(QString::number(c)));
+        shown << grid->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    QCOMPARE(shown, headings);
+    auto *label = child<QLabel>(list, QStringLiteral("lblNotFound"));
+    QCOMPARE(!label->isHidden(), !notFound.isEmpty());
+    if (!notFound.isEmpty())
+        QCOMPARE(label->text(), notFound);
 }
 
 QTEST_MAIN(TestPatientLookups)

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -566,6 +567,10 @@ void TestExamBuild::windowGateHoldsForEveryWayIn()
     w.Form_Load();
     QVERIFY(!child<QPushButton>(w, QStringLiteral("cmdNew"))->isEnabled());
     QVERIFY(!child<QPushButton>(w, QStringLiteral("cmdEdit"))->isEnabled());
+    // The window says which workstation option turns them on.
+    auto *hint = child<QLabel>(w, QStringLiteral("lblEditingOff"));
+    QVERIFY(!hint->isHidden());
+    QVERIFY(hint->text().contains(QLatin1String("Enable Editting of Procedure Price")));
     auto *list = child<QTableView>(w, QStringLiteral("grdTable"));
     RowsView::setCurrentRow(list, 0);
     QTest::keyClick(list, Qt::Key_Return);
@@ -588,6 +593,7 @@ void TestExamBuild::windowRefusesBeforeWriting()
     allowPriceEditing(true);
     frmExamBuild w;
     w.Form_Load();
+    QVERIFY(child<QLabel>(w, QStringLiteral("lblEditingOff"))->isHidden());
     auto *save = child<QPushButton>(w, QStringLiteral("cmdSave"));
     save->click();
     QCOMPARE(db.messageTexts(), QStringList { "Please select an exam first." });

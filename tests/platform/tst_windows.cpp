@@ -3,6 +3,7 @@
 #include "Ui.h"
 #include "Windows.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QtTest>
 
@@ -34,6 +35,21 @@ class Plain : public QDialog
 public:
     using QDialog::QDialog;
 };
+
+// A window with unsaved work: its close asks, and "No" keeps it open.
+class Unsaved : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (Ui::MsgBox(QStringLiteral("Data is not saved. Abandon current entry?"), Ui::YesNo) != Ui::Yes)
+            event->ignore();
+    }
+};
 } // namespace
 
 class TestWindows : public QObject
@@ -52,6 +68,8 @@ private slots:
     void eventsReachTheWindowsThatAreOpen();
     void enterAnswersTheDefaultButton_data();
     void enterAnswersTheDefaultButton();
+    void closeAllButAsksEachWindow_data();
+    void closeAllButAsksEachWindow();
 };
 
 void TestWindows::init()
@@ -181,7 +199,8 @@ void TestWindows::enterAnswersTheDefaultButton_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("answer");
     QTest::newRow("Yes/No") << int(Ui::YesNo | Ui::Question) << int(Ui::Yes);
-    QTest::newRow("Yes/No, No the default") << int(Ui::YesNo | Ui::Question | 256) << int(Ui::No);
+    QTest::newRow("Yes/No, No the default")
+        << int(Ui::YesNo | Ui::Question | Ui::DefaultButton2) << int(Ui::No);
     QTest::newRow("Yes/No/Cancel, the third") << int(Ui::YesNoCancel | 512 | 4096) << int(Ui::Cancel);
     QTest::newRow("OK only, a second asked for") << int(Ui::OKOnly | 256) << int(Ui::OK);
 }
@@ -196,6 +215,38 @@ void TestWindows::enterAnswersTheDefaultButton()
         QTest::keyClick(box, Qt::Key_Return);
     });
     QCOMPARE(Ui::MsgBox(QStringLiteral("Proceed?"), style, QStringLiteral("Test")), answer);
+}
+
+void TestWindows::closeAllButAsksEachWindow_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("allClosed");
+    QTest::newRow("unsaved work abandoned") << int(Ui::Yes) << true;
+    QTest::newRow("unsaved work kept") << int(Ui::No) << false;
+}
+
+// Every shown window but the one kept closes through its own close, which may keep it open.
+void TestWindows::closeAllButAsksEachWindow()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, allClosed);
+    QStringList asked;
+    Ui::setMsgBoxResponder([&](const Ui::MsgBoxCall &call) {
+        asked << call.text;
+        return answer;
+    });
+    Plain main;
+    main.show();
+    QPointer<QWidget> plain = Windows::show(QStringLiteral("frmPlain"), {}, &main);
+    auto *unsaved = new Unsaved(&main);
+    unsaved->show();
+    QCOMPARE(Windows::closeAllBut(&main), allClosed);
+    QCOMPARE(asked, QStringList { "Data is not saved. Abandon current entry?" });
+    QVERIFY(main.isVisible());
+    QCOMPARE(unsaved->isVisible(), !allClosed);
+    if (allClosed)
+        QTRY_VERIFY(!plain);
+    Ui::setMsgBoxResponder({});
 }
 
 QTEST_MAIN(TestWindows)

@@ -187,6 +187,8 @@ private slots:
     void draftThenVerifiedPrintedAndReleased();
     void verificationProof_data();
     void verificationProof();
+    void verificationAfterAChangeOfUser_data();
+    void verificationAfterAChangeOfUser();
     void reasonAskedBeforeAVerifiedResultIsSavedAgain();
     void closingClearsTheUsersOwnMark();
     void savingRefreshesTheMonitoringList_data();
@@ -302,6 +304,7 @@ void TestResultEntry::opensARequestWaitingForItsResult()
     QCOMPARE(box(*w, "txtHospNo")->text(), row.text(0, u"HospNum"));
     QCOMPARE(box(*w, "txtTransNum")->text(), request);
     QVERIFY(box(*w, "txtPatientName")->text().startsWith(row.text(0, u"LastName") + QStringLiteral(", ")));
+    QCOMPARE(box(*w, "txtDateVerified")->text(), QString()); // not verified yet
     QVERIFY(w->windowTitle().endsWith(QStringLiteral(" Result Entry]")));
     QCOMPARE(box(*w, "txtRadioID")->text(), G().gUserDoctorID);
     QVERIFY(!G().gUserDoctorID.isEmpty());
@@ -357,6 +360,7 @@ void TestResultEntry::draftThenVerifiedPrintedAndReleased()
     const auto w = openWindow(request);
     QVERIFY(w);
     QCOMPARE(w->state(), ResultState::Draft);
+    QCOMPARE(box(*w, "txtDateVerified")->text(), QString()); // a draft is not verified
     QCOMPARE(box(*w, "txtRadTechID")->text(), QStringLiteral("TECH01")); // the technologist of the result
     QVERIFY(w->txtInterpretation()->toPlainText().contains(QStringLiteral("heart's size")));
 
@@ -372,6 +376,10 @@ void TestResultEntry::draftThenVerifiedPrintedAndReleased()
     w->cmdPrintVerify_Click();
     QCOMPARE(db.messageTexts(), QStringList());
     QCOMPARE(w->state(), ResultState::Verified);
+    QCOMPARE(box(*w, "txtDateVerified")->text(),
+        child<QDateTimeEdit>(*w, QStringLiteral("dtpResultDate"))
+            ->dateTime()
+            .toString(QStringLiteral("MM/dd/yyyy")));
     QCOMPARE(resultColumn(db, request, "VerifyByID").toString(), QStringLiteral("RAD01"));
     QCOMPARE(resultColumn(db, request, "EditCount").toInt(), 1);
     QCOMPARE(db.connection()
@@ -393,6 +401,11 @@ void TestResultEntry::draftThenVerifiedPrintedAndReleased()
              QStringLiteral("Radiologist"), box(*w, "txtTest")->text() })
         QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral(" in ") + printed));
     QVERIFY(!printed.contains(QStringLiteral("DRAFT")));
+
+    // Opened again, the verified result shows the date it was verified on.
+    const auto verified = openWindow(request);
+    QVERIFY(verified);
+    QVERIFY(!box(*verified, "txtDateVerified")->text().isEmpty());
 }
 
 void TestResultEntry::verificationProof_data()
@@ -449,6 +462,55 @@ void TestResultEntry::verificationProof()
     QCOMPARE(db.messageTexts(), messages);
     QCOMPARE(resultColumn(db, request, "VerifyByID").toString(), verifier);
     QCOMPARE(w->state(), verifier.isEmpty() ? ResultState::NoResult : ResultState::Verified);
+}
+
+void TestResultEntry::verificationAfterAChangeOfUser_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("nextUser");
+    QTest::addColumn<QString>("verifier"); // empty: refused
+    QTest::newRow("Save and Verify, clerk") << "cmdSaveVerify"
+                                            << "CLERK01"
+                                            << "";
+    QTest::newRow("Save Verify/Prt, clerk") << "cmdPrintVerify"
+                                            << "CLERK01"
+                                            << "";
+    QTest::newRow("Direct Print/Verify, clerk") << "cmdDirectPrintVerify"
+                                                << "CLERK01"
+                                                << "";
+    QTest::newRow("Save and Verify, administrator") << "cmdSaveVerify"
+                                                    << "ADMIN01"
+                                                    << "ADMIN01";
+}
+
+// The window was opened by a radiologist; the user who presses a verify button now must hold the
+// right to verify.
+void TestResultEntry::verificationAfterAChangeOfUser()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, nextUser);
+    QFETCH(QString, verifier);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    setProofs(false, false, false);
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    writeResult(*w, QStringLiteral("Normal chest."));
+    QVERIFY(db.logIn(nextUser));
+    if (button == QLatin1String("cmdSaveVerify"))
+        w->cmdSaveVerify_Click();
+    else if (button == QLatin1String("cmdPrintVerify"))
+        w->cmdPrintVerify_Click();
+    else
+        w->cmdDirectPrintVerify_Click();
+    if (verifier.isEmpty()) {
+        QCOMPARE(db.messageTexts(),
+            QStringList { "You have no right to verify results. The result was not verified." });
+        QCOMPARE(w->state(), ResultState::NoResult);
+    }
+    QCOMPARE(resultColumn(db, request, "VerifyByID").toString(), verifier);
 }
 
 // A verified result edited again waits for the reason; the version keeps the text before it.
@@ -1119,8 +1181,20 @@ void TestResultEntry::headerAndHistoryOfTheOpenedRequest()
     db.connection().execute(QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, "
                                            "Status, Remarks) VALUES (?, 'XR', 'X', 'Patient on oxygen')"),
         { idNum });
+    // A long name shows whole.
+    db.connection().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET LastName = 'DELA CRUZ-SANTIAGO', FirstName = "
+                       "'MARIA CONCEPCION', MiddleName = 'VILLANUEVA' WHERE HospNum = (SELECT HospNum FROM "
+                       "RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?)"),
+        { request.toLongLong() });
     const auto w = openWindow(request);
     QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QLineEdit *name = box(*w, "txtPatientName");
+    QVERIFY(name->text().startsWith(QLatin1String("DELA CRUZ-SANTIAGO, MARIA CONCEPCION")));
+    QVERIFY2(name->width() >= name->fontMetrics().horizontalAdvance(name->text()) + 8,
+        qPrintable(QStringLiteral("%1 px for %2").arg(name->width()).arg(name->text())));
     QCOMPARE(box(*w, "txtReason")->text(), QStringLiteral("Patient on oxygen; Chronic cough"));
     QCOMPARE(box(*w, "txtSurgical")->text(), QStringLiteral("No Surgical History."));
     QCOMPARE(box(*w, "txtAdmDiagnosis")->text(), QStringLiteral("Smoker for 20 years"));
@@ -1130,10 +1204,7 @@ void TestResultEntry::headerAndHistoryOfTheOpenedRequest()
     QCOMPARE(box(*w, "txtPatientName")->text(),
         headerPatientName(
             box(*w, "txtSname")->text(), box(*w, "txtFname")->text(), box(*w, "txtMname")->text()));
-    QCOMPARE(box(*w, "txtDateVerified")->text(),
-        child<QDateTimeEdit>(*w, QStringLiteral("dtpResultDate"))
-            ->dateTime()
-            .toString(QStringLiteral("MM/dd/yyyy")));
+    QCOMPARE(box(*w, "txtDateVerified")->text(), QString()); // waiting for its result, not verified
 }
 
 // The note beside the exam date offers the procedure date handed over when the two differ.

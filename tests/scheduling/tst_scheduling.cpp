@@ -391,7 +391,11 @@ void TestScheduling::processHandsOverAndSaveMarksProcessed()
         QCOMPARE(header.at(3), QStringLiteral("OPD"));
         QCOMPARE(header.at(6), QStringLiteral("  Marikina"));
     }
-    QVERIFY2(m_db->messageTexts().isEmpty(), qPrintable(m_db->messageTexts().join(QLatin1Char('|'))));
+    // A save that closes its window says which charge slip it saved; nothing else is said.
+    const QStringList said = m_db->messageTexts();
+    QVERIFY2(save ? said.size() == 1 && said.first().startsWith(QStringLiteral("The request was saved under"))
+                  : said.isEmpty(),
+        qPrintable(said.join(QLatin1Char('|'))));
     QCOMPARE(statusOf(idNum), save ? QStringLiteral("X,X") : QStringLiteral("-,-"));
     QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = ?"),
                     { idNum })
@@ -438,8 +442,12 @@ void TestScheduling::processedBookingIsNotChargedAgain()
     QCOMPARE(saveOpen, (QList<bool> { true, true }));
     QCOMPARE(statusOf(QStringLiteral("O24-0013B")), QStringLiteral("X"));
     QCOMPARE(charged(), before + 1);
-    QCOMPARE(m_db->messageTexts().size(), 1);
-    QVERIFY(m_db->messageTexts().first().contains(QStringLiteral("were charged already")));
+    // The booking already charged is refused; the save of the rest says its slip.
+    const QString said = m_db->messageTexts().join(QLatin1Char('|'));
+    QCOMPARE(m_db->messageTexts().size(), 2);
+    QVERIFY2(said.contains(QStringLiteral("were charged already"))
+            && said.contains(QStringLiteral("The request was saved under")),
+        qPrintable(said));
 
     frmScheduling again;
     openOnTheDay(again);

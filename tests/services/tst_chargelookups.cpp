@@ -571,8 +571,10 @@ void TestChargeLookups::stockCardPostings()
     QCOMPARE(lines.text(0, u"Remarks"), QStringLiteral("O"));
     QCOMPARE(lines.text(1, u"UserID"), QStringLiteral("RAD01"));
     QCOMPARE(lines.text(1, u"StockInventoryCode"), QStringLiteral("PH"));
-    // A reversal: the workstation's time, the logged-in user, the caller's negated numbers.
-    QCOMPARE(lines.text(2, u"TransDate"), QStringLiteral("2025-03-03 14:05:00"));
+    // A reversal: the server's time (never the workstation's), the logged-in user, the caller's
+    // negated numbers.
+    QVERIFY2(lines.text(2, u"TransDate").startsWith(serverMinute.left(10)),
+        qPrintable(lines.text(2, u"TransDate")));
     QCOMPARE(lines.text(2, u"UserID"), QStringLiteral("RAD01"));
     QCOMPARE(lines.value(2, u"Quantity").toDouble(), -2.0);
     QCOMPARE(lines.value(2, u"Amount").toDouble(), -300.0);

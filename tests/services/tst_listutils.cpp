@@ -499,10 +499,11 @@ void TestListUtils::rowsModelShowsNamedColumns()
     QCOMPARE(m->rowCount(), 0);
     QCOMPARE(headings(*m), (QStringList { "Code", "Patient", "Amount" }));
 
-    // Without columns of its own the list shows the rows' columns, also with no row.
+    // Without columns of its own the list shows the rows' columns, also with no row, under the
+    // headings people read for the stored names the lists share.
     RowsModel own;
-    own.setRows(Rows({ QStringLiteral("HospNum"), QStringLiteral("Name") }));
-    QCOMPARE(headings(own), (QStringList { "HospNum", "Name" }));
+    own.setRows(Rows({ QStringLiteral("HospNum"), QStringLiteral("Name"), QStringLiteral("IDNum") }));
+    QCOMPARE(headings(own), (QStringList { "Hospital #", "Name", "Admission #" }));
 }
 
 void TestListUtils::rowsModelSortsAndMarks()

@@ -318,6 +318,13 @@ void TestWardWindows::checkSavedAndServed(
 }
 
 namespace {
+
+// The one message of a hand-over saved in the charging window: what the save saved.
+bool onlyTheSaveSaid(const QStringList &texts)
+{
+    return texts.size() == 1
+        && texts.at(0).startsWith(QLatin1String("The request was saved under charge slip number "));
+}
 // What a request window showed when it opened, before its Save was clicked.
 struct Seen
 {
@@ -419,7 +426,7 @@ void TestWardWindows::inPatientHandOverEndToEnd()
                 in.text(QStringLiteral("txtDiagnosis")), in.text(QStringLiteral("txtReason")),
                 in.RequestingNurse, in.NursingRemarks, in.RoomClassID };
         });
-    QCOMPARE(texts(), QStringList());
+    QVERIFY2(onlyTheSaveSaid(texts()), qPrintable(texts().join(QLatin1Char('|'))));
     QVERIFY(w.isHidden());
     QCOMPARE(G().gRequestDepartment, requestNum.left(2));
     QCOMPARE(seen.header,
@@ -466,7 +473,7 @@ void TestWardWindows::inPatientHandOverOfALaterLine()
     QString skullPrice;
     const Seen seen = handOverAndSave<frmInPatient>(w, row, {},
         [&](frmInPatient &in) { skullPrice = in.entry().model().cell(2, OutPatientColumn::Price); });
-    QCOMPARE(texts(), QStringList());
+    QVERIFY2(onlyTheSaveSaid(texts()), qPrintable(texts().join(QLatin1Char('|'))));
     QCOMPARE(seen.codes, (QStringList { QStringLiteral("XR-CHEST-PA"), QStringLiteral("XR-SKULL-AP") }));
     QCOMPARE(skullPrice.toDouble(), xrayRate(c(), "RateC", "XR-SKULL-AP"));
     QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION.tbNurseCommunicationFile "
@@ -494,7 +501,7 @@ void TestWardWindows::outPatientHandOverEndToEnd()
                 out.text(QStringLiteral("txtDiagnosis")), out.text(QStringLiteral("txtReason")),
                 out.entry().model().cell(1, OutPatientColumn::NurseRequestRef) };
         });
-    QCOMPARE(texts(), QStringList());
+    QVERIFY2(onlyTheSaveSaid(texts()), qPrintable(texts().join(QLatin1Char('|'))));
     QCOMPARE(seen.header,
         (QStringList { QStringLiteral("0000205"), QStringLiteral("O24-0013B"), QStringLiteral("AQUINO"),
             QStringLiteral("BENIGNO"), QStringLiteral("SORIANO"), QStringLiteral("OPD"),

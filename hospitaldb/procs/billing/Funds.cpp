@@ -50,7 +50,8 @@ Rows unregisteredAccounts(const SqlConnection &c, const QStringList &args)
         { key(args.at(0)), key(args.at(1)), key(args.at(2)) });
 }
 
-void writePayment(const SqlConnection &c, qint64 allocation, const QStringList &row, double amount)
+void writePayment(const SqlConnection &c, qint64 allocation, const QStringList &row, double amount,
+    const QVariant &reversalOf = {})
 {
     // row: IdNum, HospNum, account, RefNum, DrCr, RevenueID, UserID, ItemID
     if (c.execute(QStringLiteral(
@@ -61,10 +62,11 @@ void writePayment(const SqlConnection &c, qint64 allocation, const QStringList &
     c.execute(
         QStringLiteral(
             "INSERT INTO BILLING.tbPDAFPayment (AllocationID, AccountNum, DeptID, DrCr, HospNum, IdNum, "
-            "ItemID, RefNum, RevenueID, Amount, UserID, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?)"),
+            "ItemID, RefNum, RevenueID, Amount, UserID, TransDate, ReversalOf) VALUES (?, ?, ?, ?, ?, ?, ?, "
+            "?, "
+            "?, ?, ?, ?, ?)"),
         { allocation, row.at(2), row.at(5), row.at(4), key(row.at(1)), key(row.at(0)), row.at(7), row.at(3),
-            row.at(5), amount, row.at(6), serverNowText(c) });
+            row.at(5), amount, row.at(6), serverNowText(c), reversalOf });
 }
 
 // Visit, hospital number, account, amount, slip, Dr/Cr, department, sequence number, user,
@@ -111,14 +113,19 @@ Rows remainingBill(const SqlConnection &c, const QStringList &args)
         { key(args.at(0)), key(args.at(1)), key(args.at(0)), key(args.at(1)) });
 }
 
-// Visit, slip, department, item: the fund payment saved for the charge line.
+// The payments of a charge line that no payment reverses yet.
+const QString UnreversedPayments = QStringLiteral(
+    "FROM BILLING.tbPDAFPayment p JOIN BILLING.tbPDAFAllocation a ON a.AllocationID = p.AllocationID "
+    "WHERE p.IdNum = ? AND p.RefNum = ? AND p.RevenueID = ? AND p.ItemID = ? AND p.Amount > 0 "
+    "AND p.ReversalOf IS NULL AND NOT EXISTS (SELECT 1 FROM BILLING.tbPDAFPayment x "
+    "WHERE x.ReversalOf = p.PaymentID)");
+
+// Visit, slip, department, item: the fund payment saved for the charge line, while it stands.
 Rows savedPayment(const SqlConnection &c, const QStringList &args)
 {
-    return c.query(
-        QStringLiteral("SELECT p.AllocationID AS Requestnum, a.FundCompany AS CompanyID "
-                       "FROM BILLING.tbPDAFPayment p JOIN BILLING.tbPDAFAllocation a "
-                       "ON a.AllocationID = p.AllocationID WHERE p.IdNum = ? AND p.RefNum = ? "
-                       "AND p.RevenueID = ? AND p.ItemID = ? AND p.Amount > 0 ORDER BY p.PaymentID"),
+    return c.query(QStringLiteral("SELECT p.AllocationID AS Requestnum, a.FundCompany AS CompanyID, "
+                                  "p.Amount, p.PaymentID %1 ORDER BY p.PaymentID")
+                       .arg(UnreversedPayments),
         { key(args.at(0)), args.at(1), args.at(2), args.at(3) });
 }
 
@@ -127,9 +134,19 @@ Rows savedPayment(const SqlConnection &c, const QStringList &args)
 Rows cancelCompanyPayment(const SqlConnection &c, const QStringList &args)
 {
     const double amount = amountOf(args.at(3), "sp_PARS_CancelCompanyPayment");
-    writePayment(c, args.at(7).trimmed().toLongLong(),
+    const qint64 allocation = args.at(7).trimmed().toLongLong();
+    // The payment given back is the line's first standing one from that allocation; a payment is
+    // given back once.
+    const Rows paid
+        = c.query(QStringLiteral("SELECT p.PaymentID %1 AND p.AllocationID = ? ORDER BY p.PaymentID")
+                      .arg(UnreversedPayments),
+            { key(args.at(0)), args.at(4), args.at(6), args.at(9), allocation });
+    if (paid.isEmpty())
+        throw DbError(QStringLiteral("No fund payment of %1 on slip %2 is left to give back.")
+                          .arg(args.at(9), args.at(4)));
+    writePayment(c, allocation,
         { args.at(0), args.at(1), QString(), args.at(4), args.at(5), args.at(6), args.at(8), args.at(9) },
-        amount);
+        amount, paid.value(0, u"PaymentID"));
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "Procedures.h"
 
 #include "RadError.h"
+#include "ReversedCharges.h"
 #include "Shared.h"
 #include "SqlConnection.h"
 
@@ -160,9 +161,17 @@ Rows saveRequestOnly(const SqlConnection &c, const QStringList &a)
     return {};
 }
 
-// Patient type, slip, registration, doctor, fee, user, hospital number, account.
+// Patient type, slip, registration, doctor, fee, user, hospital number, account. A negative fee
+// reverses the doctor's fee charged on the slip, whichever kind it was charged as.
 Rows doctorCharge1(const SqlConnection &c, const QStringList &a)
 {
+    const double fee = number(a.at(4)).toDouble();
+    if (fee < 0) {
+        reverseChargeRow(c,
+            { a.at(1), a.at(2), a.at(3), { QStringLiteral("D"), QStringLiteral("F") }, QString::number(-fee),
+                a.at(5) });
+        return {};
+    }
     insertCharge(c, a.at(0), QStringLiteral("F"), a.at(1), a.at(2), a.at(6), QStringLiteral("MD"), a.at(3),
         a.at(3), 1.0, a.at(4), a.at(7), a.at(5));
     return {};

@@ -232,7 +232,14 @@ Rows loadRequest(const SqlConnection &c, const QStringList &a)
             "(SELECT MAX(r.ControlNum) FROM RADIOLOGY.tbRadiologyResults r WHERE r.RevenueID = q.RevenueID "
             "AND r.ControlNum >= '0000000000' AND r.ControlNum <= '9999999999' AND LENGTH(r.ControlNum) = "
             "10) "
-            "AS ControlNum FROM RADIOLOGY.tbRadiologyRequests q "
+            "AS ControlNum, m.HouseStreet, m.Barangay, m.Town, m.Province, "
+            // The visit's bill: its billing date (1900-01-01 while not billed) and whether the
+            // account still takes late charges (null when the visit does not say).
+            "COALESCE(NULLIF(COALESCE(pa.BillingDate, po.BillingDate), ''), '1900-01-01') AS BillingDate, "
+            "COALESCE(pa.Latecharges, po.Latecharges) AS OpenLateCharge "
+            "FROM RADIOLOGY.tbRadiologyRequests q "
+            "LEFT JOIN PATIENT_DATA.tbPatient pa ON pa.IDNum = q.IdNum "
+            "LEFT JOIN PATIENT_DATA.tbOutPatient po ON po.IDNum = q.IdNum "
             "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = q.RequestDoctorCode "
             "LEFT JOIN RADIOLOGY.tbRadioBriefHistory h ON h.IDNum = q.IdNum "
             "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "

@@ -1,0 +1,139 @@
+#include "DemoAccounts.h"
+
+#include "SqlConnection.h"
+
+namespace HospitalDb {
+namespace {
+
+void loadDemoNotices(const SqlConnection &c)
+{
+    struct Notice
+    {
+        const char *idNum, *revenueId, *nurse, *remarks, *ordered, *noticed, *cleared;
+    };
+    const Notice notices[] = {
+        { "240101", "XR", "DIZON, MARIA", "May go home after lunch", "2024-03-05 08:00:00",
+            "2024-03-05 09:30:00", nullptr },
+        { "240011", "CT", "SORIANO, LIZA", "Awaiting the CT scan", "2024-03-05 07:45:00",
+            "2024-03-05 09:10:00", nullptr },
+        { "240012", "XR", "DIZON, MARIA", "Transfer to another hospital", "2024-03-04 13:00:00",
+            "2024-03-04 14:20:00", "2024-03-04 15:05:00" },
+        { "240101", "US", "DIZON, MARIA", "May go home after lunch", "2024-03-05 08:00:00",
+            "2024-03-05 09:30:00", nullptr },
+    };
+    for (const Notice &n : notices) {
+        const bool cleared = n.cleared != nullptr;
+        c.execute(QStringLiteral("INSERT INTO STATION.tbNurseDischargeNotice (IdNum, RevenueID, NoticeDate, "
+                                 "Cleared, DischargeNurse, "
+                                 "OrderedDate, Remarks, ClearDate, UserID, ClearRemarks) VALUES (?, ?, ?, ?, "
+                                 "?, ?, ?, ?, ?, ?)"),
+            { QLatin1String(n.idNum), QLatin1String(n.revenueId), QLatin1String(n.noticed),
+                cleared ? QStringLiteral("Y") : QStringLiteral("N"), QLatin1String(n.nurse),
+                QLatin1String(n.ordered), QLatin1String(n.remarks),
+                cleared ? QVariant(QLatin1String(n.cleared)) : QVariant(),
+                cleared ? QVariant(QStringLiteral("CLERK01")) : QVariant(),
+                cleared ? QVariant(QStringLiteral("No charges pending")) : QVariant() });
+    }
+}
+
+// A charge slip of one exam of the department with the radiologist's fee, both in the bill.
+void loadDemoFee(const SqlConnection &c, const QString &slip, const QString &idNum,
+    const QString &patientType, const QString &revenueId, const QString &itemId, double amount, double fee,
+    const QString &when)
+{
+    const QString doctor = QStringLiteral("D0001");
+    const Rows exam = c.query(
+        QStringLiteral(
+            "SELECT Description FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = ? AND ItemID = ?"),
+        { revenueId, itemId });
+    const Rows patient = c.query(
+        QStringLiteral(
+            "SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName FROM PATIENT_DATA.tbMaster m WHERE "
+            "m.HospNum IN (SELECT HospNum FROM PATIENT_DATA.tbPatient WHERE IDNum = ? UNION ALL "
+            "SELECT HospNum FROM PATIENT_DATA.tbOutPatient WHERE IDNum = ?)"),
+        { idNum, idNum });
+    if (patient.isEmpty())
+        return;
+    const QString request
+        = QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, ItemID, "
+                         "Description, RevenueID, "
+                         "DepartmentID, HospNum, IdNum, LastName, FirstName, MiddleName, Status, Quantity, "
+                         "Amount, UserID, GType) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', 1, ?, 'CLERK01', ?)");
+    const QVariant description = exam.isEmpty() ? QVariant() : exam.value(0, 0);
+    c.execute(request,
+        { QStringLiteral("C"), slip, when, itemId, description, revenueId, revenueId,
+            patient.value(0, u"HospNum"), idNum, patient.value(0, u"LastName"),
+            patient.value(0, u"FirstName"), patient.value(0, u"MiddleName"), amount, revenueId });
+    c.execute(request,
+        { QStringLiteral("R"), slip, when, doctor, QVariant(), revenueId, QStringLiteral("MD"),
+            patient.value(0, u"HospNum"), idNum, patient.value(0, u"LastName"),
+            patient.value(0, u"FirstName"), patient.value(0, u"MiddleName"), fee, revenueId });
+    const QString charge = QStringLiteral(
+        "INSERT INTO BILLING.tbBillCharges (PatientType, ChargeKind, RefNum, IdNum, HospNum, RevenueID, "
+        "ItemID, "
+        "DoctorID, Quantity, Amount, UserID, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 'CLERK01', ?)");
+    c.execute(charge,
+        { patientType, QStringLiteral("E"), slip, idNum, patient.value(0, u"HospNum"), revenueId, itemId,
+            QVariant(), amount, when });
+    c.execute(charge,
+        { patientType, QStringLiteral("F"), slip, idNum, patient.value(0, u"HospNum"), QStringLiteral("MD"),
+            doctor, doctor, fee, when });
+}
+
+void loadDemoPayment(const SqlConnection &c, const char *table, const QString &idNum, const QString &orNum,
+    const QString &revenueId, const QString &itemId, double amount, const QString &when, const QString &type)
+{
+    c.execute(QStringLiteral(
+                  "INSERT INTO BILLING.%1 (IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, TransDate, "
+                  "PaymentType, UserID) SELECT ?, HospNum, ?, ?, ?, ?, ?, ?, 'CASHIER01' FROM "
+                  "(SELECT HospNum FROM PATIENT_DATA.tbPatient WHERE IDNum = ? UNION ALL "
+                  "SELECT HospNum FROM PATIENT_DATA.tbOutPatient WHERE IDNum = ?) p")
+                  .arg(QLatin1String(table)),
+        { idNum, orNum, revenueId, itemId, amount, when, type, idNum, idNum });
+}
+
+} // namespace
+
+void loadAccountsDemo(const SqlConnection &c)
+{
+    loadDemoNotices(c);
+    c.execute(QStringLiteral(
+        "UPDATE PATIENT_DATA.tbMaster SET HouseStreet = '12 Mabini Street', Barangay = 'San Roque' "
+        "WHERE HospNum = '0000202'"));
+    c.execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbPatient SET AdmDate = '2024-03-01 10:15:00', DcrDate = "
+                       "'2024-03-06 11:00:00', RoomID = 'W-201' WHERE IDNum = '230187' AND AdmDate IS NULL"));
+    for (const auto &[room, rate] : { std::pair { "W-210", 1200.0 }, std::pair { "P-310", 3500.0 },
+             std::pair { "S-401", 2500.0 }, std::pair { "W-201", 1200.0 }, std::pair { "P-305", 3500.0 } })
+        c.execute(QStringLiteral("UPDATE BUILD_FILE.tbCoRoom SET RoomRate = ? WHERE RoomID = ?"),
+            { rate, QLatin1String(room) });
+
+    const Rows items = c.query(QStringLiteral(
+        "SELECT ItemID FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = 'XR' ORDER BY ItemID LIMIT 2"));
+    if (items.count() < 2)
+        return;
+    const QString first = QStringLiteral("2024-03-04 10:00:00");
+    const QString second = QStringLiteral("2024-03-05 14:30:00");
+    loadDemoFee(c, QStringLiteral("XDEMO-0901"), QStringLiteral("230187"), QStringLiteral("I"),
+        QStringLiteral("XR"), items.text(0, 0), 450, 300, first);
+    loadDemoFee(c, QStringLiteral("XDEMO-0902"), QStringLiteral("O23-0410B"), QStringLiteral("O"),
+        QStringLiteral("XR"), items.text(1, 0), 650, 400, second);
+    loadDemoFee(c, QStringLiteral("XDEMO-0903"), QStringLiteral("O23-0388B"), QStringLiteral("O"),
+        QStringLiteral("XR"), items.text(0, 0), 450, 300, second);
+
+    // The admission's bill is part paid and its fee settled; a visit's exam paid at the cashier.
+    loadDemoPayment(c, "tbBillDailyBill", QStringLiteral("230187"), QStringLiteral("OR-50001"),
+        QStringLiteral("XR"), items.text(0, 0), 200, second, QStringLiteral("IN-PATIENT BILLING"));
+    loadDemoPayment(c, "tbBillDailyBill", QStringLiteral("230187"), QStringLiteral("OR-50002"),
+        QStringLiteral("MD"), QStringLiteral("D0001"), 300, second, QStringLiteral("IN-PATIENT BILLING"));
+    loadDemoPayment(c, "tbBillOPDailyOut", QStringLiteral("O23-0388B"), QStringLiteral("OR-50003"),
+        QStringLiteral("XR"), items.text(0, 0), 450, second, QStringLiteral("OUT-PATIENT CASHIER"));
+    // Part of a visit's fee was paid to the department.
+    c.execute(QStringLiteral(
+                  "INSERT INTO RADIOLOGY.tbRadManualBill (IDNum, DoctorID, RefNum, Amount, TransDate, "
+                  "DateSettled, UserID) VALUES ('O23-0410B', 'D0001', 'OR-70001', 150, ?, ?, 'CLERK01')"),
+        { second, second });
+}
+
+} // namespace HospitalDb

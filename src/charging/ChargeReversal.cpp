@@ -1,0 +1,257 @@
+#include "ChargeReversal.h"
+
+#include "ChargeSave.h"
+#include "CurrentUser.h"
+#include "ExamSupplies.h"
+#include "Globals.h"
+#include "PatientChecks.h"
+#include "RadError.h"
+#include "RequestStatements.h"
+#include "SqlConnection.h"
+#include "StockCard.h"
+#include "Vb.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The section's request table and status column that a cancelled slip is marked in.
+struct SlipMark
+{
+    const char *table;
+    const char *column;
+};
+
+std::optional<SlipMark> slipMarkOf(const QString &department)
+{
+    static const QList<std::pair<QStringList, SlipMark>> marks {
+        { { "CT" }, { "tbCTRequest", "swfin" } },
+        { { "XR" }, { "tbXRRequest", "swfin" } },
+        { { "US" }, { "tbULRequest", "swfin" } },
+        { { "RI", "MR", "MI" }, { "tbMRIRequest", "swfin" } },
+        { { "MM", "MG" }, { "tbMammoMaster", "swmrk" } },
+        { { "WC", "PG", "O1", "WH", "OB" }, { "tbOBULRequest", "swfin" } },
+        { { "NU" }, { "tbNucMaster", "RequestStatus" } },
+    };
+    for (const auto &[departments, mark] : marks) {
+        if (departments.contains(department))
+            return mark;
+    }
+    return std::nullopt;
+}
+
+bool validInventoryCode(const QString &code)
+{
+    return code == QLatin1String("CS") || code == QLatin1String("PH");
+}
+
+} // namespace
+
+ChargeReversal::ChargeReversal(const SqlConnection &c, Context context)
+    : m_c(c)
+    , m_x(std::move(context))
+{
+}
+
+ChargeReversal::Context ChargeReversal::forCurrentDepartment(const QString &slip, const QString &idNum,
+    const QString &hospNum, const QString &roomNo, const QString &reason)
+{
+    const Globals &g = G();
+    Context x;
+    x.revenueId = g.gRevenueID;
+    x.sectionGType = g.gSectionGType;
+    x.sectionForm = g.gSectionForm;
+    x.slip = slip;
+    x.idNum = idNum;
+    x.hospNum = hospNum;
+    x.roomNo = roomNo;
+    x.accountNum = StoredProcs::SearchAccountNum(idNum);
+    x.actingUser = ChargeSave::actingUser();
+    x.loggedInUser = g.gCurrentUser ? g.gCurrentUser->employeecode() : QString();
+    x.reason = reason;
+    x.fundPayments = Vb::CBool(g.gPDAF);
+    return x;
+}
+
+QString ChargeReversal::patientLetter(const QString &idNum)
+{
+    const QString trimmed = idNum.trimmed();
+    return !trimmed.isEmpty() && trimmed.back().isDigit() ? QStringLiteral("I") : QStringLiteral("O");
+}
+
+bool ChargeReversal::isCashSlip(const QString &slip)
+{
+    return slip.trimmed().startsWith(QLatin1String("OR"));
+}
+
+QString ChargeReversal::auditText(bool inPatient, const QString &idNum, const QString &slip)
+{
+    return (inPatient ? QStringLiteral("CANCEL IPD REQUEST; IDNUM:")
+                      : QStringLiteral("CANCEL OPD REQUEST; IDNUM:"))
+        + idNum + QStringLiteral("CSNO.:") + slip;
+}
+
+ChargeReversal::Kind ChargeReversal::kindOf(const Line &line) const
+{
+    if (line.department == m_x.revenueId) {
+        if (isCashSlip(m_x.slip))
+            return Kind::CashExam;
+        return inPatient() ? Kind::InExam : Kind::OutExam;
+    }
+    // Every fee the saves charge to a doctor is taken back, whichever doctors' department.
+    if (RequestStatements::isDoctorFeeDepartment(line.department))
+        return Kind::DoctorFee;
+    if (!line.location.trimmed().isEmpty() && validInventoryCode(line.inventoryCode.trimmed()))
+        return Kind::Supply;
+    return Kind::NotReversible;
+}
+
+QStringList ChargeReversal::refusals(const QList<Line> &lines) const
+{
+    QStringList texts;
+    for (const Line &line : lines) {
+        if (line.requestNum.trimmed().isEmpty()) {
+            texts << QStringLiteral("The line %1 has no request number.").arg(line.code.trimmed());
+            continue;
+        }
+        if (kindOf(line) == Kind::NotReversible) {
+            texts << (line.location.trimmed().isEmpty()
+                    ? QStringLiteral("The line %1 of department %2 holds no charge that can be reversed.")
+                          .arg(line.code.trimmed(), line.department.trimmed())
+                    : QString(QStringLiteral("Inventory code '") + line.inventoryCode
+                        + QStringLiteral("' is invalid!")));
+            continue;
+        }
+        const Rows found = m_c.query(QStringLiteral("SELECT COALESCE(TRIM(Status), '') AS Status FROM "
+                                                    "RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"),
+            { line.requestNum.trimmed().toLongLong() });
+        if (found.isEmpty())
+            texts << QStringLiteral("Request %1 does not exist.").arg(line.requestNum.trimmed());
+        else if (found.text(0, u"Status") == QLatin1String("C"))
+            texts << QStringLiteral("The line %1 (request %2) is already cancelled.")
+                         .arg(line.code.trimmed(), line.requestNum.trimmed());
+    }
+    return texts;
+}
+
+void ChargeReversal::reverse(const QList<Line> &lines, const std::function<void()> &alsoInside) const
+{
+    ChargeSave::inTransaction(m_c, [&] {
+        for (const Line &line : lines)
+            reverseLine(line);
+        if (alsoInside)
+            alsoInside();
+    });
+}
+
+void ChargeReversal::announce(const QString &statement) const
+{
+    if (m_x.beforeWrite)
+        m_x.beforeWrite(statement);
+}
+
+void ChargeReversal::call(const QString &procedure, const QStringList &values) const
+{
+    announce(procedure);
+    m_c.callProc(procedure, values);
+}
+
+void ChargeReversal::reverseLine(const Line &line) const
+{
+    const QString amount = RequestStatements::amountText(line.amount);
+    const QString negative = Vb::FormatMoney(-Vb::Val(amount));
+    switch (kindOf(line)) {
+    case Kind::CashExam:
+        call(QStringLiteral("RADIOLOGY..spRadio_CashCancellation"),
+            { m_x.sectionGType, line.requestNum, m_x.idNum, line.code, amount, m_x.slip });
+        giveBackFund(m_x.revenueId, line);
+        returnBuiltSupplies(line);
+        return;
+    case Kind::InExam:
+    case Kind::OutExam: {
+        const bool in = kindOf(line) == Kind::InExam;
+        call(in ? QStringLiteral("RADIOLOGY..spRadio_InCancellation2")
+                : QStringLiteral("RADIOLOGY..spRadio_OutCancellation2"),
+            { m_x.sectionGType, line.requestNum, m_x.idNum, line.code, amount, m_x.slip, m_x.actingUser,
+                m_x.revenueId });
+        call(QStringLiteral("Radiology..spRadio_SaveRevokeCharges"),
+            { m_x.revenueId, line.requestNum, m_x.actingUser, m_x.reason });
+        call(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
+            { m_x.actingUser, m_x.sectionForm, auditText(in, m_x.idNum, m_x.slip) });
+        giveBackFund(m_x.revenueId, line);
+        returnBuiltSupplies(line);
+        return;
+    }
+    case Kind::DoctorFee:
+        call(QStringLiteral("RADIOLOGY..spRadio_DoctorCharge1"),
+            { patientLetter(m_x.idNum), m_x.slip, m_x.idNum, line.code, negative, m_x.loggedInUser,
+                m_x.hospNum, m_x.accountNum });
+        call(QStringLiteral("RADIOLOGY..spRadio_CancelRequestOnly"), { m_x.revenueId, line.requestNum });
+        giveBackFund(line.department, line);
+        return;
+    case Kind::Supply:
+        announce(QStringLiteral("ReverseStockCard"));
+        ModFunc::ReverseStockCard(line.inventoryCode.trimmed(), m_x.hospNum, m_x.idNum, line.code, m_x.slip,
+            -Vb::Val(line.quantity), Vb::Val(negative), QString(), line.location, QString(), QString(), 0);
+        call(QStringLiteral("RADIOLOGY..spRadio_CancelRequestOnly"), { m_x.revenueId, line.requestNum });
+        giveBackFund(m_x.revenueId, line);
+        return;
+    case Kind::NotReversible:
+        throw RadError(QStringLiteral("The line %1 cannot be reversed.").arg(line.code.trimmed()));
+    }
+}
+
+// The supplies built into the exam come back to the stock they were issued from, as far as the
+// slip's stock card shows them issued and not yet returned.
+void ChargeReversal::returnBuiltSupplies(const Line &line) const
+{
+    ExamSupplies built;
+    built.LoadExamSupplies(m_c, line.code, m_x.revenueId, QStringLiteral("1"));
+    for (const ExamSupplies::Posting &p :
+        built.postingsFor(line.code, m_x.slip, m_x.hospNum, m_x.idNum, m_x.roomNo)) {
+        const double issued
+            = m_c.scalar(QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) FROM "
+                                        "INVENTORY.tbInvStockCard WHERE RefNum = ? AND ItemID = ? "
+                                        "AND LocationID = ? AND Amount = 0"),
+                     { p.chargeSlip, p.itemID, p.location })
+                  .toDouble();
+        const double back = std::min(issued, p.quantity);
+        if (back <= 0)
+            continue;
+        announce(QStringLiteral("ReverseStockCard"));
+        ModFunc::ReverseStockCard(p.inventoryCode, p.hospNum, p.idNum, p.itemID, p.chargeSlip, -back, 0,
+            QString(), p.location, p.room, QString(), 0);
+    }
+}
+
+// Every standing fund payment of the line, up to its amount, is given back to its allocation.
+void ChargeReversal::giveBackFund(const QString &revenueId, const Line &line) const
+{
+    if (!m_x.fundPayments)
+        return;
+    double left = Vb::Val(RequestStatements::amountText(line.amount));
+    while (left > 0.005) {
+        const Rows saved = m_c.callProc(QStringLiteral("BILLING..sp_PDAF_GetSavedPayment"),
+            { m_x.idNum.trimmed(), m_x.slip, revenueId, line.code });
+        if (saved.isEmpty())
+            return;
+        const double paid = saved.value(0, u"Amount").toDouble();
+        call(QStringLiteral("BILLING..sp_PARS_CancelCompanyPayment"),
+            { m_x.idNum.trimmed(), m_x.hospNum.trimmed(), saved.text(0, u"CompanyID"), Vb::FormatMoney(-paid),
+                m_x.slip, QStringLiteral("C"), revenueId, saved.text(0, u"Requestnum"), m_x.loggedInUser,
+                line.code });
+        left -= paid;
+    }
+}
+
+void ChargeReversal::markSlipCancelled() const
+{
+    const std::optional<SlipMark> mark = slipMarkOf(m_x.revenueId);
+    if (!mark)
+        return;
+    announce(QLatin1String(mark->table));
+    m_c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET %2 = 'C' WHERE RefNum = ?")
+                    .arg(QLatin1String(mark->table), QLatin1String(mark->column)),
+        { m_x.slip.trimmed() });
+}

@@ -1,0 +1,255 @@
+#include "WindowFixture.h"
+
+#include "../reports/ReportFixture.h"
+#include "AccountsWindows.h"
+#include "Components.h"
+#include "Report.h"
+#include "ReportDocument.h"
+#include "ReportState.h"
+#include "RequestStatements.h"
+#include "frmCreditMemo.h"
+#include "frmReport.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+
+// An out-patient's slip: an exam, a doctor's fee, and a supply of pharmacy.
+QString saveCreditSlip(const SqlConnection &c, const QString &slip)
+{
+    c.serialised([&] {
+        RequestStatements::Request r
+            = RequestStatements::forCurrentDepartment(slip, QStringLiteral("CLERK01"));
+        r.hospNum = QStringLiteral("0000202");
+        r.idNum = QStringLiteral("O24-0011B");
+        r.roomNo = QStringLiteral("OPD");
+        const RequestStatements s(c, r);
+        const auto line
+            = [&s](const char *department, const char *code, const char *amount, const char *location) {
+                  RequestStatements::Line l;
+                  l.department = QLatin1String(department);
+                  l.code = QLatin1String(code);
+                  l.quantity = QStringLiteral("2");
+                  l.amount = QLatin1String(amount);
+                  l.locationId = QLatin1String(location);
+                  l.inventoryCode = QStringLiteral("PH");
+                  s.write(l);
+              };
+        line("XR", "XR-CHEST", "450", "");
+        line("MD", "D0003", "350", "");
+        line("PH", "20001", "95.5", "PHA");
+    });
+    return slip;
+}
+
+} // namespace
+
+class TestCreditMemo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerAccountsWindows(); }
+    void init();
+    void cleanup();
+    void cashSlipsGoStraightToPrint_data();
+    void cashSlipsGoStraightToPrint();
+    void creditsEachKindOfLineOnce_data();
+    void creditsEachKindOfLineOnce();
+    void finishedOrUnreversibleLinesAreRefused();
+    void administratorAuthorisesTheCredit();
+    void printsMemoOrRefundSlip();
+
+private:
+    const SqlConnection &c() const { return m_db->connection(); }
+    std::unique_ptr<frmCreditMemo> open(const QString &slip);
+    QString status(int request) const
+    {
+        return c()
+            .scalar(QStringLiteral("SELECT Status FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = 'C950X' "
+                                   "ORDER BY RequestNum LIMIT 1 OFFSET ?"),
+                { request })
+            .toString();
+    }
+    double charged() const
+    {
+        return c()
+            .scalar(
+                QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM BILLING.tbBillCharges WHERE RefNum = "
+                               "'C950X'"))
+            .toDouble();
+    }
+    // The message boxes since the last forget().
+    QStringList said() const { return m_db->messageTexts().mid(m_seen); }
+    void forget() { m_seen = int(m_db->messageTexts().size()); }
+    std::unique_ptr<TestDb> m_db;
+    int m_seen = 0;
+    QStringList m_shown;
+};
+
+void TestCreditMemo::init()
+{
+    m_db = std::make_unique<TestDb>();
+    m_seen = 0;
+    QVERIFY(WindowFixture::logIn(*m_db, QStringLiteral("CLERK01")));
+    G().gDrugSearch = std::make_unique<DrugSearch>();
+    QVERIFY(G().gDrugSearch->InitConnect(&m_db->connection()));
+    saveCreditSlip(c(), QStringLiteral("C950X"));
+}
+
+void TestCreditMemo::cleanup()
+{
+    Ui::setModalResponder({});
+    resetReportState();
+    G().gDrugSearch.reset();
+    m_db.reset();
+}
+
+std::unique_ptr<frmCreditMemo> TestCreditMemo::open(const QString &slip)
+{
+    auto w = std::make_unique<frmCreditMemo>();
+    w->HospNum = QStringLiteral("0000202");
+    w->IdNum = QStringLiteral("O24-0011B");
+    w->RefNum = slip;
+    w->TransDate = QStringLiteral("03/05/2024");
+    w->Form_Load();
+    forget();
+    return w;
+}
+
+void TestCreditMemo::cashSlipsGoStraightToPrint_data()
+{
+    QTest::addColumn<QString>("slip");
+    QTest::newRow("cashier's slip") << " OR-1001";
+    QTest::newRow("CC slip") << "CC-1002";
+}
+
+void TestCreditMemo::cashSlipsGoStraightToPrint()
+{
+    QFETCH(QString, slip);
+    saveCreditSlip(c(), slip.trimmed());
+    auto w = open(slip);
+    const double before = charged();
+    w->cmdSave_Click();
+    QCOMPARE(said(), QStringList());
+    QVERIFY(WindowFixture::child<QGroupBox>(*w, QStringLiteral("FmeCM"))->isVisibleTo(w.get()));
+    QCOMPARE(charged(), before);
+}
+
+void TestCreditMemo::creditsEachKindOfLineOnce_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<double>("left");
+    // A supply is charged through the stock card only.
+    QTest::newRow("exam of the department") << 1 << 350.0;
+    QTest::newRow("doctor's fee") << 2 << 450.0;
+    QTest::newRow("supply with its stock") << 3 << 450.0 + 350;
+}
+
+// The credited line is reversed (stock returned for a supply) and cancelled; the grid is read
+// again, and crediting the same line again is refused with nothing written.
+void TestCreditMemo::creditsEachKindOfLineOnce()
+{
+    QFETCH(int, row);
+    QFETCH(double, left);
+    auto w = open(QStringLiteral("C950X"));
+    auto *grid = WindowFixture::child<QTableWidget>(*w, QStringLiteral("grdExams"));
+    QCOMPARE(grid->rowCount(), 3);
+    grid->setCurrentCell(row - 1, 2);
+    w->cmdSave_Click();
+    QCOMPARE(said(), QStringList { "Charge slip cancellation completed." });
+    QVERIFY(WindowFixture::child<QGroupBox>(*w, QStringLiteral("FmeCM"))->isVisibleTo(w.get()));
+    QCOMPARE(status(row - 1), QStringLiteral("C"));
+    QCOMPARE(charged(), left);
+    QCOMPARE(c().scalar(QStringLiteral(
+                            "SELECT COALESCE(SUM(Quantity), 0) FROM INVENTORY.tbInvStockCard WHERE RefNum = "
+                            "'C950X'"))
+                 .toDouble(),
+        row == 3 ? 0.0 : 2.0);
+    QCOMPARE(grid->currentRow(), row - 1);
+
+    forget();
+    w->cmdSave_Click();
+    QCOMPARE(said().size(), 1);
+    QVERIFY(said().first().contains(QStringLiteral("already cancelled")));
+    QCOMPARE(charged(), left);
+}
+
+void TestCreditMemo::finishedOrUnreversibleLinesAreRefused()
+{
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET SwFin = 'Y' WHERE ItemID = 'XR-CHEST'"));
+    auto w = open(QStringLiteral("C950X"));
+    auto *grid = WindowFixture::child<QTableWidget>(*w, QStringLiteral("grdExams"));
+    grid->setCurrentCell(0, 2);
+    w->cmdSave_Click();
+    QCOMPARE(said(), QStringList { "Cannot issue credit memo on procedures with request." });
+    // A line of another revenue without stock is not reported as credited.
+    grid->item(2, 7)->setText(QString());
+    grid->setCurrentCell(2, 2);
+    forget();
+    w->cmdSave_Click();
+    QCOMPARE(said(), QStringList { "The line 20001 of department PH holds no charge that can be reversed." });
+    QCOMPARE(charged(), 450.0 + 350);
+    QVERIFY(!WindowFixture::child<QGroupBox>(*w, QStringLiteral("FmeCM"))->isVisibleTo(w.get()));
+}
+
+void TestCreditMemo::administratorAuthorisesTheCredit()
+{
+    for (const bool authorised : { false, true }) {
+        WindowFixture::requireAdministrator(*m_db, authorised);
+        auto w = open(QStringLiteral("C950X"));
+        w->cmdSave_Click();
+        QCOMPARE(charged(), authorised ? 350.0 : 450.0 + 350);
+    }
+    const Rows audit
+        = c().query(QStringLiteral("SELECT EmployeeID, Activity FROM BUILD_FILE.tbBuildUserUpdateLog "
+                                   "WHERE Activity LIKE 'CREDIT MEMO%'"));
+    QCOMPARE(audit.count(), 1);
+    QCOMPARE(audit.text(0, u"EmployeeID"), QStringLiteral("ADMIN01"));
+    QVERIFY(audit.text(0, u"Activity").startsWith(QStringLiteral("CREDIT MEMO; IDNUM:O24-0011BCSNO.:C950X")));
+}
+
+void TestCreditMemo::printsMemoOrRefundSlip()
+{
+    G().gCompanyName = QStringLiteral("Saint Luke General Hospital");
+    G().gCompanyAddress = QStringLiteral("1 Main Street, Quezon City");
+    for (const char *file : { "CreditMemo.rpt", "RefundSlip.rpt" })
+        ReportFixture::installShipped(QLatin1String(file));
+    QStringList captions;
+    QStringList pages;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        if (auto *window = qobject_cast<frmReport *>(dialog)) {
+            captions << window->windowTitle();
+            QString text;
+            if (gCurrentReport) {
+                const ReportDocument doc = gCurrentReport->render(c());
+                for (int i = 0; i < doc.pageCount(); ++i)
+                    text += doc.pageText(i);
+            }
+            pages << text;
+        }
+        return int(QDialog::Rejected);
+    });
+    auto w = open(QStringLiteral("C950X"));
+    WindowFixture::child<QLineEdit>(*w, QStringLiteral("txtRemarks"))
+        ->setText(QStringLiteral("patient's refund"));
+    w->cmdPrint_Click();
+    WindowFixture::child<QRadioButton>(*w, QStringLiteral("optType(1)"))->setChecked(true);
+    w->cmdPrint_Click();
+    QCOMPARE(captions, (QStringList { "Credit Memo", "Credit Memo" }));
+    QCOMPARE(pages.size(), 2);
+    for (const char *expected : { "Saint Luke General Hospital", "CREDIT MEMO", "XR-CHEST", "450.00", "C950X",
+             "Remarks: patient's refund", "AMOUNT CREDITED" })
+        QVERIFY2(
+            pages.at(0).contains(QLatin1String(expected)), qPrintable(expected + (" in " + pages.at(0))));
+    for (const char *expected : { "REFUND SLIP", "XR-CHEST", "AMOUNT TO REFUND" })
+        QVERIFY2(
+            pages.at(1).contains(QLatin1String(expected)), qPrintable(expected + (" in " + pages.at(1))));
+}
+
+QTEST_MAIN(TestCreditMemo)
+#include "tst_creditmemo.moc"

@@ -1,0 +1,130 @@
+#include "AccountsFixture.h"
+
+#include "RowsModel.h"
+#include "frmFileNumbers.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace WindowFixture;
+using namespace AccountsFixture;
+
+// The file-number enquiry: the department's last number and its four lists.
+class TestFileNumbers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerAccountsWindows(); }
+    void init();
+    void cleanup();
+    void lastNumberAndRecentIssues();
+    void departmentWithoutNumbers();
+    void displayTypes_data();
+    void displayTypes();
+
+private:
+    const SqlConnection &c() const { return m_db->connection(); }
+    static QStringList numbers(frmFileNumbers &w)
+    {
+        QStringList shown;
+        RowsModel *model = RowsView::model(w.grdTable());
+        for (int i = 0; i < model->rowCount(); ++i)
+            shown << model->text(i, u"FileNum");
+        return shown;
+    }
+    std::unique_ptr<TestDb> m_db;
+};
+
+void TestFileNumbers::init()
+{
+    m_db = std::make_unique<TestDb>();
+    QVERIFY(logIn(*m_db, QStringLiteral("CLERK01")));
+    // Three X-ray numbers given by the counter, the last one 000125; nobody else holds one.
+    c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET XRayNum = NULL"));
+    const char *const given[][2]
+        = { { "0000201", "X-000123" }, { "0000203", "X-000124" }, { "0000206", "X-000125" } };
+    for (const auto &g : given)
+        c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET XRayNum = ? WHERE HospNum = ?"),
+            { QLatin1String(g[1]), QLatin1String(g[0]) });
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET FileNumber = '125', FileNoPrefix = 'X-000' "
+                               "WHERE RevenueID = 'XR'"));
+}
+
+void TestFileNumbers::cleanup()
+{
+    Ui::setModalResponder({});
+    m_db.reset();
+}
+
+void TestFileNumbers::lastNumberAndRecentIssues()
+{
+    QString last;
+    QStringList recent;
+    bool searchEnabled = true;
+    open(QStringLiteral("frmFileNumbers"), {}, [&](QDialog *d) {
+        auto *w = qobject_cast<frmFileNumbers *>(d);
+        last = w->lblLastNumber()->text();
+        recent = numbers(*w);
+        searchEnabled = w->txtSearch()->isEnabled();
+        return int(QDialog::Rejected);
+    });
+    QCOMPARE(last, QStringLiteral("X-000125"));
+    QCOMPARE(recent.mid(0, 3), (QStringList { "X-000125", "X-000124", "X-000123" }));
+    QVERIFY(!searchEnabled);
+}
+
+void TestFileNumbers::departmentWithoutNumbers()
+{
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET FileNumber = '0' WHERE RevenueID = 'CT'"));
+    QVERIFY(logIn(*m_db, QStringLiteral("TECH01")));
+    QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("CT")));
+    QString last = QStringLiteral("unchanged");
+    open(QStringLiteral("frmFileNumbers"), {}, [&](QDialog *d) {
+        last = qobject_cast<frmFileNumbers *>(d)->lblLastNumber()->text();
+        return int(QDialog::Rejected);
+    });
+    QCOMPARE(last, QString());
+}
+
+void TestFileNumbers::displayTypes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("sorted by number") << 1 << "" << QStringList { "X-000123", "X-000124", "X-000125" };
+    QTest::newRow("by number, typed in lower case") << 2 << "x-000124" << QStringList { "X-000124" };
+    QTest::newRow("by patient") << 3 << "bautista" << QStringList { "X-000123" };
+    QTest::newRow("an apostrophe is only a character") << 3 << "o'brien" << QStringList {};
+}
+
+void TestFileNumbers::displayTypes()
+{
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, listed);
+    QStringList beforeEnter;
+    QStringList shown;
+    QString box;
+    open(QStringLiteral("frmFileNumbers"), {}, [&](QDialog *d) {
+        auto *w = qobject_cast<frmFileNumbers *>(d);
+        w->cmbDisplay()->setCurrentIndex(type);
+        w->cmbDisplay_Click();
+        beforeEnter = numbers(*w);
+        QTest::keyClicks(w->txtSearch(), typed);
+        box = w->txtSearch()->text();
+        QTest::keyClick(w->txtSearch(), Qt::Key_Return);
+        shown = numbers(*w);
+        return int(QDialog::Rejected);
+    });
+    QCOMPARE(box, typed.toUpper());
+    if (type >= 2)
+        QCOMPARE(
+            beforeEnter.mid(0, 3), (QStringList { "X-000125", "X-000124", "X-000123" })); // kept until Enter
+    QCOMPARE(shown.mid(0, 3), listed);
+}
+
+QTEST_MAIN(TestFileNumbers)
+#include "tst_filenumbers.moc"

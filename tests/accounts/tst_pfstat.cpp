@@ -1,0 +1,318 @@
+#include "AccountsFixture.h"
+
+#include "ProfessionalFees.h"
+#include "frmPFStat.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace WindowFixture;
+using namespace AccountsFixture;
+
+// The professional-fee status: the census of a department's fees with their settlement, a
+// patient's fee charges and payments, and payments entered, changed and deleted by hand with
+// their audit rows. The demo's X-ray fees of March 2024: 230187 (300.00, paid by the billing
+// office), O23-0410B (400.00, 150.00 paid by hand, OR-70001) and O23-0388B (300.00, not paid).
+class TestPFStat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerAccountsWindows(); }
+    void init();
+    void cleanup();
+    void censusListsFeesWithTheirSettlement();
+    void censusByName_data();
+    void censusByName();
+    void sectionNames_data();
+    void sectionNames();
+    void detailsOfThePatient();
+    void insertRefusesBadInput_data();
+    void insertRefusesBadInput();
+    void insertUpdateDeleteWithAudit();
+    void duplicateORNumberAsks_data();
+    void duplicateORNumberAsks();
+    void deleteAsksFirst();
+
+private:
+    const SqlConnection &c() const { return m_db->connection(); }
+    void pfWindow(const std::function<void(frmPFStat &)> &act);
+    static void selectRow(QTreeWidget *list, const QString &text, int column);
+    int manualPayments(const QString &idNum) const
+    {
+        return c()
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadManualBill WHERE IDNum = ?"), { idNum })
+            .toInt();
+    }
+    int audits(const QString &start) const
+    {
+        return c()
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity LIKE ?"),
+                { start + u'%' })
+            .toInt();
+    }
+    std::unique_ptr<TestDb> m_db;
+    std::function<int(const Ui::MsgBoxCall &)> m_answer;
+};
+
+void TestPFStat::init()
+{
+    m_db = std::make_unique<TestDb>();
+    QVERIFY(logIn(*m_db, QStringLiteral("CLERK01")));
+    HospitalDb::loadAccountsDemo(c());
+    m_answer = {};
+    m_db->recordMessages(
+        [this](const Ui::MsgBoxCall &call) { return m_answer ? m_answer(call) : int(Ui::OK); });
+}
+
+void TestPFStat::cleanup()
+{
+    Ui::setModalResponder({});
+    m_db.reset();
+}
+
+void TestPFStat::pfWindow(const std::function<void(frmPFStat &)> &act)
+{
+    open(QStringLiteral("frmPFStat"), {}, [&](QDialog *d) {
+        if (auto *w = qobject_cast<frmPFStat *>(d)) {
+            w->date(QStringLiteral("dtStart"))->setDate(QDate(2024, 3, 1));
+            w->date(QStringLiteral("dtEnd"))->setDate(QDate(2024, 3, 31));
+            act(*w);
+        }
+        return int(QDialog::Rejected);
+    });
+}
+
+void TestPFStat::selectRow(QTreeWidget *list, const QString &text, int column)
+{
+    const QList<QTreeWidgetItem *> found = list->findItems(text, Qt::MatchExactly, column);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    list->setCurrentItem(found.first());
+}
+
+void TestPFStat::censusListsFeesWithTheirSettlement()
+{
+    QList<QStringList> rows;
+    pfWindow([&](frmPFStat &w) {
+        w.SearchList();
+        QTreeWidget *list = w.list(QStringLiteral("lvwRequest"));
+        QCOMPARE(list->columnCount(), 11);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QStringList row;
+            for (int col : { 1, 5, 6, 7, 8, 9, 10 })
+                row << list->topLevelItem(i)->text(col);
+            rows << row;
+        }
+    });
+    QCOMPARE(rows.size(), 3);
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows.at(0),
+        (QStringList { "230187", "OR-50002", "3/5/2024", "300.00", "300.00", "IN-PATIENT BILLING", "XRAY" }));
+    // Not settled: no OR number and an empty settled date.
+    QCOMPARE(rows.at(1), (QStringList { "O23-0388B", "", "", "300.00", "0.00", "", "XRAY" }));
+    QCOMPARE(rows.at(2),
+        (QStringList { "O23-0410B", "OR-70001", "3/5/2024", "400.00", "150.00", "MANUAL", "XRAY" }));
+}
+
+void TestPFStat::censusByName_data()
+{
+    QTest::addColumn<QString>("criteria");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("every patient (empty criteria)") << "" << 3;
+    QTest::newRow("no such name") << "ZZZ" << 0;
+    QTest::newRow("an apostrophe is only a character") << "O'BRIEN" << 0;
+}
+
+void TestPFStat::censusByName()
+{
+    QFETCH(QString, criteria);
+    QFETCH(int, rows);
+    QCOMPARE(
+        ProfessionalFees::census(c(), QDate(2024, 3, 1), QDate(2024, 3, 31), QStringLiteral("XR"), criteria)
+            .count(),
+        rows);
+}
+
+void TestPFStat::sectionNames_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("CT") << "CT"
+                        << "CT SCAN";
+    QTest::newRow("US") << "US"
+                        << "ULTRASOUND";
+    QTest::newRow("XR") << "XR"
+                        << "XRAY";
+    QTest::newRow("other") << "MR"
+                           << "";
+}
+
+void TestPFStat::sectionNames()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, name);
+    QCOMPARE(ProfessionalFees::sectionName(section), name);
+    QCOMPARE(ProfessionalFees::settledDate(QStringLiteral("1/1/1900")), QString());
+}
+
+void TestPFStat::detailsOfThePatient()
+{
+    QStringList charges;
+    QStringList payments;
+    pfWindow([&](frmPFStat &w) {
+        w.SearchList();
+        selectRow(w.list(QStringLiteral("lvwRequest")), QStringLiteral("O23-0410B"), 1);
+        w.cmdShowDetails_Click();
+        for (QTreeWidgetItem *item : { w.list(QStringLiteral("lvwProfCharge"))->topLevelItem(0) })
+            charges << item->text(2) << item->text(5) << item->text(6);
+        QTreeWidget *paid = w.list(QStringLiteral("lvwProfPayment"));
+        QCOMPARE(paid->topLevelItemCount(), 1);
+        payments << paid->topLevelItem(0)->text(4) << paid->topLevelItem(0)->text(5)
+                 << paid->topLevelItem(0)->text(8);
+    });
+    QCOMPARE(charges, (QStringList { "PROFESSIONAL FEE - Reyes, Ana", "400.00", "X-RAY" }));
+    QCOMPARE(payments, (QStringList { "OR-70001", "150.00", "D0001" }));
+}
+
+void TestPFStat::insertRefusesBadInput_data()
+{
+    QTest::addColumn<QString>("doctor");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("orNum");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no doctor") << ""
+                               << "100"
+                               << "OR-1"
+                               << "Please specify data in doctor text field.";
+    QTest::newRow("unknown doctor")
+        << "D9999"
+        << "100"
+        << "OR-1"
+        << "The DoctorID specified is not recognised in our database. Please try again.";
+    QTest::newRow("amount not a number") << "D0001"
+                                         << "1OO"
+                                         << "OR-1"
+                                         << "Amount Paid is not a numerical value.";
+    QTest::newRow("no OR number") << "D0001"
+                                  << "100"
+                                  << ""
+                                  << "ORNum text field has no data. Please input ORNum.";
+}
+
+void TestPFStat::insertRefusesBadInput()
+{
+    QFETCH(QString, doctor);
+    QFETCH(QString, amount);
+    QFETCH(QString, orNum);
+    QFETCH(QString, message);
+    pfWindow([&](frmPFStat &w) {
+        w.SearchList();
+        selectRow(w.list(QStringLiteral("lvwRequest")), QStringLiteral("O23-0388B"), 1);
+        w.cmdInsertOR_Click();
+        w.box(QStringLiteral("txtDoctorID"))->setText(doctor);
+        w.box(QStringLiteral("txtAmount"))->setText(amount);
+        w.box(QStringLiteral("txtORNum"))->setText(orNum);
+        w.lblUpdatePF_Click();
+    });
+    QCOMPARE(m_db->messageTexts(), QStringList { message });
+    QCOMPARE(manualPayments(QStringLiteral("O23-0388B")), 0);
+}
+
+void TestPFStat::insertUpdateDeleteWithAudit()
+{
+    QStringList listed;
+    pfWindow([&](frmPFStat &w) {
+        w.SearchList();
+        selectRow(w.list(QStringLiteral("lvwRequest")), QStringLiteral("O23-0388B"), 1);
+        w.cmdShowDetails_Click();
+        w.cmdInsertOR_Click();
+        QCOMPARE(w.box(QStringLiteral("txtIDNum"))->text(), QStringLiteral("O23-0388B"));
+        w.box(QStringLiteral("txtDoctorID"))->setText(QStringLiteral("D0001"));
+        w.box(QStringLiteral("txtAmount"))->setText(QStringLiteral("120.50"));
+        w.box(QStringLiteral("txtORNum"))->setText(QStringLiteral("OR-80001"));
+        w.lblUpdatePF_Click();
+        QTreeWidget *paid = w.list(QStringLiteral("lvwProfPayment"));
+        QCOMPARE(paid->topLevelItemCount(), 1);
+        listed << paid->topLevelItem(0)->text(5);
+        // Change it: the amount becomes 150.
+        selectRow(paid, QStringLiteral("OR-80001"), 4);
+        w.lvwProfPayment_DblClick();
+        QVERIFY(!w.fraOROptions()->isHidden());
+        w.lblUpd_Click();
+        w.box(QStringLiteral("txtAmount"))->setText(QStringLiteral("150"));
+        w.lblUpdatePF_Click();
+        listed << paid->topLevelItem(0)->text(5);
+        // A new payment after the change is a new one, not the changed one again.
+        w.cmdInsertOR_Click();
+        w.box(QStringLiteral("txtORNum"))->setText(QStringLiteral("OR-80002"));
+        w.lblUpdatePF_Click();
+        listed << QString::number(paid->topLevelItemCount());
+        m_answer = [](const Ui::MsgBoxCall &) { return int(Ui::Yes); };
+        selectRow(paid, QStringLiteral("OR-80001"), 4);
+        w.lblDel_Click();
+        listed << QString::number(paid->topLevelItemCount());
+    });
+    QCOMPARE(listed, (QStringList { "120.50", "150.00", "2", "1" }));
+    QCOMPARE(manualPayments(QStringLiteral("O23-0388B")), 1);
+    QCOMPARE(audits(QStringLiteral("INSERT MANUAL PF PAYMENT; IDNUM:O23-0388B ORNUM:OR-80001")), 1);
+    QCOMPARE(audits(QStringLiteral("UPDATE MANUAL PF PAYMENT; IDNUM:O23-0388B ORNUM:OR-80001")), 1);
+    QCOMPARE(audits(QStringLiteral("INSERT MANUAL PF PAYMENT; IDNUM:O23-0388B ORNUM:OR-80002")), 1);
+    QCOMPARE(audits(QStringLiteral("DELETE MANUAL PF PAYMENT; IDNUM:O23-0388B ORNUM:OR-80001")), 1);
+    QCOMPARE(m_db->messageTexts().count(QStringLiteral("Database updated.")), 4);
+    QVERIFY(m_db->messageTexts().contains(QStringLiteral("Do you want to delete this payment?")));
+}
+
+void TestPFStat::duplicateORNumberAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("payments");
+    QTest::newRow("Yes: a new payment") << int(Ui::Yes) << 2;
+    QTest::newRow("No: the recorded one is changed") << int(Ui::No) << 1;
+}
+
+void TestPFStat::duplicateORNumberAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(int, payments);
+    m_answer = [answer](const Ui::MsgBoxCall &call) {
+        return call.text == QLatin1String("IDNum and ORNum exist in the database. Insert new?") ? answer
+                                                                                                : int(Ui::OK);
+    };
+    pfWindow([&](frmPFStat &w) {
+        w.SearchList();
+        selectRow(w.list(QStringLiteral("lvwRequest")), QStringLiteral("O23-0410B"), 1);
+        w.cmdInsertOR_Click();
+        w.box(QStringLiteral("txtDoctorID"))->setText(QStringLiteral("D0001"));
+        w.box(QStringLiteral("txtAmount"))->setText(QStringLiteral("250"));
+        w.box(QStringLiteral("txtORNum"))->setText(QStringLiteral("OR-70001"));
+        w.lblUpdatePF_Click();
+    });
+    QCOMPARE(m_db->messages().at(0).title, QStringLiteral("Message"));
+    QCOMPARE(manualPayments(QStringLiteral("O23-0410B")), payments);
+    QCOMPARE(c().scalar(QStringLiteral(
+                            "SELECT SUM(Amount) FROM RADIOLOGY.tbRadManualBill WHERE IDNum = 'O23-0410B'"))
+                 .toDouble(),
+        answer == Ui::Yes ? 400.0 : 250.0);
+}
+
+void TestPFStat::deleteAsksFirst()
+{
+    m_answer = [](const Ui::MsgBoxCall &) { return int(Ui::No); };
+    pfWindow([&](frmPFStat &w) {
+        w.SearchList();
+        selectRow(w.list(QStringLiteral("lvwRequest")), QStringLiteral("O23-0410B"), 1);
+        w.cmdShowDetails_Click();
+        selectRow(w.list(QStringLiteral("lvwProfPayment")), QStringLiteral("OR-70001"), 4);
+        w.lblDel_Click();
+    });
+    QCOMPARE(m_db->messageTexts(), QStringList { "Do you want to delete this payment?" });
+    QCOMPARE(manualPayments(QStringLiteral("O23-0410B")), 1);
+    QCOMPARE(audits(QStringLiteral("DELETE MANUAL PF PAYMENT")), 0);
+}
+
+QTEST_MAIN(TestPFStat)
+#include "tst_pfstat.moc"
