@@ -4,6 +4,7 @@
 #include "CurrentUser.h"
 #include "FilmLaunchers.h"
 #include "Globals.h"
+#include "ReportSelection.h"
 #include "Ui.h"
 #include "UserRights.h"
 #include "Windows.h"
@@ -46,13 +47,79 @@ bool postsLateCharges()
             || g.gCurrentUser->HAVE_RIGHTS(QStringLiteral("S")));
 }
 
+// The professional-fees report: the date-range window sizes itself for its code when it loads.
+bool logsInForProfessionalFeesReport()
+{
+    dateRangeState().ReportCode = QStringLiteral("PROFFEES");
+    return logsInForProfessionalFees();
+}
+
+void forgetsProfessionalFeesReport()
+{
+    dateRangeState().ReportCode.clear();
+}
+
 const QString AccessDenied = QStringLiteral("Access Denied!");
+const QString InsufficientRights = QStringLiteral("Insufficient User Rights.");
+
+const QList<OldReport> &oldReportRows()
+{
+    static const char *const DateRange = "frmDateRange";
+    static const char *const Daily = "frmDaily";
+    static const QList<OldReport> rows {
+        { "mnuReportAudit", "Audit Report", DateRange, "auditrofa" },
+        { "mnuReportIncome", "Income Report", DateRange, "incomerofa" },
+        { "mnuProfessional", "Professional Services Report", DateRange, "professional" },
+        { "mnuGrossIncome", "Gross Income Report", DateRange, "GROSSINCOME" },
+        { "mnuDailySummaryOPD", "Daily Summary of Charges (OPD)", DateRange, "DAILYSUMMARY_OPD" },
+        { "mnuSep03", "-" },
+        { "mnuReportStat", "Statistical Summary", DateRange, "statrofa" },
+        { "mnuReportStatDoctor", "Statistical Summary by Referring Doctor", DateRange, "statdocrofa" },
+        { "mnuSep04", "-" },
+        { "mnuDailyProfFees2", "Daily Summary of Professional Fees", Daily, "DAILYPROFFEES" },
+        { "mnuDailyProfFees", "Professional Fees", DateRange, "PROFFEES", true },
+        { "mnuUnPF", "Unsettled Professional Fees", DateRange, "UNPROFFEES" },
+        { "mnuReportDoctorContribution", "Doctor's Contribution Report", DateRange, "doctorcontribution" },
+        { "mnuSep05", "-" },
+        { "mnuDischargePF", "Patient Discharge List of Professional Fee Charges", Daily, "DAILYDISCHARGEPF" },
+        { "mnuDailyDischargeList", "Daily Discharge List", Daily, "DAILYDISCHARGE" },
+        { "mnuDischargeNotice", "List of Discharge Notices", Daily, "DISCHARGENOTICE" },
+        { "mnuSep06", "-" },
+        { "mnuDiagnostic", "Diagnostic Log", DateRange, "DIAGNOSTICLOG" },
+    };
+    return rows;
+}
+
+// Each old report hands its code or daily kind over, then opens its window. The report
+// launchers leave the window's other values as an earlier caller set them.
+QList<Launcher> oldReportLaunchers()
+{
+    QList<Launcher> launchers;
+    for (const OldReport &r : oldReportRows()) {
+        if (!r.window)
+            continue;
+        const QString report = QLatin1String(r.report);
+        const bool daily = qstrcmp(r.window, "frmDaily") == 0;
+        Launcher l { .controls = { QLatin1String(r.item) },
+            .action = [report, daily](
+                          frmMain &) { (daily ? gDailyReportKind() : dateRangeState().ReportCode) = report; },
+            .window = QLatin1String(r.window) };
+        if (r.loginFirst) {
+            l.guard = logsInForProfessionalFeesReport;
+            l.refusal = InsufficientRights;
+            l.refusalStyle = Ui::OKOnly;
+            l.afterwards = forgetsProfessionalFeesReport;
+        }
+        launchers << l;
+    }
+    return launchers;
+}
 
 // Rows without a window name nor an action still wait for the main-window step that leads to
 // their window (a pick before it, a question, a character to stop); their rights are in force.
 const QList<Launcher> &table()
 {
-    static const QList<Launcher> rows {
+    static const QList<Launcher> rows = QList<Launcher> {
         // The main frame.
         { .controls = { "cmdMain0", "mnuResultEntry" },
             .rights = { 4 },
@@ -194,7 +261,7 @@ const QList<Launcher> &table()
         { .controls = { "mnuColorScheme" }, .window = "frmColorScheme" },
         { .controls = { "mnuPFStat" },
             .guard = logsInForProfessionalFees,
-            .refusal = "Insufficient User Rights.",
+            .refusal = InsufficientRights,
             .refusalStyle = Ui::OKOnly,
             .window = "frmPFStat" },
         { .controls = { "mnuConsolidated", "Command1" }, .window = "frmAdmittedER" },
@@ -203,7 +270,7 @@ const QList<Launcher> &table()
             .rights = { 15 },
             .action = [](frmMain &m) { CorrectionLaunchers::CreditMemo(&m); } },
         { .controls = { "mnuExit" }, .action = [](frmMain &m) { m.mnuExit_Click(); } },
-    };
+    } + oldReportLaunchers();
     return rows;
 }
 } // namespace
@@ -218,6 +285,11 @@ namespace Launchers {
 const QList<Launcher> &all()
 {
     return table();
+}
+
+const QList<OldReport> &oldReports()
+{
+    return oldReportRows();
 }
 
 const Launcher *of(const QString &control)

@@ -34,6 +34,8 @@ struct Launcher
     // The window opened by name; empty: the action is the whole launcher.
     QString window {};
     Show show = Show::Modal;
+    // Run last, whether the guard refused or the window has been shown.
+    void (*afterwards)() = nullptr;
 
     // Whether the launcher does something in this program: its own step, or a window that is
     // part of the program. A launcher that does not stays disabled whatever the rights.
@@ -41,8 +43,23 @@ struct Launcher
     bool guarded() const { return !rights.isEmpty(); }
 };
 
+// An item of the main window's "Old Reports" menu: the window it opens after handing it the
+// report (a date-range report code, or the kind of daily report). An item without a window is a
+// separator.
+struct OldReport
+{
+    const char *item;
+    const char *caption;
+    const char *window = nullptr;
+    const char *report = nullptr;
+    // The user logs in again and must hold the professional-fees right.
+    bool loginFirst = false;
+};
+
 namespace Launchers {
 const QList<Launcher> &all();
+// The "Old Reports" items in menu order; each item with a window has its row in all().
+const QList<OldReport> &oldReports();
 // The row a control belongs to; null for a control that launches nothing.
 const Launcher *of(const QString &control);
 // The row of a desktop-agent character's double-click; null for none.

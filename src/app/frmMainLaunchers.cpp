@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -56,6 +57,10 @@ void frmMain::wireLaunchers()
 
 void frmMain::launch(const Launcher &l)
 {
+    const auto afterwards = qScopeGuard([&l] {
+        if (l.afterwards)
+            l.afterwards();
+    });
     if (l.guard && !l.guard()) {
         if (!l.trail.isEmpty())
             clsFunction::Update_LogFile(G().gLogUserCode, l.trail);

@@ -3,6 +3,7 @@
 #include "ColorScheme.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "Launchers.h"
 #include "MainWidgets.h"
 #include "Rows.h"
 #include "Settings.h"
@@ -254,8 +255,19 @@ void frmMain::buildMenus()
     request->addSeparator();
     addItem(request, QStringLiteral("mnuCreditMemo"), QStringLiteral("Credit Memo"));
 
+    // Kept in the window but never shown, so none of its items can be chosen.
     QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
+    options->menuAction()->setVisible(false);
+    QMenu *oldReports = options->addMenu(QStringLiteral("Old Reports"));
+    oldReports->setObjectName(QStringLiteral("mnuOldReports"));
+    for (const OldReport &r : Launchers::oldReports()) {
+        if (r.window)
+            addItem(oldReports, QLatin1String(r.item), QLatin1String(r.caption));
+        else
+            oldReports->addSeparator()->setObjectName(QLatin1String(r.item));
+    }
+    options->addSeparator()->setObjectName(QStringLiteral("mnuSep02"));
     addItem(options, QStringLiteral("mnuPFStat"), QStringLiteral("Professional Fee Status"));
 }
 
