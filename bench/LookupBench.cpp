@@ -281,8 +281,9 @@ QList<Lookup> reportRows(const Keys &k)
             continue;
         Lookup l { QStringLiteral("report %1 (%2), a month").arg(code, p->templateName),
             [p = *p] {
-                const std::shared_ptr<Report> r = openedReport(p);
-                return r->render(CurrentConnection()).pageCount();
+                // Its pages are no rows of the raw query: it counts none.
+                openedReport(p)->render(CurrentConnection());
+                return -1;
             },
             QStringLiteral("SELECT 1"), {} };
         try {
