@@ -17,7 +17,15 @@
 #include "Pickers.h"
 #include "RadError.h"
 #include "RadioSearchDb.h"
+#include "Report.h"
+#include "ReportCodes.h"
+#include "ReportDispatch.h"
+#include "ReportDocument.h"
+#include "ReportFiles.h"
+#include "ReportProcedures.h"
+#include "ReportSql.h"
 #include "RowsModel.h"
+#include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "clsRadioSearch.h"
@@ -202,6 +210,92 @@ Lookup priceOneLine(const Keys &k)
                        "RateE, RateF, RateG, RateH, FixRate, Classification FROM BUILD_FILE.tbCoXRayExam "
                        "WHERE XRayExamID = ?"),
         { PricedExam });
+}
+
+// ---- The department's reports --------------------------------------------------------------
+
+// The report of a plan opened as the date-range window opens it, its sub-reports filled.
+std::shared_ptr<Report> openedReport(const ReportCodes::Plan &p)
+{
+    if (p.way == ReportCodes::Way::NamedModeless) {
+        ReportDispatch::openByName(p, Qt::CaseSensitive);
+    } else {
+        ModFunc::OpenReport(ReportFiles::templatePath(p.templateName), p.database, p.parameters);
+        for (const ReportCodes::Subreport &sub : p.subreports)
+            ModFunc::PrepareSubreport(sub.name, QStringLiteral("RADIOLOGY"), sub.parameters);
+    }
+    if (!gCurrentReport)
+        throw RadError(p.templateName + QStringLiteral(" did not open"));
+    return std::shared_ptr<Report>(gCurrentReport.release());
+}
+
+// The main data query of a report as it runs it.
+Query mainQuery(const Report &r)
+{
+    for (const ReportDataDef &data : r.definition().data) {
+        if (!data.name.isEmpty())
+            continue;
+        const ReportSql::Prepared prepared = ReportSql::prepare(data.sql, [&](const QString &ref) {
+            if (data.keep.contains(ref, Qt::CaseInsensitive))
+                return ref;
+            for (const ReportTable &t : r.Tables()) {
+                if (t.Name().compare(ref, Qt::CaseInsensitive) == 0)
+                    return t.Location();
+            }
+            return ref;
+        });
+        Query q { prepared.sql, {} };
+        for (const QString &name : prepared.binds) {
+            for (const ReportParameter &field : r.ParameterFields()) {
+                if (field.Name().compare(name, Qt::CaseInsensitive) == 0)
+                    q.binds.append(field.boundValue());
+            }
+        }
+        return q;
+    }
+    return { QStringLiteral("SELECT 1"), {} };
+}
+
+// Each report code of the date-range window over the last month with requests: the call runs
+// its queries and lays it out, the raw query is its main data.
+QList<Lookup> reportRows(const Keys &k)
+{
+    const QDate last = QDate::fromString(k.today, Qt::ISODate);
+    ReportCodes::Inputs in;
+    in.start = QDate(last.year(), last.month(), 1).toString(QStringLiteral("MM/dd/yyyy"));
+    in.end = last.toString(QStringLiteral("MM/dd/yyyy"));
+    in.company = QStringLiteral("General Hospital");
+    in.address = QStringLiteral("1 Main Street");
+    in.revenue = in.revid = k.department;
+    in.section = QStringLiteral("X-RAY");
+    in.form = QStringLiteral("XRAY");
+    in.user = QStringLiteral("ADMIN01");
+    in.subCode = QStringLiteral("1");
+    in.patientType = QStringLiteral("A");
+    if (ReportFiles::resolve(QStringLiteral("SectionList.rpt")).isEmpty())
+        ::Settings::setProgramFolder(QStringLiteral(RIS_TEMPLATES_FOLDER));
+    QList<Lookup> rows;
+    for (const QString &code : ReportCodes::codes()) {
+        const std::optional<ReportCodes::Plan> p = ReportCodes::plan(code, in);
+        if (!p || p->way == ReportCodes::Way::RolePanel || ReportFiles::resolve(p->templateName).isEmpty())
+            continue;
+        Lookup l { QStringLiteral("report %1 (%2), a month").arg(code, p->templateName),
+            [p = *p] {
+                // Its pages are no rows of the raw query: it counts none.
+                openedReport(p)->render(CurrentConnection());
+                return -1;
+            },
+            QStringLiteral("SELECT 1"), {} };
+        try {
+            const Query q = mainQuery(*openedReport(*p));
+            l.sql = q.sql;
+            l.binds = q.binds;
+        } catch (const RadError &) {
+            // The call reports it.
+        }
+        rows.append(l);
+    }
+    return rows;
 }
 
 // ---- The queries the procedures run ------------------------------------------------------------
@@ -503,7 +597,7 @@ QList<Lookup> lookups(const Keys &k)
     // The program installs the database searches when it registers its windows; without them a
     // search answers "not found" at once.
     installRadioSearch();
-    return {
+    return QList<Lookup> {
         // The pick lists and the procedures behind them.
         requestMaster(QStringLiteral("request master, busiest surname"), k.surname),
         requestMaster(QStringLiteral("request master, LAST, FIRST"), k.busyName),
@@ -943,7 +1037,8 @@ QList<Lookup> lookups(const Keys &k)
         requestStatus(QStringLiteral("request status list, last day"), k, lastDay, lastDay, QString()),
         requestStatus(QStringLiteral("request status list, last week, busiest surname"), k,
             lastDay.addDays(-6), lastDay, k.surname),
-    };
+    }
+    + reportRows(k);
 }
 
 QList<Result> run(const QList<Lookup> &list, const LookupBench::Settings &settings, const QString &filter)

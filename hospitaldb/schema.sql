@@ -1,4 +1,4 @@
--- Schema version 39 of the development hospital database, as the embedded database keeps it.
+-- Schema version 40 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1613,6 +1613,7 @@ CREATE TABLE tbOutPatient (
     CDFPaid NUMERIC(19,4),
     PRIMARY KEY (IDNum)
 );
+CREATE INDEX ix_tbOutPatient_Billed ON tbOutPatient (HospNum, IDNum, AdmDate, DcrDate, BillingDate) WHERE BillingDate IS NOT NULL AND BillingDate <> '';
 CREATE INDEX ix_tbOutPatient_HospNum_IDNum_DoctorID1 ON tbOutPatient (
     HospNum,
     IDNum,
@@ -1646,6 +1647,7 @@ CREATE TABLE tbPatient (
     ERNum TEXT,
     PRIMARY KEY (IDNum)
 );
+CREATE INDEX ix_tbPatient_Billed ON tbPatient (HospNum, IDNum, RoomID, AdmDate, DcrDate, BillingDate) WHERE BillingDate IS NOT NULL AND BillingDate <> '';
 CREATE INDEX ix_tbPatient_DcrDate ON tbPatient (
     DcrDate
 );

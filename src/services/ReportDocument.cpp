@@ -5,36 +5,136 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <QHash>
 
 #include <map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
-// The metrics of each font of one page, on the device being painted.
+// The metrics of each font on the device being painted, with the widths of the texts measured
+// so far: a long report repeats its names, exams and dates on every page.
+// For a PDF file, each text is also shaped once into its glyphs, drawn again wherever it repeats.
 class PageFonts
 {
 public:
-    explicit PageFonts(QPaintDevice *device)
+    enum Shaping { ShapedEachTime, ShapedOnce };
+    explicit PageFonts(QPaintDevice *device, Shaping shaping = ShapedEachTime)
         : m_device(device)
+        , m_shaping(shaping)
     {
     }
-    const QFontMetricsF &of(const QFont &font)
+    // One line of text as measured, and as shaped when it is shaped once.
+    struct Line
+    {
+        double width = 0;
+        double ascent = 0; // of the shaped line: its glyphs stand on this much below its top
+        QList<QGlyphRun> glyphs;
+    };
+    struct Font
+    {
+        QFont font;
+        QFontMetricsF metrics;
+        QHash<QString, Line> lines;
+    };
+    Font &of(const QFont &font)
     {
         const QString key = font.key();
-        auto found = m_metrics.find(key);
-        if (found == m_metrics.end())
-            found = m_metrics.emplace(key, QFontMetricsF(font, m_device)).first;
+        auto found = m_fonts.find(key);
+        if (found == m_fonts.end())
+            found = m_fonts.emplace(key, Font { font, QFontMetricsF(font, m_device), {} }).first;
         return found->second;
+    }
+    const Line &line(Font &f, const QString &text)
+    {
+        auto found = f.lines.constFind(text);
+        if (found == f.lines.constEnd())
+            found = f.lines.insert(text, measured(f, text));
+        return *found;
+    }
+    bool shapedOnce() const { return m_shaping == ShapedOnce; }
+
+    // Glyphs of plain texts in one font are drawn together: the writer's cost is per text drawn
+    // more than per glyph. A run with a decoration (underline) is drawn alone.
+    void draw(QPainter &painter, const QGlyphRun &run, const QPointF &origin)
+    {
+        if (run.flags() != QGlyphRun::GlyphRunFlags()) {
+            flush(painter);
+            painter.drawGlyphRun(origin, run);
+            return;
+        }
+        if (!m_indexes.isEmpty() && !(run.rawFont() == m_batchFont))
+            flush(painter);
+        m_batchFont = run.rawFont();
+        m_indexes += run.glyphIndexes();
+        for (const QPointF &p : run.positions())
+            m_positions.append(p + origin);
+    }
+    void flush(QPainter &painter)
+    {
+        if (m_indexes.isEmpty())
+            return;
+        QGlyphRun batch;
+        batch.setRawFont(m_batchFont);
+        batch.setGlyphIndexes(m_indexes);
+        batch.setPositions(m_positions);
+        painter.drawGlyphRun(QPointF(0, 0), batch);
+        m_indexes.clear();
+        m_positions.clear();
     }
 
 private:
+    Line measured(const Font &f, const QString &text) const
+    {
+        Line l;
+        l.width = f.metrics.horizontalAdvance(text);
+        if (m_shaping == ShapedEachTime)
+            return l;
+        QTextLayout layout(text, f.font, m_device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine shaped = layout.createLine();
+        layout.endLayout();
+        l.ascent = shaped.ascent();
+        l.glyphs = layout.glyphRuns();
+        return l;
+    }
+
     QPaintDevice *m_device;
-    std::map<QString, QFontMetricsF> m_metrics;
+    Shaping m_shaping;
+    std::map<QString, Font> m_fonts;
+    QRawFont m_batchFont;
+    QList<quint32> m_indexes;
+    QList<QPointF> m_positions;
 };
+
+// Writing a PDF grows and frees buffers of a few hundred kilobytes for every page; the C
+// library's defaults hand that memory back to the system after each page and fault it in again
+// for the next, which costs more than the writing itself. Kept once, for the whole program.
+void keepMemoryForPdfPages()
+{
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+        mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(kept);
+#endif
+}
 
 // Most texts of a report are one line that fits its box: placed by the font's metrics instead
 // of being laid out one by one, which keeps a long report quick to print. Returns false for a
@@ -43,8 +143,10 @@ bool drawOneLine(QPainter &painter, const ReportOp &op, PageFonts &fonts)
 {
     if ((op.flags & (Qt::TextWordWrap | Qt::AlignJustify)) || op.text.contains(QLatin1Char('\n')))
         return false;
-    const QFontMetricsF &fm = fonts.of(op.font);
-    const double width = fm.horizontalAdvance(op.text);
+    PageFonts::Font &font = fonts.of(op.font);
+    const QFontMetricsF &fm = font.metrics;
+    const PageFonts::Line &line = fonts.line(font, op.text);
+    const double width = line.width;
     if (width > op.rect.width() || fm.height() > op.rect.height())
         return false;
     double x = op.rect.left();
@@ -57,7 +159,14 @@ bool drawOneLine(QPainter &painter, const ReportOp &op, PageFonts &fonts)
         y = op.rect.bottom() - fm.descent();
     else if (op.flags & Qt::AlignVCenter)
         y = op.rect.top() + (op.rect.height() - fm.height()) / 2 + fm.ascent();
-    painter.drawText(QPointF(x, y), op.text);
+    if (!fonts.shapedOnce()) {
+        if (painter.font() != op.font)
+            painter.setFont(op.font);
+        painter.drawText(QPointF(x, y), op.text);
+        return true;
+    }
+    for (const QGlyphRun &run : line.glyphs)
+        fonts.draw(painter, run, QPointF(x, y - line.ascent));
     return true;
 }
 
@@ -68,26 +177,30 @@ QSizeF ReportDocument::pageSizeDots() const
     return layout.fullRect(QPageLayout::Millimeter).size() * DotsPerMm;
 }
 
-void ReportDocument::paintPage(QPainter &painter, int index, double deviceDpi) const
+namespace {
+
+void paintReportPage(QPainter &painter, const ReportPage &page, double scale, PageFonts &fonts)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(deviceDpi / DotsPerInch, deviceDpi / DotsPerInch);
+    painter.scale(scale, scale);
     painter.setBrush(Qt::NoBrush);
-    PageFonts fonts(painter.device());
     double pen = -1;
-    for (const ReportOp &op : pages.at(index).ops) {
+    for (const ReportOp &op : page.ops) {
         if (op.pen != pen) {
+            fonts.flush(painter);
             pen = op.pen;
             painter.setPen(QPen(Qt::black, pen));
         }
+        if (op.kind == ReportOp::Text && drawOneLine(painter, op, fonts))
+            continue;
+        fonts.flush(painter);
         switch (op.kind) {
         case ReportOp::Text:
             if (painter.font() != op.font)
                 painter.setFont(op.font);
-            if (!drawOneLine(painter, op, fonts))
-                painter.drawText(op.rect, op.flags, op.text);
+            painter.drawText(op.rect, op.flags, op.text);
             break;
         case ReportOp::Line:
             painter.drawLine(op.line);
@@ -111,7 +224,16 @@ void ReportDocument::paintPage(QPainter &painter, int index, double deviceDpi) c
         }
         }
     }
+    fonts.flush(painter);
     painter.restore();
+}
+
+} // namespace
+
+void ReportDocument::paintPage(QPainter &painter, int index, double deviceDpi) const
+{
+    PageFonts fonts(painter.device());
+    paintReportPage(painter, pages.at(index), deviceDpi / DotsPerInch, fonts);
 }
 
 QImage ReportDocument::pageImage(int index, double zoom) const
@@ -127,6 +249,7 @@ QImage ReportDocument::pageImage(int index, double zoom) const
 
 void ReportDocument::exportPdf(const QString &path, int copies) const
 {
+    keepMemoryForPdfPages();
     QPdfWriter writer(path);
     writer.setResolution(int(DotsPerInch));
     writer.setTitle(title);
@@ -137,13 +260,14 @@ void ReportDocument::exportPdf(const QString &path, int copies) const
     QPainter painter;
     if (!painter.begin(&writer))
         throw RadError(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written."));
+    PageFonts fonts(&writer, PageFonts::ShapedOnce);
     bool first = true;
     for (int copy = 0; copy < qMax(1, copies); ++copy) {
-        for (int i = 0; i < pageCount(); ++i) {
+        for (const ReportPage &page : pages) {
             if (!first)
                 writer.newPage();
             first = false;
-            paintPage(painter, i, DotsPerInch);
+            paintReportPage(painter, page, 1.0, fonts);
         }
     }
     if (!painter.end() || !QFileInfo(path).isFile())

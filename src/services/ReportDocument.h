@@ -28,6 +28,9 @@ struct ReportOp
     double docTop = 0;
 };
 
+// Held in pages of thousands: moved as bytes when a page's list grows.
+Q_DECLARE_TYPEINFO(ReportOp, Q_RELOCATABLE_TYPE);
+
 struct ReportPage
 {
     QList<ReportOp> ops;

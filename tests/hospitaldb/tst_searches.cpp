@@ -570,6 +570,12 @@ void TestSearches::lookupsUseTheirIndexes_data()
         << "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = ? AND TransDate >= ? "
            "ORDER BY TransDate, RequestNum"
         << "ix_tbRadiologyRequests_RevenueID_TransDate_RequestNum";
+    for (const char *table : { "tbPatient", "tbOutPatient" })
+        QTest::addRow("the billed registrations of %s", table)
+            << QStringLiteral("SELECT p.HospNum, p.IDNum, p.AdmDate FROM PATIENT_DATA.%1 p WHERE "
+                              "p.BillingDate IS NOT NULL AND p.BillingDate <> '' AND ? <> ? ")
+                   .arg(QLatin1String(table))
+            << QStringLiteral("ix_%1_Billed").arg(QLatin1String(table));
     QTest::newRow("a patient's visits with their doctors")
         << "SELECT IDNum, DoctorID1 FROM PATIENT_DATA.tbOutPatient WHERE HospNum = ? AND ? <> ''"
         << "ix_tbOutPatient_HospNum_IDNum_DoctorID1";

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <poppler-qt6.h>
 
@@ -48,6 +49,7 @@ class TestReportEngine : public QObject
 
 private slots:
     void groupsAndTotalsOverSeveralPages();
+    void aPdfReadsAsThePagesPaintedOneByOne();
     void richTextContinuesOnTheFollowingPages();
     void storedRtfResultsArePrinted();
     void picturesComeFromTheDatabase();
@@ -111,6 +113,60 @@ void TestReportEngine::groupsAndTotalsOverSeveralPages()
     QCOMPARE(doc.groups.size(), 2);
     QCOMPARE(doc.groups.at(1).text, QStringLiteral("BB"));
     QCOMPARE(doc.groups.at(1).page, 0);
+}
+
+// The PDF writer shapes each text once and draws it again where it repeats; read back, the file
+// holds the very text of the pages painted one text at a time, aligned, bold, accented, with
+// ligatures and characters the report's font lacks.
+void TestReportEngine::aPdfReadsAsThePagesPaintedOneByOne()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    const char *names[] = { "Peña, José", "office fluid ﬁle", "Ωmega → Ψ", "  spaced  out ", "12,345.60",
+        "Peña, José", "超声波检查", "" };
+    for (int n = 0; n < int(std::size(names)); ++n)
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, "
+                                 "RateA) VALUES ('AA', ?, ?, ?)"),
+            { QStringLiteral("A%1").arg(n + 1), QString::fromUtf8(names[n]), (n + 1) * 1000.25 });
+    writeTemplate(QStringLiteral("Texts.rpt"), QStringLiteral(R"(<report title="Texts">
+      <page width="120" height="60" margins="5"/>
+      <data>SELECT ItemID, Description, RateA FROM RADIOLOGY.tbBillExamListing ORDER BY ItemID</data>
+      <detail height="10">
+        <text width="15">{ItemID}</text>
+        <text x="15" width="45" bold="true">{Description}</text>
+        <text x="60" width="25" align="center" italic="true">{Description}</text>
+        <text x="85" width="25" align="right" valign="bottom" height="8">{RateA|#,##0.00}</text>
+      </detail>
+      <pagefooter height="5"><text width="110" align="right">Page {@Page} of {@PageCount}</text></pagefooter>
+    </report>)"));
+    const ReportDocument doc
+        = Report::open(ReportFiles::templatePath(QStringLiteral("Texts.rpt")))->render(c);
+    QVERIFY(doc.pageCount() > 1);
+
+    const QString exported = QDir(db.folder()).filePath(QStringLiteral("exported.pdf"));
+    doc.exportPdf(exported);
+    const QString painted = QDir(db.folder()).filePath(QStringLiteral("painted.pdf"));
+    {
+        QPdfWriter writer(painted);
+        writer.setResolution(int(ReportDocument::DotsPerInch));
+        writer.setPageLayout(doc.layout);
+        QPainter painter(&writer);
+        for (int page = 0; page < doc.pageCount(); ++page) {
+            if (page > 0)
+                writer.newPage();
+            doc.paintPage(painter, page, ReportDocument::DotsPerInch);
+        }
+    }
+    const std::unique_ptr<Poppler::Document> a = Poppler::Document::load(exported);
+    const std::unique_ptr<Poppler::Document> b = Poppler::Document::load(painted);
+    QVERIFY(a && b);
+    QCOMPARE(a->numPages(), doc.pageCount());
+    QCOMPARE(b->numPages(), doc.pageCount());
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        const QString text = a->page(page)->text(QRectF());
+        QCOMPARE(text, b->page(page)->text(QRectF()));
+        QVERIFY2(page > 0 || text.contains(QString::fromUtf8("Peña, José")), qPrintable(text));
+    }
 }
 
 void TestReportEngine::richTextContinuesOnTheFollowingPages()

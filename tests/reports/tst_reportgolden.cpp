@@ -95,8 +95,8 @@ Case fromDaily(const DailyReports::Plan &p)
     return c;
 }
 
-// Every report the program can open from the date-range window, the daily window and the
-// census window, by the name of its golden file.
+// Every report the program can open from the date-range window, the daily window, the census
+// window and the report browser's list of exams, by the name of its golden file.
 QList<std::pair<QString, Case>> allCases()
 {
     QList<std::pair<QString, Case>> cases;
@@ -130,6 +130,9 @@ QList<std::pair<QString, Case>> allCases()
         cases.append({ QStringLiteral("CENSUS-") + QLatin1String(census),
             Case { QLatin1String(census), QStringLiteral("patient_data"), Binding::PositionalAsDates,
                 { QStringLiteral("2026/03/10") }, {}, {} } });
+    cases.append({ QStringLiteral("LISTEXAMS"),
+        Case { QStringLiteral("ListExams.rpt"), QStringLiteral("BUILD_FILE"), Binding::Positional,
+            { in.section, in.address, in.revenue, QStringLiteral("0"), in.company }, {}, {} } });
     QHash<QString, int> longest;
     for (const auto &[name, c] : cases)
         longest[c.templateName.toLower()]
