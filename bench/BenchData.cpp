@@ -676,15 +676,20 @@ private:
 
     void planRequests()
     {
-        const qint64 total = std::max<qint64>(m_counts.requests, qint64(m_registrations.size()));
+        // Every registration has a request, but under the heavier skew a third have none.
+        qint64 withRequests = 0;
+        for (Registration &g : m_registrations) {
+            g.requestCount = m_o.heavySkew && m_r.chance(1.0 / 3) ? 0 : 1;
+            withRequests += g.requestCount;
+        }
+        const qint64 total = std::max<qint64>(m_counts.requests, withRequests);
         std::vector<double> weights;
         weights.reserve(m_registrations.size());
         for (const Registration &g : m_registrations)
-            weights.push_back(m_patientWeights[size_t(g.patient)] * (g.admission ? 3.0 : 1.0));
+            weights.push_back(
+                g.requestCount * m_patientWeights[size_t(g.patient)] * (g.admission ? 3.0 : 1.0));
         const Weighted byRegistration(weights);
-        for (Registration &g : m_registrations)
-            g.requestCount = 1;
-        for (qint64 i = qint64(m_registrations.size()); i < total; ++i)
+        for (qint64 i = withRequests; i < total; ++i)
             ++m_registrations[size_t(byRegistration.draw(m_r))].requestCount;
 
         // X-ray most, then ultrasound and CT.
@@ -719,7 +724,14 @@ private:
                 q.day = day;
                 q.second = std::min(second + k * 60, 86399);
                 q.slip = slipCounters[size_t(section)] - 1;
-                q.status = day >= openSince ? (m_r.chance(0.7) ? 'X' : 'R') : (m_r.chance(0.04) ? 'C' : 'R');
+                // The last days' requests are mostly open; under the heavier skew some of every
+                // year were never charged either.
+                if (day >= openSince)
+                    q.status = m_r.chance(0.7) ? 'X' : 'R';
+                else if (m_o.heavySkew && m_r.chance(0.1))
+                    q.status = 'X';
+                else
+                    q.status = m_r.chance(0.04) ? 'C' : 'R';
                 m_patients[size_t(g.patient)].sections |= quint8(1u << section);
                 m_requests.push_back(q);
             }

@@ -18,6 +18,9 @@ struct Options
     double scale = 1.0;
     quint64 seed = 20240307;
     QDate endDate = QDate::currentDate(); // the last day of the five years
+    // A heavier skew: a third of the registrations without any radiology request, and one
+    // request in ten of every year left open (never charged, its slip never paid).
+    bool heavySkew = false;
     // Told what is being written, now and then (a long run shows progress).
     std::function<void(const QString &)> progress;
 };

@@ -45,6 +45,7 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <memory>
+#include <random>
 
 namespace LookupBench {
 namespace {
@@ -1041,23 +1042,52 @@ QList<Lookup> lookups(const Keys &k)
     + reportRows(k);
 }
 
+namespace {
+// The positions of the list in the order they run: as listed, or shuffled with the seed (the same
+// seed, the same order).
+QList<qsizetype> runningOrder(qsizetype size, quint32 seed)
+{
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < size; ++i)
+        order.append(i);
+    if (seed == 0)
+        return order;
+    std::mt19937 random(seed);
+    for (qsizetype i = size - 1; i > 0; --i)
+        std::swap(order[i], order[qsizetype(random() % quint32(i + 1))]);
+    return order;
+}
+} // namespace
+
 QList<Result> run(const QList<Lookup> &list, const LookupBench::Settings &settings, const QString &filter)
 {
-    SqlConnection &c = CurrentConnection();
-    const Budget budget(c, settings.budgetMs);
     Ui::setMsgBoxResponder([](const Ui::MsgBoxCall &call) {
         lastMessage = call.text;
         return int(Ui::OK);
     });
+    QList<const Lookup *> chosen;
     QList<Result> results;
     for (const Lookup &l : list) {
         if (!filter.isEmpty() && !l.name.contains(filter, Qt::CaseInsensitive))
             continue;
-        Result r;
-        r.name = l.name;
+        chosen.append(&l);
+        results.append(Result { l.name, {}, {}, {} });
+    }
+    if (settings.freshConnection) {
+        for (qsizetype i = 0; i < chosen.size(); ++i) {
+            settings.freshConnection();
+            const Budget budget(CurrentConnection(), settings.budgetMs);
+            results[i].alone = measure(chosen.at(i)->call, budget, settings);
+        }
+        settings.freshConnection();
+    }
+    SqlConnection &c = CurrentConnection();
+    const Budget budget(c, settings.budgetMs);
+    for (const qsizetype i : runningOrder(chosen.size(), settings.shuffleSeed)) {
+        const Lookup &l = *chosen.at(i);
+        Result &r = results[i];
         r.call = measure(l.call, budget, settings);
         r.raw = measure([&c, &l] { return int(c.query(l.sql, l.binds, l.plan).count()); }, budget, settings);
-        results.append(r);
         if (settings.done)
             settings.done(r);
     }
@@ -1091,24 +1121,38 @@ QString plans(const QList<Lookup> &list, const QString &filter)
 
 QString table(const QList<Result> &results, int budgetMs)
 {
-    QString text = QStringLiteral("%1 %2 %3 %4 %5\n")
+    const bool alone = std::any_of(results.begin(), results.end(), [](const Result &r) {
+        return r.alone.medianMs >= 0 || r.alone.overBudget || !r.alone.error.isEmpty();
+    });
+    const auto ratioOf = [](const Timing &a, const Timing &b) {
+        return a.medianMs >= 0 && b.medianMs > 0 ? QString::number(a.medianMs / b.medianMs, 'f', 1)
+                                                 : QStringLiteral("-");
+    };
+    QString text = QStringLiteral("%1 %2 %3 %4 %5")
                        .arg(QStringLiteral("lookup"), -46)
                        .arg(QStringLiteral("call ms"), 10)
                        .arg(QStringLiteral("raw ms"), 10)
                        .arg(QStringLiteral("ratio"), 7)
                        .arg(QStringLiteral("rows"), 6);
+    if (alone)
+        text += QStringLiteral(" %1 %2")
+                    .arg(QStringLiteral("alone ms"), 10)
+                    .arg(QStringLiteral("after/alone"), 12);
+    text += QLatin1Char('\n');
     for (const Result &r : results) {
-        QString ratio = QStringLiteral("-");
-        if (r.call.medianMs >= 0 && r.raw.medianMs > 0)
-            ratio = QString::number(r.call.medianMs / r.raw.medianMs, 'f', 1);
         const int rows = r.call.rows >= 0 ? r.call.rows : r.raw.rows;
-        text += QStringLiteral("%1 %2 %3 %4 %5\n")
+        text += QStringLiteral("%1 %2 %3 %4 %5")
                     .arg(r.name, -46)
                     .arg(cell(r.call, budgetMs), 10)
                     .arg(cell(r.raw, budgetMs), 10)
-                    .arg(ratio, 7)
+                    .arg(ratioOf(r.call, r.raw), 7)
                     .arg(rows >= 0 ? QString::number(rows) : QStringLiteral("-"), 6);
-        for (const Timing *t : { &r.call, &r.raw }) {
+        if (alone)
+            text += QStringLiteral(" %1 %2")
+                        .arg(cell(r.alone, budgetMs), 10)
+                        .arg(ratioOf(r.call, r.alone), 12);
+        text += QLatin1Char('\n');
+        for (const Timing *t : { &r.call, &r.raw, &r.alone }) {
             if (!t->error.isEmpty())
                 text += QStringLiteral("    error: %1\n").arg(t->error.simplified().left(200));
         }

@@ -60,6 +60,7 @@ struct Result
     QString name;
     Timing call;
     Timing raw;
+    Timing alone; // the call on a fresh connection, before any other lookup ran on it
 };
 
 struct Settings
@@ -67,6 +68,11 @@ struct Settings
     int iterations = 15; // calls timed for each median (after one call that warms up)
     int budgetMs = 10000; // a call that takes longer is stopped and reported over budget
     std::function<void(const Result &)> done; // told after each lookup, for progress
+    // When set, each call is first timed alone, on a fresh connection this opens as the current
+    // user's, and then after the others on one more: a lookup slowed by what ran before it on the
+    // same connection shows two figures.
+    std::function<void()> freshConnection;
+    quint32 shuffleSeed = 0; // when not 0, the lookups run in an order shuffled with this seed
 };
 
 // Times each lookup whose name contains `filter` (all when empty). The current user's
@@ -77,7 +83,8 @@ QList<Result> run(const QList<Lookup> &list, const Settings &settings, const QSt
 // embedded engine, its plan.
 QString plans(const QList<Lookup> &list, const QString &filter = {});
 
-// The table: name, call median, raw median, ratio, rows.
+// The table: name, call median, raw median, ratio, rows; with lookups timed alone, the call alone
+// and its time after the others over its time alone.
 QString table(const QList<Result> &results, int budgetMs);
 
 } // namespace LookupBench

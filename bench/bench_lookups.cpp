@@ -1,6 +1,6 @@
 // Times every lookup - procedure, pick-list fill, service - beside the raw query it runs, on a
 // database filled by bench_generate:
-//   bench_lookups [--iterations 15] [--budget 10] [--only TEXT] [--plans] <folder>
+//   bench_lookups [--iterations 15] [--budget 10] [--only TEXT] [--plans] [--alone] [--shuffle SEED] <folder>
 //   bench_lookups --server host[:port]/db --user U [--server-password-env VAR]
 #include "BenchTarget.h"
 #include "CurrentUser.h"
@@ -34,7 +34,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption plans(QStringLiteral("plans"),
         QStringLiteral(
             "Print each raw query with its values (and on the embedded engine its plan) instead of timing."));
-    parser.addOptions({ iterations, budget, only, plans });
+    const QCommandLineOption alone(QStringLiteral("alone"),
+        QStringLiteral("Also time each call alone, on a fresh connection, before the lookups run one after "
+                       "another; the table then gives both and their ratio."));
+    const QCommandLineOption shuffle(QStringLiteral("shuffle"),
+        QStringLiteral("Run the lookups in an order shuffled with SEED (the same seed, the same order)."),
+        QStringLiteral("SEED"));
+    parser.addOptions({ iterations, budget, only, plans, alone, shuffle });
     BenchTarget::addOptions(parser);
     parser.process(app);
 
@@ -50,6 +56,13 @@ int main(int argc, char *argv[])
         settings.budgetMs = int(parser.value(budget).toDouble(&ok) * 1000);
         if (!ok || settings.budgetMs < 1)
             throw RadError(QStringLiteral("--budget takes a number of seconds."));
+        if (parser.isSet(shuffle)) {
+            settings.shuffleSeed = parser.value(shuffle).toUInt(&ok);
+            if (!ok || settings.shuffleSeed == 0)
+                throw RadError(QStringLiteral("--shuffle takes a whole number above 0."));
+        }
+        if (parser.isSet(alone))
+            settings.freshConnection = [&target] { G().gCurrentUser->adoptConnection(target.open()); };
         settings.done = [&out](const LookupBench::Result &r) {
             out << "  timed " << r.name << '\n';
             out.flush();
@@ -79,7 +92,11 @@ int main(int argc, char *argv[])
         const QList<LookupBench::Result> results
             = LookupBench::run(LookupBench::lookups(keys), settings, parser.value(only));
         out << '\n'
-            << QStringLiteral("Median of up to %1 calls (milliseconds)\n").arg(settings.iterations)
+            << QStringLiteral("Median of up to %1 calls (milliseconds)%2\n")
+                   .arg(settings.iterations)
+                   .arg(settings.shuffleSeed
+                           ? QStringLiteral(", run in the order of seed %1").arg(settings.shuffleSeed)
+                           : QString())
             << LookupBench::table(results, settings.budgetMs);
         resetGlobals();
         return 0;

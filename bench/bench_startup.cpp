@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -34,6 +35,23 @@ namespace {
 
 const char *const kPasswordVariable = "RIS_BENCH_STARTUP_PASSWORD";
 const QString kReady = QStringLiteral("main window shown");
+const QByteArray kPhase = QByteArrayLiteral("phase ");
+
+// The machine's monotonic clock, which every process reads alike: a start-up's phases are told
+// as moments on it, so that the caller can place them after the moment it started the process.
+qint64 monotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Tells the caller that a phase of the start-up has ended.
+void phaseEnded(const char *name)
+{
+    std::printf("%s%lld %s\n", kPhase.constData(), static_cast<long long>(monotonicNs()), name);
+    std::fflush(stdout);
+}
 
 // The log-in dialog answered with the employee's code and password, as a user would.
 void answerLogIn(const QString &employeeCode, const QString &password)
@@ -42,9 +60,13 @@ void answerLogIn(const QString &employeeCode, const QString &password)
         auto *login = qobject_cast<LoginDialog *>(dialog);
         if (!login)
             return int(QDialog::Rejected);
+        login->show();
+        QApplication::processEvents();
+        phaseEnded("log-in dialog shown");
         login->findChild<QLineEdit *>(QStringLiteral("txtEmployeeCode"))->setText(employeeCode);
         login->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(password);
         login->cmdOK_Click();
+        phaseEnded("log-in checked");
         return login->result();
     });
 }
@@ -63,6 +85,7 @@ int startOnce(const QCommandLineParser &parser)
     QApplication::setApplicationName(QStringLiteral("Radiology Information System"));
     HospitalDb::registerProcedures();
     registerProgramWindows();
+    phaseEnded("procedures and windows registered");
     BenchTarget target = BenchTarget::fromParser(parser);
     target.pointProgramAt();
     copyAgents();
@@ -70,6 +93,7 @@ int startOnce(const QCommandLineParser &parser)
     int code = 0;
     {
         frmMain main;
+        phaseEnded("main window built");
         main.Form_Load();
         if (main.ended()) {
             std::fprintf(stderr, "start-up ended early\n");
@@ -85,22 +109,34 @@ int startOnce(const QCommandLineParser &parser)
     return code;
 }
 
-// Milliseconds from starting a process of this program until it reports its main window shown.
-double timeOneStartUp(const QStringList &arguments)
+// One start-up's phases, in the order they ended, each with its milliseconds from the process's
+// start; the last is the main window shown.
+using Phases = QList<QPair<QString, double>>;
+
+Phases timeOneStartUp(const QStringList &arguments)
 {
     QProcess process;
-    QElapsedTimer t;
-    t.start();
+    const qint64 started = monotonicNs();
     process.start(QCoreApplication::applicationFilePath(), arguments);
     QByteArray output;
     while (!output.contains(kReady.toUtf8()) && process.waitForReadyRead(60000))
         output += process.readAllStandardOutput();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
+    const double ms = double(monotonicNs() - started) / 1e6;
     process.waitForFinished(60000);
     if (!output.contains(kReady.toUtf8()) || process.exitCode() != 0)
         throw RadError(QStringLiteral("A start-up failed: %1")
                            .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed()));
-    return ms;
+    Phases phases;
+    for (const QByteArray &line : output.split('\n')) {
+        if (!line.startsWith(kPhase))
+            continue;
+        const QByteArray rest = line.mid(kPhase.size());
+        const qsizetype space = rest.indexOf(' ');
+        phases.append({ QString::fromUtf8(rest.mid(space + 1)),
+            double(rest.left(space).toLongLong() - started) / 1e6 });
+    }
+    phases.append({ kReady, ms });
+    return phases;
 }
 
 double median(QList<double> values)
@@ -109,12 +145,35 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
+// The median moment each phase ended, and the median time it took after the one before.
+void printPhases(const QList<Phases> &runs)
+{
+    std::printf("%-36s %14s %10s\n", "phase ended", "ms from start", "ms taken");
+    for (qsizetype p = 0; p < runs.constFirst().size(); ++p) {
+        QList<double> at;
+        QList<double> taken;
+        for (const Phases &run : runs) {
+            at << run.at(p).second;
+            taken << run.at(p).second - (p > 0 ? run.at(p - 1).second : 0.0);
+        }
+        std::printf(
+            "%-36s %14.0f %10.0f\n", qPrintable(runs.constFirst().at(p).first), median(at), median(taken));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Before main: the program and its libraries loaded and linked, its static objects made.
+    const bool startOnceChild
+        = std::any_of(argv, argv + argc, [](const char *a) { return qstrcmp(a, "--start-once") == 0; });
+    if (startOnceChild)
+        phaseEnded("program loaded");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
+    if (startOnceChild)
+        phaseEnded("application made");
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times the start-up to the main window."));
     parser.addHelpOption();
@@ -163,9 +222,13 @@ int main(int argc, char *argv[])
         // The first start-up also brings a stored hash of another cost to today's, as any
         // first log-in does; it is not timed.
         timeOneStartUp(arguments);
+        QList<Phases> runs;
         QList<double> times;
-        for (int i = 0; i < iterations; ++i)
-            times << timeOneStartUp(arguments);
+        for (int i = 0; i < iterations; ++i) {
+            runs << timeOneStartUp(arguments);
+            times << runs.constLast().constLast().second;
+        }
+        printPhases(runs);
         std::printf("%d start-ups on %s, from process start to the main window shown: median %.0f ms, "
                     "fastest %.0f ms (one password check at today's cost included)\n",
             iterations, qPrintable(describe), median(times), *std::min_element(times.begin(), times.end()));

@@ -1,5 +1,5 @@
 // Fills a database with a hospital's worth of generated patients and requests:
-//   bench_generate [--scale 1] [--seed N] [--end-date yyyy-MM-dd] <folder>
+//   bench_generate [--scale 1] [--seed N] [--end-date yyyy-MM-dd] [--heavy-skew] <folder>
 //   bench_generate --server host[:port]/db --user U [--server-password-env VAR]
 // A database without a schema is first created with the demo data, as hospitaldb-create --demo
 // makes it (--password-env VAR gives the demo users that password).
@@ -32,7 +32,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption passwordEnv(QStringLiteral("password-env"),
         QStringLiteral("A new demo database gives every demo user the password held in VAR."),
         QStringLiteral("VAR"));
-    parser.addOptions({ scale, seed, endDate, passwordEnv });
+    const QCommandLineOption heavySkew(QStringLiteral("heavy-skew"),
+        QStringLiteral("A heavier skew: a third of the registrations without any radiology request, and one "
+                       "request in ten of every year left open, never charged."));
+    parser.addOptions({ scale, seed, endDate, passwordEnv, heavySkew });
     BenchTarget::addOptions(parser);
     parser.process(app);
 
@@ -53,6 +56,7 @@ int main(int argc, char *argv[])
             if (!options.endDate.isValid())
                 throw RadError(QStringLiteral("--end-date takes a date as yyyy-MM-dd."));
         }
+        options.heavySkew = parser.isSet(heavySkew);
         QElapsedTimer clock;
         clock.start();
         options.progress = [&out, &clock](const QString &what) {
@@ -79,11 +83,12 @@ int main(int argc, char *argv[])
                                    ? u.password
                                    : QStringLiteral("(from %1)").arg(parser.value(passwordEnv)));
         }
-        out << QStringLiteral("Generating into %1, scale %2, seed %3, five years to %4\n")
+        out << QStringLiteral("Generating into %1, scale %2, seed %3, five years to %4%5\n")
                    .arg(target.describe())
                    .arg(options.scale)
                    .arg(options.seed)
-                   .arg(options.endDate.toString(Qt::ISODate));
+                   .arg(options.endDate.toString(Qt::ISODate))
+                   .arg(options.heavySkew ? QStringLiteral(", heavier skew") : QString());
         const BenchData::Counts n = BenchData::generate(c, options);
         out << QStringLiteral("Done in %1 s: %2 patients, %3 out-patient visits, %4 admissions, %5 requests, "
                               "%6 results, %7 charge slips; %8 rows in all.\n")

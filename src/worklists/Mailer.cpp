@@ -16,7 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
+#include <dlfcn.h>
 
 namespace {
 
@@ -263,46 +263,94 @@ QString Mailer::writeOutbox(const MailMessage &, const QByteArray &mime) const
         QStringLiteral("The outbox %1 has no free file name").arg(QDir::toNativeSeparators(folder.path())));
 }
 
+namespace {
+// libcurl and the two dozen libraries it needs (TLS, Kerberos, LDAP, SSH) are loaded when the
+// first e-mail goes to a server, not at every start of the program before the log-in.
+struct MailLibrary
+{
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) setOption = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_easy_strerror) describe = nullptr;
+    decltype(&curl_slist_append) listAppend = nullptr;
+    decltype(&curl_slist_free_all) listFree = nullptr;
+    QString failure;
+};
+
+template <typename F> void mailFunction(void *library, const char *name, F &f, QString &failure)
+{
+    f = reinterpret_cast<F>(dlsym(library, name));
+    if (!f && failure.isEmpty())
+        failure = QStringLiteral("%1 is missing").arg(QLatin1String(name));
+}
+
+const MailLibrary &mailLibrary()
+{
+    static const MailLibrary loaded = [] {
+        MailLibrary m;
+        void *library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            m.failure = QString::fromLocal8Bit(dlerror());
+            return m;
+        }
+        mailFunction(library, "curl_global_init", m.globalInit, m.failure);
+        mailFunction(library, "curl_easy_init", m.easyInit, m.failure);
+        mailFunction(library, "curl_easy_setopt", m.setOption, m.failure);
+        mailFunction(library, "curl_easy_perform", m.perform, m.failure);
+        mailFunction(library, "curl_easy_cleanup", m.cleanup, m.failure);
+        mailFunction(library, "curl_easy_strerror", m.describe, m.failure);
+        mailFunction(library, "curl_slist_append", m.listAppend, m.failure);
+        mailFunction(library, "curl_slist_free_all", m.listFree, m.failure);
+        if (m.failure.isEmpty())
+            m.globalInit(CURL_GLOBAL_DEFAULT);
+        return m;
+    }();
+    return loaded;
+}
+} // namespace
+
 void Mailer::sendSmtp(const MailMessage &message, const QByteArray &mime) const
 {
     if (smtpSink()) {
         smtpSink()(m_server, message, mime);
         return;
     }
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL *curl = curl_easy_init();
+    const MailLibrary &m = mailLibrary();
+    if (!m.failure.isEmpty())
+        throw RadError(QStringLiteral("The mail library cannot be loaded: %1").arg(m.failure));
+    CURL *curl = m.easyInit();
     if (!curl)
         throw RadError(QStringLiteral("The mail library cannot be started"));
     char error[CURL_ERROR_SIZE] = {};
     curl_slist *recipients = nullptr;
     for (const QString &address : message.to)
-        recipients = curl_slist_append(recipients, ("<" + oneLine(address).toUtf8() + ">").constData());
+        recipients = m.listAppend(recipients, ("<" + oneLine(address).toUtf8() + ">").constData());
     const QByteArray url = m_server.toUtf8();
     const QByteArray from = "<" + oneLine(message.sender).toUtf8() + ">";
     const QByteArray user = m_user.toUtf8();
     const QByteArray password = m_password.toUtf8();
     Upload upload { &mime };
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 300L);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(m_requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    m.setOption(curl, CURLOPT_URL, url.constData());
+    m.setOption(curl, CURLOPT_ERRORBUFFER, error);
+    m.setOption(curl, CURLOPT_MAIL_FROM, from.constData());
+    m.setOption(curl, CURLOPT_MAIL_RCPT, recipients);
+    m.setOption(curl, CURLOPT_READFUNCTION, readUpload);
+    m.setOption(curl, CURLOPT_READDATA, &upload);
+    m.setOption(curl, CURLOPT_UPLOAD, 1L);
+    m.setOption(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    m.setOption(curl, CURLOPT_TIMEOUT, 300L);
+    m.setOption(curl, CURLOPT_USE_SSL, long(m_requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (!user.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        m.setOption(curl, CURLOPT_USERNAME, user.constData());
+        m.setOption(curl, CURLOPT_PASSWORD, password.constData());
     }
-    const CURLcode code = curl_easy_perform(curl);
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
+    const CURLcode code = m.perform(curl);
+    m.listFree(recipients);
+    m.cleanup(curl);
     if (code != CURLE_OK) {
-        const QString detail
-            = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(curl_easy_strerror(code));
+        const QString detail = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(m.describe(code));
         throw RadError(
             QStringLiteral("The mail server %1 did not take the e-mail: %2").arg(serverName(), detail));
     }

@@ -1,6 +1,7 @@
 // The hospital-scale generator and the lookup benchmark, run once on a small database so that
 // both keep working as the schema and the lookups change.
 #include "BenchData.h"
+#include "CurrentUser.h"
 #include "DemoPatientLists.h"
 #include "Globals.h"
 #include "LookupBench.h"
@@ -58,6 +59,8 @@ private slots:
     void sameSeedSameRows();
     void demoRequestsStayAndNumbersFollowThem();
     void lookupsRunOnTheGeneratedData();
+    void heavierSkew_data();
+    void heavierSkew();
 };
 
 void TestBench::generatesTheRowsItPlans()
@@ -182,8 +185,12 @@ void TestBench::lookupsRunOnTheGeneratedData()
     QVERIFY(!keys.admission.isEmpty());
     QVERIFY(!keys.outVisit.isEmpty());
 
+    // Each call also alone on a fresh connection, the rest in a shuffled order: a lookup that
+    // leans on what another left behind on the connection fails or finds other rows.
     LookupBench::Settings settings;
     settings.iterations = 1;
+    settings.shuffleSeed = 3;
+    settings.freshConnection = [&db] { G().gCurrentUser->adoptConnection(db.open()); };
     const QList<LookupBench::Lookup> list = LookupBench::lookups(keys);
     const QList<LookupBench::Result> results = LookupBench::run(list, settings);
     QCOMPARE(results.size(), list.size());
@@ -192,7 +199,10 @@ void TestBench::lookupsRunOnTheGeneratedData()
             qPrintable(r.name + QStringLiteral(": ") + r.call.error));
         QVERIFY2(r.raw.error.isEmpty() && !r.raw.overBudget,
             qPrintable(r.name + QStringLiteral(": ") + r.raw.error));
-        QVERIFY(r.call.medianMs >= 0 && r.raw.medianMs >= 0);
+        QVERIFY2(r.alone.error.isEmpty() && !r.alone.overBudget,
+            qPrintable(r.name + QStringLiteral(" alone: ") + r.alone.error));
+        QVERIFY(r.call.medianMs >= 0 && r.raw.medianMs >= 0 && r.alone.medianMs >= 0);
+        QCOMPARE(r.alone.rows, r.call.rows);
         // A row times what its raw query finds: a call that finds another number of rows measures
         // something else (a search never installed answers at once with nothing).
         if (r.call.rows >= 0 && r.raw.rows >= 0)
@@ -214,7 +224,53 @@ void TestBench::lookupsRunOnTheGeneratedData()
     QVERIFY(found(QStringLiteral("request master, busiest surname")) > 0);
     QVERIFY(found(QStringLiteral("pending requests of an admission")) >= 0);
     QCOMPARE(found(QStringLiteral("spRadio_CheckCSlip")), 1);
-    QVERIFY(LookupBench::table(results, settings.budgetMs).contains(QStringLiteral("fill frmRequestMaster")));
+    const QString table = LookupBench::table(results, settings.budgetMs);
+    QVERIFY(table.contains(QStringLiteral("fill frmRequestMaster")));
+    QVERIFY(table.contains(QStringLiteral("after/alone")));
+}
+
+void TestBench::heavierSkew_data()
+{
+    QTest::addColumn<bool>("heavy");
+    QTest::newRow("as a hospital runs") << false;
+    QTest::newRow("heavier skew") << true;
+}
+
+// Under the heavier skew registrations without any request and requests of every year left open
+// (never charged, no result) are there; otherwise neither is.
+void TestBench::heavierSkew()
+{
+    QFETCH(bool, heavy);
+    TestDb db;
+    const SqlConnection c = db.open();
+    BenchData::Options options = smallOptions();
+    options.heavySkew = heavy;
+    const BenchData::Counts n = BenchData::generate(c, options);
+    QCOMPARE(n.requests, BenchData::planned(options.scale).requests);
+
+    const qint64 withoutRequests = count(c,
+        QStringLiteral(
+            "SELECT COUNT(*) FROM PATIENT_DATA.tbOutPatient o WHERE o.IDNum LIKE '%B' AND o.IDNum NOT "
+            "LIKE 'O%' AND NOT EXISTS "
+            "(SELECT 1 FROM RADIOLOGY.tbRadiologyRequests q WHERE q.IdNum = o.IDNum)"));
+    const qint64 oldOpen = count(c,
+        QStringLiteral(
+            "SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE Status = 'X' AND TransDate < ?"),
+        { QStringLiteral("2026-02-01") });
+    const qint64 outPatients = BenchData::planned(options.scale).outPatients;
+    if (heavy) {
+        QVERIFY2(withoutRequests > outPatients / 5 && withoutRequests < outPatients / 2,
+            qPrintable(QString::number(withoutRequests)));
+        QVERIFY2(oldOpen > n.requests / 20, qPrintable(QString::number(oldOpen)));
+        QCOMPARE(count(c,
+                     QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults s JOIN "
+                                    "RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = s.RequestNum WHERE "
+                                    "q.Status = 'X'")),
+            0);
+    } else {
+        QCOMPARE(withoutRequests, 0);
+        QCOMPARE(oldOpen, 0);
+    }
 }
 
 QTEST_MAIN(TestBench)

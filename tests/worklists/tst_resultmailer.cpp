@@ -218,6 +218,9 @@ void TestResultMailer::failures_data()
                                               << "EXPORT ERROR : \r\nReport Export Error. ...";
     QTest::newRow("D: server refuses") << "send"
                                        << "The mail server refused it. (Object Reference KorvanClass_DLL)";
+    // The mail library, loaded at the first e-mail, reaches no server on a closed port.
+    QTest::newRow("E: nothing listening") << "closed port"
+                                          << "The mail server ...";
 }
 
 void TestResultMailer::failures()
@@ -247,6 +250,8 @@ void TestResultMailer::failures()
             throw RadError(QStringLiteral("The mail server refused it"));
         });
     }
+    if (cause == QLatin1String("closed port"))
+        setEmail(QStringLiteral("Server"), QStringLiteral("smtp://127.0.0.1:1"));
     QVERIFY(!ResultMailer::EmailResult(G().gSectionGType, hospNum, request, IdNum, true));
     const QStringList texts = m_db->messageTexts();
     QCOMPARE(texts.size(), 1);
