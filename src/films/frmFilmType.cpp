@@ -60,6 +60,8 @@ frmFilmType::frmFilmType(QWidget *parent)
     m_grid->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignCenter);
     m_grid->horizontalHeaderItem(CountColumn)->setTextAlignment(Qt::AlignCenter);
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The blank fixed column only marks the rows: narrower than a header section would allow.
+    m_grid->horizontalHeader()->setMinimumSectionSize(1);
     const int widths[] = { 100, 700, 2200 };
     for (int column = 0; column < 3; ++column)
         m_grid->setColumnWidth(column, Vb::TwipsToPixels(widths[column]));
