@@ -1118,9 +1118,10 @@ private:
             const bool back = lent < m_lastDay - 2 ? m_r.chance(0.97) : lent < m_lastDay && m_r.chance(0.3);
             const qint64 returned = std::min(lent + 1 + m_r.below(10), m_lastDay);
             const bool doctor = m_r.chance(0.7);
-            const QString borrower = doctor
-                ? QStringLiteral("DR. %1, %2").arg(m_r.pick(commonSurnames()), m_r.pick(maleNames()))
-                : QStringLiteral("%1, %2").arg(m_r.pick(commonSurnames()), m_r.pick(femaleNames()));
+            const QString borrower = (doctor
+                    ? QStringLiteral("DR. %1, %2").arg(m_r.pick(commonSurnames()), m_r.pick(maleNames()))
+                    : QStringLiteral("%1, %2").arg(m_r.pick(commonSurnames()), m_r.pick(femaleNames())))
+                                         .toUpper();
             const QVariant borrowerCode = doctor ? QVariant(m_r.pick(m_doctors)) : QVariant();
             loans.add({ ++loanNum, s.revenueId, requestNum, borrower, m_r.pick(places), borrowerCode,
                 QStringLiteral("CLERK01"), QStringLiteral("0"), isoText(lent, 28800 + m_r.below(28800)),

@@ -554,8 +554,8 @@ QList<Lookup> filmLookups(const Keys &k)
     return {
         borrowedFilmStatus(
             QStringLiteral("borrowed-films status, every loan"), d, QStringLiteral("1"), QString()),
-        borrowedFilmStatus(QStringLiteral("borrowed-films status, doctors of the busiest surname"), d,
-            QStringLiteral("2"), QStringLiteral("DR. ") + k.surname),
+        borrowedFilmStatus(QStringLiteral("borrowed-films status, a doctor's surname"), d,
+            QStringLiteral("2"), QStringLiteral("DR. REYES")),
         borrowedFilmStatus(
             QStringLiteral("borrowed-films status, busiest surname"), d, QStringLiteral("3"), k.surname),
         borrowedFilmStatus(
