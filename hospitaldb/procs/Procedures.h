@@ -11,8 +11,13 @@ namespace HospitalDb::Procs {
 
 #define PROCEDURE_GROUP(database, subject) void registerGroup_##database##_##subject()
 
-// Registers every group.
+// Registers every group. A name that two groups register is a programming fault (the later
+// registration would silently win): registering it throws std::logic_error.
 void registerAll();
+
+// Records a name registered by the current registerAll; throws std::logic_error for a name
+// already registered by it.
+void claimName(const QString &name);
 
 // Registers a procedure whose arguments all arrive as text: a missing or null argument is
 // empty text, never a database null. A procedure that writes nothing at all (no log row, no
@@ -20,6 +25,7 @@ void registerAll();
 inline void add(const QString &name, int argumentCount, const ProcRegistry::Procedure &procedure,
     ProcRegistry::Access access = ProcRegistry::Access::ReadWrite)
 {
+    claimName(name);
     ProcRegistry::add(
         name, argumentCount,
         [procedure](const SqlConnection &c, QStringList args) {

@@ -2,7 +2,6 @@
 
 #include "BusyCursor.h"
 #include "DepartmentOptions.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "DischargeNotices.h"
 #include "Globals.h"
@@ -89,13 +88,12 @@ frmDischargeNotice::frmDischargeNotice(QWidget *parent)
 void frmDischargeNotice::Form_Load()
 {
     if (G().gUnifiedSections) {
-        if (UserAction::run([this] { DepartmentOptions::fill(m_departments); })) {
-            const int position = DepartmentOptions::currentPosition(m_departments);
-            if (position >= 1) {
-                m_departments.at(position - 1)->setChecked(true);
-                UserAction::run([this, position] { optDepartment_Click(position); });
-                return;
-            }
+        int position = 0;
+        UserAction::run(
+            [this, &position] { position = DepartmentOptions::fillAndCheckCurrent(m_departments); });
+        if (position >= 1) {
+            UserAction::run([this, position] { optDepartment_Click(position); });
+            return;
         }
     }
     loadList();
@@ -135,8 +133,7 @@ void frmDischargeNotice::optDepartment_Click(int index)
 {
     if (index < 1 || index > m_departments.size())
         return;
-    if (StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.at(index - 1))))
-        StoredProcs::LoadDepartmentSettings(G().gRevenueID);
+    DepartmentOptions::switchTo(m_departments.at(index - 1));
     loadList();
 }
 

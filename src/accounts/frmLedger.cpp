@@ -3,7 +3,6 @@
 #include "BusyCursor.h"
 #include "CurrentUser.h"
 #include "DepartmentOptions.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "PatientStatement.h"
@@ -106,14 +105,11 @@ void frmLedger::Form_Load()
     if (!G().gUnifiedSections)
         return;
     UserAction::run([this] {
-        DepartmentOptions::fill(m_departments);
+        const int position = DepartmentOptions::fillAndCheckCurrent(m_departments);
         for (QRadioButton *option : std::as_const(m_departments))
             option->setToolTip(QString());
-        const int position = DepartmentOptions::currentPosition(m_departments);
-        if (position >= 1) {
-            m_departments.at(position - 1)->setChecked(true);
+        if (position >= 1)
             optDepartment_Click(position);
-        }
     });
 }
 
@@ -121,8 +117,7 @@ void frmLedger::optDepartment_Click(int index)
 {
     if (index < 1 || index > m_departments.size())
         return;
-    if (StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.at(index - 1))))
-        StoredProcs::LoadDepartmentSettings(G().gRevenueID);
+    DepartmentOptions::switchTo(m_departments.at(index - 1));
 }
 
 bool frmLedger::eventFilter(QObject *watched, QEvent *event)

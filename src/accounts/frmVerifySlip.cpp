@@ -1,7 +1,6 @@
 #include "frmVerifySlip.h"
 
 #include "DepartmentOptions.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
@@ -68,12 +67,8 @@ void frmVerifySlip::Form_Load()
 {
     try {
         if (G().gUnifiedSections) {
-            DepartmentOptions::fill(m_departments);
-            const int position = DepartmentOptions::currentPosition(m_departments);
-            if (position >= 1) {
-                m_departments.at(position - 1)->setChecked(true);
+            if (const int position = DepartmentOptions::fillAndCheckCurrent(m_departments))
                 optDepartment_Click(position);
-            }
         }
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
@@ -151,6 +146,5 @@ void frmVerifySlip::optDepartment_Click(int index)
 {
     if (index < 1 || index > m_departments.size())
         return;
-    if (StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.at(index - 1))))
-        StoredProcs::LoadDepartmentSettings(G().gRevenueID);
+    DepartmentOptions::switchTo(m_departments.at(index - 1));
 }

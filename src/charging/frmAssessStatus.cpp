@@ -9,7 +9,6 @@
 #include "ColorScheme.h"
 #include "CurrentUser.h"
 #include "DepartmentOptions.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "Pickers.h"
@@ -144,12 +143,8 @@ RowsModel *frmAssessStatus::list() const
 
 void frmAssessStatus::Form_Load()
 {
-    DepartmentOptions::fill(m_departments);
-    const int position = DepartmentOptions::currentPosition(m_departments);
-    if (position >= 1) {
-        m_departments.at(position - 1)->setChecked(true);
+    if (const int position = DepartmentOptions::fillAndCheckCurrent(m_departments))
         optDepartment_Click(position);
-    }
     clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Open Assessment Status; "));
 }
 
@@ -157,8 +152,7 @@ void frmAssessStatus::optDepartment_Click(int index)
 {
     if (index < 1 || index > m_departments.size())
         return;
-    if (StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.at(index - 1))))
-        StoredProcs::LoadDepartmentSettings(G().gRevenueID);
+    DepartmentOptions::switchTo(m_departments.at(index - 1));
 }
 
 void frmAssessStatus::LoadList()

@@ -3,7 +3,6 @@
 #include "ActivityLog.h"
 #include "Authorisation.h"
 #include "DepartmentOptions.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "FilmList.h"
 #include "Globals.h"
@@ -137,8 +136,7 @@ void frmBuildFilms::optDepartment_Click(int index)
 {
     if (index < 1 || index > m_departments.size())
         return;
-    if (StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.at(index - 1))))
-        StoredProcs::LoadDepartmentSettings(G().gRevenueID);
+    DepartmentOptions::switchTo(m_departments.at(index - 1));
     try {
         FillFilmGrid();
     } catch (const RadError &e) {

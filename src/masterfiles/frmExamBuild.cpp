@@ -334,13 +334,9 @@ void frmExamBuild::applyColourScheme()
 
 void frmExamBuild::fillDepartmentButtons()
 {
-    DepartmentOptions::fill(m_departmentButtons);
-    const int position = DepartmentOptions::currentPosition(m_departmentButtons);
-    if (position == 0)
-        return;
-    m_departmentButtons.at(position - 1)->setChecked(true);
+    const int position = DepartmentOptions::fillAndCheckCurrent(m_departmentButtons);
     // Selecting the current department's own button switches nothing.
-    if (departmentTag(position) != G().gRevenueID)
+    if (position != 0 && departmentTag(position) != G().gRevenueID)
         optDepartment_Click(position);
 }
 

@@ -1,7 +1,6 @@
 #include "frmReportBrowser.h"
 
 #include "DepartmentOptions.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
@@ -308,10 +307,7 @@ void frmReportBrowser::Form_Resize()
     const Globals &g = G();
     if (g.gUnifiedSections) {
         try {
-            DepartmentOptions::fill(m_departments);
-            const int position = DepartmentOptions::currentPosition(m_departments);
-            if (position > 0)
-                m_departments.at(position - 1)->setChecked(true);
+            DepartmentOptions::fillAndCheckCurrent(m_departments);
         } catch (const RadError &) {
             // The row of departments stays as it was; the reports still work.
         }
@@ -460,9 +456,8 @@ void frmReportBrowser::PrintListOfExams()
 void frmReportBrowser::optDepartment_Click(int index)
 {
     try {
-        if (!StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.value(index - 1))))
+        if (!DepartmentOptions::switchTo(m_departments.value(index - 1)))
             return;
-        StoredProcs::LoadDepartmentSettings(G().gRevenueID);
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical);
     }

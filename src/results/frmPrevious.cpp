@@ -1,7 +1,6 @@
 #include "frmPrevious.h"
 
 #include "DepartmentOptions.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
@@ -87,9 +86,7 @@ void frmPrevious::ShowPrevious()
 
 void frmPrevious::optDepartment_Click(int index)
 {
-    QRadioButton *o = m_departments.value(index - 1);
-    if (o && StoredProcs::SwitchDepartment(DepartmentOptions::tag(o)))
-        StoredProcs::LoadDepartmentSettings(G().gRevenueID);
+    DepartmentOptions::switchTo(m_departments.value(index - 1));
     ShowPrevious();
 }
 

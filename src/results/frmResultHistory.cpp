@@ -1,7 +1,6 @@
 #include "frmResultHistory.h"
 
 #include "DepartmentOptions.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
@@ -78,10 +77,8 @@ void frmResultHistory::ShowPrevious()
 
 void frmResultHistory::optDepartment_Click(int index)
 {
-    QRadioButton *o = m_departments.value(index - 1);
     try {
-        if (o && StoredProcs::SwitchDepartment(DepartmentOptions::tag(o)))
-            StoredProcs::LoadDepartmentSettings(G().gRevenueID);
+        DepartmentOptions::switchTo(m_departments.value(index - 1));
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
         return;

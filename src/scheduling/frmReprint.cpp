@@ -6,7 +6,6 @@
 #include "ColorScheme.h"
 #include "CurrentUser.h"
 #include "DepartmentOptions.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
@@ -154,21 +153,16 @@ void frmReprint::Form_Load()
             ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
     }
     if (g.gUnifiedSections) {
-        DepartmentOptions::fill(m_departments);
-        const int position = DepartmentOptions::currentPosition(m_departments);
-        if (position >= 1) {
-            m_departments[position - 1]->setChecked(true);
+        if (const int position = DepartmentOptions::fillAndCheckCurrent(m_departments))
             optDepartment_Click(position);
-        }
     }
     clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Open Reprint Charge Slip Form; "));
 }
 
 void frmReprint::optDepartment_Click(int index)
 {
-    if (!StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.at(index - 1))))
+    if (!DepartmentOptions::switchTo(m_departments.at(index - 1)))
         return;
-    StoredProcs::LoadDepartmentSettings(G().gRevenueID);
     // The list was of the other department.
     clearCharges();
 }

@@ -6,7 +6,6 @@
 #include "ColorScheme.h"
 #include "CurrentUser.h"
 #include "DepartmentOptions.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
@@ -98,10 +97,7 @@ void frmRequestFormPackage::Form_Load()
     }
     bool listed = false;
     if (g.gUnifiedSections) {
-        DepartmentOptions::fill(m_departments);
-        const int position = DepartmentOptions::currentPosition(m_departments);
-        if (position >= 1) {
-            m_departments[position - 1]->setChecked(true);
+        if (const int position = DepartmentOptions::fillAndCheckCurrent(m_departments)) {
             optDepartment_Click(position);
             listed = true;
         }
@@ -115,9 +111,8 @@ void frmRequestFormPackage::Form_Load()
 
 void frmRequestFormPackage::optDepartment_Click(int index)
 {
-    if (!StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.at(index - 1))))
+    if (!DepartmentOptions::switchTo(m_departments.at(index - 1)))
         return;
-    StoredProcs::LoadDepartmentSettings(G().gRevenueID);
     LoadPrepaidRequests();
 }
 

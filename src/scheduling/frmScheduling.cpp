@@ -8,7 +8,6 @@
 #include "ColorScheme.h"
 #include "Components.h"
 #include "DepartmentOptions.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "Pickers.h"
@@ -255,12 +254,8 @@ void frmScheduling::Form_Load()
             ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
     }
     if (g.gUnifiedSections) {
-        DepartmentOptions::fill(m_departments);
-        const int position = DepartmentOptions::currentPosition(m_departments);
-        if (position >= 1) {
-            m_departments[position - 1]->setChecked(true);
+        if (const int position = DepartmentOptions::fillAndCheckCurrent(m_departments))
             optDepartment_Click(position);
-        }
     }
     InitScheduleGrid();
     try {
@@ -280,8 +275,7 @@ void frmScheduling::Form_Load()
 
 void frmScheduling::optDepartment_Click(int index)
 {
-    if (StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.at(index - 1))))
-        StoredProcs::LoadDepartmentSettings(G().gRevenueID);
+    DepartmentOptions::switchTo(m_departments.at(index - 1));
 }
 
 void frmScheduling::SSTab1_Click(int tab)

@@ -1,5 +1,6 @@
 #include "DepartmentOptions.h"
 
+#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "UserAction.h"
@@ -60,9 +61,26 @@ int currentPosition(const QList<QRadioButton *> &options)
     return o && !o->text().isEmpty() ? position : 0;
 }
 
+int fillAndCheckCurrent(const QList<QRadioButton *> &options)
+{
+    fill(options);
+    const int position = currentPosition(options);
+    if (position >= 1)
+        options.at(position - 1)->setChecked(true);
+    return position;
+}
+
 QString tag(const QRadioButton *option)
 {
     return option ? option->property("Tag").toString() : QString();
+}
+
+bool switchTo(const QRadioButton *option)
+{
+    if (!option || !StoredProcs::SwitchDepartment(tag(option)))
+        return false;
+    StoredProcs::LoadDepartmentSettings(G().gRevenueID);
+    return true;
 }
 
 } // namespace DepartmentOptions

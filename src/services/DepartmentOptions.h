@@ -31,7 +31,14 @@ void fill(const QList<QRadioButton *> &options);
 // The position (1 to 11) of the current department's option; 0 when it has none.
 int currentPosition(const QList<QRadioButton *> &options);
 
+// Fills the options and checks the current department's; returns its position as currentPosition.
+int fillAndCheckCurrent(const QList<QRadioButton *> &options);
+
 // The department an option stands for.
 QString tag(const QRadioButton *option);
+
+// Makes the option's department the program's current one and reloads its settings row; false
+// when there is no option or the switch was refused.
+bool switchTo(const QRadioButton *option);
 
 } // namespace DepartmentOptions

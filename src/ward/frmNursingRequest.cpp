@@ -5,7 +5,6 @@
 #include "ColorScheme.h"
 #include "CurrentUser.h"
 #include "DepartmentOptions.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "ListWindows.h"
@@ -315,9 +314,8 @@ void frmNursingRequest::opening()
 
 void frmNursingRequest::optDepartment_Click(int index)
 {
-    if (!StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.at(index - 1))))
+    if (!DepartmentOptions::switchTo(m_departments.at(index - 1)))
         return;
-    StoredProcs::LoadDepartmentSettings(G().gRevenueID);
     if (G().gAutoLoadPendingRequest) {
         LoadPendingRequests();
     } else {

@@ -4,7 +4,6 @@
 #include "Authorisation.h"
 #include "ColorScheme.h"
 #include "DepartmentOptions.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
@@ -115,21 +114,16 @@ void frmRequestNumEntry::Form_Load()
     if (g.gColorScheme)
         ColorScheme::paintBackground(this, ColorScheme::stored().back);
     if (g.gUnifiedSections) {
-        DepartmentOptions::fill(m_departments);
-        const int position = DepartmentOptions::currentPosition(m_departments);
-        if (position >= 1) {
-            m_departments[position - 1]->setChecked(true);
+        if (const int position = DepartmentOptions::fillAndCheckCurrent(m_departments))
             optDepartment_Click(position);
-        }
     }
     m_cmdDelete->setEnabled(false);
 }
 
 void frmRequestNumEntry::optDepartment_Click(int index)
 {
-    if (!StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.at(index - 1))))
+    if (!DepartmentOptions::switchTo(m_departments.at(index - 1)))
         return;
-    StoredProcs::LoadDepartmentSettings(G().gRevenueID);
     keysChanged();
 }
 

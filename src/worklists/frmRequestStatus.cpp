@@ -372,12 +372,9 @@ void frmRequestStatus::Form_Load()
         setDates(QDate::currentDate());
     }
     if (g.gUnifiedSections) {
-        DepartmentOptions::fill(m_departments);
-        const int position = DepartmentOptions::currentPosition(m_departments);
-        if (position >= 1) {
-            m_departments[position - 1]->setChecked(true);
+        if (const int position = DepartmentOptions::fillAndCheckCurrent(m_departments))
             optDepartment_Click(position);
-        } else {
+        else {
             LoadRequestStatus();
         }
     } else {
@@ -478,9 +475,8 @@ void frmRequestStatus::cmdYesterday_Click()
 
 void frmRequestStatus::optDepartment_Click(int index)
 {
-    if (!StoredProcs::SwitchDepartment(DepartmentOptions::tag(m_departments.at(index - 1))))
+    if (!DepartmentOptions::switchTo(m_departments.at(index - 1)))
         return;
-    StoredProcs::LoadDepartmentSettings(G().gRevenueID);
     setWindowTitle(G().gSectionName + QStringLiteral(" REQUESTS STATUS"));
     LoadRequestStatus();
 }

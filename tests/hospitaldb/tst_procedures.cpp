@@ -4,6 +4,7 @@
 #include "SqlConnection.h"
 #include "TestDb.h"
 #include "Vb.h"
+#include "procs/Procedures.h"
 
 #include <QtTest>
 
@@ -57,6 +58,7 @@ private slots:
     void namesAreCaseInsensitiveAndMissingArgumentsEmpty_data();
     void namesAreCaseInsensitiveAndMissingArgumentsEmpty();
     void tooManyArgumentsFail();
+    void aNameRegisteredTwiceIsRefused();
     void backgroundImageIsTheFirstRow();
     void displayNames();
     void patientLookups();
@@ -313,6 +315,17 @@ void TestProcedures::tooManyArgumentsFail()
         c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"),
             { QStringLiteral("A"), QStringLiteral("B") }));
     QCOMPARE(c.transactionDepth(), 0);
+    QVERIFY(ProcRegistry::contains(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip")));
+}
+
+void TestProcedures::aNameRegisteredTwiceIsRefused()
+{
+    HospitalDb::registerProcedures();
+    const auto none = [](const SqlConnection &, const QStringList &) { return Rows(); };
+    // Spelled as another group might: another case, the owner named.
+    QVERIFY_THROWS_EXCEPTION(std::logic_error,
+        HospitalDb::Procs::add(QStringLiteral("radiology.dbo.SPRADIO_CHECKCSLIP"), 1, none));
+    HospitalDb::registerProcedures();
     QVERIFY(ProcRegistry::contains(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip")));
 }
 
