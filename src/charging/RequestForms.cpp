@@ -201,7 +201,12 @@ void RequestForms::PrintClientForms(const Request &r)
 
 void RequestForms::PrintCostCenterSlip(const Request &r)
 {
-    const QList<std::pair<QString, QVariant>> values = costCenterParameters(r);
+    ShowCostCenterSlip(r.slipNumber, costCenterParameters(r));
+}
+
+void RequestForms::ShowCostCenterSlip(
+    const QString &slipNumber, const QList<std::pair<QString, QVariant>> &values)
+{
     std::unique_ptr<Report> report
         = Report::open(QDir(ReportFiles::reportsFolder()).filePath(CostCenterSlip));
     for (ReportTable &table : report->Tables())
@@ -219,7 +224,7 @@ void RequestForms::PrintCostCenterSlip(const Request &r)
     report->setHeading(1, G().gCompanyAddress);
     gCurrentReport = std::move(report);
     gReportOpened = true;
-    showOpened(QStringLiteral("Charge Slip ") + r.slipNumber, false);
+    showOpened(QStringLiteral("Charge Slip ") + slipNumber, false);
     gCurrentReport.reset();
 }
 

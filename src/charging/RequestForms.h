@@ -57,6 +57,10 @@ public:
     // Shows ChargeSlip.rpt (the shipped file, never a customised copy) in the report viewer.
     // Errors of the template or the database reach the caller.
     static void PrintCostCenterSlip(const Request &r);
+    // Shows ChargeSlip.rpt under the caption "Charge Slip " + the slip number, each parameter field
+    // taking the value of its upper-cased name (a field not named keeps its value).
+    static void ShowCostCenterSlip(
+        const QString &slipNumber, const QList<std::pair<QString, QVariant>> &values);
 
     // The parameters of each form, in the template's order (the cost-centre slip's by name).
     static QVariantList chargeSlipParameters(const Request &r);

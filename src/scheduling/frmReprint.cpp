@@ -8,10 +8,12 @@
 #include "DepartmentOptions.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "PatientChecks.h"
 #include "RadError.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "RequestFormSubreports.h"
+#include "RequestForms.h"
 #include "Rows.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -298,6 +300,51 @@ void frmReprint::cmdRequestForm_Click()
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
     }
+}
+
+void frmReprint::PrintCostCenterSlip()
+{
+    const QString reference = cell(1).trimmed();
+    const Globals &g = G();
+    const QString user = g.gCurrentUser ? g.gCurrentUser->employeecode() : QString();
+    const SqlConnection &c = CurrentConnection();
+    try {
+        ActivityLog::LogUserUpdate(
+            user, g.gSectionForm, QStringLiteral("REPRINT CHARGE SLIP; CSNUM:") + reference);
+        const Rows doctor = c.callProc(
+            QStringLiteral("Radiology..spRadio_GetRequestingDoctor"), { reference, QStringLiteral("O") });
+        const QString company = StoredProcs::SearchAccount(box(QStringLiteral("txtIDNum"))->text());
+        c.callProc(QStringLiteral("RADIOLOGY..spRadio_ChargesbySlip"), { reference, user });
+        const QDate day = QLocale::c().toDateTime(cell(2), QStringLiteral("MM/dd/yyyy hh:mmAP")).date();
+        RequestForms::ShowCostCenterSlip(reference,
+            { { QStringLiteral("TITLE"), QStringLiteral(" COST CENTER SLIP") },
+                { QStringLiteral("PATIENT"), QString() }, { QStringLiteral("COMPANY"), company },
+                { QStringLiteral("ADMNO"), QString() },
+                { QStringLiteral("ISSUER"), GetEmployeeName(cell(7)) },
+                { QStringLiteral("REMARKS"), QStringLiteral("/") }, { QStringLiteral("USERID"), user },
+                { QStringLiteral("CHARGEDATE"), QDateTime(day, QTime(0, 0)) },
+                { QStringLiteral("HOSPITAL"), g.gCompanyName },
+                { QStringLiteral("ADDRESS"), g.gCompanyAddress }, { QStringLiteral("TIN"), QString() },
+                { QStringLiteral("HOSPNUM"), box(QStringLiteral("txtHospNum"))->text() },
+                { QStringLiteral("ROOMNUM"), QString() },
+                { QStringLiteral("DOCTOR"), doctor.isEmpty() ? QString() : doctor.text(0, u"DoctorName") },
+                { QStringLiteral("REQUESTINGNURSE"), QString() }, { QStringLiteral("AGE"), QString() },
+                { QStringLiteral("HOSPITALTITLE"), g.gCompanyLine3 },
+                { QStringLiteral("COSTCENTERNUM"), reference },
+                { QStringLiteral("REMARKSTITLE"), QString() } });
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+    }
+}
+
+QString frmReprint::GetEmployeeName(const QString &code)
+{
+    const Rows found = CurrentConnection().query(
+        QStringLiteral(
+            "SELECT LastName, FirstName FROM PASSWORD.tbPasswordMain WHERE EmployeeID = ? LIMIT 1"),
+        { code });
+    return found.isEmpty() ? QString()
+                           : found.text(0, u"LastName") + QStringLiteral(", ") + found.text(0, u"FirstName");
 }
 
 void frmReprint::done(int result)

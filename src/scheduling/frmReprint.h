@@ -35,12 +35,15 @@ public:
     void cmdPrint_Click();
     void cmdRequestForm_Click();
     void loadPatientDetails();
+    // The selected line on the cost-centre slip; no control starts it.
+    void PrintCostCenterSlip();
     void done(int result) override;
 
     QTableWidget *grdTable() const { return m_grid; }
     QLineEdit *box(const QString &name) const;
 
 private:
+    static QString GetEmployeeName(const QString &code);
     void clearCharges();
     QString cell(int column) const;
 

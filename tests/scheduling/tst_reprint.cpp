@@ -47,6 +47,7 @@ private slots:
     void duplicatesCarryTheirParameters_data();
     void duplicatesCarryTheirParameters();
     void newSearchEmptiesTheList();
+    void costCenterSlipOfTheSelectedLine();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
@@ -221,5 +222,34 @@ void TestReprint::newSearchEmptiesTheList()
     QVERIFY(!unified.grdTable()->item(0, 1) || unified.grdTable()->item(0, 1)->text().isEmpty());
 }
 
+// The idle cost-centre copy: the selected slip's lines only, dated at midnight of the line's day,
+// with the requesting doctor, the encoder as issuer, and an audit row of the reprint.
+void TestReprint::costCenterSlipOfTheSelectedLine()
+{
+    ReportFixture::installShipped(QStringLiteral("ChargeSlip.rpt"));
+    const ReportFixture::PrintRecorder printer;
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET RequestDoctorCode = '0', "
+                               "RequestDoctorName = 'DR. OUTSIDE REFERRER' WHERE RefNum = 'CS-9002'"));
+    const Rows clerk = c().query(QStringLiteral(
+        "SELECT LastName, FirstName FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'CLERK01' LIMIT 1"));
+    QVERIFY(!clerk.isEmpty());
+    frmReprint w;
+    w.Form_Load();
+    findAndList(w, QStringLiteral("240011"), QStringLiteral("0000201"));
+    w.grdTable()->setCurrentCell(1, 1);
+    w.PrintCostCenterSlip();
+    QVERIFY2(m_db->messageTexts().isEmpty(), qPrintable(m_db->messageTexts().join(QLatin1Char('|'))));
+    QCOMPARE(printer.printed().size(), 1);
+    const QString text = printer.printed().first().texts.join(QLatin1Char('\n'));
+    for (const QString &expected : { QStringLiteral("COST CENTER SLIP"), QStringLiteral("CS-9002"),
+             QStringLiteral("12/09/2026 12:00 AM"), QStringLiteral("SKULL AP/LAT"),
+             QStringLiteral("DR. OUTSIDE REFERRER"),
+             clerk.text(0, u"LastName") + QStringLiteral(", ") + clerk.text(0, u"FirstName") })
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+    QVERIFY(!text.contains(QStringLiteral("CHEST PA")));
+    QCOMPARE(auditRows(*m_db, QStringLiteral("REPRINT CHARGE SLIP; CSNUM:CS-9002")), 1);
+}
+
 QTEST_MAIN(TestReprint)
+
 #include "tst_reprint.moc"
