@@ -500,6 +500,7 @@ public:
         writeRegistrations();
         writeRequests();
         writeWardAndDesk();
+        writeFilms();
         advanceSlipCounters();
         tell(QStringLiteral("Indexing"));
         indexes.create();
@@ -551,7 +552,9 @@ private:
             QStringLiteral("STATION.tbNurseRequestItems"), QStringLiteral("STATION.tbNurseCommunicationFile"),
             QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile"),
             QStringLiteral("RADIOLOGY.tbRadioSchedule"), QStringLiteral("RADIOLOGY.tbUltraAppointment"),
-            QStringLiteral("STATION.tbNurseDischargeNotice"), QStringLiteral("BILLING.tbCashAssessment") };
+            QStringLiteral("STATION.tbNurseDischargeNotice"), QStringLiteral("BILLING.tbCashAssessment"),
+            QStringLiteral("RADIOLOGY.tbRadioRequestFilms"),
+            QStringLiteral("RADIOLOGY.tbRadioBorrowedFilms") };
         for (const Section &s : sections())
             tables << QStringLiteral("RADIOLOGY.") + s.requestTable
                    << QStringLiteral("RADIOLOGY.") + s.resultTable;
@@ -907,6 +910,7 @@ private:
             requestNum = std::max(requestNum,
                 m_c.scalar(QStringLiteral("SELECT COALESCE(MAX(RequestNum), 0) FROM RADIOLOGY.%1").arg(table))
                     .toLongLong());
+        m_requestNumBase = requestNum;
         QElapsedTimer shown;
         shown.start();
         for (size_t i = 0; i < m_requests.size(); ++i) {
@@ -1047,6 +1051,108 @@ private:
         cash.finish();
     }
 
+    // The film sections record the films each exam used and spoiled, where they are, who took
+    // them and their release to the patient; about one exam in eighty has its films lent, almost
+    // all of them back within days.
+    void writeFilms()
+    {
+        tell(QStringLiteral("Writing film counts and loans"));
+        BulkInsert films(m_c, QStringLiteral("RADIOLOGY.tbRadioRequestFilms"),
+            columns(
+                "RevenueID, RequestNum, Film1, Film2, Film3, Film4, Film5, Film6, Film7, Film8, FilmWaste1, "
+                "FilmWaste2, FilmWaste3, FilmWaste4, FilmWaste5, FilmWaste6, FilmWaste7, FilmWaste8, "
+                "WastageCause, Location, RadTechCode, DoneDate, UpdatedBy, FilmsReleased, FilmsUserCode, "
+                "FilmsReceivedBy, FilmOnly, ResultOnly, FilmResult"),
+            m_counts.rows);
+        BulkInsert loans(m_c, QStringLiteral("RADIOLOGY.tbRadioBorrowedFilms"),
+            columns(
+                "LoanNum, RevenueID, RequestNum, BorrowedBy, Location, BorrowerCode, BorrowedUser, ByFolder, "
+                "BorrowedDate, ReturnedBy, ReturnerCode, ReturnedUser, ReturnedDate"),
+            m_counts.rows);
+        std::vector<QString> techs;
+        for (const QStringList &row :
+            rawRows(m_c, QStringLiteral("SELECT RadTechID FROM BUILD_FILE.tbCoRadTech")))
+            techs.push_back(row.value(0));
+        if (techs.empty())
+            techs.push_back(QStringLiteral("T0001"));
+        const std::vector<QString> causes { QStringLiteral("Patient moved during the exposure"),
+            QStringLiteral("Over-exposed"), QStringLiteral("Under-exposed"),
+            QStringLiteral("Wrong positioning"), QStringLiteral("Processor jam") };
+        const std::vector<QString> receivers { QStringLiteral("Patient"), QStringLiteral("Patient`s wife"),
+            QStringLiteral("Patient`s son"), QStringLiteral("Ward nurse") };
+        const std::vector<QString> places { QStringLiteral("OPD"), QStringLiteral("Ward 3B"),
+            QStringLiteral("ER"), QStringLiteral("Orthopedics clinic") };
+        qint64 loanNum
+            = m_c.scalar(
+                     QStringLiteral("SELECT COALESCE(MAX(LoanNum), 0) FROM RADIOLOGY.tbRadioBorrowedFilms"))
+                  .toLongLong();
+        for (size_t i = 0; i < m_requests.size(); ++i) {
+            const Request &q = m_requests[i];
+            const Section &s = sections().at(q.section);
+            if (q.status == 'C' || !filmSection(s.revenueId) || (q.status == 'X' && m_r.chance(0.5)))
+                continue;
+            const qint64 requestNum = m_requestNumBase + qint64(i) + 1;
+            int used[8] = {};
+            int spoiled[8] = {};
+            const int firstSlot = m_r.below(5);
+            used[firstSlot] = 1 + m_r.below(3);
+            if (m_r.chance(0.3))
+                used[(firstSlot + 1 + m_r.below(4)) % 5] = 1;
+            const bool spoilt = m_r.chance(0.06);
+            if (spoilt)
+                spoiled[firstSlot] = 1;
+            const QString tech = m_r.pick(techs);
+            const QString done = isoText(q.day, std::min(q.second + 600 + m_r.below(1800), 86399));
+            const bool released = q.status == 'R';
+            const bool handedOver = released && m_r.chance(0.35);
+            const double u = m_r.uniform();
+            const QString location = !released ? QStringLiteral("QC")
+                : u < 0.7                      ? QStringLiteral("F")
+                : u < 0.85                     ? QStringLiteral("RR")
+                : u < 0.95                     ? QStringLiteral("BR")
+                                               : QStringLiteral("QC");
+            const int kind = m_r.below(3);
+            films.add({ s.revenueId, requestNum, used[0], used[1], used[2], used[3], used[4], used[5],
+                used[6], used[7], spoiled[0], spoiled[1], spoiled[2], spoiled[3], spoiled[4], spoiled[5],
+                spoiled[6], spoiled[7], spoilt ? QVariant(m_r.pick(causes)) : QVariant(), location, tech,
+                done, tech,
+                handedOver ? QVariant(
+                    isoText(std::min(q.day + 1 + m_r.below(5), m_lastDay), 36000 + m_r.below(20000)))
+                           : QVariant(),
+                handedOver ? QVariant(tech) : QVariant(),
+                handedOver ? QVariant(m_r.pick(receivers)) : QVariant(),
+                handedOver && kind == 0 ? QStringLiteral("1") : QStringLiteral("0"),
+                handedOver && kind == 1 ? QStringLiteral("1") : QStringLiteral("0"),
+                handedOver && kind == 2 ? QStringLiteral("1") : QStringLiteral("0") });
+            if (!released || !m_r.chance(0.0125))
+                continue;
+            const qint64 lent = std::min(q.day + 1 + m_r.below(60), m_lastDay);
+            const bool back = lent < m_lastDay - 2 ? m_r.chance(0.97) : lent < m_lastDay && m_r.chance(0.3);
+            const qint64 returned = std::min(lent + 1 + m_r.below(10), m_lastDay);
+            const bool doctor = m_r.chance(0.7);
+            const QString borrower = (doctor
+                    ? QStringLiteral("DR. %1, %2").arg(m_r.pick(commonSurnames()), m_r.pick(maleNames()))
+                    : QStringLiteral("%1, %2").arg(m_r.pick(commonSurnames()), m_r.pick(femaleNames())))
+                                         .toUpper();
+            const QVariant borrowerCode = doctor ? QVariant(m_r.pick(m_doctors)) : QVariant();
+            loans.add({ ++loanNum, s.revenueId, requestNum, borrower, m_r.pick(places), borrowerCode,
+                QStringLiteral("CLERK01"), QStringLiteral("0"), isoText(lent, 28800 + m_r.below(28800)),
+                back ? QVariant(borrower) : QVariant(), back ? borrowerCode : QVariant(),
+                back ? QVariant(QStringLiteral("CLERK01")) : QVariant(),
+                back ? QVariant(isoText(returned, 28800 + m_r.below(28800))) : QVariant() });
+        }
+        films.finish();
+        loans.finish();
+    }
+
+    static bool filmSection(const QString &revenueId)
+    {
+        for (const char *film : { "XR", "CT", "MR", "MM" })
+            if (revenueId == QLatin1String(film))
+                return true;
+        return false;
+    }
+
     // The next slip a window issues follows the generated ones, from either counter.
     void advanceSlipCounters()
     {
@@ -1068,6 +1174,7 @@ private:
     Counts m_counts;
     qint64 m_firstDay = 0;
     qint64 m_lastDay = 0;
+    qint64 m_requestNumBase = 0; // the generated requests are numbered after it, in plan order
 
     std::vector<std::vector<Exam>> m_exams; // by section: the demo's and the generated ones
     std::vector<std::vector<Exam>> m_newExams;

@@ -586,6 +586,127 @@ Keys findKeys(const SqlConnection &c)
     return k;
 }
 
+namespace {
+
+// ---- The films ----------------------------------------------------------------------------------
+
+// The borrowed-films status list searched by `mode` ("1" every loan, "2" borrower, "3" patient,
+// "4" request number) for `text`, and its query.
+Lookup borrowedFilmStatus(
+    const QString &name, const QString &department, const QString &mode, const QString &text)
+{
+    QString where = QStringLiteral("b.RevenueID = ?");
+    QVariantList binds { department };
+    if (mode == QLatin1String("2")) {
+        where += QStringLiteral(" AND b.BorrowedBy LIKE ?");
+        binds << text + QLatin1Char('%');
+    } else if (mode == QLatin1String("3")) {
+        where
+            += QStringLiteral(" AND (COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '')) LIKE ?");
+        binds << text + QLatin1Char('%');
+    } else if (mode == QLatin1String("4")) {
+        where += QStringLiteral(" AND b.RequestNum = ?");
+        binds << text.toLongLong();
+    }
+    const QString fileColumn = HospitalDb::Procs::fileNumberColumn(department);
+    return proc(name, QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"), { department, mode, text },
+        QStringLiteral("SELECT b.LoanID, b.RequestNum AS Requestnum, q.HospNum, "
+                       "TRIM(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ' ' || "
+                       "COALESCE(q.MiddleName, '')) AS PatientName, q.ItemID AS Code, q.Description AS Exam, "
+                       "b.BorrowedBy, b.BorrowedDate, b.Location, b.ReturnedBy AS returnedby, "
+                       "b.ReturnedDate AS returneddate, b.BorrowedUser AS \"USER\", %1 AS Status "
+                       "FROM RADIOLOGY.tbRadioBorrowedFilms b "
+                       "JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum "
+                       "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
+                       "WHERE %2 ORDER BY b.BorrowedDate DESC, b.LoanID DESC")
+            .arg(fileColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + fileColumn, where),
+        binds);
+}
+
+// The loans and the film counts of a request as the film windows read them.
+QList<Lookup> filmLookups(const Keys &k)
+{
+    const QString d = k.department;
+    const SqlConnection &c = CurrentConnection();
+    const QString lent = firstValue(c,
+        QStringLiteral("SELECT RequestNum FROM RADIOLOGY.tbRadioBorrowedFilms WHERE RevenueID = ? "
+                       "ORDER BY LoanID DESC LIMIT 1"),
+        { d });
+    const QString folder = firstValue(c,
+        QStringLiteral(
+            "SELECT MAX(RequestNum) FROM RADIOLOGY.tbRadiologyRequests WHERE HospNum = ? AND RevenueID = ?"),
+        { k.busyHospNum, d });
+    QStringList spoiled;
+    QStringList used;
+    for (int n = 1; n <= 8; ++n) {
+        spoiled << QStringLiteral("f.FilmWaste%1").arg(n);
+        used << QStringLiteral("f.Film%1").arg(n);
+    }
+    const QString fileColumn = HospitalDb::Procs::fileNumberColumn(d);
+    const QString staff = QStringLiteral(
+        "CASE WHEN %1.RadTechID IS NULL THEN %2.EmployeeName ELSE TRIM(COALESCE(%1.LastName, '') "
+        "|| ', ' || COALESCE(%1.FirstName, '') || ' ' || COALESCE(%1.MiddleName, '')) END");
+    return {
+        borrowedFilmStatus(
+            QStringLiteral("borrowed-films status, every loan"), d, QStringLiteral("1"), QString()),
+        borrowedFilmStatus(QStringLiteral("borrowed-films status, a doctor's surname"), d,
+            QStringLiteral("2"), QStringLiteral("DR. REYES")),
+        borrowedFilmStatus(
+            QStringLiteral("borrowed-films status, busiest surname"), d, QStringLiteral("3"), k.surname),
+        borrowedFilmStatus(
+            QStringLiteral("borrowed-films status, request number"), d, QStringLiteral("4"), lent),
+        proc(QStringLiteral("open loan of a request"), QStringLiteral("RADIOLOGY..spRadio_LoadBorrowedFilm"),
+            { d, lent },
+            QStringLiteral("SELECT BorrowedBy, Location, BorrowedDate, ByFolder AS byfolder "
+                           "FROM RADIOLOGY.tbRadioBorrowedFilms WHERE RevenueID = ? AND RequestNum = ? "
+                           "AND ReturnedDate IS NULL ORDER BY LoanID DESC LIMIT 1"),
+            { d, lent.toLongLong() }),
+        proc(QStringLiteral("exams of a folder, busiest patient"),
+            QStringLiteral("RADIOLOGY..spRadio_GetExamsPerFolder"), { folder, d },
+            QStringLiteral(
+                "SELECT q.RequestNum AS Requestnum, q.RevenueID, q.Description AS Exam, q.TransDate, "
+                "b.BorrowedBy, CASE WHEN b.LoanNum IS NOT NULL AND b.LoanNum = (SELECT o.LoanNum FROM "
+                "RADIOLOGY.tbRadioBorrowedFilms o WHERE o.RevenueID = ? AND o.RequestNum = ? AND "
+                "o.ReturnedDate IS NULL ORDER BY o.LoanID DESC LIMIT 1) THEN 'Y' ELSE '' END AS Mark "
+                "FROM RADIOLOGY.tbRadiologyRequests p "
+                "JOIN RADIOLOGY.tbRadiologyRequests q ON q.HospNum = p.HospNum AND q.RevenueID = p.RevenueID "
+                "LEFT JOIN RADIOLOGY.tbRadioBorrowedFilms b ON b.RevenueID = q.RevenueID "
+                "AND b.RequestNum = q.RequestNum AND b.ReturnedDate IS NULL "
+                "WHERE p.RequestNum = ? AND p.RevenueID = ? ORDER BY q.RequestNum DESC"),
+            { d, folder.toLongLong(), folder.toLongLong(), d }),
+        proc(QStringLiteral("films used and spoiled of a request"),
+            QStringLiteral("RADIOLOGY..spRadio_LoadRequest_Waste"), { k.groupNum, k.requestNum },
+            QStringLiteral(
+                "SELECT q.HospNum, q.RequestNum AS Requestnum, q.RefNum, q.IdNum, q.LastName, q.FirstName, "
+                "q.MiddleName, q.ItemID AS Code, q.Description, %1 AS FileNum, q.TransDate, %2, "
+                "f.WastageCause, f.Location, f.RadTechCode, %3 AS RadTech, f.DoneDate AS XrayDate, "
+                "f.DoneDate AS CTDate, f.FilmsReleased, f.FilmsUserCode AS filmsusercode, %4 AS filmsuser, "
+                "f.FilmsReceivedBy, f.FilmOnly, f.ResultOnly, f.FilmResult "
+                "FROM RADIOLOGY.tbRadiologyRequests q "
+                "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID AND f.RequestNum = "
+                "q.RequestNum "
+                "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
+                "LEFT JOIN BUILD_FILE.tbCoRadTech t ON t.RadTechID = f.RadTechCode "
+                "LEFT JOIN PASSWORD.tbUserAccount u ON u.EmployeeID = f.RadTechCode "
+                "LEFT JOIN BUILD_FILE.tbCoRadTech rt ON rt.RadTechID = f.FilmsUserCode "
+                "LEFT JOIN PASSWORD.tbUserAccount ru ON ru.EmployeeID = f.FilmsUserCode "
+                "WHERE q.RequestNum = ? AND q.RevenueID = ?")
+                .arg(fileColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + fileColumn,
+                    spoiled.join(QStringLiteral(", ")), staff.arg(QStringLiteral("t"), QStringLiteral("u")),
+                    staff.arg(QStringLiteral("rt"), QStringLiteral("ru"))),
+            { k.requestNum.toLongLong(), d }),
+        proc(QStringLiteral("films used of a request"), QStringLiteral("Radiology..spRadio_FilmUsed"),
+            { k.requestNum, d, QString(), QString() },
+            QStringLiteral("SELECT q.RequestNum AS Requestnum, %1 FROM RADIOLOGY.tbRadiologyRequests q "
+                           "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID "
+                           "AND f.RequestNum = q.RequestNum WHERE q.RequestNum = ? AND q.RevenueID = ?")
+                .arg(used.join(QStringLiteral(", "))),
+            { k.requestNum.toLongLong(), d }),
+    };
+}
+
+} // namespace
+
 QList<Lookup> lookups(const Keys &k)
 {
     const QString d = k.department;
@@ -1039,7 +1160,7 @@ QList<Lookup> lookups(const Keys &k)
         requestStatus(QStringLiteral("request status list, last week, busiest surname"), k,
             lastDay.addDays(-6), lastDay, k.surname),
     }
-    + reportRows(k);
+    + filmLookups(k) + reportRows(k);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "frmBorrowedFilmStatus.h"
 #include "frmBuildFilms.h"
 #include "frmFilmInventory.h"
+#include "frmFilmType.h"
 #include "frmFilms.h"
 #include "frmFilmsReleased.h"
 #include "frmFilmsUsedEntry.h"
@@ -20,6 +21,7 @@ void registerFilmsWindows()
     Windows::add<frmFilmInventory>(QStringLiteral("frmFilmInventory"));
     Windows::add<frmFilmsReleased>(QStringLiteral("frmFilmsReleased"));
     Windows::add<frmBuildFilms>(QStringLiteral("frmBuildFilms"));
+    Windows::add<frmFilmType>(QStringLiteral("frmFilmType"));
     Windows::add<frmBorrow>(QStringLiteral("frmBorrow"));
     Windows::add<frmBorrowedFilmStatus>(QStringLiteral("frmBorrowedFilmStatus"));
     Windows::add<frmBorrowReport>(QStringLiteral("frmBorrowReport"));

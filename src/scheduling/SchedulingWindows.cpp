@@ -7,6 +7,7 @@
 #include "frmRequestFormPackage.h"
 #include "frmRequestPrinting.h"
 #include "frmScheduling.h"
+#include "frmSelectExam.h"
 
 void registerSchedulingWindows()
 {
@@ -16,4 +17,5 @@ void registerSchedulingWindows()
     Windows::add<frmRequestPrinting>(QStringLiteral("frmRequestPrinting"));
     Windows::add<frmRequestFormPackage>(QStringLiteral("frmRequestFormPackage"));
     Windows::add<frmReprint>(QStringLiteral("frmReprint"));
+    Windows::add<frmSelectExam>(QStringLiteral("frmSelectExam"));
 }

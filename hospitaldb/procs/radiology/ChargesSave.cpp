@@ -81,6 +81,21 @@ qint64 insertRequest(const SqlConnection &c, const QString &kind, const QString 
         values);
     const qint64 requestNum = inserted.value(0, 0).toLongLong();
 
+    // The films counted on the charge line are the exam's films used until a film window
+    // corrects them.
+    QVariantList films { key(revenueId), requestNum };
+    bool counted = false;
+    for (int n = 1; n <= 7; ++n) {
+        const int count = x.at(n).trimmed().toInt();
+        counted = counted || count != 0;
+        films << count;
+    }
+    if (counted)
+        c.execute(
+            QStringLiteral("INSERT INTO RADIOLOGY.tbRadioRequestFilms (RevenueID, RequestNum, Film1, Film2, "
+                           "Film3, Film4, Film5, Film6, Film7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            films);
+
     if (kind == QLatin1String("C")) {
         const Rows table = c.query(
             QStringLiteral("SELECT RequestTableName FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),

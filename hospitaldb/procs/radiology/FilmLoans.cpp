@@ -3,7 +3,6 @@
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
-#include "Vb.h"
 
 #include <QDateTime>
 
@@ -22,10 +21,41 @@ qlonglong loanRequestNumber(const QString &text)
     return n;
 }
 
+// A stored ISO date and time ("yyyy-MM-dd HH:mm:ss", or a day alone) read by position: the
+// lists read one or two per loan, and a date parser per row costs more than the query.
+struct LoanStamp
+{
+    QDate day;
+    int second = 0;
+};
+
+LoanStamp loanStamp(const QString &iso)
+{
+    const QString t = iso.trimmed();
+    if (t.size() < 10 || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-'))
+        return {};
+    LoanStamp s { QDate(t.mid(0, 4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt()), 0 };
+    if (t.size() >= 19)
+        s.second = t.mid(11, 2).toInt() * 3600 + t.mid(14, 2).toInt() * 60 + t.mid(17, 2).toInt();
+    return s;
+}
+
+QString loanDayText(const LoanStamp &s)
+{
+    return s.day.isValid() ? QString::asprintf("%02d/%02d/%04d", s.day.month(), s.day.day(), s.day.year())
+                           : QString();
+}
+
+// "MM/dd/yyyy hh:mm AM".
 QString loanDateText(const QString &iso)
 {
-    const QDateTime when = Vb::ParseIso(iso);
-    return when.isValid() ? QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy hh:mm AP")) : QString();
+    const LoanStamp s = loanStamp(iso);
+    if (!s.day.isValid())
+        return {};
+    const int hour = s.second / 3600;
+    return loanDayText(s)
+        + QString::asprintf(
+            " %02d:%02d %s", hour % 12 == 0 ? 12 : hour % 12, s.second / 60 % 60, hour < 12 ? "AM" : "PM");
 }
 
 // Arguments: request number, department. The requests of the patient's folder in the
@@ -49,7 +79,7 @@ Rows examsPerFolder(const SqlConnection &c, const QStringList &a)
         { revenueId, request, request, revenueId });
     Rows shown(rows.columns());
     for (QVariantList row : rows.data()) {
-        row[3] = Vb::FormatMDY(Vb::ParseIso(row.at(3).toString()).date());
+        row[3] = loanDayText(loanStamp(row.at(3).toString()));
         shown.append(row);
     }
     return shown;
@@ -162,14 +192,18 @@ Rows borrowedFilmStatus(const SqlConnection &c, const QStringList &a)
             .arg(fileColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + fileColumn, where),
         binds);
     const QDateTime now = c.serverNow();
+    const qint64 nowDay = now.date().toJulianDay();
+    const int nowSecond = now.time().msecsSinceStartOfDay() / 1000;
     QStringList columns = rows.columns();
     columns.insert(columns.size() - 1, QStringLiteral("due"));
     Rows shown(columns);
     for (const QVariantList &row : rows.data()) {
         QVariantList out = row;
         const QString returned = row.at(10).toString();
-        const QDateTime borrowed = Vb::ParseIso(row.at(7).toString());
-        const double days = borrowed.isValid() ? borrowed.secsTo(now) / 86400.0 : 0;
+        const LoanStamp borrowed = loanStamp(row.at(7).toString());
+        const double days = borrowed.day.isValid()
+            ? double((nowDay - borrowed.day.toJulianDay()) * 86400 + nowSecond - borrowed.second) / 86400.0
+            : 0;
         out[7] = loanDateText(row.at(7).toString());
         out[10] = loanDateText(returned);
         out.insert(out.size() - 1, returned.isEmpty() ? QString::number(days, 'f', 2) : QStringLiteral("R"));

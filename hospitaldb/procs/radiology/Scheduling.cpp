@@ -89,6 +89,37 @@ Rows getSchedule(const SqlConnection &c, const QStringList &a)
     return list;
 }
 
+// Arguments: request number, department. The exams of the request's batch: the patient's
+// requests in the department on the request's day, cancelled ones left out, in request order:
+// request number, exam code, exam, time, and the tick column (empty).
+Rows patientExamsByBatch(const SqlConnection &c, const QStringList &a)
+{
+    Rows batch({ QStringLiteral("RequestNum"), QStringLiteral("Code"), QStringLiteral("Exam"),
+        QStringLiteral("TransTime"), QStringLiteral("Mark") });
+    bool number = false;
+    const qlonglong request = key(a.at(0)).trimmed().toLongLong(&number);
+    if (!number)
+        return batch;
+    const QString revenueId = key(a.at(1)).trimmed();
+    const Rows first = c.query(QStringLiteral("SELECT HospNum, TransDate FROM RADIOLOGY.tbRadiologyRequests "
+                                              "WHERE RequestNum = ? AND RevenueID = ?"),
+        { request, revenueId });
+    const QDate day = Vb::ParseIso(first.first(u"TransDate")).date();
+    if (first.isEmpty() || !day.isValid())
+        return batch;
+    const Rows found = c.query(
+        QStringLiteral("SELECT RequestNum, ItemID, Description, TransDate FROM RADIOLOGY.tbRadiologyRequests "
+                       "WHERE HospNum = ? AND RevenueID = ? AND TransDate >= ? AND TransDate < ? "
+                       "AND COALESCE(Status, '') <> 'C' ORDER BY RequestNum"),
+        { first.first(u"HospNum"), revenueId, day.toString(Qt::ISODate),
+            day.addDays(1).toString(Qt::ISODate) });
+    for (int r = 0; r < found.count(); ++r)
+        batch.append({ found.text(r, 0), found.text(r, 1), found.text(r, 2),
+            QLocale::c().toString(Vb::ParseIso(found.text(r, 3)).time(), QStringLiteral("hh:mm AP")),
+            QString() });
+    return batch;
+}
+
 } // namespace
 
 PROCEDURE_GROUP(radiology, Scheduling)
@@ -96,6 +127,8 @@ PROCEDURE_GROUP(radiology, Scheduling)
     using Access = ProcRegistry::Access;
     add(QStringLiteral("RADIOLOGY..spRadio_SaveSchedule"), 10, saveSchedule, Access::SingleStatement);
     add(QStringLiteral("RADIOLOGY..spRadio_GetSchedule"), 3, getSchedule, Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_GetPatientExamsbyBatch"), 2, patientExamsByBatch,
+        Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs
