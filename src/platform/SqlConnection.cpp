@@ -1,4 +1,6 @@
 #include "SqlConnection.h"
+
+#include "FreedMemory.h"
 #include "ProcRegistry.h"
 #include "RadError.h"
 #include "SqlText.h"
@@ -15,9 +17,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -393,28 +392,12 @@ void cacheSearchedPages(const SqlConnection &c, const QString &database)
     c.query(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(database).arg(CacheKiB));
 }
 
-// SQLite gives every temporary b-tree of a statement (a UNION, an ORDER BY it cannot read from an
-// index) a page cache of its own, taken from the heap and freed when the statement ends. With
-// glibc's adaptive thresholds the freed top of the heap often goes back to the kernel at once, and
-// the next statement faults it in again page by page: a search then took three to five times its
-// own work, depending on which statements had run before it. Fixed thresholds keep that memory
-// for the next statement (at most the trim threshold stays unused).
-void keepFreedHeapForStatements()
-{
-#ifdef __GLIBC__
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    Q_UNUSED(kept);
-#endif
-}
 } // namespace
 
 SqlConnection SqlConnection::openEmbedded(const QString &folder)
 {
-    keepFreedHeapForStatements();
+    // SQLite's temporary b-trees of each statement are such memory.
+    FreedMemory::keep();
     SqlConnection c;
     c.m_engine = Engine::SQLite;
     c.m_name = newConnectionName();

@@ -1,5 +1,6 @@
 #include "ReportDocument.h"
 
+#include "FreedMemory.h"
 #include "RadError.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -17,7 +18,6 @@
 
 #include <map>
 #ifdef __GLIBC__
-#include <malloc.h>
 #endif
 
 namespace {
@@ -119,22 +119,6 @@ private:
     QList<quint32> m_indexes;
     QList<QPointF> m_positions;
 };
-
-// Writing a PDF grows and frees buffers of a few hundred kilobytes for every page; the C
-// library's defaults hand that memory back to the system after each page and fault it in again
-// for the next, which costs more than the writing itself. Kept once, for the whole program.
-void keepMemoryForPdfPages()
-{
-#ifdef __GLIBC__
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-        mallopt(M_TOP_PAD, 16 * 1024 * 1024);
-        return true;
-    }();
-    Q_UNUSED(kept);
-#endif
-}
 
 // Most texts of a report are one line that fits its box: placed by the font's metrics instead
 // of being laid out one by one, which keeps a long report quick to print. Returns false for a
@@ -249,7 +233,8 @@ QImage ReportDocument::pageImage(int index, double zoom) const
 
 void ReportDocument::exportPdf(const QString &path, int copies) const
 {
-    keepMemoryForPdfPages();
+    // A PDF's pages grow and free buffers of a few hundred kilobytes each.
+    FreedMemory::keep();
     QPdfWriter writer(path);
     writer.setResolution(int(DotsPerInch));
     writer.setTitle(title);
