@@ -115,8 +115,6 @@ QList<Launcher> oldReportLaunchers()
     return launchers;
 }
 
-// Rows without a window name nor an action still wait for the main-window step that leads to
-// their window (a pick before it, a question, a character to stop); their rights are in force.
 const QList<Launcher> &table()
 {
     static const QList<Launcher> rows = QList<Launcher> {
