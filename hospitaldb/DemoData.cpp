@@ -21,7 +21,6 @@
 #include "SqlConnection.h"
 
 #include <QHash>
-#include <sodium.h>
 
 namespace HospitalDb {
 namespace {
@@ -228,20 +227,6 @@ int deptNum(const QString &revenueId)
     return 0;
 }
 
-QString passwordHash(const QString &password, PasswordCost cost)
-{
-    if (cost == PasswordCost::Normal)
-        return Passwords::hash(password);
-    const QByteArray utf8 = password.toUtf8();
-    char out[crypto_pwhash_STRBYTES];
-    if (sodium_init() < 0
-        || crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_MIN,
-               crypto_pwhash_MEMLIMIT_MIN)
-            != 0)
-        throw RadError(QStringLiteral("The password library could not hash a demo password."));
-    return QString::fromLatin1(out);
-}
-
 DemoUser loadUser(const SqlConnection &c, const DemoPerson &p, const QString &password, PasswordCost cost)
 {
     const QString name = displayName(p);
@@ -254,7 +239,7 @@ DemoUser loadUser(const SqlConnection &c, const DemoPerson &p, const QString &pa
     c.execute(
         QStringLiteral("INSERT INTO PASSWORD.tbUserAccount (EmployeeID, PasswordHash, EmployeeName, Initial, "
                        "SystemSettings, RightLetters, Active) VALUES (?, ?, ?, ?, ?, ?, '1')"),
-        { p.code, passwordHash(password, cost), name, p.initial,
+        { p.code, Passwords::hash(password, cost), name, p.initial,
             p.administrator ? QStringLiteral("1") : QStringLiteral("0"),
             p.administrator ? QStringLiteral("AS") : QStringLiteral("") });
     c.execute(
@@ -315,7 +300,7 @@ QList<DemoUser> loadDemoData(const SqlConnection &c, const QString &password, Pa
     // The access-password gate opens with the administrator's password.
     for (const DemoUser &u : users) {
         if (u.role == QLatin1String("administrator"))
-            loadInstitution(c, passwordHash(u.password, cost));
+            loadInstitution(c, Passwords::hash(u.password, cost));
     }
     t.commit();
     return users;

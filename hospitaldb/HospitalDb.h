@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Passwords.h"
 #include "SqlConnection.h"
 
 #include <QList>
@@ -36,7 +37,7 @@ struct DemoUser
 // How dear the demo passwords' hashes are to compute. The check reads the cost from the stored
 // hash, so a database for tests can take the lowest one the check accepts and log in at once;
 // every other database keeps the normal cost.
-enum class PasswordCost { Normal, Lowest };
+using PasswordCost = Passwords::Cost;
 
 // Fills a database (schema already created) with the demo institution, sections, settings and
 // one user per role. Every demo user gets `password` when it is not empty, otherwise a random

@@ -14,7 +14,8 @@ else
   build="${RIS_BUILD_DIR:-build}"
   extra+=(-DRIS_SANITIZE=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=OFF -DCMAKE_UNITY_BUILD=ON)
 fi
-# CI keeps line tables only (-g1): a third less compiling, and a stack trace still names lines.
-[ "${CI:-}" = "true" ] && extra+=(-DRIS_WARNINGS_AS_ERRORS=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# CI optimises little (-Og) and keeps line tables only (-g1): its build is for the tests, and
+# compiles in about half the time; a stack trace still names lines. Timings come from -O2 builds.
+[ "${CI:-}" = "true" ] && extra+=(-DRIS_WARNINGS_AS_ERRORS=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG")
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${RIS_BUILD_TYPE:-RelWithDebInfo}" "${extra[@]}" >/dev/null
 cmake --build "$build" --parallel "${RIS_JOBS:-$(nproc)}" ${1:+--target "$@"}

@@ -5,6 +5,7 @@
 #include "CurrentUser.h"
 #include "Globals.h"
 #include "LoginDialog.h"
+#include "Passwords.h"
 #include "RadError.h"
 #include "Settings.h"
 
@@ -245,6 +246,9 @@ bool TestDb::serverIsSet()
 TestDb::TestDb(Content content, SqlConnection::Engine engine)
 {
     resetState();
+    // The templates' users are hashed at the lowest cost: today's cost must match it, or every
+    // log-in would hash the password again at the normal one.
+    Passwords::setCost(Passwords::Cost::Lowest);
     Settings::setStoreFolder(QDir(m_dir.path()).filePath(QStringLiteral("settings")));
     Settings::setProgramFolder(m_dir.path());
     qputenv("RIS_DATABASE_FOLDER", m_dir.path().toLocal8Bit());

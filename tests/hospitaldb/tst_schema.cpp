@@ -244,7 +244,7 @@ void TestSchema::demoUsersGetGeneratedPasswordsWhenNoneIsGiven()
         QVERIFY(Passwords::verify(hash, u.password));
         // The tool's demo users keep the program's cost (only the tests' databases take less).
         QCOMPARE(hash.section(QLatin1Char('$'), 0, 3),
-            Passwords::hash(u.password).section(QLatin1Char('$'), 0, 3));
+            Passwords::hash(u.password, Passwords::Cost::Normal).section(QLatin1Char('$'), 0, 3));
     }
     QCOMPARE(roles,
         (QStringList { QStringLiteral("clerk"), QStringLiteral("technologist"), QStringLiteral("radiologist"),
