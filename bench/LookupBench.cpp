@@ -434,8 +434,8 @@ Lookup wardInbox(const QString &name, const QString &department, const QString &
 {
     return proc(name, QStringLiteral("RADIOLOGY..spRadio_NurseRequest_AllSecs"),
         QStringList { QStringLiteral("0"), department, search } + FirstBatch,
-        HospitalDb::Procs::wardInboxQuery(
-            department, HospitalDb::Procs::fileNumberColumn(department), search, FirstBatchRows));
+        HospitalDb::Procs::wardInboxQuery(CurrentConnection(), department,
+            HospitalDb::Procs::fileNumberColumn(department), search, FirstBatchRows));
 }
 
 // The department's cash assessments by the start of the patient's name, every day's or today's.
@@ -454,15 +454,19 @@ Lookup assessmentStatus(const QString &name, const QString &department, const QS
         q.sql, q.binds);
 }
 
-// The request search of result entry, cancellation and the request pick list.
+// The request search of result entry, cancellation and the request pick list: request numbers
+// whole, as the search service reads them; a name or a charge slip a batch, as the pick list does.
 Lookup requestSearch(const QString &name, const QString &department, const QString &mode, const QString &text,
     HospitalDb::Procs::RequestSearch what)
 {
+    const bool pickList = mode != QLatin1String("0");
     return proc(name,
         what == HospitalDb::Procs::RequestSearch::Cancellable
             ? QStringLiteral("RADIOLOGY..spRadio_SearchRequestCancel")
             : QStringLiteral("RADIOLOGY..spRadio_SearchRequest"),
-        { mode, department, text }, HospitalDb::Procs::requestSearchQuery(mode, department, text, what));
+        QStringList { mode, department, text } + (pickList ? FirstBatch : QStringList()),
+        HospitalDb::Procs::requestSearchQuery(mode, department, text, what,
+            pickList ? std::optional<HospitalDb::Procs::Batch>(FirstBatchRows) : std::nullopt));
 }
 
 // The request status list of the department's kind of section over some days (month/day/year):
@@ -891,10 +895,7 @@ QList<Lookup> lookups(const Keys &k)
             HospitalDb::Procs::pendingWardRequestsQuery(std::nullopt).sql, {}),
         proc(QStringLiteral("prepaid requests waiting"),
             QStringLiteral("RADIOLOGY..spRadio_CheckPrepaidRequest_AllSecs"), {},
-            QStringLiteral(
-                "SELECT RevenueID, IdNum, RequestDate FROM PATIENT_DATA.tbOPDCommunicationFile WHERE "
-                "Prepaid = 'Y' AND COALESCE(Processed, '') <> 'Y' ORDER BY RequestDate"),
-            {}),
+            HospitalDb::Procs::prepaidWaitingQuery()),
         proc(QStringLiteral("schedule of the day (CT)"),
             QStringLiteral("RADIOLOGY..spRadio_GetTodaySchedule"), { QStringLiteral("CT"), today },
             QStringLiteral(
@@ -997,37 +998,13 @@ QList<Lookup> lookups(const Keys &k)
             { QStringLiteral("US"), k.surname + QLatin1Char('%'), k.surname.toUpper(),
                 upperSuccessor(k.surname) }),
         proc(QStringLiteral("request slips waiting for printing"),
-            QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"), { QStringLiteral("0"), d, QString() },
-            QStringLiteral("SELECT o.HospNum AS \"Hosp. No.\", o.IdNum AS \"Adm. No.\", "
-                           "TRIM(COALESCE(m.LastName, '') || ', ' || "
-                           "COALESCE(m.FirstName, '') || ' ' || COALESCE(m.MiddleName, '')) AS \"Patient "
-                           "Name\", o.RevenueID, "
-                           "o.ItemID AS \"Item Code\", COALESCE(e.Description, o.ItemID) AS Description, "
-                           "o.Quantity, o.Amount, "
-                           "COALESCE(o.Printed, '') AS Printed, o.RequestNum AS \"Request Num\" FROM "
-                           "PATIENT_DATA.tbOPDCommunicationFile o LEFT JOIN PATIENT_DATA.tbMaster m ON "
-                           "m.HospNum = o.HospNum "
-                           "LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = o.RevenueID AND "
-                           "e.ItemID = o.ItemID "
-                           "WHERE o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y' AND "
-                           "(COALESCE(o.Printed, '') <> 'Y' OR "
-                           "o.RequestDate >= ?) ORDER BY o.RequestDate, o.CommID LIMIT 2000"),
-            { d, QDate::currentDate().addDays(-7).toString(Qt::ISODate) }),
-        proc(QStringLiteral("prepaid requests waiting"),
-            QStringLiteral("RADIOLOGY..spRadio_SearchPrepaidRequest"), { d },
-            QStringLiteral(
-                "SELECT o.HospNum AS Hospnum, o.IdNum AS IDNum, m.LastName, m.FirstName AS Firstname, "
-                "m.MiddleName "
-                "AS Middlename, o.ItemID, COALESCE(e.Description, o.ItemID) AS ItemDesc, o.RefNum, "
-                "COALESCE(o.RequestedBy, '') AS \"Requesting Nurse\", o.RequestDate FROM "
-                "PATIENT_DATA.tbOPDCommunicationFile o LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = "
-                "o.HospNum "
-                "LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = o.RevenueID AND e.ItemID = "
-                "o.ItemID "
-                "WHERE o.RevenueID = ? AND o.Prepaid = 'Y' AND (o.Processed IS NULL OR o.Processed <> 'Y') "
-                "ORDER BY "
-                "o.RequestDate, o.CommID LIMIT 2000"),
-            { d }),
+            QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"),
+            QStringList { QStringLiteral("0"), d, QString() } + FirstBatch,
+            HospitalDb::Procs::requestSlipsQuery(QStringLiteral("0"), d, QString(),
+                CurrentConnection().serverNow().date().addDays(-7).toString(Qt::ISODate), FirstBatchRows)),
+        proc(QStringLiteral("prepaid requests of the department"),
+            QStringLiteral("RADIOLOGY..spRadio_SearchPrepaidRequest"), QStringList { d } + FirstBatch,
+            HospitalDb::Procs::prepaidRequestsQuery(d, FirstBatchRows)),
         proc(QStringLiteral("charges of an admission"), QStringLiteral("RADIOLOGY..spRadio_ChargesbyPatient"),
             { d, k.admission },
             QStringLiteral("SELECT RefNum, TransDate, ItemID, Description, Quantity, Amount, UserID FROM "
@@ -1130,10 +1107,12 @@ QList<Lookup> lookups(const Keys &k)
         assessmentStatus(QStringLiteral("assessment status, today"), d, QString(), false),
         assessmentStatus(QStringLiteral("assessment status, busiest surname, every day"), d, k.surname, true),
         proc(QStringLiteral("cash-patient list"), QStringLiteral("RADIOLOGY..spRadio_CashList2"),
-            { k.groupNum, QString() }, HospitalDb::Procs::cashListQuery(k.groupNum, QString())),
+            QStringList { k.groupNum, QString() } + FirstBatch,
+            HospitalDb::Procs::cashListQuery(k.groupNum, QString(), FirstBatchRows)),
         proc(QStringLiteral("cash-patient list, busiest surname"),
-            QStringLiteral("RADIOLOGY..spRadio_CashList2"), { k.groupNum, k.surname },
-            HospitalDb::Procs::cashListQuery(k.groupNum, k.surname)),
+            QStringLiteral("RADIOLOGY..spRadio_CashList2"),
+            QStringList { k.groupNum, k.surname } + FirstBatch,
+            HospitalDb::Procs::cashListQuery(k.groupNum, k.surname, FirstBatchRows)),
         service(QStringLiteral("FileNumbers.controlNumber"),
             [d] { return FileNumbers::controlNumber(CurrentConnection(), d).isEmpty() ? 0 : 1; },
             HospitalDb::Procs::fileNumberControlQuery(HospitalDb::Procs::fileNumberColumn(d)).sql, {}),

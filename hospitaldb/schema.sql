@@ -1,4 +1,4 @@
--- Schema version 40 of the development hospital database, as the embedded database keeps it.
+-- Schema version 41 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1583,6 +1583,11 @@ CREATE INDEX ix_tbOPDCommunicationFile_Prepaid_RequestDate ON tbOPDCommunication
     Prepaid,
     RequestDate
 );
+CREATE INDEX ix_tbOPDCommunicationFile_PrepaidWaiting ON tbOPDCommunicationFile (
+    RevenueID,
+    RequestDate,
+    CommID) WHERE Prepaid = 'Y' AND (Processed IS NULL OR Processed <> 'Y'
+);
 CREATE INDEX ix_tbOPDCommunicationFile_RevenueID_Prepaid_Processed ON tbOPDCommunicationFile (
     RevenueID,
     Prepaid,
@@ -1592,6 +1597,12 @@ CREATE INDEX ix_tbOPDCommunicationFile_RevenueID_Printed ON tbOPDCommunicationFi
     RevenueID,
     Printed
 );
+CREATE INDEX ix_tbOPDCommunicationFile_RevenueID_RequestDate_CommID ON tbOPDCommunicationFile (
+    RevenueID,
+    RequestDate,
+    CommID
+);
+CREATE INDEX ix_tbOPDCommunicationFile_Unprinted ON tbOPDCommunicationFile (RevenueID, RequestDate, CommID) WHERE COALESCE(Prepaid, '') <> 'Y' AND COALESCE(Printed, '') <> 'Y';
 CREATE TABLE tbOPDNumberSeries (
     Series TEXT NOT NULL,
     LastNumber INTEGER,
@@ -2040,6 +2051,15 @@ CREATE INDEX ix_tbCashAssessment_Name_TransDate_AssessID ON tbCashAssessment (
     TransDate,
     AssessID
 );
+CREATE INDEX ix_tbCashAssessment_NameNotInCapitals ON tbCashAssessment (
+    UPPER(Name),
+    ChargedDate,
+    Name,
+    ORNumber,
+    HospNum,
+    RevenueID,
+    TransDate) WHERE Name <> UPPER(Name
+);
 CREATE INDEX ix_tbCashAssessment_ORNumber ON tbCashAssessment (
     ORNumber
 );
@@ -2050,6 +2070,14 @@ CREATE INDEX ix_tbCashAssessment_RevenueID ON tbCashAssessment (
     RevenueID
 );
 CREATE INDEX ix_tbCashAssessment_TransDate ON tbCashAssessment (
+    TransDate
+);
+CREATE INDEX ix_tbCashAssessment_Uncharged ON tbCashAssessment (
+    ChargedDate,
+    Name,
+    ORNumber,
+    HospNum,
+    RevenueID,
     TransDate
 );
 CREATE TABLE tbCoCompany (
@@ -2132,6 +2160,7 @@ CREATE INDEX ix_tbNurseCommunicationFile_Status ON tbNurseCommunicationFile (
     Status
 );
 CREATE INDEX ix_tbNurseCommunicationFile_WaitingByDate ON tbNurseCommunicationFile (RevenueID, RequestDate, RequestNum) WHERE Status IS NULL OR Status = 'P';
+CREATE INDEX ix_tbNurseCommunicationFile_WaitingByPatient ON tbNurseCommunicationFile (HospNum, RevenueID, RequestDate, RequestNum) WHERE Status IS NULL OR Status = 'P';
 CREATE TABLE tbNurseDischargeNotice (
     NoticeID INTEGER PRIMARY KEY AUTOINCREMENT,
     IdNum TEXT,

@@ -3,6 +3,8 @@
 #include "RadError.h"
 #include "SqlText.h"
 
+#include <algorithm>
+
 namespace HospitalDb::Procs {
 namespace {
 
@@ -555,13 +557,34 @@ QString wardDoctorName()
                           "COALESCE(d.MiddleName, ''))");
 }
 
+namespace {
+// The upper-cased last name the inbox's search ("LAST, FIRST") begins with.
+QString wardSearchLastName(const QString &search)
+{
+    return search.trimmed().section(QLatin1Char(','), 0, 0).trimmed().toUpper();
+}
+} // namespace
+
 Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, const QString &search,
-    const std::optional<Batch> &batch)
+    const std::optional<Batch> &batch, bool namesFirst)
 {
     const QString fileNumber
         = fileNumberColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + fileNumberColumn;
+    const QString s = search.trimmed();
+    const QString last = wardSearchLastName(s);
+    const PrefixRange names = upperPrefixRange(last);
+    namesFirst = namesFirst && !names.isEmpty();
     // The waiting lines (printed, or with no status) are the department's range of their own
     // index, in the list's order: a batch stops at its end instead of sorting every waiting line.
+    // Few patients of a name are read first instead, each with their own waiting lines: those
+    // stored in capitals from the index over the names, the others from the index of the names
+    // not stored in capitals.
+    const QString patients = namesFirst
+        ? QStringLiteral("(SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE LastName >= ? AND LastName < ? "
+                         "UNION SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 AND %2 >= ? AND %2 < ?) k "
+                         "CROSS JOIN ")
+              .arg(nameNotInCapitals(QString()), UpperPatientName)
+        : QString();
     QString sql = QStringLiteral(
         "SELECT n.HospNum, n.IdNum, m.LastName, m.FirstName, m.MiddleName, n.ItemID, "
         "COALESCE(e.Description, n.ItemID) AS Examination, n.RevenueID AS Department, n.RequestDate, "
@@ -570,13 +593,15 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
         "n.ChargedDate, n.Remarks, n.PatientType, CAST(n.RequestNum AS TEXT) AS RequestNum, n.RequestedBy, "
         "n.StationID AS Station, n.isPortable, n.StationID, n.reason, n.Stat, n.Revoke_UserID, "
         "%3 AS FileNumber, p.ERNum, n.Status AS RecordStatus "
-        "FROM STATION.tbNurseCommunicationFile n%2 "
-        "WHERE n.RevenueID = ? AND %4")
-                      .arg(wardDoctorName(), wardLineJoins(), fileNumber, wardLineWaiting());
-    QVariantList binds { revenueId };
-    const QString s = search.trimmed();
+        "FROM %5STATION.tbNurseCommunicationFile n%2 "
+        "WHERE %6n.RevenueID = ? AND %4")
+                      .arg(wardDoctorName(), wardLineJoins(), fileNumber, wardLineWaiting(), patients,
+                          namesFirst ? QStringLiteral("n.HospNum = k.HospNum AND ") : QString());
+    QVariantList binds;
+    if (namesFirst)
+        binds << names.from << names.to << names.from << names.to;
+    binds << revenueId;
     if (!s.isEmpty()) {
-        const QString last = s.section(QLatin1Char(','), 0, 0).trimmed().toUpper();
         const QString first = s.section(QLatin1Char(','), 1, 1).trimmed().toUpper();
         sql += QStringLiteral(" AND UPPER(m.LastName) LIKE ?");
         binds << likePrefix(last);
@@ -591,18 +616,149 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
         binds << batch->size << batch->offset;
     }
-    return { sql, binds };
+    // Either way one plan serves every value, and planning the joins for each would take longer
+    // than reading a batch.
+    return { sql, binds, SqlConnection::Plan::OnePlan };
 }
 
-Query cashListQuery(const QString &groupType, const QString &text)
+Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QString &fileNumberColumn,
+    const QString &search, const std::optional<Batch> &batch)
 {
+    // A patient's lines are one look-up each, a waiting line of the department's walk one for its
+    // patient's name: reading the name's patients first is the quicker while they are fewer than
+    // the lines the walk would pass to fill a batch.
+    const PrefixRange names = upperPrefixRange(wardSearchLastName(search));
+    bool namesFirst = false;
+    if (!names.isEmpty()) {
+        namesFirst = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM PATIENT_DATA.tbMaster "
+                                             "WHERE LastName >= ? AND LastName < ? LIMIT ?) few"),
+                          { names.from, names.to, WardInboxFewPatients })
+                         .toInt()
+            < WardInboxFewPatients;
+    }
+    return wardInboxQuery(revenueId, fileNumberColumn, search, batch, namesFirst);
+}
+
+Query cashListQuery(const QString &groupType, const QString &text, const std::optional<Batch> &batch)
+{
+    // The uncharged lines come from their index in the list's order, each line's department
+    // looked up after it: the assessments are grouped as they come and a batch stops at its end.
+    const QString select = QStringLiteral(
+        "SELECT a.ORNumber AS AssessNum, a.Name AS PatientName, a.HospNum, MIN(a.TransDate) AS TransDate "
+        "FROM BILLING.tbCashAssessment a CROSS JOIN RADIOLOGY.tbRadiologyRevenues r "
+        "WHERE r.RevenueID = a.RevenueID AND r.Gtype = ? AND %1 AND "
+        "COALESCE(a.ORNumber, '') <> '' AND a.Name LIKE ?%2 GROUP BY a.Name, a.ORNumber, a.HospNum");
+    const QString uncharged = QStringLiteral("a.ChargedDate IS NULL");
+    const QString order = QStringLiteral(" ORDER BY a.Name, a.ORNumber, a.HospNum");
+    const QVariantList binds { groupType, likePrefix(text) };
+    const PrefixRange range = upperPrefixRange(text);
+    if (range.isEmpty()) {
+        if (!batch)
+            return { select.arg(uncharged, QString()) + order, binds };
+        return { select.arg(uncharged, QString()) + order + QStringLiteral(" LIMIT ? OFFSET ?"),
+            binds + QVariantList { batch->size, batch->offset } };
+    }
+    // A name stored in capitals that matches is in the range of the text's start, read in list
+    // order; the few names not stored in capitals have an index of their own, read whole (the
+    // charge date, written so that no index of it is taken, is only their filter).
+    const QString inCapitals = select.arg(uncharged, QStringLiteral(" AND a.Name >= ? AND a.Name < ?"));
+    const QString others = select.arg(QStringLiteral("(a.ChargedDate || '') IS NULL"),
+        QStringLiteral(" AND a.Name <> UPPER(a.Name) AND UPPER(a.Name) >= ? AND UPPER(a.Name) < ?"));
+    const QVariantList rangeBinds = binds + QVariantList { range.from, range.to };
+    const QString outer = QStringLiteral(" ORDER BY PatientName, AssessNum, HospNum");
+    if (!batch)
+        return { QStringLiteral("SELECT * FROM (%1 UNION %2) found").arg(inCapitals, others) + outer,
+            rangeBinds + rangeBinds };
+    return {
+        QStringLiteral("SELECT * FROM (%1 UNION %2) found").arg(limitedBranch(inCapitals, order, 0), others)
+            + outer + QStringLiteral(" LIMIT ? OFFSET ?"),
+        rangeBinds + QVariantList { batch->size + batch->offset } + rangeBinds
+            + QVariantList { batch->size, batch->offset },
+        SqlConnection::Plan::OnePlan
+    };
+}
+
+Query prepaidWaitingQuery()
+{
+    // Any one line tells: the first of the department that has one, from the waiting lines' index.
+    return { QStringLiteral("SELECT RevenueID, IdNum, RequestDate FROM PATIENT_DATA.tbOPDCommunicationFile "
+                            "WHERE Prepaid = 'Y' AND (Processed IS NULL OR Processed <> 'Y') "
+                            "ORDER BY RevenueID, RequestDate, CommID LIMIT 1"),
+        {} };
+}
+
+namespace {
+// The patient `m` and exam `e` of the out-patient request lines `o`.
+QString slipJoins()
+{
+    return QStringLiteral(
+        " LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = o.HospNum "
+        "LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = o.RevenueID AND e.ItemID = "
+        "o.ItemID");
+}
+} // namespace
+
+Query prepaidRequestsQuery(const QString &revenueId, const std::optional<Batch> &batch)
+{
+    // The waiting lines are the department's range of their own index, in the list's order.
+    QVariantList binds { revenueId };
+    const QString limit = cappedLimit(SlipListRows, batch, binds);
     return { QStringLiteral(
-                 "SELECT a.ORNumber AS AssessNum, a.Name AS PatientName, a.HospNum, MIN(a.TransDate) AS "
-                 "TransDate FROM BILLING.tbCashAssessment a JOIN RADIOLOGY.tbRadiologyRevenues r ON "
-                 "r.RevenueID = a.RevenueID WHERE r.Gtype = ? AND a.ChargedDate IS NULL AND "
-                 "COALESCE(a.ORNumber, '') <> '' AND a.Name LIKE ? GROUP BY a.ORNumber, a.Name, a.HospNum "
-                 "ORDER BY a.Name, a.ORNumber"),
-        { groupType, likePrefix(text) } };
+                 "SELECT o.HospNum AS Hospnum, o.IdNum AS IDNum, m.LastName, m.FirstName AS Firstname, "
+                 "m.MiddleName AS Middlename, o.ItemID, COALESCE(e.Description, o.ItemID) AS ItemDesc, "
+                 "o.RefNum, COALESCE(o.RequestedBy, '') AS \"Requesting Nurse\", o.RequestDate "
+                 "FROM PATIENT_DATA.tbOPDCommunicationFile o")
+            + slipJoins()
+            + QStringLiteral(" WHERE o.RevenueID = ? AND o.Prepaid = 'Y' AND (o.Processed IS NULL OR "
+                             "o.Processed <> 'Y') ORDER BY o.RequestDate, o.CommID")
+            + limit,
+        binds };
+}
+
+Query requestSlipsQuery(const QString &category, const QString &revenueId, const QString &search,
+    const QString &printedSince, const std::optional<Batch> &batch)
+{
+    const QString columns = QStringLiteral(
+        "SELECT o.HospNum AS \"Hosp. No.\", o.IdNum AS \"Adm. No.\", "
+        "TRIM(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') || ' ' || COALESCE(m.MiddleName, "
+        "'')) AS \"Patient Name\", o.RevenueID, o.ItemID AS \"Item Code\", COALESCE(e.Description, o.ItemID) "
+        "AS Description, o.Quantity, o.Amount, COALESCE(o.Printed, '') AS Printed, o.RequestNum AS \"Request "
+        "Num\" FROM ");
+    const QString order = QStringLiteral(" ORDER BY o.RequestDate, o.CommID");
+    QString sql = columns + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins()
+        + QStringLiteral(" WHERE o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'");
+    QVariantList binds { revenueId };
+    if (category == QLatin1String("1")) {
+        sql += QStringLiteral(" AND UPPER(COALESCE(m.LastName, '')) LIKE UPPER(?) ESCAPE '\\'");
+        binds << likePrefix(search);
+    } else if (category == QLatin1String("2")) {
+        sql += QStringLiteral(" AND o.IdNum = ?");
+        binds << search;
+    } else if (category == QLatin1String("3")) {
+        sql += QStringLiteral(" AND o.HospNum = ?");
+        binds << search;
+    } else {
+        // The slips still waiting, and those printed since the day: each the department's range of
+        // an index in the list's order, read up to the batch's end and merged, the patient and
+        // exam looked up only for the lines listed.
+        const int upToBatchEnd = batch ? std::min(SlipListRows, batch->offset + batch->size) : SlipListRows;
+        const QString lines = QStringLiteral(
+            "SELECT * FROM (SELECT o.* FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.RevenueID = ? AND "
+            "COALESCE(o.Prepaid, '') <> 'Y' AND %1 ORDER BY o.RequestDate, o.CommID LIMIT %3) %2");
+        binds = { revenueId, revenueId, printedSince };
+        const QString limit = cappedLimit(SlipListRows, batch, binds);
+        return { columns
+                + QStringLiteral("(%1 UNION ALL %2) o")
+                      .arg(lines.arg(QStringLiteral("COALESCE(o.Printed, '') <> 'Y'"), QStringLiteral("w"))
+                               .arg(upToBatchEnd),
+                          lines
+                              .arg(QStringLiteral("COALESCE(o.Printed, '') = 'Y' AND o.RequestDate >= ?"),
+                                  QStringLiteral("p"))
+                              .arg(upToBatchEnd))
+                + slipJoins() + order + limit,
+            binds };
+    }
+    return { sql + order + cappedLimit(SlipListRows, batch, binds), binds };
 }
 
 Query fileNumberHolderQuery(const QString &column, const QString &number)
@@ -627,8 +783,16 @@ QString requestSearchColumns()
         "q.RequestDoctorCode AS DoctorID, q.Status");
 }
 
-Query requestSearchQuery(
-    const QString &mode, const QString &revenueId, const QString &text, RequestSearch what)
+QString cappedLimit(int cap, const std::optional<Batch> &batch, QVariantList &binds)
+{
+    if (!batch)
+        return QStringLiteral(" LIMIT %1").arg(cap);
+    binds << std::clamp(cap - batch->offset, 0, batch->size) << batch->offset;
+    return QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+Query requestSearchQuery(const QString &mode, const QString &revenueId, const QString &text,
+    RequestSearch what, const std::optional<Batch> &batch)
 {
     QString where;
     QString order = QStringLiteral("q.RequestNum");
@@ -645,13 +809,18 @@ Query requestSearchQuery(
         // of their own), reading the start's range and stopping at the list's end. Whether the
         // walk or a sort of the range is quicker depends on the name, so each run is planned.
         const QString name = QStringLiteral("UPPER(COALESCE(q.LastName, ''))");
-        where = QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(name);
-        binds.append(likePrefix(text.toUpper()));
         const PrefixRange range = upperPrefixRange(text);
+        // A plain start is its range alone: the server's planner then sees how many rows it holds.
+        QStringList conditions;
+        if (range.isEmpty() || range.from != text.toUpper()) {
+            conditions << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(name);
+            binds.append(likePrefix(text.toUpper()));
+        }
         if (!range.isEmpty()) {
-            where += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(name);
+            conditions << QStringLiteral("%1 >= ? AND %1 < ?").arg(name);
             binds << range.from << range.to;
         }
+        where = conditions.join(QStringLiteral(" AND "));
         order = name + QStringLiteral(", q.RequestNum DESC");
         plan = SqlConnection::Plan::EachRun;
     } else if (mode == QLatin1String("2")) {
@@ -661,9 +830,11 @@ Query requestSearchQuery(
         throw DbError(QStringLiteral("'%1' is no search mode.").arg(mode));
     }
     const QString state = requestSearchState(QStringLiteral("q."), what);
+    const QString limit = cappedLimit(RequestSearchRows, batch, binds);
     return { QStringLiteral("SELECT %1 FROM RADIOLOGY.tbRadiologyRequests q "
-                            "WHERE q.RevenueID = ? AND %2 AND %3 ORDER BY %4 LIMIT 1000")
-                 .arg(requestSearchColumns(), where, state, order),
+                            "WHERE q.RevenueID = ? AND %2 AND %3 ORDER BY %4")
+                 .arg(requestSearchColumns(), where, state, order)
+            + limit,
         binds, plan };
 }
 

@@ -83,9 +83,15 @@ Query admittedERQuery(
 // room, exam and doctor, in the inbox's column order, by request date and number; the patient's
 // number in the department's file-number column `fileNumberColumn` (empty: none kept). `search`
 // ("LAST, FIRST") narrows them to the names that begin with it (spRadio_NurseRequest_AllSecs);
-// every line without a batch.
+// every line without a batch. `namesFirst` reads the patients whose last name begins with the
+// search's first, then their lines, instead of walking the department's waiting lines by date.
 Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, const QString &search,
-    const std::optional<Batch> &batch = std::nullopt);
+    const std::optional<Batch> &batch = std::nullopt, bool namesFirst = false);
+// The same, the patients read first where the search's last name is that of fewer than
+// WardInboxFewPatients patients (as the names stored in capitals tell).
+Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QString &fileNumberColumn,
+    const QString &search, const std::optional<Batch> &batch);
+constexpr int WardInboxFewPatients = 1000;
 // What every list of ward lines `n` joins: the patient `m`, admission `p`, exam `e`, doctor `d`.
 QString wardLineJoins();
 // The condition of a waiting ward line `n`.
@@ -94,8 +100,24 @@ QString wardLineWaiting();
 QString wardDoctorName();
 
 // The cash assessments not yet charged in the departments of section kind `groupType` whose
-// patient's name begins with `text`, one row per assessment number, by name (spRadio_CashList2).
-Query cashListQuery(const QString &groupType, const QString &text);
+// patient's name begins with `text`, one row per assessment number, by name, assessment number and
+// hospital number (spRadio_CashList2); every one without a batch.
+Query cashListQuery(
+    const QString &groupType, const QString &text, const std::optional<Batch> &batch = std::nullopt);
+
+// One prepaid request line not yet recognised, of any department; no row when none waits
+// (spRadio_CheckPrepaidRequest_AllSecs).
+Query prepaidWaitingQuery();
+// The department's prepaid request lines not yet recognised, by request date and line, the first
+// 2 000 (spRadio_SearchPrepaidRequest); a batch reads its part of them.
+Query prepaidRequestsQuery(const QString &revenueId, const std::optional<Batch> &batch = std::nullopt);
+// The department's out-patient request slips by category: '1' the start of the last name, '2' the
+// registration number, '3' the hospital number, any other the list of the slips still waiting
+// and those printed since `printedSince` (an ISO date); by request date and line, the first
+// 2 000 (spRadio_OPDRequestPrinting); a batch reads its part of them.
+constexpr int SlipListRows = 2000;
+Query requestSlipsQuery(const QString &category, const QString &revenueId, const QString &search,
+    const QString &printedSince, const std::optional<Batch> &batch = std::nullopt);
 
 // The hospital number that holds `number` in the file-number column `column` (one row at most).
 Query fileNumberHolderQuery(const QString &column, const QString &number);
@@ -110,8 +132,13 @@ enum class RequestSearch { Requests, Cancellable };
 // The columns every request search answers with, over the requests `q`; the pick list relies on
 // the first nine in this order.
 QString requestSearchColumns();
-Query requestSearchQuery(
-    const QString &mode, const QString &revenueId, const QString &text, RequestSearch what);
+// Up to 1 000 rows; a batch reads its part of them.
+constexpr int RequestSearchRows = 1000;
+// The end (its limit) of the query of a list of at most `cap` rows: all of them, or the batch's
+// part of them; its values are added to `binds`.
+QString cappedLimit(int cap, const std::optional<Batch> &batch, QVariantList &binds);
+Query requestSearchQuery(const QString &mode, const QString &revenueId, const QString &text,
+    RequestSearch what, const std::optional<Batch> &batch = std::nullopt);
 
 // The request lines of the departments `departments` (those of a section kind) from `fromDay` to
 // `toDay` (ISO dates, both whole days) whose "LAST, FIRST, MIDDLE" begins with `text`, by date and

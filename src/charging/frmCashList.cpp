@@ -5,6 +5,7 @@
 #include "ColorScheme.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "Pickers.h"
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -33,14 +34,21 @@ void CashGrid::show(QTableWidget *grid, const Rows &rows)
     grid->clear();
     grid->setColumnCount(int(rows.columns().size()));
     grid->setHorizontalHeaderLabels(rows.columns());
-    grid->setRowCount(rows.count());
-    for (int r = 0; r < rows.count(); ++r)
-        for (int col = 0; col < rows.columns().size(); ++col)
-            grid->setItem(r, col, new QTableWidgetItem(rows.text(r, col)));
-    // Every name and date stands whole on its one line.
-    grid->resizeColumnsToContents();
+    grid->setRowCount(0);
+    append(grid, rows);
     if (rows.count() > 0)
         grid->setCurrentCell(0, 0);
+}
+
+void CashGrid::append(QTableWidget *grid, const Rows &rows)
+{
+    const int first = grid->rowCount();
+    grid->setRowCount(first + int(rows.count()));
+    for (int r = 0; r < rows.count(); ++r)
+        for (int col = 0; col < rows.columns().size(); ++col)
+            grid->setItem(first + r, col, new QTableWidgetItem(rows.text(r, col)));
+    // Every name and date stands whole on its one line.
+    grid->resizeColumnsToContents();
 }
 
 frmCashList::frmCashList(QWidget *parent)
@@ -88,9 +96,15 @@ frmCashList::frmCashList(QWidget *parent)
 
 void frmCashList::fill(const QString &text)
 {
-    CashGrid::show(m_grid,
-        CurrentConnection().callProc(
-            QStringLiteral("RADIOLOGY..spRadio_CashList2"), { G().gSectionGType, text }));
+    // The first batch at once, the rest as the user scrolls to them.
+    const auto batch = PickList::procedureBatches(
+        QStringLiteral("RADIOLOGY..spRadio_CashList2"), { G().gSectionGType, text });
+    const Rows first = batch(0);
+    CashGrid::show(m_grid, Rows(first.columns()));
+    PickList::appendInBatches(
+        m_grid, batch, [grid = m_grid](const Rows &rows) { CashGrid::append(grid, rows); }, first);
+    if (m_grid->rowCount() > 0)
+        m_grid->setCurrentCell(0, 0);
 }
 
 void frmCashList::Form_Load()

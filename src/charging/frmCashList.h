@@ -10,7 +10,10 @@ class Rows;
 // its field names as headings, the first row current.
 namespace CashGrid {
 QTableWidget *make(QWidget *parent, const QString &name);
+// Shows the rows (headed by their columns) and makes the first current.
 void show(QTableWidget *grid, const Rows &rows);
+// Adds the rows at the grid's end.
+void append(QTableWidget *grid, const Rows &rows);
 } // namespace CashGrid
 
 // List of Cash Patient: the cash assessments of the current section's kind waiting to be

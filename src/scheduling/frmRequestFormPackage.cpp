@@ -8,6 +8,7 @@
 #include "DepartmentOptions.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "Pickers.h"
 #include "RadError.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
@@ -124,25 +125,38 @@ void frmRequestFormPackage::LoadPrepaidRequests()
                 item->setText(QString());
     for (int c = 0; c < m_grid->columnCount(); ++c)
         m_grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    // The first batch at once, the rest as the user scrolls to them.
+    const auto batch = PickList::procedureBatches(
+        QStringLiteral("RADIOLOGY..spRadio_SearchPrepaidRequest"), { G().gRevenueID });
     Rows rows;
     try {
-        rows = CurrentConnection().callProc(
-            QStringLiteral("RADIOLOGY..spRadio_SearchPrepaidRequest"), { G().gRevenueID });
+        rows = batch(0);
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
         return;
     }
-    if (rows.isEmpty())
+    const auto append = [this](const Rows &more) { appendRequests(more); };
+    if (rows.isEmpty()) {
+        // The earlier list's rows stay blank, and none of its batches follows.
+        PickList::appendInBatches(m_grid, batch, append, rows);
         return;
-    m_grid->setRowCount(rows.count());
+    }
+    m_grid->setRowCount(0);
     m_grid->setColumnCount(int(rows.columns().size()) + 1);
     m_grid->setHorizontalHeaderLabels(QStringList { QString() } + rows.columns());
-    for (int r = 0; r < rows.count(); ++r)
-        for (int c = 0; c < rows.columns().size(); ++c)
-            m_grid->setItem(r, c + 1, new QTableWidgetItem(rows.text(r, c)));
+    PickList::appendInBatches(m_grid, batch, append, rows);
     m_grid->setColumnHidden(0, true);
     ListGrids::widenToHeadings(m_grid);
     m_grid->setCurrentCell(0, 1);
+}
+
+void frmRequestFormPackage::appendRequests(const Rows &rows)
+{
+    const int first = m_grid->rowCount();
+    m_grid->setRowCount(first + int(rows.count()));
+    for (int r = 0; r < rows.count(); ++r)
+        for (int c = 0; c < rows.columns().size(); ++c)
+            m_grid->setItem(first + r, c + 1, new QTableWidgetItem(rows.text(r, c)));
 }
 
 QString frmRequestFormPackage::currentCell(int column) const

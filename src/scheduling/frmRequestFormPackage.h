@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class Rows;
+
 class QRadioButton;
 class QTableWidget;
 
@@ -28,6 +30,8 @@ public:
     QTableWidget *grdRequest() const { return m_grid; }
 
 private:
+    // Adds a batch of prepaid requests at the grid's end.
+    void appendRequests(const Rows &rows);
     QString currentCell(int column) const;
     void PrintRequestForm();
 

@@ -5,6 +5,7 @@
 #include "ActivityLog.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "Pickers.h"
 #include "RadError.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
@@ -152,21 +153,21 @@ void frmRequestPrinting::InitGrid()
     ListGrids::widenToHeadings(m_grid);
 }
 
-void frmRequestPrinting::fillRows(const Rows &rows, bool markPrinted)
+void frmRequestPrinting::appendRows(const Rows &rows, bool markPrinted)
 {
-    if (rows.isEmpty())
-        return;
     m_grid->setUpdatesEnabled(false);
-    m_grid->setRowCount(rows.count());
-    for (int r = 0; r < rows.count(); ++r) {
+    const int first = m_grid->rowCount();
+    m_grid->setRowCount(first + int(rows.count()));
+    for (int i = 0; i < rows.count(); ++i) {
+        const int r = first + i;
         for (int c = 1; c <= 10; ++c) {
             const SlipColumn &col = SlipColumns[c - 1];
-            auto *item = new QTableWidgetItem(rows.text(r, col.source));
+            auto *item = new QTableWidgetItem(rows.text(i, col.source));
             item->setTextAlignment(col.align);
             m_grid->setItem(r, c, item);
         }
         // Only an exact "Y" is printed.
-        const bool printed = rows.text(r, u"Printed") == QLatin1String("Y");
+        const bool printed = rows.text(i, u"Printed") == QLatin1String("Y");
         m_grid->setRowHidden(r, markPrinted && printed && !m_showPrinted);
         if (markPrinted && printed)
             for (int c = 1; c <= 10; ++c)
@@ -175,12 +176,41 @@ void frmRequestPrinting::fillRows(const Rows &rows, bool markPrinted)
     m_grid->setUpdatesEnabled(true);
 }
 
+void frmRequestPrinting::readSlips(const QStringList &arguments, bool markPrinted)
+{
+    const auto procedure
+        = PickList::procedureBatches(QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"), arguments);
+    // The printed slips a list hides take no room: a batch reads on until it shows a batch's worth
+    // of slips or the list ends, so that there is always something to scroll to the next.
+    const bool hiding = markPrinted && !m_showPrinted;
+    const auto shownOf = [hiding](const Rows &rows) {
+        int shown = 0;
+        for (int r = 0; r < rows.count(); ++r)
+            shown += hiding && rows.text(r, u"Printed") == QLatin1String("Y") ? 0 : 1;
+        return shown;
+    };
+    const auto batch = [procedure, shownOf](int offset) {
+        Rows rows = procedure(offset);
+        Rows next = rows;
+        for (int shown = shownOf(rows); next.count() >= PickList::BatchRows && shown < PickList::BatchRows;
+             shown += shownOf(next)) {
+            next = procedure(offset + int(rows.count()));
+            for (const QVariantList &row : next.data())
+                rows.append(row);
+        }
+        return rows;
+    };
+    const Rows first = batch(0);
+    if (!first.isEmpty())
+        m_grid->setRowCount(0);
+    PickList::appendInBatches(
+        m_grid, batch, [this, markPrinted](const Rows &rows) { appendRows(rows, markPrinted); }, first);
+}
+
 void frmRequestPrinting::LoadOPDRequests()
 {
     try {
-        fillRows(CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"),
-                     { QStringLiteral("0"), G().gRevenueID.trimmed(), QString() }),
-            true);
+        readSlips({ QStringLiteral("0"), G().gRevenueID.trimmed(), QString() }, true);
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
     }
@@ -197,9 +227,7 @@ void frmRequestPrinting::txtSearch_Change()
     const QString category = first == u'1' || first == u'2' || first == u'3' ? QString(first) : QString();
     InitGrid();
     try {
-        fillRows(CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"),
-                     { category, G().gRevenueID.trimmed(), m_search->text().trimmed() }),
-            false);
+        readSlips({ category, G().gRevenueID.trimmed(), m_search->text().trimmed() }, false);
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
     }

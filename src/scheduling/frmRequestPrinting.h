@@ -36,7 +36,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fillRows(const Rows &rows, bool markPrinted);
+    // Adds slips at the grid's end; with `markPrinted` the printed ones are coloured, and hidden
+    // unless printed slips are shown.
+    void appendRows(const Rows &rows, bool markPrinted);
+    // Lists the procedure's slips for the arguments a batch at a time as the user scrolls.
+    void readSlips(const QStringList &arguments, bool markPrinted);
 
     QComboBox *m_category = nullptr;
     QLineEdit *m_search = nullptr;

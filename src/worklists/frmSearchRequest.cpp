@@ -5,6 +5,7 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "Pickers.h"
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -102,6 +103,7 @@ frmSearchRequest::frmSearchRequest(QWidget *parent)
                 && m_grid->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
             ? Qt::DescendingOrder
             : Qt::AscendingOrder;
+        PickList::readRemainingBatches(m_grid);
         m_grid->sortItems(column, order);
         m_grid->horizontalHeader()->setSortIndicator(column, order);
     });
@@ -181,18 +183,10 @@ void frmSearchRequest::SearchRequests()
     BusyCursor busy;
     try {
         const QString mode = m_cmbSearch->currentIndex() == 1 ? QStringLiteral("2") : QStringLiteral("1");
-        const Rows rows = CurrentConnection().callProc(SP, { mode, RevenueID, m_txtSearch->text() });
-        m_grid->setUpdatesEnabled(false);
-        m_grid->setRowCount(rows.count());
-        for (int r = 0; r < rows.count(); ++r) {
-            for (int col = 1; col <= 9 && col - 1 < rows.columns().size(); ++col)
-                m_grid->setItem(r, col, new QTableWidgetItem(rows.text(r, col - 1)));
-            m_grid->setItem(r, 0, new QTableWidgetItem);
-            m_grid->setItem(r, MarkColumn, new QTableWidgetItem);
-            m_grid->setRowHeight(r, 280 / 15);
-            setMark(r, false);
-        }
-        m_grid->setUpdatesEnabled(true);
+        // The first batch at once, the rest as the user scrolls to them.
+        const auto batch = PickList::procedureBatches(SP.trimmed(), { mode, RevenueID, m_txtSearch->text() });
+        PickList::appendInBatches(
+            m_grid, batch, [this](const Rows &rows) { appendRequests(rows); }, batch(0));
     } catch (const RadError &e) {
         m_grid->setUpdatesEnabled(true);
         busy.release();
@@ -201,6 +195,23 @@ void frmSearchRequest::SearchRequests()
         return;
     }
     m_cmdSelect->setEnabled(m_grid->rowCount() > 0);
+}
+
+void frmSearchRequest::appendRequests(const Rows &rows)
+{
+    m_grid->setUpdatesEnabled(false);
+    const int first = m_grid->rowCount();
+    m_grid->setRowCount(first + int(rows.count()));
+    for (int i = 0; i < rows.count(); ++i) {
+        const int r = first + i;
+        for (int col = 1; col <= 9 && col - 1 < rows.columns().size(); ++col)
+            m_grid->setItem(r, col, new QTableWidgetItem(rows.text(i, col - 1)));
+        m_grid->setItem(r, 0, new QTableWidgetItem);
+        m_grid->setItem(r, MarkColumn, new QTableWidgetItem);
+        m_grid->setRowHeight(r, 280 / 15);
+        setMark(r, false);
+    }
+    m_grid->setUpdatesEnabled(true);
 }
 
 void frmSearchRequest::setMark(int row, bool marked)

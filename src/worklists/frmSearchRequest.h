@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class Rows;
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -49,6 +51,8 @@ public:
     static constexpr int MarkColumn = 10;
 
 private:
+    // Adds a batch of found requests at the grid's end, unmarked.
+    void appendRequests(const Rows &rows);
     void setMark(int row, bool marked);
     bool isMarked(int row) const;
     QString markedSlip() const;

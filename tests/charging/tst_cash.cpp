@@ -3,6 +3,7 @@
 #include "ChargeGridModel.h"
 #include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
+#include "Pickers.h"
 #include "frmAssess.h"
 #include "frmCashCommunication.h"
 #include "frmCashList.h"
@@ -31,6 +32,7 @@ private slots:
     void searchText_data();
     void searchText();
     void cashListChoosesAssessment();
+    void cashListReadsInBatches();
     void walkInHandOver();
     void walkInWithoutLinesStays();
     void displayNeedsARow();
@@ -150,6 +152,43 @@ void TestCash::cashListChoosesAssessment()
     QCOMPARE(m_cashPatientHandOver.value(QStringLiteral("txtName")).toString(), QStringLiteral("REYES"));
     QVERIFY(m_fx.logRemarks().contains(QLatin1String("Open Cash List Form;")));
     QVERIFY(m_fx.logRemarks().contains(QLatin1String("Exit Cash List Form;")));
+}
+
+void TestCash::cashListReadsInBatches()
+{
+    // More assessments than a batch, written out of the list's order.
+    c().execute(QStringLiteral("DELETE FROM BILLING.tbCashAssessment"));
+    const int count = 2 * PickList::BatchRows + 30;
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        const int n = (i * 37) % count;
+        names << QStringLiteral("PATIENT %1, ANA").arg(n, 3, 10, QLatin1Char('0'));
+        assess(QStringLiteral("OR-%1").arg(n), QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"), 1, 350,
+            names.last());
+    }
+    names.sort();
+    frmCashList list;
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.Form_Load();
+    QTableWidget *grid = list.grdResult();
+    QCOMPARE(grid->rowCount(), PickList::BatchRows);
+    // Each batch follows the one before as the user scrolls, in name order, none twice.
+    grid->scrollToBottom();
+    QCOMPARE(grid->rowCount(), 2 * PickList::BatchRows);
+    grid->scrollToBottom();
+    QCOMPARE(grid->rowCount(), count);
+    QStringList shown;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        shown << grid->item(r, 1)->text();
+    QCOMPARE(shown, names);
+    // A search starts its own list.
+    list.txtSearch()->setText(QStringLiteral("PATIENT 1"));
+    list.cmdSearch_Click();
+    QCOMPARE(grid->rowCount(), PickList::BatchRows);
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("PATIENT 100, ANA"));
+    grid->scrollToBottom();
+    QCOMPARE(grid->rowCount(), PickList::BatchRows);
 }
 
 void TestCash::walkInHandOver()

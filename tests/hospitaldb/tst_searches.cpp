@@ -211,6 +211,52 @@ QStringList readInBatches(
     return out;
 }
 
+// Cash assessments of the search patients, named "LAST, FIRST" as the assessment writes them:
+// each patient has two lines of one assessment in X-ray and one in the second X-ray department
+// (the same kind); a CT one, a charged one and one without a number are never listed.
+void addCashAssessments(const SqlConnection &c)
+{
+    for (const auto &[department, kind] : { std::pair { "XR", "1" }, { "X2", "1" }, { "CT", "2" } })
+        c.execute(
+            QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRevenues (RevenueID, Gtype) VALUES (?, ?)"),
+            { QLatin1String(department), QLatin1String(kind) });
+    const Rows patients
+        = c.query(QStringLiteral("SELECT HospNum, LastName, FirstName FROM PATIENT_DATA.tbMaster"));
+    for (int i = 0; i < patients.count(); ++i) {
+        const QString hospNum = patients.text(i, 0);
+        const QVariant name = patients.value(i, 1).isNull()
+            ? QVariant()
+            : QVariant(patients.text(i, 1) + QStringLiteral(", ") + patients.text(i, 2));
+        const auto assess
+            = [&](const QString &orNumber, const char *department, const char *day, const QVariant &charged) {
+                  c.execute(QStringLiteral(
+                                "INSERT INTO BILLING.tbCashAssessment (HospNum, Name, TransDate, RevenueID, "
+                                "ItemID, ORNumber, ChargedDate) VALUES (?, ?, ?, ?, 'X1', ?, ?)"),
+                      { hospNum, name, QLatin1String(day), QLatin1String(department), orNumber, charged });
+              };
+        assess(QStringLiteral("OR-") + hospNum, "XR", "2024-03-06", {});
+        assess(QStringLiteral("OR-") + hospNum, "XR", "2024-03-05", {});
+        assess(QStringLiteral("OS-") + hospNum, "X2", "2024-03-07", {});
+        assess(QStringLiteral("OT-") + hospNum, "CT", "2024-03-07", {});
+        assess(QStringLiteral("OU-") + hospNum, "XR", "2024-03-07", QStringLiteral("2024-03-08"));
+        assess(QString(), "XR", "2024-03-07", {});
+    }
+}
+
+// The cash list as it was written before it read the index of uncharged lines in list order.
+Rows cashListByFullScan(const SqlConnection &c, const QString &text)
+{
+    return c.query(
+        QStringLiteral(
+            "SELECT a.ORNumber AS AssessNum, a.Name AS PatientName, a.HospNum, MIN(a.TransDate) AS TransDate "
+            "FROM BILLING.tbCashAssessment a JOIN RADIOLOGY.tbRadiologyRevenues r ON r.RevenueID = "
+            "a.RevenueID "
+            "WHERE r.Gtype = '1' AND a.ChargedDate IS NULL AND COALESCE(a.ORNumber, '') <> '' AND a.Name "
+            "LIKE ? "
+            "GROUP BY a.ORNumber, a.Name, a.HospNum ORDER BY a.Name, a.ORNumber, a.HospNum"),
+        { SqlText::likeLiteral(text) + QLatin1Char('%') });
+}
+
 } // namespace
 
 class TestSearches : public QObject
@@ -226,6 +272,10 @@ private slots:
     void waitingAndDayListsComeInBatches();
     void aPatientsManyResultsComeNewestFirst_data();
     void aPatientsManyResultsComeNewestFirst();
+    void cashListFindsWhatTheFullConditionFinds_data();
+    void cashListFindsWhatTheFullConditionFinds();
+    void waitingSlipsAreThoseStillWaitingAndTheWeeksPrinted();
+    void wardInboxByItsPatientsFindsWhatTheWalkFinds();
     void badBatchIsRefused();
     void chargeSlipAnswersForTheNumberAsked();
     void lookupsUseTheirIndexes_data();
@@ -345,6 +395,18 @@ void TestSearches::everyoneComesInBatches()
             lines(c.callProc(procedure, arguments + QStringList { QStringLiteral("1"), QStringLiteral("0") }))
                 + lines(c.callProc(
                     procedure, arguments + QStringList { QStringLiteral("1"), QStringLiteral("1") })),
+            whole);
+    }
+
+    // The request searches by name, as the pick list reads them.
+    for (const QString &procedure : { QStringLiteral("RADIOLOGY..spRadio_SearchRequest"),
+             QStringLiteral("RADIOLOGY..spRadio_SearchRequestCancel") }) {
+        const QStringList criteria { QStringLiteral("1"), QStringLiteral("XR"), QStringLiteral("S") };
+        const QStringList whole = lines(c.callProc(procedure, criteria));
+        QVERIFY(whole.size() > 4);
+        QCOMPARE(
+            readInBatches(2, whole.size(),
+                [&](const QStringList &batch) { return lines(c.callProc(procedure, criteria + batch)); }),
             whole);
     }
 
@@ -500,6 +562,103 @@ void TestSearches::aPatientsManyResultsComeNewestFirst()
         QCOMPARE(readInBatches(size, expected.size(), results), expected);
 }
 
+void TestSearches::cashListFindsWhatTheFullConditionFinds_data()
+{
+    QTest::addColumn<QString>("search");
+    for (const char *search : { "", "SMITH", "smith", "Smi", "SMITH, J", "SMITH,", "S%", "S_ITH", "100%",
+             "%MITH", "O'B", "É", "ZZZ", "~" })
+        QTest::newRow(search) << QString::fromUtf8(search);
+}
+
+// The cash list by a name's start, whole and in batches, holds what the name's pattern finds
+// over every assessment of the kind, in the same order: names in capitals and the others merged,
+// an assessment's lines one row with its first date.
+void TestSearches::cashListFindsWhatTheFullConditionFinds()
+{
+    QFETCH(QString, search);
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    addSearchPatients(c);
+    addCashAssessments(c);
+    const QString list = QStringLiteral("RADIOLOGY..spRadio_CashList2");
+    const QStringList whole = lines(c.callProc(list, { QStringLiteral("1"), search }));
+    QCOMPARE(whole, lines(cashListByFullScan(c, search)));
+    QCOMPARE(readInBatches(3, whole.size(),
+                 [&](const QStringList &batch) {
+                     return lines(c.callProc(list, QStringList { QStringLiteral("1"), search } + batch));
+                 }),
+        whole);
+}
+
+// The slips waiting for printing are the department's slips not printed, of any day, and those
+// printed in the last seven days, oldest first; prepaid requests and other departments' slips
+// are never listed.
+void TestSearches::waitingSlipsAreThoseStillWaitingAndTheWeeksPrinted()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    addSearchPatients(c);
+    const QDate today = c.serverNow().date();
+    struct Slip
+    {
+        const char *hospNum;
+        const char *department;
+        int daysAgo;
+        const char *printed;
+        const char *prepaid;
+    };
+    const Slip slips[] = { { "H001", "XR", 400, nullptr, nullptr }, { "H002", "XR", 400, "Y", nullptr },
+        { "H003", "XR", 3, "Y", nullptr }, { "H004", "XR", 30, "N", "N" }, { "H006", "XR", 2, nullptr, "Y" },
+        { "H007", "CT", 2, nullptr, nullptr }, { "H008", "XR", 8, "Y", nullptr },
+        { "H012", "XR", 0, nullptr, nullptr }, { "H0013", "XR", 3, "Y", nullptr } };
+    for (const Slip &s : slips)
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (HospNum, IdNum, RevenueID, "
+                "ItemID, RequestDate, Printed, Prepaid, RequestNum) VALUES (?, ?, ?, 'X1', ?, ?, ?, ?)"),
+            { QLatin1String(s.hospNum), QStringLiteral("op-") + QLatin1String(s.hospNum),
+                QLatin1String(s.department),
+                today.addDays(-s.daysAgo).toString(Qt::ISODate) + QStringLiteral(" 09:00:00"),
+                s.printed ? QVariant(QLatin1String(s.printed)) : QVariant(),
+                s.prepaid ? QVariant(QLatin1String(s.prepaid)) : QVariant(), QString::number(s.daysAgo) });
+    const Rows found = c.callProc(QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"),
+        { QStringLiteral("0"), QStringLiteral("XR"), QString() });
+    QCOMPARE(column(found, QStringLiteral("Hosp. No."), QStringLiteral("Printed")),
+        QStringList({ "H001|", "H004|N", "H003|Y", "H0013|Y", "H012|" }));
+}
+
+// The inbox searched by a name reads the name's patients first or walks the department's waiting
+// lines: either way the same lines in the same order.
+void TestSearches::wardInboxByItsPatientsFindsWhatTheWalkFinds()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    addSearchPatients(c);
+    const Rows patients
+        = c.query(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster ORDER BY HospNum"));
+    for (int i = 0; i < patients.count(); ++i) {
+        for (const char *status : { "", "P", "D" }) {
+            c.execute(
+                QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (HospNum, IdNum, RevenueID, "
+                               "RequestDate, Status, ItemID) VALUES (?, ?, ?, ?, ?, 'XR001')"),
+                { patients.text(i, 0), QStringLiteral("IP-") + patients.text(i, 0),
+                    i % 4 == 3 ? QStringLiteral("CT") : QStringLiteral("XR"),
+                    QStringLiteral("2024-03-%1 10:00:00").arg(10 + (i * 7) % 9),
+                    *status ? QVariant(QLatin1String(status)) : QVariant() });
+        }
+    }
+    for (const char *search :
+        { "SMITH", "smith", "Smi", "SMITH, J", "SMITH,", "S_ITH", "100%", "O'B", "É", ", JOHN", "ZZZ" }) {
+        const QString text = QString::fromUtf8(search);
+        const auto found = [&](bool namesFirst) {
+            const HospitalDb::Procs::Query q = HospitalDb::Procs::wardInboxQuery(
+                QStringLiteral("XR"), QString(), text, std::nullopt, namesFirst);
+            return column(c.query(q.sql, q.binds), QStringLiteral("HospNum"), QStringLiteral("RequestNum"));
+        };
+        QCOMPARE(found(true), found(false));
+    }
+}
+
 void TestSearches::badBatchIsRefused()
 {
     const SqlConnection c = m_db->open();
@@ -576,6 +735,32 @@ void TestSearches::lookupsUseTheirIndexes_data()
                               "p.BillingDate IS NOT NULL AND p.BillingDate <> '' AND ? <> ? ")
                    .arg(QLatin1String(table))
             << QStringLiteral("ix_%1_Billed").arg(QLatin1String(table));
+    QTest::newRow("the uncharged cash assessments in list order")
+        << "SELECT a.ORNumber, a.Name, a.HospNum, MIN(a.TransDate) FROM BILLING.tbCashAssessment a CROSS "
+           "JOIN "
+           "RADIOLOGY.tbRadiologyRevenues r WHERE r.RevenueID = a.RevenueID AND r.Gtype = ? AND "
+           "a.ChargedDate "
+           "IS NULL AND a.Name LIKE ? GROUP BY a.Name, a.ORNumber, a.HospNum ORDER BY a.Name, a.ORNumber, "
+           "a.HospNum"
+        << "ix_tbCashAssessment_Uncharged";
+    QTest::newRow("the uncharged cash assessments not named in capitals")
+        << "SELECT a.ORNumber FROM BILLING.tbCashAssessment a WHERE (a.ChargedDate || '') IS NULL AND a.Name "
+           "<> "
+           "UPPER(a.Name) AND UPPER(a.Name) >= ? AND UPPER(a.Name) < ?"
+        << "ix_tbCashAssessment_NameNotInCapitals";
+    QTest::newRow("a department's prepaid requests waiting in order")
+        << "SELECT o.IdNum FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.RevenueID = ? AND o.Prepaid = "
+           "'Y' AND (o.Processed IS NULL OR o.Processed <> 'Y') AND ? <> '' ORDER BY o.RequestDate, o.CommID"
+        << "ix_tbOPDCommunicationFile_PrepaidWaiting";
+    QTest::newRow("a department's unprinted slips in order")
+        << "SELECT o.IdNum FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.RevenueID = ? AND "
+           "COALESCE(o.Prepaid, '') <> 'Y' AND COALESCE(o.Printed, '') <> 'Y' AND ? <> '' ORDER BY "
+           "o.RequestDate, o.CommID"
+        << "ix_tbOPDCommunicationFile_Unprinted";
+    QTest::newRow("a department's slips of days in order")
+        << "SELECT o.IdNum FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.RevenueID = ? AND "
+           "o.RequestDate >= ? ORDER BY o.RequestDate, o.CommID"
+        << "ix_tbOPDCommunicationFile_RevenueID_RequestDate_CommID";
     QTest::newRow("a patient's visits with their doctors")
         << "SELECT IDNum, DoctorID1 FROM PATIENT_DATA.tbOutPatient WHERE HospNum = ? AND ? <> ''"
         << "ix_tbOutPatient_HospNum_IDNum_DoctorID1";

@@ -3,6 +3,7 @@
 #include "../common/WindowFixture.h"
 #include "../reports/ReportFixture.h"
 #include "Globals.h"
+#include "Pickers.h"
 #include "ReportState.h"
 #include "SchedulingWindows.h"
 #include "SqlConnection.h"
@@ -28,6 +29,7 @@ private slots:
     void cleanup();
     void slipListHidesPrintedUntilAsked();
     void searchShowsEveryMatchUnpainted();
+    void slipListReadsPastHiddenBatches();
     void printMarksOnlyAnOpenedFormsSlip_data();
     void printMarksOnlyAnOpenedFormsSlip();
     void prepaidListRecognisesAndPrints();
@@ -127,6 +129,35 @@ void TestRequestPrinting::searchShowsEveryMatchUnpainted()
     QTest::keyClicks(w.txtSearch(), QStringLiteral("D'A"));
     QCOMPARE(w.txtSearch()->text(), QStringLiteral("D A"));
     QVERIFY(m_db->messageTexts().isEmpty());
+}
+
+// The week's printed slips, hidden, fill more than a batch before the slips still waiting: the
+// list reads on to them without the user scrolling (there would be nothing to scroll).
+void TestRequestPrinting::slipListReadsPastHiddenBatches()
+{
+    const QString department = G().gRevenueID.trimmed();
+    const QString today = c().serverNow().date().toString(Qt::ISODate);
+    const auto slip = [&](const QString &number, const QString &time, const QVariant &printed) {
+        c().execute(
+            QStringLiteral("INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (HospNum, IdNum, RevenueID, "
+                           "ItemID, RequestDate, Printed, RequestNum) VALUES ('0000206', 'O24-0011B', ?, "
+                           "'XR-CHEST-PA', ?, ?, ?)"),
+            { department, today + QLatin1Char(' ') + time, printed, number });
+    };
+    for (int i = 0; i < 2 * PickList::BatchRows; ++i)
+        slip(QStringLiteral("PR-%1").arg(i), QTime(0, 0).addSecs(i).toString(QStringLiteral("HH:mm:ss")),
+            QStringLiteral("Y"));
+    for (int i = 0; i < 3; ++i)
+        slip(QStringLiteral("WT-%1").arg(i), QStringLiteral("23:00:0%1").arg(i), QVariant());
+    frmRequestPrinting w;
+    w.Form_Load();
+    QTableWidget *grid = w.grdRequest();
+    for (int i = 0; i < 3; ++i) {
+        const int row = rowOf(grid, 10, QStringLiteral("WT-%1").arg(i));
+        QVERIFY(row >= 0);
+        QVERIFY(!grid->isRowHidden(row));
+    }
+    QVERIFY(grid->isRowHidden(rowOf(grid, 10, QStringLiteral("PR-0"))));
 }
 
 void TestRequestPrinting::printMarksOnlyAnOpenedFormsSlip_data()

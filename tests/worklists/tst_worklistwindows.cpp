@@ -57,6 +57,7 @@ private slots:
     void requestSearchTakesEveryRow();
     void requestSearchPicksWhenNothingFound();
     void pickListMarksOneSlip();
+    void pickListReadsInBatches();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
@@ -624,6 +625,43 @@ void TestWorklistWindows::pickListMarksOneSlip()
     // A name lists its newest requests first; the marked ones are handed over in grid order.
     QCOMPARE(w.ResultCode, a2 + QLatin1Char('|') + a1);
     QCOMPARE(w.chargeslip, QStringLiteral("OR7001"));
+}
+
+// The pick list reads a name's requests a batch at a time as the user scrolls, newest first; a
+// sort by a heading first reads the rest.
+void TestWorklistWindows::pickListReadsInBatches()
+{
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    const int count = PickList::BatchRows + 50;
+    QStringList numbers;
+    {
+        Transaction t(c());
+        for (int i = 0; i < count; ++i)
+            numbers.prepend(addRequest(c(), Line().with(&Line::state, QStringLiteral("X"))));
+        t.commit();
+    }
+    frmSearchRequest w;
+    w.SP = QStringLiteral("RADIOLOGY..spRadio_SearchRequest");
+    w.RevenueID = QStringLiteral("XR");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Form_Load();
+    child<QLineEdit>(w, QStringLiteral("txtSearch"))->setText(QStringLiteral("villa"));
+    w.SearchRequests();
+    auto *grid = child<QTableWidget>(w, QStringLiteral("grdTable"));
+    QCOMPARE(grid->rowCount(), PickList::BatchRows);
+    grid->scrollToBottom();
+    QCOMPARE(grid->rowCount(), count);
+    QStringList shown;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        shown << grid->item(r, 1)->text();
+    QCOMPARE(shown, numbers);
+
+    w.SearchRequests();
+    QCOMPARE(grid->rowCount(), PickList::BatchRows);
+    emit grid->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(grid->rowCount(), count);
+    QVERIFY(m_db->messageTexts().isEmpty());
 }
 
 QTEST_MAIN(TestWorklistWindows)

@@ -19,10 +19,11 @@ QString prefixPattern(const QString &text)
 
 // Section kind (Gtype), search text: the assessments not yet charged in a department of that
 // kind, whose patient's name begins with the text (every one for empty text); the assessment
-// number first, the name second.
+// number first, the name second. Arguments 3 and 4 read the list in batches (rows, rows before);
+// every assessment without them.
 Rows cashList(const SqlConnection &c, const QStringList &args)
 {
-    const Query q = cashListQuery(key(args.at(0)).trimmed(), key(args.at(1)));
+    const Query q = cashListQuery(key(args.at(0)).trimmed(), key(args.at(1)), optionalBatch(args, 2));
     return c.query(q.sql, q.binds, q.plan);
 }
 
@@ -106,7 +107,7 @@ Rows inpatient(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, CashPatients)
 {
-    add(QStringLiteral("RADIOLOGY..spRadio_CashList2"), 2, cashList, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_CashList2"), 4, cashList, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_ListOutExams"), 2, assessmentLines,
         ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_CashPatient"), 1, walkIns, ProcRegistry::Access::ReadOnly);

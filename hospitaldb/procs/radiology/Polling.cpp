@@ -21,11 +21,11 @@ Rows checkPendingAllSections(const SqlConnection &c, const QStringList &)
     return c.query(q.sql, q.binds, q.plan);
 }
 
+// A row when a prepaid request waits in any department: the main window shows its button.
 Rows prepaidWaiting(const SqlConnection &c, const QStringList &)
 {
-    return c.query(
-        QStringLiteral("SELECT RevenueID, IdNum, RequestDate FROM PATIENT_DATA.tbOPDCommunicationFile "
-                       "WHERE Prepaid = 'Y' AND COALESCE(Processed, '') <> 'Y' ORDER BY RequestDate"));
+    const Query q = prepaidWaitingQuery();
+    return c.query(q.sql, q.binds, q.plan);
 }
 
 // The department's schedules of a day given as month/day/year, neither cancelled nor processed.

@@ -20,7 +20,7 @@ Rows nurseRequests(const SqlConnection &c, const QStringList &a)
 {
     // The department's file number column of the patient master, from a fixed list.
     const Query q
-        = wardInboxQuery(key(a.at(1)), fileNumberColumn(key(a.at(1))), a.at(2), optionalBatch(a, 3));
+        = wardInboxQuery(c, key(a.at(1)), fileNumberColumn(key(a.at(1))), a.at(2), optionalBatch(a, 3));
     Rows rows = c.query(q.sql, q.binds, q.plan);
     // The age as of today, from the birth date.
     const QDate today = c.serverNow().date();

@@ -13,11 +13,12 @@
 namespace HospitalDb::Procs {
 namespace {
 
-// Modes: "0" request numbers joined by "|", "1" last name, "2" charge slip.
+// Modes: "0" request numbers joined by "|", "1" last name, "2" charge slip. Arguments 4 and 5 read
+// the rows in batches (rows, rows before); every row without them.
 Rows searchRequests(const SqlConnection &c, const QStringList &a, RequestSearch what)
 {
-    const Query q
-        = requestSearchQuery(key(a.at(0)).trimmed(), key(a.at(1)).trimmed(), a.at(2).trimmed(), what);
+    const Query q = requestSearchQuery(
+        key(a.at(0)).trimmed(), key(a.at(1)).trimmed(), a.at(2).trimmed(), what, optionalBatch(a, 3));
     return c.query(q.sql, q.binds, q.plan);
 }
 
@@ -32,19 +33,22 @@ Rows searchRequestCancel(const SqlConnection &c, const QStringList &a)
 }
 
 // Modes "1" and "3": the requests of the patient who holds that radiology file number in any
-// section; "0": request numbers, as the request search.
+// section; "0": request numbers, as the request search. Arguments 4 and 5 read them in batches.
 Rows searchRequestFileNum(const SqlConnection &c, const QStringList &a)
 {
     if (key(a.at(0)).trimmed() == QLatin1String("0"))
         return searchRequests(c, a, RequestSearch::Requests);
     const QString number = a.at(2).trimmed();
+    QVariantList binds { key(a.at(1)).trimmed(), number, number };
+    const QString limit = cappedLimit(RequestSearchRows, optionalBatch(a, 3), binds);
     return c.query(QStringLiteral("SELECT %1 FROM RADIOLOGY.tbRadiologyRequests q "
                                   "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
                                   "WHERE q.RevenueID = ? AND COALESCE(TRIM(q.Status), '') <> 'C' AND ? <> '' "
                                   "AND ? IN (m.XRayNum, m.UltraNum, m.CTNum, m.MRINum, m.MAMMONum, m.OBNum, "
-                                  "m.NucNum) ORDER BY q.RequestNum LIMIT 1000")
-                       .arg(requestSearchColumns()),
-        { key(a.at(1)).trimmed(), number, number });
+                                  "m.NucNum) ORDER BY q.RequestNum")
+                       .arg(requestSearchColumns())
+            + limit,
+        binds);
 }
 
 // The request lines of the departments of a group number between two transaction dates
@@ -158,10 +162,10 @@ Rows getRequest(const SqlConnection &c, const QStringList &a)
 
 PROCEDURE_GROUP(radiology, Worklists)
 {
-    add(QStringLiteral("RADIOLOGY..spRadio_SearchRequest"), 3, searchRequest, ProcRegistry::Access::ReadOnly);
-    add(QStringLiteral("RADIOLOGY..spRadio_SearchRequestCancel"), 3, searchRequestCancel,
+    add(QStringLiteral("RADIOLOGY..spRadio_SearchRequest"), 5, searchRequest, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_SearchRequestCancel"), 5, searchRequestCancel,
         ProcRegistry::Access::ReadOnly);
-    add(QStringLiteral("RADIOLOGY..spRadio_SearchRequestFileNum"), 3, searchRequestFileNum,
+    add(QStringLiteral("RADIOLOGY..spRadio_SearchRequestFileNum"), 5, searchRequestFileNum,
         ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_RequestStatus"), 6, requestStatus, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("radiology..Radio_DeleteWrongResult"), 2, deleteWrongResult);
