@@ -16,9 +16,8 @@
 
 #include <QHash>
 
+#include <cmath>
 #include <map>
-#ifdef __GLIBC__
-#endif
 
 namespace {
 
@@ -49,10 +48,15 @@ public:
     };
     Font &of(const QFont &font)
     {
+        // A page's texts come in runs of one font: the same font as the text before is found
+        // without building its key.
+        if (m_last && m_last->font == font)
+            return *m_last;
         const QString key = font.key();
         auto found = m_fonts.find(key);
         if (found == m_fonts.end())
             found = m_fonts.emplace(key, Font { font, QFontMetricsF(font, m_device), {} }).first;
+        m_last = &found->second;
         return found->second;
     }
     const Line &line(Font &f, const QString &text)
@@ -77,8 +81,11 @@ public:
             flush(painter);
         m_batchFont = run.rawFont();
         m_indexes += run.glyphIndexes();
-        for (const QPointF &p : run.positions())
-            m_positions.append(p + origin);
+        // Whole dots (1/1200 inch): the writer then spells each glyph's place in a few digits.
+        for (const QPointF &p : run.positions()) {
+            const QPointF at = p + origin;
+            m_positions.append(QPointF(std::round(at.x()), std::round(at.y())));
+        }
     }
     void flush(QPainter &painter)
     {
@@ -97,9 +104,11 @@ private:
     Line measured(const Font &f, const QString &text) const
     {
         Line l;
-        l.width = f.metrics.horizontalAdvance(text);
-        if (m_shaping == ShapedEachTime)
+        if (m_shaping == ShapedEachTime) {
+            l.width = f.metrics.horizontalAdvance(text);
             return l;
+        }
+        // Measured by its shaped line: shaping a text is most of its cost, done once.
         QTextLayout layout(text, f.font, m_device);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
@@ -107,6 +116,7 @@ private:
         layout.beginLayout();
         const QTextLine shaped = layout.createLine();
         layout.endLayout();
+        l.width = shaped.horizontalAdvance();
         l.ascent = shaped.ascent();
         l.glyphs = layout.glyphRuns();
         return l;
@@ -115,6 +125,7 @@ private:
     QPaintDevice *m_device;
     Shaping m_shaping;
     std::map<QString, Font> m_fonts;
+    Font *m_last = nullptr;
     QRawFont m_batchFont;
     QList<quint32> m_indexes;
     QList<QPointF> m_positions;

@@ -312,6 +312,22 @@ public:
     }
 
 private:
+    // An item's font and its line's height, the same for every row: made and measured once.
+    struct ItemFont
+    {
+        QFont font;
+        double lineHeight = 0;
+    };
+    const ItemFont &fontFor(const ReportItem &item) const
+    {
+        auto found = m_fonts.constFind(&item);
+        if (found == m_fonts.constEnd()) {
+            const QFont font = fontOf(item.font);
+            found = m_fonts.insert(&item, ItemFont { font, lineHeight(font) });
+        }
+        return *found;
+    }
+
     QRectF rectOf(const ReportItem &item) const
     {
         if (item.kind == ReportItem::Line)
@@ -320,7 +336,7 @@ private:
         const double width = item.rect.width() < 0 ? m_width - x : item.rect.width() * Mm;
         double height = item.rect.height() * Mm;
         if (item.autoHeight)
-            height = item.kind == ReportItem::Text ? lineHeight(fontOf(item.font)) : 0;
+            height = item.kind == ReportItem::Text ? fontFor(item).lineHeight : 0;
         return QRectF(x, item.rect.y() * Mm, std::max(0.0, width), height);
     }
 
@@ -332,7 +348,7 @@ private:
         switch (item.kind) {
         case ReportItem::Text: {
             op.kind = ReportOp::Text;
-            op.font = fontOf(item.font);
+            op.font = fontFor(item).font;
             op.flags = item.align | (item.wrap ? int(Qt::TextWordWrap) : 0);
             op.text = m_fields.expand(item.content, s);
             if (!item.border)
@@ -380,7 +396,7 @@ private:
 
     std::unique_ptr<Grower> grower(const ReportItem &item, const QRectF &r, const Scope &s) const
     {
-        const QFont font = fontOf(item.font);
+        const QFont &font = fontFor(item).font;
         switch (item.kind) {
         case ReportItem::RichText: {
             const QString text = m_fields.value(item.content, s).toString();
@@ -400,6 +416,7 @@ private:
     ReportFields m_fields;
     QDateTime m_printedAt;
     double m_width;
+    mutable QHash<const ReportItem *, ItemFont> m_fonts;
 };
 
 // Where measured bands go: onto pages, or into the blocks of a sub-report.
