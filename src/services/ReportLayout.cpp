@@ -68,6 +68,13 @@ void append(QList<ReportOp> &out, const QList<ReportOp> &ops, QPointF at)
         out.append(moved(op, at));
 }
 
+// The same for a band placed once: its items move onto the page instead of being copied.
+void append(QList<ReportOp> &out, QList<ReportOp> &&ops, QPointF at)
+{
+    for (ReportOp &op : ops)
+        out.append(moved(std::move(op), at));
+}
+
 // ---- items that grow ------------------------------------------------------------------------
 
 // An item whose height comes from its content and which can continue on the next page.
@@ -240,13 +247,13 @@ struct Measured
     }
 };
 
-// Places the whole band at `at` and returns its height.
+// Places the whole band at `at`, moving its items, and returns its height.
 double flatten(Measured &m, QPointF at, QList<ReportOp> &out)
 {
-    append(out, m.head, at);
+    append(out, std::move(m.head), at);
     if (m.grower) {
         const double used = std::max(m.growerDeclared, m.grower->take(Unlimited, true, at + m.growerAt, out));
-        append(out, m.below, at + QPointF(0, m.growerAt.y() + used));
+        append(out, std::move(m.below), at + QPointF(0, m.growerAt.y() + used));
     }
     return m.height();
 }
@@ -295,8 +302,8 @@ public:
                 = growing && top >= growerRect.bottom() - Epsilon && top > growerRect.top() + Epsilon;
             QList<ReportOp> &target = below ? m.below : m.head;
             const QPointF shift = below ? QPointF(0, -growerRect.bottom()) : QPointF();
-            for (const ReportOp &op : ops(item, r, s))
-                target.append(moved(op, shift));
+            for (ReportOp &op : ops(item, r, s))
+                target.append(moved(std::move(op), shift));
             if (!below)
                 m.headHeight = std::max(m.headHeight, std::max(r.top(), r.bottom()));
         }
