@@ -18,7 +18,6 @@
 #include <QHash>
 
 #include <atomic>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -104,11 +103,8 @@ public:
             flush(painter);
         m_batchFont = run.rawFont();
         m_indexes += run.glyphIndexes();
-        // Whole dots (1/1200 inch): the writer then spells each glyph's place in a few digits.
-        for (const QPointF &p : run.positions()) {
-            const QPointF at = p + origin;
-            m_positions.append(QPointF(std::round(at.x()), std::round(at.y())));
-        }
+        for (const QPointF &p : run.positions())
+            m_positions.append(p + origin);
     }
     void flush(QPainter &painter)
     {
