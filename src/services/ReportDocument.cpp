@@ -275,13 +275,20 @@ void PageFonts::awaitShaped(int page)
     for (; a.taken < a.pageEnds[size_t(page)]; ++a.taken) {
         const size_t i = a.taken;
         std::atomic<size_t> &done = a.done[i % threads];
+        // A thread that ended (or never started) without the text leaves it to be shaped here.
+        bool shapedThere = true;
         for (size_t now = done.load(std::memory_order_acquire); now <= i;
-             now = done.load(std::memory_order_acquire))
+             now = done.load(std::memory_order_acquire)) {
+            if (a.workers[i % threads]->isFinished()) {
+                shapedThere = done.load(std::memory_order_acquire) > i;
+                break;
+            }
             done.wait(now, std::memory_order_acquire);
+        }
         Font &f = *a.texts[i].first;
         Line &line = f.lines[a.texts[i].second];
         const ShapedApart &r = a.results[i];
-        if (!r.plain) {
+        if (!shapedThere || !r.plain) {
             line = measured(f, a.texts[i].second);
             continue;
         }
