@@ -71,8 +71,11 @@ void append(QList<ReportOp> &out, const QList<ReportOp> &ops, QPointF at)
 // The same for a band placed once: its items move onto the page instead of being copied.
 void append(QList<ReportOp> &out, QList<ReportOp> &&ops, QPointF at)
 {
-    for (ReportOp &op : ops)
-        out.append(moved(std::move(op), at));
+    for (ReportOp &op : ops) {
+        op.rect.translate(at);
+        op.line.translate(at);
+        out.append(std::move(op));
+    }
 }
 
 // ---- items that grow ------------------------------------------------------------------------
@@ -302,8 +305,7 @@ public:
                 = growing && top >= growerRect.bottom() - Epsilon && top > growerRect.top() + Epsilon;
             QList<ReportOp> &target = below ? m.below : m.head;
             const QPointF shift = below ? QPointF(0, -growerRect.bottom()) : QPointF();
-            for (ReportOp &op : ops(item, r, s))
-                target.append(moved(std::move(op), shift));
+            addOps(item, r, s, shift, target);
             if (!below)
                 m.headHeight = std::max(m.headHeight, std::max(r.top(), r.bottom()));
         }
@@ -347,47 +349,73 @@ private:
         return QRectF(x, item.rect.y() * Mm, std::max(0.0, width), height);
     }
 
-    QList<ReportOp> ops(const ReportItem &item, const QRectF &r, const Scope &s) const
+    // Adds what the item draws to `out`, moved by `shift`.
+    void addOps(
+        const ReportItem &item, const QRectF &r, const Scope &s, QPointF shift, QList<ReportOp> &out) const
     {
-        ReportOp op;
-        op.rect = r;
-        op.pen = item.pen * Mm;
+        const auto add = [&](ReportOp &&op) {
+            op.rect.translate(shift);
+            op.line.translate(shift);
+            out.append(std::move(op));
+        };
+        const double pen = item.pen * Mm;
         switch (item.kind) {
         case ReportItem::Text: {
-            op.kind = ReportOp::Text;
-            op.font = fontFor(item).font;
-            op.flags = item.align | (item.wrap ? int(Qt::TextWordWrap) : 0);
-            op.text = m_fields.expand(item.content, s);
-            if (!item.border)
-                return { op };
-            ReportOp frame = op;
-            frame.kind = ReportOp::Box;
-            frame.text.clear();
-            op.rect.adjust(op.pen + Mm / 2, 0, -op.pen - Mm / 2, 0);
-            return { frame, op };
+            // Made with its font: a default font would be made and dropped for every row.
+            ReportOp op { .kind = ReportOp::Text,
+                .rect = r,
+                .line = {},
+                .font = fontFor(item).font,
+                .flags = item.align | (item.wrap ? int(Qt::TextWordWrap) : 0),
+                .text = m_fields.expand(item.content, s),
+                .pen = pen,
+                .image = {},
+                .document = {},
+                .docTop = 0 };
+            if (item.border) {
+                ReportOp frame = op;
+                frame.kind = ReportOp::Box;
+                frame.text.clear();
+                add(std::move(frame));
+                op.rect.adjust(pen + Mm / 2, 0, -pen - Mm / 2, 0);
+            }
+            add(std::move(op));
+            return;
         }
-        case ReportItem::Line:
+        case ReportItem::Line: {
+            ReportOp op;
             op.kind = ReportOp::Line;
             op.line = QLineF(r.topLeft(), r.bottomRight());
-            op.rect = QRectF();
-            return { op };
-        case ReportItem::Box:
+            op.pen = pen;
+            add(std::move(op));
+            return;
+        }
+        case ReportItem::Box: {
+            ReportOp op;
             op.kind = ReportOp::Box;
-            return { op };
+            op.rect = r;
+            op.pen = pen;
+            add(std::move(op));
+            return;
+        }
         case ReportItem::Picture: {
             const QImage image = picture(item, s);
             if (image.isNull() || r.isEmpty())
-                return {};
+                return;
+            ReportOp op;
             op.kind = ReportOp::Image;
+            op.rect = r;
+            op.pen = pen;
             op.image = image;
             if (item.keepAspect) {
                 const QSizeF size = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);
                 op.rect = QRectF(r.center() - QPointF(size.width(), size.height()) / 2, size);
             }
-            return { op };
+            add(std::move(op));
+            return;
         }
         default:
-            return {};
+            return;
         }
     }
 
