@@ -13,12 +13,14 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
 
 #include <QHash>
 
+#include <atomic>
 #include <map>
-#ifdef __GLIBC__
-#endif
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,13 +48,28 @@ public:
         QFont font;
         QFontMetricsF metrics;
         QHash<QString, Line> lines;
+        QFont onDevice; // shapes without looking its engine up again for every text
+        QRawFont raw; // of the font on the device, for texts shaped on other threads
     };
+    static bool mayBeOneLine(const ReportOp &op)
+    {
+        return op.kind == ReportOp::Text && !(op.flags & (Qt::TextWordWrap | Qt::AlignJustify))
+            && !op.text.contains(QLatin1Char('\n'));
+    }
     Font &of(const QFont &font)
     {
+        // A page's texts come in runs of one font: the same font as the text before is found
+        // without building its key.
+        if (m_last && m_last->font == font)
+            return *m_last;
         const QString key = font.key();
         auto found = m_fonts.find(key);
-        if (found == m_fonts.end())
-            found = m_fonts.emplace(key, Font { font, QFontMetricsF(font, m_device), {} }).first;
+        if (found == m_fonts.end()) {
+            const QFont onDevice(font, m_device);
+            found
+                = m_fonts.emplace(key, Font { font, QFontMetricsF(font, m_device), {}, onDevice, {} }).first;
+        }
+        m_last = &found->second;
         return found->second;
     }
     const Line &line(Font &f, const QString &text)
@@ -63,6 +80,15 @@ public:
         return *found;
     }
     bool shapedOnce() const { return m_shaping == ShapedOnce; }
+
+    // Shaping is most of the cost of a long report's PDF, and each text is shaped apart from the
+    // others: the one-line texts of every page are shaped on other threads, each with fonts of
+    // its own, while the pages before them are painted. A text drawn with more than its own
+    // font (a character the font lacks, an underline) is shaped again here, as when painting.
+    void startShaping(const QList<ReportPage> &pages);
+    // Waits for the texts of a page shaped by startShaping().
+    void awaitShaped(int page);
+    ~PageFonts();
 
     // Glyphs of plain texts in one font are drawn together: the writer's cost is per text drawn
     // more than per glyph. A run with a decoration (underline) is drawn alone.
@@ -97,35 +123,205 @@ private:
     Line measured(const Font &f, const QString &text) const
     {
         Line l;
-        l.width = f.metrics.horizontalAdvance(text);
-        if (m_shaping == ShapedEachTime)
+        if (m_shaping == ShapedEachTime) {
+            l.width = f.metrics.horizontalAdvance(text);
             return l;
-        QTextLayout layout(text, f.font, m_device);
+        }
+        // Measured by its shaped line: shaping a text is most of its cost, done once.
+        return shaped(text, f.onDevice, m_device);
+    }
+
+    static Line shaped(const QString &text, const QFont &font, QPaintDevice *device)
+    {
+        QTextLayout layout(text, font, device);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(option);
         layout.beginLayout();
-        const QTextLine shaped = layout.createLine();
+        const QTextLine line = layout.createLine();
         layout.endLayout();
-        l.ascent = shaped.ascent();
+        Line l;
+        l.width = line.horizontalAdvance();
+        l.ascent = line.ascent();
         l.glyphs = layout.glyphRuns();
         return l;
     }
 
+    struct Ahead;
+    void stopShaping();
+
     QPaintDevice *m_device;
     Shaping m_shaping;
+    std::unique_ptr<Ahead> m_ahead;
     std::map<QString, Font> m_fonts;
+    Font *m_last = nullptr;
     QRawFont m_batchFont;
     QList<quint32> m_indexes;
     QList<QPointF> m_positions;
 };
+
+// A text shaped on another thread, in plain numbers: its glyphs when all of them come from the
+// text's own font, undecorated.
+struct ShapedApart
+{
+    bool plain = false;
+    double width = 0;
+    double ascent = 0;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+};
+
+// A font keeps the engine of the first thread that used it: each thread shapes with copies of
+// its own.
+QFont ownCopy(const QFont &font)
+{
+    QFont copy = font;
+    if (font.pixelSize() > 0)
+        copy.setPixelSize(font.pixelSize());
+    else
+        copy.setPointSizeF(font.pointSizeF());
+    return copy;
+}
+
+// The texts shaped on other threads: worker w shapes texts w, w + n, w + 2n… in the pages'
+// order and counts in done[w] how far it has come.
+struct PageFonts::Ahead
+{
+    std::vector<std::pair<Font *, QString>> texts;
+    std::vector<ShapedApart> results;
+    std::vector<size_t> pageEnds; // the texts of page p end before pageEnds[p]
+    std::unique_ptr<std::atomic<size_t>[]> done;
+    std::vector<std::unique_ptr<QThread>> workers;
+    size_t taken = 0; // results moved into the fonts' lines
+    std::atomic<bool> stop = false;
+};
+
+PageFonts::~PageFonts()
+{
+    stopShaping();
+}
+
+void PageFonts::startShaping(const QList<ReportPage> &pages)
+{
+    // Below this many new texts a thread costs more than it saves.
+    constexpr int TextsPerThread = 500;
+    auto ahead = std::make_unique<Ahead>();
+    for (const ReportPage &page : pages) {
+        for (const ReportOp &op : page.ops) {
+            if (!mayBeOneLine(op))
+                continue;
+            Font &f = of(op.font);
+            if (f.lines.contains(op.text))
+                continue;
+            f.lines.insert(op.text, Line());
+            ahead->texts.emplace_back(&f, op.text);
+        }
+        ahead->pageEnds.push_back(ahead->texts.size());
+    }
+    const int threads = std::min(QThread::idealThreadCount() - 1, int(ahead->texts.size() / TextsPerThread));
+    if (threads < 1) {
+        for (const auto &[font, text] : ahead->texts)
+            font->lines[text] = measured(*font, text);
+        return;
+    }
+    ahead->results.resize(ahead->texts.size());
+    ahead->done = std::make_unique<std::atomic<size_t>[]>(size_t(threads));
+    const int dotsPerMetreX = qRound(m_device->logicalDpiX() / 0.0254);
+    const int dotsPerMetreY = qRound(m_device->logicalDpiY() / 0.0254);
+    for (int w = 0; w < threads; ++w) {
+        std::map<const Font *, QFont> own;
+        for (const auto &[key, f] : m_fonts)
+            own.emplace(&f, ownCopy(f.font));
+        Ahead &work = *ahead;
+        work.done[w] = size_t(w);
+        work.workers.emplace_back(
+            QThread::create([&work, w, threads, own = std::move(own), dotsPerMetreX, dotsPerMetreY] {
+                QImage device(1, 1, QImage::Format_RGB32);
+                device.setDotsPerMeterX(dotsPerMetreX);
+                device.setDotsPerMeterY(dotsPerMetreY);
+                std::map<const Font *, std::pair<QFont, QRawFont>> onDevice;
+                for (const auto &[f, font] : own) {
+                    const QFont bound(font, &device);
+                    onDevice.emplace(f, std::pair(bound, QRawFont::fromFont(bound)));
+                }
+                for (size_t i = size_t(w); i < work.texts.size() && !work.stop; i += size_t(threads)) {
+                    const auto &[font, primary] = onDevice.at(work.texts[i].first);
+                    const Line line = shaped(work.texts[i].second, font, &device);
+                    ShapedApart &r = work.results[i];
+                    r.width = line.width;
+                    r.ascent = line.ascent;
+                    r.plain = line.glyphs.isEmpty();
+                    if (line.glyphs.size() == 1) {
+                        const QGlyphRun &run = line.glyphs.constFirst();
+                        r.plain = run.flags() == QGlyphRun::GlyphRunFlags() && run.rawFont() == primary;
+                        r.indexes = run.glyphIndexes();
+                        r.positions = run.positions();
+                    }
+                    work.done[w].store(i + size_t(threads), std::memory_order_release);
+                    work.done[w].notify_one();
+                }
+            }));
+        work.workers.back()->start();
+    }
+    m_ahead = std::move(ahead);
+}
+
+void PageFonts::awaitShaped(int page)
+{
+    if (!m_ahead || size_t(page) >= m_ahead->pageEnds.size())
+        return;
+    Ahead &a = *m_ahead;
+    const size_t threads = a.workers.size();
+    for (; a.taken < a.pageEnds[size_t(page)]; ++a.taken) {
+        const size_t i = a.taken;
+        std::atomic<size_t> &done = a.done[i % threads];
+        // A thread that ended (or never started) without the text leaves it to be shaped here.
+        bool shapedThere = true;
+        for (size_t now = done.load(std::memory_order_acquire); now <= i;
+             now = done.load(std::memory_order_acquire)) {
+            if (a.workers[i % threads]->isFinished()) {
+                shapedThere = done.load(std::memory_order_acquire) > i;
+                break;
+            }
+            done.wait(now, std::memory_order_acquire);
+        }
+        Font &f = *a.texts[i].first;
+        Line &line = f.lines[a.texts[i].second];
+        const ShapedApart &r = a.results[i];
+        if (!shapedThere || !r.plain) {
+            line = measured(f, a.texts[i].second);
+            continue;
+        }
+        line.width = r.width;
+        line.ascent = r.ascent;
+        if (r.indexes.isEmpty())
+            continue;
+        if (!f.raw.isValid())
+            f.raw = QRawFont::fromFont(f.onDevice);
+        QGlyphRun run;
+        run.setRawFont(f.raw);
+        run.setGlyphIndexes(r.indexes);
+        run.setPositions(r.positions);
+        line.glyphs = { run };
+    }
+}
+
+void PageFonts::stopShaping()
+{
+    if (!m_ahead)
+        return;
+    m_ahead->stop = true;
+    for (const auto &worker : m_ahead->workers)
+        worker->wait();
+    m_ahead.reset();
+}
 
 // Most texts of a report are one line that fits its box: placed by the font's metrics instead
 // of being laid out one by one, which keeps a long report quick to print. Returns false for a
 // text that wraps, holds several lines or does not fit, which is laid out as usual.
 bool drawOneLine(QPainter &painter, const ReportOp &op, PageFonts &fonts)
 {
-    if ((op.flags & (Qt::TextWordWrap | Qt::AlignJustify)) || op.text.contains(QLatin1Char('\n')))
+    if (!PageFonts::mayBeOneLine(op))
         return false;
     PageFonts::Font &font = fonts.of(op.font);
     const QFontMetricsF &fm = font.metrics;
@@ -246,13 +442,15 @@ void ReportDocument::exportPdf(const QString &path, int copies) const
     if (!painter.begin(&writer))
         throw RadError(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written."));
     PageFonts fonts(&writer, PageFonts::ShapedOnce);
+    fonts.startShaping(pages);
     bool first = true;
     for (int copy = 0; copy < qMax(1, copies); ++copy) {
-        for (const ReportPage &page : pages) {
+        for (int p = 0; p < pageCount(); ++p) {
             if (!first)
                 writer.newPage();
             first = false;
-            paintReportPage(painter, page, 1.0, fonts);
+            fonts.awaitShaped(p);
+            paintReportPage(painter, pages.at(p), 1.0, fonts);
         }
     }
     if (!painter.end() || !QFileInfo(path).isFile())

@@ -15,6 +15,10 @@ const QString ReportFields::PageCountMarker = QStringLiteral("\u0001N\u0001");
 
 QString ReportFields::expand(const QString &text, const ReportScope &s) const
 {
+    // Most items of a detail row are one field alone, expanded for every row.
+    if (text.startsWith(QLatin1Char('{')) && text.indexOf(QLatin1Char('}')) == text.size() - 1
+        && text.indexOf(QLatin1Char('{'), 1) < 0)
+        return field(text.mid(1, text.size() - 2), s);
     QString out;
     qsizetype i = 0;
     while (i < text.size()) {

@@ -68,6 +68,16 @@ void append(QList<ReportOp> &out, const QList<ReportOp> &ops, QPointF at)
         out.append(moved(op, at));
 }
 
+// The same for a band placed once: its items move onto the page instead of being copied.
+void append(QList<ReportOp> &out, QList<ReportOp> &&ops, QPointF at)
+{
+    for (ReportOp &op : ops) {
+        op.rect.translate(at);
+        op.line.translate(at);
+        out.append(std::move(op));
+    }
+}
+
 // ---- items that grow ------------------------------------------------------------------------
 
 // An item whose height comes from its content and which can continue on the next page.
@@ -240,13 +250,13 @@ struct Measured
     }
 };
 
-// Places the whole band at `at` and returns its height.
+// Places the whole band at `at`, moving its items, and returns its height.
 double flatten(Measured &m, QPointF at, QList<ReportOp> &out)
 {
-    append(out, m.head, at);
+    append(out, std::move(m.head), at);
     if (m.grower) {
         const double used = std::max(m.growerDeclared, m.grower->take(Unlimited, true, at + m.growerAt, out));
-        append(out, m.below, at + QPointF(0, m.growerAt.y() + used));
+        append(out, std::move(m.below), at + QPointF(0, m.growerAt.y() + used));
     }
     return m.height();
 }
@@ -295,8 +305,7 @@ public:
                 = growing && top >= growerRect.bottom() - Epsilon && top > growerRect.top() + Epsilon;
             QList<ReportOp> &target = below ? m.below : m.head;
             const QPointF shift = below ? QPointF(0, -growerRect.bottom()) : QPointF();
-            for (const ReportOp &op : ops(item, r, s))
-                target.append(moved(op, shift));
+            addOps(item, r, s, shift, target);
             if (!below)
                 m.headHeight = std::max(m.headHeight, std::max(r.top(), r.bottom()));
         }
@@ -312,6 +321,22 @@ public:
     }
 
 private:
+    // An item's font and its line's height, the same for every row: made and measured once.
+    struct ItemFont
+    {
+        QFont font;
+        double lineHeight = 0;
+    };
+    const ItemFont &fontFor(const ReportItem &item) const
+    {
+        auto found = m_fonts.constFind(&item);
+        if (found == m_fonts.constEnd()) {
+            const QFont font = fontOf(item.font);
+            found = m_fonts.insert(&item, ItemFont { font, lineHeight(font) });
+        }
+        return *found;
+    }
+
     QRectF rectOf(const ReportItem &item) const
     {
         if (item.kind == ReportItem::Line)
@@ -320,51 +345,77 @@ private:
         const double width = item.rect.width() < 0 ? m_width - x : item.rect.width() * Mm;
         double height = item.rect.height() * Mm;
         if (item.autoHeight)
-            height = item.kind == ReportItem::Text ? lineHeight(fontOf(item.font)) : 0;
+            height = item.kind == ReportItem::Text ? fontFor(item).lineHeight : 0;
         return QRectF(x, item.rect.y() * Mm, std::max(0.0, width), height);
     }
 
-    QList<ReportOp> ops(const ReportItem &item, const QRectF &r, const Scope &s) const
+    // Adds what the item draws to `out`, moved by `shift`.
+    void addOps(
+        const ReportItem &item, const QRectF &r, const Scope &s, QPointF shift, QList<ReportOp> &out) const
     {
-        ReportOp op;
-        op.rect = r;
-        op.pen = item.pen * Mm;
+        const auto add = [&](ReportOp &&op) {
+            op.rect.translate(shift);
+            op.line.translate(shift);
+            out.append(std::move(op));
+        };
+        const double pen = item.pen * Mm;
         switch (item.kind) {
         case ReportItem::Text: {
-            op.kind = ReportOp::Text;
-            op.font = fontOf(item.font);
-            op.flags = item.align | (item.wrap ? int(Qt::TextWordWrap) : 0);
-            op.text = m_fields.expand(item.content, s);
-            if (!item.border)
-                return { op };
-            ReportOp frame = op;
-            frame.kind = ReportOp::Box;
-            frame.text.clear();
-            op.rect.adjust(op.pen + Mm / 2, 0, -op.pen - Mm / 2, 0);
-            return { frame, op };
+            // Made with its font: a default font would be made and dropped for every row.
+            ReportOp op { .kind = ReportOp::Text,
+                .rect = r,
+                .line = {},
+                .font = fontFor(item).font,
+                .flags = item.align | (item.wrap ? int(Qt::TextWordWrap) : 0),
+                .text = m_fields.expand(item.content, s),
+                .pen = pen,
+                .image = {},
+                .document = {},
+                .docTop = 0 };
+            if (item.border) {
+                ReportOp frame = op;
+                frame.kind = ReportOp::Box;
+                frame.text.clear();
+                add(std::move(frame));
+                op.rect.adjust(pen + Mm / 2, 0, -pen - Mm / 2, 0);
+            }
+            add(std::move(op));
+            return;
         }
-        case ReportItem::Line:
+        case ReportItem::Line: {
+            ReportOp op;
             op.kind = ReportOp::Line;
             op.line = QLineF(r.topLeft(), r.bottomRight());
-            op.rect = QRectF();
-            return { op };
-        case ReportItem::Box:
+            op.pen = pen;
+            add(std::move(op));
+            return;
+        }
+        case ReportItem::Box: {
+            ReportOp op;
             op.kind = ReportOp::Box;
-            return { op };
+            op.rect = r;
+            op.pen = pen;
+            add(std::move(op));
+            return;
+        }
         case ReportItem::Picture: {
             const QImage image = picture(item, s);
             if (image.isNull() || r.isEmpty())
-                return {};
+                return;
+            ReportOp op;
             op.kind = ReportOp::Image;
+            op.rect = r;
+            op.pen = pen;
             op.image = image;
             if (item.keepAspect) {
                 const QSizeF size = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);
                 op.rect = QRectF(r.center() - QPointF(size.width(), size.height()) / 2, size);
             }
-            return { op };
+            add(std::move(op));
+            return;
         }
         default:
-            return {};
+            return;
         }
     }
 
@@ -380,7 +431,7 @@ private:
 
     std::unique_ptr<Grower> grower(const ReportItem &item, const QRectF &r, const Scope &s) const
     {
-        const QFont font = fontOf(item.font);
+        const QFont &font = fontFor(item).font;
         switch (item.kind) {
         case ReportItem::RichText: {
             const QString text = m_fields.value(item.content, s).toString();
@@ -400,6 +451,7 @@ private:
     ReportFields m_fields;
     QDateTime m_printedAt;
     double m_width;
+    mutable QHash<const ReportItem *, ItemFont> m_fonts;
 };
 
 // Where measured bands go: onto pages, or into the blocks of a sub-report.

@@ -30,6 +30,32 @@ void addExam(const SqlConnection &c, const QString &revenue, const QString &item
         { revenue, item, QStringLiteral("Exam ") + item, rate });
 }
 
+// Each page's text read back from the exported PDF, and from the pages painted one text at a time.
+void compareWithPagesPaintedOneByOne(const ReportDocument &doc, const QString &folder)
+{
+    const QString exported = QDir(folder).filePath(QStringLiteral("exported.pdf"));
+    doc.exportPdf(exported);
+    const QString painted = QDir(folder).filePath(QStringLiteral("painted.pdf"));
+    {
+        QPdfWriter writer(painted);
+        writer.setResolution(int(ReportDocument::DotsPerInch));
+        writer.setPageLayout(doc.layout);
+        QPainter painter(&writer);
+        for (int page = 0; page < doc.pageCount(); ++page) {
+            if (page > 0)
+                writer.newPage();
+            doc.paintPage(painter, page, ReportDocument::DotsPerInch);
+        }
+    }
+    const std::unique_ptr<Poppler::Document> a = Poppler::Document::load(exported);
+    const std::unique_ptr<Poppler::Document> b = Poppler::Document::load(painted);
+    QVERIFY(a && b);
+    QCOMPARE(a->numPages(), doc.pageCount());
+    QCOMPARE(b->numPages(), doc.pageCount());
+    for (int page = 0; page < doc.pageCount(); ++page)
+        QCOMPARE(a->page(page)->text(QRectF()), b->page(page)->text(QRectF()));
+}
+
 QByteArray png(const QSize &size, const QColor &colour)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -50,6 +76,7 @@ class TestReportEngine : public QObject
 private slots:
     void groupsAndTotalsOverSeveralPages();
     void aPdfReadsAsThePagesPaintedOneByOne();
+    void aLongPdfShapedOnOtherThreadsReadsTheSame();
     void richTextContinuesOnTheFollowingPages();
     void storedRtfResultsArePrinted();
     void picturesComeFromTheDatabase();
@@ -167,6 +194,41 @@ void TestReportEngine::aPdfReadsAsThePagesPaintedOneByOne()
         QCOMPARE(text, b->page(page)->text(QRectF()));
         QVERIFY2(page > 0 || text.contains(QString::fromUtf8("Peña, José")), qPrintable(text));
     }
+}
+
+// Thousands of texts are shaped on other threads while the first pages are painted: the file
+// still reads as the pages painted one text at a time, fallback fonts and underlines included.
+void TestReportEngine::aLongPdfShapedOnOtherThreadsReadsTheSame()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    const char *names[] = { "Peña, José", "office fluid ﬁle", "Ωmega → Ψ", "超声波检查", "Surname, Given" };
+    {
+        Transaction t(c);
+        for (int n = 0; n < 1500; ++n)
+            c.execute(
+                QStringLiteral("INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, "
+                               "RateA) VALUES ('AA', ?, ?, ?)"),
+                { QStringLiteral("A%1").arg(n, 4, 10, QLatin1Char('0')),
+                    QStringLiteral("%1 %2").arg(QString::fromUtf8(names[n % std::size(names)])).arg(n),
+                    n * 10.25 });
+        t.commit();
+    }
+    writeTemplate(QStringLiteral("LongTexts.rpt"), QStringLiteral(R"(<report title="Long texts">
+      <page size="A4" margins="10"/>
+      <data>SELECT ItemID, Description, RateA FROM RADIOLOGY.tbBillExamListing ORDER BY ItemID</data>
+      <detail height="5">
+        <text width="20">{ItemID}</text>
+        <text x="20" width="55" bold="true">{Description}</text>
+        <text x="75" width="55" align="center" underline="true">{Description}</text>
+        <text x="130" width="30" align="right">{RateA|#,##0.00}</text>
+      </detail>
+      <pagefooter height="5"><text width="160" align="right">Page {@Page} of {@PageCount}</text></pagefooter>
+    </report>)"));
+    const ReportDocument doc
+        = Report::open(ReportFiles::templatePath(QStringLiteral("LongTexts.rpt")))->render(c);
+    QVERIFY(doc.pageCount() > 20);
+    compareWithPagesPaintedOneByOne(doc, db.folder());
 }
 
 void TestReportEngine::richTextContinuesOnTheFollowingPages()
