@@ -337,7 +337,7 @@ Lookup previousPatient(const QString &name, const Keys &k, bool inPatient, bool 
         exact ? QStringLiteral("2") : QStringLiteral("1"), search };
     if (!exact)
         args << QString::number(rows) << QStringLiteral("0");
-    return proc(name, QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"), args, q.sql, q.binds);
+    return proc(name, QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"), args, q);
 }
 
 Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, const QString &search)
@@ -345,7 +345,7 @@ Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, c
     // The window shows the first batch at once and reads the rest as the list is scrolled.
     const HospitalDb::Procs::Query q
         = previousPatientQuery(k.department, inPatient, false, search, PickList::BatchRows);
-    return fill<frmListPrevPatients>(
+    Lookup l = fill<frmListPrevPatients>(
         name,
         [inPatient, search](frmListPrevPatients &w) {
             w.Patient_Type = inPatient ? QStringLiteral("I") : QStringLiteral("O");
@@ -354,6 +354,8 @@ Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, c
             w.Form_Load();
         },
         q.sql, q.binds);
+    l.plan = q.plan;
+    return l;
 }
 
 // The day after an ISO date, as ISO text.
