@@ -337,7 +337,7 @@ Lookup previousPatient(const QString &name, const Keys &k, bool inPatient, bool 
         exact ? QStringLiteral("2") : QStringLiteral("1"), search };
     if (!exact)
         args << QString::number(rows) << QStringLiteral("0");
-    return proc(name, QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"), args, q.sql, q.binds);
+    return proc(name, QStringLiteral("Radiology.dbo.Radio_SearchPreviousPatient"), args, q);
 }
 
 Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, const QString &search)
@@ -345,7 +345,7 @@ Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, c
     // The window shows the first batch at once and reads the rest as the list is scrolled.
     const HospitalDb::Procs::Query q
         = previousPatientQuery(k.department, inPatient, false, search, PickList::BatchRows);
-    return fill<frmListPrevPatients>(
+    Lookup l = fill<frmListPrevPatients>(
         name,
         [inPatient, search](frmListPrevPatients &w) {
             w.Patient_Type = inPatient ? QStringLiteral("I") : QStringLiteral("O");
@@ -354,6 +354,8 @@ Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, c
             w.Form_Load();
         },
         q.sql, q.binds);
+    l.plan = q.plan;
+    return l;
 }
 
 // The day after an ISO date, as ISO text.
@@ -595,36 +597,14 @@ namespace {
 // ---- The films ----------------------------------------------------------------------------------
 
 // The borrowed-films status list searched by `mode` ("1" every loan, "2" borrower, "3" patient,
-// "4" request number) for `text`, and its query.
+// "4" request number) for `text`: its first batch, as the window reads it.
 Lookup borrowedFilmStatus(
     const QString &name, const QString &department, const QString &mode, const QString &text)
 {
-    QString where = QStringLiteral("b.RevenueID = ?");
-    QVariantList binds { department };
-    if (mode == QLatin1String("2")) {
-        where += QStringLiteral(" AND b.BorrowedBy LIKE ?");
-        binds << text + QLatin1Char('%');
-    } else if (mode == QLatin1String("3")) {
-        where
-            += QStringLiteral(" AND (COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '')) LIKE ?");
-        binds << text + QLatin1Char('%');
-    } else if (mode == QLatin1String("4")) {
-        where += QStringLiteral(" AND b.RequestNum = ?");
-        binds << text.toLongLong();
-    }
-    const QString fileColumn = HospitalDb::Procs::fileNumberColumn(department);
-    return proc(name, QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"), { department, mode, text },
-        QStringLiteral("SELECT b.LoanID, b.RequestNum AS Requestnum, q.HospNum, "
-                       "TRIM(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ' ' || "
-                       "COALESCE(q.MiddleName, '')) AS PatientName, q.ItemID AS Code, q.Description AS Exam, "
-                       "b.BorrowedBy, b.BorrowedDate, b.Location, b.ReturnedBy AS returnedby, "
-                       "b.ReturnedDate AS returneddate, b.BorrowedUser AS \"USER\", %1 AS Status "
-                       "FROM RADIOLOGY.tbRadioBorrowedFilms b "
-                       "JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum "
-                       "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
-                       "WHERE %2 ORDER BY b.BorrowedDate DESC, b.LoanID DESC")
-            .arg(fileColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + fileColumn, where),
-        binds);
+    return proc(name, QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"),
+        QStringList { department, mode, text } + FirstBatch,
+        HospitalDb::Procs::borrowedFilmsQuery(
+            department, mode, text, HospitalDb::Procs::fileNumberColumn(department), FirstBatchRows));
 }
 
 // The loans and the film counts of a request as the film windows read them.
@@ -666,18 +646,8 @@ QList<Lookup> filmLookups(const Keys &k)
                            "AND ReturnedDate IS NULL ORDER BY LoanID DESC LIMIT 1"),
             { d, lent.toLongLong() }),
         proc(QStringLiteral("exams of a folder, busiest patient"),
-            QStringLiteral("RADIOLOGY..spRadio_GetExamsPerFolder"), { folder, d },
-            QStringLiteral(
-                "SELECT q.RequestNum AS Requestnum, q.RevenueID, q.Description AS Exam, q.TransDate, "
-                "b.BorrowedBy, CASE WHEN b.LoanNum IS NOT NULL AND b.LoanNum = (SELECT o.LoanNum FROM "
-                "RADIOLOGY.tbRadioBorrowedFilms o WHERE o.RevenueID = ? AND o.RequestNum = ? AND "
-                "o.ReturnedDate IS NULL ORDER BY o.LoanID DESC LIMIT 1) THEN 'Y' ELSE '' END AS Mark "
-                "FROM RADIOLOGY.tbRadiologyRequests p "
-                "JOIN RADIOLOGY.tbRadiologyRequests q ON q.HospNum = p.HospNum AND q.RevenueID = p.RevenueID "
-                "LEFT JOIN RADIOLOGY.tbRadioBorrowedFilms b ON b.RevenueID = q.RevenueID "
-                "AND b.RequestNum = q.RequestNum AND b.ReturnedDate IS NULL "
-                "WHERE p.RequestNum = ? AND p.RevenueID = ? ORDER BY q.RequestNum DESC"),
-            { d, folder.toLongLong(), folder.toLongLong(), d }),
+            QStringLiteral("RADIOLOGY..spRadio_GetExamsPerFolder"), QStringList { folder, d } + FirstBatch,
+            HospitalDb::Procs::folderExamsQuery(d, folder.toLongLong(), FirstBatchRows)),
         proc(QStringLiteral("films used and spoiled of a request"),
             QStringLiteral("RADIOLOGY..spRadio_LoadRequest_Waste"), { k.groupNum, k.requestNum },
             QStringLiteral(

@@ -1,4 +1,4 @@
--- Schema version 41 of the development hospital database, as the embedded database keeps it.
+-- Schema version 42 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -700,9 +700,10 @@ CREATE TABLE tbRadioBorrowedFilms (
     ReturnedUser TEXT,
     ReturnedDate TEXT
 );
-CREATE INDEX ix_tbRadioBorrowedFilms_RevenueID_BorrowedDate ON tbRadioBorrowedFilms (
+CREATE INDEX ix_tbRadioBorrowedFilms_RevenueID_BorrowedDate_LoanID ON tbRadioBorrowedFilms (
     RevenueID,
-    BorrowedDate
+    BorrowedDate,
+    LoanID
 );
 CREATE INDEX ix_tbRadioBorrowedFilms_RevenueID_RequestNum ON tbRadioBorrowedFilms (
     RevenueID,
@@ -868,6 +869,11 @@ CREATE INDEX ix_tbRadiologyRequests_CancellableNameNewest ON tbRadiologyRequests
     RequestNum DESC) WHERE COALESCE(TRIM(Status),
     '') IN ('',
     'X'
+);
+CREATE INDEX ix_tbRadiologyRequests_HospNum_RevenueID_RequestNum ON tbRadiologyRequests (
+    HospNum,
+    RevenueID,
+    RequestNum
 );
 CREATE INDEX ix_tbRadiologyRequests_HospNum_RevenueID_TransDate ON tbRadiologyRequests (
     HospNum,

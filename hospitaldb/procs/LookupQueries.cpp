@@ -761,6 +761,67 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
     return { sql + order + cappedLimit(SlipListRows, batch, binds), binds };
 }
 
+Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QString &text,
+    const QString &fileNumberColumn, const std::optional<Batch> &batch)
+{
+    QString where = QStringLiteral("b.RevenueID = ?");
+    QVariantList binds { revenueId };
+    if (mode == QLatin1String("2")) {
+        where += QStringLiteral(" AND b.BorrowedBy LIKE ?");
+        binds << text + QLatin1Char('%');
+    } else if (mode == QLatin1String("3")) {
+        where
+            += QStringLiteral(" AND (COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '')) LIKE ?");
+        binds << text + QLatin1Char('%');
+    } else if (mode == QLatin1String("4")) {
+        where += QStringLiteral(" AND b.RequestNum = ?");
+        binds << text.toLongLong();
+    }
+    // The loan's number orders the loans of one moment, so batches meet; the department's loans
+    // are a range of the index over the department, date and number, read in the list's order.
+    QString sql = QStringLiteral(
+        "SELECT b.LoanID, b.RequestNum AS Requestnum, q.HospNum, "
+        "TRIM(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ' ' || "
+        "COALESCE(q.MiddleName, '')) AS PatientName, q.ItemID AS Code, q.Description AS Exam, "
+        "b.BorrowedBy, b.BorrowedDate, b.Location, b.ReturnedBy AS returnedby, "
+        "b.ReturnedDate AS returneddate, b.BorrowedUser AS \"USER\", %1 AS Status "
+        "FROM RADIOLOGY.tbRadioBorrowedFilms b "
+        "JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum "
+        "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
+        "WHERE %2 ORDER BY b.BorrowedDate DESC, b.LoanID DESC")
+                      .arg(fileNumberColumn.isEmpty() ? QStringLiteral("''")
+                                                      : QStringLiteral("m.") + fileNumberColumn,
+                          where);
+    if (batch) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        binds << batch->size << batch->offset;
+    }
+    return { sql, binds };
+}
+
+Query folderExamsQuery(const QString &revenueId, qlonglong request, const std::optional<Batch> &batch)
+{
+    // The patient's requests in the department are a range of the index over the patient,
+    // department and number, read newest first: a batch stops at its end. The patient is looked
+    // up first, so one plan serves a folder of any size.
+    QString sql = QStringLiteral(
+        "SELECT q.RequestNum AS Requestnum, q.RevenueID, q.Description AS Exam, q.TransDate, "
+        "b.BorrowedBy, CASE WHEN b.LoanNum IS NOT NULL AND b.LoanNum = (SELECT o.LoanNum FROM "
+        "RADIOLOGY.tbRadioBorrowedFilms o WHERE o.RevenueID = ? AND o.RequestNum = ? AND "
+        "o.ReturnedDate IS NULL ORDER BY o.LoanID DESC LIMIT 1) THEN 'Y' ELSE '' END AS Mark "
+        "FROM RADIOLOGY.tbRadiologyRequests q "
+        "LEFT JOIN RADIOLOGY.tbRadioBorrowedFilms b ON b.RevenueID = q.RevenueID "
+        "AND b.RequestNum = q.RequestNum AND b.ReturnedDate IS NULL "
+        "WHERE q.HospNum = (SELECT p.HospNum FROM RADIOLOGY.tbRadiologyRequests p WHERE p.RequestNum = ? "
+        "AND p.RevenueID = ?) AND q.RevenueID = ? ORDER BY q.RequestNum DESC, b.LoanID DESC");
+    QVariantList binds { revenueId, request, request, revenueId, revenueId };
+    if (batch) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        binds << batch->size << batch->offset;
+    }
+    return { sql, binds, SqlConnection::Plan::OnePlan };
+}
+
 Query fileNumberHolderQuery(const QString &column, const QString &number)
 {
     return { QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 = ? LIMIT 1").arg(column),

@@ -119,6 +119,20 @@ constexpr int SlipListRows = 2000;
 Query requestSlipsQuery(const QString &category, const QString &revenueId, const QString &search,
     const QString &printedSince, const std::optional<Batch> &batch = std::nullopt);
 
+// The film loans of the department, the newest first: by mode "2" those whose borrower's name
+// starts with `text`, "3" those whose patient's "LAST, FIRST" starts with it, "4" those of request
+// number `text`, any other mode every loan; with the patient's number in the department's
+// file-number column `fileNumberColumn` (empty: none kept) (spRadio_BorrowedFilmStatus); every
+// loan without a batch.
+Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QString &text,
+    const QString &fileNumberColumn, const std::optional<Batch> &batch = std::nullopt);
+
+// The requests of request `request`'s folder (the patient's requests in the department), the
+// newest first, each with the borrower of its films still out and "Y" for those lent in the
+// request's open loan (spRadio_GetExamsPerFolder); every one without a batch.
+Query folderExamsQuery(
+    const QString &revenueId, qlonglong request, const std::optional<Batch> &batch = std::nullopt);
+
 // The hospital number that holds `number` in the file-number column `column` (one row at most).
 Query fileNumberHolderQuery(const QString &column, const QString &number);
 // The highest ten-digit number in the file-number column `column` (spRadio_FileNumControl).

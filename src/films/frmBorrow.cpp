@@ -226,22 +226,36 @@ void frmBorrow::showEvent(QShowEvent *event)
     box(m_onLoan ? "txtReturnedBy" : "txtBorrowedBy")->setFocus();
 }
 
+// The folder's exams, the first batch at once and the rest as the user scrolls; marking reads
+// them all first.
 void frmBorrow::LoadFolderExams()
 {
-    const Rows exams = CurrentConnection().callProc(
+    const auto batch = PickList::procedureBatches(
         QStringLiteral("RADIOLOGY..spRadio_GetExamsPerFolder"), { Requestnum.trimmed(), G().gRevenueID });
-    if (exams.isEmpty())
+    const Rows first = batch(0);
+    if (first.isEmpty())
         return;
-    m_grid->setRowCount(exams.count());
     const int widths[] = { 500, 0, 0, 3000, 2000, 3000, 0 };
     for (int column = 0; column < 7; ++column) {
         m_grid->setColumnWidth(column, Vb::TwipsToPixels(widths[column]));
         m_grid->setColumnHidden(column, widths[column] == 0);
     }
-    for (int r = 0; r < exams.count(); ++r) {
+    PickList::appendInBatches(
+        m_grid, batch, [this](const Rows &exams) { appendFolderExams(exams); }, first);
+}
+
+// A batch read after the loan's marks were restored is marked by the same rule.
+void frmBorrow::appendFolderExams(const Rows &exams)
+{
+    const int start = m_grid->rowCount();
+    m_grid->setRowCount(start + int(exams.count()));
+    for (int e = 0; e < exams.count(); ++e) {
+        const int r = start + e;
         m_grid->setItem(r, 0, new QTableWidgetItem);
         for (int column = 0; column < 6; ++column)
-            m_grid->setItem(r, column + 1, new QTableWidgetItem(exams.data().at(r).value(column).toString()));
+            m_grid->setItem(r, column + 1, new QTableWidgetItem(exams.data().at(e).value(column).toString()));
+        if (m_onLoan)
+            restoreFolderMark(r);
     }
 }
 
@@ -251,16 +265,22 @@ void frmBorrow::setMark(int row, bool marked)
     m_grid->item(row, 0)->setIcon(marked ? FilmLoans::icon(FilmLoans::Status::UnReturned) : QIcon());
 }
 
+void frmBorrow::restoreFolderMark(int row)
+{
+    setMark(row, m_all->isChecked() && m_grid->item(row, MarkColumn)->text().trimmed() == QLatin1String("Y"));
+}
+
 void frmBorrow::RestoreFolderMarks()
 {
     for (int r = 0; r < m_grid->rowCount(); ++r)
-        setMark(r, m_all->isChecked() && m_grid->item(r, MarkColumn)->text().trimmed() == QLatin1String("Y"));
+        restoreFolderMark(r);
 }
 
 void frmBorrow::grdExams_Click(int row)
 {
     if (row < 0 || row >= m_grid->rowCount())
         return;
+    PickList::readRemainingBatches(m_grid);
     if (m_grid->item(row, MarkColumn)->text() == QLatin1String("Y")) {
         setMark(row, false);
     } else {
@@ -272,6 +292,7 @@ void frmBorrow::grdExams_Click(int row)
 
 void frmBorrow::chkAll_Click()
 {
+    PickList::readRemainingBatches(m_grid);
     for (int r = 0; r < m_grid->rowCount(); ++r)
         setMark(r, m_all->isChecked());
 }
@@ -380,6 +401,8 @@ bool frmBorrow::eventFilter(QObject *watched, QEvent *event)
 void frmBorrow::cmdSave_Click()
 {
     const Globals &g = G();
+    if (m_all->isChecked())
+        PickList::readRemainingBatches(m_grid);
     QList<FilmLoans::FolderRow> rows;
     for (int r = 0; r < m_grid->rowCount(); ++r)
         rows.append({ m_grid->item(r, 1)->text(),

@@ -43,7 +43,9 @@ protected:
 private:
     QLineEdit *box(const char *name) const;
     void LoadFolderExams();
+    void appendFolderExams(const Rows &exams);
     void setMark(int row, bool marked);
+    void restoreFolderMark(int row);
     void RestoreFolderMarks();
 
     PickList::Band m_band {};

@@ -81,10 +81,12 @@ frmBorrowedFilmStatus::frmBorrowedFilmStatus(QWidget *parent)
     m_list = new QTreeWidget;
     m_list->setObjectName(QStringLiteral("lvwBorrowed"));
     m_list->setRootIsDecorated(false);
-    m_list->setSortingEnabled(true);
+    m_list->header()->setSectionsClickable(true);
+    m_list->header()->setSortIndicatorShown(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     (new QVBoxLayout(m_listFrame))->addWidget(m_list);
     body->addWidget(m_listFrame, 1);
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) { sortLoans(column); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
         [this](QTreeWidgetItem *item) { lvwBorrowed_DblClick(item); });
 
@@ -179,43 +181,59 @@ void frmBorrowedFilmStatus::Form_Load()
         QStringLiteral("Returned By"), QStringLiteral("Returned Date"), QStringLiteral("User") };
     m_list->setHeaderLabels(headers);
     m_list->setColumnWidth(0, Vb::TwipsToPixels(1200));
-    try {
-        const StatusWait wait;
-        fillRows(CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"),
-            { G().gRevenueID, QStringLiteral("1"), QString() }));
-    } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::Critical);
-    }
+    loadLoans(QStringLiteral("1"), QString());
 }
 
 void frmBorrowedFilmStatus::RefreshStatusList()
 {
-    const QString mode = FilmLoans::searchMode(m_searchBy->currentText());
+    loadLoans(FilmLoans::searchMode(m_searchBy->currentText()), m_search->text().trimmed());
+}
+
+// The loans in the order listed, the first batch at once and the rest as the user scrolls. The
+// list can be used whenever it has loans to show.
+void frmBorrowedFilmStatus::loadLoans(const QString &mode, const QString &text)
+{
     try {
         const StatusWait wait;
-        fillRows(CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"),
-            { G().gRevenueID, mode, m_search->text().trimmed() }));
+        const auto batch = PickList::procedureBatches(
+            QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"), { G().gRevenueID, mode, text });
+        const Rows first = batch(0);
+        m_loans = Rows(first.columns());
+        m_list->clear();
+        m_list->header()->setSortIndicator(-1, Qt::AscendingOrder);
+        PickList::appendInBatches(
+            m_list, batch, [this](const Rows &loans) { appendLoans(loans); }, first);
+        m_listFrame->setEnabled(!first.isEmpty());
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical);
     }
 }
 
-// The list can be used whenever it has loans to show.
-void frmBorrowedFilmStatus::fillRows(const Rows &loans)
+void frmBorrowedFilmStatus::appendLoans(const Rows &loans)
 {
-    m_loans = loans;
-    m_list->setSortingEnabled(false);
-    m_list->clear();
     for (int row = 0; row < loans.count(); ++row) {
+        const int kept = int(m_loans.count());
+        m_loans.append(loans.data().at(row));
         auto *item = new QTreeWidgetItem(m_list);
         item->setText(0, loans.text(row, u"Requestnum"));
         for (int column = 0; column < 10; ++column)
             item->setText(column + 1, loans.text(row, StatusColumns[column]));
         item->setIcon(0, FilmLoans::icon(FilmLoans::statusOf(loans.text(row, u"due"))));
-        item->setData(0, LoanRowRole, row);
+        item->setData(0, LoanRowRole, kept);
     }
-    m_list->setSortingEnabled(true);
-    m_listFrame->setEnabled(!loans.isEmpty());
+}
+
+// A click on a column's header sorts every loan by it, also those not scrolled to yet.
+void frmBorrowedFilmStatus::sortLoans(int column)
+{
+    PickList::readRemainingBatches(m_list);
+    QHeaderView *header = m_list->header();
+    const Qt::SortOrder order
+        = header->sortIndicatorSection() == column && header->sortIndicatorOrder() == Qt::AscendingOrder
+        ? Qt::DescendingOrder
+        : Qt::AscendingOrder;
+    m_list->sortItems(column, order);
+    header->setSortIndicator(column, order);
 }
 
 void frmBorrowedFilmStatus::lvwBorrowed_DblClick(QTreeWidgetItem *item)
@@ -243,25 +261,34 @@ void frmBorrowedFilmStatus::lvwBorrowed_DblClick(QTreeWidgetItem *item)
 
 void frmBorrowedFilmStatus::LoadFolderExams(const QString &requestNum)
 {
-    const Rows exams = CurrentConnection().callProc(
+    const auto batch = PickList::procedureBatches(
         QStringLiteral("RADIOLOGY..spRadio_GetExamsPerFolder"), { requestNum, G().gRevenueID });
+    const Rows first = batch(0);
     m_folder->setRowCount(0);
-    m_folder->setRowCount(exams.count());
     const int widths[] = { 300, 0, 0, 2000, 1000, 2000, 0 };
     for (int column = 0; column < 7; ++column) {
         m_folder->setColumnWidth(column, Vb::TwipsToPixels(widths[column]));
         m_folder->setColumnHidden(column, widths[column] == 0);
     }
+    PickList::appendInBatches(
+        m_folder, batch, [this](const Rows &exams) { appendFolderExams(exams); }, first);
+}
+
+void frmBorrowedFilmStatus::appendFolderExams(const Rows &exams)
+{
     const QIcon marker = FilmLoans::icon(FilmLoans::Status::UnReturned);
-    for (int row = 0; row < exams.count(); ++row) {
-        const bool marked = exams.data().at(row).value(5).toString() == QLatin1String("Y");
+    const int start = m_folder->rowCount();
+    m_folder->setRowCount(start + int(exams.count()));
+    for (int e = 0; e < exams.count(); ++e) {
+        const int row = start + e;
+        const bool marked = exams.data().at(e).value(5).toString() == QLatin1String("Y");
         auto *mark = new QTableWidgetItem;
         if (marked)
             mark->setIcon(marker);
         m_folder->setItem(row, 0, mark);
         for (int column = 0; column < 5; ++column)
             m_folder->setItem(
-                row, column + 1, new QTableWidgetItem(exams.data().at(row).value(column).toString()));
+                row, column + 1, new QTableWidgetItem(exams.data().at(e).value(column).toString()));
         m_folder->setItem(row, 6, new QTableWidgetItem(marked ? QStringLiteral("Y") : QString()));
     }
 }

@@ -36,8 +36,11 @@ public:
     bool folderShown() const;
 
 private:
-    void fillRows(const Rows &loans);
+    void loadLoans(const QString &mode, const QString &text);
+    void appendLoans(const Rows &loans);
+    void sortLoans(int column);
     void LoadFolderExams(const QString &requestNum);
+    void appendFolderExams(const Rows &exams);
 
     PickList::Band m_band {};
     QComboBox *m_searchBy = nullptr;

@@ -14,6 +14,7 @@
 #include "frmRequestMaster.h"
 #include "frmResultsFile.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -27,15 +28,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <memory>
 
 namespace {
 
-// The batches of a grid of items not read yet: the next one is read when the user scrolls within
-// a page of the grid's end. It ends with the list (a short batch, or a database error, whose
+// The batches of a grid or list of items not read yet: the next one is read when the user
+// scrolls within a page of its end. It ends with the list (a short batch, or a database error, whose
 // message is shown), and when the grid no longer holds the rows it appended: the list was
 // cleared for another.
 class GridBatches : public QObject
@@ -43,14 +43,14 @@ class GridBatches : public QObject
 public:
     static constexpr const char *Name = "gridBatches";
 
-    GridBatches(QTableWidget *grid, std::function<Rows(int offset)> batch,
+    GridBatches(QAbstractItemView *grid, std::function<Rows(int offset)> batch,
         std::function<void(const Rows &)> append, int read)
         : QObject(grid)
         , m_grid(grid)
         , m_batch(std::move(batch))
         , m_append(std::move(append))
         , m_read(read)
-        , m_shown(grid->rowCount())
+        , m_shown(shownRows())
     {
         setObjectName(QLatin1String(Name));
         connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
@@ -60,7 +60,7 @@ public:
         });
     }
 
-    static GridBatches *of(QTableWidget *grid)
+    static GridBatches *of(QAbstractItemView *grid)
     {
         return grid->findChild<GridBatches *>(QLatin1String(Name), Qt::FindDirectChildrenOnly);
     }
@@ -70,7 +70,7 @@ public:
     {
         if (m_read < 0 || m_reading)
             return false;
-        if (m_grid->rowCount() != m_shown) {
+        if (shownRows() != m_shown) {
             m_read = -1;
             return false;
         }
@@ -80,7 +80,7 @@ public:
             m_read = next.count() < PickList::BatchRows ? -1 : m_read + next.count();
             if (!next.isEmpty())
                 m_append(next);
-            m_shown = m_grid->rowCount();
+            m_shown = shownRows();
         } catch (const RadError &e) {
             m_read = -1;
             m_reading = false;
@@ -92,7 +92,9 @@ public:
     }
 
 private:
-    QTableWidget *m_grid;
+    int shownRows() const { return m_grid->model()->rowCount(); }
+
+    QAbstractItemView *m_grid;
     std::function<Rows(int offset)> m_batch;
     std::function<void(const Rows &)> m_append;
     int m_read; // rows read so far; -1 once the list has ended
@@ -287,7 +289,7 @@ void showInBatches(RowsModel *model, std::function<Rows(int offset)> batch, cons
     });
 }
 
-void appendInBatches(QTableWidget *grid, std::function<Rows(int offset)> batch,
+void appendInBatches(QAbstractItemView *grid, std::function<Rows(int offset)> batch,
     std::function<void(const Rows &)> append, const Rows &first)
 {
     delete GridBatches::of(grid);
@@ -297,7 +299,7 @@ void appendInBatches(QTableWidget *grid, std::function<Rows(int offset)> batch,
         new GridBatches(grid, std::move(batch), std::move(append), int(first.count()));
 }
 
-void readRemainingBatches(QTableWidget *grid)
+void readRemainingBatches(QAbstractItemView *grid)
 {
     GridBatches *batches = GridBatches::of(grid);
     if (!batches)

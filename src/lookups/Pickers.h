@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
 class QDialog;
@@ -13,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class QTableWidget;
 class QWidget;
 class Rows;
 class RowsModel;
@@ -55,13 +55,13 @@ constexpr int BatchRows = 100;
 // Shows `first` (the rows `batch` read from offset 0) and reads the rest through `batch` as the
 // user scrolls; a short batch is the last, and a database error ends the list with its message.
 void showInBatches(RowsModel *model, std::function<Rows(int offset)> batch, const Rows &first);
-// The same for a grid of items: `first` (the rows `batch` read from offset 0) goes to `append`,
-// which adds rows at the grid's end, and so does each next batch as the user scrolls within a
-// page of the end. A new call, or clearing the grid, ends the reading of its earlier list.
-void appendInBatches(QTableWidget *grid, std::function<Rows(int offset)> batch,
+// The same for a grid or list of items: `first` (the rows `batch` read from offset 0) goes to
+// `append`, which adds rows at the grid's end, and so does each next batch as the user scrolls
+// within a page of the end. A new call, or clearing the grid, ends the reading of its earlier list.
+void appendInBatches(QAbstractItemView *grid, std::function<Rows(int offset)> batch,
     std::function<void(const Rows &)> append, const Rows &first);
 // Appends every batch the grid has not read yet, for what needs every row (sorting, printing).
-void readRemainingBatches(QTableWidget *grid);
+void readRemainingBatches(QAbstractItemView *grid);
 // The batches of a list procedure on the current connection: its arguments, then the number of
 // rows and the rows before the batch.
 std::function<Rows(int offset)> procedureBatches(const QString &procedure, const QStringList &arguments);

@@ -5,6 +5,7 @@
 #include "FilmsFixture.h"
 #include "FilmsWindows.h"
 #include "HospitalDb.h"
+#include "Pickers.h"
 #include "ProcRegistry.h"
 #include "RadError.h"
 #include "frmBorrow.h"
@@ -42,6 +43,7 @@ private slots:
     void loanAndAuditRowTogether();
     void statusListDetailsFollowTheClickedLoan();
     void emptyListServesASearchThatFindsLoans();
+    void longListsArriveInBatches();
     void reportsListTheLoans_data();
     void reportsListTheLoans();
     void customisedReportIsFound();
@@ -294,6 +296,74 @@ void TestFilmLoans::emptyListServesASearchThatFindsLoans()
     QVERIFY(child<QGroupBox>(w, QStringLiteral("frmList"))->isEnabled());
     // Out for a week: due.
     QCOMPARE(w.lvwBorrowed()->topLevelItem(0)->text(5), QStringLiteral("DR. FERNANDEZ, ANTONIO"));
+}
+
+// A folder and a list of loans longer than a batch: the first batch comes at once, the rest
+// follow it in the list's order with none missing or repeated (the loans of one moment by their
+// number), and lending by folder takes every exam, also those not scrolled to.
+void TestFilmLoans::longListsArriveInBatches()
+{
+    const QString first = request(3); // the demo lends none of its films
+    for (int i = 0; i < 2 * PickList::BatchRows + 10; ++i)
+        c().execute(
+            QStringLiteral(
+                "INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, TransDate, ItemID, Description, "
+                "RevenueID, "
+                "HospNum, IdNum, LastName, FirstName, MiddleName, GType, Status) SELECT RefNum, TransDate, "
+                "ItemID, "
+                "Description, RevenueID, HospNum, IdNum, LastName, FirstName, MiddleName, GType, Status FROM "
+                "RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"),
+            { first.toLongLong() });
+    const auto column = [](const Rows &rows) {
+        QStringList texts;
+        for (int r = 0; r < rows.count(); ++r)
+            texts << rows.text(r, 0);
+        return texts;
+    };
+    const QStringList folder = column(c().query(
+        QStringLiteral(
+            "SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = 'XR' AND HospNum = "
+            "(SELECT HospNum FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?) "
+            "ORDER BY RequestNum DESC"),
+        { first.toLongLong() }));
+    const int before = openLoans();
+    int lent = 0;
+    SqlConnection::setFixedServerNow(QDateTime(QDate(2025, 6, 2), QTime(9, 30)));
+    borrow(first, [&](frmBorrow &w) {
+        QTableWidget *g = w.grdExams();
+        QCOMPARE(g->rowCount(), PickList::BatchRows);
+        child<QCheckBox>(w, QStringLiteral("chkAll"))->click();
+        QStringList shown;
+        for (int r = 0; r < g->rowCount(); ++r) {
+            shown << g->item(r, 1)->text();
+            QCOMPARE(g->item(r, 6)->text(), QStringLiteral("Y"));
+        }
+        QCOMPARE(shown, folder);
+        for (int r = g->rowCount() - 1; r >= 0; --r) {
+            if (g->item(r, 5)->text().isEmpty())
+                ++lent;
+            else
+                w.grdExams_Click(r);
+        }
+        child<QLineEdit>(w, QStringLiteral("txtBorrowedBy"))->setText(QStringLiteral("Dr. Reyes"));
+        w.cmdSave_Click();
+    });
+    SqlConnection::setFixedServerNow({});
+    QVERIFY(lent > 2 * PickList::BatchRows);
+    QCOMPARE(openLoans(), before + lent);
+
+    frmBorrowedFilmStatus w;
+    w.Form_Load();
+    QTreeWidget *list = w.lvwBorrowed();
+    QCOMPARE(list->topLevelItemCount(), PickList::BatchRows);
+    PickList::readRemainingBatches(list);
+    QStringList shown;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        shown << list->topLevelItem(i)->text(0);
+    QCOMPARE(shown,
+        column(c().query(
+            QStringLiteral("SELECT RequestNum FROM RADIOLOGY.tbRadioBorrowedFilms WHERE RevenueID = "
+                           "'XR' ORDER BY BorrowedDate DESC, LoanID DESC"))));
 }
 
 void TestFilmLoans::reportsListTheLoans_data()

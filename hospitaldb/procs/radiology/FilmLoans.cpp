@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "LookupQueries.h"
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
@@ -58,25 +59,14 @@ QString loanDateText(const QString &iso)
             " %02d:%02d %s", hour % 12 == 0 ? 12 : hour % 12, s.second / 60 % 60, hour < 12 ? "AM" : "PM");
 }
 
-// Arguments: request number, department. The requests of the patient's folder in the
-// department, newest first: request number, department, exam, date, borrower of the films out,
-// and "Y" for those lent in the same loan as the request's open one.
+// Arguments: request number, department, and optionally the batch (rows, rows before). The
+// requests of the patient's folder in the department, newest first: request number, department,
+// exam, date, borrower of the films out, and "Y" for those lent in the same loan as the
+// request's open one.
 Rows examsPerFolder(const SqlConnection &c, const QStringList &a)
 {
-    const QString revenueId = key(a.at(1)).trimmed();
-    const qlonglong request = loanRequestNumber(a.at(0));
-    Rows rows = c.query(
-        QStringLiteral(
-            "SELECT q.RequestNum AS Requestnum, q.RevenueID, q.Description AS Exam, q.TransDate, "
-            "b.BorrowedBy, CASE WHEN b.LoanNum IS NOT NULL AND b.LoanNum = (SELECT o.LoanNum FROM "
-            "RADIOLOGY.tbRadioBorrowedFilms o WHERE o.RevenueID = ? AND o.RequestNum = ? AND "
-            "o.ReturnedDate IS NULL ORDER BY o.LoanID DESC LIMIT 1) THEN 'Y' ELSE '' END AS Mark "
-            "FROM RADIOLOGY.tbRadiologyRequests p "
-            "JOIN RADIOLOGY.tbRadiologyRequests q ON q.HospNum = p.HospNum AND q.RevenueID = p.RevenueID "
-            "LEFT JOIN RADIOLOGY.tbRadioBorrowedFilms b ON b.RevenueID = q.RevenueID "
-            "AND b.RequestNum = q.RequestNum AND b.ReturnedDate IS NULL "
-            "WHERE p.RequestNum = ? AND p.RevenueID = ? ORDER BY q.RequestNum DESC"),
-        { revenueId, request, request, revenueId });
+    const Query q = folderExamsQuery(key(a.at(1)).trimmed(), loanRequestNumber(a.at(0)), optionalBatch(a, 2));
+    const Rows rows = c.query(q.sql, q.binds);
     Rows shown(rows.columns());
     for (QVariantList row : rows.data()) {
         row[3] = loanDayText(loanStamp(row.at(3).toString()));
@@ -154,43 +144,23 @@ Rows saveBorrowedFilm(const SqlConnection &c, const QStringList &a)
 }
 
 // Arguments: department, mode ("1" every loan, "2" by the borrower's name, "3" by the patient's
-// name, both from their start, "4" by request number), text. The loans, newest first, with
-// their state in `due`: "R" when returned, otherwise the days they have been out.
+// name, both from their start, "4" by request number), text, and optionally the batch (rows, rows
+// before). The loans, newest first, with their state in `due`: "R" when returned, otherwise the
+// days they have been out.
 Rows borrowedFilmStatus(const SqlConnection &c, const QStringList &a)
 {
     const QString revenueId = key(a.at(0)).trimmed();
     const QString mode = key(a.at(1)).trimmed();
     const QString text = a.at(2).trimmed();
-    QString where = QStringLiteral("b.RevenueID = ?");
-    QVariantList binds { revenueId };
-    if (mode == QLatin1String("2")) {
-        where += QStringLiteral(" AND b.BorrowedBy LIKE ?");
-        binds << text + QLatin1Char('%');
-    } else if (mode == QLatin1String("3")) {
-        where
-            += QStringLiteral(" AND (COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '')) LIKE ?");
-        binds << text + QLatin1Char('%');
-    } else if (mode == QLatin1String("4")) {
+    if (mode == QLatin1String("4")) {
         bool number = false;
-        const qlonglong request = text.toLongLong(&number);
+        text.toLongLong(&number);
         if (!number)
             return Rows({ QStringLiteral("LoanID") });
-        where += QStringLiteral(" AND b.RequestNum = ?");
-        binds << request;
     }
-    const QString fileColumn = fileNumberColumn(revenueId);
-    const Rows rows = c.query(
-        QStringLiteral("SELECT b.LoanID, b.RequestNum AS Requestnum, q.HospNum, "
-                       "TRIM(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ' ' || "
-                       "COALESCE(q.MiddleName, '')) AS PatientName, q.ItemID AS Code, q.Description AS Exam, "
-                       "b.BorrowedBy, b.BorrowedDate, b.Location, b.ReturnedBy AS returnedby, "
-                       "b.ReturnedDate AS returneddate, b.BorrowedUser AS \"USER\", %1 AS Status "
-                       "FROM RADIOLOGY.tbRadioBorrowedFilms b "
-                       "JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum "
-                       "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
-                       "WHERE %2 ORDER BY b.BorrowedDate DESC, b.LoanID DESC")
-            .arg(fileColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + fileColumn, where),
-        binds);
+    const Query q
+        = borrowedFilmsQuery(revenueId, mode, text, fileNumberColumn(revenueId), optionalBatch(a, 3));
+    const Rows rows = c.query(q.sql, q.binds);
     const QDateTime now = c.serverNow();
     const qint64 nowDay = now.date().toJulianDay();
     const int nowSecond = now.time().msecsSinceStartOfDay() / 1000;
@@ -217,10 +187,10 @@ Rows borrowedFilmStatus(const SqlConnection &c, const QStringList &a)
 PROCEDURE_GROUP(radiology, FilmLoans)
 {
     const auto ReadOnly = ProcRegistry::Access::ReadOnly;
-    add(QStringLiteral("RADIOLOGY..spRadio_GetExamsPerFolder"), 2, examsPerFolder, ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_GetExamsPerFolder"), 4, examsPerFolder, ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_LoadBorrowedFilm"), 2, loadBorrowedFilm, ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_SaveBorrowedFilm1"), 9, saveBorrowedFilm);
-    add(QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"), 3, borrowedFilmStatus, ReadOnly);
+    add(QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"), 5, borrowedFilmStatus, ReadOnly);
 }
 
 } // namespace HospitalDb::Procs
