@@ -276,10 +276,11 @@ void PageFonts::awaitShaped(int page)
         const size_t i = a.taken;
         std::atomic<size_t> &done = a.done[i % threads];
         // A thread that ended (or never started) without the text leaves it to be shaped here.
+        // A running thread shapes every text it was given before it ends, and says so.
         bool shapedThere = true;
         for (size_t now = done.load(std::memory_order_acquire); now <= i;
              now = done.load(std::memory_order_acquire)) {
-            if (a.workers[i % threads]->isFinished()) {
+            if (!a.workers[i % threads]->isRunning()) {
                 shapedThere = done.load(std::memory_order_acquire) > i;
                 break;
             }
