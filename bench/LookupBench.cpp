@@ -620,16 +620,6 @@ QList<Lookup> filmLookups(const Keys &k)
         QStringLiteral(
             "SELECT MAX(RequestNum) FROM RADIOLOGY.tbRadiologyRequests WHERE HospNum = ? AND RevenueID = ?"),
         { k.busyHospNum, d });
-    QStringList spoiled;
-    QStringList used;
-    for (int n = 1; n <= 8; ++n) {
-        spoiled << QStringLiteral("f.FilmWaste%1").arg(n);
-        used << QStringLiteral("f.Film%1").arg(n);
-    }
-    const QString fileColumn = HospitalDb::Procs::fileNumberColumn(d);
-    const QString staff = QStringLiteral(
-        "CASE WHEN %1.RadTechID IS NULL THEN %2.EmployeeName ELSE TRIM(COALESCE(%1.LastName, '') "
-        "|| ', ' || COALESCE(%1.FirstName, '') || ' ' || COALESCE(%1.MiddleName, '')) END");
     return {
         borrowedFilmStatus(
             QStringLiteral("borrowed-films status, every loan"), d, QStringLiteral("1"), QString()),
@@ -650,32 +640,11 @@ QList<Lookup> filmLookups(const Keys &k)
             HospitalDb::Procs::folderExamsQuery(d, folder.toLongLong(), FirstBatchRows)),
         proc(QStringLiteral("films used and spoiled of a request"),
             QStringLiteral("RADIOLOGY..spRadio_LoadRequest_Waste"), { k.groupNum, k.requestNum },
-            QStringLiteral(
-                "SELECT q.HospNum, q.RequestNum AS Requestnum, q.RefNum, q.IdNum, q.LastName, q.FirstName, "
-                "q.MiddleName, q.ItemID AS Code, q.Description, %1 AS FileNum, q.TransDate, %2, "
-                "f.WastageCause, f.Location, f.RadTechCode, %3 AS RadTech, f.DoneDate AS XrayDate, "
-                "f.DoneDate AS CTDate, f.FilmsReleased, f.FilmsUserCode AS filmsusercode, %4 AS filmsuser, "
-                "f.FilmsReceivedBy, f.FilmOnly, f.ResultOnly, f.FilmResult "
-                "FROM RADIOLOGY.tbRadiologyRequests q "
-                "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID AND f.RequestNum = "
-                "q.RequestNum "
-                "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
-                "LEFT JOIN BUILD_FILE.tbCoRadTech t ON t.RadTechID = f.RadTechCode "
-                "LEFT JOIN PASSWORD.tbUserAccount u ON u.EmployeeID = f.RadTechCode "
-                "LEFT JOIN BUILD_FILE.tbCoRadTech rt ON rt.RadTechID = f.FilmsUserCode "
-                "LEFT JOIN PASSWORD.tbUserAccount ru ON ru.EmployeeID = f.FilmsUserCode "
-                "WHERE q.RequestNum = ? AND q.RevenueID = ?")
-                .arg(fileColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + fileColumn,
-                    spoiled.join(QStringLiteral(", ")), staff.arg(QStringLiteral("t"), QStringLiteral("u")),
-                    staff.arg(QStringLiteral("rt"), QStringLiteral("ru"))),
-            { k.requestNum.toLongLong(), d }),
+            HospitalDb::Procs::requestWasteQuery(
+                d, k.requestNum.toLongLong(), HospitalDb::Procs::fileNumberColumn(d))),
         proc(QStringLiteral("films used of a request"), QStringLiteral("Radiology..spRadio_FilmUsed"),
             { k.requestNum, d, QString(), QString() },
-            QStringLiteral("SELECT q.RequestNum AS Requestnum, %1 FROM RADIOLOGY.tbRadiologyRequests q "
-                           "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID "
-                           "AND f.RequestNum = q.RequestNum WHERE q.RequestNum = ? AND q.RevenueID = ?")
-                .arg(used.join(QStringLiteral(", "))),
-            { k.requestNum.toLongLong(), d }),
+            HospitalDb::Procs::filmsUsedQuery(d, k.requestNum.toLongLong())),
     };
 }
 

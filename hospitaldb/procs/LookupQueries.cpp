@@ -822,6 +822,62 @@ Query folderExamsQuery(const QString &revenueId, qlonglong request, const std::o
     return { sql, binds, SqlConnection::Plan::OnePlan };
 }
 
+namespace {
+
+// The eight film slots' columns of the film record `f` whose names start with `prefix`.
+QString filmSlotColumns(const char *prefix)
+{
+    QStringList list;
+    for (int n = 1; n <= 8; ++n)
+        list << QStringLiteral("f.%1%2").arg(QLatin1String(prefix)).arg(n);
+    return list.join(QStringLiteral(", "));
+}
+
+// Code and name of a technologist (table alias %1), or of an employee who is none (%2).
+QString filmStaffName(const QString &tech, const QString &user)
+{
+    return QStringLiteral(
+        "CASE WHEN %1.RadTechID IS NULL THEN %2.EmployeeName ELSE TRIM(COALESCE(%1.LastName, '') || ', ' "
+        "|| COALESCE(%1.FirstName, '') || ' ' || COALESCE(%1.MiddleName, '')) END")
+        .arg(tech, user);
+}
+
+} // namespace
+
+Query requestWasteQuery(const QString &revenueId, qlonglong request, const QString &fileNumberColumn)
+{
+    const QString fileNum
+        = fileNumberColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + fileNumberColumn;
+    return { QStringLiteral(
+                 "SELECT q.HospNum, q.RequestNum AS Requestnum, q.RefNum, q.IdNum, q.LastName, q.FirstName, "
+                 "q.MiddleName, q.ItemID AS Code, q.Description, %1 AS FileNum, q.TransDate, %2, "
+                 "f.WastageCause, f.Location, f.RadTechCode, %3 AS RadTech, f.DoneDate AS XrayDate, "
+                 "f.DoneDate AS CTDate, f.FilmsReleased, f.FilmsUserCode AS filmsusercode, %4 AS filmsuser, "
+                 "f.FilmsReceivedBy, f.FilmOnly, f.ResultOnly, f.FilmResult "
+                 "FROM RADIOLOGY.tbRadiologyRequests q "
+                 "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID AND f.RequestNum = "
+                 "q.RequestNum "
+                 "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
+                 "LEFT JOIN BUILD_FILE.tbCoRadTech t ON t.RadTechID = f.RadTechCode "
+                 "LEFT JOIN PASSWORD.tbUserAccount u ON u.EmployeeID = f.RadTechCode "
+                 "LEFT JOIN BUILD_FILE.tbCoRadTech rt ON rt.RadTechID = f.FilmsUserCode "
+                 "LEFT JOIN PASSWORD.tbUserAccount ru ON ru.EmployeeID = f.FilmsUserCode "
+                 "WHERE q.RequestNum = ? AND q.RevenueID = ?")
+                 .arg(fileNum, filmSlotColumns("FilmWaste"),
+                     filmStaffName(QStringLiteral("t"), QStringLiteral("u")),
+                     filmStaffName(QStringLiteral("rt"), QStringLiteral("ru"))),
+        { request, revenueId } };
+}
+
+Query filmsUsedQuery(const QString &revenueId, qlonglong request)
+{
+    return { QStringLiteral("SELECT q.RequestNum AS Requestnum, %1 FROM RADIOLOGY.tbRadiologyRequests q "
+                            "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID "
+                            "AND f.RequestNum = q.RequestNum WHERE q.RequestNum = ? AND q.RevenueID = ?")
+                 .arg(filmSlotColumns("Film")),
+        { request, revenueId } };
+}
+
 Query fileNumberHolderQuery(const QString &column, const QString &number)
 {
     return { QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 = ? LIMIT 1").arg(column),

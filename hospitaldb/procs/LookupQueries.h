@@ -133,6 +133,14 @@ Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QS
 Query folderExamsQuery(
     const QString &revenueId, qlonglong request, const std::optional<Batch> &batch = std::nullopt);
 
+// Request `request` of the department with its film record: the spoiled counts, the cause, the
+// technologist and the films' user by name, the file number of the department's column
+// `fileNumberColumn` (empty: none kept) (spRadio_LoadRequest_Waste).
+Query requestWasteQuery(const QString &revenueId, qlonglong request, const QString &fileNumberColumn);
+// The used counts of request `request` of the department; no row for a request the department
+// does not have (spRadio_FilmUsed).
+Query filmsUsedQuery(const QString &revenueId, qlonglong request);
+
 // The hospital number that holds `number` in the file-number column `column` (one row at most).
 Query fileNumberHolderQuery(const QString &column, const QString &number);
 // The highest ten-digit number in the file-number column `column` (spRadio_FileNumControl).

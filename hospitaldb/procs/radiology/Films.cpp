@@ -1,3 +1,4 @@
+#include "LookupQueries.h"
 #include "Procedures.h"
 
 #include "RadError.h"
@@ -81,58 +82,20 @@ void filmsEnsureRecord(const SqlConnection &c, const QString &revenueId, qlonglo
         { revenueId, request });
 }
 
-QString filmsColumns(const char *prefix)
-{
-    QStringList list;
-    for (int n = 1; n <= FilmSlots; ++n)
-        list << QStringLiteral("f.%1%2").arg(QLatin1String(prefix)).arg(n);
-    return list.join(QStringLiteral(", "));
-}
-
-// Code and name of a technologist, or of an employee who is none.
-const char *const FilmsStaffName
-    = "CASE WHEN %1.RadTechID IS NULL THEN %2.EmployeeName ELSE TRIM(COALESCE(%1.LastName, '') || ', ' || "
-      "COALESCE(%1.FirstName, '') || ' ' || COALESCE(%1.MiddleName, '')) END";
-
 // Arguments: group number, request number. The request with its film record.
 Rows loadRequestWaste(const SqlConnection &c, const QStringList &a)
 {
     const QString revenueId = filmsDepartmentOfGroup(c, a.at(0));
-    const QString fileColumn = fileNumberColumn(revenueId);
-    const QString fileNum = fileColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + fileColumn;
-    return c.query(
-        QStringLiteral(
-            "SELECT q.HospNum, q.RequestNum AS Requestnum, q.RefNum, q.IdNum, q.LastName, q.FirstName, "
-            "q.MiddleName, q.ItemID AS Code, q.Description, %1 AS FileNum, q.TransDate, %2, "
-            "f.WastageCause, f.Location, f.RadTechCode, %3 AS RadTech, f.DoneDate AS XrayDate, "
-            "f.DoneDate AS CTDate, f.FilmsReleased, f.FilmsUserCode AS filmsusercode, %4 AS filmsuser, "
-            "f.FilmsReceivedBy, f.FilmOnly, "
-            "f.ResultOnly, f.FilmResult "
-            "FROM RADIOLOGY.tbRadiologyRequests q "
-            "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID AND f.RequestNum = "
-            "q.RequestNum "
-            "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
-            "LEFT JOIN BUILD_FILE.tbCoRadTech t ON t.RadTechID = f.RadTechCode "
-            "LEFT JOIN PASSWORD.tbUserAccount u ON u.EmployeeID = f.RadTechCode "
-            "LEFT JOIN BUILD_FILE.tbCoRadTech rt ON rt.RadTechID = f.FilmsUserCode "
-            "LEFT JOIN PASSWORD.tbUserAccount ru ON ru.EmployeeID = f.FilmsUserCode "
-            "WHERE q.RequestNum = ? AND q.RevenueID = ?")
-            .arg(fileNum, filmsColumns("FilmWaste"),
-                QString::fromLatin1(FilmsStaffName).arg(QStringLiteral("t"), QStringLiteral("u")),
-                QString::fromLatin1(FilmsStaffName).arg(QStringLiteral("rt"), QStringLiteral("ru"))),
-        { filmsRequestNumber(a.at(1)), revenueId });
+    const Query q = requestWasteQuery(revenueId, filmsRequestNumber(a.at(1)), fileNumberColumn(revenueId));
+    return c.query(q.sql, q.binds);
 }
 
 // Arguments: request number, department, and two unused. The used counts of a request of the
 // department; no row for a request the department does not have.
 Rows filmUsed(const SqlConnection &c, const QStringList &a)
 {
-    return c.query(
-        QStringLiteral("SELECT q.RequestNum AS Requestnum, %1 FROM RADIOLOGY.tbRadiologyRequests q "
-                       "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID "
-                       "AND f.RequestNum = q.RequestNum WHERE q.RequestNum = ? AND q.RevenueID = ?")
-            .arg(filmsColumns("Film")),
-        { filmsRequestNumber(a.at(0)), key(a.at(1)).trimmed() });
+    const Query q = filmsUsedQuery(key(a.at(1)).trimmed(), filmsRequestNumber(a.at(0)));
+    return c.query(q.sql, q.binds);
 }
 
 // Arguments: group number, request number, the used counts of slots 1 to 8.
