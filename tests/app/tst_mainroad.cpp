@@ -3,6 +3,7 @@
 #include "../reports/ReportFixture.h"
 #include "AppWindows.h"
 #include "ChargeGridWidget.h"
+#include "ChargingWindowFixture.h"
 #include "DemoRoads.h"
 #include "Installation.h"
 #include "Mailer.h"
@@ -28,7 +29,6 @@
 #include <QTextEdit>
 
 using namespace WindowFixture;
-namespace C = OutPatientColumn;
 
 namespace {
 
@@ -42,22 +42,6 @@ QString pdfText(const QString &pdf)
     for (int i = 0; read && i < read->numPages(); ++i)
         text += read->page(i)->text(QRectF()) + QLatin1Char(' ');
     return text.simplified();
-}
-
-// Types a code into the line's code cell and presses Enter, as the clerk does.
-void enterExam(frmOutPatient &w, int row, const QString &code)
-{
-    ChargeGridEditor &e = w.entry().editor();
-    ChargeGridModel &m = w.entry().model();
-    while (m.lineCount() < row)
-        m.appendLine();
-    m.setCell(row, C::Department, QStringLiteral("XR"));
-    e.leaveCell();
-    e.setCurrent(row, C::Code);
-    e.enterCell();
-    e.editorChanged(code);
-    e.editorKeyPress(13);
-    w.grid()->sync();
 }
 
 int listedRow(frmStatusPatientList &list, const QString &request)
@@ -152,7 +136,7 @@ void TestMainRoad::requestToEmailedResult()
         if (!w)
             return int(QDialog::Rejected);
         w->Form_Activate();
-        enterExam(*w, 1, QStringLiteral("XR-CHEST-PA"));
+        ChargingWindowFixture::enterExam(*w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
         w->findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
         return w->result();
     });

@@ -2,6 +2,7 @@
 
 #include "AppWindows.h"
 #include "ChargeGridWidget.h"
+#include "ChargingWindowFixture.h"
 #include "FilmLoans.h"
 #include "MonitoringModel.h"
 #include "RowsModel.h"
@@ -26,28 +27,11 @@
 #include <QTreeWidget>
 
 using namespace WindowFixture;
-namespace C = OutPatientColumn;
 
 namespace {
 
 const QString Registration = QStringLiteral("O24-0011B");
 const QString HospNum = QStringLiteral("0000202");
-
-// Types a code into the line's code cell and presses Enter, as the clerk does.
-void enterFilmedExam(frmOutPatient &w, int row, const QString &code)
-{
-    ChargeGridEditor &e = w.entry().editor();
-    ChargeGridModel &m = w.entry().model();
-    while (m.lineCount() < row)
-        m.appendLine();
-    m.setCell(row, C::Department, QStringLiteral("XR"));
-    e.leaveCell();
-    e.setCurrent(row, C::Code);
-    e.enterCell();
-    e.editorChanged(code);
-    e.editorKeyPress(13);
-    w.grid()->sync();
-}
 
 // Opens the request in result entry from the monitoring list, as the technologist does.
 frmResultEntry *openInResultEntry(frmStatusPatientList &list, const QString &request)
@@ -115,7 +99,7 @@ void TestFilmsRoad::chargedFilmsToTheirReturn()
         if (!w)
             return int(QDialog::Rejected);
         w->Form_Activate();
-        enterFilmedExam(*w, 1, QStringLiteral("XR-CHEST-PA"));
+        ChargingWindowFixture::enterExam(*w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
         w->cmdFilm_Click();
         w->findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
         return w->result();
