@@ -170,30 +170,13 @@ void TestReportEngine::aPdfReadsAsThePagesPaintedOneByOne()
         = Report::open(ReportFiles::templatePath(QStringLiteral("Texts.rpt")))->render(c);
     QVERIFY(doc.pageCount() > 1);
 
-    const QString exported = QDir(db.folder()).filePath(QStringLiteral("exported.pdf"));
-    doc.exportPdf(exported);
-    const QString painted = QDir(db.folder()).filePath(QStringLiteral("painted.pdf"));
-    {
-        QPdfWriter writer(painted);
-        writer.setResolution(int(ReportDocument::DotsPerInch));
-        writer.setPageLayout(doc.layout);
-        QPainter painter(&writer);
-        for (int page = 0; page < doc.pageCount(); ++page) {
-            if (page > 0)
-                writer.newPage();
-            doc.paintPage(painter, page, ReportDocument::DotsPerInch);
-        }
-    }
-    const std::unique_ptr<Poppler::Document> a = Poppler::Document::load(exported);
-    const std::unique_ptr<Poppler::Document> b = Poppler::Document::load(painted);
-    QVERIFY(a && b);
-    QCOMPARE(a->numPages(), doc.pageCount());
-    QCOMPARE(b->numPages(), doc.pageCount());
-    for (int page = 0; page < doc.pageCount(); ++page) {
-        const QString text = a->page(page)->text(QRectF());
-        QCOMPARE(text, b->page(page)->text(QRectF()));
-        QVERIFY2(page > 0 || text.contains(QString::fromUtf8("Peña, José")), qPrintable(text));
-    }
+    compareWithPagesPaintedOneByOne(doc, db.folder());
+    if (QTest::currentTestFailed())
+        return;
+    const std::unique_ptr<Poppler::Document> read
+        = Poppler::Document::load(QDir(db.folder()).filePath(QStringLiteral("exported.pdf")));
+    const QString first = read->page(0)->text(QRectF());
+    QVERIFY2(first.contains(QString::fromUtf8("Peña, José")), qPrintable(first));
 }
 
 // Thousands of texts are shaped on other threads while the first pages are painted: the file
