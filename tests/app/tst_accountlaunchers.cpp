@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "WindowFixture.h"
 
 #include "AppWindows.h"
 #include "DemoAccounts.h"
@@ -116,14 +117,8 @@ void TestAccountLaunchers::professionalFeeStatusAsksForALogInAndTheRight()
     QStringList shown;
     Ui::setModalResponder([&](QDialog *d) {
         shown << d->objectName();
-        if (d->objectName() == QLatin1String("frmDeletePassword")) {
-            shown << d->findChild<QLabel *>(QStringLiteral("lblRemarks"))->text();
-            if (password.isEmpty())
-                return int(QDialog::Rejected);
-            d->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(password);
-            d->findChild<QPushButton *>(QStringLiteral("cmdEnter"))->click();
-            return d->result();
-        }
+        if (d->objectName() == QLatin1String("frmDeletePassword"))
+            return WindowFixture::answerPasswordGate(d, password, shown);
         return int(QDialog::Rejected);
     });
     QAction *item = main.findChild<QAction *>(QStringLiteral("mnuPFStat"));

@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "WindowFixture.h"
 
 #include "AppWindows.h"
 #include "ReportSelection.h"
@@ -187,14 +188,8 @@ void TestOptionsMenu::professionalFeesAskForALogInAndTheRight()
     QVERIFY(start(db, main, rights, [&](QDialog *d) {
         // The code is set before the log-in, so the date-range window loads sized for it.
         shown << d->objectName() << dateRangeState().ReportCode;
-        if (d->objectName() == QLatin1String("frmDeletePassword")) {
-            shown << d->findChild<QLabel *>(QStringLiteral("lblRemarks"))->text();
-            if (password.isEmpty())
-                return int(QDialog::Rejected);
-            d->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(password);
-            d->findChild<QPushButton *>(QStringLiteral("cmdEnter"))->click();
-            return d->result();
-        }
+        if (d->objectName() == QLatin1String("frmDeletePassword"))
+            return WindowFixture::answerPasswordGate(d, password, shown);
         return int(QDialog::Rejected);
     }));
     dateRangeState().ReportCode = QStringLiteral("auditrofa");

@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 namespace WindowFixture {
@@ -76,6 +78,18 @@ inline void requireAdministrator(TestDb &db, bool authorised)
         dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(TestDb::password());
         return int(QDialog::Accepted);
     });
+}
+
+// Answers the access-password gate (frmDeletePassword) as a user does: records its remark in
+// `shown`, then types `password` and presses Enter, or closes it when `password` is empty.
+inline int answerPasswordGate(QDialog *gate, const QString &password, QStringList &shown)
+{
+    shown << gate->findChild<QLabel *>(QStringLiteral("lblRemarks"))->text();
+    if (password.isEmpty())
+        return int(QDialog::Rejected);
+    gate->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(password);
+    gate->findChild<QPushButton *>(QStringLiteral("cmdEnter"))->click();
+    return gate->result();
 }
 
 inline int auditRows(TestDb &db, const QString &activity)
