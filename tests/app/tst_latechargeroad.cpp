@@ -2,9 +2,7 @@
 
 #include "../reports/ReportFixture.h"
 #include "AppWindows.h"
-#include "ChargeGridEditor.h"
-#include "ChargeGridModel.h"
-#include "ChargeGridWidget.h"
+#include "ChargingWindowFixture.h"
 #include "Clock.h"
 #include "ReportState.h"
 #include "frmMain.h"
@@ -82,16 +80,9 @@ void TestLateChargeRoad::billedPatientChargedAndPrinted()
             return int(QDialog::Rejected);
         G().gAutoPrintForms = G().gOPDRequestForm = true;
         w->Form_Activate();
-        ChargeGridEditor &e = w->entry().editor();
-        ChargeGridModel &m = w->entry().model();
-        m.setCell(1, OutPatientColumn::Department, QStringLiteral("XR"));
-        e.leaveCell();
-        e.setCurrent(1, OutPatientColumn::Code);
-        e.enterCell();
-        e.editorChanged(QStringLiteral("XR-CHEST-PA"));
-        e.editorKeyPress(13);
-        w->grid()->sync();
-        priced = m.cell(1, OutPatientColumn::Price) + QLatin1Char(' ') + w->text(QStringLiteral("txtTotal"));
+        ChargingWindowFixture::enterExam(*w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        priced = w->entry().model().cell(1, OutPatientColumn::Price) + QLatin1Char(' ')
+            + w->text(QStringLiteral("txtTotal"));
         child<QPushButton>(*w, QStringLiteral("cmdPrint"))->click();
         return w->result();
     });

@@ -2,7 +2,6 @@
 
 #include "../reports/ReportFixture.h"
 #include "AppWindows.h"
-#include "ChargeGridWidget.h"
 #include "ChargingWindowFixture.h"
 #include "DemoRoads.h"
 #include "Installation.h"
