@@ -761,6 +761,14 @@ void TestSearches::lookupsUseTheirIndexes_data()
         << "SELECT o.IdNum FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.RevenueID = ? AND "
            "o.RequestDate >= ? ORDER BY o.RequestDate, o.CommID"
         << "ix_tbOPDCommunicationFile_RevenueID_RequestDate_CommID";
+    QTest::newRow("a department's film loans newest first")
+        << "SELECT b.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms b WHERE b.RevenueID = ? AND ? <> '' ORDER BY "
+           "b.BorrowedDate DESC, b.LoanID DESC"
+        << "ix_tbRadioBorrowedFilms_RevenueID_BorrowedDate_LoanID";
+    QTest::newRow("a patient's folder in a department newest first")
+        << "SELECT q.RequestNum FROM RADIOLOGY.tbRadiologyRequests q WHERE q.HospNum = ? AND q.RevenueID = ? "
+           "ORDER BY q.RequestNum DESC"
+        << "ix_tbRadiologyRequests_HospNum_RevenueID_RequestNum";
     QTest::newRow("a patient's visits with their doctors")
         << "SELECT IDNum, DoctorID1 FROM PATIENT_DATA.tbOutPatient WHERE HospNum = ? AND ? <> ''"
         << "ix_tbOutPatient_HospNum_IDNum_DoctorID1";
