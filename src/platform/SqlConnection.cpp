@@ -442,6 +442,8 @@ bool SqlConnection::makePrivateFolder(const QString &folder)
 
 SqlConnection SqlConnection::openServer(const ServerSettings &s)
 {
+    // The driver's results and their values are such memory too.
+    FreedMemory::keep();
     SqlConnection c;
     c.m_engine = Engine::PostgreSQL;
     c.m_name = newConnectionName();
