@@ -3,6 +3,10 @@
 #include "RadError.h"
 #include "SqlText.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
+
 #include <algorithm>
 
 namespace HospitalDb::Procs {
@@ -644,6 +648,43 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
     return { sql, binds, SqlConnection::Plan::OnePlan };
 }
 
+namespace {
+// Whether fewer than WardInboxFewPatients patients have a last name in `names`. The answer only
+// picks the quicker of two ways to the same rows, and the count changes only as patients are
+// registered: each connection counts a name again after WardInboxRecountMs, so that the inbox's
+// batches and refreshes of one search cost no round trip for it.
+bool fewWardInboxPatients(const SqlConnection &c, const PrefixRange &names)
+{
+    struct Counted
+    {
+        bool few;
+        QElapsedTimer age;
+    };
+    static QMutex guard;
+    static QHash<QString, Counted> counted;
+    const QString key = c.connectionName() + QLatin1Char('\n') + names.from;
+    {
+        const QMutexLocker lock(&guard);
+        const auto known = counted.constFind(key);
+        if (known != counted.constEnd() && known->age.elapsed() < WardInboxRecountMs)
+            return known->few;
+    }
+    const bool few = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM PATIENT_DATA.tbMaster "
+                                             "WHERE LastName >= ? AND LastName < ? LIMIT ?) few"),
+                          { names.from, names.to, WardInboxFewPatients })
+                         .toInt()
+        < WardInboxFewPatients;
+    constexpr qsizetype NamesKept = 512;
+    const QMutexLocker lock(&guard);
+    if (counted.size() >= NamesKept)
+        counted.clear();
+    Counted now { few, {} };
+    now.age.start();
+    counted.insert(key, now);
+    return few;
+}
+} // namespace
+
 Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QString &fileNumberColumn,
     const QString &search, const std::optional<Batch> &batch)
 {
@@ -651,14 +692,7 @@ Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QSt
     // patient's name: reading the name's patients first is the quicker while they are fewer than
     // the lines the walk would pass to fill a batch.
     const PrefixRange names = upperPrefixRange(wardSearchLastName(search));
-    bool namesFirst = false;
-    if (!names.isEmpty()) {
-        namesFirst = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM PATIENT_DATA.tbMaster "
-                                             "WHERE LastName >= ? AND LastName < ? LIMIT ?) few"),
-                          { names.from, names.to, WardInboxFewPatients })
-                         .toInt()
-            < WardInboxFewPatients;
-    }
+    const bool namesFirst = !names.isEmpty() && fewWardInboxPatients(c, names);
     return wardInboxQuery(revenueId, fileNumberColumn, search, batch, namesFirst);
 }
 

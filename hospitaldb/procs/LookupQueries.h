@@ -95,10 +95,12 @@ Query admittedERQuery(
 Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, const QString &search,
     const std::optional<Batch> &batch = std::nullopt, bool namesFirst = false);
 // The same, the patients read first where the search's last name is that of fewer than
-// WardInboxFewPatients patients (as the names stored in capitals tell).
+// WardInboxFewPatients patients (as the names stored in capitals tell; counted again after
+// WardInboxRecountMs).
 Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QString &fileNumberColumn,
     const QString &search, const std::optional<Batch> &batch);
 constexpr int WardInboxFewPatients = 1000;
+constexpr int WardInboxRecountMs = 60000;
 // What every list of ward lines `n` joins: the patient `m`, admission `p`, exam `e`, doctor `d`.
 QString wardLineJoins();
 // The condition of a waiting ward line `n`.
