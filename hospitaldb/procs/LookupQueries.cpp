@@ -761,42 +761,120 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
     return { sql + order + cappedLimit(SlipListRows, batch, binds), binds };
 }
 
-Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QString &text,
-    const QString &fileNumberColumn, const std::optional<Batch> &batch)
+namespace {
+// The upper-cased start of the last name of every patient's "LAST, FIRST" that the loans' search
+// `text` (a pattern's start) matches; empty when it has none.
+PrefixRange loanSearchLastName(const QString &text)
 {
-    QString where = QStringLiteral("b.RevenueID = ?");
-    QVariantList binds { revenueId };
+    const QString last = upperPrefixRange(text).from.section(QLatin1Char(','), 0, 0);
+    return last.isEmpty() ? PrefixRange() : PrefixRange { last, pastStart(last) };
+}
+
+// The loans of the department `revenueId` found by the borrower's name (mode "2") or the
+// request's "LAST, FIRST" (any other mode) like `pattern`, as LoanID, newest first: a batch of
+// them, or all. `lastName`, when not empty, is the upper-cased start of the last names the
+// request's name can have.
+QString loansFound(const QString &revenueId, const QString &mode, const QString &pattern,
+    const std::optional<Batch> &batch, const PrefixRange &lastName, QVariantList &binds)
+{
+    const QString name
+        = QStringLiteral("(COALESCE(n.LastName, '') || ', ' || COALESCE(n.FirstName, '')) LIKE ?");
+    QString sql;
     if (mode == QLatin1String("2")) {
-        where += QStringLiteral(" AND b.BorrowedBy LIKE ?");
-        binds << text + QLatin1Char('%');
-    } else if (mode == QLatin1String("3")) {
-        where
-            += QStringLiteral(" AND (COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '')) LIKE ?");
-        binds << text + QLatin1Char('%');
-    } else if (mode == QLatin1String("4")) {
-        where += QStringLiteral(" AND b.RequestNum = ?");
-        binds << text.toLongLong();
+        // The department's loans newest first from their index, which holds the borrower.
+        sql = QStringLiteral("SELECT w.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms w WHERE w.RevenueID = ? "
+                             "AND w.BorrowedBy LIKE ?");
+        binds << revenueId << pattern;
+    } else if (lastName.isEmpty()) {
+        // The department's loans newest first from their index, each one's request read for its
+        // name: a batch stops at its end.
+        sql = QStringLiteral("SELECT w.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms w "
+                             "JOIN RADIOLOGY.tbRadiologyRequests n ON n.RequestNum = w.RequestNum "
+                             "WHERE w.RevenueID = ? AND n.RevenueID = w.RevenueID AND %1")
+                  .arg(name);
+        binds << revenueId << pattern;
+    } else {
+        // The department's requests of the last name from the index of their names, each with its
+        // loans (the requests first, whatever the embedded engine's planner guesses): every loan
+        // of the name is sorted.
+        sql = QStringLiteral(
+            "SELECT w.LoanID FROM RADIOLOGY.tbRadiologyRequests n "
+            "CROSS JOIN RADIOLOGY.tbRadioBorrowedFilms w WHERE w.RevenueID = n.RevenueID AND "
+            "w.RequestNum = n.RequestNum AND n.RevenueID = ? AND "
+            "UPPER(COALESCE(n.LastName, '')) >= ? AND UPPER(COALESCE(n.LastName, '')) < ? "
+            "AND %1")
+                  .arg(name);
+        binds << revenueId << lastName.from << lastName.to << pattern;
     }
-    // The loan's number orders the loans of one moment, so batches meet; the department's loans
-    // are a range of the index over the department, date and number, read in the list's order.
-    QString sql = QStringLiteral(
+    sql += QStringLiteral(" ORDER BY w.BorrowedDate DESC, w.LoanID DESC");
+    if (batch) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        binds << batch->size << batch->offset;
+    }
+    return sql;
+}
+} // namespace
+
+Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QString &text,
+    const QString &fileNumberColumn, const std::optional<Batch> &batch, bool requestsFirst)
+{
+    const QString columns = QStringLiteral(
         "SELECT b.LoanID, b.RequestNum AS Requestnum, q.HospNum, "
         "TRIM(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ' ' || "
         "COALESCE(q.MiddleName, '')) AS PatientName, q.ItemID AS Code, q.Description AS Exam, "
         "b.BorrowedBy, b.BorrowedDate, b.Location, b.ReturnedBy AS returnedby, "
-        "b.ReturnedDate AS returneddate, b.BorrowedUser AS \"USER\", %1 AS Status "
-        "FROM RADIOLOGY.tbRadioBorrowedFilms b "
-        "JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum "
-        "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
-        "WHERE %2 ORDER BY b.BorrowedDate DESC, b.LoanID DESC")
-                      .arg(fileNumberColumn.isEmpty() ? QStringLiteral("''")
-                                                      : QStringLiteral("m.") + fileNumberColumn,
-                          where);
+        "b.ReturnedDate AS returneddate, b.BorrowedUser AS \"USER\", %1 AS Status FROM ")
+                                .arg(fileNumberColumn.isEmpty() ? QStringLiteral("''")
+                                                                : QStringLiteral("m.") + fileNumberColumn);
+    const QString joins
+        = QStringLiteral("JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum "
+                         "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum ");
+    // The loan's number orders the loans of one moment, so batches meet.
+    const QString order = QStringLiteral("ORDER BY b.BorrowedDate DESC, b.LoanID DESC");
+    QVariantList binds;
+    if (mode == QLatin1String("2") || mode == QLatin1String("3")) {
+        // A search finds the batch's loans first and reads the rest of each one only for them.
+        const QString found = loansFound(revenueId, mode, text + QLatin1Char('%'), batch,
+            requestsFirst ? loanSearchLastName(text) : PrefixRange(), binds);
+        return { columns
+                + QStringLiteral("(%1) k JOIN RADIOLOGY.tbRadioBorrowedFilms b ON b.LoanID = k.LoanID ")
+                      .arg(found)
+                + joins + order,
+            binds };
+    }
+    QString where = QStringLiteral("b.RevenueID = ?");
+    binds << revenueId;
+    if (mode == QLatin1String("4")) {
+        where += QStringLiteral(" AND b.RequestNum = ?");
+        binds << text.toLongLong();
+    }
+    // The department's loans are a range of the index over the department, date and number,
+    // read in the list's order.
+    QString sql = columns + QStringLiteral("RADIOLOGY.tbRadioBorrowedFilms b ") + joins
+        + QStringLiteral("WHERE ") + where + QLatin1Char(' ') + order;
     if (batch) {
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
         binds << batch->size << batch->offset;
     }
     return { sql, binds };
+}
+
+Query borrowedFilmsQuery(const SqlConnection &c, const QString &revenueId, const QString &mode,
+    const QString &text, const QString &fileNumberColumn, const std::optional<Batch> &batch)
+{
+    // A loan of the walk is one look-up of its request; a request of the name one look-up of its
+    // loans. The walk passes about as many loans as the department has for each loan of a name
+    // it finds, so reading the requests first is the quicker for all but the commonest names.
+    bool requestsFirst = false;
+    const PrefixRange last = loanSearchLastName(text);
+    if (mode == QLatin1String("3") && !last.isEmpty()) {
+        requestsFirst = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM PATIENT_DATA.tbMaster "
+                                                "WHERE LastName >= ? AND LastName < ? LIMIT ?) few"),
+                             { last.from, last.to, BorrowedFilmsFewPatients })
+                            .toInt()
+            < BorrowedFilmsFewPatients;
+    }
+    return borrowedFilmsQuery(revenueId, mode, text, fileNumberColumn, batch, requestsFirst);
 }
 
 Query folderExamsQuery(const QString &revenueId, qlonglong request, const std::optional<Batch> &batch)
