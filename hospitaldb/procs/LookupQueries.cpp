@@ -770,43 +770,11 @@ PrefixRange loanSearchLastName(const QString &text)
     return last.isEmpty() ? PrefixRange() : PrefixRange { last, pastStart(last) };
 }
 
-// The loans of the department `revenueId` found by the borrower's name (mode "2") or the
-// request's "LAST, FIRST" (any other mode) like `pattern`, as LoanID, newest first: a batch of
-// them, or all. `lastName`, when not empty, is the upper-cased start of the last names the
-// request's name can have.
-QString loansFound(const QString &revenueId, const QString &mode, const QString &pattern,
-    const std::optional<Batch> &batch, const PrefixRange &lastName, QVariantList &binds)
+// The end of a list of loans `b` newest first (the loan's number orders the loans of one moment,
+// so batches meet): a batch of them, or all.
+QString loansNewestFirst(const QString &alias, const std::optional<Batch> &batch, QVariantList &binds)
 {
-    const QString name
-        = QStringLiteral("(COALESCE(n.LastName, '') || ', ' || COALESCE(n.FirstName, '')) LIKE ?");
-    QString sql;
-    if (mode == QLatin1String("2")) {
-        // The department's loans newest first from their index, which holds the borrower.
-        sql = QStringLiteral("SELECT w.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms w WHERE w.RevenueID = ? "
-                             "AND w.BorrowedBy LIKE ?");
-        binds << revenueId << pattern;
-    } else if (lastName.isEmpty()) {
-        // The department's loans newest first from their index, each one's request read for its
-        // name: a batch stops at its end.
-        sql = QStringLiteral("SELECT w.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms w "
-                             "JOIN RADIOLOGY.tbRadiologyRequests n ON n.RequestNum = w.RequestNum "
-                             "WHERE w.RevenueID = ? AND n.RevenueID = w.RevenueID AND %1")
-                  .arg(name);
-        binds << revenueId << pattern;
-    } else {
-        // The department's requests of the last name from the index of their names, each with its
-        // loans (the requests first, whatever the embedded engine's planner guesses): every loan
-        // of the name is sorted.
-        sql = QStringLiteral(
-            "SELECT w.LoanID FROM RADIOLOGY.tbRadiologyRequests n "
-            "CROSS JOIN RADIOLOGY.tbRadioBorrowedFilms w WHERE w.RevenueID = n.RevenueID AND "
-            "w.RequestNum = n.RequestNum AND n.RevenueID = ? AND "
-            "UPPER(COALESCE(n.LastName, '')) >= ? AND UPPER(COALESCE(n.LastName, '')) < ? "
-            "AND %1")
-                  .arg(name);
-        binds << revenueId << lastName.from << lastName.to << pattern;
-    }
-    sql += QStringLiteral(" ORDER BY w.BorrowedDate DESC, w.LoanID DESC");
+    QString sql = QStringLiteral(" ORDER BY %1.BorrowedDate DESC, %1.LoanID DESC").arg(alias);
     if (batch) {
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
         binds << batch->size << batch->offset;
@@ -826,37 +794,65 @@ Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QS
         "b.ReturnedDate AS returneddate, b.BorrowedUser AS \"USER\", %1 AS Status FROM ")
                                 .arg(fileNumberColumn.isEmpty() ? QStringLiteral("''")
                                                                 : QStringLiteral("m.") + fileNumberColumn);
+    const QString master = QStringLiteral("LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum ");
+    const QString patientName
+        = QStringLiteral("(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '')) LIKE ?");
+    const QString pattern = text + QLatin1Char('%');
+    QVariantList binds { revenueId };
+    const PrefixRange lastName = requestsFirst ? loanSearchLastName(text) : PrefixRange();
+    if (mode == QLatin1String("3") && !lastName.isEmpty()) {
+        // The department's requests of the last name from the index of their names, each with its
+        // loans (the requests first, whatever the embedded engine's planner guesses): every loan
+        // of the name is sorted.
+        binds << lastName.from << lastName.to << pattern;
+        const QString sql = columns
+            + QStringLiteral("RADIOLOGY.tbRadiologyRequests q CROSS JOIN RADIOLOGY.tbRadioBorrowedFilms b ")
+            + master
+            + QStringLiteral("WHERE q.RevenueID = ? AND UPPER(COALESCE(q.LastName, '')) >= ? AND "
+                             "UPPER(COALESCE(q.LastName, '')) < ? AND %1 AND b.RevenueID = q.RevenueID AND "
+                             "b.RequestNum = q.RequestNum")
+                  .arg(patientName);
+        return { sql + loansNewestFirst(QStringLiteral("b"), batch, binds), binds };
+    }
+    if (mode == QLatin1String("3")) {
+        // The department's loans newest first from their index, each one's request read for its
+        // name until the batch is found. The loans come in the list's order from a query of their
+        // own, so the server walks the index for any name, however few loans it expects to match.
+        binds << revenueId << pattern;
+        const QString sql = columns
+            + QStringLiteral(
+                "(SELECT w.LoanID, w.RequestNum, w.BorrowedDate FROM RADIOLOGY.tbRadioBorrowedFilms w "
+                "WHERE w.RevenueID = ? ORDER BY w.BorrowedDate DESC, w.LoanID DESC) w "
+                "JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = w.RequestNum "
+                "JOIN RADIOLOGY.tbRadioBorrowedFilms b ON b.LoanID = w.LoanID ")
+            + master + QStringLiteral("WHERE q.RevenueID = ? AND ") + patientName;
+        return { sql + loansNewestFirst(QStringLiteral("w"), batch, binds), binds };
+    }
     const QString joins
-        = QStringLiteral("JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum "
-                         "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum ");
-    // The loan's number orders the loans of one moment, so batches meet.
-    const QString order = QStringLiteral("ORDER BY b.BorrowedDate DESC, b.LoanID DESC");
-    QVariantList binds;
-    if (mode == QLatin1String("2") || mode == QLatin1String("3")) {
-        // A search finds the batch's loans first and reads the rest of each one only for them.
-        const QString found = loansFound(revenueId, mode, text + QLatin1Char('%'), batch,
-            requestsFirst ? loanSearchLastName(text) : PrefixRange(), binds);
+        = QStringLiteral("JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum ") + master;
+    if (mode == QLatin1String("2")) {
+        // The borrower is in the index of the department's loans: the batch's loans are found
+        // there, the rest of each one read only for them.
+        binds << pattern;
+        const QString found = QStringLiteral("SELECT w.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms w WHERE "
+                                             "w.RevenueID = ? AND w.BorrowedBy LIKE ?")
+            + loansNewestFirst(QStringLiteral("w"), batch, binds);
         return { columns
                 + QStringLiteral("(%1) k JOIN RADIOLOGY.tbRadioBorrowedFilms b ON b.LoanID = k.LoanID ")
                       .arg(found)
-                + joins + order,
+                + joins + loansNewestFirst(QStringLiteral("b"), std::nullopt, binds),
             binds };
     }
+    // The department's loans are a range of the index over the department, date and number,
+    // read in the list's order.
     QString where = QStringLiteral("b.RevenueID = ?");
-    binds << revenueId;
     if (mode == QLatin1String("4")) {
         where += QStringLiteral(" AND b.RequestNum = ?");
         binds << text.toLongLong();
     }
-    // The department's loans are a range of the index over the department, date and number,
-    // read in the list's order.
-    QString sql = columns + QStringLiteral("RADIOLOGY.tbRadioBorrowedFilms b ") + joins
-        + QStringLiteral("WHERE ") + where + QLatin1Char(' ') + order;
-    if (batch) {
-        sql += QStringLiteral(" LIMIT ? OFFSET ?");
-        binds << batch->size << batch->offset;
-    }
-    return { sql, binds };
+    return { columns + QStringLiteral("RADIOLOGY.tbRadioBorrowedFilms b ") + joins + QStringLiteral("WHERE ")
+            + where + loansNewestFirst(QStringLiteral("b"), batch, binds),
+        binds };
 }
 
 Query borrowedFilmsQuery(const SqlConnection &c, const QString &revenueId, const QString &mode,
