@@ -845,13 +845,12 @@ Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QS
     const QString &fileNumberColumn, const std::optional<Batch> &batch, bool requestsFirst)
 {
     const QString columns = QStringLiteral(
-        "SELECT b.LoanID, b.RequestNum AS Requestnum, q.HospNum, "
-        "TRIM(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ' ' || "
-        "COALESCE(q.MiddleName, '')) AS PatientName, q.ItemID AS Code, q.Description AS Exam, "
-        "b.BorrowedBy, b.BorrowedDate, b.Location, b.ReturnedBy AS returnedby, "
-        "b.ReturnedDate AS returneddate, b.BorrowedUser AS \"USER\", %1 AS Status FROM ")
-                                .arg(fileNumberColumn.isEmpty() ? QStringLiteral("''")
-                                                                : QStringLiteral("m.") + fileNumberColumn);
+        "SELECT b.LoanID, b.RequestNum AS Requestnum, q.HospNum, %1 AS PatientName, q.ItemID AS Code, "
+        "q.Description AS Exam, b.BorrowedBy, b.BorrowedDate, b.Location, b.ReturnedBy AS returnedby, "
+        "b.ReturnedDate AS returneddate, b.BorrowedUser AS \"USER\", %2 AS Status FROM ")
+                                .arg(fullName(QStringLiteral("q.")),
+                                    fileNumberColumn.isEmpty() ? QStringLiteral("''")
+                                                               : QStringLiteral("m.") + fileNumberColumn);
     const QString master = QStringLiteral("LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum ");
     const QString patientName
         = QStringLiteral("(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '')) LIKE ?");
