@@ -4,6 +4,7 @@
 #include "DischargeNotices.h"
 #include "NoticeIcons.h"
 #include "PatientStatement.h"
+#include "RadError.h"
 #include "Report.h"
 #include "ReportDocument.h"
 #include "frmClearPatient.h"
