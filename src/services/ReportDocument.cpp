@@ -23,6 +23,8 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -39,6 +41,43 @@ QFont ownCopy(const QFont &font)
     return copy;
 }
 
+// The one-line texts shaped by the parts of a PDF written on several threads, in plain numbers:
+// a text drawn in several parts (a name, an exam, a date) is shaped by the first part to draw it
+// when all its glyphs come from its own font, undecorated.
+class SharedShapes
+{
+public:
+    struct Shape
+    {
+        double width = 0;
+        double ascent = 0;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    using Texts = QHash<QString, Shape>;
+
+    Texts *of(const QString &fontKey)
+    {
+        const std::lock_guard lock(m_mutex);
+        return &m_fonts[fontKey];
+    }
+    std::optional<Shape> find(const Texts &texts, const QString &text) const
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = texts.constFind(text);
+        return found == texts.constEnd() ? std::nullopt : std::optional(*found);
+    }
+    void add(Texts &texts, const QString &text, Shape shape)
+    {
+        const std::lock_guard lock(m_mutex);
+        texts.insert(text, std::move(shape));
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<QString, Texts> m_fonts; // by font key; a font's texts stay where they are
+};
+
 // The metrics of each font on the device being painted, with the widths of the texts measured
 // so far: a long report repeats its names, exams and dates on every page.
 // For a PDF file, each text is also shaped once into its glyphs, drawn again wherever it repeats.
@@ -46,9 +85,10 @@ class PageFonts
 {
 public:
     enum Shaping { ShapedEachTime, ShapedOnce };
-    explicit PageFonts(QPaintDevice *device, Shaping shaping = ShapedEachTime)
+    explicit PageFonts(QPaintDevice *device, Shaping shaping = ShapedEachTime, SharedShapes *shared = nullptr)
         : m_device(device)
         , m_shaping(shaping)
+        , m_shared(shared)
     {
     }
     // One line of text as measured, and as shaped when it is shaped once.
@@ -65,6 +105,8 @@ public:
         QFontMetricsF metrics;
         QHash<QString, Line> lines;
         QFont onDevice; // shapes without looking its engine up again for every text
+        QRawFont raw; // of the font on the device, for texts shaped by other parts
+        SharedShapes::Texts *shared = nullptr;
     };
     static bool mayBeOneLine(const ReportOp &op)
     {
@@ -81,9 +123,12 @@ public:
         auto found = m_fonts.find(key);
         if (found == m_fonts.end()) {
             const QFont own = m_shaping == ShapedOnce ? ownCopy(font) : font;
+            const QFont onDevice(own, m_device);
             found = m_fonts
-                        .emplace(
-                            key, Font { font, own, QFontMetricsF(own, m_device), {}, QFont(own, m_device) })
+                        .emplace(key,
+                            Font { font, own, QFontMetricsF(own, m_device), {}, onDevice,
+                                m_shared ? QRawFont::fromFont(onDevice) : QRawFont(),
+                                m_shared ? m_shared->of(key) : nullptr })
                         .first;
         }
         m_last = &found->second;
@@ -136,7 +181,31 @@ private:
             return l;
         }
         // Measured by its shaped line: shaping a text is most of its cost, done once.
-        return shaped(text, f.onDevice, m_device);
+        if (!f.shared)
+            return shaped(text, f.onDevice, m_device);
+        if (const std::optional<SharedShapes::Shape> shape = m_shared->find(*f.shared, text)) {
+            l.width = shape->width;
+            l.ascent = shape->ascent;
+            if (!shape->indexes.isEmpty()) {
+                QGlyphRun run;
+                run.setRawFont(f.raw);
+                run.setGlyphIndexes(shape->indexes);
+                run.setPositions(shape->positions);
+                l.glyphs = { run };
+            }
+            return l;
+        }
+        l = shaped(text, f.onDevice, m_device);
+        const bool plain = l.glyphs.isEmpty()
+            || (l.glyphs.size() == 1 && l.glyphs.constFirst().flags() == QGlyphRun::GlyphRunFlags()
+                && l.glyphs.constFirst().rawFont() == f.raw);
+        if (plain) {
+            m_shared->add(*f.shared, text,
+                { l.width, l.ascent,
+                    l.glyphs.isEmpty() ? QList<quint32>() : l.glyphs.constFirst().glyphIndexes(),
+                    l.glyphs.isEmpty() ? QList<QPointF>() : l.glyphs.constFirst().positions() });
+        }
+        return l;
     }
 
     static Line shaped(const QString &text, const QFont &font, QPaintDevice *device)
@@ -157,6 +226,7 @@ private:
 
     QPaintDevice *m_device;
     Shaping m_shaping;
+    SharedShapes *m_shared;
     std::map<QString, Font> m_fonts;
     Font *m_last = nullptr;
     QRawFont m_batchFont;
@@ -281,7 +351,8 @@ namespace {
 
 // Writes the pages `first` to `last` (indexes into the document's pages) as one PDF file into
 // `device`. Returns false when the writer cannot write there.
-bool writePdfPages(const ReportDocument &doc, QIODevice *device, const int *first, const int *last)
+bool writePdfPages(
+    const ReportDocument &doc, QIODevice *device, const int *first, const int *last, SharedShapes *shared)
 {
     QPdfWriter writer(device);
     writer.setResolution(int(ReportDocument::DotsPerInch));
@@ -293,7 +364,7 @@ bool writePdfPages(const ReportDocument &doc, QIODevice *device, const int *firs
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
-    PageFonts fonts(&writer, PageFonts::ShapedOnce);
+    PageFonts fonts(&writer, PageFonts::ShapedOnce, shared);
     for (const int *page = first; page != last; ++page) {
         if (page != first)
             writer.newPage();
@@ -340,18 +411,19 @@ void ReportDocument::exportPdf(const QString &path, int copies) const
     if (!file.open(QIODevice::WriteOnly))
         throw cannotWrite();
     if (parts == 1) {
-        if (!writePdfPages(*this, &file, order.data(), order.data() + order.size()))
+        if (!writePdfPages(*this, &file, order.data(), order.data() + order.size(), nullptr))
             throw cannotWrite();
     } else {
         QList<QByteArray> written(parts);
         std::vector<std::exception_ptr> failed(static_cast<size_t>(parts));
+        SharedShapes shared;
         const auto writePart = [&](int part) {
             try {
                 QBuffer buffer(&written[part]);
                 buffer.open(QIODevice::WriteOnly);
                 const int *first = order.data() + order.size() * size_t(part) / size_t(parts);
                 const int *last = order.data() + order.size() * size_t(part + 1) / size_t(parts);
-                if (!writePdfPages(*this, &buffer, first, last))
+                if (!writePdfPages(*this, &buffer, first, last, &shared))
                     throw cannotWrite();
             } catch (...) {
                 failed[size_t(part)] = std::current_exception();
