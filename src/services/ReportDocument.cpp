@@ -394,13 +394,53 @@ int pdfPartsFor(const ReportDocument &doc, qsizetype pages)
 
 } // namespace
 
+namespace {
+
+RadError pdfNotWritten(const QString &path)
+{
+    return RadError(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written."));
+}
+
+// The pages `order` written in `parts` parts, each on a thread of its own, and joined.
+QByteArray pdfWrittenInParts(
+    const ReportDocument &doc, const std::vector<int> &order, int parts, const QString &path)
+{
+    std::vector<QByteArray> written(static_cast<size_t>(parts));
+    std::vector<std::exception_ptr> failed(static_cast<size_t>(parts));
+    SharedShapes shared;
+    const auto writePart = [&](int part) {
+        try {
+            QBuffer buffer(&written[size_t(part)]);
+            buffer.open(QIODevice::WriteOnly);
+            const int *first = order.data() + order.size() * size_t(part) / size_t(parts);
+            const int *last = order.data() + order.size() * size_t(part + 1) / size_t(parts);
+            if (!writePdfPages(doc, &buffer, first, last, &shared))
+                throw pdfNotWritten(path);
+        } catch (...) {
+            failed[size_t(part)] = std::current_exception();
+        }
+    };
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int part = 1; part < parts; ++part) {
+        threads.emplace_back(QThread::create(writePart, part));
+        threads.back()->start();
+    }
+    writePart(0);
+    for (const auto &thread : threads)
+        thread->wait();
+    for (const std::exception_ptr &failure : failed) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    return ReportPdfParts::join(QList<QByteArray>(written.begin(), written.end()));
+}
+
+} // namespace
+
 void ReportDocument::exportPdf(const QString &path, int copies) const
 {
     // A PDF's pages grow and free buffers of a few hundred kilobytes each.
     FreedMemory::keep();
-    const auto cannotWrite = [&path] {
-        return RadError(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written."));
-    };
     std::vector<int> order;
     for (int copy = 0; copy < qMax(1, copies); ++copy) {
         for (int p = 0; p < pageCount(); ++p)
@@ -409,44 +449,17 @@ void ReportDocument::exportPdf(const QString &path, int copies) const
     const int parts = pdfPartsFor(*this, qsizetype(order.size()));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw cannotWrite();
+        throw pdfNotWritten(path);
     if (parts == 1) {
         if (!writePdfPages(*this, &file, order.data(), order.data() + order.size(), nullptr))
-            throw cannotWrite();
+            throw pdfNotWritten(path);
     } else {
-        QList<QByteArray> written(parts);
-        std::vector<std::exception_ptr> failed(static_cast<size_t>(parts));
-        SharedShapes shared;
-        const auto writePart = [&](int part) {
-            try {
-                QBuffer buffer(&written[part]);
-                buffer.open(QIODevice::WriteOnly);
-                const int *first = order.data() + order.size() * size_t(part) / size_t(parts);
-                const int *last = order.data() + order.size() * size_t(part + 1) / size_t(parts);
-                if (!writePdfPages(*this, &buffer, first, last, &shared))
-                    throw cannotWrite();
-            } catch (...) {
-                failed[size_t(part)] = std::current_exception();
-            }
-        };
-        std::vector<std::unique_ptr<QThread>> threads;
-        for (int part = 1; part < parts; ++part) {
-            threads.emplace_back(QThread::create(writePart, part));
-            threads.back()->start();
-        }
-        writePart(0);
-        for (const auto &thread : threads)
-            thread->wait();
-        for (const std::exception_ptr &failure : failed) {
-            if (failure)
-                std::rethrow_exception(failure);
-        }
-        const QByteArray joined = ReportPdfParts::join(written);
+        const QByteArray joined = pdfWrittenInParts(*this, order, parts, path);
         if (file.write(joined) != joined.size())
-            throw cannotWrite();
+            throw pdfNotWritten(path);
     }
     if (!file.flush() || !QFileInfo(path).isFile())
-        throw cannotWrite();
+        throw pdfNotWritten(path);
 }
 
 QString ReportDocument::pageText(int index) const

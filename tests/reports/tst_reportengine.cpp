@@ -265,8 +265,9 @@ void TestReportEngine::aPdfWrittenInPartsReadsAsOneFile()
     QVERIFY_THROWS_EXCEPTION(RadError, ReportPdfParts::join({ parts.at(0), QByteArray("%PDF-1.4\n") }));
 }
 
-// A long report's pages are written in parts on other threads, each shaping its own texts: the
-// file still reads as the pages painted one text at a time, fallback fonts and underlines included.
+// A long report's pages are written in parts on other threads, a text shaped in one part drawn
+// again in the others: the file still reads as the pages painted one text at a time, fallback
+// fonts and underlines included.
 void TestReportEngine::aLongPdfShapedOnOtherThreadsReadsTheSame()
 {
     TestDb db(TestDb::Empty);
