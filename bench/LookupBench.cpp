@@ -850,16 +850,7 @@ QList<Lookup> lookups(const Keys &k)
             { d }),
         proc(QStringLiteral("discharge notice list"),
             QStringLiteral("Radiology..spRadio_LoadDischargeNotice"), { d },
-            QStringLiteral(
-                "SELECT TRIM(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') || ' ' || "
-                "COALESCE(m.MiddleName, '')) AS PatientName, p.RoomID, n.IdNum, n.DischargeNurse, "
-                "n.NoticeDate, "
-                "n.ClearDate FROM STATION.tbNurseDischargeNotice n LEFT JOIN PATIENT_DATA.tbPatient p ON "
-                "p.IDNum = "
-                "n.IdNum LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum WHERE n.RevenueID = ? "
-                "ORDER BY "
-                "CASE WHEN n.ClearDate IS NULL THEN 0 ELSE 1 END, n.NoticeDate DESC, n.NoticeID DESC"),
-            { d }),
+            HospitalDb::Procs::dischargeNoticesQuery(d)),
         proc(QStringLiteral("professional-fee census of a day"),
             QStringLiteral("RADIOLOGY..Radio_SearchDailyCensusPF"), { today, today, d, QString() },
             QStringLiteral("SELECT r.IdNum, r.TransDate, r.RefNum, r.Amount, r.ItemID FROM "

@@ -44,6 +44,30 @@ QString hasResult(const QString &alias)
         .arg(alias);
 }
 
+} // namespace
+
+QString fullName(const QString &alias)
+{
+    return QStringLiteral("TRIM(COALESCE(%1LastName, '') || ', ' || COALESCE(%1FirstName, '') || ' ' || "
+                          "COALESCE(%1MiddleName, ''))")
+        .arg(alias);
+}
+
+Query dischargeNoticesQuery(const QString &revenueId)
+{
+    return { QStringLiteral(
+                 "SELECT %1 AS PatientName, p.RoomID, n.IdNum, n.DischargeNurse, n.NoticeDate, "
+                 "n.ClearDate FROM STATION.tbNurseDischargeNotice n "
+                 "LEFT JOIN PATIENT_DATA.tbPatient p ON p.IDNum = n.IdNum "
+                 "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum WHERE n.RevenueID = ? "
+                 "ORDER BY CASE WHEN n.ClearDate IS NULL THEN 0 ELSE 1 END, n.NoticeDate DESC, "
+                 "n.NoticeID DESC")
+                 .arg(fullName(QStringLiteral("m."))),
+        { revenueId } };
+}
+
+namespace {
+
 // "LAST, FIRST" of the patient master `m`, as the lists match it.
 const QString MasterName = QStringLiteral("COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '')");
 
@@ -553,8 +577,7 @@ QString wardLineJoins()
 
 QString wardDoctorName()
 {
-    return QStringLiteral("TRIM(COALESCE(d.LastName, '') || ', ' || COALESCE(d.FirstName, '') || ' ' || "
-                          "COALESCE(d.MiddleName, ''))");
+    return fullName(QStringLiteral("d."));
 }
 
 namespace {
@@ -718,12 +741,13 @@ Query prepaidRequestsQuery(const QString &revenueId, const std::optional<Batch> 
 Query requestSlipsQuery(const QString &category, const QString &revenueId, const QString &search,
     const QString &printedSince, const std::optional<Batch> &batch)
 {
-    const QString columns = QStringLiteral(
-        "SELECT o.HospNum AS \"Hosp. No.\", o.IdNum AS \"Adm. No.\", "
-        "TRIM(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') || ' ' || COALESCE(m.MiddleName, "
-        "'')) AS \"Patient Name\", o.RevenueID, o.ItemID AS \"Item Code\", COALESCE(e.Description, o.ItemID) "
-        "AS Description, o.Quantity, o.Amount, COALESCE(o.Printed, '') AS Printed, o.RequestNum AS \"Request "
-        "Num\" FROM ");
+    const QString columns = QStringLiteral("SELECT o.HospNum AS \"Hosp. No.\", o.IdNum AS \"Adm. No.\", ")
+        + fullName(QStringLiteral("m."))
+        + QStringLiteral(
+            " AS \"Patient Name\", o.RevenueID, o.ItemID AS \"Item Code\", COALESCE(e.Description, o.ItemID) "
+            "AS Description, o.Quantity, o.Amount, COALESCE(o.Printed, '') AS Printed, o.RequestNum AS "
+            "\"Request "
+            "Num\" FROM ");
     const QString order = QStringLiteral(" ORDER BY o.RequestDate, o.CommID");
     QString sql = columns + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins()
         + QStringLiteral(" WHERE o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'");
@@ -836,10 +860,8 @@ QString filmSlotColumns(const char *prefix)
 // Code and name of a technologist (table alias %1), or of an employee who is none (%2).
 QString filmStaffName(const QString &tech, const QString &user)
 {
-    return QStringLiteral(
-        "CASE WHEN %1.RadTechID IS NULL THEN %2.EmployeeName ELSE TRIM(COALESCE(%1.LastName, '') || ', ' "
-        "|| COALESCE(%1.FirstName, '') || ' ' || COALESCE(%1.MiddleName, '')) END")
-        .arg(tech, user);
+    return QStringLiteral("CASE WHEN %1.RadTechID IS NULL THEN %2.EmployeeName ELSE %3 END")
+        .arg(tech, user, fullName(tech + QLatin1Char('.')));
 }
 
 } // namespace
@@ -965,15 +987,14 @@ Query groupDepartmentsQuery(const QString &groupType)
 Query requestStatusQuery(const QStringList &departments, const QString &fromDay, const QString &toDay,
     const QString &text, const std::optional<Batch> &batch)
 {
-    const QString select = QStringLiteral(
-        "SELECT q.HospNum, q.IdNum, TRIM(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ' "
-        "' "
-        "|| COALESCE(q.MiddleName, '')) AS PatientName, q.ItemID, q.Description AS ExamName, q.TransDate, "
-        "q.Status, q.RoomID AS Room, q.RequestDoctorCode AS DoctorCode, q.BirthDate, '' AS Age, q.Sex, "
-        "q.RefNum, q.RequestNum, q.RevenueID "
-        "FROM RADIOLOGY.tbRadiologyRequests q WHERE %1 AND q.TransDate >= ? AND q.TransDate <= ? "
-        "AND UPPER(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ', ' || "
-        "COALESCE(q.MiddleName, '')) LIKE ? ESCAPE '\\'");
+    const QString select = QStringLiteral("SELECT q.HospNum, q.IdNum, ") + fullName(QStringLiteral("q."))
+        + QStringLiteral(
+            " AS PatientName, q.ItemID, q.Description AS ExamName, q.TransDate, "
+            "q.Status, q.RoomID AS Room, q.RequestDoctorCode AS DoctorCode, q.BirthDate, '' AS Age, q.Sex, "
+            "q.RefNum, q.RequestNum, q.RevenueID "
+            "FROM RADIOLOGY.tbRadiologyRequests q WHERE %1 AND q.TransDate >= ? AND q.TransDate <= ? "
+            "AND UPPER(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ', ' || "
+            "COALESCE(q.MiddleName, '')) LIKE ? ESCAPE '\\'");
     const QVariantList days { fromDay + QStringLiteral(" 00:00:00"), toDay + QStringLiteral(" 23:59:59"),
         likePrefix(text.toUpper()) };
     // The request number is the key: it orders the requests of one moment, so batches meet.

@@ -19,6 +19,13 @@ struct Query
     SqlConnection::Plan plan = SqlConnection::Plan::Kept;
 };
 
+// "LAST, FIRST MIDDLE" of the name columns of `alias` ("m." or empty), as the lists show it.
+QString fullName(const QString &alias);
+
+// The department's discharge notices, those waiting first, each kind newest first
+// (spRadio_LoadDischargeNotice).
+Query dischargeNoticesQuery(const QString &revenueId);
+
 // The patients whose hospital number is `search` or whose upper-cased "LAST, FIRST" starts with
 // it, in name order (spRadio_RequestMaster).
 Query requestMasterQuery(const QString &search, Batch batch);

@@ -9,6 +9,8 @@
 #include "frmUserLogs.h"
 #include "frmUserRights.h"
 
+#include <QLabel>
+
 void registerSecurityWindows()
 {
     Windows::add(QStringLiteral("frmUserRights"),

@@ -1,6 +1,7 @@
 #include "MasterSearch.h"
 #include "Procedures.h"
 
+#include "LookupQueries.h"
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
@@ -50,9 +51,7 @@ ListOf listOf(int mode, const QString &department)
         };
     }
     case 1: {
-        const QString name
-            = QStringLiteral("TRIM(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '') || ' ' "
-                             "|| COALESCE(MiddleName, ''))");
+        const QString name = fullName(QString());
         const QString table = QStringLiteral("BUILD_FILE.tbCoDoctor");
         return { { table, QStringLiteral("DoctorID"), QStringLiteral("LastName"),
                      QStringLiteral("DoctorID AS ResultCode, ") + name

@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "LookupQueries.h"
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
@@ -11,23 +12,11 @@
 namespace HospitalDb::Procs {
 namespace {
 
-const QString NoticePatientName
-    = QStringLiteral("TRIM(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '') || ' ' || "
-                     "COALESCE(m.MiddleName, ''))");
-
 // The department's notices, those waiting first, each kind newest first.
 Rows loadNotices(const SqlConnection &c, const QStringList &args)
 {
-    return c.query(QStringLiteral("SELECT ") + NoticePatientName
-            + QStringLiteral(
-                " AS PatientName, p.RoomID, n.IdNum, n.DischargeNurse, n.NoticeDate, n.ClearDate "
-                "FROM STATION.tbNurseDischargeNotice n "
-                "LEFT JOIN PATIENT_DATA.tbPatient p ON p.IDNum = n.IdNum "
-                "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum "
-                "WHERE n.RevenueID = ? "
-                "ORDER BY CASE WHEN n.ClearDate IS NULL THEN 0 ELSE 1 END, n.NoticeDate DESC, n.NoticeID "
-                "DESC"),
-        { key(args.at(0)) });
+    const Query notices = dischargeNoticesQuery(key(args.at(0)));
+    return c.query(notices.sql, notices.binds);
 }
 
 // The admission's latest notice in the department, with the patient and the attending doctor.

@@ -1,6 +1,7 @@
 #include "MasterSearch.h"
 #include "Procedures.h"
 
+#include "LookupQueries.h"
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
@@ -11,8 +12,7 @@
 namespace HospitalDb::Procs {
 namespace {
 
-const QString DoctorName = QStringLiteral(
-    "TRIM(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '') || ' ' || COALESCE(MiddleName, ''))");
+const QString DoctorName = fullName(QString());
 
 MasterList doctors(const QString &flag)
 {

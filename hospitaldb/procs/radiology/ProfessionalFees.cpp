@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "LookupQueries.h"
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
@@ -16,15 +17,15 @@ namespace {
 const QString Unsettled = QStringLiteral("1/1/1900");
 
 // A professional-fee line is a request row of a doctor's fee ("MD" or "RS") in a department.
-const QString FeeRows = QStringLiteral(
-    "SELECT TRIM(COALESCE(r.LastName, '') || ', ' || COALESCE(r.FirstName, '') || ' ' || "
-    "COALESCE(r.MiddleName, '')) AS Name, r.IdNum, "
-    "TRIM(COALESCE(d.LastName, '') || ', ' || COALESCE(d.FirstName, '')) AS DoctorsName, r.TransDate, "
-    "r.RefNum, r.Amount, r.ItemID, r.RevenueID, v.SectionName AS DepartmentName "
-    "FROM RADIOLOGY.tbRadiologyRequests r "
-    "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.ItemID "
-    "LEFT JOIN RADIOLOGY.tbRadiologyRevenues v ON v.RevenueID = r.RevenueID "
-    "WHERE r.DepartmentID IN ('MD', 'RS') AND COALESCE(r.Status, '') <> 'C' AND ");
+const QString FeeRows = QStringLiteral("SELECT ") + fullName(QStringLiteral("r."))
+    + QStringLiteral(
+        " AS Name, r.IdNum, "
+        "TRIM(COALESCE(d.LastName, '') || ', ' || COALESCE(d.FirstName, '')) AS DoctorsName, r.TransDate, "
+        "r.RefNum, r.Amount, r.ItemID, r.RevenueID, v.SectionName AS DepartmentName "
+        "FROM RADIOLOGY.tbRadiologyRequests r "
+        "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.ItemID "
+        "LEFT JOIN RADIOLOGY.tbRadiologyRevenues v ON v.RevenueID = r.RevenueID "
+        "WHERE r.DepartmentID IN ('MD', 'RS') AND COALESCE(r.Status, '') <> 'C' AND ");
 
 // The payments of the registrations: by hand (with their sequence number), and received by the
 // billing office for a doctor, newest last.
