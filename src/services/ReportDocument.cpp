@@ -183,29 +183,38 @@ private:
         // Measured by its shaped line: shaping a text is most of its cost, done once.
         if (!f.shared)
             return shaped(text, f.onDevice, m_device);
-        if (const std::optional<SharedShapes::Shape> shape = m_shared->find(*f.shared, text)) {
-            l.width = shape->width;
-            l.ascent = shape->ascent;
-            if (!shape->indexes.isEmpty()) {
-                QGlyphRun run;
-                run.setRawFont(f.raw);
-                run.setGlyphIndexes(shape->indexes);
-                run.setPositions(shape->positions);
-                l.glyphs = { run };
-            }
-            return l;
-        }
+        if (const std::optional<SharedShapes::Shape> shape = m_shared->find(*f.shared, text))
+            return lineOf(f, *shape);
         l = shaped(text, f.onDevice, m_device);
-        const bool plain = l.glyphs.isEmpty()
-            || (l.glyphs.size() == 1 && l.glyphs.constFirst().flags() == QGlyphRun::GlyphRunFlags()
-                && l.glyphs.constFirst().rawFont() == f.raw);
-        if (plain) {
-            m_shared->add(*f.shared, text,
-                { l.width, l.ascent,
-                    l.glyphs.isEmpty() ? QList<quint32>() : l.glyphs.constFirst().glyphIndexes(),
-                    l.glyphs.isEmpty() ? QList<QPointF>() : l.glyphs.constFirst().positions() });
+        share(f, text, l);
+        return l;
+    }
+
+    // A text another part has shaped, drawn with this thread's font.
+    static Line lineOf(const Font &f, const SharedShapes::Shape &shape)
+    {
+        Line l;
+        l.width = shape.width;
+        l.ascent = shape.ascent;
+        if (!shape.indexes.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(f.raw);
+            run.setGlyphIndexes(shape.indexes);
+            run.setPositions(shape.positions);
+            l.glyphs = { run };
         }
         return l;
+    }
+
+    void share(const Font &f, const QString &text, const Line &l) const
+    {
+        if (l.glyphs.isEmpty()) {
+            m_shared->add(*f.shared, text, { l.width, l.ascent, {}, {} });
+            return;
+        }
+        const QGlyphRun &run = l.glyphs.constFirst();
+        if (l.glyphs.size() == 1 && run.flags() == QGlyphRun::GlyphRunFlags() && run.rawFont() == f.raw)
+            m_shared->add(*f.shared, text, { l.width, l.ascent, run.glyphIndexes(), run.positions() });
     }
 
     static Line shaped(const QString &text, const QFont &font, QPaintDevice *device)
