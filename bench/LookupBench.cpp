@@ -603,8 +603,8 @@ Lookup borrowedFilmStatus(
 {
     return proc(name, QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"),
         QStringList { department, mode, text } + FirstBatch,
-        HospitalDb::Procs::borrowedFilmsQuery(
-            department, mode, text, HospitalDb::Procs::fileNumberColumn(department), FirstBatchRows));
+        HospitalDb::Procs::borrowedFilmsQuery(CurrentConnection(), department, mode, text,
+            HospitalDb::Procs::fileNumberColumn(department), FirstBatchRows));
 }
 
 // The loans and the film counts of a request as the film windows read them.
@@ -615,6 +615,15 @@ QList<Lookup> filmLookups(const Keys &k)
     const QString lent = firstValue(c,
         QStringLiteral("SELECT RequestNum FROM RADIOLOGY.tbRadioBorrowedFilms WHERE RevenueID = ? "
                        "ORDER BY LoanID DESC LIMIT 1"),
+        { d });
+    // Of the last names of the newest loans, the one the fewest patients bear.
+    const QString rareSurname = firstValue(c,
+        QStringLiteral(
+            "SELECT q.LastName FROM (SELECT RequestNum FROM RADIOLOGY.tbRadioBorrowedFilms WHERE "
+            "RevenueID = ? ORDER BY BorrowedDate DESC, LoanID DESC LIMIT 50) b "
+            "JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum "
+            "ORDER BY (SELECT COUNT(*) FROM PATIENT_DATA.tbMaster m WHERE m.LastName = q.LastName), "
+            "q.LastName LIMIT 1"),
         { d });
     const QString folder = firstValue(c,
         QStringLiteral(
@@ -627,6 +636,8 @@ QList<Lookup> filmLookups(const Keys &k)
             QStringLiteral("2"), QStringLiteral("DR. REYES")),
         borrowedFilmStatus(
             QStringLiteral("borrowed-films status, busiest surname"), d, QStringLiteral("3"), k.surname),
+        borrowedFilmStatus(
+            QStringLiteral("borrowed-films status, a rare surname"), d, QStringLiteral("3"), rareSurname),
         borrowedFilmStatus(
             QStringLiteral("borrowed-films status, request number"), d, QStringLiteral("4"), lent),
         proc(QStringLiteral("open loan of a request"), QStringLiteral("RADIOLOGY..spRadio_LoadBorrowedFilm"),

@@ -1,4 +1,4 @@
--- Schema version 42 of the development hospital database, as the embedded database keeps it.
+-- Schema version 43 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -700,10 +700,12 @@ CREATE TABLE tbRadioBorrowedFilms (
     ReturnedUser TEXT,
     ReturnedDate TEXT
 );
-CREATE INDEX ix_tbRadioBorrowedFilms_RevenueID_BorrowedDate_LoanID ON tbRadioBorrowedFilms (
+CREATE INDEX ix_tbRadioBorrowedFilms_NewestFirst ON tbRadioBorrowedFilms (
     RevenueID,
     BorrowedDate,
-    LoanID
+    LoanID,
+    RequestNum,
+    BorrowedBy
 );
 CREATE INDEX ix_tbRadioBorrowedFilms_RevenueID_RequestNum ON tbRadioBorrowedFilms (
     RevenueID,

@@ -3,6 +3,10 @@
 #include "RadError.h"
 #include "SqlText.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
+
 #include <algorithm>
 
 namespace HospitalDb::Procs {
@@ -644,6 +648,43 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
     return { sql, binds, SqlConnection::Plan::OnePlan };
 }
 
+namespace {
+// Whether fewer than WardInboxFewPatients patients have a last name in `names`. The answer only
+// picks the quicker of two ways to the same rows, and the count changes only as patients are
+// registered: each connection counts a name again after WardInboxRecountMs, so that the inbox's
+// batches and refreshes of one search cost no round trip for it.
+bool fewWardInboxPatients(const SqlConnection &c, const PrefixRange &names)
+{
+    struct Counted
+    {
+        bool few;
+        QElapsedTimer age;
+    };
+    static QMutex guard;
+    static QHash<QString, Counted> counted;
+    const QString key = c.connectionName() + QLatin1Char('\n') + names.from;
+    {
+        const QMutexLocker lock(&guard);
+        const auto known = counted.constFind(key);
+        if (known != counted.constEnd() && known->age.elapsed() < WardInboxRecountMs)
+            return known->few;
+    }
+    const bool few = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM PATIENT_DATA.tbMaster "
+                                             "WHERE LastName >= ? AND LastName < ? LIMIT ?) few"),
+                          { names.from, names.to, WardInboxFewPatients })
+                         .toInt()
+        < WardInboxFewPatients;
+    constexpr qsizetype NamesKept = 512;
+    const QMutexLocker lock(&guard);
+    if (counted.size() >= NamesKept)
+        counted.clear();
+    Counted now { few, {} };
+    now.age.start();
+    counted.insert(key, now);
+    return few;
+}
+} // namespace
+
 Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QString &fileNumberColumn,
     const QString &search, const std::optional<Batch> &batch)
 {
@@ -651,14 +692,7 @@ Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QSt
     // patient's name: reading the name's patients first is the quicker while they are fewer than
     // the lines the walk would pass to fill a batch.
     const PrefixRange names = upperPrefixRange(wardSearchLastName(search));
-    bool namesFirst = false;
-    if (!names.isEmpty()) {
-        namesFirst = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM PATIENT_DATA.tbMaster "
-                                             "WHERE LastName >= ? AND LastName < ? LIMIT ?) few"),
-                          { names.from, names.to, WardInboxFewPatients })
-                         .toInt()
-            < WardInboxFewPatients;
-    }
+    const bool namesFirst = !names.isEmpty() && fewWardInboxPatients(c, names);
     return wardInboxQuery(revenueId, fileNumberColumn, search, batch, namesFirst);
 }
 
@@ -785,42 +819,115 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
     return { sql + order + cappedLimit(SlipListRows, batch, binds), binds };
 }
 
-Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QString &text,
-    const QString &fileNumberColumn, const std::optional<Batch> &batch)
+namespace {
+// The upper-cased start of the last name of every patient's "LAST, FIRST" that the loans' search
+// `text` (a pattern's start) matches; empty when it has none.
+PrefixRange loanSearchLastName(const QString &text)
 {
-    QString where = QStringLiteral("b.RevenueID = ?");
-    QVariantList binds { revenueId };
-    if (mode == QLatin1String("2")) {
-        where += QStringLiteral(" AND b.BorrowedBy LIKE ?");
-        binds << text + QLatin1Char('%');
-    } else if (mode == QLatin1String("3")) {
-        where
-            += QStringLiteral(" AND (COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '')) LIKE ?");
-        binds << text + QLatin1Char('%');
-    } else if (mode == QLatin1String("4")) {
-        where += QStringLiteral(" AND b.RequestNum = ?");
-        binds << text.toLongLong();
-    }
-    // The loan's number orders the loans of one moment, so batches meet; the department's loans
-    // are a range of the index over the department, date and number, read in the list's order.
-    QString sql = QStringLiteral(
-        "SELECT b.LoanID, b.RequestNum AS Requestnum, q.HospNum, "
-        "TRIM(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '') || ' ' || "
-        "COALESCE(q.MiddleName, '')) AS PatientName, q.ItemID AS Code, q.Description AS Exam, "
-        "b.BorrowedBy, b.BorrowedDate, b.Location, b.ReturnedBy AS returnedby, "
-        "b.ReturnedDate AS returneddate, b.BorrowedUser AS \"USER\", %1 AS Status "
-        "FROM RADIOLOGY.tbRadioBorrowedFilms b "
-        "JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum "
-        "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
-        "WHERE %2 ORDER BY b.BorrowedDate DESC, b.LoanID DESC")
-                      .arg(fileNumberColumn.isEmpty() ? QStringLiteral("''")
-                                                      : QStringLiteral("m.") + fileNumberColumn,
-                          where);
+    const QString last = upperPrefixRange(text).from.section(QLatin1Char(','), 0, 0);
+    return last.isEmpty() ? PrefixRange() : PrefixRange { last, pastStart(last) };
+}
+
+// The end of a list of loans `b` newest first (the loan's number orders the loans of one moment,
+// so batches meet): a batch of them, or all.
+QString loansNewestFirst(const QString &alias, const std::optional<Batch> &batch, QVariantList &binds)
+{
+    QString sql = QStringLiteral(" ORDER BY %1.BorrowedDate DESC, %1.LoanID DESC").arg(alias);
     if (batch) {
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
         binds << batch->size << batch->offset;
     }
-    return { sql, binds };
+    return sql;
+}
+} // namespace
+
+Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QString &text,
+    const QString &fileNumberColumn, const std::optional<Batch> &batch, bool requestsFirst)
+{
+    const QString columns = QStringLiteral(
+        "SELECT b.LoanID, b.RequestNum AS Requestnum, q.HospNum, %1 AS PatientName, q.ItemID AS Code, "
+        "q.Description AS Exam, b.BorrowedBy, b.BorrowedDate, b.Location, b.ReturnedBy AS returnedby, "
+        "b.ReturnedDate AS returneddate, b.BorrowedUser AS \"USER\", %2 AS Status FROM ")
+                                .arg(fullName(QStringLiteral("q.")),
+                                    fileNumberColumn.isEmpty() ? QStringLiteral("''")
+                                                               : QStringLiteral("m.") + fileNumberColumn);
+    const QString master = QStringLiteral("LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum ");
+    const QString patientName
+        = QStringLiteral("(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '')) LIKE ?");
+    const QString pattern = text + QLatin1Char('%');
+    QVariantList binds { revenueId };
+    const PrefixRange lastName = requestsFirst ? loanSearchLastName(text) : PrefixRange();
+    if (mode == QLatin1String("3") && !lastName.isEmpty()) {
+        // The department's requests of the last name from the index of their names, each with its
+        // loans (the requests first, whatever the embedded engine's planner guesses): every loan
+        // of the name is sorted.
+        binds << lastName.from << lastName.to << pattern;
+        const QString sql = columns
+            + QStringLiteral("RADIOLOGY.tbRadiologyRequests q CROSS JOIN RADIOLOGY.tbRadioBorrowedFilms b ")
+            + master
+            + QStringLiteral("WHERE q.RevenueID = ? AND UPPER(COALESCE(q.LastName, '')) >= ? AND "
+                             "UPPER(COALESCE(q.LastName, '')) < ? AND %1 AND b.RevenueID = q.RevenueID AND "
+                             "b.RequestNum = q.RequestNum")
+                  .arg(patientName);
+        return { sql + loansNewestFirst(QStringLiteral("b"), batch, binds), binds };
+    }
+    if (mode == QLatin1String("3")) {
+        // The department's loans newest first from their index, each one's request read for its
+        // name until the batch is found. The loans come in the list's order from a query of their
+        // own, so the server walks the index for any name, however few loans it expects to match.
+        binds << revenueId << pattern;
+        const QString sql = columns
+            + QStringLiteral(
+                "(SELECT w.LoanID, w.RequestNum, w.BorrowedDate FROM RADIOLOGY.tbRadioBorrowedFilms w "
+                "WHERE w.RevenueID = ? ORDER BY w.BorrowedDate DESC, w.LoanID DESC) w "
+                "JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = w.RequestNum "
+                "JOIN RADIOLOGY.tbRadioBorrowedFilms b ON b.LoanID = w.LoanID ")
+            + master + QStringLiteral("WHERE q.RevenueID = ? AND ") + patientName;
+        return { sql + loansNewestFirst(QStringLiteral("w"), batch, binds), binds };
+    }
+    const QString joins
+        = QStringLiteral("JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum ") + master;
+    if (mode == QLatin1String("2")) {
+        // The borrower is in the index of the department's loans: the batch's loans are found
+        // there, the rest of each one read only for them.
+        binds << pattern;
+        const QString found = QStringLiteral("SELECT w.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms w WHERE "
+                                             "w.RevenueID = ? AND w.BorrowedBy LIKE ?")
+            + loansNewestFirst(QStringLiteral("w"), batch, binds);
+        return { columns
+                + QStringLiteral("(%1) k JOIN RADIOLOGY.tbRadioBorrowedFilms b ON b.LoanID = k.LoanID ")
+                      .arg(found)
+                + joins + loansNewestFirst(QStringLiteral("b"), std::nullopt, binds),
+            binds };
+    }
+    // The department's loans are a range of the index over the department, date and number,
+    // read in the list's order.
+    QString where = QStringLiteral("b.RevenueID = ?");
+    if (mode == QLatin1String("4")) {
+        where += QStringLiteral(" AND b.RequestNum = ?");
+        binds << text.toLongLong();
+    }
+    return { columns + QStringLiteral("RADIOLOGY.tbRadioBorrowedFilms b ") + joins + QStringLiteral("WHERE ")
+            + where + loansNewestFirst(QStringLiteral("b"), batch, binds),
+        binds };
+}
+
+Query borrowedFilmsQuery(const SqlConnection &c, const QString &revenueId, const QString &mode,
+    const QString &text, const QString &fileNumberColumn, const std::optional<Batch> &batch)
+{
+    // A loan of the walk is one look-up of its request; a request of the name one look-up of its
+    // loans. The walk passes about as many loans as the department has for each loan of a name
+    // it finds, so reading the requests first is the quicker for all but the commonest names.
+    bool requestsFirst = false;
+    const PrefixRange last = loanSearchLastName(text);
+    if (mode == QLatin1String("3") && !last.isEmpty()) {
+        requestsFirst = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM PATIENT_DATA.tbMaster "
+                                                "WHERE LastName >= ? AND LastName < ? LIMIT ?) few"),
+                             { last.from, last.to, BorrowedFilmsFewPatients })
+                            .toInt()
+            < BorrowedFilmsFewPatients;
+    }
+    return borrowedFilmsQuery(revenueId, mode, text, fileNumberColumn, batch, requestsFirst);
 }
 
 Query folderExamsQuery(const QString &revenueId, qlonglong request, const std::optional<Batch> &batch)

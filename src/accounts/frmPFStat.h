@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QGroupBox>
 #include <QHash>
 
 class QDateEdit;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;

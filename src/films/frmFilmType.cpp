@@ -1,6 +1,7 @@
 #include "frmFilmType.h"
 
 #include "ColorScheme.h"
+#include "Departments.h"
 #include "FilmList.h"
 #include "Globals.h"
 #include "RadError.h"

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <QTimeZone>
 
 namespace {
 
@@ -441,6 +442,8 @@ bool SqlConnection::makePrivateFolder(const QString &folder)
 
 SqlConnection SqlConnection::openServer(const ServerSettings &s)
 {
+    // The driver's results and their values are such memory too.
+    FreedMemory::keep();
     SqlConnection c;
     c.m_engine = Engine::PostgreSQL;
     c.m_name = newConnectionName();
@@ -458,6 +461,7 @@ SqlConnection SqlConnection::openServer(const ServerSettings &s)
     // The driver keeps the password only to open again; nothing here opens again.
     c.database().setPassword(QString());
     c.control(QStringLiteral("SET client_min_messages = warning"));
+    c.m_planning = Planning::Session;
     return c;
 }
 
@@ -492,6 +496,10 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_prepared = std::exchange(other.m_prepared, {});
         m_preparedOrder = std::exchange(other.m_preparedOrder, {});
         m_queryOnlyFrom = std::exchange(other.m_queryOnlyFrom, -1);
+        m_planning = std::exchange(other.m_planning, Planning::Unknown);
+        m_planningLevel = std::exchange(other.m_planningLevel, 0);
+        m_clockRead = std::exchange(other.m_clockRead, QDateTime());
+        m_sinceClockRead = other.m_sinceClockRead;
     }
     return *this;
 }
@@ -528,6 +536,9 @@ void SqlConnection::Close()
     m_mustRetry = false;
     m_queryOnlyFrom = -1;
     m_spellings.reset();
+    m_planning = Planning::Unknown;
+    m_planningLevel = 0;
+    m_clockRead = QDateTime();
 }
 
 void SqlConnection::setCommandTimeout(int seconds)
@@ -597,28 +608,21 @@ auto SqlConnection::statement(const QString &sql, const QVariantList &binds, Rea
     refuseNul(binds, sql);
     const QString text = forEngine(sql);
     std::shared_ptr<QSqlQuery> q;
-    // One plan for every value is this statement's own setting: the session's is back once its
-    // rows are read (the server answers nothing else before), or once it failed (inside a
-    // transaction its savepoint undoes the setting with it).
+    // One plan for every value is the setting of the statements that ask for it; every other one
+    // runs under the session's own planning. A failed statement leaves the setting unknown (inside
+    // a transaction its savepoint undoes what it set): the next statement sets its own.
     const bool onePlan = m_engine == Engine::PostgreSQL && plan == Plan::OnePlan && !binds.isEmpty();
     const auto once = [&] {
-        if (onePlan)
-            control(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+        if (m_engine == Engine::PostgreSQL)
+            usePlanning(onePlan ? Planning::OnePlan : Planning::Session);
         executed(text, binds, q, plan);
-        auto result = read(*q, text);
-        if (onePlan)
-            control(QStringLiteral("RESET plan_cache_mode"));
-        return result;
+        return read(*q, text);
     };
     const auto outside = [&] {
         try {
             return once();
         } catch (const DbError &) {
-            if (onePlan) {
-                if (q)
-                    q->finish();
-                control(QStringLiteral("RESET plan_cache_mode"));
-            }
+            m_planning = Planning::Unknown;
             throw;
         }
     };
@@ -634,10 +638,31 @@ auto SqlConnection::statement(const QString &sql, const QVariantList &binds, Rea
     } catch (const DbError &e) {
         if (dynamic_cast<const LostRace *>(&e))
             m_mustRetry = true;
+        m_planning = Planning::Unknown;
         control(QStringLiteral("ROLLBACK TO SAVEPOINT ris_statement"));
         control(QStringLiteral("RELEASE SAVEPOINT ris_statement"));
         throw;
     }
+}
+
+// Sends the planning setting only when the session does not already use it. A setting made
+// inside a transaction belongs to its level until that level ends.
+void SqlConnection::usePlanning(Planning planning) const
+{
+    if (m_planning == planning)
+        return;
+    m_planning = Planning::Unknown;
+    control(planning == Planning::OnePlan ? QStringLiteral("SET plan_cache_mode = force_generic_plan")
+                                          : QStringLiteral("RESET plan_cache_mode"));
+    m_planning = planning;
+    m_planningLevel = m_depth;
+}
+
+// A rollback to transaction level `level` undoes a setting made above it.
+void SqlConnection::forgetPlanningAbove(int level) const
+{
+    if (m_planningLevel > level)
+        m_planning = Planning::Unknown;
 }
 
 Rows SqlConnection::fetch(QSqlQuery &q, const QString &text, const QString &sql) const
@@ -836,11 +861,13 @@ void SqlConnection::commit() const
             rollback();
         } else {
             m_depth = 0; // PostgreSQL has ended the transaction
+            forgetPlanningAbove(0);
             endQueryOnly();
         }
         throw;
     }
     m_depth = level;
+    m_planningLevel = qMin(m_planningLevel, level);
     endQueryOnly();
 }
 
@@ -849,6 +876,7 @@ void SqlConnection::rollback() const
     if (m_depth <= 0)
         return;
     --m_depth;
+    forgetPlanningAbove(m_depth);
     if (!isOpen())
         return;
     if (m_depth == 0) {
@@ -879,6 +907,12 @@ QDateTime &fixedServerNow()
     static QDateTime fixed;
     return fixed;
 }
+
+int &serverClockRereadMs()
+{
+    static int ms = SqlConnection::ServerClockRereadMs;
+    return ms;
+}
 } // namespace
 
 void SqlConnection::setFixedServerNow(const QDateTime &value)
@@ -886,14 +920,40 @@ void SqlConnection::setFixedServerNow(const QDateTime &value)
     fixedServerNow() = value;
 }
 
+void SqlConnection::setServerClockReread(int ms)
+{
+    serverClockRereadMs() = ms;
+}
+
 QDateTime SqlConnection::serverNow() const
 {
     if (fixedServerNow().isValid())
         return fixedServerNow();
-    const QString sql = m_engine == Engine::SQLite
-        ? QStringLiteral("SELECT datetime('now','localtime')")
-        : QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')");
-    return QDateTime::fromString(scalar(sql).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString seconds = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    if (m_engine == Engine::SQLite)
+        return QDateTime::fromString(
+            scalar(QStringLiteral("SELECT datetime('now','localtime')")).toString(), seconds);
+    if (m_depth > 0)
+        return QDateTime::fromString(
+            scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')")).toString(),
+            seconds);
+    // On the server each reading is a round trip. The time is kept as plain figures (UTC has no
+    // summer time to shift them) and advanced from when the answer came, so it never runs ahead
+    // of the server's. The reading has no values to plan: it leaves the planning setting as it is.
+    if (!m_clockRead.isValid() || m_sinceClockRead.elapsed() >= serverClockRereadMs()) {
+        const QString sql = QStringLiteral("SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS')");
+        if (!isOpen())
+            failClosed(sql);
+        QSqlQuery q(database());
+        run(q, sql, {});
+        const QString told = readAll(q, sql).rows.value(0).value(0).toString();
+        m_clockRead = QDateTime(QDate::fromString(told.left(10), Qt::ISODate),
+            QTime::fromString(told.mid(11), QStringLiteral("HH:mm:ss.zzz")), QTimeZone::utc());
+        m_sinceClockRead.start();
+    }
+    const QDateTime now = m_clockRead.addMSecs(m_sinceClockRead.elapsed());
+    const QTime t = now.time();
+    return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
 }
 
 QString SqlConnection::autoIdColumnType() const

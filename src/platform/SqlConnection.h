@@ -3,6 +3,7 @@
 #include "Rows.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -92,7 +93,9 @@ public:
     // (Kept); planned for the values of each run (EachRun), for a statement whose best plan
     // depends on them (the start of a name: a rare one or the commonest); or kept with one plan
     // for every value (OnePlan), for a statement written so that one plan serves them all (index
-    // walks that stop at a batch's end), whose planning would cost more than its run.
+    // walks that stop at a batch's end), whose planning would cost more than its run. Every other
+    // statement runs under the session's own planning; the setting is sent only when the next
+    // statement needs the other one.
     enum class Plan { Kept, EachRun, OnePlan };
     // Runs a statement that returns rows; every value is bound. Throws DbError (also for a text
     // value holding the null character).
@@ -133,10 +136,17 @@ public:
     void rollback() const;
     int transactionDepth() const { return m_depth; }
 
-    // The database server's clock.
+    // The database server's clock, to the second. Inside a transaction on the server, the
+    // transaction's time, as the server gives it. Outside one, the time the server last told
+    // the connection, advanced by the program's own steady clock: the server is asked again
+    // when ServerClockRereadMs have passed since, so that a change of its clock (summer time,
+    // a correction) is seen within them.
     QDateTime serverNow() const;
+    static constexpr int ServerClockRereadMs = 10000;
     // Tests fix the server's clock for every connection; an invalid value returns to the server's.
     static void setFixedServerNow(const QDateTime &value);
+    // Tests shorten or lengthen the time after which the server's clock is read again.
+    static void setServerClockReread(int ms);
 
     // Engine-specific SQL fragments for the schema.
     QString autoIdColumnType() const; // a column whose value the database hands out
@@ -164,6 +174,9 @@ private:
     void retrying(const std::function<void()> &work) const;
     void endQueryOnly() const;
     void control(const QString &sql) const;
+    enum class Planning { Unknown, Session, OnePlan };
+    void usePlanning(Planning planning) const;
+    void forgetPlanningAbove(int level) const;
     void spell(QStringList &columns, const QString &sql) const;
     void loadSpellings() const;
 
@@ -178,6 +191,13 @@ private:
     mutable QStringList m_preparedOrder; // oldest first
     mutable bool m_pollWriteLock = false; // SQLite: the transaction about to begin runs again when it loses
     mutable int m_queryOnlyFrom = -1; // SQLite: the level whose end lets the connection write again
+    // PostgreSQL: the planning the session is known to use, and the transaction level that set
+    // it (a rollback to below that level undoes the setting).
+    mutable Planning m_planning = Planning::Unknown;
+    mutable int m_planningLevel = 0;
+    // PostgreSQL: the server's local time when it was last read, and the time since.
+    mutable QDateTime m_clockRead;
+    mutable QElapsedTimer m_sinceClockRead;
 };
 
 // Scoped transaction guard: rolls back unless committed.

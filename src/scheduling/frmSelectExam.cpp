@@ -1,5 +1,6 @@
 #include "frmSelectExam.h"
 
+#include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
 #include "SqlConnection.h"

@@ -13,6 +13,7 @@
 #include "frmBorrowedFilmStatus.h"
 #include "frmReport.h"
 #include "frmReturnReport.h"
+#include "procs/LookupQueries.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +45,7 @@ private slots:
     void statusListDetailsFollowTheClickedLoan();
     void emptyListServesASearchThatFindsLoans();
     void longListsArriveInBatches();
+    void nameSearchFindsTheSameLoansEitherWay();
     void reportsListTheLoans_data();
     void reportsListTheLoans();
     void customisedReportIsFound();
@@ -364,6 +366,73 @@ void TestFilmLoans::longListsArriveInBatches()
         column(c().query(
             QStringLiteral("SELECT RequestNum FROM RADIOLOGY.tbRadioBorrowedFilms WHERE RevenueID = "
                            "'XR' ORDER BY BorrowedDate DESC, LoanID DESC"))));
+}
+
+// A search by the patient's name walks the department's loans newest first, or reads the name's
+// requests first: either way, whole or in batches, the loans the plain query finds, in its order
+// (the loans of one moment by their number).
+void TestFilmLoans::nameSearchFindsTheSameLoansEitherWay()
+{
+    const QString first = request(3);
+    const char *const names[][2] = { { "SMITH", "JOHN" }, { "Smith", "Jane" }, { "SMITHSON", "ANA" },
+        { "SMITH, JR.", "PAUL" }, { "DELA CRUZ", "JOSE" }, { "O'BRIEN", "MARY" }, { "100%", "X" } };
+    for (int i = 0; i < 60; ++i) {
+        const auto *name = names[i % std::size(names)];
+        const qlonglong added
+            = c().scalar(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (TransDate, ItemID, "
+                                        "RevenueID, HospNum, LastName, FirstName) SELECT TransDate, "
+                                        "ItemID, RevenueID, HospNum, ?, ? FROM "
+                                        "RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ? RETURNING "
+                                        "RequestNum"),
+                     { QLatin1String(name[0]), QLatin1String(name[1]), first.toLongLong() })
+                  .toLongLong();
+        // Three loans to each moment; every fifth request lent twice, and some loans in another
+        // department.
+        for (int loan = 0; loan < (i % 5 == 0 ? 2 : 1); ++loan)
+            c().execute(
+                QStringLiteral("INSERT INTO RADIOLOGY.tbRadioBorrowedFilms (LoanNum, RevenueID, "
+                               "RequestNum, BorrowedBy, BorrowedDate) VALUES (?, ?, ?, 'Dr. Reyes', ?)"),
+                { 1000 + i, i % 11 == 0 ? QStringLiteral("CT") : QStringLiteral("XR"), added,
+                    QStringLiteral("2025-05-%1 10:00:00")
+                        .arg(1 + (i * 7 + loan) % 20, 2, 10, QLatin1Char('0')) });
+    }
+    const auto loanIds = [](const Rows &rows) {
+        QStringList ids;
+        for (int r = 0; r < rows.count(); ++r)
+            ids << rows.text(r, u"LoanID");
+        return ids;
+    };
+    for (const char *search : { "SMITH", "smith", "SMITH, J", "SMITH,", "Smi", "S_ITH", "DELA CRUZ, JOSE",
+             "O'B", "100%", ", JANE", "ZZZ" }) {
+        const QString text = QLatin1String(search);
+        const QStringList expected = loanIds(c().query(
+            QStringLiteral("SELECT b.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms b JOIN "
+                           "RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum WHERE "
+                           "b.RevenueID = 'XR' AND (COALESCE(q.LastName, '') || ', ' || "
+                           "COALESCE(q.FirstName, '')) LIKE ? ORDER BY b.BorrowedDate DESC, b.LoanID DESC"),
+            { text + QLatin1Char('%') }));
+        for (const bool requestsFirst : { false, true }) {
+            QStringList whole;
+            QStringList batched;
+            const auto run = [&](const std::optional<HospitalDb::Procs::Batch> &batch) {
+                const HospitalDb::Procs::Query q = HospitalDb::Procs::borrowedFilmsQuery(
+                    QStringLiteral("XR"), QStringLiteral("3"), text, QString(), batch, requestsFirst);
+                return loanIds(c().query(q.sql, q.binds, q.plan));
+            };
+            whole = run(std::nullopt);
+            for (int offset = 0; offset <= expected.size(); offset += 7)
+                batched << run(HospitalDb::Procs::Batch { 7, offset });
+            QCOMPARE(whole, expected);
+            QCOMPARE(batched, expected);
+        }
+        // The procedure, in batches as the list reads them.
+        QStringList listed;
+        for (int offset = 0; offset <= expected.size(); offset += 7)
+            listed << loanIds(c().callProc(QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"),
+                { QStringLiteral("XR"), QStringLiteral("3"), text, QStringLiteral("7"),
+                    QString::number(offset) }));
+        QCOMPARE(listed, expected);
+    }
 }
 
 void TestFilmLoans::reportsListTheLoans_data()

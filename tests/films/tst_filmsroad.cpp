@@ -3,6 +3,7 @@
 #include "AppWindows.h"
 #include "ChargeGridWidget.h"
 #include "ChargingWindowFixture.h"
+#include "FilmCountGrid.h"
 #include "FilmLoans.h"
 #include "MonitoringModel.h"
 #include "RowsModel.h"

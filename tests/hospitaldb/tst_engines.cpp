@@ -56,8 +56,11 @@ private slots:
     void embeddedFilesAreTheOwnersOnly();
     void failedStatementUndoesOnlyItself();
     void everyPlanReadsTheSameAndLeavesTheSessionAsItWas();
+    void planningFollowsRolledBackTransactions_data();
+    void planningFollowsRolledBackTransactions();
     void nestedTransactionsKeepOrUndoTheirPart();
     void serverClockIsNow();
+    void serverClockAdvancesAndIsReadAgain();
     void logInOnServerTakesPasswordFromNamedVariable();
     void serverAddresses_data();
     void serverAddresses();
@@ -471,6 +474,61 @@ void TestEngines::everyPlanReadsTheSameAndLeavesTheSessionAsItWas()
         column(c.query(rooms, { QStringLiteral("R4") }, SqlConnection::Plan::OnePlan)), QStringList { "R4" });
 }
 
+void TestEngines::planningFollowsRolledBackTransactions_data()
+{
+    QTest::addColumn<SqlConnection::Plan>("before");
+    QTest::addColumn<SqlConnection::Plan>("undone");
+    QTest::addColumn<bool>("inSavepoint");
+    const SqlConnection::Plan kept = SqlConnection::Plan::Kept;
+    const SqlConnection::Plan one = SqlConnection::Plan::OnePlan;
+    QTest::newRow("the session's planning undone") << one << kept << false;
+    QTest::newRow("one plan undone") << kept << one << false;
+    QTest::newRow("the session's planning undone in a savepoint") << one << kept << true;
+    QTest::newRow("one plan undone in a savepoint") << kept << one << true;
+}
+
+// The planning a statement asks for is the one it runs under, after a transaction or a savepoint
+// that changed the session's setting was rolled back.
+void TestEngines::planningFollowsRolledBackTransactions()
+{
+    QFETCH(SqlConnection::Plan, before);
+    QFETCH(SqlConnection::Plan, undone);
+    QFETCH(bool, inSavepoint);
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    if (c.engine() != SqlConnection::Engine::PostgreSQL)
+        QSKIP("The embedded engine plans every statement alike.");
+    const auto runsUnder = [&c](SqlConnection::Plan plan) {
+        return c
+            .query(
+                QStringLiteral("SELECT current_setting('plan_cache_mode') AS planning, CAST(? AS TEXT) AS v"),
+                { QStringLiteral("x") }, plan)
+            .text(0, 0);
+    };
+    const auto expected = [](SqlConnection::Plan plan) {
+        return plan == SqlConnection::Plan::OnePlan ? QStringLiteral("force_generic_plan")
+                                                    : QStringLiteral("auto");
+    };
+    const SqlConnection::Plan other
+        = undone == SqlConnection::Plan::OnePlan ? SqlConnection::Plan::Kept : SqlConnection::Plan::OnePlan;
+    QCOMPARE(runsUnder(before), expected(before));
+    {
+        std::optional<Transaction> outer;
+        if (inSavepoint)
+            outer.emplace(c);
+        {
+            Transaction t(c);
+            QCOMPARE(runsUnder(undone), expected(undone));
+        }
+        QCOMPARE(runsUnder(undone), expected(undone));
+        QCOMPARE(runsUnder(other), expected(other));
+        if (outer)
+            outer->commit();
+    }
+    QCOMPARE(runsUnder(undone), expected(undone));
+    QCOMPARE(runsUnder(other), expected(other));
+}
+
 void TestEngines::nestedTransactionsKeepOrUndoTheirPart()
 {
     TestDb db(TestDb::Empty);
@@ -506,6 +564,33 @@ void TestEngines::serverClockIsNow()
     const QDateTime server = db.open().serverNow();
     QVERIFY(server.isValid());
     QVERIFY(qAbs(server.secsTo(QDateTime::currentDateTime())) < 60);
+}
+
+// Between readings of the server's clock the time advances by the program's own clock; a change
+// of the server's clock is seen once the time to read it again has passed.
+void TestEngines::serverClockAdvancesAndIsReadAgain()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    const auto restore
+        = qScopeGuard([] { SqlConnection::setServerClockReread(SqlConnection::ServerClockRereadMs); });
+    const bool server = c.engine() == SqlConnection::Engine::PostgreSQL;
+    if (server)
+        c.execute(QStringLiteral("SET TIME ZONE 'UTC'"));
+    SqlConnection::setServerClockReread(0);
+    const QDateTime first = c.serverNow();
+    SqlConnection::setServerClockReread(60000);
+    QTest::qSleep(1100);
+    const qint64 advanced = first.secsTo(c.serverNow());
+    QVERIFY2(advanced >= 1 && advanced <= 5, qPrintable(QString::number(advanced)));
+    if (!server)
+        return;
+    c.execute(QStringLiteral("SET TIME ZONE 'Asia/Tokyo'"));
+    QVERIFY(first.secsTo(c.serverNow()) <= 5);
+    SqlConnection::setServerClockReread(0);
+    const qint64 nineHours = 9 * 3600;
+    const qint64 shifted = first.secsTo(c.serverNow());
+    QVERIFY2(shifted >= nineHours + 1 && shifted <= nineHours + 5, qPrintable(QString::number(shifted)));
 }
 
 // The employee's password opens the account; the database user's password comes from the

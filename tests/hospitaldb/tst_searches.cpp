@@ -764,7 +764,7 @@ void TestSearches::lookupsUseTheirIndexes_data()
     QTest::newRow("a department's film loans newest first")
         << "SELECT b.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms b WHERE b.RevenueID = ? AND ? <> '' ORDER BY "
            "b.BorrowedDate DESC, b.LoanID DESC"
-        << "ix_tbRadioBorrowedFilms_RevenueID_BorrowedDate_LoanID";
+        << "ix_tbRadioBorrowedFilms_NewestFirst";
     QTest::newRow("a patient's folder in a department newest first")
         << "SELECT q.RequestNum FROM RADIOLOGY.tbRadiologyRequests q WHERE q.HospNum = ? AND q.RevenueID = ? "
            "ORDER BY q.RequestNum DESC"

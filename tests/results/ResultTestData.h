@@ -29,4 +29,24 @@ inline QString hospNumOf(TestDb &db, const QString &request)
         .toString();
 }
 
+// A request of the X-ray department waiting for its result; returns its number.
+inline QString addRequest(const SqlConnection &c, const QString &hospNum = QStringLiteral("0000201"))
+{
+    c.execute(QStringLiteral(
+                  "INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, TransDate, ItemID, Description, "
+                  "RevenueID, HospNum, IdNum, LastName, FirstName, MiddleName, RequestDoctorCode, Status) "
+                  "VALUES ('XR-1', '2024-03-05 09:15:00', 'XR001', 'CHEST PA', 'XR', ?, '240011', "
+                  "'BAUTISTA', 'ROMEO', 'CRUZ', 'D0001', 'X')"),
+        { hospNum });
+    const qlonglong n
+        = c.scalar(QStringLiteral("SELECT MAX(RequestNum) FROM RADIOLOGY.tbRadiologyRequests")).toLongLong();
+    c.execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbXRRequest (RequestNum, Code, RefNum, TransDate, ItemID, "
+                       "Description, RevenueID, HospNum, IdNum, Status) "
+                       "VALUES (?, 'XR001', 'XR-1', '2024-03-05 09:15:00', 'XR001', 'CHEST PA', 'XR', ?, "
+                       "'240011', 'X')"),
+        { n, hospNum });
+    return QString::number(n);
+}
+
 } // namespace ResultTestData

@@ -3,6 +3,7 @@
 
 #include "ResultLoad.h"
 #include "ResultSave.h"
+#include "ResultTestData.h"
 #include "TestDb.h"
 
 using namespace ResultEntry;
@@ -149,7 +150,7 @@ private slots:
         QFETCH(QString, value);
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
-        const QString request = addRequest(c);
+        const QString request = ResultTestData::addRequest(c);
         for (const QString &sql : statements)
             c.execute(sql.contains(QLatin1String("%1")) ? sql.arg(request) : sql);
         const std::optional<LoadedResult> r

@@ -2,31 +2,12 @@
 
 #include "RadError.h"
 #include "ResultSave.h"
+#include "ResultTestData.h"
 #include "TestDb.h"
 
 using namespace ResultEntry;
 
 namespace {
-
-// A request of the X-ray department waiting for its result; returns its number.
-QString addRequest(const SqlConnection &c, const QString &hospNum = QStringLiteral("0000201"))
-{
-    c.execute(QStringLiteral(
-                  "INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, TransDate, ItemID, Description, "
-                  "RevenueID, HospNum, IdNum, LastName, FirstName, MiddleName, RequestDoctorCode, Status) "
-                  "VALUES ('XR-1', '2024-03-05 09:15:00', 'XR001', 'CHEST PA', 'XR', ?, '240011', "
-                  "'BAUTISTA', 'ROMEO', 'CRUZ', 'D0001', 'X')"),
-        { hospNum });
-    const qlonglong n
-        = c.scalar(QStringLiteral("SELECT MAX(RequestNum) FROM RADIOLOGY.tbRadiologyRequests")).toLongLong();
-    c.execute(
-        QStringLiteral("INSERT INTO RADIOLOGY.tbXRRequest (RequestNum, Code, RefNum, TransDate, ItemID, "
-                       "Description, RevenueID, HospNum, IdNum, Status) "
-                       "VALUES (?, 'XR001', 'XR-1', '2024-03-05 09:15:00', 'XR001', 'CHEST PA', 'XR', ?, "
-                       "'240011', 'X')"),
-        { n, hospNum });
-    return QString::number(n);
-}
 
 ResultValues values(const QString &request, const QString &text = QStringLiteral("No acute findings."))
 {
@@ -187,7 +168,7 @@ private slots:
     {
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
-        const QString request = addRequest(c);
+        const QString request = ResultTestData::addRequest(c);
         const ResultSaver saver(c);
         const int auditsBefore = stored(c, request).audits;
 
@@ -255,7 +236,7 @@ private slots:
     {
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
-        const QString request = addRequest(c);
+        const QString request = ResultTestData::addRequest(c);
         const ResultValues v = values(request);
         const AfterSave a = ResultSaver(c).save(v, verification(ResultState::NoResult, v));
         QCOMPARE(a.editCount, 0);
@@ -277,7 +258,7 @@ private slots:
     {
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
-        const QString request = addRequest(c);
+        const QString request = ResultTestData::addRequest(c);
         const ResultSaver saver(c);
         const ResultValues v = values(request);
         saver.save(v, verification(ResultState::NoResult, v));
@@ -309,7 +290,7 @@ private slots:
         QFETCH(QString, dropped);
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
-        const QString request = addRequest(c);
+        const QString request = ResultTestData::addRequest(c);
         const ResultSaver saver(c);
         const ResultValues v = values(request, QStringLiteral("Draft text"));
         if (ResultState(state) == ResultState::Draft)

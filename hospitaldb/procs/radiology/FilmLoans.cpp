@@ -159,7 +159,7 @@ Rows borrowedFilmStatus(const SqlConnection &c, const QStringList &a)
             return Rows({ QStringLiteral("LoanID") });
     }
     const Query q
-        = borrowedFilmsQuery(revenueId, mode, text, fileNumberColumn(revenueId), optionalBatch(a, 3));
+        = borrowedFilmsQuery(c, revenueId, mode, text, fileNumberColumn(revenueId), optionalBatch(a, 3));
     const Rows rows = c.query(q.sql, q.binds);
     const QDateTime now = c.serverNow();
     const qint64 nowDay = now.date().toJulianDay();
