@@ -2,8 +2,11 @@
 
 #include "FreedMemory.h"
 #include "RadError.h"
+#include "ReportPdfParts.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -17,12 +20,63 @@
 
 #include <QHash>
 
-#include <atomic>
+#include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
+
+// A font keeps the engine of the first thread that used it: a PDF's parts are painted on several
+// threads, each with copies of its own.
+QFont ownCopy(const QFont &font)
+{
+    QFont copy = font;
+    if (font.pixelSize() > 0)
+        copy.setPixelSize(font.pixelSize());
+    else
+        copy.setPointSizeF(font.pointSizeF());
+    return copy;
+}
+
+// The one-line texts shaped by the parts of a PDF written on several threads, in plain numbers:
+// a text drawn in several parts (a name, an exam, a date) is shaped by the first part to draw it
+// when all its glyphs come from its own font, undecorated.
+class SharedShapes
+{
+public:
+    struct Shape
+    {
+        double width = 0;
+        double ascent = 0;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    using Texts = QHash<QString, Shape>;
+
+    Texts *of(const QString &fontKey)
+    {
+        const std::lock_guard lock(m_mutex);
+        return &m_fonts[fontKey];
+    }
+    std::optional<Shape> find(const Texts &texts, const QString &text) const
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = texts.constFind(text);
+        return found == texts.constEnd() ? std::nullopt : std::optional(*found);
+    }
+    void add(Texts &texts, const QString &text, Shape shape)
+    {
+        const std::lock_guard lock(m_mutex);
+        texts.insert(text, std::move(shape));
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<QString, Texts> m_fonts; // by font key; a font's texts stay where they are
+};
 
 // The metrics of each font on the device being painted, with the widths of the texts measured
 // so far: a long report repeats its names, exams and dates on every page.
@@ -31,9 +85,10 @@ class PageFonts
 {
 public:
     enum Shaping { ShapedEachTime, ShapedOnce };
-    explicit PageFonts(QPaintDevice *device, Shaping shaping = ShapedEachTime)
+    explicit PageFonts(QPaintDevice *device, Shaping shaping = ShapedEachTime, SharedShapes *shared = nullptr)
         : m_device(device)
         , m_shaping(shaping)
+        , m_shared(shared)
     {
     }
     // One line of text as measured, and as shaped when it is shaped once.
@@ -45,11 +100,13 @@ public:
     };
     struct Font
     {
-        QFont font;
+        QFont font; // as the report gives it
+        QFont own; // drawn with: this thread's copy
         QFontMetricsF metrics;
         QHash<QString, Line> lines;
         QFont onDevice; // shapes without looking its engine up again for every text
-        QRawFont raw; // of the font on the device, for texts shaped on other threads
+        QRawFont raw; // of the font on the device, for texts shaped by other parts
+        SharedShapes::Texts *shared = nullptr;
     };
     static bool mayBeOneLine(const ReportOp &op)
     {
@@ -65,9 +122,14 @@ public:
         const QString key = font.key();
         auto found = m_fonts.find(key);
         if (found == m_fonts.end()) {
-            const QFont onDevice(font, m_device);
-            found
-                = m_fonts.emplace(key, Font { font, QFontMetricsF(font, m_device), {}, onDevice, {} }).first;
+            const QFont own = m_shaping == ShapedOnce ? ownCopy(font) : font;
+            const QFont onDevice(own, m_device);
+            found = m_fonts
+                        .emplace(key,
+                            Font { font, own, QFontMetricsF(own, m_device), {}, onDevice,
+                                m_shared ? QRawFont::fromFont(onDevice) : QRawFont(),
+                                m_shared ? m_shared->of(key) : nullptr })
+                        .first;
         }
         m_last = &found->second;
         return found->second;
@@ -80,15 +142,6 @@ public:
         return *found;
     }
     bool shapedOnce() const { return m_shaping == ShapedOnce; }
-
-    // Shaping is most of the cost of a long report's PDF, and each text is shaped apart from the
-    // others: the one-line texts of every page are shaped on other threads, each with fonts of
-    // its own, while the pages before them are painted. A text drawn with more than its own
-    // font (a character the font lacks, an underline) is shaped again here, as when painting.
-    void startShaping(const QList<ReportPage> &pages);
-    // Waits for the texts of a page shaped by startShaping().
-    void awaitShaped(int page);
-    ~PageFonts();
 
     // Glyphs of plain texts in one font are drawn together: the writer's cost is per text drawn
     // more than per glyph. A run with a decoration (underline) is drawn alone.
@@ -128,7 +181,40 @@ private:
             return l;
         }
         // Measured by its shaped line: shaping a text is most of its cost, done once.
-        return shaped(text, f.onDevice, m_device);
+        if (!f.shared)
+            return shaped(text, f.onDevice, m_device);
+        if (const std::optional<SharedShapes::Shape> shape = m_shared->find(*f.shared, text))
+            return lineOf(f, *shape);
+        l = shaped(text, f.onDevice, m_device);
+        share(f, text, l);
+        return l;
+    }
+
+    // A text another part has shaped, drawn with this thread's font.
+    static Line lineOf(const Font &f, const SharedShapes::Shape &shape)
+    {
+        Line l;
+        l.width = shape.width;
+        l.ascent = shape.ascent;
+        if (!shape.indexes.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(f.raw);
+            run.setGlyphIndexes(shape.indexes);
+            run.setPositions(shape.positions);
+            l.glyphs = { run };
+        }
+        return l;
+    }
+
+    void share(const Font &f, const QString &text, const Line &l) const
+    {
+        if (l.glyphs.isEmpty()) {
+            m_shared->add(*f.shared, text, { l.width, l.ascent, {}, {} });
+            return;
+        }
+        const QGlyphRun &run = l.glyphs.constFirst();
+        if (l.glyphs.size() == 1 && run.flags() == QGlyphRun::GlyphRunFlags() && run.rawFont() == f.raw)
+            m_shared->add(*f.shared, text, { l.width, l.ascent, run.glyphIndexes(), run.positions() });
     }
 
     static Line shaped(const QString &text, const QFont &font, QPaintDevice *device)
@@ -147,175 +233,15 @@ private:
         return l;
     }
 
-    struct Ahead;
-    void stopShaping();
-
     QPaintDevice *m_device;
     Shaping m_shaping;
-    std::unique_ptr<Ahead> m_ahead;
+    SharedShapes *m_shared;
     std::map<QString, Font> m_fonts;
     Font *m_last = nullptr;
     QRawFont m_batchFont;
     QList<quint32> m_indexes;
     QList<QPointF> m_positions;
 };
-
-// A text shaped on another thread, in plain numbers: its glyphs when all of them come from the
-// text's own font, undecorated.
-struct ShapedApart
-{
-    bool plain = false;
-    double width = 0;
-    double ascent = 0;
-    QList<quint32> indexes;
-    QList<QPointF> positions;
-};
-
-// A font keeps the engine of the first thread that used it: each thread shapes with copies of
-// its own.
-QFont ownCopy(const QFont &font)
-{
-    QFont copy = font;
-    if (font.pixelSize() > 0)
-        copy.setPixelSize(font.pixelSize());
-    else
-        copy.setPointSizeF(font.pointSizeF());
-    return copy;
-}
-
-// The texts shaped on other threads: worker w shapes texts w, w + n, w + 2n… in the pages'
-// order and counts in done[w] how far it has come.
-struct PageFonts::Ahead
-{
-    std::vector<std::pair<Font *, QString>> texts;
-    std::vector<ShapedApart> results;
-    std::vector<size_t> pageEnds; // the texts of page p end before pageEnds[p]
-    std::unique_ptr<std::atomic<size_t>[]> done;
-    std::vector<std::unique_ptr<QThread>> workers;
-    size_t taken = 0; // results moved into the fonts' lines
-    std::atomic<bool> stop = false;
-};
-
-PageFonts::~PageFonts()
-{
-    stopShaping();
-}
-
-void PageFonts::startShaping(const QList<ReportPage> &pages)
-{
-    // Below this many new texts a thread costs more than it saves.
-    constexpr int TextsPerThread = 500;
-    auto ahead = std::make_unique<Ahead>();
-    for (const ReportPage &page : pages) {
-        for (const ReportOp &op : page.ops) {
-            if (!mayBeOneLine(op))
-                continue;
-            Font &f = of(op.font);
-            if (f.lines.contains(op.text))
-                continue;
-            f.lines.insert(op.text, Line());
-            ahead->texts.emplace_back(&f, op.text);
-        }
-        ahead->pageEnds.push_back(ahead->texts.size());
-    }
-    const int threads = std::min(QThread::idealThreadCount() - 1, int(ahead->texts.size() / TextsPerThread));
-    if (threads < 1) {
-        for (const auto &[font, text] : ahead->texts)
-            font->lines[text] = measured(*font, text);
-        return;
-    }
-    ahead->results.resize(ahead->texts.size());
-    ahead->done = std::make_unique<std::atomic<size_t>[]>(size_t(threads));
-    const int dotsPerMetreX = qRound(m_device->logicalDpiX() / 0.0254);
-    const int dotsPerMetreY = qRound(m_device->logicalDpiY() / 0.0254);
-    for (int w = 0; w < threads; ++w) {
-        std::map<const Font *, QFont> own;
-        for (const auto &[key, f] : m_fonts)
-            own.emplace(&f, ownCopy(f.font));
-        Ahead &work = *ahead;
-        work.done[w] = size_t(w);
-        work.workers.emplace_back(
-            QThread::create([&work, w, threads, own = std::move(own), dotsPerMetreX, dotsPerMetreY] {
-                QImage device(1, 1, QImage::Format_RGB32);
-                device.setDotsPerMeterX(dotsPerMetreX);
-                device.setDotsPerMeterY(dotsPerMetreY);
-                std::map<const Font *, std::pair<QFont, QRawFont>> onDevice;
-                for (const auto &[f, font] : own) {
-                    const QFont bound(font, &device);
-                    onDevice.emplace(f, std::pair(bound, QRawFont::fromFont(bound)));
-                }
-                for (size_t i = size_t(w); i < work.texts.size() && !work.stop; i += size_t(threads)) {
-                    const auto &[font, primary] = onDevice.at(work.texts[i].first);
-                    const Line line = shaped(work.texts[i].second, font, &device);
-                    ShapedApart &r = work.results[i];
-                    r.width = line.width;
-                    r.ascent = line.ascent;
-                    r.plain = line.glyphs.isEmpty();
-                    if (line.glyphs.size() == 1) {
-                        const QGlyphRun &run = line.glyphs.constFirst();
-                        r.plain = run.flags() == QGlyphRun::GlyphRunFlags() && run.rawFont() == primary;
-                        r.indexes = run.glyphIndexes();
-                        r.positions = run.positions();
-                    }
-                    work.done[w].store(i + size_t(threads), std::memory_order_release);
-                    work.done[w].notify_one();
-                }
-            }));
-        work.workers.back()->start();
-    }
-    m_ahead = std::move(ahead);
-}
-
-void PageFonts::awaitShaped(int page)
-{
-    if (!m_ahead || size_t(page) >= m_ahead->pageEnds.size())
-        return;
-    Ahead &a = *m_ahead;
-    const size_t threads = a.workers.size();
-    for (; a.taken < a.pageEnds[size_t(page)]; ++a.taken) {
-        const size_t i = a.taken;
-        std::atomic<size_t> &done = a.done[i % threads];
-        // A thread that ended (or never started) without the text leaves it to be shaped here.
-        // A running thread shapes every text it was given before it ends, and says so.
-        bool shapedThere = true;
-        for (size_t now = done.load(std::memory_order_acquire); now <= i;
-             now = done.load(std::memory_order_acquire)) {
-            if (!a.workers[i % threads]->isRunning()) {
-                shapedThere = done.load(std::memory_order_acquire) > i;
-                break;
-            }
-            done.wait(now, std::memory_order_acquire);
-        }
-        Font &f = *a.texts[i].first;
-        Line &line = f.lines[a.texts[i].second];
-        const ShapedApart &r = a.results[i];
-        if (!shapedThere || !r.plain) {
-            line = measured(f, a.texts[i].second);
-            continue;
-        }
-        line.width = r.width;
-        line.ascent = r.ascent;
-        if (r.indexes.isEmpty())
-            continue;
-        if (!f.raw.isValid())
-            f.raw = QRawFont::fromFont(f.onDevice);
-        QGlyphRun run;
-        run.setRawFont(f.raw);
-        run.setGlyphIndexes(r.indexes);
-        run.setPositions(r.positions);
-        line.glyphs = { run };
-    }
-}
-
-void PageFonts::stopShaping()
-{
-    if (!m_ahead)
-        return;
-    m_ahead->stop = true;
-    for (const auto &worker : m_ahead->workers)
-        worker->wait();
-    m_ahead.reset();
-}
 
 // Most texts of a report are one line that fits its box: placed by the font's metrics instead
 // of being laid out one by one, which keeps a long report quick to print. Returns false for a
@@ -341,8 +267,8 @@ bool drawOneLine(QPainter &painter, const ReportOp &op, PageFonts &fonts)
     else if (op.flags & Qt::AlignVCenter)
         y = op.rect.top() + (op.rect.height() - fm.height()) / 2 + fm.ascent();
     if (!fonts.shapedOnce()) {
-        if (painter.font() != op.font)
-            painter.setFont(op.font);
+        if (painter.font() != font.own)
+            painter.setFont(font.own);
         painter.drawText(QPointF(x, y), op.text);
         return true;
     }
@@ -378,11 +304,13 @@ void paintReportPage(QPainter &painter, const ReportPage &page, double scale, Pa
             continue;
         fonts.flush(painter);
         switch (op.kind) {
-        case ReportOp::Text:
-            if (painter.font() != op.font)
-                painter.setFont(op.font);
+        case ReportOp::Text: {
+            const QFont &font = fonts.of(op.font).own;
+            if (painter.font() != font)
+                painter.setFont(font);
             painter.drawText(op.rect, op.flags, op.text);
             break;
+        }
         case ReportOp::Line:
             painter.drawLine(op.line);
             break;
@@ -428,34 +356,119 @@ QImage ReportDocument::pageImage(int index, double zoom) const
     return image;
 }
 
+namespace {
+
+// Writes the pages `first` to `last` (indexes into the document's pages) as one PDF file into
+// `device`. Returns false when the writer cannot write there.
+bool writePdfPages(
+    const ReportDocument &doc, QIODevice *device, const int *first, const int *last, SharedShapes *shared)
+{
+    QPdfWriter writer(device);
+    writer.setResolution(int(ReportDocument::DotsPerInch));
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("Radiology Information System"));
+    if (!writer.setPageLayout(doc.layout))
+        throw RadError(
+            QStringLiteral("The page layout of ") + doc.title + QStringLiteral(" cannot be written to PDF."));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    PageFonts fonts(&writer, PageFonts::ShapedOnce, shared);
+    for (const int *page = first; page != last; ++page) {
+        if (page != first)
+            writer.newPage();
+        paintReportPage(painter, doc.pages.at(*page), 1.0, fonts);
+    }
+    return painter.end();
+}
+
+// Shaping the texts and Qt's writing and compressing of each page take a long report's time,
+// page by page: its pages are written in parts on several threads and the parts joined.
+int pdfPartsFor(const ReportDocument &doc, qsizetype pages)
+{
+    // Below this many pages a part costs more in its own fonts and thread than it saves.
+    constexpr int PagesPerPart = 8;
+    const int parts = int(qMin<qsizetype>(QThread::idealThreadCount(), pages / PagesPerPart));
+    if (parts < 2)
+        return 1;
+    // A rich text's document lays itself out while it is drawn: it is drawn on one thread.
+    for (const ReportPage &page : doc.pages) {
+        for (const ReportOp &op : page.ops) {
+            if (op.kind == ReportOp::Rich)
+                return 1;
+        }
+    }
+    return parts;
+}
+
+} // namespace
+
+namespace {
+
+RadError pdfNotWritten(const QString &path)
+{
+    return RadError(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written."));
+}
+
+// The pages `order` written in `parts` parts, each on a thread of its own, and joined.
+QByteArray pdfWrittenInParts(
+    const ReportDocument &doc, const std::vector<int> &order, int parts, const QString &path)
+{
+    std::vector<QByteArray> written(static_cast<size_t>(parts));
+    std::vector<std::exception_ptr> failed(static_cast<size_t>(parts));
+    SharedShapes shared;
+    const auto writePart = [&](int part) {
+        try {
+            QBuffer buffer(&written[size_t(part)]);
+            buffer.open(QIODevice::WriteOnly);
+            const int *first = order.data() + order.size() * size_t(part) / size_t(parts);
+            const int *last = order.data() + order.size() * size_t(part + 1) / size_t(parts);
+            if (!writePdfPages(doc, &buffer, first, last, &shared))
+                throw pdfNotWritten(path);
+        } catch (...) {
+            failed[size_t(part)] = std::current_exception();
+        }
+    };
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int part = 1; part < parts; ++part) {
+        threads.emplace_back(QThread::create(writePart, part));
+        threads.back()->start();
+    }
+    writePart(0);
+    for (const auto &thread : threads)
+        thread->wait();
+    for (const std::exception_ptr &failure : failed) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    return ReportPdfParts::join(QList<QByteArray>(written.begin(), written.end()));
+}
+
+} // namespace
+
 void ReportDocument::exportPdf(const QString &path, int copies) const
 {
     // A PDF's pages grow and free buffers of a few hundred kilobytes each.
     FreedMemory::keep();
-    QPdfWriter writer(path);
-    writer.setResolution(int(DotsPerInch));
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Radiology Information System"));
-    if (!writer.setPageLayout(layout))
-        throw RadError(
-            QStringLiteral("The page layout of ") + title + QStringLiteral(" cannot be written to PDF."));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw RadError(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written."));
-    PageFonts fonts(&writer, PageFonts::ShapedOnce);
-    fonts.startShaping(pages);
-    bool first = true;
+    std::vector<int> order;
     for (int copy = 0; copy < qMax(1, copies); ++copy) {
-        for (int p = 0; p < pageCount(); ++p) {
-            if (!first)
-                writer.newPage();
-            first = false;
-            fonts.awaitShaped(p);
-            paintReportPage(painter, pages.at(p), 1.0, fonts);
-        }
+        for (int p = 0; p < pageCount(); ++p)
+            order.push_back(p);
     }
-    if (!painter.end() || !QFileInfo(path).isFile())
-        throw RadError(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written."));
+    const int parts = pdfPartsFor(*this, qsizetype(order.size()));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw pdfNotWritten(path);
+    if (parts == 1) {
+        if (!writePdfPages(*this, &file, order.data(), order.data() + order.size(), nullptr))
+            throw pdfNotWritten(path);
+    } else {
+        const QByteArray joined = pdfWrittenInParts(*this, order, parts, path);
+        if (file.write(joined) != joined.size())
+            throw pdfNotWritten(path);
+    }
+    if (!file.flush() || !QFileInfo(path).isFile())
+        throw pdfNotWritten(path);
 }
 
 QString ReportDocument::pageText(int index) const

@@ -2,11 +2,13 @@
 #include "TestDb.h"
 
 #include "RadError.h"
+#include "ReportPdfParts.h"
 #include "ReportSql.h"
 
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <poppler-qt6.h>
 
@@ -56,6 +58,25 @@ void compareWithPagesPaintedOneByOne(const ReportDocument &doc, const QString &f
         QCOMPARE(a->page(page)->text(QRectF()), b->page(page)->text(QRectF()));
 }
 
+// Each object the cross-reference table lists starts where the table says: a reader that repairs
+// a broken table would hide a wrong one.
+void verifyCrossReferences(const QByteArray &pdf)
+{
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    QVERIFY(startxref > 0);
+    const qsizetype xref = pdf.mid(startxref + 9, 20).trimmed().split('\n').constFirst().toLongLong();
+    const QList<QByteArray> lines = pdf.sliced(xref).split('\n');
+    QCOMPARE(lines.at(0), QByteArray("xref"));
+    const int count = lines.at(1).split(' ').constLast().toInt();
+    QVERIFY(count > 3);
+    for (int n = 1; n < count; ++n) {
+        const QByteArray &entry = lines.at(n + 2);
+        QVERIFY2(entry.contains(" n"), entry.constData());
+        QVERIFY2(pdf.sliced(entry.left(10).toLongLong()).startsWith(QByteArray::number(n) + " 0 obj"),
+            qPrintable(QStringLiteral("object %1").arg(n)));
+    }
+}
+
 QByteArray png(const QSize &size, const QColor &colour)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -77,6 +98,7 @@ private slots:
     void groupsAndTotalsOverSeveralPages();
     void aPdfReadsAsThePagesPaintedOneByOne();
     void aLongPdfShapedOnOtherThreadsReadsTheSame();
+    void aPdfWrittenInPartsReadsAsOneFile();
     void richTextContinuesOnTheFollowingPages();
     void storedRtfResultsArePrinted();
     void picturesComeFromTheDatabase();
@@ -179,8 +201,73 @@ void TestReportEngine::aPdfReadsAsThePagesPaintedOneByOne()
     QVERIFY2(first.contains(QString::fromUtf8("Peña, José")), qPrintable(first));
 }
 
-// Thousands of texts are shaped on other threads while the first pages are painted: the file
-// still reads as the pages painted one text at a time, fallback fonts and underlines included.
+// A long report's PDF is written in parts and joined: the file's pages read as the pages painted
+// into one file, each part's font subsets keep names of their own and every object stands where
+// the cross-reference table says.
+void TestReportEngine::aPdfWrittenInPartsReadsAsOneFile()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    const char *names[] = { "Peña, José", "office fluid ﬁle", "Ωmega → Ψ", "超声波检查" };
+    for (int n = 0; n < 24; ++n)
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, "
+                                 "RateA) VALUES ('AA', ?, ?, ?)"),
+            { QStringLiteral("A%1").arg(n, 2, 10, QLatin1Char('0')),
+                QString::fromUtf8(names[n % std::size(names)]) + QString::number(n), n * 10.25 });
+    writeTemplate(QStringLiteral("Parts.rpt"), QStringLiteral(R"(<report title="Parts">
+      <page width="120" height="60" margins="5"/>
+      <data>SELECT ItemID, Description, RateA FROM RADIOLOGY.tbBillExamListing ORDER BY ItemID</data>
+      <detail height="10">
+        <text width="55" bold="true">{Description}</text>
+        <text x="55" width="30" underline="true">{Description}</text>
+        <text x="85" width="25" align="right" italic="true">{RateA|#,##0.00}</text>
+      </detail>
+    </report>)"));
+    const ReportDocument doc
+        = Report::open(ReportFiles::templatePath(QStringLiteral("Parts.rpt")))->render(c);
+    QVERIFY(doc.pageCount() >= 4);
+    const auto written = [&doc](int first, int last) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(int(ReportDocument::DotsPerInch));
+        writer.setPageLayout(doc.layout);
+        QPainter painter(&writer);
+        for (int page = first; page < last; ++page) {
+            if (page > first)
+                writer.newPage();
+            doc.paintPage(painter, page, ReportDocument::DotsPerInch);
+        }
+        painter.end();
+        return bytes;
+    };
+    const int pages = doc.pageCount();
+    const QList<QByteArray> parts { written(0, 1), written(1, pages - 1), written(pages - 1, pages) };
+    const QByteArray whole = written(0, pages);
+    const QByteArray joined = ReportPdfParts::join(parts);
+    verifyCrossReferences(joined);
+    if (QTest::currentTestFailed())
+        return;
+    const std::unique_ptr<Poppler::Document> a = Poppler::Document::loadFromData(joined);
+    const std::unique_ptr<Poppler::Document> b = Poppler::Document::loadFromData(whole);
+    QVERIFY(a && b);
+    QCOMPARE(a->numPages(), doc.pageCount());
+    for (int page = 0; page < doc.pageCount(); ++page)
+        QCOMPARE(a->page(page)->text(QRectF()), b->page(page)->text(QRectF()));
+    QStringList subsets;
+    static const QRegularExpression subset(QStringLiteral("/FontName\\s*/(\\S+)"));
+    for (auto it = subset.globalMatch(QString::fromLatin1(joined)); it.hasNext();)
+        subsets.append(it.next().captured(1));
+    QVERIFY(subsets.size() > 3);
+    QCOMPARE(QSet<QString>(subsets.begin(), subsets.end()).size(), subsets.size());
+
+    QVERIFY_THROWS_EXCEPTION(RadError, ReportPdfParts::join({ parts.at(0), QByteArray("%PDF-1.4\n") }));
+}
+
+// A long report's pages are written in parts on other threads, a text shaped in one part drawn
+// again in the others: the file still reads as the pages painted one text at a time, fallback
+// fonts and underlines included.
 void TestReportEngine::aLongPdfShapedOnOtherThreadsReadsTheSame()
 {
     TestDb db(TestDb::Empty);
