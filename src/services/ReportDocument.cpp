@@ -410,8 +410,9 @@ RadError pdfNotWritten(const QString &path)
     return RadError(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written."));
 }
 
-// The pages `order` written in `parts` parts, each on a thread of its own, and joined.
-QByteArray pdfWrittenInParts(
+// The pages `order` written in `parts` parts, each on a thread of its own, and joined; none when
+// the parts are not laid out as the joiner knows Qt's files (another Qt): one writer then writes them.
+std::optional<QByteArray> pdfWrittenInParts(
     const ReportDocument &doc, const std::vector<int> &order, int parts, const QString &path)
 {
     std::vector<QByteArray> written(static_cast<size_t>(parts));
@@ -441,7 +442,11 @@ QByteArray pdfWrittenInParts(
         if (failure)
             std::rethrow_exception(failure);
     }
-    return ReportPdfParts::join(QList<QByteArray>(written.begin(), written.end()));
+    try {
+        return ReportPdfParts::join(QList<QByteArray>(written.begin(), written.end()));
+    } catch (const RadError &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -459,13 +464,13 @@ void ReportDocument::exportPdf(const QString &path, int copies) const
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw pdfNotWritten(path);
-    if (parts == 1) {
-        if (!writePdfPages(*this, &file, order.data(), order.data() + order.size(), nullptr))
+    const std::optional<QByteArray> joined
+        = parts > 1 ? pdfWrittenInParts(*this, order, parts, path) : std::nullopt;
+    if (joined) {
+        if (file.write(*joined) != joined->size())
             throw pdfNotWritten(path);
-    } else {
-        const QByteArray joined = pdfWrittenInParts(*this, order, parts, path);
-        if (file.write(joined) != joined.size())
-            throw pdfNotWritten(path);
+    } else if (!writePdfPages(*this, &file, order.data(), order.data() + order.size(), nullptr)) {
+        throw pdfNotWritten(path);
     }
     if (!file.flush() || !QFileInfo(path).isFile())
         throw pdfNotWritten(path);
