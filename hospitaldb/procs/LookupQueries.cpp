@@ -649,11 +649,11 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
 }
 
 namespace {
-// Whether fewer than WardInboxFewPatients patients have a last name in `names`. The answer only
-// picks the quicker of two ways to the same rows, and the count changes only as patients are
-// registered: each connection counts a name again after WardInboxRecountMs, so that the inbox's
-// batches and refreshes of one search cost no round trip for it.
-bool fewWardInboxPatients(const SqlConnection &c, const PrefixRange &names)
+// Whether fewer than `few` patients have a last name in `names`. The answer only picks the
+// quicker of two ways to the same rows, and the count changes only as patients are registered:
+// each connection counts a name again after NameCountKeptMs, so that a list's batches and
+// refreshes of one search cost no round trip for it.
+bool fewPatientsNamed(const SqlConnection &c, const PrefixRange &names, int few)
 {
     struct Counted
     {
@@ -662,26 +662,27 @@ bool fewWardInboxPatients(const SqlConnection &c, const PrefixRange &names)
     };
     static QMutex guard;
     static QHash<QString, Counted> counted;
-    const QString key = c.connectionName() + QLatin1Char('\n') + names.from;
+    const QString key
+        = c.connectionName() + QLatin1Char('\n') + QString::number(few) + QLatin1Char('\n') + names.from;
     {
         const QMutexLocker lock(&guard);
         const auto known = counted.constFind(key);
-        if (known != counted.constEnd() && known->age.elapsed() < WardInboxRecountMs)
+        if (known != counted.constEnd() && known->age.elapsed() < NameCountKeptMs)
             return known->few;
     }
-    const bool few = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM PATIENT_DATA.tbMaster "
-                                             "WHERE LastName >= ? AND LastName < ? LIMIT ?) few"),
-                          { names.from, names.to, WardInboxFewPatients })
-                         .toInt()
-        < WardInboxFewPatients;
+    const bool isFew = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM PATIENT_DATA.tbMaster "
+                                               "WHERE LastName >= ? AND LastName < ? LIMIT ?) few"),
+                            { names.from, names.to, few })
+                           .toInt()
+        < few;
     constexpr qsizetype NamesKept = 512;
     const QMutexLocker lock(&guard);
     if (counted.size() >= NamesKept)
         counted.clear();
-    Counted now { few, {} };
+    Counted now { isFew, {} };
     now.age.start();
     counted.insert(key, now);
-    return few;
+    return isFew;
 }
 } // namespace
 
@@ -692,7 +693,7 @@ Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QSt
     // patient's name: reading the name's patients first is the quicker while they are fewer than
     // the lines the walk would pass to fill a batch.
     const PrefixRange names = upperPrefixRange(wardSearchLastName(search));
-    const bool namesFirst = !names.isEmpty() && fewWardInboxPatients(c, names);
+    const bool namesFirst = !names.isEmpty() && fewPatientsNamed(c, names, WardInboxFewPatients);
     return wardInboxQuery(revenueId, fileNumberColumn, search, batch, namesFirst);
 }
 
@@ -921,11 +922,7 @@ Query borrowedFilmsQuery(const SqlConnection &c, const QString &revenueId, const
     bool requestsFirst = false;
     const PrefixRange last = loanSearchLastName(text);
     if (mode == QLatin1String("3") && !last.isEmpty()) {
-        requestsFirst = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM PATIENT_DATA.tbMaster "
-                                                "WHERE LastName >= ? AND LastName < ? LIMIT ?) few"),
-                             { last.from, last.to, BorrowedFilmsFewPatients })
-                            .toInt()
-            < BorrowedFilmsFewPatients;
+        requestsFirst = fewPatientsNamed(c, last, BorrowedFilmsFewPatients);
     }
     return borrowedFilmsQuery(revenueId, mode, text, fileNumberColumn, batch, requestsFirst);
 }

@@ -96,11 +96,12 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
     const std::optional<Batch> &batch = std::nullopt, bool namesFirst = false);
 // The same, the patients read first where the search's last name is that of fewer than
 // WardInboxFewPatients patients (as the names stored in capitals tell; counted again after
-// WardInboxRecountMs).
+// NameCountKeptMs).
 Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QString &fileNumberColumn,
     const QString &search, const std::optional<Batch> &batch);
 constexpr int WardInboxFewPatients = 1000;
-constexpr int WardInboxRecountMs = 60000;
+// How long a connection keeps the count of a name's patients that picks a list's route.
+constexpr int NameCountKeptMs = 60000;
 // What every list of ward lines `n` joins: the patient `m`, admission `p`, exam `e`, doctor `d`.
 QString wardLineJoins();
 // The condition of a waiting ward line `n`.
@@ -140,7 +141,8 @@ Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QS
     const QString &fileNumberColumn, const std::optional<Batch> &batch = std::nullopt,
     bool requestsFirst = false);
 // The same, the requests read first where the search's last name is that of fewer than
-// BorrowedFilmsFewPatients patients (as the names stored in capitals tell).
+// BorrowedFilmsFewPatients patients (as the names stored in capitals tell; counted again after
+// NameCountKeptMs).
 Query borrowedFilmsQuery(const SqlConnection &c, const QString &revenueId, const QString &mode,
     const QString &text, const QString &fileNumberColumn, const std::optional<Batch> &batch);
 constexpr int BorrowedFilmsFewPatients = 2000;
