@@ -178,10 +178,7 @@ void TestCash::cashListReadsInBatches()
     QCOMPARE(grid->rowCount(), 2 * PickList::BatchRows);
     grid->scrollToBottom();
     QCOMPARE(grid->rowCount(), count);
-    QStringList shown;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        shown << grid->item(r, 1)->text();
-    QCOMPARE(shown, names);
+    QCOMPARE(WindowFixture::columnTexts(grid, 1), names);
     // A search starts its own list.
     list.txtSearch()->setText(QStringLiteral("PATIENT 1"));
     list.cmdSearch_Click();

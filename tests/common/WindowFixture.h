@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace WindowFixture {
@@ -90,6 +91,15 @@ inline int answerPasswordGate(QDialog *gate, const QString &password, QStringLis
     gate->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(password);
     gate->findChild<QPushButton *>(QStringLiteral("cmdEnter"))->click();
     return gate->result();
+}
+
+// The texts of a grid's column, top to bottom.
+inline QStringList columnTexts(const QTableWidget *grid, int column)
+{
+    QStringList texts;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        texts << grid->item(r, column)->text();
+    return texts;
 }
 
 inline int auditRows(TestDb &db, const QString &activity)

@@ -652,10 +652,7 @@ void TestWorklistWindows::pickListReadsInBatches()
     QCOMPARE(grid->rowCount(), PickList::BatchRows);
     grid->scrollToBottom();
     QCOMPARE(grid->rowCount(), count);
-    QStringList shown;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        shown << grid->item(r, 1)->text();
-    QCOMPARE(shown, numbers);
+    QCOMPARE(WindowFixture::columnTexts(grid, 1), numbers);
 
     w.SearchRequests();
     QCOMPARE(grid->rowCount(), PickList::BatchRows);
