@@ -780,9 +780,8 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
         + fullName(QStringLiteral("m."))
         + QStringLiteral(
             " AS \"Patient Name\", o.RevenueID, o.ItemID AS \"Item Code\", COALESCE(e.Description, o.ItemID) "
-            "AS Description, o.Quantity, o.Amount, COALESCE(o.Printed, '') AS Printed, o.RequestNum AS "
-            "\"Request "
-            "Num\" FROM ");
+            "AS Description, o.Quantity, o.Amount, COALESCE(o.Printed, '') AS Printed, "
+            "o.RequestNum AS \"Request Num\" FROM ");
     const QString order = QStringLiteral(" ORDER BY o.RequestDate, o.CommID");
     QString sql = columns + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins()
         + QStringLiteral(" WHERE o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'");
