@@ -1067,7 +1067,8 @@ private:
         BulkInsert loans(m_c, QStringLiteral("RADIOLOGY.tbRadioBorrowedFilms"),
             columns(
                 "LoanNum, RevenueID, RequestNum, BorrowedBy, Location, BorrowerCode, BorrowedUser, ByFolder, "
-                "BorrowedDate, ReturnedBy, ReturnerCode, ReturnedUser, ReturnedDate"),
+                "BorrowedDate, ReturnedBy, ReturnerCode, ReturnedUser, ReturnedDate, LastName, FirstName, "
+                "MiddleName"),
             m_counts.rows);
         std::vector<QString> techs;
         for (const QStringList &row :
@@ -1088,6 +1089,7 @@ private:
                   .toLongLong();
         for (size_t i = 0; i < m_requests.size(); ++i) {
             const Request &q = m_requests[i];
+            const Patient &p = m_patients[size_t(m_registrations[size_t(q.registration)].patient)];
             const Section &s = sections().at(q.section);
             if (q.status == 'C' || !filmSection(s.revenueId) || (q.status == 'X' && m_r.chance(0.5)))
                 continue;
@@ -1139,7 +1141,8 @@ private:
                 QStringLiteral("CLERK01"), QStringLiteral("0"), isoText(lent, 28800 + m_r.below(28800)),
                 back ? QVariant(borrower) : QVariant(), back ? borrowerCode : QVariant(),
                 back ? QVariant(QStringLiteral("CLERK01")) : QVariant(),
-                back ? QVariant(isoText(returned, 28800 + m_r.below(28800))) : QVariant() });
+                back ? QVariant(isoText(returned, 28800 + m_r.below(28800))) : QVariant(), p.lastName,
+                p.firstName, p.middleName });
         }
         films.finish();
         loans.finish();

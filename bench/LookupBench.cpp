@@ -603,8 +603,8 @@ Lookup borrowedFilmStatus(
 {
     return proc(name, QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"),
         QStringList { department, mode, text } + FirstBatch,
-        HospitalDb::Procs::borrowedFilmsQuery(CurrentConnection(), department, mode, text,
-            HospitalDb::Procs::fileNumberColumn(department), FirstBatchRows));
+        HospitalDb::Procs::borrowedFilmsQuery(
+            department, mode, text, HospitalDb::Procs::fileNumberColumn(department), FirstBatchRows));
 }
 
 // The loans and the film counts of a request as the film windows read them.

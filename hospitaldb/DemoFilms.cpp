@@ -14,10 +14,10 @@ void loadFilmsDemo(const SqlConnection &c)
     };
     int loan = 0;
     for (const Section &s : sections()) {
-        const Rows requests
-            = c.query(QStringLiteral("SELECT RequestNum, TransDate FROM RADIOLOGY.tbRadiologyRequests "
-                                     "WHERE RevenueID = ? ORDER BY RequestNum LIMIT 4"),
-                { s.revenueId });
+        const Rows requests = c.query(
+            QStringLiteral("SELECT RequestNum, TransDate, LastName, FirstName, MiddleName FROM "
+                           "RADIOLOGY.tbRadiologyRequests WHERE RevenueID = ? ORDER BY RequestNum LIMIT 4"),
+            { s.revenueId });
         for (int i = 0; i < requests.count(); ++i) {
             const qlonglong request = requests.data().at(i).at(0).toLongLong();
             if (i < 3) {
@@ -45,18 +45,19 @@ void loadFilmsDemo(const SqlConnection &c)
                 continue;
             ++loan;
             const bool returned = i == 2;
-            c.execute(
-                QStringLiteral("INSERT INTO RADIOLOGY.tbRadioBorrowedFilms (LoanNum, RevenueID, RequestNum, "
-                               "BorrowedBy, Location, BorrowerCode, BorrowedUser, ByFolder, BorrowedDate, "
-                               "ReturnedBy, ReturnerCode, ReturnedUser, ReturnedDate) "
-                               "VALUES (?, ?, ?, ?, ?, ?, 'CLERK01', '0', ?, ?, ?, ?, ?)"),
+            c.execute(QStringLiteral(
+                          "INSERT INTO RADIOLOGY.tbRadioBorrowedFilms (LoanNum, RevenueID, RequestNum, "
+                          "BorrowedBy, Location, BorrowerCode, BorrowedUser, ByFolder, BorrowedDate, "
+                          "ReturnedBy, ReturnerCode, ReturnedUser, ReturnedDate, LastName, FirstName, "
+                          "MiddleName) VALUES (?, ?, ?, ?, ?, ?, 'CLERK01', '0', ?, ?, ?, ?, ?, ?, ?, ?)"),
                 { loan, s.revenueId, request,
                     i == 1 ? QStringLiteral("DR. FERNANDEZ, ANTONIO") : QStringLiteral("Ramos, Liza C."),
                     i == 1 ? QStringLiteral("Ward 3B") : QStringLiteral("OPD"),
                     i == 1 ? QStringLiteral("D0100") : QString(), daysAgo(i == 1 ? 7 : 1 + i, 9),
                     returned ? QStringLiteral("Ramos, Liza C.") : QString(), QString(),
                     returned ? QStringLiteral("CLERK01") : QString(),
-                    returned ? QVariant(daysAgo(1, 16)) : QVariant() });
+                    returned ? QVariant(daysAgo(1, 16)) : QVariant(), requests.data().at(i).at(2),
+                    requests.data().at(i).at(3), requests.data().at(i).at(4) });
         }
     }
 }

@@ -1,4 +1,4 @@
--- Schema version 43 of the development hospital database, as the embedded database keeps it.
+-- Schema version 44 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -698,7 +698,10 @@ CREATE TABLE tbRadioBorrowedFilms (
     ReturnedBy TEXT,
     ReturnerCode TEXT,
     ReturnedUser TEXT,
-    ReturnedDate TEXT
+    ReturnedDate TEXT,
+    LastName TEXT,
+    FirstName TEXT,
+    MiddleName TEXT
 );
 CREATE INDEX ix_tbRadioBorrowedFilms_NewestFirst ON tbRadioBorrowedFilms (
     RevenueID,
@@ -710,6 +713,10 @@ CREATE INDEX ix_tbRadioBorrowedFilms_NewestFirst ON tbRadioBorrowedFilms (
 CREATE INDEX ix_tbRadioBorrowedFilms_RevenueID_RequestNum ON tbRadioBorrowedFilms (
     RevenueID,
     RequestNum
+);
+CREATE INDEX ix_tbRadioBorrowedFilms_UpperLastName ON tbRadioBorrowedFilms (
+    RevenueID,
+    UPPER(COALESCE(LastName, ''))
 );
 CREATE TABLE tbRadioBriefHistory (
     IDNum TEXT NOT NULL,

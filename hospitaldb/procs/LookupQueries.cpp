@@ -842,58 +842,39 @@ QString loansNewestFirst(const QString &alias, const std::optional<Batch> &batch
 } // namespace
 
 Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QString &text,
-    const QString &fileNumberColumn, const std::optional<Batch> &batch, bool requestsFirst)
+    const QString &fileNumberColumn, const std::optional<Batch> &batch)
 {
     const QString columns = QStringLiteral(
         "SELECT b.LoanID, b.RequestNum AS Requestnum, q.HospNum, %1 AS PatientName, q.ItemID AS Code, "
         "q.Description AS Exam, b.BorrowedBy, b.BorrowedDate, b.Location, b.ReturnedBy AS returnedby, "
         "b.ReturnedDate AS returneddate, b.BorrowedUser AS \"USER\", %2 AS Status FROM ")
-                                .arg(fullName(QStringLiteral("q.")),
+                                .arg(fullName(QStringLiteral("b.")),
                                     fileNumberColumn.isEmpty() ? QStringLiteral("''")
                                                                : QStringLiteral("m.") + fileNumberColumn);
-    const QString master = QStringLiteral("LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum ");
-    const QString patientName
-        = QStringLiteral("(COALESCE(q.LastName, '') || ', ' || COALESCE(q.FirstName, '')) LIKE ?");
+    const QString joins
+        = QStringLiteral("JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum "
+                         "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum ");
     const QString pattern = text + QLatin1Char('%');
     QVariantList binds { revenueId };
-    const PrefixRange lastName = requestsFirst ? loanSearchLastName(text) : PrefixRange();
-    if (mode == QLatin1String("3") && !lastName.isEmpty()) {
-        // The department's requests of the last name from the index of their names, each with its
-        // loans (the requests first, whatever the embedded engine's planner guesses): every loan
-        // of the name is sorted.
-        binds << lastName.from << lastName.to << pattern;
-        const QString sql = columns
-            + QStringLiteral("RADIOLOGY.tbRadiologyRequests q CROSS JOIN RADIOLOGY.tbRadioBorrowedFilms b ")
-            + master
-            + QStringLiteral("WHERE q.RevenueID = ? AND UPPER(COALESCE(q.LastName, '')) >= ? AND "
-                             "UPPER(COALESCE(q.LastName, '')) < ? AND %1 AND b.RevenueID = q.RevenueID AND "
-                             "b.RequestNum = q.RequestNum")
-                  .arg(patientName);
-        return { sql + loansNewestFirst(QStringLiteral("b"), batch, binds), binds };
-    }
-    if (mode == QLatin1String("3")) {
-        // The department's loans newest first from their index, each one's request read for its
-        // name until the batch is found. The loans come in the list's order from a query of their
-        // own, so the server walks the index for any name, however few loans it expects to match.
-        binds << revenueId << pattern;
-        const QString sql = columns
-            + QStringLiteral(
-                "(SELECT w.LoanID, w.RequestNum, w.BorrowedDate FROM RADIOLOGY.tbRadioBorrowedFilms w "
-                "WHERE w.RevenueID = ? ORDER BY w.BorrowedDate DESC, w.LoanID DESC) w "
-                "JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = w.RequestNum "
-                "JOIN RADIOLOGY.tbRadioBorrowedFilms b ON b.LoanID = w.LoanID ")
-            + master + QStringLiteral("WHERE q.RevenueID = ? AND ") + patientName;
-        return { sql + loansNewestFirst(QStringLiteral("w"), batch, binds), binds };
-    }
-    const QString joins
-        = QStringLiteral("JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum ") + master;
-    if (mode == QLatin1String("2")) {
-        // The borrower is in the index of the department's loans: the batch's loans are found
-        // there, the rest of each one read only for them.
+    if (mode == QLatin1String("2") || mode == QLatin1String("3")) {
+        // The batch's loans are found among the department's loans alone, by the borrower in the
+        // index of the newest loans, by the patient from the index of their last names; the rest
+        // of each loan is read only for them.
+        QString where = QStringLiteral("w.RevenueID = ? AND ");
+        if (mode == QLatin1String("2")) {
+            where += QStringLiteral("w.BorrowedBy LIKE ?");
+        } else {
+            const PrefixRange lastName = loanSearchLastName(text);
+            if (!lastName.isEmpty()) {
+                where += QStringLiteral("UPPER(COALESCE(w.LastName, '')) >= ? AND "
+                                        "UPPER(COALESCE(w.LastName, '')) < ? AND ");
+                binds << lastName.from << lastName.to;
+            }
+            where += QStringLiteral("(COALESCE(w.LastName, '') || ', ' || COALESCE(w.FirstName, '')) LIKE ?");
+        }
         binds << pattern;
-        const QString found = QStringLiteral("SELECT w.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms w WHERE "
-                                             "w.RevenueID = ? AND w.BorrowedBy LIKE ?")
-            + loansNewestFirst(QStringLiteral("w"), batch, binds);
+        const QString found = QStringLiteral("SELECT w.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms w WHERE ")
+            + where + loansNewestFirst(QStringLiteral("w"), batch, binds);
         return { columns
                 + QStringLiteral("(%1) k JOIN RADIOLOGY.tbRadioBorrowedFilms b ON b.LoanID = k.LoanID ")
                       .arg(found)
@@ -910,20 +891,6 @@ Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QS
     return { columns + QStringLiteral("RADIOLOGY.tbRadioBorrowedFilms b ") + joins + QStringLiteral("WHERE ")
             + where + loansNewestFirst(QStringLiteral("b"), batch, binds),
         binds };
-}
-
-Query borrowedFilmsQuery(const SqlConnection &c, const QString &revenueId, const QString &mode,
-    const QString &text, const QString &fileNumberColumn, const std::optional<Batch> &batch)
-{
-    // A loan of the walk is one look-up of its request; a request of the name one look-up of its
-    // loans. The walk passes about as many loans as the department has for each loan of a name
-    // it finds, so reading the requests first is the quicker for all but the commonest names.
-    bool requestsFirst = false;
-    const PrefixRange last = loanSearchLastName(text);
-    if (mode == QLatin1String("3") && !last.isEmpty()) {
-        requestsFirst = fewPatientsNamed(c, last, BorrowedFilmsFewPatients);
-    }
-    return borrowedFilmsQuery(revenueId, mode, text, fileNumberColumn, batch, requestsFirst);
 }
 
 Query folderExamsQuery(const QString &revenueId, qlonglong request, const std::optional<Batch> &batch)

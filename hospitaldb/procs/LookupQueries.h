@@ -130,22 +130,12 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
     const QString &printedSince, const std::optional<Batch> &batch = std::nullopt);
 
 // The film loans of the department, the newest first: by mode "2" those whose borrower's name
-// starts with `text`, "3" those whose patient's "LAST, FIRST" starts with it, "4" those of request
-// number `text`, any other mode every loan; with the patient's number in the department's
-// file-number column `fileNumberColumn` (empty: none kept) (spRadio_BorrowedFilmStatus); every
-// loan without a batch. By the patient's name only the loans of the department's requests count;
-// `requestsFirst` reads the department's requests of the name (by the start of their last name)
-// and then their loans, instead of walking the department's loans newest first and reading each
-// one's request.
+// starts with `text`, "3" those whose patient's "LAST, FIRST" (as the loan keeps it) starts with
+// it, "4" those of request number `text`, any other mode every loan; with the patient's number in
+// the department's file-number column `fileNumberColumn` (empty: none kept)
+// (spRadio_BorrowedFilmStatus); every loan without a batch.
 Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QString &text,
-    const QString &fileNumberColumn, const std::optional<Batch> &batch = std::nullopt,
-    bool requestsFirst = false);
-// The same, the requests read first where the search's last name is that of fewer than
-// BorrowedFilmsFewPatients patients (as the names stored in capitals tell; counted again after
-// NameCountKeptMs).
-Query borrowedFilmsQuery(const SqlConnection &c, const QString &revenueId, const QString &mode,
-    const QString &text, const QString &fileNumberColumn, const std::optional<Batch> &batch);
-constexpr int BorrowedFilmsFewPatients = 2000;
+    const QString &fileNumberColumn, const std::optional<Batch> &batch = std::nullopt);
 
 // The requests of request `request`'s folder (the patient's requests in the department), the
 // newest first, each with the borrower of its films still out and "Y" for those lent in the

@@ -8,12 +8,14 @@
 #include "Pickers.h"
 #include "ProcRegistry.h"
 #include "RadError.h"
+#include "SchemaWriter.h"
 #include "frmBorrow.h"
 #include "frmBorrowReport.h"
 #include "frmBorrowedFilmStatus.h"
 #include "frmReport.h"
 #include "frmReturnReport.h"
 #include "procs/LookupQueries.h"
+#include "schema/SchemaSteps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,7 +47,8 @@ private slots:
     void statusListDetailsFollowTheClickedLoan();
     void emptyListServesASearchThatFindsLoans();
     void longListsArriveInBatches();
-    void nameSearchFindsTheSameLoansEitherWay();
+    void nameSearchFindsTheLoansOfTheName();
+    void loansMadeEarlierTakeTheirRequestsNames();
     void reportsListTheLoans_data();
     void reportsListTheLoans();
     void customisedReportIsFound();
@@ -170,12 +173,17 @@ void TestFilmLoans::lendsThenTakesBack()
         w.cmdSave_Click();
     });
     QCOMPARE(m_db->messageTexts(), QStringList { QStringLiteral("SAVING BORROWED FILM COMPLETED.") });
+    // The loan keeps the patient's name as the request gave it.
     QCOMPARE(c().query(QStringLiteral("SELECT BorrowedBy, BorrowerCode, BorrowedUser, BorrowedDate FROM "
                                       "RADIOLOGY.tbRadioBorrowedFilms WHERE RequestNum = ?"),
                     { req.toLongLong() })
                  .data(),
         (QList<QVariantList> { { QStringLiteral("Dr. O`Neil"), QStringLiteral("D0100"),
             QStringLiteral("CLERK01"), QStringLiteral("2025-06-02 09:30:00") } }));
+    const QString patientNames = QStringLiteral("SELECT LastName, FirstName, MiddleName FROM RADIOLOGY.%1 "
+                                                "WHERE RequestNum = ?");
+    QCOMPARE(c().query(patientNames.arg(QStringLiteral("tbRadioBorrowedFilms")), { req.toLongLong() }).data(),
+        c().query(patientNames.arg(QStringLiteral("tbRadiologyRequests")), { req.toLongLong() }).data());
     SqlConnection::setFixedServerNow(QDateTime(QDate(2025, 6, 5), QTime(8, 0)));
     borrow(req, [&](frmBorrow &w) {
         QVERIFY(w.onLoan());
@@ -368,34 +376,30 @@ void TestFilmLoans::longListsArriveInBatches()
                            "'XR' ORDER BY BorrowedDate DESC, LoanID DESC"))));
 }
 
-// A search by the patient's name walks the department's loans newest first, or reads the name's
-// requests first: either way, whole or in batches, the loans the plain query finds, in its order
-// (the loans of one moment by their number).
-void TestFilmLoans::nameSearchFindsTheSameLoansEitherWay()
+// A search by the patient's name finds the department's loans whose name, as each loan keeps it,
+// starts with the text: whole, in batches and through the procedure, the loans the plain query
+// finds, in its order (the loans of one moment by their number).
+void TestFilmLoans::nameSearchFindsTheLoansOfTheName()
 {
     const QString first = request(3);
     const char *const names[][2] = { { "SMITH", "JOHN" }, { "Smith", "Jane" }, { "SMITHSON", "ANA" },
-        { "SMITH, JR.", "PAUL" }, { "DELA CRUZ", "JOSE" }, { "O'BRIEN", "MARY" }, { "100%", "X" } };
+        { "SMITH, JR.", "PAUL" }, { "DELA CRUZ", "JOSE" }, { "O'BRIEN", "MARY" }, { "100%", "X" },
+        { "", "NOLAST" }, { nullptr, "NULLLAST" } };
+    // Three loans to each moment, some in another department.
     for (int i = 0; i < 60; ++i) {
         const auto *name = names[i % std::size(names)];
-        const qlonglong added
-            = c().scalar(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (TransDate, ItemID, "
-                                        "RevenueID, HospNum, LastName, FirstName) SELECT TransDate, "
-                                        "ItemID, RevenueID, HospNum, ?, ? FROM "
-                                        "RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ? RETURNING "
-                                        "RequestNum"),
-                     { QLatin1String(name[0]), QLatin1String(name[1]), first.toLongLong() })
-                  .toLongLong();
-        // Three loans to each moment; every fifth request lent twice, and some loans in another
-        // department.
-        for (int loan = 0; loan < (i % 5 == 0 ? 2 : 1); ++loan)
-            c().execute(
-                QStringLiteral("INSERT INTO RADIOLOGY.tbRadioBorrowedFilms (LoanNum, RevenueID, "
-                               "RequestNum, BorrowedBy, BorrowedDate) VALUES (?, ?, ?, 'Dr. Reyes', ?)"),
-                { 1000 + i, i % 11 == 0 ? QStringLiteral("CT") : QStringLiteral("XR"), added,
-                    QStringLiteral("2025-05-%1 10:00:00")
-                        .arg(1 + (i * 7 + loan) % 20, 2, 10, QLatin1Char('0')) });
+        c().execute(
+            QStringLiteral("INSERT INTO RADIOLOGY.tbRadioBorrowedFilms (LoanNum, RevenueID, RequestNum, "
+                           "BorrowedBy, BorrowedDate, LastName, FirstName) VALUES (?, ?, ?, "
+                           "'Dr. Reyes', ?, ?, ?)"),
+            { 1000 + i, i % 11 == 0 ? QStringLiteral("CT") : QStringLiteral("XR"), first.toLongLong(),
+                QStringLiteral("2025-05-%1 10:00:00").arg(1 + i * 7 % 20, 2, 10, QLatin1Char('0')),
+                name[0] ? QVariant(QLatin1String(name[0])) : QVariant(), QLatin1String(name[1]) });
     }
+    // The request's own name no longer matters once its films are lent.
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET LastName = 'SMITH' WHERE RequestNum = ?"),
+        { first.toLongLong() });
     const auto loanIds = [](const Rows &rows) {
         QStringList ids;
         for (int r = 0; r < rows.count(); ++r)
@@ -403,36 +407,58 @@ void TestFilmLoans::nameSearchFindsTheSameLoansEitherWay()
         return ids;
     };
     for (const char *search : { "SMITH", "smith", "SMITH, J", "SMITH,", "Smi", "S_ITH", "DELA CRUZ, JOSE",
-             "O'B", "100%", ", JANE", "ZZZ" }) {
+             "O'B", "100%", ", JANE", ", NO", ", NULL", "ZZZ" }) {
         const QString text = QLatin1String(search);
         const QStringList expected = loanIds(c().query(
-            QStringLiteral("SELECT b.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms b JOIN "
-                           "RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum WHERE "
-                           "b.RevenueID = 'XR' AND (COALESCE(q.LastName, '') || ', ' || "
-                           "COALESCE(q.FirstName, '')) LIKE ? ORDER BY b.BorrowedDate DESC, b.LoanID DESC"),
+            QStringLiteral("SELECT LoanID FROM RADIOLOGY.tbRadioBorrowedFilms WHERE RevenueID = 'XR' AND "
+                           "(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')) LIKE ? ORDER BY "
+                           "BorrowedDate DESC, LoanID DESC"),
             { text + QLatin1Char('%') }));
-        for (const bool requestsFirst : { false, true }) {
-            QStringList whole;
-            QStringList batched;
-            const auto run = [&](const std::optional<HospitalDb::Procs::Batch> &batch) {
-                const HospitalDb::Procs::Query q = HospitalDb::Procs::borrowedFilmsQuery(
-                    QStringLiteral("XR"), QStringLiteral("3"), text, QString(), batch, requestsFirst);
-                return loanIds(c().query(q.sql, q.binds, q.plan));
-            };
-            whole = run(std::nullopt);
-            for (int offset = 0; offset <= expected.size(); offset += 7)
-                batched << run(HospitalDb::Procs::Batch { 7, offset });
-            QCOMPARE(whole, expected);
-            QCOMPARE(batched, expected);
-        }
-        // The procedure, in batches as the list reads them.
+        QCOMPARE(expected.isEmpty(), text == QLatin1String(", JANE") || text == QLatin1String("ZZZ"));
+        const auto run = [&](const std::optional<HospitalDb::Procs::Batch> &batch) {
+            const HospitalDb::Procs::Query q = HospitalDb::Procs::borrowedFilmsQuery(
+                QStringLiteral("XR"), QStringLiteral("3"), text, QString(), batch);
+            return loanIds(c().query(q.sql, q.binds, q.plan));
+        };
+        QStringList batched;
         QStringList listed;
-        for (int offset = 0; offset <= expected.size(); offset += 7)
+        for (int offset = 0; offset <= expected.size(); offset += 7) {
+            batched << run(HospitalDb::Procs::Batch { 7, offset });
             listed << loanIds(c().callProc(QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"),
                 { QStringLiteral("XR"), QStringLiteral("3"), text, QStringLiteral("7"),
                     QString::number(offset) }));
+        }
+        QCOMPARE(run(std::nullopt), expected);
+        QCOMPARE(batched, expected);
         QCOMPARE(listed, expected);
     }
+}
+
+// The loans made before loans kept their patient's name take their requests' names.
+void TestFilmLoans::loansMadeEarlierTakeTheirRequestsNames()
+{
+    TestDb db(TestDb::Bare);
+    const SqlConnection c = db.open();
+    SchemaWriter(c).createDatabases();
+    const auto &steps = HospitalDb::SchemaSteps::all();
+    const auto names = std::find_if(steps.cbegin(), steps.cend(),
+        [](const HospitalDb::SchemaSteps::Step &s) { return qstrcmp(s.name, "loannames") == 0; });
+    QVERIFY(names != steps.cend());
+    for (auto step = steps.cbegin(); step != names; ++step)
+        step->run(c);
+    for (const char *last : { "SANTOS", "REYES" })
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RevenueID, LastName, FirstName, "
+                                 "MiddleName) VALUES ('XR', ?, 'ANA', 'CRUZ')"),
+            { QLatin1String(last) });
+    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadioBorrowedFilms (LoanNum, RevenueID, RequestNum) "
+                             "SELECT RequestNum, RevenueID, RequestNum FROM RADIOLOGY.tbRadiologyRequests"));
+    names->run(c);
+    QCOMPARE(
+        c.query(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM RADIOLOGY.tbRadioBorrowedFilms "
+                               "ORDER BY LoanID"))
+            .data(),
+        (QList<QVariantList> { { QStringLiteral("SANTOS"), QStringLiteral("ANA"), QStringLiteral("CRUZ") },
+            { QStringLiteral("REYES"), QStringLiteral("ANA"), QStringLiteral("CRUZ") } }));
 }
 
 void TestFilmLoans::reportsListTheLoans_data()

@@ -765,6 +765,10 @@ void TestSearches::lookupsUseTheirIndexes_data()
         << "SELECT b.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms b WHERE b.RevenueID = ? AND ? <> '' ORDER BY "
            "b.BorrowedDate DESC, b.LoanID DESC"
         << "ix_tbRadioBorrowedFilms_NewestFirst";
+    QTest::newRow("a department's film loans by the patient's name")
+        << "SELECT w.LoanID FROM RADIOLOGY.tbRadioBorrowedFilms w WHERE w.RevenueID = 'XR' AND "
+           "UPPER(COALESCE(w.LastName, '')) >= ? AND UPPER(COALESCE(w.LastName, '')) < ?"
+        << "ix_tbRadioBorrowedFilms_UpperLastName";
     QTest::newRow("a patient's folder in a department newest first")
         << "SELECT q.RequestNum FROM RADIOLOGY.tbRadiologyRequests q WHERE q.HospNum = ? AND q.RevenueID = ? "
            "ORDER BY q.RequestNum DESC"

@@ -9,7 +9,8 @@
 
 // Film loans: the films of a request, or of several requests of the patient's folder, lent to a
 // borrower and returned. One row per request lent; the requests lent together share the loan
-// number, and a return closes them together.
+// number, and a return closes them together. A loan keeps the name of the patient as its request
+// gave it when the films left.
 namespace HospitalDb::Procs {
 namespace {
 
@@ -122,23 +123,24 @@ Rows saveBorrowedFilm(const SqlConnection &c, const QStringList &a)
         = c.scalar(QStringLiteral("SELECT COALESCE(MAX(LoanNum), 0) + 1 FROM RADIOLOGY.tbRadioBorrowedFilms"))
               .toLongLong();
     for (const qlonglong r : requests) {
-        if (c.scalar(
-                 QStringLiteral(
-                     "SELECT 1 FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ? AND RevenueID = ?"),
-                 { r, revenueId })
-                .isNull())
+        const Rows patient = c.query(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM "
+                                                    "RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ? AND "
+                                                    "RevenueID = ?"),
+            { r, revenueId });
+        if (patient.isEmpty())
             throw DbError(QStringLiteral("Request %1 was not found in the department.").arg(r));
         if (openLoan(c, revenueId, r) != 0)
             throw DbError(QStringLiteral("The films of request %1 are already lent.").arg(r));
         c.execute(
             QStringLiteral(
                 "INSERT INTO RADIOLOGY.tbRadioBorrowedFilms (LoanNum, RevenueID, RequestNum, BorrowedBy, "
-                "Location, BorrowerCode, BorrowedUser, ByFolder, BorrowedDate) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            { loan, revenueId, r, a.at(3).left(50), a.at(4).left(50), key(a.at(6)).trimmed(),
+                "Location, BorrowerCode, BorrowedUser, ByFolder, BorrowedDate, LastName, FirstName, "
+                "MiddleName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            QVariantList { loan, revenueId, r, a.at(3).left(50), a.at(4).left(50), key(a.at(6)).trimmed(),
                 key(a.at(5)).trimmed(),
                 key(a.at(7)).trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"),
-                now });
+                now }
+                + patient.data().constFirst());
     }
     return {};
 }
@@ -159,7 +161,7 @@ Rows borrowedFilmStatus(const SqlConnection &c, const QStringList &a)
             return Rows({ QStringLiteral("LoanID") });
     }
     const Query q
-        = borrowedFilmsQuery(c, revenueId, mode, text, fileNumberColumn(revenueId), optionalBatch(a, 3));
+        = borrowedFilmsQuery(revenueId, mode, text, fileNumberColumn(revenueId), optionalBatch(a, 3));
     const Rows rows = c.query(q.sql, q.binds);
     const QDateTime now = c.serverNow();
     const qint64 nowDay = now.date().toJulianDay();
