@@ -26,6 +26,7 @@
 #include "ReportSql.h"
 #include "RowsModel.h"
 #include "Settings.h"
+#include "SourcePaths.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "clsRadioSearch.h"
@@ -274,7 +275,7 @@ QList<Lookup> reportRows(const Keys &k)
     in.subCode = QStringLiteral("1");
     in.patientType = QStringLiteral("A");
     if (ReportFiles::resolve(QStringLiteral("SectionList.rpt")).isEmpty())
-        ::Settings::setProgramFolder(QStringLiteral(RIS_TEMPLATES_FOLDER));
+        ::Settings::setProgramFolder(SourcePaths::file({}));
     QList<Lookup> rows;
     for (const QString &code : ReportCodes::codes()) {
         const std::optional<ReportCodes::Plan> p = ReportCodes::plan(code, in);

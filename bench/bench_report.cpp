@@ -6,6 +6,7 @@
 #include "ReportDocument.h"
 #include "ReportFiles.h"
 #include "Settings.h"
+#include "SourcePaths.h"
 #include "SqlConnection.h"
 #include "TestDb.h"
 
@@ -47,7 +48,7 @@ int main(int argc, char *argv[])
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
     fill(c, rows);
-    Settings::setProgramFolder(QStringLiteral(RIS_SOURCE_DIR));
+    Settings::setProgramFolder(SourcePaths::file({}));
     const QString pdf = QDir(db.folder()).filePath(QStringLiteral("Logbook.pdf"));
     int pages = 0;
     QElapsedTimer total;

@@ -17,6 +17,7 @@
 #include "Passwords.h"
 #include "RadError.h"
 #include "Settings.h"
+#include "SourcePaths.h"
 #include "TestDb.h"
 #include "Ui.h"
 #include "frmMain.h"
@@ -73,7 +74,7 @@ void answerLogIn(const QString &employeeCode, const QString &password)
 
 void copyAgents()
 {
-    const QDir agents(QStringLiteral(RIS_SOURCE_DIR "/resources/agent"));
+    const QDir agents(SourcePaths::file(QStringLiteral("resources/agent")));
     for (const QString &file : agents.entryList({ QStringLiteral("*.acs") }, QDir::Files))
         QFile::copy(agents.filePath(file), QDir(Settings::programFolder()).filePath(file));
 }

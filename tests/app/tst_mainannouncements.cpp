@@ -1,5 +1,6 @@
 #include "Agent.h"
 #include "MainAnnouncements.h"
+#include "SourcePaths.h"
 
 #include <QDir>
 #include <QtTest>
@@ -19,7 +20,7 @@ private:
     static QStringList texts(const AgentCharacter &c);
     static QString shipped(const QString &file)
     {
-        return QDir(QStringLiteral(RIS_AGENT_FOLDER)).filePath(file);
+        return QDir(SourcePaths::file(QStringLiteral("resources/agent"))).filePath(file);
     }
 };
 

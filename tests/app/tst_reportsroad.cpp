@@ -7,6 +7,7 @@
 #include "ReportPrinter.h"
 #include "ReportSelection.h"
 #include "ReportState.h"
+#include "SourcePaths.h"
 #include "frmDaily.h"
 #include "frmDateRange.h"
 #include "frmMain.h"
@@ -100,7 +101,8 @@ void TestReportsRoad::eachWayFromTheBrowserToAPdf()
     ReportFixture::installShipped(templateName);
     // The templates' shared parts.
     QDir().mkpath(QDir(ReportFiles::reportsFolder()).filePath(QStringLiteral("shapes")));
-    for (const QString &shape : QDir(QStringLiteral(RIS_SOURCE_DIR "/Reports/shapes")).entryList(QDir::Files))
+    for (const QString &shape :
+        QDir(SourcePaths::file(QStringLiteral("Reports/shapes"))).entryList(QDir::Files))
         ReportFixture::installShipped(QStringLiteral("shapes/") + shape);
     const QString pdf = QDir(db.folder()).filePath(QStringLiteral("report.pdf"));
     int printed = 0;

@@ -8,6 +8,7 @@
 #include "Passwords.h"
 #include "RadError.h"
 #include "Settings.h"
+#include "SourcePaths.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -253,7 +254,7 @@ TestDb::TestDb(Content content, SqlConnection::Engine engine)
     Settings::setProgramFolder(m_dir.path());
     qputenv("RIS_DATABASE_FOLDER", m_dir.path().toLocal8Bit());
     // The program folder holds the desktop-agent characters.
-    const QDir agents(QStringLiteral(RIS_SOURCE_DIR "/resources/agent"));
+    const QDir agents(SourcePaths::file(QStringLiteral("resources/agent")));
     for (const QString &file : agents.entryList({ QStringLiteral("*.acs") }, QDir::Files))
         QFile::copy(agents.filePath(file), QDir(m_dir.path()).filePath(file));
 

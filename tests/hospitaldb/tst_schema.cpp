@@ -1,6 +1,7 @@
 #include "HospitalDb.h"
 #include "Passwords.h"
 #include "RadError.h"
+#include "SourcePaths.h"
 #include "SqlConnection.h"
 #include "TestDb.h"
 
@@ -127,7 +128,7 @@ void TestSchema::schemaMatchesTheCheckedInCopy()
     TestDb db(TestDb::Bare, SqlConnection::Engine::SQLite);
     db.createAgain(false);
     const QStringList written = HospitalDb::schemaSql(db.open()).split(QLatin1Char('\n'));
-    QFile file(QStringLiteral(SCHEMA_SQL));
+    QFile file(SourcePaths::file(QStringLiteral("hospitaldb/schema.sql")));
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList checkedIn = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     const QString regenerate = QStringLiteral(
@@ -339,7 +340,7 @@ ToolRun runTool(const QStringList &arguments)
     env.insert(QStringLiteral("RIS_TEST_DEMO_PASSWORD"), QStringLiteral("secret-from-env"));
     env.remove(QStringLiteral("RIS_TEST_UNSET_VARIABLE"));
     tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral(HOSPITALDB_CREATE), arguments);
+    tool.start(SourcePaths::hospitalDbCreate(), arguments);
     if (!tool.waitForFinished(60000))
         return {};
     return { tool.exitCode(), QString::fromLocal8Bit(tool.readAllStandardOutput()),

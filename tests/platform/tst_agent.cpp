@@ -1,5 +1,6 @@
 #include "Agent.h"
 #include "RadError.h"
+#include "SourcePaths.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -9,7 +10,7 @@
 namespace {
 QString shipped(const QString &file)
 {
-    return QDir(QStringLiteral(RIS_AGENT_FOLDER)).filePath(file);
+    return QDir(SourcePaths::file(QStringLiteral("resources/agent"))).filePath(file);
 }
 
 QStringList texts(const QList<AgentAction> &actions)

@@ -5,6 +5,7 @@
 #include "ReportFiles.h"
 #include "ReportPrinter.h"
 #include "Settings.h"
+#include "SourcePaths.h"
 #include "SqlConnection.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ inline void installShipped(const QString &fileName)
     const QString target = QDir(ReportFiles::reportsFolder()).filePath(fileName);
     QDir().mkpath(ReportFiles::reportsFolder());
     QFile::remove(target);
-    if (!QFile::copy(QStringLiteral(RIS_SOURCE_DIR "/Reports/") + fileName, target))
+    if (!QFile::copy(SourcePaths::file(QStringLiteral("Reports/") + fileName), target))
         qFatal("cannot copy %s", qPrintable(fileName));
 }
 

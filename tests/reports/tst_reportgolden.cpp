@@ -9,6 +9,7 @@
 #include "ReportProcedures.h"
 #include "ReportState.h"
 #include "Settings.h"
+#include "SourcePaths.h"
 #include "TestDb.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@
 // RIS_UPDATE_GOLDEN=1 to write the texts anew, then review them in the diff.
 namespace {
 
-const QString GoldenFolder = QStringLiteral(RIS_SOURCE_DIR "/tests/reports/golden");
+const QString GoldenFolder = SourcePaths::file(QStringLiteral("tests/reports/golden"));
 
 // How the caller hands the values over.
 enum class Binding { Positional, PositionalAsDates, ByExactName, ByAnyCaseName };
@@ -298,7 +299,7 @@ void TestReportGolden::initTestCase()
     m_db = std::make_unique<TestDb>(TestDb::Empty);
     m_c = m_db->open();
     loadFixture(m_c);
-    Settings::setProgramFolder(QStringLiteral(RIS_SOURCE_DIR));
+    Settings::setProgramFolder(SourcePaths::file({}));
     Clock::setFixed(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
     QDir().mkpath(GoldenFolder);
 }

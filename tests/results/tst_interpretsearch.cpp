@@ -9,6 +9,7 @@
 #include "ResultEditor.h"
 #include "ResultsWindows.h"
 #include "RowsModel.h"
+#include "SourcePaths.h"
 #include "clsInterpretation.h"
 #include "frmInterpretBuild.h"
 #include "frmPrevious.h"
@@ -56,7 +57,7 @@ void installCodedInterpretationList()
     const QString target
         = QDir(ReportFiles::reportsFolder()).filePath(QStringLiteral("CodedInterpretation.rpt"));
     QFile::remove(target);
-    QVERIFY(QFile::copy(QStringLiteral(RIS_SOURCE_DIR "/Reports/CodedInterpretation.rpt"), target));
+    QVERIFY(QFile::copy(SourcePaths::file(QStringLiteral("Reports/CodedInterpretation.rpt")), target));
 }
 
 // Answers the generic pick list by choosing its first row.

@@ -11,6 +11,7 @@
 #include "ResultPrint.h"
 #include "ResultsWindows.h"
 #include "SecurityWindows.h"
+#include "SourcePaths.h"
 #include "UserRights.h"
 #include "frmFingerPrintScan.h"
 #include "frmReport.h"
@@ -37,7 +38,7 @@ void installTemplates()
     for (const char *name : { "RadioResult.rpt", "RadioResult_Formatted.rpt" }) {
         const QString target = QDir(ReportFiles::reportsFolder()).filePath(QLatin1String(name));
         QFile::remove(target);
-        QVERIFY(QFile::copy(QStringLiteral(RIS_SOURCE_DIR "/Reports/") + QLatin1String(name), target));
+        QVERIFY(QFile::copy(SourcePaths::file(QStringLiteral("Reports/") + QLatin1String(name)), target));
     }
 }
 
