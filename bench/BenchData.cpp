@@ -4,6 +4,7 @@
 #include "RadError.h"
 #include "Sections.h"
 #include "SqlConnection.h"
+#include "procs/LookupQueries.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -826,10 +827,12 @@ private:
     {
         tell(QStringLiteral("Writing %1 registrations").arg(m_registrations.size()));
         BulkInsert outPatients(m_c, QStringLiteral("PATIENT_DATA.tbOutPatient"),
-            columns("IDNum, HospNum, DoctorID1, OPDStatus, Latecharges, Parvisa, PatientClass, RateType"),
+            columns("IDNum, HospNum, DoctorID1, OPDStatus, Latecharges, Parvisa, PatientClass, RateType, "
+                    "AdmDate, DcrDate, BillingDate"),
             m_counts.rows);
         BulkInsert admissions(m_c, QStringLiteral("PATIENT_DATA.tbPatient"),
-            columns("IDNum, HospNum, AttendingDR1, RoomID, StationID, Latecharges, PatientClass, PackageID"),
+            columns("IDNum, HospNum, AttendingDR1, RoomID, StationID, Latecharges, PatientClass, PackageID, "
+                    "AdmDate, DcrDate, BillingDate"),
             m_counts.rows);
         BulkInsert admissions2(
             m_c, QStringLiteral("PATIENT_DATA.tbPatient2"), columns("IDNum, AdmissionTypeID"), m_counts.rows);
@@ -841,12 +844,20 @@ private:
         for (const Registration &g : m_registrations) {
             const Patient &p = m_patients[size_t(g.patient)];
             const bool hmo = g.patientClass == QLatin1String("H");
+            // A stay that ended before the last day is billed, but for one in twenty.
+            const qint64 discharged = g.day + g.stay;
+            const bool ended = discharged < m_lastDay;
+            const QVariant admitted = isoText(g.day, someSecond());
+            const QVariant left
+                = ended ? QVariant(isoText(discharged, 36000 + m_r.below(20000))) : QVariant();
+            const QVariant billed = ended && m_r.chance(0.95)
+                ? QVariant(isoText(std::min(discharged + m_r.below(2), m_lastDay), 50000 + m_r.below(20000)))
+                : QVariant();
             if (g.admission) {
                 admissions.add(
                     { g.idNum, p.hospNum, g.doctor, g.roomId, g.roomId.section(QLatin1Char('-'), 0, 0),
-                        QStringLiteral("0"), g.patientClass, QVariant() });
+                        QStringLiteral("0"), g.patientClass, QVariant(), admitted, left, billed });
                 admissions2.add({ g.idNum, m_r.chance(0.25) ? QStringLiteral("ER") : QStringLiteral("REG") });
-                const qint64 discharged = g.day + g.stay;
                 if (discharged >= m_lastDay - 7 && discharged <= m_lastDay)
                     notices.add({ g.idNum, sections().at(m_r.below(3)).revenueId, isoText(discharged, 36000),
                         discharged >= m_lastDay - 1 ? QStringLiteral("N") : QStringLiteral("Y") });
@@ -854,7 +865,7 @@ private:
                 outPatients.add({ g.idNum, p.hospNum, g.doctor,
                     m_r.chance(0.1) ? QStringLiteral("ER") : QStringLiteral("OPD"), QStringLiteral("0"),
                     m_r.chance(0.02) ? QStringLiteral("1") : QStringLiteral("0"), g.patientClass,
-                    hmo ? QStringLiteral("H") : QStringLiteral("R") });
+                    hmo ? QStringLiteral("H") : QStringLiteral("R"), admitted, left, billed });
             }
             if (g.admission || hmo)
                 accounts.add({ g.idNum, QStringLiteral("A") + g.idNum,
@@ -884,8 +895,17 @@ private:
             columns(QStringLiteral("RequestNum, ") + requestColumns), m_counts.rows);
         BulkInsert results(m_c, QStringLiteral("RADIOLOGY.tbRadiologyResults"),
             columns(
-                "RequestNum, RevenueID, EditCount, InterpretationCode, Interpretation, RadCode, RadCode2"),
+                "RequestNum, RevenueID, EditCount, InterpretationCode, Interpretation, RadCode, RadCode2, "
+                "ControlNum"),
             m_counts.rows);
+        // Each department numbers its results on from its highest control number.
+        std::vector<qint64> controlNums;
+        for (const Section &s : sections())
+            controlNums.push_back(
+                m_c.scalar(QStringLiteral("SELECT (%1)")
+                               .arg(HospitalDb::Procs::highestControlNumberSql(QStringLiteral("?"))),
+                       { s.revenueId })
+                    .toLongLong());
         std::vector<std::unique_ptr<BulkInsert>> sectionRequests;
         std::vector<std::unique_ptr<BulkInsert>> sectionResults;
         for (const Section &s : sections()) {
@@ -962,7 +982,9 @@ private:
                 const QString finding = m_r.pick(findings(s.revenueId));
                 const QVariant second = m_r.chance(0.1) ? QVariant(m_r.pick(m_radiologists)) : QVariant();
                 const int edits = m_r.below(3);
-                results.add({ requestNum, s.revenueId, edits, QVariant(), finding, reader, second });
+                const QString control
+                    = QStringLiteral("%1").arg(++controlNums[size_t(q.section)], 10, 10, QLatin1Char('0'));
+                results.add({ requestNum, s.revenueId, edits, QVariant(), finding, reader, second, control });
                 sectionResults[size_t(q.section)]->add({ requestNum, s.revenueId, edits, QVariant(), finding,
                     reader, second, reader, QVariant(), reader, p.hospNum, QStringLiteral("1") });
             }
@@ -992,23 +1014,28 @@ private:
                 "Stat, RequestedBy, ChargedDate"),
             m_counts.rows);
         BulkInsert prepaid(m_c, QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile"),
-            columns("IdNum, RevenueID, RequestDate, Printed, Prepaid, Processed"), m_counts.rows);
+            columns(
+                "IdNum, RevenueID, RequestDate, Printed, Prepaid, Processed, HospNum, RequestNum, ItemID, "
+                "Quantity, Amount, RefNum"),
+            m_counts.rows);
         BulkInsert schedules(m_c, QStringLiteral("RADIOLOGY.tbRadioSchedule"),
             columns("IDNum, RevenueID, ScheduleDate, Status"), m_counts.rows);
         BulkInsert appointments(m_c, QStringLiteral("RADIOLOGY.tbUltraAppointment"),
-            columns("IdNum, RevenueID, AppointmentDate, Status"), m_counts.rows);
+            columns("IdNum, RevenueID, AppointmentDate, Status, PatientName"), m_counts.rows);
         BulkInsert cash(m_c, QStringLiteral("BILLING.tbCashAssessment"),
             columns(
                 "refnum, HospNum, Name, TransDate, DepartmentID, RevenueID, ItemID, ORNumber, RecordStatus, "
                 "Quantity, Amount, IDNum, ChargedDate"),
             m_counts.rows);
         int orNumber = 100000;
-        for (const Request &q : m_requests) {
+        for (size_t i = 0; i < m_requests.size(); ++i) {
+            const Request &q = m_requests[i];
             const Registration &g = m_registrations[size_t(q.registration)];
             const Patient &p = m_patients[size_t(g.patient)];
             const Section &s = sections().at(q.section);
             const Exam &e = m_exams[size_t(q.section)][size_t(q.exam)];
             const QString when = isoText(q.day, q.second);
+            const QString refNum = QStringLiteral("C%1%2").arg(q.slip).arg(s.refNumSuffix);
             const bool open = q.status == 'X';
             if (g.admission) {
                 wardItems.add({ g.idNum, e.itemId, s.revenueId, isoText(q.day, std::max(0, q.second - 1800)),
@@ -1020,12 +1047,17 @@ private:
                     q.second % 10 == 0 ? QStringLiteral("Y") : QStringLiteral("N"),
                     QStringLiteral("NURSE-") + station, open ? QVariant() : QVariant(when) });
             } else {
-                if (open)
-                    prepaid.add({ g.idNum, s.revenueId, when, QStringLiteral("N"),
-                        m_r.chance(0.5) ? QStringLiteral("Y") : QStringLiteral("N"), QStringLiteral("N") });
+                // Every out-patient request has its slip line; those of the requests done were
+                // printed or, prepaid, recognised.
+                const bool prepaidLine = m_r.chance(0.5);
+                const QString yes = QStringLiteral("Y");
+                const QString no = QStringLiteral("N");
+                if (q.status != 'C')
+                    prepaid.add({ g.idNum, s.revenueId, when, open || prepaidLine ? no : yes,
+                        prepaidLine ? yes : no, open ? no : yes, p.hospNum,
+                        QString::number(m_requestNumBase + qint64(i) + 1), e.itemId, 1, e.rate, refNum });
                 if (g.patientClass == QLatin1String("P"))
-                    cash.add({ QStringLiteral("C%1%2").arg(q.slip).arg(s.refNumSuffix), p.hospNum,
-                        displayName(p), when, s.revenueId, s.revenueId, e.itemId,
+                    cash.add({ refNum, p.hospNum, displayName(p), when, s.revenueId, s.revenueId, e.itemId,
                         open && m_r.chance(0.5) ? QVariant()
                                                 : QVariant(QStringLiteral("OR%1").arg(++orNumber)),
                         QStringLiteral("A"), QStringLiteral("1"), e.rate, g.idNum,
@@ -1041,7 +1073,8 @@ private:
                 appointments.add({ g.idNum, s.revenueId, when,
                     open                  ? QStringLiteral("")
                         : q.status == 'C' ? QStringLiteral("C")
-                                          : QStringLiteral("D") });
+                                          : QStringLiteral("D"),
+                    QStringLiteral("%1, %2 %3").arg(p.lastName, p.firstName, p.middleName).toUpper() });
         }
         wardItems.finish();
         wardQueue.finish();
@@ -1129,7 +1162,7 @@ private:
             if (!released || !m_r.chance(0.0125))
                 continue;
             const qint64 lent = std::min(q.day + 1 + m_r.below(60), m_lastDay);
-            const bool back = lent < m_lastDay - 2 ? m_r.chance(0.97) : lent < m_lastDay && m_r.chance(0.3);
+            const bool back = lent < m_lastDay - 2 ? m_r.chance(0.92) : lent < m_lastDay && m_r.chance(0.3);
             const qint64 returned = std::min(lent + 1 + m_r.below(10), m_lastDay);
             const bool doctor = m_r.chance(0.7);
             const QString borrower = (doctor

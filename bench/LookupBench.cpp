@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -145,6 +146,12 @@ Lookup function(const QString &name, const QString &function, const QStringList 
             return -1;
         },
         sql, binds };
+}
+
+Lookup findingRows(Lookup l)
+{
+    l.findsRows = true;
+    return l;
 }
 
 // A pick list's fill: the window made, its criteria set, its grid filled.
@@ -566,6 +573,26 @@ Keys findKeys(const SqlConnection &c)
             QStringLiteral(
                 "SELECT FirstName FROM PATIENT_DATA.tbMaster WHERE LastName = ? ORDER BY HospNum LIMIT 1"),
             { k.surname });
+    // The patients of each surname, for the searches by names of every frequency.
+    const Rows counts = c.query(QStringLiteral("SELECT LastName, COUNT(*) AS Patients FROM "
+                                               "PATIENT_DATA.tbMaster GROUP BY LastName ORDER BY 2 DESC, 1"));
+    const auto nearest = [&counts](qint64 patients) {
+        QString best;
+        qint64 distance = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < counts.count(); ++i) {
+            const qint64 d = std::abs(counts.value(i, 1).toLongLong() - patients);
+            if (d < distance) {
+                distance = d;
+                best = counts.text(i, 0);
+            }
+        }
+        return best;
+    };
+    k.surnames = { { QStringLiteral("busiest surname"), BenchData::busiestSurname() },
+        { QStringLiteral("a surname of about 3 500 patients"), nearest(3500) },
+        { QStringLiteral("a surname of about 1 000 patients"), nearest(1000) },
+        { QStringLiteral("a rare surname"), nearest(3) },
+        { QStringLiteral("a surname nobody bears"), QStringLiteral("QWXYZ") } };
     k.typicalSurname = firstValue(c,
         QStringLiteral("SELECT LastName FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"), { k.typicalHospNum });
     k.outVisit = firstValue(c,
@@ -660,6 +687,45 @@ QList<Lookup> filmLookups(const Keys &k)
     };
 }
 
+// The searches by name, each at names of every frequency; those of a name that patients bear
+// find rows in the generated data where the department has them.
+QList<Lookup> nameSearches(const Keys &k)
+{
+    const QString d = k.department;
+    const QString us = QStringLiteral("US");
+    QList<Lookup> rows;
+    for (const auto &[label, surname] : k.surnames) {
+        const bool borne = surname != QLatin1String("QWXYZ");
+        const bool common = borne && label != QLatin1String("a rare surname");
+        Lookup billed = proc(QStringLiteral("billed patients, ") + label,
+            QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { surname },
+            HospitalDb::Procs::billedPatientsByNameQuery(surname.toUpper(), 500));
+        billed.findsRows = common;
+        Lookup slips = proc(QStringLiteral("request slips by last name, ") + label,
+            QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"),
+            QStringList { QStringLiteral("1"), d, surname } + FirstBatch,
+            HospitalDb::Procs::requestSlipsQuery(QStringLiteral("1"), d, surname,
+                CurrentConnection().serverNow().date().addDays(-7).toString(Qt::ISODate), FirstBatchRows));
+        slips.findsRows = common;
+        Lookup appointments = proc(QStringLiteral("appointments by name (US), ") + label,
+            QStringLiteral("Radiology..spUltra_SearchAppointment"), { surname, us },
+            QStringLiteral(
+                "SELECT AppointmentID AS PatientNo, PatientName, ExamProcedure AS Procedure, Doctor, "
+                "substr(AppointmentDate, 1, 10) AS AppointmentDate, AppTime AS Time, ContactNo, RecordedBy "
+                "AS "
+                "Recordedby FROM RADIOLOGY.tbUltraAppointment WHERE RevenueID = ? AND UPPER(PatientName) "
+                "LIKE "
+                "UPPER(?) ESCAPE '\\' AND COALESCE(Status, '') <> 'R' AND PatientName >= ? AND PatientName < "
+                "? "
+                "ORDER BY AppointmentDate DESC, AppointmentID DESC LIMIT 500"),
+            { us, surname + QLatin1Char('%'), surname.toUpper(), upperSuccessor(surname) });
+        appointments.findsRows = label == QLatin1String("busiest surname");
+        rows << billed << wardInbox(QStringLiteral("ward-request inbox, ") + label, d, surname) << slips
+             << appointments;
+    }
+    return rows;
+}
+
 } // namespace
 
 QList<Lookup> lookups(const Keys &k)
@@ -731,6 +797,11 @@ QList<Lookup> lookups(const Keys &k)
             QStringLiteral("fill frmListPrevPatients, admissions, busiest surname"), k, true, k.surname),
 
         // Charging and result entry.
+        findingRows(proc(QStringLiteral("result entry, request load"),
+            QStringLiteral("RADIOLOGY..spRadio_LoadRequest"), { k.groupNum, k.requestNum },
+            QStringLiteral("SELECT (%1)")
+                .arg(HospitalDb::Procs::highestControlNumberSql(QStringLiteral("?"))),
+            { d })),
         proc(QStringLiteral("pending requests of an admission"),
             QStringLiteral("RADIOLOGY..spRadio_PendingRequestPatient"), { k.admission, d }, PendingRequestSql,
             { k.admission, d }),
@@ -926,19 +997,6 @@ QList<Lookup> lookups(const Keys &k)
                 "BY "
                 "s.ScheduleDate, s.SequenceNum"),
             { QStringLiteral("CT"), k.today, nextDay(k.today) }),
-        proc(QStringLiteral("appointments by name (US)"),
-            QStringLiteral("Radiology..spUltra_SearchAppointment"), { k.surname, QStringLiteral("US") },
-            QStringLiteral(
-                "SELECT AppointmentID AS PatientNo, PatientName, ExamProcedure AS Procedure, Doctor, "
-                "substr(AppointmentDate, 1, 10) AS AppointmentDate, AppTime AS Time, ContactNo, RecordedBy "
-                "AS "
-                "Recordedby FROM RADIOLOGY.tbUltraAppointment WHERE RevenueID = ? AND UPPER(PatientName) "
-                "LIKE "
-                "UPPER(?) ESCAPE '\\' AND COALESCE(Status, '') <> 'R' AND PatientName >= ? AND PatientName < "
-                "? "
-                "ORDER BY AppointmentDate DESC, AppointmentID DESC LIMIT 500"),
-            { QStringLiteral("US"), k.surname + QLatin1Char('%'), k.surname.toUpper(),
-                upperSuccessor(k.surname) }),
         proc(QStringLiteral("request slips waiting for printing"),
             QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"),
             QStringList { QStringLiteral("0"), d, QString() } + FirstBatch,
@@ -1035,9 +1093,6 @@ QList<Lookup> lookups(const Keys &k)
             { QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), QStringLiteral("ADMIO"),
                 QStringLiteral("ADMIN%") }),
         priceOneLine(k),
-        proc(QStringLiteral("billed patients, busiest surname"),
-            QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { k.surname },
-            HospitalDb::Procs::billedPatientsByNameQuery(k.surname.toUpper(), 500)),
         proc(QStringLiteral("billed patients, hospital number"),
             QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { k.typicalHospNum },
             HospitalDb::Procs::billedPatientsQuery(
@@ -1045,7 +1100,6 @@ QList<Lookup> lookups(const Keys &k)
 
         // The ward-request inbox, the cash desks' lists and the file numbers.
         wardInbox(QStringLiteral("ward-request inbox"), d, QString()),
-        wardInbox(QStringLiteral("ward-request inbox, busiest surname"), d, k.surname),
         assessmentStatus(QStringLiteral("assessment status, today"), d, QString(), false),
         assessmentStatus(QStringLiteral("assessment status, busiest surname, every day"), d, k.surname, true),
         proc(QStringLiteral("cash-patient list"), QStringLiteral("RADIOLOGY..spRadio_CashList2"),
@@ -1081,7 +1135,7 @@ QList<Lookup> lookups(const Keys &k)
         requestStatus(QStringLiteral("request status list, last week, busiest surname"), k,
             lastDay.addDays(-6), lastDay, k.surname),
     }
-    + filmLookups(k) + reportRows(k);
+    + nameSearches(k) + filmLookups(k) + reportRows(k);
 }
 
 namespace {

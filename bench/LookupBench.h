@@ -24,6 +24,9 @@ struct Keys
     QString busyName; // "LAST, FIRST" of a patient with the busiest surname
     QString surname; // the busiest surname
     QString typicalSurname;
+    // Surnames by how many patients bear them, each with its label: the busiest, about 3 500,
+    // about 1 000, a few, and one nobody bears.
+    QList<std::pair<QString, QString>> surnames;
     QString outVisit; // an out-patient visit with X-ray requests
     QString admission; // an admission with X-ray requests
     QString item; // an exam requested on that admission
@@ -42,6 +45,8 @@ struct Lookup
     QString sql; // the query it runs, as it runs it
     QVariantList binds;
     SqlConnection::Plan plan = SqlConnection::Plan::Kept;
+    // The generated data holds rows for it: finding none is a fault of the data or the call.
+    bool findsRows = false;
 };
 
 // One entry per lookup; a new lookup is one more line here.

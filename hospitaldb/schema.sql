@@ -1,4 +1,4 @@
--- Schema version 44 of the development hospital database, as the embedded database keeps it.
+-- Schema version 45 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -964,6 +964,10 @@ CREATE TABLE tbRadiologyResults (
 );
 CREATE INDEX ix_tbRadiologyResults_HospNum ON tbRadiologyResults (
     HospNum
+);
+CREATE INDEX ix_tbRadiologyResults_RevenueID_ControlNum ON tbRadiologyResults (
+    RevenueID,
+    ControlNum
 );
 CREATE TABLE tbRadiologyRevenues (
     RevenueID TEXT NOT NULL,

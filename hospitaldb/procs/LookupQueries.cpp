@@ -984,6 +984,15 @@ Query fileNumberControlQuery(const QString &column)
         {} };
 }
 
+QString highestControlNumberSql(const QString &revenueId)
+{
+    return QStringLiteral(
+        "SELECT r.ControlNum FROM RADIOLOGY.tbRadiologyResults r WHERE r.RevenueID = %1 AND "
+        "r.ControlNum >= '0000000000' AND r.ControlNum <= '9999999999' AND "
+        "LENGTH(r.ControlNum) = 10 ORDER BY r.ControlNum DESC LIMIT 1")
+        .arg(revenueId);
+}
+
 QString requestSearchColumns()
 {
     return QStringLiteral(

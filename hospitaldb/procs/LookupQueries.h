@@ -155,6 +155,10 @@ Query filmsUsedQuery(const QString &revenueId, qlonglong request);
 Query fileNumberHolderQuery(const QString &column, const QString &number);
 // The highest ten-digit number in the file-number column `column` (spRadio_FileNumControl).
 Query fileNumberControlQuery(const QString &column);
+// The department's highest ten-digit result control number (null when none), from which result
+// entry proposes the next; `revenueId` is an SQL term, a column or "?". One probe of the index
+// over the department and the number.
+QString highestControlNumberSql(const QString &revenueId);
 
 // The request searches by mode: "0" request numbers joined by "|", "1" the start of the last name,
 // "2" a charge slip; a cancelled request is found by none, and the cancellation's search finds only

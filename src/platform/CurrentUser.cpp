@@ -1,5 +1,6 @@
 #include "CurrentUser.h"
 
+#include "GrownTables.h"
 #include "LoginDialog.h"
 #include "Passwords.h"
 #include "RadError.h"
@@ -101,6 +102,22 @@ QString serverPassword(const SqlConnection::ServerSettings &settings, const QStr
                 .arg(settings.passwordVariable));
     return password;
 }
+
+// The statistics of tables that grew outside the program are gathered on a connection of the
+// session's own, while the user works.
+void startStatistics(const DatabaseLocation &location, const QString &typedPassword)
+{
+    std::optional<SqlConnection::ServerSettings> server;
+    if (location.server) {
+        server = location.settings;
+        try {
+            server->password = serverPassword(*server, typedPassword);
+        } catch (const RadError &) {
+            return;
+        }
+    }
+    GrownTables::startForSession(location.folder, server);
+}
 } // namespace
 
 QString DatabaseLocation::defaultFolder()
@@ -143,6 +160,7 @@ CurrentUser::CurrentUser()
 
 CurrentUser::~CurrentUser()
 {
+    GrownTables::endSession();
     refreshStaleStatistics(m_connection);
 }
 
@@ -177,6 +195,7 @@ QString CurrentUser::LogIn(const QString &employeeCode, const QString &password)
         return e.description();
     }
     Connected = true;
+    startStatistics(m_location, password);
     return {};
 }
 
@@ -206,6 +225,7 @@ bool CurrentUser::openConnection(const QString &typedPassword, QString *error)
 
 void CurrentUser::logOut()
 {
+    GrownTables::endSession();
     refreshStaleStatistics(m_connection);
     m_connection.Close();
     Connected = false;

@@ -9,6 +9,7 @@
 #include "Sections.h"
 #include "TestDb.h"
 
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -194,7 +195,16 @@ void TestBench::lookupsRunOnTheGeneratedData()
     const QList<LookupBench::Lookup> list = LookupBench::lookups(keys);
     const QList<LookupBench::Result> results = LookupBench::run(list, settings);
     QCOMPARE(results.size(), list.size());
+    QSet<QString> holdingRows;
+    for (const LookupBench::Lookup &l : list) {
+        if (l.findsRows)
+            holdingRows.insert(l.name);
+    }
     for (const LookupBench::Result &r : results) {
+        // A row whose data holds matches times nothing when it finds none (a column the data
+        // leaves empty, a search never reaching them).
+        QVERIFY2(!holdingRows.contains(r.name) || r.call.rows != 0,
+            qPrintable(r.name + QStringLiteral(": no rows")));
         QVERIFY2(r.call.error.isEmpty() && !r.call.overBudget,
             qPrintable(r.name + QStringLiteral(": ") + r.call.error));
         QVERIFY2(r.raw.error.isEmpty() && !r.raw.overBudget,

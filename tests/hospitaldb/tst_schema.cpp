@@ -1,3 +1,4 @@
+#include "GrownTables.h"
 #include "HospitalDb.h"
 #include "Passwords.h"
 #include "RadError.h"
@@ -20,6 +21,7 @@ private slots:
     void creatingAgainUpgradesAndKeepsData();
     void databaseOfANewerProgramIsRefused();
     void statisticsAreGatheredWhereADatabaseIsMadeOrUpgraded();
+    void statisticsOfATableThatGrewAreGatheredAfterLogIn();
     void schemaMatchesTheCheckedInCopy();
     void bothEnginesHoldTheSameSchema();
     void demoUsersLogInWithTheirPasswords();
@@ -120,6 +122,38 @@ void TestSchema::statisticsAreGatheredWhereADatabaseIsMadeOrUpgraded()
     }
     db.createAgain(false);
     QCOMPARE(databasesWithoutStatistics(db.open()), QStringList());
+}
+
+// A database that grew outside the program (an import, a restored copy) still has the
+// statistics of its creation: the log-in gathers those of the tables that grew, on a connection
+// of its own, and the next log-in finds nothing left to gather.
+void TestSchema::statisticsOfATableThatGrewAreGatheredAfterLogIn()
+{
+    TestDb db;
+    const int grown = 30000;
+    db.open().execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) "
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "SELECT 'G' || CAST(i AS TEXT), 'GROWN', 'ROW' FROM n"),
+        { grown });
+    QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+    // The server's catalogue names its tables in lower case.
+    QCOMPARE(GrownTables::waitForSession().join(QLatin1Char(' ')).toLower(),
+        QStringLiteral("patient_data.tbmaster"));
+
+    const SqlConnection c = db.open();
+    const qint64 seen = c.engine() == SqlConnection::Engine::SQLite
+        ? c.scalar(QStringLiteral("SELECT MAX(CAST(stat AS INTEGER)) FROM PATIENT_DATA.sqlite_stat1 "
+                                  "WHERE tbl = 'tbMaster'"))
+              .toLongLong()
+        : c.scalar(QStringLiteral("SELECT CAST(c.reltuples AS BIGINT) FROM pg_class c JOIN pg_namespace n "
+                                  "ON n.oid = c.relnamespace WHERE n.nspname = 'patient_data' AND "
+                                  "c.relname = 'tbmaster'"))
+              .toLongLong();
+    QVERIFY2(seen >= grown, qPrintable(QString::number(seen)));
+
+    QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+    QCOMPARE(GrownTables::waitForSession(), QStringList());
 }
 
 // Every schema change shows in hospitaldb/schema.sql, where a review sees it.

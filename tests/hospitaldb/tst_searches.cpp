@@ -773,6 +773,10 @@ void TestSearches::lookupsUseTheirIndexes_data()
         << "SELECT q.RequestNum FROM RADIOLOGY.tbRadiologyRequests q WHERE q.HospNum = ? AND q.RevenueID = ? "
            "ORDER BY q.RequestNum DESC"
         << "ix_tbRadiologyRequests_HospNum_RevenueID_RequestNum";
+    QTest::newRow("a department's highest control number")
+        << QStringLiteral("SELECT (%1) WHERE ? <> ''")
+               .arg(HospitalDb::Procs::highestControlNumberSql(QStringLiteral("?")))
+        << "ix_tbRadiologyResults_RevenueID_ControlNum";
     QTest::newRow("a patient's visits with their doctors")
         << "SELECT IDNum, DoctorID1 FROM PATIENT_DATA.tbOutPatient WHERE HospNum = ? AND ? <> ''"
         << "ix_tbOutPatient_HospNum_IDNum_DoctorID1";

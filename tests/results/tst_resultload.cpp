@@ -116,7 +116,7 @@ private slots:
         QTest::newRow("next control number")
             << QStringList { "INSERT INTO RADIOLOGY.tbRadiologyResults (RequestNum, RevenueID, ControlNum) "
                              "VALUES (900001, 'XR', '9000000041'), (900002, 'XR', 'X-9999999999'), "
-                             "(900003, 'CT', '9500000000')" }
+                             "(900003, 'CT', '9500000000'), (900004, 'XR', '95'), (900005, 'XR', NULL)" }
             << "control"
             << "9000000042";
         QTest::newRow("outside physician")

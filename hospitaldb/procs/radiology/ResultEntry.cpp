@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "LookupQueries.h"
 #include "RadError.h"
 #include "Sections.h"
 #include "Shared.h"
@@ -229,10 +230,7 @@ Rows loadRequest(const SqlConnection &c, const QStringList &a)
             "q.isResultOngoing, q.transcribedby AS TranscribedBy, q.Reason AS ImagingReason, "
             "h.SurgicalReason, COALESCE(m.CivilStatus, w.CivilStatusId) AS CivilStatus, "
             "f.Film1, f.Film2, f.Film3, f.Film4, f.Film5, f.Film6, f.Film7, f.Film8, "
-            "(SELECT MAX(r.ControlNum) FROM RADIOLOGY.tbRadiologyResults r WHERE r.RevenueID = q.RevenueID "
-            "AND r.ControlNum >= '0000000000' AND r.ControlNum <= '9999999999' AND LENGTH(r.ControlNum) = "
-            "10) "
-            "AS ControlNum, m.HouseStreet, m.Barangay, m.Town, m.Province, "
+            "(%2) AS ControlNum, m.HouseStreet, m.Barangay, m.Town, m.Province, "
             // The visit's bill: its billing date (1900-01-01 while not billed) and whether the
             // account still takes late charges (null when the visit does not say).
             "COALESCE(NULLIF(COALESCE(pa.BillingDate, po.BillingDate), ''), '1900-01-01') AS BillingDate, "
@@ -247,7 +245,7 @@ Rows loadRequest(const SqlConnection &c, const QStringList &a)
             "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID "
             "AND f.RequestNum = q.RequestNum "
             "WHERE q.RequestNum = ? AND q.RevenueID = ?")
-            .arg(doctorName("d")),
+            .arg(doctorName("d"), highestControlNumberSql(QStringLiteral("q.RevenueID"))),
         { requestNumber(a.at(1)), d.revenueId });
 }
 
