@@ -117,13 +117,17 @@ void loadSupplies(const SqlConnection &c)
     };
     for (const auto &d : departments)
         c.execute(
-            QStringLiteral("INSERT INTO BUILD_FILE.tbCoRevenueCode (RevenueID, ItemName, DepartmentCode, "
-                           "LocationID, InvCode, SearchInventory, CashCommunication, WithItems, AccountCode, "
-                           "GroupCode, RecordStatus) VALUES (?, ?, ?, ?, ?, ?, ?, 'Y', ?, 'SUP', 'A')"),
+            QStringLiteral(
+                "INSERT INTO BUILD_FILE.tbCoRevenueCode (RevenueID, ItemName, DepartmentCode, "
+                "LocationID, InvCode, SearchInventory, CashCommunication, WithItems, AccountCode, "
+                "GroupCode, RecordStatus, risactive) VALUES (?, ?, ?, ?, ?, ?, ?, 'Y', ?, 'SUP', 'A', '1')"),
             { text(d[0]), text(d[1]), text(d[0]), text(d[2]), text(d[3]), text(d[4]), text(d[5]),
                 QStringLiteral("4%1").arg(QLatin1String(d[0])) });
+    // The charge windows take supplies from the stock rooms; the wards' pharmacy and central-supply
+    // orders from the dispensing locations "20" and "21".
     for (const auto &[location, name] :
-        { std::pair { "CSR", "CENTRAL SUPPLY ROOM" }, std::pair { "PHA", "PHARMACY STOCK ROOM" } })
+        { std::pair { "CSR", "CENTRAL SUPPLY ROOM" }, std::pair { "PHA", "PHARMACY STOCK ROOM" },
+            std::pair { "20", "PHARMACY" }, std::pair { "21", "CENTRAL SUPPLY" } })
         c.execute(
             QStringLiteral("INSERT INTO INVENTORY.tbInvLocation (LocationID, LocationName, InventoryType) "
                            "VALUES (?, ?, 'S')"),
@@ -146,6 +150,11 @@ void loadSupplies(const SqlConnection &c)
         { "20001", "PHA", "IOHEXOL 350MG/ML 50ML", 1450, 40, "N" },
         { "20002", "PHA", "BARIUM SULFATE 340G", 620, 25, "N" },
         { "20003", "PHA", "LIDOCAINE 2% 5ML", 48, 90, "N" },
+        { "10001", "21", "SYRINGE 10CC", 18.5, 150, "N" },
+        { "10002", "21", "IV CANNULA G22", 65, 60, "N" },
+        { "20001", "20", "IOHEXOL 350MG/ML 50ML", 1450, 12, "N" },
+        { "20002", "20", "BARIUM SULFATE 340G", 620, 10, "N" },
+        { "20003", "20", "LIDOCAINE 2% 5ML", 48, 30, "N" },
     };
     for (const Item &i : items)
         c.execute(

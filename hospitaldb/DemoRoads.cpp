@@ -1,8 +1,31 @@
 #include "DemoRoads.h"
 
+#include "DemoAccounts.h"
+#include "DemoCorrections.h"
+#include "DemoFilms.h"
+#include "DemoImageArchive.h"
+#include "DemoResultEntry.h"
+#include "DemoWard.h"
 #include "SqlConnection.h"
 
 namespace HospitalDb {
+
+namespace {
+// The patients of the demo's waiting requests, so that a verified result of theirs can be e-mailed.
+void loadEmailAddresses(const SqlConnection &c)
+{
+    const char *const addresses[][2] = {
+        { "0000201", "romeo.bautista@example.com" },
+        { "0000202", "carmen.villanueva@example.com" },
+        { "0000203", "paolo.garcia.family@example.com" },
+        { "0000205", "benigno.aquino@example.com" },
+    };
+    for (const auto &a : addresses)
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbDAVPatientEmailAddresses (HospNum, EmailAddress, "
+                                 "SortOrder) VALUES (?, ?, 0)"),
+            { QLatin1String(a[0]), QLatin1String(a[1]) });
+}
+} // namespace
 
 void loadDemoRoads(const SqlConnection &c)
 {
@@ -11,9 +34,30 @@ void loadDemoRoads(const SqlConnection &c)
     c.execute(setting, { QStringLiteral("1"), 2 }); // e-mail results
     c.execute(setting, { QStringLiteral("1"), 4 }); // the in-patient window's e-mail details button
     c.execute(setting, { QStringLiteral("radiology@stbrendan.example"), 18 }); // e-mail sender
+    c.execute(setting, { QStringLiteral("1"), 21 }); // results without an e-mail charge are e-mailed too
+    loadEmailAddresses(c);
+    // One client for all sections: the windows offer a button per section, so that a user of
+    // several sections reaches each of them.
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET UnifiedSections = '1'"));
     c.execute(
         QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET VerifyByPassword = '1' WHERE RevenueID = 'US'"));
+    // An ultrasound exam that the program's own result entry writes.
+    loadWaitingRequest(c, QStringLiteral("US"), QStringLiteral("US-WHOLE-AB"), QStringLiteral("0000205"),
+        QStringLiteral("O24-0013B"));
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET VerifyByFingerPrint = '1' WHERE RevenueID = 'MR'"));
     c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET WalkIn = '1' WHERE RevenueID = 'XR'"));
+}
+
+void loadDemoDay(const SqlConnection &c)
+{
+    loadResultEntryRequests(c);
+    loadFilmsDemo(c);
+    loadAccountsDemo(c);
+    loadCorrectionsDemo(c);
+    loadImageArchiveSettings(c);
+    loadWardRequests(c);
+    loadDemoRoads(c);
 }
 
 } // namespace HospitalDb

@@ -18,13 +18,16 @@ void loadSchedulingDemo(const SqlConnection &c)
         return QLocale::c().toString(QTime(hour, minute), QStringLiteral("h:mm:ss AP"));
     };
 
-    // Bookings: an admitted patient's and an out-patient's exams today, another's tomorrow.
+    // Bookings: two admitted patients' exams today (the first charged to the bill, the second's
+    // X-ray charges refused: the patient is under cash basis for X-ray), an out-patient's today,
+    // another's tomorrow.
     struct Booking
     {
         const char *idNum, *hospNum, *revenueId, *itemId, *doctorId;
         int days, hour, minute;
     };
     const Booking bookings[] = {
+        { "240104", "0000304", "XR", "XR-CHEST-PA", "D0001", 0, 9, 30 },
         { "240012", "0000204", "XR", "XR-CHEST-PA", "D0001", 0, 10, 0 },
         { "O24-0012B", "0000203", "XR", "XR-SKULL-AP", "D0001", 0, 14, 30 },
         { "O24-0012B", "0000203", "XR", "XR-CHEST-PA", "D0001", 0, 14, 30 },

@@ -1,10 +1,4 @@
-#include "DemoAccounts.h"
-#include "DemoCorrections.h"
-#include "DemoFilms.h"
-#include "DemoImageArchive.h"
-#include "DemoResultEntry.h"
 #include "DemoRoads.h"
-#include "DemoWard.h"
 #include "HospitalDb.h"
 #include "RadError.h"
 #include "Settings.h"
@@ -87,13 +81,7 @@ int run(const Options &o)
     const QList<HospitalDb::DemoUser> users = HospitalDb::create(c, o.demo, password);
     // A new demo database only: an existing one keeps the requests it has.
     if (!users.isEmpty()) {
-        HospitalDb::loadResultEntryRequests(c);
-        HospitalDb::loadFilmsDemo(c);
-        HospitalDb::loadAccountsDemo(c);
-        HospitalDb::loadCorrectionsDemo(c);
-        HospitalDb::loadImageArchiveSettings(c);
-        HospitalDb::loadWardRequests(c);
-        HospitalDb::loadDemoRoads(c);
+        HospitalDb::loadDemoDay(c);
         registerWorkstation(c);
     }
     QTextStream(stdout) << QStringLiteral("Database ready in %1 (schema version %2).\n")

@@ -158,8 +158,12 @@ bool ResultMailer::EmailListedResult(const ListedRow &row)
         return false;
     }
     if (!charged) {
-        if (!G().gRequireEmailCharge)
+        // Without the installation's leave to e-mail uncharged results the button still says why
+        // nothing goes out.
+        if (!G().gRequireEmailCharge) {
+            information(QStringLiteral("This request has no E-mail charge: its result cannot be e-mailed."));
             return false;
+        }
         information(QStringLiteral("This request has no E-mail charge."));
     }
     if (row.revenueId.trimmed() != G().gRevenueID) {

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-// The main window's launchers of the department's master files, and the setup window's
-// "Modality Settings".
+// The main window's launchers of the department's master files, the film adjustment and waste
+// buttons, and the setup window's "Modality Settings".
 class TestMasterFileLaunchers : public QObject
 {
     Q_OBJECT
@@ -25,6 +25,8 @@ private slots:
     void turnAroundTimesNeedTheAccessPasswordAndTheRight_data();
     void turnAroundTimesNeedTheAccessPasswordAndTheRight();
     void modalitySettingsOpensTheSections();
+    void filmButtonsOpenThePickedRequestsFilms_data();
+    void filmButtonsOpenThePickedRequestsFilms();
 };
 
 void TestMasterFileLaunchers::opensItsWindow_data()
@@ -140,6 +142,53 @@ void TestMasterFileLaunchers::modalitySettingsOpensTheSections()
     });
     Windows::showModal(QStringLiteral("frmSetup"), none);
     QCOMPARE(shown, (QStringList { "frmSetup", "frmRevenueSetting" }));
+}
+
+void TestMasterFileLaunchers::filmButtonsOpenThePickedRequestsFilms_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("answer"); // to "Adjust Films Used?"
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Adjust, films used")
+        << "btnAdjust" << int(Ui::Yes) << QStringList { "Adjust Films Used?" } << "frmFilmsUsedEntry";
+    QTest::newRow("Adjust, films wasted")
+        << "btnAdjust" << int(Ui::No) << QStringList { "Adjust Films Used?" } << "frmFilmsWasteEntry";
+    QTest::newRow("Waste") << "btnWaste" << int(Ui::Yes) << QStringList {} << "frmFilmInventory";
+}
+
+void TestMasterFileLaunchers::filmButtonsOpenThePickedRequestsFilms()
+{
+    QFETCH(QString, control);
+    QFETCH(int, answer);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, window);
+    TestDb db;
+    db.recordMessages([answer](const Ui::MsgBoxCall &) { return answer; });
+    QStringList opened;
+    QString handedOver;
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {
+        opened << d->objectName();
+        if (d->objectName() == QLatin1String("frmRequestMaster")) {
+            d->setProperty("Valid", true);
+            d->setProperty("ResultCode", QStringLiteral("0000201"));
+        } else if (d->objectName() == QLatin1String("frmRequestFile")) {
+            d->setProperty("Valid", true);
+            d->setProperty("ResultCode", QStringLiteral("4711"));
+        } else {
+            handedOver = d->property("Requestnum").toString();
+        }
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    auto *button = main.findChild<QPushButton *>(control);
+    QVERIFY(button && button->isEnabled());
+    button->click();
+    QCOMPARE(db.messageTexts(), asked);
+    QCOMPARE(opened, (QStringList { "frmRequestMaster", "frmRequestFile", window }));
+    QCOMPARE(handedOver, QStringLiteral("4711"));
 }
 
 QTEST_MAIN(TestMasterFileLaunchers)

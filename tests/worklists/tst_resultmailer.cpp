@@ -286,9 +286,11 @@ void TestResultMailer::listedRowChecks_data()
                            << "0"
                            << "1" << false
                            << QStringList { "Unable to send. Request is not yet been verified." } << "/";
-    QTest::newRow("no charge, setting off") << "V"
-                                            << "1"
-                                            << "0" << false << QStringList() << "/";
+    QTest::newRow("no charge, setting off")
+        << "V"
+        << "1"
+        << "0" << false << QStringList { "This request has no E-mail charge: its result cannot be e-mailed." }
+        << "/";
     QTest::newRow("no charge, setting on")
         << "V"
         << "1"

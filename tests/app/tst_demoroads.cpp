@@ -1,0 +1,310 @@
+#include "WindowFixture.h"
+
+#include "../reports/ReportFixture.h"
+#include "AppWindows.h"
+#include "ChargingWindowFixture.h"
+#include "DemoRoads.h"
+#include "FingerprintReader.h"
+#include "LoginDialog.h"
+#include "Mailer.h"
+#include "MonitoringModel.h"
+#include "ReportState.h"
+#include "RowsModel.h"
+#include "Settings.h"
+#include "frmFingerPrintScan.h"
+#include "frmInPatient.h"
+#include "frmMain.h"
+#include "frmOrderEntry.h"
+#include "frmResultEntry.h"
+#include "frmScheduling.h"
+#include "frmStatusPatientList.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextEdit>
+
+using namespace WindowFixture;
+
+// The roads the README's demo table names, walked on the database a first ./run.sh makes: each
+// as the user and in the section the table names, through the main window's launchers.
+class TestDemoRoads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerProgramWindows(); }
+    void cleanup()
+    {
+        Ui::setModalResponder({});
+        resetReportState();
+    }
+    void radiologistVerifiesInAnotherSectionAndEmails_data();
+    void radiologistVerifiesInAnotherSectionAndEmails();
+    void wardOrdersFindTheDemoStock_data();
+    void wardOrdersFindTheDemoStock();
+    void todaysBookingsProcessedIntoTheInPatientWindow_data();
+    void todaysBookingsProcessedIntoTheInPatientWindow();
+};
+
+namespace {
+
+// Proves the radiologist by the password typed into the log-in dialog or by the enrolled finger
+// touched on the simulated reader; `asked` names each proof asked for.
+int answerProof(QDialog *d, QStringList &asked)
+{
+    if (auto *login = qobject_cast<LoginDialog *>(d)) {
+        asked << QStringLiteral("password");
+        login->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(TestDb::password());
+        login->cmdOK_Click();
+    } else if (auto *scan = qobject_cast<frmFingerPrintScan *>(d)) {
+        asked << QStringLiteral("fingerprint");
+        scan->findChild<QLineEdit *>(QStringLiteral("txtUserID"))->setText(QStringLiteral("RAD01"));
+        scan->curdev_SampleAcquired(SimulatedFingerprintReader::sample(QStringLiteral("RAD01/RI"), 7));
+    } else {
+        return int(QDialog::Rejected);
+    }
+    return d->result();
+}
+
+int rowOfRequest(frmStatusPatientList &list, const QString &request)
+{
+    list.Search();
+    if (!QTest::qWaitFor([&list] { return !list.isSearching(); }, 20000))
+        return -1;
+    for (int r = 0; r < list.model()->rowCount(); ++r) {
+        if (list.model()->cell(r, MonitoringModel::Accession) == request)
+            return r;
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("exam");
+    QTest::addColumn<QString>("proof");
+    QTest::newRow("ultrasound, by password") << "US"
+                                             << "US-WHOLE-AB"
+                                             << "password";
+    QTest::newRow("MRI, by fingerprint") << "MR"
+                                         << "MR-BRAIN-PL"
+                                         << "fingerprint";
+}
+
+// RAD01 starts in X-ray: the monitoring list offers every section of the user, so a request of
+// another section is found and opened in that section, whose Save and Verify asks for its proof;
+// the verified result then goes out by the Email button, without an e-mail charge.
+void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, exam);
+    QFETCH(QString, proof);
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const SqlConnection c = db.open();
+    const Rows waiting = c.query(QStringLiteral("SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests WHERE "
+                                                "RevenueID = ? AND ItemID = ? AND Status = 'X'"),
+        { section, exam });
+    QCOMPARE(waiting.count(), 1);
+    const QString request = waiting.text(0, u"RequestNum");
+    for (const char *name : { "RadioResult.rpt", "RadioResult_Formatted.rpt" })
+        ReportFixture::installShipped(QLatin1String(name));
+    QVERIFY(QDir().mkpath(QDir(Settings::programFolder()).filePath(QStringLiteral("Results_PDF"))));
+
+    db.recordMessages();
+    QStringList asked;
+    db.answerLogIn(QStringLiteral("RAD01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
+    Ui::setModalResponder([&asked](QDialog *d) { return answerProof(d, asked); });
+
+    frmStatusPatientList list;
+    list.Form_Load();
+    child<QCheckBox>(list, QStringLiteral("chkAllDates"))->setChecked(true);
+    QCheckBox *sectionBox = nullptr;
+    for (QCheckBox *box : list.findChildren<QCheckBox *>()) {
+        if (box->property("revenueId").toString() == section)
+            sectionBox = box;
+    }
+    QVERIFY(sectionBox && sectionBox->isVisibleTo(&list));
+    sectionBox->setChecked(true);
+    auto *grid = child<QTableView>(list, QStringLiteral("grdRequest"));
+    int row = rowOfRequest(list, request);
+    QVERIFY(row >= 0);
+    RowsView::setCurrentRow(grid, row);
+    list.cmdSelectPatient_Click();
+    auto *entry = shownWindow<frmResultEntry>(QStringLiteral("frmResultEntry"));
+    QVERIFY2(entry, qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    QCOMPARE(G().gRevenueID, section);
+
+    entry->txtInterpretation()->setPlainText(QStringLiteral("Normal study."));
+    child<QLineEdit>(*entry, QStringLiteral("txtRadTechID"))->setText(QStringLiteral("TECH01"));
+    child<QLineEdit>(*entry, QStringLiteral("txtRadTech"))->setText(QStringLiteral("Tech One"));
+    entry->cmdSaveVerify_Click();
+    QCOMPARE(asked, QStringList { proof });
+    QCOMPARE(db.messageTexts(), QStringList {});
+    QCOMPARE(
+        c.scalar(QStringLiteral("SELECT VerifyByID FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?"),
+             { request.toLongLong() })
+            .toString(),
+        QStringLiteral("RAD01"));
+    entry->close();
+
+    row = rowOfRequest(list, request);
+    QVERIFY(row >= 0);
+    QCOMPARE(list.model()->cell(row, MonitoringModel::State), QStringLiteral("V"));
+    RowsView::setCurrentRow(grid, row);
+    child<QPushButton>(list, QStringLiteral("cmdESend"))->click();
+    const QStringList told = db.messageTexts();
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.at(0), QStringLiteral("This request has no E-mail charge."));
+    QVERIFY2(told.at(1).startsWith(QStringLiteral("No mail server is set: the e-mail to ")),
+        qPrintable(told.at(1)));
+    QCOMPARE(QDir(Mailer::outboxFolder()).entryList({ QStringLiteral("*.eml") }, QDir::Files).size(), 1);
+    const QString resultTable
+        = c.scalar(QStringLiteral(
+                       "SELECT resultTableName FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
+               { section })
+              .toString();
+    QCOMPARE(
+        c.scalar(QStringLiteral("SELECT isReleased FROM RADIOLOGY.%1 WHERE RequestNum = ?").arg(resultTable),
+             { request.toLongLong() })
+            .toString(),
+        QStringLiteral("2"));
+}
+
+void TestDemoRoads::wardOrdersFindTheDemoStock_data()
+{
+    QTest::addColumn<QString>("launcher");
+    QTest::addColumn<QStringList>("typed"); // code, then the line's other entries
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("revenue");
+    QTest::newRow("pharmacy") << "btnPHRequest" << QStringList { "20001", "tid", "2", "after meals" }
+                              << "IOHEXOL 350MG/ML 50ML"
+                              << "PH";
+    QTest::newRow("central supply") << "btnCSRequest" << QStringList { "10001", "2", "for the CT" }
+                                    << "SYRINGE 10CC"
+                                    << "CS";
+}
+
+// CLERK01 orders a medicine and a supply for a confined patient: the item typed is the demo's.
+void TestDemoRoads::wardOrdersFindTheDemoStock()
+{
+    QFETCH(QString, launcher);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, item);
+    QFETCH(QString, revenue);
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
+        auto *w = qobject_cast<frmOrderEntry *>(d);
+        if (!w)
+            return int(QDialog::Rejected);
+        w->box("txtPname")->setText(QStringLiteral("240011"));
+        w->txtPname_Enter();
+        for (const QString &text : typed) {
+            w->grid().setBoxText(QString());
+            w->typeInBox(text);
+            w->pressKey(OrderGrid::Enter);
+        }
+        w->cmdSave_Click();
+        return w->result();
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    auto *button = main.findChild<QPushButton *>(launcher);
+    QVERIFY(button && button->isEnabled());
+    button->click();
+    QVERIFY2(db.messageTexts().isEmpty(), qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    const Rows ordered
+        = db.open().query(QStringLiteral("SELECT ItemID, Description FROM STATION.tbNurseLogBook WHERE IdNum "
+                                         "= '240011' AND RevenueID = ?"),
+            { revenue });
+    QCOMPARE(ordered.count(), 1);
+    QCOMPARE(ordered.text(0, u"ItemID"), typed.first());
+    QCOMPARE(ordered.text(0, u"Description"), item);
+}
+
+void TestDemoRoads::todaysBookingsProcessedIntoTheInPatientWindow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("admission");
+    QTest::addColumn<bool>("charged");
+    QTest::newRow("the first, charged to the bill with a doctor's fee") << 0 << "240104" << true;
+    QTest::newRow("the second, under cash basis for X-ray") << 1 << "240012" << false;
+}
+
+// ADMIN01's scheduling road: today's bookings listed, one processed into the in-patient window.
+void TestDemoRoads::todaysBookingsProcessedIntoTheInPatientWindow()
+{
+    QFETCH(int, row);
+    QFETCH(QString, admission);
+    QFETCH(bool, charged);
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const SqlConnection c = db.open();
+    const qint64 before
+        = c.scalar(QStringLiteral("SELECT COALESCE(MAX(RequestNum), 0) FROM RADIOLOGY.tbRadiologyRequests"))
+              .toLongLong();
+    db.recordMessages();
+    QString listed;
+    QStringList opened;
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {
+        opened << d->objectName();
+        if (auto *w = qobject_cast<frmScheduling *>(d)) {
+            w->cmdGo_Click();
+            QTableWidget *list = w->grdSchedule();
+            for (int col = 0; col < list->columnCount() && row < list->rowCount(); ++col) {
+                if (list->item(row, col) && list->item(row, col)->text().trimmed() == admission)
+                    listed = admission;
+            }
+            w->grdSchedule_Click(row);
+            w->cmdProcess_Click();
+            return int(QDialog::Rejected);
+        }
+        if (auto *w = qobject_cast<frmInPatient *>(d)) {
+            ChargingWindowFixture::enterExam(*w, 2, QStringLiteral("MD"), QStringLiteral("D0001"));
+            child<QPushButton>(*w, QStringLiteral("cmdSave"))->click();
+            return w->result();
+        }
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    main.findChild<QPushButton *>(QStringLiteral("cmdAppointment"))->click();
+    QCOMPARE(listed, admission);
+    QCOMPARE(opened, (QStringList { "frmScheduling", "frmInPatient" }));
+    const Rows saved
+        = c.query(QStringLiteral("SELECT RefNum, ItemID FROM RADIOLOGY.tbRadiologyRequests WHERE "
+                                 "RequestNum > ? AND IdNum = ? ORDER BY RequestNum"),
+            { before, admission });
+    const QStringList told = db.messageTexts();
+    for (const QString &text : told)
+        QVERIFY2(!text.contains(QStringLiteral("no assigned DepartmentCode")), qPrintable(text));
+    if (charged) {
+        QCOMPARE(saved.count(), 2);
+        QCOMPARE(saved.text(0, u"ItemID"), QStringLiteral("XR-CHEST-PA"));
+        QCOMPARE(saved.text(1, u"ItemID"), QStringLiteral("D0001"));
+        QCOMPARE(told.last(),
+            QStringLiteral("The request was saved under charge slip number %1.")
+                .arg(saved.text(0, u"RefNum")));
+    } else {
+        QCOMPARE(saved.count(), 0);
+        QVERIFY2(told.contains(
+                     QStringLiteral("Patient has been placed under cash basis. Please contact the credit "
+                                    "and collections officer.")),
+            qPrintable(told.join(QLatin1Char('|'))));
+    }
+}
+
+QTEST_MAIN(TestDemoRoads)
+#include "tst_demoroads.moc"
