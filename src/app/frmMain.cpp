@@ -2,8 +2,10 @@
 
 #include "MainRights.h"
 #include "ProgramEvents.h"
+#include "Ui.h"
 #include "UserAction.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -79,6 +81,12 @@ void frmMain::keyPressEvent(QKeyEvent *event)
     // Ctrl+Shift+L covers the window at once, without stopping the polls first.
     if (event->key() == Qt::Key_L && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
         showStandBy();
+        return;
+    }
+    // F5 reaches the window only when its launcher, the out-patient entry, is withdrawn: the
+    // key says why instead of doing nothing.
+    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier && !m_mnuOutPatient->isEnabled()) {
+        Ui::MsgBox(QStringLiteral("Insufficient User Rights."), Ui::OKOnly, Ui::appTitle());
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -137,6 +137,7 @@ private:
     QLabel *m_imgPhoto = nullptr;
     QFrame *m_pctRequest = nullptr;
     QFrame *m_pctMaintenance = nullptr;
+    QAction *m_mnuOutPatient = nullptr;
     QLabel *m_lblUser = nullptr;
     QLabel *m_lblDate = nullptr;
     QLabel *m_lblServer = nullptr;

@@ -247,7 +247,8 @@ void frmMain::buildMenus()
     QMenu *request = menuBar()->addMenu(QStringLiteral("&Request"));
     request->setObjectName(QStringLiteral("mnuCharging"));
     addItem(request, QStringLiteral("mnuAssessment"), QStringLiteral("Assessment Entry"), Qt::Key_F6);
-    addItem(request, QStringLiteral("mnuOutPatient"), QStringLiteral("Out Patient Entry"), Qt::Key_F5);
+    m_mnuOutPatient
+        = addItem(request, QStringLiteral("mnuOutPatient"), QStringLiteral("Out Patient Entry"), Qt::Key_F5);
     addItem(request, QStringLiteral("mnuInPatient"), QStringLiteral("In Patient Entry"), Qt::Key_F4);
     addItem(request, QStringLiteral("mnuPharmacyRequest"), QStringLiteral("Pharmacy Request"), Qt::Key_F2);
     addItem(request, QStringLiteral("mnuCSRRequest"), QStringLiteral("CSR Request"), Qt::Key_F3);

@@ -392,6 +392,9 @@ void frmMain::Logout(bool &exit)
         SetTimers(true);
         return;
     }
+    // The previous user's open panel goes with them; the next pointer over a button opens one.
+    cmdMain_Click(-1);
+    m_hoverIndex = -1;
     ModFunc::DisableAllRights(m_rights.get());
     Globals &g = G();
     g.gCurrentUser->SQLConnection().Close();

@@ -192,14 +192,18 @@ void AssessmentEntry::commitCode(int row, const QString &value, const QString &d
 {
     Globals &g = G();
     ChargeGridEditor &e = *m_editor;
-    StoredProcs::SwitchDepartment(department);
-    if (g.gRevenueID == department) {
+    // A doctor's fee is priced by its doctor: no department is made current for it, so a fee
+    // revenue without a department of its own is no failure to report.
+    const bool fee = IsDoctorFeeDepartment(department);
+    if (!fee)
+        StoredProcs::SwitchDepartment(department);
+    if (!fee && g.gRevenueID == department) {
         g.gSelectedRevenueID = department;
         if (ValidateExams(value)) {
             m_model.setCell(row, A::Quantity, QStringLiteral("1"));
             moveOnPast(e, !e.ColumnLocked.at(A::Quantity));
         }
-    } else if (!IsDoctorFeeDepartment(department)) {
+    } else if (!fee) {
         const QString location = m_model.cell(row, A::Location);
         if (!location.isEmpty() && LookupSupply(value, location))
             e.moveOn();
@@ -397,9 +401,26 @@ void AssessmentEntry::AddDefaultFilm()
 
 void AssessmentEntry::ComputeRowAmount()
 {
+    if (m_editor->col() == A::Quantity)
+        keepQuantityAllowed(m_editor->row());
     ExamPricing::SetRowAmount(m_model, m_editor->row(), A::Price, A::Quantity, A::Amount);
     InitMarkUps();
     notify();
+}
+
+void AssessmentEntry::keepQuantityAllowed(int row)
+{
+    const ChargeLine line = m_model.line(row);
+    const QString department = line.cell(A::Department);
+    if (!line.hasCode(A::Code) || IsDoctorFeeDepartment(department))
+        return;
+    const std::optional<int> allowed
+        = ExamPricing::AllowedQuantity(CurrentConnection(), department, line.cell(A::Code));
+    if (!allowed || line.number(A::Quantity) <= *allowed)
+        return;
+    Ui::MsgBox(ExamPricing::QuantityAboveAllowedText(line.cell(A::Particular), *allowed), Ui::Exclamation,
+        QStringLiteral("Assessment"));
+    m_model.setCell(row, A::Quantity, QString::number(*allowed));
 }
 
 void AssessmentEntry::InitMarkUps()

@@ -121,5 +121,7 @@ protected:
     void lineStarted(int row) override;
 
 private:
+    // A typed quantity above what the line's exam master allows: said, and brought down to it.
+    void keepQuantityAllowed(int row);
     bool priceExam(const ExamRecordRates &record, const QString &name, const AssessmentRates::Search &how);
 };

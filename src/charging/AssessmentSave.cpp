@@ -7,6 +7,7 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "DoctorLookups.h"
+#include "ExamPricing.h"
 #include "FeeLookups.h"
 #include "Globals.h"
 #include "NumberCounters.h"
@@ -88,6 +89,12 @@ AssessmentSave::Outcome AssessmentSave::check() const
                 QStringLiteral("Please enter the quantity for the exam ") + l.cell(A::Particular)
                     + QLatin1Char('.'),
                 Ui::Exclamation, title);
+        const std::optional<int> allowed
+            = ExamPricing::AllowedQuantity(CurrentConnection(), l.cell(A::Department), l.cell(A::Code));
+        if (allowed && l.number(A::Quantity) > *allowed)
+            return refused(Refusal::TooMany,
+                ExamPricing::QuantityAboveAllowedText(l.cell(A::Particular), *allowed), Ui::Exclamation,
+                title);
     }
     if (emailCharge() && m_form.email.at(0).isEmpty())
         return refused(

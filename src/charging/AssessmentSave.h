@@ -26,7 +26,7 @@ public:
         std::array<QString, 3> email;
     };
 
-    enum class Refusal { None, NoName, NoEntries, NoDoctor, NoQuantity, NoEmail, NoCounter };
+    enum class Refusal { None, NoName, NoEntries, NoDoctor, NoQuantity, TooMany, NoEmail, NoCounter };
 
     struct Outcome
     {

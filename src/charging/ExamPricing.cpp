@@ -72,6 +72,25 @@ std::optional<bool> OpenQuantity(const SqlConnection &c, const QString &revenueI
     return Vb::toBool(row.text(0, u"OpenQuantity"), false);
 }
 
+std::optional<int> AllowedQuantity(const SqlConnection &c, const QString &revenueId, const QString &itemId)
+{
+    const Rows sub = c.callProc(
+        QStringLiteral("Radiology..spRadio_SearchExamSub"), { G().gSectionForm, revenueId, itemId });
+    if (sub.isEmpty())
+        return std::nullopt;
+    if (sub.text(0, u"OpenQuantity").trimmed() != QLatin1String("1"))
+        return 1;
+    const int most = int(Vb::Val(sub.text(0, u"MaxQuantity")));
+    return most > 0 ? std::optional<int>(most) : std::nullopt;
+}
+
+QString QuantityAboveAllowedText(const QString &exam, int allowed)
+{
+    return QStringLiteral("The quantity of %1 cannot be more than %2: its exam master allows no more.")
+        .arg(exam.trimmed())
+        .arg(allowed);
+}
+
 bool IsDuplicateExam(const ChargeGridEditor &editor, int row, const QString &code, const QString &department)
 {
     const ChargeGridModel &model = const_cast<ChargeGridEditor &>(editor).model();

@@ -76,6 +76,13 @@ bool IsDuplicateExam(const ChargeGridEditor &editor, int row, const QString &cod
 // is not listed in the department.
 std::optional<bool> OpenQuantity(const SqlConnection &c, const QString &revenueId, const QString &itemId);
 
+// The most of an exam that one line may charge, as its exam master allows: 1 unless the master
+// opens the quantity, then its maximum; nothing for an item the department's price list does not
+// hold, or an open quantity without a maximum.
+std::optional<int> AllowedQuantity(const SqlConnection &c, const QString &revenueId, const QString &itemId);
+// What the clerk is told of a quantity above it.
+QString QuantityAboveAllowedText(const QString &exam, int allowed);
+
 // The record the code search of a mode filled, with the exam's name.
 const ExamRecordRates &recordOf(const clsCodeSearch &search, int mode, QString *name);
 

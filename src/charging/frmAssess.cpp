@@ -208,8 +208,8 @@ void frmAssess::build()
     pg->addWidget(cmdFind, 0, 6);
     connect(cmdFind, &QPushButton::clicked, this, &frmAssess::cmdFind_Click);
     connect(box(QStringLiteral("txtSname")), &QLineEdit::textChanged, this, [this] {
-        // Another patient: nothing of the one before stays, his e-mail addresses included.
-        for (const char *name : { "txtIDNum", "txtHospNum", "txtFname", "txtMname" })
+        // Another patient: nothing of the one before stays, his age and e-mail addresses included.
+        for (const char *name : { "txtIDNum", "txtHospNum", "txtFname", "txtMname", "txtAge" })
             setText(QLatin1String(name), QString());
         m_emailPanel->clearAddresses();
         m_exams->setEnabled(false);
@@ -505,10 +505,13 @@ void frmAssess::fillPatient(bool walkInPick)
 void frmAssess::cmdDoctor_Click()
 {
     Globals &g = G();
-    if (!g.gCodeSearch
-        || !g.gCodeSearch->SearchListing(
-            text(QStringLiteral("txtDoctorID")).trimmed(), CodeSearchMode::Doctors))
+    const QString code = text(QStringLiteral("txtDoctorID")).trimmed();
+    if (!g.gCodeSearch || !g.gCodeSearch->SearchListing(code, CodeSearchMode::Doctors)) {
+        // A code no doctor answers to is said, not passed over; an empty box asked for the list.
+        if (!code.isEmpty() && !(code == QLatin1String("0") && g.gOutsideDoctors))
+            refuseDoctorCode(QStringLiteral("Pls verify the doctor code."));
         return;
+    }
     const DoctorRecord &d = g.gCodeSearch->DoctorRecord;
     setText(QStringLiteral("txtDoctor"),
         QStringLiteral("DR. ") + d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ')
@@ -519,10 +522,21 @@ void frmAssess::cmdDoctor_Click()
 
 void frmAssess::txtDoctorID_Enter()
 {
-    if (text(QStringLiteral("txtDoctorID")).trimmed() == QLatin1String("0") && G().gOutsideDoctors)
+    if (text(QStringLiteral("txtDoctorID")).trimmed() != QLatin1String("0"))
+        cmdDoctor_Click();
+    else if (G().gOutsideDoctors)
         box(QStringLiteral("txtDoctor"))->setFocus();
     else
-        cmdDoctor_Click();
+        refuseDoctorCode(QStringLiteral("The department does not accept doctors from outside (code 0). "
+                                        "Please enter the code of the requesting doctor."));
+}
+
+void frmAssess::refuseDoctorCode(const QString &message)
+{
+    Ui::MsgBox(message, Ui::Information, QStringLiteral("Message"));
+    QLineEdit *code = box(QStringLiteral("txtDoctorID"));
+    code->setFocus();
+    code->selectAll();
 }
 
 void frmAssess::ClearEntry()
@@ -783,15 +797,6 @@ bool frmAssess::eventFilter(QObject *watched, QEvent *event)
             focus("txtRemarks");
         else
             return QDialog::eventFilter(watched, event);
-        return true;
-    }
-    if (name == QLatin1String("txtDoctorID") && key->text() == QLatin1String("0") && !G().gOutsideDoctors) {
-        // Without outside doctors the code 0 cannot be typed.
-        QString kept = box->text();
-        while (!kept.isEmpty() && kept.at(0).isSpace())
-            kept.remove(0, 1);
-        box->setText(kept);
-        box->insert(QStringLiteral(" "));
         return true;
     }
     static const QStringList upper { QStringLiteral("txtSname"), QStringLiteral("txtFname"),

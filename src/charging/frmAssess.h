@@ -101,6 +101,8 @@ private:
     // save, or empty.
     QString saveEntry();
     void kindClicked(PatientKind kind);
+    // A requesting doctor's code that is not taken: the message, and the code box to mend it.
+    void refuseDoctorCode(const QString &message);
     AssessmentForms::Slip slip(const QString &number) const;
 
     std::unique_ptr<AssessmentEntry> m_entry;

@@ -188,6 +188,22 @@ void frmWalkInUpdate::LoadWalkIn(const QString &hospNum)
     const QString civil = found.text(0, u"CivilStatusId").trimmed();
     const int index = civil.isEmpty() ? 1 : civil.toInt();
     m_civil->setCurrentIndex(index >= 0 && index < Civil.size() ? index : 1);
+    m_loaded = entered();
+}
+
+QStringList frmWalkInUpdate::entered() const
+{
+    QStringList values;
+    for (const char *name : { "txtLastName", "txtFirstName", "txtMiddleName", "dtpBirthDate", "txtAge",
+             "txtAddress1", "txtAddress2", "txtZipCode", "txtAddress3" })
+        values << box(QLatin1String(name))->text();
+    values << m_sex->currentText() << m_civil->currentText();
+    return values;
+}
+
+bool frmWalkInUpdate::editUnsaved() const
+{
+    return !m_loaded.isEmpty() && entered() != m_loaded;
 }
 
 void frmWalkInUpdate::cmdSave_Click()
@@ -240,6 +256,7 @@ void frmWalkInUpdate::ClearWalkIn()
         box(QLatin1String(name))->clear();
     // Nothing is loaded: a save would have no patient to write to.
     m_save->setEnabled(false);
+    m_loaded.clear();
 }
 
 void frmWalkInUpdate::AgeCheck()
@@ -271,6 +288,17 @@ void frmWalkInUpdate::cmdClose_Click()
 {
     clsFunction::Update_LogFile(G().gLogUserCode, WalkInUpdateExitText);
     reject();
+}
+
+void frmWalkInUpdate::reject()
+{
+    // However the window is closed, an edited walk-in is not dropped without the question.
+    if (editUnsaved()
+        && Ui::MsgBox(QStringLiteral("Current entry will not be saved! Do you want to continue?"),
+               Ui::YesNo | Ui::Question)
+            != Ui::Yes)
+        return;
+    QDialog::reject();
 }
 
 void frmWalkInUpdate::done(int result)

@@ -39,13 +39,19 @@ public:
     QPushButton *saveButton() const { return m_save; }
     QPushButton *editButton() const { return m_edit; }
 
+    void reject() override;
     void done(int result) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The record's values as typed, and as they were loaded (empty: none loaded).
+    QStringList entered() const;
+    bool editUnsaved() const;
+
     QHash<QString, QLineEdit *> m_boxes;
+    QStringList m_loaded;
     QTabWidget *m_tabs = nullptr;
     QComboBox *m_searchBy = nullptr;
     QComboBox *m_sex = nullptr;

@@ -249,11 +249,11 @@ frmPatientList::frmPatientList(QWidget *parent)
     connect(cmdOK, &QPushButton::clicked, this, UserAction::guarded([this] { cmdOK_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(m_cmdAddWalkIn, &QPushButton::clicked, this, [this] { cmdAddWalkIn_Click(); });
-    connect(m_cmbPatientCode, &QComboBox::currentIndexChanged, this, [this] { refreshHeading(); });
+    connect(m_cmbPatientCode, &QComboBox::currentIndexChanged, this, [this] { patientTypeChosen(); });
     connect(m_chkCurrentt, &QCheckBox::toggled, this, [this](bool on) {
         Settings::SaveSetting(App, QStringLiteral("CURRENTREGSETTINGS"), QStringLiteral("ISENABLED"),
             QLatin1String(on ? "1" : "0"));
-        refreshHeading();
+        patientTypeChosen();
     });
     connect(m_optAdm, &QRadioButton::toggled, this, [](bool on) {
         if (on)
@@ -296,6 +296,9 @@ void frmPatientList::Form_Load()
     DrugID.clear();
     if (!SearchString.isEmpty())
         m_txtSearch->setText(SearchString);
+    // Opened for walk-in patients, the list lists them, so that a returning walk-in is found
+    // again instead of being registered twice, until the user chooses another patient type.
+    m_walkIns = ListOption == 1;
     m_cmdAddWalkIn->setEnabled(ListOption == 1);
     m_cmbPatientCode->setCurrentIndex(ListOption == 4 || ListOption == 1 ? 1 : 0);
     m_cmbPatientCode->setEnabled(ComboBoxEnable);
@@ -319,14 +322,27 @@ void frmPatientList::Form_Load()
 
 int frmPatientList::chosenGroup() const
 {
+    if (m_walkIns)
+        return 1;
     const bool confined = m_cmbPatientCode->currentIndex() == 0;
     if (m_chkCurrentt->isChecked())
         return confined ? 3 : 4;
     return confined ? 6 : 5;
 }
 
+void frmPatientList::patientTypeChosen()
+{
+    if (!m_loading)
+        m_walkIns = false;
+    refreshHeading();
+}
+
 void frmPatientList::refreshHeading()
 {
+    if (m_walkIns) {
+        m_Label6->setText(QStringLiteral("Walk-in Patient List"));
+        return;
+    }
     QString heading = m_cmbPatientCode->currentIndex() == 0 ? QStringLiteral("InPatient List ")
                                                             : QStringLiteral("OutPatient List");
     if (m_chkCurrentt->isChecked())

@@ -45,7 +45,7 @@ public:
     QString HospNumber;
     QString Idnumber; // the hospital number for a walk-in patient
     bool isCancel = false;
-    QString SearchOption1; // "3", "4", "5" or "6": the patient group chosen at the pick
+    QString SearchOption1; // "1" (walk-ins), "3", "4", "5" or "6": the patient group at the pick
     bool SearchNow = false;
     QString WalkInNumber; // the patient registered from the list through Add Walkin
 
@@ -63,6 +63,8 @@ protected:
 
 private:
     int chosenGroup() const;
+    // The user chose the patient type or the current registrations: the list follows the choice.
+    void patientTypeChosen();
     void refreshHeading();
     void saveState() const;
 
@@ -76,6 +78,7 @@ private:
     QTableView *m_flexMSHList = nullptr;
     QLabel *m_Label6 = nullptr;
     QLabel *m_lblNotFound = nullptr;
+    bool m_walkIns = false; // opened for walk-in patients: the list shows them
     bool m_selected = false;
     bool m_loading = false;
 };

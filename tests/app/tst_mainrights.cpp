@@ -30,6 +30,8 @@ private slots:
     void startUpAppliesTheUsersRights();
     void refusedLauncherWritesItsTrail_data();
     void refusedLauncherWritesItsTrail();
+    void f5SaysWhenItsRightIsWithdrawn_data();
+    void f5SaysWhenItsRightIsWithdrawn();
 
 private:
     static QStringList grantedOf(const frmMain &main);
@@ -266,6 +268,36 @@ void TestMainRights::refusedLauncherWritesItsTrail()
     QCOMPARE(opened, QStringList { "frmRequestNumEntry" });
     QCOMPARE(db.messages().size(), 1);
     Windows::remove(QStringLiteral("frmRequestNumEntry"));
+}
+
+void TestMainRights::f5SaysWhenItsRightIsWithdrawn_data()
+{
+    QTest::addColumn<QString>("rights");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("out-patient entry withdrawn") << "|1" << QStringList { "Insufficient User Rights." };
+    QTest::newRow("out-patient entry granted") << "|1|2" << QStringList();
+}
+
+// F5 is the out-patient entry's key: with its right withdrawn the menu item is disabled and the
+// key, no longer taken by it, says why instead of doing nothing.
+void TestMainRights::f5SaysWhenItsRightIsWithdrawn()
+{
+    QFETCH(QString, rights);
+    QFETCH(QStringList, messages);
+    TestDb db;
+    db.open().execute(
+        QStringLiteral(
+            "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? WHERE EmployeeID = 'CLERK01'"),
+        { rights });
+    db.answerLogIn(QStringLiteral("CLERK01"), [](QDialog *) { return int(QDialog::Rejected); });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    QCOMPARE(main.findChild<QAction *>(QStringLiteral("mnuOutPatient"))->isEnabled(), messages.isEmpty());
+    db.recordMessages();
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(&main, &f5);
+    QCOMPARE(db.messageTexts(), messages);
 }
 
 QTEST_MAIN(TestMainRights)

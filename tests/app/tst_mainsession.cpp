@@ -157,7 +157,8 @@ void TestMainSession::logOffShowsTheNewUser_data()
 }
 
 // Nothing of the previous user stays on the main window after Log Off: the status bar names the
-// new user and the result-cancellation caption follows the new user's doctor identity.
+// new user, the result-cancellation caption follows the new user's doctor identity and the panel
+// the previous user opened is closed.
 void TestMainSession::logOffShowsTheNewUser()
 {
     QFETCH(QString, first);
@@ -169,11 +170,20 @@ void TestMainSession::logOffShowsTheNewUser()
     frmMain main;
     start(db, main, first);
     QVERIFY(!main.findChild<QLabel *>(QStringLiteral("lblUser"))->text().contains(initial));
+    // The first user left the maintenance panel open.
+    main.cmdMain_MouseMove(2);
+    auto *maintenance = main.findChild<QWidget *>(QStringLiteral("pctMaintenance"));
+    QVERIFY(maintenance->isVisibleTo(&main));
 
     Clock::setFixed(QDateTime(QDate(2026, 12, 4), QTime(9, 0)));
     db.answerLogIn(second);
     main.cmdLogOff_Click();
     QVERIFY(!main.ended());
+    QVERIFY(!maintenance->isVisibleTo(&main));
+    QVERIFY(!main.findChild<QWidget *>(QStringLiteral("pctRequest"))->isVisibleTo(&main));
+    // The next user's pointer over the same button opens it again.
+    main.cmdMain_MouseMove(2);
+    QVERIFY(maintenance->isVisibleTo(&main));
     QCOMPARE(
         main.findChild<QLabel *>(QStringLiteral("lblUser"))->text(), QStringLiteral(" User : ") + initial);
     QCOMPARE(main.findChild<QLabel *>(QStringLiteral("lblDate"))->text(),

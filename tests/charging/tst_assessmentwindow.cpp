@@ -82,8 +82,22 @@ private slots:
     void assessmentSlipAndClientForms_data();
     void assessmentSlipAndClientForms();
     void dumpedSlips();
+    void requestingDoctorCodeTypedAsItIs_data();
+    void requestingDoctorCodeTypedAsItIs();
+    void examQuantityKeptToItsMaster_data();
+    void examQuantityKeptToItsMaster();
+    void feeLineSaysNothingWhenNothingFailed_data();
+    void feeLineSaysNothingWhenNothingFailed();
+    void savedAssessmentLeavesNoAgeBehind();
 
 private:
+    // The out-patient of the demo found by the registration number, the exams frame open.
+    static void findOutPatient(frmAssess &w)
+    {
+        w.setText(QStringLiteral("txtSname"), QStringLiteral("O24-0011B"));
+        w.cmdFind_Click();
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("fraExams"))->isEnabled());
+    }
     const SqlConnection &c() const { return m_fx.db->connection(); }
     // Opens the window by name and hands it to `drive`; -1 when it was not shown.
     template <class W> int open(const QString &window, const std::function<void(W &)> &drive)
@@ -141,6 +155,7 @@ void TestAssessmentWindow::cleanup()
     G().gCashFileNum.clear();
     G().gLoginIDRequired = false;
     G().gSiteCode.clear();
+    G().gOutsideDoctors = false;
 }
 
 // The out-patient found by the registration number, an exam priced at its A rate, a duplicate
@@ -472,6 +487,190 @@ void TestAssessmentWindow::dumpedSlips()
     QCOMPARE(titles,
         (QStringList { "Charge Slip", "Radiology Request Form", "Charge Slip", "Radiology Request Form" }));
     QCOMPARE(patients, (QStringList { "FERNANDEZ", "RAMOS" }));
+}
+
+void TestAssessmentWindow::requestingDoctorCodeTypedAsItIs_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("outsideDoctors");
+    QTest::addColumn<QString>("doctor"); // the name box afterwards; empty: as it was
+    QTest::addColumn<QString>("message"); // empty: none
+    const QString verify = QStringLiteral("Pls verify the doctor code.");
+    QTest::newRow("a code with zeros finds its doctor") << "D0101" << false << "DR. GARCIA,ELENA SY"
+                                                        << "";
+    QTest::newRow("a code of no doctor is said") << "D0999" << false << "" << verify;
+    QTest::newRow("outside doctor without outside doctors")
+        << "0" << false << ""
+        << "The department does not accept doctors from outside (code 0). Please enter the code of the "
+           "requesting doctor.";
+    QTest::newRow("outside doctor with outside doctors") << "0" << true << ""
+                                                         << "";
+}
+
+// The requesting doctor's code is typed key by key as it is, Enter takes it; a code that is not
+// taken says so and stays in the box to be mended.
+void TestAssessmentWindow::requestingDoctorCodeTypedAsItIs()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, outsideDoctors);
+    QFETCH(QString, doctor);
+    QFETCH(QString, message);
+    open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
+        findOutPatient(w);
+        G().gOutsideDoctors = outsideDoctors;
+        const QString before = w.text(QStringLiteral("txtDoctor"));
+        QLineEdit *code = w.findChild<QLineEdit *>(QStringLiteral("txtDoctorID"));
+        code->clear();
+        QTest::keyClicks(code, typed);
+        QCOMPARE(code->text(), typed);
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(code->text(), typed);
+        QCOMPARE(w.text(QStringLiteral("txtDoctor")), doctor.isEmpty() ? before : doctor);
+        w.setText(QStringLiteral("txtSname"), QString());
+        w.reject();
+    });
+    QCOMPARE(m_fx.db->messageTexts(), message.isEmpty() ? QStringList() : QStringList { message });
+}
+
+void TestAssessmentWindow::examQuantityKeptToItsMaster_data()
+{
+    QTest::addColumn<QString>("exam");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("message"); // empty: none
+    QTest::newRow("a quantity of 1 only, 3 typed")
+        << "XR-SKULL-AP"
+        << "3"
+        << "1"
+        << "The quantity of SKULL AP/LAT cannot be more than 1: its exam master allows no more.";
+    QTest::newRow("up to 5, 3 typed") << "XR-CHEST-PA"
+                                      << "3"
+                                      << "3"
+                                      << "";
+    QTest::newRow("up to 5, 7 typed")
+        << "XR-CHEST-PA"
+        << "7"
+        << "5"
+        << "The quantity of CHEST PA cannot be more than 5: its exam master allows no more.";
+}
+
+// The quantity of an exam is what its exam master allows: more, typed and entered, is said and
+// brought down; more left in the cell without Enter is refused by the save, which writes nothing.
+void TestAssessmentWindow::examQuantityKeptToItsMaster()
+{
+    QFETCH(QString, exam);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, message);
+    const auto written = [this] {
+        return c()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbCashAssessment WHERE HospNum = '0000202'"))
+            .toInt();
+    };
+    open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
+        findOutPatient(w);
+        enterCode(w, 1, QStringLiteral("XR"), exam);
+        ChargeGridEditor &e = w.entry().editor();
+        QCOMPARE(e.col(), int(A::Quantity));
+        e.editorChanged(typed);
+        e.editorKeyPress(13);
+        w.grid()->sync();
+        const ChargeGridModel &m = w.entry().model();
+        QCOMPARE(m.cell(1, A::Quantity), kept);
+        QCOMPARE(m.line(1).number(A::Amount), m.line(1).number(A::Price) * kept.toDouble());
+        if (message.isEmpty()) {
+            w.setText(QStringLiteral("txtSname"), QString());
+            w.reject();
+            return;
+        }
+        // The same quantity typed and left without Enter.
+        w.entry().model().setCell(1, A::Quantity, typed);
+        w.setText(QStringLiteral("txtReason"), QStringLiteral("Fall"));
+        w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        w.cmdSave_Click();
+        QCOMPARE(w.result(), 0);
+        w.setText(QStringLiteral("txtSname"), QString());
+        w.reject();
+    });
+    QCOMPARE(m_fx.db->messageTexts(), (message.isEmpty() ? QStringList() : QStringList { message, message }));
+    QCOMPARE(written(), 0);
+}
+
+void TestAssessmentWindow::feeLineSaysNothingWhenNothingFailed_data()
+{
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("active"); // the revenue's department row
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("particular");
+    QTest::addColumn<QString>("message"); // empty: none
+    QTest::newRow("reader's fee, its revenue row inactive") << "RD"
+                                                            << "0"
+                                                            << "D0101"
+                                                            << "PROF. FEE: DR. GARCIA, ELENA"
+                                                            << "";
+    QTest::newRow("reader's fee, its revenue row active") << "RD"
+                                                          << "1"
+                                                          << "D0101"
+                                                          << "PROF. FEE: DR. GARCIA, ELENA"
+                                                          << "";
+    QTest::newRow("a supply revenue without a department")
+        << "CS"
+        << "0"
+        << "10003"
+        << ""
+        << "There is no assigned DepartmentCode for revenue 'CS' at build.";
+}
+
+// A doctor's fee needs no department of its own: its line is filled without a word. A supply
+// revenue that has no department still says so.
+void TestAssessmentWindow::feeLineSaysNothingWhenNothingFailed()
+{
+    QFETCH(QString, department);
+    QFETCH(QString, active);
+    QFETCH(QString, code);
+    QFETCH(QString, particular);
+    QFETCH(QString, message);
+    c().execute(QStringLiteral("UPDATE BUILD_FILE.tbCoRevenueCode SET risactive = ? WHERE RevenueID = ?"),
+        { active, department });
+    open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
+        findOutPatient(w);
+        enterCode(w, 1, department, code);
+        QCOMPARE(w.entry().model().cell(1, A::Particular), particular);
+        QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
+        w.setText(QStringLiteral("txtSname"), QString());
+        w.reject();
+    });
+    QCOMPARE(m_fx.db->messageTexts(), message.isEmpty() ? QStringList() : QStringList { message });
+}
+
+// Save/Print empties the patient's name and says what it saved: the header keeps no age of the
+// patient who has gone.
+void TestAssessmentWindow::savedAssessmentLeavesNoAgeBehind()
+{
+    for (const char *file : { "ChargeSlip_NewFormat.rpt", "RadioConsultationChargedCash.rpt" })
+        ReportFixture::installShipped(QLatin1String(file));
+    const ReportFixture::PrintRecorder printer;
+    G().gAutoPrintForms = true;
+    frmAssess *window = nullptr;
+    QString ageAtTheMessage = QStringLiteral("not asked");
+    m_fx.db->recordMessages([&](const Ui::MsgBoxCall &call) {
+        if (window && call.text.startsWith(QLatin1String("The assessment was saved")))
+            ageAtTheMessage = window->text(QStringLiteral("txtAge"));
+        return int(Ui::OK);
+    });
+    const int result = open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
+        window = &w;
+        findOutPatient(w);
+        QVERIFY(!w.text(QStringLiteral("txtAge")).isEmpty());
+        enterCode(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        w.setText(QStringLiteral("txtReason"), QStringLiteral("Cough"));
+        w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        w.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+        QCOMPARE(w.text(QStringLiteral("txtAge")), QString());
+    });
+    window = nullptr;
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(ageAtTheMessage, QString());
 }
 
 QTEST_MAIN(TestAssessmentWindow)

@@ -18,6 +18,10 @@
 #include <QTableView>
 #include <QtTest>
 
+namespace {
+const QString UnsavedQuestion = QStringLiteral("Current entry will not be saved! Do you want to continue?");
+} // namespace
+
 class TestWalkInWindow : public QObject
 {
     Q_OBJECT
@@ -35,6 +39,9 @@ private slots:
     void masterFileCorrects();
     void masterFileChecksWhatIsTyped_data();
     void masterFileChecksWhatIsTyped();
+    void returningWalkInFoundInThePatientList();
+    void masterFileAsksBeforeDroppingAnEdit_data();
+    void masterFileAsksBeforeDroppingAnEdit();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -246,14 +253,105 @@ void TestWalkInWindow::masterFileChecksWhatIsTyped()
         QCOMPARE(w.box(QStringLiteral("txtHospNum"))->text().isEmpty(), message.isEmpty());
         w.cmdClose_Click();
     };
+    m_fx.db->recordMessages(
+        [](const Ui::MsgBoxCall &call) { return call.text == UnsavedQuestion ? int(Ui::Yes) : int(Ui::OK); });
     m_fx.show<frmWalkInUpdate>(QStringLiteral("frmWalkInUpdate"), drive);
+    // A refused record is still the clerk's edit: closing asks before dropping it.
     QCOMPARE(m_fx.db->messageTexts(),
-        QStringList {
-            message.isEmpty() ? QStringLiteral("Patient's information has been updated.") : message });
+        (message.isEmpty() ? QStringList { QStringLiteral("Patient's information has been updated.") }
+                           : QStringList { message, UnsavedQuestion }));
     const Rows p = c().query(QStringLiteral(
         "SELECT LastName, BirthDate FROM PATIENT_DATA.tbCashPatient WHERE HospNum = 'W24-0001'"));
     QCOMPARE(p.text(0, u"LastName"), lastName);
     QCOMPARE(p.text(0, u"BirthDate").left(10), birthDate);
+}
+
+// Two walk-ins answer to the typed last name: the assessment's patient list lists the walk-ins,
+// and the one picked is the assessment's patient, registered once.
+void TestWalkInWindow::returningWalkInFoundInThePatientList()
+{
+    c().execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbCashPatient (HospNum, LastName, FirstName, "
+                               "MiddleName, Sex) VALUES ('W24-0009', 'RAMOS', 'BEN', 'CRUZ', 'M')"));
+    const auto walkIns = [this] {
+        return c().scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbCashPatient")).toInt();
+    };
+    const int before = walkIns();
+    QStringList listed;
+    m_fx.answerOther = [&listed](QDialog &d) {
+        if (d.objectName() != QLatin1String("frmPatientList"))
+            return int(QDialog::Rejected);
+        auto *grid = d.findChild<QTableView *>(QStringLiteral("flexMSHList"));
+        const RowsModel *rows = RowsView::model(grid);
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const QString hospNum = rows->index(row, 1).data().toString();
+            listed << hospNum;
+            if (hospNum == QLatin1String("W24-0001"))
+                RowsView::setCurrentRow(grid, row);
+        }
+        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    };
+    m_fx.open<frmAssess>(QStringLiteral("frmAssess"), [](frmAssess &w) {
+        w.chooseKind(PatientKind::WalkIn);
+        w.setText(QStringLiteral("txtSname"), QStringLiteral("RAMOS"));
+        w.cmdFind_Click();
+        QCOMPARE(w.text(QStringLiteral("txtHospNum")), QStringLiteral("W24-0001"));
+        QCOMPARE(w.text(QStringLiteral("txtFname")), QStringLiteral("LEA"));
+        QCOMPARE(w.text(QStringLiteral("txtIDNum")), QStringLiteral("CASH"));
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("fraExams"))->isEnabled());
+        w.setText(QStringLiteral("txtSname"), QString());
+        w.reject();
+    });
+    listed.sort();
+    QCOMPARE(listed, (QStringList { "W24-0001", "W24-0009" }));
+    QCOMPARE(m_fx.db->messageTexts(), QStringList());
+    QCOMPARE(walkIns(), before);
+}
+
+void TestWalkInWindow::masterFileAsksBeforeDroppingAnEdit_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<bool>("escape"); // closed by Esc, else by the Close button
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("a record loaded, not edited") << false << false << int(Ui::Yes) << true;
+    QTest::newRow("an edit kept by No") << true << false << int(Ui::No) << false;
+    QTest::newRow("an edit dropped by Yes, on Esc") << true << true << int(Ui::Yes) << true;
+}
+
+// Closing the master file with an edited walk-in asks as the other editing windows do; No keeps
+// the window with the edit, Yes closes it and writes nothing.
+void TestWalkInWindow::masterFileAsksBeforeDroppingAnEdit()
+{
+    QFETCH(bool, edit);
+    QFETCH(bool, escape);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    m_fx.db->recordMessages([answer](const Ui::MsgBoxCall &) { return answer; });
+    bool finished = false;
+    QString kept;
+    m_fx.show<frmWalkInUpdate>(QStringLiteral("frmWalkInUpdate"), [&](frmWalkInUpdate &w) {
+        connect(&w, &QDialog::finished, &w, [&finished] { finished = true; });
+        w.box(QStringLiteral("txtSearch"))->setText(QStringLiteral("RAMOS"));
+        w.Search();
+        RowsView::setCurrentRow(w.grid(), 0);
+        w.cmdEdit_Click();
+        if (edit)
+            w.box(QStringLiteral("txtFirstName"))->setText(QStringLiteral("LEAH"));
+        if (escape)
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            w.cmdClose_Click();
+        kept = w.box(QStringLiteral("txtFirstName"))->text();
+    });
+    QCOMPARE(finished, closed);
+    QCOMPARE(m_fx.db->messageTexts(), edit ? QStringList { UnsavedQuestion } : QStringList());
+    if (!closed)
+        QCOMPARE(kept, QStringLiteral("LEAH"));
+    QCOMPARE(c().scalar(QStringLiteral("SELECT FirstName FROM PATIENT_DATA.tbCashPatient "
+                                       "WHERE HospNum = 'W24-0001'"))
+                 .toString(),
+        QStringLiteral("LEA"));
 }
 
 QTEST_MAIN(TestWalkInWindow)

@@ -308,14 +308,14 @@ void TestPatientLookups::pickListRemembersAndOpens()
         pickRow(*d, QStringLiteral("OPD-2"));
         return d->result();
     });
-    // A walk-in opener starts on the out-patients; a search of group 1 is never made by the list.
+    // A walk-in opener lists the walk-ins, until the user chooses another patient type.
     Windows::Outcome out = Windows::showModal(QStringLiteral("frmPatientList"),
         { { QStringLiteral("ListOption"), 1 }, { QStringLiteral("SearchField"), 7 },
-            { QStringLiteral("SearchString"), QStringLiteral("REYNA") },
+            { QStringLiteral("SearchString"), QStringLiteral("REY") },
             { QStringLiteral("ComboBoxEnable"), true } });
-    QCOMPARE(listed, QStringList { "OPD-2/P-2" });
+    QCOMPARE(listed, QStringList { "CASH/W-1" });
     QVERIFY(walkInEnabled);
-    QCOMPARE(heading, QStringLiteral("OutPatient List - (Currently Registered/Admitted) "));
+    QCOMPARE(heading, QStringLiteral("Walk-in Patient List"));
     QCOMPARE(out.value(QStringLiteral("Idnumber")).toString(), QStringLiteral("OPD-2"));
     QCOMPARE(out.value(QStringLiteral("SearchOption1")).toString(), QStringLiteral("5"));
     QCOMPARE(Settings::GetSetting(app, QStringLiteral("CURRENTREGSETTINGS"), QStringLiteral("ISENABLED")),
