@@ -854,7 +854,7 @@ Query borrowedFilmsQuery(const QString &revenueId, const QString &mode, const QS
     const QString joins
         = QStringLiteral("JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = b.RequestNum "
                          "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum ");
-    const QString pattern = text + QLatin1Char('%');
+    const QString pattern = SqlText::likeLiteral(text) + QLatin1Char('%');
     QVariantList binds { revenueId };
     if (mode == QLatin1String("2") || mode == QLatin1String("3")) {
         // The batch's loans are found among the department's loans alone, by the borrower in the

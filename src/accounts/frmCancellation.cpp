@@ -313,7 +313,7 @@ void frmCancellation::cmdSave_Click()
         m_txtReason->setFocus();
         return;
     }
-    if (G().gLoginIDRequired && !ModFunc::AdminAuthorize())
+    if (!ModFunc::RightHeldNow(15) || (G().gLoginIDRequired && !ModFunc::AdminAuthorize()))
         return;
     CancelSelected();
 }

@@ -11,6 +11,7 @@
 #include "ReportProcedures.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserRights.h"
 #include "Vb.h"
 #include "clsPatientInfo.h"
 
@@ -224,7 +225,7 @@ void frmCreditMemo::cmdSave_Click()
             return;
         }
         // A credit is authorised as a cancellation is, and recorded in the audit.
-        if (G().gLoginIDRequired && !ModFunc::AdminAuthorize())
+        if (!ModFunc::RightHeldNow(15) || (G().gLoginIDRequired && !ModFunc::AdminAuthorize()))
             return;
         x.actingUser = ChargeSave::actingUser();
         const ChargeReversal reversal(CurrentConnection(), x);

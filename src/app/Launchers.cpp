@@ -60,7 +60,7 @@ void forgetsProfessionalFeesReport()
 }
 
 const QString AccessDenied = QStringLiteral("Access Denied!");
-const QString InsufficientRights = QStringLiteral("Insufficient User Rights.");
+const QString InsufficientRights = ModFunc::InsufficientRightsText();
 
 const QList<OldReport> &oldReportRows()
 {
@@ -158,14 +158,17 @@ const QList<Launcher> &table()
         { .controls = { "cmdCharge", "mnuOutPatient" },
             .rights = { 2 },
             .needs = Needs::ChargingAccess,
+            .rightsReadAgain = true,
             .window = "frmOutPatient" }, // opened without a visit, it asks for the out-patient first
         { .controls = { "btnAssessment", "mnuAssessment" },
             .rights = { 1 },
             .needs = Needs::ChargingAccess,
+            .rightsReadAgain = true,
             .window = "frmAssess" },
         { .controls = { "btnInRequest", "mnuInPatient" },
             .rights = { 3 },
             .needs = Needs::ChargingAccess,
+            .rightsReadAgain = true,
             .window = "frmInPatient" },
         { .controls = { "btnPHRequest", "mnuPharmacyRequest" }, .rights = { 26 }, .window = "frmPHEntry" },
         { .controls = { "btnCSRequest", "mnuCSRRequest" }, .rights = { 27 }, .window = "frmCSEntry" },
@@ -189,6 +192,7 @@ const QList<Launcher> &table()
         { .controls = { "cmdReceivableEntry" },
             .rights = { 28 },
             .needs = Needs::ChargingAccess,
+            .rightsReadAgain = true,
             .guard = postsLateCharges,
             .refusal = "Unauthorized Access.",
             .refusalStyle = Ui::Critical,
@@ -202,7 +206,7 @@ const QList<Launcher> &table()
         { .controls = { "cmdCensus" }, .rights = { 23 }, .window = "frmCensus" },
         { .controls = { "cmdFileNumbers" }, .rights = { 22 }, .window = "frmFileNumbers" },
         { .controls = { "cmdLedger", "mnuPatientLedger" }, .rights = { 21 }, .window = "frmLedger" },
-        { .controls = { "cmdSlip" }, .rights = { 20 }, .window = "frmVerifySlip" },
+        { .controls = { "cmdSlip" }, .rights = { 20 }, .rightsReadAgain = true, .window = "frmVerifySlip" },
         { .controls = { "cmdDuplicate", "mnuRequestForm" },
             .rights = { 19 },
             .window = "frmReprint",
@@ -211,6 +215,7 @@ const QList<Launcher> &table()
         { .controls = { "btnRequestEntry" },
             .rights = { 43 },
             .needs = Needs::ManualPosting,
+            .rightsReadAgain = true,
             .window = "frmBackLog" },
         { .controls = { "btnDischargePatient" },
             .characters = { "merlin" },
@@ -222,9 +227,13 @@ const QList<Launcher> &table()
         { .controls = { "btnWaste" },
             .rights = { 17 },
             .action = [](frmMain &m) { FilmLaunchers::UpdateFilmsUsed(FilmLaunchers::Inventory, &m); } },
-        { .controls = { "btnAssessmentStatus" }, .rights = { 29 }, .window = "frmAssessStatus" },
+        { .controls = { "btnAssessmentStatus" },
+            .rights = { 29 },
+            .rightsReadAgain = true,
+            .window = "frmAssessStatus" },
         { .controls = { "btnCancellation", "mnuRequestCancellation" },
             .rights = { 15 },
+            .rightsReadAgain = true,
             .action = [](frmMain &m) { CorrectionLaunchers::CancelRequest(&m); } },
         // Enabled for a doctor (the session decides); it asks what the File menu's item asks.
         { .controls = { "cmdDeleteResult" },
@@ -266,6 +275,7 @@ const QList<Launcher> &table()
         // A credit reverses a charge as a cancellation does, under the same right.
         { .controls = { "mnuCreditMemo" },
             .rights = { 15 },
+            .rightsReadAgain = true,
             .action = [](frmMain &m) { CorrectionLaunchers::CreditMemo(&m); } },
         { .controls = { "mnuExit" }, .action = [](frmMain &m) { m.mnuExit_Click(); } },
     } + oldReportLaunchers();

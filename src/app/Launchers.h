@@ -22,6 +22,9 @@ struct Launcher
     // Any one of them enables the launcher; none: the rights do not guard it.
     QList<int> rights {};
     Needs needs = Needs::Nothing;
+    // Charges or money are written through it: the user's rights are read again at the click,
+    // so that a right withdrawn since the log-in opens nothing.
+    bool rightsReadAgain = false;
     // Asked at the click; a refusal writes `trail` to the activity log (when there is one) and
     // shows `refusal` with `refusalStyle`.
     bool (*guard)() = nullptr;

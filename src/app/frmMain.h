@@ -70,6 +70,7 @@ public:
     void btnRequestEntry_Click();
     // Runs the launcher of a control, menu item or agent character (its row of the table).
     void launch(const Launcher &launcher);
+    bool rightsHeldNow(const Launcher &launcher);
     void Agent1_DblClick(const QString &characterId);
     // The discharge notices, then the clearance of the one chosen; the notice poll rests meanwhile.
     void OpenDischargeNotice();

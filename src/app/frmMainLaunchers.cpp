@@ -1,11 +1,13 @@
 #include "frmMain.h"
 
 #include "ActivityLog.h"
+#include "Authorisation.h"
 #include "Globals.h"
 #include "Launchers.h"
 #include "MainRights.h"
 #include "Ui.h"
 #include "UserAction.h"
+#include "UserRights.h"
 #include "Windows.h"
 
 #include <QAction>
@@ -61,6 +63,8 @@ void frmMain::launch(const Launcher &l)
         if (l.afterwards)
             l.afterwards();
     });
+    if (l.rightsReadAgain && !rightsHeldNow(l))
+        return;
     if (l.guard && !l.guard()) {
         if (!l.trail.isEmpty())
             clsFunction::Update_LogFile(G().gLogUserCode, l.trail);
@@ -75,6 +79,16 @@ void frmMain::launch(const Launcher &l)
         Windows::show(l.window, {}, this);
     else
         Windows::showModal(l.window, {}, this);
+}
+
+// The rights read again and given to the launchers; without one of the row's, a refusal.
+bool frmMain::rightsHeldNow(const Launcher &l)
+{
+    ModFunc::ApplyUserRights();
+    if (std::any_of(l.rights.cbegin(), l.rights.cend(), [this](int r) { return m_rights->holds(r); }))
+        return true;
+    Ui::MsgBox(ModFunc::InsufficientRightsText(), Ui::Exclamation, Ui::appTitle());
+    return false;
 }
 
 void frmMain::Agent1_DblClick(const QString &characterId)

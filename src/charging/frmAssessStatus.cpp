@@ -19,6 +19,7 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
+#include "UserRights.h"
 #include "Vb.h"
 
 #include <QButtonGroup>
@@ -196,7 +197,7 @@ QString frmAssessStatus::currentText(const char *field) const
 
 void frmAssessStatus::cmdRevoke_Click()
 {
-    if (G().gLoginIDRequired && !ModFunc::AdminAuthorize())
+    if (!ModFunc::RightHeldNow(29) || (G().gLoginIDRequired && !ModFunc::AdminAuthorize()))
         return;
     const QString number = currentText("Assess #").trimmed();
     if (number.isEmpty())

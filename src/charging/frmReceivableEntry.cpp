@@ -23,6 +23,7 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
+#include "UserRights.h"
 #include "Vb.h"
 
 #include <QButtonGroup>
@@ -430,7 +431,7 @@ bool frmReceivableEntry::readyToSave()
             return false;
         }
     }
-    return ChargeWindow::doctorKnown(m_boxes) && ChargeWindow::authorised();
+    return ChargeWindow::doctorKnown(m_boxes) && ModFunc::RightHeldNow(28) && ChargeWindow::authorised();
 }
 
 bool frmReceivableEntry::SaveRequest(QString &slip, bool printed)

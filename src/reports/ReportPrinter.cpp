@@ -1,17 +1,21 @@
 #include "ReportPrinter.h"
 
 #include "Clock.h"
+#include "PrivateFiles.h"
 #include "RadError.h"
 #include "ReportDocument.h"
 #include "Settings.h"
+#include "SqlConnection.h"
 #include "Ui.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace ReportPrinter {
 namespace {
@@ -33,8 +37,10 @@ QPrinterInfo chosenPrinter()
 
 QString spoolFile(const QString &title)
 {
+    // Reports name patients: a folder made here and the PDFs are their owner's only; a site's
+    // existing folder keeps its permissions.
     const QString folder = spoolFolder();
-    if (!QDir().mkpath(folder))
+    if (!SqlConnection::makePrivateFolder(folder))
         throw RadError(QStringLiteral("The spool folder ") + folder + QStringLiteral(" cannot be created."));
     QString base = title;
     base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
@@ -44,6 +50,9 @@ QString spoolFile(const QString &title)
     QString path = QDir(folder).filePath(base + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QDir(folder).filePath(base + QStringLiteral("_%1.pdf").arg(n));
+    if (!PrivateFiles::makeFile(path))
+        throw RadError(QStringLiteral("The report cannot be saved as ") + QDir::toNativeSeparators(path)
+            + QLatin1Char('.'));
     return path;
 }
 
@@ -100,7 +109,9 @@ void PrintOut(const ReportDocument &document, int copies)
         return;
     }
     const QString path = spoolFile(document.title);
+    auto removeUnwritten = qScopeGuard([&path] { QFile::remove(path); });
     document.exportPdf(path, copies);
+    removeUnwritten.dismiss();
     Ui::MsgBox(QStringLiteral("No printer is installed on this workstation. The report has been saved as ")
             + QDir::toNativeSeparators(path) + QStringLiteral("."),
         Ui::Information, Ui::appTitle());

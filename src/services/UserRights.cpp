@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "ReportRights.h"
 #include "SqlConnection.h"
+#include "Ui.h"
 
 UserRightFlags &UserRights()
 {
@@ -101,6 +102,20 @@ void ApplyUserRights(RightsTarget *target)
             target->grantRight(right);
     }
     f.gRightProfFeesReport = rights.contains(QStringLiteral("1"));
+}
+
+QString InsufficientRightsText()
+{
+    return QStringLiteral("Insufficient User Rights.");
+}
+
+bool RightHeldNow(int right)
+{
+    const QString code = G().gCurrentUser ? G().gCurrentUser->employeecode().trimmed() : QString();
+    if (!code.isEmpty() && SavedUserRights(code).contains(QString::number(right)))
+        return true;
+    Ui::MsgBox(InsufficientRightsText(), Ui::Exclamation, Ui::appTitle());
+    return false;
 }
 
 } // namespace ModFunc

@@ -39,4 +39,9 @@ QStringList SavedUserRights(const QString &employeeCode);
 void DisableAllRights(RightsTarget *target);
 // Disables everything, then grants the current user's rights, one by one.
 void ApplyUserRights(RightsTarget *target);
+// The refusal of an action whose right the user does not hold.
+QString InsufficientRightsText();
+// Whether the current user holds `right` now, read again from the rights table: a right withdrawn
+// since the log-in no longer counts. Without it, shows the refusal and answers false.
+bool RightHeldNow(int right);
 } // namespace ModFunc

@@ -58,16 +58,21 @@ bool plainAscii(const QString &text)
 }
 
 // A header field on lines of at most 78 characters: a value of printable ASCII is folded before a
-// blank (RFC 5322); any other value is written as UTF-8 encoded words (RFC 2047), each on a line
-// of its own, that a reader joins again without the line breaks.
+// blank (RFC 5322); any other value, and one with a word too long for a line of 998 characters
+// (the most a server takes), is written as UTF-8 encoded words (RFC 2047), each on a line of its
+// own, that a reader joins again without the line breaks.
 QByteArray headerField(const char *name, const QString &value)
 {
     constexpr qsizetype Width = 78;
+    constexpr qsizetype MostOnALine = 998;
     QByteArray out = QByteArray(name) + ": ";
     const QString line = oneLine(value);
-    if (plainAscii(line)) {
+    const QStringList words = line.split(QLatin1Char(' '));
+    const bool foldable = plainAscii(line)
+        && std::all_of(words.cbegin(), words.cend(),
+            [&](const QString &word) { return out.size() + word.size() <= MostOnALine; });
+    if (foldable) {
         qsizetype length = out.size();
-        const QStringList words = line.split(QLatin1Char(' '));
         for (qsizetype i = 0; i < words.size(); ++i) {
             const QByteArray piece = (i == 0 ? QByteArray() : QByteArray(" ")) + words.at(i).toLatin1();
             if (i > 0 && !words.at(i).isEmpty() && length + piece.size() > Width) {

@@ -1,6 +1,7 @@
 #include "AccountsFixture.h"
 
 #include "ProfessionalFees.h"
+#include "RadError.h"
 #include "frmPFStat.h"
 
 #include <QDateEdit>
@@ -32,6 +33,8 @@ private slots:
     void insertRefusesBadInput_data();
     void insertRefusesBadInput();
     void insertUpdateDeleteWithAudit();
+    void saveRefusesAnAmountThatIsNoNumber_data();
+    void saveRefusesAnAmountThatIsNoNumber();
     void duplicateORNumberAsks_data();
     void duplicateORNumberAsks();
     void deleteAsksFirst();
@@ -125,6 +128,8 @@ void TestPFStat::censusByName_data()
     QTest::newRow("every patient (empty criteria)") << "" << 3;
     QTest::newRow("no such name") << "ZZZ" << 0;
     QTest::newRow("an apostrophe is only a character") << "O'BRIEN" << 0;
+    QTest::newRow("a percent sign is only a character") << "%" << 0;
+    QTest::newRow("an underscore is only a character") << "_" << 0;
 }
 
 void TestPFStat::censusByName()
@@ -220,6 +225,30 @@ void TestPFStat::insertRefusesBadInput()
     });
     QCOMPARE(m_db->messageTexts(), QStringList { message });
     QCOMPARE(manualPayments(QStringLiteral("O23-0388B")), 0);
+}
+
+void TestPFStat::saveRefusesAnAmountThatIsNoNumber_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("nan") << "nan";
+    QTest::newRow("infinity") << "inf";
+    QTest::newRow("minus infinity") << "-inf";
+    QTest::newRow("overflows to infinity") << "1e400";
+}
+
+// Whoever calls the procedure, an amount that is no number writes nothing.
+void TestPFStat::saveRefusesAnAmountThatIsNoNumber()
+{
+    QFETCH(QString, amount);
+    ProfessionalFees::ManualPayment p;
+    p.idNum = QStringLiteral("O23-0388B");
+    p.doctorId = QStringLiteral("D0001");
+    p.orNum = QStringLiteral("OR-80009");
+    p.amount = amount;
+    p.employee = QStringLiteral("CLERK01");
+    QVERIFY_THROWS_EXCEPTION(DbError, ProfessionalFees::save(c(), p, QStringLiteral("XRAY")));
+    QCOMPARE(manualPayments(QStringLiteral("O23-0388B")), 0);
+    QCOMPARE(audits(QStringLiteral("INSERT MANUAL PF PAYMENT")), 0);
 }
 
 void TestPFStat::insertUpdateDeleteWithAudit()

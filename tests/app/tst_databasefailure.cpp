@@ -2,90 +2,13 @@
 #include "WindowFixture.h"
 
 #include "AppWindows.h"
-#include "CommonDialog.h"
+#include "ClickSweep.h"
 #include "DemoResultEntry.h"
 #include "UserAction.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAction>
-#include <QMenu>
 #include <QPointer>
-#include <QPushButton>
-#include <QToolButton>
 
 using namespace WindowFixture;
-
-namespace {
-
-// More boxes than any action asks: the window is caught in a loop of messages.
-constexpr int MessageFlood = 200;
-
-QString controlName(const QObject *control)
-{
-    return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
-                                           : control->objectName();
-}
-
-// Clicks every enabled button, triggers every enabled menu item, presses Enter in every enabled
-// box and double-clicks the first line of every list of `window`, one after the other, and lists
-// each control that let an error escape.
-QStringList clickEverything(QWidget *window)
-{
-    QStringList escaped;
-    const auto attempt = [&](const QObject *control, const std::function<void()> &act) {
-        try {
-            act();
-            QCoreApplication::processEvents();
-        } catch (const std::exception &error) {
-            escaped << controlName(control) + QStringLiteral(": ") + UserAction::describe(error);
-        } catch (...) {
-            escaped << controlName(control) + QStringLiteral(": an unknown error");
-        }
-    };
-    // A button that opens a menu waits for a pick: the menu's items are triggered below.
-    const auto opensMenu = [](QAbstractButton *b) {
-        const auto *push = qobject_cast<QPushButton *>(b);
-        const auto *tool = qobject_cast<QToolButton *>(b);
-        return (push && push->menu())
-            || (tool && (tool->menu() || tool->popupMode() == QToolButton::InstantPopup));
-    };
-    QList<QPointer<QAbstractButton>> buttons;
-    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
-        if (!opensMenu(b))
-            buttons << b;
-    }
-    QList<QPointer<QAction>> actions;
-    for (QAction *a : window->findChildren<QAction *>()) {
-        if (!a->objectName().isEmpty() && !a->objectName().startsWith(QLatin1String("qt_")) && !a->menu())
-            actions << a;
-    }
-    for (const QPointer<QAbstractButton> &b : std::as_const(buttons)) {
-        if (b && b->isEnabled())
-            attempt(b, [&] { b->click(); });
-    }
-    for (const QPointer<QAction> &a : std::as_const(actions)) {
-        if (a && a->isEnabled())
-            attempt(a, [&] { a->trigger(); });
-    }
-    QList<QPointer<QLineEdit>> boxes;
-    for (QLineEdit *e : window->findChildren<QLineEdit *>())
-        boxes << e;
-    for (const QPointer<QLineEdit> &e : std::as_const(boxes)) {
-        if (e && e->isEnabled())
-            attempt(e, [&] { QTest::keyClick(e, Qt::Key_Return); });
-    }
-    QList<QPointer<QAbstractItemView>> lists;
-    for (QAbstractItemView *v : window->findChildren<QAbstractItemView *>())
-        lists << v;
-    for (const QPointer<QAbstractItemView> &v : std::as_const(lists)) {
-        if (v && v->isEnabled() && v->model() && v->model()->rowCount() > 0)
-            attempt(v, [&] { emit v->doubleClicked(v->model()->index(0, 0)); });
-    }
-    return escaped;
-}
-
-} // namespace
 
 class TestDatabaseFailure : public QObject
 {
@@ -93,12 +16,7 @@ class TestDatabaseFailure : public QObject
 
 private slots:
     void initTestCase() { registerProgramWindows(); }
-    void cleanup()
-    {
-        CommonDialog::setFileResponder({});
-        CommonDialog::setColorResponder({});
-        CommonDialog::setFontResponder({});
-    }
+    void cleanup() { ClickSweep::stopAnswering(); }
     void everyWindowSurvivesAFailingDatabase_data();
     void everyWindowSurvivesAFailingDatabase();
 };
@@ -124,25 +42,7 @@ void TestDatabaseFailure::everyWindowSurvivesAFailingDatabase()
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("ADMIN01")));
     int boxes = 0;
-    Ui::setMsgBoxResponder([&boxes](const Ui::MsgBoxCall &call) {
-        if (++boxes > MessageFlood)
-            return int(call.buttons() == Ui::OKOnly ? Ui::OK : Ui::Cancel);
-        switch (call.buttons()) {
-        case Ui::YesNo:
-        case Ui::YesNoCancel:
-            return int(Ui::Yes);
-        case Ui::RetryCancel:
-            return int(Ui::Cancel);
-        case Ui::AbortRetryIgnore:
-            return int(Ui::Abort);
-        default:
-            return int(Ui::OK);
-        }
-    });
-    CommonDialog::setFileResponder(
-        [](const CommonDialog::FileRequest &) { return std::optional<QString>(); });
-    CommonDialog::setColorResponder([] { return std::optional<QColor>(); });
-    CommonDialog::setFontResponder([] { return std::optional<CommonDialog::FontChoice>(); });
+    ClickSweep::answerEverything(&boxes);
 
     Windows::Properties handOver;
     if (window == u"frmOutPatient") {
@@ -172,7 +72,7 @@ void TestDatabaseFailure::everyWindowSurvivesAFailingDatabase()
         QCoreApplication::processEvents();
         if (!failsFromTheStart)
             fail();
-        escaped << clickEverything(d);
+        escaped << ClickSweep::sweep(d, ClickSweep::Depth::Clicks);
         return int(QDialog::Rejected);
     });
     try {
@@ -183,7 +83,7 @@ void TestDatabaseFailure::everyWindowSurvivesAFailingDatabase()
                 QCoreApplication::processEvents();
                 if (!failsFromTheStart)
                     fail();
-                escaped << clickEverything(modeless);
+                escaped << ClickSweep::sweep(modeless, ClickSweep::Depth::Clicks);
                 delete modeless.data();
             }
         }
@@ -191,7 +91,7 @@ void TestDatabaseFailure::everyWindowSurvivesAFailingDatabase()
         escaped << QStringLiteral("opening: ") + UserAction::describe(error);
     }
     QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join(QStringLiteral("; "))));
-    QVERIFY2(boxes <= MessageFlood, "the window keeps asking");
+    QVERIFY2(boxes <= ClickSweep::MessageFlood, "the window keeps asking");
     if (!opened && !failsFromTheStart)
         QSKIP("the window needs a hand-over to load");
 }

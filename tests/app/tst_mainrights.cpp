@@ -32,6 +32,8 @@ private slots:
     void refusedLauncherWritesItsTrail();
     void f5SaysWhenItsRightIsWithdrawn_data();
     void f5SaysWhenItsRightIsWithdrawn();
+    void withdrawnRightOpensNothing_data();
+    void withdrawnRightOpensNothing();
 
 private:
     static QStringList grantedOf(const frmMain &main);
@@ -298,6 +300,66 @@ void TestMainRights::f5SaysWhenItsRightIsWithdrawn()
     QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
     QCoreApplication::sendEvent(&main, &f5);
     QCOMPARE(db.messageTexts(), messages);
+void TestMainRights::withdrawnRightOpensNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("opensWhenHeld");
+    QTest::newRow("credit memo") << "mnuCreditMemo" << true;
+    QTest::newRow("cancellation") << "btnCancellation" << true;
+    QTest::newRow("slip verification") << "cmdSlip" << true;
+    QTest::newRow("late charges") << "cmdReceivableEntry" << false;
+    QTest::newRow("out-patient charges") << "cmdCharge" << false;
+}
+
+// The rights that open a window writing charges or money are read again at the click: one an
+// administrator has withdrawn since the log-in opens nothing and switches its launcher off, one
+// still held opens the window.
+void TestMainRights::withdrawnRightOpensNothing()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, opensWhenHeld);
+    TestDb db;
+    SqlConnection c = db.open();
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioAccess"));
+    c.execute(QStringLiteral(
+                  "INSERT INTO RADIOLOGY.tbRadioAccess (WindowsUserName, ResultEntry, Charging, PrevResults) "
+                  "VALUES (?, '1', '1', '0')"),
+        { Settings::workstationUserName() });
+    const auto storeRights = [&c](const char *rights) {
+        c.execute(
+            QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? WHERE EmployeeID = "
+                           "'CLERK01'"),
+            { QLatin1String(rights) });
+    };
+    storeRights("|1|2|15|20|28");
+    QStringList opened;
+    db.answerLogIn(QStringLiteral("CLERK01"), [&opened](QDialog *d) {
+        opened << d->objectName();
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    db.recordMessages();
+    auto *item = main.findChild<QAction *>(control);
+    auto *button = main.findChild<QPushButton *>(control);
+    const auto enabled = [&] { return item ? item->isEnabled() : button->isEnabled(); };
+    const auto click = [&] { item ? item->trigger() : button->click(); };
+    QVERIFY(enabled());
+    if (opensWhenHeld) {
+        opened.clear();
+        click();
+        QVERIFY(!opened.isEmpty());
+        QCOMPARE(db.messageTexts(), QStringList {});
+        QVERIFY(enabled());
+    }
+
+    storeRights("|1");
+    opened.clear();
+    click();
+    QCOMPARE(db.messageTexts(), QStringList { ModFunc::InsufficientRightsText() });
+    QCOMPARE(opened, QStringList {});
+    QVERIFY(!enabled());
 }
 
 QTEST_MAIN(TestMainRights)

@@ -9,6 +9,7 @@
 #include "ProcRegistry.h"
 #include "RadError.h"
 #include "SchemaWriter.h"
+#include "SqlText.h"
 #include "frmBorrow.h"
 #include "frmBorrowReport.h"
 #include "frmBorrowedFilmStatus.h"
@@ -406,15 +407,17 @@ void TestFilmLoans::nameSearchFindsTheLoansOfTheName()
             ids << rows.text(r, u"LoanID");
         return ids;
     };
+    // % and _ are characters of the name, not wildcards.
+    const QStringList findNothing { ", JANE", "ZZZ", "S_ITH", "%", "_" };
     for (const char *search : { "SMITH", "smith", "SMITH, J", "SMITH,", "Smi", "S_ITH", "DELA CRUZ, JOSE",
-             "O'B", "100%", ", JANE", ", NO", ", NULL", "ZZZ" }) {
+             "O'B", "100%", "%", "_", ", JANE", ", NO", ", NULL", "ZZZ" }) {
         const QString text = QLatin1String(search);
         const QStringList expected = loanIds(c().query(
             QStringLiteral("SELECT LoanID FROM RADIOLOGY.tbRadioBorrowedFilms WHERE RevenueID = 'XR' AND "
                            "(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')) LIKE ? ORDER BY "
                            "BorrowedDate DESC, LoanID DESC"),
-            { text + QLatin1Char('%') }));
-        QCOMPARE(expected.isEmpty(), text == QLatin1String(", JANE") || text == QLatin1String("ZZZ"));
+            { SqlText::likeLiteral(text) + QLatin1Char('%') }));
+        QCOMPARE(expected.isEmpty(), findNothing.contains(text));
         const auto run = [&](const std::optional<HospitalDb::Procs::Batch> &batch) {
             const HospitalDb::Procs::Query q = HospitalDb::Procs::borrowedFilmsQuery(
                 QStringLiteral("XR"), QStringLiteral("3"), text, QString(), batch);
@@ -432,6 +435,15 @@ void TestFilmLoans::nameSearchFindsTheLoansOfTheName()
         QCOMPARE(batched, expected);
         QCOMPARE(listed, expected);
     }
+    const auto byBorrower = [&](const QString &text) {
+        return c()
+            .callProc(QStringLiteral("RADIOLOGY..spRadio_BorrowedFilmStatus"),
+                { QStringLiteral("XR"), QStringLiteral("2"), text })
+            .count();
+    };
+    QVERIFY(byBorrower(QStringLiteral("Dr. R")) > 0);
+    QCOMPARE(byBorrower(QStringLiteral("%")), 0);
+    QCOMPARE(byBorrower(QStringLiteral("Dr_ R")), 0);
 }
 
 // The loans made before loans kept their patient's name take their requests' names.

@@ -9,6 +9,8 @@
 #include "ReportViewer.h"
 #include "frmReport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QPushButton>
 
@@ -64,6 +66,7 @@ private slots:
     void thePreviewWindowGetsTheResultsValues();
     void theOneCallPreviewShowsTheHeadings();
     void subReportsAreFilled();
+    void withoutAPrinterTheReportIsSpooled_data();
     void withoutAPrinterTheReportIsSpooled();
 
 private:
@@ -354,12 +357,27 @@ void TestReportProcedures::subReportsAreFilled()
         QStringList { QStringLiteral("Charge slip\nGeneral Hospital: slip S-3 of %1").arg(company()) });
 }
 
+void TestReportProcedures::withoutAPrinterTheReportIsSpooled_data()
+{
+    QTest::addColumn<bool>("siteFolder");
+    QTest::newRow("a folder made for it") << false;
+    QTest::newRow("the site's folder, open to all") << true;
+}
+
+// The spooled report names a patient: only its owner reads it, wherever it is spooled.
 void TestReportProcedures::withoutAPrinterTheReportIsSpooled()
 {
+    QFETCH(bool, siteFolder);
     if (!QPrinterInfo::availablePrinters().isEmpty())
         QSKIP("this workstation has a printer");
     m_printer.reset();
-    const QString spool = QDir(m_db->folder()).filePath(QStringLiteral("spool here"));
+    const QString spool = QDir(m_db->folder()).filePath(QStringLiteral("spool here/reports"));
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (siteFolder) {
+        QVERIFY(QDir().mkpath(spool));
+        QVERIFY(QFile::setPermissions(spool, QFileInfo(spool).permissions() | others));
+    }
     Settings::SaveSetting(
         QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"), QStringLiteral("SpoolFolder"), spool);
     writeTwoFields();
@@ -376,6 +394,8 @@ void TestReportProcedures::withoutAPrinterTheReportIsSpooled()
     QFile pdf(file);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
+    QCOMPARE((QFileInfo(file).permissions() & others).toInt(), 0);
+    QCOMPARE((QFileInfo(spool).permissions() & others).toInt(), siteFolder ? others.toInt() : 0);
 }
 
 QTEST_MAIN(TestReportProcedures)

@@ -31,6 +31,8 @@ private slots:
     void saveRefusesAName();
     void newAppointmentIsRecorded();
     void editChangesTheAppointment();
+    void searchByNameIgnoresCase_data();
+    void searchByNameIgnoresCase();
     void presentAndRevoke_data();
     void presentAndRevoke();
     void columnClicksSortBothWays();
@@ -163,6 +165,37 @@ void TestAppointments::editChangesTheAppointment()
     QCOMPARE(row.count(), 1);
     QCOMPARE(row.text(0, 0), QStringLiteral("TRANSVAGINAL"));
     QCOMPARE(row.text(0, 1), QStringLiteral("2026-12-15 10:30:00"));
+}
+
+void TestAppointments::searchByNameIgnoresCase_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    const QStringList santos { "santos, lea", "Santos, Ana", "SANTOS, JOSE" };
+    QTest::newRow("capitals") << "SANTOS" << santos;
+    QTest::newRow("small letters") << "santos" << santos;
+    QTest::newRow("mixed, past the comma") << "Santos, L" << QStringList { "santos, lea" };
+    QTest::newRow("a wildcard is a character") << "SANT_S" << QStringList {};
+}
+
+// Names entered before the book typed them in capitals, or by another program, are found too.
+void TestAppointments::searchByNameIgnoresCase()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    for (const char *name :
+        { "SANTOS, JOSE", "Santos, Ana", "santos, lea", "SANTIAGO, LEA", "bautista, ana" })
+        c().execute(QStringLiteral("INSERT INTO RADIOLOGY.tbUltraAppointment (RevenueID, PatientName, "
+                                   "AppointmentDate) VALUES ('XR', ?, '2026-12-20 09:00:00')"),
+            { QLatin1String(name) });
+    const Rows rows = c().callProc(
+        QStringLiteral("Radiology..spUltra_SearchAppointment"), { typed, QStringLiteral("XR") });
+    QStringList names;
+    for (int r = 0; r < rows.count(); ++r)
+        names << rows.text(r, u"PatientName");
+    names.sort();
+    found.sort();
+    QCOMPARE(names, found);
 }
 
 void TestAppointments::presentAndRevoke_data()

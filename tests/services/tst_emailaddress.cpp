@@ -37,6 +37,22 @@ void TestEmailAddress::valid_data()
     QTest::newRow("line break") << "ana@example.com\r\nBcc: x@example.org" << false;
     QTest::newRow("tab") << "ana\t@example.com" << false;
     QTest::newRow("delete character") << QStringLiteral("ana\x7f@example.com") << false;
+    QTest::newRow("line separator") << QStringLiteral("ana\u2028@example.com") << false;
+    QTest::newRow("accented name") << QStringLiteral("jos\u00e9@example.com") << false;
+    QTest::newRow("accented domain") << QStringLiteral("ana@caf\u00e9.example") << false;
+    QTest::newRow("no-break space") << QStringLiteral("ana\u00a0@example.com") << false;
+    QTest::newRow("name begins with a dot") << ".ana@example.com" << false;
+    QTest::newRow("name ends with a dot") << "ana.@example.com" << false;
+    QTest::newRow("underscore in the domain") << "ana@mail_1.example.com" << false;
+    QTest::newRow("label begins with a hyphen") << "ana@-mail.example.com" << false;
+    QTest::newRow("label ends with a hyphen") << "ana@mail-.example.com" << false;
+    QTest::newRow("name of 64") << QString(64, QLatin1Char('a')) + "@example.com" << true;
+    QTest::newRow("name of 65") << QString(65, QLatin1Char('a')) + "@example.com" << false;
+    QTest::newRow("label of 64") << "ana@" + QString(64, QLatin1Char('b')) + ".com" << false;
+    const QString domain = QString(60, QLatin1Char('b')) + "." + QString(60, QLatin1Char('c')) + "."
+        + QString(60, QLatin1Char('d')) + "." + QString(63, QLatin1Char('e')) + ".ph";
+    QTest::newRow("254 in all") << "anas@" + domain << true;
+    QTest::newRow("255 in all") << "anast@" + domain << false;
 }
 
 void TestEmailAddress::valid()

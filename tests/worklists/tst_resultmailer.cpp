@@ -327,6 +327,10 @@ void TestResultMailer::headersEncodedAndFolded_data()
         << QStringLiteral("Email Result of PEÑA, JOSÉ MARÍA - [Ultrasound 腹部 😀] ").repeated(4);
     QTest::newRow("short, other than ASCII") << QStringLiteral("Résultat");
     QTest::newRow("trailing blank") << QStringLiteral("Email Result of SANTOS, ANA - [Chest PA] ");
+    QTest::newRow("a word longer than a line may be")
+        << QStringLiteral("Email Result of ") + QString(1200, QLatin1Char('X'));
+    QTest::newRow("a word that fills a line but for the field's name")
+        << QString(990, QLatin1Char('Y')) + QStringLiteral(" [Chest PA]");
 }
 
 // The header lines are ASCII of at most 78 characters, and read back as the subject.

@@ -59,8 +59,7 @@ Rows updateAppointment(const SqlConnection &c, const QStringList &a)
 }
 
 // Arguments: the start of the patient's name, department. The department's appointments not
-// revoked whose name begins so, latest first. Names are kept in capitals (the book types them
-// so), which lets the department's name index narrow the search.
+// revoked whose name begins so, without regard to case, latest first.
 Rows searchAppointments(const SqlConnection &c, const QStringList &a)
 {
     QString pattern = a.at(0);
@@ -77,7 +76,7 @@ Rows searchAppointments(const SqlConnection &c, const QStringList &a)
     QVariantList binds { key(a.at(1)), pattern };
     const PrefixRange range = upperPrefixRange(pattern);
     if (!range.isEmpty()) {
-        sql += QStringLiteral(" AND PatientName >= ? AND PatientName < ?");
+        sql += QStringLiteral(" AND UPPER(PatientName) >= ? AND UPPER(PatientName) < ?");
         binds << range.from << range.to;
     }
     return c.query(

@@ -4,10 +4,13 @@
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 #include "Vb.h"
 
 #include <QHash>
 #include <QLocale>
+
+#include <cmath>
 
 // The radiologists' professional fees of a department: the fees charged with the requests and
 // their payments, received by the billing office or entered by hand in the department.
@@ -79,7 +82,7 @@ Rows dailyCensus(const SqlConnection &c, const QStringList &args)
                              "UPPER(COALESCE(r.LastName, '') || ', ' || COALESCE(r.FirstName, '')) LIKE ? "
                              "ORDER BY r.TransDate, r.RequestNum"),
         { key(args.at(2)), from, to.addDays(1).toString(Qt::ISODate),
-            args.at(3).trimmed().toUpper() + u'%' });
+            SqlText::likeLiteral(args.at(3).trimmed().toUpper()) + u'%' });
     QStringList ids;
     for (int i = 0; i < fees.count(); ++i)
         if (!ids.contains(fees.text(i, u"IdNum")))
@@ -183,7 +186,7 @@ QVariant manualBillAmount(const QString &text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(value))
         throw DbError(
             QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(text.trimmed()));
     return value;

@@ -1,0 +1,206 @@
+#include "RegistryWarnings.h"
+#include "WindowFixture.h"
+
+#include "AppWindows.h"
+#include "ClickSweep.h"
+#include "DemoAccounts.h"
+#include "DemoCorrections.h"
+#include "DemoFilms.h"
+#include "DemoResultEntry.h"
+#include "DemoWard.h"
+#include "RadError.h"
+#include "UserAction.h"
+
+#include <QPointer>
+#include <QSet>
+
+using namespace WindowFixture;
+
+namespace {
+
+// What the windows that take a hand-over are given, each value read from the demo database by
+// a statement (a text in single quotes is the value itself).
+struct HandOver
+{
+    const char *window;
+    QList<std::pair<const char *, const char *>> values;
+};
+
+const char *const ResultedRequest = "SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                                    "WHERE RevenueID = 'XR' AND Status = 'X'";
+const char *const CorrectedRequest = "SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                                     "WHERE RefNum = 'DC0001X'";
+
+const QList<HandOver> &sweptHandOvers()
+{
+    static const QList<HandOver> table {
+        { "frmOutPatient", { { "IdNum", "'O24-0011B'" }, { "HospNum", "'0000202'" } } },
+        { "frmInPatient", { { "IdNum", "'240011'" } } },
+        { "frmAssess", { { "HospitalNumber", "'0000202'" } } },
+        { "frmPDAF", { { "HospNum", "'0000202'" }, { "IdNum", "'O24-0011B'" } } },
+        { "frmCashPatient", { { "AssessNum", "'XR998'" } } },
+        { "frmResultEntry", { { "Requestnum", ResultedRequest }, { "RevenueID", "'XR'" } } },
+        { "frmResultHistory", { { "HospNum", "'0000203'" }, { "Requestnum", ResultedRequest } } },
+        { "frmPrevious", { { "HospNum", "'0000203'" } } },
+        { "frmCalciumScoring", { { "Requestnum", ResultedRequest } } },
+        { "frmBorrow", { { "Requestnum", ResultedRequest } } },
+        { "frmFilmsUsedEntry", { { "Requestnum", ResultedRequest } } },
+        { "frmFilmsWasteEntry", { { "Requestnum", ResultedRequest } } },
+        { "frmFilmInventory", { { "Requestnum", ResultedRequest } } },
+        { "frmFilmsReleased", { { "Requestnum", ResultedRequest } } },
+        { "frmCancellation", { { "Requestnum", CorrectedRequest }, { "chargeslip", "'DC0001X'" } } },
+        { "frmCreditMemo",
+            { { "HospNum", "'0000202'" }, { "IdNum", "'O24-0011B'" }, { "RefNum", "'DC0001X'" },
+                { "TransDate",
+                    "SELECT MIN(TransDate) FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = 'DC0001X'" } } },
+        { "frmClearPatient", { { "IdNum", "'240012'" } } },
+        { "frmReprint", { { "IdNum", "'O24-0011B'" }, { "HospNum", "'0000202'" } } },
+        { "frmSelectExam", { { "Requestnum", CorrectedRequest } } },
+        { "frmDateRange", { { "ReportCode", "'auditrofa'" } } },
+        { "frmDaily", { { "DailyReportKind", "'DAILYDISCHARGE'" } } },
+    };
+    return table;
+}
+
+Windows::Properties handOverOf(const QString &window, const SqlConnection &c)
+{
+    Windows::Properties values;
+    for (const HandOver &h : sweptHandOvers()) {
+        if (window != QLatin1String(h.window))
+            continue;
+        for (const auto &[name, source] : h.values) {
+            const QString text = QLatin1String(source);
+            values.insert(QLatin1String(name),
+                text.startsWith(QLatin1Char('\'')) ? text.mid(1, text.size() - 2)
+                                                   : c.scalar(text).toString());
+        }
+    }
+    return values;
+}
+
+// From here on every statement that changes a row fails, as a lock time-out or a constraint
+// would, while reading goes on. PostgreSQL: the session's transactions are read-only. SQLite:
+// the connection's own triggers refuse every change to a table (its read-only switch serves the
+// connection's read-only procedures, which turn it off again).
+void failWrites(const SqlConnection &c)
+{
+    if (c.engine() == SqlConnection::Engine::PostgreSQL) {
+        c.execute(QStringLiteral("SET default_transaction_read_only = on"));
+        return;
+    }
+    for (const QString &database : SqlConnection::databaseNames()) {
+        const Rows tables = c.query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                                                   "AND name NOT LIKE 'sqlite%'")
+                                        .arg(database));
+        for (int i = 0; i < tables.count(); ++i) {
+            const QString table = tables.text(i, 0);
+            for (const char *change : { "INSERT", "UPDATE", "DELETE" })
+                c.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_%1_%2_%3 BEFORE %3 ON %1.%2 "
+                                         "BEGIN SELECT RAISE(ABORT, 'writing is refused'); END")
+                              .arg(database, table, QLatin1String(change)));
+        }
+    }
+}
+
+// The windows a click opens are worked too, down to this depth, each kind once.
+constexpr int MostNested = 2;
+
+} // namespace
+
+class TestFailingWrites : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerProgramWindows(); }
+    void cleanup()
+    {
+        ClickSweep::stopAnswering();
+        Ui::setModalResponder({});
+    }
+    void writesFailingKeepTheWindowsOpen_data();
+    void writesFailingKeepTheWindowsOpen();
+    void failWritesRefusesWritesOnly();
+};
+
+void TestFailingWrites::writesFailingKeepTheWindowsOpen_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const QString &name : Windows::names())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Every window the program opens by name, given the demo patients and requests it is handed,
+// loaded and then every write refused: typing into its grids, moving its combo boxes on,
+// clicking each enabled control and closing it shows each failure in a message (or nothing)
+// and lets no error escape; so do the windows those clicks open.
+void TestFailingWrites::writesFailingKeepTheWindowsOpen()
+{
+    QFETCH(QString, window);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("ADMIN01")));
+    const SqlConnection &c = db.connection();
+    HospitalDb::loadResultEntryRequests(c);
+    HospitalDb::loadFilmsDemo(c);
+    HospitalDb::loadAccountsDemo(c);
+    HospitalDb::loadCorrectionsDemo(c);
+    HospitalDb::loadWardRequests(c);
+    int boxes = 0;
+    ClickSweep::answerEverything(&boxes);
+    const Windows::Properties handOver = handOverOf(window, c);
+
+    QStringList escaped;
+    QSet<QString> worked;
+    int depth = 0;
+    bool opened = false;
+    Ui::setModalResponder([&](QDialog *d) {
+        if (depth >= MostNested || worked.contains(d->objectName()))
+            return int(QDialog::Rejected);
+        worked.insert(d->objectName());
+        if (!opened) {
+            opened = true;
+            failWrites(c);
+        }
+        ++depth;
+        d->show();
+        QCoreApplication::processEvents();
+        escaped << ClickSweep::sweep(d, ClickSweep::Depth::EditsClicksAndClose);
+        --depth;
+        return int(QDialog::Rejected);
+    });
+    try {
+        if (!showModalUnlessModeless(window, handOver) && !opened) {
+            QPointer<QWidget> modeless = Windows::show(window, handOver);
+            if (modeless) {
+                opened = true;
+                failWrites(c);
+                ++depth;
+                QCoreApplication::processEvents();
+                escaped << ClickSweep::sweep(modeless, ClickSweep::Depth::EditsClicksAndClose);
+                delete modeless.data();
+            }
+        }
+    } catch (const std::exception &error) {
+        escaped << QStringLiteral("opening: ") + UserAction::describe(error);
+    }
+    QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join(QStringLiteral("; "))));
+    QVERIFY2(boxes <= ClickSweep::MessageFlood, "the window keeps asking");
+}
+
+// The sweep's failing writes: a write and a procedure that writes fail, reads go on.
+void TestFailingWrites::failWritesRefusesWritesOnly()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("ADMIN01")));
+    const SqlConnection &c = db.connection();
+    const int before = c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbUltraAppointment")).toInt();
+    failWrites(c);
+    QVERIFY_THROWS_EXCEPTION(DbError,
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbUltraAppointment (RevenueID) VALUES ('XR')")));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+        c.callProc(QStringLiteral("RADIOLOGY..spRadio_GetSavedUserRights"), { QStringLiteral("ADMIN01") }));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbUltraAppointment")).toInt(), before);
+}
+
+QTEST_MAIN(TestFailingWrites)
+#include "tst_failingwrites.moc"
