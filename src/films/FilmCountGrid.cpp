@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 constexpr int FixedColumns = 2;
 }
@@ -99,6 +101,22 @@ FilmCounts::Counts FilmCountGrid::counts(int column) const
                                                                           : FilmCounts::read(text);
     }
     return counts;
+}
+
+QString FilmCountGrid::countProblem(int column) const
+{
+    for (int row = 1; row <= m_layout.rows(); ++row) {
+        const QString text = cell(row, column).trimmed();
+        bool whole = !text.isEmpty();
+        for (const QChar c : text)
+            whole = whole && c >= u'0' && c <= u'9';
+        if (text.isEmpty() || (whole && text.toLongLong() <= std::numeric_limits<qint16>::max()))
+            continue;
+        return QStringLiteral("Film counts are whole numbers from 0 to %1: \"%2\" for %3 cannot be saved.")
+            .arg(std::numeric_limits<qint16>::max())
+            .arg(text, m_layout.sizes.value(row - 1));
+    }
+    return {};
 }
 
 bool FilmCountGrid::isCountColumn(int column) const

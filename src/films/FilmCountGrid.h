@@ -29,6 +29,9 @@ public:
     // grid has no such row).
     FilmCounts::Counts counts(int column) const;
     QStringList cells(int column) const;
+    // The message for the first count cell of the column that is not empty and not a whole
+    // number from 0 to 32767 (a film count as stored); empty when every cell is one.
+    QString countProblem(int column) const;
 
     QTableWidget *grdTable() const { return m_grid; }
     QLineEdit *txtEntry() const { return m_entry; }

@@ -68,7 +68,8 @@ frmBorrowedFilmStatus::frmBorrowedFilmStatus(QWidget *parent)
     m_searchBy->setObjectName(QStringLiteral("cmbSearch"));
     m_searchBy->addItems(
         { QStringLiteral("Borrower"), QStringLiteral("PatientName"), QStringLiteral("RequestNum") });
-    m_searchBy->setCurrentIndex(-1);
+    // A typed text is searched among the borrowers until another way is chosen.
+    m_searchBy->setCurrentIndex(0);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("txtSearch"));
     search->addWidget(m_searchBy);

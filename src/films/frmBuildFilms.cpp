@@ -251,6 +251,11 @@ void frmBuildFilms::cmdClose_Click()
 
 void frmBuildFilms::done(int result)
 {
+    // A new film being typed and not yet added.
+    const bool typed = m_save->isEnabled() && !m_description->text().trimmed().isEmpty();
+    if (result == QDialog::Rejected && typed
+        && Ui::MsgBox(QStringLiteral("Abandon current entry?"), Ui::YesNo | Ui::Question) == Ui::No)
+        return;
     clsFunction::Update_LogFile(G().gLogUserCode, BuildFilmsExit);
     QDialog::done(result);
 }

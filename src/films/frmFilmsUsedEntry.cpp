@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "RadError.h"
 #include "SqlConnection.h"
+#include "Ui.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -38,6 +39,10 @@ void frmFilmsUsedEntry::Form_Load()
 
 void frmFilmsUsedEntry::cmdSave_Click()
 {
+    if (const QString problem = grid()->countProblem(UsedColumn); !problem.isEmpty()) {
+        Ui::MsgBox(problem, Ui::Exclamation, Ui::appTitle());
+        return;
+    }
     if (!authorised())
         return;
     const Globals &g = G();
@@ -54,5 +59,6 @@ void frmFilmsUsedEntry::cmdSave_Click()
     Valid = true;
     clsFunction::Update_LogFile(
         g.gLogUserCode, QStringLiteral("Click Save and Exit Films Used Entry Form; "));
+    Ui::MsgBox(QStringLiteral("Data successfully saved."), Ui::Information, QStringLiteral("Save"));
     accept();
 }

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "RadError.h"
 #include "SqlConnection.h"
+#include "Ui.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -35,6 +36,10 @@ void frmFilmsWasteEntry::Form_Load()
 
 void frmFilmsWasteEntry::cmdSave_Click()
 {
+    if (const QString problem = grid()->countProblem(WastedColumn); !problem.isEmpty()) {
+        Ui::MsgBox(problem, Ui::Exclamation, Ui::appTitle());
+        return;
+    }
     if (!authorised())
         return;
     const Globals &g = G();

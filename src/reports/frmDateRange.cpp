@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <utility>
+
 namespace {
 
 // Places and sizes as designed, in twips.
@@ -272,11 +274,15 @@ bool frmDateRange::eventFilter(QObject *watched, QEvent *event)
             return key != Qt::Key_Tab && key != Qt::Key_Backtab;
         }
     }
-    // Leaving for Cancel or Esc never holds the user in a box with a wrong date.
+    // A box left for Cancel is checked by Cancel's click, which then stays; Esc never checks.
+    if (dateBox && event->type() == QEvent::FocusIn)
+        m_leftForCancel = nullptr;
     if (dateBox && event->type() == QEvent::FocusOut && isVisible()) {
         auto *box = static_cast<QLineEdit *>(watched);
         QWidget *next = QApplication::focusWidget();
-        if (next != m_cancel && next && window() == next->window())
+        if (next == m_cancel)
+            m_leftForCancel = box;
+        else if (next && window() == next->window())
             mskRange_Validate(box);
     }
     return QDialog::eventFilter(watched, event);
@@ -337,6 +343,9 @@ void frmDateRange::Image2_Click()
 
 void frmDateRange::cmdCancel_Click()
 {
+    QLineEdit *left = std::exchange(m_leftForCancel, nullptr);
+    if (left && !mskRange_Validate(left))
+        return;
     reject();
 }
 

@@ -78,5 +78,6 @@ private:
     QFrame *m_rolePanel;
     QPushButton *m_ok;
     QPushButton *m_cancel;
+    QLineEdit *m_leftForCancel = nullptr; // the date box the focus left for Cancel
     bool m_unloaded = false;
 };

@@ -1,7 +1,6 @@
 #include "RequestFormSubreports.h"
 
 #include "Globals.h"
-#include "RadError.h"
 #include "ReportProcedures.h"
 #include "ReportState.h"
 
@@ -17,14 +16,9 @@ void prepare(const QString &reference, const QString &hospNum)
             QStringLiteral("PatientPhoto"), QStringLiteral("Patient_data"), { hospNum });
     if (g.gSiteCode != QLatin1String("BQA"))
         return;
-    for (const char *name : { "ItemCharged", "ItemCharged2" }) {
-        try {
-            ModFunc::PrepareSubreport(
-                QLatin1String(name), QStringLiteral("RADIOLOGY"), { reference, g.gRevenueID, hospNum });
-        } catch (const RadError &) {
-            return;
-        }
-    }
+    for (const char *name : { "ItemCharged", "ItemCharged2" })
+        ModFunc::PrepareSubreport(
+            QLatin1String(name), QStringLiteral("RADIOLOGY"), { reference, g.gRevenueID, hospNum });
 }
 
 } // namespace RequestFormSubreports

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextDocument>
 
 namespace {
 
@@ -62,6 +63,7 @@ private slots:
     void finishedOrUnreversibleLinesAreRefused();
     void administratorAuthorisesTheCredit();
     void printsMemoOrRefundSlip();
+    void adjustmentReportShowsTheMemo();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
@@ -221,14 +223,15 @@ void TestCreditMemo::printsMemoOrRefundSlip()
         ReportFixture::installShipped(QLatin1String(file));
     QStringList captions;
     QStringList pages;
+    QList<ReportDocument> docs;
     Ui::setModalResponder([&](QDialog *dialog) {
         if (auto *window = qobject_cast<frmReport *>(dialog)) {
             captions << window->windowTitle();
             QString text;
             if (gCurrentReport) {
-                const ReportDocument doc = gCurrentReport->render(c());
-                for (int i = 0; i < doc.pageCount(); ++i)
-                    text += doc.pageText(i);
+                docs << gCurrentReport->render(c());
+                for (int i = 0; i < docs.last().pageCount(); ++i)
+                    text += docs.last().pageText(i);
             }
             pages << text;
         }
@@ -249,6 +252,66 @@ void TestCreditMemo::printsMemoOrRefundSlip()
     for (const char *expected : { "REFUND SLIP", "XR-CHEST", "AMOUNT TO REFUND" })
         QVERIFY2(
             pages.at(1).contains(QLatin1String(expected)), qPrintable(expected + (" in " + pages.at(1))));
+
+    // Long remarks wrap within the page, growing downwards.
+    WindowFixture::child<QRadioButton>(*w, QStringLiteral("optType(0)"))->setChecked(true);
+    WindowFixture::child<QLineEdit>(*w, QStringLiteral("txtRemarks"))
+        ->setText(QStringLiteral("credited because the exam was repeated on the same day; ").repeated(6));
+    w->cmdPrint_Click();
+    QCOMPARE(docs.size(), 3);
+    const ReportOp *remarks = nullptr;
+    for (const ReportOp &op : docs.last().pages.first().ops)
+        if (op.document && op.document->toPlainText().startsWith(QLatin1String("Remarks:")))
+            remarks = &op;
+    QVERIFY(remarks);
+    QVERIFY(remarks->rect.height() > 2.5 * remarks->document->defaultFont().pixelSize());
+    QVERIFY(remarks->rect.right() <= docs.last().pageSizeDots().width());
+}
+
+// A doctor's fee charged in March and credited today: the adjustment report lists it on the
+// day of the memo, under the doctor's name, and not in the month it was charged.
+void TestCreditMemo::adjustmentReportShowsTheMemo()
+{
+    ReportFixture::installShipped(QStringLiteral("CancellationReport.rpt"));
+    QDir().mkpath(QDir(ReportFiles::reportsFolder()).filePath(QStringLiteral("shapes")));
+    ReportFixture::installShipped(QStringLiteral("shapes/Patients.rpt"));
+    for (const char *table : { "RADIOLOGY.tbRadiologyRequests", "BILLING.tbBillCharges" })
+        c().execute(QStringLiteral("UPDATE %1 SET TransDate = '2024-03-05 08:30:00' WHERE RefNum = 'C950X'")
+                        .arg(QLatin1String(table)));
+    auto w = open(QStringLiteral("C950X"));
+    WindowFixture::child<QTableWidget>(*w, QStringLiteral("grdExams"))->setCurrentCell(1, 2);
+    w->cmdSave_Click();
+    QCOMPARE(said(), QStringList { "Charge slip cancellation completed." });
+    const QDate memo = QDateTime::fromString(c().scalar(QStringLiteral("SELECT MAX(TransDate) FROM "
+                                                                       "BILLING.tbBillCharges WHERE "
+                                                                       "ReversalOf IS NOT NULL"))
+                                                 .toString()
+                                                 .left(19),
+        Qt::ISODate)
+                           .date();
+    QVERIFY(memo.isValid());
+    c().execute(QStringLiteral("DELETE FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = 'D0003'"));
+    c().execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName) VALUES "
+                               "('D0003', 'Aquino', 'Rosa')"));
+    const QString doctor = QStringLiteral("Aquino, Rosa");
+    const auto adjustments = [this](const QDate &from, const QDate &to) {
+        auto report = Report::open(ReportFiles::templatePath(QStringLiteral("CancellationReport.rpt")));
+        const QVariantList values { from, to, QStringLiteral("Saint Luke General Hospital"),
+            QStringLiteral("1 Main Street"), QString(), G().gRevenueID };
+        for (int i = 0; i < values.size(); ++i)
+            report->ParameterFields()[i].AddCurrentValue(values.at(i));
+        const ReportDocument doc = report->render(c());
+        QString text;
+        for (int i = 0; i < doc.pageCount(); ++i)
+            text += doc.pageText(i) + QLatin1Char('\n');
+        return text;
+    };
+    const QString today = adjustments(memo.addDays(-1), memo.addDays(1));
+    for (const QString &expected : { memo.toString(QStringLiteral("MM/dd/yyyy")), QStringLiteral("C950X"),
+             doctor + QStringLiteral(" (doctor's fee)") })
+        QVERIFY2(today.contains(expected), qPrintable(expected + QStringLiteral(" in ") + today));
+    QVERIFY(!today.contains(QStringLiteral("03/05/2024")));
+    QVERIFY(adjustments(QDate(2024, 3, 1), QDate(2024, 3, 31)).contains(QStringLiteral("no records")));
 }
 
 QTEST_MAIN(TestCreditMemo)

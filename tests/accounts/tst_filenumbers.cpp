@@ -74,11 +74,22 @@ void TestFileNumbers::lastNumberAndRecentIssues()
     QCOMPARE(last, QStringLiteral("X-000125"));
     QCOMPARE(recent.mid(0, 3), (QStringList { "X-000125", "X-000124", "X-000123" }));
     QVERIFY(!searchEnabled);
+
+    // Numbers typed by hand while the counter stood still: the last one given is still the
+    // first of the recent issues, not the counter's own number.
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET FileNumber = '1', FileNoPrefix = 'X' "
+                               "WHERE RevenueID = 'XR'"));
+    open(QStringLiteral("frmFileNumbers"), {}, [&](QDialog *d) {
+        last = qobject_cast<frmFileNumbers *>(d)->lblLastNumber()->text();
+        return int(QDialog::Rejected);
+    });
+    QCOMPARE(last, QStringLiteral("X-000125"));
 }
 
 void TestFileNumbers::departmentWithoutNumbers()
 {
     c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET FileNumber = '0' WHERE RevenueID = 'CT'"));
+    c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET CTNum = NULL"));
     QVERIFY(logIn(*m_db, QStringLiteral("TECH01")));
     QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("CT")));
     QString last = QStringLiteral("unchanged");

@@ -25,6 +25,7 @@ private slots:
     void refusesWhatCannotBeAdded_data();
     void refusesWhatCannotBeAdded();
     void addedFilmsReachTheFilmsDialog();
+    void escAsksBeforeDroppingATypedFilm();
     void updateChangesTheFilmWithItsAuditRow();
 
 private:
@@ -155,6 +156,40 @@ void TestFilmList::updateChangesTheFilmWithItsAuditRow()
     });
     QCOMPARE(m_db->messageTexts(), QStringList { QStringLiteral("Data successfully saved.") });
     QCOMPARE(auditRows(*m_db, QStringLiteral("SAVE FILM")), 1);
+}
+
+// Esc with a new film typed and not added asks first: No keeps the window and the entry, Yes
+// closes it; once the film is added Esc closes without a question.
+void TestFilmList::escAsksBeforeDroppingATypedFilm()
+{
+    clearGroup();
+    QList<int> answers { Ui::No, Ui::Yes };
+    m_db->recordMessages([&answers](const Ui::MsgBoxCall &call) {
+        return call.text.startsWith(QLatin1String("Abandon")) && !answers.isEmpty() ? answers.takeFirst()
+                                                                                    : int(Ui::OK);
+    });
+    QStringList open;
+    openList([&](frmBuildFilms &w) {
+        w.show();
+        child<QPushButton>(w, QStringLiteral("cmdAdd"))->click();
+        child<QLineEdit>(w, QStringLiteral("txtDescription"))->setText(QStringLiteral("DRY FILM 8X10"));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        open << QString::number(w.isVisible());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        open << QString::number(w.isVisible());
+    });
+    QCOMPARE(open, (QStringList { "1", "0" }));
+    QCOMPARE(m_db->messageTexts(), (QStringList { "Abandon current entry?", "Abandon current entry?" }));
+    openList([&](frmBuildFilms &w) {
+        w.show();
+        child<QPushButton>(w, QStringLiteral("cmdAdd"))->click();
+        child<QLineEdit>(w, QStringLiteral("txtDescription"))->setText(QStringLiteral("DRY FILM 8X10"));
+        w.cmdSave_Click();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        open << QString::number(w.isVisible());
+    });
+    QCOMPARE(open.last(), QStringLiteral("0"));
+    QCOMPARE(m_db->messageTexts().size(), 3);
 }
 
 QTEST_MAIN(TestFilmList)

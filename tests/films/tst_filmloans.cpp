@@ -300,7 +300,8 @@ void TestFilmLoans::emptyListServesASearchThatFindsLoans()
     QVERIFY(!child<QGroupBox>(w, QStringLiteral("frmList"))->isEnabled());
     c().execute(
         QStringLiteral("UPDATE RADIOLOGY.tbRadioBorrowedFilms SET RevenueID = 'XR' WHERE RevenueID = 'US'"));
-    child<QComboBox>(w, QStringLiteral("cmbSearch"))->setCurrentText(QStringLiteral("Borrower"));
+    // The list opens searching by borrower.
+    QCOMPARE(child<QComboBox>(w, QStringLiteral("cmbSearch"))->currentText(), QStringLiteral("Borrower"));
     child<QLineEdit>(w, QStringLiteral("txtSearch"))->setText(QStringLiteral(" DR. FERN "));
     w.RefreshStatusList();
     QCOMPARE(w.lvwBorrowed()->topLevelItemCount(), 1);

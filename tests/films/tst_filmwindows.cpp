@@ -39,6 +39,8 @@ private slots:
     void inventoryInCTHasOneRow();
     void saveIsWholeOrNothing_data();
     void saveIsWholeOrNothing();
+    void usedCountsAreWholeNumbers_data();
+    void usedCountsAreWholeNumbers();
     void releaseDefaultsToTheUser();
     void releaseRecordedKeepsItsDate();
 
@@ -144,7 +146,47 @@ void TestFilmWindows::usedEntryPostsTheChangeOnce()
                 { QStringLiteral("1"), 1, QStringLiteral("165"), QStringLiteral("TECH01") },
                 { QStringLiteral("5"), 1, QStringLiteral("165"), QStringLiteral("TECH01") } }));
     }
-    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(m_db->messageTexts(), (QStringList { "Data successfully saved.", "Data successfully saved." }));
+}
+
+void TestFilmWindows::usedCountsAreWholeNumbers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("negative") << "-3";
+    QTest::newRow("beyond a count") << "99999999";
+    QTest::newRow("a fraction") << "2.5";
+    QTest::newRow("not a number") << "two";
+}
+
+// A count that is not a whole number from 0 up is refused with a message; nothing is stored and
+// the window stays open for the correction.
+void TestFilmWindows::usedCountsAreWholeNumbers()
+{
+    QFETCH(QString, typed);
+    const QString req = request(0);
+    const auto stored = [&] {
+        return c()
+            .callProc(QStringLiteral("Radiology..spRadio_FilmUsed"), { req, QStringLiteral("XR"), {}, {} })
+            .first(u"Film1");
+    };
+    const QString before = stored();
+    bool stayed = false;
+    const Windows::Outcome out
+        = open<frmFilmsUsedEntry>(QStringLiteral("frmFilmsUsedEntry"), req, [&](frmFilmsUsedEntry &w) {
+              w.show();
+              w.grid()->setCell(1, 2, typed);
+              w.cmdSave()->click();
+              stayed = w.isVisible();
+              w.reject();
+          });
+    QVERIFY(stayed);
+    QVERIFY(!out.Valid);
+    QCOMPARE(m_db->messageTexts(),
+        QStringList {
+            QStringLiteral("Film counts are whole numbers from 0 to 32767: \"%1\" for 8x10 cannot be "
+                           "saved.")
+                .arg(typed) });
+    QCOMPARE(stored(), before);
 }
 
 // A request the department does not have gives no write keyed on it: Save stays disabled, and

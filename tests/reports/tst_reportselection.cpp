@@ -93,6 +93,10 @@ private slots:
     void thePeriodIsTheWorkstationsMonth();
     void datesAreChecked_data();
     void datesAreChecked();
+    void cancelFromAWrongDateStays();
+    void incomeTotalsWhatWasCharged();
+    void patientListsKeepTheDateOffTheReference_data();
+    void patientListsKeepTheDateOffTheReference();
     void aMissingTemplateIsSaid();
     void aCustomisedTemplateIsAccepted();
     void theDoctorIsPicked_data();
@@ -282,6 +286,108 @@ void TestReportSelection::datesAreChecked()
     m_db->recordMessages();
     ok();
     QCOMPARE(m_calls.size(), reports);
+}
+
+// A click on Cancel from a box holding an impossible date shows the date message and keeps the
+// window open; Esc leaves all the same.
+void TestReportSelection::cancelFromAWrongDateStays()
+{
+    frmDateRange &w = dateRange();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto *start = child<QLineEdit>(w, QStringLiteral("mskRange1"));
+    start->setText(QStringLiteral("02/30/2024"));
+    start->setFocus();
+    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cmdCancel")), Qt::LeftButton);
+    QCOMPARE(messages(), QStringList { "Invalid date 02/30/2024." });
+    QVERIFY(w.isVisible());
+    QCOMPARE(QApplication::focusWidget(), start);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(messages().size(), 1);
+}
+
+// The income report totals what was charged: each line under its own name (an exam, a doctor's
+// fee, a pharmacy item) with the quantity charged, not one per line.
+void TestReportSelection::incomeTotalsWhatWasCharged()
+{
+    const SqlConnection &c = m_db->connection();
+    ReportFixture::installShipped(QStringLiteral("IncomeReport_Newer.rpt"));
+    QDir().mkpath(QDir(ReportFiles::reportsFolder()).filePath(QStringLiteral("shapes")));
+    ReportFixture::installShipped(QStringLiteral("shapes/Money.rpt"));
+    const Rows doctor = c.query(
+        QStringLiteral("SELECT DoctorID, LastName FROM BUILD_FILE.tbCoDoctor ORDER BY DoctorID LIMIT 1"));
+    const Rows drug = c.query(
+        QStringLiteral("SELECT ItemID, ItemName FROM INVENTORY.tbInvMaster ORDER BY ItemID LIMIT 1"));
+    QVERIFY(!doctor.isEmpty() && !drug.isEmpty());
+    const QString revenue = G().gRevenueID;
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = ?"), { revenue });
+    const QVariantList lines[] = {
+        { QStringLiteral("C"), QStringLiteral("XR-CHEST-PA"), QStringLiteral("CHEST PA"), revenue, 3, 1050 },
+        { QStringLiteral("R"), doctor.value(0, 0), QVariant(), QStringLiteral("MD"), 1, 500 },
+        { QStringLiteral("S"), drug.value(0, 0), QVariant(), QStringLiteral("PH"), 2, 80 },
+    };
+    for (const QVariantList &line : lines)
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, "
+                                 "ItemID, Description, RevenueID, DepartmentID, HospNum, IdNum, Quantity, "
+                                 "Amount) VALUES (?, 'C900X', '2024-03-10 10:00:00', ?, ?, ?, ?, '0000202', "
+                                 "'O24-0011B', ?, ?)"),
+            QVariantList { line.at(0), line.at(1), line.at(2), revenue, line.at(3), line.at(4), line.at(5) });
+    dateRangeState().ReportCode = QStringLiteral("income");
+    child<QLineEdit>(dateRange(), QStringLiteral("mskRange1"))->setText(QStringLiteral("03/01/2024"));
+    child<QLineEdit>(dateRange(), QStringLiteral("mskRange2"))->setText(QStringLiteral("03/31/2024"));
+    ok();
+    QCOMPARE(messages(), QStringList());
+    QCOMPARE(m_shown.size(), 1);
+    const QString text = m_shown.first().text.split(QLatin1Char('\n')).join(QLatin1Char(' '));
+    for (const QString &expected : { QStringLiteral("CHEST PA 3 1,050.00"),
+             drug.text(0, u"ItemName") + QStringLiteral(" 2 80.00"), doctor.text(0, u"LastName"),
+             QStringLiteral("(doctor's fee) 1 500.00"), QStringLiteral("Grand total 6 1,630.00") })
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+}
+
+void TestReportSelection::patientListsKeepTheDateOffTheReference_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("logbook") << "LOGBOOK"
+                             << "LogbookReport.rpt"
+                             << "V";
+    QTest::newRow("adjustments") << "ADJUSTMENT"
+                                 << "CancellationReport.rpt"
+                                 << "C";
+}
+
+// The printed date and time of a line stand apart from its reference number, read back from
+// the PDF as two words.
+void TestReportSelection::patientListsKeepTheDateOffTheReference()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, file);
+    QFETCH(QString, status);
+    const SqlConnection &c = m_db->connection();
+    QDir().mkpath(QDir(ReportFiles::reportsFolder()).filePath(QStringLiteral("shapes")));
+    for (const QString &name : { file, QStringLiteral("shapes/Patients.rpt") })
+        ReportFixture::installShipped(name);
+    c.execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, ItemID, "
+                       "Description, RevenueID, HospNum, IdNum, LastName, FirstName, Status, Amount) "
+                       "VALUES ('C', 'XDEMO-0901', '2024-03-04 10:00:00', 'XR-CHEST-PA', 'CHEST PA', ?, "
+                       "'0000202', 'O24-0011B', 'REYES', 'ANA', ?, 350)"),
+        { G().gRevenueID, status });
+    dateRangeState().ReportCode = code;
+    child<QLineEdit>(dateRange(), QStringLiteral("mskRange1"))->setText(QStringLiteral("03/01/2024"));
+    child<QLineEdit>(dateRange(), QStringLiteral("mskRange2"))->setText(QStringLiteral("03/31/2024"));
+    ok();
+    QCOMPARE(messages(), QStringList());
+    QCOMPARE(m_shown.size(), 1);
+    const QString pdf = QDir(m_db->folder()).filePath(QStringLiteral("list.pdf"));
+    m_shown.first().document.exportPdf(pdf);
+    const std::unique_ptr<Poppler::Document> read = Poppler::Document::load(pdf);
+    QVERIFY(read && read->numPages() > 0);
+    const QString text = read->page(0)->text(QRectF()).simplified();
+    QVERIFY2(text.contains(QStringLiteral("03/04/2024 10:00 AM XDEMO-0901")), qPrintable(text));
 }
 
 void TestReportSelection::aMissingTemplateIsSaid()

@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "../common/WindowFixture.h"
+#include "../reports/PdfRecorder.h"
 #include "../reports/ReportFixture.h"
 #include "Globals.h"
 #include "ReportState.h"
@@ -46,6 +47,7 @@ private slots:
     void listsTheAdmissionsCharges();
     void duplicatesCarryTheirParameters_data();
     void duplicatesCarryTheirParameters();
+    void requestFormAtBqaListsTheChargedItems();
     void newSearchEmptiesTheList();
     void costCenterSlipOfTheSelectedLine();
 
@@ -133,6 +135,10 @@ void TestReprint::listsTheAdmissionsCharges()
             QStringLiteral("350.00"), QStringLiteral("CLERK01") }));
     QVERIFY(child<QPushButton>(w, QStringLiteral("cmdPrint"))->isEnabled());
     QVERIFY(child<QPushButton>(w, QStringLiteral("cmdRequestForm"))->isEnabled());
+    // A patient without a company account shows no company, never the hospital number.
+    c().execute(QStringLiteral("DELETE FROM PATIENT_DATA.tbPatientAccount WHERE IDNum = '240011'"));
+    w.cmdSearch_Click();
+    QCOMPARE(w.box(QStringLiteral("txtCompany"))->text(), QString());
 }
 
 void TestReprint::duplicatesCarryTheirParameters_data()
@@ -179,6 +185,41 @@ void TestReprint::duplicatesCarryTheirParameters()
         at = found;
     }
     QVERIFY(!text.contains(QStringLiteral("CHEST PA")));
+}
+
+// At BQA the request form lists the slip's charged items under their own headings: the
+// department's examinations, then the other lines of the slip (here a doctor's fee); the other
+// slip of the admission stays off the form.
+void TestReprint::requestFormAtBqaListsTheChargedItems()
+{
+    for (const char *file : { "RadioConsultationCharged.rpt", "PatientPhoto.rpt" })
+        ReportFixture::installShipped(QLatin1String(file));
+    const Rows doctor = c().query(
+        QStringLiteral("SELECT DoctorID, LastName FROM BUILD_FILE.tbCoDoctor ORDER BY DoctorID LIMIT 1"));
+    QVERIFY(!doctor.isEmpty());
+    c().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, ItemID, "
+                       "RevenueID, DepartmentID, HospNum, IdNum, Quantity, Amount, UserID) VALUES "
+                       "('R', 'CS-9002', '2026-12-09 10:15:00', ?, 'XR', 'MD', '0000201', '240011', 1, "
+                       "200, 'CLERK01')"),
+        { doctor.value(0, 0) });
+    const ReportFixture::PdfRecorder printer(m_db->folder());
+    G().gSiteCode = QStringLiteral("BQA");
+    frmReprint w;
+    w.Form_Load();
+    findAndList(w, QStringLiteral("240011"), QStringLiteral("0000201"));
+    w.grdTable()->setCurrentCell(1, 1);
+    w.cmdRequestForm_Click();
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(printer.texts().size(), 1);
+    QString missing;
+    QVERIFY2(ReportFixture::containsInOrder(printer.texts().first(),
+                 { "BAUTISTA, ROMEO CRUZ", "CS-9002", "CHARGED EXAMINATIONS", "XR-SKULL-AP", "SKULL AP/LAT",
+                     "520.00", "Examinations charged 520.00", "OTHER CHARGES", "MD",
+                     doctor.text(0, u"LastName"), "(doctor's fee)", "200.00", "Other charges 200.00" },
+                 &missing),
+        qPrintable(missing));
+    QVERIFY(!printer.texts().first().contains(QStringLiteral("CHEST PA")));
 }
 
 // A cancelled pick keeps the list; a new patient or another department empties it and disables

@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "../common/WindowFixture.h"
+#include "../reports/PdfRecorder.h"
 #include "../reports/ReportFixture.h"
 #include "Globals.h"
 #include "Pickers.h"
@@ -34,6 +35,7 @@ private slots:
     void printMarksOnlyAnOpenedFormsSlip();
     void prepaidListRecognisesAndPrints();
     void prepaidRecognitionFailureIsTold();
+    void prepaidFormAtBqaListsTheChargedItems();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
@@ -58,6 +60,7 @@ void TestRequestPrinting::cleanup()
 {
     Ui::setModalResponder({});
     resetReportState();
+    G().gSiteCode.clear();
     m_db.reset();
 }
 
@@ -264,3 +267,28 @@ void TestRequestPrinting::prepaidRecognitionFailureIsTold()
 
 QTEST_MAIN(TestRequestPrinting)
 #include "tst_requestprinting.moc"
+
+// At BQA the prepaid request's form lists what was charged under its slip.
+void TestRequestPrinting::prepaidFormAtBqaListsTheChargedItems()
+{
+    ReportFixture::installShipped(QStringLiteral("RadioConsultationCharged.rpt"));
+    ReportFixture::installShipped(QStringLiteral("PatientPhoto.rpt"));
+    const ReportFixture::PdfRecorder printer(m_db->folder());
+    printPreviews();
+    G().gSiteCode = QStringLiteral("BQA");
+    frmRequestFormPackage w;
+    w.Form_Load();
+    const int row = rowOf(w.grdRequest(), 8, QStringLiteral("XR-PP-0011"));
+    QVERIFY(row >= 0);
+    w.grdRequest()->setCurrentCell(row, 1);
+    w.cmdAccept_Click();
+    G().gSiteCode.clear();
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(printer.texts().size(), 1);
+    QString missing;
+    QVERIFY2(ReportFixture::containsInOrder(printer.texts().first(),
+                 { "0000206", "XR-PP-0011", "CHARGED EXAMINATIONS", "XR-CHEST-PA", "350.00",
+                     "Examinations charged 350.00", "OTHER CHARGES", "None" },
+                 &missing),
+        qPrintable(missing));
+}

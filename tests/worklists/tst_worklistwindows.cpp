@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "../common/WindowFixture.h"
+#include "../reports/PdfRecorder.h"
 #include "../reports/ReportFixture.h"
 #include "Globals.h"
 #include "Pickers.h"
@@ -52,6 +53,7 @@ private slots:
     void statusListWithoutRows();
     void statusListReadsInBatches();
     void statusRowActions();
+    void statusRequestFormAtBqaListsTheChargedItems();
     void procedureTimesStayWithTheirRow();
     void reasonForAnExamWithoutResult();
     void requestSearchTakesEveryRow();
@@ -80,6 +82,7 @@ void TestWorklistWindows::cleanup()
 {
     Ui::setModalResponder({});
     resetReportState();
+    G().gSiteCode.clear();
     m_db.reset();
 }
 
@@ -463,6 +466,46 @@ void TestWorklistWindows::statusRowActions()
     w.cmdPrint_Click();
     w.PrintChargeSlip();
     QCOMPARE(m_shown, QStringList({ "Exam Request Form", "Exam Charge Slip" }));
+}
+
+// At BQA "Print Request Form" prints the form with the slip's charged items: the department's
+// examinations with their quantities and amounts, then the slip's other lines.
+void TestWorklistWindows::statusRequestFormAtBqaListsTheChargedItems()
+{
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    for (const char *file : { "RadioConsultationCharged.rpt", "PatientPhoto.rpt" })
+        ReportFixture::installShipped(QLatin1String(file));
+    const QString request = addRequest(c(), Line().with(&Line::state, QStringLiteral("X")));
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET RequestKind = 'C', Quantity = 2, "
+                               "Amount = 700 WHERE RequestNum = ?"),
+        { request.toLongLong() });
+    c().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, ItemID, "
+                       "Description, RevenueID, DepartmentID, HospNum, IdNum, Quantity, Amount) VALUES "
+                       "('S', 'C100X', '2026-12-11 09:00:00', 'SUP-7', 'CONTRAST SYRINGE', 'XR', 'CS', "
+                       "?, ?, 3, 90)"),
+        { WorklistFixture::HospNum, WorklistFixture::IdNum });
+    Ui::setModalResponder([](QDialog *dialog) {
+        if (auto *viewer = qobject_cast<frmReport *>(dialog))
+            viewer->cmdPrint_Click();
+        return int(QDialog::Rejected);
+    });
+    const ReportFixture::PdfRecorder printer(m_db->folder());
+    G().gSiteCode = QStringLiteral("BQA");
+    frmRequestStatus w;
+    w.Form_Load();
+    w.grdRequest_Click(0);
+    w.cmdPrint_Click();
+    G().gSiteCode.clear();
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(printer.texts().size(), 1);
+    QString missing;
+    QVERIFY2(ReportFixture::containsInOrder(printer.texts().first(),
+                 { "VILLANUEVA", "C100X", "CHARGED EXAMINATIONS", "XR001", "Chest PA", "2", "700.00",
+                     "Examinations charged 700.00", "OTHER CHARGES", "CS", "CONTRAST SYRINGE", "3", "90.00",
+                     "Other charges 90.00" },
+                 &missing),
+        qPrintable(missing));
 }
 
 // The times go to the request the panel was opened for, even when another row is current at Save.

@@ -65,7 +65,7 @@ QString soaTimeText(const QString &stored)
 
 // Hospital number, registration: the statement's patient header, one row when the registration
 // (an admission or an out-patient visit) belongs to the patient. The company is the account's
-// company, or the hospital number for a patient who pays in person.
+// company, empty for a patient who pays in person.
 Rows patientInfoForSOA(const SqlConnection &c, const QStringList &args)
 {
     const Rows found = c.query(
@@ -97,8 +97,6 @@ Rows patientInfoForSOA(const SqlConnection &c, const QStringList &args)
     QString company = found.text(0, u"CompanyName");
     if (company.isEmpty())
         company = found.text(0, u"CompanyID");
-    if (company.isEmpty())
-        company = found.text(0, u"HospNum");
     const QString rate = found.isNull(0, u"RoomRate")
         ? QString()
         : QString::number(found.value(0, u"RoomRate").toDouble(), 'f', 2);

@@ -9,16 +9,19 @@
 namespace HospitalDb::Procs {
 namespace {
 
-// Department: the last file number given (prefix and counter); no row before the first one.
+// Department: the last file number given, the first of the recent issues (numbers typed by
+// hand count as much as the counter's); no row before the first one.
 Rows lastFileNumber(const SqlConnection &c, const QStringList &args)
 {
-    const Rows setup = c.query(
-        QStringLiteral("SELECT FileNumber, FileNoPrefix FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = ?"),
-        { key(args.at(0)) });
     Rows rows({ QStringLiteral("FileNum") });
-    const qint64 last = setup.first(u"FileNumber").trimmed().toLongLong();
-    if (last > 0)
-        rows.append({ setup.first(u"FileNoPrefix") + QString::number(last) });
+    const QString column = fileNumberColumn(key(args.at(0)));
+    if (column.isEmpty())
+        return rows;
+    const Rows last = c.query(
+        QStringLiteral("SELECT MAX(%1) AS FileNum FROM PATIENT_DATA.tbMaster WHERE %1 > ''").arg(column));
+    const QString number = last.first(u"FileNum");
+    if (!number.isEmpty())
+        rows.append({ number });
     return rows;
 }
 
