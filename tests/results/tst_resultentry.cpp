@@ -1298,6 +1298,15 @@ void TestResultEntry::sexAndCivilStatusReachThePrintedPage()
         QVERIFY2(page.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(word))), qPrintable(page));
     if (sex == QLatin1String("M"))
         QVERIFY2(!page.contains(QStringLiteral("FEMALE")), qPrintable(page));
+    // The address keeps the patient's town, ZIP code or not.
+    const QString town
+        = db.connection()
+              .scalar(QStringLiteral("SELECT Town FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"),
+                  { box(*w, "txtHospNo")->text() })
+              .toString();
+    QVERIFY(!town.isEmpty());
+    QVERIFY2(box(*w, "txtAddress")->text().contains(town), qPrintable(box(*w, "txtAddress")->text()));
+    QVERIFY2(page.contains(town), qPrintable(page));
 }
 
 // The technologist who did the exam stays with the result: picked for the draft, shown again
