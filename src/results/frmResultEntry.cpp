@@ -2,8 +2,6 @@
 
 #include "ActivityLog.h"
 #include "Authorisation.h"
-#include "CodeSearchForm.h"
-#include "Components.h"
 #include "CurrentUser.h"
 #include "Departments.h"
 #include "DoctorLookups.h"
@@ -80,19 +78,6 @@ bool verifyRightHeldNow()
     Ui::MsgBox(QStringLiteral("You have no right to verify results. The result was not verified."),
         Ui::Exclamation, Ui::appTitle());
     return false;
-}
-
-// A doctor's name as a saved result names its radiologist (first, middle and last name), so that
-// the name reads the same when the result is opened again; the fallback without a look-up.
-QString radiologistName(const QString &doctorId, const QString &fallback)
-{
-    CodeSearch *search = G().gCodeSearch.get();
-    if (!search || doctorId.trimmed().isEmpty() || !search->SearchListing(doctorId, CodeSearchMode::Doctors))
-        return fallback;
-    const DoctorRecord &d = search->DoctorRecord;
-    QStringList parts { d.FirstName.trimmed(), d.MiddleName.trimmed(), d.LastName.trimmed() };
-    parts.removeAll(QString());
-    return parts.isEmpty() ? fallback : parts.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -375,7 +360,7 @@ bool frmResultEntry::Form_Load()
         OpenContext context;
         context.settings = ResultSettings::fromGlobals(G());
         context.userDoctorId = G().gUserDoctorID;
-        context.userDoctorName = radiologistName(G().gUserDoctorID, G().gUserDoctorName);
+        context.userDoctorName = G().gUserDoctorName;
         context.verifyRight = UserRights().gRightVerify;
         OpenRequest request;
         request.requestNum = Requestnum;
