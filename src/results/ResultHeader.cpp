@@ -46,7 +46,8 @@ ClinicalHistory completeHistory(const ClinicalHistory &loaded, const HistoryReco
             : record.nurseRemarks + QStringLiteral("; ") + record.chiefComplaint;
         h.surgical = !h.surgical.isEmpty() ? record.surgicalReason : QStringLiteral("No Surgical History.");
     }
-    h.admDiagnosis = !h.admDiagnosis.isEmpty() ? record.diagnosis : record.briefHistory;
+    // The box is empty at the opening: it shows the diagnosis typed on the request.
+    h.admDiagnosis = h.admDiagnosis.isEmpty() ? record.diagnosis : record.briefHistory;
     return h;
 }
 

@@ -34,16 +34,17 @@ QString sectionFileNumber(const Rows &patient, const QString &sectionForm)
     return column.isEmpty() ? QString() : patient.first(column);
 }
 
+// Street, barangay, town and province, each where the patient's record has it: a record
+// without a ZIP code still has its town.
 QString address(const Rows &patient)
 {
-    QString text;
-    if (!patient.first(u"HouseStreet").isEmpty())
-        text += patient.first(u"HouseStreet") + QStringLiteral(", ");
-    if (!patient.first(u"Barangay").isEmpty())
-        text += patient.first(u"Barangay") + QStringLiteral(", ");
-    if (!patient.first(u"ZipCode").isEmpty())
-        text += patient.first(u"Town") + QStringLiteral(", ") + patient.first(u"Province");
-    return text;
+    QStringList parts;
+    for (const char16_t *column : { u"HouseStreet", u"Barangay", u"Town", u"Province" }) {
+        const QString part = patient.first(QStringView(column)).trimmed();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 QString plainTextOf(const QString &text)

@@ -70,6 +70,7 @@ void frmPrevious::ShowPrevious()
         const Rows rows = CurrentConnection().callProc(
             QStringLiteral("Radiology..spRadio_ListPreviousResults"), { G().gRevenueID, HospNum });
         RowsModel *model = RowsView::model(m_list);
+        model->setShowsStoredText(true);
         model->setRows(rows);
         if (!rows.isEmpty())
             m_rows->setText(QString::number(rows.count()) + QStringLiteral(" row(s)"));

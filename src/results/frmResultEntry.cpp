@@ -31,6 +31,7 @@
 #include "Windows.h"
 #include "clsRadiologist.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFrame>
@@ -113,15 +114,20 @@ void frmResultEntry::build()
     auto *holderLayout = new QHBoxLayout(holder);
     for (const char *name : HolderBoxes)
         holderLayout->addWidget(box(name));
+    // Sex and civil status share the holder page: each set is exclusive within its own group.
+    auto *sexGroup = new QButtonGroup(holder);
+    auto *civilGroup = new QButtonGroup(holder);
     for (const char *caption : { "Male", "Female" }) {
         auto *option = new QRadioButton(QLatin1String(caption), holder);
         option->setObjectName(QStringLiteral("optSex%1").arg(m_sex.size()));
+        sexGroup->addButton(option);
         holderLayout->addWidget(option);
         m_sex << option;
     }
     for (const char *caption : { "Child", "Single", "Married", "Widow/er", "Separated", "Divorced" }) {
         auto *option = new QRadioButton(QLatin1String(caption), holder);
         option->setObjectName(QStringLiteral("optCivil%1").arg(m_civil.size()));
+        civilGroup->addButton(option);
         holderLayout->addWidget(option);
         m_civil << option;
     }
@@ -176,6 +182,10 @@ void frmResultEntry::build()
     headerBox(5, 0, "Reason for Imaging Requests :", "txtReason");
     headerBox(5, 1, "Surgical History :", "txtSurgical");
     headerBox(5, 2, "Admitting Diagnosis :", "txtAdmDiagnosis");
+    m_resultForm = new QLabel(header);
+    m_resultForm->setObjectName(QStringLiteral("lblResultForm"));
+    m_resultForm->hide();
+    h->addWidget(m_resultForm, 6, 0, 1, 6);
     layout->addWidget(header);
 
     // The entry page: staff, dates and the result.
@@ -451,6 +461,8 @@ void frmResultEntry::fill()
         m_examDate->setDateTime(v.resultDate);
     RichText::load(*txtInterpretation()->document(), m_loaded.editorText);
     setWindowTitle(m_loaded.caption);
+    m_resultForm->setText(QStringLiteral("Result Form : ") + ResultForm.trimmed());
+    m_resultForm->setVisible(!ResultForm.trimmed().isEmpty());
 }
 
 void frmResultEntry::applyOpeningControls()
@@ -645,6 +657,8 @@ void frmResultEntry::cmdSave_Click()
         Ui::MsgBox(e.description(), Ui::OKOnly);
         return;
     }
+    // The window closes after the save, as after every save: the user is told where the result is.
+    Ui::MsgBox(QStringLiteral("The result has been saved as a draft."), Ui::Information);
     closeAfterSave(false);
 }
 
@@ -1147,13 +1161,18 @@ void frmResultEntry::Form_Unload()
             clearOwnOngoingMark(v.requestNum, v.hospNum, m_loaded.revenueId, G().gLogUserCode);
         }
         // A changed result takes its study out of the archive's web viewer.
-        const QString text = editorPlain();
-        if (!text.isEmpty() && text.trimmed() != BaselineText.trimmed())
+        if (unsaved())
             m_extras->unloadImages();
         ModFunc::SaveFormPlacement(this, Placement);
     } catch (const RadError &) {
         // A failure on the way out stops nothing: the window closes.
     }
+}
+
+bool frmResultEntry::unsaved() const
+{
+    const QString text = editorPlain();
+    return !text.isEmpty() && text.trimmed() != BaselineText.trimmed();
 }
 
 void frmResultEntry::cmdRadCode_Click()

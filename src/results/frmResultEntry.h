@@ -13,6 +13,7 @@ class DoctorsPanel;
 class QCheckBox;
 class QDateTimeEdit;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -36,6 +37,8 @@ class frmResultEntry : public QDialog
     Q_PROPERTY(QString RequestStatus MEMBER RequestStatus)
     Q_PROPERTY(QString ProcedureDate MEMBER ProcedureDate)
     Q_PROPERTY(bool ReleaseResult MEMBER ReleaseResult)
+    Q_PROPERTY(QString ResultForm MEMBER ResultForm)
+    Q_PROPERTY(bool Unsaved READ unsaved)
 public:
     explicit frmResultEntry(QWidget *parent = nullptr);
     ~frmResultEntry() override;
@@ -47,6 +50,7 @@ public:
     QString RequestStatus;
     QString ProcedureDate;
     bool ReleaseResult = false;
+    QString ResultForm; // the name of the exam's result form, when the result has one
 
     // The window's state, for the save, verification and print.
     QString VerifierID;
@@ -102,6 +106,8 @@ public:
     FileNumberFrame::Patient fileNumberPatient() const;
 
     ResultEntry::ResultState state() const { return m_state; }
+    // The editor holds text that differs from the result as loaded or last saved.
+    bool unsaved() const;
     ResultEditor *editor() const { return m_editor; }
     QTextEdit *txtInterpretation() const;
     QString revenueId() const { return m_loaded.revenueId; }
@@ -151,6 +157,7 @@ private:
     bool m_unloaded = false;
 
     ResultEditor *m_editor = nullptr;
+    QLabel *m_resultForm = nullptr; // lblResultForm
     QFrame *m_entry = nullptr; // pctEntry
     QFrame *m_buttons = nullptr; // pctButtons
     QFrame *m_reason = nullptr; // pctReasonEdit

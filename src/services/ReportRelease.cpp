@@ -7,35 +7,63 @@
 
 namespace {
 
-// The table name comes from the caller; only a result table of a section goes into SQL.
-bool isResultTable(const SqlConnection &c, const QString &table)
+// The departments whose result table the caller names; a name that is no section's result table
+// names none.
+QStringList departmentsOfResultTable(const SqlConnection &c, const QString &table)
 {
+    QStringList departments;
     if (!SqlConnection::isPlainIdentifier(table))
-        return false;
-    const Rows tables = c.query(QStringLiteral("SELECT resultTableName FROM RADIOLOGY.tbRadiologyRevenues"));
+        return departments;
+    const Rows tables
+        = c.query(QStringLiteral("SELECT RevenueID, resultTableName FROM RADIOLOGY.tbRadiologyRevenues"));
     for (int i = 0; i < tables.count(); ++i) {
         if (tables.text(i, u"resultTableName").compare(table, Qt::CaseInsensitive) == 0)
-            return true;
+            departments << tables.text(i, u"RevenueID").trimmed();
     }
-    return false;
+    return departments;
 }
 
 } // namespace
 
 namespace StoredProcs {
 
+void MarkReleasedIn(const SqlConnection &c, const QString &requestNum, const QString &hospNum,
+    const QString &revenueId, const QString &value)
+{
+    const Rows tables = c.query(QStringLiteral("SELECT RequestTableName, resultTableName FROM "
+                                               "RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
+        { revenueId.trimmed() });
+    if (tables.isEmpty())
+        throw DbError(QStringLiteral("No department has the code '%1'.").arg(revenueId.trimmed()));
+    const QString resultTable = ModFunc::CheckedTableName(tables.text(0, u"resultTableName"));
+    const QString requestTable = ModFunc::CheckedTableName(tables.text(0, u"RequestTableName"));
+    // Request numbers are numbers; text that is none matches no request.
+    bool isNumber = false;
+    const qlonglong number = requestNum.trimmed().toLongLong(&isNumber);
+    const QVariantList keys { value, isNumber ? QVariant(number) : QVariant(), hospNum.trimmed() };
+    Transaction t(c);
+    for (const QString &table : { resultTable, requestTable })
+        c.execute(
+            QStringLiteral("UPDATE RADIOLOGY.%1 SET isReleased = ? WHERE RequestNum = ? AND HospNum = ?")
+                .arg(table),
+            keys);
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET isReleased = ? WHERE RequestNum = ? "
+                             "AND HospNum = ? AND RevenueID = ?"),
+        keys + QVariantList { revenueId.trimmed() });
+    t.commit();
+}
+
 void MarkReleased(const QString &requestNum, const QString &hospNum, const QString &resultTable)
 {
     try {
         const SqlConnection &c = CurrentConnection();
-        if (!isResultTable(c, resultTable))
+        const QStringList departments = departmentsOfResultTable(c, resultTable);
+        if (departments.isEmpty())
             throw DbError(resultTable + QStringLiteral(" is no result table."));
-        // Request numbers are numbers; text that is none matches no request.
-        bool isNumber = false;
-        const qlonglong number = requestNum.trimmed().toLongLong(&isNumber);
-        c.execute(QStringLiteral("UPDATE RADIOLOGY.") + resultTable
-                + QStringLiteral(" SET isReleased = '1' WHERE RequestNum = ? AND HospNum = ?"),
-            { isNumber ? QVariant(number) : QVariant(), hospNum });
+        Transaction t(c);
+        for (const QString &revenueId : departments)
+            MarkReleasedIn(c, requestNum, hospNum, revenueId, QStringLiteral("1"));
+        t.commit();
     } catch (const RadError &) {
         Ui::MsgBox(QStringLiteral("unable to update as isReleased."), Ui::Information, Ui::appTitle());
     }

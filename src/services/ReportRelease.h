@@ -2,9 +2,16 @@
 
 #include <QString>
 
+class SqlConnection;
+
 namespace StoredProcs {
-// Marks a printed result released: isReleased '1' in the section's result table for that
-// request and hospital number. The table must be a section's result table. A failure is
-// shown ("unable to update as isReleased.") and the caller goes on.
+// The release mark of a request's result, `value` "1" (released) or "2" (e-mailed without an
+// e-mail charge), where every list reads it: the department's result and request tables and its
+// row of the requests, in one transaction. Throws DbError for an unknown department.
+void MarkReleasedIn(const SqlConnection &c, const QString &requestNum, const QString &hospNum,
+    const QString &revenueId, const QString &value);
+// Marks a printed result released ("1") for that request and hospital number in the department
+// whose result table is named, as MarkReleasedIn does. The table must be a section's result
+// table. A failure is shown ("unable to update as isReleased.") and the caller goes on.
 void MarkReleased(const QString &requestNum, const QString &hospNum, const QString &resultTable);
 } // namespace StoredProcs

@@ -201,7 +201,8 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return shownText(row, index.column());
+        return m_storedText ? Vb::FromBackQuote(shownText(row, index.column()))
+                            : shownText(row, index.column());
     case ValueRole: {
         const int field = fieldIndex(index.column());
         return field < 0 ? QVariant() : m_rows.value(row, field);

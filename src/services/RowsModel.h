@@ -51,6 +51,9 @@ public:
 
     // Replaces the rows (and the batch source: a list set whole has no more to fetch).
     void setRows(const Rows &rows);
+    // Stored free text keeps apostrophes as back-quotes; a list of such text shows them as
+    // apostrophes again (the values read back stay as stored).
+    void setShowsStoredText(bool on) { m_storedText = on; }
     // Adds a batch below the rows shown. Its columns must be those of the rows already held
     // (the first batch of an empty list sets them).
     void appendRows(const Rows &batch);
@@ -96,6 +99,7 @@ private:
     std::function<RowColours(const Rows &, int)> m_colours;
     std::function<Rows()> m_next;
     bool m_exhausted = true;
+    bool m_storedText = false;
     Rows m_rows;
     QList<int> m_order; // shown row -> rows() index
     QList<int> m_fieldIndex; // shown column -> rows() column, -1 when the rows lack it

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 // What opening a request from the monitoring list asks of the shared services, with the
 // failures the opening goes past.
 namespace MonitoringOpen {
@@ -15,9 +17,11 @@ void markOngoing(
     const QString &requestNum, const QString &hospNum, const QString &revenueId, const QString &userCode);
 
 // The result-entry component of exams whose result has a form of its own (the exam's form
-// type). None is part of the program: such a request then opens nothing.
+// type): ours (ResultEntryComponent) unless a handler is installed; where the workstation
+// switches it off, the user is told.
+// Answers the window opened, or null.
 using ResultFormHandler
-    = std::function<void(const QString &formType, const QString &revenueId, const QString &requestNum)>;
+    = std::function<QWidget *(const QString &formType, const QString &revenueId, const QString &requestNum)>;
 void setResultFormHandler(ResultFormHandler handler);
-void openResultForm(const QString &formType, const QString &revenueId, const QString &requestNum);
+QWidget *openResultForm(const QString &formType, const QString &revenueId, const QString &requestNum);
 } // namespace MonitoringOpen

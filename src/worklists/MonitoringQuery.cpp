@@ -146,7 +146,9 @@ void MonitoringQuery::build(QString &sql, QVariantList &binds) const
                               "ON R.RequestNum = A.RequestNum AND R.RevenueID = A.RevenueID");
     if (currentWorkOnly)
         sql += QStringLiteral(" LEFT OUTER JOIN PATIENT_DATA.tbPatient P ON P.IDNum = A.IdNum");
-    sql += QStringLiteral(" WHERE 1 = 1");
+    // The list is one of exams: the doctors' fee and supply lines of a slip ("R") wait for no
+    // result.
+    sql += QStringLiteral(" WHERE COALESCE(A.RequestKind, 'C') <> 'R'");
 
     const auto where = [&](const QString &condition, const QVariantList &values = {}) {
         sql += QStringLiteral(" AND ") + condition;

@@ -12,6 +12,7 @@
 #include "ReportDocument.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
+#include "ReportRelease.h"
 #include "ReportState.h"
 #include "Settings.h"
 #include "SqlConnection.h"
@@ -116,33 +117,6 @@ QString ResultMailer::PdfPath(const QString &hospNum, const QString &revenueId, 
     const QString name = safeNamePart(hospNum) + QLatin1Char('_') + safeNamePart(revenueId)
         + safeNamePart(requestNum) + QStringLiteral(".pdf");
     return QDir(Settings::programFolder()).filePath(QStringLiteral("Results_PDF/") + name);
-}
-
-void ResultMailer::MarkReleased(const SqlConnection &c, const QString &requestNum, const QString &hospNum,
-    const QString &revenueId, const QString &value)
-{
-    const Rows tables = c.query(QStringLiteral("SELECT RequestTableName, resultTableName FROM "
-                                               "RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
-        { revenueId.trimmed() });
-    if (tables.isEmpty())
-        throw DbError(QStringLiteral("No department has the code '%1'.").arg(revenueId.trimmed()));
-    const QString resultTable = ModFunc::CheckedTableName(tables.text(0, u"resultTableName"));
-    const QString requestTable = ModFunc::CheckedTableName(tables.text(0, u"RequestTableName"));
-    bool isNumber = false;
-    const qlonglong number = requestNum.trimmed().toLongLong(&isNumber);
-    const QVariant request = isNumber ? QVariant(number) : QVariant();
-    const QVariantList keys { value, request, hospNum.trimmed() };
-    Transaction t(c);
-    c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET isReleased = ? WHERE RequestNum = ? AND HospNum = ?")
-                  .arg(resultTable),
-        keys);
-    c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET isReleased = ? WHERE RequestNum = ? AND HospNum = ?")
-                  .arg(requestTable),
-        keys);
-    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET isReleased = ? WHERE RequestNum = ? "
-                             "AND HospNum = ? AND RevenueID = ?"),
-        keys + QVariantList { revenueId.trimmed() });
-    t.commit();
 }
 
 bool ResultMailer::EmailListedResult(const ListedRow &row)
@@ -307,7 +281,7 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
         }
 
         // Released once the mail has gone out (or lies in the outbox for the mail program).
-        MarkReleased(c, requestNum, hospNum, g.gRevenueID,
+        StoredProcs::MarkReleasedIn(c, requestNum, hospNum, g.gRevenueID,
             withEmailCharge ? QStringLiteral("1") : QStringLiteral("2"));
         const QString to = addresses.join(QStringLiteral("; "));
         information(delivery.route == Mailer::Route::Smtp

@@ -35,11 +35,6 @@ public:
     // character that could lead out of the folder replaced.
     static QString PdfPath(const QString &hospNum, const QString &revenueId, const QString &requestNum);
 
-    // The release mark of a result: `value` "1" (released) or "2" (e-mailed without an e-mail
-    // charge) on the department's result table and on the request rows, in one transaction.
-    static void MarkReleased(const SqlConnection &c, const QString &requestNum, const QString &hospNum,
-        const QString &revenueId, const QString &value);
-
     // The key results are staged under for the e-mail.
     static QString stagingKey() { return QStringLiteral("AdminEmail"); }
 };

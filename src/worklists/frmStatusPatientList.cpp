@@ -809,14 +809,17 @@ void frmStatusPatientList::cmdSelectPatient_Click()
         }
     }
 
-    clsLoadExam &exam = ModFunc::SharedExam();
+    // Each selection decides by its own exam: a look-up that finds no exam leaves no form type of
+    // an earlier one.
+    clsLoadExam exam;
     try {
         exam.LoadExam_OtherDEtails(m_model->cell(row, MonitoringModel::ItemCode), g.gRevenueID);
     } catch (const RadError &) {
     }
     if (!exam.ResultCode.trimmed().isEmpty()) {
         // An exam with a result form of its own goes to the result-entry component of that form.
-        MonitoringOpen::openResultForm(exam.ResultCode.trimmed(), g.gRevenueID, g.gSelectedRequestNums);
+        m_results << MonitoringOpen::openResultForm(
+            exam.ResultCode.trimmed(), g.gRevenueID, g.gSelectedRequestNums);
         return;
     }
 
@@ -825,7 +828,7 @@ void frmStatusPatientList::cmdSelectPatient_Click()
     if (g.gUseProcedureDate && !listed.isEmpty())
         procedureDate
             = listed.mid(4, 2) + QLatin1Char('/') + listed.mid(6, 2) + QLatin1Char('/') + listed.left(4);
-    Windows::show(QStringLiteral("frmResultEntry"),
+    m_results << Windows::show(QStringLiteral("frmResultEntry"),
         { { QStringLiteral("Requestnum"), g.gSelectedRequestNums },
             { QStringLiteral("RevenueID"), g.gSelectedRevenueID }, { QStringLiteral("HospNum"), hospNum },
             { QStringLiteral("RequestStatus"), state }, { QStringLiteral("ProcedureDate"), procedureDate } });
@@ -985,8 +988,25 @@ void frmStatusPatientList::cmdCancel_Click()
     close();
 }
 
+bool frmStatusPatientList::resultTextAtRisk() const
+{
+    for (const QPointer<QWidget> &w : m_results) {
+        if (w && w->isVisible() && w->property("Unsaved").toBool())
+            return true;
+    }
+    return false;
+}
+
 void frmStatusPatientList::closeEvent(QCloseEvent *event)
 {
+    // The result windows opened from the list go with it: typed text is not lost unasked.
+    if (resultTextAtRisk()
+        && Ui::MsgBox(QStringLiteral("Data is not saved. Abandon current entry?"), Ui::Question | Ui::YesNo,
+               QString())
+            != Ui::Yes) {
+        event->ignore();
+        return;
+    }
     m_closing = true;
     m_fill->stop();
     ModFunc::SaveFormPlacement(this, PlacementSection);

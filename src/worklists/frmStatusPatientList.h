@@ -4,6 +4,7 @@
 #include "MonitoringQuery.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class MonitoringFill;
 class MonitoringModel;
@@ -84,6 +85,9 @@ private:
     MonitoringPreferences m_prefs;
     bool m_loaded = false;
     bool m_closing = false;
+    // The result entry windows opened from the list, asked for unsaved text when it closes.
+    QList<QPointer<QWidget>> m_results;
+    bool resultTextAtRisk() const;
 
     QDateEdit *dtSearchStartDate = nullptr;
     QDateEdit *dtSearchEndDate = nullptr;

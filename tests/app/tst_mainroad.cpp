@@ -3,6 +3,7 @@
 #include "../reports/ReportFixture.h"
 #include "AppWindows.h"
 #include "ChargingWindowFixture.h"
+#include "DemoResultEntry.h"
 #include "DemoRoads.h"
 #include "Installation.h"
 #include "Mailer.h"
@@ -13,6 +14,7 @@
 #include "ResultEditor.h"
 #include "RowsModel.h"
 #include "Settings.h"
+#include "UserRights.h"
 #include "frmMain.h"
 #include "frmOutPatient.h"
 #include "frmPatientList.h"
@@ -23,7 +25,9 @@
 #include <poppler-qt6.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -55,6 +59,52 @@ int listedRow(frmStatusPatientList &list, const QString &request)
     return -1;
 }
 
+// The result entry window open on the request, if any.
+frmResultEntry *openEntry(const QString &request)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *entry = qobject_cast<frmResultEntry *>(w);
+        if (entry && entry->isVisible() && entry->Requestnum == request)
+            return entry;
+    }
+    return nullptr;
+}
+
+// The radiologist's settings of these walks: the plain result form, no reason, exam date or
+// log-in asked; verification proven by the password or by nothing.
+void radiologistSettings(bool password)
+{
+    Globals &g = G();
+    g.gVerifyByFingerPrint = false;
+    g.gVerifyByPassword = password;
+    g.gLoginIDRequired = false;
+    g.gReasonEdit = false;
+    g.gResultFormatted = false;
+    g.gRequireExamDate = false;
+}
+
+// The radiologist's monitoring list of every date, on a fresh demo database with requests
+// waiting for their results; verification asks for no proof.
+void openListAsRadiologist(TestDb &db, frmStatusPatientList &list)
+{
+    HospitalDb::loadResultEntryRequests(db.open());
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    radiologistSettings(false);
+    UserRights().gRightVerify = true;
+    list.Form_Load();
+    child<QCheckBox>(list, QStringLiteral("chkAllDates"))->setChecked(true);
+}
+
+// Select on the listed request.
+void select(frmStatusPatientList &list, const QString &request)
+{
+    const int row = listedRow(list, request);
+    QVERIFY(row >= 0);
+    RowsView::setCurrentRow(child<QTableView>(list, QStringLiteral("grdRequest")), row);
+    list.cmdSelectPatient_Click();
+}
+
 } // namespace
 
 // The department's main road on a fresh demo database: a clerk takes an out-patient request with
@@ -75,6 +125,8 @@ private slots:
     }
     void requestToEmailedResult();
     void demoShowsTheOptionalRoads();
+    void selectOpensEveryExamsResult();
+    void closingTheListAsksForTypedResults();
 };
 
 // The demo database the program starts with turns on e-mailing results, verification by
@@ -170,13 +222,8 @@ void TestMainRoad::requestToEmailedResult()
 
     // The radiologist: the request in the monitoring list, opened in result entry.
     QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    radiologistSettings(true);
     Globals &g = G();
-    g.gVerifyByFingerPrint = false;
-    g.gVerifyByPassword = true;
-    g.gLoginIDRequired = false;
-    g.gReasonEdit = false;
-    g.gResultFormatted = false;
-    g.gRequireExamDate = false;
     g.gEmailResults = true;
     g.gRequireEmailCharge = true;
     g.gEmailSender = QStringLiteral("radiology@example.org");
@@ -234,11 +281,23 @@ void TestMainRoad::requestToEmailedResult()
         QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral(" in ") + printed));
     entry->close();
 
+    // The printed result shows as released, and the list of released results holds it.
+    row = listedRow(list, request);
+    QVERIFY(row >= 0);
+    QCOMPARE(list.model()->cell(row, MonitoringModel::State), QStringLiteral("V"));
+    QCOMPARE(list.model()->cell(row, MonitoringModel::StatusText), QStringLiteral("Released"));
+    auto *chkAllExams = child<QCheckBox>(list, QStringLiteral("chkAllExams"));
+    chkAllExams->click();
+    child<QRadioButton>(list, QStringLiteral("optReleased"))->click();
+    QVERIFY(listedRow(list, request) >= 0);
+    child<QRadioButton>(list, QStringLiteral("optVerified"))->click();
+    QCOMPARE(listedRow(list, request), -1);
+    chkAllExams->click();
+
     // E-mailed from the list: no e-mail charge was taken, so the user is told, and the result
     // goes out released without one ("2").
     row = listedRow(list, request);
     QVERIFY(row >= 0);
-    QCOMPARE(list.model()->cell(row, MonitoringModel::State), QStringLiteral("V"));
     RowsView::setCurrentRow(grid, row);
     db.recordMessages();
     child<QPushButton>(list, QStringLiteral("cmdESend"))->click();
@@ -259,6 +318,134 @@ void TestMainRoad::requestToEmailedResult()
                   { request.toLongLong() })
                  .toString(),
         QStringLiteral("2"));
+}
+
+// Select opens the result of every exam: one with a result form of its own through the result
+// entry of result forms, under the form's name, where it is written, verified and printed; one
+// without a form and one the exam master lacks in result entry, each decided by its own exam.
+// Where the workstation switches result forms off, Select says so.
+void TestMainRoad::selectOpensEveryExamsResult()
+{
+    TestDb db;
+    frmStatusPatientList list;
+    openListAsRadiologist(db, list);
+    const SqlConnection &c = db.connection();
+    ReportFixture::installShipped(QStringLiteral("RadioResult.rpt"));
+    // Requests of the waiting patient for each exam.
+    const auto requestFor = [&c](const QString &exam) {
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO RADIOLOGY.tbRadiologyRequests (TransDate, ItemID, Description, RevenueID, "
+                "HospNum, IdNum, LastName, FirstName, MiddleName, RequestDoctorCode, Status, isReleased, "
+                "isResultOngoing, Stat) SELECT TransDate, ?, ?, RevenueID, HospNum, IdNum, LastName, "
+                "FirstName, MiddleName, RequestDoctorCode, 'X', '0', '0', 'N' FROM "
+                "RADIOLOGY.tbRadiologyRequests WHERE RequestNum = (SELECT MIN(RequestNum) FROM "
+                "RADIOLOGY.tbRadiologyRequests WHERE RevenueID = 'XR' AND Status = 'X')"),
+            { exam, exam });
+        return c.scalar(QStringLiteral("SELECT MAX(RequestNum) FROM RADIOLOGY.tbRadiologyRequests"))
+            .toString();
+    };
+    const QStringList exams { QStringLiteral("XR-ABD-UPR"), QStringLiteral("XR-CHEST-PA"),
+        QStringLiteral("XR-NOT-IN-MASTER") };
+    QStringList requests;
+    for (const QString &exam : exams)
+        requests << requestFor(exam);
+    QVERIFY(
+        !c.scalar(QStringLiteral("SELECT FORMTYPE FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = 'XR' "
+                                 "AND ItemID = 'XR-ABD-UPR'"))
+             .toString()
+             .isEmpty());
+
+    select(list, requests.at(0));
+    frmResultEntry *entry = openEntry(requests.at(0));
+    QVERIFY(entry);
+    auto *form = child<QLabel>(*entry, QStringLiteral("lblResultForm"));
+    QVERIFY(form->isVisibleTo(entry));
+    QCOMPARE(form->text(), QStringLiteral("Result Form : STANDARD RADIOGRAPH REPORT"));
+    entry->txtInterpretation()->setPlainText(
+        QStringLiteral("ABDOMEN UPRIGHT\n\nNo free air under the diaphragm."));
+    child<QLineEdit>(*entry, QStringLiteral("txtRadTechID"))->setText(QStringLiteral("T0002"));
+    child<QLineEdit>(*entry, QStringLiteral("txtRadTech"))->setText(QStringLiteral("JAVIER, ROSALIE"));
+    QString printed;
+    ReportPrinter::setSink([&](const ReportDocument &doc, int) { printed = doc.pageText(0).simplified(); });
+    Ui::setModalResponder([](QDialog *d) {
+        auto *viewer = qobject_cast<frmReport *>(d);
+        if (!viewer)
+            return int(QDialog::Rejected);
+        viewer->cmdPrint_Click();
+        return int(QDialog::Accepted);
+    });
+    entry->cmdPrintVerify_Click();
+    QCOMPARE(db.messageTexts(), QStringList());
+    QVERIFY2(printed.contains(QStringLiteral("No free air under the diaphragm.")), qPrintable(printed));
+    QVERIFY(
+        !c.scalar(QStringLiteral("SELECT VerifyByID FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?"),
+              { requests.at(0).toLongLong() })
+             .toString()
+             .isEmpty());
+
+    for (int i = 1; i < requests.size(); ++i) {
+        select(list, requests.at(i));
+        entry = openEntry(requests.at(i));
+        QVERIFY2(entry, qPrintable(exams.at(i)));
+        QVERIFY(!child<QLabel>(*entry, QStringLiteral("lblResultForm"))->isVisibleTo(entry));
+        entry->close();
+    }
+    QCOMPARE(db.messageTexts(), QStringList());
+
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("RESULTENTRY"),
+        QStringLiteral("Component"), QStringLiteral("none"));
+    const QString again = requestFor(exams.first());
+    select(list, again);
+    Settings::DeleteSetting(
+        QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("RESULTENTRY"), QStringLiteral("Component"));
+    QVERIFY(!openEntry(again));
+    QCOMPARE(db.messageTexts(),
+        QStringList {
+            "The result of this exam is written on its result form (XRSTD), and the result entry of "
+            "result forms is switched off on this workstation." });
+}
+
+// Closing the monitoring list while a result window opened from it holds typed text asks first;
+// No keeps the list and the text.
+void TestMainRoad::closingTheListAsksForTypedResults()
+{
+    TestDb db;
+    auto *list = new frmStatusPatientList;
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    openListAsRadiologist(db, *list);
+    list->show();
+    const QString request
+        = db.connection()
+              .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                                     "WHERE RevenueID = 'XR' AND Status = 'X'"))
+              .toString();
+    select(*list, request);
+    QPointer<frmResultEntry> entry = openEntry(request);
+    QVERIFY(entry);
+    const QString typed = QStringLiteral("CHEST PA\n\nThe lungs are clear.");
+    entry->txtInterpretation()->setPlainText(typed);
+
+    QPointer<frmStatusPatientList> shown = list;
+    int asked = 0;
+    Ui::setMsgBoxResponder([&asked](const Ui::MsgBoxCall &call) {
+        if (call.text != QLatin1String("Data is not saved. Abandon current entry?"))
+            return int(Ui::OK);
+        ++asked;
+        return int(Ui::No);
+    });
+    QVERIFY(!list->close());
+    QCOMPARE(asked, 1);
+    QVERIFY(shown && shown->isVisible());
+    QVERIFY(entry && entry->isVisible());
+    QCOMPARE(entry->txtInterpretation()->toPlainText(), typed);
+
+    // Without typed text the list closes without a question.
+    entry->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(list->close());
+    QCOMPARE(asked, 1);
+    Ui::setMsgBoxResponder({});
 }
 
 QTEST_MAIN(TestMainRoad)

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTextEdit>
 #include <poppler-qt6.h>
@@ -209,6 +210,9 @@ private slots:
     void clinicalHistory();
     void headerAndHistoryOfTheOpenedRequest();
     void procedureDateNote();
+    void sexAndCivilStatusReachThePrintedPage_data();
+    void sexAndCivilStatusReachThePrintedPage();
+    void staffKeptFromDraftToVerification();
 };
 
 void TestResultEntry::stagingArgumentsInOrder_data()
@@ -343,7 +347,7 @@ void TestResultEntry::draftThenVerifiedPrintedAndReleased()
             *w, QStringLiteral("CHEST PA\n\nBoth lung fields are clear. The heart's size is normal."));
         QSignalSpy saved(&ProgramEvents::hub(), &ProgramEvents::resultSaved);
         w->cmdSave_Click();
-        QCOMPARE(db.messageTexts(), QStringList());
+        QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("The result has been saved as a draft.") });
         QCOMPARE(w->state(), ResultState::Draft);
         QVERIFY(w->isHidden());
         // Announced for the monitoring list.
@@ -375,7 +379,7 @@ void TestResultEntry::draftThenVerifiedPrintedAndReleased()
         return int(QDialog::Accepted);
     });
     w->cmdPrintVerify_Click();
-    QCOMPARE(db.messageTexts(), QStringList());
+    QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("The result has been saved as a draft.") });
     QCOMPARE(w->state(), ResultState::Verified);
     QCOMPARE(box(*w, "txtDateVerified")->text(),
         child<QDateTimeEdit>(*w, QStringLiteral("dtpResultDate"))
@@ -717,7 +721,12 @@ void TestResultEntry::directPrintAndVerify()
     w->cmdDirectPrintVerify_Click();
     G().gResultFormatted = false;
 
-    QVERIFY2(db.messageTexts() == messages, qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    // A draft saved before told that it was saved.
+    const QStringList told
+        = (verifiedBefore ? QStringList()
+                          : QStringList { QStringLiteral("The result has been saved as a draft.") })
+        + messages;
+    QVERIFY2(db.messageTexts() == told, qPrintable(db.messageTexts().join(QLatin1Char('|'))));
     QCOMPARE(shown, dialogs);
     const bool done = messages.isEmpty();
     QCOMPARE(copies, done ? QList<int> { 1 } : QList<int>());
@@ -1030,7 +1039,7 @@ void TestResultEntry::templateButtonsFitTheResult()
     QCOMPARE(
         resultColumn(db, w->Requestnum, "Interpretation").toString().contains(QLatin1String("abnormality")),
         true);
-    QVERIFY(db.messages().isEmpty());
+    QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("The result has been saved as a draft.") });
 
     const auto again = openWindow(w->Requestnum);
     QVERIFY(again);
@@ -1122,7 +1131,7 @@ void TestResultEntry::clinicalHistory_data()
     QTest::newRow("request with its reason")
         << QStringList { "Cough", "", "" }
         << QStringList { "Nurse", "Fever", "Pneumonia", "Smoker", "X", "Y" }
-        << QStringList { "Cough", "", "Smoker" };
+        << QStringList { "Cough", "", "Pneumonia" };
     QTest::newRow("reason from the record")
         << QStringList { " ", "Appendectomy", "" }
         << QStringList { "", "", "", "", "Rule out TB", "Cholecystectomy" }
@@ -1132,9 +1141,9 @@ void TestResultEntry::clinicalHistory_data()
         << QStringList { "Nurse note; Fever", "No Surgical History.", "" };
     QTest::newRow("nothing found") << QStringList { "", "Appendectomy", "" }
                                    << QStringList { "", "", "", "", "", "" } << QStringList { "; ", "", "" };
-    QTest::newRow("diagnosis over a filled box")
+    QTest::newRow("brief history over a filled box")
         << QStringList { "Cough", "", "Old" } << QStringList { "", "", "Pneumonia", "Smoker", "", "" }
-        << QStringList { "Cough", "", "Pneumonia" };
+        << QStringList { "Cough", "", "Smoker" };
 }
 
 void TestResultEntry::clinicalHistory()
@@ -1173,8 +1182,8 @@ void TestResultEntry::headerAndHistoryOfTheOpenedRequest()
     db.connection().execute(
         QStringLiteral("DELETE FROM RADIOLOGY.tbRadioBriefHistory WHERE IDNum = ?"), { idNum });
     db.connection().execute(
-        QStringLiteral("INSERT INTO RADIOLOGY.tbRadioBriefHistory (IDNum, ChiefComplaint, "
-                       "SurgicalReason) VALUES (?, 'Chronic cough', '')"),
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadioBriefHistory (IDNum, ChiefComplaint, Reason, "
+                       "SurgicalReason) VALUES (?, 'Chronic cough', 'Community-acquired pneumonia', '')"),
         { idNum });
     db.connection().execute(
         QStringLiteral("DELETE FROM STATION.tbNurseCommunicationFile WHERE IdNum = ? AND RevenueID = 'XR'"),
@@ -1198,7 +1207,7 @@ void TestResultEntry::headerAndHistoryOfTheOpenedRequest()
         qPrintable(QStringLiteral("%1 px for %2").arg(name->width()).arg(name->text())));
     QCOMPARE(box(*w, "txtReason")->text(), QStringLiteral("Patient on oxygen; Chronic cough"));
     QCOMPARE(box(*w, "txtSurgical")->text(), QStringLiteral("No Surgical History."));
-    QCOMPARE(box(*w, "txtAdmDiagnosis")->text(), QStringLiteral("Smoker for 20 years"));
+    QCOMPARE(box(*w, "txtAdmDiagnosis")->text(), QStringLiteral("Community-acquired pneumonia"));
     QCOMPARE(box(*w, "txtIDNum")->text(), idNum);
     QCOMPARE(box(*w, "txtRoomNum")->text(), box(*w, "txtRoomNo")->text());
     QCOMPARE(box(*w, "txtRefPhysician")->text(), box(*w, "txtDoctor")->text());
@@ -1235,6 +1244,111 @@ void TestResultEntry::procedureDateNote()
     note->click();
     QVERIFY(child<QCheckBox>(*w, QStringLiteral("chkExamDate"))->isChecked());
     QCOMPARE(child<QDateTimeEdit>(*w, QStringLiteral("dtpExamDate"))->date(), QDate(2024, 3, 6));
+}
+
+void TestResultEntry::sexAndCivilStatusReachThePrintedPage_data()
+{
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QVariant>("civil"); // the patient's civil status code; null: none
+    QTest::addColumn<QString>("ageSex"); // the end of the header's age and sex
+    QTest::addColumn<QString>("printed"); // sex, and civil status when there is one
+    QTest::newRow("man, married") << "M" << QVariant(QStringLiteral("2")) << "/ M"
+                                  << "MALE MARRIED";
+    QTest::newRow("man, no civil status") << "M" << QVariant() << "/ M"
+                                          << "MALE";
+    QTest::newRow("woman, single") << "F" << QVariant(QStringLiteral("1")) << "/ F"
+                                   << "FEMALE SINGLE";
+    QTest::newRow("woman, no civil status") << "F" << QVariant() << "/ F"
+                                            << "FEMALE";
+}
+
+// The patient's sex and civil status are two choices of their own: the civil status never
+// turns a man into a woman, in the header or on the printed result.
+void TestResultEntry::sexAndCivilStatusReachThePrintedPage()
+{
+    QFETCH(QString, sex);
+    QFETCH(QVariant, civil);
+    QFETCH(QString, ageSex);
+    QFETCH(QString, printed);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    installTemplates();
+    HospitalDb::loadResultEntryRequests(db.connection());
+    setProofs(false, false, false);
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    db.connection().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET Sex = ?, CivilStatus = ? WHERE HospNum = (SELECT "
+                       "HospNum FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?)"),
+        { sex, civil, request.toLongLong() });
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    QVERIFY2(box(*w, "txtAgeSex")->text().endsWith(ageSex), qPrintable(box(*w, "txtAgeSex")->text()));
+
+    QString page;
+    ReportPrinter::setSink([&](const ReportDocument &doc, int) { page = doc.pageText(0).simplified(); });
+    Ui::setModalResponder([](QDialog *dialog) {
+        auto *viewer = qobject_cast<frmReport *>(dialog);
+        if (!viewer)
+            return int(QDialog::Rejected);
+        viewer->cmdPrint_Click();
+        return int(QDialog::Accepted);
+    });
+    w->cmdPrint1_Click();
+    QVERIFY(!page.isEmpty());
+    for (const QString &word : printed.split(QLatin1Char(' ')))
+        QVERIFY2(page.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(word))), qPrintable(page));
+    if (sex == QLatin1String("M"))
+        QVERIFY2(!page.contains(QStringLiteral("FEMALE")), qPrintable(page));
+    // The address keeps the patient's town, ZIP code or not (the plain form prints no address).
+    const QString town
+        = db.connection()
+              .scalar(QStringLiteral("SELECT Town FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"),
+                  { box(*w, "txtHospNo")->text() })
+              .toString();
+    QVERIFY(!town.isEmpty());
+    QVERIFY2(box(*w, "txtAddress")->text().contains(town), qPrintable(box(*w, "txtAddress")->text()));
+}
+
+// The technologist who did the exam stays with the result: picked for the draft, shown again
+// when the draft is opened, and written with the verification.
+void TestResultEntry::staffKeptFromDraftToVerification()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    setProofs(false, false, false);
+    UserRights().gRightVerify = true;
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    QString picked;
+    {
+        const auto w = openWindow(request);
+        QVERIFY(w);
+        w->show();
+        w->txtInterpretation()->setPlainText(QStringLiteral("Normal chest."));
+        box(*w, "txtRadTech")->setText(QStringLiteral("JAVIER"));
+        child<QPushButton>(*w, QStringLiteral("cmdRadCode"))->click();
+        auto *grid = child<QTableView>(*w, QStringLiteral("grdDoctors"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        const QModelIndex javier = grid->model()->index(0, 0);
+        grid->setCurrentIndex(javier);
+        emit grid->clicked(javier);
+        QCOMPARE(box(*w, "txtRadTechID")->text(), QStringLiteral("T0002"));
+        picked = box(*w, "txtRadTech")->text();
+        w->cmdSave_Click();
+        QCOMPARE(w->state(), ResultState::Draft);
+    }
+    QCOMPARE(resultColumn(db, request, "TranscribedByID").toString(), QStringLiteral("T0002"));
+
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    QCOMPARE(box(*w, "txtRadTechID")->text(), QStringLiteral("T0002"));
+    QCOMPARE(box(*w, "txtRadTech")->text(), picked);
+    w->txtInterpretation()->setPlainText(QStringLiteral("Normal chest. No active disease."));
+    w->cmdSaveVerify_Click();
+    QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("The result has been saved as a draft.") });
+    QCOMPARE(w->state(), ResultState::Verified);
+    QCOMPARE(resultColumn(db, request, "TranscribedByID").toString(), QStringLiteral("T0002"));
+    QVERIFY(!resultColumn(db, request, "VerifyByID").toString().isEmpty());
 }
 
 QTEST_MAIN(TestResultEntry)

@@ -439,6 +439,9 @@ void TestTemplates::previousResultsPerDepartment()
     c.execute(request, { 903, "U-1", "2024-03-05 10:00:00", "WHOLE ABDOMEN", "US", "H-77", "V" });
     c.execute(result, { 903, "US", "Liver normal." });
     c.execute(request, { 904, "X-3", "2024-03-06 10:00:00", "KNEE", "XR", "H-77", "X" }); // no result yet
+    // A name stored with its apostrophe as a back-quote is shown with the apostrophe.
+    c.execute(
+        QStringLiteral("UPDATE BUILD_FILE.tbCoDoctor SET LastName = 'O`BRIEN' WHERE DoctorID = 'D0001'"));
 
     frmPrevious w;
     w.HospNum = QStringLiteral("H-77");
@@ -449,6 +452,8 @@ void TestTemplates::previousResultsPerDepartment()
     QCOMPARE(column(w.grdList(), 9), (QStringList { "DRAFT", "VERIFIED" }));
     QCOMPARE(w.lblNumRows()->text(), QStringLiteral("2 row(s)"));
     QVERIFY(!w.grdList()->isColumnHidden(2));
+    QVERIFY2(column(w.grdList(), 2).at(1).endsWith(QStringLiteral(" O'BRIEN")),
+        qPrintable(column(w.grdList(), 2).at(1)));
     QVERIFY(w.grdList()->isColumnHidden(frmPrevious::ResultTextField));
     RowsView::setCurrentRow(w.grdList(), 1);
     w.grdList_DblClick();

@@ -139,6 +139,28 @@ private slots:
         Ui::setModalResponder({});
     }
 
+    // The list is one of exams: a slip's doctor's fee and supply lines wait for no result and are
+    // not listed.
+    void feeAndSupplyLinesAreNotListed()
+    {
+        frmStatusPatientList &list = open();
+        list.Search();
+        waitForFill(list);
+        const int exams = list.model()->rowCount();
+        const QString exam = requestOf(*m_db, "X");
+        for (const char *item : { "D0001", "SUP-GLOVES" })
+            m_db->connection().execute(
+                QStringLiteral(
+                    "INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, ItemID, "
+                    "RevenueID, DepartmentID, HospNum, IdNum, LastName, FirstName, Status) SELECT 'R', "
+                    "RefNum, TransDate, ?, RevenueID, 'MD', HospNum, IdNum, LastName, FirstName, 'X' FROM "
+                    "RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"),
+                { QLatin1String(item), exam.toLongLong() });
+        list.Search();
+        waitForFill(list);
+        QCOMPARE(list.model()->rowCount(), exams);
+    }
+
     // The list shows every state with its text and colour; the limit of 200 rows holds.
     void searchShowsStatesAndColours()
     {
@@ -340,8 +362,9 @@ private slots:
 
         QStringList forms;
         MonitoringOpen::setResultFormHandler(
-            [&forms](const QString &form, const QString &dept, const QString &req) {
+            [&forms](const QString &form, const QString &dept, const QString &req) -> QWidget * {
                 forms << form + QLatin1Char('/') + dept + QLatin1Char('/') + req;
+                return nullptr;
             });
         if (m_db->connection().execute(
                 QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FORMTYPE = 'F1' "

@@ -25,9 +25,18 @@ Rows employeeName(const SqlConnection &c, const QStringList &args)
             { code });
     if (!employee.isEmpty())
         return oneValue(QStringLiteral("EmployeeName"), displayName(employee));
-    return oneValue(QStringLiteral("EmployeeName"),
-        c.scalar(QStringLiteral("SELECT EmployeeName FROM PASSWORD.tbUserAccount WHERE EmployeeID = ?"),
-            { code }));
+    const QVariant account = c.scalar(
+        QStringLiteral("SELECT EmployeeName FROM PASSWORD.tbUserAccount WHERE EmployeeID = ?"), { code });
+    if (!account.toString().trimmed().isEmpty())
+        return oneValue(QStringLiteral("EmployeeName"), account);
+    // A radiologic technologist of the master file need not hold a log-in: the code a result
+    // keeps as its technologist still names him.
+    const Rows technologist = c.query(
+        QStringLiteral(
+            "SELECT LastName, FirstName, MiddleName FROM BUILD_FILE.tbCoRadTech WHERE RadTechID = ?"),
+        { code });
+    return oneValue(
+        QStringLiteral("EmployeeName"), technologist.isEmpty() ? account : displayName(technologist));
 }
 
 } // namespace
