@@ -163,6 +163,8 @@ void ChargeGridWidget::sync()
     case ChargeGridEditor::Companion::Editor:
         m_entry->setText(m_editor.editorText());
         place(m_entry, -1);
+        // What the cell holds (a department filled in, a code refused) is replaced by typing.
+        m_entry->selectAll();
         break;
     case ChargeGridEditor::Companion::FilmButton: {
         const QRect cell = m_grid->visualRect(current);

@@ -39,6 +39,31 @@ int lineWithoutQuantity(const QList<ChargeLine> &lines, bool requestMode,
     return 0;
 }
 
+bool writesLine(const ChargeLine &line, const GridRules &columns)
+{
+    const Globals &g = G();
+    const QString department = line.cell(columns.department);
+    return !line.hasCode(columns.code) || department == g.gRevenueID
+        || RequestStatements::isDoctorFeeDepartment(department) || !line.cell(columns.location).isEmpty()
+        || (g.gUnifiedSections && ModFunc::GetRevenuetype(department, true) != 0);
+}
+
+int unsavedLine(const QList<ChargeLine> &lines, const GridRules &columns)
+{
+    for (int row = 1; row <= lines.size(); ++row) {
+        if (!writesLine(lines.at(row - 1), columns))
+            return row;
+    }
+    return 0;
+}
+
+QString unsavedLineText(const QString &exam)
+{
+    return QStringLiteral("The line '") + exam.trimmed()
+        + QStringLiteral("' is neither an exam of this department, a doctor's fee nor a supply: remove it "
+                         "before saving.");
+}
+
 void inTransaction(const SqlConnection &c, const std::function<void()> &write)
 {
     Globals &g = G();

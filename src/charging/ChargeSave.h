@@ -29,6 +29,15 @@ bool hasEntries(const QList<ChargeLine> &lines, const GridRules &columns = {});
 int lineWithoutQuantity(const QList<ChargeLine> &lines, bool requestMode,
     const std::function<bool(const ChargeLine &)> &excused = {}, const GridRules &columns = {});
 
+// Whether the save writes a coded line: an item of the current department, a doctor's fee, a
+// supply taken from its location, or, where one client serves every section, an exam of a
+// section the save switches to.
+bool writesLine(const ChargeLine &line, const GridRules &columns = {});
+// The first coded line (numbered from 1) the save would not write; 0 when there is none. A line
+// the grid priced is never dropped silently: the save refuses it with `unsavedLineText` first.
+int unsavedLine(const QList<ChargeLine> &lines, const GridRules &columns = {});
+QString unsavedLineText(const QString &exam);
+
 // Runs `write` as one transaction of `c`. A save that runs again after a lost race starts from
 // the department it began in.
 void inTransaction(const SqlConnection &c, const std::function<void()> &write);

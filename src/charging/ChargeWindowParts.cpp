@@ -3,6 +3,7 @@
 #include "Authorisation.h"
 #include "ChargeSave.h"
 #include "Components.h"
+#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "DoctorLookups.h"
 #include "EmailAddress.h"
@@ -54,6 +55,7 @@ void NamedBoxes::setText(const QString &name, const QString &text)
 
 ChargeRequestWindow::ChargeRequestWindow(QWidget *parent, const QString &name, const QString &title)
     : QDialog(parent)
+    , m_department(G().gRevenueID)
 {
     setObjectName(name);
     setWindowTitle(title);
@@ -62,7 +64,17 @@ ChargeRequestWindow::ChargeRequestWindow(QWidget *parent, const QString &name, c
 void ChargeRequestWindow::done(int result)
 {
     Form_Unload();
+    restoreDepartment();
     QDialog::done(result);
+}
+
+void ChargeRequestWindow::restoreDepartment(bool forSave) const
+{
+    Globals &g = G();
+    if ((forSave && g.gUnifiedSections) || m_department.isEmpty() || g.gRevenueID == m_department)
+        return;
+    if (StoredProcs::SwitchDepartment(m_department))
+        StoredProcs::LoadDepartmentSettings(g.gRevenueID);
 }
 
 QString ChargeRequestWindow::abandonQuestion() const

@@ -77,7 +77,15 @@ protected:
     // outside a ward request.
     void revokeWardRequestLine(bool nursingRequest, const QString &code, const QString &visit);
 
+    // Makes the department the window was opened in current again: a line of another section
+    // switches to its department to be priced, but the request is saved under the window's own
+    // department where sections are not unified (`forSave`), and the next window opens in it.
+    void restoreDepartment(bool forSave = false) const;
+
     NamedBoxes m_boxes;
+
+private:
+    QString m_department;
 };
 
 // The pieces the out-patient and in-patient request windows both build and the handlers they

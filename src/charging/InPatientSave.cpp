@@ -77,6 +77,12 @@ InPatientSave::Outcome InPatientSave::check() const
         Ui::MsgBox(quantityText(m_lines.at(row - 1).cell(C::Exam)), Ui::Information);
         o.refusal = Refusal::Quantity;
         o.row = row;
+        return o;
+    }
+    if (const int line = ChargeSave::unsavedLine(m_lines)) {
+        Ui::MsgBox(ChargeSave::unsavedLineText(m_lines.at(line - 1).cell(C::Exam)), Ui::Exclamation);
+        o.refusal = Refusal::Line;
+        o.row = line;
     }
     return o;
 }

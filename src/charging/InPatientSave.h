@@ -39,14 +39,14 @@ public:
         bool schedRequest = false;
     };
 
-    enum class Refusal { None, CashBasis, Doctor, NoEntries, Quantity, NoSlipNumber };
+    enum class Refusal { None, CashBasis, Doctor, NoEntries, Quantity, Line, NoSlipNumber };
 
     struct Outcome
     {
         bool saved = false;
         Refusal refusal = Refusal::None;
         QString slipNumber;
-        int row = 0; // the line the quantity refusal names
+        int row = 0; // the line the quantity or line refusal names
     };
 
     static QString doctorText() { return QStringLiteral("Please enter patient's requesting doctor"); }

@@ -62,10 +62,20 @@ void lateChargeEntered(ChargeGridEditor &e)
         e.computeRowAmount();
         e.computeTotal();
     } else if (e.col() == r.amount) {
-        QString amount = Vb::FormatMoney(m.line(row).number(r.amount));
-        if (amount == QLatin1String("0.00"))
-            amount = Vb::FormatMoney(m.line(row).number(r.price) * m.line(row).number(r.quantity));
-        m.setCell(row, r.amount, amount);
+        const double typed = money(r.amount);
+        if (typed == 0) {
+            m.setCell(
+                row, r.amount, Vb::FormatMoney(m.line(row).number(r.price) * m.line(row).number(r.quantity)));
+        } else {
+            // Every line is priced again from price x quantity (after each commit and before the
+            // save): the price follows the typed amount, so that the amount shown is the one saved.
+            if (m.line(row).number(r.quantity) == 0)
+                m.setCell(row, r.quantity, QStringLiteral("1"));
+            m.setCell(row, r.price, Vb::FormatMoney(typed / m.line(row).number(r.quantity)));
+            m.setCell(row, r.amount, Vb::FormatMoney(money(r.price) * m.line(row).number(r.quantity)));
+            if (e.lineDepartment() == e.department())
+                e.computeRowAmount();
+        }
         e.computeTotal();
     }
 }

@@ -32,11 +32,11 @@ QString LateChargeSave::orLineText(const QString &exam)
         + exam.trimmed() + QStringLiteral("' or clear the O.R. number.");
 }
 
-QString LateChargeSave::lineText(const QString &exam)
+QString LateChargeSave::savedText(const QString &slip, bool orNumber)
 {
-    return QStringLiteral("The line '") + exam.trimmed()
-        + QStringLiteral("' is neither an exam of this department, a doctor's fee nor a supply: remove it "
-                         "before saving.");
+    return (orNumber ? QStringLiteral("Requests have been saved under O.R. number %1.")
+                     : QStringLiteral("Requests have been saved under charge slip number %1."))
+        .arg(slip.trimmed());
 }
 
 QString LateChargeSave::auditText(const Form &f, bool printed)
@@ -71,9 +71,7 @@ LateChargeSave::Kind LateChargeSave::kindOf(const ChargeLine &l) const
     if (!l.cell(C::LocationID).isEmpty())
         return Kind::Supply;
     // Where one client serves every section, an exam of another section is written under it.
-    if (g.gUnifiedSections && ModFunc::GetRevenuetype(department, true) != 0)
-        return Kind::Department;
-    return Kind::Unknown;
+    return ChargeSave::writesLine(l) ? Kind::Department : Kind::Unknown;
 }
 
 LateChargeSave::Outcome LateChargeSave::check() const
@@ -109,7 +107,7 @@ LateChargeSave::Outcome LateChargeSave::check() const
         const Kind kind = kindOf(l);
         QString refusal;
         if (kind == Kind::Unknown)
-            refusal = lineText(l.cell(C::Exam));
+            refusal = ChargeSave::unsavedLineText(l.cell(C::Exam));
         else if (orMode() && (kind == Kind::DoctorFee || kind == Kind::Supply))
             refusal = orLineText(l.cell(C::Exam));
         if (!refusal.isEmpty()) {
@@ -202,7 +200,7 @@ void LateChargeSave::write(
         break;
     }
     // The checks refuse such a line; a department switched on the way must not drop it.
-    throw RadError(lineText(l.cell(C::Exam)), QStringLiteral("SaveRequest"));
+    throw RadError(ChargeSave::unsavedLineText(l.cell(C::Exam)), QStringLiteral("SaveRequest"));
 }
 
 LateChargeSave::Outcome LateChargeSave::save(bool printed) const

@@ -39,8 +39,8 @@ public:
     static QString quantityText(const QString &exam);
     static QString orNumberText(const QString &orNo);
     static QString orLineText(const QString &exam);
-    static QString lineText(const QString &exam);
-    static QString savedText() { return QStringLiteral("Requests have been saved."); }
+    // What a save tells, with the number the charges were written under.
+    static QString savedText(const QString &slip, bool orNumber);
     static QString auditText(const Form &f, bool printed);
 
     LateChargeSave(const Form &form, const QList<ChargeLine> &lines);

@@ -86,6 +86,12 @@ OutPatientSave::Outcome OutPatientSave::check() const
         o.row = row;
         return o;
     }
+    if (const int line = ChargeSave::unsavedLine(m_lines)) {
+        Ui::MsgBox(ChargeSave::unsavedLineText(m_lines.at(line - 1).cell(C::Exam)), Ui::Exclamation);
+        o.refusal = Refusal::Line;
+        o.row = line;
+        return o;
+    }
     // Asked before a number is taken, so that a refused save leaves the counter alone.
     if (emailCharge() && m_form.email.at(0).isEmpty()) {
         Ui::MsgBox(emailRequiredText(), Ui::Information);

@@ -40,14 +40,14 @@ public:
     };
 
     // Why a save did not happen; each has its message, shown by save().
-    enum class Refusal { None, NoEntries, Quantity, EmailAddress, NoSlipNumber };
+    enum class Refusal { None, NoEntries, Quantity, Line, EmailAddress, NoSlipNumber };
 
     struct Outcome
     {
         bool saved = false;
         Refusal refusal = Refusal::None;
         QString slipNumber;
-        int row = 0; // the line the quantity refusal names
+        int row = 0; // the line the quantity or line refusal names
     };
 
     static QString noEntriesText() { return QStringLiteral("There are no entries to be saved."); }

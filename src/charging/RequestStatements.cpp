@@ -221,6 +221,13 @@ void RequestStatements::write(const Line &line) const
 {
     switch (kindOf(line)) {
     case Kind::None:
+        // Under an O.R. number a doctor's fee is paid with the exam; any other coded line the
+        // checks let through would be lost, so the whole save stops instead.
+        if (!line.code.isEmpty() && !(orMode() && isDoctorFeeDepartment(line.department)))
+            throw RadError(QStringLiteral("The line '") + line.exam.trimmed()
+                    + QStringLiteral("' could not be saved under department ") + m_r.revenueId
+                    + QStringLiteral("."),
+                QStringLiteral("SaveRequest"));
         return;
     case Kind::Department:
         if (orMode())

@@ -32,6 +32,7 @@
 #include "clsRadioSearch.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -101,11 +102,15 @@ void frmInPatient::build()
                 || name == QLatin1String("txtMname");
         });
     auto *options = new QHBoxLayout;
+    // Each set in its own group: sharing the box, the civil status would clear the sex.
+    auto *sexGroup = new QButtonGroup(patient);
+    auto *civilGroup = new QButtonGroup(patient);
     const char *sexes[] = { "Male", "Female" };
     for (int n = 0; n < 2; ++n) {
         m_sex[n] = new QRadioButton(QLatin1String(sexes[n]), patient);
         m_sex[n]->setObjectName(QStringLiteral("optSex%1").arg(n));
         m_sex[n]->setEnabled(false);
+        sexGroup->addButton(m_sex[n]);
         options->addWidget(m_sex[n]);
     }
     options->addSpacing(20);
@@ -113,6 +118,7 @@ void frmInPatient::build()
         m_civil[n] = new QRadioButton(OutPatientPick::CivilStatuses.at(n), patient);
         m_civil[n]->setObjectName(QStringLiteral("optCivil%1").arg(n));
         m_civil[n]->setEnabled(false);
+        civilGroup->addButton(m_civil[n]);
         options->addWidget(m_civil[n]);
     }
     options->addStretch();
@@ -426,6 +432,21 @@ void frmInPatient::Form_Load()
             setSaveEnabled(false);
         chkMarkup_Click();
     }
+    // A booking's lines come at the exam's base rate: each is priced by the admission's room
+    // class as a typed line is, so that its price, mark-ups and amount agree.
+    if (SchedRequest && !NursingRequest && handedLines) {
+        bool priced = true;
+        for (int r = 1; r <= m_entry->model().lineCount(); ++r) {
+            const QString code = m_entry->model().cell(r, C::Code);
+            if (code.isEmpty() || m_entry->model().cell(r, C::Department) != g.gRevenueID)
+                continue;
+            m_entry->editor().setCurrent(r, C::Code);
+            priced = ValidateExams(code) && priced;
+        }
+        if (!priced)
+            setSaveEnabled(false);
+        chkMarkup_Click();
+    }
     m_grid->sync();
 }
 
@@ -474,7 +495,7 @@ void frmInPatient::ComputeTotal()
 bool frmInPatient::ValidateExams(const QString &itemId)
 {
     const InPatientPricing::Outcome o = InPatientPricing::ValidateExams(m_entry->editor(), itemId,
-        { text(QStringLiteral("txtAdmNo")), text(QStringLiteral("txtRoomNo")), m_entry->editorText() });
+        { text(QStringLiteral("txtAdmNo")), text(QStringLiteral("txtRoomNo")), itemId });
     if (!o.roomClass.isEmpty())
         RoomClassID = o.roomClass;
     m_grid->sync();
@@ -483,8 +504,9 @@ bool frmInPatient::ValidateExams(const QString &itemId)
 
 void frmInPatient::ValidateStat()
 {
-    const MarkupSetup::Automatic a
-        = MarkupSetup::evaluate(CurrentConnection(), m_entry->markups, m_loadedRequestNum, false);
+    // Only a ward request carries a STAT mark: a booking's number names no ward request.
+    const MarkupSetup::Automatic a = MarkupSetup::evaluate(
+        CurrentConnection(), m_entry->markups, NursingRequest ? m_loadedRequestNum : QString(), false);
     if (a.stat) {
         m_stat->setChecked(true);
         return;
@@ -706,6 +728,7 @@ bool frmInPatient::readyToSave(bool grid)
 
 bool frmInPatient::SaveRequest(QString &slip, bool printed)
 {
+    restoreDepartment(true);
     InPatientSave::Form f;
     ChargeWindow::fillForm(f, m_boxes, QStringLiteral("txtBriefKo"));
     f.admNo = text(QStringLiteral("txtAdmNo"));

@@ -667,6 +667,7 @@ bool frmOutPatient::saveChecks()
 
 bool frmOutPatient::SaveRequest(QString &slip)
 {
+    restoreDepartment(true);
     const Globals &g = G();
     OutPatientSave::Form f;
     ChargeWindow::fillForm(f, m_boxes, QStringLiteral("txtBriefHistory"));

@@ -464,7 +464,8 @@ bool frmReceivableEntry::SaveRequest(QString &slip, bool printed)
     }
     if (!o.saved)
         return false;
-    Ui::MsgBox(LateChargeSave::savedText(), Ui::Information);
+    Ui::MsgBox(
+        LateChargeSave::savedText(o.slipNumber, f.orNo.startsWith(QLatin1String("OR"))), Ui::Information);
     slip = o.slipNumber;
     return true;
 }

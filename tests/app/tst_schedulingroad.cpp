@@ -3,12 +3,15 @@
 #include "AppWindows.h"
 #include "ChargeGridModel.h"
 #include "ChargeLine.h"
+#include "Vb.h"
+#include "frmInPatient.h"
 #include "frmMain.h"
 #include "frmOutPatient.h"
 #include "frmScheduling.h"
 
 #include <QDateEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTimeEdit>
 
@@ -29,9 +32,18 @@ private slots:
         SqlConnection::setFixedServerNow({});
     }
     void bookingProcessedIntoACharge();
+    void bookingProcessedIntoAnInPatientCharge();
 };
 
 namespace {
+
+// The clerk may open the scheduling window.
+void grantScheduling(const SqlConnection &c)
+{
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|32' WHERE EmployeeID = "
+                       "'CLERK01'"));
+}
 
 int scheduledRow(frmScheduling &w, const QString &idNum, const QString &code)
 {
@@ -56,9 +68,7 @@ void TestSchedulingRoad::bookingProcessedIntoACharge()
     const QString code = QStringLiteral("XR-CHEST-PA");
     TestDb db;
     const SqlConnection c = db.open();
-    c.execute(
-        QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|32' WHERE EmployeeID = "
-                       "'CLERK01'"));
+    grantScheduling(c);
     c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET HolidayMarkUp = '0' WHERE RevenueID = 'XR'"));
     const auto booked = [&c, &idNum] {
         return c
@@ -145,6 +155,87 @@ void TestSchedulingRoad::bookingProcessedIntoACharge()
             .toString(),
         QStringLiteral("X"));
     QCOMPARE(booked(), waitingBefore);
+}
+
+// An admission's booking processed into the in-patient window. The booking's number is also the
+// number of a STAT ward request of another patient. The header shows the patient's sex and civil
+// status ticked as written, the line is priced by the room's class without the ward request's
+// STAT, and its price, quantity, amount and the total agree with what the save writes.
+void TestSchedulingRoad::bookingProcessedIntoAnInPatientCharge()
+{
+    const QDate day(2026, 12, 10); // a Thursday, within regular hours: no mark-up of the day
+    SqlConnection::setFixedServerNow(QDateTime(day, QTime(9, 0)));
+    const QString idNum = QStringLiteral("240101"); // BALTAZAR, ROLANDO: male, married, a class B room
+    const QString code = QStringLiteral("XR-CHEST-PA");
+    TestDb db;
+    const SqlConnection c = db.open();
+    grantScheduling(c);
+    // A STAT ward request of another patient, and the booking under the same number.
+    c.execute(QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, Stat, ItemID) "
+                             "VALUES ('240011', 'XR', 'Y', ?)"),
+        { code });
+    const qint64 number
+        = c.scalar(QStringLiteral("SELECT MAX(RequestNum) FROM STATION.tbNurseCommunicationFile"))
+              .toLongLong();
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioSchedule WHERE SequenceNum = ?"), { number });
+    c.execute(QStringLiteral(
+                  "INSERT INTO RADIOLOGY.tbRadioSchedule (SequenceNum, IDNum, RevenueID, ScheduleDate, "
+                  "ItemID, DoctorID, HospNum, ScheduleTime, RefNum, UserID, EntryDate) "
+                  "VALUES (?, ?, 'XR', ?, ?, 'D0001', '0000301', '10:00:00 AM', 'REFNNUM', 'CLERK01', ?)"),
+        { number, idNum, Vb::FormatIso(QDateTime(day, QTime(10, 0))), code,
+            Vb::FormatIso(QDateTime(day.addDays(-1), QTime(16, 0))) });
+    const double rateB
+        = c.scalar(QStringLiteral("SELECT RateB FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = 'XR' AND "
+                                  "ItemID = ?"),
+               { code })
+              .toDouble();
+
+    QStringList header, line;
+    QString total;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
+        if (auto *w = qobject_cast<frmScheduling *>(d)) {
+            w->dtStart()->setDate(day);
+            w->cmdGo_Click();
+            const int listedAt = scheduledRow(*w, idNum, code);
+            if (listedAt < 0)
+                return int(QDialog::Rejected);
+            w->grdSchedule_Click(listedAt);
+            w->cmdProcess_Click();
+            return int(QDialog::Rejected);
+        }
+        if (auto *in = qobject_cast<frmInPatient *>(d)) {
+            for (const char *name : { "optSex0", "optSex1", "optCivil1", "optCivil2" })
+                if (child<QRadioButton>(*in, QLatin1String(name))->isChecked())
+                    header << QLatin1String(name);
+            header << in->text(QStringLiteral("txtGender")) << in->text(QStringLiteral("txtCivil"));
+            const ChargeGridModel &m = in->entry().model();
+            for (int col : { OutPatientColumn::Code, OutPatientColumn::Price, OutPatientColumn::Quantity,
+                     OutPatientColumn::Amount, OutPatientColumn::Stat })
+                line << m.cell(1, col);
+            total = in->text(QStringLiteral("txtTotal"));
+            in->setText(QStringLiteral("txtReason"), QStringLiteral("cough"));
+            child<QPushButton>(*in, QStringLiteral("cmdSave"))->click();
+            return in->result();
+        }
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    main.findChild<QPushButton *>(QStringLiteral("cmdAppointment"))->click();
+
+    QCOMPARE(header, (QStringList { "optSex0", "optCivil2", "Male", "Married" }));
+    QCOMPARE(line.value(0), code);
+    QCOMPARE(line.value(1).toDouble(), rateB);
+    QCOMPARE(line.value(2), QStringLiteral("1"));
+    QCOMPARE(line.value(3).toDouble(), rateB);
+    QCOMPARE(line.value(4), QStringLiteral("Routine"));
+    QCOMPARE(total.toDouble(), rateB);
+    const Rows charges
+        = c.query(QStringLiteral("SELECT Amount FROM BILLING.tbBillCharges WHERE IdNum = ?"), { idNum });
+    QCOMPARE(charges.count(), 1);
+    QCOMPARE(charges.value(0, u"Amount").toDouble(), rateB);
 }
 
 QTEST_MAIN(TestSchedulingRoad)

@@ -112,11 +112,11 @@ void TestChargeGridWidget::keySequenceEntersALine()
     QCOMPARE(entry->geometry(), f.cellRect(2, C::Department));
     QCOMPARE(entry->text(), QStringLiteral("XR"));
 
-    // Escape hides the editor and keeps what it wrote.
+    // Typing replaces the department filled in; Escape hides the editor and keeps what it wrote.
     QTest::keyClicks(entry, QStringLiteral("c"));
     QTest::keyClick(entry, Qt::Key_Escape);
     QVERIFY(!entry->isVisible());
-    QCOMPARE(f.model.cell(2, C::Department), QStringLiteral("XRC"));
+    QCOMPARE(f.model.cell(2, C::Department), QStringLiteral("C"));
 }
 
 void TestChargeGridWidget::clickAndFilmButton()

@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "ChargeGridWidget.h"
+#include "ChargeSave.h"
 #include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
 #include "Components.h"
@@ -203,6 +204,9 @@ void TestInPatientWindow::saveRefusals_data()
     QTest::newRow("a line without quantity") << "zero"
                                              << "240101"
                                              << "Enter the quantity for CHEST PA.";
+    QTest::newRow("a line of another section, sections apart")
+        << "other"
+        << "240101" << ChargeSave::unsavedLineText(QStringLiteral("WHOLE ABDOMEN ULTRASOUND"));
     QTest::newRow("cash basis for the section")
         << "cash"
         << "240106"
@@ -228,6 +232,8 @@ void TestInPatientWindow::saveRefusals()
             enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
         if (setup == QLatin1String("zero"))
             w.entry().model().setCell(1, C::Amount, QStringLiteral("0"));
+        if (setup == QLatin1String("other"))
+            enterExam(w, 2, QStringLiteral("US"), QStringLiteral("US-WHOLE-AB"));
         if (setup == QLatin1String("doctor"))
             w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("NOSUCH"));
         m_fx.db->recordMessages();

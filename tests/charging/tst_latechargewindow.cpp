@@ -8,6 +8,7 @@
 #include "../common/WindowFixture.h"
 #include "../reports/ReportFixture.h"
 #include "ChargeGridWidget.h"
+#include "ChargeSave.h"
 #include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
 #include "FileNumberFrame.h"
@@ -40,6 +41,8 @@ private slots:
     void enterAndSave_data();
     void enterAndSave();
     void feeAndSupplyLinesWritten();
+    void typedAmountIsTheAmountWritten();
+    void typingReplacesTheCellsText();
     void saveRefusals_data();
     void saveRefusals();
     void orNumberSave();
@@ -190,13 +193,16 @@ void TestLateChargeWindow::enterAndSave()
         press(w, "cmdSave");
     });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(m_fx.db->messageTexts(), QStringList { LateChargeSave::savedText() });
     QCOMPARE(slipCounter().toInt(), counter.toInt() + 1);
     const Rows charges = c().query(
         QStringLiteral(
             "SELECT PatientType, ItemID, Amount, RefNum FROM BILLING.tbBillCharges WHERE IdNum = ?"),
         { idNum });
     QCOMPARE(charges.count(), 1);
+    // The message names the slip the charges were written under.
+    QCOMPARE(m_fx.db->messageTexts(),
+        QStringList { QStringLiteral("Requests have been saved under charge slip number %1.")
+                          .arg(charges.text(0, u"RefNum")) });
     QCOMPARE(charges.text(0, u"PatientType"), patientType);
     QCOMPARE(charges.value(0, u"Amount").toDouble(), price.toDouble());
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = '%1' AND "
@@ -265,6 +271,71 @@ void TestLateChargeWindow::feeAndSupplyLinesWritten()
     QCOMPARE(fees.value(1, u"Amount").toDouble(), 400.0);
 }
 
+// On a fixed-rate line the clerk types the amount: another line entered after it (which prices
+// every line again) and the save keep it, and the total shown is the sum written.
+void TestLateChargeWindow::typedAmountIsTheAmountWritten()
+{
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FixRate = 'Y' WHERE ItemID = 'XR-CHEST-PA'"));
+    c().execute(
+        QStringLiteral("UPDATE BUILD_FILE.tbCoXRayExam SET FixRate = 'Y' WHERE XRayExamID = 'XR-CHEST-PA'"));
+    QString total;
+    const int result = open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
+        w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        ChargeGridModel &m = w.entry().model();
+        ChargeGridEditor &e = w.entry().editor();
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        QCOMPARE(m.cell(1, C::CanEdit), QStringLiteral("Y"));
+        QCOMPARE(m.cell(1, C::Amount), QStringLiteral("350.00"));
+        // Enter walks the fixed-rate line on to its Amount.
+        for (int i = 0; i < 3 && !(e.row() == 1 && e.col() == C::Amount); ++i)
+            e.editorKeyPress(13);
+        QCOMPARE(e.col(), int(C::Amount));
+        e.editorChanged(QStringLiteral("75"));
+        e.editorKeyPress(13);
+        QCOMPARE(m.cell(1, C::Amount), QStringLiteral("75.00"));
+        enterExam(w, 2, QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP"));
+        QCOMPARE(m.cell(1, C::Amount), QStringLiteral("75.00"));
+        total = w.text(QStringLiteral("txtTotal"));
+        press(w, "cmdSave");
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    const Rows charges = c().query(QStringLiteral(
+        "SELECT ItemID, Amount FROM BILLING.tbBillCharges WHERE IdNum = 'O24-0111B' ORDER BY ChargeID"));
+    QCOMPARE(charges.count(), 2);
+    QCOMPARE(charges.text(0, u"ItemID"), QStringLiteral("XR-CHEST-PA"));
+    QCOMPARE(charges.value(0, u"Amount").toDouble(), 75.0);
+    QCOMPARE(
+        charges.value(0, u"Amount").toDouble() + charges.value(1, u"Amount").toDouble(), total.toDouble());
+}
+
+// Typing into the grid's editor replaces what the cell shows: the department filled in for a new
+// line, and a code the look-up refused.
+void TestLateChargeWindow::typingReplacesTheCellsText()
+{
+    QStringList departments;
+    open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
+        ChargeGridEditor &e = w.entry().editor();
+        auto *entry = w.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+        e.leaveCell();
+        e.setCurrent(1, C::Department);
+        e.enterCell();
+        w.grid()->sync();
+        QCOMPARE(entry->text(), QStringLiteral("XR"));
+        m_fx.db->recordMessages();
+        QTest::keyClicks(entry, QStringLiteral("ZZ"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        departments << w.entry().model().cell(1, C::Department);
+        QTest::keyClicks(entry, QStringLiteral("XR"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        departments << w.entry().model().cell(1, C::Department);
+        QCOMPARE(e.col(), int(C::Code));
+        w.setResult(QDialog::Rejected);
+    });
+    QCOMPARE(departments.last(), QStringLiteral("XR"));
+    QCOMPARE(m_fx.db->messageTexts().size(), 1);
+}
+
 void TestLateChargeWindow::saveRefusals_data()
 {
     QTest::addColumn<QString>("lines"); // exam, zero, fee, or nothing
@@ -294,7 +365,7 @@ void TestLateChargeWindow::saveRefusals_data()
     QTest::newRow("a line of a department without location")
         << "other"
         << "0"
-        << "" << LateChargeSave::lineText(QStringLiteral("OTHER ITEM"));
+        << "" << ChargeSave::unsavedLineText(QStringLiteral("OTHER ITEM"));
 }
 
 // Each refusal: its message, nothing written, no slip number taken, the window still open.
@@ -357,6 +428,8 @@ void TestLateChargeWindow::orNumberSave()
     });
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(slipCounter(), counter);
+    QCOMPARE(m_fx.db->messageTexts(),
+        QStringList { QStringLiteral("Requests have been saved under O.R. number OR0012345.") });
     QCOMPARE(c().scalar(QStringLiteral("SELECT RefNum FROM BILLING.tbBillCharges WHERE IdNum = 'O24-0111B'"))
                  .toString(),
         QStringLiteral("OR0012345"));

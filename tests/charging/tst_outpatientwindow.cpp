@@ -2,6 +2,7 @@
 
 #include "../reports/ReportFixture.h"
 #include "ChargeGridWidget.h"
+#include "ChargeSave.h"
 #include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
 #include "Components.h"
@@ -10,14 +11,17 @@
 #include "ReportDocument.h"
 #include "ReportPrinter.h"
 #include "ReportState.h"
+#include "ReportViewer.h"
 #include "Vb.h"
 #include "clsRadioSearch.h"
 #include "frmOutPatient.h"
+#include "frmReport.h"
 
 #include <poppler-qt6.h>
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace C = OutPatientColumn;
@@ -47,6 +51,11 @@ private slots:
     void emailPanel();
     void pickCancelledShowsNoWindow();
     void unifiedSaveWithSupplies();
+    void lineOfAnotherSectionIsNeverDropped_data();
+    void lineOfAnotherSectionIsNeverDropped();
+    void slipPreviewIsReadable();
+    void civilStatusShown_data();
+    void civilStatusShown();
     void fundCheckAndPayment_data();
     void fundCheckAndPayment();
 
@@ -347,6 +356,107 @@ void TestOutPatientWindow::unifiedSaveWithSupplies()
                     { o.slipNumber })
                  .toString(),
         QStringLiteral("20002"));
+}
+
+void TestOutPatientWindow::lineOfAnotherSectionIsNeverDropped_data()
+{
+    QTest::addColumn<bool>("unified");
+    QTest::newRow("sections apart: refused before anything is written") << false;
+    QTest::newRow("one client for every section: both lines under one slip") << true;
+}
+
+// An X-ray window with a chest line and an ultrasound line typed under Department US: committing
+// the ultrasound code makes US current. The save writes both lines or refuses with a message and
+// writes nothing; either way the next window opens in X-ray again.
+void TestOutPatientWindow::lineOfAnotherSectionIsNeverDropped()
+{
+    QFETCH(bool, unified);
+    Globals &g = G();
+    // Each department's settings say whether one client serves every section.
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET UnifiedSections = ?"),
+        { unified ? QStringLiteral("1") : QStringLiteral("0") });
+    g.gUnifiedSections = unified;
+    QString total, exam;
+    open([&](frmOutPatient &w) {
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        enterExam(w, 2, QStringLiteral("US"), QStringLiteral("US-WHOLE-AB"));
+        QCOMPARE(g.gRevenueID, QStringLiteral("US"));
+        total = w.text(QStringLiteral("txtTotal"));
+        exam = w.entry().model().cell(2, C::Exam);
+        w.setText(QStringLiteral("txtReason"), QStringLiteral("cough"));
+        m_fx.db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        if (w.result() != QDialog::Accepted)
+            w.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    });
+    QCOMPARE(g.gRevenueID, QStringLiteral("XR"));
+    const Rows charges = c().query(QStringLiteral("SELECT RevenueID, Amount FROM BILLING.tbBillCharges "
+                                                  "WHERE IdNum = ? ORDER BY ChargeID"),
+        { OutPatientRegistration });
+    if (!unified) {
+        QCOMPARE(m_fx.db->messageTexts(),
+            (QStringList { ChargeSave::unsavedLineText(exam), frmOutPatient::abandonText() }));
+        QCOMPARE(charges.count(), 0);
+        QCOMPARE(count(QStringLiteral(
+                     "SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = 'O24-0011B'")),
+            0);
+        return;
+    }
+    QCOMPARE(charges.count(), 2);
+    QCOMPARE(charges.text(0, u"RevenueID"), QStringLiteral("XR"));
+    QCOMPARE(charges.text(1, u"RevenueID"), QStringLiteral("US"));
+    QCOMPARE(charges.value(0, u"Amount").toDouble() + charges.value(1, u"Amount").toDouble(), Vb::Val(total));
+}
+
+// Save/Print without printing straight away shows the charge slip in the report window, where
+// the clerk reads it before printing: the page has the room of a page.
+void TestOutPatientWindow::slipPreviewIsReadable()
+{
+    ReportFixture::installShipped(QStringLiteral("ChargeSlip_NewFormat.rpt"));
+    QSize page, room;
+    m_fx.answerOther = [&](QDialog &d) -> int {
+        if (auto *r = qobject_cast<frmReport *>(&d)) {
+            r->show();
+            (void)QTest::qWaitForWindowExposed(r);
+            room = r->crvReport()->findChild<QScrollArea *>()->viewport()->size();
+            page = r->crvReport()->findChild<QScrollArea *>()->widget()->size();
+        }
+        return int(QDialog::Accepted);
+    };
+    open([&](frmOutPatient &w) {
+        G().gAutoPrintForms = false;
+        G().gOPDRequestForm = false;
+        G().gClientForm = false;
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        w.setText(QStringLiteral("txtReason"), QStringLiteral("cough"));
+        w.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+    });
+    QVERIFY2(room.height() >= 300, qPrintable(QStringLiteral("%1 pixels high").arg(room.height())));
+    QVERIFY(page.width() >= 300);
+}
+
+void TestOutPatientWindow::civilStatusShown_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("married, by its code") << "2"
+                                          << "Married";
+    QTest::newRow("child, code 0") << "0"
+                                   << "Child";
+    QTest::newRow("none stored") << ""
+                                 << "";
+}
+
+// The picked patient's civil status, as the patient master keeps it, is shown in the header.
+void TestOutPatientWindow::civilStatusShown()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET CivilStatus = ? WHERE HospNum = '0000202'"),
+        { stored.isEmpty() ? QVariant() : QVariant(stored) });
+    QString civil;
+    open([&](frmOutPatient &w) { civil = w.text(QStringLiteral("txtCivil")); });
+    QCOMPARE(civil, shown);
 }
 
 void TestOutPatientWindow::fundCheckAndPayment_data()

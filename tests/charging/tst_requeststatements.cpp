@@ -310,7 +310,13 @@ void TestRequestStatements::kindsOfLine()
     line.locationId = location;
     line.inventoryCode = QStringLiteral("PH");
     QTEST(int(s.kindOf(line)), "kind");
-    s.write(line);
+    // A coded line that nothing would be written for stops the save rather than being dropped.
+    const bool dropped
+        = s.kindOf(line) == RequestStatements::Kind::None && !code.isEmpty() && orNumber.isEmpty();
+    if (dropped)
+        QVERIFY_THROWS_EXCEPTION(RadError, s.write(line));
+    else
+        s.write(line);
     QTEST(
         int(c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ?"),
                    { r.slipNumber })
