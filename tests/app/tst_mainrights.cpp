@@ -300,6 +300,8 @@ void TestMainRights::f5SaysWhenItsRightIsWithdrawn()
     QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
     QCoreApplication::sendEvent(&main, &f5);
     QCOMPARE(db.messageTexts(), messages);
+}
+
 void TestMainRights::withdrawnRightOpensNothing_data()
 {
     QTest::addColumn<QString>("control");
