@@ -314,7 +314,8 @@ private slots:
         if (unloaded)
             QCOMPARE(opened.first().toString(),
                 QStringLiteral("https://pacs.example.org/viewer?action=OEM_UNLOAD&acc=%1").arg(request));
-        QVERIFY(db.messages().isEmpty());
+        const QStringList saved { QStringLiteral("The result has been saved as a draft.") };
+        QCOMPARE(db.messageTexts(), text == QLatin1String("save") ? saved : QStringList());
     }
 };
 
