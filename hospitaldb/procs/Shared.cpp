@@ -193,4 +193,17 @@ QString checkedSectionTable(const QString &name)
     return QStringLiteral("RADIOLOGY.") + name;
 }
 
+QString sectionRequestTableOf(const SqlConnection &c, const QString &departmentId, const QString &gtype)
+{
+    Rows rows = c.query(
+        QStringLiteral("SELECT RequestTableName FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
+        { key(departmentId).trimmed() });
+    if (rows.isEmpty())
+        rows = c.query(QStringLiteral("SELECT RequestTableName FROM RADIOLOGY.tbRadiologyRevenues "
+                                      "WHERE Gtype = ? ORDER BY RevenueID LIMIT 1"),
+            { key(gtype).trimmed() });
+    const QString name = rows.isEmpty() ? QString() : rows.text(0, u"RequestTableName");
+    return SqlConnection::isPlainIdentifier(name) ? name : QString();
+}
+
 } // namespace HospitalDb::Procs

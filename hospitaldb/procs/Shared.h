@@ -86,5 +86,9 @@ struct SectionTables
     QString historyTable;
 };
 QString checkedSectionTable(const QString &name);
+// The plain name of the section's own request table that a department's exam requests go to:
+// the departments row of the code, or, for a department a site runs under a code of its own, the
+// row of the group the request was saved under. Empty when neither names a plain identifier.
+QString sectionRequestTableOf(const SqlConnection &c, const QString &departmentId, const QString &gtype);
 
 } // namespace HospitalDb::Procs

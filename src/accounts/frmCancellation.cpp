@@ -342,6 +342,11 @@ void frmCancellation::CancelSelected()
         return;
 
     const QString slip = box("txtCSlip");
+    if (rows.isEmpty() || slip.trimmed().isEmpty()) {
+        Ui::MsgBox(QStringLiteral(
+            "There was a problem retrieving; Request number / Chargeslip. Cannot Proceed Cancellation."));
+        return;
+    }
     QList<ChargeReversal::Line> lines;
     for (int row : rows) {
         if (cell(row, RequestNum).trimmed().isEmpty() || slip.trimmed().isEmpty()) {
@@ -364,10 +369,7 @@ void frmCancellation::CancelSelected()
                 Ui::appTitle());
             return;
         }
-        reversal.reverse(lines, [&] {
-            if (perChargeSlip())
-                reversal.markSlipCancelled();
-        });
+        reversal.reverse(lines, [&] { reversal.markRequestRows(lines); });
     } catch (const RadError &e) {
         Ui::MsgBox(QStringLiteral("The cancellation was not saved. Nothing of it was written.\n\n")
                 + e.description(),

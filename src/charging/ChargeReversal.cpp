@@ -2,6 +2,7 @@
 
 #include "ChargeSave.h"
 #include "CurrentUser.h"
+#include "Departments.h"
 #include "ExamSupplies.h"
 #include "Globals.h"
 #include "PatientChecks.h"
@@ -12,33 +13,17 @@
 #include "Vb.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
-// The section's request table and status column that a cancelled slip is marked in.
-struct SlipMark
+// The column of a section's own request table that marks a request cancelled.
+QString cancelMarkColumn(const QString &table)
 {
-    const char *table;
-    const char *column;
-};
-
-std::optional<SlipMark> slipMarkOf(const QString &department)
-{
-    static const QList<std::pair<QStringList, SlipMark>> marks {
-        { { "CT" }, { "tbCTRequest", "swfin" } },
-        { { "XR" }, { "tbXRRequest", "swfin" } },
-        { { "US" }, { "tbULRequest", "swfin" } },
-        { { "RI", "MR", "MI" }, { "tbMRIRequest", "swfin" } },
-        { { "MM", "MG" }, { "tbMammoMaster", "swmrk" } },
-        { { "WC", "PG", "O1", "WH", "OB" }, { "tbOBULRequest", "swfin" } },
-        { { "NU" }, { "tbNucMaster", "RequestStatus" } },
-    };
-    for (const auto &[departments, mark] : marks) {
-        if (departments.contains(department))
-            return mark;
-    }
-    return std::nullopt;
+    if (table.compare(QLatin1String("tbMammoMaster"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("swmrk");
+    if (table.compare(QLatin1String("tbNucMaster"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("RequestStatus");
+    return QStringLiteral("swfin");
 }
 
 bool validInventoryCode(const QString &code)
@@ -62,6 +47,7 @@ ChargeReversal::Context ChargeReversal::forCurrentDepartment(const QString &slip
     x.revenueId = g.gRevenueID;
     x.sectionGType = g.gSectionGType;
     x.sectionForm = g.gSectionForm;
+    x.requestTable = g.gRequestTableName;
     x.slip = slip;
     x.idNum = idNum;
     x.hospNum = hospNum;
@@ -245,13 +231,14 @@ void ChargeReversal::giveBackFund(const QString &revenueId, const Line &line) co
     }
 }
 
-void ChargeReversal::markSlipCancelled() const
+void ChargeReversal::markRequestRows(const QList<Line> &lines) const
 {
-    const std::optional<SlipMark> mark = slipMarkOf(m_x.revenueId);
-    if (!mark)
+    if (m_x.requestTable.trimmed().isEmpty())
         return;
-    announce(QLatin1String(mark->table));
-    m_c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET %2 = 'C' WHERE RefNum = ?")
-                    .arg(QLatin1String(mark->table), QLatin1String(mark->column)),
-        { m_x.slip.trimmed() });
+    const QString table = ModFunc::CheckedTableName(m_x.requestTable.trimmed());
+    announce(table);
+    for (const Line &line : lines)
+        m_c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET %2 = 'C' WHERE RequestNum = ?")
+                        .arg(table, cancelMarkColumn(table)),
+            { line.requestNum.trimmed().toLongLong() });
 }

@@ -22,6 +22,7 @@ public:
         QString revenueId; // the current department
         QString sectionGType;
         QString sectionForm;
+        QString requestTable; // the department's own request table, as the departments table names it
         QString slip; // the charge slip, as shown
         QString idNum; // the registration, as shown; decides the patient kind
         QString hospNum;
@@ -65,8 +66,9 @@ public:
     // Reverses every line, then runs `alsoInside`, all in one transaction. Throws on any failure
     // (and when a line was reversed meanwhile), leaving nothing written.
     void reverse(const QList<Line> &lines, const std::function<void()> &alsoInside = {}) const;
-    // Inside the transaction: the section's request rows of the slip are marked cancelled.
-    void markSlipCancelled() const;
+    // Inside the transaction: the lines' rows of the department's own request table are marked
+    // cancelled, so that no list of waiting work shows them.
+    void markRequestRows(const QList<Line> &lines) const;
 
     static QString auditText(bool inPatient, const QString &idNum, const QString &slip);
 

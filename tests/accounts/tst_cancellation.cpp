@@ -3,6 +3,7 @@
 #include "AccountsWindows.h"
 #include "ChargingWindows.h"
 #include "Components.h"
+#include "MonitoringQuery.h"
 #include "RequestStatements.h"
 #include "frmCancellation.h"
 
@@ -21,9 +22,10 @@ struct SavedSlip
     QStringList requests; // in the order written
 };
 
-// A slip of the X-ray department as the charge windows save it: an exam with its reader's fee,
-// a doctor's fee and a second exam.
-SavedSlip saveSlip(const SqlConnection &c, bool inPatient)
+// A slip of the current department as the charge windows save it: an exam with its reader's
+// fee, a doctor's fee and a second exam.
+SavedSlip saveSlip(const SqlConnection &c, bool inPatient,
+    const QStringList &exams = { QStringLiteral("XR-CHEST"), QStringLiteral("XR-SKULL") })
 {
     static int next = 0;
     const QString slip = QStringLiteral("C%1X").arg(800 + ++next);
@@ -37,8 +39,8 @@ SavedSlip saveSlip(const SqlConnection &c, bool inPatient)
         r.inPatient = inPatient;
         const RequestStatements s(c, r);
         RequestStatements::Line exam;
-        exam.department = QStringLiteral("XR");
-        exam.code = QStringLiteral("XR-CHEST");
+        exam.department = G().gRevenueID;
+        exam.code = exams.at(0);
         exam.quantity = QStringLiteral("1");
         exam.amount = QStringLiteral("450");
         exam.reader = QStringLiteral("D0001");
@@ -50,7 +52,7 @@ SavedSlip saveSlip(const SqlConnection &c, bool inPatient)
         fee.quantity = QStringLiteral("1");
         fee.amount = QStringLiteral("350");
         s.write(fee);
-        exam.code = QStringLiteral("XR-SKULL");
+        exam.code = exams.at(1);
         exam.reader.clear();
         s.write(exam);
     });
@@ -84,6 +86,9 @@ private slots:
     void perChargeSlipCancelsEveryLineOnce();
     void perItemCancelsTheHighlightedLine();
     void lineThatCannotBeReversedIsRefused();
+    void sectionRowsLeaveTheWaitingWork_data();
+    void sectionRowsLeaveTheWaitingWork();
+    void emptyWindowCancelsNothing();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
@@ -357,9 +362,9 @@ void TestCancellation::perItemCancelsTheHighlightedLine()
             .toString(),
         QStringLiteral("C"));
     QCOMPARE(charged(slip.slip), 150.0 + 350 + 450);
-    QCOMPARE(
-        c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbXRRequest WHERE swfin = 'C'")).toInt(),
-        0);
+    QCOMPARE(c().scalar(QStringLiteral("SELECT RequestNum FROM RADIOLOGY.tbXRRequest WHERE swfin = 'C'"))
+                 .toString(),
+        slip.requests.at(3));
     const Rows audit
         = c().query(QStringLiteral("SELECT Activity FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity "
                                    "LIKE 'CANCEL%'"));
@@ -383,6 +388,87 @@ void TestCancellation::lineThatCannotBeReversedIsRefused()
     proceed(*w);
     QCOMPARE(said(), QStringList { "Nothing was cancelled:\nInventory code 'ZZ' is invalid!" });
     QCOMPARE(cancelled(slip.slip), 0);
+}
+
+void TestCancellation::sectionRowsLeaveTheWaitingWork_data()
+{
+    QTest::addColumn<QString>("runAs");
+    QTest::addColumn<bool>("perSlip");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::newRow("MRI, per slip") << "" << true << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("MRI run as MS, per slip") << "MS" << true << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("MRI run as MS, per item") << "MS" << false << QList<int> { 3 };
+}
+
+// The MRI department, also as a site runs it under a code of its own: the cancelled requests
+// are marked in the section's request table and leave the monitoring list's waiting work; the
+// slip's other requests stay waiting.
+void TestCancellation::sectionRowsLeaveTheWaitingWork()
+{
+    QFETCH(QString, runAs);
+    QFETCH(bool, perSlip);
+    QFETCH(QList<int>, lines);
+    c().execute(
+        QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeID, OriginalDepartment) SELECT "
+                       "'CLERK01', DeptNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'MR'"));
+    QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("MR")));
+    StoredProcs::LoadDepartmentSettings(QStringLiteral("MR"));
+    if (!runAs.isEmpty())
+        G().gRevenueID = runAs;
+    G().gCancelRequestBy = perSlip;
+    setRights(QStringLiteral("|15|29"));
+    const SavedSlip slip = saveSlip(c(), false, { QStringLiteral("MR-BRAIN-PL"), QStringLiteral("MR-KNEE") });
+    const auto waiting = [&] {
+        MonitoringQuery q;
+        q.allDates = true;
+        q.allStates = false;
+        q.state = MonitoringQuery::State::Pending;
+        q.hospNum = QStringLiteral("0000202");
+        q.sections = { G().gRevenueID };
+        q.limit = 0;
+        const Rows rows = c().query(q.sql(), q.binds());
+        QStringList requests;
+        for (int i = 0; i < rows.count(); ++i)
+            requests << rows.text(i, u"RequestNum");
+        return requests;
+    };
+    QStringList stillWaiting = waiting();
+    QCOMPARE(stillWaiting.size(), 4);
+
+    auto w = std::make_unique<frmCancellation>();
+    w->Requestnum = slip.requests.join(u'|');
+    w->chargeslip = slip.slip;
+    QVERIFY(w->Form_Load());
+    WindowFixture::child<QTableWidget>(*w, QStringLiteral("grdExams"))->setCurrentCell(3, 0);
+    forget();
+    proceed(*w);
+    QCOMPARE(said(), QStringList { "Record Successfully Cancelled." });
+
+    QStringList marked;
+    for (int line : lines) {
+        stillWaiting.removeAll(slip.requests.at(line));
+        if (line == 0 || line == 3)
+            marked << slip.requests.at(line);
+    }
+    QCOMPARE(waiting(), stillWaiting);
+    const Rows section
+        = c().query(QStringLiteral("SELECT RequestNum FROM RADIOLOGY.tbMRIRequest WHERE RefNum = "
+                                   "? AND swfin = 'C' AND Status = 'C' ORDER BY RequestNum"),
+            { slip.slip });
+    QStringList sectionMarked;
+    for (int i = 0; i < section.count(); ++i)
+        sectionMarked << section.text(i, 0);
+    QCOMPARE(sectionMarked, marked);
+}
+
+// A window that found no request cancels nothing and says so.
+void TestCancellation::emptyWindowCancelsNothing()
+{
+    auto w = open(SavedSlip { QStringLiteral("C999X"), { QStringLiteral("999999") } });
+    proceed(*w);
+    QCOMPARE(said(),
+        QStringList {
+            "There was a problem retrieving; Request number / Chargeslip. Cannot Proceed Cancellation." });
 }
 
 QTEST_MAIN(TestCancellation)

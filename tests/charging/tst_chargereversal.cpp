@@ -367,7 +367,7 @@ void TestChargeReversal::faultAtEveryStatementLeavesNothing()
     ChargeReversal counting(c(), x);
     // Count the statements of a whole run by running it and undoing it.
     QVERIFY_THROWS_EXCEPTION(RadError, counting.reverse(lines, [&] {
-        counting.markSlipCancelled();
+        counting.markRequestRows(lines);
         throw RadError(QStringLiteral("count only"));
     }));
     QVERIFY(ledger(slip) == before);
@@ -383,7 +383,7 @@ void TestChargeReversal::faultAtEveryStatementLeavesNothing()
                 throw DbError(QStringLiteral("injected before ") + s);
         };
         const ChargeReversal failing(c(), x);
-        QVERIFY_THROWS_EXCEPTION(DbError, failing.reverse(lines, [&] { failing.markSlipCancelled(); }));
+        QVERIFY_THROWS_EXCEPTION(DbError, failing.reverse(lines, [&] { failing.markRequestRows(lines); }));
         QVERIFY2(ledger(slip) == before,
             qPrintable(QStringLiteral("failure at %1 (%2): %3")
                            .arg(failAt)
@@ -392,7 +392,7 @@ void TestChargeReversal::faultAtEveryStatementLeavesNothing()
 
     x.beforeWrite = {};
     const ChargeReversal whole(c(), x);
-    whole.reverse(lines, [&] { whole.markSlipCancelled(); });
+    whole.reverse(lines, [&] { whole.markRequestRows(lines); });
     const Ledger after = ledger(slip);
     QVERIFY(qFuzzyIsNull(after.charges) && qFuzzyIsNull(after.stock) && qFuzzyIsNull(after.fund));
     QCOMPARE(after.cancelled, 4);

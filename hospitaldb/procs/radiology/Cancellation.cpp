@@ -77,13 +77,13 @@ void cancelRequestRow(const SqlConnection &c, const QString &request)
         throw DbError(exists ? QStringLiteral("Request %1 is already cancelled.").arg(number)
                              : QStringLiteral("Request %1 does not exist.").arg(number));
     }
-    const Rows table
-        = c.query(QStringLiteral("SELECT v.RequestTableName FROM RADIOLOGY.tbRadiologyRequests r "
-                                 "JOIN RADIOLOGY.tbRadiologyRevenues v ON v.RevenueID = r.DepartmentID "
-                                 "WHERE r.RequestNum = ? AND r.RequestKind = 'C'"),
-            { number });
-    const QString name = table.first(u"RequestTableName");
-    if (SqlConnection::isPlainIdentifier(name))
+    const Rows exam = c.query(QStringLiteral("SELECT DepartmentID, GType FROM RADIOLOGY.tbRadiologyRequests "
+                                             "WHERE RequestNum = ? AND RequestKind = 'C'"),
+        { number });
+    const QString name = exam.isEmpty()
+        ? QString()
+        : sectionRequestTableOf(c, exam.text(0, u"DepartmentID"), exam.text(0, u"GType"));
+    if (!name.isEmpty())
         c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET Status = 'C' WHERE RequestNum = ?").arg(name),
             { number });
 }

@@ -97,11 +97,8 @@ qint64 insertRequest(const SqlConnection &c, const QString &kind, const QString 
             films);
 
     if (kind == QLatin1String("C")) {
-        const Rows table = c.query(
-            QStringLiteral("SELECT RequestTableName FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
-            { key(departmentId) });
-        const QString name = table.isEmpty() ? QString() : table.text(0, u"RequestTableName");
-        if (SqlConnection::isPlainIdentifier(name))
+        const QString name = sectionRequestTableOf(c, departmentId, x.at(14));
+        if (!name.isEmpty())
             c.execute(
                 QStringLiteral("INSERT INTO RADIOLOGY.%1 (RequestNum, Code, RefNum, TransDate, ItemID, "
                                "Description, RevenueID, HospNum, IdNum, LastName, FirstName, MiddleName, "

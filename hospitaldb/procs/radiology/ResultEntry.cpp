@@ -244,9 +244,9 @@ Rows loadRequest(const SqlConnection &c, const QStringList &a)
             "LEFT JOIN PATIENT_DATA.tbCashPatient w ON w.HospNum = q.HospNum "
             "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID "
             "AND f.RequestNum = q.RequestNum "
-            "WHERE q.RequestNum = ? AND q.RevenueID = ?")
+            "WHERE q.RequestNum = ? AND (q.RevenueID = ? OR TRIM(q.GType) = ?)")
             .arg(doctorName("d"), highestControlNumberSql(QStringLiteral("q.RevenueID"))),
-        { requestNumber(a.at(1)), d.revenueId });
+        { requestNumber(a.at(1)), d.revenueId, key(a.at(0)).trimmed() });
 }
 
 // The saved result of a request with the names of its doctors.
