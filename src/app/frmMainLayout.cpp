@@ -202,6 +202,9 @@ void frmMain::buildLayout()
     setCentralWidget(central);
     resize(Vb::TwipsToPixels(16665), Vb::TwipsToPixels(10370));
 
+    // The launcher panels open over the picture in the middle and hide it where they stand.
+    for (QFrame *panel : { m_pctRequest, m_pctMaintenance })
+        panel->setAutoFillBackground(true);
     m_pctRequest->hide();
     m_pctMaintenance->hide();
 

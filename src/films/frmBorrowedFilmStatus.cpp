@@ -5,6 +5,7 @@
 #include "FilmLoans.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ShownDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
@@ -217,7 +218,7 @@ void frmBorrowedFilmStatus::appendLoans(const Rows &loans)
         auto *item = new QTreeWidgetItem(m_list);
         item->setText(0, loans.text(row, u"Requestnum"));
         for (int column = 0; column < 10; ++column)
-            item->setText(column + 1, loans.text(row, StatusColumns[column]));
+            item->setText(column + 1, Vb::ShownDateTime(loans.text(row, StatusColumns[column])));
         item->setIcon(0, FilmLoans::icon(FilmLoans::statusOf(loans.text(row, u"due"))));
         item->setData(0, LoanRowRole, kept);
     }
@@ -248,7 +249,7 @@ void frmBorrowedFilmStatus::lvwBorrowed_DblClick(QTreeWidgetItem *item)
         { "txtBorrowedBy", u"BorrowedBy" }, { "txtBorrowedDate", u"BorrowedDate" },
         { "txtReturnedBy", u"returnedby" }, { "txtReturnedDate", u"returneddate" } };
     for (const auto &[name, column] : shown)
-        findChild<QLineEdit *>(QLatin1String(name))->setText(m_loans.text(row, column));
+        findChild<QLineEdit *>(QLatin1String(name))->setText(Vb::ShownDateTime(m_loans.text(row, column)));
     findChild<QLabel *>(QStringLiteral("lblFileNumber"))
         ->setText(QStringLiteral("File No. : ") + m_loans.text(row, u"Status"));
     findChild<QLabel *>(QStringLiteral("lblUserName"))->setText(m_loans.text(row, u"USER"));

@@ -2,6 +2,7 @@
 
 #include "Ui.h"
 #include "UserAction.h"
+#include "ValueStart.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -126,6 +127,7 @@ QWidget *show(const QString &name, const Properties &handOver, QWidget *parent)
         return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
     Ui::keepHeadingsWhole();
+    Ui::showValuesFromStart();
     window->show();
     return window;
 }

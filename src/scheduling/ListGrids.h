@@ -14,4 +14,13 @@ inline void widenToHeadings(QTableView *grid)
         if (!grid->isColumnHidden(c))
             grid->setColumnWidth(c, std::max(grid->columnWidth(c), header->sectionSizeHint(c)));
 }
+
+// Widens each shown column of the list to its widest value and its heading.
+inline void widenToValues(QTableView *grid)
+{
+    for (int c = 0; c < grid->horizontalHeader()->count(); ++c)
+        if (!grid->isColumnHidden(c))
+            grid->setColumnWidth(c, std::max(grid->columnWidth(c), grid->sizeHintForColumn(c)));
+    widenToHeadings(grid);
+}
 } // namespace ListGrids
