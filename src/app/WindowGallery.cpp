@@ -84,8 +84,8 @@ bool open(const QString &name, const Windows::Properties &handOver, QWidget *own
             delete modeless.data();
         }
     }
-    Ui::setModalResponder({});
-    Ui::setMsgBoxResponder({});
+    // What shows later (a poll's message, a timer's window) is answered the same way, unseen.
+    Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
     return seen;
 }
 

@@ -26,7 +26,7 @@ Windows::Properties demoHandOver(const QString &name, const SqlConnection &c);
 
 // Opens the window over `owner` as the program does (modally, else modeless), calls `look` with
 // it shown and closes it. False when the window did not show (it needs a hand-over, or it told
-// the user why not).
+// the user why not). Message boxes and windows shown afterwards are answered the same way.
 bool open(const QString &name, const Windows::Properties &handOver, QWidget *owner,
     const std::function<void(QWidget *window)> &look);
 

@@ -1,5 +1,5 @@
 #include "Ui.h"
-#include "ValueStart.h"
+#include "ReadableValues.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -313,47 +312,6 @@ protected:
 
 } // namespace
 
-namespace {
-
-// A box the user cannot type in shows the start of a value too long for it, not its end.
-void showStart(QLineEdit *box)
-{
-    if (!box->hasFocus() && (box->isReadOnly() || !box->isEnabled()))
-        box->setCursorPosition(0);
-}
-
-// Follows each text box from the first time it shows.
-class ValueStartKeeper : public QObject
-{
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *box = event->type() == QEvent::Show ? qobject_cast<QLineEdit *>(watched) : nullptr;
-        if (box && !qobject_cast<QAbstractSpinBox *>(box->parentWidget())
-            && !qobject_cast<QComboBox *>(box->parentWidget())) {
-            if (!box->property("valueStartKept").toBool()) {
-                box->setProperty("valueStartKept", true);
-                connect(box, &QLineEdit::textChanged, box, [box] { showStart(box); });
-            }
-            showStart(box);
-        }
-        return false;
-    }
-};
-
-} // namespace
-
-void showValuesFromStart()
-{
-    static bool keeping = false;
-    if (keeping || !qApp)
-        return;
-    keeping = true;
-    auto *keeper = new ValueStartKeeper;
-    keeper->setParent(qApp);
-    qApp->installEventFilter(keeper);
-}
-
 void keepHeadingsWhole()
 {
     static bool keeping = false;
@@ -369,7 +327,7 @@ int ShowModal(QDialog *dialog)
 {
     markFocus();
     keepHeadingsWhole();
-    showValuesFromStart();
+    keepValuesReadable();
     placeOnOwner(dialog);
     if (modalResponder())
         return modalResponder()(dialog);

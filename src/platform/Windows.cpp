@@ -1,8 +1,8 @@
 #include "Windows.h"
 
+#include "ReadableValues.h"
 #include "Ui.h"
 #include "UserAction.h"
-#include "ValueStart.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -127,7 +127,7 @@ QWidget *show(const QString &name, const Properties &handOver, QWidget *parent)
         return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
     Ui::keepHeadingsWhole();
-    Ui::showValuesFromStart();
+    Ui::keepValuesReadable();
     window->show();
     return window;
 }

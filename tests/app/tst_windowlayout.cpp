@@ -5,6 +5,7 @@
 
 #include "Clock.h"
 #include "LoginDialog.h"
+#include "ReadableValues.h"
 #include "SqlConnection.h"
 #include "frmAccess.h"
 #include "frmBackLog.h"
@@ -69,14 +70,6 @@ QString plain(QString text)
     return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
 }
 
-// Values a user reads whole or not at all: dates and times, registration and slip numbers, codes.
-bool isTypicalValue(const QString &text)
-{
-    static const QRegularExpression dateOrToken(
-        QStringLiteral(R"(^(\d{1,4}[/-]\d{1,2}[/-]\d{1,4}( \d{1,2}:\d{2}(:\d{2})?( [AP]M)?)?|\S{1,20})$)"));
-    return dateOrToken.match(text.trimmed()).hasMatch();
-}
-
 // A heading that reads as a database column ("SchedDate", "IDNum") rather than as words.
 bool isFieldName(const QString &heading)
 {
@@ -101,20 +94,16 @@ int rowHeight(QAbstractItemView *view)
     return 0;
 }
 
-// The first typical value of the column that its cells cut, empty when none.
+// The first whole value (a date, a number, a code) of the column that its cells cut, empty when
+// none.
 QString cutValue(QTableView *grid, int column)
 {
     const QAbstractItemModel *model = grid->model();
-    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
     for (int r = 0; r < qMin(model->rowCount(), 100); ++r) {
         const QModelIndex index = model->index(r, column);
         const QString text = index.data().toString();
-        if (text.isEmpty() || !isTypicalValue(text) || grid->indexWidget(index))
-            continue;
-        QFont font = grid->font();
-        if (const QVariant f = index.data(Qt::FontRole); f.isValid())
-            font = f.value<QFont>();
-        if (QFontMetrics(font).horizontalAdvance(text) + margin > grid->columnWidth(column))
+        if (Ui::isWholeValue(text) && !grid->indexWidget(index)
+            && grid->sizeHintForIndex(index).width() > grid->columnWidth(column))
             return text;
     }
     return {};
@@ -159,7 +148,7 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
         }
         if (auto *box = qobject_cast<QLineEdit *>(w);
             box && !box->text().isEmpty() && box->echoMode() == QLineEdit::Normal && !valueFits(box)) {
-            if (isTypicalValue(box->text()))
+            if (Ui::isWholeValue(box->text()))
                 found.append(name(w) + QStringLiteral(" value is cut off: ") + box->text());
             else if (box->cursorPosition() != 0 && !box->hasFocus())
                 found.append(name(w) + QStringLiteral(" shows the end of its value: ") + box->text());
