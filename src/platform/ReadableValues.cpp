@@ -22,7 +22,7 @@ constexpr int RowsMeasured = 100;
 // A box the user cannot type in shows the start of a value too long for it, not its end.
 void showStart(QLineEdit *box)
 {
-    if (!box->hasFocus() && (box->isReadOnly() || !box->isEnabled()))
+    if (box->isReadOnly() || !box->isEnabled())
         box->setCursorPosition(0);
 }
 

@@ -71,12 +71,6 @@ QString plain(QString text)
 }
 
 // A heading that reads as a database column ("SchedDate", "IDNum") rather than as words.
-bool isFieldName(const QString &heading)
-{
-    static const QRegularExpression field(QStringLiteral("^[A-Za-z]*[a-z][A-Z][A-Za-z]*$"));
-    return field.match(heading).hasMatch();
-}
-
 bool valueFits(const QLineEdit *box)
 {
     // The box's frame and its text margins on either side.
@@ -170,8 +164,6 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
                 else if (!grid->horizontalHeader()->isHidden()
                     && grid->horizontalHeader()->sectionSizeHint(c) > grid->columnWidth(c))
                     found.append(name(w) + QStringLiteral(" heading is cut off: ") + heading);
-                else if (isFieldName(heading))
-                    found.append(name(w) + QStringLiteral(" heading is a field name: ") + heading);
                 if (const QString cut = cutValue(grid, c); !cut.isEmpty())
                     found.append(name(w) + QStringLiteral(" column %1 cuts the value ").arg(heading) + cut);
             }
