@@ -131,6 +131,9 @@ frmCancellation::frmCancellation(QWidget *parent)
     m_grdExams->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdExams->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdExams->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The line Proceed Cancel reverses stays in sight: the headings and three lines at the least.
+    m_grdExams->setMinimumHeight(m_grdExams->horizontalHeader()->sizeHint().height()
+        + 3 * m_grdExams->verticalHeader()->defaultSectionSize() + 2 * m_grdExams->frameWidth());
     examsLayout->addWidget(m_grdExams);
     layout->addWidget(exams);
 

@@ -105,7 +105,7 @@ void frmMain::buildLayout()
     for (int i = 0; i < mainButtons.size(); ++i) {
         QPushButton *b = addButton(
             band, QString::fromLatin1(mainButtons[i].first), QString::fromLatin1(mainButtons[i].second));
-        placeTwips(b, 900 + (i % 5) * 2100, 120 + (i / 5) * 540, 2025, 480);
+        placeTwips(b, 900 + (i % 5) * 2500, 120 + (i / 5) * 540, 2400, 480);
         // The cmdMain array opens its hover panels (its clicks are launchers).
         if (i < 4) {
             b->installEventFilter(this);
@@ -144,7 +144,7 @@ void frmMain::buildLayout()
 
     m_pctMaintenance = new QFrame(central);
     m_pctMaintenance->setObjectName(QStringLiteral("pctMaintenance"));
-    placeTwips(m_pctMaintenance, 4680, 1320, 7605, 7665);
+    placeTwips(m_pctMaintenance, 4680, 1320, 9000, 7665);
     auto *maint = new QGridLayout(m_pctMaintenance);
     auto *build = new QGroupBox(QStringLiteral("Build File"), m_pctMaintenance);
     build->setObjectName(QStringLiteral("pctBuildFile"));
@@ -157,6 +157,9 @@ void frmMain::buildLayout()
     auto *otherOptions = new QFrame(m_pctMaintenance);
     otherOptions->setObjectName(QStringLiteral("pctOtherOptions"));
     auto *other = new QVBoxLayout(otherOptions);
+    // Twelve buttons in the panel's height.
+    other->setSpacing(2);
+    other->setContentsMargins(4, 4, 4, 4);
     for (const auto &[name, caption] : { std::pair { "cmdDeleteResult", "Cancel Result" },
              std::pair { "cmdUserlogs", "User Logs" }, std::pair { "cmdAppointment", "Scheduling" },
              std::pair { "cmdReceivableEntry", "&Receivable Entry" },
@@ -196,12 +199,15 @@ void frmMain::buildLayout()
     // Side by side, each starting where the one before ends.
     statusLabel("lblCaption", 30, 555);
     m_lblUser = statusLabel("lblUser", 585, 2115);
-    m_lblDate = statusLabel("lblDate", 2700, 4335);
-    m_lblServer = statusLabel("lblServer", 7035, 3645);
-    statusLabel("lblOthers", 10680, 3975);
+    m_lblDate = statusLabel("lblDate", 2700, 5100);
+    m_lblServer = statusLabel("lblServer", 7800, 3645);
+    statusLabel("lblOthers", 11445, 3975);
     setCentralWidget(central);
     resize(Vb::TwipsToPixels(16665), Vb::TwipsToPixels(10370));
 
+    // The launcher panels open over the picture in the middle and hide it where they stand.
+    for (QFrame *panel : { m_pctRequest, m_pctMaintenance })
+        panel->setAutoFillBackground(true);
     m_pctRequest->hide();
     m_pctMaintenance->hide();
 

@@ -5,6 +5,7 @@
 #include "FilmLoans.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ShownDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -27,6 +29,30 @@ namespace {
 const char16_t *const StatusColumns[] = { u"HospNum", u"PatientName", u"Code", u"Exam", u"BorrowedBy",
     u"BorrowedDate", u"Location", u"returnedby", u"returneddate", u"USER" };
 constexpr int LoanRowRole = Qt::UserRole;
+constexpr int StoredValueRole = Qt::UserRole + 1;
+
+// A date sorts as the moment it names, whichever form it arrives in; other values as their text.
+QString sortKey(const QString &value)
+{
+    QDateTime moment = Vb::ParseIso(value);
+    if (!moment.isValid())
+        moment = QLocale::c().toDateTime(value.trimmed(), QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    if (!moment.isValid())
+        moment = QDateTime(Vb::ParseMDY(value), QTime(0, 0));
+    return moment.isValid() ? Vb::FormatIso(moment) : value;
+}
+
+// A loan sorts by its stored values, so that dates shown month first still sort by date.
+class LoanItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget()->sortColumn();
+        return data(column, StoredValueRole).toString() < other.data(column, StoredValueRole).toString();
+    }
+};
 
 QLineEdit *statusBox(const char *name)
 {
@@ -215,10 +241,14 @@ void frmBorrowedFilmStatus::appendLoans(const Rows &loans)
     for (int row = 0; row < loans.count(); ++row) {
         const int kept = int(m_loans.count());
         m_loans.append(loans.data().at(row));
-        auto *item = new QTreeWidgetItem(m_list);
+        auto *item = new LoanItem(m_list);
         item->setText(0, loans.text(row, u"Requestnum"));
-        for (int column = 0; column < 10; ++column)
-            item->setText(column + 1, loans.text(row, StatusColumns[column]));
+        item->setData(0, StoredValueRole, sortKey(loans.text(row, u"Requestnum")));
+        for (int column = 0; column < 10; ++column) {
+            const QString stored = loans.text(row, StatusColumns[column]);
+            item->setText(column + 1, Vb::ShownDateTime(stored));
+            item->setData(column + 1, StoredValueRole, sortKey(stored));
+        }
         item->setIcon(0, FilmLoans::icon(FilmLoans::statusOf(loans.text(row, u"due"))));
         item->setData(0, LoanRowRole, kept);
     }
@@ -249,7 +279,7 @@ void frmBorrowedFilmStatus::lvwBorrowed_DblClick(QTreeWidgetItem *item)
         { "txtBorrowedBy", u"BorrowedBy" }, { "txtBorrowedDate", u"BorrowedDate" },
         { "txtReturnedBy", u"returnedby" }, { "txtReturnedDate", u"returneddate" } };
     for (const auto &[name, column] : shown)
-        findChild<QLineEdit *>(QLatin1String(name))->setText(m_loans.text(row, column));
+        findChild<QLineEdit *>(QLatin1String(name))->setText(Vb::ShownDateTime(m_loans.text(row, column)));
     findChild<QLabel *>(QStringLiteral("lblFileNumber"))
         ->setText(QStringLiteral("File No. : ") + m_loans.text(row, u"Status"));
     findChild<QLabel *>(QStringLiteral("lblUserName"))->setText(m_loans.text(row, u"USER"));

@@ -1,4 +1,5 @@
 #include "Ui.h"
+#include "ReadableValues.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -326,6 +327,7 @@ int ShowModal(QDialog *dialog)
 {
     markFocus();
     keepHeadingsWhole();
+    keepValuesReadable();
     placeOnOwner(dialog);
     if (modalResponder())
         return modalResponder()(dialog);

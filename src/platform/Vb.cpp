@@ -1,5 +1,6 @@
 #include "Vb.h"
 #include "RadError.h"
+#include "ShownDate.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -160,6 +161,21 @@ QColor ToColor(qint32 value)
 qint32 FromColor(const QColor &colour)
 {
     return qint32(quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16));
+}
+
+} // namespace Vb
+
+namespace Vb {
+
+QString ShownDateTime(const QString &stored)
+{
+    const QDateTime value = ParseIso(stored.trimmed());
+    if (!value.isValid())
+        return stored;
+    if (value.time() == QTime(0, 0))
+        return FormatMDY(value.date());
+    return FormatMDY(value.date()) + QLatin1Char(' ')
+        + QLocale::c().toString(value.time(), QStringLiteral("hh:mm AP"));
 }
 
 } // namespace Vb

@@ -1,5 +1,6 @@
 #include "Windows.h"
 
+#include "ReadableValues.h"
 #include "Ui.h"
 #include "UserAction.h"
 
@@ -126,6 +127,7 @@ QWidget *show(const QString &name, const Properties &handOver, QWidget *parent)
         return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
     Ui::keepHeadingsWhole();
+    Ui::keepValuesReadable();
     window->show();
     return window;
 }

@@ -91,10 +91,10 @@ void frmDateRange::build()
     m_datePanel = new QFrame(this);
     m_datePanel->setObjectName(QStringLiteral("Picture1"));
     placeDateRange(m_datePanel, 120, 600, 6210, 1185);
-    dateRangeLabel(m_datePanel, QStringLiteral("Beginning Date:"), 240, 180, 1600);
-    m_start = dateRangeBox(m_datePanel, "mskRange1", 1920, 150, 1500);
-    dateRangeLabel(m_datePanel, QStringLiteral("Ending Date:"), 240, 660, 1600);
-    m_end = dateRangeBox(m_datePanel, "mskRange2", 1920, 630, 1500);
+    dateRangeLabel(m_datePanel, QStringLiteral("Beginning Date:"), 240, 180, 1860);
+    m_start = dateRangeBox(m_datePanel, "mskRange1", 2160, 150, 1500);
+    dateRangeLabel(m_datePanel, QStringLiteral("Ending Date:"), 240, 660, 1860);
+    m_end = dateRangeBox(m_datePanel, "mskRange2", 2160, 630, 1500);
     for (QLineEdit *box : { m_start, m_end }) {
         box->setInputMask(QStringLiteral("99/99/9999"));
         box->installEventFilter(this);
@@ -103,12 +103,12 @@ void frmDateRange::build()
     for (int i = 0; i < 3; ++i) {
         m_pxType[i] = new QRadioButton(QLatin1String(kinds[i]), m_datePanel);
         m_pxType[i]->setObjectName(QStringLiteral("optPxType%1").arg(i));
-        placeDateRange(m_pxType[i], 240 + i * 1500, 1200, 1400, 300);
+        placeDateRange(m_pxType[i], 240 + i * 1900, 1200, 1800, 300);
     }
-    dateRangeLabel(m_datePanel, QStringLiteral("Company"), 240, 1740, 900);
-    m_companyId = dateRangeBox(m_datePanel, "txtCompID", 1200, 1710, 900);
+    dateRangeLabel(m_datePanel, QStringLiteral("Company"), 240, 1740, 1140);
+    m_companyId = dateRangeBox(m_datePanel, "txtCompID", 1440, 1710, 900);
     m_companyId->hide();
-    m_companyName = dateRangeBox(m_datePanel, "txtCompName", 1200, 1710, 4200);
+    m_companyName = dateRangeBox(m_datePanel, "txtCompName", 1440, 1710, 3960);
     m_companyName->setReadOnly(true);
     m_companyName->installEventFilter(this);
     auto *searchAccount = new QPushButton(QStringLiteral("..."), m_datePanel);

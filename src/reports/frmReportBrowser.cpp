@@ -39,6 +39,9 @@ void placeInBrowser(QWidget *w, int left, int top, int width, int height)
 constexpr int PanelWidth = 3495;
 constexpr int BrowserButtonTop = 480;
 constexpr int ButtonPitch = 600;
+// The column of category buttons on the left, and where the report area starts beside it.
+constexpr int ButtonColumnWidth = 2475;
+constexpr int AreaLeft = ButtonColumnWidth + 345;
 
 const char *const CategoryCaptions[4]
     = { "Radiology Reports", "Census  Reports", "Statistical Reports", "Financial Reports" };
@@ -127,19 +130,17 @@ void frmReportBrowser::build()
     m_reports = new QWidget(this);
     m_reports->setObjectName(QStringLiteral("pctReports"));
     for (int i = 0; i < 4; ++i) {
-        auto *b = new QPushButton(m_reports);
+        // The category's caption on its button: a blank button says nothing of where it leads.
+        auto *b = new QPushButton(QString::fromLatin1(CategoryCaptions[i]).simplified(), m_reports);
         b->setObjectName(QStringLiteral("btnMenu1%1").arg(i));
         b->setAccessibleName(QLatin1String(CategoryCaptions[i]));
-        placeInBrowser(b, 150, 120 + i * 1320, 1875, 735);
-        auto *label = new QLabel(QLatin1String(CategoryCaptions[i]), m_reports);
-        label->setAlignment(Qt::AlignCenter);
-        placeInBrowser(label, 150, 870 + i * 1320, 1875, 300);
+        placeInBrowser(b, 150, 120 + i * 1320, ButtonColumnWidth, 1035);
         connect(b, &QPushButton::clicked, this, [this, i] { ShowCategory(i); });
         m_categories.append(b);
     }
     auto *close = new QPushButton(QStringLiteral("&Close"), m_reports);
     close->setObjectName(QStringLiteral("cmdClose"));
-    placeInBrowser(close, 150, 5760, 1875, 495);
+    placeInBrowser(close, 150, 5760, ButtonColumnWidth, 495);
     connect(close, &QPushButton::clicked, this, &frmReportBrowser::cmdClose_Click);
 
     m_area = new QFrame(this);
@@ -294,15 +295,15 @@ void frmReportBrowser::Form_Resize()
     const int height = Vb::PixelsToTwips(this->height());
     constexpr int DescriptionHeight = 1455;
     // A window smaller than its parts keeps the parts that would not fit as they were.
-    const int areaWidth = width - 2220 - 400;
+    const int areaWidth = width - AreaLeft - 400;
     const int areaHeight = height - 1230 - DescriptionHeight - 600;
     if (areaWidth > 0 && areaHeight > 0)
-        placeInBrowser(m_area, 2220, 1230, areaWidth, areaHeight);
+        placeInBrowser(m_area, AreaLeft, 1230, areaWidth, areaHeight);
     if (height - 1260 - 500 > 0)
-        placeInBrowser(m_reports, 0, 1260, 2175, height - 1260 - 500);
-    if (width - 2250 - 500 > 0 && height - DescriptionHeight - 500 > 0)
-        placeInBrowser(
-            m_description, 2250, height - DescriptionHeight - 500, width - 2250 - 500, DescriptionHeight);
+        placeInBrowser(m_reports, 0, 1260, AreaLeft - 45, height - 1260 - 500);
+    if (width - AreaLeft - 30 - 500 > 0 && height - DescriptionHeight - 500 > 0)
+        placeInBrowser(m_description, AreaLeft + 30, height - DescriptionHeight - 500,
+            width - AreaLeft - 30 - 500, DescriptionHeight);
     placeInBrowser(m_band, 0, 0, width, 1185);
     const Globals &g = G();
     if (g.gUnifiedSections) {

@@ -14,4 +14,19 @@ inline void widenToHeadings(QTableView *grid)
         if (!grid->isColumnHidden(c))
             grid->setColumnWidth(c, std::max(grid->columnWidth(c), header->sectionSizeHint(c)));
 }
+
+// Widens each shown column of the list to its widest value and its heading.
+inline void widenToValues(QTableView *grid)
+{
+    const QAbstractItemModel *model = grid->model();
+    for (int c = 0; c < grid->horizontalHeader()->count(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        int widest = grid->columnWidth(c);
+        for (int r = 0; r < std::min(model->rowCount(), 100); ++r)
+            widest = std::max(widest, grid->sizeHintForIndex(model->index(r, c)).width());
+        grid->setColumnWidth(c, widest);
+    }
+    widenToHeadings(grid);
+}
 } // namespace ListGrids

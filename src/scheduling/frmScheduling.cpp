@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,6 +47,26 @@ namespace Col = ScheduleEntry::Column;
 // The list's column widths in twips, from column 0; the columns after keep the default.
 const QList<int> ScheduleWidths { 0, 1000, 1200, 0, 1000, 1500, 1500, 1500, 500, 2500, 0, 0, 0, 0, -1, -1,
     1000 };
+
+// The list's headings in words: the procedure names its columns as fields.
+QString scheduleHeading(const QString &column)
+{
+    static const QHash<QString, QString> words { { QStringLiteral("SchedDate"), QStringLiteral("Date") },
+        { QStringLiteral("SchedTime"), QStringLiteral("Time") },
+        { QStringLiteral("HospNum"), QStringLiteral("Hospital No.") },
+        { QStringLiteral("IDNum"), QStringLiteral("ID No.") },
+        { QStringLiteral("PatientName"), QStringLiteral("Patient Name") },
+        { QStringLiteral("BookedBy"), QStringLiteral("Booked By") },
+        { QStringLiteral("SequenceNum"), QStringLiteral("Sequence No.") },
+        { QStringLiteral("LastName"), QStringLiteral("Last Name") },
+        { QStringLiteral("FirstName"), QStringLiteral("First Name") },
+        { QStringLiteral("MiddleName"), QStringLiteral("Middle Name") },
+        { QStringLiteral("ItemID"), QStringLiteral("Exam Code") },
+        { QStringLiteral("DoctorID"), QStringLiteral("Doctor Code") },
+        { QStringLiteral("HouseStreet"), QStringLiteral("House/Street") },
+        { QStringLiteral("CivilStatus"), QStringLiteral("Civil Status") } };
+    return words.value(column, column);
+}
 
 QPushButton *scheduleButton(const QString &caption, const char *name)
 {
@@ -496,13 +517,15 @@ void frmScheduling::cmdGo_Click()
         m_list->clear();
         m_list->setRowCount(rows.count());
         QStringList headers { QString() };
-        headers << rows.columns();
+        for (const QString &column : rows.columns())
+            headers << scheduleHeading(column);
         m_list->setColumnCount(std::max<int>(Col::Count, int(headers.size())));
         m_list->setHorizontalHeaderLabels(headers);
         InitScheduleGrid();
         for (int r = 0; r < rows.count(); ++r)
             for (int c = 0; c < rows.columns().size(); ++c)
                 m_list->setItem(r, c + 1, new QTableWidgetItem(rows.text(r, c)));
+        ListGrids::widenToValues(m_list);
         m_list->setEnabled(!rows.isEmpty());
         m_viewReport->setEnabled(!rows.isEmpty());
         m_sortColumn = -1;

@@ -132,7 +132,8 @@ void TestMainAppearance::layoutRules()
     const int bottomHeight = Vb::PixelsToTwips(control(w, "fraBottom")->height());
     QCOMPARE(control(w, "fraBottom")->y(), px(height - bottomHeight - 900));
     QCOMPARE(control(w, "fraBottom")->width(), px(width));
-    const int others = width - (2115 + 555 + 3645 + 4335);
+    // The other labels keep their widths; the date's is wide enough for the longest day's text.
+    const int others = width - (2115 + 555 + 3645 + Vb::PixelsToTwips(control(w, "lblDate")->width()));
     QCOMPARE(control(w, "lblOthers")->width(), others >= 0 ? px(others) : othersBefore);
     QCOMPARE(control(w, "Frame1")->width(), px(width));
     const int band = Vb::PixelsToTwips(px(width));

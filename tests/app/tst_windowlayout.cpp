@@ -1,11 +1,11 @@
-#include "RegistryWarnings.h"
 #include "WindowFixture.h"
 
 #include "AppWindows.h"
+#include "WindowGallery.h"
 
 #include "Clock.h"
-#include "DemoResultEntry.h"
 #include "LoginDialog.h"
+#include "ReadableValues.h"
 #include "SqlConnection.h"
 #include "frmAccess.h"
 #include "frmBackLog.h"
@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -67,6 +68,39 @@ bool insideCompound(const QWidget *w)
 QString plain(QString text)
 {
     return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+// A heading that reads as a database column ("SchedDate", "IDNum") rather than as words.
+bool valueFits(const QLineEdit *box)
+{
+    // The box's frame and its text margins on either side.
+    const int room = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right()
+        - 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
+    return box->fontMetrics().horizontalAdvance(box->text()) <= room;
+}
+
+int rowHeight(QAbstractItemView *view)
+{
+    if (auto *table = qobject_cast<QTableView *>(view))
+        return table->verticalHeader()->defaultSectionSize();
+    if (view->model()->rowCount() > 0)
+        return view->sizeHintForRow(0);
+    return 0;
+}
+
+// The first whole value (a date, a number, a code) of the column that its cells cut, empty when
+// none.
+QString cutValue(QTableView *grid, int column)
+{
+    const QAbstractItemModel *model = grid->model();
+    for (int r = 0; r < qMin(model->rowCount(), 100); ++r) {
+        const QModelIndex index = model->index(r, column);
+        const QString text = index.data().toString();
+        if (Ui::isWholeValue(text) && !grid->indexWidget(index)
+            && grid->sizeHintForIndex(index).width() > grid->columnWidth(column))
+            return text;
+    }
+    return {};
 }
 
 // What a user would trip over in the shown window: controls over each other, captions cut off,
@@ -106,6 +140,18 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
             if (needed > room || w->height() < w->fontMetrics().height())
                 found.append(name(w) + QStringLiteral(" is cut off: ") + text);
         }
+        if (auto *box = qobject_cast<QLineEdit *>(w);
+            box && !box->text().isEmpty() && box->echoMode() == QLineEdit::Normal && !valueFits(box)) {
+            if (Ui::isWholeValue(box->text()))
+                found.append(name(w) + QStringLiteral(" value is cut off: ") + box->text());
+            else if (box->cursorPosition() != 0 && !box->hasFocus())
+                found.append(name(w) + QStringLiteral(" shows the end of its value: ") + box->text());
+        }
+        if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view->model()) {
+            const int row = rowHeight(view);
+            if (row > 0 && view->viewport()->height() < row)
+                found.append(name(w) + QStringLiteral(" shows less than one row"));
+        }
         if (auto *grid = qobject_cast<QTableView *>(w); grid && grid->model()) {
             if (grid->horizontalHeader()->isHidden())
                 found.append(name(w) + QStringLiteral(" has no headings"));
@@ -118,6 +164,8 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
                 else if (!grid->horizontalHeader()->isHidden()
                     && grid->horizontalHeader()->sectionSizeHint(c) > grid->columnWidth(c))
                     found.append(name(w) + QStringLiteral(" heading is cut off: ") + heading);
+                if (const QString cut = cutValue(grid, c); !cut.isEmpty())
+                    found.append(name(w) + QStringLiteral(" column %1 cuts the value ").arg(heading) + cut);
             }
         }
     }
@@ -133,14 +181,6 @@ void keepPicture(QWidget *window, const QString &name)
         window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
-// What the windows that load a patient's visit are given to show one.
-QHash<QString, Windows::Properties> handOvers()
-{
-    return { { QStringLiteral("frmOutPatient"),
-        { { QStringLiteral("IdNum"), QStringLiteral("O24-0011B") },
-            { QStringLiteral("HospNum"), QStringLiteral("0000202") } } } };
-}
-
 template <class W> std::unique_ptr<QDialog> loaded(QWidget *owner)
 {
     auto w = std::make_unique<W>(owner);
@@ -153,6 +193,10 @@ template <class W> std::unique_ptr<QDialog> loaded(QWidget *owner)
 class TestWindowLayout : public QObject
 {
     Q_OBJECT
+
+public:
+    // At the smallest screen the program is used on.
+    static void initMain() { WindowGallery::useOffscreenScreen(); }
 
 private slots:
     void initTestCase() { registerProgramWindows(); }
@@ -294,7 +338,6 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("byDesign");
-    QTest::addColumn<Windows::Properties>("handOver");
     // Blank headings the windows are made with: the marker columns of the exam list, the charge
     // grid (whose line editor stands over its current cell), the request status list and the
     // request pick list, the result tables' caption columns, the format list that shows one
@@ -332,7 +375,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
                 QStringLiteral("grdTable covers txtEntry") } },
     };
     for (const QString &name : Windows::names())
-        QTest::newRow(qPrintable(name)) << name << byDesign.value(name) << handOvers().value(name);
+        QTest::newRow(qPrintable(name)) << name << byDesign.value(name);
 }
 
 // Every window the program opens by name, opened as the program opens it with no hand-over, fits
@@ -342,23 +385,9 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
 {
     QFETCH(QString, window);
     QFETCH(QStringList, byDesign);
-    QFETCH(Windows::Properties, handOver);
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("ADMIN01")));
-    Ui::setMsgBoxResponder([](const Ui::MsgBoxCall &call) {
-        return call.buttons() == Ui::YesNo || call.buttons() == Ui::YesNoCancel ? int(Ui::No) : int(Ui::OK);
-    });
-    if (window == u"frmResultEntry") {
-        // Result entry opens on a request of the demo that waits for its result.
-        HospitalDb::loadResultEntryRequests(db.connection());
-        handOver
-            = { { QStringLiteral("Requestnum"),
-                    db.connection()
-                        .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
-                                               "WHERE RevenueID = 'XR' AND Status = 'X'"))
-                        .toString() },
-                  { QStringLiteral("RevenueID"), QStringLiteral("XR") } };
-    }
+    const Windows::Properties handOver = WindowGallery::demoHandOver(window, db.connection());
     QWidget owner;
     owner.setGeometry(60, 50, 500, 400);
     owner.show();
@@ -367,41 +396,27 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
     QStringList found;
     QSize natural;
     QRect placed;
-    const auto look = [&](QWidget *d) {
+    const bool shown = WindowGallery::open(window, handOver, &owner, [&](QWidget *d) {
         placed = d->geometry();
-        d->show();
-        QCoreApplication::processEvents();
         keepPicture(d, window);
         natural = d->sizeHint().expandedTo(d->minimumSize());
         found = faults(d);
-        // Result entry's floating panels, each shown over the window in turn, show their own
-        // controls whole.
         if (window != u"frmResultEntry")
             return;
-        for (const char *name : { "pctDoctors", "picSupplies", "pctPrevious", "pctResultVersion",
-                 "pctReasonEdit", "pctPreviousResults", "pctOptions", "fraPrevious", "pctInterpretations" }) {
-            QWidget *panel = d->findChild<QWidget *>(QLatin1String(name));
-            QVERIFY2(panel, name);
+        for (const QString &name : WindowGallery::resultEntryPanels()) {
+            QWidget *panel = d->findChild<QWidget *>(name);
+            QVERIFY2(panel, qPrintable(name));
             panel->show();
             panel->raise();
             QCoreApplication::processEvents();
-            keepPicture(d, window + QLatin1Char(' ') + QLatin1String(name));
+            keepPicture(d, window + QLatin1Char(' ') + name);
             for (const QString &fault : faults(panel))
-                found << QLatin1String(name) + QStringLiteral(": ") + fault;
+                found << name + QStringLiteral(": ") + fault;
             panel->hide();
         }
-    };
-    Ui::setModalResponder([&](QDialog *d) {
-        look(d);
-        return int(QDialog::Rejected);
     });
-    if (!showModalUnlessModeless(window, handOver, &owner)) {
-        QPointer<QWidget> modeless = Windows::show(window, handOver, &owner);
-        if (!modeless)
-            QSKIP("the window needs a hand-over to load");
-        look(modeless);
-        modeless->close();
-    }
+    if (!shown)
+        QSKIP("the window needs a hand-over to load");
     for (const QString &fault : std::as_const(byDesign))
         found.removeOne(fault);
 

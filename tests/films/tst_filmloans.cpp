@@ -1,3 +1,4 @@
+#include "Vb.h"
 #include "WindowFixture.h"
 
 #include "../reports/ReportFixture.h"
@@ -48,6 +49,7 @@ private slots:
     void statusListDetailsFollowTheClickedLoan();
     void emptyListServesASearchThatFindsLoans();
     void longListsArriveInBatches();
+    void statusListSortsDatesByDate();
     void nameSearchFindsTheLoansOfTheName();
     void loansMadeEarlierTakeTheirRequestsNames();
     void reportsListTheLoans_data();
@@ -376,6 +378,36 @@ void TestFilmLoans::longListsArriveInBatches()
         column(c().query(
             QStringLiteral("SELECT RequestNum FROM RADIOLOGY.tbRadioBorrowedFilms WHERE RevenueID = "
                            "'XR' ORDER BY BorrowedDate DESC, LoanID DESC"))));
+}
+
+// The list shows dates month first; a click on the date's heading still sorts by the date, across
+// the turn of a year.
+void TestFilmLoans::statusListSortsDatesByDate()
+{
+    borrow(request(2), [](frmBorrow &w) {
+        child<QLineEdit>(w, QStringLiteral("txtBorrowedBy"))->setText(QStringLiteral("Dr. Second"));
+        w.cmdSave_Click();
+    });
+    const Rows loans
+        = c().query(QStringLiteral("SELECT LoanID FROM RADIOLOGY.tbRadioBorrowedFilms ORDER BY LoanID"));
+    for (int r = 0; r < loans.count(); ++r)
+        c().execute(
+            QStringLiteral("UPDATE RADIOLOGY.tbRadioBorrowedFilms SET BorrowedDate = ? WHERE LoanID = ?"),
+            { QDateTime(QDate(2024, 12, 20).addDays(13 * r), QTime(0, 0)), loans.data().at(r).value(0) });
+    frmBorrowedFilmStatus w;
+    w.Form_Load();
+    QTreeWidget *list = w.lvwBorrowed();
+    const int borrowedDate = 6;
+    emit list->header()->sectionClicked(borrowedDate);
+    QList<QDate> shown;
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        texts << list->topLevelItem(i)->text(borrowedDate);
+        shown << Vb::ParseMDY(texts.last().left(10));
+    }
+    QVERIFY2(shown.size() >= 2 && shown.first().year() == 2024 && shown.last().year() == 2025,
+        qPrintable(texts.join(QLatin1Char(','))));
+    QVERIFY(std::is_sorted(shown.begin(), shown.end()));
 }
 
 // A search by the patient's name finds the department's loans whose name, as each loan keeps it,

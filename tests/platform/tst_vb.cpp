@@ -1,4 +1,5 @@
 #include "RadError.h"
+#include "ShownDate.h"
 #include "Vb.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ private slots:
     void str();
     void mdy_data();
     void mdy();
+    void shownDateTime_data();
+    void shownDateTime();
     void twips();
     void toColor_data();
     void toColor();
@@ -221,6 +224,29 @@ void TestVb::mdy()
     if (date.isValid())
         QCOMPARE(Vb::ParseMDY(QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year())),
             date);
+}
+
+void TestVb::shownDateTime_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("afternoon") << QStringLiteral("2015-05-30 14:05:09")
+                               << QStringLiteral("05/30/2015 02:05 PM");
+    QTest::newRow("morning") << QStringLiteral("2024-06-01 08:30:00")
+                             << QStringLiteral("06/01/2024 08:30 AM");
+    QTest::newRow("midnight is the date alone")
+        << QStringLiteral("2015-05-30 00:00:00") << QStringLiteral("05/30/2015");
+    QTest::newRow("date alone") << QStringLiteral("2026-12-12") << QStringLiteral("12/12/2026");
+    QTest::newRow("no date stays") << QStringLiteral("O24-0011B") << QStringLiteral("O24-0011B");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestVb::shownDateTime()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(Vb::ShownDateTime(stored), shown);
 }
 
 void TestVb::twips()

@@ -1,0 +1,95 @@
+#include "ReadableValues.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+class TestReadableValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Ui::keepValuesReadable(); }
+    void wholeValues_data();
+    void wholeValues();
+    void readOnlyBoxShowsStart();
+    void columnWidensToItsValues();
+};
+
+void TestReadableValues::wholeValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+
+    QTest::newRow("registration number") << QStringLiteral("O24-0011B") << true;
+    QTest::newRow("slip number") << QStringLiteral("DC0000123") << true;
+    QTest::newRow("date") << QStringLiteral("11/21/1990") << true;
+    QTest::newRow("date and time") << QStringLiteral("6/1/2024 8:30:00 AM") << true;
+    QTest::newRow("stored date") << QStringLiteral("2015-05-30 00:00:00") << true;
+    QTest::newRow("amount") << QStringLiteral("1,250.00") << true;
+    QTest::newRow("name") << QStringLiteral("DELA CRUZ, JUAN") << false;
+    QTest::newRow("remark") << QStringLiteral("Patient cleared by billing") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestReadableValues::wholeValues()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    QCOMPARE(Ui::isWholeValue(text), whole);
+}
+
+// A value filled in before or after the window shows reads from its start in a box the user
+// cannot type in; a box the user types in keeps the cursor where typing left it.
+void TestReadableValues::readOnlyBoxShowsStart()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *readOnly = new QLineEdit;
+    readOnly->setReadOnly(true);
+    readOnly->setFixedWidth(60);
+    auto *editable = new QLineEdit;
+    editable->setFixedWidth(60);
+    layout->addWidget(readOnly);
+    layout->addWidget(editable);
+    const QString longValue = QStringLiteral("Purok 3, Barangay San Isidro, Town of Somewhere");
+    readOnly->setText(longValue);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(readOnly->cursorPosition(), 0);
+
+    readOnly->setText(longValue + QStringLiteral(" again"));
+    QCOMPARE(readOnly->cursorPosition(), 0);
+    editable->setText(longValue);
+    QCOMPARE(editable->cursorPosition(), longValue.size());
+}
+
+// A list column too narrow for its codes is widened to show them whole once the rows are in,
+// also when the list is filled again; a column of free text keeps its width.
+void TestReadableValues::columnWidensToItsValues()
+{
+    QTableWidget grid(0, 2);
+    grid.setHorizontalHeaderLabels({ QStringLiteral("No."), QStringLiteral("Remarks") });
+    grid.setColumnWidth(0, 30);
+    grid.setColumnWidth(1, 40);
+    grid.resize(400, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const auto fill = [&grid](const QString &number) {
+        grid.setRowCount(1);
+        grid.setItem(0, 0, new QTableWidgetItem(number));
+        grid.setItem(0, 1, new QTableWidgetItem(QStringLiteral("a long remark that may be cut")));
+    };
+    fill(QStringLiteral("O24-0011B"));
+    QTRY_VERIFY(grid.columnWidth(0) >= grid.sizeHintForIndex(grid.model()->index(0, 0)).width());
+    QCOMPARE(grid.columnWidth(1), 40);
+
+    const int first = grid.columnWidth(0);
+    fill(QStringLiteral("O24-0011B-0000000001"));
+    QTRY_VERIFY(grid.columnWidth(0) > first);
+}
+
+QTEST_MAIN(TestReadableValues)
+#include "tst_readablevalues.moc"
