@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 
 namespace {
@@ -432,8 +433,10 @@ void TestCancellation::sectionRowsLeaveTheWaitingWork()
             requests << rows.text(i, u"RequestNum");
         return requests;
     };
+    // The slip's two exams wait; its fee and supply lines are no one's waiting work.
     QStringList stillWaiting = waiting();
-    QCOMPARE(stillWaiting.size(), 4);
+    QCOMPARE(QSet<QString>(stillWaiting.begin(), stillWaiting.end()),
+        (QSet<QString> { slip.requests.at(0), slip.requests.at(3) }));
 
     auto w = std::make_unique<frmCancellation>();
     w->Requestnum = slip.requests.join(u'|');
