@@ -68,8 +68,8 @@ frmCancellation::frmCancellation(QWidget *parent)
     auto *nameForm = new QFormLayout(name);
     m_txtSname = cancellationBox(name, "txtSname");
     nameForm->addRow(QStringLiteral("Last Name "), m_txtSname);
-    nameForm->addRow(QStringLiteral("First Name  "), cancellationBox(name, "txtFname"));
-    nameForm->addRow(QStringLiteral("Middle Name "), cancellationBox(name, "txtMname"));
+    nameForm->addRow(QStringLiteral("First Name  "), m_txtFname = cancellationBox(name, "txtFname"));
+    nameForm->addRow(QStringLiteral("Middle Name "), m_txtMname = cancellationBox(name, "txtMname"));
     top->addWidget(name);
 
     auto *sex = new QGroupBox(QStringLiteral("Sex"), this);
@@ -99,23 +99,28 @@ frmCancellation::frmCancellation(QWidget *parent)
     auto *middle = new QHBoxLayout;
     auto *birth = new QGroupBox(this);
     auto *birthForm = new QFormLayout(birth);
-    birthForm->addRow(QStringLiteral("Birth Date"), cancellationBox(birth, "txtBirth"));
-    birthForm->addRow(QStringLiteral("Age"), cancellationBox(birth, "txtAge"));
+    birthForm->addRow(QStringLiteral("Birth Date"), m_txtBirth = cancellationBox(birth, "txtBirth"));
+    birthForm->addRow(QStringLiteral("Age"), m_txtAge = cancellationBox(birth, "txtAge"));
     middle->addWidget(birth);
     auto *address = new QGroupBox(QStringLiteral("Address"), this);
     auto *addressForm = new QFormLayout(address);
-    addressForm->addRow(QStringLiteral("House No./Street"), cancellationBox(address, "txtHouse"));
-    addressForm->addRow(QStringLiteral("Barangay"), cancellationBox(address, "txtBarangay"));
-    addressForm->addRow(QStringLiteral("Province/Town"), cancellationBox(address, "txtTown"));
+    addressForm->addRow(
+        QStringLiteral("House No./Street"), m_txtHouse = cancellationBox(address, "txtHouse"));
+    addressForm->addRow(QStringLiteral("Barangay"), m_txtBarangay = cancellationBox(address, "txtBarangay"));
+    addressForm->addRow(QStringLiteral("Province/Town"), m_txtTown = cancellationBox(address, "txtTown"));
     middle->addWidget(address);
     auto *hospital = new QGroupBox(QStringLiteral("Hospital Information"), this);
     auto *hospitalForm = new QFormLayout(hospital);
-    hospitalForm->addRow(QStringLiteral("Trans. Date"), cancellationBox(hospital, "txtTransDate"));
-    hospitalForm->addRow(QStringLiteral("Charge Slip No."), cancellationBox(hospital, "txtCSlip"));
-    hospitalForm->addRow(QStringLiteral("Admission No."), cancellationBox(hospital, "txtAdmNo"));
-    hospitalForm->addRow(QStringLiteral("Hospital No."), cancellationBox(hospital, "txtHospNo"));
-    hospitalForm->addRow(QStringLiteral("Room No."), cancellationBox(hospital, "txtRoomNo"));
-    hospitalForm->addRow(QStringLiteral("Trans. No."), cancellationBox(hospital, "txtTransNo"));
+    hospitalForm->addRow(
+        QStringLiteral("Trans. Date"), m_txtTransDate = cancellationBox(hospital, "txtTransDate"));
+    hospitalForm->addRow(
+        QStringLiteral("Charge Slip No."), m_txtCSlip = cancellationBox(hospital, "txtCSlip"));
+    hospitalForm->addRow(QStringLiteral("Admission No."), m_txtAdmNo = cancellationBox(hospital, "txtAdmNo"));
+    hospitalForm->addRow(
+        QStringLiteral("Hospital No."), m_txtHospNo = cancellationBox(hospital, "txtHospNo"));
+    hospitalForm->addRow(QStringLiteral("Room No."), m_txtRoomNo = cancellationBox(hospital, "txtRoomNo"));
+    hospitalForm->addRow(
+        QStringLiteral("Trans. No."), m_txtTransNo = cancellationBox(hospital, "txtTransNo"));
     middle->addWidget(hospital);
     layout->addLayout(middle);
 
@@ -157,12 +162,6 @@ frmCancellation::frmCancellation(QWidget *parent)
     connect(cmdClose, &QPushButton::clicked, this, &frmCancellation::cmdClose_Click);
 }
 
-QString frmCancellation::box(const char *name) const
-{
-    const auto *found = findChild<QLineEdit *>(QLatin1String(name));
-    return found ? found->text() : QString();
-}
-
 QString frmCancellation::cell(int row, int column) const
 {
     const QTableWidgetItem *item = m_grdExams->item(row - 1, column - 1);
@@ -184,9 +183,9 @@ bool frmCancellation::Form_Load()
     }
     try {
         LoadHeader(Requestnum);
-        if (!box("txtTransNo").isEmpty())
+        if (!m_txtTransNo->text().isEmpty())
             LoadLines();
-        if (CanCancelBilled(box("txtAdmNo").trimmed()))
+        if (CanCancelBilled(m_txtAdmNo->text().trimmed()))
             CheckCancelRight();
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
@@ -210,26 +209,23 @@ void frmCancellation::LoadHeader(const QString &requestnum)
         { g.gSectionGType, requestnum.section(u'|', 0, 0) });
     if (r.isEmpty())
         return;
-    const auto set = [this](const char *name, const QString &text) {
-        findChild<QLineEdit *>(QLatin1String(name))->setText(text);
-    };
-    set("txtSname", r.first(u"LastName"));
-    set("txtFname", r.first(u"FirstName"));
-    set("txtMname", r.first(u"MiddleName"));
+    m_txtSname->setText(r.first(u"LastName"));
+    m_txtFname->setText(r.first(u"FirstName"));
+    m_txtMname->setText(r.first(u"MiddleName"));
     const QString birth = r.first(u"BirthDate");
-    set("txtBirth", cancellationDate(birth));
+    m_txtBirth->setText(cancellationDate(birth));
     const QDate born = Vb::ParseIso(birth).date();
-    set("txtAge",
+    m_txtAge->setText(
         born.isValid() ? QString::number(born.daysTo(StoredProcs::GetServerDate().date()) / 365) : QString());
-    set("txtHouse", r.first(u"HouseStreet"));
-    set("txtBarangay", r.first(u"Barangay"));
-    set("txtTown", r.first(u"Town") + r.first(u"Province"));
-    set("txtTransDate", cancellationDate(r.first(u"TransDate")));
-    set("txtCSlip", r.first(u"RefNum"));
-    set("txtAdmNo", r.first(u"IdNum"));
-    set("txtHospNo", r.first(u"HospNum"));
-    set("txtRoomNo", r.first(u"RoomID"));
-    set("txtTransNo", r.first(u"Requestnum"));
+    m_txtHouse->setText(r.first(u"HouseStreet"));
+    m_txtBarangay->setText(r.first(u"Barangay"));
+    m_txtTown->setText(r.first(u"Town") + r.first(u"Province"));
+    m_txtTransDate->setText(cancellationDate(r.first(u"TransDate")));
+    m_txtCSlip->setText(r.first(u"RefNum"));
+    m_txtAdmNo->setText(r.first(u"IdNum"));
+    m_txtHospNo->setText(r.first(u"HospNum"));
+    m_txtRoomNo->setText(r.first(u"RoomID"));
+    m_txtTransNo->setText(r.first(u"Requestnum"));
 
     m_billingDate = r.first(u"RefNum").startsWith(QLatin1String("OR"))
         ? NotBilled
@@ -258,7 +254,7 @@ void frmCancellation::LoadLines()
     const QString procedure = perChargeSlip() ? QStringLiteral("RADIOLOGY..spRadio_LoadRequest_ByRefNum")
                                               : QStringLiteral("RADIOLOGY..spRadio_LoadRequest_Byitem");
     // Per item, the requests the search found (one slip's, joined by "|") are listed.
-    const QString key = perChargeSlip() ? box("txtCSlip") : Requestnum;
+    const QString key = perChargeSlip() ? m_txtCSlip->text() : Requestnum;
     m_heading->setText(perChargeSlip() ? QStringLiteral("Request Cancellation - Per Chargeslip")
                                        : QStringLiteral("Request Cancellation - Per Item"));
     m_hint->setVisible(!perChargeSlip());
@@ -344,7 +340,7 @@ void frmCancellation::CancelSelected()
             == Ui::No)
         return;
 
-    const QString slip = box("txtCSlip");
+    const QString slip = m_txtCSlip->text();
     if (rows.isEmpty() || slip.trimmed().isEmpty()) {
         Ui::MsgBox(QStringLiteral(
             "There was a problem retrieving; Request number / Chargeslip. Cannot Proceed Cancellation."));
@@ -365,7 +361,7 @@ void frmCancellation::CancelSelected()
     try {
         const ChargeReversal reversal(CurrentConnection(),
             ChargeReversal::forCurrentDepartment(
-                slip, box("txtAdmNo"), box("txtHospNo"), box("txtRoomNo"), m_txtReason->text()));
+                slip, m_txtAdmNo->text(), m_txtHospNo->text(), m_txtRoomNo->text(), m_txtReason->text()));
         const QStringList refused = reversal.refusals(lines);
         if (!refused.isEmpty()) {
             Ui::MsgBox(QStringLiteral("Nothing was cancelled:\n") + refused.join(u'\n'), Ui::Critical,
@@ -379,8 +375,8 @@ void frmCancellation::CancelSelected()
             Ui::Critical, Ui::appTitle());
         return;
     }
-    logActivity(
-        QStringLiteral("Click Save Cancelled exam of ") + box("txtHospNo").trimmed() + QStringLiteral("; "));
+    logActivity(QStringLiteral("Click Save Cancelled exam of ") + m_txtHospNo->text().trimmed()
+        + QStringLiteral("; "));
     m_txtSname->clear();
     Ui::MsgBox(QStringLiteral("Record Successfully Cancelled."), Ui::Information);
     accept();

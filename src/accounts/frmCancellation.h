@@ -53,12 +53,24 @@ private:
     void LoadLines();
     bool ClosedAccount() const;
     bool perChargeSlip() const;
-    QString box(const char *name) const;
     void CancelSelected();
 
     QTableWidget *m_grdExams = nullptr;
     QLineEdit *m_txtReason = nullptr;
     QLineEdit *m_txtSname = nullptr;
+    QLineEdit *m_txtFname = nullptr;
+    QLineEdit *m_txtMname = nullptr;
+    QLineEdit *m_txtBirth = nullptr;
+    QLineEdit *m_txtAge = nullptr;
+    QLineEdit *m_txtHouse = nullptr;
+    QLineEdit *m_txtBarangay = nullptr;
+    QLineEdit *m_txtTown = nullptr;
+    QLineEdit *m_txtTransDate = nullptr;
+    QLineEdit *m_txtCSlip = nullptr;
+    QLineEdit *m_txtAdmNo = nullptr;
+    QLineEdit *m_txtHospNo = nullptr;
+    QLineEdit *m_txtRoomNo = nullptr;
+    QLineEdit *m_txtTransNo = nullptr;
     QLabel *m_heading = nullptr;
     QLabel *m_hint = nullptr;
     QPushButton *m_cmdSave = nullptr;

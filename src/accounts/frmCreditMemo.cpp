@@ -61,16 +61,17 @@ frmCreditMemo::frmCreditMemo(QWidget *parent)
     auto *top = new QHBoxLayout;
     auto *hospital = new QGroupBox(QStringLiteral("Hospital Information"), this);
     auto *hospitalForm = new QFormLayout(hospital);
-    hospitalForm->addRow(QStringLiteral("Hospital No."), creditMemoBox(hospital, "txtHospNo"));
-    hospitalForm->addRow(QStringLiteral("Admission No."), creditMemoBox(hospital, "txtAdmNo"));
-    hospitalForm->addRow(QStringLiteral("Charge Slip No."), creditMemoBox(hospital, "txtCSlip"));
-    hospitalForm->addRow(QStringLiteral("Trans. Date"), creditMemoBox(hospital, "txtTransDate"));
+    hospitalForm->addRow(QStringLiteral("Hospital No."), m_txtHospNo = creditMemoBox(hospital, "txtHospNo"));
+    hospitalForm->addRow(QStringLiteral("Admission No."), m_txtAdmNo = creditMemoBox(hospital, "txtAdmNo"));
+    hospitalForm->addRow(QStringLiteral("Charge Slip No."), m_txtCSlip = creditMemoBox(hospital, "txtCSlip"));
+    hospitalForm->addRow(
+        QStringLiteral("Trans. Date"), m_txtTransDate = creditMemoBox(hospital, "txtTransDate"));
     top->addWidget(hospital);
     auto *name = new QGroupBox(QStringLiteral("Patient's Name"), this);
     auto *nameForm = new QFormLayout(name);
-    nameForm->addRow(QStringLiteral("Last Name"), creditMemoBox(name, "txtSname"));
-    nameForm->addRow(QStringLiteral("First Name"), creditMemoBox(name, "txtFname"));
-    nameForm->addRow(QStringLiteral("Middle Name"), creditMemoBox(name, "txtMname"));
+    nameForm->addRow(QStringLiteral("Last Name"), m_txtSname = creditMemoBox(name, "txtSname"));
+    nameForm->addRow(QStringLiteral("First Name"), m_txtFname = creditMemoBox(name, "txtFname"));
+    nameForm->addRow(QStringLiteral("Middle Name"), m_txtMname = creditMemoBox(name, "txtMname"));
     top->addWidget(name);
     layout->addLayout(top);
 
@@ -122,12 +123,6 @@ frmCreditMemo::frmCreditMemo(QWidget *parent)
     connect(cmdClose, &QPushButton::clicked, this, &frmCreditMemo::cmdClose_Click);
 }
 
-QString frmCreditMemo::box(const char *name) const
-{
-    const auto *found = findChild<QLineEdit *>(QLatin1String(name));
-    return found ? found->text() : QString();
-}
-
 QString frmCreditMemo::cell(int row, int column) const
 {
     const QTableWidgetItem *item = m_grdExams->item(row - 1, column);
@@ -136,19 +131,16 @@ QString frmCreditMemo::cell(int row, int column) const
 
 void frmCreditMemo::Form_Load()
 {
-    const auto set = [this](const char *name, const QString &text) {
-        findChild<QLineEdit *>(QLatin1String(name))->setText(text);
-    };
-    set("txtHospNo", HospNum);
-    set("txtAdmNo", IdNum);
-    set("txtCSlip", RefNum);
-    set("txtTransDate", TransDate);
+    m_txtHospNo->setText(HospNum);
+    m_txtAdmNo->setText(IdNum);
+    m_txtCSlip->setText(RefNum);
+    m_txtTransDate->setText(TransDate);
     try {
         clsPatientInfo patient;
         if (patient.Search(HospNum)) {
-            set("txtSname", patient.LastName());
-            set("txtFname", patient.FirstName());
-            set("txtMname", patient.MiddleName());
+            m_txtSname->setText(patient.LastName());
+            m_txtFname->setText(patient.FirstName());
+            m_txtMname->setText(patient.MiddleName());
         }
         LoadChargeSlip();
     } catch (const RadError &e) {
@@ -196,7 +188,7 @@ bool frmCreditMemo::IsRequestFinished(const QString &requestNum) const
 
 void frmCreditMemo::cmdSave_Click()
 {
-    const QString slip = box("txtCSlip");
+    const QString slip = m_txtCSlip->text();
     const QString prefix = slip.trimmed().left(2);
     if (prefix == QLatin1String("OR") || prefix == QLatin1String("CC")) {
         m_fmeCM->show();
@@ -218,7 +210,7 @@ void frmCreditMemo::cmdSave_Click()
             return;
         }
         ChargeReversal::Context x = ChargeReversal::forCurrentDepartment(
-            slip, box("txtAdmNo"), box("txtHospNo"), QString(), QStringLiteral("CREDIT MEMO"));
+            slip, m_txtAdmNo->text(), m_txtHospNo->text(), QString(), QStringLiteral("CREDIT MEMO"));
         const QStringList refused = ChargeReversal(CurrentConnection(), x).refusals({ line });
         if (!refused.isEmpty()) {
             Ui::MsgBox(refused.join(u'\n'), Ui::Information, QStringLiteral("Message"));

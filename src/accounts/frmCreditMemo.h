@@ -39,10 +39,15 @@ public:
     QVariantList printParameters(const QString &title) const;
 
 private:
-    QString box(const char *name) const;
-
     QTableWidget *m_grdExams = nullptr;
     QGroupBox *m_fmeCM = nullptr;
     QLineEdit *m_txtRemarks = nullptr;
+    QLineEdit *m_txtHospNo = nullptr;
+    QLineEdit *m_txtAdmNo = nullptr;
+    QLineEdit *m_txtCSlip = nullptr;
+    QLineEdit *m_txtTransDate = nullptr;
+    QLineEdit *m_txtSname = nullptr;
+    QLineEdit *m_txtFname = nullptr;
+    QLineEdit *m_txtMname = nullptr;
     QRadioButton *m_optType[2] {};
 };

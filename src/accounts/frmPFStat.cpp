@@ -78,13 +78,27 @@ frmPFStat::frmPFStat(QWidget *parent)
     setObjectName(QStringLiteral("frmPFStat"));
     setWindowTitle(QStringLiteral("Professional Fees"));
     auto *body = new QVBoxLayout(this);
+    buildHeading(body);
+    buildCriteria(body);
+    buildActions(body);
+    buildLists(body);
+    buildOROptions();
+    buildManualBill();
+    resize(Vb::TwipsToPixels(12285), Vb::TwipsToPixels(4335));
+}
+
+void frmPFStat::buildHeading(QVBoxLayout *body)
+{
     auto *heading = new QLabel(QStringLiteral("Professional Fees"));
     QFont bold = heading->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 3);
     heading->setFont(bold);
     body->addWidget(heading);
+}
 
+void frmPFStat::buildCriteria(QVBoxLayout *body)
+{
     auto *bar = new QHBoxLayout;
     m_start = new QDateEdit;
     m_start->setObjectName(QStringLiteral("dtStart"));
@@ -106,6 +120,10 @@ frmPFStat::frmPFStat(QWidget *parent)
     m_user->setObjectName(QStringLiteral("lblUser"));
     bar->addWidget(m_user);
     body->addLayout(bar);
+}
+
+void frmPFStat::buildActions(QVBoxLayout *body)
+{
     auto *actions = new QHBoxLayout;
     const std::pair<const char *, QString> buttons[] = { { "cmdSearch", QStringLiteral("SEARCH") },
         { "cmdShowDetails", ShowDetails }, { "cmdRefresh", QStringLiteral("Refresh") },
@@ -127,7 +145,10 @@ frmPFStat::frmPFStat(QWidget *parent)
     connect(made.at(2), &QPushButton::clicked, this, UserAction::guarded(this, &frmPFStat::cmdRefresh_Click));
     connect(
         made.at(3), &QPushButton::clicked, this, UserAction::guarded(this, &frmPFStat::cmdInsertOR_Click));
+}
 
+void frmPFStat::buildLists(QVBoxLayout *body)
+{
     m_census = pfList("lvwRequest");
     body->addWidget(m_census, 1);
     connect(m_census, &QTreeWidget::itemDoubleClicked, this,
@@ -147,21 +168,26 @@ frmPFStat::frmPFStat(QWidget *parent)
     body->addWidget(m_detailLists, 1);
     m_detailLists->hide();
     connect(m_payments, &QTreeWidget::itemDoubleClicked, this, [this] { lvwProfPayment_DblClick(); });
+}
 
+void frmPFStat::buildOROptions()
+{
     m_orOptions = new QGroupBox(this);
     m_orOptions->setObjectName(QStringLiteral("fraOROptions"));
     auto *orOptions = new QHBoxLayout(m_orOptions);
-    for (const auto &[name, caption] :
-        { std::pair { "lblDel", "Delete" }, std::pair { "lblUpd", "Update" }, std::pair { "lblEx", "Exit" } })
-        orOptions->addWidget(addLink(name, QLatin1String(caption)));
+    QPushButton *lblDel = addLink("lblDel", QStringLiteral("Delete"));
+    QPushButton *lblUpd = addLink("lblUpd", QStringLiteral("Update"));
+    QPushButton *lblEx = addLink("lblEx", QStringLiteral("Exit"));
+    for (QPushButton *link : { lblDel, lblUpd, lblEx })
+        orOptions->addWidget(link);
     m_orOptions->hide();
-    connect(findChild<QPushButton *>(QStringLiteral("lblDel")), &QPushButton::clicked, this,
-        UserAction::guarded(this, &frmPFStat::lblDel_Click));
-    connect(findChild<QPushButton *>(QStringLiteral("lblUpd")), &QPushButton::clicked, this,
-        UserAction::guarded(this, &frmPFStat::lblUpd_Click));
-    connect(findChild<QPushButton *>(QStringLiteral("lblEx")), &QPushButton::clicked, this,
-        &frmPFStat::lblEx_Click);
+    connect(lblDel, &QPushButton::clicked, this, UserAction::guarded(this, &frmPFStat::lblDel_Click));
+    connect(lblUpd, &QPushButton::clicked, this, UserAction::guarded(this, &frmPFStat::lblUpd_Click));
+    connect(lblEx, &QPushButton::clicked, this, &frmPFStat::lblEx_Click);
+}
 
+void frmPFStat::buildManualBill()
+{
     m_manualBill = new QGroupBox(this);
     m_manualBill->setObjectName(QStringLiteral("fraManualBill"));
     m_manualBill->setAutoFillBackground(true);
@@ -176,7 +202,10 @@ frmPFStat::frmPFStat(QWidget *parent)
         form->addWidget(b, row, 1);
         if (QLatin1String(name) == QLatin1String("txtDoctorID")) {
             b->installEventFilter(this);
-            form->addWidget(addLink("lblDoctor", QStringLiteral("...")), row, 2);
+            QPushButton *lblDoctor = addLink("lblDoctor", QStringLiteral("..."));
+            connect(lblDoctor, &QPushButton::clicked, this,
+                UserAction::guarded(this, &frmPFStat::lblDoctor_Click));
+            form->addWidget(lblDoctor, row, 2);
             form->addWidget(addBox("txtDoctorName"), row, 3);
         }
         ++row;
@@ -192,18 +221,15 @@ frmPFStat::frmPFStat(QWidget *parent)
     form->addWidget(m_transDate, row++, 1);
     auto *panelButtons = new QHBoxLayout;
     panelButtons->addStretch();
-    panelButtons->addWidget(addLink("lblUpdatePF", QStringLiteral("Insert")));
-    panelButtons->addWidget(addLink("Label2", QStringLiteral("Exit")));
+    QPushButton *lblUpdatePF = addLink("lblUpdatePF", QStringLiteral("Insert"));
+    QPushButton *label2 = addLink("Label2", QStringLiteral("Exit"));
+    panelButtons->addWidget(lblUpdatePF);
+    panelButtons->addWidget(label2);
     form->addLayout(panelButtons, row, 0, 1, 4);
     m_manualBill->hide();
-    connect(findChild<QPushButton *>(QStringLiteral("lblDoctor")), &QPushButton::clicked, this,
-        UserAction::guarded(this, &frmPFStat::lblDoctor_Click));
-    connect(findChild<QPushButton *>(QStringLiteral("lblUpdatePF")), &QPushButton::clicked, this,
-        UserAction::guarded(this, &frmPFStat::lblUpdatePF_Click));
-    connect(findChild<QPushButton *>(QStringLiteral("Label2")), &QPushButton::clicked, this,
-        &frmPFStat::Label2_Click);
-
-    resize(Vb::TwipsToPixels(12285), Vb::TwipsToPixels(4335));
+    connect(
+        lblUpdatePF, &QPushButton::clicked, this, UserAction::guarded(this, &frmPFStat::lblUpdatePF_Click));
+    connect(label2, &QPushButton::clicked, this, &frmPFStat::Label2_Click);
 }
 
 QLineEdit *frmPFStat::addBox(const char *name)

@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QVBoxLayout;
 class QWidget;
 
 // Professional Fees: the department's professional fees of a date range with their settlement,
@@ -54,6 +55,12 @@ private:
     bool IsKnownDoctor(const QString &doctorId) const;
     // The cell of a list's selected row under a heading; empty when no row is selected.
     QString selectedText(QTreeWidget *list, const QString &heading) const;
+    void buildHeading(QVBoxLayout *body);
+    void buildCriteria(QVBoxLayout *body);
+    void buildActions(QVBoxLayout *body);
+    void buildLists(QVBoxLayout *body);
+    void buildOROptions();
+    void buildManualBill();
     QLineEdit *addBox(const char *name);
     QPushButton *addLink(const char *name, const QString &caption);
     void refuse(const QString &text, const char *focusBox);
