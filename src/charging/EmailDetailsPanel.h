@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 #include <array>
 
 class QLineEdit;
@@ -20,6 +21,7 @@ public:
     QLineEdit *address(int index) const { return m_email.at(size_t(index)); }
     QLineEdit *chargeSlip() const { return m_slip; }
     QLineEdit *mobile() const { return m_mobile; }
+    QList<QLineEdit *> boxes() const { return { m_slip, m_mobile, m_email[0], m_email[1], m_email[2] }; }
     std::array<QString, 3> addresses() const;
     // Every address box emptied (another patient).
     void clearAddresses();

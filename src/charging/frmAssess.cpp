@@ -158,6 +158,17 @@ void frmAssess::build()
     outer->addWidget(m_title);
 
     auto *top = new QHBoxLayout;
+    buildPatientKinds(top);
+    buildPatient(top);
+    outer->addLayout(top);
+    buildExams(outer);
+    buildNotes(outer);
+    buildButtons(outer);
+    resize(1000, 700);
+}
+
+void frmAssess::buildPatientKinds(QHBoxLayout *top)
+{
     auto *kinds = new QGroupBox(QStringLiteral("Patient Type"), this);
     kinds->setObjectName(QStringLiteral("Frame2"));
     auto *kl = new QVBoxLayout(kinds);
@@ -177,7 +188,10 @@ void frmAssess::build()
     connect(m_optReg, &QRadioButton::clicked, this, [this] { kindClicked(PatientKind::OutPatient); });
     connect(m_optConfined, &QRadioButton::clicked, this, [this] { kindClicked(PatientKind::InPatient); });
     top->addWidget(kinds);
+}
 
+void frmAssess::buildPatient(QHBoxLayout *top)
+{
     auto *patient = new QGroupBox(QStringLiteral("Patient's Name"), this);
     patient->setObjectName(QStringLiteral("Frame1"));
     auto *pg = new QGridLayout(patient);
@@ -215,11 +229,22 @@ void frmAssess::build()
         m_exams->setEnabled(false);
     });
     top->addWidget(patient, 1);
-    outer->addLayout(top);
+}
 
+void frmAssess::buildExams(QVBoxLayout *outer)
+{
     m_exams = new QGroupBox(this);
     m_exams->setObjectName(QStringLiteral("fraExams"));
     auto *el = new QVBoxLayout(m_exams);
+    buildDoctor(el);
+    buildMarks(el);
+    buildGrid(el);
+    m_exams->setEnabled(false);
+    outer->addWidget(m_exams, 1);
+}
+
+void frmAssess::buildDoctor(QVBoxLayout *exams)
+{
     auto *doctor = new QHBoxLayout;
     doctor->addWidget(new QLabel(QStringLiteral("Requesting Doctor"), m_exams));
     QLineEdit *doctorId = addBox(m_exams, QStringLiteral("txtDoctorID"));
@@ -232,8 +257,11 @@ void frmAssess::build()
     cmdDoctor->setAutoDefault(false);
     connect(cmdDoctor, &QPushButton::clicked, this, &frmAssess::cmdDoctor_Click);
     doctor->addWidget(cmdDoctor);
-    el->addLayout(doctor);
+    exams->addLayout(doctor);
+}
 
+void frmAssess::buildMarks(QVBoxLayout *exams)
+{
     auto *marks = new QHBoxLayout;
     m_marks = std::make_unique<MarkupBoxes>(m_exams, marks,
         QList<MarkupBoxes::Box> { { MarkupKind::Stat, QStringLiteral("Stat") },
@@ -275,19 +303,22 @@ void frmAssess::build()
     sop->setObjectName(QStringLiteral("Label12"));
     connect(sop, &QLabel::linkActivated, this, &frmAssess::Label12_Click);
     marks->addWidget(sop);
-    el->addLayout(marks);
+    exams->addLayout(marks);
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(m_fileFrame);
     fileRow->addStretch();
-    el->addLayout(fileRow);
+    exams->addLayout(fileRow);
+}
 
+void frmAssess::buildGrid(QVBoxLayout *exams)
+{
     m_entry = std::make_unique<AssessmentEntry>();
     m_entry->kind = [this] { return kind(); };
     m_entry->patientKey = [this] { return text(QStringLiteral("txtIDNum")); };
     m_entry->changed = [this] { refreshTotal(); };
     m_grid = new ChargeGridWidget(m_entry->editor(), m_exams);
     m_grid->applyColumns();
-    el->addWidget(m_grid, 1);
+    exams->addWidget(m_grid, 1);
     connect(m_grid, &ChargeGridWidget::filmButtonClicked, this, &frmAssess::cmdFilm_Click);
     connect(&m_entry->model(), &QAbstractItemModel::dataChanged, this, &frmAssess::refreshTotal);
 
@@ -298,10 +329,11 @@ void frmAssess::build()
     gross->setReadOnly(true);
     gross->setAlignment(Qt::AlignRight);
     totals->addWidget(gross);
-    el->addLayout(totals);
-    m_exams->setEnabled(false);
-    outer->addWidget(m_exams, 1);
+    exams->addLayout(totals);
+}
 
+void frmAssess::buildNotes(QVBoxLayout *outer)
+{
     auto *notes = new QFormLayout;
     notes->addRow(QStringLiteral("Reason for the Imaging:"), addBox(this, QStringLiteral("txtReason")));
     notes->addRow(
@@ -310,12 +342,15 @@ void frmAssess::build()
     outer->addLayout(notes);
 
     m_emailPanel = new EmailDetailsPanel(this, false);
-    for (QLineEdit *e : m_emailPanel->findChildren<QLineEdit *>()) {
+    for (QLineEdit *e : m_emailPanel->boxes()) {
         e->installEventFilter(this);
         m_boxes.insert(e);
     }
     outer->addWidget(m_emailPanel);
+}
 
+void frmAssess::buildButtons(QVBoxLayout *outer)
+{
     auto *buttons = new QHBoxLayout;
     m_emailDetails = new QPushButton(QStringLiteral("&E-Mail Details"), this);
     m_emailDetails->setObjectName(QStringLiteral("cmdEmailDetails"));
@@ -339,7 +374,6 @@ void frmAssess::build()
     connect(save, &QPushButton::clicked, this, &frmAssess::cmdSave_Click);
     connect(print, &QPushButton::clicked, this, &frmAssess::cmdPrint_Click);
     connect(close, &QPushButton::clicked, this, &frmAssess::cmdClose_Click);
-    resize(1000, 700);
 }
 
 PatientKind frmAssess::kind() const

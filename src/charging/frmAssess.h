@@ -13,10 +13,12 @@ class FileNumberFrame;
 class MarkupBoxes;
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 // Assessment Entry: what a walk-in, out- or in-patient is to pay in cash before paying, priced
 // line by line with the department's rates and mark-ups, saved under a new assessment number for
@@ -93,6 +95,15 @@ protected:
 
 private:
     void build();
+    void buildPatientKinds(QHBoxLayout *top);
+    void buildPatient(QHBoxLayout *top);
+    void buildExams(QVBoxLayout *outer);
+    void buildDoctor(QVBoxLayout *exams);
+    void buildMarks(QVBoxLayout *exams);
+    void buildGrid(QVBoxLayout *exams);
+    // The free texts for the radiologist and the e-mail details panel.
+    void buildNotes(QVBoxLayout *outer);
+    void buildButtons(QVBoxLayout *outer);
     QLineEdit *addBox(QWidget *parent, const QString &name, int maxLength = 0);
     void EvaluateMarkUps();
     void fillPatient(bool walkInPick);

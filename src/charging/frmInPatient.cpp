@@ -19,6 +19,7 @@
 #include "InPatientPricing.h"
 #include "InPatientSave.h"
 #include "MarkupSetup.h"
+#include "NamedControls.h"
 #include "OutPatientPick.h"
 #include "OutPatientVisit.h"
 #include "PatientChecks.h"
@@ -73,8 +74,19 @@ frmInPatient::~frmInPatient() = default;
 
 void frmInPatient::build()
 {
-    namespace W = ChargeWindow;
     auto *outer = new QVBoxLayout(this);
+    buildTitle(outer);
+    buildPatient(outer);
+    buildDoctorAndTexts(outer);
+    buildExams(outer);
+    buildPanels(outer);
+    buildButtons(outer);
+    resize(1120, 730);
+}
+
+void frmInPatient::buildTitle(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     m_caption = W::titleLabel(this, QStringLiteral("lblTitle"), caption());
     auto *title = new QHBoxLayout;
     title->addWidget(m_caption);
@@ -87,7 +99,11 @@ void frmInPatient::build()
     m_itemId->setObjectName(QStringLiteral("lblItemID"));
     title->addWidget(m_itemId);
     outer->addLayout(title);
+}
 
+void frmInPatient::buildPatient(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     auto *patient = new QGroupBox(QStringLiteral("Patient"), this);
     auto *pg = new QGridLayout(patient);
     const int placed = W::patientBoxes(pg, patient, m_boxes,
@@ -124,7 +140,13 @@ void frmInPatient::build()
     options->addStretch();
     pg->addLayout(options, (placed + 3) / 4, 0, 1, 8);
     outer->addWidget(patient);
+    for (QLineEdit *e : { box(QStringLiteral("txtSname")), box(QStringLiteral("txtAdmNo")) })
+        e->installEventFilter(this);
+}
 
+void frmInPatient::buildDoctorAndTexts(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     auto *doctorRow = new QHBoxLayout;
     doctorRow->addWidget(new QLabel(QStringLiteral("Requesting. DR."), this));
     const W::DoctorBoxes doctor = W::doctorBoxes(this, m_boxes, doctorRow);
@@ -134,7 +156,14 @@ void frmInPatient::build()
         { { "txtReason", "Reason for the Imaging Request :" },
             { "txtBriefKo", "Brief History of the Patient :" },
             { "txtDiagnosis", "Admission Diagnosis :" } }));
+    connect(doctor.pick, &QPushButton::clicked, this, &frmInPatient::cmdDoctor_Click);
+    for (QLineEdit *e : { doctor.id, doctor.name })
+        e->installEventFilter(this);
+}
 
+void frmInPatient::buildExams(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     m_exams = new QGroupBox(QStringLiteral("Examinations"), this);
     m_exams->setObjectName(QStringLiteral("fraExams"));
     auto *el = new QVBoxLayout(m_exams);
@@ -196,13 +225,17 @@ void frmInPatient::build()
     W::addTotal(totals, m_exams, m_boxes);
     el->addLayout(totals);
     outer->addWidget(m_exams, 1);
+}
 
+void frmInPatient::buildPanels(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     m_supplyPanel = W::suppliesPanel(this, m_supplies);
     outer->addWidget(m_supplyPanel);
 
     // The addresses go with the request when it is saved.
     m_emailPanel = new EmailDetailsPanel(this, false);
-    for (QLineEdit *e : m_emailPanel->findChildren<QLineEdit *>())
+    for (QLineEdit *e : m_emailPanel->boxes())
         m_boxes.insert(e);
     for (int n = 0; n < 3; ++n)
         m_emailPanel->address(n)->installEventFilter(this);
@@ -213,7 +246,11 @@ void frmInPatient::build()
             QStringLiteral("txtCreatinine"), QStringLiteral("txtParticular"), QStringLiteral("txtRelevant"),
             QStringLiteral("txtPrecaution") });
     outer->addWidget(m_addInfo);
+}
 
+void frmInPatient::buildButtons(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     m_emailDetails = W::button(this, QStringLiteral("cmdEmailDetails"), QStringLiteral("&E-Mail"));
     auto *cmdSupplies = W::button(this, QStringLiteral("cmdSupplies"), QStringLiteral("Supplies"));
     m_cdf = W::button(this, QStringLiteral("cmdCDF"), QStringLiteral("&CDF"));
@@ -221,17 +258,18 @@ void frmInPatient::build()
     m_print = W::button(this, QStringLiteral("cmdPrint"), QStringLiteral("Save && &Print"));
     m_close = W::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     outer->addLayout(W::buttonRow({ m_emailDetails, cmdSupplies, m_cdf }, { m_save, m_print, m_close }));
-    connect(doctor.pick, &QPushButton::clicked, this, &frmInPatient::cmdDoctor_Click);
     connect(m_emailDetails, &QPushButton::clicked, this, &frmInPatient::cmdEmailDetails_Click);
     connect(cmdSupplies, &QPushButton::clicked, this, &frmInPatient::cmdSupplies_Click);
     connect(m_cdf, &QPushButton::clicked, this, UserAction::guarded(this, &frmInPatient::cmdCDF_Click));
     connect(m_save, &QPushButton::clicked, this, &frmInPatient::cmdSave_Click);
     connect(m_print, &QPushButton::clicked, this, &frmInPatient::cmdPrint_Click);
     connect(m_close, &QPushButton::clicked, this, &frmInPatient::cmdClose_Click);
-    for (QLineEdit *e :
-        { box(QStringLiteral("txtSname")), box(QStringLiteral("txtAdmNo")), doctor.id, doctor.name })
-        e->installEventFilter(this);
-    resize(1120, 730);
+}
+
+QRadioButton *frmInPatient::option(const QString &name) const
+{
+    return controlNamed(
+        { m_sex[0], m_sex[1], m_civil[0], m_civil[1], m_civil[2], m_civil[3], m_civil[4], m_civil[5] }, name);
 }
 
 void frmInPatient::setSaveEnabled(bool on)
@@ -397,7 +435,7 @@ void frmInPatient::Form_Load()
             for (auto it = Header.cbegin(); it != Header.cend(); ++it) {
                 if (QLineEdit *b = box(it.key()))
                     b->setText(it.value().toString());
-                else if (auto *o = findChild<QRadioButton *>(it.key() + it.value().toString()))
+                else if (QRadioButton *o = option(it.key() + it.value().toString()))
                     o->setChecked(true);
             }
             for (const char *name : HeaderBoxes)

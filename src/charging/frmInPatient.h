@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QVBoxLayout;
 struct InPatientAdmission;
 
 // In-Patient Request Entry: an admitted patient's examinations, supplies and doctors' fees,
@@ -96,6 +97,15 @@ protected:
 
 private:
     void build();
+    void buildTitle(QVBoxLayout *outer);
+    void buildPatient(QVBoxLayout *outer);
+    void buildDoctorAndTexts(QVBoxLayout *outer);
+    void buildExams(QVBoxLayout *outer);
+    // The supplies, e-mail and additional-information panels.
+    void buildPanels(QVBoxLayout *outer);
+    void buildButtons(QVBoxLayout *outer);
+    // The sex or civil-status option a handed-over header names ("optSex1").
+    QRadioButton *option(const QString &name) const;
     bool loadRequestLines();
     bool readyToSave(bool grid);
     bool SaveRequest(QString &slip, bool printed);

@@ -71,7 +71,38 @@ void frmOutPatient::build()
     m_caption = W::titleLabel(this, QStringLiteral("lblRequestCaption"), caption());
     outer->addWidget(m_caption);
 
-    // The patient block, filled by the caller.
+    buildPatient(outer);
+    buildDoctorAndAccount(outer);
+
+    // The free texts for the radiologist.
+    outer->addLayout(W::diagnosisForm(this, m_boxes,
+        { { "txtReason", "Reason for the Imaging :  " },
+            { "txtBriefHistory", "Brief History of the Patient :  " },
+            { "txtDiagnosis", "Admission Diagnosis : " } }));
+    box(QStringLiteral("txtReason"))->installEventFilter(this);
+
+    buildExams(outer);
+    // The supplies built into the exams.
+    QGroupBox *supplies = W::suppliesPanel(this, m_supplies);
+    outer->addWidget(supplies);
+    buildEmailAndInfo(outer);
+    buildButtons(outer, supplies);
+    // An apostrophe typed or pasted into any box of the window becomes a back-quote.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
+            if (!text.contains(QLatin1Char('\'')))
+                return;
+            const int cursor = e->cursorPosition();
+            e->setText(QString(text).replace(QLatin1Char('\''), QLatin1Char('`')));
+            e->setCursorPosition(cursor);
+        });
+    // Whole on the smallest screen the program is used on (1366 x 768) under its title bar.
+    resize(1100, 700);
+}
+
+void frmOutPatient::buildPatient(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     auto *patient = new QGroupBox(QStringLiteral("Patient"), this);
     auto *pg = new QGridLayout(patient);
     W::patientBoxes(pg, patient, m_boxes,
@@ -93,32 +124,35 @@ void frmOutPatient::build()
             return m_fileFrame;
         });
     outer->addWidget(patient);
+}
 
-    // Requesting doctor and account.
+void frmOutPatient::buildDoctorAndAccount(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     auto *side = new QHBoxLayout;
     auto *doctorGroup = new QGroupBox(QStringLiteral("Requesting Doctor"), this);
     const W::DoctorBoxes doctor = W::doctorBoxes(doctorGroup, m_boxes, new QHBoxLayout(doctorGroup));
     side->addWidget(doctorGroup);
     auto *account = new QGroupBox(QStringLiteral("Account Name"), this);
     auto *al = new QHBoxLayout(account);
-    auto *accountLabel = new QLabel(account);
-    accountLabel->setObjectName(QStringLiteral("lblAccountName"));
-    al->addWidget(accountLabel);
+    m_lblAccountName = new QLabel(account);
+    m_lblAccountName->setObjectName(QStringLiteral("lblAccountName"));
+    al->addWidget(m_lblAccountName);
     al->addWidget(m_boxes.add(account, QStringLiteral("txtAccountNum")));
     al->addWidget(m_boxes.add(account, QStringLiteral("txtAccount")));
     auto *cmdAccount = W::button(account, QStringLiteral("cmdAccount"), QStringLiteral("..."));
     al->addWidget(cmdAccount);
     side->addWidget(account);
     outer->addLayout(side);
+    connect(doctor.pick, &QPushButton::clicked, this, &frmOutPatient::cmdDoctor_Click);
+    connect(cmdAccount, &QPushButton::clicked, this, &frmOutPatient::cmdAccount_Click);
+    doctor.id->installEventFilter(this);
+    doctor.name->installEventFilter(this);
+}
 
-    // The free texts for the radiologist.
-    outer->addLayout(W::diagnosisForm(this, m_boxes,
-        { { "txtReason", "Reason for the Imaging :  " },
-            { "txtBriefHistory", "Brief History of the Patient :  " },
-            { "txtDiagnosis", "Admission Diagnosis : " } }));
-    box(QStringLiteral("txtReason"))->installEventFilter(this);
-
-    // The examinations.
+void frmOutPatient::buildExams(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     m_exams = new QGroupBox(QStringLiteral("Examinations"), this);
     m_exams->setObjectName(QStringLiteral("Frame2"));
     auto *el = new QVBoxLayout(m_exams);
@@ -167,14 +201,14 @@ void frmOutPatient::build()
     W::addTotal(totals, m_exams, m_boxes);
     el->addLayout(totals);
     outer->addWidget(m_exams, 1);
+}
 
-    // The supplies built into the exams.
-    QGroupBox *supplies = W::suppliesPanel(this, m_supplies);
-    outer->addWidget(supplies);
-
+void frmOutPatient::buildEmailAndInfo(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     // The e-mail details panel.
     m_emailPanel = new EmailDetailsPanel(this, true);
-    for (QLineEdit *e : m_emailPanel->findChildren<QLineEdit *>())
+    for (QLineEdit *e : m_emailPanel->boxes())
         m_boxes.insert(e);
     for (int n = 0; n < 3; ++n)
         txtEmailAdd(n)->installEventFilter(this);
@@ -186,8 +220,11 @@ void frmOutPatient::build()
             QStringLiteral("txtOximeter"), QStringLiteral("txtParticular"), QStringLiteral("txtPrecaution"),
             QStringLiteral("txtRelevant") });
     outer->addWidget(m_addInfo);
+}
 
-    // The buttons.
+void frmOutPatient::buildButtons(QVBoxLayout *outer, QGroupBox *supplies)
+{
+    namespace W = ChargeWindow;
     m_emailDetails = W::button(this, QStringLiteral("cmdEmailDetails"), QStringLiteral("&E-Mail Details"));
     m_cdf = W::button(this, QStringLiteral("cmdCDF"), QStringLiteral("&CDF Viewing"));
     auto *cmdSupplies = W::button(this, QStringLiteral("cmdSupplies"), QStringLiteral("Supplies"));
@@ -195,9 +232,6 @@ void frmOutPatient::build()
     m_print = W::button(this, QStringLiteral("cmdPrint"), QStringLiteral("Save/&Print"));
     m_close = W::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Cancel"));
     outer->addLayout(W::buttonRow({ m_emailDetails, m_cdf, cmdSupplies }, { m_save, m_print, m_close }));
-
-    connect(doctor.pick, &QPushButton::clicked, this, &frmOutPatient::cmdDoctor_Click);
-    connect(cmdAccount, &QPushButton::clicked, this, &frmOutPatient::cmdAccount_Click);
     connect(m_emailDetails, &QPushButton::clicked, this, &frmOutPatient::cmdEmailDetails_Click);
     connect(m_cdf, &QPushButton::clicked, this, UserAction::guarded(this, &frmOutPatient::cmdCDF_Click));
     connect(cmdSupplies, &QPushButton::clicked, this,
@@ -205,19 +239,6 @@ void frmOutPatient::build()
     connect(m_save, &QPushButton::clicked, this, &frmOutPatient::cmdSave_Click);
     connect(m_print, &QPushButton::clicked, this, &frmOutPatient::cmdPrint_Click);
     connect(m_close, &QPushButton::clicked, this, &frmOutPatient::cmdClose_Click);
-    doctor.id->installEventFilter(this);
-    doctor.name->installEventFilter(this);
-    // An apostrophe typed or pasted into any box of the window becomes a back-quote.
-    for (QLineEdit *e : findChildren<QLineEdit *>())
-        connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
-            if (!text.contains(QLatin1Char('\'')))
-                return;
-            const int cursor = e->cursorPosition();
-            e->setText(QString(text).replace(QLatin1Char('\''), QLatin1Char('`')));
-            e->setCursorPosition(cursor);
-        });
-    // Whole on the smallest screen the program is used on (1366 x 768) under its title bar.
-    resize(1100, 700);
 }
 
 void frmOutPatient::handOver(const OutPatientHandOver &h)
@@ -235,8 +256,7 @@ void frmOutPatient::handOver(const OutPatientHandOver &h)
         setText(QLatin1String(name), value);
     if (h.civilWritten)
         setText(QStringLiteral("txtCivil"), h.txtCivil);
-    if (auto *l = findChild<QLabel *>(QStringLiteral("lblAccountName")))
-        l->setText(h.lblAccountName);
+    m_lblAccountName->setText(h.lblAccountName);
     HospNum = h.HospNum;
     Account = h.Account;
     CompanyClassID = h.CompanyClassID;
@@ -261,9 +281,8 @@ void frmOutPatient::applyHeader(const QVariantMap &header)
         if (QLineEdit *b = box(it.key()))
             b->setText(it.value().toString());
     }
-    if (auto *l = findChild<QLabel *>(QStringLiteral("lblAccountName"));
-        l && header.contains(l->objectName()))
-        l->setText(header.value(l->objectName()).toString());
+    if (header.contains(m_lblAccountName->objectName()))
+        m_lblAccountName->setText(header.value(m_lblAccountName->objectName()).toString());
     for (const QString &name : header.value(QStringLiteral("Locked")).toStringList()) {
         if (QLineEdit *b = box(name))
             b->setEnabled(false);

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 struct OutPatientHandOver;
 
 // Out-Patient Request Entry: one out-patient visit's examinations, supplies and doctors' fees,
@@ -113,6 +114,12 @@ protected:
 
 private:
     void build();
+    // The patient block, filled by the caller.
+    void buildPatient(QVBoxLayout *outer);
+    void buildDoctorAndAccount(QVBoxLayout *outer);
+    void buildExams(QVBoxLayout *outer);
+    void buildEmailAndInfo(QVBoxLayout *outer);
+    void buildButtons(QVBoxLayout *outer, QGroupBox *supplies);
     bool loadRequestLines();
     bool SaveRequest(QString &slip);
     bool saveChecks();
@@ -121,6 +128,7 @@ private:
     std::unique_ptr<OutPatientEntry> m_entry;
     ChargeGridWidget *m_grid = nullptr;
     QLabel *m_caption = nullptr;
+    QLabel *m_lblAccountName = nullptr;
     QLabel *m_chargeCount = nullptr;
     std::unique_ptr<MarkupBoxes> m_marks;
     QPushButton *m_save = nullptr, *m_print = nullptr, *m_close = nullptr, *m_cdf = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Departments.h"
 #include "Globals.h"
+#include "NamedControls.h"
 #include "SqlConnection.h"
 #include "Vb.h"
 #include "clsPDAF.h"
@@ -49,7 +50,7 @@ frmPDAF::frmPDAF(QWidget *parent)
 
 QString frmPDAF::text(const QString &box) const
 {
-    const auto *e = findChild<QLineEdit *>(box);
+    const QLineEdit *e = controlNamed({ m_hospBill, m_totalCdf, m_balance, m_netBill }, box);
     return e ? e->text() : QString();
 }
 

@@ -75,8 +75,21 @@ QString frmReceivableEntry::cashBasisText()
 
 void frmReceivableEntry::build()
 {
-    namespace W = ChargeWindow;
     auto *outer = new QVBoxLayout(this);
+    buildTitle(outer);
+    buildPatient(outer);
+    buildReasons(outer);
+    buildExams(outer);
+    m_suppliesPanel = ChargeWindow::suppliesPanel(this, m_supplies);
+    outer->addWidget(m_suppliesPanel);
+    buildWarning(outer);
+    buildButtons(outer);
+    resize(1000, 760);
+}
+
+void frmReceivableEntry::buildTitle(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     auto *title = new QHBoxLayout;
     m_caption = W::titleLabel(
         this, QStringLiteral("lblRequestCaption"), QStringLiteral("Receivable Request Entry"));
@@ -86,7 +99,11 @@ void frmReceivableEntry::build()
     m_chargeType->setObjectName(QStringLiteral("lblChargeType"));
     title->addWidget(m_chargeType);
     outer->addLayout(title);
+}
 
+void frmReceivableEntry::buildPatient(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     auto *patient = new QGroupBox(QStringLiteral("Patient"), this);
     auto *pg = new QGridLayout(patient);
     const int placed = W::patientBoxes(pg, patient, m_boxes,
@@ -116,7 +133,11 @@ void frmReceivableEntry::build()
     options->addStretch();
     pg->addLayout(options, (placed + 3) / 4, 0, 1, 8);
     outer->addWidget(patient);
+}
 
+void frmReceivableEntry::buildReasons(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     m_reasons = new QGroupBox(this);
     m_reasons->setObjectName(QStringLiteral("Frame5"));
     auto *rl = new QVBoxLayout(m_reasons);
@@ -125,7 +146,13 @@ void frmReceivableEntry::build()
         { { "txtReason", "Reason for the Imaging Request :" }, { "txtSurgical", "Surgical History :" },
             { "txtDiagnosis", "Admission Diagnosis :" } }));
     outer->addWidget(m_reasons);
+    for (const char *name : { "txtReason", "txtSurgical" })
+        box(QLatin1String(name))->installEventFilter(this);
+}
 
+void frmReceivableEntry::buildExams(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     m_exams = new QGroupBox(QStringLiteral("Examinations"), this);
     m_exams->setObjectName(QStringLiteral("Frame2"));
     auto *el = new QVBoxLayout(m_exams);
@@ -177,12 +204,12 @@ void frmReceivableEntry::build()
     W::addTotal(totals, m_exams, m_boxes);
     el->addLayout(totals);
     outer->addWidget(m_exams, 1);
+    connect(doctor.pick, &QPushButton::clicked, this, &frmReceivableEntry::cmdDoctor_Click);
+}
 
-    QTableWidget *supplies = nullptr;
-    QGroupBox *suppliesPanel = W::suppliesPanel(this, supplies);
-    suppliesPanel->setObjectName(QStringLiteral("fraSupplies"));
-    outer->addWidget(suppliesPanel);
-
+void frmReceivableEntry::buildWarning(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     m_warningPanel = new QFrame(this);
     m_warningPanel->setObjectName(QStringLiteral("fraMsg"));
     m_warningPanel->setFrameShape(QFrame::Box);
@@ -197,20 +224,20 @@ void frmReceivableEntry::build()
     connect(ok, &QPushButton::clicked, this, &frmReceivableEntry::cmdOK_Click);
     m_warningPanel->hide();
     outer->addWidget(m_warningPanel);
+}
 
+void frmReceivableEntry::buildButtons(QVBoxLayout *outer)
+{
+    namespace W = ChargeWindow;
     m_save = W::button(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
     m_print = W::button(this, QStringLiteral("cmdPrint"), QStringLiteral("Save/&Print"));
     m_close = W::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     outer->addLayout(W::buttonRow({}, { m_save, m_print, m_close }));
-    connect(doctor.pick, &QPushButton::clicked, this, &frmReceivableEntry::cmdDoctor_Click);
     connect(
         m_save, &QPushButton::clicked, this, UserAction::guarded(this, &frmReceivableEntry::cmdSave_Click));
     connect(
         m_print, &QPushButton::clicked, this, UserAction::guarded(this, &frmReceivableEntry::cmdPrint_Click));
     connect(m_close, &QPushButton::clicked, this, &frmReceivableEntry::cmdClose_Click);
-    for (const char *name : { "txtReason", "txtSurgical" })
-        box(QLatin1String(name))->installEventFilter(this);
-    resize(1000, 760);
 }
 
 void frmReceivableEntry::Form_Load()
@@ -225,7 +252,7 @@ void frmReceivableEntry::Form_Load()
     QCheckBox *holiday = m_markupBoxes->box(MarkupKind::Holiday);
     if (g.gSiteCode == QLatin1String("BQA"))
         holiday->setText(holiday->text() + QStringLiteral("/E.R. Rate"));
-    findChild<QGroupBox *>(QStringLiteral("fraSupplies"))->setVisible(g.gFilmStockCard);
+    m_suppliesPanel->setVisible(g.gFilmStockCard);
     // A set-up that cannot be read charges no surcharge of its own, and says so; the STAT box is
     // the clerk's: no request of an earlier window ticks it here.
     try {
@@ -326,8 +353,7 @@ void frmReceivableEntry::Form_Unload()
 void frmReceivableEntry::refreshFromEntry()
 {
     setText(QStringLiteral("txtTotal"), Vb::FormatMoney(m_entry->total()));
-    if (auto *supplies = findChild<QTableWidget *>(QStringLiteral("grdSupplies")))
-        ChargeWindow::showSupplies(supplies, m_entry->supplies());
+    ChargeWindow::showSupplies(m_supplies, m_entry->supplies());
 }
 
 void frmReceivableEntry::chkMarkup_Click()

@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QVBoxLayout;
 
 // Receivable Request Entry: late charges of a billed patient (an admission or an out-patient
 // registration) whose account still takes them. The billed-patient search hands the patient's
@@ -65,6 +66,12 @@ protected:
 
 private:
     void build();
+    void buildTitle(QVBoxLayout *outer);
+    void buildPatient(QVBoxLayout *outer);
+    void buildReasons(QVBoxLayout *outer);
+    void buildExams(QVBoxLayout *outer);
+    void buildWarning(QVBoxLayout *outer);
+    void buildButtons(QVBoxLayout *outer);
     void fillHandOver();
     bool readyToSave();
     bool SaveRequest(QString &slip, bool printed);
@@ -77,7 +84,8 @@ private:
     QLabel *m_caption = nullptr, *m_chargeType = nullptr, *m_warning = nullptr;
     QRadioButton *m_sex[2] {};
     QRadioButton *m_civil[6] {};
-    QGroupBox *m_exams = nullptr, *m_reasons = nullptr;
+    QGroupBox *m_exams = nullptr, *m_reasons = nullptr, *m_suppliesPanel = nullptr;
+    QTableWidget *m_supplies = nullptr;
     QFrame *m_warningPanel = nullptr;
     QPushButton *m_save = nullptr, *m_print = nullptr, *m_close = nullptr;
     QString m_rateClass;

@@ -33,13 +33,13 @@ frmWalkIn::frmWalkIn(QWidget *parent)
     setObjectName(QStringLiteral("frmWalkIn"));
     setWindowTitle(QStringLiteral("Walk-In Patient Entry"));
     auto *outer = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("Walk-In Patient Entry"), this);
-    title->setObjectName(QStringLiteral("Label6"));
-    QFont big = title->font();
+    m_title = new QLabel(QStringLiteral("Walk-In Patient Entry"), this);
+    m_title->setObjectName(QStringLiteral("Label6"));
+    QFont big = m_title->font();
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
-    title->setFont(big);
-    outer->addWidget(title);
+    m_title->setFont(big);
+    outer->addWidget(m_title);
 
     auto *form = new QFormLayout;
     const auto add = [&](const char *name, const char *label, int maxLength) {
@@ -115,7 +115,7 @@ void frmWalkIn::Form_Load()
     if (G().gColorScheme) {
         const ColorScheme scheme = ColorScheme::stored();
         ColorScheme::paintBackground(this, scheme.back);
-        ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("Label6")), scheme.other);
+        ColorScheme::paintText(m_title, scheme.other);
     }
     NewEntry = false;
     clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Open Walk-In Patient Entry; "));

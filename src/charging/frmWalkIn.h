@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHash>
 
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -43,6 +44,7 @@ protected:
 private:
     QHash<QString, QLineEdit *> m_boxes;
     QList<QLineEdit *> m_order;
+    QLabel *m_title = nullptr;
     QRadioButton *m_male = nullptr;
     QRadioButton *m_female = nullptr;
     QList<QRadioButton *> m_civil;
