@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 QLabel *filmLabel(const char *name, const QString &text)
 {
@@ -40,27 +42,29 @@ FilmRequestWindow::FilmRequestWindow(QWidget *parent, const QString &name, const
 
     auto *patient = new QGroupBox(QStringLiteral("Patient Info"));
     auto *names = new QHBoxLayout(patient);
-    names->addWidget(filmLabel("lblLastName", QStringLiteral("LAST NAME")));
-    names->addWidget(filmLabel("lblFirstName", QStringLiteral("FIRST NAME")));
-    names->addWidget(filmLabel("lblMiddleName", QStringLiteral("MIDDLE NAME")));
+    names->addWidget(m_lblLastName = filmLabel("lblLastName", QStringLiteral("LAST NAME")));
+    names->addWidget(m_lblFirstName = filmLabel("lblFirstName", QStringLiteral("FIRST NAME")));
+    names->addWidget(m_lblMiddleName = filmLabel("lblMiddleName", QStringLiteral("MIDDLE NAME")));
     m_body->addWidget(patient);
 
     auto *file = new QGroupBox(QStringLiteral("File Info"));
     m_fileInfo = new QGridLayout(file);
-    const std::pair<const char *, const char *> fileLabels[] = { { "lblRequest", "Request #" },
-        { "lblHospital", "Hospital #" }, { "lblAdmission", "Admission #" } };
+    const std::tuple<QLabel **, const char *, const char *> fileLabels[]
+        = { { &m_lblRequest, "lblRequest", "Request #" }, { &m_lblHospital, "lblHospital", "Hospital #" },
+              { &m_lblAdmission, "lblAdmission", "Admission #" } };
     int column = 0;
-    for (const auto &[labelName, caption] : fileLabels) {
+    for (const auto &[label, labelName, caption] : fileLabels) {
+        *label = filmLabel(labelName, QStringLiteral("99999"));
         m_fileInfo->addWidget(new QLabel(QLatin1String(caption)), 0, column);
-        m_fileInfo->addWidget(filmLabel(labelName, QStringLiteral("99999")), 1, column++);
+        m_fileInfo->addWidget(*label, 1, column++);
     }
     m_body->addWidget(file);
 
     m_filmsFrame = new QGroupBox(QStringLiteral("Films"));
     m_films = new QGridLayout(m_filmsFrame);
     m_films->addWidget(new QLabel(QStringLiteral("Exam:")), 0, 0);
-    m_films->addWidget(filmLabel("lblExamID", QStringLiteral("99999")), 0, 1);
-    m_films->addWidget(filmLabel("lblExam", QStringLiteral("EXAM DESCRIPTION")), 0, 2);
+    m_films->addWidget(m_lblExamID = filmLabel("lblExamID", QStringLiteral("99999")), 0, 1);
+    m_films->addWidget(m_lblExam = filmLabel("lblExam", QStringLiteral("EXAM DESCRIPTION")), 0, 2);
     m_films->setColumnStretch(2, 1);
     m_grid = new FilmCountGrid;
     m_grid->setMinimumHeight(9 * (fontMetrics().height() + 4) + 8);
@@ -81,15 +85,11 @@ FilmRequestWindow::FilmRequestWindow(QWidget *parent, const QString &name, const
     connect(m_close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }
 
-QLabel *FilmRequestWindow::label(const char *name) const
-{
-    return findChild<QLabel *>(QLatin1String(name));
-}
-
 void FilmRequestWindow::addReference(const char *name)
 {
     m_fileInfo->addWidget(new QLabel(QStringLiteral("Reference #")), 0, 3);
-    m_fileInfo->addWidget(filmLabel(name, QStringLiteral("99999")), 1, 3);
+    m_reference = filmLabel(name, QStringLiteral("99999"));
+    m_fileInfo->addWidget(m_reference, 1, 3);
 }
 
 bool FilmRequestWindow::showStoredCounts(const QString &procedure, const QString &countPrefix, int column)
@@ -114,26 +114,21 @@ bool FilmRequestWindow::showRequest(const Rows &r)
 {
     if (r.isEmpty())
         return false;
-    const std::pair<const char *, const char16_t *> shown[] = { { "lblHospital", u"HospNum" },
-        { "lblAdmission", u"IdNum" }, { "lblLastName", u"LastName" }, { "lblFirstName", u"FirstName" },
-        { "lblMiddleName", u"MiddleName" }, { "lblExamID", u"Code" }, { "lblExam", u"Description" } };
-    for (const auto &[name, column] : shown)
-        label(name)->setText(r.first(column));
-    label("lblRequest")->setText(Requestnum);
-    if (QLabel *ref = findChild<QLabel *>(QStringLiteral("lblChargeslip"), Qt::FindChildrenRecursively))
-        ref->setText(r.first(u"RefNum"));
-    if (QLabel *ref = findChild<QLabel *>(QStringLiteral("lblChargeSlip"), Qt::FindChildrenRecursively))
-        ref->setText(r.first(u"RefNum"));
+    const std::pair<QLabel *, const char16_t *> shown[] = { { m_lblHospital, u"HospNum" },
+        { m_lblAdmission, u"IdNum" }, { m_lblLastName, u"LastName" }, { m_lblFirstName, u"FirstName" },
+        { m_lblMiddleName, u"MiddleName" }, { m_lblExamID, u"Code" }, { m_lblExam, u"Description" } };
+    for (const auto &[label, column] : shown)
+        label->setText(r.first(column));
+    m_lblRequest->setText(Requestnum);
+    if (m_reference)
+        m_reference->setText(r.first(u"RefNum"));
     return true;
 }
 
 FilmRecords::Request FilmRequestWindow::shownRequest() const
 {
-    QLabel *ref = findChild<QLabel *>(QStringLiteral("lblChargeslip"));
-    if (!ref)
-        ref = findChild<QLabel *>(QStringLiteral("lblChargeSlip"));
-    return { Requestnum.trimmed(), label("lblHospital")->text(), label("lblAdmission")->text(),
-        ref ? ref->text() : QString() };
+    return { Requestnum.trimmed(), m_lblHospital->text(), m_lblAdmission->text(),
+        m_reference ? m_reference->text() : QString() };
 }
 
 void FilmRequestWindow::setFilms(const FilmCounts::Counts &counts)

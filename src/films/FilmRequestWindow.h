@@ -58,7 +58,6 @@ protected:
     // there is none.
     bool showRequest(const Rows &request);
     FilmRecords::Request shownRequest() const;
-    QLabel *label(const char *name) const;
     // The "Reference #" caption and the label of the charge slip's number beside the file numbers.
     void addReference(const char *name);
     // Loads Requestnum through `procedure` and shows it with the stored count of each film row
@@ -76,6 +75,10 @@ protected:
     QGroupBox *m_filmsFrame = nullptr;
     QGridLayout *m_films = nullptr; // row 0 the exam, the grid below
     PickList::Band m_band {};
+    QLabel *m_lblLastName = nullptr, *m_lblFirstName = nullptr, *m_lblMiddleName = nullptr;
+    QLabel *m_lblRequest = nullptr, *m_lblHospital = nullptr, *m_lblAdmission = nullptr;
+    QLabel *m_lblExamID = nullptr, *m_lblExam = nullptr;
+    QLabel *m_reference = nullptr; // the charge slip's number, where the window shows one
 
 private:
     FilmCountGrid *m_grid = nullptr;

@@ -29,6 +29,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 const QString BorrowExit = QStringLiteral("Exit Borrowed Films; ");
 const QString NamePrompt
@@ -61,18 +63,23 @@ frmBorrow::frmBorrow(QWidget *parent)
     body->addWidget(m_band.band);
 
     auto *patient = new QGridLayout;
-    const std::pair<const char *, const char *> shown[]
-        = { { "txtIDNum", "Admission #:" }, { "txtFileNum", "" }, { "txtName", "Name :" },
-              { "txtAge", "Age :" }, { "txtSex", "Sex :" }, { "txtBirthDate", "Birth Date :" },
-              { "txtExam", "Exam Name:" }, { "txtRequestDate", "Request Date:" },
-              { "txtRequestTime", "Time :" }, { "txtRequestNum", "Trans #:" } };
+    const std::tuple<QLineEdit **, const char *, const char *> shown[] = {
+        { &m_txtIDNum, "txtIDNum", "Admission #:" }, { &m_txtFileNum, "txtFileNum", "" },
+        { &m_txtName, "txtName", "Name :" }, { &m_txtAge, "txtAge", "Age :" },
+        { &m_txtSex, "txtSex", "Sex :" }, { &m_txtBirthDate, "txtBirthDate", "Birth Date :" },
+        { &m_txtExam, "txtExam", "Exam Name:" }, { &m_txtRequestDate, "txtRequestDate", "Request Date:" },
+        { &m_txtRequestTime, "txtRequestTime", "Time :" }, { &m_txtRequestNum, "txtRequestNum", "Trans #:" }
+    };
     int row = 0;
-    for (const auto &[name, caption] : shown) {
+    for (const auto &[box, name, caption] : shown) {
         auto *label = new QLabel(QLatin1String(caption));
-        if (QLatin1String(name) == QLatin1String("txtFileNum"))
+        if (box == &m_txtFileNum) {
             label->setObjectName(QStringLiteral("lblFileNum"));
+            m_lblFileNum = label;
+        }
+        *box = borrowBox(name, true);
         patient->addWidget(label, row / 2, (row % 2) * 2);
-        patient->addWidget(borrowBox(name, true), row / 2, (row % 2) * 2 + 1);
+        patient->addWidget(*box, row / 2, (row % 2) * 2 + 1);
         ++row;
     }
     body->addLayout(patient);
@@ -81,31 +88,31 @@ frmBorrow::frmBorrow(QWidget *parent)
     m_borrow->setObjectName(QStringLiteral("fraBorrow"));
     auto *borrow = new QGridLayout(m_borrow);
     borrow->addWidget(new QLabel(QStringLiteral("Borrowed by:")), 0, 0);
-    borrow->addWidget(borrowBox("txtBorrowedBy", false, 50), 0, 1, 1, 2);
+    borrow->addWidget(m_txtBorrowedBy = borrowBox("txtBorrowedBy", false, 50), 0, 1, 1, 2);
     borrow->addWidget(new QLabel(QStringLiteral("Ward/ OPD :")), 1, 0);
-    borrow->addWidget(borrowBox("txtLocation", false, 50), 1, 1, 1, 2);
+    borrow->addWidget(m_txtLocation = borrowBox("txtLocation", false, 50), 1, 1, 1, 2);
     borrow->addWidget(new QLabel(QStringLiteral("Code :")), 2, 0);
-    borrow->addWidget(borrowBox("txtBorrowerCode", false), 2, 1);
+    borrow->addWidget(m_txtBorrowerCode = borrowBox("txtBorrowerCode", false), 2, 1);
     auto *searchA = new QPushButton(QStringLiteral("..."));
     searchA->setObjectName(QStringLiteral("cmdSearchA"));
     searchA->setAutoDefault(false);
     borrow->addWidget(searchA, 2, 2);
-    borrow->addWidget(borrowBox("txtBorrowedDate", true), 3, 1);
-    borrow->addWidget(borrowBox("txtBorrowedTime", true), 3, 2);
+    borrow->addWidget(m_txtBorrowedDate = borrowBox("txtBorrowedDate", true), 3, 1);
+    borrow->addWidget(m_txtBorrowedTime = borrowBox("txtBorrowedTime", true), 3, 2);
 
     m_return = new QGroupBox(QStringLiteral("Return"));
     m_return->setObjectName(QStringLiteral("fraReturn"));
     auto *giveBack = new QGridLayout(m_return);
     giveBack->addWidget(new QLabel(QStringLiteral(" Returned by:")), 0, 0);
-    giveBack->addWidget(borrowBox("txtReturnedBy", false, 50), 0, 1, 1, 2);
+    giveBack->addWidget(m_txtReturnedBy = borrowBox("txtReturnedBy", false, 50), 0, 1, 1, 2);
     giveBack->addWidget(new QLabel(QStringLiteral("Code :")), 1, 0);
-    giveBack->addWidget(borrowBox("txtReturnedByCode", false), 1, 1);
+    giveBack->addWidget(m_txtReturnedByCode = borrowBox("txtReturnedByCode", false), 1, 1);
     auto *searchB = new QPushButton(QStringLiteral("..."));
     searchB->setObjectName(QStringLiteral("cmdSearchB"));
     searchB->setAutoDefault(false);
     giveBack->addWidget(searchB, 1, 2);
-    giveBack->addWidget(borrowBox("txtReturnDate", true), 2, 1);
-    giveBack->addWidget(borrowBox("txtReturnTime", true), 2, 2);
+    giveBack->addWidget(m_txtReturnDate = borrowBox("txtReturnDate", true), 2, 1);
+    giveBack->addWidget(m_txtReturnTime = borrowBox("txtReturnTime", true), 2, 2);
     auto *frames = new QHBoxLayout;
     frames->addWidget(m_borrow);
     frames->addWidget(m_return);
@@ -127,13 +134,13 @@ frmBorrow::frmBorrow(QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *save = new QPushButton(QStringLiteral("&Save"));
-    save->setObjectName(QStringLiteral("cmdSave"));
-    save->setAutoDefault(false);
+    m_cmdSave = new QPushButton(QStringLiteral("&Save"));
+    m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    m_cmdSave->setAutoDefault(false);
     auto *close = new QPushButton(QStringLiteral("&Close"));
     close->setObjectName(QStringLiteral("cmdClose"));
     close->setAutoDefault(false);
-    buttons->addWidget(save);
+    buttons->addWidget(m_cmdSave);
     buttons->addWidget(close);
     body->addLayout(buttons);
     m_bar = new QStatusBar;
@@ -141,19 +148,14 @@ frmBorrow::frmBorrow(QWidget *parent)
     m_bar->setSizeGripEnabled(false);
     body->addWidget(m_bar);
 
-    for (const char *name : { "txtBorrowedBy", "txtReturnedBy", "txtBorrowerCode", "txtReturnedByCode" })
-        box(name)->installEventFilter(this);
+    for (QLineEdit *box : { m_txtBorrowedBy, m_txtReturnedBy, m_txtBorrowerCode, m_txtReturnedByCode })
+        box->installEventFilter(this);
     connect(searchA, &QPushButton::clicked, this, [this] { LookupBorrower(); });
     connect(searchB, &QPushButton::clicked, this, [this] { LookupReturner(); });
     connect(m_all, &QCheckBox::clicked, this, [this] { chkAll_Click(); });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int r) { grdExams_Click(r); });
-    connect(save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(m_cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-}
-
-QLineEdit *frmBorrow::box(const char *name) const
-{
-    return findChild<QLineEdit *>(QLatin1String(name));
 }
 
 void frmBorrow::Form_Load()
@@ -164,54 +166,52 @@ void frmBorrow::Form_Load()
         const QDateTime now = CurrentConnection().serverNow();
         const QString today = QLocale::c().toString(now, QStringLiteral("MM/dd/yyyy"));
         const QString time = QLocale::c().toString(now, QStringLiteral("hh:mm AP"));
-        findChild<QLabel *>(QStringLiteral("lblFileNum"))->setText(g.gSectionForm + QStringLiteral(" Num."));
+        m_lblFileNum->setText(g.gSectionForm + QStringLiteral(" Num."));
         clsRequestSearch search;
         search.RevenueID = g.gRevenueID;
         if (search.Validate(Requestnum)) {
             clsPatientInfo patient;
             if (patient.Search(search.HospNum())) {
-                box("txtName")->setText(
-                    personName(patient.LastName(), patient.FirstName(), patient.MiddleName()));
-                box("txtAge")->setText(patient.Age());
-                box("txtBirthDate")->setText(patient.BirthDate());
-                box("txtSex")->setText(patient.Sex());
-                box("txtFileNum")->setText(patient.FileNumber(g.gSectionForm));
+                m_txtName->setText(personName(patient.LastName(), patient.FirstName(), patient.MiddleName()));
+                m_txtAge->setText(patient.Age());
+                m_txtBirthDate->setText(patient.BirthDate());
+                m_txtSex->setText(patient.Sex());
+                m_txtFileNum->setText(patient.FileNumber(g.gSectionForm));
             }
-            box("txtIDNum")->setText(search.IdNum());
-            box("txtExam")->setText(search.Exam());
-            box("txtRequestDate")->setText(search.TransDate());
-            box("txtRequestTime")->setText(search.TransTime());
-            box("txtRequestNum")->setText(Requestnum);
+            m_txtIDNum->setText(search.IdNum());
+            m_txtExam->setText(search.Exam());
+            m_txtRequestDate->setText(search.TransDate());
+            m_txtRequestTime->setText(search.TransTime());
+            m_txtRequestNum->setText(Requestnum);
         }
         LoadFolderExams();
         const Rows loan = CurrentConnection().callProc(
             QStringLiteral("RADIOLOGY..spRadio_LoadBorrowedFilm"), { g.gRevenueID, Requestnum.trimmed() });
         m_onLoan = !loan.isEmpty();
         if (!m_onLoan) {
-            box("txtBorrowedDate")->setText(today);
-            box("txtBorrowedTime")->setText(time);
+            m_txtBorrowedDate->setText(today);
+            m_txtBorrowedTime->setText(time);
             m_return->setEnabled(false);
         } else {
-            box("txtBorrowedBy")->setText(Vb::FromBackQuote(loan.first(u"BorrowedBy")));
-            box("txtLocation")->setText(Vb::FromBackQuote(loan.first(u"Location")));
+            m_txtBorrowedBy->setText(Vb::FromBackQuote(loan.first(u"BorrowedBy")));
+            m_txtLocation->setText(Vb::FromBackQuote(loan.first(u"Location")));
             const QDateTime borrowed = Vb::ParseIso(loan.first(u"BorrowedDate"));
-            box("txtBorrowedDate")
-                ->setText(borrowed.isValid() ? QLocale::c().toString(borrowed, QStringLiteral("MM/dd/yyyy"))
-                                             : QString());
-            box("txtBorrowedTime")
-                ->setText(borrowed.isValid() ? QLocale::c().toString(borrowed, QStringLiteral("hh:mm AP"))
-                                             : QString());
+            m_txtBorrowedDate->setText(borrowed.isValid()
+                    ? QLocale::c().toString(borrowed, QStringLiteral("MM/dd/yyyy"))
+                    : QString());
+            m_txtBorrowedTime->setText(
+                borrowed.isValid() ? QLocale::c().toString(borrowed, QStringLiteral("hh:mm AP")) : QString());
             const QString byFolder = loan.first(u"byfolder");
             m_all->setChecked(byFolder == QLatin1String("1")
                 || byFolder.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
             RestoreFolderMarks();
-            box("txtReturnDate")->setText(today);
-            box("txtReturnTime")->setText(time);
+            m_txtReturnDate->setText(today);
+            m_txtReturnTime->setText(time);
             m_borrow->setEnabled(false);
         }
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical);
-        findChild<QPushButton *>(QStringLiteral("cmdSave"))->setEnabled(false);
+        m_cmdSave->setEnabled(false);
     }
     clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Open Borrowed Films; "));
     m_firstActivation = true;
@@ -223,7 +223,7 @@ void frmBorrow::showEvent(QShowEvent *event)
     if (!m_firstActivation)
         return;
     m_firstActivation = false;
-    box(m_onLoan ? "txtReturnedBy" : "txtBorrowedBy")->setFocus();
+    (m_onLoan ? m_txtReturnedBy : m_txtBorrowedBy)->setFocus();
 }
 
 // The folder's exams, the first batch at once and the rest as the user scrolls; marking reads
@@ -320,8 +320,8 @@ void frmBorrow::pickName(QLineEdit *target, int key)
         Ui::MsgBox(e.description(), Ui::Critical);
         return;
     }
-    if (target == box("txtBorrowedBy"))
-        box("txtLocation")->setFocus();
+    if (target == m_txtBorrowedBy)
+        m_txtLocation->setFocus();
 }
 
 void frmBorrow::LookupBorrower()
@@ -331,8 +331,7 @@ void frmBorrow::LookupBorrower()
         return;
     try {
         g.gCodeSearch->SearchMode = true;
-        if (!g.gCodeSearch->SearchListing(
-                box("txtBorrowerCode")->text().trimmed(), CodeSearchMode::Doctors)) {
+        if (!g.gCodeSearch->SearchListing(m_txtBorrowerCode->text().trimmed(), CodeSearchMode::Doctors)) {
             Ui::MsgBox(QStringLiteral("Invalid Code."), Ui::Exclamation);
             return;
         }
@@ -341,8 +340,8 @@ void frmBorrow::LookupBorrower()
         return;
     }
     const DoctorRecord &d = g.gCodeSearch->DoctorRecord;
-    box("txtBorrowerCode")->setText(d.ResultCode);
-    box("txtBorrowedBy")->setText(QStringLiteral("DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName);
+    m_txtBorrowerCode->setText(d.ResultCode);
+    m_txtBorrowedBy->setText(QStringLiteral("DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName);
 }
 
 void frmBorrow::LookupReturner()
@@ -352,21 +351,21 @@ void frmBorrow::LookupReturner()
         return;
     try {
         g.gCodeSearch->SearchMode = true;
-        if (!g.gCodeSearch->SearchListing(box("txtReturnedByCode")->text(), CodeSearchMode::Doctors))
+        if (!g.gCodeSearch->SearchListing(m_txtReturnedByCode->text(), CodeSearchMode::Doctors))
             return;
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical);
         return;
     }
     const DoctorRecord &d = g.gCodeSearch->DoctorRecord;
-    box("txtReturnedByCode")->setText(d.ResultCode);
-    box("txtReturnedBy")->setText(QStringLiteral("DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName);
+    m_txtReturnedByCode->setText(d.ResultCode);
+    m_txtReturnedBy->setText(QStringLiteral("DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName);
 }
 
 bool frmBorrow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *target = qobject_cast<QLineEdit *>(watched);
-    const bool nameBox = target && (target == box("txtBorrowedBy") || target == box("txtReturnedBy"));
+    const bool nameBox = target && (target == m_txtBorrowedBy || target == m_txtReturnedBy);
     if (nameBox && event->type() == QEvent::FocusIn)
         m_bar->showMessage(NamePrompt);
     if (nameBox && event->type() == QEvent::FocusOut)
@@ -379,19 +378,19 @@ bool frmBorrow::eventFilter(QObject *watched, QEvent *event)
         pickName(target, key);
         return true;
     }
-    if (enter && target == box("txtBorrowedBy")) {
-        box("txtLocation")->setFocus();
+    if (enter && target == m_txtBorrowedBy) {
+        m_txtLocation->setFocus();
         return true;
     }
-    if (enter && target == box("txtBorrowerCode")) {
+    if (enter && target == m_txtBorrowerCode) {
         if (target->text() == QLatin1String("0")) {
-            box("txtBorrowedBy")->setEnabled(true);
-            box("txtBorrowedBy")->setReadOnly(false);
-            box("txtBorrowedBy")->setFocus();
+            m_txtBorrowedBy->setEnabled(true);
+            m_txtBorrowedBy->setReadOnly(false);
+            m_txtBorrowedBy->setFocus();
         }
         return true;
     }
-    if (enter && target == box("txtReturnedByCode")) {
+    if (enter && target == m_txtReturnedByCode) {
         LookupReturner();
         return true;
     }
@@ -408,13 +407,13 @@ void frmBorrow::cmdSave_Click()
         rows.append({ m_grid->item(r, 1)->text(),
             m_grid->item(r, MarkColumn)->text().trimmed() == QLatin1String("Y") });
     const FilmLoans::FolderChoice request
-        = FilmLoans::folderChoice(m_all->isChecked(), rows, box("txtRequestNum")->text());
+        = FilmLoans::folderChoice(m_all->isChecked(), rows, m_txtRequestNum->text());
     if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
         return;
     const FilmLoans::Action action { g.gRevenueID, m_onLoan, request,
-        box(m_onLoan ? "txtReturnedBy" : "txtBorrowedBy")->text(), box("txtLocation")->text(),
-        box(m_onLoan ? "txtReturnedByCode" : "txtBorrowerCode")->text(), m_all->isChecked(),
-        ActivityLog::ActingEmployee(), g.gSectionForm, box("txtIDNum")->text() };
+        (m_onLoan ? m_txtReturnedBy : m_txtBorrowedBy)->text(), m_txtLocation->text(),
+        (m_onLoan ? m_txtReturnedByCode : m_txtBorrowerCode)->text(), m_all->isChecked(),
+        ActivityLog::ActingEmployee(), g.gSectionForm, m_txtIDNum->text() };
     try {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         FilmLoans::save(CurrentConnection(), action);

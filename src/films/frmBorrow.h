@@ -6,7 +6,9 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QStatusBar;
 class QTableWidget;
 
@@ -41,7 +43,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QLineEdit *box(const char *name) const;
     void LoadFolderExams();
     void appendFolderExams(const Rows &exams);
     void setMark(int row, bool marked);
@@ -53,6 +54,27 @@ private:
     QGroupBox *m_return = nullptr;
     QCheckBox *m_all = nullptr;
     QTableWidget *m_grid = nullptr;
+    QLineEdit *m_txtIDNum = nullptr;
+    QLineEdit *m_txtFileNum = nullptr;
+    QLineEdit *m_txtName = nullptr;
+    QLineEdit *m_txtAge = nullptr;
+    QLineEdit *m_txtSex = nullptr;
+    QLineEdit *m_txtBirthDate = nullptr;
+    QLineEdit *m_txtExam = nullptr;
+    QLineEdit *m_txtRequestDate = nullptr;
+    QLineEdit *m_txtRequestTime = nullptr;
+    QLineEdit *m_txtRequestNum = nullptr;
+    QLineEdit *m_txtBorrowedBy = nullptr;
+    QLineEdit *m_txtLocation = nullptr;
+    QLineEdit *m_txtBorrowerCode = nullptr;
+    QLineEdit *m_txtBorrowedDate = nullptr;
+    QLineEdit *m_txtBorrowedTime = nullptr;
+    QLineEdit *m_txtReturnedBy = nullptr;
+    QLineEdit *m_txtReturnedByCode = nullptr;
+    QLineEdit *m_txtReturnDate = nullptr;
+    QLineEdit *m_txtReturnTime = nullptr;
+    QLabel *m_lblFileNum = nullptr;
+    QPushButton *m_cmdSave = nullptr;
     QStatusBar *m_bar = nullptr;
     bool m_onLoan = false;
     bool m_firstActivation = false;

@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 const char16_t *const StatusColumns[] = { u"HospNum", u"PatientName", u"Code", u"Exam", u"BorrowedBy",
     u"BorrowedDate", u"Location", u"returnedby", u"returneddate", u"USER" };
@@ -87,7 +89,14 @@ frmBorrowedFilmStatus::frmBorrowedFilmStatus(QWidget *parent)
     m_band = PickList::makeBand(QStringLiteral("Borrowed Film Status"));
     auto *body = new QVBoxLayout(this);
     body->addWidget(m_band.band);
+    buildSearch(body);
+    buildList(body);
+    buildLegend(body);
+    buildDetails(body);
+}
 
+void frmBorrowedFilmStatus::buildSearch(QVBoxLayout *body)
+{
     auto *search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("Search by:")));
     m_searchBy = new QComboBox;
@@ -102,7 +111,10 @@ frmBorrowedFilmStatus::frmBorrowedFilmStatus(QWidget *parent)
     search->addWidget(m_search, 1);
     body->addLayout(search);
     connect(m_search, &QLineEdit::returnPressed, this, [this] { RefreshStatusList(); });
+}
 
+void frmBorrowedFilmStatus::buildList(QVBoxLayout *body)
+{
     m_listFrame = new QGroupBox;
     m_listFrame->setObjectName(QStringLiteral("frmList"));
     m_list = new QTreeWidget;
@@ -116,7 +128,10 @@ frmBorrowedFilmStatus::frmBorrowedFilmStatus(QWidget *parent)
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) { sortLoans(column); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
         [this](QTreeWidgetItem *item) { lvwBorrowed_DblClick(item); });
+}
 
+void frmBorrowedFilmStatus::buildLegend(QVBoxLayout *body)
+{
     auto *legend = new QHBoxLayout;
     legend->addWidget(new QLabel(QStringLiteral("Legend :")));
     for (const auto &[name, status] : { std::pair { "imgReturned", FilmLoans::Status::Returned },
@@ -133,58 +148,19 @@ frmBorrowedFilmStatus::frmBorrowedFilmStatus(QWidget *parent)
     legend->addWidget(closeA);
     body->addLayout(legend);
     connect(closeA, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+void frmBorrowedFilmStatus::buildDetails(QVBoxLayout *body)
+{
     m_details = new QGroupBox(QStringLiteral("Borrowed Film Information"));
     m_details->setObjectName(QStringLiteral("fmeBorrowedFilm"));
     m_details->hide();
     auto *detailsLayout = new QVBoxLayout(m_details);
     m_detailPages = new QStackedWidget;
     detailsLayout->addWidget(m_detailPages);
-    auto *records = new QWidget;
-    auto *grid = new QGridLayout(records);
-    const std::pair<const char *, const char *> boxes[]
-        = { { "txtHospNum", "Hosp.No.:" }, { "txtPatientName", "Patient Name : " },
-              { "txtRequestNum", "Request No.:" }, { "txtProcedure", "Procedure :" } };
-    int row = 0;
-    for (const auto &[name, caption] : boxes) {
-        grid->addWidget(new QLabel(QLatin1String(caption)), row, 0);
-        grid->addWidget(statusBox(name), row++, 1, 1, 3);
-    }
-    auto *fileNumber = new QLabel(QStringLiteral("File No. : "));
-    fileNumber->setObjectName(QStringLiteral("lblFileNumber"));
-    grid->addWidget(fileNumber, row++, 0, 1, 2);
-    auto *borrowed = new QGroupBox(QStringLiteral("Borrowed By:"));
-    auto *borrowedLayout = new QGridLayout(borrowed);
-    borrowedLayout->addWidget(new QLabel(QStringLiteral("Name :")), 0, 0);
-    borrowedLayout->addWidget(statusBox("txtBorrowedBy"), 0, 1);
-    borrowedLayout->addWidget(new QLabel(QStringLiteral("Date/Time :")), 1, 0);
-    borrowedLayout->addWidget(statusBox("txtBorrowedDate"), 1, 1);
-    auto *returned = new QGroupBox(QStringLiteral("Returned By:"));
-    auto *returnedLayout = new QGridLayout(returned);
-    returnedLayout->addWidget(new QLabel(QStringLiteral("Name :")), 0, 0);
-    returnedLayout->addWidget(statusBox("txtReturnedBy"), 0, 1);
-    returnedLayout->addWidget(new QLabel(QStringLiteral("Date/Time :")), 1, 0);
-    returnedLayout->addWidget(statusBox("txtReturnedDate"), 1, 1);
-    grid->addWidget(borrowed, row, 0, 1, 2);
-    grid->addWidget(returned, row++, 2, 1, 2);
-    auto *user = new QLabel;
-    user->setObjectName(QStringLiteral("lblUserName"));
-    grid->addWidget(user, row++, 0, 1, 2);
-    m_detailPages->addWidget(records);
-
-    auto *folderPanel = new QWidget;
-    folderPanel->setObjectName(QStringLiteral("fmeFolder"));
-    auto *folderLayout = new QVBoxLayout(folderPanel);
-    m_folder = new QTableWidget(0, 7);
-    m_folder->setObjectName(QStringLiteral("grdFolder"));
-    m_folder->verticalHeader()->hide();
-    m_folder->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    folderLayout->addWidget(m_folder);
-    auto *back = statusButton(QStringLiteral(">> BACK"), "cmdBack");
-    folderLayout->addWidget(back, 0, Qt::AlignRight);
-    m_detailPages->addWidget(folderPanel);
+    m_detailPages->addWidget(buildLoanRecord());
+    m_detailPages->addWidget(buildFolder());
     m_detailPages->setCurrentIndex(1);
-    connect(back, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
 
     auto *detailButtons = new QHBoxLayout;
     detailButtons->addStretch();
@@ -196,6 +172,60 @@ frmBorrowedFilmStatus::frmBorrowedFilmStatus(QWidget *parent)
     body->addWidget(m_details);
     connect(view, &QPushButton::clicked, this, [this] { cmdView_Click(); });
     connect(close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+QWidget *frmBorrowedFilmStatus::buildLoanRecord()
+{
+    auto *records = new QWidget;
+    auto *grid = new QGridLayout(records);
+    const std::tuple<QLineEdit **, const char *, const char *> boxes[]
+        = { { &m_txtHospNum, "txtHospNum", "Hosp.No.:" },
+              { &m_txtPatientName, "txtPatientName", "Patient Name : " },
+              { &m_txtRequestNum, "txtRequestNum", "Request No.:" },
+              { &m_txtProcedure, "txtProcedure", "Procedure :" } };
+    int row = 0;
+    for (const auto &[box, name, caption] : boxes) {
+        *box = statusBox(name);
+        grid->addWidget(new QLabel(QLatin1String(caption)), row, 0);
+        grid->addWidget(*box, row++, 1, 1, 3);
+    }
+    m_lblFileNumber = new QLabel(QStringLiteral("File No. : "));
+    m_lblFileNumber->setObjectName(QStringLiteral("lblFileNumber"));
+    grid->addWidget(m_lblFileNumber, row++, 0, 1, 2);
+    auto *borrowed = new QGroupBox(QStringLiteral("Borrowed By:"));
+    auto *borrowedLayout = new QGridLayout(borrowed);
+    borrowedLayout->addWidget(new QLabel(QStringLiteral("Name :")), 0, 0);
+    borrowedLayout->addWidget(m_txtBorrowedBy = statusBox("txtBorrowedBy"), 0, 1);
+    borrowedLayout->addWidget(new QLabel(QStringLiteral("Date/Time :")), 1, 0);
+    borrowedLayout->addWidget(m_txtBorrowedDate = statusBox("txtBorrowedDate"), 1, 1);
+    auto *returned = new QGroupBox(QStringLiteral("Returned By:"));
+    auto *returnedLayout = new QGridLayout(returned);
+    returnedLayout->addWidget(new QLabel(QStringLiteral("Name :")), 0, 0);
+    returnedLayout->addWidget(m_txtReturnedBy = statusBox("txtReturnedBy"), 0, 1);
+    returnedLayout->addWidget(new QLabel(QStringLiteral("Date/Time :")), 1, 0);
+    returnedLayout->addWidget(m_txtReturnedDate = statusBox("txtReturnedDate"), 1, 1);
+    grid->addWidget(borrowed, row, 0, 1, 2);
+    grid->addWidget(returned, row++, 2, 1, 2);
+    m_lblUserName = new QLabel;
+    m_lblUserName->setObjectName(QStringLiteral("lblUserName"));
+    grid->addWidget(m_lblUserName, row++, 0, 1, 2);
+    return records;
+}
+
+QWidget *frmBorrowedFilmStatus::buildFolder()
+{
+    auto *folderPanel = new QWidget;
+    folderPanel->setObjectName(QStringLiteral("fmeFolder"));
+    auto *folderLayout = new QVBoxLayout(folderPanel);
+    m_folder = new QTableWidget(0, 7);
+    m_folder->setObjectName(QStringLiteral("grdFolder"));
+    m_folder->verticalHeader()->hide();
+    m_folder->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    folderLayout->addWidget(m_folder);
+    auto *back = statusButton(QStringLiteral(">> BACK"), "cmdBack");
+    folderLayout->addWidget(back, 0, Qt::AlignRight);
+    connect(back, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
+    return folderPanel;
 }
 
 void frmBorrowedFilmStatus::Form_Load()
@@ -274,15 +304,14 @@ void frmBorrowedFilmStatus::lvwBorrowed_DblClick(QTreeWidgetItem *item)
     const int row = item->data(0, LoanRowRole).toInt();
     m_details->show();
     // The details are the clicked loan's, also when the request was lent more than once.
-    const std::pair<const char *, const char16_t *> shown[] = { { "txtHospNum", u"HospNum" },
-        { "txtPatientName", u"PatientName" }, { "txtRequestNum", u"Requestnum" }, { "txtProcedure", u"Exam" },
-        { "txtBorrowedBy", u"BorrowedBy" }, { "txtBorrowedDate", u"BorrowedDate" },
-        { "txtReturnedBy", u"returnedby" }, { "txtReturnedDate", u"returneddate" } };
-    for (const auto &[name, column] : shown)
-        findChild<QLineEdit *>(QLatin1String(name))->setText(Vb::ShownDateTime(m_loans.text(row, column)));
-    findChild<QLabel *>(QStringLiteral("lblFileNumber"))
-        ->setText(QStringLiteral("File No. : ") + m_loans.text(row, u"Status"));
-    findChild<QLabel *>(QStringLiteral("lblUserName"))->setText(m_loans.text(row, u"USER"));
+    const std::pair<QLineEdit *, const char16_t *> shown[] = { { m_txtHospNum, u"HospNum" },
+        { m_txtPatientName, u"PatientName" }, { m_txtRequestNum, u"Requestnum" }, { m_txtProcedure, u"Exam" },
+        { m_txtBorrowedBy, u"BorrowedBy" }, { m_txtBorrowedDate, u"BorrowedDate" },
+        { m_txtReturnedBy, u"returnedby" }, { m_txtReturnedDate, u"returneddate" } };
+    for (const auto &[box, column] : shown)
+        box->setText(Vb::ShownDateTime(m_loans.text(row, column)));
+    m_lblFileNumber->setText(QStringLiteral("File No. : ") + m_loans.text(row, u"Status"));
+    m_lblUserName->setText(m_loans.text(row, u"USER"));
     try {
         LoadFolderExams(m_loans.text(row, u"Requestnum").trimmed());
     } catch (const RadError &e) {

@@ -13,6 +13,8 @@ class QStackedWidget;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
+class QWidget;
 
 // Borrowed Film Status: the department's film loans with their state (returned, out, out for
 // more than two days), searched by borrower, patient name or request number; a double-click
@@ -36,6 +38,12 @@ public:
     bool folderShown() const;
 
 private:
+    void buildSearch(QVBoxLayout *body);
+    void buildList(QVBoxLayout *body);
+    void buildLegend(QVBoxLayout *body);
+    void buildDetails(QVBoxLayout *body);
+    QWidget *buildLoanRecord();
+    QWidget *buildFolder();
     void loadLoans(const QString &mode, const QString &text);
     void appendLoans(const Rows &loans);
     void sortLoans(int column);
@@ -50,5 +58,10 @@ private:
     QGroupBox *m_details = nullptr;
     QStackedWidget *m_detailPages = nullptr;
     QTableWidget *m_folder = nullptr;
+    QLineEdit *m_txtHospNum = nullptr, *m_txtPatientName = nullptr, *m_txtRequestNum = nullptr,
+              *m_txtProcedure = nullptr;
+    QLineEdit *m_txtBorrowedBy = nullptr, *m_txtBorrowedDate = nullptr, *m_txtReturnedBy = nullptr,
+              *m_txtReturnedDate = nullptr;
+    QLabel *m_lblFileNumber = nullptr, *m_lblUserName = nullptr;
     Rows m_loans;
 };

@@ -149,7 +149,7 @@ void frmFilmInventory::Form_Load()
         return;
     }
     // Films are counted in the X-ray and CT sections only, for a request of the department.
-    cmdSave()->setEnabled(!layout.isEmpty() && label("lblRequest")->text() == Requestnum);
+    cmdSave()->setEnabled(!layout.isEmpty() && m_lblRequest->text() == Requestnum);
 }
 
 void frmFilmInventory::loadUsed()
@@ -215,7 +215,7 @@ void frmFilmInventory::cmdSave_Click()
     const FilmCounts::Counts used = grid()->counts(InventoryUsedColumn);
     const FilmCounts::Counts spoiled = grid()->counts(InventorySpoiledColumn);
     const QString remarks = m_remarks->toPlainText();
-    const QString code = label("lblExamID")->text().trimmed();
+    const QString code = m_lblExamID->text().trimmed();
     const QString when = Vb::FormatMDY(m_date->date()) + QLatin1Char(' ')
         + QLocale::c().toString(m_time->time(), QStringLiteral("hh:mm:ss AP"));
     try {

@@ -24,6 +24,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 const QString ReleasedExit = QStringLiteral("Exit Film Released Form; ");
 
@@ -71,18 +73,21 @@ frmFilmsReleased::frmFilmsReleased(QWidget *parent)
 
     auto *patient = new QGroupBox(QStringLiteral("Patient Info"));
     auto *names = new QHBoxLayout(patient);
-    names->addWidget(releasedLabel("lblLastName", QStringLiteral("LAST NAME")));
-    names->addWidget(releasedLabel("lblFirstName", QStringLiteral("FIRST NAME")));
-    names->addWidget(releasedLabel("lblMiddleName", QStringLiteral("MIDDLE NAME")));
+    names->addWidget(m_lblLastName = releasedLabel("lblLastName", QStringLiteral("LAST NAME")));
+    names->addWidget(m_lblFirstName = releasedLabel("lblFirstName", QStringLiteral("FIRST NAME")));
+    names->addWidget(m_lblMiddleName = releasedLabel("lblMiddleName", QStringLiteral("MIDDLE NAME")));
     body->addWidget(patient);
 
     auto *file = new QGroupBox(QStringLiteral("File Info"));
     auto *fileLayout = new QGridLayout(file);
     int column = 0;
-    for (const auto &[name, caption] : { std::pair { "lblRequest", "Request #" },
-             std::pair { "lblHospital", "Hospital #" }, std::pair { "lblAdmission", "Admission #" } }) {
+    const std::tuple<QLabel **, const char *, const char *> numbers[]
+        = { { &m_lblRequest, "lblRequest", "Request #" }, { &m_lblHospital, "lblHospital", "Hospital #" },
+              { &m_lblAdmission, "lblAdmission", "Admission #" } };
+    for (const auto &[label, name, caption] : numbers) {
+        *label = releasedLabel(name, QStringLiteral("99999"));
         fileLayout->addWidget(new QLabel(QLatin1String(caption)), 0, column);
-        fileLayout->addWidget(releasedLabel(name, QStringLiteral("99999")), 1, column++);
+        fileLayout->addWidget(*label, 1, column++);
     }
     body->addWidget(file);
 
@@ -93,7 +98,8 @@ frmFilmsReleased::frmFilmsReleased(QWidget *parent)
     m_radTech = releasedLabel("lblRadTech", QStringLiteral("Rad. Tech"));
     byLayout->addWidget(m_radCode, 0, 0);
     byLayout->addWidget(m_radTech, 0, 1);
-    byLayout->addWidget(releasedLabel("lblChargeSlip", QStringLiteral("99999")), 1, 0, 1, 2);
+    byLayout->addWidget(
+        m_lblChargeSlip = releasedLabel("lblChargeSlip", QStringLiteral("99999")), 1, 0, 1, 2);
     body->addWidget(by);
     connect(m_radCode, &QLineEdit::textChanged, this, [this](const QString &text) { RadTech = text; });
     m_radCode->installEventFilter(new ReleasedEnterFilter(this));
@@ -144,11 +150,6 @@ frmFilmsReleased::frmFilmsReleased(QWidget *parent)
     connect(close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }
 
-QLabel *frmFilmsReleased::label(const char *name) const
-{
-    return findChild<QLabel *>(QLatin1String(name));
-}
-
 void frmFilmsReleased::Form_Load()
 {
     const Globals &g = G();
@@ -176,12 +177,12 @@ void frmFilmsReleased::Form_Load()
         return;
     }
     // Every section keeps its release the same way.
-    label("lblHospital")->setText(r.first(u"HospNum"));
-    label("lblRequest")->setText(r.first(u"Requestnum"));
-    label("lblAdmission")->setText(r.first(u"IdNum"));
-    label("lblLastName")->setText(r.first(u"LastName"));
-    label("lblFirstName")->setText(r.first(u"FirstName"));
-    label("lblMiddleName")->setText(r.first(u"MiddleName"));
+    m_lblHospital->setText(r.first(u"HospNum"));
+    m_lblRequest->setText(r.first(u"Requestnum"));
+    m_lblAdmission->setText(r.first(u"IdNum"));
+    m_lblLastName->setText(r.first(u"LastName"));
+    m_lblFirstName->setText(r.first(u"FirstName"));
+    m_lblMiddleName->setText(r.first(u"MiddleName"));
     if (const QDateTime released = Vb::ParseIso(r.first(u"FilmsReleased")); released.isValid()) {
         m_date->setDate(released.date());
         m_time->setTime(released.time());
@@ -194,7 +195,7 @@ void frmFilmsReleased::Form_Load()
     m_filmOnly->setChecked(r.first(u"FilmOnly") == QLatin1String("1"));
     m_resultOnly->setChecked(r.first(u"ResultOnly") == QLatin1String("1"));
     m_filmResult->setChecked(r.first(u"FilmResult") == QLatin1String("1"));
-    label("lblChargeSlip")->setText(r.first(u"RefNum"));
+    m_lblChargeSlip->setText(r.first(u"RefNum"));
     // A release once recorded keeps its date and time.
     const bool recorded = !m_receivedBy->text().isEmpty();
     m_date->setEnabled(!recorded);

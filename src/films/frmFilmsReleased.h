@@ -42,11 +42,12 @@ public:
     QTimeEdit *dtFilmsTime() const { return m_time; }
 
 private:
-    QLabel *label(const char *name) const;
-
     PickList::Band m_band {};
     QLineEdit *m_radCode = nullptr;
     QLabel *m_radTech = nullptr;
+    QLabel *m_lblLastName = nullptr, *m_lblFirstName = nullptr, *m_lblMiddleName = nullptr;
+    QLabel *m_lblRequest = nullptr, *m_lblHospital = nullptr, *m_lblAdmission = nullptr;
+    QLabel *m_lblChargeSlip = nullptr;
     QDateEdit *m_date = nullptr;
     QTimeEdit *m_time = nullptr;
     QLineEdit *m_receivedBy = nullptr;
