@@ -56,8 +56,8 @@ frmBuildFormFormats::frmBuildFormFormats(QWidget *parent)
     setObjectName(QStringLiteral("frmBuildFormFormats"));
     setWindowTitle(Title);
 
-    auto *heading = new QLabel(QStringLiteral("Exam Form Formats"));
-    heading->setObjectName(QStringLiteral("lblTitle"));
+    m_heading = new QLabel(QStringLiteral("Exam Form Formats"));
+    m_heading->setObjectName(QStringLiteral("lblTitle"));
 
     auto *examFrame = new QGroupBox(QStringLiteral("Search Exam"));
     auto *e = new QHBoxLayout(examFrame);
@@ -121,7 +121,7 @@ frmBuildFormFormats::frmBuildFormFormats(QWidget *parent)
     m_panel->hide();
 
     auto *main = new QVBoxLayout(this);
-    main->addWidget(heading);
+    main->addWidget(m_heading);
     main->addWidget(examFrame);
     main->addWidget(formatFrame);
     main->addStretch();
@@ -180,7 +180,7 @@ bool frmBuildFormFormats::Form_Load()
     if (ColorScheme::enabled()) {
         const ColorScheme scheme = ColorScheme::stored();
         ColorScheme::paintBackground(this, scheme.back);
-        ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("lblTitle")), scheme.other);
+        ColorScheme::paintText(m_heading, scheme.other);
     }
     m_panel->move(Vb::TwipsToPixels(30), Vb::TwipsToPixels(480));
     m_panel->resize(width() - Vb::TwipsToPixels(60), height() - Vb::TwipsToPixels(540));

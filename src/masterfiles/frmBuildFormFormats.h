@@ -7,6 +7,7 @@
 class QCheckBox;
 class QFrame;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -54,6 +55,7 @@ private:
     QLineEdit *m_examName = nullptr;
     QLineEdit *m_formatId = nullptr;
     QLineEdit *m_formatName = nullptr;
+    QLabel *m_heading = nullptr;
     QFrame *m_panel = nullptr;
     QTableView *m_list = nullptr;
     QPushButton *m_add = nullptr;

@@ -4,6 +4,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "KeyFilters.h"
+#include "NamedControls.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -314,7 +315,9 @@ void frmRevenueSetting::cmdSave_Click()
     if (const auto refusal = SectionList::check(e, m_state == State::New, m_listedRevenueId, listed)) {
         Ui::MsgBox(refusal->message, Ui::Information);
         if (!refusal->field.isEmpty()) {
-            if (auto *box = findChild<QLineEdit *>(refusal->field))
+            if (QLineEdit *box = controlNamed({ m_typeId, m_description, m_revenueId, m_form, m_deptCode,
+                                                  m_sectionName, m_suffix, m_locationId },
+                    refusal->field))
                 box->setFocus();
         }
         return;

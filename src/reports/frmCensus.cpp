@@ -32,15 +32,15 @@ frmCensus::frmCensus(QWidget *parent)
     setWindowFlags(
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(Vb::TwipsToPixels(4680), Vb::TwipsToPixels(2445));
-    auto *band = new QLabel(QStringLiteral("Inpatient Census"), this);
-    band->setObjectName(QStringLiteral("Label1"));
-    band->setAutoFillBackground(true);
-    QPalette palette = band->palette();
+    m_band = new QLabel(QStringLiteral("Inpatient Census"), this);
+    m_band->setObjectName(QStringLiteral("Label1"));
+    m_band->setAutoFillBackground(true);
+    QPalette palette = m_band->palette();
     palette.setColor(QPalette::Window, QColor(128, 128, 128));
     palette.setColor(QPalette::WindowText, Qt::white);
-    band->setPalette(palette);
-    band->setFont(QFont(QStringLiteral("Arial"), 11, QFont::Bold));
-    placeCensus(band, 0, 0, 4680, 480);
+    m_band->setPalette(palette);
+    m_band->setFont(QFont(QStringLiteral("Arial"), 11, QFont::Bold));
+    placeCensus(m_band, 0, 0, 4680, 480);
     auto *frame = new QGroupBox(this);
     placeCensus(frame, 120, 600, 4440, 975);
     m_alphabetical = new QRadioButton(QStringLiteral("All patients arranged alphabetically"), frame);
@@ -64,9 +64,8 @@ void frmCensus::Form_Load()
 {
     if (!ColorScheme::enabled())
         return;
-    auto *band = findChild<QWidget *>(QStringLiteral("Label1"));
-    ColorScheme::paintBackground(band, ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
-    ColorScheme::paintText(band, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
+    ColorScheme::paintBackground(m_band, ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
+    ColorScheme::paintText(m_band, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
 }
 
 void frmCensus::cmdView_Click()

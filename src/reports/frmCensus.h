@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QRadioButton;
 
 // The in-patient census for the server's date: the server prepares the admitted patients,
@@ -18,6 +19,7 @@ public:
     void PrintCensus();
 
 private:
+    QLabel *m_band;
     QRadioButton *m_alphabetical;
     QRadioButton *m_byStation;
 };

@@ -76,17 +76,17 @@ frmDateRange::frmDateRange(QWidget *parent)
 
 void frmDateRange::build()
 {
-    auto *band = new QFrame(this);
-    band->setObjectName(QStringLiteral("Shape2"));
-    band->setAutoFillBackground(true);
-    placeDateRange(band, 0, 0, 6450, 480);
-    auto *title = new QLabel(QStringLiteral("Date Range Filter"), band);
-    title->setObjectName(QStringLiteral("Label6"));
-    QFont bold = title->font();
+    m_band = new QFrame(this);
+    m_band->setObjectName(QStringLiteral("Shape2"));
+    m_band->setAutoFillBackground(true);
+    placeDateRange(m_band, 0, 0, 6450, 480);
+    m_title = new QLabel(QStringLiteral("Date Range Filter"), m_band);
+    m_title->setObjectName(QStringLiteral("Label6"));
+    QFont bold = m_title->font();
     bold.setBold(true);
     bold.setPointSizeF(11.25);
-    title->setFont(bold);
-    placeDateRange(title, 120, 90, 4000, 300);
+    m_title->setFont(bold);
+    placeDateRange(m_title, 120, 90, 4000, 300);
 
     m_datePanel = new QFrame(this);
     m_datePanel->setObjectName(QStringLiteral("Picture1"));
@@ -206,10 +206,9 @@ void frmDateRange::Form_Load()
 {
     if (ColorScheme::enabled()) {
         ColorScheme::paintBackground(this, ColorScheme::read(ColorScheme::BackKey, ColorScheme::DefaultBack));
-        ColorScheme::paintBackground(findChild<QWidget *>(QStringLiteral("Shape2")),
-            ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
-        ColorScheme::paintText(findChild<QWidget *>(QStringLiteral("Label6")),
-            ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
+        ColorScheme::paintBackground(
+            m_band, ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
+        ColorScheme::paintText(m_title, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
     }
     const QDate today = Clock::today();
     const QDate first = today.addDays(1 - today.day());

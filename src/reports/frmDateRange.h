@@ -73,6 +73,8 @@ private:
     QLineEdit *m_companyName;
     QRadioButton *m_pxType[3];
     QRadioButton *m_role[6];
+    QFrame *m_band;
+    QLabel *m_title;
     QFrame *m_datePanel;
     QFrame *m_radiologistRow;
     QFrame *m_rolePanel;

@@ -51,6 +51,17 @@ QString withoutAccessKeys(QString caption)
     return caption.remove(QLatin1Char('&'));
 }
 
+QVariantMap reportCode(const char *c)
+{
+    return QVariantMap { { QStringLiteral("ReportCode"), QLatin1String(c) } };
+}
+
+QVariantMap reportCodeWith(const char *c, const char *property, const QVariant &value)
+{
+    QVariantMap m = reportCode(c);
+    m.insert(QLatin1String(property), value);
+    return m;
+}
 } // namespace
 
 frmReportBrowser::frmReportBrowser(QWidget *parent)
@@ -91,11 +102,13 @@ QPushButton *frmReportBrowser::reportButton(QFrame *panel, const char *name, con
     return b;
 }
 
-void frmReportBrowser::asksDateRange(
+QPushButton *frmReportBrowser::asksDateRange(
     QFrame *panel, const char *name, const QString &caption, int row, const QVariantMap &properties)
 {
-    connect(reportButton(panel, name, caption, row), &QPushButton::clicked, this,
+    QPushButton *button = reportButton(panel, name, caption, row);
+    connect(button, &QPushButton::clicked, this,
         [this, properties] { Windows::showModal(QStringLiteral("frmDateRange"), properties, this); });
+    return button;
 }
 
 void frmReportBrowser::asksDailyReport(
@@ -108,15 +121,19 @@ void frmReportBrowser::asksDailyReport(
 
 void frmReportBrowser::build()
 {
-    auto code = [](const char *c) {
-        return QVariantMap { { QStringLiteral("ReportCode"), QLatin1String(c) } };
-    };
-    auto withCode = [&code](const char *c, const char *property, const QVariant &value) {
-        QVariantMap m = code(c);
-        m.insert(QLatin1String(property), value);
-        return m;
-    };
+    buildBand();
+    buildCategories();
+    buildArea();
+    QFrame *radiology = m_panels.at(0), *census = m_panels.at(1), *statistical = m_panels.at(2),
+           *financial = m_panels.at(3);
+    QFrame *tat = m_subPanels.at(0), *assessment = m_subPanels.at(1), *others = m_subPanels.at(2);
+    addRadiologyReports(radiology, financial);
+    addCensusReports(census, tat);
+    addStatisticalReports(statistical, others, assessment);
+}
 
+void frmReportBrowser::buildBand()
+{
     m_band = new QFrame(this);
     m_band->setObjectName(QStringLiteral("Shape6"));
     m_band->setAutoFillBackground(true);
@@ -126,7 +143,10 @@ void frmReportBrowser::build()
     auto *bandLayout = new QVBoxLayout(m_band);
     bandLayout->addWidget(DepartmentOptions::makeTitle(QStringLiteral("Report Browser"), "lblTitle"));
     m_departments = DepartmentOptions::make(bandLayout, this, [this](int i) { optDepartment_Click(i); });
+}
 
+void frmReportBrowser::buildCategories()
+{
     m_reports = new QWidget(this);
     m_reports->setObjectName(QStringLiteral("pctReports"));
     for (int i = 0; i < 4; ++i) {
@@ -142,7 +162,10 @@ void frmReportBrowser::build()
     close->setObjectName(QStringLiteral("cmdClose"));
     placeInBrowser(close, 150, 5760, ButtonColumnWidth, 495);
     connect(close, &QPushButton::clicked, this, &frmReportBrowser::cmdClose_Click);
+}
 
+void frmReportBrowser::buildArea()
+{
     m_area = new QFrame(this);
     m_area->setObjectName(QStringLiteral("Picture1"));
     m_area->setAutoFillBackground(true);
@@ -165,7 +188,10 @@ void frmReportBrowser::build()
     QFrame *assessment = panel("pctAssessmentReport", QStringLiteral("Assessment Reports"), 2040, m_area);
     QFrame *others = panel("pctStatisticalReports", QStringLiteral("Statistical Reports"), 4020, m_area);
     m_subPanels = { tat, assessment, others };
+}
 
+void frmReportBrowser::addRadiologyReports(QFrame *radiology, QFrame *financial)
+{
     // The Radiology and Financial panels' buttons: the index decides the hover text and the action.
     const QList<std::tuple<int, QFrame *, const char *, int>> radReports { { 0, radiology, "List of Exams",
                                                                                0 },
@@ -181,7 +207,10 @@ void frmReportBrowser::build()
         connect(b, &QPushButton::clicked, this, [this, i = index] { cmdRadReport_Click(i); });
         m_radReports.insert(index, b);
     }
+}
 
+void frmReportBrowser::addCensusReports(QFrame *census, QFrame *tat)
+{
     asksDateRange(tat, "mnuTatSummary", QStringLiteral("&Summary"), 0,
         { { QStringLiteral("ReportCode"), QStringLiteral("TURN AROUND TIME - SUMMARY") },
             { QStringLiteral("Revid"), QStringLiteral("XR") },
@@ -194,44 +223,47 @@ void frmReportBrowser::build()
     asksDailyReport(census, "cmdInDaily", QStringLiteral("In-Patient Daily Census"), 0, QStringLiteral("IN"));
     asksDailyReport(
         census, "cmdOutDaily", QStringLiteral("Out-Patient Daily Census"), 1, QStringLiteral("OUT"));
-    asksDateRange(census, "mnuCen", QStringLiteral("Census Report"), 2, code("CENSUS"));
+    m_mnuCen = asksDateRange(census, "mnuCen", QStringLiteral("Census Report"), 2, reportCode("CENSUS"));
+}
 
-    asksDateRange(
-        statistical, "cmdProcedureReport", QStringLiteral("&Procedure Summary Report"), 0, code("procedure"));
+void frmReportBrowser::addStatisticalReports(QFrame *statistical, QFrame *others, QFrame *assessment)
+{
+    asksDateRange(statistical, "cmdProcedureReport", QStringLiteral("&Procedure Summary Report"), 0,
+        reportCode("procedure"));
     asksDateRange(statistical, "cmdMosProcReport", QStringLiteral("Revenues Summary Report"), 1,
-        code("STATISTICALMODALITY"));
+        reportCode("STATISTICALMODALITY"));
     asksDateRange(statistical, "cmdStatiscalReports", QStringLiteral("Modality( Admission Type )"), 2,
-        withCode("STATISCALREPORTS", "ReportSubCode", QStringLiteral("1")));
+        reportCodeWith("STATISCALREPORTS", "ReportSubCode", QStringLiteral("1")));
     asksDateRange(statistical, "Command1", QStringLiteral("Modality( Classification )"), 3,
-        withCode("STATISCALREPORTS", "ReportSubCode", QStringLiteral("2")));
+        reportCodeWith("STATISCALREPORTS", "ReportSubCode", QStringLiteral("2")));
     asksDateRange(statistical, "Command2", QStringLiteral("Modality( Account Type )"), 4,
-        withCode("STATISCALREPORTS", "ReportSubCode", QStringLiteral("3")));
+        reportCodeWith("STATISCALREPORTS", "ReportSubCode", QStringLiteral("3")));
     asksDateRange(
-        statistical, "cmdStatisticalbyDoc", QStringLiteral("By Referring Doctor"), 5, code("statdoc"));
+        statistical, "cmdStatisticalbyDoc", QStringLiteral("By Referring Doctor"), 5, reportCode("statdoc"));
     asksDateRange(
-        statistical, "cmdStatistical", QStringLiteral("Medicine and Supplies Report"), 6, code("stat"));
-    asksDateRange(statistical, "cmdTopTen", QStringLiteral("Top 10 &Doctors"), 7, code("SUMMARY"));
-    asksDateRange(
-        statistical, "cmdToptenDoc", QStringLiteral("&Top 10 Doctors by Specialty"), 8, code("BYSPECIALTY"));
+        statistical, "cmdStatistical", QStringLiteral("Medicine and Supplies Report"), 6, reportCode("stat"));
+    asksDateRange(statistical, "cmdTopTen", QStringLiteral("Top 10 &Doctors"), 7, reportCode("SUMMARY"));
+    asksDateRange(statistical, "cmdToptenDoc", QStringLiteral("&Top 10 Doctors by Specialty"), 8,
+        reportCode("BYSPECIALTY"));
     connect(
         reportButton(statistical, "cmdStatisticalReports", QStringLiteral("Other Statistical Reports >"), 9),
         &QPushButton::clicked, this, [this, others] { toggleSubPanel(others); });
 
     asksDateRange(others, "cmdReceptionist", QStringLiteral("Receptionist"), 0,
-        withCode("OTHERSTATISCALREPORTS", "ReportSubCode", QStringLiteral("1")));
+        reportCodeWith("OTHERSTATISCALREPORTS", "ReportSubCode", QStringLiteral("1")));
     asksDateRange(
-        others, "cmdReleased", QStringLiteral("Result Releasing Staff"), 1, code("RESULTRELEASING"));
+        others, "cmdReleased", QStringLiteral("Result Releasing Staff"), 1, reportCode("RESULTRELEASING"));
     asksDateRange(others, "cmdTechnologist", QStringLiteral("Technologist"), 2,
-        withCode("OTHERSTATISCALREPORTS", "ReportSubCode", QStringLiteral("2")));
+        reportCodeWith("OTHERSTATISCALREPORTS", "ReportSubCode", QStringLiteral("2")));
     asksDateRange(others, "cmdResident", QStringLiteral("Resident/Draft"), 3,
-        withCode("OTHERSTATISCALREPORTS", "ReportSubCode", QStringLiteral("3")));
+        reportCodeWith("OTHERSTATISCALREPORTS", "ReportSubCode", QStringLiteral("3")));
     asksDateRange(others, "cmdConsultant", QStringLiteral("Consultant/Radiologist"), 4,
-        withCode("OTHERSTATISCALREPORTS", "ReportSubCode", QStringLiteral("4")));
+        reportCodeWith("OTHERSTATISCALREPORTS", "ReportSubCode", QStringLiteral("4")));
 
     asksDateRange(
-        assessment, "cmdPaid", QStringLiteral("&Paid Assessment Report"), 0, code("PAIDASSESSMENT"));
-    asksDateRange(
-        assessment, "cmdUnpaid", QStringLiteral("&Unpaid Assessment Report"), 1, code("UNPAIDASSESSMENT"));
+        assessment, "cmdPaid", QStringLiteral("&Paid Assessment Report"), 0, reportCode("PAIDASSESSMENT"));
+    asksDateRange(assessment, "cmdUnpaid", QStringLiteral("&Unpaid Assessment Report"), 1,
+        reportCode("UNPAIDASSESSMENT"));
 }
 
 void frmReportBrowser::Form_Load()
@@ -255,7 +287,7 @@ void frmReportBrowser::ApplyRights()
         m_categories.at(i)->setEnabled(rights[i]);
     for (int index : { 0, 2, 3, 5, 7 })
         m_radReports.value(index)->setEnabled(r.radiology);
-    findChild<QPushButton *>(QStringLiteral("mnuCen"))->setEnabled(r.census);
+    m_mnuCen->setEnabled(r.census);
     // A panel whose category the user no longer holds is closed.
     if (CurrentCategory >= 0 && !rights[CurrentCategory]) {
         HideAllPanels();

@@ -45,10 +45,17 @@ protected:
 
 private:
     void build();
+    void buildBand();
+    void buildCategories();
+    // The report area: the description and every category's (and sub-category's) panel.
+    void buildArea();
+    void addRadiologyReports(QFrame *radiology, QFrame *financial);
+    void addCensusReports(QFrame *census, QFrame *tat);
+    void addStatisticalReports(QFrame *statistical, QFrame *others, QFrame *assessment);
     QFrame *panel(const char *name, const QString &heading, int height, QWidget *parent);
     QPushButton *reportButton(QFrame *panel, const char *name, const QString &caption, int row);
     // A button that opens the date-range window with the report code and further properties.
-    void asksDateRange(
+    QPushButton *asksDateRange(
         QFrame *panel, const char *name, const QString &caption, int row, const QVariantMap &properties);
     void asksDailyReport(
         QFrame *panel, const char *name, const QString &caption, int row, const QString &kind);
@@ -64,5 +71,6 @@ private:
     QList<QFrame *> m_panels;
     QList<QFrame *> m_subPanels;
     QHash<int, QPushButton *> m_radReports;
+    QPushButton *m_mnuCen = nullptr;
     QList<QRadioButton *> m_departments;
 };
