@@ -6,6 +6,7 @@
 #include "ColorScheme.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "NamedControls.h"
 #include "Pickers.h"
 #include "RadError.h"
 #include "Ui.h"
@@ -22,9 +23,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-const char *const AppointmentTextBoxes[] = { "txtPatientName", "txtProcedure", "txtDoctor" };
+#include <tuple>
 
+namespace {
 QString appointmentTimeText(const QTime &t)
 {
     return QLocale::c().toString(t, QStringLiteral("hh:mm AP"));
@@ -37,26 +38,27 @@ frmAppointment::frmAppointment(QWidget *parent)
     setObjectName(QStringLiteral("frmAppointment"));
     setWindowTitle(QStringLiteral("Appointment"));
     auto *outer = new QVBoxLayout(this);
-    auto *band = new QLabel(QStringLiteral("New Appointment"));
-    band->setObjectName(QStringLiteral("Label1"));
-    QFont f = band->font();
+    m_title = new QLabel(QStringLiteral("New Appointment"));
+    m_title->setObjectName(QStringLiteral("Label1"));
+    QFont f = m_title->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.3);
-    band->setFont(f);
-    auto *shape = new QWidget;
-    shape->setObjectName(QStringLiteral("Shape2"));
-    shape->setAutoFillBackground(true);
-    (new QHBoxLayout(shape))->addWidget(band);
-    outer->addWidget(shape);
+    m_title->setFont(f);
+    m_band = new QWidget;
+    m_band->setObjectName(QStringLiteral("Shape2"));
+    m_band->setAutoFillBackground(true);
+    (new QHBoxLayout(m_band))->addWidget(m_title);
+    outer->addWidget(m_band);
 
     m_frame = new QGroupBox;
     m_frame->setObjectName(QStringLiteral("Frame1"));
     auto *grid = new QGridLayout(m_frame);
-    const std::pair<const char *, const char *> rows[] = { { "txtPatientName", "Patient Name" },
-        { "txtProcedure", "Procedure" }, { "txtDoctor", "Doctor" } };
+    const std::tuple<QLineEdit **, const char *, const char *> rows[]
+        = { { &m_txtPatientName, "txtPatientName", "Patient Name" },
+              { &m_txtProcedure, "txtProcedure", "Procedure" }, { &m_txtDoctor, "txtDoctor", "Doctor" } };
     int r = 0;
-    for (const auto &[name, caption] : rows) {
-        auto *b = new QLineEdit;
+    for (const auto &[member, name, caption] : rows) {
+        auto *b = *member = new QLineEdit;
         b->setObjectName(QLatin1String(name));
         PickList::upperCaseTyping(b);
         b->installEventFilter(this);
@@ -69,18 +71,18 @@ frmAppointment::frmAppointment(QWidget *parent)
     m_date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     grid->addWidget(new QLabel(QStringLiteral("Date")), r, 0);
     grid->addWidget(m_date, r++, 1);
-    auto *time = new QLineEdit;
-    time->setObjectName(QStringLiteral("txtTime"));
+    m_txtTime = new QLineEdit;
+    m_txtTime->setObjectName(QStringLiteral("txtTime"));
     grid->addWidget(new QLabel(QStringLiteral("Time")), r, 0);
-    grid->addWidget(time, r++, 1);
-    auto *contact = new QLineEdit;
-    contact->setObjectName(QStringLiteral("txtContact"));
-    auto *number = new QLineEdit;
-    number->setObjectName(QStringLiteral("txtNo"));
-    number->setReadOnly(true);
+    grid->addWidget(m_txtTime, r++, 1);
+    m_txtContact = new QLineEdit;
+    m_txtContact->setObjectName(QStringLiteral("txtContact"));
+    m_txtNo = new QLineEdit;
+    m_txtNo->setObjectName(QStringLiteral("txtNo"));
+    m_txtNo->setReadOnly(true);
     grid->addWidget(new QLabel(QStringLiteral("Contact No.")), r, 0);
-    grid->addWidget(contact, r, 1);
-    grid->addWidget(number, r, 2);
+    grid->addWidget(m_txtContact, r, 1);
+    grid->addWidget(m_txtNo, r, 2);
     outer->addWidget(m_frame);
 
     auto *buttons = new QHBoxLayout;
@@ -104,7 +106,8 @@ frmAppointment::frmAppointment(QWidget *parent)
 
 QLineEdit *frmAppointment::box(const QString &name) const
 {
-    return findChild<QLineEdit *>(name);
+    return controlNamed(
+        { m_txtPatientName, m_txtProcedure, m_txtDoctor, m_txtTime, m_txtContact, m_txtNo }, name);
 }
 
 bool frmAppointment::eventFilter(QObject *watched, QEvent *event)
@@ -125,26 +128,25 @@ void frmAppointment::Form_Load()
     m_closed = false;
     if (G().gColorScheme) {
         ColorScheme::paintBackground(this, ColorScheme::read(ColorScheme::BackKey, ColorScheme::DefaultBack));
-        ColorScheme::paintBackground(findChild<QWidget *>(QStringLiteral("Shape2")),
-            ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
-        ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("Label1")),
-            ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
+        ColorScheme::paintBackground(
+            m_band, ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
+        ColorScheme::paintText(m_title, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
     }
     clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Open New Appointment;"));
     if (PatientNo.isEmpty())
         return;
     // An appointment of the list, to be changed.
-    box(QStringLiteral("txtNo"))->setText(PatientNo);
-    box(QStringLiteral("txtPatientName"))->setText(PatientName);
-    box(QStringLiteral("txtProcedure"))->setText(Procedure);
-    box(QStringLiteral("txtDoctor"))->setText(Doctor);
+    m_txtNo->setText(PatientNo);
+    m_txtPatientName->setText(PatientName);
+    m_txtProcedure->setText(Procedure);
+    m_txtDoctor->setText(Doctor);
     QDate day = Vb::ParseMDY(AppointmentDate);
     if (!day.isValid())
         day = Vb::ParseIso(AppointmentDate).date();
     if (day.isValid())
         m_date->setDate(day);
-    box(QStringLiteral("txtTime"))->setText(AppointmentTime);
-    box(QStringLiteral("txtContact"))->setText(ContactNo);
+    m_txtTime->setText(AppointmentTime);
+    m_txtContact->setText(ContactNo);
     m_frame->setEnabled(true);
     m_save->setEnabled(true);
 }
@@ -153,9 +155,9 @@ void frmAppointment::cmdNew_Click()
 {
     const QDateTime now = Clock::now();
     m_date->setDate(now.date());
-    box(QStringLiteral("txtTime"))->setText(appointmentTimeText(now.time()));
+    m_txtTime->setText(appointmentTimeText(now.time()));
     // A new appointment: one shown for a change is left as it was.
-    box(QStringLiteral("txtNo"))->clear();
+    m_txtNo->clear();
     m_frame->setEnabled(true);
     m_save->setEnabled(true);
     clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Click New; "));
@@ -164,10 +166,8 @@ void frmAppointment::cmdNew_Click()
 void frmAppointment::cmdSave_Click()
 {
     const Globals &g = G();
-    const Appointments::Appointment a { box(QStringLiteral("txtNo"))->text(),
-        box(QStringLiteral("txtPatientName"))->text(), box(QStringLiteral("txtProcedure"))->text(),
-        box(QStringLiteral("txtDoctor"))->text(), Vb::FormatMDY(m_date->date()),
-        box(QStringLiteral("txtTime"))->text(), box(QStringLiteral("txtContact"))->text() };
+    const Appointments::Appointment a { m_txtNo->text(), m_txtPatientName->text(), m_txtProcedure->text(),
+        m_txtDoctor->text(), Vb::FormatMDY(m_date->date()), m_txtTime->text(), m_txtContact->text() };
     const QString refused = Appointments::refusal(a);
     if (!refused.isEmpty()) {
         Ui::MsgBox(refused, Ui::Critical, Appointments::title());
@@ -183,12 +183,12 @@ void frmAppointment::cmdSave_Click()
     const bool changed = !a.patientNo.trimmed().isEmpty();
     Ui::MsgBox(changed ? Appointments::updatedText() : Appointments::addedText(), Ui::Information,
         Appointments::title());
-    for (const char *name : AppointmentTextBoxes)
-        box(QLatin1String(name))->clear();
-    box(QStringLiteral("txtContact"))->clear();
+    for (QLineEdit *b : { m_txtPatientName, m_txtProcedure, m_txtDoctor })
+        b->clear();
+    m_txtContact->clear();
     // After a change the next Save adds a new appointment.
     if (changed)
-        box(QStringLiteral("txtNo"))->clear();
+        m_txtNo->clear();
 }
 
 void frmAppointment::cmdCancel_Click()

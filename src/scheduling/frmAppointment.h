@@ -4,8 +4,10 @@
 
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QWidget;
 
 // New Appointment: records an appointment of the department (name, procedure, doctor, day,
 // time, contact number). Handed an appointment's number and fields (the list's Edit), its Save
@@ -31,6 +33,7 @@ public:
     void cmdCancel_Click();
     void done(int result) override;
 
+    // A box by its object name, for the tests.
     QLineEdit *box(const QString &name) const;
     QDateEdit *dtpDate() const { return m_date; }
 
@@ -38,6 +41,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *m_band = nullptr;
+    QLabel *m_title = nullptr;
+    QLineEdit *m_txtPatientName = nullptr, *m_txtProcedure = nullptr, *m_txtDoctor = nullptr;
+    QLineEdit *m_txtTime = nullptr, *m_txtContact = nullptr, *m_txtNo = nullptr;
     QGroupBox *m_frame = nullptr;
     QDateEdit *m_date = nullptr;
     QPushButton *m_save = nullptr;

@@ -48,16 +48,16 @@ frmEditAppointment::frmEditAppointment(QWidget *parent)
     setWindowTitle(QStringLiteral(" List"));
     setFixedSize(7680 / 15, 4995 / 15);
     auto *outer = new QVBoxLayout(this);
-    auto *shape = new QWidget;
-    shape->setObjectName(QStringLiteral("Shape2"));
-    shape->setAutoFillBackground(true);
-    auto *title = new QLabel(QStringLiteral("List of Appointment"));
-    title->setObjectName(QStringLiteral("Label1"));
-    QFont f = title->font();
+    m_band = new QWidget;
+    m_band->setObjectName(QStringLiteral("Shape2"));
+    m_band->setAutoFillBackground(true);
+    m_title = new QLabel(QStringLiteral("List of Appointment"));
+    m_title->setObjectName(QStringLiteral("Label1"));
+    QFont f = m_title->font();
     f.setBold(true);
-    title->setFont(f);
-    (new QHBoxLayout(shape))->addWidget(title);
-    outer->addWidget(shape);
+    m_title->setFont(f);
+    (new QHBoxLayout(m_band))->addWidget(m_title);
+    outer->addWidget(m_band);
     auto *search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("Patient Name")));
     m_name = new QLineEdit;
@@ -100,10 +100,9 @@ void frmEditAppointment::Form_Load()
     m_closed = false;
     if (g.gColorScheme) {
         ColorScheme::paintBackground(this, ColorScheme::read(ColorScheme::BackKey, ColorScheme::DefaultBack));
-        ColorScheme::paintBackground(findChild<QWidget *>(QStringLiteral("Shape2")),
-            ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
-        ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("Label1")),
-            ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
+        ColorScheme::paintBackground(
+            m_band, ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
+        ColorScheme::paintText(m_title, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
     }
     if (g.gAppointmentMode == QLatin1String("EDIT")) {
         Init_Grid();

@@ -2,10 +2,12 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 class Rows;
 
 // List of Appointment: today's appointments of the department (opened from the main window's
@@ -34,6 +36,8 @@ private:
     void fill(const Rows &rows, const QStringList &headers);
     QString selectedNumber() const;
 
+    QWidget *m_band = nullptr;
+    QLabel *m_title = nullptr;
     QLineEdit *m_name = nullptr;
     QTreeWidget *m_list = nullptr;
     QPushButton *m_search = nullptr, *m_edit = nullptr, *m_present = nullptr;

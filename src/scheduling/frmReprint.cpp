@@ -8,6 +8,7 @@
 #include "DepartmentOptions.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "NamedControls.h"
 #include "PatientChecks.h"
 #include "RadError.h"
 #include "ReportFiles.h"
@@ -33,6 +34,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 const char *const ChargeCaptions[] = { "REF. #", "DATE", "CODE", "DESCRIPTION", "QTY", "AMOUNT", "ENCODER" };
 const int ChargeWidths[] = { 1000, 2000, 1000, 3000, 1000, 1000, 1000 };
@@ -57,25 +60,25 @@ frmReprint::frmReprint(QWidget *parent)
     setObjectName(QStringLiteral("frmReprint"));
     setWindowTitle(QStringLiteral("Charge and Request Slip Duplicate"));
     auto *outer = new QVBoxLayout(this);
-    auto *band = new QWidget;
-    band->setObjectName(QStringLiteral("Shape2"));
-    band->setAutoFillBackground(true);
-    auto *bandLayout = new QVBoxLayout(band);
+    m_band = new QWidget;
+    m_band->setObjectName(QStringLiteral("Shape2"));
+    m_band->setAutoFillBackground(true);
+    auto *bandLayout = new QVBoxLayout(m_band);
     bandLayout->addWidget(
         DepartmentOptions::makeTitle(QStringLiteral("Charge and Request Slip Duplicate"), "Label4"));
-    auto *caption = new QLabel(QStringLiteral("Registered Outpatients "));
-    caption->setObjectName(QStringLiteral("Label6"));
-    bandLayout->addWidget(caption);
+    m_caption = new QLabel(QStringLiteral("Registered Outpatients "));
+    m_caption->setObjectName(QStringLiteral("Label6"));
+    bandLayout->addWidget(m_caption);
     auto *options = new QHBoxLayout;
     m_departments = DepartmentOptions::make(options, this, [this](int i) { optDepartment_Click(i); });
     bandLayout->addLayout(options);
-    outer->addWidget(band);
+    outer->addWidget(m_band);
 
     auto *search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("HospNum/Last Name:")));
-    auto *searchBox = new QLineEdit;
-    searchBox->setObjectName(QStringLiteral("txtSearch"));
-    search->addWidget(searchBox, 1);
+    m_txtSearch = new QLineEdit;
+    m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    search->addWidget(m_txtSearch, 1);
     auto *find = reprintButton(QString(), "cmdSearch");
     find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     search->addWidget(find);
@@ -85,12 +88,13 @@ frmReprint::frmReprint(QWidget *parent)
 
     auto *details = new QGroupBox(QStringLiteral("PATIENT DETAILS"));
     auto *grid = new QGridLayout(details);
-    const std::pair<const char *, const char *> boxes[]
-        = { { "txtLastName", "Name:" }, { "txtHospNum", "Hospital No.:" }, { "txtIDNum", "Adm No.:" },
-              { "txtCompany", "Company:" }, { "txtRoom", "Room:" } };
+    const std::tuple<QLineEdit **, const char *, const char *> boxes[]
+        = { { &m_txtLastName, "txtLastName", "Name:" }, { &m_txtHospNum, "txtHospNum", "Hospital No.:" },
+              { &m_txtIDNum, "txtIDNum", "Adm No.:" }, { &m_txtCompany, "txtCompany", "Company:" },
+              { &m_txtRoom, "txtRoom", "Room:" } };
     int row = 0;
-    for (const auto &[name, label] : boxes) {
-        auto *b = new QLineEdit;
+    for (const auto &[member, name, label] : boxes) {
+        auto *b = *member = new QLineEdit;
         b->setObjectName(QLatin1String(name));
         b->setReadOnly(true);
         grid->addWidget(new QLabel(QLatin1String(label)), row, 0);
@@ -127,7 +131,7 @@ frmReprint::frmReprint(QWidget *parent)
     m_print->setEnabled(false);
     m_requestForm->setEnabled(false);
 
-    connect(searchBox, &QLineEdit::returnPressed, this, &frmReprint::cmdSearch_Click);
+    connect(m_txtSearch, &QLineEdit::returnPressed, this, &frmReprint::cmdSearch_Click);
     connect(find, &QPushButton::clicked, this, &frmReprint::cmdSearch_Click);
     connect(view, &QPushButton::clicked, this, &frmReprint::cmdViewCharges_Click);
     connect(m_grid, &QTableWidget::currentCellChanged, this, &frmReprint::grdTable_RowColChange);
@@ -141,7 +145,8 @@ frmReprint::frmReprint(QWidget *parent)
 
 QLineEdit *frmReprint::box(const QString &name) const
 {
-    return findChild<QLineEdit *>(name);
+    return controlNamed(
+        { m_txtSearch, m_txtLastName, m_txtHospNum, m_txtIDNum, m_txtCompany, m_txtRoom }, name);
 }
 
 void frmReprint::Form_Load()
@@ -149,10 +154,10 @@ void frmReprint::Form_Load()
     const Globals &g = G();
     m_closed = false;
     if (g.gColorScheme) {
-        ColorScheme::paintBackground(findChild<QWidget *>(QStringLiteral("Shape2")),
-            ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
-        ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("Label6")),
-            ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
+        ColorScheme::paintBackground(
+            m_band, ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
+        ColorScheme::paintText(
+            m_caption, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
     }
     if (g.gUnifiedSections) {
         if (const int position = DepartmentOptions::fillAndCheckCurrent(m_departments))
@@ -181,14 +186,14 @@ void frmReprint::cmdSearch_Click()
 {
     const Windows::Outcome list = Windows::showModal(QStringLiteral("frmPatientList"),
         { { QStringLiteral("ListOption"), 3 }, { QStringLiteral("SearchField"), 3 },
-            { QStringLiteral("SearchString"), box(QStringLiteral("txtSearch"))->text() },
+            { QStringLiteral("SearchString"), m_txtSearch->text() },
             { QStringLiteral("ComboBoxEnable"), true } },
         this);
     // A list closed without a choice keeps the patient shown.
     if (!list.shown || list.value(QStringLiteral("isCancel")).toBool())
         return;
-    box(QStringLiteral("txtIDNum"))->setText(list.value(QStringLiteral("Idnumber")).toString());
-    box(QStringLiteral("txtHospNum"))->setText(list.value(QStringLiteral("HospNumber")).toString());
+    m_txtIDNum->setText(list.value(QStringLiteral("Idnumber")).toString());
+    m_txtHospNum->setText(list.value(QStringLiteral("HospNumber")).toString());
     clearCharges();
     loadPatientDetails();
 }
@@ -197,12 +202,12 @@ void frmReprint::loadPatientDetails()
 {
     try {
         const Rows rows = CurrentConnection().callProc(QStringLiteral("Radiology..sp_Hemo_PatientInfoForSOA"),
-            { box(QStringLiteral("txtHospNum"))->text(), box(QStringLiteral("txtIDNum"))->text() });
+            { m_txtHospNum->text(), m_txtIDNum->text() });
         if (rows.isEmpty())
             return;
-        box(QStringLiteral("txtLastName"))->setText(rows.text(0, u"PatientName"));
-        box(QStringLiteral("txtCompany"))->setText(rows.text(0, u"company"));
-        box(QStringLiteral("txtRoom"))->setText(rows.text(0, u"RoomID"));
+        m_txtLastName->setText(rows.text(0, u"PatientName"));
+        m_txtCompany->setText(rows.text(0, u"company"));
+        m_txtRoom->setText(rows.text(0, u"RoomID"));
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
     }
@@ -210,7 +215,7 @@ void frmReprint::loadPatientDetails()
 
 void frmReprint::cmdViewCharges_Click()
 {
-    const QString idNum = box(QStringLiteral("txtIDNum"))->text();
+    const QString idNum = m_txtIDNum->text();
     if (idNum.isEmpty()) {
         Ui::MsgBox(noAdmissionText(), Ui::Critical, Ui::appTitle());
         return;
@@ -270,8 +275,8 @@ void frmReprint::cmdPrint_Click()
         ModFunc::OpenAndPreviewReport(QStringLiteral("RADIOLOGY"),
             ReportFiles::templatePath(QStringLiteral("ChargeSlip_NewFormat.rpt")),
             QStringLiteral("CHARGESLIP"), false,
-            { reference, box(QStringLiteral("txtIDNum"))->text().trimmed(), g.gRevenueID, g.gCompanyAddress,
-                g.gCompanyName, employeeName(), QStringLiteral("1") });
+            { reference, m_txtIDNum->text().trimmed(), g.gRevenueID, g.gCompanyAddress, g.gCompanyName,
+                employeeName(), QStringLiteral("1") });
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
     }
@@ -283,7 +288,7 @@ void frmReprint::cmdRequestForm_Click()
     if (reference.isEmpty())
         return;
     const Globals &g = G();
-    const QString hospNum = box(QStringLiteral("txtHospNum"))->text();
+    const QString hospNum = m_txtHospNum->text();
     try {
         if (g.gSiteCode == QLatin1String("ROFA")) {
             ModFunc::OpenReport(ReportFiles::templatePath(QStringLiteral("RadioNurseRequest.rpt")),
@@ -313,7 +318,7 @@ void frmReprint::PrintCostCenterSlip()
             user, g.gSectionForm, QStringLiteral("REPRINT CHARGE SLIP; CSNUM:") + reference);
         const Rows doctor = c.callProc(
             QStringLiteral("Radiology..spRadio_GetRequestingDoctor"), { reference, QStringLiteral("O") });
-        const QString company = StoredProcs::SearchAccount(box(QStringLiteral("txtIDNum"))->text());
+        const QString company = StoredProcs::SearchAccount(m_txtIDNum->text());
         c.callProc(QStringLiteral("RADIOLOGY..spRadio_ChargesbySlip"), { reference, user });
         const QDate day = QLocale::c().toDateTime(cell(2), QStringLiteral("MM/dd/yyyy hh:mmAP")).date();
         RequestForms::ShowCostCenterSlip(reference,
@@ -325,8 +330,7 @@ void frmReprint::PrintCostCenterSlip()
                 { QStringLiteral("CHARGEDATE"), QDateTime(day, QTime(0, 0)) },
                 { QStringLiteral("HOSPITAL"), g.gCompanyName },
                 { QStringLiteral("ADDRESS"), g.gCompanyAddress }, { QStringLiteral("TIN"), QString() },
-                { QStringLiteral("HOSPNUM"), box(QStringLiteral("txtHospNum"))->text() },
-                { QStringLiteral("ROOMNUM"), QString() },
+                { QStringLiteral("HOSPNUM"), m_txtHospNum->text() }, { QStringLiteral("ROOMNUM"), QString() },
                 { QStringLiteral("DOCTOR"), doctor.isEmpty() ? QString() : doctor.text(0, u"DoctorName") },
                 { QStringLiteral("REQUESTINGNURSE"), QString() }, { QStringLiteral("AGE"), QString() },
                 { QStringLiteral("HOSPITALTITLE"), g.gCompanyLine3 },

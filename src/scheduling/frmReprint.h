@@ -2,10 +2,12 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QWidget;
 
 // Charge and Request Slip Duplicate: finds an admission, lists its charges in the department
 // and previews a second copy of a line's charge slip or request form. A new search or another
@@ -40,6 +42,7 @@ public:
     void done(int result) override;
 
     QTableWidget *grdTable() const { return m_grid; }
+    // A box by its object name, for the tests.
     QLineEdit *box(const QString &name) const;
 
 private:
@@ -48,6 +51,11 @@ private:
     QString cell(int column) const;
 
     QList<QRadioButton *> m_departments;
+    QWidget *m_band = nullptr;
+    QLabel *m_caption = nullptr;
+    QLineEdit *m_txtSearch = nullptr;
+    QLineEdit *m_txtLastName = nullptr, *m_txtHospNum = nullptr, *m_txtIDNum = nullptr,
+              *m_txtCompany = nullptr, *m_txtRoom = nullptr;
     QTableWidget *m_grid = nullptr;
     QPushButton *m_print = nullptr, *m_requestForm = nullptr;
     bool m_closed = false;

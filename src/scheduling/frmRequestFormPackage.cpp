@@ -45,16 +45,17 @@ frmRequestFormPackage::frmRequestFormPackage(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmRequestFormPackage"));
     auto *outer = new QVBoxLayout(this);
-    auto *band = new QWidget;
-    band->setObjectName(QStringLiteral("Shape2"));
-    band->setAutoFillBackground(true);
-    auto *bandLayout = new QVBoxLayout(band);
-    bandLayout->addWidget(
-        DepartmentOptions::makeTitle(QStringLiteral("Pending Requests Form (Industrial/Package)"), "Label1"));
+    m_band = new QWidget;
+    m_band->setObjectName(QStringLiteral("Shape2"));
+    m_band->setAutoFillBackground(true);
+    auto *bandLayout = new QVBoxLayout(m_band);
+    m_title = DepartmentOptions::makeTitle(
+        QStringLiteral("Pending Requests Form (Industrial/Package)"), "Label1");
+    bandLayout->addWidget(m_title);
     auto *options = new QHBoxLayout;
     m_departments = DepartmentOptions::make(options, this, [this](int i) { optDepartment_Click(i); });
     bandLayout->addLayout(options);
-    outer->addWidget(band);
+    outer->addWidget(m_band);
     outer->addWidget(new QLabel(QStringLiteral("Double-click on the patient you want to process.")));
     m_grid = new QTableWidget(1, 9);
     m_grid->setObjectName(QStringLiteral("grdRequest"));
@@ -90,11 +91,10 @@ void frmRequestFormPackage::Form_Load()
     if (g.gColorScheme) {
         ColorScheme::paintBackground(this, ColorScheme::read(ColorScheme::BackKey, ColorScheme::DefaultBack));
         const qint32 bandColour = ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand);
-        ColorScheme::paintBackground(findChild<QWidget *>(QStringLiteral("Shape2")), bandColour);
+        ColorScheme::paintBackground(m_band, bandColour);
         for (QRadioButton *o : m_departments)
             ColorScheme::paintBackground(o, bandColour);
-        ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("Label1")),
-            ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
+        ColorScheme::paintText(m_title, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
     }
     bool listed = false;
     if (g.gUnifiedSections) {

@@ -4,8 +4,10 @@
 
 class Rows;
 
+class QLabel;
 class QRadioButton;
 class QTableWidget;
+class QWidget;
 
 // Pending Requests Form (Industrial/Package): the department's prepaid requests; Recognized
 // records the selected one as recognised and previews its request form, Print Request Form
@@ -36,6 +38,8 @@ private:
     void PrintRequestForm();
 
     QList<QRadioButton *> m_departments;
+    QWidget *m_band = nullptr;
+    QLabel *m_title = nullptr;
     QTableWidget *m_grid = nullptr;
     bool m_closed = false;
 };

@@ -10,6 +10,7 @@
 #include "DepartmentOptions.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "NamedControls.h"
 #include "Pickers.h"
 #include "RadError.h"
 #include "ReportFiles.h"
@@ -109,27 +110,40 @@ frmScheduling::frmScheduling(QWidget *parent)
 
 QLineEdit *frmScheduling::box(const QString &name) const
 {
-    return findChild<QLineEdit *>(name);
+    return controlNamed({ m_txtIDNum, m_txtHospNum, m_txtLastname, m_txtFirstname, m_txtMiddlename, m_txtAge,
+                            m_txtAddress, m_txtDoctorID, m_txtDoctor, m_txtExamID, m_txtExam },
+        name);
 }
 
 void frmScheduling::build()
 {
     auto *outer = new QVBoxLayout(this);
-    auto *band = new QWidget;
-    band->setObjectName(QStringLiteral("Shape9"));
-    band->setAutoFillBackground(true);
-    auto *bandLayout = new QVBoxLayout(band);
-    bandLayout->addWidget(DepartmentOptions::makeTitle(QStringLiteral("Patient Scheduling"), "Label6"));
-    auto *options = new QHBoxLayout;
-    m_departments = DepartmentOptions::make(options, this, [this](int i) { optDepartment_Click(i); });
-    bandLayout->addLayout(options);
-    outer->addWidget(band);
-
+    buildBand(outer);
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     outer->addWidget(m_tabs, 1);
+    m_tabs->addTab(buildListTab(), QStringLiteral("&Scheduled List"));
+    m_tabs->addTab(buildEntryTab(), QStringLiteral("Add New"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, &frmScheduling::SSTab1_Click);
+    resize(900, 600);
+}
 
-    // Tab 0: the list of bookings.
+void frmScheduling::buildBand(QVBoxLayout *outer)
+{
+    m_band = new QWidget;
+    m_band->setObjectName(QStringLiteral("Shape9"));
+    m_band->setAutoFillBackground(true);
+    auto *bandLayout = new QVBoxLayout(m_band);
+    m_title = DepartmentOptions::makeTitle(QStringLiteral("Patient Scheduling"), "Label6");
+    bandLayout->addWidget(m_title);
+    auto *options = new QHBoxLayout;
+    m_departments = DepartmentOptions::make(options, this, [this](int i) { optDepartment_Click(i); });
+    bandLayout->addLayout(options);
+    outer->addWidget(m_band);
+}
+
+QWidget *frmScheduling::buildListTab()
+{
     auto *listTab = new QWidget;
     auto *listLayout = new QVBoxLayout(listTab);
     auto *range = new QGroupBox;
@@ -170,43 +184,84 @@ void frmScheduling::build()
         listButtons->addWidget(b);
     listButtons->addStretch();
     listLayout->addLayout(listButtons);
-    m_tabs->addTab(listTab, QStringLiteral("&Scheduled List"));
+    connect(go, &QPushButton::clicked, this, &frmScheduling::cmdGo_Click);
+    connect(m_list, &QTableWidget::cellClicked, this, [this](int row) { grdSchedule_Click(row); });
+    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row) { grdSchedule_DblClick(row); });
+    connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        m_sortAscending = column == m_sortColumn ? !m_sortAscending : true;
+        m_sortColumn = column;
+        m_list->sortItems(column, m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
+    connect(m_process, &QPushButton::clicked, this, &frmScheduling::cmdProcess_Click);
+    connect(m_revoke, &QPushButton::clicked, this, &frmScheduling::cmdRevoke_Click);
+    connect(m_viewReport, &QPushButton::clicked, this, &frmScheduling::cmdViewReport_Click);
+    return listTab;
+}
 
-    // Tab 1: a new booking.
+QWidget *frmScheduling::buildEntryTab()
+{
     auto *addTab = new QWidget;
     auto *addLayout = new QVBoxLayout(addTab);
+    buildPatientFrame(addLayout);
+    buildExamsFrame(addLayout);
+    auto *entryButtons = new QHBoxLayout;
+    m_addGrid = scheduleButton(QStringLiteral("Add to Grid "), "cmdAddGrid");
+    auto *reset = scheduleButton(QStringLiteral("&Reset"), "cmdClose");
+    m_save = scheduleButton(QStringLiteral("&Save"), "cmdSave");
+    auto *exitButton = scheduleButton(QStringLiteral("exit"), "cmdExit");
+    for (QPushButton *b : { m_addGrid, reset, m_save })
+        entryButtons->addWidget(b);
+    entryButtons->addStretch();
+    entryButtons->addWidget(exitButton);
+    addLayout->addLayout(entryButtons);
+    connect(m_addGrid, &QPushButton::clicked, this, &frmScheduling::cmdAddGrid_Click);
+    connect(reset, &QPushButton::clicked, this, &frmScheduling::cmdClose_Click);
+    connect(m_save, &QPushButton::clicked, this, &frmScheduling::cmdSave_Click);
+    return addTab;
+}
+
+void frmScheduling::buildPatientFrame(QVBoxLayout *addLayout)
+{
     auto *patient = new QGroupBox(QStringLiteral("Patient Info."));
     auto *p = new QGridLayout(patient);
     auto *find = scheduleButton(QString(), "cmdFind");
     find->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     p->addWidget(new QLabel(QStringLiteral(" Adm/Hosp No")), 0, 0);
-    auto *idNum = scheduleBox("txtIDNum");
-    PickList::upperCaseTyping(idNum);
-    p->addWidget(idNum, 0, 1);
+    m_txtIDNum = scheduleBox("txtIDNum");
+    PickList::upperCaseTyping(m_txtIDNum);
+    p->addWidget(m_txtIDNum, 0, 1);
     p->addWidget(find, 0, 2);
     p->addWidget(new QLabel(QStringLiteral(" Hosp. No.")), 0, 3);
-    p->addWidget(scheduleBox("txtHospNum", true), 0, 4);
+    p->addWidget(m_txtHospNum = scheduleBox("txtHospNum", true), 0, 4);
     p->addWidget(new QLabel(QStringLiteral(" Name")), 1, 0);
-    p->addWidget(scheduleBox("txtLastname", true), 1, 1);
-    p->addWidget(scheduleBox("txtFirstname", true), 1, 2, 1, 2);
-    p->addWidget(scheduleBox("txtMiddlename", true), 1, 4);
+    p->addWidget(m_txtLastname = scheduleBox("txtLastname", true), 1, 1);
+    p->addWidget(m_txtFirstname = scheduleBox("txtFirstname", true), 1, 2, 1, 2);
+    p->addWidget(m_txtMiddlename = scheduleBox("txtMiddlename", true), 1, 4);
     p->addWidget(new QLabel(QStringLiteral(" Age/Gender")), 2, 0);
-    p->addWidget(scheduleBox("txtAge", true), 2, 1);
+    p->addWidget(m_txtAge = scheduleBox("txtAge", true), 2, 1);
     p->addWidget(new QLabel(QStringLiteral(" Address")), 2, 3);
-    p->addWidget(scheduleBox("txtAddress", true), 2, 4);
+    p->addWidget(m_txtAddress = scheduleBox("txtAddress", true), 2, 4);
     p->addWidget(new QLabel(QStringLiteral(" Req. Doctor")), 3, 0);
-    auto *doctorId = scheduleBox("txtDoctorID");
-    p->addWidget(doctorId, 3, 1);
-    p->addWidget(scheduleBox("txtDoctor"), 3, 2, 1, 2);
+    m_txtDoctorID = scheduleBox("txtDoctorID");
+    p->addWidget(m_txtDoctorID, 3, 1);
+    p->addWidget(m_txtDoctor = scheduleBox("txtDoctor"), 3, 2, 1, 2);
     auto *doctor = scheduleButton(QStringLiteral("..."), "cmdDoctor");
     p->addWidget(doctor, 3, 4, Qt::AlignLeft);
     addLayout->addWidget(patient);
+    connect(find, &QPushButton::clicked, this, &frmScheduling::cmdFind_Click);
+    connect(m_txtIDNum, &QLineEdit::returnPressed, this, &frmScheduling::cmdFind_Click);
+    connect(doctor, &QPushButton::clicked, this, &frmScheduling::cmdDoctor_Click);
+    connect(m_txtDoctorID, &QLineEdit::returnPressed, this, &frmScheduling::cmdDoctor_Click);
+}
+
+void frmScheduling::buildExamsFrame(QVBoxLayout *addLayout)
+{
     auto *exams = new QGroupBox(QStringLiteral("Exams"));
     auto *e = new QGridLayout(exams);
     e->addWidget(new QLabel(QStringLiteral(" Exam ")), 0, 0);
-    auto *examId = scheduleBox("txtExamID");
-    e->addWidget(examId, 0, 1);
-    e->addWidget(scheduleBox("txtExam", true), 0, 2);
+    m_txtExamID = scheduleBox("txtExamID");
+    e->addWidget(m_txtExamID, 0, 1);
+    e->addWidget(m_txtExam = scheduleBox("txtExam", true), 0, 2);
     auto *exam = scheduleButton(QStringLiteral("..."), "cmdExam");
     e->addWidget(exam, 0, 3);
     e->addWidget(new QLabel(QStringLiteral(" Date ")), 1, 0);
@@ -225,41 +280,9 @@ void frmScheduling::build()
     m_grid->setColumnWidth(1, 5000 / 15);
     e->addWidget(m_grid, 2, 0, 1, 4);
     addLayout->addWidget(exams, 1);
-    auto *entryButtons = new QHBoxLayout;
-    m_addGrid = scheduleButton(QStringLiteral("Add to Grid "), "cmdAddGrid");
-    auto *reset = scheduleButton(QStringLiteral("&Reset"), "cmdClose");
-    m_save = scheduleButton(QStringLiteral("&Save"), "cmdSave");
-    auto *exitButton = scheduleButton(QStringLiteral("exit"), "cmdExit");
-    for (QPushButton *b : { m_addGrid, reset, m_save })
-        entryButtons->addWidget(b);
-    entryButtons->addStretch();
-    entryButtons->addWidget(exitButton);
-    addLayout->addLayout(entryButtons);
-    m_tabs->addTab(addTab, QStringLiteral("Add New"));
-
-    connect(m_tabs, &QTabWidget::currentChanged, this, &frmScheduling::SSTab1_Click);
-    connect(find, &QPushButton::clicked, this, &frmScheduling::cmdFind_Click);
-    connect(idNum, &QLineEdit::returnPressed, this, &frmScheduling::cmdFind_Click);
-    connect(doctor, &QPushButton::clicked, this, &frmScheduling::cmdDoctor_Click);
-    connect(doctorId, &QLineEdit::returnPressed, this, &frmScheduling::cmdDoctor_Click);
     connect(exam, &QPushButton::clicked, this, &frmScheduling::cmdExam_Click);
-    connect(examId, &QLineEdit::returnPressed, this, &frmScheduling::cmdExam_Click);
-    connect(m_addGrid, &QPushButton::clicked, this, &frmScheduling::cmdAddGrid_Click);
+    connect(m_txtExamID, &QLineEdit::returnPressed, this, &frmScheduling::cmdExam_Click);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row) { grdExams_DblClick(row); });
-    connect(reset, &QPushButton::clicked, this, &frmScheduling::cmdClose_Click);
-    connect(m_save, &QPushButton::clicked, this, &frmScheduling::cmdSave_Click);
-    connect(go, &QPushButton::clicked, this, &frmScheduling::cmdGo_Click);
-    connect(m_list, &QTableWidget::cellClicked, this, [this](int row) { grdSchedule_Click(row); });
-    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row) { grdSchedule_DblClick(row); });
-    connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        m_sortAscending = column == m_sortColumn ? !m_sortAscending : true;
-        m_sortColumn = column;
-        m_list->sortItems(column, m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    });
-    connect(m_process, &QPushButton::clicked, this, &frmScheduling::cmdProcess_Click);
-    connect(m_revoke, &QPushButton::clicked, this, &frmScheduling::cmdRevoke_Click);
-    connect(m_viewReport, &QPushButton::clicked, this, &frmScheduling::cmdViewReport_Click);
-    resize(900, 600);
 }
 
 void frmScheduling::Form_Load()
@@ -268,11 +291,10 @@ void frmScheduling::Form_Load()
     if (g.gColorScheme) {
         ColorScheme::paintBackground(this, ColorScheme::read(ColorScheme::BackKey, ColorScheme::DefaultBack));
         const qint32 bandColour = ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand);
-        ColorScheme::paintBackground(findChild<QWidget *>(QStringLiteral("Shape9")), bandColour);
+        ColorScheme::paintBackground(m_band, bandColour);
         for (QRadioButton *o : m_departments)
             ColorScheme::paintBackground(o, bandColour);
-        ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("Label6")),
-            ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
+        ColorScheme::paintText(m_title, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
     }
     if (g.gUnifiedSections) {
         if (const int position = DepartmentOptions::fillAndCheckCurrent(m_departments))
@@ -303,7 +325,7 @@ void frmScheduling::SSTab1_Click(int tab)
 {
     if (tab != 1)
         return;
-    box(QStringLiteral("txtIDNum"))->setFocus();
+    m_txtIDNum->setFocus();
     m_exams.setAdding();
 }
 
@@ -311,41 +333,40 @@ void frmScheduling::cmdFind_Click()
 {
     clsAssessInfo &info = gAssessInfo();
     try {
-        if (info.PatientInformationFound(4, 2, box(QStringLiteral("txtIDNum"))->text())) {
-            box(QStringLiteral("txtLastname"))->setText(info.LastName);
-            box(QStringLiteral("txtFirstname"))->setText(info.FirstName);
-            box(QStringLiteral("txtHospNum"))->setText(info.HospNumber);
-            box(QStringLiteral("txtMiddlename"))->setText(info.MiddleName);
-            box(QStringLiteral("txtIDNum"))
-                ->setText(info.Idnumber == QLatin1String("CASH") ? QStringLiteral("TEMP") : info.Idnumber);
+        if (info.PatientInformationFound(4, 2, m_txtIDNum->text())) {
+            m_txtLastname->setText(info.LastName);
+            m_txtFirstname->setText(info.FirstName);
+            m_txtHospNum->setText(info.HospNumber);
+            m_txtMiddlename->setText(info.MiddleName);
+            m_txtIDNum->setText(
+                info.Idnumber == QLatin1String("CASH") ? QStringLiteral("TEMP") : info.Idnumber);
         } else {
             const Windows::Outcome list = Windows::showModal(QStringLiteral("frmPatientList"),
-                { { QStringLiteral("ListOption"), 4 },
-                    { QStringLiteral("SearchString"), box(QStringLiteral("txtIDNum"))->text() },
+                { { QStringLiteral("ListOption"), 4 }, { QStringLiteral("SearchString"), m_txtIDNum->text() },
                     { QStringLiteral("ComboBoxEnable"), true } },
                 this);
             // A list closed without a choice leaves the boxes as they were.
             if (list.shown && !list.value(QStringLiteral("isCancel")).toBool()) {
                 const QString picked = list.value(QStringLiteral("Idnumber")).toString();
-                box(QStringLiteral("txtIDNum"))->setText(picked);
+                m_txtIDNum->setText(picked);
                 SearchNow = list.value(QStringLiteral("SearchNow")).toBool();
                 const QString option = list.value(QStringLiteral("SearchOption1")).toString();
                 if (info.PatientInformationFound(option.isEmpty() ? 1 : int(Vb::Val(option)), 2, picked)) {
-                    box(QStringLiteral("txtLastname"))->setText(info.LastName);
-                    box(QStringLiteral("txtFirstname"))->setText(info.FirstName);
-                    box(QStringLiteral("txtHospNum"))->setText(info.HospNumber);
-                    box(QStringLiteral("txtIDNum"))->setText(info.Idnumber);
-                    box(QStringLiteral("txtMiddlename"))->setText(info.MiddleName);
-                    box(QStringLiteral("txtAge"))->setText(info.Age);
-                    box(QStringLiteral("txtDoctorID"))->setText(info.ReqDocID);
-                    box(QStringLiteral("txtDoctor"))->setText(info.ReqDocName);
+                    m_txtLastname->setText(info.LastName);
+                    m_txtFirstname->setText(info.FirstName);
+                    m_txtHospNum->setText(info.HospNumber);
+                    m_txtIDNum->setText(info.Idnumber);
+                    m_txtMiddlename->setText(info.MiddleName);
+                    m_txtAge->setText(info.Age);
+                    m_txtDoctorID->setText(info.ReqDocID);
+                    m_txtDoctor->setText(info.ReqDocName);
                 }
             }
         }
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
     }
-    box(QStringLiteral("txtExamID"))->setFocus();
+    m_txtExamID->setFocus();
 }
 
 void frmScheduling::cmdDoctor_Click()
@@ -354,17 +375,16 @@ void frmScheduling::cmdDoctor_Click()
     if (!search)
         return;
     try {
-        if (!search->SearchListing(box(QStringLiteral("txtDoctor"))->text(), CodeSearchMode::Doctors))
+        if (!search->SearchListing(m_txtDoctor->text(), CodeSearchMode::Doctors))
             return;
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
         return;
     }
     const DoctorRecord &d = search->DoctorRecord;
-    box(QStringLiteral("txtDoctor"))
-        ->setText(QStringLiteral("DR. ") + d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ')
-            + d.MiddleName);
-    box(QStringLiteral("txtDoctorID"))->setText(d.ResultCode);
+    m_txtDoctor->setText(QStringLiteral("DR. ") + d.LastName + QLatin1Char(',') + d.FirstName
+        + QLatin1Char(' ') + d.MiddleName);
+    m_txtDoctorID->setText(d.ResultCode);
 }
 
 bool frmScheduling::SearchExam(const QString &criteria)
@@ -378,14 +398,14 @@ bool frmScheduling::SearchExam(const QString &criteria)
     }
     if (!found)
         return false;
-    box(QStringLiteral("txtExam"))->setText(found->name);
-    box(QStringLiteral("txtExamID"))->setText(found->code);
+    m_txtExam->setText(found->name);
+    m_txtExamID->setText(found->code);
     return true;
 }
 
 void frmScheduling::cmdExam_Click()
 {
-    if (!SearchExam(box(QStringLiteral("txtExamID"))->text()))
+    if (!SearchExam(m_txtExamID->text()))
         return;
     m_save->setEnabled(true);
     m_addGrid->setEnabled(true);
@@ -402,20 +422,19 @@ void frmScheduling::cmdAddGrid_Click()
         return;
     }
     const bool editing = m_exams.editing();
-    const QString refused
-        = m_exams.add(box(QStringLiteral("txtExamID"))->text(), box(QStringLiteral("txtExam"))->text(),
-            m_schedDate->date(), ScheduleEntry::longTime(m_schedTime->time()), serverToday);
+    const QString refused = m_exams.add(m_txtExamID->text(), m_txtExam->text(), m_schedDate->date(),
+        ScheduleEntry::longTime(m_schedTime->time()), serverToday);
     if (!refused.isEmpty()) {
         informScheduling(refused);
         if (refused == ScheduleEntry::alreadyAddedText() && !editing) {
-            box(QStringLiteral("txtExamID"))->clear();
-            box(QStringLiteral("txtExam"))->clear();
+            m_txtExamID->clear();
+            m_txtExam->clear();
         }
         return;
     }
     showExams();
-    box(QStringLiteral("txtExamID"))->clear();
-    box(QStringLiteral("txtExam"))->clear();
+    m_txtExamID->clear();
+    m_txtExam->clear();
 }
 
 void frmScheduling::showExams()
@@ -435,22 +454,22 @@ void frmScheduling::showExams()
 
 void frmScheduling::grdExams_DblClick(int row)
 {
-    box(QStringLiteral("txtExamID"))->clear();
-    box(QStringLiteral("txtExam"))->clear();
+    m_txtExamID->clear();
+    m_txtExam->clear();
     const ScheduleEntry::Exam *x = m_exams.edit(row);
     if (!x)
         return;
-    box(QStringLiteral("txtExamID"))->setText(x->code);
-    box(QStringLiteral("txtExam"))->setText(x->name);
+    m_txtExamID->setText(x->code);
+    m_txtExam->setText(x->name);
     m_schedDate->setDate(Vb::ParseMDY(x->date));
     m_schedTime->setTime(QLocale::c().toTime(x->time, QStringLiteral("h:mm:ss AP")));
 }
 
 void frmScheduling::ResetEntry()
 {
-    for (const char *name : { "txtAddress", "txtAge", "txtExam", "txtExamID", "txtFirstname", "txtHospNum",
-             "txtIDNum", "txtLastname", "txtMiddlename", "txtDoctorID", "txtDoctor" })
-        box(QLatin1String(name))->clear();
+    for (QLineEdit *b : { m_txtAddress, m_txtAge, m_txtExam, m_txtExamID, m_txtFirstname, m_txtHospNum,
+             m_txtIDNum, m_txtLastname, m_txtMiddlename, m_txtDoctorID, m_txtDoctor })
+        b->clear();
     m_schedDate->setDate(StoredProcs::GetServerDate().date());
     m_exams.clear();
     m_grid->clearContents();
@@ -466,14 +485,13 @@ void frmScheduling::cmdClose_Click()
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
     }
-    box(QStringLiteral("txtIDNum"))->setFocus();
+    m_txtIDNum->setFocus();
 }
 
 void frmScheduling::cmdSave_Click()
 {
     const Globals &g = G();
-    const ScheduleEntry::Patient patient { box(QStringLiteral("txtHospNum"))->text(),
-        box(QStringLiteral("txtIDNum"))->text(), box(QStringLiteral("txtDoctorID"))->text() };
+    const ScheduleEntry::Patient patient { m_txtHospNum->text(), m_txtIDNum->text(), m_txtDoctorID->text() };
     // Nothing to book is said so, never reported saved.
     const QString refused = ScheduleEntry::refusal(patient, m_exams);
     if (!refused.isEmpty()) {

@@ -5,12 +5,15 @@
 #include <QDialog>
 
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 class QTimeEdit;
+class QVBoxLayout;
+class QWidget;
 
 // Patient Scheduling: books exams of the department for a patient on a day and time, lists the
 // bookings of a date range, cancels one, previews the schedule and hands a booking to the
@@ -49,10 +52,18 @@ public:
     QTimeEdit *dtSchedTime() const { return m_schedTime; }
     QDateEdit *dtStart() const { return m_start; }
     QDateEdit *dtEnd() const { return m_end; }
+    // A box by its object name, for the tests.
     QLineEdit *box(const QString &name) const;
 
 private:
     void build();
+    void buildBand(QVBoxLayout *outer);
+    // The bookings of a date range with what is done with them.
+    QWidget *buildListTab();
+    // A new booking: the patient, the exams and their date and time.
+    QWidget *buildEntryTab();
+    void buildPatientFrame(QVBoxLayout *addLayout);
+    void buildExamsFrame(QVBoxLayout *addLayout);
     void ResetEntry();
     void InitScheduleGrid();
     void showExams();
@@ -61,6 +72,12 @@ private:
 
     ScheduleEntry::ExamGrid m_exams;
     QList<QRadioButton *> m_departments;
+    QWidget *m_band = nullptr;
+    QLabel *m_title = nullptr;
+    QLineEdit *m_txtIDNum = nullptr, *m_txtHospNum = nullptr, *m_txtLastname = nullptr,
+              *m_txtFirstname = nullptr, *m_txtMiddlename = nullptr, *m_txtAge = nullptr,
+              *m_txtAddress = nullptr;
+    QLineEdit *m_txtDoctorID = nullptr, *m_txtDoctor = nullptr, *m_txtExamID = nullptr, *m_txtExam = nullptr;
     QTabWidget *m_tabs = nullptr;
     QTableWidget *m_grid = nullptr;
     QTableWidget *m_list = nullptr;
