@@ -8,6 +8,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "ListWindows.h"
+#include "NamedControls.h"
 #include "PatientChecks.h"
 #include "Pickers.h"
 #include "RadError.h"
@@ -115,25 +116,40 @@ frmNursingRequest::frmNursingRequest(QWidget *parent)
 void frmNursingRequest::build()
 {
     auto *layout = new QVBoxLayout(this);
-    auto *band = new QFrame(this);
-    band->setObjectName(QStringLiteral("Shape2"));
-    auto *bandLayout = new QVBoxLayout(band);
-    bandLayout->addWidget(DepartmentOptions::makeTitle(QStringLiteral("Pending Requests"), "lblTitle"));
+    buildBand(layout);
+    buildList(layout);
+    buildReasonFrames(layout);
+    buildCommands(layout);
+    buildDetails(layout);
+    resize(900, 640);
+}
+
+void frmNursingRequest::buildBand(QVBoxLayout *layout)
+{
+    m_band = new QFrame(this);
+    m_band->setObjectName(QStringLiteral("Shape2"));
+    auto *bandLayout = new QVBoxLayout(m_band);
+    m_title = DepartmentOptions::makeTitle(QStringLiteral("Pending Requests"), "lblTitle");
+    bandLayout->addWidget(m_title);
     auto *options = new QHBoxLayout;
     m_departments = DepartmentOptions::make(options, this, [this](int index) { optDepartment_Click(index); });
     bandLayout->addLayout(options);
     auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("Search Patient"), band));
-    m_txtName = new QLineEdit(band);
+    search->addWidget(new QLabel(QStringLiteral("Search Patient"), m_band));
+    m_txtName = new QLineEdit(m_band);
     m_txtName->setObjectName(QStringLiteral("txtName"));
     m_txtName->setToolTip(QStringLiteral("LASTNAME, FIRSTNAME, MIDDLENAME"));
     m_txtName->installEventFilter(this);
     search->addWidget(m_txtName, 1);
-    auto *find = button(band, "cmdFind", QStringLiteral("&Find"));
+    auto *find = button(m_band, "cmdFind", QStringLiteral("&Find"));
     connect(find, &QPushButton::clicked, this, &frmNursingRequest::cmdFind_Click);
     search->addWidget(find);
     bandLayout->addLayout(search);
-    layout->addWidget(band);
+    layout->addWidget(m_band);
+}
+
+void frmNursingRequest::buildList(QVBoxLayout *layout)
+{
     m_banner = new QLabel(QStringLiteral("Loading Requests... "), this);
     m_banner->setObjectName(QStringLiteral("cmdStop"));
     m_banner->setAlignment(Qt::AlignCenter);
@@ -156,7 +172,10 @@ void frmNursingRequest::build()
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmNursingRequest::SortGrid);
     layoutColumns(emptyListHeadings());
     layout->addWidget(m_grid, 1);
+}
 
+void frmNursingRequest::buildReasonFrames(QVBoxLayout *layout)
+{
     // The missing-reason frame and the chief-complaint panel, both hidden until needed.
     m_fraMsg = new QFrame(this);
     m_fraMsg->setObjectName(QStringLiteral("fraMsg"));
@@ -193,7 +212,10 @@ void frmNursingRequest::build()
     brief->addRow(update);
     m_fraBriefHistory->hide();
     layout->addWidget(m_fraBriefHistory);
+}
 
+void frmNursingRequest::buildCommands(QVBoxLayout *layout)
+{
     auto *commands = new QFrame(this);
     commands->setObjectName(QStringLiteral("fraCommands"));
     auto *row = new QHBoxLayout(commands);
@@ -222,7 +244,10 @@ void frmNursingRequest::build()
         row->addWidget(b);
     }
     layout->addWidget(commands);
+}
 
+void frmNursingRequest::buildDetails(QVBoxLayout *layout)
+{
     auto *details = new QGroupBox(QStringLiteral("PATIENT INFORMATION"), this);
     details->setObjectName(QStringLiteral("frmICD"));
     auto *grid = new QGridLayout(details);
@@ -235,14 +260,14 @@ void frmNursingRequest::build()
         auto *value = new QLabel(details);
         value->setObjectName(QLatin1String(name));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        m_details << value;
+        m_details[size_t(i)] = value;
         grid->addWidget(new QLabel(QLatin1String(caption), details), i / 2, (i % 2) * 2);
         if (QByteArray(name) == "lblAdmNo") {
             auto *both = new QHBoxLayout;
             both->addWidget(value);
             auto *er = new QLabel(details);
             er->setObjectName(QStringLiteral("lblERNum"));
-            m_details << er;
+            m_details[ERNum] = er;
             both->addWidget(er, 1);
             grid->addLayout(both, i / 2, (i % 2) * 2 + 1);
         } else {
@@ -253,14 +278,13 @@ void frmNursingRequest::build()
     auto *itemId = new QLabel(details);
     itemId->setObjectName(QStringLiteral("lblItemID"));
     itemId->hide();
-    m_details << itemId;
+    m_details[ItemID] = itemId;
     layout->addWidget(details);
-    resize(900, 640);
 }
 
 QString frmNursingRequest::detail(const char *name) const
 {
-    const auto *l = findChild<QLabel *>(QLatin1String(name));
+    const QLabel *l = controlNamed(m_details, QLatin1String(name));
     return l ? l->text() : QString();
 }
 
@@ -295,10 +319,9 @@ void frmNursingRequest::opening()
     const Globals &g = G();
     clsFunction::Update_LogFile(g.gLogUserCode, OpenText);
     if (g.gColorScheme) {
-        ColorScheme::paintBackground(findChild<QWidget *>(QStringLiteral("Shape2")),
-            ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
-        ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("lblTitle")),
-            ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
+        ColorScheme::paintBackground(
+            m_band, ColorScheme::read(ColorScheme::BandKey, ColorScheme::DefaultBand));
+        ColorScheme::paintText(m_title, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
     }
     if (g.gUnifiedSections) {
         DepartmentOptions::fill(m_departments);
@@ -420,7 +443,7 @@ void frmNursingRequest::cmdFind_Click()
 void frmNursingRequest::clearDetails()
 {
     for (QLabel *l : std::as_const(m_details)) {
-        if (l->objectName() != QLatin1String("txtPxClassification"))
+        if (l != m_details[PxClassification])
             l->clear();
     }
 }
@@ -429,50 +452,47 @@ void frmNursingRequest::grdRequest_Click(int row)
 {
     if (row < 0 || row >= m_grid->rowCount())
         return;
-    const auto set = [this](const char *name, const QString &text) {
-        if (auto *l = findChild<QLabel *>(QLatin1String(name)))
-            l->setText(text);
-    };
+    const auto set = [this](Detail field, const QString &text) { m_details[field]->setText(text); };
     clearDetails();
     if (cell(row, C::IdNum).isEmpty())
         return;
-    set("lblPatientName",
+    set(PatientName,
         cell(row, C::LastName) + QStringLiteral(", ") + cell(row, C::FirstName) + QLatin1Char(' ')
             + cell(row, C::MiddleName));
-    set("lblAdmNo", cell(row, C::IdNum));
-    set("lblERNum", cell(row, C::ERNum).isEmpty() ? QString() : QStringLiteral(" / ") + cell(row, C::ERNum));
-    set("lblHospnum", cell(row, C::HospNum));
-    set("txtBdate", cell(row, C::Birth));
-    set("lblAge", cell(row, C::Age));
-    set("lblProcedure", cell(row, C::Exam));
-    set("lblRemarks", cell(row, C::Remarks));
-    set("lblRequestNum", cell(row, C::RequestNum));
-    set("lblFileNum", cell(row, C::FileNum));
-    set("lblRoom", cell(row, C::Room) + QStringLiteral(" / ") + cell(row, C::Station));
-    set("lblGender", cell(row, C::Sex));
-    set("txtRequestDate", WardLine::mdy(cell(row, C::RequestDate)));
-    set("lblItemID", cell(row, C::ItemID));
+    set(AdmNo, cell(row, C::IdNum));
+    set(ERNum, cell(row, C::ERNum).isEmpty() ? QString() : QStringLiteral(" / ") + cell(row, C::ERNum));
+    set(Hospnum, cell(row, C::HospNum));
+    set(Bdate, cell(row, C::Birth));
+    set(Age, cell(row, C::Age));
+    set(Procedure, cell(row, C::Exam));
+    set(Remarks, cell(row, C::Remarks));
+    set(RequestNum, cell(row, C::RequestNum));
+    set(FileNum, cell(row, C::FileNum));
+    set(Room, cell(row, C::Room) + QStringLiteral(" / ") + cell(row, C::Station));
+    set(Gender, cell(row, C::Sex));
+    set(RequestDate, WardLine::mdy(cell(row, C::RequestDate)));
+    set(ItemID, cell(row, C::ItemID));
     const bool creditMemo = cell(row, C::ItemID) == QLatin1String("00");
     m_cmdAccept->setVisible(creditMemo);
     m_cmdProcess->setEnabled(!creditMemo);
-    const QString admission = detail("lblAdmNo");
+    const QString admission = m_details[AdmNo]->text();
     if (G().gSiteCode != QLatin1String("ROFA")) {
         try {
             const Rows d = CurrentConnection().callProc(
                 QStringLiteral("Radiology..spRadio_GetPatientAdmissionDetails"), { admission });
             if (!d.isEmpty()) {
-                set("lblChiefComplaint", d.text(0, u"ChiefComplaint"));
-                set("lblBriefHistory", d.text(0, u"BriefHistory"));
+                set(ChiefComplaint, d.text(0, u"ChiefComplaint"));
+                set(BriefHistory, d.text(0, u"BriefHistory"));
             }
         } catch (const RadError &) {
             // The complaint and history are a help, not a condition: the panel goes on without them.
         }
     }
     try {
-        set("txtPxClassification",
+        set(PxClassification,
             ModFunc::GetPatientClass(admission) == QLatin1String("P") ? QStringLiteral("PAY")
                                                                       : QStringLiteral("SERVICE"));
-        set("lblReasonRequest", lineReason(admission, detail("lblItemID")));
+        set(ReasonRequest, lineReason(admission, m_details[ItemID]->text()));
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
     }
@@ -497,11 +517,11 @@ void frmNursingRequest::handOver()
     if (row < 0 || !m_cmdProcess->isEnabled() || !m_grid->isEnabled())
         return;
     try {
-        if (detail("lblRequestNum").isEmpty()) {
+        if (m_details[RequestNum]->text().isEmpty()) {
             Ui::MsgBox(QStringLiteral("Reference number is missing."), Ui::Critical);
             return;
         }
-        const QString reason = lineReason(detail("lblAdmNo"), detail("lblItemID"));
+        const QString reason = lineReason(m_details[AdmNo]->text(), m_details[ItemID]->text());
         if (G().gRequireNurseReason && reason.trimmed().size() < 2) {
             m_fraMsg->show();
             m_cmdOK->setFocus();
@@ -550,7 +570,7 @@ void frmNursingRequest::cmdCancelRequest_Click()
             + QStringLiteral("' of patient '") + cell(row, C::FirstName) + QLatin1Char(' ')
             + cell(row, C::LastName) + QStringLiteral("?'"),
         Ui::YesNo | Ui::Question | 256, QStringLiteral("Request Form Validation"));
-    if (detail("lblRequestNum").isEmpty()) {
+    if (m_details[RequestNum]->text().isEmpty()) {
         Ui::MsgBox(QStringLiteral("There is no Found Nurse Request/Reference Number."), Ui::Critical);
         return;
     }
@@ -602,7 +622,7 @@ void frmNursingRequest::cmdPrint_Click()
     const int row = selectedRow();
     const QString requestNum = cell(row, C::RequestNum);
     const QString remarks = cell(row, C::Remarks);
-    if (detail("lblRequestNum").isEmpty()) {
+    if (m_details[RequestNum]->text().isEmpty()) {
         Ui::MsgBox(QStringLiteral("There is no found Nurse Request/Reference Number."), Ui::Critical);
         return;
     }
@@ -613,15 +633,15 @@ void frmNursingRequest::cmdPrint_Click()
         const QVariant first
             = c.scalar(QStringLiteral("SELECT MIN(RequestNum) FROM STATION.tbNurseCommunicationFile "
                                       "WHERE CAST(RequestNum AS TEXT) = ?"),
-                { detail("lblRequestNum") });
+                { m_details[RequestNum]->text() });
         if (first.isNull() || first.toString().isEmpty())
-            throw RadError(QStringLiteral("No ward request line has the number ") + detail("lblRequestNum")
-                + QLatin1Char('.'));
+            throw RadError(QStringLiteral("No ward request line has the number ")
+                + m_details[RequestNum]->text() + QLatin1Char('.'));
         c.execute(
             QStringLiteral("UPDATE STATION.tbNurseCommunicationFile SET Status = 'P' WHERE RequestNum = ?"),
             { first });
         if (g.gSiteCode == QLatin1String("ROFA")) {
-            PrintConsultationSlip(detail("lblRequestNum"));
+            PrintConsultationSlip(m_details[RequestNum]->text());
             return;
         }
     } catch (const RadError &e) {
@@ -680,7 +700,7 @@ void frmNursingRequest::lblUpdateWoResult_Click()
                            "continue."));
         return;
     }
-    const QString admission = detail("lblAdmNo");
+    const QString admission = m_details[AdmNo]->text();
     try {
         CurrentConnection().execute(WardLine::isAdmission(admission)
                 ? QStringLiteral(

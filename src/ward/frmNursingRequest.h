@@ -3,12 +3,15 @@
 #include <QDialog>
 #include <QList>
 
+#include <array>
+
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QVBoxLayout;
 class Rows;
 
 // The department's inbox of ward requests: the lines the nursing stations sent and that still
@@ -42,6 +45,7 @@ public:
 
     QTableWidget *grid() const { return m_grid; }
     QString cell(int row, int column) const;
+    // A value of the patient frame by its object name, for the tests.
     QString detail(const char *name) const;
 
     void done(int result) override;
@@ -52,6 +56,11 @@ protected:
 
 private:
     void build();
+    void buildBand(QVBoxLayout *layout);
+    void buildList(QVBoxLayout *layout);
+    void buildReasonFrames(QVBoxLayout *layout);
+    void buildCommands(QVBoxLayout *layout);
+    void buildDetails(QVBoxLayout *layout);
     void opening();
     int selectedRow() const;
     QStringList line(int row) const;
@@ -66,6 +75,8 @@ private:
     void OpenOutPatientEntry(const QStringList &line);
 
     QList<QRadioButton *> m_departments;
+    QFrame *m_band = nullptr;
+    QLabel *m_title = nullptr;
     QLineEdit *m_txtName = nullptr;
     QTableWidget *m_grid = nullptr;
     QLabel *m_banner = nullptr;
@@ -74,6 +85,28 @@ private:
     QLineEdit *m_txtDiagnosis = nullptr, *m_txtComplaint = nullptr;
     QPushButton *m_cmdAccept = nullptr, *m_cmdProcess = nullptr, *m_cmdCancelRequest = nullptr;
     QPushButton *m_cmdOK = nullptr;
-    QList<QLabel *> m_details;
+    // The patient frame's values, in the order the frame lists them.
+    enum Detail {
+        PatientName,
+        AdmNo,
+        Hospnum,
+        Bdate,
+        Age,
+        Procedure,
+        Remarks,
+        ReasonRequest,
+        ChiefComplaint,
+        BriefHistory,
+        RequestNum,
+        FileNum,
+        Room,
+        Gender,
+        RequestDate,
+        PxClassification,
+        ERNum,
+        ItemID,
+        DetailCount
+    };
+    std::array<QLabel *, DetailCount> m_details {};
     bool m_unloaded = false;
 };

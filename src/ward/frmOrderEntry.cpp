@@ -8,6 +8,7 @@
 #include "CurrentUser.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "NamedControls.h"
 #include "Pickers.h"
 #include "RadError.h"
 #include "ServerDate.h"
@@ -28,6 +29,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 using G_ = OrderGrid;
@@ -93,10 +96,10 @@ frmOrderEntry::frmOrderEntry(bool pharmacy, QWidget *parent)
         return OrderGrid::Dosage { found.text(0, u"DosageCode"), found.text(0, u"Frequency") };
     };
     hooks.declinedRequested = [this, revenue](const QString &code) {
-        return ModFunc::ConfirmRepeatNurseExam(box("txtIdNum")->text(), code, revenue);
+        return ModFunc::ConfirmRepeatNurseExam(m_txtIdNum->text(), code, revenue);
     };
     hooks.declinedPosted = [this, revenue](const QString &code) {
-        return ModFunc::ConfirmRepeatPostedExam(box("txtIdNum")->text(), code, revenue);
+        return ModFunc::ConfirmRepeatPostedExam(m_txtIdNum->text(), code, revenue);
     };
     hooks.message = [](const QString &text, int style, const QString &title) {
         Ui::MsgBox(text, style, title.isEmpty() ? Ui::appTitle() : title);
@@ -112,7 +115,8 @@ frmOrderEntry::~frmOrderEntry() = default;
 
 QLineEdit *frmOrderEntry::box(const char *name) const
 {
-    return findChild<QLineEdit *>(QLatin1String(name));
+    return controlNamed(
+        { m_txtPname, m_txtHospNum, m_txtIdNum, m_txtRoomNo, m_txtAgeSex }, QLatin1String(name));
 }
 
 void frmOrderEntry::build()
@@ -121,18 +125,18 @@ void frmOrderEntry::build()
     auto *top = new QHBoxLayout;
     auto *info = new QGroupBox(QStringLiteral("Patient's Info"), this);
     auto *form = new QGridLayout(info);
-    const QList<std::pair<const char *, const char *>> boxes { { "Patient Name ", "txtPname" },
-        { "Hosp. No. ", "txtHospNum" }, { "Adm. No. ", "txtIdNum" }, { "Room No. ", "txtRoomNo" },
-        { "Age/ Sex", "txtAgeSex" } };
+    const std::tuple<QLineEdit **, const char *, const char *> boxes[]
+        = { { &m_txtPname, "Patient Name ", "txtPname" }, { &m_txtHospNum, "Hosp. No. ", "txtHospNum" },
+              { &m_txtIdNum, "Adm. No. ", "txtIdNum" }, { &m_txtRoomNo, "Room No. ", "txtRoomNo" },
+              { &m_txtAgeSex, "Age/ Sex", "txtAgeSex" } };
     int row = 0;
-    for (const auto &[caption, name] : boxes) {
-        auto *edit = new QLineEdit(info);
+    for (const auto &[member, caption, name] : boxes) {
+        auto *edit = *member = new QLineEdit(info);
         edit->setObjectName(QLatin1String(name));
-        edit->setReadOnly(QByteArray(name) != "txtPname");
+        edit->setReadOnly(member != &m_txtPname);
         form->addWidget(new QLabel(QLatin1String(caption), info), row, 0);
         form->addWidget(edit, row++, 1);
     }
-    m_txtPname = box("txtPname");
     m_txtPname->setMaxLength(30);
     m_txtPname->installEventFilter(this);
     top->addWidget(info, 1);
@@ -313,10 +317,10 @@ bool frmOrderEntry::FindInPatient()
             QStringLiteral("SELECT r.RoomClassID FROM PATIENT_DATA.tbPatient p JOIN BUILD_FILE.tbCoRoom r "
                            "ON r.RoomID = p.RoomID WHERE p.IDNum = ?"),
             { p.IdNum });
-        box("txtHospNum")->setText(p.HospNum);
-        box("txtIdNum")->setText(p.IdNum);
+        m_txtHospNum->setText(p.HospNum);
+        m_txtIdNum->setText(p.IdNum);
         m_txtPname->setText(p.LastName + QStringLiteral(", ") + p.FirstName + p.MiddleName);
-        box("txtRoomNo")->setText(room.first(u"RoomClassID"));
+        m_txtRoomNo->setText(room.first(u"RoomClassID"));
         if (!m_pharmacy) {
             const Rows account = CurrentConnection().query(
                 QStringLiteral("SELECT AskCashbasis, OkeyPH FROM PATIENT_DATA.tbPatient2 "
@@ -362,15 +366,15 @@ bool frmOrderEntry::FindOutPatient()
                 Ui::Exclamation, QStringLiteral("Closed Bill"));
             return false;
         }
-        box("txtHospNum")->setText(search.HospitalNumber);
-        box("txtIdNum")->setText(search.Idnumber);
+        m_txtHospNum->setText(search.HospitalNumber);
+        m_txtIdNum->setText(search.Idnumber);
         m_txtPname->setText(search.LastName + QStringLiteral(" , ") + search.FirstName + QLatin1Char(' ')
             + search.MiddleName);
-        box("txtRoomNo")->setText(QStringLiteral("OPD"));
+        m_txtRoomNo->setText(QStringLiteral("OPD"));
         if (!m_pharmacy) {
             const Rows cash = CurrentConnection().query(
                 QStringLiteral("SELECT AskCashbasis FROM PATIENT_DATA.tbPatient2 WHERE IDNum = ?"),
-                { box("txtIdNum")->text().trimmed() });
+                { m_txtIdNum->text().trimmed() });
             if (!cash.isEmpty()
                 && (cash.isNull(0, u"AskCashbasis") || Vb::Val(cash.text(0, u"AskCashbasis")) != 0)) {
                 Ui::MsgBox(
@@ -409,7 +413,7 @@ void frmOrderEntry::cmdSave_Click()
             if (!m_grid->completeRow(r))
                 continue;
             c.callProc(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                { box("txtHospNum")->text().trimmed(), box("txtIdNum")->text().trimmed(), type,
+                { m_txtHospNum->text().trimmed(), m_txtIdNum->text().trimmed(), type,
                     m_grid->cell(r, G_::Code), m_grid->cell(r, G_::Amount), m_grid->cell(r, G_::Quantity),
                     m_grid->cell(r, G_::Freq), revenue, when, revenue, QString(), QString(),
                     ActivityLog::ActingEmployee(), m_grid->cell(r, G_::Remarks),

@@ -33,6 +33,7 @@ public:
     void deleteLineKey(); // F3
 
     OrderGrid &grid() { return *m_grid; }
+    // A box of the patient frame by its object name, for the tests.
     QLineEdit *box(const char *name) const;
     void setOutPatient(bool on);
     // The entry box shows what the grid says; the window forwards the box's keys.
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<OrderGrid> m_grid;
     QTableView *m_view = nullptr;
     QLineEdit *m_txtEntry = nullptr, *m_txtPname = nullptr;
+    QLineEdit *m_txtHospNum = nullptr, *m_txtIdNum = nullptr, *m_txtRoomNo = nullptr, *m_txtAgeSex = nullptr;
     QLabel *m_lblMessage = nullptr;
     QRadioButton *m_optOPD = nullptr, *m_optConfined = nullptr;
     QGroupBox *m_items = nullptr;
