@@ -127,7 +127,22 @@ frmRequestStatus::frmRequestStatus(QWidget *parent)
     setObjectName(QStringLiteral("frmRequestStatus"));
     setWindowTitle(QStringLiteral("Request Status"));
     auto *layout = new QVBoxLayout(this);
+    buildSearch(layout);
+    m_departments = DepartmentOptions::make(layout, this, [this](int i) { optDepartment_Click(i); });
+    buildGrid(layout);
+    buildMenu();
+    buildDetails(layout);
+    buildDateTimeEntry(layout);
+    buildNoResultFrame(layout);
+    buildButtons(layout);
+    // Enter in the search box loads the list once; no button takes it as well.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+    resize(1000, 680);
+}
 
+void frmRequestStatus::buildSearch(QVBoxLayout *layout)
+{
     auto *search = new QHBoxLayout;
     m_txtSearch = new QLineEdit(this);
     m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
@@ -145,8 +160,8 @@ frmRequestStatus::frmRequestStatus(QWidget *parent)
     m_Command1 = new QPushButton(QStringLiteral("Search"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
     m_Command1->setToolTip(QStringLiteral("Search"));
-    auto *cmdToday = new QPushButton(QStringLiteral("TODAY"), this);
-    cmdToday->setObjectName(QStringLiteral("CmdToday"));
+    m_CmdToday = new QPushButton(QStringLiteral("TODAY"), this);
+    m_CmdToday->setObjectName(QStringLiteral("CmdToday"));
     m_cmdYesterday = new QPushButton(QStringLiteral("YESTERDAY"), this);
     m_cmdYesterday->setObjectName(QStringLiteral("cmdYesterday"));
     m_chkAllDates = new QCheckBox(QStringLiteral("All Dates"), this);
@@ -159,18 +174,19 @@ frmRequestStatus::frmRequestStatus(QWidget *parent)
     search->addWidget(new QLabel(QStringLiteral("to"), this));
     search->addWidget(m_DTEndDate);
     search->addWidget(m_Command1);
-    search->addWidget(cmdToday);
+    search->addWidget(m_CmdToday);
     search->addWidget(m_cmdYesterday);
     layout->addLayout(search);
     connect(m_Command1, &QPushButton::clicked, this, UserAction::guarded([this] {
         BusyCursor busy;
         LoadRequestStatus();
     }));
-    connect(cmdToday, &QPushButton::clicked, this, &frmRequestStatus::CmdToday_Click);
+    connect(m_CmdToday, &QPushButton::clicked, this, &frmRequestStatus::CmdToday_Click);
     connect(m_cmdYesterday, &QPushButton::clicked, this, &frmRequestStatus::cmdYesterday_Click);
+}
 
-    m_departments = DepartmentOptions::make(layout, this, [this](int i) { optDepartment_Click(i); });
-
+void frmRequestStatus::buildGrid(QVBoxLayout *layout)
+{
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("grdRequest"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -203,7 +219,10 @@ frmRequestStatus::frmRequestStatus(QWidget *parent)
         m_grid->horizontalHeader()->setSortIndicator(column, order);
     });
     layout->addWidget(m_grid, 1);
+}
 
+void frmRequestStatus::buildMenu()
+{
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("mnuFile"));
     m_mnuRequestFormPrinting = m_menu->addAction(QStringLiteral("Request Form Printing"));
@@ -215,7 +234,10 @@ frmRequestStatus::frmRequestStatus(QWidget *parent)
     connect(m_mnuRequestFormPrinting, &QAction::triggered, this, &frmRequestStatus::cmdPrint_Click);
     connect(m_mnuChargeslipPrinting, &QAction::triggered, this, &frmRequestStatus::PrintChargeSlip);
     connect(m_mnuDateandTime, &QAction::triggered, this, &frmRequestStatus::mnuDateandTime_Click);
+}
 
+void frmRequestStatus::buildDetails(QVBoxLayout *layout)
+{
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("frmICD"));
     panel->setFrameShape(QFrame::StyledPanel);
@@ -247,8 +269,10 @@ frmRequestStatus::frmRequestStatus(QWidget *parent)
     grid->addWidget(lblNoResult, 5, 0);
     grid->addWidget(lblOpenAddInfo, 5, 1);
     layout->addWidget(panel);
+}
 
-    // Entry of Date and Time.
+void frmRequestStatus::buildDateTimeEntry(QVBoxLayout *layout)
+{
     m_frmDatetime = new QFrame(this);
     m_frmDatetime->setObjectName(QStringLiteral("frmDatetime"));
     m_frmDatetime->setFrameShape(QFrame::Box);
@@ -282,8 +306,10 @@ frmRequestStatus::frmRequestStatus(QWidget *parent)
     connect(cmdCancel, &QPushButton::clicked, m_frmDatetime, &QWidget::hide);
     m_frmDatetime->hide();
     layout->addWidget(m_frmDatetime);
+}
 
-    // Examinations Without Result.
+void frmRequestStatus::buildNoResultFrame(QVBoxLayout *layout)
+{
     m_fraNoResult = new QFrame(this);
     m_fraNoResult->setObjectName(QStringLiteral("fraNoResult"));
     m_fraNoResult->setFrameShape(QFrame::Box);
@@ -314,7 +340,10 @@ frmRequestStatus::frmRequestStatus(QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &frmRequestStatus::lblCancelNoResult_Click);
     m_fraNoResult->hide();
     layout->addWidget(m_fraNoResult);
+}
 
+void frmRequestStatus::buildButtons(QVBoxLayout *layout)
+{
     auto *bottom = new QHBoxLayout;
     m_cmdPrint = new QPushButton(QStringLiteral("Print Request"), this);
     m_cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
@@ -337,10 +366,6 @@ frmRequestStatus::frmRequestStatus(QWidget *parent)
     bottom->addWidget(m_CmdTime);
     bottom->addWidget(cmdClose);
     layout->addLayout(bottom);
-    // Enter in the search box loads the list once; no button takes it as well.
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
-    resize(1000, 680);
 }
 
 QString frmRequestStatus::cell(int row, int column) const
@@ -385,8 +410,8 @@ void frmRequestStatus::Form_Load()
               QStringLiteral("SEARCHALL"), QStringLiteral("0"))
         == QLatin1String("1");
     m_chkAllDates->setChecked(allDates);
-    for (QWidget *w : std::initializer_list<QWidget *> { m_txtSearch, m_dtStartDate, m_DTEndDate, m_Command1,
-             m_cmdYesterday, findChild<QPushButton *>(QStringLiteral("CmdToday")) })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             m_txtSearch, m_dtStartDate, m_DTEndDate, m_Command1, m_cmdYesterday, m_CmdToday })
         w->setEnabled(!allDates);
 }
 

@@ -15,6 +15,7 @@ class Rows;
 class QRadioButton;
 class QTableWidget;
 class QTimeEdit;
+class QVBoxLayout;
 
 // The request status list: the current department's request lines over a range of transaction
 // dates, narrowed by patient name, coloured by state; the row actions print the request form and
@@ -66,6 +67,16 @@ public:
     QString state(int row) const;
 
 private:
+    void buildSearch(QVBoxLayout *layout);
+    void buildGrid(QVBoxLayout *layout);
+    // The grid's context menu.
+    void buildMenu();
+    void buildDetails(QVBoxLayout *layout);
+    // The entry of the date and time the procedure was done, hidden until asked for.
+    void buildDateTimeEntry(QVBoxLayout *layout);
+    // The reason an examination goes without a result, hidden until asked for.
+    void buildNoResultFrame(QVBoxLayout *layout);
+    void buildButtons(QVBoxLayout *layout);
     void fillDetails(int row);
     // Adds the requests at the list's end, each in its state's colour.
     void appendLines(const Rows &lines);
@@ -75,6 +86,7 @@ private:
     QDateEdit *m_dtStartDate = nullptr;
     QDateEdit *m_DTEndDate = nullptr;
     QPushButton *m_Command1 = nullptr;
+    QPushButton *m_CmdToday = nullptr;
     QPushButton *m_cmdYesterday = nullptr;
     QCheckBox *m_chkAllDates = nullptr;
     QList<QRadioButton *> m_departments;

@@ -148,7 +148,45 @@ void frmStatusPatientList::build()
     QMenu *file = menuBar->addMenu(QStringLiteral("&File"));
     mnuPrintGrid = file->addAction(QStringLiteral("Print Grid"));
     mnuPrintGrid->setObjectName(QStringLiteral("mnuPrintGrid"));
+    buildLabels();
+    QFrame *Frame5 = buildDates();
+    QFrame *Frame1 = buildStates();
+    QGridLayout *fields = buildSearchFields();
+    buildSections();
+    buildActions();
+    buildList();
+    buildSettingsPanel();
 
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(Frame5);
+    filters->addWidget(Frame1);
+    filters->addLayout(fields, 1);
+    auto *left = new QVBoxLayout;
+    left->addLayout(filters);
+    left->addWidget(picDept);
+    left->addWidget(fraLoading);
+    left->addWidget(grdRequest, 1);
+    left->addWidget(fraMonitoringSettings);
+    auto *layout = new QHBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addLayout(left, 1);
+    layout->addWidget(Frame2);
+    resize(15000 / Vb::TwipsPerPixel, 9000 / Vb::TwipsPerPixel);
+
+    // Typed apostrophes become back-quotes in every box; the search boxes light up with the focus.
+    for (QLineEdit *b : findChildren<QLineEdit *>())
+        b->installEventFilter(this);
+    for (QRadioButton *o : optOrderByFieldName)
+        o->installEventFilter(this);
+    for (QLabel *l : { lblEmailColor, lblImageAvailColor })
+        l->installEventFilter(this);
+    connect(
+        cmdOKSettings, &QPushButton::clicked, this, UserAction::guarded([this] { cmdOKSettings_Click(); }));
+    connect(mnuPrintGrid, &QAction::triggered, this, UserAction::guarded([this] { mnuPrintGrid_Click(); }));
+}
+
+void frmStatusPatientList::buildLabels()
+{
     for (int i = 0; i <= 6; ++i) {
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("Label4%1").arg(i));
@@ -161,8 +199,10 @@ void frmStatusPatientList::build()
     Label4[4]->setText(QStringLiteral("&Accession"));
     Label4[5]->setText(QStringLiteral("Resi&dent:"));
     Label4[6]->setText(QStringLiteral("Exams"));
+}
 
-    // Dates.
+QFrame *frmStatusPatientList::buildDates()
+{
     auto *Frame5 = new QFrame;
     Frame5->setObjectName(QStringLiteral("Frame5"));
     auto *fraDates = new QGroupBox(QStringLiteral("Select Date Range"));
@@ -189,8 +229,14 @@ void frmStatusPatientList::build()
     auto *frame5 = new QVBoxLayout(Frame5);
     frame5->addWidget(fraDates);
     frame5->addWidget(chkAllDates);
+    connect(CmdToday, &QPushButton::clicked, this, UserAction::guarded([this] { CmdToday_Click(); }));
+    connect(cmdYesterday, &QPushButton::clicked, this, UserAction::guarded([this] { cmdYesterday_Click(); }));
+    connect(chkAllDates, &QCheckBox::clicked, this, UserAction::guarded([this] { chkAllDates_Click(); }));
+    return Frame5;
+}
 
-    // States.
+QFrame *frmStatusPatientList::buildStates()
+{
     auto *Frame1 = new QFrame;
     Frame1->setObjectName(QStringLiteral("Frame1"));
     chkAllExams = check(QStringLiteral("All &Exam Status"), QStringLiteral("chkAllExams"));
@@ -208,8 +254,12 @@ void frmStatusPatientList::build()
     auto *frame1 = new QVBoxLayout(Frame1);
     frame1->addWidget(chkAllExams);
     frame1->addWidget(fraExams);
+    connect(chkAllExams, &QCheckBox::clicked, this, UserAction::guarded([this] { chkAllExams_Click(); }));
+    return Frame1;
+}
 
-    // Search fields.
+QGridLayout *frmStatusPatientList::buildSearchFields()
+{
     txtSearch = box("txtSearch");
     txtHospNum = box("txtHospNum");
     txtAccession = box("txtAccession");
@@ -248,8 +298,17 @@ void frmStatusPatientList::build()
     fields->addWidget(Label4[6], 4, 0);
     fields->addWidget(txtExams, 4, 1, 1, 2);
     fields->addWidget(cmdSearchExams, 4, 3);
+    connect(cmdSearchDoctor, &QPushButton::clicked, this,
+        UserAction::guarded([this] { cmdSearchDoctor_Click(); }));
+    connect(cmdSearchDoctor2, &QPushButton::clicked, this,
+        UserAction::guarded([this] { cmdSearchDoctor2_Click(); }));
+    connect(txtSearchRadID, &QLineEdit::textChanged, txtSearchRadiologistName, &QLineEdit::clear);
+    connect(txtResidentID, &QLineEdit::textChanged, txtResident, &QLineEdit::clear);
+    return fields;
+}
 
-    // Sections.
+void frmStatusPatientList::buildSections()
+{
     picDept = new QFrame;
     picDept->setObjectName(QStringLiteral("picDept"));
     auto *sections = new QHBoxLayout(picDept);
@@ -261,8 +320,10 @@ void frmStatusPatientList::build()
         sections->addWidget(c);
     }
     sections->addStretch();
+}
 
-    // The action panel.
+void frmStatusPatientList::buildActions()
+{
     Frame2 = new QFrame;
     Frame2->setObjectName(QStringLiteral("Frame2"));
     cmdSearchPatients = button(QStringLiteral("Search (F5)"), "cmdSearchPatients");
@@ -287,8 +348,16 @@ void frmStatusPatientList::build()
         actions->addWidget(w);
     actions->addStretch();
     actions->addWidget(cmdCancel);
+    connect(cmdSearchPatients, &QPushButton::clicked, this, UserAction::guarded([this] { Search(); }));
+    connect(cmdSelectPatient, &QPushButton::clicked, this,
+        UserAction::guarded([this] { cmdSelectPatient_Click(); }));
+    connect(cmdESend, &QPushButton::clicked, this, UserAction::guarded([this] { cmdESend_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
+}
 
-    // The list, and the panel over it while a search fills it.
+void frmStatusPatientList::buildList()
+{
     grdRequest = RowsView::make(QStringLiteral("grdRequest"), this);
     m_model = new MonitoringModel(grdRequest);
     grdRequest->setModel(m_model);
@@ -305,53 +374,7 @@ void frmStatusPatientList::build()
     loading->addWidget(cmdStop);
     loading->addWidget(prgLoading, 1);
     fraLoading->hide();
-
-    buildSettingsPanel();
-
-    auto *filters = new QHBoxLayout;
-    filters->addWidget(Frame5);
-    filters->addWidget(Frame1);
-    filters->addLayout(fields, 1);
-    auto *left = new QVBoxLayout;
-    left->addLayout(filters);
-    left->addWidget(picDept);
-    left->addWidget(fraLoading);
-    left->addWidget(grdRequest, 1);
-    left->addWidget(fraMonitoringSettings);
-    auto *layout = new QHBoxLayout(this);
-    layout->setMenuBar(menuBar);
-    layout->addLayout(left, 1);
-    layout->addWidget(Frame2);
-    resize(15000 / Vb::TwipsPerPixel, 9000 / Vb::TwipsPerPixel);
-
-    // Typed apostrophes become back-quotes in every box; the search boxes light up with the focus.
-    for (QLineEdit *b : findChildren<QLineEdit *>())
-        b->installEventFilter(this);
-    for (QRadioButton *o : optOrderByFieldName)
-        o->installEventFilter(this);
-    for (QLabel *l : { lblEmailColor, lblImageAvailColor })
-        l->installEventFilter(this);
-
-    connect(cmdSearchPatients, &QPushButton::clicked, this, UserAction::guarded([this] { Search(); }));
-    connect(cmdSelectPatient, &QPushButton::clicked, this,
-        UserAction::guarded([this] { cmdSelectPatient_Click(); }));
-    connect(cmdESend, &QPushButton::clicked, this, UserAction::guarded([this] { cmdESend_Click(); }));
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdSettings, &QPushButton::clicked, this, [this] { cmdSettings_Click(); });
-    connect(
-        cmdOKSettings, &QPushButton::clicked, this, UserAction::guarded([this] { cmdOKSettings_Click(); }));
     connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
-    connect(CmdToday, &QPushButton::clicked, this, UserAction::guarded([this] { CmdToday_Click(); }));
-    connect(cmdYesterday, &QPushButton::clicked, this, UserAction::guarded([this] { cmdYesterday_Click(); }));
-    connect(chkAllDates, &QCheckBox::clicked, this, UserAction::guarded([this] { chkAllDates_Click(); }));
-    connect(chkAllExams, &QCheckBox::clicked, this, UserAction::guarded([this] { chkAllExams_Click(); }));
-    connect(cmdSearchDoctor, &QPushButton::clicked, this,
-        UserAction::guarded([this] { cmdSearchDoctor_Click(); }));
-    connect(cmdSearchDoctor2, &QPushButton::clicked, this,
-        UserAction::guarded([this] { cmdSearchDoctor2_Click(); }));
-    connect(txtSearchRadID, &QLineEdit::textChanged, txtSearchRadiologistName, &QLineEdit::clear);
-    connect(txtResidentID, &QLineEdit::textChanged, txtResident, &QLineEdit::clear);
-    connect(mnuPrintGrid, &QAction::triggered, this, UserAction::guarded([this] { mnuPrintGrid_Click(); }));
     connect(
         grdRequest, &QTableView::doubleClicked, this, UserAction::guarded([this](const QModelIndex &index) {
             if (!index.isValid())

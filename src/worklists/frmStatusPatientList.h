@@ -12,6 +12,7 @@ class QAction;
 class QCheckBox;
 class QDateEdit;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,17 @@ protected:
 
 private:
     void build();
+    void buildLabels();
+    QFrame *buildDates();
+    // The exam states searched.
+    QFrame *buildStates();
+    QGridLayout *buildSearchFields();
+    // The department's sections searched.
+    void buildSections();
+    // The action panel beside the list.
+    void buildActions();
+    // The list, and the panel over it while a search fills it.
+    void buildList();
     void buildSettingsPanel();
     void LoadSections();
     void InitGridColumns();
