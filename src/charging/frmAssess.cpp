@@ -21,6 +21,7 @@
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserRights.h"
 #include "Vb.h"
 #include "Windows.h"
 #include "clsAssessInfo.h"
@@ -41,6 +42,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The right under which the main window opens this window; its save asks for it again.
+constexpr int AssessmentRight = 1;
 
 const QString AssessExitText = QStringLiteral("Exit Assessment Entry; ");
 
@@ -665,7 +669,8 @@ void frmAssess::ReasonCheck()
 
 QString frmAssess::saveEntry()
 {
-    if ((G().gImagingReason && !ChargeWindow::reasonGiven(m_boxes)) || !ChargeWindow::authorised())
+    if (!ModFunc::RightHeldNow(AssessmentRight) || (G().gImagingReason && !ChargeWindow::reasonGiven(m_boxes))
+        || !ChargeWindow::authorised())
         return {};
     AssessmentSave::Form f;
     f.lastName = text(QStringLiteral("txtSname"));

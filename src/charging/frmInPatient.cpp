@@ -28,6 +28,7 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
+#include "UserRights.h"
 #include "Vb.h"
 #include "Windows.h"
 #include "clsRadioSearch.h"
@@ -54,6 +55,9 @@ namespace C = OutPatientColumn;
 namespace I = InPatientColumn;
 
 namespace {
+
+// The right under which the main window opens this window; its save asks for it again.
+constexpr int InPatientRight = 3;
 
 const QString InPatientOpenText = QStringLiteral("Open In-Patient Request Entry Form; ");
 const QString InPatientExitText = QStringLiteral("Exit In-Patient Request Entry Form; ");
@@ -749,6 +753,9 @@ bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
 
 bool frmInPatient::readyToSave(bool grid)
 {
+    // A ward request or a booking was handed over under its own list's right.
+    if (!NursingRequest && !SchedRequest && !ModFunc::RightHeldNow(InPatientRight))
+        return false;
     if (G().gImagingReason) {
         GetDiagnosis();
         if (text(QStringLiteral("txtReason")).trimmed().isEmpty() && grid) {

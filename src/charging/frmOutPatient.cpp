@@ -26,6 +26,7 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
+#include "UserRights.h"
 #include "Vb.h"
 #include "Windows.h"
 #include "clsPDAF.h"
@@ -50,6 +51,9 @@
 namespace C = OutPatientColumn;
 
 namespace {
+
+// The right under which the main window opens this window; its save asks for it again.
+constexpr int OutPatientRight = 2;
 
 const QString OutPatientOpenText = QStringLiteral("Open Out-Patient Request Entry Form; ");
 const QString OutPatientExitText = QStringLiteral("Exit Out-Patient Request Entry Form; ");
@@ -675,6 +679,9 @@ bool frmOutPatient::eventFilter(QObject *watched, QEvent *event)
 
 bool frmOutPatient::saveChecks()
 {
+    // A ward request, a booking or a cash assessment was handed over under its own list's right.
+    if (!NursingRequest && !SchedRequest && !CashRequest && !ModFunc::RightHeldNow(OutPatientRight))
+        return false;
     // A cash request comes from the cashier, who does not ask for a reason.
     if (G().gImagingReason && text(QStringLiteral("txtOPDNo")) != QLatin1String("CASH")) {
         GetDiagnosis();

@@ -30,16 +30,14 @@ QString GetUserSection(const QString &employeeCode)
 
 QStringList SavedUserRights(const QString &employeeCode)
 {
-    const QString code = employeeCode.trimmed();
-    SqlConnection &c = CurrentConnection();
-    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = ?"), { code });
-    c.callProc(QStringLiteral("RADIOLOGY..spRadio_GetSavedUserRights"), { code });
-    const Rows r
-        = c.query(QStringLiteral("SELECT RightsID FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = ?"),
-            { code });
+    // Read from the stored text as the expanded-rights procedure expands it, without writing its
+    // scratch rows: a look at the rights must work where writing does not.
+    const Rows r = CurrentConnection().query(
+        QStringLiteral("SELECT EmployeeRights FROM RADIOLOGY.tbRadioUserRights WHERE EmployeeID = ?"),
+        { employeeCode.trimmed() });
     QStringList rights;
-    for (int i = 0; i < r.count(); ++i) {
-        const QString right = r.text(i, u"RightsID").trimmed();
+    for (const QString &piece : r.first(u"EmployeeRights").split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const QString right = piece.trimmed();
         if (!right.isEmpty())
             rights << right;
     }

@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include "AppWindows.h"
+#include "ChargingWindowFixture.h"
 #include "ClickSweep.h"
 #include "DemoAccounts.h"
 #include "DemoCorrections.h"
@@ -12,6 +13,8 @@
 #include "UserAction.h"
 
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 
 using namespace WindowFixture;
@@ -19,7 +22,8 @@ using namespace WindowFixture;
 namespace {
 
 // What the windows that take a hand-over are given, each value read from the demo database by
-// a statement (a text in single quotes is the value itself).
+// a statement (a text in single quotes is the value itself); "Header." names a box of the
+// window's header map.
 struct HandOver
 {
     const char *window;
@@ -34,8 +38,13 @@ const char *const CorrectedRequest = "SELECT MIN(RequestNum) FROM RADIOLOGY.tbRa
 const QList<HandOver> &sweptHandOvers()
 {
     static const QList<HandOver> table {
-        { "frmOutPatient", { { "IdNum", "'O24-0011B'" }, { "HospNum", "'0000202'" } } },
-        { "frmInPatient", { { "IdNum", "'240011'" } } },
+        // The request windows get a ward request, as the ward inbox hands it, so that their saves
+        // have lines to write.
+        { "frmOutPatient",
+            { { "NursingRequest", "'true'" }, { "IdNum", "'O24-0013B'" }, { "ItemID", "'XR-CHEST-PA'" },
+                { "Header.txtOPDNo", "'O24-0013B'" } } },
+        { "frmInPatient",
+            { { "NursingRequest", "'true'" }, { "IdNum", "'240011'" }, { "ItemID", "'XR-CHEST-PA'" } } },
         { "frmAssess", { { "HospitalNumber", "'0000202'" } } },
         { "frmPDAF", { { "HospNum", "'0000202'" }, { "IdNum", "'O24-0011B'" } } },
         { "frmCashPatient", { { "AssessNum", "'XR998'" } } },
@@ -64,17 +73,25 @@ const QList<HandOver> &sweptHandOvers()
 
 Windows::Properties handOverOf(const QString &window, const SqlConnection &c)
 {
+    const QString headerBox = QStringLiteral("Header.");
     Windows::Properties values;
+    QVariantMap header;
     for (const HandOver &h : sweptHandOvers()) {
         if (window != QLatin1String(h.window))
             continue;
         for (const auto &[name, source] : h.values) {
             const QString text = QLatin1String(source);
-            values.insert(QLatin1String(name),
-                text.startsWith(QLatin1Char('\'')) ? text.mid(1, text.size() - 2)
-                                                   : c.scalar(text).toString());
+            const QString value = text.startsWith(QLatin1Char('\'')) ? text.mid(1, text.size() - 2)
+                                                                     : c.scalar(text).toString();
+            const QString key = QLatin1String(name);
+            if (key.startsWith(headerBox))
+                header.insert(key.mid(headerBox.size()), value);
+            else
+                values.insert(key, value);
         }
     }
+    if (!header.isEmpty())
+        values.insert(QStringLiteral("Header"), header);
     return values;
 }
 
@@ -121,6 +138,8 @@ private slots:
     void writesFailingKeepTheWindowsOpen_data();
     void writesFailingKeepTheWindowsOpen();
     void failWritesRefusesWritesOnly();
+    void savesGetPastTheRightToTheirWrites_data();
+    void savesGetPastTheRightToTheirWrites();
 };
 
 void TestFailingWrites::writesFailingKeepTheWindowsOpen_data()
@@ -200,6 +219,41 @@ void TestFailingWrites::failWritesRefusesWritesOnly()
     QVERIFY_THROWS_EXCEPTION(DbError,
         c.callProc(QStringLiteral("RADIOLOGY..spRadio_GetSavedUserRights"), { QStringLiteral("ADMIN01") }));
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbUltraAppointment")).toInt(), before);
+}
+
+void TestFailingWrites::savesGetPastTheRightToTheirWrites_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *window : { "frmOutPatient", "frmInPatient", "frmAssess" })
+        QTest::newRow(window) << QString::fromLatin1(window);
+}
+
+// A charging window opened from the main window asks for its right again at saving. That look only
+// reads, so with every write failing the save gets past it to its own writes, and the message the
+// user sees is the database's refusal.
+void TestFailingWrites::savesGetPastTheRightToTheirWrites()
+{
+    QFETCH(QString, window);
+    ChargingWindowFixture::registerFakes();
+    const auto programWindows = qScopeGuard([] { registerProgramWindows(); });
+    ChargingWindowFixture fx;
+    QVERIFY(fx.start());
+    const auto stop = qScopeGuard([&fx] { fx.stop(); });
+    int result = -2;
+    fx.openReadyToSave(window, [&](ChargeRequestWindow &w) {
+        failWrites(fx.db->connection());
+        fx.db->recordMessages();
+        w.setResult(-1);
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        result = w.result();
+    });
+    const QStringList messages = fx.db->messageTexts();
+    QCOMPARE(messages.size(), 1);
+    const QString refusal = fx.db->connection().engine() == SqlConnection::Engine::PostgreSQL
+        ? QStringLiteral("read-only transaction")
+        : QStringLiteral("writing is refused");
+    QVERIFY2(messages.at(0).contains(refusal), qPrintable(messages.at(0)));
+    QCOMPARE(result, -1);
 }
 
 QTEST_MAIN(TestFailingWrites)

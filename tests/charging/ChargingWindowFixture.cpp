@@ -6,7 +6,10 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "clsRadioSearch.h"
+#include "frmAssess.h"
 #include "frmFilms.h"
+#include "frmInPatient.h"
+#include "frmOutPatient.h"
 
 void ChargingWindowFixture::registerFakes()
 {
@@ -70,6 +73,29 @@ void ChargingWindowFixture::stop()
     m_window = {};
     answerOther = {};
     db.reset();
+}
+
+int ChargingWindowFixture::openReadyToSave(
+    const QString &name, const std::function<void(ChargeRequestWindow &)> &drive)
+{
+    const QString xray = QStringLiteral("XR"), chest = QStringLiteral("XR-CHEST-PA");
+    patient = name == u"frmInPatient" ? QStringLiteral("240101") : QStringLiteral("O24-0011B");
+    return open<ChargeRequestWindow>(name, [&](ChargeRequestWindow &w) {
+        if (auto *in = qobject_cast<frmInPatient *>(&w)) {
+            in->setText(QStringLiteral("txtSname"), QStringLiteral("ZZZ"));
+            in->txtSname_Validate();
+            enterExam(*in, 1, xray, chest);
+        } else if (auto *cash = qobject_cast<frmAssess *>(&w)) {
+            cash->setText(QStringLiteral("txtSname"), patient);
+            cash->cmdFind_Click();
+            enterExam(*cash, 1, xray, chest);
+            cash->setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        } else if (auto *out = qobject_cast<frmOutPatient *>(&w)) {
+            enterExam(*out, 1, xray, chest);
+        }
+        w.setText(QStringLiteral("txtReason"), QStringLiteral("Cough"));
+        drive(w);
+    });
 }
 
 QString ChargingWindowFixture::logRemarks() const

@@ -7,6 +7,7 @@
 #include "ChargeGridEditor.h"
 #include "ChargeGridModel.h"
 #include "ChargeGridWidget.h"
+#include "ChargeWindowParts.h"
 #include "Windows.h"
 
 #include <QDialog>
@@ -74,6 +75,11 @@ public:
         };
         return Windows::showModal(name, handOver);
     }
+
+    // Opens the out-patient, in-patient or assessment window as the main window opens it (nothing
+    // handed over), takes the demo's out-patient (the in-patient window: admission 240101), enters a
+    // chest X-ray and a reason, and hands the window to `drive` ready to be saved.
+    int openReadyToSave(const QString &name, const std::function<void(ChargeRequestWindow &)> &drive);
 
     // Types `code` into the code cell of line `row` under `department` and presses Enter.
     template <class W> static void enterExam(W &w, int row, const QString &department, const QString &code)

@@ -1,11 +1,12 @@
 // What every charging window does through the charging-window core, window by window: the
 // question before an entry is abandoned on every way of closing, the revocation of a ward
-// request's line by a double-click, and the holiday flag of the day.
+// request's line by a double-click, the holiday flag of the day, and the right asked again at saving.
 #include "TestDb.h"
 
 #include "ChargeGridWidget.h"
 #include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
+#include "UserRights.h"
 #include "frmAssess.h"
 #include "frmInPatient.h"
 #include "frmOutPatient.h"
@@ -58,6 +59,8 @@ private slots:
     void doubleClickRevokesAWardLine();
     void holidayFlagOfTheDay_data();
     void holidayFlagOfTheDay();
+    void savingAsksForTheRightAgain_data();
+    void savingAsksForTheRightAgain();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -251,6 +254,67 @@ void TestChargingWindows::holidayFlagOfTheDay()
         w.setText(QStringLiteral("txtSname"), QString());
     });
     QCOMPARE(holiday, ticked);
+}
+
+void TestChargingWindows::savingAsksForTheRightAgain_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("held");
+    for (const auto &[window, right] :
+        { std::pair { "frmOutPatient", 2 }, { "frmInPatient", 3 }, { "frmAssess", 1 } }) {
+        const QString name = QLatin1String(window);
+        QTest::addRow("%s, withdrawn, Save", window) << name << right << "cmdSave" << false;
+        QTest::addRow("%s, withdrawn, Save and print", window) << name << right << "cmdPrint" << false;
+        QTest::addRow("%s, held, Save", window) << name << right << "cmdSave" << true;
+    }
+}
+
+// The right that opened a charging window from the main window is read again when the entry is
+// saved: withdrawn by an administrator since the log-in, the save is refused before anything is
+// written and the window stays open with the entry; still held, the entry is saved.
+void TestChargingWindows::savingAsksForTheRightAgain()
+{
+    QFETCH(QString, window);
+    QFETCH(int, right);
+    QFETCH(QString, button);
+    QFETCH(bool, held);
+    const auto written = [this] {
+        qint64 rows = 0;
+        for (const char *table : { "RADIOLOGY.tbRadiologyRequests", "BILLING.tbBillCharges",
+                 "BILLING.tbCashAssessment", "BUILD_FILE.tbBuildUserUpdateLog" })
+            rows += c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+                        .toLongLong();
+        return rows;
+    };
+    qint64 before = -1;
+    int result = -2;
+    QString reason;
+    m_fx.openReadyToSave(window, [&](ChargeRequestWindow &w) {
+        if (!held) {
+            c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = "
+                                       "REPLACE(EmployeeRights || '|', ?, '|') WHERE EmployeeID = 'CLERK01'"),
+                { QStringLiteral("|%1|").arg(right) });
+        }
+        before = written();
+        m_fx.db->recordMessages();
+        w.setResult(-1);
+        w.findChild<QPushButton *>(button)->click();
+        result = w.result();
+        reason = w.text(QStringLiteral("txtReason"));
+    });
+    if (held) {
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(!m_fx.db->messageTexts().contains(ModFunc::InsufficientRightsText()));
+        QVERIFY(written() > before);
+        return;
+    }
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { ModFunc::InsufficientRightsText() });
+    QCOMPARE(m_fx.db->messages().at(0).style, int(Ui::Exclamation));
+    QCOMPARE(result, -1);
+    QCOMPARE(reason, QStringLiteral("Cough"));
+    QCOMPARE(written(), before);
 }
 
 QTEST_MAIN(TestChargingWindows)

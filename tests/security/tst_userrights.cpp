@@ -3,6 +3,7 @@
 #include "RadError.h"
 #include "Rows.h"
 #include "SecurityWindows.h"
+#include "UserRights.h"
 #include "frmUserRights.h"
 
 #include <QGroupBox>
@@ -75,6 +76,8 @@ private slots:
     void loginIdOnAsksForAnAdministrator_data();
     void loginIdOnAsksForAnAdministrator();
     void dumpRowsFollowTheStoredRights();
+    void rightsAreReadWithoutWriting_data();
+    void rightsAreReadWithoutWriting();
     void functionKeysOpenTheirWindows_data();
     void functionKeysOpenTheirWindows();
     void f3NeedsAnEmployeeCode();
@@ -275,6 +278,59 @@ void TestUserRights::dumpRowsFollowTheStoredRights()
     QVERIFY_THROWS_EXCEPTION(DbError,
         c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveUserRights"),
             { QStringLiteral(" "), QString(), QString(), QString() }));
+}
+
+void TestUserRights::rightsAreReadWithoutWriting_data()
+{
+    QTest::addColumn<bool>("row");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("rights");
+    QTest::newRow("rights in the order stored") << true << "|9|5|43" << QStringList { "9", "5", "43" };
+    QTest::newRow("blanks and empty pieces") << true << " | 6 ||12 |" << QStringList { "6", "12" };
+    QTest::newRow("pieces that are not plain numbers") << true << "|06|6a" << QStringList { "06", "6a" };
+    QTest::newRow("nothing stored") << true << "" << QStringList {};
+    QTest::newRow("no row") << false << "" << QStringList {};
+}
+
+// The rights are read from the stored text as the expanded-rights procedure expands it, and the
+// reading writes nothing: the procedure's scratch rows stay as they were.
+void TestUserRights::rightsAreReadWithoutWriting()
+{
+    QFETCH(bool, row);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, rights);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("ADMIN01")));
+    const SqlConnection &c = db.connection();
+    if (row)
+        c.execute(
+            QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? WHERE EmployeeID = "
+                           "'CLERK01'"),
+            { stored });
+    else
+        c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioUserRights WHERE EmployeeID = 'CLERK01'"));
+    const auto scratch = [&c] {
+        const Rows r = c.query(QStringLiteral(
+            "SELECT RightsID FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = 'CLERK01'"));
+        QStringList ids;
+        for (int i = 0; i < r.count(); ++i)
+            if (!r.text(i, 0).trimmed().isEmpty())
+                ids << r.text(i, 0).trimmed();
+        ids.sort();
+        return ids;
+    };
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = 'CLERK01'"));
+    c.execute(QStringLiteral(
+        "INSERT INTO RADIOLOGY.tbRadioDumpUserRights (EmployeeID, RightsID) VALUES ('CLERK01', '99')"));
+
+    QCOMPARE(ModFunc::SavedUserRights(QStringLiteral(" CLERK01 ")), rights);
+    QCOMPARE(scratch(), QStringList { QStringLiteral("99") });
+
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioDumpUserRights WHERE EmployeeID = 'CLERK01'"));
+    c.callProc(QStringLiteral("RADIOLOGY..spRadio_GetSavedUserRights"), { QStringLiteral("CLERK01") });
+    QStringList expanded = rights;
+    expanded.sort();
+    QCOMPARE(scratch(), expanded);
 }
 
 void TestUserRights::functionKeysOpenTheirWindows_data()
