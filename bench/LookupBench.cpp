@@ -367,16 +367,6 @@ Lookup previousPatientList(const QString &name, const Keys &k, bool inPatient, c
 }
 
 // The day after an ISO date, as ISO text.
-// The first upper-cased text after every text that begins with `prefix` (a name search's range).
-QString upperSuccessor(const QString &prefix)
-{
-    QString upper = prefix.toUpper();
-    if (upper.isEmpty())
-        return upper;
-    upper.back() = QChar(upper.back().unicode() + 1);
-    return upper;
-}
-
 QString nextDay(const QString &isoDay)
 {
     return QDate::fromString(isoDay, Qt::ISODate).addDays(1).toString(Qt::ISODate);
@@ -704,21 +694,12 @@ QList<Lookup> nameSearches(const Keys &k)
         Lookup slips = proc(QStringLiteral("request slips by last name, ") + label,
             QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"),
             QStringList { QStringLiteral("1"), d, surname } + FirstBatch,
-            HospitalDb::Procs::requestSlipsQuery(QStringLiteral("1"), d, surname,
+            HospitalDb::Procs::requestSlipsQuery(CurrentConnection(), QStringLiteral("1"), d, surname,
                 CurrentConnection().serverNow().date().addDays(-7).toString(Qt::ISODate), FirstBatchRows));
         slips.findsRows = common;
         Lookup appointments = proc(QStringLiteral("appointments by name (US), ") + label,
             QStringLiteral("Radiology..spUltra_SearchAppointment"), { surname, us },
-            QStringLiteral(
-                "SELECT AppointmentID AS PatientNo, PatientName, ExamProcedure AS Procedure, Doctor, "
-                "substr(AppointmentDate, 1, 10) AS AppointmentDate, AppTime AS Time, ContactNo, RecordedBy "
-                "AS "
-                "Recordedby FROM RADIOLOGY.tbUltraAppointment WHERE RevenueID = ? AND UPPER(PatientName) "
-                "LIKE "
-                "UPPER(?) ESCAPE '\\' AND COALESCE(Status, '') <> 'R' AND PatientName >= ? AND PatientName < "
-                "? "
-                "ORDER BY AppointmentDate DESC, AppointmentID DESC LIMIT 500"),
-            { us, surname + QLatin1Char('%'), surname.toUpper(), upperSuccessor(surname) });
+            HospitalDb::Procs::appointmentsByNameQuery(surname, us));
         appointments.findsRows = label == QLatin1String("busiest surname");
         rows << billed << wardInbox(QStringLiteral("ward-request inbox, ") + label, d, surname) << slips
              << appointments;

@@ -201,33 +201,102 @@ QList<NameRange> nameStartRanges(const QString &alias, const QString &search)
     return ranges;
 }
 
+namespace {
+// The billed registrations' columns, with the room of an admission (`room`).
+QString billedColumns(const QString &room)
+{
+    return QStringLiteral(
+        "m.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, %1 AS RoomID, p.AdmDate, p.DcrDate, "
+        "m.CivilStatus, m.Sex, m.BirthDate, m.HouseStreet, m.Barangay, m.Town, m.Province")
+        .arg(room);
+}
+
+// A registration's bill is made when its BillingDate is set.
+const QString BilledRegistration = QStringLiteral("p.BillingDate IS NOT NULL AND p.BillingDate <> ''");
+
+// The billed admissions and out-patient registrations, in the list's order.
+struct BilledTable
+{
+    QString table;
+    QString room;
+};
+const BilledTable BilledTables[] = { { QStringLiteral("PATIENT_DATA.tbPatient"), QStringLiteral("p.RoomID") },
+    { QStringLiteral("PATIENT_DATA.tbOutPatient"), QStringLiteral("''") } };
+const QString BilledOrder = QStringLiteral(" ORDER BY 3, 4, 2");
+} // namespace
+
 Query billedPatientsQuery(const QString &where, const QVariantList &binds, int limit)
 {
-    const QString columns = QStringLiteral(
-        "m.HospNum, p.IDNum, m.LastName, m.FirstName, m.MiddleName, %1 AS RoomID, p.AdmDate, p.DcrDate, "
-        "m.CivilStatus, m.Sex, m.BirthDate, m.HouseStreet, m.Barangay, m.Town, m.Province");
-    const QString billed = QStringLiteral(" AND p.BillingDate IS NOT NULL AND p.BillingDate <> ''");
-    QVariantList all = binds;
-    all << binds;
-    return { QStringLiteral("SELECT %1 FROM PATIENT_DATA.tbMaster m JOIN PATIENT_DATA.tbPatient p "
-                            "ON p.HospNum = m.HospNum WHERE %2%3 UNION ALL "
-                            "SELECT %4 FROM PATIENT_DATA.tbMaster m JOIN PATIENT_DATA.tbOutPatient p "
-                            "ON p.HospNum = m.HospNum WHERE %2%3 ORDER BY 3, 4, 2 LIMIT %5")
-                 .arg(columns.arg(QStringLiteral("p.RoomID")), where, billed,
-                     columns.arg(QStringLiteral("''")))
-                 .arg(limit),
+    QStringList branches;
+    QVariantList all;
+    for (const BilledTable &t : BilledTables) {
+        branches << QStringLiteral(
+            "SELECT %1 FROM PATIENT_DATA.tbMaster m JOIN %2 p ON p.HospNum = m.HospNum "
+            "WHERE %3 AND %4")
+                        .arg(billedColumns(t.room), t.table, where, BilledRegistration);
+        all << binds;
+    }
+    return { branches.join(QStringLiteral(" UNION ALL ")) + BilledOrder
+            + QStringLiteral(" LIMIT %1").arg(limit),
         all };
 }
 
 Query billedPatientsByNameQuery(const QString &search, int limit)
 {
     const QString pattern = SqlText::likeLiteral(search) + QLatin1Char('%');
-    const PrefixRange range = upperPrefixRange(search);
-    if (range.isEmpty())
-        return billedPatientsQuery(UpperPatientName + QStringLiteral(" LIKE ?"), { pattern }, limit);
-    return billedPatientsQuery(UpperPatientName + QStringLiteral(" >= ? AND ") + UpperPatientName
-            + QStringLiteral(" < ? AND ") + UpperPatientName + QStringLiteral(" LIKE ?"),
-        { range.from, range.to, pattern }, limit);
+    const QList<NameRange> ranges = nameStartRanges(QStringLiteral("m."), search);
+    if (ranges.isEmpty())
+        return billedPatientsQuery(
+            upperName(QStringLiteral("m.")) + QStringLiteral(" LIKE ?"), { pattern }, limit);
+    // Each range of names with each kind of registration: the names in list order, each
+    // patient's billed registrations looked up, a branch stopping at the list's end; the union
+    // then keeps a registration that two ranges hold once.
+    QStringList branches;
+    QVariantList binds;
+    for (const NameRange &n : ranges) {
+        const QString filter = n.matchesWhole
+            ? QString()
+            : QStringLiteral(" AND %1 LIKE ?").arg(upperName(QStringLiteral("m.")));
+        for (const BilledTable &t : BilledTables) {
+            const QString select
+                = QStringLiteral("SELECT %1 FROM PATIENT_DATA.tbMaster m CROSS JOIN %2 p WHERE p.HospNum = "
+                                 "m.HospNum AND %3%4 AND %5")
+                      .arg(billedColumns(t.room), t.table, n.sql, filter, BilledRegistration);
+            branches << (n.inListOrder ? QStringLiteral(
+                             "SELECT * FROM (%1 ORDER BY m.LastName, m.FirstName, p.IDNum LIMIT ?) b%2")
+                                             .arg(select)
+                                             .arg(branches.size())
+                                       : select);
+            binds << n.binds;
+            if (!n.matchesWhole)
+                binds << pattern;
+            if (n.inListOrder)
+                binds << limit;
+        }
+    }
+    binds << limit;
+    return { QStringLiteral("SELECT * FROM (%1) found ORDER BY LastName, FirstName, IDNum LIMIT ?")
+                 .arg(branches.join(QStringLiteral(" UNION "))),
+        binds, SqlConnection::Plan::OnePlan };
+}
+
+Query appointmentsByNameQuery(const QString &search, const QString &revenueId)
+{
+    QString pattern = SqlText::likeLiteral(search) + QLatin1Char('%');
+    // The name's range of the index over the department and the upper-cased name.
+    QString sql = QStringLiteral(
+        "SELECT AppointmentID AS PatientNo, PatientName, ExamProcedure AS Procedure, Doctor, "
+        "substr(AppointmentDate, 1, 10) AS AppointmentDate, AppTime AS Time, ContactNo, "
+        "RecordedBy AS Recordedby FROM RADIOLOGY.tbUltraAppointment "
+        "WHERE RevenueID = ? AND UPPER(PatientName) LIKE UPPER(?) ESCAPE '\\' "
+        "AND COALESCE(Status, '') <> 'R'");
+    QVariantList binds { revenueId, pattern };
+    const PrefixRange range = upperPrefixRange(pattern);
+    if (!range.isEmpty()) {
+        sql += QStringLiteral(" AND UPPER(PatientName) >= ? AND UPPER(PatientName) < ?");
+        binds << range.from << range.to;
+    }
+    return { sql + QStringLiteral(" ORDER BY AppointmentDate DESC, AppointmentID DESC LIMIT 500"), binds };
 }
 
 Query requestMasterQuery(const QString &search, Batch batch)
@@ -585,6 +654,18 @@ QString wardDoctorName()
 }
 
 namespace {
+// The patients `k` whose upper-cased last name may begin with a range's start (its from, to,
+// from, to bound in turn), joined to what follows: those stored in capitals from the index over
+// the names, the others from the index of the names not stored in capitals.
+QString lastNamesPatients()
+{
+    return QStringLiteral(
+        "(SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE LastName >= ? AND LastName < ? "
+        "UNION SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 AND %2 >= ? AND %2 < ?) k "
+        "CROSS JOIN ")
+        .arg(nameNotInCapitals(QString()), UpperPatientName);
+}
+
 // The upper-cased last name the inbox's search ("LAST, FIRST") begins with.
 QString wardSearchLastName(const QString &search)
 {
@@ -606,12 +687,7 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
     // Few patients of a name are read first instead, each with their own waiting lines: those
     // stored in capitals from the index over the names, the others from the index of the names
     // not stored in capitals.
-    const QString patients = namesFirst
-        ? QStringLiteral("(SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE LastName >= ? AND LastName < ? "
-                         "UNION SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 AND %2 >= ? AND %2 < ?) k "
-                         "CROSS JOIN ")
-              .arg(nameNotInCapitals(QString()), UpperPatientName)
-        : QString();
+    const QString patients = namesFirst ? lastNamesPatients() : QString();
     QString sql = QStringLiteral(
         "SELECT n.HospNum, n.IdNum, m.LastName, m.FirstName, m.MiddleName, n.ItemID, "
         "COALESCE(e.Description, n.ItemID) AS Examination, n.RevenueID AS Department, n.RequestDate, "
@@ -649,51 +725,64 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
 }
 
 namespace {
-// Whether fewer than `few` patients have a last name in `names`. The answer only picks the
-// quicker of two ways to the same rows, and the count changes only as patients are registered:
-// each connection counts a name again after NameCountKeptMs, so that a list's batches and
-// refreshes of one search cost no round trip for it.
-bool fewPatientsNamed(const SqlConnection &c, const PrefixRange &names, int few)
+// A count of rows up to `cap`, kept per connection for NameCountKeptMs: the answers only pick the
+// quicker of two ways to the same rows, and they change only as rows are written, so that a
+// list's batches and refreshes of one search cost no round trip for them.
+int cappedCount(const SqlConnection &c, const QString &sql, const QVariantList &binds, int cap)
 {
     struct Counted
     {
-        bool few;
+        int rows;
         QElapsedTimer age;
     };
     static QMutex guard;
     static QHash<QString, Counted> counted;
-    const QString key
-        = c.connectionName() + QLatin1Char('\n') + QString::number(few) + QLatin1Char('\n') + names.from;
+    QString key = c.connectionName() + QLatin1Char('\n') + sql + QLatin1Char('\n') + QString::number(cap);
+    for (const QVariant &v : binds)
+        key += QLatin1Char('\n') + v.toString();
     {
         const QMutexLocker lock(&guard);
         const auto known = counted.constFind(key);
         if (known != counted.constEnd() && known->age.elapsed() < NameCountKeptMs)
-            return known->few;
+            return known->rows;
     }
-    const bool isFew = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM PATIENT_DATA.tbMaster "
-                                               "WHERE LastName >= ? AND LastName < ? LIMIT ?) few"),
-                            { names.from, names.to, few })
-                           .toInt()
-        < few;
-    constexpr qsizetype NamesKept = 512;
+    const int rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT ?) few").arg(sql),
+                          binds + QVariantList { cap })
+                         .toInt();
+    constexpr qsizetype CountsKept = 512;
     const QMutexLocker lock(&guard);
-    if (counted.size() >= NamesKept)
+    if (counted.size() >= CountsKept)
         counted.clear();
-    Counted now { isFew, {} };
+    Counted now { rows, {} };
     now.age.start();
     counted.insert(key, now);
-    return isFew;
+    return rows;
 }
 } // namespace
+
+bool namesFirstReadsLess(
+    const SqlConnection &c, const PrefixRange &names, const QString &linesSql, const QVariantList &linesBinds)
+{
+    if (names.isEmpty())
+        return false;
+    const int patients = cappedCount(c,
+        QStringLiteral("SELECT 1 FROM PATIENT_DATA.tbMaster WHERE LastName >= ? AND LastName < ?"),
+        { names.from, names.to }, NamesFirstMostPatients);
+    if (patients >= NamesFirstMostPatients)
+        return false;
+    return patients < cappedCount(c, linesSql, linesBinds, patients + 1);
+}
 
 Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QString &fileNumberColumn,
     const QString &search, const std::optional<Batch> &batch)
 {
     // A patient's lines are one look-up each, a waiting line of the department's walk one for its
-    // patient's name: reading the name's patients first is the quicker while they are fewer than
-    // the lines the walk would pass to fill a batch.
-    const PrefixRange names = upperPrefixRange(wardSearchLastName(search));
-    const bool namesFirst = !names.isEmpty() && fewPatientsNamed(c, names, WardInboxFewPatients);
+    // patient's name: the name's patients are read first when they are fewer than the waiting
+    // lines and than the lines a walk would pass to fill a batch.
+    const bool namesFirst = namesFirstReadsLess(c, upperPrefixRange(wardSearchLastName(search)),
+        QStringLiteral("SELECT 1 FROM STATION.tbNurseCommunicationFile n WHERE n.RevenueID = ? AND ")
+            + wardLineWaiting(),
+        { revenueId });
     return wardInboxQuery(revenueId, fileNumberColumn, search, batch, namesFirst);
 }
 
@@ -774,7 +863,7 @@ Query prepaidRequestsQuery(const QString &revenueId, const std::optional<Batch> 
 }
 
 Query requestSlipsQuery(const QString &category, const QString &revenueId, const QString &search,
-    const QString &printedSince, const std::optional<Batch> &batch)
+    const QString &printedSince, const std::optional<Batch> &batch, bool namesFirst)
 {
     const QString columns = QStringLiteral("SELECT o.HospNum AS \"Hosp. No.\", o.IdNum AS \"Adm. No.\", ")
         + fullName(QStringLiteral("m."))
@@ -783,9 +872,17 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
             "AS Description, o.Quantity, o.Amount, COALESCE(o.Printed, '') AS Printed, "
             "o.RequestNum AS \"Request Num\" FROM ");
     const QString order = QStringLiteral(" ORDER BY o.RequestDate, o.CommID");
-    QString sql = columns + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins()
-        + QStringLiteral(" WHERE o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'");
-    QVariantList binds { revenueId };
+    // By last name, the name's few patients may be read first, each with their slips.
+    const PrefixRange names = upperPrefixRange(search);
+    namesFirst = namesFirst && category == QLatin1String("1") && !names.isEmpty();
+    QString sql = columns + (namesFirst ? lastNamesPatients() : QString())
+        + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins() + QStringLiteral(" WHERE ")
+        + (namesFirst ? QStringLiteral("o.HospNum = k.HospNum AND ") : QString())
+        + QStringLiteral("o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'");
+    QVariantList binds;
+    if (namesFirst)
+        binds << names.from << names.to << names.from << names.to;
+    binds << revenueId;
     if (category == QLatin1String("1")) {
         sql += QStringLiteral(" AND UPPER(COALESCE(m.LastName, '')) LIKE UPPER(?) ESCAPE '\\'");
         binds << likePrefix(search);
@@ -816,7 +913,21 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
                 + slipJoins() + order + limit,
             binds };
     }
-    return { sql + order + cappedLimit(SlipListRows, batch, binds), binds };
+    return { sql + order + cappedLimit(SlipListRows, batch, binds), binds,
+        namesFirst ? SqlConnection::Plan::OnePlan : SqlConnection::Plan::Kept };
+}
+
+Query requestSlipsQuery(const SqlConnection &c, const QString &category, const QString &revenueId,
+    const QString &search, const QString &printedSince, const std::optional<Batch> &batch)
+{
+    // The walk passes every slip line of the department, from every year, looking up each line's
+    // patient, until the batch is full.
+    const bool namesFirst = category == QLatin1String("1")
+        && namesFirstReadsLess(c, upperPrefixRange(search),
+            QStringLiteral("SELECT 1 FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.RevenueID = ? AND "
+                           "COALESCE(o.Prepaid, '') <> 'Y'"),
+            { revenueId });
+    return requestSlipsQuery(category, revenueId, search, printedSince, batch, namesFirst);
 }
 
 namespace {

@@ -26,6 +26,10 @@ QString fullName(const QString &alias);
 // (spRadio_LoadDischargeNotice).
 Query dischargeNoticesQuery(const QString &revenueId);
 
+// The department's appointments not revoked whose patient's name begins with `search`, without
+// regard to case, the latest first, the first 500 (spUltra_SearchAppointment).
+Query appointmentsByNameQuery(const QString &search, const QString &revenueId);
+
 // The patients whose hospital number is `search` or whose upper-cased "LAST, FIRST" starts with
 // it, in name order (spRadio_RequestMaster).
 Query requestMasterQuery(const QString &search, Batch batch);
@@ -94,12 +98,18 @@ Query admittedERQuery(
 // search's first, then their lines, instead of walking the department's waiting lines by date.
 Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, const QString &search,
     const std::optional<Batch> &batch = std::nullopt, bool namesFirst = false);
-// The same, the patients read first where the search's last name is that of fewer than
-// WardInboxFewPatients patients (as the names stored in capitals tell; counted again after
-// NameCountKeptMs).
+// The same, the patients read first where namesFirstReadsLess tells so.
 Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QString &fileNumberColumn,
     const QString &search, const std::optional<Batch> &batch);
-constexpr int WardInboxFewPatients = 1000;
+// Whether a list of lines searched by the last names in `names` reads less from the name's
+// patients, each with their lines, than walking the lines in the list's order and looking up
+// each line's patient: where the name's patients (as the names stored in capitals tell) are
+// fewer than NamesFirstMostPatients - about the lines a walk passes to fill a batch for a name
+// of that many - and fewer than the lines the walk could pass (`linesSql`, one row a line, with
+// `linesBinds`). Each count is kept for NameCountKeptMs on the connection.
+bool namesFirstReadsLess(const SqlConnection &c, const PrefixRange &names, const QString &linesSql,
+    const QVariantList &linesBinds);
+constexpr int NamesFirstMostPatients = 5000;
 // How long a connection keeps the count of a name's patients that picks a list's route.
 constexpr int NameCountKeptMs = 60000;
 // What every list of ward lines `n` joins: the patient `m`, admission `p`, exam `e`, doctor `d`.
@@ -126,8 +136,13 @@ Query prepaidRequestsQuery(const QString &revenueId, const std::optional<Batch> 
 // and those printed since `printedSince` (an ISO date); by request date and line, the first
 // 2 000 (spRadio_OPDRequestPrinting); a batch reads its part of them.
 constexpr int SlipListRows = 2000;
+// `namesFirst` reads the patients whose last name begins with the search's start first, then
+// their slips, instead of walking the department's slips in the list's order.
 Query requestSlipsQuery(const QString &category, const QString &revenueId, const QString &search,
-    const QString &printedSince, const std::optional<Batch> &batch = std::nullopt);
+    const QString &printedSince, const std::optional<Batch> &batch = std::nullopt, bool namesFirst = false);
+// The same, the patients read first where namesFirstReadsLess tells so.
+Query requestSlipsQuery(const SqlConnection &c, const QString &category, const QString &revenueId,
+    const QString &search, const QString &printedSince, const std::optional<Batch> &batch);
 
 // The film loans of the department, the newest first: by mode "2" those whose borrower's name
 // starts with `text`, "3" those whose patient's "LAST, FIRST" (as the loan keeps it) starts with

@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -275,7 +276,9 @@ private slots:
     void cashListFindsWhatTheFullConditionFinds_data();
     void cashListFindsWhatTheFullConditionFinds();
     void waitingSlipsAreThoseStillWaitingAndTheWeeksPrinted();
-    void wardInboxByItsPatientsFindsWhatTheWalkFinds();
+    void namesFirstFindsWhatTheWalkFinds();
+    void billedPatientsFindWhatTheFullConditionFinds_data();
+    void billedPatientsFindWhatTheFullConditionFinds();
     void badBatchIsRefused();
     void chargeSlipAnswersForTheNumberAsked();
     void lookupsUseTheirIndexes_data();
@@ -286,6 +289,7 @@ private slots:
 
 private:
     std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TestDb> m_billed;
 };
 
 void TestSearches::initTestCase()
@@ -627,9 +631,10 @@ void TestSearches::waitingSlipsAreThoseStillWaitingAndTheWeeksPrinted()
         QStringList({ "H001|", "H004|N", "H003|Y", "H0013|Y", "H012|" }));
 }
 
-// The inbox searched by a name reads the name's patients first or walks the department's waiting
-// lines: either way the same lines in the same order.
-void TestSearches::wardInboxByItsPatientsFindsWhatTheWalkFinds()
+// The inbox and the slip list searched by a name read the name's patients first or walk the
+// department's lines: either way the same lines in the same order, whole or in batches, of the
+// department asked for only.
+void TestSearches::namesFirstFindsWhatTheWalkFinds()
 {
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
@@ -637,26 +642,130 @@ void TestSearches::wardInboxByItsPatientsFindsWhatTheWalkFinds()
     const Rows patients
         = c.query(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster ORDER BY HospNum"));
     for (int i = 0; i < patients.count(); ++i) {
+        const QString number = patients.text(i, 0);
+        const QString department = i % 4 == 3 ? QStringLiteral("CT") : QStringLiteral("XR");
         for (const char *status : { "", "P", "D" }) {
             c.execute(
                 QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (HospNum, IdNum, RevenueID, "
                                "RequestDate, Status, ItemID) VALUES (?, ?, ?, ?, ?, 'XR001')"),
-                { patients.text(i, 0), QStringLiteral("IP-") + patients.text(i, 0),
-                    i % 4 == 3 ? QStringLiteral("CT") : QStringLiteral("XR"),
+                { number, QStringLiteral("IP-") + number, department,
                     QStringLiteral("2024-03-%1 10:00:00").arg(10 + (i * 7) % 9),
                     *status ? QVariant(QLatin1String(status)) : QVariant() });
         }
+        // Slips of one moment, prepaid ones (never listed) and printed ones.
+        for (int slip = 0; slip < 3; ++slip)
+            c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (HospNum, IdNum, "
+                                     "RevenueID, ItemID, RequestDate, Printed, Prepaid, RequestNum) "
+                                     "VALUES (?, ?, ?, 'X1', ?, ?, ?, ?)"),
+                { number, QStringLiteral("op-") + number, department,
+                    QStringLiteral("2024-03-%1 09:00:00").arg(10 + (i * 5 + slip) % 7),
+                    slip == 1 ? QVariant(QStringLiteral("Y")) : QVariant(),
+                    slip == 2 && i % 3 == 0 ? QVariant(QStringLiteral("Y")) : QVariant(),
+                    QString::number(i * 10 + slip) });
     }
-    for (const char *search :
-        { "SMITH", "smith", "Smi", "SMITH, J", "SMITH,", "S_ITH", "100%", "O'B", "É", ", JOHN", "ZZZ" }) {
+    for (const char *search : { "SMITH", "smith", "Smi", "SMITH, J", "SMITH,", "S_ITH", "S%", "100%", "O'B",
+             "É", ", JOHN", "ZZZ", "", "\\" }) {
         const QString text = QString::fromUtf8(search);
-        const auto found = [&](bool namesFirst) {
-            const HospitalDb::Procs::Query q = HospitalDb::Procs::wardInboxQuery(
-                QStringLiteral("XR"), QString(), text, std::nullopt, namesFirst);
-            return column(c.query(q.sql, q.binds), QStringLiteral("HospNum"), QStringLiteral("RequestNum"));
-        };
-        QCOMPARE(found(true), found(false));
+        for (const QString &department : { QStringLiteral("XR"), QStringLiteral("CT") }) {
+            const auto inbox = [&](bool namesFirst, const std::optional<HospitalDb::Procs::Batch> &batch) {
+                const HospitalDb::Procs::Query q
+                    = HospitalDb::Procs::wardInboxQuery(department, QString(), text, batch, namesFirst);
+                return column(
+                    c.query(q.sql, q.binds), QStringLiteral("HospNum"), QStringLiteral("RequestNum"));
+            };
+            const auto slips = [&](bool namesFirst, const std::optional<HospitalDb::Procs::Batch> &batch) {
+                const HospitalDb::Procs::Query q = HospitalDb::Procs::requestSlipsQuery(
+                    QStringLiteral("1"), department, text, QString(), batch, namesFirst);
+                return column(
+                    c.query(q.sql, q.binds), QStringLiteral("Hosp. No."), QStringLiteral("Request Num"));
+            };
+            for (const auto &list : { std::function(inbox), std::function(slips) }) {
+                const QStringList walked = list(false, std::nullopt);
+                QCOMPARE(list(true, std::nullopt), walked);
+                QStringList batches;
+                for (int offset = 0; offset <= walked.size(); offset += 4)
+                    batches += list(true, HospitalDb::Procs::Batch { 4, offset });
+                QCOMPARE(batches, walked);
+            }
+            // The procedure, whichever way it chooses.
+            QCOMPARE(column(c.callProc(QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"),
+                                { QStringLiteral("1"), department, text }),
+                         QStringLiteral("Hosp. No."), QStringLiteral("Request Num")),
+                slips(false, std::nullopt));
+        }
     }
+}
+
+// The billed-patient search as it was written before it read the names in list order: each of
+// its three conditions over every billed registration, the rows of each after those before.
+QStringList billedByFullScan(const SqlConnection &c, const QString &text)
+{
+    const QString search = text.trimmed().toUpper();
+    QStringList found;
+    if (search.isEmpty())
+        return found;
+    const QStringList conditions { QStringLiteral("m.HospNum = ?"), QStringLiteral("UPPER(p.IDNum) = ?"),
+        QStringLiteral("UPPER(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '')) LIKE ?") };
+    for (const QString &condition : conditions) {
+        const Rows rows = c.query(
+            QStringLiteral(
+                "SELECT m.HospNum, p.IDNum FROM PATIENT_DATA.tbMaster m JOIN (SELECT HospNum, IDNum, "
+                "BillingDate FROM PATIENT_DATA.tbPatient UNION ALL SELECT HospNum, IDNum, BillingDate "
+                "FROM PATIENT_DATA.tbOutPatient) p ON p.HospNum = m.HospNum WHERE %1 AND "
+                "COALESCE(p.BillingDate, '') <> '' ORDER BY m.LastName, m.FirstName, p.IDNum LIMIT 500")
+                .arg(condition),
+            { condition.contains(QLatin1String("LIKE")) ? SqlText::likeLiteral(search) + QLatin1Char('%')
+                                                        : search });
+        for (const QString &row : column(rows, QStringLiteral("HospNum"), QStringLiteral("IDNum"))) {
+            const QString idNum = row.section(QLatin1Char('|'), 1);
+            const bool listed = std::any_of(found.cbegin(), found.cend(),
+                [&idNum](const QString &f) { return f.section(QLatin1Char('|'), 1) == idNum; });
+            if (!listed && found.size() < 500)
+                found.append(row);
+        }
+    }
+    return found;
+}
+
+void TestSearches::billedPatientsFindWhatTheFullConditionFinds_data()
+{
+    QTest::addColumn<QString>("search");
+    for (const char *search : { "SMITH", "smith", "Smi", "SMITH, J", "SMITH, JOHN", "SMITH,", "smith, j",
+             "S_ITH", "S%", "%MITH", "100%", "O'B", "É", "é", "H001", "h001", "OP-H001", "op-h0013", "IP-A16",
+             "SMITH1", "ZZZ", "\\", "", "  " })
+        QTest::newRow(search) << QString::fromUtf8(search);
+}
+
+// The billed registrations by hospital number, registration number in any case, or the start of
+// "LAST, FIRST": what the plain conditions find, in the list's order, the first 500.
+void TestSearches::billedPatientsFindWhatTheFullConditionFinds()
+{
+    QFETCH(QString, search);
+    if (!m_billed) {
+        m_billed = std::make_unique<TestDb>(TestDb::Empty);
+        const SqlConnection c = m_billed->open();
+        addSearchPatients(c);
+        // A second JOHN SMITH, whose admission comes first among the two's; some registrations
+        // without a bill (no date, or an empty one); and more billed visits than the list holds.
+        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) VALUES "
+                                 "('H016', 'SMITH', 'JOHN')"));
+        c.execute(
+            QStringLiteral("INSERT INTO PATIENT_DATA.tbPatient (IDNum, HospNum) VALUES ('IP-A16', 'H016')"));
+        c.execute(QStringLiteral(
+            "UPDATE PATIENT_DATA.tbPatient SET BillingDate = '2024-03-06' WHERE HospNum <> 'H004'"));
+        c.execute(
+            QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET BillingDate = CASE WHEN HospNum = 'H003' "
+                           "THEN '' ELSE '2024-03-07' END WHERE HospNum <> 'H002'"));
+        for (int i = 0; i < 520; ++i)
+            c.execute(
+                QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, BillingDate) VALUES "
+                               "(?, 'H012', '2024-03-08')"),
+                { QStringLiteral("OPX-%1").arg(i, 3, 10, QLatin1Char('0')) });
+    }
+    const SqlConnection c = m_billed->open();
+    QCOMPARE(column(c.callProc(QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { search }),
+                 QStringLiteral("HospNum"), QStringLiteral("IdNum")),
+        billedByFullScan(c, search));
 }
 
 void TestSearches::badBatchIsRefused()
@@ -777,6 +886,15 @@ void TestSearches::lookupsUseTheirIndexes_data()
         << QStringLiteral("SELECT (%1) WHERE ? <> ''")
                .arg(HospitalDb::Procs::highestControlNumberSql(QStringLiteral("?")))
         << "ix_tbRadiologyResults_RevenueID_ControlNum";
+    QTest::newRow("a patient's slips of a department in order")
+        << "SELECT o.IdNum FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.HospNum = ? AND o.RevenueID = "
+           "? "
+           "ORDER BY o.RequestDate, o.CommID"
+        << "ix_tbOPDCommunicationFile_HospNum_RevenueID_RequestDate_CommID";
+    QTest::newRow("a department's appointments by name")
+        << "SELECT AppointmentID FROM RADIOLOGY.tbUltraAppointment WHERE RevenueID = ? AND "
+           "UPPER(PatientName) >= ?"
+        << "ix_tbUltraAppointment_UpperName";
     QTest::newRow("a patient's visits with their doctors")
         << "SELECT IDNum, DoctorID1 FROM PATIENT_DATA.tbOutPatient WHERE HospNum = ? AND ? <> ''"
         << "ix_tbOutPatient_HospNum_IDNum_DoctorID1";

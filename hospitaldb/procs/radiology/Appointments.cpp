@@ -1,5 +1,7 @@
 #include "Procedures.h"
 
+#include "LookupQueries.h"
+
 #include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
@@ -58,29 +60,11 @@ Rows updateAppointment(const SqlConnection &c, const QStringList &a)
     return {};
 }
 
-// Arguments: the start of the patient's name, department. The department's appointments not
-// revoked whose name begins so, without regard to case, latest first.
+// Arguments: the start of the patient's name, department.
 Rows searchAppointments(const SqlConnection &c, const QStringList &a)
 {
-    QString pattern = a.at(0);
-    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    pattern += QLatin1Char('%');
-    QString sql = QStringLiteral(
-        "SELECT AppointmentID AS PatientNo, PatientName, ExamProcedure AS Procedure, Doctor, "
-        "substr(AppointmentDate, 1, 10) AS AppointmentDate, AppTime AS Time, ContactNo, "
-        "RecordedBy AS Recordedby FROM RADIOLOGY.tbUltraAppointment "
-        "WHERE RevenueID = ? AND UPPER(PatientName) LIKE UPPER(?) ESCAPE '\\' "
-        "AND COALESCE(Status, '') <> 'R'");
-    QVariantList binds { key(a.at(1)), pattern };
-    const PrefixRange range = upperPrefixRange(pattern);
-    if (!range.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(PatientName) >= ? AND UPPER(PatientName) < ?");
-        binds << range.from << range.to;
-    }
-    return c.query(
-        sql + QStringLiteral(" ORDER BY AppointmentDate DESC, AppointmentID DESC LIMIT 500"), binds);
+    const Query q = appointmentsByNameQuery(a.at(0), key(a.at(1)));
+    return c.query(q.sql, q.binds, q.plan);
 }
 
 // Arguments: "P" (present) or "R" (revoked), the appointment's number.

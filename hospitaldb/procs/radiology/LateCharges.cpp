@@ -15,7 +15,7 @@ constexpr int BilledPatientsLimit = 500;
 
 Rows billedOf(const SqlConnection &c, const Query &q)
 {
-    return c.query(q.sql, q.binds);
+    return c.query(q.sql, q.binds, q.plan);
 }
 
 // (search text): the billed patients whose hospital or registration number is the text, or

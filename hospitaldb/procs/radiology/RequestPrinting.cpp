@@ -19,7 +19,7 @@ namespace {
 // batches (rows, rows before).
 Rows opdRequestPrinting(const SqlConnection &c, const QStringList &a)
 {
-    const Query q = requestSlipsQuery(a.at(0).trimmed(), key(a.at(1)).trimmed(), key(a.at(2)).trimmed(),
+    const Query q = requestSlipsQuery(c, a.at(0).trimmed(), key(a.at(1)).trimmed(), key(a.at(2)).trimmed(),
         c.serverNow().date().addDays(-7).toString(Qt::ISODate), optionalBatch(a, 3));
     return c.query(q.sql, q.binds, q.plan);
 }
