@@ -1,4 +1,4 @@
--- Schema version 45 of the development hospital database, as the embedded database keeps it.
+-- Schema version 46 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1362,6 +1362,12 @@ CREATE INDEX ix_tbUltraAppointment_RevenueID_PatientName ON tbUltraAppointment (
     RevenueID,
     PatientName
 );
+CREATE INDEX ix_tbUltraAppointment_UpperName ON tbUltraAppointment (
+    RevenueID,
+    UPPER(PatientName),
+    AppointmentDate,
+    AppointmentID
+);
 CREATE TABLE tbUltraResultHistory (
     RequestNum INTEGER NOT NULL,
     Version INTEGER NOT NULL,
@@ -1593,6 +1599,12 @@ CREATE TABLE tbOPDCommunicationFile (
     Amount NUMERIC(19,4),
     RefNum TEXT,
     RequestedBy TEXT
+);
+CREATE INDEX ix_tbOPDCommunicationFile_HospNum_RevenueID_RequestDate_CommID ON tbOPDCommunicationFile (
+    HospNum,
+    RevenueID,
+    RequestDate,
+    CommID
 );
 CREATE INDEX ix_tbOPDCommunicationFile_IdNum_RequestNum ON tbOPDCommunicationFile (
     IdNum,

@@ -719,9 +719,10 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
         binds << batch->size << batch->offset;
     }
-    // Either way one plan serves every value, and planning the joins for each would take longer
-    // than reading a batch.
-    return { sql, binds, SqlConnection::Plan::OnePlan };
+    // The walk is one plan for every value, and planning the joins for each would take longer
+    // than reading a batch. The name's patients first are planned for the name: a plan made
+    // without it walks the department's lines and joins the patients to them.
+    return { sql, binds, namesFirst ? SqlConnection::Plan::EachRun : SqlConnection::Plan::OnePlan };
 }
 
 namespace {
@@ -914,7 +915,7 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
             binds };
     }
     return { sql + order + cappedLimit(SlipListRows, batch, binds), binds,
-        namesFirst ? SqlConnection::Plan::OnePlan : SqlConnection::Plan::Kept };
+        namesFirst ? SqlConnection::Plan::EachRun : SqlConnection::Plan::Kept };
 }
 
 Query requestSlipsQuery(const SqlConnection &c, const QString &category, const QString &revenueId,
