@@ -32,8 +32,7 @@ UserRightFlags &UserRights();
 namespace ModFunc {
 // The sections recorded for an employee in the rights table ("|1|2"), empty without a row.
 QString GetUserSection(const QString &employeeCode);
-// Rebuilds the employee's expanded rights and returns them in the order stored, trimmed,
-// without empty ones.
+// The employee's rights in the order stored, trimmed, without empty ones; it only reads.
 QStringList SavedUserRights(const QString &employeeCode);
 // Clears the flags and switches the target's guarded launchers off.
 void DisableAllRights(RightsTarget *target);
