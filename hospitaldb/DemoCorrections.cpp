@@ -96,9 +96,9 @@ void loadCorrectionsDemo(const SqlConnection &c)
     correctionRequestOnly(c, outPatient, QStringLiteral("MD"), QStringLiteral("D0001"), QStringLiteral("1"),
         QStringLiteral("150.00"));
     c.callProc(QStringLiteral("RADIOLOGY..spRadio_DoctorCharge"),
-        { QStringLiteral("O"), outPatient.slip, outPatient.idNum, QStringLiteral("D0003"),
+        { QStringLiteral("O"), outPatient.slip, outPatient.idNum, QStringLiteral("D0101"),
             QStringLiteral("350.00"), QStringLiteral("CLERK01"), QStringLiteral("MD") });
-    correctionRequestOnly(c, outPatient, QStringLiteral("MD"), QStringLiteral("D0003"), QStringLiteral("1"),
+    correctionRequestOnly(c, outPatient, QStringLiteral("MD"), QStringLiteral("D0101"), QStringLiteral("1"),
         QStringLiteral("350.00"));
     correctionStock(c, outPatient, "20001", 2, 95.5, "PHA", "PH");
     correctionRequestOnly(c, outPatient, QStringLiteral("PH"), QStringLiteral("20001"), QStringLiteral("2"),
@@ -107,9 +107,9 @@ void loadCorrectionsDemo(const SqlConnection &c)
     // An admission's slip: an exam and a sonologist's fee.
     correctionExam(c, admitted, gtype, "XR-CHEST", "450");
     c.callProc(QStringLiteral("RADIOLOGY..spRadio_DoctorCharge"),
-        { QStringLiteral("I"), admitted.slip, admitted.idNum, QStringLiteral("D0003"),
+        { QStringLiteral("I"), admitted.slip, admitted.idNum, QStringLiteral("D0101"),
             QStringLiteral("200.00"), QStringLiteral("CLERK01"), QStringLiteral("SN") });
-    correctionRequestOnly(c, admitted, QStringLiteral("SN"), QStringLiteral("D0003"), QStringLiteral("1"),
+    correctionRequestOnly(c, admitted, QStringLiteral("SN"), QStringLiteral("D0101"), QStringLiteral("1"),
         QStringLiteral("200.00"));
 
     // Paid at the cashier.

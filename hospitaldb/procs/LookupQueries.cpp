@@ -1,6 +1,7 @@
 #include "LookupQueries.h"
 
 #include "RadError.h"
+#include "RequestLines.h"
 #include "SqlText.h"
 
 #include <QElapsedTimer>
@@ -338,9 +339,11 @@ Query requestMasterQuery(const QString &search, Batch batch)
 
 Query requestFileQuery(const QString &hospNum, const QString &revenueId, const std::optional<Batch> &batch)
 {
-    QString sql = QStringLiteral("SELECT RequestNum, TransDate, ItemID, Description, Status "
-                                 "FROM RADIOLOGY.tbRadiologyRequests WHERE HospNum = ? AND RevenueID = ? "
-                                 "ORDER BY TransDate DESC, RequestNum DESC");
+    QString sql
+        = QStringLiteral("SELECT RequestNum, TransDate, ItemID, Description, Status "
+                         "FROM RADIOLOGY.tbRadiologyRequests WHERE HospNum = ? AND RevenueID = ? AND %1 "
+                         "ORDER BY TransDate DESC, RequestNum DESC")
+              .arg(RequestLines::examCondition(QString()));
     QVariantList binds { hospNum, revenueId };
     if (batch) {
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
@@ -1105,12 +1108,33 @@ QString highestControlNumberSql(const QString &revenueId)
         .arg(revenueId);
 }
 
+QString supplyLocationSql(const QString &alias)
+{
+    return QStringLiteral(
+        "(SELECT MAX(s.LocationID) FROM INVENTORY.tbInvStockCard s WHERE s.RefNum = %1RefNum "
+        "AND s.ItemID = %1ItemID AND s.Quantity > 0)")
+        .arg(alias);
+}
+
+QString requestLineNameSql(const QString &alias)
+{
+    return QStringLiteral("CASE WHEN %2 THEN %1Description "
+                          "WHEN %1DepartmentID IN ('%3') THEN COALESCE((SELECT MAX('PROF. FEE: DR. ' || "
+                          "d.LastName || ', ' || d.FirstName) FROM BUILD_FILE.tbCoDoctor d "
+                          "WHERE d.DoctorID = %1ItemID), %1Description) "
+                          "ELSE COALESCE((SELECT MAX(i.ItemName) FROM INVENTORY.tbInvMaster i "
+                          "WHERE i.ItemID = %1ItemID AND i.LocationID = %4), %1Description) END")
+        .arg(alias, RequestLines::examCondition(alias),
+            RequestLines::doctorFeeDepartments().join(QStringLiteral("', '")), supplyLocationSql(alias));
+}
+
 QString requestSearchColumns()
 {
     return QStringLiteral(
         "q.RequestNum AS Requestnum, q.RefNum, q.IdNum, q.LastName, q.FirstName, q.MiddleName, "
-        "q.ItemID AS ExamID, q.Description AS Exam, q.TransDate, q.HospNum, q.RevenueID AS SectionID, "
-        "q.RequestDoctorCode AS DoctorID, q.Status");
+        "q.ItemID AS ExamID, %1 AS Exam, q.TransDate, q.HospNum, q.RevenueID AS SectionID, "
+        "q.RequestDoctorCode AS DoctorID, q.Status")
+        .arg(requestLineNameSql(QStringLiteral("q.")));
 }
 
 QString cappedLimit(int cap, const std::optional<Batch> &batch, QVariantList &binds)

@@ -34,8 +34,9 @@ Query appointmentsByNameQuery(const QString &search, const QString &revenueId);
 // it, in name order (spRadio_RequestMaster).
 Query requestMasterQuery(const QString &search, Batch batch);
 
-// A patient's requests in the department, the latest first (spRadio_RequestFile); every one
-// without a batch.
+// A patient's exams in the department, the latest first (spRadio_RequestFile): the films of a
+// request are recorded on its exam, so fee and supply lines are left out. Every one without a
+// batch.
 Query requestFileQuery(const QString &hospNum, const QString &revenueId, const std::optional<Batch> &batch);
 
 // A patient's results in the department, the latest first, only the reader `radCode`'s when it is
@@ -180,6 +181,13 @@ QString highestControlNumberSql(const QString &revenueId);
 // requests without a result (spRadio_SearchRequest, spRadio_SearchRequestCancel). Throws DbError
 // for another mode.
 enum class RequestSearch { Requests, Cancellable };
+// The stock location a supply line of the requests `alias` ("r.") was issued from, by its slip's
+// stock card.
+QString supplyLocationSql(const QString &alias);
+// A request line's name as the charge windows show it: an exam's description, "PROF. FEE: DR. "
+// and the doctor's last and first name for a doctor's fee, the stock item's name for a supply;
+// the line's own description when the doctor or item is not on file.
+QString requestLineNameSql(const QString &alias);
 // The columns every request search answers with, over the requests `q`; the pick list relies on
 // the first nine in this order.
 QString requestSearchColumns();

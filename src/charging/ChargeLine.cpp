@@ -1,5 +1,6 @@
 #include "ChargeLine.h"
 
+#include "RequestLines.h"
 #include "Vb.h"
 
 void ChargeLine::set(int column, const QString &text)
@@ -41,10 +42,7 @@ void PrepareRequestLine(ChargeLine &line)
 
 bool IsDoctorFeeDepartment(const QString &department)
 {
-    for (const char *fee : { "RD", "MD", "SN", "RS" })
-        if (department == QLatin1String(fee))
-            return true;
-    return false;
+    return RequestLines::isDoctorFeeDepartment(department);
 }
 
 double SumColumn(const QList<ChargeLine> &lines, int column)

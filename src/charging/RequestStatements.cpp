@@ -5,6 +5,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "RequestLines.h"
 #include "SqlConnection.h"
 #include "StockCard.h"
 #include "Vb.h"
@@ -70,11 +71,7 @@ bool RequestStatements::orMode() const
 
 bool RequestStatements::isDoctorFeeDepartment(const QString &department)
 {
-    for (const char *fee : { "RD", "MD", "SN", "RS" }) {
-        if (department == QLatin1String(fee))
-            return true;
-    }
-    return false;
+    return RequestLines::isDoctorFeeDepartment(department);
 }
 
 RequestStatements::Kind RequestStatements::kindOf(const Line &line) const

@@ -1,5 +1,6 @@
 #include "MonitoringQuery.h"
 
+#include "RequestLines.h"
 #include "SqlText.h"
 
 #include <QHash>
@@ -148,7 +149,7 @@ void MonitoringQuery::build(QString &sql, QVariantList &binds) const
         sql += QStringLiteral(" LEFT OUTER JOIN PATIENT_DATA.tbPatient P ON P.IDNum = A.IdNum");
     // The list is one of exams: the doctors' fee and supply lines of a slip ("R") wait for no
     // result.
-    sql += QStringLiteral(" WHERE COALESCE(A.RequestKind, 'C') <> 'R'");
+    sql += QStringLiteral(" WHERE ") + RequestLines::examCondition(QStringLiteral("A."));
 
     const auto where = [&](const QString &condition, const QVariantList &values = {}) {
         sql += QStringLiteral(" AND ") + condition;

@@ -11,15 +11,22 @@
 #include "ReportState.h"
 #include "RowsModel.h"
 #include "Settings.h"
+#include "WindowGallery.h"
+#include "frmDateRange.h"
 #include "frmFingerPrintScan.h"
 #include "frmInPatient.h"
 #include "frmMain.h"
 #include "frmOrderEntry.h"
+#include "frmReport.h"
+#include "frmRequestFile.h"
+#include "frmRequestMaster.h"
 #include "frmResultEntry.h"
 #include "frmScheduling.h"
+#include "frmSearchRequest.h"
 #include "frmStatusPatientList.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -32,6 +39,14 @@ using namespace WindowFixture;
 class TestDemoRoads : public QObject
 {
     Q_OBJECT
+
+public:
+    // Pictures are kept as the smallest screen the program is used on shows them.
+    static void initMain()
+    {
+        if (qEnvironmentVariableIsSet("RIS_SCREENSHOTS"))
+            WindowGallery::useOffscreenScreen();
+    }
 
 private slots:
     void initTestCase() { registerProgramWindows(); }
@@ -46,6 +61,7 @@ private slots:
     void wardOrdersFindTheDemoStock();
     void todaysBookingsProcessedIntoTheInPatientWindow_data();
     void todaysBookingsProcessedIntoTheInPatientWindow();
+    void aSlipsFeeAndSupplyLinesWhereTheyBelong();
 };
 
 namespace {
@@ -78,6 +94,22 @@ int rowOfRequest(frmStatusPatientList &list, const QString &request)
             return r;
     }
     return -1;
+}
+
+// With RIS_SCREENSHOTS naming a folder, each window a road passes is saved there as a picture.
+void keepPicture(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("RIS_SCREENSHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+QStringList column(const QAbstractItemModel *model, int column)
+{
+    QStringList values;
+    for (int r = 0; r < model->rowCount(); ++r)
+        values << model->index(r, column).data().toString().trimmed();
+    return values;
 }
 
 } // namespace
@@ -139,6 +171,7 @@ void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails()
     QVERIFY(row >= 0);
     RowsView::setCurrentRow(grid, row);
     list.cmdSelectPatient_Click();
+    keepPicture(&list, section + QStringLiteral(" 1 monitoring list"));
     auto *entry = shownWindow<frmResultEntry>(QStringLiteral("frmResultEntry"));
     QVERIFY2(entry, qPrintable(db.messageTexts().join(QLatin1Char('|'))));
     QCOMPARE(G().gRevenueID, section);
@@ -146,6 +179,7 @@ void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails()
     entry->txtInterpretation()->setPlainText(QStringLiteral("Normal study."));
     child<QLineEdit>(*entry, QStringLiteral("txtRadTechID"))->setText(QStringLiteral("TECH01"));
     child<QLineEdit>(*entry, QStringLiteral("txtRadTech"))->setText(QStringLiteral("Tech One"));
+    keepPicture(entry, section + QStringLiteral(" 2 result entry"));
     entry->cmdSaveVerify_Click();
     QCOMPARE(asked, QStringList { proof });
     QCOMPARE(db.messageTexts(), QStringList {});
@@ -214,6 +248,7 @@ void TestDemoRoads::wardOrdersFindTheDemoStock()
             w->typeInBox(text);
             w->pressKey(OrderGrid::Enter);
         }
+        keepPicture(w, launcher + QStringLiteral(" order"));
         w->cmdSave_Click();
         return w->result();
     });
@@ -261,6 +296,7 @@ void TestDemoRoads::todaysBookingsProcessedIntoTheInPatientWindow()
         opened << d->objectName();
         if (auto *w = qobject_cast<frmScheduling *>(d)) {
             w->cmdGo_Click();
+            keepPicture(w, admission + QStringLiteral(" 1 scheduling"));
             QTableWidget *list = w->grdSchedule();
             for (int col = 0; col < list->columnCount() && row < list->rowCount(); ++col) {
                 if (list->item(row, col) && list->item(row, col)->text().trimmed() == admission)
@@ -272,6 +308,7 @@ void TestDemoRoads::todaysBookingsProcessedIntoTheInPatientWindow()
         }
         if (auto *w = qobject_cast<frmInPatient *>(d)) {
             ChargingWindowFixture::enterExam(*w, 2, QStringLiteral("MD"), QStringLiteral("D0001"));
+            keepPicture(w, admission + QStringLiteral(" 2 in-patient"));
             child<QPushButton>(*w, QStringLiteral("cmdSave"))->click();
             return w->result();
         }
@@ -304,6 +341,95 @@ void TestDemoRoads::todaysBookingsProcessedIntoTheInPatientWindow()
                                     "and collections officer.")),
             qPrintable(told.join(QLatin1Char('|'))));
     }
+}
+
+// The demo's out-patient slip DC0001X holds an exam, two doctors' fees and a supply of pharmacy.
+// ADMIN01 in X-ray: the film inventory's request list and the logbook list exams, and leave the
+// fees and the supply out; the cancellation's pick list and window list every line of the slip,
+// each by the name the charge windows give it.
+void TestDemoRoads::aSlipsFeeAndSupplyLinesWhereTheyBelong()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const QString slip = QStringLiteral("DC0001X");
+    ReportFixture::installShipped(QStringLiteral("LogbookReport.rpt"));
+    ReportFixture::installShipped(QStringLiteral("shapes/Patients.rpt"));
+    const ReportFixture::PrintRecorder printer;
+    QStringList filmRequests;
+    QStringList picked;
+    QStringList cancelled;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {
+        if (auto *master = qobject_cast<frmRequestMaster *>(d)) {
+            child<QLineEdit>(*master, QStringLiteral("txtSearch"))->setText(QStringLiteral("0000202"));
+            master->LoadList();
+            keepPicture(master, QStringLiteral("DC0001X 1 film inventory patient"));
+            auto *grid = child<QTableView>(*master, QStringLiteral("grdTable"));
+            grid->setCurrentIndex(
+                grid->model()->index(int(column(grid->model(), 0).indexOf(QStringLiteral("0000202"))), 0));
+            master->cmdSelect_Click();
+            return master->result();
+        }
+        if (auto *requests = qobject_cast<frmRequestFile *>(d)) {
+            keepPicture(requests, QStringLiteral("DC0001X 2 film inventory requests"));
+            filmRequests = column(child<QTableView>(*requests, QStringLiteral("grdTable"))->model(), 2);
+            return int(QDialog::Rejected);
+        }
+        if (auto *pick = qobject_cast<frmSearchRequest *>(d)) {
+            child<QComboBox>(*pick, QStringLiteral("cmbSearch"))->setCurrentIndex(1);
+            child<QLineEdit>(*pick, QStringLiteral("txtSearch"))->setText(slip);
+            pick->SearchRequests();
+            auto *grid = child<QTableWidget>(*pick, QStringLiteral("grdTable"));
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                picked << grid->item(r, 8)->text().trimmed();
+                pick->grdTable_Click(r);
+            }
+            keepPicture(pick, QStringLiteral("DC0001X 3 cancellation search"));
+            pick->cmdSelect_Click();
+            return pick->result();
+        }
+        if (d->objectName() == QLatin1String("frmCancellation")) {
+            keepPicture(d, QStringLiteral("DC0001X 4 cancellation"));
+            auto *grid = child<QTableWidget>(*d, QStringLiteral("grdExams"));
+            for (int r = 0; r < grid->rowCount(); ++r)
+                cancelled << grid->item(r, 1)->text().trimmed();
+            return int(QDialog::Rejected);
+        }
+        if (auto *range = qobject_cast<frmDateRange *>(d)) {
+            keepPicture(range, QStringLiteral("DC0001X 5 logbook period"));
+            range->cmdOK_Click();
+            return range->result();
+        }
+        if (auto *viewer = qobject_cast<frmReport *>(d)) {
+            keepPicture(viewer, QStringLiteral("DC0001X 6 logbook"));
+            viewer->cmdPrint_Click();
+        }
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+
+    child<QPushButton>(main, QStringLiteral("btnWaste"))->click();
+    QCOMPARE(filmRequests, QStringList { "XR-ABD-UPR" });
+
+    child<QPushButton>(main, QStringLiteral("btnCancellation"))->click();
+    const QStringList names { "ABDOMEN UPRIGHT", "PROF. FEE: DR. Reyes, Ana", "PROF. FEE: DR. GARCIA, ELENA",
+        "IOHEXOL 350MG/ML 50ML" };
+    QCOMPARE(picked, names);
+    QCOMPARE(cancelled, names);
+
+    main.findChild<QPushButton *>(QStringLiteral("cmdMain3"))->click();
+    auto *browser = shownWindow<QWidget>(QStringLiteral("frmReportBrowser"));
+    QVERIFY(browser);
+    child<QPushButton>(*browser, QStringLiteral("btnMenu10"))->click();
+    child<QPushButton>(*browser, QStringLiteral("cmdRadReport2"))->click();
+    QCOMPARE(db.messageTexts(), QStringList {});
+    QCOMPARE(printer.printed().size(), 1);
+    const QString logbook = printer.printed().first().texts.join(QLatin1Char(' '));
+    QVERIFY2(logbook.contains(QStringLiteral("ABDOMEN UPRIGHT")), qPrintable(logbook));
+    QCOMPARE(logbook.count(slip), 1);
+    delete browser;
 }
 
 QTEST_MAIN(TestDemoRoads)

@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "LookupQueries.h"
 #include "RadError.h"
 #include "ReversedCharges.h"
 #include "Shared.h"
@@ -24,16 +25,16 @@ qint64 requestNumber(const QString &text)
 // from.
 QString lineQuery(const QString &where)
 {
+    const QString alias = QStringLiteral("r.");
     return QStringLiteral(
-        "SELECT r.ItemID AS Code, COALESCE(r.Description, r.ItemID) AS Description, r.Amount, "
+        "SELECT r.ItemID AS Code, COALESCE(%2, r.ItemID) AS Description, r.Amount, "
         "COALESCE(r.DepartmentID, r.RevenueID) AS RevenueID, r.RequestNum AS Requestnum, "
-        "(SELECT MAX(s.LocationID) FROM INVENTORY.tbInvStockCard s WHERE s.RefNum = r.RefNum "
-        "AND s.ItemID = r.ItemID AND s.Quantity > 0) AS LocationID, "
+        "%3 AS LocationID, "
         "(SELECT MAX(s.InventoryCode) FROM INVENTORY.tbInvStockCard s WHERE s.RefNum = r.RefNum "
         "AND s.ItemID = r.ItemID AND s.Quantity > 0) AS InventoryCode, r.Quantity "
         "FROM RADIOLOGY.tbRadiologyRequests r WHERE %1 AND COALESCE(TRIM(r.Status), '') <> 'C' "
         "ORDER BY r.RequestNum")
-        .arg(where);
+        .arg(where, requestLineNameSql(alias), supplyLocationSql(alias));
 }
 
 // Gtype, charge slip: every line of the slip.
