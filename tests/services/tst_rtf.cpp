@@ -1,6 +1,7 @@
 #include "RichText.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
+#include "SourcePaths.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -45,7 +46,7 @@ namespace {
 
 QByteArray sample(const QString &name)
 {
-    QFile file(QFINDTESTDATA(QStringLiteral("rtf/") + name));
+    QFile file(SourcePaths::file(QStringLiteral("tests/services/rtf/") + name));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing sample %s", qPrintable(name));
     return file.readAll();
