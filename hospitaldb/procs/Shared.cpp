@@ -87,6 +87,14 @@ QVariant displayName(const Rows &rows)
     return displayName(rows.text(0, u"LastName"), rows.text(0, u"FirstName"), rows.text(0, u"MiddleName"));
 }
 
+QVariant doctorsName(const SqlConnection &c, const QString &doctorId)
+{
+    return displayName(
+        c.query(QStringLiteral(
+                    "SELECT LastName, FirstName, MiddleName FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"),
+            { doctorId }));
+}
+
 QString fullName(const Rows &found, int row)
 {
     return (found.text(row, u"LastName") + QStringLiteral(", ") + found.text(row, u"FirstName")

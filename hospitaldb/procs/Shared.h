@@ -24,6 +24,9 @@ QString ageInYears(const QString &birthDate, const QDate &today);
 QString displayName(const QString &last, const QString &first, const QString &middle);
 // The same of the first row's LastName, FirstName and MiddleName; null when there is no row.
 QVariant displayName(const Rows &rows);
+// The display name of a doctor code (`fn_GetDoctorsName`): wherever a doctor is named by code, so
+// that a name reads the same however it was looked up; null for an unknown code.
+QVariant doctorsName(const SqlConnection &c, const QString &doctorId);
 // "LAST, FIRST MIDDLE" of a row, without the blanks at either end.
 QString fullName(const Rows &found, int row);
 

@@ -13,8 +13,8 @@ bool wired(const QString &name)
 }
 } // namespace
 
-MainRights::MainRights(QObject *window)
-    : m_window(window)
+MainRights::MainRights(const LauncherControls &controls)
+    : m_controls(controls)
 {
 }
 
@@ -63,7 +63,7 @@ void MainRights::grantRight(int right)
     if (right == 4)
         setCaption(QStringLiteral("cmdMain0"), QStringLiteral("Results"));
     if (right == 43) {
-        if (auto *w = m_window->findChild<QWidget *>(QStringLiteral("btnRequestEntry")))
+        if (QWidget *w = m_controls.widgets.value(QStringLiteral("btnRequestEntry")))
             w->setVisible(true);
     }
     for (const Launcher *l : std::as_const(launchers)) {
@@ -76,14 +76,14 @@ void MainRights::grantRight(int right)
 
 void MainRights::setEnabled(const QString &name, bool enabled)
 {
-    if (auto *w = m_window->findChild<QWidget *>(name))
+    if (QWidget *w = m_controls.widgets.value(name))
         w->setEnabled(enabled);
-    else if (auto *a = m_window->findChild<QAction *>(name))
+    else if (QAction *a = m_controls.items.value(name))
         a->setEnabled(enabled);
 }
 
 void MainRights::setCaption(const QString &name, const QString &caption)
 {
-    if (auto *w = m_window->findChild<QWidget *>(name))
+    if (QWidget *w = m_controls.widgets.value(name))
         w->setProperty("text", caption);
 }

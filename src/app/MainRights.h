@@ -2,10 +2,19 @@
 
 #include "UserRights.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
-class QObject;
+class QAction;
+class QWidget;
+
+// The main window's named controls and menu items, by name, as the launcher table names them.
+struct LauncherControls
+{
+    QHash<QString, QWidget *> widgets;
+    QHash<QString, QAction *> items;
+};
 
 // The user's rights on the main window's launchers (the rights column of the launcher table).
 // A right marks the controls of its launchers as granted; a granted control is enabled only
@@ -14,7 +23,7 @@ class QObject;
 class MainRights : public RightsTarget
 {
 public:
-    explicit MainRights(QObject *window);
+    explicit MainRights(const LauncherControls &controls);
 
     void disableAllRights() override;
     void grantRight(int right) override;
@@ -31,7 +40,7 @@ private:
     void setEnabled(const QString &name, bool enabled);
     void setCaption(const QString &name, const QString &caption);
 
-    QObject *m_window;
+    LauncherControls m_controls;
     QSet<QString> m_granted;
     QSet<int> m_held;
 };

@@ -19,7 +19,7 @@ frmMain::frmMain(QWidget *parent)
     setWindowTitle(QStringLiteral("Radiology Information System"));
     buildLayout();
     buildMenus();
-    m_rights = std::make_unique<MainRights>(this);
+    m_rights = std::make_unique<MainRights>(m_named);
     wireLaunchers();
     // Exit is the window's cancel button.
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this,
@@ -106,5 +106,15 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 QWidget *frmMain::control(const char *name) const
 {
-    return findChild<QWidget *>(QLatin1String(name));
+    return m_named.widgets.value(QLatin1String(name));
+}
+
+QPushButton *frmMain::button(const char *name) const
+{
+    return m_buttons.value(QLatin1String(name));
+}
+
+QAction *frmMain::item(const char *name) const
+{
+    return m_named.items.value(QLatin1String(name));
 }

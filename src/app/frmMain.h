@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IdleLock.h"
+#include "MainRights.h"
 #include "UserRights.h"
 
 #include <QDate>
@@ -14,7 +15,6 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class Agent;
-class MainRights;
 class SqlConnection;
 struct Launcher;
 
@@ -103,6 +103,8 @@ public:
 
     Agent *agent() const { return m_agent; }
     const MainRights &rights() const { return *m_rights; }
+    // The window's named controls and menu items, as the launchers' rights drive them.
+    const LauncherControls &launcherControls() const { return m_named; }
 
     // The user's rights, applied to the launchers.
     void disableAllRights() override;
@@ -120,7 +122,16 @@ private:
     void buildMenus();
     void addTimers();
     void wireLaunchers();
+    void buildPictures(QWidget *central);
+    void buildBand(QWidget *central);
+    void buildRequestPanel(QWidget *central);
+    void buildMaintenancePanel(QWidget *central);
+    void buildStatusBar(QWidget *central);
+    // A named control of the window, null for a name it does not hold.
     QWidget *control(const char *name) const;
+    QPushButton *button(const char *name) const;
+    QAction *item(const char *name) const;
+    void remember(QWidget *w);
     QPushButton *addButton(QWidget *parent, const QString &name, const QString &caption);
     QAction *addItem(
         QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut = {});
@@ -145,6 +156,12 @@ private:
     QLabel *m_lblHoliday = nullptr;
     QTimer *m_tmrHolidayNotice = nullptr;
     QList<QTimer *> m_timers; // in the order SetTimers sets them
+    QTimer *m_tmrNotice = nullptr;
+    QTimer *m_tmrLight = nullptr;
+    QTimer *m_tmrLightRequest = nullptr;
+    QTimer *m_timerLightAppt = nullptr;
+    LauncherControls m_named;
+    QHash<QString, QPushButton *> m_buttons;
     std::unique_ptr<MainRights> m_rights;
     IdleLock m_idle;
     QDate m_holidayCheckedOn;

@@ -106,15 +106,14 @@ void frmMain::Agent1_DblClick(const QString &characterId)
 void frmMain::OpenDischargeNotice()
 {
     // The notice poll rests while the notices are handled; afterwards it runs at once.
-    QTimer *notice = findChild<QTimer *>(QStringLiteral("tmrNotice"));
-    notice->stop();
+    m_tmrNotice->stop();
     stopCharacter(QStringLiteral("merlin"));
     hideCharacter(QStringLiteral("merlin"));
     const Windows::Outcome list = Windows::showModal(QStringLiteral("frmDischargeNotice"), {}, this);
     if (list.Valid)
         Windows::showModal(QStringLiteral("frmClearPatient"),
             { { QStringLiteral("IdNum"), list.value(QStringLiteral("IdNum")) } }, this);
-    notice->start();
+    m_tmrNotice->start();
     tmrNotice_Timer();
 }
 

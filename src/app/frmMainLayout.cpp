@@ -18,7 +18,6 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -66,14 +65,48 @@ QPushButton *frmMain::addButton(QWidget *parent, const QString &name, const QStr
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
+    m_buttons.insert(name, b);
+    remember(b);
     return b;
+}
+
+void frmMain::remember(QWidget *w)
+{
+    m_named.widgets.insert(w->objectName(), w);
 }
 
 void frmMain::buildLayout()
 {
     auto *central = new QWidget(this);
-
     // Back to front: the background picture, the fixed picture, the bands and panels.
+    buildPictures(central);
+    buildBand(central);
+    buildRequestPanel(central);
+    buildMaintenancePanel(central);
+    m_lblHoliday = new QLabel(QStringLiteral("Holiday Mark-up Enabled"), central);
+    m_lblHoliday->setObjectName(QStringLiteral("lblHoliday"));
+    m_lblHoliday->setVisible(false);
+    placeTwips(m_lblHoliday, 120, 8640, 6000, 360);
+    buildStatusBar(central);
+    setCentralWidget(central);
+    resize(Vb::TwipsToPixels(16665), Vb::TwipsToPixels(10370));
+
+    // The launcher panels open over the picture in the middle and hide it where they stand.
+    for (QFrame *panel : { m_pctRequest, m_pctMaintenance })
+        panel->setAutoFillBackground(true);
+    m_pctRequest->hide();
+    m_pctMaintenance->hide();
+
+    // The polls show these when there is work waiting; the right to manual posting shows its button.
+    for (const char *name : { "cmdPendingReq", "cmdPrepaid", "cmdScheduledRequests", "lblRequest",
+             "cmdAppoint", "btnRequestEntry" })
+        button(name)->hide();
+    MainWidgets::setBackColour(button("cmdAppoint"), QColor(255, 128, 0));
+}
+
+// The background picture and the fixed picture in the middle.
+void frmMain::buildPictures(QWidget *central)
+{
     m_imgPhoto = new QLabel(central);
     m_imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
     m_imgPhoto->setScaledContents(true);
@@ -85,16 +118,23 @@ void frmMain::buildLayout()
     picture->setFrameShape(QFrame::Box);
     picture->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Bold));
     placeTwips(picture, 6570, 4620, 6795, 3075);
+    remember(picture);
+}
 
+// The band at the top: the main launchers, and Log Off, Lock and Exit.
+void frmMain::buildBand(QWidget *central)
+{
     auto *band = new QFrame(central);
     band->setObjectName(QStringLiteral("Frame1"));
     placeTwips(band, 0, 0, 14535, 1320);
+    remember(band);
     for (const auto &[name, left, width] : { std::tuple { "Shape6", 45, 735 },
              std::tuple { "shpMid", 360, 1065 }, std::tuple { "shapeRight", 13650, 975 } }) {
         auto *shape = new QFrame(band);
         shape->setObjectName(QString::fromLatin1(name));
         shape->setFrameShape(QFrame::StyledPanel);
         placeTwips(shape, left, 45, width, 1245);
+        remember(shape);
     }
     // Two rows of five; the first four are the cmdMain array.
     const QList<std::pair<const char *, const char *>> mainButtons { { "cmdMain0", "&Results" },
@@ -116,6 +156,7 @@ void frmMain::buildLayout()
     line->setObjectName(QStringLiteral("Line2"));
     line->setFrameShape(QFrame::VLine);
     placeTwips(line, 5250, 120, 30, 1080);
+    remember(line);
     int top = 120;
     for (const auto &[name, caption] : { std::pair { "cmdLogOff", "Log &Off (Alt+O)" },
              std::pair { "cmdLock", "Lock (Ctrl+L)" }, std::pair { "cmdExit", "E&xit(Alt+X)" } }) {
@@ -123,10 +164,15 @@ void frmMain::buildLayout()
             addButton(band, QString::fromLatin1(name), QString::fromLatin1(caption)), 12060, top, 1875, 345);
         top += 360;
     }
+}
 
+// The request panel: the request entries and the films.
+void frmMain::buildRequestPanel(QWidget *central)
+{
     m_pctRequest = new QFrame(central);
     m_pctRequest->setObjectName(QStringLiteral("pctRequest"));
     placeTwips(m_pctRequest, 120, 1320, 4215, 4635);
+    remember(m_pctRequest);
     auto *req = new QVBoxLayout(m_pctRequest);
     for (const auto &[name, caption] :
         { std::pair { "cmdCharge", "HMO Px Trans (F5)" }, std::pair { "btnAssessment", "CASH Px Trans (F6)" },
@@ -141,13 +187,19 @@ void frmMain::buildLayout()
         addButton(films, QStringLiteral("btnBorrowedFilmsStatus"), QStringLiteral("&Status")));
     req->addWidget(films);
     req->addStretch();
+}
 
+// The maintenance panel: the build files, the other options and the pictures' launchers.
+void frmMain::buildMaintenancePanel(QWidget *central)
+{
     m_pctMaintenance = new QFrame(central);
     m_pctMaintenance->setObjectName(QStringLiteral("pctMaintenance"));
     placeTwips(m_pctMaintenance, 4680, 1320, 9000, 7665);
+    remember(m_pctMaintenance);
     auto *maint = new QGridLayout(m_pctMaintenance);
     auto *build = new QGroupBox(QStringLiteral("Build File"), m_pctMaintenance);
     build->setObjectName(QStringLiteral("pctBuildFile"));
+    remember(build);
     auto *buildLayout = new QVBoxLayout(build);
     for (const auto &[name, caption] : { std::pair { "btnFilms", "Films" },
              std::pair { "btnExam", "Exams/Charges" }, std::pair { "btnInterpretation", "Interpretation" },
@@ -156,6 +208,7 @@ void frmMain::buildLayout()
     maint->addWidget(build, 0, 0);
     auto *otherOptions = new QFrame(m_pctMaintenance);
     otherOptions->setObjectName(QStringLiteral("pctOtherOptions"));
+    remember(otherOptions);
     auto *other = new QVBoxLayout(otherOptions);
     // Twelve buttons in the panel's height.
     other->setSpacing(2);
@@ -181,41 +234,27 @@ void frmMain::buildLayout()
         pictures->addWidget(
             addButton(m_pctMaintenance, QString::fromLatin1(name), QString::fromLatin1(caption)));
     maint->addLayout(pictures, 0, 2);
+}
 
-    m_lblHoliday = new QLabel(QStringLiteral("Holiday Mark-up Enabled"), central);
-    m_lblHoliday->setObjectName(QStringLiteral("lblHoliday"));
-    m_lblHoliday->setVisible(false);
-    placeTwips(m_lblHoliday, 120, 8640, 6000, 360);
-
+// The status bar at the bottom: the labels side by side, each starting where the one before ends.
+void frmMain::buildStatusBar(QWidget *central)
+{
     auto *bottom = new QFrame(central);
     bottom->setObjectName(QStringLiteral("fraBottom"));
     placeTwips(bottom, 0, 9120, 16665, 350);
-    const auto statusLabel = [bottom](const char *name, int left, int width) {
+    remember(bottom);
+    const auto statusLabel = [this, bottom](const char *name, int left, int width) {
         auto *l = new QLabel(bottom);
         l->setObjectName(QString::fromLatin1(name));
         placeTwips(l, left, 15, width, 315);
+        remember(l);
         return l;
     };
-    // Side by side, each starting where the one before ends.
     statusLabel("lblCaption", 30, 555);
     m_lblUser = statusLabel("lblUser", 585, 2115);
     m_lblDate = statusLabel("lblDate", 2700, 5100);
     m_lblServer = statusLabel("lblServer", 7800, 3645);
     statusLabel("lblOthers", 11445, 3975);
-    setCentralWidget(central);
-    resize(Vb::TwipsToPixels(16665), Vb::TwipsToPixels(10370));
-
-    // The launcher panels open over the picture in the middle and hide it where they stand.
-    for (QFrame *panel : { m_pctRequest, m_pctMaintenance })
-        panel->setAutoFillBackground(true);
-    m_pctRequest->hide();
-    m_pctMaintenance->hide();
-
-    // The polls show these when there is work waiting; the right to manual posting shows its button.
-    for (const char *name : { "cmdPendingReq", "cmdPrepaid", "cmdScheduledRequests", "lblRequest",
-             "cmdAppoint", "btnRequestEntry" })
-        findChild<QPushButton *>(QLatin1String(name))->hide();
-    MainWidgets::setBackColour(findChild<QPushButton *>(QStringLiteral("cmdAppoint")), QColor(255, 128, 0));
 }
 
 QAction *frmMain::addItem(
@@ -224,6 +263,7 @@ QAction *frmMain::addItem(
     QAction *a = menu->addAction(caption);
     a->setObjectName(name);
     a->setShortcut(shortcut);
+    m_named.items.insert(name, a);
     return a;
 }
 
@@ -332,9 +372,6 @@ void frmMain::ApplyColorScheme()
         if (QWidget *w = control(name))
             ColorScheme::paintText(w, other);
     }
-    static const QRegularExpression labelArray(QStringLiteral("^Label1\\d+$"));
-    for (QLabel *label : findChildren<QLabel *>(labelArray))
-        ColorScheme::paintText(label, other);
 }
 
 void frmMain::GetPhoto()

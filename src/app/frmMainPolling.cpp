@@ -30,14 +30,14 @@ void frmMain::addTimers()
     addTimer(QStringLiteral("tmrIdle"), 1000, &frmMain::tmrIdle_Timer);
     addTimer(QStringLiteral("tmrOPDComm"), 60000, &frmMain::tmrOPDComm_Timer);
     addTimer(QStringLiteral("tmrTimer"), 60000, &frmMain::tmrTimer_Timer);
-    addTimer(QStringLiteral("tmrNotice"), 60000, &frmMain::tmrNotice_Timer);
+    m_tmrNotice = addTimer(QStringLiteral("tmrNotice"), 60000, &frmMain::tmrNotice_Timer);
     QTimer *appointments = addTimer(QStringLiteral("tmrAppointment"), 60000, &frmMain::tmrAppointment_Timer);
     // A department's settings read anew: its appointments are looked for again.
     connect(&ProgramEvents::hub(), &ProgramEvents::departmentSettingsLoaded, appointments,
         [appointments] { appointments->start(); });
-    addTimer(QStringLiteral("tmrLight"), 1000, &frmMain::tmrLight_Timer);
-    addTimer(QStringLiteral("tmrLightRequest"), 1000, &frmMain::tmrLightRequest_Timer);
-    addTimer(QStringLiteral("TimerLightAppt"), 1000, &frmMain::TimerLightAppt_Timer);
+    m_tmrLight = addTimer(QStringLiteral("tmrLight"), 1000, &frmMain::tmrLight_Timer);
+    m_tmrLightRequest = addTimer(QStringLiteral("tmrLightRequest"), 1000, &frmMain::tmrLightRequest_Timer);
+    m_timerLightAppt = addTimer(QStringLiteral("TimerLightAppt"), 1000, &frmMain::TimerLightAppt_Timer);
     m_tmrHolidayNotice = new QTimer(this);
     m_tmrHolidayNotice->setObjectName(QStringLiteral("tmrHolidayNotice"));
     m_tmrHolidayNotice->setInterval(1000);
@@ -81,9 +81,9 @@ void frmMain::tmrTimer_Timer()
     Globals &g = G();
     try {
         SqlConnection &c = CurrentConnection();
-        auto *pending = findChild<QPushButton *>(QStringLiteral("cmdPendingReq"));
-        auto *pendingItem = findChild<QAction *>(QStringLiteral("mnuPendingRequest"));
-        QTimer *light = findChild<QTimer *>(QStringLiteral("tmrLight"));
+        QPushButton *pending = button("cmdPendingReq");
+        QAction *pendingItem = item("mnuPendingRequest");
+        QTimer *light = m_tmrLight;
         const std::optional<bool> waiting = MainPolling::pendingRequests(c, g.gUnifiedSections, g.gRevenueID);
         if (!waiting) {
             light->stop();
@@ -106,11 +106,11 @@ void frmMain::tmrTimer_Timer()
                 hideCharacter(QStringLiteral("Bonzi"));
         }
         if (g.gAllowPrepaidRequest) {
-            auto *prepaid = findChild<QPushButton *>(QStringLiteral("cmdPrepaid"));
+            QPushButton *prepaid = button("cmdPrepaid");
             prepaid->hide();
             prepaid->setVisible(MainPolling::prepaidRequestsWaiting(c));
         }
-        auto *scheduled = findChild<QPushButton *>(QStringLiteral("cmdScheduledRequests"));
+        QPushButton *scheduled = button("cmdScheduledRequests");
         scheduled->hide();
         const QDateTime serverNow = c.serverNow();
         scheduled->setVisible(MainPolling::examsScheduledToday(c, g.gRevenueID, serverNow.date()));
@@ -123,7 +123,7 @@ void frmMain::tmrTimer_Timer()
 
 void frmMain::tmrNotice_Timer()
 {
-    QTimer *notice = findChild<QTimer *>(QStringLiteral("tmrNotice"));
+    QTimer *notice = m_tmrNotice;
     const bool running = notice->isActive();
     notice->stop();
     int count = 0;
@@ -157,8 +157,8 @@ void frmMain::tmrOPDComm_Timer()
 
 void frmMain::CheckOPDCommunication()
 {
-    auto *request = findChild<QPushButton *>(QStringLiteral("lblRequest"));
-    QTimer *blinker = findChild<QTimer *>(QStringLiteral("tmrLightRequest"));
+    QPushButton *request = button("lblRequest");
+    QTimer *blinker = m_tmrLightRequest;
     if (MainPolling::unprintedRequestSlips(CurrentConnection(), G().gRevenueID)) {
         request->show();
         blinker->start();
@@ -170,8 +170,8 @@ void frmMain::CheckOPDCommunication()
 
 void frmMain::tmrAppointment_Timer()
 {
-    auto *appoint = findChild<QPushButton *>(QStringLiteral("cmdAppoint"));
-    QTimer *blinker = findChild<QTimer *>(QStringLiteral("TimerLightAppt"));
+    QPushButton *appoint = button("cmdAppoint");
+    QTimer *blinker = m_timerLightAppt;
     bool booked = false;
     try {
         booked = MainPolling::appointmentsToday(CurrentConnection(), G().gRevenueID);

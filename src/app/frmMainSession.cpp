@@ -117,13 +117,13 @@ void frmMain::Form_Load()
         ShowUserCaptions();
 
         const bool pelga = G().gSiteCode == QLatin1String("PELGA");
-        findChild<QPushButton *>(QStringLiteral("btnInRequest"))
+        button("btnInRequest")
             ->setText(
                 pelga ? QStringLiteral("IPD Request Entry(F4)") : QStringLiteral("InPatient Request (F4)"));
-        findChild<QPushButton *>(QStringLiteral("cmdCharge"))
+        button("cmdCharge")
             ->setText(
                 pelga ? QStringLiteral("HMO Px Trans (F5)") : QStringLiteral("OutPatient Request (F5)"));
-        findChild<QPushButton *>(QStringLiteral("btnAssessment"))
+        button("btnAssessment")
             ->setText(pelga ? QStringLiteral("CASH Px Trans (F6)") : QStringLiteral("Assessment (F6)"));
         busy.release();
         CheckTimers();
@@ -206,7 +206,7 @@ void frmMain::ShowUserCaptions()
 {
     // The result-cancellation button names itself and opens only for a doctor. Log Off sets it
     // again, so it follows the user now logged in, not the first one.
-    QPushButton *cancelResult = findChild<QPushButton *>(QStringLiteral("cmdDeleteResult"));
+    QPushButton *cancelResult = button("cmdDeleteResult");
     const bool doctor = !G().gUserDoctorID.isEmpty();
     cancelResult->setText(doctor ? QStringLiteral("Cancel Result") : QString());
     const Launcher *launcher = Launchers::of(cancelResult->objectName());
@@ -314,8 +314,8 @@ void frmMain::LoadSectionOptions()
     const QString siteCode = siteDepartmentCode(g.gSiteCode, g.gSectionForm);
     if (!siteCode.isEmpty())
         g.gRevenueID = siteCode;
-    findChild<QPushButton *>(QStringLiteral("cmdPendingReq"))->hide();
-    findChild<QAction *>(QStringLiteral("mnuPendingRequest"))->setEnabled(false);
+    button("cmdPendingReq")->hide();
+    item("mnuPendingRequest")->setEnabled(false);
 }
 
 void frmMain::SetMainCaption()
@@ -451,7 +451,7 @@ void frmMain::cmdLock_Click()
 
 void frmMain::AutoLock()
 {
-    findChild<QAction *>(QStringLiteral("mnuLock"))->setChecked(true);
+    item("mnuLock")->setChecked(true);
     mnuLock_Click();
 }
 
@@ -472,7 +472,7 @@ void frmMain::showStandBy()
         if (outcome != frmStandBy::LogOut || Windows::closeAllBut(this))
             break;
     }
-    findChild<QAction *>(QStringLiteral("mnuLock"))->setChecked(false);
+    item("mnuLock")->setChecked(false);
     if (outcome == frmStandBy::Unlocked) {
         noteInput();
         CheckTimers();

@@ -62,7 +62,11 @@ public:
 
     static GridBatches *of(QAbstractItemView *grid)
     {
-        return grid->findChild<GridBatches *>(QLatin1String(Name), Qt::FindDirectChildrenOnly);
+        for (QObject *child : grid->children()) {
+            if (auto *batches = dynamic_cast<GridBatches *>(child))
+                return batches;
+        }
+        return nullptr;
     }
 
     // Appends the next batch; false when the list has ended.

@@ -173,6 +173,20 @@ frmPatientList::frmPatientList(QWidget *parent)
 
     m_Label6 = new QLabel(QStringLiteral("Patient List"));
     m_Label6->setObjectName(QStringLiteral("Label6"));
+    auto *body = new QHBoxLayout;
+    body->addWidget(buildSearchFrame());
+    body->addWidget(buildListFrame(), 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_Label6);
+    layout->addLayout(body, 1);
+    resize(900, 500);
+    connectSearch();
+    connectList();
+}
+
+// The left frame: the patient type, the search option, the search text and the buttons.
+QWidget *frmPatientList::buildSearchFrame()
+{
     m_cmbPatientCode = new QComboBox;
     m_cmbPatientCode->setObjectName(QStringLiteral("cmbPatientCode"));
     m_cmbPatientCode->addItems(
@@ -196,10 +210,6 @@ frmPatientList::frmPatientList(QWidget *parent)
     auto *cmdOK = PickList::makeButton(QStringLiteral("&Select"), "cmdOK");
     auto *cmdCancel = PickList::makeButton(QStringLiteral("&Close"), "cmdCancel");
     m_cmdAddWalkIn = PickList::makeButton(QStringLiteral("Add Walkin"), "cmdAddWalkIn");
-    m_flexMSHList = RowsView::make(QStringLiteral("flexMSHList"), this);
-    PickList::emphasizeCurrentCell(m_flexMSHList);
-    m_flexMSHList->setSortingEnabled(false);
-    RowsView::model(m_flexMSHList)->setRows(designHeadings());
 
     auto *fraSearch0 = new QGroupBox;
     fraSearch0->setObjectName(QStringLiteral("fraSearch0"));
@@ -221,6 +231,20 @@ frmPatientList::frmPatientList(QWidget *parent)
     left->addWidget(cmdCancel);
     left->addWidget(m_cmdAddWalkIn);
     left->addStretch();
+    connect(cmdSearch, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSearch_Click(); }));
+    connect(cmdOK, &QPushButton::clicked, this, UserAction::guarded([this] { cmdOK_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(m_cmdAddWalkIn, &QPushButton::clicked, this, [this] { cmdAddWalkIn_Click(); });
+    return fraSearch0;
+}
+
+// The right frame: the list of patients found.
+QWidget *frmPatientList::buildListFrame()
+{
+    m_flexMSHList = RowsView::make(QStringLiteral("flexMSHList"), this);
+    PickList::emphasizeCurrentCell(m_flexMSHList);
+    m_flexMSHList->setSortingEnabled(false);
+    RowsView::model(m_flexMSHList)->setRows(designHeadings());
     auto *fraSearch1
         = new QGroupBox(QStringLiteral("Select A Patient from the grid then click SELECT button."));
     fraSearch1->setObjectName(QStringLiteral("fraSearch1"));
@@ -230,14 +254,11 @@ frmPatientList::frmPatientList(QWidget *parent)
     m_lblNotFound->setObjectName(QStringLiteral("lblNotFound"));
     m_lblNotFound->hide();
     right->addWidget(m_lblNotFound);
-    auto *body = new QHBoxLayout;
-    body->addWidget(fraSearch0);
-    body->addWidget(fraSearch1, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_Label6);
-    layout->addLayout(body, 1);
-    resize(900, 500);
+    return fraSearch1;
+}
 
+void frmPatientList::connectSearch()
+{
     // Search letters are upper-cased as they are typed.
     connect(m_txtSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
         const int at = m_txtSearch->cursorPosition();
@@ -245,10 +266,6 @@ frmPatientList::frmPatientList(QWidget *parent)
         m_txtSearch->setCursorPosition(at);
     });
     connect(m_txtSearch, &QLineEdit::returnPressed, this, UserAction::guarded([this] { cmdSearch_Click(); }));
-    connect(cmdSearch, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSearch_Click(); }));
-    connect(cmdOK, &QPushButton::clicked, this, UserAction::guarded([this] { cmdOK_Click(); }));
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(m_cmdAddWalkIn, &QPushButton::clicked, this, [this] { cmdAddWalkIn_Click(); });
     connect(m_cmbPatientCode, &QComboBox::currentIndexChanged, this, [this] { patientTypeChosen(); });
     connect(m_chkCurrentt, &QCheckBox::toggled, this, [this](bool on) {
         Settings::SaveSetting(App, QStringLiteral("CURRENTREGSETTINGS"), QStringLiteral("ISENABLED"),
@@ -267,6 +284,10 @@ frmPatientList::frmPatientList(QWidget *parent)
             QStringLiteral("3"));
         m_txtSearch->setFocus();
     });
+}
+
+void frmPatientList::connectList()
+{
     // Down arrow in the search box goes to the grid.
     m_txtSearch->installEventFilter(this);
     auto *keys = new GridKeys(m_flexMSHList, m_txtSearch, UserAction::guarded([this] { cmdOK_Click(); }));

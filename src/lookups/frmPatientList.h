@@ -64,6 +64,10 @@ protected:
 private:
     int chosenGroup() const;
     // The user chose the patient type or the current registrations: the list follows the choice.
+    QWidget *buildSearchFrame();
+    QWidget *buildListFrame();
+    void connectSearch();
+    void connectList();
     void patientTypeChosen();
     void refreshHeading();
     void saveState() const;

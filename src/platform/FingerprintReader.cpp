@@ -119,7 +119,7 @@ void SimulatedFingerprintReader::touch(const QString &identity, int touchNumber,
     emit SampleAcquired(sample(identity, touchNumber, quality));
 }
 
-void SimulatedFingerprintReader::showPanel(QWidget *owner)
+QWidget *SimulatedFingerprintReader::showPanel(QWidget *owner)
 {
     auto *panel = new QDialog(owner, Qt::Tool);
     panel->setObjectName(QStringLiteral("frmSimulatedReader"));
@@ -137,6 +137,7 @@ void SimulatedFingerprintReader::showPanel(QWidget *owner)
     form->addRow(QStringLiteral("Finger"), finger);
     form->addRow(press);
     panel->show();
+    return panel;
 }
 
 FingerprintEnrolment::FingerprintEnrolment(FingerprintReader *reader, QObject *parent)

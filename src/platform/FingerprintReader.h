@@ -61,8 +61,8 @@ public:
     // Puts the finger on the reader: the sample arrives as SampleAcquired.
     void touch(const QString &identity, int touch, int quality = Good);
     // A small window beside `owner` in which a person names a finger and touches the reader
-    // with it; it closes with the owner.
-    void showPanel(QWidget *owner);
+    // with it; it closes with the owner. Returns the panel, for the owner to place it.
+    QWidget *showPanel(QWidget *owner);
 
 private:
     int m_touches = 0;

@@ -31,27 +31,35 @@ const QString FilmsReleasedWindow = QStringLiteral("frmFilmsReleased");
 
 } // namespace
 
-ResultEntryExtras::ResultEntryExtras(QDialog *window)
+ResultEntryExtras::ResultEntryExtras(QDialog *window, const ResultEntryControls &controls)
     : QObject(window)
     , m_window(window)
+    , m_controls(controls)
 {
     setObjectName(QStringLiteral("resultEntryExtras"));
-    m_versions = new ResultVersionsPanel(window);
-    m_previous = new ResultPreviousPanel(window);
+    m_versions = new ResultVersionsPanel(window, controls);
+    m_previous = new ResultPreviousPanel(window, controls);
     m_supplies = new ResultSuppliesPanel(window);
-    m_hints = new ResultHints::Watcher(window);
+    ResultHints::Targets hinted;
+    hinted.admDiagnosis = controls.admDiagnosis;
+    hinted.surgical = controls.surgical;
+    hinted.areas = { controls.entry, controls.header };
+    hinted.text = controls.interpretation;
+    m_hints = new ResultHints::Watcher(window, hinted);
 
     m_bar << m_versions->cmdView();
-    m_bar << button("cmdViewImages", "PACS", &ResultEntryExtras::cmdViewImages_Click);
+    m_viewImages = button("cmdViewImages", "PACS", &ResultEntryExtras::cmdViewImages_Click);
+    m_bar << m_viewImages;
     m_bar << button("cmdPreviousresult", "Prev Results", &ResultEntryExtras::cmdPreviousresult_Click);
-    m_bar << button("cmdDraftHistory", "Draft History", &ResultEntryExtras::cmdDraftHistory_Click);
-    m_bar << button("cmdFilms", "Films Used", &ResultEntryExtras::cmdFilms_Click);
-    m_bar << button("cmdFilmsReleased", "Films Released", &ResultEntryExtras::cmdFilmsReleased_Click);
+    m_draftHistory = button("cmdDraftHistory", "Draft History", &ResultEntryExtras::cmdDraftHistory_Click);
+    m_films = button("cmdFilms", "Films Used", &ResultEntryExtras::cmdFilms_Click);
+    m_filmsReleased
+        = button("cmdFilmsReleased", "Films Released", &ResultEntryExtras::cmdFilmsReleased_Click);
     // Nothing shows or enables the options button: its panel is reached by no control.
-    QPushButton *options = button("cmdOptions", "Show Options", &ResultEntryExtras::cmdOptions_Click);
-    options->setEnabled(false);
-    options->hide();
-    m_bar << options;
+    m_cmdOptions = button("cmdOptions", "Show Options", &ResultEntryExtras::cmdOptions_Click);
+    m_cmdOptions->setEnabled(false);
+    m_cmdOptions->hide();
+    m_bar << m_cmdOptions;
 
     m_options = new QFrame(window);
     m_options->setObjectName(QStringLiteral("pctOptions"));
@@ -77,21 +85,21 @@ ResultEntryExtras::ResultEntryExtras(QDialog *window)
     m_fraOptions = new QFrame(window);
     m_fraOptions->setObjectName(QStringLiteral("fraOptions"));
     auto *older = new QHBoxLayout(m_fraOptions);
-    auto *previous = new QPushButton(QStringLiteral("Prev. Interpretation"), m_fraOptions);
-    previous->setObjectName(QStringLiteral("cmdPrevious"));
-    previous->setAutoDefault(false);
-    connect(previous, &QPushButton::clicked, this, &ResultEntryExtras::cmdPrevious_Click);
-    older->addWidget(previous);
+    m_cmdPrevious = new QPushButton(QStringLiteral("Prev. Interpretation"), m_fraOptions);
+    m_cmdPrevious->setObjectName(QStringLiteral("cmdPrevious"));
+    m_cmdPrevious->setAutoDefault(false);
+    connect(m_cmdPrevious, &QPushButton::clicked, this, &ResultEntryExtras::cmdPrevious_Click);
+    older->addWidget(m_cmdPrevious);
     m_fraOptions->hide();
 
     m_fraPrevious = new QGroupBox(QStringLiteral("Previous Interpretation"), window);
     m_fraPrevious->setObjectName(QStringLiteral("fraPrevious"));
     m_fraPrevious->setAutoFillBackground(true);
     auto *p = new QVBoxLayout(m_fraPrevious);
-    auto *text = new QTextEdit(m_fraPrevious);
-    text->setObjectName(QStringLiteral("txtPreInterpret"));
-    text->setReadOnly(true);
-    p->addWidget(text);
+    m_preInterpret = new QTextEdit(m_fraPrevious);
+    m_preInterpret->setObjectName(QStringLiteral("txtPreInterpret"));
+    m_preInterpret->setReadOnly(true);
+    p->addWidget(m_preInterpret);
     m_fraPrevious->setGeometry(
         Vb::TwipsToPixels(90), Vb::TwipsToPixels(570), Vb::TwipsToPixels(9000), Vb::TwipsToPixels(3000));
     m_fraPrevious->hide();
@@ -106,16 +114,12 @@ QPushButton *ResultEntryExtras::button(
     return b;
 }
 
-void ResultEntryExtras::placeButtons(QBoxLayout *bar, int before)
+void ResultEntryExtras::placeButtons(QBoxLayout *bar, int before, QBoxLayout *lower)
 {
     for (QPushButton *b : std::as_const(m_bar))
         bar->insertWidget(before++, b);
-}
-
-QString ResultEntryExtras::text(const char *name) const
-{
-    const QLineEdit *box = m_window->findChild<QLineEdit *>(QLatin1String(name));
-    return box ? box->text() : QString();
+    for (QPushButton *b : { m_draftHistory, m_filmsReleased, m_films })
+        lower->addWidget(b);
 }
 
 void ResultEntryExtras::load(const Request &request)
@@ -126,15 +130,13 @@ void ResultEntryExtras::load(const Request &request)
     m_versions->cmdView()->setText(QStringLiteral("Show Versions"));
     m_previous->setDepartment(request.revenueId);
     m_supplies->setSectionForm(request.sectionForm);
-    m_window->findChild<QPushButton *>(QStringLiteral("cmdDraftHistory"))->setEnabled(g.gDraftHistory);
-    m_window->findChild<QPushButton *>(QStringLiteral("cmdViewImages"))->setEnabled(g.gPacsEnabled);
+    m_draftHistory->setEnabled(g.gDraftHistory);
+    m_viewImages->setEnabled(g.gPacsEnabled);
     // The films windows record what they are given; without them the buttons stay disabled.
-    auto *films = m_window->findChild<QPushButton *>(QStringLiteral("cmdFilms"));
-    auto *released = m_window->findChild<QPushButton *>(QStringLiteral("cmdFilmsReleased"));
-    films->setVisible(g.gShowFilmsReleased);
-    released->setVisible(g.gShowFilmsReleased);
-    films->setEnabled(Windows::exists(FilmsUsedWindow) && request.sectionForm != QLatin1String("ULTRA"));
-    released->setEnabled(Windows::exists(FilmsReleasedWindow));
+    m_films->setVisible(g.gShowFilmsReleased);
+    m_filmsReleased->setVisible(g.gShowFilmsReleased);
+    m_films->setEnabled(Windows::exists(FilmsUsedWindow) && request.sectionForm != QLatin1String("ULTRA"));
+    m_filmsReleased->setEnabled(Windows::exists(FilmsReleasedWindow));
     m_hints->attach();
     m_versions->LoadVersionList();
     m_supplies->InitSuppliesGrid();
@@ -143,8 +145,8 @@ void ResultEntryExtras::load(const Request &request)
 
 QList<ResultSupplies::Posting> ResultEntryExtras::postSupplies(const QString &refNum)
 {
-    return m_supplies->supplies().PostSuppliesToStockCard(
-        refNum, m_request.examCode, text("txtHospitalNo"), text("txtAdmNo"), text("txtRoomNo"));
+    return m_supplies->supplies().PostSuppliesToStockCard(refNum, m_request.examCode,
+        m_controls.hospitalNo->text(), m_controls.admNo->text(), m_controls.roomNo->text());
 }
 
 void ResultEntryExtras::markPosted(const QList<ResultSupplies::Posting> &posted)
@@ -156,30 +158,30 @@ void ResultEntryExtras::markPosted(const QList<ResultSupplies::Posting> &posted)
 void ResultEntryExtras::cmdDraftHistory_Click()
 {
     Windows::showModal(QStringLiteral("frmResultHistory"),
-        { { QStringLiteral("HospNum"), text("txtHospNo") },
-            { QStringLiteral("PatientName"), text("txtPatientName") },
+        { { QStringLiteral("HospNum"), m_controls.hospNo->text() },
+            { QStringLiteral("PatientName"), m_controls.patientName->text() },
             { QStringLiteral("DraftVerified"), QStringLiteral("Draft ") },
-            { QStringLiteral("Requestnum"), text("txtTransNo") } },
+            { QStringLiteral("Requestnum"), m_controls.transNo->text() } },
         m_window);
 }
 
 void ResultEntryExtras::cmdPreviousresult_Click()
 {
     Windows::show(QStringLiteral("frmPrevious"),
-        { { QStringLiteral("HospNum"), text("txtHospNo") },
-            { QStringLiteral("PatientName"), text("txtPatientName") } },
+        { { QStringLiteral("HospNum"), m_controls.hospNo->text() },
+            { QStringLiteral("PatientName"), m_controls.patientName->text() } },
         m_window);
 }
 
 ImageArchive::StudyRequest ResultEntryExtras::study() const
 {
     ImageArchive::StudyRequest study;
-    study.requestNum = text("txtTransNum");
+    study.requestNum = m_controls.transNum->text();
     study.revenueId = m_request.revenueId;
-    study.hospNum = text("txtHospitalNo");
-    study.birthDate = text("txtBirth");
-    study.patientName = text("txtPatientName");
-    study.radiologistName = text("txtRadio");
+    study.hospNum = m_controls.hospitalNo->text();
+    study.birthDate = m_controls.birth->text();
+    study.patientName = m_controls.patientName->text();
+    study.radiologistName = m_controls.radio->text();
     return study;
 }
 
@@ -187,8 +189,8 @@ void ResultEntryExtras::cmdViewImages_Click()
 {
     ImageArchive::Outcome outcome;
     try {
-        outcome = ImageArchive::showImages(
-            CurrentConnection(), G().gPACSProvider, study(), text("txtTransNo"), G().gCurrentUser.get());
+        outcome = ImageArchive::showImages(CurrentConnection(), G().gPACSProvider, study(),
+            m_controls.transNo->text(), G().gCurrentUser.get());
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::OKOnly);
         return;
@@ -200,14 +202,13 @@ void ResultEntryExtras::cmdViewImages_Click()
             Ui::Critical);
         return;
     }
-    clsFunction::Update_LogFile(
-        G().gLogUserCode, ImageArchive::openedRemark(text("txtHospitalNo"), text("txtTransNo")));
+    clsFunction::Update_LogFile(G().gLogUserCode,
+        ImageArchive::openedRemark(m_controls.hospitalNo->text(), m_controls.transNo->text()));
 }
 
 void ResultEntryExtras::unloadImages()
 {
-    auto *pacs = m_window->findChild<QPushButton *>(QStringLiteral("cmdViewImages"));
-    if (!pacs->isEnabled() || !ImageArchive::unloadsAtClosing(G().gAutoClosePacs))
+    if (!m_viewImages->isEnabled() || !ImageArchive::unloadsAtClosing(G().gAutoClosePacs))
         return;
     ImageArchive::unloadImages(CurrentConnection(), G().gPACSProvider, study());
 }
@@ -222,7 +223,7 @@ void ResultEntryExtras::cmdFilms_Click()
 void ResultEntryExtras::AdjustFilms()
 {
     // Films Used: the films window records the films used and spoiled of the request itself.
-    const QString request = text("txtTransNo");
+    const QString request = m_controls.transNo->text();
     if (request.isEmpty())
         return;
     Windows::showModal(FilmsUsedWindow, { { QStringLiteral("Requestnum"), request } }, m_window);
@@ -231,13 +232,13 @@ void ResultEntryExtras::AdjustFilms()
 void ResultEntryExtras::cmdFilmsReleased_Click()
 {
     Windows::showModal(
-        FilmsReleasedWindow, { { QStringLiteral("Requestnum"), text("txtTransNo") } }, m_window);
+        FilmsReleasedWindow, { { QStringLiteral("Requestnum"), m_controls.transNo->text() } }, m_window);
     m_fraOptions->hide();
 }
 
 void ResultEntryExtras::cmdOptions_Click()
 {
-    QPushButton *options = m_window->findChild<QPushButton *>(QStringLiteral("cmdOptions"));
+    QPushButton *options = m_cmdOptions;
     if (!m_options->isHidden()) {
         m_options->hide();
         options->setText(QStringLiteral("Show Options"));
@@ -253,7 +254,7 @@ void ResultEntryExtras::cmdOptions_Click()
 void ResultEntryExtras::imgCloseOptions_Click()
 {
     m_options->hide();
-    m_window->findChild<QPushButton *>(QStringLiteral("cmdOptions"))->setText(QStringLiteral("Show Options"));
+    m_cmdOptions->setText(QStringLiteral("Show Options"));
 }
 
 void ResultEntryExtras::hideOlderOptions()
@@ -270,8 +271,7 @@ void ResultEntryExtras::cmdPrevious_Click()
 
 void ResultEntryExtras::setPreviousInterpretation(const QString &rtf)
 {
-    RichText::load(
-        *m_fraPrevious->findChild<QTextEdit *>(QStringLiteral("txtPreInterpret"))->document(), rtf);
+    RichText::load(*m_preInterpret->document(), rtf);
 }
 
 void ResultEntryExtras::cmdSupplies_Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageArchive.h"
+#include "ResultEntryControls.h"
 #include "ResultSupplies.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@ class QBoxLayout;
 class QDialog;
 class QFrame;
 class QPushButton;
+class QTextEdit;
 class ResultPreviousPanel;
 class ResultSuppliesPanel;
 class ResultVersionsPanel;
@@ -25,10 +27,11 @@ class ResultEntryExtras : public QObject
 {
     Q_OBJECT
 public:
-    explicit ResultEntryExtras(QDialog *window);
+    ResultEntryExtras(QDialog *window, const ResultEntryControls &controls);
 
-    // Puts the buttons into the window's button bar, before position `before`.
-    void placeButtons(QBoxLayout *bar, int before);
+    // Puts the buttons into the window's button bar, before position `before`, and the draft
+    // history's and the films' into its lower row.
+    void placeButtons(QBoxLayout *bar, int before, QBoxLayout *lower);
 
     struct Request
     {
@@ -49,6 +52,7 @@ public:
     ResultVersionsPanel *versions() const { return m_versions; }
     ResultPreviousPanel *previous() const { return m_previous; }
     ResultSuppliesPanel *supplies() const { return m_supplies; }
+    QPushButton *cmdPrevious() const { return m_cmdPrevious; }
 
     // Films Used: 2 (the only path the buttons take); any other value than 1 takes it too.
     int FilmAdjustOrWaste = 0;
@@ -73,11 +77,11 @@ public:
     void setPreviousInterpretation(const QString &rtf);
 
 private:
-    QString text(const char *name) const;
     ImageArchive::StudyRequest study() const;
     QPushButton *button(const char *name, const char *caption, void (ResultEntryExtras::*handler)());
 
     QDialog *m_window;
+    ResultEntryControls m_controls;
     Request m_request;
     ResultVersionsPanel *m_versions = nullptr;
     ResultPreviousPanel *m_previous = nullptr;
@@ -88,5 +92,12 @@ private:
     // working button, Prev. Interpretation, is out of the user's reach, as is its frame.
     QFrame *m_fraOptions = nullptr;
     QWidget *m_fraPrevious = nullptr;
+    QTextEdit *m_preInterpret = nullptr; // txtPreInterpret
+    QPushButton *m_cmdPrevious = nullptr;
+    QPushButton *m_viewImages = nullptr;
+    QPushButton *m_draftHistory = nullptr;
+    QPushButton *m_films = nullptr;
+    QPushButton *m_filmsReleased = nullptr;
+    QPushButton *m_cmdOptions = nullptr;
     QList<QPushButton *> m_bar;
 };

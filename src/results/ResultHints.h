@@ -4,8 +4,10 @@
 #include <QObject>
 #include <QString>
 
-class QDialog;
+class QLineEdit;
 class QTableView;
+class QTextEdit;
+class QWidget;
 
 // Hints that show a long admitting diagnosis or surgical history whole while the mouse is over
 // it, and the column widths of the staff pick list.
@@ -25,26 +27,37 @@ inline bool needsHint(const QString &text, int limit)
 QList<int> doctorsGridWidths(const QString &caption);
 void Init_DoctorsGrid(QTableView *grid, const QString &caption);
 
-// Watches the mouse over the window's boxes (found by name: txtAdmDiagnosis, txtSurgical, the
-// result text, the entry page and the header) and shows or hides the hint panels pctDiagnosis
-// (txtDiagnosis) and pctToolTip (txtSurgicalToolTip). Boxes or panels the window does not have
-// are left out.
+// What the hints watch and show: the boxes whose long texts get a hint, the areas where the
+// mouse leaves them, and the hint panels with their boxes. A panel the window does not have
+// (null) is never shown.
+struct Targets
+{
+    QLineEdit *admDiagnosis = nullptr; // txtAdmDiagnosis
+    QLineEdit *surgical = nullptr; // txtSurgical
+    QList<QWidget *> areas; // pctEntry and the header (Picture2): the surgical hint goes
+    QTextEdit *text = nullptr; // the result text: both hints go
+    QWidget *diagnosisPanel = nullptr; // pctDiagnosis
+    QLineEdit *diagnosisBox = nullptr; // txtDiagnosis
+    QWidget *surgicalPanel = nullptr; // pctToolTip
+    QLineEdit *surgicalBox = nullptr; // txtSurgicalToolTip
+};
+
+// Watches the mouse over the window's boxes and shows or hides the hint panels.
 class Watcher : public QObject
 {
     Q_OBJECT
 public:
-    explicit Watcher(QDialog *window);
-    // Looks for the boxes again (after the window made them).
+    Watcher(QObject *parent, const Targets &targets);
+    // Starts watching (again).
     void attach();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void show(const char *panel, const char *box, const QString &text, const char *other);
-    void hide(const char *panel);
+    void show(QWidget *panel, QLineEdit *box, const QString &text, QWidget *other);
 
-    QDialog *m_window;
+    Targets m_targets;
 };
 
 } // namespace ResultHints

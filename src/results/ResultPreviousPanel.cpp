@@ -35,22 +35,12 @@ struct Option
 const Option Options[] = { { "optAll", "ALL" }, { "optXR", "XR" }, { "optUS", "US" }, { "optCT", "CT" },
     { "OptMRI", "MRI" }, { "optMammo", "MAMMO" }, { "optNU", "NUCLEAR" }, { "optWC", "WC" } };
 
-QLineEdit *box(const QDialog *window, const char *name)
-{
-    return window->findChild<QLineEdit *>(QLatin1String(name));
-}
-
-QString text(const QDialog *window, const char *name)
-{
-    const QLineEdit *b = box(window, name);
-    return b ? b->text() : QString();
-}
-
 } // namespace
 
-ResultPreviousPanel::ResultPreviousPanel(QDialog *window)
+ResultPreviousPanel::ResultPreviousPanel(QDialog *window, const ResultEntryControls &controls)
     : QObject(window)
     , m_window(window)
+    , m_controls(controls)
 {
     setObjectName(QStringLiteral("previousPanel"));
     m_panel = new QFrame(window);
@@ -146,7 +136,7 @@ void ResultPreviousPanel::ShowPrevious()
         const QString department = m_code.isEmpty() ? m_revenueId : m_code;
         const Rows rows
             = CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_ListPreviousResults"),
-                { department, text(m_window, "txtHospitalNo") });
+                { department, m_controls.hospitalNo->text() });
         RowsModel *model = RowsView::model(m_list);
         if (!rows.isEmpty()) {
             model->setRows(rows);
@@ -166,8 +156,8 @@ void ResultPreviousPanel::ShowPrevious()
                 m_list->setColumnWidth(column, qMax(1, Vb::TwipsToPixels(twips)));
         }
         Windows::show(QStringLiteral("frmPrevious"),
-            { { QStringLiteral("HospNum"), text(m_window, "txtHospNo") },
-                { QStringLiteral("PatientName"), text(m_window, "txtPatientName") } },
+            { { QStringLiteral("HospNum"), m_controls.hospNo->text() },
+                { QStringLiteral("PatientName"), m_controls.patientName->text() } },
             m_window);
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::OKOnly);
@@ -196,7 +186,7 @@ void ResultPreviousPanel::grdList_DblClick()
         }
         const Rows rows
             = CurrentConnection().callProc(QStringLiteral("Radiology..spRadio_ListPreviousResults"),
-                { m_code, text(m_window, "txtHospitalNo"), QString(), key });
+                { m_code, m_controls.hospitalNo->text(), QString(), key });
         if (rows.isEmpty()) {
             model->clear();
             m_tabs->setTabEnabled(1, false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ResultEntryControls.h"
+
 #include <QObject>
 #include <QString>
 
@@ -21,7 +23,8 @@ public:
     static constexpr int KeyField = 17;
     static constexpr int ReaderField = 19;
 
-    explicit ResultPreviousPanel(QDialog *window);
+    // The patient is the one the window's boxes name.
+    ResultPreviousPanel(QDialog *window, const ResultEntryControls &controls);
 
     // The window's department: the list's department until a section option is chosen.
     void setDepartment(const QString &revenueId) { m_revenueId = revenueId; }
@@ -48,6 +51,7 @@ public:
 
 private:
     QDialog *m_window;
+    ResultEntryControls m_controls;
     QString m_revenueId;
     QString m_code;
     QFrame *m_panel = nullptr;

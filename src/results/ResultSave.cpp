@@ -174,11 +174,12 @@ AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
                     QStringLiteral("UPDATE %1 SET EditCount = ? WHERE RequestNum = ?").arg(sectionTable),
                     { count, request });
             }
-            m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveRetrieve"),
-                saveRetrieveArguments(v, r.actingUser, verifier, now.date()));
+            // The version is archived before the save replaces the verification it keeps.
             if (r.verifying)
                 m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveVersion"),
                     saveVersionArguments(v, r.archivedText, r.reason, r.actingUser, verifier, now.date()));
+            m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveRetrieve"),
+                saveRetrieveArguments(v, r.actingUser, verifier, now.date()));
         }
         if (saveKindFor(r.state) == SaveKind::ResultEdit && r.fileNumbersEnabled
             && fileNo != r.loadedFileNo.trimmed())

@@ -22,9 +22,10 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-ResultVersionsPanel::ResultVersionsPanel(QDialog *window)
+ResultVersionsPanel::ResultVersionsPanel(QDialog *window, const ResultEntryControls &controls)
     : QObject(window)
     , m_window(window)
+    , m_controls(controls)
 {
     setObjectName(QStringLiteral("versionsPanel"));
     m_view = new QPushButton(QStringLiteral("View Versions"), window);
@@ -119,9 +120,7 @@ void ResultVersionsPanel::cmdView_Click()
         return;
     }
     // Just above the button bar, beside the button.
-    const QWidget *bar = m_window->findChild<QWidget *>(QStringLiteral("pctButtons"));
-    const int top
-        = bar ? bar->y() - m_list->height() : m_view->mapTo(m_window, QPoint()).y() - m_list->height();
+    const int top = m_controls.buttons->y() - m_list->height();
     const int left = m_view->mapTo(m_window, QPoint()).x() + m_view->width();
     m_list->move(qBound(0, left, qMax(0, m_window->width() - m_list->width())), qMax(0, top));
     m_list->show();
@@ -163,10 +162,8 @@ void ResultVersionsPanel::grdVersions_DblClick()
     m_version->move(qMax(0, (m_window->width() - m_version->width()) / 2), 20);
     m_version->show();
     m_version->raise();
-    if (QWidget *reason = m_window->findChild<QWidget *>(QStringLiteral("pctReasonEdit"))) {
-        reason->show();
-        reason->setEnabled(false);
-    }
+    m_controls.reason->show();
+    m_controls.reason->setEnabled(false);
     setEntryEnabled(false);
 }
 
@@ -174,10 +171,8 @@ void ResultVersionsPanel::cmdCloseVersion_Click()
 {
     setReasonEditing(true);
     m_version->hide();
-    if (QWidget *reason = m_window->findChild<QWidget *>(QStringLiteral("pctReasonEdit"))) {
-        reason->hide();
-        reason->setEnabled(true);
-    }
+    m_controls.reason->hide();
+    m_controls.reason->setEnabled(true);
     // The version's reason is not the reason of the next edit.
     clearReason();
     m_text->clear();
@@ -190,13 +185,12 @@ void ResultVersionsPanel::imgClosePrevious_Click()
     const bool versionOpen = !m_version->isHidden();
     setReasonEditing(true);
     m_version->hide();
-    if (QWidget *reason = m_window->findChild<QWidget *>(QStringLiteral("pctReasonEdit"))) {
-        if (versionOpen || !reason->isEnabled()) {
-            reason->hide();
-            clearReason();
-        }
-        reason->setEnabled(true);
+    QFrame *reason = m_controls.reason;
+    if (versionOpen || !reason->isEnabled()) {
+        reason->hide();
+        clearReason();
     }
+    reason->setEnabled(true);
     m_text->clear();
     m_versionNumber.clear();
     emit versionNumberChanged(QString());
@@ -206,17 +200,11 @@ void ResultVersionsPanel::imgClosePrevious_Click()
 
 void ResultVersionsPanel::showReason(const QString &reason, const QString &category)
 {
-    if (auto *remark = m_window->findChild<QLineEdit *>(QStringLiteral("txtReasonEdit")))
-        remark->setText(reason);
+    m_controls.reasonRemark->setText(reason);
+    const QList<QCheckBox *> &checks = m_controls.classification;
     QList<int> boxes;
-    QList<QCheckBox *> checks;
-    for (int i = 0; i < 4; ++i) {
-        QCheckBox *check = m_window->findChild<QCheckBox *>(QStringLiteral("chkClassification%1").arg(i));
-        if (!check)
-            break;
-        checks << check;
+    for (const QCheckBox *check : checks)
         boxes << (check->isChecked() ? 1 : 0);
-    }
     ResultEntry::loadReasonCategory(category, boxes);
     for (int i = 0; i < checks.size(); ++i)
         checks.at(i)->setChecked(boxes.at(i) != 0);
@@ -224,26 +212,19 @@ void ResultVersionsPanel::showReason(const QString &reason, const QString &categ
 
 void ResultVersionsPanel::clearReason()
 {
-    if (auto *remark = m_window->findChild<QLineEdit *>(QStringLiteral("txtReasonEdit")))
-        remark->clear();
-    for (int i = 0; i < 4; ++i) {
-        if (QCheckBox *check = m_window->findChild<QCheckBox *>(QStringLiteral("chkClassification%1").arg(i)))
-            check->setChecked(false);
-    }
+    m_controls.reasonRemark->clear();
+    for (QCheckBox *check : std::as_const(m_controls.classification))
+        check->setChecked(false);
 }
 
 void ResultVersionsPanel::setReasonEditing(bool editing)
 {
-    for (const char *name : { "Image12", "imgSaveReasonEdit" }) {
-        if (QWidget *w = m_window->findChild<QWidget *>(QLatin1String(name)))
-            w->setVisible(editing);
-    }
+    m_controls.closeReason->setVisible(editing);
+    m_controls.saveReason->setVisible(editing);
 }
 
 void ResultVersionsPanel::setEntryEnabled(bool enabled)
 {
-    for (const char *name : { "pctEntry", "pctButtons" }) {
-        if (QWidget *w = m_window->findChild<QWidget *>(QLatin1String(name)))
-            w->setEnabled(enabled);
-    }
+    m_controls.entry->setEnabled(enabled);
+    m_controls.buttons->setEnabled(enabled);
 }

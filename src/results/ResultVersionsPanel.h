@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ResultEntryControls.h"
+
 #include <QObject>
 #include <QString>
 
@@ -18,9 +20,8 @@ class ResultVersionsPanel : public QObject
 {
     Q_OBJECT
 public:
-    // The window keeps the reason panel (pctReasonEdit with txtReasonEdit, chkClassification0..3,
-    // Image12, imgSaveReasonEdit), pctEntry and pctButtons; the panel finds them by name.
-    explicit ResultVersionsPanel(QDialog *window);
+    // The panel drives the window's reason panel, its entry area and its button bar.
+    ResultVersionsPanel(QDialog *window, const ResultEntryControls &controls);
 
     // The request and its section word (the history table), for the window's whole life.
     void setRequest(const QString &requestNum, const QString &sectionForm);
@@ -57,6 +58,7 @@ private:
     void setEntryEnabled(bool enabled);
 
     QDialog *m_window;
+    ResultEntryControls m_controls;
     QString m_requestNum;
     QString m_sectionForm;
     QString m_versionNumber;

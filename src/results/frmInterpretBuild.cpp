@@ -86,7 +86,8 @@ frmInterpretBuild::frmInterpretBuild(QWidget *parent)
 void frmInterpretBuild::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DepartmentOptions::makeTitle(QStringLiteral("Interpretation Maintenance"), "Label6"));
+    m_title = DepartmentOptions::makeTitle(QStringLiteral("Interpretation Maintenance"), "Label6");
+    layout->addWidget(m_title);
     m_departments = DepartmentOptions::make(layout, this, [this](int i) { optDepartment_Click(i); });
 
     auto *body = new QHBoxLayout;
@@ -180,15 +181,15 @@ QWidget *frmInterpretBuild::buildFields()
     grid->addWidget(new QLabel(QStringLiteral("Exam: ")), 2, 0);
     grid->addLayout(withPicker(m_examId, cmdExam), 2, 1);
     grid->addWidget(m_examName, 2, 2, 1, 2);
-    auto *cmdSaveExam = interpretBuildButton(QStringLiteral("Save"), "cmdSaveExam");
+    m_saveExam = interpretBuildButton(QStringLiteral("Save"), "cmdSaveExam");
     auto *cmdExamDel = interpretBuildButton(QStringLiteral("Del"), "cmdExamDel");
-    cmdSaveExam->setVisible(false);
+    m_saveExam->setVisible(false);
     cmdExamDel->setVisible(false);
     auto *examButtons = new QHBoxLayout;
-    examButtons->addWidget(cmdSaveExam);
+    examButtons->addWidget(m_saveExam);
     examButtons->addWidget(cmdExamDel);
     grid->addLayout(examButtons, 2, 5);
-    connect(cmdSaveExam, &QPushButton::clicked, this, [this] { cmdSaveExam_Click(); });
+    connect(m_saveExam, &QPushButton::clicked, this, [this] { cmdSaveExam_Click(); });
     connect(cmdExamDel, &QPushButton::clicked, this, [this] { cmdExamDel_Click(); });
     auto *gender = new QGroupBox(QStringLiteral("Gender"));
     gender->setObjectName(QStringLiteral("Frame10"));
@@ -352,7 +353,7 @@ void frmInterpretBuild::Form_Load()
         ColorScheme::paintBackground(this, scheme.back);
         for (QRadioButton *o : m_departments)
             ColorScheme::paintBackground(o, scheme.band);
-        ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("Label6")), scheme.other);
+        ColorScheme::paintText(m_title, scheme.other);
     }
     if (g.gUnifiedSections) {
         DepartmentOptions::fill(m_departments);
@@ -656,9 +657,8 @@ void frmInterpretBuild::txtExamID_Enter()
 {
     // Enter looks in the X-ray exams whatever the section, as the keyboard road always has.
     searchExam(m_examId->text(), CodeSearchMode::XRayExams);
-    auto *saveLink = findChild<QPushButton *>(QStringLiteral("cmdSaveExam"));
-    if (saveLink && saveLink->isVisible())
-        saveLink->setFocus();
+    if (m_saveExam->isVisible())
+        m_saveExam->setFocus();
 }
 
 void frmInterpretBuild::searchExam(const QString &criteria, int mode)

@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -79,6 +80,8 @@ private:
     void searchExam(const QString &criteria, int mode);
 
     QList<QRadioButton *> m_departments;
+    QLabel *m_title = nullptr; // Label6
+    QPushButton *m_saveExam = nullptr; // cmdSaveExam
     QTabWidget *m_tabs = nullptr;
     QLineEdit *m_search = nullptr;
     QTableView *m_list = nullptr;

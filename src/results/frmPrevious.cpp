@@ -22,7 +22,8 @@ frmPrevious::frmPrevious(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmPrevious"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DepartmentOptions::makeTitle(QStringLiteral("Previous Results"), "lblViewResult"));
+    m_title = DepartmentOptions::makeTitle(QStringLiteral("Previous Results"), "lblViewResult");
+    layout->addWidget(m_title);
     m_departments = DepartmentOptions::make(layout, this, [this](int i) { optDepartment_Click(i); });
 
     auto *body = new QHBoxLayout;
@@ -46,8 +47,7 @@ void frmPrevious::Form_Load()
     try {
         Globals &g = G();
         if (g.gUnifiedSections) {
-            const int position
-                = ViewerOptions::setUp(m_departments, findChild<QLabel *>(QStringLiteral("lblViewResult")));
+            const int position = ViewerOptions::setUp(m_departments, m_title);
             if (position == 0)
                 throw RadError(QStringLiteral("The current department has no option in this window."));
             QRadioButton *current = m_departments.at(position - 1);

@@ -40,6 +40,7 @@ protected:
 
 private:
     QList<QRadioButton *> m_departments;
+    QLabel *m_title = nullptr; // lblViewResult
     QTableView *m_list = nullptr;
     QTextEdit *m_result = nullptr;
     QLabel *m_rows = nullptr;

@@ -100,20 +100,33 @@ frmResultEntry::~frmResultEntry() = default;
 void frmResultEntry::build()
 {
     auto *layout = new QVBoxLayout(this);
-    const auto box = [this](const char *name, bool readOnly = false) {
-        auto *b = new QLineEdit(this);
-        b->setObjectName(QLatin1String(name));
-        b->setReadOnly(readOnly);
-        m_boxes.insert(QLatin1String(name), b);
-        return b;
-    };
+    buildHolder(layout);
+    buildHeader(layout);
+    buildEntry(layout);
+    buildReasonPanel(layout);
+    buildButtons(layout);
+    m_doctors = new DoctorsPanel(this);
+    connect(m_doctors, &DoctorsPanel::taken, this, &frmResultEntry::doctorTaken);
+    resize(900, 700);
+}
 
-    // The holder page keeps what a save and a print send.
+QLineEdit *frmResultEntry::addBox(const char *name, bool readOnly)
+{
+    auto *b = new QLineEdit(this);
+    b->setObjectName(QLatin1String(name));
+    b->setReadOnly(readOnly);
+    m_boxes.insert(QLatin1String(name), b);
+    return b;
+}
+
+// The holder page keeps what a save and a print send.
+void frmResultEntry::buildHolder(QVBoxLayout *layout)
+{
     auto *holder = new QFrame(this);
     holder->setObjectName(QStringLiteral("Picture1"));
     auto *holderLayout = new QHBoxLayout(holder);
     for (const char *name : HolderBoxes)
-        holderLayout->addWidget(box(name));
+        holderLayout->addWidget(addBox(name));
     // Sex and civil status share the holder page: each set is exclusive within its own group.
     auto *sexGroup = new QButtonGroup(holder);
     auto *civilGroup = new QButtonGroup(holder);
@@ -141,21 +154,25 @@ void frmResultEntry::build()
     m_boxes.value(QStringLiteral("txtSname"))->installEventFilter(this);
     holder->hide();
     layout->addWidget(holder);
+}
 
-    // The header: patient, request and radiologist, read-only.
-    auto *header = new QFrame(this);
-    header->setObjectName(QStringLiteral("Picture2"));
+// The header: patient, request and radiologist, read-only.
+void frmResultEntry::buildHeader(QVBoxLayout *layout)
+{
+    m_header = new QFrame(this);
+    m_header->setObjectName(QStringLiteral("Picture2"));
+    QFrame *header = m_header;
     auto *h = new QGridLayout(header);
     h->addWidget(new QLabel(QStringLiteral("Patient"), header), 0, 0);
-    h->addWidget(box("txtPatientName", true), 0, 1);
+    h->addWidget(addBox("txtPatientName", true), 0, 1);
     h->addWidget(new QLabel(QStringLiteral("Hospital No."), header), 0, 2);
-    h->addWidget(box("txtHospitalNo", true), 0, 3);
+    h->addWidget(addBox("txtHospitalNo", true), 0, 3);
     h->addWidget(new QLabel(QStringLiteral("Request No."), header), 1, 0);
-    h->addWidget(box("txtTransNum", true), 1, 1);
+    h->addWidget(addBox("txtTransNum", true), 1, 1);
     h->addWidget(new QLabel(QStringLiteral("Examination"), header), 1, 2);
-    h->addWidget(box("txtExam", true), 1, 3);
+    h->addWidget(addBox("txtExam", true), 1, 3);
     h->addWidget(new QLabel(QStringLiteral("Age / Sex"), header), 2, 0);
-    h->addWidget(box("txtAgeSex", true), 2, 1);
+    h->addWidget(addBox("txtAgeSex", true), 2, 1);
     // The file-number frame gives the patient a film-file number of the department; shown only
     // where the installation keeps file numbers.
     FileNumberFrame::Options fileOptions;
@@ -172,7 +189,7 @@ void frmResultEntry::build()
     h->addWidget(m_fileFrame, 2, 2, 1, 2);
     const auto headerBox = [&](int row, int pair, const char *caption, const char *name, int span = 1) {
         h->addWidget(new QLabel(QLatin1String(caption), header), row, pair * 2);
-        h->addWidget(box(name, true), row, pair * 2 + 1, 1, span);
+        h->addWidget(addBox(name, true), row, pair * 2 + 1, 1, span);
     };
     headerBox(3, 0, "Ref. Physician :", "txtRefPhysician");
     headerBox(3, 1, "Admission No. :", "txtIDNum");
@@ -187,28 +204,63 @@ void frmResultEntry::build()
     m_resultForm->hide();
     h->addWidget(m_resultForm, 6, 0, 1, 6);
     layout->addWidget(header);
+}
 
-    // The entry page: staff, dates and the result.
+// The entry page: staff, dates and the result.
+void frmResultEntry::buildEntry(QVBoxLayout *layout)
+{
     m_entry = new QFrame(this);
     m_entry->setObjectName(QStringLiteral("pctEntry"));
     auto *e = new QGridLayout(m_entry);
+    buildStaff(e);
+    m_resultDate = new QDateTimeEdit(m_entry);
+    m_resultDate->setObjectName(QStringLiteral("dtpResultDate"));
+    m_resultDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    m_examDate = new QDateTimeEdit(m_entry);
+    m_examDate->setObjectName(QStringLiteral("dtpExamDate"));
+    m_examDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    m_hasExamDate = new QCheckBox(QStringLiteral("Exam Date"), m_entry);
+    m_hasExamDate->setObjectName(QStringLiteral("chkExamDate"));
+    connect(m_hasExamDate, &QCheckBox::toggled, m_examDate, &QWidget::setEnabled);
+    e->addWidget(new QLabel(QStringLiteral("Result Date"), m_entry), 5, 0);
+    e->addWidget(m_resultDate, 5, 1);
+    e->addWidget(m_hasExamDate, 5, 2);
+    e->addWidget(m_examDate, 5, 3);
+    m_note = new QPushButton(QStringLiteral("!"), m_entry);
+    m_note->setObjectName(QStringLiteral("imgNoteFromPacs"));
+    m_note->setToolTip(QStringLiteral("The procedure date differs from the exam date: click to take it."));
+    m_note->hide();
+    connect(m_note, &QPushButton::clicked, this, &frmResultEntry::imgNoteFromPacs_Click);
+    e->addWidget(m_note, 5, 4);
+    m_editor = new ResultEditor(ResultEditor::ResultEntryExtras, m_entry);
+    m_editor->setObjectName(QStringLiteral("ResultEditor"));
+    e->addWidget(m_editor, 6, 0, 1, 4);
+    e->setColumnStretch(2, 1);
+    layout->addWidget(m_entry, 1);
+}
+
+// The radiologist, resident, co-radiologists and technologist of the entry page.
+void frmResultEntry::buildStaff(QGridLayout *e)
+{
     // The resident's and the technologist's names may be typed; the other names come from
     // their pickers only.
     const auto staffRow = [&](int row, const char *labelName, const QString &caption, const char *code,
                               const char *name, int picker) {
         auto *label = new QLabel(caption, m_entry);
         label->setObjectName(QLatin1String(labelName));
+        m_labels.insert(label->objectName(), label);
         e->addWidget(label, row, 0);
-        QLineEdit *codeBox = box(code);
+        QLineEdit *codeBox = addBox(code);
         codeBox->setMaximumWidth(codeBox->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
         e->addWidget(codeBox, row, 1);
-        e->addWidget(box(name, picker >= 0 && picker != 2), row, 2);
+        e->addWidget(addBox(name, picker >= 0 && picker != 2), row, 2);
         if (picker >= 0) {
             auto *pick = new QPushButton(QStringLiteral("..."), m_entry);
             pick->setObjectName(
                 picker == 0 ? QStringLiteral("cmdRadiologist") : QStringLiteral("cmdRadio%1").arg(picker));
             pick->setAutoDefault(false);
             connect(pick, &QPushButton::clicked, this, [this, picker] { cmdRadio_Click(picker); });
+            m_cmd.insert(pick->objectName(), pick);
             e->addWidget(pick, row, 3);
         }
     };
@@ -239,32 +291,11 @@ void frmResultEntry::build()
         if (G().gSiteCode.trimmed().compare(QLatin1String("QVN"), Qt::CaseInsensitive) != 0)
             cmdRadCode_Click();
     });
-    m_resultDate = new QDateTimeEdit(m_entry);
-    m_resultDate->setObjectName(QStringLiteral("dtpResultDate"));
-    m_resultDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
-    m_examDate = new QDateTimeEdit(m_entry);
-    m_examDate->setObjectName(QStringLiteral("dtpExamDate"));
-    m_examDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    m_hasExamDate = new QCheckBox(QStringLiteral("Exam Date"), m_entry);
-    m_hasExamDate->setObjectName(QStringLiteral("chkExamDate"));
-    connect(m_hasExamDate, &QCheckBox::toggled, m_examDate, &QWidget::setEnabled);
-    e->addWidget(new QLabel(QStringLiteral("Result Date"), m_entry), 5, 0);
-    e->addWidget(m_resultDate, 5, 1);
-    e->addWidget(m_hasExamDate, 5, 2);
-    e->addWidget(m_examDate, 5, 3);
-    m_note = new QPushButton(QStringLiteral("!"), m_entry);
-    m_note->setObjectName(QStringLiteral("imgNoteFromPacs"));
-    m_note->setToolTip(QStringLiteral("The procedure date differs from the exam date: click to take it."));
-    m_note->hide();
-    connect(m_note, &QPushButton::clicked, this, &frmResultEntry::imgNoteFromPacs_Click);
-    e->addWidget(m_note, 5, 4);
-    m_editor = new ResultEditor(ResultEditor::ResultEntryExtras, m_entry);
-    m_editor->setObjectName(QStringLiteral("ResultEditor"));
-    e->addWidget(m_editor, 6, 0, 1, 4);
-    e->setColumnStretch(2, 1);
-    layout->addWidget(m_entry, 1);
+}
 
-    // The reason for editing a verified result, hidden until a verification asks for it.
+// The reason for editing a verified result, hidden until a verification asks for it.
+void frmResultEntry::buildReasonPanel(QVBoxLayout *layout)
+{
     m_reason = new QFrame(this);
     m_reason->setObjectName(QStringLiteral("pctReasonEdit"));
     auto *r = new QGridLayout(m_reason);
@@ -281,22 +312,25 @@ void frmResultEntry::build()
     m_others->setObjectName(QStringLiteral("chkOthers"));
     connect(m_others, &QCheckBox::clicked, this, &frmResultEntry::chkOthers_Click);
     r->addWidget(m_others, row, 0);
-    r->addWidget(box("txtOtherCategory"), row++, 1);
+    r->addWidget(addBox("txtOtherCategory"), row++, 1);
     m_boxes.value(QStringLiteral("txtOtherCategory"))->setEnabled(false);
     r->addWidget(new QLabel(QStringLiteral("Remarks : "), m_reason), row, 0);
-    r->addWidget(box("txtReasonEdit"), row++, 1);
-    auto *saveReason = new QPushButton(QStringLiteral("Save"), m_reason);
-    saveReason->setObjectName(QStringLiteral("imgSaveReasonEdit"));
-    connect(saveReason, &QPushButton::clicked, this, &frmResultEntry::imgSaveReasonEdit_Click);
-    auto *closeReason = new QPushButton(QStringLiteral("Close"), m_reason);
-    closeReason->setObjectName(QStringLiteral("Image12"));
-    connect(closeReason, &QPushButton::clicked, this, &frmResultEntry::imgCloseReasonEdit_Click);
-    r->addWidget(saveReason, row, 0);
-    r->addWidget(closeReason, row, 1);
+    r->addWidget(addBox("txtReasonEdit"), row++, 1);
+    m_saveReason = new QPushButton(QStringLiteral("Save"), m_reason);
+    m_saveReason->setObjectName(QStringLiteral("imgSaveReasonEdit"));
+    connect(m_saveReason, &QPushButton::clicked, this, &frmResultEntry::imgSaveReasonEdit_Click);
+    m_closeReason = new QPushButton(QStringLiteral("Close"), m_reason);
+    m_closeReason->setObjectName(QStringLiteral("Image12"));
+    connect(m_closeReason, &QPushButton::clicked, this, &frmResultEntry::imgCloseReasonEdit_Click);
+    r->addWidget(m_saveReason, row, 0);
+    r->addWidget(m_closeReason, row, 1);
     m_reason->hide();
     layout->addWidget(m_reason);
+}
 
-    // The buttons.
+// The buttons, and the panels that work beside the result.
+void frmResultEntry::buildButtons(QVBoxLayout *layout)
+{
     m_buttons = new QFrame(this);
     m_buttons->setObjectName(QStringLiteral("pctButtons"));
     // Two rows: the saves, prints and views above; the templates, history and films below.
@@ -321,13 +355,8 @@ void frmResultEntry::build()
     button("cmdPrintVerify", "Save Verify/Prt", &frmResultEntry::cmdPrintVerify_Click, b);
     button("cmdPrint1", "Preview", &frmResultEntry::cmdPrint1_Click, b);
     button("cmdClose", "Close", &frmResultEntry::cmdClose_Click, b);
-    m_extras = new ResultEntryExtras(this);
-    m_extras->placeButtons(b, b->count() - 1);
-    for (const char *name : { "cmdDraftHistory", "cmdFilmsReleased", "cmdFilms" }) {
-        QWidget *moved = findChild<QPushButton *>(QLatin1String(name));
-        b->removeWidget(moved);
-        lower->addWidget(moved);
-    }
+    m_extras = new ResultEntryExtras(this, panelControls());
+    m_extras->placeButtons(b, b->count() - 1, lower);
     lower->addStretch(1);
     m_templates = new TemplatePanel(txtInterpretation(), this);
     // A normal template loaded whole is the text a save compares with.
@@ -339,9 +368,33 @@ void frmResultEntry::build()
     connect(m_extras->versions(), &ResultVersionsPanel::versionNumberChanged, this,
         [this](const QString &number) { VersionNumber = number; });
     layout->addWidget(m_buttons);
-    m_doctors = new DoctorsPanel(this);
-    connect(m_doctors, &DoctorsPanel::taken, this, &frmResultEntry::doctorTaken);
-    resize(900, 700);
+}
+
+ResultEntryControls frmResultEntry::panelControls() const
+{
+    const auto box = [this](const char *name) { return m_boxes.value(QLatin1String(name)); };
+    ResultEntryControls c;
+    c.hospNo = box("txtHospNo");
+    c.hospitalNo = box("txtHospitalNo");
+    c.admNo = box("txtAdmNo");
+    c.roomNo = box("txtRoomNo");
+    c.patientName = box("txtPatientName");
+    c.transNo = box("txtTransNo");
+    c.transNum = box("txtTransNum");
+    c.birth = box("txtBirth");
+    c.radio = box("txtRadio");
+    c.admDiagnosis = box("txtAdmDiagnosis");
+    c.surgical = box("txtSurgical");
+    c.header = m_header;
+    c.entry = m_entry;
+    c.buttons = m_buttons;
+    c.interpretation = txtInterpretation();
+    c.reason = m_reason;
+    c.reasonRemark = box("txtReasonEdit");
+    c.classification = m_classification;
+    c.saveReason = m_saveReason;
+    c.closeReason = m_closeReason;
+    return c;
 }
 
 QTextEdit *frmResultEntry::txtInterpretation() const
@@ -480,21 +533,20 @@ void frmResultEntry::applyOpeningControls()
     m_resultDate->setEnabled(!o.editorLocked);
     m_boxes.value(QStringLiteral("txtOtherCategory"))->setEnabled(false);
     m_cmd.value(QStringLiteral("cmdDirectPrintVerify"))->setEnabled(m_state != ResultState::NoResult);
-    findChild<QPushButton *>(QStringLiteral("cmdPrevious"))
-        ->setVisible(m_state == ResultState::Verified && !o.editorLocked);
+    m_extras->cmdPrevious()->setVisible(m_state == ResultState::Verified && !o.editorLocked);
     m_extras->setPreviousInterpretation(m_loaded.values.preInterpretRtf);
     if (G().gSiteCode.trimmed().compare(QLatin1String("JQ"), Qt::CaseInsensitive) == 0) {
         for (const char *name :
             { "txtRadioID2", "txtRadio2", "txtRadioID3", "txtRadio3", "txtRadioID4", "txtRadio4" })
             m_boxes.value(QLatin1String(name))->hide();
         for (const char *name : { "cmdRadio2", "cmdRadio3", "cmdRadio4" })
-            findChild<QPushButton *>(QLatin1String(name))->hide();
+            m_cmd.value(QLatin1String(name))->hide();
         for (const char *name : { "Label9_3", "Label9_4", "Label9_5" })
-            findChild<QLabel *>(QLatin1String(name))->hide();
+            m_labels.value(QLatin1String(name))->hide();
     }
     if (m_loaded.revenueId.trimmed() == QLatin1String("NU")) {
-        findChild<QLabel *>(QStringLiteral("Label15"))->setText(QStringLiteral("NucMed Physician"));
-        findChild<QLabel *>(QStringLiteral("Label13"))->setText(QStringLiteral("Nuclear Technologist"));
+        m_labels.value(QStringLiteral("Label15"))->setText(QStringLiteral("NucMed Physician"));
+        m_labels.value(QStringLiteral("Label13"))->setText(QStringLiteral("Nuclear Technologist"));
     }
 }
 
@@ -1240,7 +1292,7 @@ void frmResultEntry::LoadNewLayout()
         return;
     // At this site a radiologist brought by the loading stays; an empty one may be picked.
     QLineEdit *radiologist = m_boxes.value(QStringLiteral("txtRadiologist"));
-    auto *picker = findChild<QPushButton *>(QStringLiteral("cmdRadiologist"));
+    QPushButton *picker = m_cmd.value(QStringLiteral("cmdRadiologist"));
     const bool named = !radiologist->text().trimmed().isEmpty();
     radiologist->setReadOnly(named);
     if (named)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileNumberFrame.h"
+#include "ResultEntryControls.h"
 
 #include "ResultLoad.h"
 #include "ResultPrint.h"
@@ -13,11 +14,13 @@ class DoctorsPanel;
 class QCheckBox;
 class QDateTimeEdit;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+class QVBoxLayout;
 class ResultEditor;
 class ResultEntryExtras;
 class TemplatePanel;
@@ -120,6 +123,14 @@ protected:
 
 private:
     void build();
+    QLineEdit *addBox(const char *name, bool readOnly = false);
+    void buildHolder(QVBoxLayout *layout);
+    void buildHeader(QVBoxLayout *layout);
+    void buildEntry(QVBoxLayout *layout);
+    void buildStaff(QGridLayout *e);
+    void buildReasonPanel(QVBoxLayout *layout);
+    void buildButtons(QVBoxLayout *layout);
+    ResultEntryControls panelControls() const;
     void fill();
     void applyOpeningControls();
     ResultEntry::ResultValues values() const;
@@ -158,10 +169,14 @@ private:
 
     ResultEditor *m_editor = nullptr;
     QLabel *m_resultForm = nullptr; // lblResultForm
+    QFrame *m_header = nullptr; // Picture2
     QFrame *m_entry = nullptr; // pctEntry
     QFrame *m_buttons = nullptr; // pctButtons
     QFrame *m_reason = nullptr; // pctReasonEdit
+    QPushButton *m_saveReason = nullptr; // imgSaveReasonEdit
+    QPushButton *m_closeReason = nullptr; // Image12
     QHash<QString, QLineEdit *> m_boxes;
+    QHash<QString, QLabel *> m_labels; // the staff rows' labels
     QDateTimeEdit *m_resultDate = nullptr;
     QDateTimeEdit *m_examDate = nullptr;
     QCheckBox *m_hasExamDate = nullptr;

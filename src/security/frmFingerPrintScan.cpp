@@ -102,9 +102,7 @@ void frmFingerPrintScan::showEvent(QShowEvent *event)
     if (auto *simulated = qobject_cast<SimulatedFingerprintReader *>(m_curdev.get());
         simulated && !m_panelShown) {
         m_panelShown = true;
-        simulated->showPanel(this);
-        if (auto *panel = findChild<QWidget *>(QStringLiteral("frmSimulatedReader")))
-            Ui::placeBeside(panel, this);
+        Ui::placeBeside(simulated->showPanel(this), this);
     }
     m_userId->setFocus();
     if (G().gCurrentUser)

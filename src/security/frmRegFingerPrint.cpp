@@ -186,9 +186,7 @@ void frmRegFingerPrint::showEvent(QShowEvent *event)
     if (auto *simulated = qobject_cast<SimulatedFingerprintReader *>(m_reader.get());
         simulated && !m_panelShown) {
         m_panelShown = true;
-        simulated->showPanel(this);
-        if (auto *panel = findChild<QWidget *>(QStringLiteral("frmSimulatedReader")))
-            Ui::placeBeside(panel, this);
+        Ui::placeBeside(simulated->showPanel(this), this);
     }
 }
 

@@ -140,9 +140,9 @@ frmUserLogs::frmUserLogs(QWidget *parent)
     details->addRow(QStringLiteral("User ID"), m_txtUserID);
     details->addRow(QStringLiteral("User Name"), m_txtName);
     details->addRow(QStringLiteral("Login Date"), m_txtLogin);
-    auto *logoutLabel = new QLabel(QStringLiteral("Logout Date"));
-    logoutLabel->setObjectName(QStringLiteral("lblLogout"));
-    details->addRow(logoutLabel, m_txtLogout);
+    m_logoutLabel = new QLabel(QStringLiteral("Logout Date"));
+    m_logoutLabel->setObjectName(QStringLiteral("lblLogout"));
+    details->addRow(m_logoutLabel, m_txtLogout);
     details->addRow(QStringLiteral("Activities"), m_txtActivities);
     auto *cmdClear = userLogsButton("cmdClear", QStringLiteral("CLEAR"));
     auto *cmdPrint = userLogsButton("cmdPrint", QStringLiteral("PRINT"));
@@ -197,7 +197,7 @@ void frmUserLogs::Form_Load()
     if (ColorScheme::enabled()) {
         const ColorScheme scheme = ColorScheme::stored();
         ColorScheme::paintBackground(this, scheme.back);
-        ColorScheme::paintText(findChild<QLabel *>(QStringLiteral("lblLogout")), scheme.other);
+        ColorScheme::paintText(m_logoutLabel, scheme.other);
     }
     if (G().gUnifiedSections)
         fillDepartmentOptions();

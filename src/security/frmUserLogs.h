@@ -6,6 +6,7 @@
 #include <QList>
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTableView;
@@ -59,6 +60,7 @@ private:
     QLineEdit *m_txtUserID = nullptr;
     QLineEdit *m_txtName = nullptr;
     QLineEdit *m_txtLogin = nullptr;
+    QLabel *m_logoutLabel = nullptr; // lblLogout
     QLineEdit *m_txtLogout = nullptr;
     QLineEdit *m_txtActivities = nullptr;
     QGroupBox *m_frPrint = nullptr;

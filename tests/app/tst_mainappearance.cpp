@@ -185,13 +185,10 @@ void TestMainAppearance::storedSchemeAndActivation()
     store("BandColor", 0x00FF00);
     store("OtherColor", 0xFF0000);
     frmMain w;
-    auto *caption = new QLabel(w.centralWidget());
-    caption->setObjectName(QStringLiteral("Label13"));
     w.ApplyColorScheme();
     QCOMPARE(appearanceBackground(w, "Frame1"), QColor(Qt::red));
     QCOMPARE(appearanceBackground(w, "lblDate"), QColor(Qt::green));
     QCOMPARE(appearanceTextColour(w, "lblDate"), QColor(Qt::blue));
-    QCOMPARE(appearanceTextColour(w, "Label13"), QColor(Qt::blue));
 
     // A scheme applied elsewhere takes effect when the window is activated again.
     store("BandColor", 0x00FFFF);

@@ -153,7 +153,7 @@ void TestMainRights::disableAllAfterApply()
                                      "WHERE EmployeeID = 'ADMIN01'"));
     QVERIFY(db.logIn(QStringLiteral("ADMIN01")));
     frmMain main;
-    MainRights rights(&main);
+    MainRights rights(main.launcherControls());
     G().gRightCharging = true;
     G().gRightResultEntry = true;
     G().gManualPostingEnabled = true;

@@ -1310,7 +1310,8 @@ void TestResultEntry::sexAndCivilStatusReachThePrintedPage()
 }
 
 // The technologist who did the exam stays with the result: picked for the draft, shown again
-// when the draft is opened, and written with the verification.
+// when the draft is opened, and written with the verification. The radiologist's name reads the
+// same when the draft is opened again, as the doctor-name look-up gives it.
 void TestResultEntry::staffKeptFromDraftToVerification()
 {
     TestDb db;
@@ -1324,6 +1325,8 @@ void TestResultEntry::staffKeptFromDraftToVerification()
         const auto w = openWindow(request);
         QVERIFY(w);
         w->show();
+        QVERIFY(!G().gUserDoctorName.isEmpty());
+        QCOMPARE(box(*w, "txtRadiologist")->text(), G().gUserDoctorName);
         w->txtInterpretation()->setPlainText(QStringLiteral("Normal chest."));
         box(*w, "txtRadTech")->setText(QStringLiteral("JAVIER"));
         child<QPushButton>(*w, QStringLiteral("cmdRadCode"))->click();
@@ -1343,6 +1346,8 @@ void TestResultEntry::staffKeptFromDraftToVerification()
     QVERIFY(w);
     QCOMPARE(box(*w, "txtRadTechID")->text(), QStringLiteral("T0002"));
     QCOMPARE(box(*w, "txtRadTech")->text(), picked);
+    QCOMPARE(box(*w, "txtRadiologist")->text(), G().gUserDoctorName);
+    QCOMPARE(box(*w, "txtRadio")->text(), G().gUserDoctorName);
     w->txtInterpretation()->setPlainText(QStringLiteral("Normal chest. No active disease."));
     w->cmdSaveVerify_Click();
     QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("The result has been saved as a draft.") });

@@ -267,18 +267,22 @@ private slots:
         QFETCH(int, length);
         QFETCH(QString, shown);
         QDialog w;
-        for (const char *name : { "txtAdmDiagnosis", "txtSurgical" })
-            (new QLineEdit(&w))->setObjectName(QLatin1String(name));
-        for (const auto &[panel, text] : { std::pair { "pctDiagnosis", "txtDiagnosis" },
-                 std::pair { "pctToolTip", "txtSurgicalToolTip" } }) {
-            auto *p = new QWidget(&w);
-            p->setObjectName(QLatin1String(panel));
-            (new QLineEdit(p))->setObjectName(QLatin1String(text));
-            p->hide();
-        }
+        ResultHints::Targets targets;
+        targets.admDiagnosis = new QLineEdit(&w);
+        targets.admDiagnosis->setObjectName(QStringLiteral("txtAdmDiagnosis"));
+        targets.surgical = new QLineEdit(&w);
+        targets.surgical->setObjectName(QStringLiteral("txtSurgical"));
+        targets.diagnosisPanel = new QWidget(&w);
+        targets.diagnosisPanel->setObjectName(QStringLiteral("pctDiagnosis"));
+        targets.diagnosisBox = new QLineEdit(targets.diagnosisPanel);
+        targets.surgicalPanel = new QWidget(&w);
+        targets.surgicalPanel->setObjectName(QStringLiteral("pctToolTip"));
+        targets.surgicalBox = new QLineEdit(targets.surgicalPanel);
+        targets.diagnosisPanel->hide();
+        targets.surgicalPanel->hide();
         auto *entry = new QWidget(&w);
-        entry->setObjectName(QStringLiteral("pctEntry"));
-        ResultHints::Watcher watcher(&w);
+        targets.areas = { entry };
+        ResultHints::Watcher watcher(&w, targets);
         watcher.attach();
         auto *typed = w.findChild<QLineEdit *>(box);
         typed->setText(QString(length, QLatin1Char('x')));
@@ -289,8 +293,8 @@ private slots:
             QCOMPARE(
                 !w.findChild<QWidget *>(QLatin1String(panel))->isHidden(), shown == QLatin1String(panel));
         if (!shown.isEmpty()) {
-            const char *text = shown == u"pctDiagnosis" ? "txtDiagnosis" : "txtSurgicalToolTip";
-            QCOMPARE(w.findChild<QLineEdit *>(QLatin1String(text))->text().size(), length);
+            const QLineEdit *hint = shown == u"pctDiagnosis" ? targets.diagnosisBox : targets.surgicalBox;
+            QCOMPARE(hint->text().size(), length);
         }
         QCoreApplication::sendEvent(entry, &move);
         QVERIFY(w.findChild<QWidget *>(QStringLiteral("pctToolTip"))->isHidden());

@@ -195,7 +195,8 @@ private slots:
         QCOMPARE(r->editorText, QStringLiteral("{\\rtf1 The patient's heart is normal.}"));
         QCOMPARE(r->baselineText, QStringLiteral("The patient's heart is normal."));
         QCOMPARE(r->values.radiologistId, QStringLiteral("D0001"));
-        QCOMPARE(r->radiologistName, QStringLiteral("Ana Mendoza Reyes"));
+        // Named as the doctor-name look-up names the radiologist of a new result.
+        QCOMPARE(r->radiologistName, QStringLiteral("Reyes, Ana M."));
         QCOMPARE(r->values.radTechId, QStringLiteral("TECH01"));
         QCOMPARE(r->values.examDate, QDateTime(QDate(2024, 3, 5), QTime(9, 40, 0)));
         QCOMPARE(r->examDateText, QStringLiteral("03/05/2024 09:40:00"));

@@ -3,6 +3,7 @@
 #include "RadError.h"
 #include "ResultSave.h"
 #include "ResultTestData.h"
+#include "ResultVersions.h"
 #include "TestDb.h"
 
 using namespace ResultEntry;
@@ -98,6 +99,14 @@ SaveRequest verification(ResultState state, const ResultValues &v, const QString
     r.archivedText = archived;
     r.auditTexts = { editedAuditText(v), printedAuditText(v) };
     return r;
+}
+
+QString resultVerifyDate(const SqlConnection &c, const QString &request)
+{
+    return c
+        .scalar(QStringLiteral("SELECT VerifyDate FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?"),
+            { request.toLongLong() })
+        .toString();
 }
 
 } // namespace
@@ -250,6 +259,33 @@ private slots:
                       { request.toLongLong() })
                      .toString()
                      .isEmpty());
+    }
+
+    // A verified result edited later: its version keeps when its text was verified, not when
+    // it was replaced, in the list and in the opened version alike.
+    void versionKeepsItsVerificationTime()
+    {
+        TestDb db(TestDb::Demo);
+        const SqlConnection c = db.open();
+        const QString request = ResultTestData::addRequest(c);
+        const ResultSaver saver(c);
+        const ResultValues v = values(request, QStringLiteral("First reading"));
+        saver.save(v, verification(ResultState::NoResult, v));
+        c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyResults SET VerifyDate = '2024-03-05 11:07:00' "
+                                 "WHERE RequestNum = ?"),
+            { request.toLongLong() });
+
+        const ResultValues edited = values(request, QStringLiteral("Second reading"));
+        saver.save(edited, verification(ResultState::Verified, edited, QStringLiteral("First reading")));
+        QVERIFY(!resultVerifyDate(c, request).startsWith(QStringLiteral("2024-03-05")));
+        const Rows listed = ResultVersions::list(c, QStringLiteral("XRAY"), request);
+        QCOMPARE(listed.count(), 1);
+        QCOMPARE(listed.text(0, 1), QStringLiteral("Mar  5 2024 11:07AM"));
+        const std::optional<ResultVersions::Version> opened
+            = ResultVersions::open(c, QStringLiteral("XRAY"), request, QStringLiteral("1"));
+        QVERIFY(opened);
+        QCOMPARE(opened->verifyDate, QStringLiteral("Mar  5 2024 11:07AM"));
+        QCOMPARE(opened->interpretation, QStringLiteral("First reading"));
     }
 
     // Saves refused by the database itself: a second first save (another workstation saved

@@ -7,13 +7,9 @@
 namespace HospitalDb::Procs {
 namespace {
 
-Rows doctorsName(const SqlConnection &c, const QStringList &args)
+Rows doctorName(const SqlConnection &c, const QStringList &args)
 {
-    const Rows doctor
-        = c.query(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM BUILD_FILE.tbCoDoctor "
-                                 "WHERE DoctorID = ?"),
-            { key(args.at(0)) });
-    return oneValue(QStringLiteral("DoctorName"), displayName(doctor));
+    return oneValue(QStringLiteral("DoctorName"), doctorsName(c, key(args.at(0))));
 }
 
 Rows employeeName(const SqlConnection &c, const QStringList &args)
@@ -43,7 +39,7 @@ Rows employeeName(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, Names)
 {
-    add(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), 1, doctorsName, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Radiology.dbo.fn_GetDoctorsName"), 1, doctorName, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("Patient_Data.dbo.fn_GetEmployeeName"), 1, employeeName,
         ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("Radiology.dbo.fn_GetEmployeeName"), 1, employeeName, ProcRegistry::Access::ReadOnly);

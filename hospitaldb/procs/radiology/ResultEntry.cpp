@@ -167,12 +167,18 @@ Rows saveRetrieve(const SqlConnection &c, const QStringList &a)
 }
 
 // The version of a verified result edited again: the text before the save, with the reason
-// for the edit. 17 values.
+// for the edit, sent before the save that replaces it. The version keeps when its text was
+// verified, where the verification wrote it; a draft's text is verified by this very save.
+// 17 values.
 Rows saveVersion(const SqlConnection &c, const QStringList &a)
 {
     const Department d = departmentOfGroup(c, a.at(0));
     const qlonglong request = requestNumber(a.at(1));
     const QString now = serverNowText(c);
+    const QVariant verified = c.scalar(
+        QStringLiteral(
+            "SELECT VerifyDate FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ? AND RevenueID = ?"),
+        { request, d.revenueId });
     const qlonglong version
         = c.scalar(QStringLiteral("SELECT COALESCE(MAX(Version), 0) + 1 FROM %1 WHERE RequestNum = ?")
                        .arg(d.historyTable),
@@ -184,9 +190,10 @@ Rows saveVersion(const SqlConnection &c, const QStringList &a)
                   "OtherCategory, EditedBy, SavedDate, ResultCode, Verifier1, Verifier2) "
                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                   .arg(d.historyTable),
-        { request, version, d.revenueId, now, orNull(a.at(10).trimmed()), a.at(4), a.at(2).trimmed(),
-            a.at(6).trimmed(), a.at(3).trimmed(), isoDateTime(a.at(7)), isoDateTime(a.at(8)), a.at(5),
-            a.at(15), a.at(16), a.at(9), now, a.at(12), a.at(13), a.at(14) });
+        { request, version, d.revenueId, verified.toString().isEmpty() ? QVariant(now) : verified,
+            orNull(a.at(10).trimmed()), a.at(4), a.at(2).trimmed(), a.at(6).trimmed(), a.at(3).trimmed(),
+            isoDateTime(a.at(7)), isoDateTime(a.at(8)), a.at(5), a.at(15), a.at(16), a.at(9), now, a.at(12),
+            a.at(13), a.at(14) });
     return {};
 }
 
@@ -249,46 +256,47 @@ Rows loadRequest(const SqlConnection &c, const QStringList &a)
         { requestNumber(a.at(1)), d.revenueId, key(a.at(0)).trimmed() });
 }
 
-// The saved result of a request with the names of its doctors.
+// The saved result of a request with the names of its doctors; the radiologist is named as the
+// doctor-name function names him, as result entry names the radiologist of a new result.
 Rows inquiryResult(const SqlConnection &c, const QStringList &a)
 {
     const Department d = departmentOfGroup(c, a.at(0));
-    Rows rows = c.query(
+    const Rows rows = c.query(
         QStringLiteral(
             "SELECT r.ControlNum, r.Examination, r.ResultDate, r.DoctorID, %1 AS Doctor, "
             "CASE WHEN TRIM(r.DoctorID) = '0' THEN q.RequestDoctorName ELSE %1 END AS DoctorName, "
-            "r.RadCode AS RadiologistID, %2 AS Radiologist, r.FileNum, r.RoomID, r.ExamDate, r.TransDate, "
+            "r.RadCode AS RadiologistID, '' AS Radiologist, r.FileNum, r.RoomID, r.ExamDate, r.TransDate, "
             "r.TranscribedByID, r.VerifyByID, r.InterpretationCode AS Resultcode, "
             "r.RadCode2 AS CoRadiologistID, r.RadCode3 AS CoRadiologistID3, "
             "r.RadCode4 AS CoRadiologistID4, r.RadTechID, r.EditCount, r.ItemID AS ExamID, "
             "'' AS Equipment, q.Reason AS ImagingReason, h.SurgicalReason "
             "FROM RADIOLOGY.tbRadiologyResults r "
             "LEFT JOIN BUILD_FILE.tbCoDoctor p ON p.DoctorID = r.DoctorID "
-            "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = r.RadCode "
             "LEFT JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = r.RequestNum "
             "AND q.RevenueID = r.RevenueID "
             "LEFT JOIN RADIOLOGY.tbRadioBriefHistory h ON h.IDNum = q.IdNum "
             "WHERE r.RequestNum = ? AND r.RevenueID = ?")
-            .arg(doctorName("p"), doctorName("d")),
+            .arg(doctorName("p")),
         { requestNumber(a.at(1)), d.revenueId });
+    if (rows.isEmpty())
+        return rows;
+    QVariantList row = rows.data().at(0);
+    row[rows.columnIndex(u"Radiologist")] = doctorsName(c, rows.first(u"RadiologistID").trimmed());
     // The equipment of the result's interpretation code, from the section's interpretation table.
     const QString code = rows.first(u"Resultcode");
-    if (code.isEmpty())
-        return rows;
     for (const Section &s : sections()) {
-        if (s.revenueId.compare(d.revenueId, Qt::CaseInsensitive) != 0)
+        if (code.isEmpty() || s.revenueId.compare(d.revenueId, Qt::CaseInsensitive) != 0)
             continue;
-        Rows withEquipment(rows.columns());
-        QVariantList row = rows.data().at(0);
         row[rows.columnIndex(u"Equipment")]
             = c.scalar(QStringLiteral("SELECT equipment FROM RADIOLOGY.%1 WHERE code = ?")
                            .arg(s.interpretationTable),
                    { code })
                   .toString();
-        withEquipment.append(row);
-        return withEquipment;
+        break;
     }
-    return rows;
+    Rows named(rows.columns());
+    named.append(row);
+    return named;
 }
 
 // The stored text of a request's result (group number, request number, hospital number).
