@@ -128,14 +128,21 @@ template <class T> T *control(QWidget &w, const char *name)
     return found;
 }
 
-OutPatientSave::Form outPatientForm()
+// A charge window's form of the patient and room, with the requesting doctor.
+template <class Form> Form formFor(const char *hospNo, const char *roomNo)
 {
-    OutPatientSave::Form form;
-    form.opdNo = QStringLiteral("O24-0011B");
-    form.hospNo = QStringLiteral("0000202");
-    form.roomNo = QStringLiteral("OPD");
+    Form form;
+    form.hospNo = QLatin1String(hospNo);
+    form.roomNo = QLatin1String(roomNo);
     form.doctorId = QStringLiteral("0");
     form.doctorName = QStringLiteral("Dr. Reyes");
+    return form;
+}
+
+OutPatientSave::Form outPatientForm()
+{
+    auto form = formFor<OutPatientSave::Form>("0000202", "OPD");
+    form.opdNo = QStringLiteral("O24-0011B");
     form.reason = QStringLiteral("Persistent cough");
     return form;
 }
@@ -162,23 +169,15 @@ QString firstRequestOf(const SqlConnection &c, const QString &slip)
 SaveCase chargeSave(const QString &kind, const QList<ChargeLine> &lines, const ExamSupplies &supplies)
 {
     if (kind == QLatin1String("in-patient")) {
-        InPatientSave::Form form;
+        auto form = formFor<InPatientSave::Form>("0000301", "W-210");
         form.admNo = QStringLiteral("240101");
-        form.hospNo = QStringLiteral("0000301");
-        form.roomNo = QStringLiteral("W-210");
-        form.doctorId = QStringLiteral("0");
-        form.doctorName = QStringLiteral("Dr. Reyes");
         form.reason = QStringLiteral("Persistent cough");
         return { "saves of a 10-line in-patient request", {},
             [=, &supplies] { return InPatientSave(form, lines, supplies).save().saved; } };
     }
     if (kind == QLatin1String("late-charge")) {
-        LateChargeSave::Form form;
+        auto form = formFor<LateChargeSave::Form>("0000311", "W-210");
         form.opdNo = QStringLiteral("240111");
-        form.hospNo = QStringLiteral("0000311");
-        form.roomNo = QStringLiteral("W-210");
-        form.doctorId = QStringLiteral("0");
-        form.doctorName = QStringLiteral("Dr. Reyes");
         return { "saves of a 10-line late-charge request", {},
             [=] { return LateChargeSave(form, lines).save(false).saved; } };
     }
