@@ -1,30 +1,45 @@
 // Times the save of a 10-line out-patient request (the checks, the slip number, every line's
 // statements, the supplies and the audit row in one transaction) on a fresh demo database, the
-// embedded one or, under scripts/pg-with-test-server.sh, PostgreSQL. Usage: bench_save [iterations];
-// bench_inpatientsave [iterations] times the same request saved for an admitted patient, and
-// bench_latechargesave [iterations] the pricing of one late-charge line and the save of ten
-// late charges for a billed admission.
+// embedded one or, under scripts/pg-with-test-server.sh, PostgreSQL. Usage:
+// bench_save [iterations] [kind]; bench_inpatientsave [iterations] times the same request saved for
+// an admitted patient, and bench_latechargesave [iterations] the pricing of one late-charge line
+// and the save of ten late charges for a billed admission. The other kinds time the saves of the
+// correction, accounts, scheduling and films windows, each as its window's Save makes it:
+// cancellation (a whole 10-line slip), credit-memo (one line), clearance (a discharge), booking
+// (three exams) and film-loan (a request's films lent).
+#include "ActivityLog.h"
 #include "ChargeLine.h"
 #include "CodeSearchForm.h"
 #include "Components.h"
+#include "DemoAccounts.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "ExamSupplies.h"
+#include "FilmLoans.h"
 #include "Globals.h"
 #include "InPatientSave.h"
 #include "LateChargeEntry.h"
 #include "LateChargePricing.h"
 #include "LateChargeSave.h"
 #include "OutPatientSave.h"
+#include "ScheduleEntry.h"
+#include "ServerDate.h"
 #include "SqlConnection.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "frmCancellation.h"
+#include "frmClearPatient.h"
+#include "frmCreditMemo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace C = OutPatientColumn;
@@ -58,7 +73,7 @@ double medianOf(std::vector<double> ms)
 
 // Prices one late-charge line (the exam look-up of a billed admission in a class-B room and the
 // mark-ups of every line) the given number of times, and prints the median.
-[[maybe_unused]] void timeLateChargePricing(int iterations)
+void timeLateChargePricing(int iterations)
 {
     G().gCodeSearch = std::make_unique<CodeSearch>();
     G().gCodeSearch->setConnection(&CurrentConnection());
@@ -83,6 +98,204 @@ double medianOf(std::vector<double> ms)
         medianOf(ms));
 }
 
+// One save as its window makes it: `prepare` (not timed) puts in place what the save needs, `save`
+// saves and says whether it was saved.
+struct SaveCase
+{
+    const char *what;
+    std::function<void()> prepare;
+    std::function<bool()> save;
+};
+
+QString lastMessage;
+
+// Opens a window as the program hands it over (its properties set, then its load), untimed.
+template <class W> std::unique_ptr<W> opened(const std::function<void(W &)> &handOver)
+{
+    auto w = std::make_unique<W>();
+    handOver(*w);
+    w->Form_Load();
+    return w;
+}
+
+template <class T> T *control(QWidget &w, const char *name)
+{
+    T *found = w.findChild<T *>(QLatin1String(name));
+    if (!found) {
+        std::fprintf(stderr, "The window has no control %s.\n", name);
+        std::exit(1);
+    }
+    return found;
+}
+
+// A charge window's form of the patient and room, with the requesting doctor.
+template <class Form> Form formFor(const char *hospNo, const char *roomNo)
+{
+    Form form;
+    form.hospNo = QLatin1String(hospNo);
+    form.roomNo = QLatin1String(roomNo);
+    form.doctorId = QStringLiteral("0");
+    form.doctorName = QStringLiteral("Dr. Reyes");
+    return form;
+}
+
+OutPatientSave::Form outPatientForm()
+{
+    auto form = formFor<OutPatientSave::Form>("0000202", "OPD");
+    form.opdNo = QStringLiteral("O24-0011B");
+    form.reason = QStringLiteral("Persistent cough");
+    return form;
+}
+
+// A 10-line out-patient slip saved as the out-patient window saves it; its slip number.
+QString savedSlip(const QList<ChargeLine> &lines, const ExamSupplies &supplies)
+{
+    const OutPatientSave::Outcome o = OutPatientSave(outPatientForm(), lines, supplies).save();
+    if (!o.saved) {
+        std::fprintf(stderr, "The slip to take back was not saved.\n");
+        std::exit(1);
+    }
+    return o.slipNumber;
+}
+
+QString firstRequestOf(const SqlConnection &c, const QString &slip)
+{
+    return c
+        .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ?"),
+            { slip })
+        .toString();
+}
+
+SaveCase chargeSave(const QString &kind, const QList<ChargeLine> &lines, const ExamSupplies &supplies)
+{
+    if (kind == QLatin1String("in-patient")) {
+        auto form = formFor<InPatientSave::Form>("0000301", "W-210");
+        form.admNo = QStringLiteral("240101");
+        form.reason = QStringLiteral("Persistent cough");
+        return { "saves of a 10-line in-patient request", {},
+            [=, &supplies] { return InPatientSave(form, lines, supplies).save().saved; } };
+    }
+    if (kind == QLatin1String("late-charge")) {
+        auto form = formFor<LateChargeSave::Form>("0000311", "W-210");
+        form.opdNo = QStringLiteral("240111");
+        return { "saves of a 10-line late-charge request", {},
+            [=] { return LateChargeSave(form, lines).save(false).saved; } };
+    }
+    return { "saves of a 10-line out-patient request", {},
+        [=, &supplies] { return OutPatientSave(outPatientForm(), lines, supplies).save().saved; } };
+}
+
+// The cancellation of a whole 10-line slip and the credit memo of one of its lines, each by its
+// window's Save.
+SaveCase reversal(
+    const QString &kind, const SqlConnection &c, const QList<ChargeLine> &lines, const ExamSupplies &supplies)
+{
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = EmployeeRights || '|15' "
+                       "WHERE EmployeeID = 'CLERK01'"));
+    static std::unique_ptr<frmCancellation> cancellation;
+    static std::unique_ptr<frmCreditMemo> memo;
+    if (kind == QLatin1String("cancellation")) {
+        G().gCancelRequestBy = true;
+        return { "cancellations of a whole 10-line slip",
+            [&] {
+                const QString slip = savedSlip(lines, supplies);
+                cancellation = opened<frmCancellation>([&](frmCancellation &w) {
+                    w.Requestnum = firstRequestOf(c, slip);
+                    w.chargeslip = slip;
+                });
+                control<QLineEdit>(*cancellation, "txtReason")->setText(QStringLiteral("Wrong patient"));
+            },
+            [] {
+                cancellation->cmdSave_Click();
+                return lastMessage == QLatin1String("Record Successfully Cancelled.");
+            } };
+    }
+    return { "credit memos of one line of a 10-line slip",
+        [&] {
+            const QString slip = savedSlip(lines, supplies);
+            memo = opened<frmCreditMemo>([&](frmCreditMemo &w) {
+                w.HospNum = QStringLiteral("0000202");
+                w.IdNum = QStringLiteral("O24-0011B");
+                w.RefNum = slip;
+                w.TransDate = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+            });
+            control<QTableWidget>(*memo, "grdExams")->setCurrentCell(0, 1);
+        },
+        [] {
+            memo->cmdSave_Click();
+            return lastMessage == QLatin1String("Charge slip cancellation completed.");
+        } };
+}
+
+// The discharge clearance of the accounts demo's admission waiting in X-ray, by the window's Save; the
+// notice is set back to waiting before each.
+SaveCase clearance(const SqlConnection &c)
+{
+    HospitalDb::loadAccountsDemo(c);
+    static std::unique_ptr<frmClearPatient> window;
+    return { "discharge clearances",
+        [&c] {
+            c.execute(QStringLiteral("UPDATE STATION.tbNurseDischargeNotice SET Cleared = 'N', ClearDate = "
+                                     "NULL, UserID = NULL, ClearRemarks = NULL WHERE IdNum = '240101' AND "
+                                     "RevenueID = 'XR'"));
+            window = opened<frmClearPatient>([](frmClearPatient &w) { w.IdNum = QStringLiteral("240101"); });
+            control<QLineEdit>(*window, "txtClearRemarks")->setText(QStringLiteral("Films released"));
+        },
+        [] {
+            window->cmdSave_Click();
+            return lastMessage == QLatin1String("Patient has been cleared for discharge.");
+        } };
+}
+
+// The booking of three exams for an out-patient, as the scheduling window's Save checks and
+// writes them.
+SaveCase booking(const SqlConnection &c)
+{
+    static ScheduleEntry::ExamGrid grid;
+    const ScheduleEntry::Patient patient { QStringLiteral("0000205"), QStringLiteral("O24-0013B"),
+        QStringLiteral("D0001") };
+    return { "bookings of three exams",
+        [] {
+            const QDate today = StoredProcs::GetServerDate().date();
+            grid.clear();
+            for (const char *code : { "XR-CHEST-PA", "XR-SKULL-AP", "XR-HAND-AP" })
+                grid.add(QLatin1String(code), QLatin1String(code), today.addDays(1),
+                    QStringLiteral("10:00:00 AM"), today);
+        },
+        [&c, patient] {
+            if (!ScheduleEntry::refusal(patient, grid).isEmpty())
+                return false;
+            ScheduleEntry::save(c, patient, grid.exams(), ActivityLog::ActingEmployee(), G().gRevenueID);
+            return true;
+        } };
+}
+
+// The lending of a request's films, as the lending window's Save makes it; the films are
+// taken back (not timed) before the next.
+SaveCase filmLoan(const SqlConnection &c, const QList<ChargeLine> &lines, const ExamSupplies &supplies)
+{
+    static FilmLoans::Action lend;
+    lend = { G().gRevenueID, false,
+        FilmLoans::folderChoice(false, {}, firstRequestOf(c, savedSlip(lines, supplies))),
+        QStringLiteral("Dr. O'Neil"), QStringLiteral("Ward 3"), QStringLiteral("D0100"), false,
+        ActivityLog::ActingEmployee(), G().gSectionForm, QStringLiteral("O24-0011B") };
+    static bool lent = false;
+    return { "lendings of a request's films",
+        [&c] {
+            if (!lent)
+                return;
+            FilmLoans::Action back = lend;
+            back.returning = true;
+            FilmLoans::save(c, back);
+        },
+        [&c] {
+            FilmLoans::save(c, lend);
+            lent = true;
+            return true;
+        } };
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -90,61 +303,64 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int iterations = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 50;
+#if defined(RIS_LATE_CHARGE_SAVE)
+    const QString kind = QStringLiteral("late-charge");
+#elif defined(RIS_INPATIENT_SAVE)
+    const QString kind = QStringLiteral("in-patient");
+#else
+    const QString kind = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("out-patient");
+#endif
+    const QStringList kinds { "out-patient", "in-patient", "late-charge", "cancellation", "credit-memo",
+        "clearance", "booking", "film-loan" };
+    if (!kinds.contains(kind)) {
+        std::fprintf(stderr, "Usage: bench_save [iterations] [%s]\n", qPrintable(kinds.join(u'|')));
+        return 2;
+    }
     TestDb db;
     if (!db.logIn(QStringLiteral("CLERK01")) || !StoredProcs::SwitchDepartment(QStringLiteral("XR"))
         || !StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"))) {
         std::fprintf(stderr, "The demo database did not open.\n");
         return 1;
     }
+    G().gLogUserCode = QStringLiteral("CLERK01");
     Ui::setMsgBoxResponder([](const Ui::MsgBoxCall &call) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(call.text));
+        lastMessage = call.text;
         return int(Ui::OK);
     });
     const QList<ChargeLine> lines = tenLines();
     ExamSupplies supplies;
     supplies.ReloadAllSupplies(db.connection(), lines);
-#if defined(RIS_LATE_CHARGE_SAVE)
-    const char *kind = "late-charge";
-    LateChargeSave::Form form;
-    form.opdNo = QStringLiteral("240111");
-    form.hospNo = QStringLiteral("0000311");
-    form.roomNo = QStringLiteral("W-210");
-    const auto saveOnce = [&] { return LateChargeSave(form, lines).save(false).saved; };
-    timeLateChargePricing(iterations);
-#elif defined(RIS_INPATIENT_SAVE)
-    const char *kind = "in-patient";
-    InPatientSave::Form form;
-    form.admNo = QStringLiteral("240101");
-    form.hospNo = QStringLiteral("0000301");
-    form.roomNo = QStringLiteral("W-210");
-    const auto saveOnce = [&] { return InPatientSave(form, lines, supplies).save().saved; };
-#else
-    const char *kind = "out-patient";
-    OutPatientSave::Form form;
-    form.opdNo = QStringLiteral("O24-0011B");
-    form.hospNo = QStringLiteral("0000202");
-    form.roomNo = QStringLiteral("OPD");
-    const auto saveOnce = [&] { return OutPatientSave(form, lines, supplies).save().saved; };
-#endif
-    form.doctorId = QStringLiteral("0");
-    form.doctorName = QStringLiteral("Dr. Reyes");
-#ifndef RIS_LATE_CHARGE_SAVE
-    form.reason = QStringLiteral("Persistent cough");
-#endif
+    if (kind == QLatin1String("late-charge"))
+        timeLateChargePricing(iterations);
+    const SqlConnection &c = db.connection();
+    SaveCase run;
+    if (kind == QLatin1String("cancellation") || kind == QLatin1String("credit-memo"))
+        run = reversal(kind, c, lines, supplies);
+    else if (kind == QLatin1String("clearance"))
+        run = clearance(c);
+    else if (kind == QLatin1String("booking"))
+        run = booking(c);
+    else if (kind == QLatin1String("film-loan"))
+        run = filmLoan(c, lines, supplies);
+    else
+        run = chargeSave(kind, lines, supplies);
     std::vector<double> ms;
     for (int i = 0; i < iterations; ++i) {
+        if (run.prepare)
+            run.prepare();
+        lastMessage.clear();
         QElapsedTimer t;
         t.start();
-        const bool saved = saveOnce();
+        const bool saved = run.save();
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
         if (!saved) {
-            std::fprintf(stderr, "The save was refused.\n");
+            std::fprintf(stderr, "The save was refused: %s\n", qPrintable(lastMessage));
             return 1;
         }
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%s: %d saves of a 10-line %s request, median %.2f ms, fastest %.2f ms, slowest %.2f ms\n",
-        TestDb::engine() == SqlConnection::Engine::PostgreSQL ? "PostgreSQL" : "SQLite", iterations, kind,
+    std::printf("%s: %d %s, median %.2f ms, fastest %.2f ms, slowest %.2f ms\n",
+        TestDb::engine() == SqlConnection::Engine::PostgreSQL ? "PostgreSQL" : "SQLite", iterations, run.what,
         ms[ms.size() / 2], ms.front(), ms.back());
     return 0;
 }

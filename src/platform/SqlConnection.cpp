@@ -500,6 +500,7 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_planningLevel = std::exchange(other.m_planningLevel, 0);
         m_clockRead = std::exchange(other.m_clockRead, QDateTime());
         m_sinceClockRead = other.m_sinceClockRead;
+        m_transactionTime = std::exchange(other.m_transactionTime, QDateTime());
     }
     return *this;
 }
@@ -539,6 +540,7 @@ void SqlConnection::Close()
     m_planning = Planning::Unknown;
     m_planningLevel = 0;
     m_clockRead = QDateTime();
+    m_transactionTime = QDateTime();
 }
 
 void SqlConnection::setCommandTimeout(int seconds)
@@ -799,6 +801,7 @@ void SqlConnection::beginReadOnly() const
                     ? QStringLiteral("BEGIN")
                     : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
             m_mustRetry = false;
+            m_transactionTime = QDateTime();
         } else {
             if (m_mustRetry)
                 throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."));
@@ -835,6 +838,7 @@ void SqlConnection::beginTransaction() const
     }
     if (m_depth == 0) {
         m_mustRetry = false;
+        m_transactionTime = QDateTime();
     } else {
         if (m_mustRetry)
             throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."));
@@ -933,10 +937,14 @@ QDateTime SqlConnection::serverNow() const
     if (m_engine == Engine::SQLite)
         return QDateTime::fromString(
             scalar(QStringLiteral("SELECT datetime('now','localtime')")).toString(), seconds);
-    if (m_depth > 0)
-        return QDateTime::fromString(
-            scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')")).toString(),
-            seconds);
+    if (m_depth > 0) {
+        // The transaction's time is its start's: one reading serves every statement of it.
+        if (!m_transactionTime.isValid())
+            m_transactionTime = QDateTime::fromString(
+                scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')")).toString(),
+                seconds);
+        return m_transactionTime;
+    }
     // On the server each reading is a round trip. The time is kept as plain figures (UTC has no
     // summer time to shift them) and advanced from when the answer came, so it never runs ahead
     // of the server's. The reading has no values to plan: it leaves the planning setting as it is.

@@ -137,7 +137,8 @@ public:
     int transactionDepth() const { return m_depth; }
 
     // The database server's clock, to the second. Inside a transaction on the server, the
-    // transaction's time, as the server gives it. Outside one, the time the server last told
+    // transaction's time, as the server gives it (asked once: it stays the same until the
+    // transaction ends). Outside one, the time the server last told
     // the connection, advanced by the program's own steady clock: the server is asked again
     // when ServerClockRereadMs have passed since, so that a change of its clock (summer time,
     // a correction) is seen within them.
@@ -198,6 +199,8 @@ private:
     // PostgreSQL: the server's local time when it was last read, and the time since.
     mutable QDateTime m_clockRead;
     mutable QElapsedTimer m_sinceClockRead;
+    // PostgreSQL: the time of the transaction being run, once asked (invalid outside one).
+    mutable QDateTime m_transactionTime;
 };
 
 // Scoped transaction guard: rolls back unless committed.

@@ -61,6 +61,7 @@ private slots:
     void nestedTransactionsKeepOrUndoTheirPart();
     void serverClockIsNow();
     void serverClockAdvancesAndIsReadAgain();
+    void transactionKeepsItsTimeAndTheNextHasItsOwn();
     void logInOnServerTakesPasswordFromNamedVariable();
     void serverAddresses_data();
     void serverAddresses();
@@ -591,6 +592,29 @@ void TestEngines::serverClockAdvancesAndIsReadAgain()
     const qint64 nineHours = 9 * 3600;
     const qint64 shifted = first.secsTo(c.serverNow());
     QVERIFY2(shifted >= nineHours + 1 && shifted <= nineHours + 5, qPrintable(QString::number(shifted)));
+}
+
+// On the server every statement of a transaction stamps the transaction's time, read once; the
+// next transaction reads its own.
+void TestEngines::transactionKeepsItsTimeAndTheNextHasItsOwn()
+{
+    if (TestDb::engine() != SqlConnection::Engine::PostgreSQL)
+        QSKIP("The embedded database stamps the time of each statement.");
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    QDateTime first;
+    {
+        Transaction t(c);
+        first = c.serverNow();
+        QTest::qSleep(1100);
+        QCOMPARE(c.serverNow(), first);
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')")).toString(),
+            first.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        t.commit();
+    }
+    Transaction next(c);
+    QVERIFY(first.secsTo(c.serverNow()) >= 1);
 }
 
 // The employee's password opens the account; the database user's password comes from the
