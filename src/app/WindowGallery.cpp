@@ -1,6 +1,5 @@
 #include "WindowGallery.h"
 
-#include "DemoResultEntry.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 
@@ -35,8 +34,7 @@ Windows::Properties demoHandOver(const QString &name, const SqlConnection &c)
         return { { QStringLiteral("IdNum"), QStringLiteral("O24-0011B") },
             { QStringLiteral("HospNum"), QStringLiteral("0000202") } };
     if (name == u"frmResultEntry") {
-        // A request of the demo that waits for its result.
-        HospitalDb::loadResultEntryRequests(c);
+        // A request of the demo day that waits for its result.
         return { { QStringLiteral("Requestnum"),
                      c.scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
                                              "WHERE RevenueID = 'XR' AND Status = 'X'"))
@@ -45,6 +43,19 @@ Windows::Properties demoHandOver(const QString &name, const SqlConnection &c)
     }
     return {};
 }
+
+namespace {
+
+// The shown window as its user first sees it: its lists measure their rows when they are first
+// painted, so a window is painted once before it is looked at.
+void settle(QWidget *window)
+{
+    QCoreApplication::processEvents();
+    window->repaint();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
 
 bool open(const QString &name, const Windows::Properties &handOver, QWidget *owner,
     const std::function<void(QWidget *)> &look)
@@ -58,7 +69,7 @@ bool open(const QString &name, const Windows::Properties &handOver, QWidget *own
         if (!seen && d->parentWidget() == owner) {
             seen = true;
             d->show();
-            QCoreApplication::processEvents();
+            settle(d);
             look(d);
         }
         return int(QDialog::Rejected);
@@ -78,7 +89,7 @@ bool open(const QString &name, const Windows::Properties &handOver, QWidget *own
     if (!modal && !seen) {
         QPointer<QWidget> modeless = Windows::show(name, handOver, owner);
         if (modeless) {
-            QCoreApplication::processEvents();
+            settle(modeless);
             seen = true;
             look(modeless);
             delete modeless.data();

@@ -20,8 +20,8 @@ constexpr QSize SmallScreen(1366, 768);
 // before the application object is made.
 void useOffscreenScreen(QSize size = SmallScreen);
 
-// What window `name` is handed to show a typical record of the demo database; empty when it
-// opens on its own. May add the demo rows the window needs.
+// What window `name` is handed to show a typical record of the demo database with its day loaded
+// (HospitalDb::loadDemoDay, as a new demo database has it); empty when it opens on its own.
 Windows::Properties demoHandOver(const QString &name, const SqlConnection &c);
 
 // Opens the window over `owner` as the program does (modally, else modeless), calls `look` with

@@ -3,11 +3,13 @@
 #include "AppWindows.h"
 #include "Application.h"
 #include "CurrentUser.h"
+#include "DemoRoads.h"
 #include "Globals.h"
 #include "HospitalDb.h"
 #include "LoginDialog.h"
 #include "Passwords.h"
 #include "Settings.h"
+#include "SqlConnection.h"
 #include "Ui.h"
 #include "WindowGallery.h"
 #include "frmMain.h"
@@ -165,6 +167,7 @@ int main(int argc, char *argv[])
     out() << "Creating the demo database..." << Qt::endl;
     try {
         HospitalDb::createEmbedded(scratch.path(), true, password, HospitalDb::PasswordCost::Lowest);
+        HospitalDb::loadDemoDay(SqlConnection::openEmbedded(scratch.path()));
     } catch (const std::exception &e) {
         err() << "The demo database could not be made: " << e.what() << Qt::endl;
         return 1;

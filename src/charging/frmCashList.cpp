@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "ShownDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Windows.h"
@@ -46,7 +47,7 @@ void CashGrid::append(QTableWidget *grid, const Rows &rows)
     grid->setRowCount(first + int(rows.count()));
     for (int r = 0; r < rows.count(); ++r)
         for (int col = 0; col < rows.columns().size(); ++col)
-            grid->setItem(first + r, col, new QTableWidgetItem(rows.text(r, col)));
+            grid->setItem(first + r, col, new QTableWidgetItem(Vb::ShownDateTime(rows.text(r, col))));
     // Every name and date stands whole on its one line.
     grid->resizeColumnsToContents();
 }

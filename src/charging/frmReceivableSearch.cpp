@@ -4,6 +4,7 @@
 #include "ColorScheme.h"
 #include "Departments.h"
 #include "LateChargeGate.h"
+#include "ShownDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
@@ -118,9 +119,12 @@ void frmReceivableSearch::LoadList()
     m_list->setUpdatesEnabled(false);
     m_list->setRowCount(rows.isEmpty() ? 1 : rows.count());
     m_list->clearContents();
+    // The columns shown (to "Dcr. Date") show their dates in the windows' one form; the hidden
+    // ones are handed over as stored.
     for (int r = 0; r < rows.count(); ++r)
         for (int c = 0; c < rows.columns().size() && c + 1 < Columns; ++c)
-            m_list->setItem(r, c + 1, new QTableWidgetItem(rows.text(r, c)));
+            m_list->setItem(r, c + 1,
+                new QTableWidgetItem(c + 1 <= 8 ? Vb::ShownDateTime(rows.text(r, c)) : rows.text(r, c)));
     FormatGrid();
     m_list->setUpdatesEnabled(true);
     if (!rows.isEmpty())

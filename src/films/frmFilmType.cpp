@@ -41,7 +41,8 @@ frmFilmType::frmFilmType(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmFilmType"));
     setWindowTitle(QStringLiteral("Films"));
-    resize(Vb::TwipsToPixels(4815), Vb::TwipsToPixels(4635));
+    // Wide enough for the count column beside the descriptions: the grid opens on it.
+    resize(Vb::TwipsToPixels(6000), Vb::TwipsToPixels(4635));
     m_frame = new QFrame;
     m_frame->setObjectName(QStringLiteral("Shape1"));
     m_frame->setFrameStyle(QFrame::Box | QFrame::Plain);

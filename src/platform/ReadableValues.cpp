@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTableView>
 #include <QTreeView>
 
@@ -18,6 +20,8 @@ namespace {
 
 // Enough rows to find the widest value of a list, few enough for a list of thousands.
 constexpr int RowsMeasured = 100;
+// The length, in average characters, of a name or a description a list shows on one line.
+constexpr int ReadableLength = 40;
 
 // A box the user cannot type in shows the start of a value too long for it, not its end.
 void showStart(QLineEdit *box)
@@ -38,17 +42,13 @@ void followBox(QLineEdit *box)
     showStart(box);
 }
 
-// The width the column needs to show each whole value of its first rows.
-int wholeValuesWidth(const QAbstractItemView *view, int column)
+// The width the column needs to show the values of its first rows.
+int valuesWidth(const QAbstractItemView *view, int column)
 {
     const QAbstractItemModel *model = view->model();
     int widest = 0;
-    for (int row = 0; model && row < qMin(model->rowCount(), RowsMeasured); ++row) {
-        const QModelIndex index = model->index(row, column);
-        if (view->indexWidget(index) || !isWholeValue(index.data().toString()))
-            continue;
-        widest = qMax(widest, view->sizeHintForIndex(index).width());
-    }
+    for (int row = 0; model && row < qMin(model->rowCount(), RowsMeasured); ++row)
+        widest = qMax(widest, readableWidth(view, model->index(row, column)));
     if (const auto *tree = qobject_cast<const QTreeView *>(view); tree && column == 0 && widest > 0)
         widest += tree->indentation();
     return widest;
@@ -59,7 +59,7 @@ void widenToValues(QAbstractItemView *view, QHeaderView *header)
     for (int section = 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section) || header->sectionSize(section) < 20)
             continue;
-        const int needed = wholeValuesWidth(view, section);
+        const int needed = valuesWidth(view, section);
         if (header->sectionSize(section) < needed)
             header->resizeSection(section, needed);
     }
@@ -110,6 +110,31 @@ protected:
 };
 
 } // namespace
+
+int oneLineWidth(const QAbstractItemView *view, const QModelIndex &index)
+{
+    const QVariant font = index.data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+    // The item style's text margin on either side.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int text = metrics.horizontalAdvance(index.data().toString()) + 2 * margin;
+    // A table's grid line takes the last pixel of each cell.
+    const auto *table = qobject_cast<const QTableView *>(view);
+    const int gridLine = table && table->showGrid() ? 1 : 0;
+    return qMax(text, view->sizeHintForIndex(index).width()) + gridLine;
+}
+
+int readableWidth(const QAbstractItemView *view, const QModelIndex &index)
+{
+    if (view->indexWidget(index))
+        return 0;
+    const QString text = index.data().toString();
+    const int needed = oneLineWidth(view, index);
+    if (isWholeValue(text))
+        return needed;
+    // A name or a short description reads whole; a long text is left to wrap.
+    return needed <= view->fontMetrics().averageCharWidth() * ReadableLength ? needed : 0;
+}
 
 bool isWholeValue(const QString &text)
 {

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class QAbstractItemView;
+class QModelIndex;
+
 // Values a user reads whole or not at all: dates and times, registration and slip numbers, codes,
 // amounts. A cut "O24-0011B" or "6/1/2024" reads as another value.
 namespace Ui {
@@ -9,8 +12,17 @@ namespace Ui {
 // Whether the text is such a value.
 bool isWholeValue(const QString &text);
 
+// The width a list column needs to show the cell's text on one line, with the table's grid line.
+// A view that wraps its text measures a cell at the column's width, so its own size hint never
+// asks for more room.
+int oneLineWidth(const QAbstractItemView *view, const QModelIndex &index);
+
+// The width a list column is given for the cell: the whole width of a whole value, of a name or
+// of a short description; 0 for a longer text, which may wrap, and for a cell holding a control.
+int readableWidth(const QAbstractItemView *view, const QModelIndex &index);
+
 // From the first call on, in every window: a text box the user cannot type in shows the start of
-// a value too long for it, not its end; and a list column is widened to show such values whole.
+// a value too long for it, not its end; and a list column is widened to its readable width.
 void keepValuesReadable();
 
 } // namespace Ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReadableValues.h"
+
 #include <QHeaderView>
 #include <QTableView>
 
@@ -15,7 +17,7 @@ inline void widenToHeadings(QTableView *grid)
             grid->setColumnWidth(c, std::max(grid->columnWidth(c), header->sectionSizeHint(c)));
 }
 
-// Widens each shown column of the list to its widest value and its heading.
+// Widens each shown column of the list to the readable width of its values and to its heading.
 inline void widenToValues(QTableView *grid)
 {
     const QAbstractItemModel *model = grid->model();
@@ -24,7 +26,7 @@ inline void widenToValues(QTableView *grid)
             continue;
         int widest = grid->columnWidth(c);
         for (int r = 0; r < std::min(model->rowCount(), 100); ++r)
-            widest = std::max(widest, grid->sizeHintForIndex(model->index(r, c)).width());
+            widest = std::max(widest, Ui::readableWidth(grid, model->index(r, c)));
         grid->setColumnWidth(c, widest);
     }
     widenToHeadings(grid);

@@ -1,5 +1,6 @@
 #include "RowsModel.h"
 
+#include "ShownDate.h"
 #include "Vb.h"
 
 #include <QHash>
@@ -174,13 +175,20 @@ int RowsModel::fieldIndex(int column) const
     return column >= 0 && column < m_fieldIndex.size() ? m_fieldIndex.at(column) : -1;
 }
 
-QString RowsModel::shownText(int sourceRow, int column) const
+QString RowsModel::sortingText(int sourceRow, int column) const
 {
     const Column &c = m_columns.at(column);
     if (c.format)
         return c.format(m_rows, sourceRow);
     const int field = fieldIndex(column);
     return field < 0 ? QString() : m_rows.text(sourceRow, field);
+}
+
+QString RowsModel::shownText(int sourceRow, int column) const
+{
+    // A stored date shows in the windows' one form; it sorts by the stored value.
+    return m_columns.at(column).format ? sortingText(sourceRow, column)
+                                       : Vb::ShownDateTime(sortingText(sourceRow, column));
 }
 
 int RowsModel::rowCount(const QModelIndex &parent) const
@@ -253,7 +261,7 @@ void RowsModel::resort()
     const bool ascending = m_sortOrder == Qt::AscendingOrder;
     QList<QString> keys(m_rows.count());
     for (int r = 0; r < m_rows.count(); ++r)
-        keys[r] = shownText(r, column);
+        keys[r] = sortingText(r, column);
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
         return ascending ? lessThan(keys.at(a), keys.at(b)) : lessThan(keys.at(b), keys.at(a));
     });

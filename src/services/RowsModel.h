@@ -90,6 +90,7 @@ public:
     static bool lessThan(const QString &a, const QString &b);
 
 private:
+    QString sortingText(int sourceRow, int column) const;
     QString shownText(int sourceRow, int column) const;
     int fieldIndex(int column) const;
     void resort();

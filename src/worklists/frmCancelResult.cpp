@@ -6,6 +6,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ShownDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
@@ -103,10 +104,7 @@ void frmCancelResult::LoadRequest()
             { m_txtRequestNum->text().trimmed(), G().gRevenueID });
         if (found.isEmpty())
             return;
-        const QDateTime transDate = Vb::ParseIso(found.first(u"TransDate"));
-        m_txtTransdate->setText(transDate.isValid()
-                ? transDate.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"))
-                : found.first(u"TransDate"));
+        m_txtTransdate->setText(Vb::ShownDateTime(found.first(u"TransDate")));
         m_txtExam->setText(found.first(u"Description"));
         m_txtPatientname->setText(found.first(u"PatientName"));
         m_txtRefnum->setText(found.first(u"RefNum"));

@@ -4,6 +4,7 @@
 #include "WindowGallery.h"
 
 #include "Clock.h"
+#include "DemoRoads.h"
 #include "LoginDialog.h"
 #include "ReadableValues.h"
 #include "SqlConnection.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
@@ -88,17 +90,15 @@ int rowHeight(QAbstractItemView *view)
     return 0;
 }
 
-// The first whole value (a date, a number, a code) of the column that its cells cut, empty when
+// The first value (a date, a number, a code, a name) of the column that its cells cut, empty when
 // none.
 QString cutValue(QTableView *grid, int column)
 {
     const QAbstractItemModel *model = grid->model();
     for (int r = 0; r < qMin(model->rowCount(), 100); ++r) {
         const QModelIndex index = model->index(r, column);
-        const QString text = index.data().toString();
-        if (Ui::isWholeValue(text) && !grid->indexWidget(index)
-            && grid->sizeHintForIndex(index).width() > grid->columnWidth(column))
-            return text;
+        if (Ui::readableWidth(grid, index) > grid->columnWidth(column))
+            return index.data().toString();
     }
     return {};
 }
@@ -155,6 +155,9 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
         if (auto *grid = qobject_cast<QTableView *>(w); grid && grid->model()) {
             if (grid->horizontalHeader()->isHidden())
                 found.append(name(w) + QStringLiteral(" has no headings"));
+            if (grid->horizontalScrollBar()->value() != 0)
+                found.append(
+                    name(w) + QStringLiteral(" opens scrolled sideways, its first columns out of sight"));
             for (int c = 0; c < grid->model()->columnCount(); ++c) {
                 if (grid->isColumnHidden(c) || grid->columnWidth(c) < Ui::MarkerWidth)
                     continue;
@@ -378,7 +381,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
         QTest::newRow(qPrintable(name)) << name << byDesign.value(name);
 }
 
-// Every window the program opens by name, opened as the program opens it with no hand-over, fits
+// Every window the program opens by name, opened as the program opens it on the demo day, fits
 // the smallest screen, lies on the screen and shows every control whole. A window that needs a
 // hand-over to load says so and is not shown: nothing to look at.
 void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
@@ -386,6 +389,10 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
     QFETCH(QString, window);
     QFETCH(QStringList, byDesign);
     TestDb db;
+    // The demo's day, with its bookings, requests and loans, so that every list shows the rows
+    // its user sees.
+    HospitalDb::loadDemoDay(db.open());
+    Clock::setFixed(QDateTime(db.open().serverNow().date(), QTime(10, 0)));
     QVERIFY(logIn(db, QStringLiteral("ADMIN01")));
     const Windows::Properties handOver = WindowGallery::demoHandOver(window, db.connection());
     QWidget owner;

@@ -66,25 +66,35 @@ void TestReadableValues::readOnlyBoxShowsStart()
     QCOMPARE(editable->cursorPosition(), longValue.size());
 }
 
-// A list column too narrow for its codes is widened to show them whole once the rows are in,
-// also when the list is filled again; a column of free text keeps its width.
+// A list column too narrow for its values is widened to show each on one line once the rows are
+// in, also when the list is filled again and when the list wraps its text (a wrapping list
+// measures a cell at the column's width): codes, dates and names; a long free text keeps its width.
 void TestReadableValues::columnWidensToItsValues()
 {
-    QTableWidget grid(0, 2);
-    grid.setHorizontalHeaderLabels({ QStringLiteral("No."), QStringLiteral("Remarks") });
-    grid.setColumnWidth(0, 30);
-    grid.setColumnWidth(1, 40);
-    grid.resize(400, 200);
+    QTableWidget grid(0, 4);
+    grid.setHorizontalHeaderLabels(
+        { QStringLiteral("No."), QStringLiteral("Date"), QStringLiteral("Name"), QStringLiteral("Remarks") });
+    for (int c = 0; c < 4; ++c)
+        grid.setColumnWidth(c, 40);
+    grid.setWordWrap(true);
+    grid.resize(900, 200);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     const auto fill = [&grid](const QString &number) {
         grid.setRowCount(1);
-        grid.setItem(0, 0, new QTableWidgetItem(number));
-        grid.setItem(0, 1, new QTableWidgetItem(QStringLiteral("a long remark that may be cut")));
+        const QStringList cells { number, QStringLiteral("12/14/2026 09:30 AM"),
+            QStringLiteral("DELA CRUZ, JUAN"),
+            QStringLiteral("a long remark that is left to wrap in its column as it was made") };
+        for (int c = 0; c < 4; ++c)
+            grid.setItem(0, c, new QTableWidgetItem(cells.at(c)));
     };
+    const auto onOneLine
+        = [&grid](int column) { return grid.fontMetrics().horizontalAdvance(grid.item(0, column)->text()); };
     fill(QStringLiteral("O24-0011B"));
-    QTRY_VERIFY(grid.columnWidth(0) >= grid.sizeHintForIndex(grid.model()->index(0, 0)).width());
-    QCOMPARE(grid.columnWidth(1), 40);
+    QTRY_VERIFY(grid.columnWidth(0) >= onOneLine(0));
+    QVERIFY(grid.columnWidth(1) >= onOneLine(1));
+    QVERIFY(grid.columnWidth(2) >= onOneLine(2));
+    QCOMPARE(grid.columnWidth(3), 40);
 
     const int first = grid.columnWidth(0);
     fill(QStringLiteral("O24-0011B-0000000001"));

@@ -161,7 +161,7 @@ void TestUserLogs::searchAndDetails()
     box(w, "txtSearch")->setText(QStringLiteral("tech"));
     w.cmdSearch_Click();
     QCOMPARE(column(grid(w), 1), (QStringList { "TECH01", "TECH01" }));
-    QCOMPARE(column(grid(w), 3), (QStringList { "2026-12-03 08:00:00", "2026-12-01 08:00:00" }));
+    QCOMPARE(column(grid(w), 3), (QStringList { "12/03/2026 08:00 AM", "12/01/2026 08:00 AM" }));
 
     w.gridLog_Click(1);
     QCOMPARE(box(w, "txtUserID")->text(), QStringLiteral("TECH01"));
@@ -208,7 +208,7 @@ void TestUserLogs::typingSearchesAndTheHeadingSorts()
     QCOMPARE(column(grid(w), 1), (QStringList { "TECH01", "TECH01" }));
     // Sorted by log-in date through the heading, the details still follow the row shown.
     grid(w)->horizontalHeader()->sectionClicked(3);
-    QCOMPARE(column(grid(w), 3), (QStringList { "2026-12-01 08:00:00", "2026-12-03 08:00:00" }));
+    QCOMPARE(column(grid(w), 3), (QStringList { "12/01/2026 08:00 AM", "12/03/2026 08:00 AM" }));
     w.gridLog_Click(0);
     QCOMPARE(box(w, "txtLogin")->text(), QStringLiteral("2026-12-01 08:00:00"));
     QCOMPARE(box(w, "txtActivities")->text(), QStringLiteral("LogIn:Open User Rights Form; "));

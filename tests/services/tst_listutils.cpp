@@ -48,6 +48,7 @@ private slots:
     void rowsModelShowsNamedColumns();
     void rowsModelSortsAndMarks();
     void rowsModelFillsInBatches();
+    void rowsModelShowsStoredDatesInOneForm();
     void dateBoxes_data();
     void dateBoxes();
     void numberBoxes_data();
@@ -530,6 +531,23 @@ void TestListUtils::rowsModelSortsAndMarks()
     ModFunc::SortGrid(7, &view);
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages.first().contains(QStringLiteral("There was a problem sorting the list. ")));
+}
+
+// A stored date shows as the windows show dates and sorts by the date, across years; the value
+// read back stays as stored.
+void TestListUtils::rowsModelShowsStoredDatesInOneForm()
+{
+    QTableView view;
+    RowsModel *m = RowsView::model(&view);
+    Rows rows({ QStringLiteral("Name"), QStringLiteral("AdmDate") });
+    rows.append({ QStringLiteral("CRUZ"), QStringLiteral("2026-12-12 08:30:00") });
+    rows.append({ QStringLiteral("ABAD"), QStringLiteral("2024-03-12 00:00:00") });
+    rows.append({ QStringLiteral("REYES"), QStringLiteral("2025-01-05 14:05:00") });
+    m->setRows(rows);
+    QCOMPARE(shown(*m, 1), (QStringList { "12/12/2026 08:30 AM", "03/12/2024", "01/05/2025 02:05 PM" }));
+    ModFunc::SortGrid(1, &view);
+    QCOMPARE(shown(*m, 0), (QStringList { "ABAD", "REYES", "CRUZ" }));
+    QCOMPARE(m->text(0, u"AdmDate"), QStringLiteral("2024-03-12 00:00:00"));
 }
 
 // A long list shows its first batch at once and takes the others below it, in the order it
