@@ -353,6 +353,7 @@ void TestDemoRoads::aSlipsFeeAndSupplyLinesWhereTheyBelong()
     HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
     const QString slip = QStringLiteral("DC0001X");
     ReportFixture::installShipped(QStringLiteral("LogbookReport.rpt"));
+    QDir().mkpath(QDir(ReportFiles::reportsFolder()).filePath(QStringLiteral("shapes")));
     ReportFixture::installShipped(QStringLiteral("shapes/Patients.rpt"));
     const ReportFixture::PrintRecorder printer;
     QStringList filmRequests;
