@@ -21,6 +21,7 @@
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "UserRights.h"
 #include "Vb.h"
 #include "Windows.h"
@@ -375,8 +376,8 @@ void frmAssess::buildButtons(QVBoxLayout *outer)
     }
     outer->addLayout(buttons);
     connect(m_emailDetails, &QPushButton::clicked, this, &frmAssess::cmdEmailDetails_Click);
-    connect(save, &QPushButton::clicked, this, &frmAssess::cmdSave_Click);
-    connect(print, &QPushButton::clicked, this, &frmAssess::cmdPrint_Click);
+    connect(save, &QPushButton::clicked, this, UserAction::guarded(this, &frmAssess::cmdSave_Click));
+    connect(print, &QPushButton::clicked, this, UserAction::guarded(this, &frmAssess::cmdPrint_Click));
     connect(close, &QPushButton::clicked, this, &frmAssess::cmdClose_Click);
 }
 

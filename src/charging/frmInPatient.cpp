@@ -265,8 +265,8 @@ void frmInPatient::buildButtons(QVBoxLayout *outer)
     connect(m_emailDetails, &QPushButton::clicked, this, &frmInPatient::cmdEmailDetails_Click);
     connect(cmdSupplies, &QPushButton::clicked, this, &frmInPatient::cmdSupplies_Click);
     connect(m_cdf, &QPushButton::clicked, this, UserAction::guarded(this, &frmInPatient::cmdCDF_Click));
-    connect(m_save, &QPushButton::clicked, this, &frmInPatient::cmdSave_Click);
-    connect(m_print, &QPushButton::clicked, this, &frmInPatient::cmdPrint_Click);
+    connect(m_save, &QPushButton::clicked, this, UserAction::guarded(this, &frmInPatient::cmdSave_Click));
+    connect(m_print, &QPushButton::clicked, this, UserAction::guarded(this, &frmInPatient::cmdPrint_Click));
     connect(m_close, &QPushButton::clicked, this, &frmInPatient::cmdClose_Click);
 }
 

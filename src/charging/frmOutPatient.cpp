@@ -240,8 +240,8 @@ void frmOutPatient::buildButtons(QVBoxLayout *outer, QGroupBox *supplies)
     connect(m_cdf, &QPushButton::clicked, this, UserAction::guarded(this, &frmOutPatient::cmdCDF_Click));
     connect(cmdSupplies, &QPushButton::clicked, this,
         [supplies] { supplies->setVisible(!supplies->isVisible()); });
-    connect(m_save, &QPushButton::clicked, this, &frmOutPatient::cmdSave_Click);
-    connect(m_print, &QPushButton::clicked, this, &frmOutPatient::cmdPrint_Click);
+    connect(m_save, &QPushButton::clicked, this, UserAction::guarded(this, &frmOutPatient::cmdSave_Click));
+    connect(m_print, &QPushButton::clicked, this, UserAction::guarded(this, &frmOutPatient::cmdPrint_Click));
     connect(m_close, &QPushButton::clicked, this, &frmOutPatient::cmdClose_Click);
 }
 

@@ -353,7 +353,6 @@ void TestDemoRoads::aSlipsFeeAndSupplyLinesWhereTheyBelong()
     HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
     const QString slip = QStringLiteral("DC0001X");
     ReportFixture::installShipped(QStringLiteral("LogbookReport.rpt"));
-    QDir().mkpath(QDir(ReportFiles::reportsFolder()).filePath(QStringLiteral("shapes")));
     ReportFixture::installShipped(QStringLiteral("shapes/Patients.rpt"));
     const ReportFixture::PrintRecorder printer;
     QStringList filmRequests;
@@ -412,7 +411,8 @@ void TestDemoRoads::aSlipsFeeAndSupplyLinesWhereTheyBelong()
     QVERIFY(!main.ended());
 
     child<QPushButton>(main, QStringLiteral("btnWaste"))->click();
-    QCOMPARE(filmRequests, QStringList { "XR-ABD-UPR" });
+    // The patient's two upright abdomens (this slip's and one of 2024), neither fee nor supply.
+    QCOMPARE(filmRequests, QStringList(2, QStringLiteral("XR-ABD-UPR")));
 
     child<QPushButton>(main, QStringLiteral("btnCancellation"))->click();
     const QStringList names { "ABDOMEN UPRIGHT", "PROF. FEE: DR. Reyes, Ana", "PROF. FEE: DR. GARCIA, ELENA",

@@ -34,7 +34,7 @@ inline QString writeTemplate(const QString &relativePath, const QString &xml)
 inline void installShipped(const QString &fileName)
 {
     const QString target = QDir(ReportFiles::reportsFolder()).filePath(fileName);
-    QDir().mkpath(ReportFiles::reportsFolder());
+    QDir().mkpath(QFileInfo(target).absolutePath());
     QFile::remove(target);
     if (!QFile::copy(SourcePaths::file(QStringLiteral("Reports/") + fileName), target))
         qFatal("cannot copy %s", qPrintable(fileName));
