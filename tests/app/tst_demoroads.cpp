@@ -9,6 +9,7 @@
 #include "Mailer.h"
 #include "MonitoringModel.h"
 #include "ReportState.h"
+#include "RoadFixture.h"
 #include "RowsModel.h"
 #include "Settings.h"
 #include "WindowGallery.h"
@@ -64,6 +65,8 @@ private slots:
     void aSlipsFeeAndSupplyLinesWhereTheyBelong();
 };
 
+using namespace RoadFixture;
+
 namespace {
 
 // Proves the radiologist by the password typed into the log-in dialog or by the enrolled finger
@@ -82,26 +85,6 @@ int answerProof(QDialog *d, QStringList &asked)
         return int(QDialog::Rejected);
     }
     return d->result();
-}
-
-int rowOfRequest(frmStatusPatientList &list, const QString &request)
-{
-    list.Search();
-    if (!QTest::qWaitFor([&list] { return !list.isSearching(); }, 20000))
-        return -1;
-    for (int r = 0; r < list.model()->rowCount(); ++r) {
-        if (list.model()->cell(r, MonitoringModel::Accession) == request)
-            return r;
-    }
-    return -1;
-}
-
-// With RIS_SCREENSHOTS naming a folder, each window a road passes is saved there as a picture.
-void keepPicture(QWidget *window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("RIS_SCREENSHOTS");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 QStringList column(const QAbstractItemModel *model, int column)
@@ -167,7 +150,7 @@ void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails()
     QVERIFY(sectionBox && sectionBox->isVisibleTo(&list));
     sectionBox->setChecked(true);
     auto *grid = child<QTableView>(list, QStringLiteral("grdRequest"));
-    int row = rowOfRequest(list, request);
+    int row = listedRow(list, request);
     QVERIFY(row >= 0);
     RowsView::setCurrentRow(grid, row);
     list.cmdSelectPatient_Click();
@@ -190,7 +173,7 @@ void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails()
         QStringLiteral("RAD01"));
     entry->close();
 
-    row = rowOfRequest(list, request);
+    row = listedRow(list, request);
     QVERIFY(row >= 0);
     QCOMPARE(list.model()->cell(row, MonitoringModel::State), QStringLiteral("V"));
     RowsView::setCurrentRow(grid, row);

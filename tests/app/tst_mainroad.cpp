@@ -12,6 +12,7 @@
 #include "ReportPrinter.h"
 #include "ReportState.h"
 #include "ResultEditor.h"
+#include "RoadFixture.h"
 #include "RowsModel.h"
 #include "Settings.h"
 #include "UserRights.h"
@@ -31,6 +32,7 @@
 #include <QTableView>
 #include <QTextEdit>
 
+using namespace RoadFixture;
 using namespace WindowFixture;
 
 namespace {
@@ -45,18 +47,6 @@ QString pdfText(const QString &pdf)
     for (int i = 0; read && i < read->numPages(); ++i)
         text += read->page(i)->text(QRectF()) + QLatin1Char(' ');
     return text.simplified();
-}
-
-int listedRow(frmStatusPatientList &list, const QString &request)
-{
-    list.Search();
-    if (!QTest::qWaitFor([&list] { return !list.isSearching(); }, 20000))
-        return -1;
-    for (int r = 0; r < list.model()->rowCount(); ++r) {
-        if (list.model()->cell(r, MonitoringModel::Accession) == request)
-            return r;
-    }
-    return -1;
 }
 
 // The result entry window open on the request, if any.

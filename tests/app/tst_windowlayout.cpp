@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "AppWindows.h"
+#include "RoadFixture.h"
 #include "WindowGallery.h"
 
 #include "Clock.h"
@@ -40,6 +41,7 @@
 #include <QTableView>
 #include <QTextEdit>
 
+using namespace RoadFixture;
 using namespace WindowFixture;
 
 namespace {
@@ -173,15 +175,6 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
         }
     }
     return found;
-}
-
-// With RIS_SCREENSHOTS naming a folder, each window looked at is also saved there as a picture,
-// to be looked at as its user sees it.
-void keepPicture(QWidget *window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("RIS_SCREENSHOTS");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 template <class W> std::unique_ptr<QDialog> loaded(QWidget *owner)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "MonitoringModel.h"
+#include "frmStatusPatientList.h"
+
+#include <QDir>
+#include <QTest>
+#include <QWidget>
+
+// What the tests that walk a road through several windows share.
+namespace RoadFixture {
+
+// The row of `request` in the monitoring list after a search, or -1.
+inline int listedRow(frmStatusPatientList &list, const QString &request)
+{
+    list.Search();
+    if (!QTest::qWaitFor([&list] { return !list.isSearching(); }, 20000))
+        return -1;
+    for (int r = 0; r < list.model()->rowCount(); ++r) {
+        if (list.model()->cell(r, MonitoringModel::Accession) == request)
+            return r;
+    }
+    return -1;
+}
+
+// With RIS_SCREENSHOTS naming a folder, saves a picture of the window there as <name>.png, to be
+// looked at as its user sees it.
+inline void keepPicture(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("RIS_SCREENSHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace RoadFixture
