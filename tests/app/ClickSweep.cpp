@@ -1,6 +1,7 @@
 #include "ClickSweep.h"
 
 #include "CommonDialog.h"
+#include "RegistryWarnings.h"
 #include "Ui.h"
 #include "UserAction.h"
 
@@ -185,6 +186,26 @@ void stopAnswering()
     CommonDialog::setFileResponder({});
     CommonDialog::setColorResponder({});
     CommonDialog::setFontResponder({});
+}
+
+QStringList openAndSweep(const QString &window, const Windows::Properties &handOver, bool &opened,
+    Depth depth, const std::function<void()> &shown)
+{
+    QStringList escaped;
+    try {
+        if (showModalUnlessModeless(window, handOver) || opened)
+            return escaped;
+        QPointer<QWidget> modeless = Windows::show(window, handOver);
+        if (!modeless)
+            return escaped;
+        opened = true;
+        shown();
+        escaped << sweep(modeless, depth);
+        delete modeless.data();
+    } catch (const std::exception &error) {
+        escaped << QStringLiteral("opening: ") + UserAction::describe(error);
+    }
+    return escaped;
 }
 
 } // namespace ClickSweep

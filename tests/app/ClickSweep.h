@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Windows.h"
+
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -18,6 +21,12 @@ enum class Depth {
 };
 
 QStringList sweep(QWidget *window, Depth depth);
+
+// Shows the window as the program does, modally unless it opens only modeless (the modal-show
+// answer then works it). A modeless one sets `opened`, is handed to `shown`, then swept to
+// `depth` and closed. What escaped, with an error of the opening itself.
+QStringList openAndSweep(const QString &window, const Windows::Properties &handOver, bool &opened,
+    Depth depth, const std::function<void()> &shown);
 
 // More boxes than any action asks: the window is caught in a loop of messages.
 constexpr int MessageFlood = 200;

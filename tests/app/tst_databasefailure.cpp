@@ -75,21 +75,11 @@ void TestDatabaseFailure::everyWindowSurvivesAFailingDatabase()
         escaped << ClickSweep::sweep(d, ClickSweep::Depth::Clicks);
         return int(QDialog::Rejected);
     });
-    try {
-        if (!showModalUnlessModeless(window, handOver) && !opened) {
-            QPointer<QWidget> modeless = Windows::show(window, handOver);
-            if (modeless) {
-                opened = true;
-                QCoreApplication::processEvents();
-                if (!failsFromTheStart)
-                    fail();
-                escaped << ClickSweep::sweep(modeless, ClickSweep::Depth::Clicks);
-                delete modeless.data();
-            }
-        }
-    } catch (const std::exception &error) {
-        escaped << QStringLiteral("opening: ") + UserAction::describe(error);
-    }
+    escaped << ClickSweep::openAndSweep(window, handOver, opened, ClickSweep::Depth::Clicks, [&] {
+        QCoreApplication::processEvents();
+        if (!failsFromTheStart)
+            fail();
+    });
     QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join(QStringLiteral("; "))));
     QVERIFY2(boxes <= ClickSweep::MessageFlood, "the window keeps asking");
     if (!opened && !failsFromTheStart)

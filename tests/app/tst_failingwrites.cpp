@@ -187,21 +187,12 @@ void TestFailingWrites::writesFailingKeepTheWindowsOpen()
         --depth;
         return int(QDialog::Rejected);
     });
-    try {
-        if (!showModalUnlessModeless(window, handOver) && !opened) {
-            QPointer<QWidget> modeless = Windows::show(window, handOver);
-            if (modeless) {
-                opened = true;
-                failWrites(c);
-                ++depth;
-                QCoreApplication::processEvents();
-                escaped << ClickSweep::sweep(modeless, ClickSweep::Depth::EditsClicksAndClose);
-                delete modeless.data();
-            }
-        }
-    } catch (const std::exception &error) {
-        escaped << QStringLiteral("opening: ") + UserAction::describe(error);
-    }
+    escaped << ClickSweep::openAndSweep(
+        window, handOver, opened, ClickSweep::Depth::EditsClicksAndClose, [&] {
+            failWrites(c);
+            ++depth;
+            QCoreApplication::processEvents();
+        });
     QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join(QStringLiteral("; "))));
     QVERIFY2(boxes <= ClickSweep::MessageFlood, "the window keeps asking");
 }
