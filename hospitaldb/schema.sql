@@ -1,4 +1,4 @@
--- Schema version 46 of the development hospital database, as the embedded database keeps it.
+-- Schema version 47 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1600,16 +1600,11 @@ CREATE TABLE tbOPDCommunicationFile (
     RefNum TEXT,
     RequestedBy TEXT
 );
-CREATE INDEX ix_tbOPDCommunicationFile_HospNum_RevenueID_RequestDate_CommID ON tbOPDCommunicationFile (
-    HospNum,
-    RevenueID,
-    RequestDate,
-    CommID
-);
 CREATE INDEX ix_tbOPDCommunicationFile_IdNum_RequestNum ON tbOPDCommunicationFile (
     IdNum,
     RequestNum
 );
+CREATE INDEX ix_tbOPDCommunicationFile_NotPrepaidByPatient ON tbOPDCommunicationFile (HospNum, RevenueID, RequestDate, CommID) WHERE COALESCE(Prepaid, '') <> 'Y';
 CREATE INDEX ix_tbOPDCommunicationFile_Prepaid_RequestDate ON tbOPDCommunicationFile (
     Prepaid,
     RequestDate

@@ -669,6 +669,36 @@ QString lastNamesPatients()
         .arg(nameNotInCapitals(QString()), UpperPatientName);
 }
 
+// Whether the patients of `names`, the range of `lastName`'s upper-cased start, are those whose
+// last name begins with the whole of it: no wildcard, comma or other character the range stops
+// at. The range is then the search, and the pattern's filter would only mislead the server's
+// planner, which cannot weigh it and takes the commonest name for a rare one.
+bool rangeIsWholeName(const PrefixRange &names, const QString &lastName)
+{
+    return !names.isEmpty() && names.from.size() == lastName.size() && !lastName.contains(QLatin1Char(','));
+}
+
+// Patient `m`'s upper-cased last name begins with the range's start (bound: from, to, from, to).
+QString lastNameInRange()
+{
+    return QStringLiteral("((m.LastName >= ? AND m.LastName < ?) OR (%1 AND %2 >= ? AND %2 < ?))")
+        .arg(nameNotInCapitals(QStringLiteral("m.")), upperName(QStringLiteral("m.")));
+}
+
+// The name's filter of a list whose patient is `m`: the range where it is the search, else the
+// list's own `patternFilter` of the last name's start. Read patients first, the range is theirs.
+void filterByLastName(QString &sql, QVariantList &binds, const PrefixRange &names, const QString &lastName,
+    const QString &patternFilter, bool patientsFirst)
+{
+    if (!rangeIsWholeName(names, lastName)) {
+        sql += QStringLiteral(" AND ") + patternFilter;
+        binds << likePrefix(lastName);
+    } else if (!patientsFirst) {
+        sql += QStringLiteral(" AND ") + lastNameInRange();
+        binds << names.from << names.to << names.from << names.to;
+    }
+}
+
 // The upper-cased last name the inbox's search ("LAST, FIRST") begins with.
 QString wardSearchLastName(const QString &search)
 {
@@ -709,8 +739,7 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
     binds << revenueId;
     if (!s.isEmpty()) {
         const QString first = s.section(QLatin1Char(','), 1, 1).trimmed().toUpper();
-        sql += QStringLiteral(" AND UPPER(m.LastName) LIKE ?");
-        binds << likePrefix(last);
+        filterByLastName(sql, binds, names, last, QStringLiteral("UPPER(m.LastName) LIKE ?"), namesFirst);
         if (!first.isEmpty()) {
             sql += QStringLiteral(" AND UPPER(m.FirstName) LIKE ?");
             binds << likePrefix(first);
@@ -876,9 +905,23 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
             "AS Description, o.Quantity, o.Amount, COALESCE(o.Printed, '') AS Printed, "
             "o.RequestNum AS \"Request Num\" FROM ");
     const QString order = QStringLiteral(" ORDER BY o.RequestDate, o.CommID");
+    const int upToBatchEnd = batch ? std::min(SlipListRows, batch->offset + batch->size) : SlipListRows;
     // By last name, the name's few patients may be read first, each with their slips.
     const PrefixRange names = upperPrefixRange(search);
     namesFirst = namesFirst && category == QLatin1String("1") && !names.isEmpty();
+    if (namesFirst && rangeIsWholeName(names, search)) {
+        // The slips' keys come from the index of the patients' slips alone, in the list's order
+        // up to the batch's end; only the slips listed are read, with their patient and exam.
+        QVariantList binds { names.from, names.to, names.from, names.to, revenueId };
+        const QString keys = QStringLiteral("(SELECT o.CommID FROM ") + lastNamesPatients()
+            + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o WHERE o.HospNum = k.HospNum AND "
+                             "o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'")
+            + order + QStringLiteral(" LIMIT %1) t CROSS JOIN ").arg(upToBatchEnd);
+        return { columns + keys + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins()
+                + QStringLiteral(" WHERE o.CommID = t.CommID") + order
+                + cappedLimit(SlipListRows, batch, binds),
+            binds, SqlConnection::Plan::EachRun };
+    }
     QString sql = columns + (namesFirst ? lastNamesPatients() : QString())
         + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins() + QStringLiteral(" WHERE ")
         + (namesFirst ? QStringLiteral("o.HospNum = k.HospNum AND ") : QString())
@@ -888,8 +931,8 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
         binds << names.from << names.to << names.from << names.to;
     binds << revenueId;
     if (category == QLatin1String("1")) {
-        sql += QStringLiteral(" AND UPPER(COALESCE(m.LastName, '')) LIKE UPPER(?) ESCAPE '\\'");
-        binds << likePrefix(search);
+        filterByLastName(sql, binds, names, search,
+            QStringLiteral("UPPER(COALESCE(m.LastName, '')) LIKE UPPER(?) ESCAPE '\\'"), namesFirst);
     } else if (category == QLatin1String("2")) {
         sql += QStringLiteral(" AND o.IdNum = ?");
         binds << search;
@@ -900,7 +943,6 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
         // The slips still waiting, and those printed since the day: each the department's range of
         // an index in the list's order, read up to the batch's end and merged, the patient and
         // exam looked up only for the lines listed.
-        const int upToBatchEnd = batch ? std::min(SlipListRows, batch->offset + batch->size) : SlipListRows;
         const QString lines = QStringLiteral(
             "SELECT * FROM (SELECT o.* FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.RevenueID = ? AND "
             "COALESCE(o.Prepaid, '') <> 'Y' AND %1 ORDER BY o.RequestDate, o.CommID LIMIT %3) %2");

@@ -679,6 +679,32 @@ void TestSearches::namesFirstFindsWhatTheWalkFinds()
                 return column(
                     c.query(q.sql, q.binds), QStringLiteral("Hosp. No."), QStringLiteral("Request Num"));
             };
+            // Each list as its filter states it: the start of the name, over every line.
+            const QString last = text.section(QLatin1Char(','), 0, 0).trimmed();
+            const QString first = text.section(QLatin1Char(','), 1, 1).trimmed();
+            const auto like = [](const QString &start) {
+                return SqlText::likeLiteral(start.toUpper()) + QLatin1Char('%');
+            };
+            const QStringList plainInbox = column(
+                c.query(
+                    QStringLiteral("SELECT n.HospNum, n.RequestNum FROM STATION.tbNurseCommunicationFile n "
+                                   "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = n.HospNum WHERE "
+                                   "n.RevenueID = ? AND (n.Status IS NULL OR n.Status = 'P') AND (? = '' OR "
+                                   "(UPPER(m.LastName) LIKE ? AND (? = '' OR UPPER(m.FirstName) LIKE ?))) "
+                                   "ORDER BY n.RequestDate, n.RequestNum"),
+                    { department, text.trimmed(), like(last), first, like(first) }),
+                QStringLiteral("HospNum"), QStringLiteral("RequestNum"));
+            const QStringList plainSlips = column(
+                c.query(QStringLiteral(
+                            "SELECT o.HospNum, o.RequestNum FROM PATIENT_DATA.tbOPDCommunicationFile o "
+                            "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = o.HospNum WHERE "
+                            "o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y' AND "
+                            "UPPER(COALESCE(m.LastName, '')) LIKE UPPER(?) ESCAPE '\\' "
+                            "ORDER BY o.RequestDate, o.CommID"),
+                    { department, SqlText::likeLiteral(text) + QLatin1Char('%') }),
+                QStringLiteral("HospNum"), QStringLiteral("RequestNum"));
+            QCOMPARE(inbox(false, std::nullopt), plainInbox);
+            QCOMPARE(slips(false, std::nullopt), plainSlips);
             for (const auto &list : { std::function(inbox), std::function(slips) }) {
                 const QStringList walked = list(false, std::nullopt);
                 QCOMPARE(list(true, std::nullopt), walked);
@@ -887,10 +913,9 @@ void TestSearches::lookupsUseTheirIndexes_data()
                .arg(HospitalDb::Procs::highestControlNumberSql(QStringLiteral("?")))
         << "ix_tbRadiologyResults_RevenueID_ControlNum";
     QTest::newRow("a patient's slips of a department in order")
-        << "SELECT o.IdNum FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.HospNum = ? AND o.RevenueID = "
-           "? "
-           "ORDER BY o.RequestDate, o.CommID"
-        << "ix_tbOPDCommunicationFile_HospNum_RevenueID_RequestDate_CommID";
+        << "SELECT o.CommID FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.HospNum = ? AND o.RevenueID = "
+           "? AND COALESCE(o.Prepaid, '') <> 'Y' ORDER BY o.RequestDate, o.CommID"
+        << "ix_tbOPDCommunicationFile_NotPrepaidByPatient";
     QTest::newRow("a department's appointments by name")
         << "SELECT AppointmentID FROM RADIOLOGY.tbUltraAppointment WHERE RevenueID = ? AND "
            "UPPER(PatientName) >= ?"
