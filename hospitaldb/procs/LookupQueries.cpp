@@ -720,7 +720,21 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
     // Few patients of a name are read first instead, each with their own waiting lines: those
     // stored in capitals from the index over the names, the others from the index of the names
     // not stored in capitals.
-    const QString patients = namesFirst ? lastNamesPatients() : QString();
+    // With the whole last name and no first name, the lines' keys come from the index of the
+    // patients' waiting lines alone, in the list's order up to the batch's end, and only the
+    // batch's lines are read.
+    const QString first = s.section(QLatin1Char(','), 1, 1).trimmed().toUpper();
+    const bool keysFirst = namesFirst && batch && first.isEmpty() && rangeIsWholeName(names, last);
+    QString patients = namesFirst ? lastNamesPatients() : QString();
+    QString linesOfPatients = namesFirst ? QStringLiteral("n.HospNum = k.HospNum AND ") : QString();
+    if (keysFirst) {
+        patients = QStringLiteral("(SELECT n.RequestNum FROM %1STATION.tbNurseCommunicationFile n WHERE "
+                                  "n.HospNum = k.HospNum AND n.RevenueID = ? AND %2 ORDER BY n.RequestDate, "
+                                  "n.RequestNum LIMIT %3) t CROSS JOIN ")
+                       .arg(patients, wardLineWaiting())
+                       .arg(batch->offset + batch->size);
+        linesOfPatients = QStringLiteral("n.RequestNum = t.RequestNum AND ");
+    }
     QString sql = QStringLiteral(
         "SELECT n.HospNum, n.IdNum, m.LastName, m.FirstName, m.MiddleName, n.ItemID, "
         "COALESCE(e.Description, n.ItemID) AS Examination, n.RevenueID AS Department, n.RequestDate, "
@@ -732,13 +746,14 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
         "FROM %5STATION.tbNurseCommunicationFile n%2 "
         "WHERE %6n.RevenueID = ? AND %4")
                       .arg(wardDoctorName(), wardLineJoins(), fileNumber, wardLineWaiting(), patients,
-                          namesFirst ? QStringLiteral("n.HospNum = k.HospNum AND ") : QString());
+                          linesOfPatients);
     QVariantList binds;
     if (namesFirst)
         binds << names.from << names.to << names.from << names.to;
+    if (keysFirst)
+        binds << revenueId;
     binds << revenueId;
     if (!s.isEmpty()) {
-        const QString first = s.section(QLatin1Char(','), 1, 1).trimmed().toUpper();
         filterByLastName(sql, binds, names, last, QStringLiteral("UPPER(m.LastName) LIKE ?"), namesFirst);
         if (!first.isEmpty()) {
             sql += QStringLiteral(" AND UPPER(m.FirstName) LIKE ?");
