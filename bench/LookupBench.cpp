@@ -688,8 +688,8 @@ QList<Lookup> nameSearches(const Keys &k)
         const bool borne = surname != QLatin1String("QWXYZ");
         const bool common = borne && label != QLatin1String("a rare surname");
         Lookup billed = proc(QStringLiteral("billed patients, ") + label,
-            QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { surname },
-            HospitalDb::Procs::billedPatientsByNameQuery(surname.toUpper(), 500));
+            QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), QStringList { surname } + FirstBatch,
+            HospitalDb::Procs::billedPatientsQuery(surname.toUpper(), FirstBatchRows));
         billed.findsRows = common;
         Lookup slips = proc(QStringLiteral("request slips by last name, ") + label,
             QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"),
@@ -1075,9 +1075,9 @@ QList<Lookup> lookups(const Keys &k)
                 QStringLiteral("ADMIN%") }),
         priceOneLine(k),
         proc(QStringLiteral("billed patients, hospital number"),
-            QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { k.typicalHospNum },
-            HospitalDb::Procs::billedPatientsQuery(
-                QStringLiteral("m.HospNum = ?"), { k.typicalHospNum }, 500)),
+            QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"),
+            QStringList { k.typicalHospNum } + FirstBatch,
+            HospitalDb::Procs::billedPatientsQuery(k.typicalHospNum.toUpper(), FirstBatchRows)),
 
         // The ward-request inbox, the cash desks' lists and the file numbers.
         wardInbox(QStringLiteral("ward-request inbox"), d, QString()),

@@ -226,58 +226,76 @@ const BilledTable BilledTables[] = { { QStringLiteral("PATIENT_DATA.tbPatient"),
 const QString BilledOrder = QStringLiteral(" ORDER BY 3, 4, 2");
 } // namespace
 
-Query billedPatientsQuery(const QString &where, const QVariantList &binds, int limit)
+namespace {
+// The billed registrations of each kind of the patients `m` that `where` picks, found by
+// `source`: a hospital number 0, a registration number 1, a name 2.
+QString billedOfEachKind(int source, const QString &where)
 {
     QStringList branches;
-    QVariantList all;
-    for (const BilledTable &t : BilledTables) {
+    for (const BilledTable &t : BilledTables)
         branches << QStringLiteral(
-            "SELECT %1 FROM PATIENT_DATA.tbMaster m JOIN %2 p ON p.HospNum = m.HospNum "
-            "WHERE %3 AND %4")
-                        .arg(billedColumns(t.room), t.table, where, BilledRegistration);
-        all << binds;
-    }
-    return { branches.join(QStringLiteral(" UNION ALL ")) + BilledOrder
-            + QStringLiteral(" LIMIT %1").arg(limit),
-        all };
+            "SELECT %1 AS Source, %2 FROM PATIENT_DATA.tbMaster m JOIN %3 p ON p.HospNum = "
+            "m.HospNum WHERE %4 AND %5")
+                        .arg(QString::number(source), billedColumns(t.room), t.table, where,
+                            BilledRegistration);
+    return branches.join(QStringLiteral(" UNION ALL "));
 }
 
-Query billedPatientsByNameQuery(const QString &search, int limit)
+// The billed registrations whose patient's upper-cased "LAST, FIRST" starts with `search` and that
+// the numbers did not find (bound: the number twice), the first `upToBatchEnd` in list order.
+QString billedByName(const QString &search, int upToBatchEnd, QVariantList &binds)
 {
     const QString pattern = SqlText::likeLiteral(search) + QLatin1Char('%');
+    const QString notByNumber = QStringLiteral(" AND m.HospNum <> ? AND COALESCE(UPPER(p.IDNum), '') <> ?");
     const QList<NameRange> ranges = nameStartRanges(QStringLiteral("m."), search);
-    if (ranges.isEmpty())
-        return billedPatientsQuery(
-            upperName(QStringLiteral("m.")) + QStringLiteral(" LIKE ?"), { pattern }, limit);
+    const QString any = QStringLiteral("%1 LIKE ?").arg(upperName(QStringLiteral("m.")));
+    if (ranges.isEmpty()) {
+        binds << pattern << search << search << pattern << search << search;
+        return QStringLiteral("SELECT * FROM (%1) n").arg(billedOfEachKind(2, any + notByNumber));
+    }
     // Each range of names with each kind of registration: the names in list order, each
-    // patient's billed registrations looked up, a branch stopping at the list's end; the union
+    // patient's billed registrations looked up, a branch stopping at the batch's end; the union
     // then keeps a registration that two ranges hold once.
     QStringList branches;
-    QVariantList binds;
     for (const NameRange &n : ranges) {
-        const QString filter = n.matchesWhole
-            ? QString()
-            : QStringLiteral(" AND %1 LIKE ?").arg(upperName(QStringLiteral("m.")));
+        const QString filter = n.matchesWhole ? QString() : QStringLiteral(" AND ") + any;
         for (const BilledTable &t : BilledTables) {
             const QString select
-                = QStringLiteral("SELECT %1 FROM PATIENT_DATA.tbMaster m CROSS JOIN %2 p WHERE p.HospNum = "
-                                 "m.HospNum AND %3%4 AND %5")
-                      .arg(billedColumns(t.room), t.table, n.sql, filter, BilledRegistration);
-            branches << (n.inListOrder ? QStringLiteral(
-                             "SELECT * FROM (%1 ORDER BY m.LastName, m.FirstName, p.IDNum LIMIT ?) b%2")
+                = QStringLiteral("SELECT 2 AS Source, %1 FROM PATIENT_DATA.tbMaster m CROSS JOIN %2 p WHERE "
+                                 "p.HospNum = m.HospNum AND %3%4%5 AND %6")
+                      .arg(billedColumns(t.room), t.table, n.sql, filter, notByNumber, BilledRegistration);
+            branches << (n.inListOrder ? QStringLiteral("SELECT * FROM (%1 ORDER BY m.LastName, m.FirstName, "
+                                                        "p.IDNum LIMIT %2) b%3")
                                              .arg(select)
+                                             .arg(upToBatchEnd)
                                              .arg(branches.size())
                                        : select);
             binds << n.binds;
             if (!n.matchesWhole)
                 binds << pattern;
-            if (n.inListOrder)
-                binds << limit;
+            binds << search << search;
         }
     }
-    binds << limit;
-    return { QStringLiteral("SELECT * FROM (%1) found ORDER BY LastName, FirstName, IDNum LIMIT ?")
-                 .arg(branches.join(QStringLiteral(" UNION "))),
+    return branches.join(QStringLiteral(" UNION "));
+}
+} // namespace
+
+Query billedPatientsQuery(const QString &search, const std::optional<Batch> &batch)
+{
+    // The registrations of the patient of that hospital number, then the registration of that
+    // number, then those of the patients of the name, each in the list's order and listed once.
+    const int upToBatchEnd
+        = batch ? std::min(BilledPatientsRows, batch->offset + batch->size) : BilledPatientsRows;
+    QVariantList binds { search, search, search, search, search, search };
+    const QString numbers = billedOfEachKind(0, QStringLiteral("m.HospNum = ?"))
+        + QStringLiteral(" UNION ALL ")
+        + billedOfEachKind(1, QStringLiteral("UPPER(p.IDNum) = ? AND m.HospNum <> ?"));
+    const QString names = billedByName(search, upToBatchEnd, binds);
+    return { QStringLiteral(
+                 "SELECT * FROM (%1 UNION ALL SELECT * FROM (%2) n) found ORDER BY Source, LastName, "
+                 "FirstName, IDNum")
+                 .arg(numbers, names)
+            + cappedLimit(BilledPatientsRows, batch, binds),
         binds, SqlConnection::Plan::OnePlan };
 }
 

@@ -230,12 +230,13 @@ struct NameRange
 // index of the names not stored in capitals. Empty when the search has no plain start.
 QList<NameRange> nameStartRanges(const QString &alias, const QString &search);
 
-// The billed registrations (admissions, then out-patient registrations; a bill is made when its
-// BillingDate is set) of the patients whose upper-cased "LAST, FIRST" starts with `search`
-// (spGlobal_BilledPatients); `where` over PATIENT_DATA.tbMaster m with its `binds` picks them
-// by another key.
-Query billedPatientsByNameQuery(const QString &search, int limit);
-Query billedPatientsQuery(const QString &where, const QVariantList &binds, int limit);
+// The billed registrations (admissions and out-patient registrations; a bill is made when its
+// BillingDate is set) that the upper-cased `search` finds (spGlobal_BilledPatients): those of the
+// patient of that hospital number, then the registration of that number, then those of the
+// patients whose upper-cased "LAST, FIRST" starts with it, each once, the first
+// BilledPatientsRows of them, or the batch among those.
+constexpr int BilledPatientsRows = 500;
+Query billedPatientsQuery(const QString &search, const std::optional<Batch> &batch = std::nullopt);
 
 // The names not stored in capitals (a partial index holds them), over the columns of `alias`.
 QString nameNotInCapitals(const QString &alias);

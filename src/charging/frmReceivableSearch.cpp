@@ -4,6 +4,7 @@
 #include "ColorScheme.h"
 #include "Departments.h"
 #include "LateChargeGate.h"
+#include "Pickers.h"
 #include "ShownDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -111,24 +112,35 @@ void frmReceivableSearch::FormatGrid()
     m_select->setEnabled(false);
 }
 
+// The billed patients found, the first batch at once and the rest as the user scrolls.
 void frmReceivableSearch::LoadList()
 {
     BusyCursor busy;
-    const Rows rows = CurrentConnection().callProc(
+    const auto batch = PickList::procedureBatches(
         QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { m_search->text() });
+    const Rows first = batch(0);
     m_list->setUpdatesEnabled(false);
-    m_list->setRowCount(rows.isEmpty() ? 1 : rows.count());
-    m_list->clearContents();
-    // The columns shown (to "Dcr. Date") show their dates in the windows' one form; the hidden
-    // ones are handed over as stored.
-    for (int r = 0; r < rows.count(); ++r)
-        for (int c = 0; c < rows.columns().size() && c + 1 < Columns; ++c)
-            m_list->setItem(r, c + 1,
-                new QTableWidgetItem(c + 1 <= 8 ? Vb::ShownDateTime(rows.text(r, c)) : rows.text(r, c)));
+    m_list->setRowCount(0);
+    PickList::appendInBatches(
+        m_list, batch, [this](const Rows &rows) { appendRows(rows); }, first);
+    if (first.isEmpty())
+        m_list->setRowCount(1);
     FormatGrid();
     m_list->setUpdatesEnabled(true);
-    if (!rows.isEmpty())
+    if (!first.isEmpty())
         m_select->setEnabled(true);
+}
+
+// The columns shown (to "Dcr. Date") show their dates in the windows' one form; the hidden ones
+// are handed over as stored.
+void frmReceivableSearch::appendRows(const Rows &rows)
+{
+    const int at = m_list->rowCount();
+    m_list->setRowCount(at + int(rows.count()));
+    for (int r = 0; r < rows.count(); ++r)
+        for (int c = 0; c < rows.columns().size() && c + 1 < Columns; ++c)
+            m_list->setItem(at + r, c + 1,
+                new QTableWidgetItem(c + 1 <= 8 ? Vb::ShownDateTime(rows.text(r, c)) : rows.text(r, c)));
 }
 
 void frmReceivableSearch::cmdSelect_Click()

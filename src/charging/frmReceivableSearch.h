@@ -5,6 +5,7 @@
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class Rows;
 
 // The billed-patient search, the way into late charges: the clerk lists billed patients by
 // name or number, picks one, and the account's late-charge flag lets the late-charge window
@@ -32,6 +33,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void appendRows(const Rows &rows);
     QLineEdit *m_search = nullptr;
     QTableWidget *m_list = nullptr;
     QPushButton *m_select = nullptr;

@@ -14,6 +14,7 @@
 #include "FileNumberFrame.h"
 #include "LateChargeGate.h"
 #include "LateChargeSave.h"
+#include "Pickers.h"
 #include "RadError.h"
 #include "ReportState.h"
 #include "frmReceivableEntry.h"
@@ -38,6 +39,7 @@ private slots:
     void init();
     void cleanup();
     void searchListsAndGates();
+    void searchListsEveryBilledPatientInBatches();
     void enterAndSave_data();
     void enterAndSave();
     void feeAndSupplyLinesWritten();
@@ -154,6 +156,29 @@ void TestLateChargeWindow::searchListsAndGates()
     });
     QCOMPARE(opened,
         QStringList({ "240111 LAUREL Makati, Metro Manila", "O24-0111B LAZARO Makati, Metro Manila" }));
+}
+
+// A name of more billed visits than a batch: the first batch at once, the rest as the list is
+// scrolled, in the list's order, and the list's 500 at most.
+void TestLateChargeWindow::searchListsEveryBilledPatientInBatches()
+{
+    c().execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) VALUES "
+                               "('BT1', 'BATCHTEST', 'ANA')"));
+    for (int i = 0; i < 530; ++i)
+        c().execute(
+            QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, BillingDate) VALUES "
+                           "(?, 'BT1', '2024-03-08')"),
+            { QStringLiteral("BT-%1").arg(i, 3, 10, QLatin1Char('0')) });
+    m_fx.open<frmReceivableSearch>(QStringLiteral("frmReceivableSearch"), [&](frmReceivableSearch &s) {
+        s.findChild<QLineEdit *>(QStringLiteral("txtSearch"))->setText(QStringLiteral("batchtest"));
+        s.LoadList();
+        QTableWidget *list = s.list();
+        QCOMPARE(list->rowCount(), PickList::BatchRows);
+        PickList::readRemainingBatches(list);
+        QCOMPARE(list->rowCount(), 500);
+        for (int r = 0; r < list->rowCount(); ++r)
+            QCOMPARE(list->item(r, 2)->text(), QStringLiteral("BT-%1").arg(r, 3, 10, QLatin1Char('0')));
+    });
 }
 
 void TestLateChargeWindow::enterAndSave_data()

@@ -763,7 +763,8 @@ void TestSearches::billedPatientsFindWhatTheFullConditionFinds_data()
 }
 
 // The billed registrations by hospital number, registration number in any case, or the start of
-// "LAST, FIRST": what the plain conditions find, in the list's order, the first 500.
+// "LAST, FIRST": what the plain conditions find, in the list's order, the first 500, whole or in
+// batches.
 void TestSearches::billedPatientsFindWhatTheFullConditionFinds()
 {
     QFETCH(QString, search);
@@ -789,9 +790,16 @@ void TestSearches::billedPatientsFindWhatTheFullConditionFinds()
                 { QStringLiteral("OPX-%1").arg(i, 3, 10, QLatin1Char('0')) });
     }
     const SqlConnection c = m_billed->open();
-    QCOMPARE(column(c.callProc(QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { search }),
-                 QStringLiteral("HospNum"), QStringLiteral("IdNum")),
-        billedByFullScan(c, search));
+    const auto billed = [&c, &search](const QStringList &batch) {
+        return column(
+            c.callProc(QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), QStringList { search } + batch),
+            QStringLiteral("HospNum"), QStringLiteral("IdNum"));
+    };
+    const QStringList found = billedByFullScan(c, search);
+    QCOMPARE(billed({}), found);
+    // Read in batches as the list reads it: the same rows, still no more than the list's 500.
+    QCOMPARE(readInBatches(7, found.size(), billed), found);
+    QCOMPARE(readInBatches(100, found.size(), billed), found);
 }
 
 void TestSearches::badBatchIsRefused()
