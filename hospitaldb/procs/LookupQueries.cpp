@@ -785,9 +785,11 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
         binds << batch->size << batch->offset;
     }
     // The walk is one plan for every value, and planning the joins for each would take longer
-    // than reading a batch. The name's patients first are planned for the name: a plan made
-    // without it walks the department's lines and joins the patients to them.
-    return { sql, binds, namesFirst ? SqlConnection::Plan::EachRun : SqlConnection::Plan::OnePlan };
+    // than reading a batch. The name's patients first with their lines whole are planned for the
+    // name: a plan made without it walks the department's lines and joins the patients to them.
+    // Their keys alone are one plan too: a look-up of each patient's lines for every name.
+    return { sql, binds,
+        namesFirst && !keysFirst ? SqlConnection::Plan::EachRun : SqlConnection::Plan::OnePlan };
 }
 
 namespace {
@@ -953,7 +955,7 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
         return { columns + keys + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins()
                 + QStringLiteral(" WHERE o.CommID = t.CommID") + order
                 + cappedLimit(SlipListRows, batch, binds),
-            binds, SqlConnection::Plan::EachRun };
+            binds, SqlConnection::Plan::OnePlan };
     }
     QString sql = columns + (namesFirst ? lastNamesPatients() : QString())
         + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins() + QStringLiteral(" WHERE ")
