@@ -78,6 +78,11 @@ QString newConnectionName()
     throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), sql);
 }
 
+[[noreturn]] void failEnded(const QString &sql)
+{
+    throw DbError(QStringLiteral("The transaction was ended by a statement that failed before."), sql);
+}
+
 // Values as both engines store them: Booleans as 1 and 0, dates and times as ISO text (null
 // when not valid).
 QVariant storable(const QVariant &v)
@@ -492,6 +497,8 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_commandTimeout = other.m_commandTimeout;
         m_depth = std::exchange(other.m_depth, 0);
         m_mustRetry = std::exchange(other.m_mustRetry, false);
+        m_failed = std::exchange(other.m_failed, false);
+        m_failedQueries = std::exchange(other.m_failedQueries, {});
         m_spellings = std::exchange(other.m_spellings, std::nullopt);
         m_prepared = std::exchange(other.m_prepared, {});
         m_preparedOrder = std::exchange(other.m_preparedOrder, {});
@@ -526,6 +533,7 @@ void SqlConnection::Close()
         return;
     m_prepared.clear(); // each frees its statement while the connection is still open
     m_preparedOrder.clear();
+    m_failedQueries.clear();
     {
         QSqlDatabase db = database();
         if (db.isOpen())
@@ -535,6 +543,7 @@ void SqlConnection::Close()
     m_name.clear();
     m_depth = 0;
     m_mustRetry = false;
+    m_failed = false;
     m_queryOnlyFrom = -1;
     m_spellings.reset();
     m_planning = Planning::Unknown;
@@ -598,51 +607,41 @@ void SqlConnection::executed(
     }
 }
 
-// Runs one statement and reads its result with `read`. Inside a PostgreSQL transaction it runs
-// under a savepoint of its own, so that its failure undoes only itself, as on SQLite; a lost
-// race marks the whole transaction to run again. The query outlives the savepoint's rollback:
-// the driver frees a prepared statement only on a transaction that can still run statements.
+// Runs one statement and reads its result with `read`. A statement that fails inside a
+// transaction ends it until a rollback, on both engines; on the server a lost race also marks the
+// whole transaction to run again. No savepoint is set around it: a caller that goes on past a
+// failure runs that part as a nested transaction.
 template <typename Read>
 auto SqlConnection::statement(const QString &sql, const QVariantList &binds, Read read, Plan plan) const
 {
     if (!isOpen())
         failClosed(sql);
     refuseNul(binds, sql);
+    const bool server = m_engine == Engine::PostgreSQL;
+    if (m_depth > 0 && server && m_mustRetry)
+        throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."), sql);
+    if (m_depth > 0 && m_failed)
+        failEnded(sql);
     const QString text = forEngine(sql);
     std::shared_ptr<QSqlQuery> q;
     // One plan for every value is the setting of the statements that ask for it; every other one
     // runs under the session's own planning. A failed statement leaves the setting unknown (inside
-    // a transaction its savepoint undoes what it set): the next statement sets its own.
-    const bool onePlan = m_engine == Engine::PostgreSQL && plan == Plan::OnePlan && !binds.isEmpty();
-    const auto once = [&] {
-        if (m_engine == Engine::PostgreSQL)
+    // a transaction the rollback undoes what it set): the next statement sets its own.
+    const bool onePlan = server && plan == Plan::OnePlan && !binds.isEmpty();
+    try {
+        if (server)
             usePlanning(onePlan ? Planning::OnePlan : Planning::Session);
         executed(text, binds, q, plan);
         return read(*q, text);
-    };
-    const auto outside = [&] {
-        try {
-            return once();
-        } catch (const DbError &) {
-            m_planning = Planning::Unknown;
-            throw;
-        }
-    };
-    if (m_engine != Engine::PostgreSQL || m_depth == 0)
-        return outside();
-    if (m_mustRetry)
-        throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."), sql);
-    control(QStringLiteral("SAVEPOINT ris_statement"));
-    try {
-        auto result = once();
-        control(QStringLiteral("RELEASE SAVEPOINT ris_statement"));
-        return result;
     } catch (const DbError &e) {
-        if (dynamic_cast<const LostRace *>(&e))
-            m_mustRetry = true;
         m_planning = Planning::Unknown;
-        control(QStringLiteral("ROLLBACK TO SAVEPOINT ris_statement"));
-        control(QStringLiteral("RELEASE SAVEPOINT ris_statement"));
+        if (m_depth > 0) {
+            m_failed = true;
+            if (server && dynamic_cast<const LostRace *>(&e))
+                m_mustRetry = true;
+            if (server && q)
+                m_failedQueries.push_back(q);
+        }
         throw;
     }
 }
@@ -801,10 +800,13 @@ void SqlConnection::beginReadOnly() const
                     ? QStringLiteral("BEGIN")
                     : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
             m_mustRetry = false;
+            m_failed = false;
             m_transactionTime = QDateTime();
         } else {
             if (m_mustRetry)
                 throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."));
+            if (m_failed)
+                failEnded(QString());
             control(QStringLiteral("SAVEPOINT ris_%1").arg(m_depth));
             if (m_engine == Engine::PostgreSQL)
                 control(QStringLiteral("SET TRANSACTION READ ONLY")); // undone with the savepoint
@@ -838,10 +840,13 @@ void SqlConnection::beginTransaction() const
     }
     if (m_depth == 0) {
         m_mustRetry = false;
+        m_failed = false;
         m_transactionTime = QDateTime();
     } else {
         if (m_mustRetry)
             throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."));
+        if (m_failed)
+            failEnded(QString());
         control(QStringLiteral("SAVEPOINT ris_%1").arg(m_depth));
     }
     ++m_depth;
@@ -855,6 +860,10 @@ void SqlConnection::commit() const
     if (m_mustRetry) {
         rollback();
         throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."));
+    }
+    if (m_failed) {
+        rollback();
+        failEnded(QString());
     }
     const int level = m_depth - 1;
     try {
@@ -880,14 +889,17 @@ void SqlConnection::rollback() const
     if (m_depth <= 0)
         return;
     --m_depth;
+    m_failed = false;
     forgetPlanningAbove(m_depth);
     if (!isOpen())
         return;
     if (m_depth == 0) {
         m_mustRetry = false;
         control(QStringLiteral("ROLLBACK"));
+        m_failedQueries.clear();
     } else if (!m_mustRetry) {
         control(QStringLiteral("ROLLBACK TO SAVEPOINT ris_%1").arg(m_depth));
+        m_failedQueries.clear();
         control(QStringLiteral("RELEASE SAVEPOINT ris_%1").arg(m_depth));
     }
     endQueryOnly();

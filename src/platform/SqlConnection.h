@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSqlQuery;
 
@@ -25,8 +26,11 @@ class QSqlQuery;
 // - LIKE ignores the case of ASCII letters on both (ILIKE on PostgreSQL; its tables compare
 //   text byte by byte, as SQLite does);
 // - ORDER BY sorts nulls first in ascending and last in descending order on both;
-// - a failed statement inside a transaction undoes only itself on both (PostgreSQL would
-//   otherwise abort the whole transaction);
+// - a failed statement inside a transaction ends it on both (PostgreSQL ends it itself): the
+//   next statement and the commit are refused until a rollback, so that no part of a save is
+//   committed by accident. A caller that goes on past a failure runs the part that may fail as a
+//   nested transaction (a procedure called inside a transaction is one), whose rollback undoes
+//   that part only and lets the outer one go on, on both;
 // - a transaction runs as if alone (SQLite takes the write lock at its start; PostgreSQL runs
 //   it serializable, and callProc and serialised() run again a transaction that lost a race);
 // - comments may hold anything (the text PostgreSQL's driver is given has none);
@@ -187,6 +191,10 @@ private:
     int m_commandTimeout = 0;
     mutable int m_depth = 0;
     mutable bool m_mustRetry = false; // the server ended the transaction in a lost race
+    mutable bool m_failed = false; // a statement of the transaction failed: only a rollback goes on
+    // PostgreSQL: statements that failed inside the transaction, kept until its rollback (the
+    // driver cannot free a prepared statement in a transaction that the server has ended).
+    mutable std::vector<std::shared_ptr<QSqlQuery>> m_failedQueries;
     mutable std::optional<QHash<QString, QHash<QString, QString>>> m_spellings;
     mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared; // server statements kept, by text
     mutable QStringList m_preparedOrder; // oldest first

@@ -54,7 +54,8 @@ private slots:
     void textWithNullCharacterIsRefused();
     void readingProceduresTakeNoWriteCosts();
     void embeddedFilesAreTheOwnersOnly();
-    void failedStatementUndoesOnlyItself();
+    void failedStatementEndsItsTransaction_data();
+    void failedStatementEndsItsTransaction();
     void everyPlanReadsTheSameAndLeavesTheSessionAsItWas();
     void planningFollowsRolledBackTransactions_data();
     void planningFollowsRolledBackTransactions();
@@ -415,27 +416,71 @@ void TestEngines::embeddedFilesAreTheOwnersOnly()
         QVERIFY2((file.permissions() & others) == QFileDevice::Permissions(), qPrintable(file.fileName()));
 }
 
-// As on SQLite, a statement that fails inside a transaction leaves the rest of the transaction
-// to go on and commit.
-void TestEngines::failedStatementUndoesOnlyItself()
+void TestEngines::failedStatementEndsItsTransaction_data()
 {
+    QTest::addColumn<bool>("inPart");
+    QTest::addColumn<bool>("prepared");
+    QTest::newRow("a statement of the transaction") << false << false;
+    QTest::newRow("a prepared statement of the transaction") << false << true;
+    QTest::newRow("a statement of a nested part") << true << false;
+    QTest::newRow("a prepared statement of a nested part") << true << true;
+}
+
+// A statement that fails inside a transaction ends it on both engines: what follows and the
+// commit are refused, and nothing is written. A caller that goes on past a failure runs that
+// part as a nested transaction, whose rollback lets the rest go on and commit.
+void TestEngines::failedStatementEndsItsTransaction()
+{
+    QFETCH(bool, inPart);
+    QFETCH(bool, prepared);
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
     const QString insert
         = QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID) VALUES (?, ?)");
+    const QString ended = QStringLiteral("The transaction was ended by a statement that failed before.");
+    const auto failing = [&] {
+        if (prepared)
+            c.execute(insert, { QStringLiteral("R1"), QStringLiteral("B") });
+        else
+            c.query(QStringLiteral("SELECT NoSuchColumn FROM BUILD_FILE.tbCoRoom"));
+    };
+    const auto refused = [&ended](const std::function<void()> &work) {
+        try {
+            work();
+        } catch (const DbError &e) {
+            return e.description() == ended;
+        }
+        return false;
+    };
     {
         Transaction t(c);
         c.execute(insert, { QStringLiteral("R1"), QStringLiteral("A") });
-        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(insert, { QStringLiteral("R1"), QStringLiteral("B") }));
-        QVERIFY_THROWS_EXCEPTION(
-            DbError, c.query(QStringLiteral("SELECT NoSuchColumn FROM BUILD_FILE.tbCoRoom")));
-        c.execute(insert, { QStringLiteral("R2"), QStringLiteral("C") });
-        t.commit();
+        if (inPart) {
+            Transaction part(c);
+            c.execute(insert, { QStringLiteral("R3"), QStringLiteral("D") });
+            QVERIFY_THROWS_EXCEPTION(DbError, failing());
+            QVERIFY(refused([&] { c.execute(insert, { QStringLiteral("R4"), QStringLiteral("E") }); }));
+            QVERIFY(refused([&] { part.commit(); }));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DbError, failing());
+            QVERIFY(refused([&] { c.execute(insert, { QStringLiteral("R4"), QStringLiteral("E") }); }));
+            QVERIFY(refused([&] { Transaction nested(c); }));
+        }
+        if (inPart) {
+            c.execute(insert, { QStringLiteral("R2"), QStringLiteral("C") });
+            t.commit();
+        } else {
+            QVERIFY(refused([&] { t.commit(); }));
+        }
     }
     QCOMPARE(c.transactionDepth(), 0);
     const Rows rooms
         = c.query(QStringLiteral("SELECT RoomID || RoomClassID FROM BUILD_FILE.tbCoRoom ORDER BY RoomID"));
-    QCOMPARE(column(rooms), (QStringList { "R1A", "R2C" }));
+    QCOMPARE(column(rooms), (inPart ? QStringList { "R1A", "R2C" } : QStringList()));
+    // The connection's next transaction starts afresh.
+    c.serialised([&] { c.execute(insert, { QStringLiteral("R5"), QStringLiteral("F") }); });
+    QCOMPARE(
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom WHERE RoomID = 'R5'")).toInt(), 1);
 }
 
 // However the server is asked to plan a statement, the rows are the same; a statement planned
@@ -464,8 +509,11 @@ void TestEngines::everyPlanReadsTheSameAndLeavesTheSessionAsItWas()
     QCOMPARE(planning(), QStringLiteral("auto"));
     {
         Transaction t(c);
-        QVERIFY_THROWS_EXCEPTION(
-            DbError, c.query(failing, { QStringLiteral("x") }, SqlConnection::Plan::OnePlan));
+        {
+            Transaction part(c);
+            QVERIFY_THROWS_EXCEPTION(
+                DbError, c.query(failing, { QStringLiteral("x") }, SqlConnection::Plan::OnePlan));
+        }
         QCOMPARE(planning(), QStringLiteral("auto"));
         c.execute(insert, { QStringLiteral("R4") });
         t.commit();
