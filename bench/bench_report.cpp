@@ -1,6 +1,8 @@
 // Times the department's logbook of one month holding 10,000 exams (the shared patient-list
 // layout, grouped and totalled), from opening its template to the finished PDF, on a fresh
-// database. The budget is half a second a report. Usage: bench_report [iterations] [rows]
+// database. The budget is half a second a report. Each report's processor time (all threads) is
+// given beside its time: on a workstation of few cores that, not the clock, sets how quick it
+// can be. Usage: bench_report [iterations] [rows]
 #include "Clock.h"
 #include "Report.h"
 #include "ReportDocument.h"
@@ -13,7 +15,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 namespace {
 
@@ -37,6 +42,23 @@ void fill(const SqlConnection &c, int rows)
     t.commit();
 }
 
+// Milliseconds of processor time the process has used, on all its threads.
+double processorMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -51,6 +73,7 @@ int main(int argc, char *argv[])
     Settings::setProgramFolder(SourcePaths::file({}));
     const QString pdf = QDir(db.folder()).filePath(QStringLiteral("Logbook.pdf"));
     int pages = 0;
+    std::vector<double> warm, warmProcessor;
     QElapsedTimer total;
     total.start();
     for (int i = 0; i < iterations; ++i) {
@@ -62,14 +85,25 @@ int main(int argc, char *argv[])
             report->ParameterFields()[p].AddCurrentValue(values.at(p));
         QElapsedTimer part;
         part.start();
+        const double processorBefore = processorMs();
         const ReportDocument doc = report->render(c);
         const qint64 rendered = part.restart();
         doc.exportPdf(pdf);
-        std::printf("laid out in %lld ms, written to PDF in %lld ms\n", rendered, part.elapsed());
+        const qint64 written = part.elapsed();
+        const double processor = processorMs() - processorBefore;
+        std::printf("laid out in %lld ms, written to PDF in %lld ms, processor time %.0f ms\n", rendered,
+            written, processor);
+        if (i > 0) {
+            warm.push_back(double(rendered + written));
+            warmProcessor.push_back(processor);
+        }
         pages = doc.pageCount();
     }
     const double each = double(total.elapsed()) / iterations;
     std::printf("%d reports of %d rows (%d pages) to PDF, %.1f ms each (budget 500 ms): %s\n", iterations,
         rows, pages, each, each <= 500 ? "within" : "OVER");
+    if (!warm.empty())
+        std::printf("after the first: median %.0f ms a report, processor time median %.0f ms a report\n",
+            median(warm), median(warmProcessor));
     return each <= 500 ? 0 : 1;
 }

@@ -97,6 +97,7 @@ public:
         double width = 0;
         double ascent = 0; // of the shaped line: its glyphs stand on this much below its top
         QList<QGlyphRun> glyphs;
+        bool breaks = false; // holds a line break: laid out as a paragraph, never measured here
     };
     struct Font
     {
@@ -110,8 +111,7 @@ public:
     };
     static bool mayBeOneLine(const ReportOp &op)
     {
-        return op.kind == ReportOp::Text && !(op.flags & (Qt::TextWordWrap | Qt::AlignJustify))
-            && !op.text.contains(QLatin1Char('\n'));
+        return op.kind == ReportOp::Text && !(op.flags & (Qt::TextWordWrap | Qt::AlignJustify));
     }
     Font &of(const QFont &font)
     {
@@ -156,26 +156,37 @@ public:
             flush(painter);
         m_batchFont = run.rawFont();
         m_indexes += run.glyphIndexes();
-        for (const QPointF &p : run.positions())
-            m_positions.append(p + origin);
+        const QList<QPointF> positions = run.positions();
+        const qsizetype at = m_positions.size();
+        m_positions.resize(at + positions.size());
+        QPointF *out = m_positions.data() + at;
+        for (const QPointF &p : positions)
+            *out++ = p + origin;
     }
     void flush(QPainter &painter)
     {
         if (m_indexes.isEmpty())
             return;
-        QGlyphRun batch;
-        batch.setRawFont(m_batchFont);
-        batch.setGlyphIndexes(m_indexes);
-        batch.setPositions(m_positions);
-        painter.drawGlyphRun(QPointF(0, 0), batch);
-        m_indexes.clear();
-        m_positions.clear();
+        {
+            QGlyphRun batch;
+            batch.setRawFont(m_batchFont);
+            batch.setGlyphIndexes(m_indexes);
+            batch.setPositions(m_positions);
+            painter.drawGlyphRun(QPointF(0, 0), batch);
+        }
+        // Emptied once the run that shared them is gone: the next batch fills the same memory.
+        m_indexes.resize(0);
+        m_positions.resize(0);
     }
 
 private:
     Line measured(const Font &f, const QString &text) const
     {
         Line l;
+        if (text.contains(QLatin1Char('\n'))) {
+            l.breaks = true;
+            return l;
+        }
         if (m_shaping == ShapedEachTime) {
             l.width = f.metrics.horizontalAdvance(text);
             return l;
@@ -220,6 +231,9 @@ private:
     static Line shaped(const QString &text, const QFont &font, QPaintDevice *device)
     {
         QTextLayout layout(text, font, device);
+        // Keeps the glyphs shaped while laying the line out for the glyph runs read after it,
+        // which would otherwise shape the text a second time.
+        layout.setCacheEnabled(true);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(option);
@@ -254,7 +268,7 @@ bool drawOneLine(QPainter &painter, const ReportOp &op, PageFonts &fonts)
     const QFontMetricsF &fm = font.metrics;
     const PageFonts::Line &line = fonts.line(font, op.text);
     const double width = line.width;
-    if (width > op.rect.width() || fm.height() > op.rect.height())
+    if (line.breaks || width > op.rect.width() || fm.height() > op.rect.height())
         return false;
     double x = op.rect.left();
     if (op.flags & Qt::AlignRight)

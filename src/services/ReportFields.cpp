@@ -65,16 +65,19 @@ QVariant ReportFields::value(const QString &expr, const ReportScope &s) const
     if (colon > 0)
         return aggregate(expr.left(colon).trimmed().toLower(), expr.mid(colon + 1).trimmed(), s);
     const qsizetype dot = expr.indexOf(QLatin1Char('.'));
-    if (dot > 0 && m_run.named.contains(expr.left(dot).toLower())) {
-        const Rows &rows = m_run.named[expr.left(dot).toLower()];
+    const auto named = dot > 0 ? m_run.named.constFind(expr.left(dot).toLower()) : m_run.named.constEnd();
+    if (named != m_run.named.constEnd()) {
+        const Rows &rows = *named;
         const QString column = expr.mid(dot + 1);
         requireColumn(rows, column);
         return rows.isEmpty() ? QVariant() : rows.value(0, column);
     }
-    requireColumn(m_run.main, expr);
+    const int column = mainColumn(expr);
+    if (column < 0)
+        requireColumn(m_run.main, expr);
     if (s.row < 0 || s.row >= m_run.main.count())
         return {};
-    return m_run.main.value(s.row, expr);
+    return m_run.main.value(s.row, column);
 }
 
 bool ReportFields::shown(const QString &when, const ReportScope &s) const
@@ -96,6 +99,14 @@ const ReportParameter &ReportFields::parameter(const QString &name) const
     return *p;
 }
 
+int ReportFields::mainColumn(const QString &name) const
+{
+    auto found = m_mainColumns.constFind(name);
+    if (found == m_mainColumns.constEnd())
+        found = m_mainColumns.insert(name, m_run.main.columnIndex(name));
+    return *found;
+}
+
 void ReportFields::requireColumn(const Rows &rows, const QString &column) const
 {
     if (!rows.hasColumn(column))
@@ -109,6 +120,7 @@ QVariant ReportFields::aggregate(const QString &kind, const QString &column, con
     if (!kinds.contains(kind))
         throw RadError(QStringLiteral("%1 is no total (sum, count, avg, min, max).").arg(kind));
     requireColumn(m_run.main, column);
+    const int c = mainColumn(column);
     double sum = 0;
     int count = 0;
     int numbers = 0;
@@ -116,7 +128,7 @@ QVariant ReportFields::aggregate(const QString &kind, const QString &column, con
     std::optional<double> low, high;
     QString lowText, highText;
     for (int r = qMax(0, s.first); r <= s.last && r < m_run.main.count(); ++r) {
-        const QVariant v = m_run.main.value(r, column);
+        const QVariant v = m_run.main.value(r, c);
         const QString text = v.toString();
         if (text.trimmed().isEmpty())
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -51,9 +52,12 @@ public:
 private:
     const ReportParameter &parameter(const QString &name) const;
     void requireColumn(const Rows &rows, const QString &column) const;
+    // The column of the report's data by its name as a template writes it, looked up once.
+    int mainColumn(const QString &name) const;
     QVariant aggregate(const QString &kind, const QString &column, const ReportScope &s) const;
     QString special(const QString &name, const QString &format, const ReportScope &s) const;
 
     const ReportRun &m_run;
     QDateTime m_printedAt;
+    mutable QHash<QString, int> m_mainColumns;
 };

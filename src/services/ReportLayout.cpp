@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <limits>
@@ -282,8 +283,14 @@ public:
         const ReportItem *growing = nullptr;
         QRectF growerRect;
         double declared = band.height * Mm;
-        for (const ReportItem &item : band.items) {
-            if (!m_fields.shown(item.when, s))
+        // Each item's condition is read once a row: it may name a field of other data.
+        QVarLengthArray<bool, 32> shown;
+        for (const ReportItem &item : band.items)
+            shown.append(m_fields.shown(item.when, s));
+        m.head.reserve(band.items.size());
+        for (qsizetype i = 0; i < band.items.size(); ++i) {
+            const ReportItem &item = band.items.at(i);
+            if (!shown.at(i))
                 continue;
             const QRectF r = rectOf(item);
             if (item.isGrower()) {
@@ -295,8 +302,9 @@ public:
             declared = std::max(
                 declared, item.kind == ReportItem::Line ? std::max(r.top(), r.bottom()) : r.bottom());
         }
-        for (const ReportItem &item : band.items) {
-            if (&item == growing || !m_fields.shown(item.when, s))
+        for (qsizetype i = 0; i < band.items.size(); ++i) {
+            const ReportItem &item = band.items.at(i);
+            if (&item == growing || !shown.at(i))
                 continue;
             const QRectF r = rectOf(item);
             // Items that start under the growing item move down with it; those beside it stay.
@@ -645,7 +653,11 @@ private:
 
     void startPage()
     {
+        // A report's pages hold about as many items as the page before: made room for at once
+        // instead of growing item by item.
+        const qsizetype before = m_doc.pages.isEmpty() ? 0 : page().ops.size();
         m_doc.pages.append(ReportPage());
+        page().ops.reserve(before);
         m_y = m_def.margins.top() * Mm;
         if (std::optional<Measured> header = m_measurer.band(m_def.pageHeader, m_next))
             m_y += flatten(*header, QPointF(m_left, m_y), page().ops);

@@ -168,10 +168,10 @@ private:
     int m_next = 0;
 };
 
-QByteArray renumberedPdfObject(QByteArrayView object, const std::map<int, int> &numbers, PdfSubsetTags &tags)
+// An object's head (all of it but its stream's bytes) with its references renumbered.
+QByteArray renumberedPdfHead(QByteArrayView head, const std::map<int, int> &numbers, PdfSubsetTags &tags)
 {
     static const QRegularExpression reference(QStringLiteral("(?<![\\d.])(\\d+) 0 (R|obj)\\b"));
-    const QByteArrayView head = pdfObjectHead(object);
     const QString text = tags.renamed(QString::fromLatin1(head));
     QString renumbered;
     qsizetype done = 0;
@@ -185,7 +185,7 @@ QByteArray renumberedPdfObject(QByteArrayView object, const std::map<int, int> &
         done = match.capturedEnd(1);
     }
     renumbered += QStringView(text).sliced(done);
-    return renumbered.toLatin1().append(object.sliced(head.size()));
+    return renumbered.toLatin1();
 }
 
 QByteArray pdfPageTree(const PdfPart &first, const QList<int> &kids)
@@ -219,11 +219,12 @@ QByteArray join(const QList<QByteArray> &parts)
     out.reserve(bytes);
     out += first.header;
     std::vector<qsizetype> offsets(size_t(first.size), -1);
-    const auto put = [&](int number, QByteArrayView object) {
+    const auto put = [&](int number, QByteArrayView object, QByteArrayView stream = {}) {
         if (size_t(number) >= offsets.size())
             offsets.resize(size_t(number) + 1, -1);
         offsets[size_t(number)] = out.size();
         out += object;
+        out += stream;
     };
     // The first part keeps its numbers; its page tree, written last, takes every part's pages.
     QList<int> kids = pdfKids(first);
@@ -240,8 +241,12 @@ QByteArray join(const QList<QByteArray> &parts)
                 numbers.emplace(number, next++);
         }
         for (const PdfPartObject &object : part->objects) {
-            if (object.number != part->info && object.number != part->root && object.number != part->pages)
-                put(numbers.at(object.number), renumberedPdfObject(object.bytes, numbers, tags));
+            if (object.number == part->info || object.number == part->root || object.number == part->pages)
+                continue;
+            // A stream's bytes are copied once, straight into the joined file.
+            const QByteArrayView head = pdfObjectHead(object.bytes);
+            put(numbers.at(object.number), renumberedPdfHead(head, numbers, tags),
+                object.bytes.sliced(head.size()));
         }
         for (int kid : pdfKids(*part)) {
             const auto found = numbers.find(kid);
