@@ -23,6 +23,14 @@ inline int listedRow(frmStatusPatientList &list, const QString &request)
     return -1;
 }
 
+// Shows a window that a test drives from the modal responder as the program shows it, so that its
+// grids are laid out, and scrolled to the cell being typed in, at their real size.
+inline void showOnScreen(QWidget *window)
+{
+    window->show();
+    QTest::qWaitForWindowExposed(window);
+}
+
 // With RIS_SCREENSHOTS naming a folder, saves a picture of the window there as <name>.png, to be
 // looked at as its user sees it.
 inline void keepPicture(QWidget *window, const QString &name)

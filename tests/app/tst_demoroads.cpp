@@ -347,6 +347,7 @@ void TestDemoRoads::todaysBookingsProcessedIntoTheInPatientWindow()
             return int(QDialog::Rejected);
         }
         if (auto *w = qobject_cast<frmInPatient *>(d)) {
+            showOnScreen(w);
             ChargingWindowFixture::enterExam(*w, 2, QStringLiteral("MD"), QStringLiteral("D0001"));
             keepPicture(w, admission + QStringLiteral(" 2 in-patient"));
             child<QPushButton>(*w, QStringLiteral("cmdSave"))->click();
@@ -541,6 +542,7 @@ void TestDemoRoads::walkInRegisteredThenFoundAgainAndCharged()
     db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
         if (auto *w = qobject_cast<frmAssess *>(d)) {
             ++visit;
+            showOnScreen(w);
             w->chooseKind(PatientKind::WalkIn);
             w->setText(QStringLiteral("txtSname"),
                 visit == 1 ? QStringLiteral("PASCUAL, JOSE") : QStringLiteral("PASCUAL"));
@@ -707,7 +709,7 @@ void TestDemoRoads::emailDetailsKeptWithTheCharge()
         = c.scalar(
                QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbPatient WHERE IDNum = ?"), { admission })
               .toString();
-    const QString address = QStringLiteral("lourdes.family@example.com");
+    const QString address = QStringLiteral("carmela.espiritu@example.com");
     db.recordMessages();
     db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
         if (d->objectName() == QLatin1String("frmPatientListOPD")) {
@@ -718,6 +720,7 @@ void TestDemoRoads::emailDetailsKeptWithTheCharge()
         auto *w = qobject_cast<frmInPatient *>(d);
         if (!w)
             return int(QDialog::Rejected);
+        showOnScreen(w);
         w->setText(QStringLiteral("txtSname"), admission);
         w->txtSname_Validate();
         auto *details = child<QPushButton>(*w, QStringLiteral("cmdEmailDetails"));
