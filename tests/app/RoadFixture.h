@@ -3,6 +3,7 @@
 #include "MonitoringModel.h"
 #include "frmStatusPatientList.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QTest>
 #include <QWidget>
@@ -21,6 +22,17 @@ inline int listedRow(frmStatusPatientList &list, const QString &request)
             return r;
     }
     return -1;
+}
+
+// Answers the out-patient search component's patient list, when `d` is it, with `registration`
+// picked.
+inline bool pickFromPatientList(QDialog *d, const QString &registration)
+{
+    if (d->objectName() != QLatin1String("frmPatientListOPD"))
+        return false;
+    d->setProperty("Valid", true);
+    d->setProperty("ResultCode", registration);
+    return true;
 }
 
 // Shows a window that a test drives from the modal responder as the program shows it, so that its

@@ -712,11 +712,8 @@ void TestDemoRoads::emailDetailsKeptWithTheCharge()
     const QString address = QStringLiteral("carmela.espiritu@example.com");
     db.recordMessages();
     db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
-        if (d->objectName() == QLatin1String("frmPatientListOPD")) {
-            d->setProperty("Valid", true);
-            d->setProperty("ResultCode", admission);
+        if (pickFromPatientList(d, admission))
             return int(QDialog::Accepted);
-        }
         auto *w = qobject_cast<frmInPatient *>(d);
         if (!w)
             return int(QDialog::Rejected);
