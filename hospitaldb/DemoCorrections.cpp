@@ -104,8 +104,9 @@ void loadCorrectionsDemo(const SqlConnection &c)
     correctionRequestOnly(c, outPatient, QStringLiteral("PH"), QStringLiteral("20001"), QStringLiteral("2"),
         QStringLiteral("95.50"));
 
-    // An admission's slip: an exam and a sonologist's fee.
-    correctionExam(c, admitted, gtype, "XR-CHEST", "450");
+    // An admission's slip: an exam and a sonologist's fee. The exams are priced as the charge windows
+    // price them: an HMO member's room rate (class D, F) 10 % up, an out-patient's rate A.
+    correctionExam(c, admitted, gtype, "XR-CHEST-PA", "500.50");
     c.callProc(QStringLiteral("RADIOLOGY..spRadio_DoctorCharge"),
         { QStringLiteral("I"), admitted.slip, admitted.idNum, QStringLiteral("D0101"),
             QStringLiteral("200.00"), QStringLiteral("CLERK01"), QStringLiteral("SN") });
@@ -113,12 +114,12 @@ void loadCorrectionsDemo(const SqlConnection &c)
         QStringLiteral("200.00"));
 
     // Paid at the cashier.
-    correctionExam(c, cash, gtype, "XR-CHEST", "450");
+    correctionExam(c, cash, gtype, "XR-CHEST-PA", "350");
 
     // Billed: an admission whose bill may still be corrected (right 29), an out-patient visit
     // whose bill may not.
-    correctionExam(c, billedAdmission, gtype, "XR-CHEST", "450");
-    correctionExam(c, billedOutPatient, gtype, "XR-CHEST", "450");
+    correctionExam(c, billedAdmission, gtype, "XR-CHEST-PA", "539");
+    correctionExam(c, billedOutPatient, gtype, "XR-CHEST-PA", "350");
     c.execute(
         QStringLiteral("UPDATE PATIENT_DATA.tbPatient SET BillingDate = '2024-03-02 00:00:00', Latecharges = "
                        "'0' WHERE IDNum = ?"),

@@ -18,10 +18,12 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -169,6 +171,11 @@ void frmCreditMemo::LoadChargeSlip()
         m_grdExams->setColumnHidden(column, widths[column] == 0);
         m_grdExams->setColumnWidth(column, Vb::TwipsToPixels(widths[column]));
     }
+    // The window is as wide as the shown columns: the amount to be credited is never behind the
+    // scroll bar.
+    m_grdExams->setMinimumWidth(m_grdExams->verticalHeader()->sizeHint().width()
+        + m_grdExams->horizontalHeader()->length() + m_grdExams->verticalScrollBar()->sizeHint().width()
+        + 2 * m_grdExams->frameWidth());
     if (rows.count() > 0)
         m_grdExams->setCurrentCell(std::min(current, rows.count() - 1), LineCode);
 }

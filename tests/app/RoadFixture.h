@@ -3,6 +3,7 @@
 #include "MonitoringModel.h"
 #include "frmStatusPatientList.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QTest>
 #include <QWidget>
@@ -21,6 +22,25 @@ inline int listedRow(frmStatusPatientList &list, const QString &request)
             return r;
     }
     return -1;
+}
+
+// Answers the out-patient search component's patient list, when `d` is it, with `registration`
+// picked.
+inline bool pickFromPatientList(QDialog *d, const QString &registration)
+{
+    if (d->objectName() != QLatin1String("frmPatientListOPD"))
+        return false;
+    d->setProperty("Valid", true);
+    d->setProperty("ResultCode", registration);
+    return true;
+}
+
+// Shows a window that a test drives from the modal responder as the program shows it, so that its
+// grids are laid out, and scrolled to the cell being typed in, at their real size.
+inline void showOnScreen(QWidget *window)
+{
+    window->show();
+    QTest::qWaitForWindowExposed(window);
 }
 
 // With RIS_SCREENSHOTS naming a folder, saves a picture of the window there as <name>.png, to be

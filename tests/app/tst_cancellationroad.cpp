@@ -102,7 +102,7 @@ void TestCancellationRoad::cancelASlipAndCreditALine()
         }
         if (auto *memo = qobject_cast<frmCreditMemo *>(d)) {
             auto *grid = child<QTableWidget>(*memo, QStringLiteral("grdExams"));
-            const int exam = rowOf(grid, QStringLiteral("XR-CHEST"));
+            const int exam = rowOf(grid, QStringLiteral("XR-CHEST-PA"));
             if (exam < 0)
                 return int(QDialog::Rejected);
             grid->setCurrentCell(exam, 2);
@@ -162,7 +162,7 @@ void TestCancellationRoad::cancelASlipAndCreditALine()
     QCOMPARE(db.messageTexts().mid(1), QStringList { "Charge slip cancellation completed." });
     QCOMPARE(
         c.scalar(QStringLiteral("SELECT Status FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = 'DC0002X' "
-                                "AND ItemID = 'XR-CHEST'"))
+                                "AND ItemID = 'XR-CHEST-PA'"))
             .toString(),
         QStringLiteral("C"));
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = "
@@ -170,7 +170,7 @@ void TestCancellationRoad::cancelASlipAndCreditALine()
                  .toInt(),
         1);
     QCOMPARE(slipSum("SELECT COALESCE(SUM(Amount), 0) FROM BILLING.tbBillCharges WHERE RefNum = ?", slip),
-        admissionCharged - 450);
+        admissionCharged - 500.50);
     QCOMPARE(
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity LIKE "
                                 "'CREDIT MEMO; IDNUM:240102CSNO.:DC0002X%'"))
@@ -178,7 +178,8 @@ void TestCancellationRoad::cancelASlipAndCreditALine()
         1);
     QCOMPARE(printer.printed().size(), 1);
     const QString page = printer.printed().first().texts.join(QLatin1Char('\n'));
-    for (const char *expected : { "CREDIT MEMO", "XR-CHEST", "450.00", "DC0002X", "Remarks: exam not done" })
+    for (const char *expected :
+        { "CREDIT MEMO", "XR-CHEST-PA", "500.50", "DC0002X", "Remarks: exam not done" })
         QVERIFY2(page.contains(QLatin1String(expected)), qPrintable(expected + (" in " + page)));
 }
 

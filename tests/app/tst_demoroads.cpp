@@ -9,10 +9,13 @@
 #include "Mailer.h"
 #include "MonitoringModel.h"
 #include "ReportState.h"
+#include "RequestLines.h"
 #include "RoadFixture.h"
 #include "RowsModel.h"
 #include "Settings.h"
 #include "WindowGallery.h"
+#include "frmAssess.h"
+#include "frmCreditMemo.h"
 #include "frmDateRange.h"
 #include "frmFingerPrintScan.h"
 #include "frmInPatient.h"
@@ -25,10 +28,15 @@
 #include "frmScheduling.h"
 #include "frmSearchRequest.h"
 #include "frmStatusPatientList.h"
+#include "frmVerifySlip.h"
+#include "frmWalkIn.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -56,6 +64,7 @@ private slots:
         Ui::setModalResponder({});
         resetReportState();
     }
+    void demoChargesOnlyWhatTheMasterFilesHold();
     void radiologistVerifiesInAnotherSectionAndEmails_data();
     void radiologistVerifiesInAnotherSectionAndEmails();
     void wardOrdersFindTheDemoStock_data();
@@ -63,6 +72,10 @@ private slots:
     void todaysBookingsProcessedIntoTheInPatientWindow_data();
     void todaysBookingsProcessedIntoTheInPatientWindow();
     void aSlipsFeeAndSupplyLinesWhereTheyBelong();
+    void creditMemoAndSlipVerificationNameEveryLine();
+    void walkInRegisteredThenFoundAgainAndCharged();
+    void examMasterNewAndEditOnceTheWorkstationAllowsThem();
+    void emailDetailsKeptWithTheCharge();
 };
 
 using namespace RoadFixture;
@@ -87,6 +100,11 @@ int answerProof(QDialog *d, QStringList &asked)
     return d->result();
 }
 
+// The lines of the demo slip DC0001X (an exam, two doctors' fees and a supply), each by the name the
+// charge windows give it.
+const QStringList DC0001XLines { "ABDOMEN UPRIGHT", "PROF. FEE: DR. Reyes, Ana",
+    "PROF. FEE: DR. GARCIA, ELENA", "IOHEXOL 350MG/ML 50ML" };
+
 QStringList column(const QAbstractItemModel *model, int column)
 {
     QStringList values;
@@ -96,6 +114,45 @@ QStringList column(const QAbstractItemModel *model, int column)
 }
 
 } // namespace
+
+// Every line the demo day holds (requests, results, a section's requests, bookings, ward requests
+// and orders, prepaid requests, assessments and bills) names an exam of its section's exam list, a
+// doctor on file for a doctor's fee, or a stock item for any other department; a ward's credit-memo
+// notice ("00") names none.
+void TestDemoRoads::demoChargesOnlyWhatTheMasterFilesHold()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const SqlConnection c = db.open();
+    // Each table of lines, and the department that says which master file a line's code is of.
+    QList<std::pair<QString, QString>> lines { { "RADIOLOGY.tbRadiologyRequests",
+                                                   "COALESCE(l.DepartmentID, l.RevenueID)" },
+        { "RADIOLOGY.tbRadiologyResults", "l.RevenueID" }, { "RADIOLOGY.tbRadioSchedule", "l.RevenueID" },
+        { "STATION.tbNurseCommunicationFile", "l.RevenueID" }, { "STATION.tbNurseLogBook", "l.RevenueID" },
+        { "PATIENT_DATA.tbOPDCommunicationFile", "l.RevenueID" },
+        { "BILLING.tbCashAssessment", "l.RevenueID" }, { "BILLING.tbBillCharges", "l.RevenueID" } };
+    const Rows sections = c.query(QStringLiteral(
+        "SELECT DISTINCT RequestTableName FROM RADIOLOGY.tbRadiologyRevenues WHERE RequestTableName <> ''"));
+    for (int r = 0; r < sections.count(); ++r)
+        lines.append({ QStringLiteral("RADIOLOGY.") + sections.text(r, 0), QStringLiteral("l.RevenueID") });
+    const QString feeDepartments
+        = QStringLiteral("'%1'").arg(RequestLines::doctorFeeDepartments().join(QStringLiteral("', '")));
+    QStringList unknown;
+    for (const auto &[table, department] : lines) {
+        const Rows found = c.query(QStringLiteral(
+            "SELECT DISTINCT %2 AS Dept, l.ItemID FROM %1 l WHERE l.ItemID <> '00' AND NOT COALESCE(("
+            "(%2 IN (SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues) AND EXISTS (SELECT 1 FROM "
+            "RADIOLOGY.tbBillExamListing e WHERE e.RevenueID = %2 AND e.ItemID = l.ItemID)) "
+            "OR (%2 IN (%3) AND EXISTS (SELECT 1 FROM BUILD_FILE.tbCoDoctor d WHERE d.DoctorID = "
+            "l.ItemID)) "
+            "OR (%2 NOT IN (SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues) AND %2 NOT IN (%3) "
+            "AND EXISTS (SELECT 1 FROM INVENTORY.tbInvMaster i WHERE i.ItemID = l.ItemID))), 1 = 0)")
+                                       .arg(table, department, feeDepartments));
+        for (int r = 0; r < found.count(); ++r)
+            unknown << QStringLiteral("%1: %2 %3").arg(table, found.text(r, 0), found.text(r, 1));
+    }
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QStringLiteral("; "))));
+}
 
 void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails_data()
 {
@@ -290,6 +347,7 @@ void TestDemoRoads::todaysBookingsProcessedIntoTheInPatientWindow()
             return int(QDialog::Rejected);
         }
         if (auto *w = qobject_cast<frmInPatient *>(d)) {
+            showOnScreen(w);
             ChargingWindowFixture::enterExam(*w, 2, QStringLiteral("MD"), QStringLiteral("D0001"));
             keepPicture(w, admission + QStringLiteral(" 2 in-patient"));
             child<QPushButton>(*w, QStringLiteral("cmdSave"))->click();
@@ -398,10 +456,8 @@ void TestDemoRoads::aSlipsFeeAndSupplyLinesWhereTheyBelong()
     QCOMPARE(filmRequests, QStringList(2, QStringLiteral("XR-ABD-UPR")));
 
     child<QPushButton>(main, QStringLiteral("btnCancellation"))->click();
-    const QStringList names { "ABDOMEN UPRIGHT", "PROF. FEE: DR. Reyes, Ana", "PROF. FEE: DR. GARCIA, ELENA",
-        "IOHEXOL 350MG/ML 50ML" };
-    QCOMPARE(picked, names);
-    QCOMPARE(cancelled, names);
+    QCOMPARE(picked, DC0001XLines);
+    QCOMPARE(cancelled, DC0001XLines);
 
     main.findChild<QPushButton *>(QStringLiteral("cmdMain3"))->click();
     auto *browser = shownWindow<QWidget>(QStringLiteral("frmReportBrowser"));
@@ -414,6 +470,285 @@ void TestDemoRoads::aSlipsFeeAndSupplyLinesWhereTheyBelong()
     QVERIFY2(logbook.contains(QStringLiteral("ABDOMEN UPRIGHT")), qPrintable(logbook));
     QCOMPARE(logbook.count(slip), 1);
     delete browser;
+}
+
+// ADMIN01 in X-ray: Request > Credit Memo on the slip DC0001X, and Slip Verification of it, show each
+// line by its name, the fees' and the supply's as well as the exam's.
+void TestDemoRoads::creditMemoAndSlipVerificationNameEveryLine()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const QString slip = QStringLiteral("DC0001X");
+    QStringList credited;
+    QStringList verified;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {
+        if (auto *pick = qobject_cast<frmSearchRequest *>(d)) {
+            child<QComboBox>(*pick, QStringLiteral("cmbSearch"))->setCurrentIndex(1);
+            child<QLineEdit>(*pick, QStringLiteral("txtSearch"))->setText(slip);
+            pick->SearchRequests();
+            pick->grdTable_Click(0);
+            pick->cmdSelect_Click();
+            return pick->result();
+        }
+        if (auto *memo = qobject_cast<frmCreditMemo *>(d)) {
+            keepPicture(memo, QStringLiteral("DC0001X 7 credit memo"));
+            auto *grid = child<QTableWidget>(*memo, QStringLiteral("grdExams"));
+            for (int r = 0; r < grid->rowCount(); ++r)
+                credited << grid->item(r, 3)->text().trimmed();
+            return int(QDialog::Rejected);
+        }
+        if (auto *verification = qobject_cast<frmVerifySlip *>(d)) {
+            child<QLineEdit>(*verification, QStringLiteral("txtRefNum"))->setText(slip);
+            verification->cmdSearch_Click();
+            keepPicture(verification, QStringLiteral("DC0001X 8 slip verification"));
+            auto *grid = child<QTableWidget>(*verification, QStringLiteral("grdSlip"));
+            for (int r = 0; r < grid->rowCount(); ++r)
+                verified << grid->item(r, 2)->text().trimmed();
+            return int(QDialog::Rejected);
+        }
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+
+    main.findChild<QAction *>(QStringLiteral("mnuCreditMemo"))->trigger();
+    QCOMPARE(credited, DC0001XLines);
+    child<QPushButton>(main, QStringLiteral("cmdSlip"))->click();
+    QCOMPARE(verified, DC0001XLines);
+    QCOMPARE(db.messageTexts(), QStringList {});
+}
+
+// CLERK01 in X-ray, Cash Assessment with the walk-in kind: the patient at the desk, typed by his
+// whole name, is not in the patient list; "Add Walkin" there registers him, and he is charged at
+// once. When he comes back, his last name lists him beside the other walk-in of that name, and he
+// is picked and charged again without being registered twice.
+void TestDemoRoads::walkInRegisteredThenFoundAgainAndCharged()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const SqlConnection c = db.open();
+    const auto walkIns = [&c] {
+        return c.query(
+            QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbCashPatient WHERE LastName = 'PASCUAL' "
+                           "AND FirstName = 'JOSE'"));
+    };
+    QCOMPARE(walkIns().count(), 0);
+    int visit = 0;
+    QString registered;
+    QList<QStringList> listed;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
+        if (auto *w = qobject_cast<frmAssess *>(d)) {
+            ++visit;
+            showOnScreen(w);
+            w->chooseKind(PatientKind::WalkIn);
+            w->setText(QStringLiteral("txtSname"),
+                visit == 1 ? QStringLiteral("PASCUAL, JOSE") : QStringLiteral("PASCUAL"));
+            w->cmdFind_Click();
+            registered = w->text(QStringLiteral("txtHospNum"));
+            if (w->text(QStringLiteral("txtFname")) != QLatin1String("JOSE"))
+                return int(QDialog::Rejected);
+            ChargingWindowFixture::enterExam(*w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+            w->setText(QStringLiteral("txtReason"), QStringLiteral("Cough"));
+            w->setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+            keepPicture(w, QStringLiteral("walk-in %1 4 assessment").arg(visit));
+            child<QPushButton>(*w, QStringLiteral("cmdSave"))->click();
+            return w->result();
+        }
+        if (d->objectName() == QLatin1String("frmPatientList")) {
+            auto *grid = child<QTableView>(*d, QStringLiteral("flexMSHList"));
+            listed << column(grid->model(), 1);
+            keepPicture(d, QStringLiteral("walk-in %1 1 patient list").arg(visit));
+            const int returning = int(listed.last().indexOf(registered));
+            if (registered.isEmpty() || returning < 0) {
+                child<QPushButton>(*d, QStringLiteral("cmdAddWalkIn"))->click();
+            } else {
+                RowsView::setCurrentRow(grid, returning);
+                child<QPushButton>(*d, QStringLiteral("cmdOK"))->click();
+            }
+            return d->result();
+        }
+        if (auto *w = qobject_cast<frmWalkIn *>(d)) {
+            w->box(QStringLiteral("txtSname"))->setText(QStringLiteral("PASCUAL"));
+            w->box(QStringLiteral("txtFname"))->setText(QStringLiteral("JOSE"));
+            w->box(QStringLiteral("txtBirth"))->setText(QStringLiteral("03/15/1988"));
+            w->txtBirth_Enter();
+            w->setSex(false);
+            child<QPushButton>(*w, QStringLiteral("cmdAddress"))->click();
+            keepPicture(w, QStringLiteral("walk-in 1 2 registration"));
+            child<QPushButton>(*w, QStringLiteral("cmdSave"))->click();
+            return w->result();
+        }
+        if (d->objectName() == QLatin1String("frmSearch")) { // the address list: its first town
+            keepPicture(d, QStringLiteral("walk-in 1 3 address"));
+            child<QPushButton>(*d, QStringLiteral("cmdSelect"))->click();
+            return d->result();
+        }
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    auto *assessment = child<QPushButton>(main, QStringLiteral("btnAssessment"));
+    assessment->click();
+    const Rows registeredRows = walkIns();
+    QCOMPARE(registeredRows.count(), 1);
+    const QString hospNum = registeredRows.text(0, u"HospNum");
+    QCOMPARE(registered, hospNum);
+    assessment->click();
+
+    QCOMPARE(visit, 2);
+    QCOMPARE(walkIns().count(), 1);
+    QCOMPARE(listed.size(), 2);
+    QVERIFY2(!listed.first().contains(hospNum), qPrintable(listed.first().join(u',')));
+    QVERIFY2(
+        listed.last().contains(hospNum) && listed.last().size() >= 2, qPrintable(listed.last().join(u',')));
+    const Rows charged = c.query(QStringLiteral("SELECT refnum, ItemID, Amount FROM BILLING.tbCashAssessment "
+                                                "WHERE HospNum = ? ORDER BY refnum"),
+        { hospNum });
+    QCOMPARE(charged.count(), 2);
+    QStringList saved;
+    for (int r = 0; r < charged.count(); ++r) {
+        QCOMPARE(charged.text(r, u"ItemID"), QStringLiteral("XR-CHEST-PA"));
+        QCOMPARE(charged.value(r, u"Amount").toDouble(), 350.0);
+        saved << QStringLiteral("The assessment was saved under number %1.").arg(charged.text(r, u"refnum"));
+    }
+    QCOMPARE(db.messageTexts(), saved);
+}
+
+// ADMIN01: the exam master's New and Edit stay off, and the window says where they are turned on,
+// until "Enable  Editting of Procedure Price" is ticked on the This Workstation page of Radiology
+// Setup; then a new X-ray exam is saved and an exam's price edited.
+void TestDemoRoads::examMasterNewAndEditOnceTheWorkstationAllowsThem()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const SqlConnection c = db.open();
+    int opening = 0;
+    QList<bool> offShown;
+    QString ticked;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {
+        if (d->objectName() == QLatin1String("frmSetup")) {
+            auto *pages = child<QTabWidget>(*d, QStringLiteral("tabWorkstation"));
+            pages->setCurrentIndex(0);
+            auto *allow = child<QCheckBox>(*d, QStringLiteral("chkEditProcPrice"));
+            ticked = pages->tabText(0) + QLatin1Char('/') + allow->text();
+            allow->click();
+            keepPicture(d, QStringLiteral("exam master 2 setup"));
+            return int(QDialog::Rejected);
+        }
+        if (d->objectName() != QLatin1String("frmExamBuild"))
+            return int(QDialog::Rejected);
+        ++opening;
+        auto *add = child<QPushButton>(*d, QStringLiteral("cmdNew"));
+        auto *edit = child<QPushButton>(*d, QStringLiteral("cmdEdit"));
+        offShown << !child<QLabel>(*d, QStringLiteral("lblEditingOff"))->isHidden();
+        keepPicture(d, QStringLiteral("exam master %1 list").arg(opening == 1 ? 1 : 3));
+        if (!add->isEnabled() || !edit->isEnabled())
+            return int(QDialog::Rejected);
+        auto *save = child<QPushButton>(*d, QStringLiteral("cmdSave"));
+        add->click();
+        child<QLineEdit>(*d, QStringLiteral("txtExam"))->setText(QStringLiteral("WRIST AP/LAT"));
+        auto *section = child<QLineEdit>(*d, QStringLiteral("txtSectionID"));
+        section->setText(QStringLiteral("XR"));
+        QTest::keyClick(section, Qt::Key_Return);
+        child<QLineEdit>(*d, QStringLiteral("txtMaxQty"))->setText(QStringLiteral("1"));
+        child<QLineEdit>(*d, QStringLiteral("txtRateA"))->setText(QStringLiteral("380"));
+        keepPicture(d, QStringLiteral("exam master 4 new"));
+        save->click();
+
+        auto *list = child<QTableView>(*d, QStringLiteral("grdTable"));
+        const RowsModel *exams = RowsView::model(list);
+        int hand = exams->rowCount() - 1;
+        while (hand >= 0 && exams->text(hand, u"ItemID") != QLatin1String("XR-HAND-AP"))
+            --hand;
+        if (hand < 0)
+            return int(QDialog::Rejected);
+        RowsView::setCurrentRow(list, hand);
+        edit->click();
+        child<QLineEdit>(*d, QStringLiteral("txtRateA"))->setText(QStringLiteral("320"));
+        keepPicture(d, QStringLiteral("exam master 5 edit"));
+        save->click();
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    auto *exams = child<QPushButton>(main, QStringLiteral("btnExam"));
+    const int before = c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing")).toInt();
+    exams->click();
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing")).toInt(), before);
+    main.findChild<QAction *>(QStringLiteral("mnuSetup"))->trigger();
+    exams->click();
+
+    QCOMPARE(ticked, QStringLiteral("This Workstation/Enable  Editting of Procedure Price"));
+    QCOMPARE(offShown, (QList<bool> { true, false }));
+    QCOMPARE(db.messageTexts(), QStringList(2, QStringLiteral("The entry has been saved.")));
+    const Rows added = c.query(QStringLiteral("SELECT ItemID, RateA FROM RADIOLOGY.tbBillExamListing WHERE "
+                                              "RevenueID = 'XR' AND Description = 'WRIST AP/LAT'"));
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(added.value(0, u"RateA").toDouble(), 380.0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT RateA FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = 'XR' "
+                                     "AND ItemID = 'XR-HAND-AP'"))
+                 .toDouble(),
+        320.0);
+}
+
+// CLERK01 in X-ray, In-Patient Request: the addresses typed in the e-mail details are kept for the
+// patient with the charge slip the exam is saved under.
+void TestDemoRoads::emailDetailsKeptWithTheCharge()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const SqlConnection c = db.open();
+    const QString admission = QStringLiteral("240104");
+    const QString hospNum
+        = c.scalar(
+               QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbPatient WHERE IDNum = ?"), { admission })
+              .toString();
+    const QString address = QStringLiteral("carmela.espiritu@example.com");
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
+        if (pickFromPatientList(d, admission))
+            return int(QDialog::Accepted);
+        auto *w = qobject_cast<frmInPatient *>(d);
+        if (!w)
+            return int(QDialog::Rejected);
+        showOnScreen(w);
+        w->setText(QStringLiteral("txtSname"), admission);
+        w->txtSname_Validate();
+        auto *details = child<QPushButton>(*w, QStringLiteral("cmdEmailDetails"));
+        if (!details->isVisibleTo(w))
+            return int(QDialog::Rejected);
+        details->click();
+        child<QLineEdit>(*w, QStringLiteral("txtEmailAdd0"))->setText(address);
+        keepPicture(w, QStringLiteral("e-mail details 1 addresses"));
+        child<QPushButton>(*w, QStringLiteral("cmdOkEmailAdds"))->click();
+        ChargingWindowFixture::enterExam(*w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        keepPicture(w, QStringLiteral("e-mail details 2 in-patient"));
+        child<QPushButton>(*w, QStringLiteral("cmdSave"))->click();
+        return w->result();
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    child<QPushButton>(main, QStringLiteral("btnInRequest"))->click();
+
+    const Rows saved
+        = c.query(QStringLiteral("SELECT RefNum FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = ? "
+                                 "AND ItemID = 'XR-CHEST-PA' AND TransDate >= ?"),
+            { admission, c.serverNow().toString(QStringLiteral("yyyy-MM-dd")) });
+    QCOMPARE(saved.count(), 1);
+    const QString slip = saved.text(0, u"RefNum");
+    QCOMPARE(db.messageTexts(),
+        QStringList { QStringLiteral("The request was saved under charge slip number %1.").arg(slip) });
+    const Rows kept = c.query(
+        QStringLiteral("SELECT * FROM RADIOLOGY.tbDAVPatientEmailAddresses WHERE HospNum = ?"), { hospNum });
+    QCOMPARE(kept.count(), 1);
+    QCOMPARE(kept.text(0, u"EmailAddress"), address);
 }
 
 QTEST_MAIN(TestDemoRoads)

@@ -1,4 +1,4 @@
-#include "TestDb.h"
+#include "WindowFixture.h"
 
 #include "AppWindows.h"
 #include "Authorisation.h"
@@ -38,6 +38,27 @@ private slots:
 private:
     static QStringList grantedOf(const frmMain &main);
 };
+
+namespace {
+
+// This workstation registered for result entry and charges, not for past results.
+void registerWorkstation(const SqlConnection &c)
+{
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioAccess"));
+    c.execute(QStringLiteral(
+                  "INSERT INTO RADIOLOGY.tbRadioAccess (WindowsUserName, ResultEntry, Charging, PrevResults) "
+                  "VALUES (?, '1', '1', '0')"),
+        { Settings::workstationUserName() });
+}
+
+void storeClerkRights(const SqlConnection &c, const char *rights)
+{
+    c.execute(QStringLiteral(
+                  "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? WHERE EmployeeID = 'CLERK01'"),
+        { QLatin1String(rights) });
+}
+
+} // namespace
 
 void TestMainRights::init()
 {
@@ -177,13 +198,8 @@ void TestMainRights::startUpAppliesTheUsersRights()
 {
     TestDb db;
     SqlConnection c = db.open();
-    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioAccess"));
-    c.execute(QStringLiteral(
-                  "INSERT INTO RADIOLOGY.tbRadioAccess (WindowsUserName, ResultEntry, Charging, PrevResults) "
-                  "VALUES (?, '1', '1', '0')"),
-        { Settings::workstationUserName() });
-    c.execute(QStringLiteral(
-        "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|1|7' WHERE EmployeeID = 'CLERK01'"));
+    registerWorkstation(c);
+    storeClerkRights(c, "|1|7");
     db.recordMessages();
     db.answerLogIn(QStringLiteral("CLERK01"));
     frmMain main;
@@ -224,10 +240,7 @@ void TestMainRights::refusedLauncherWritesItsTrail()
         return static_cast<QWidget *>(stand);
     } });
     QStringList opened;
-    db.answerLogIn(user, [&opened](QDialog *d) {
-        opened << d->objectName();
-        return int(QDialog::Rejected);
-    });
+    WindowFixture::answerLogInListingWindows(db, user, opened);
     frmMain main;
     main.Form_Load();
     QVERIFY(!main.ended());
@@ -322,23 +335,10 @@ void TestMainRights::withdrawnRightOpensNothing()
     QFETCH(bool, opensWhenHeld);
     TestDb db;
     SqlConnection c = db.open();
-    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioAccess"));
-    c.execute(QStringLiteral(
-                  "INSERT INTO RADIOLOGY.tbRadioAccess (WindowsUserName, ResultEntry, Charging, PrevResults) "
-                  "VALUES (?, '1', '1', '0')"),
-        { Settings::workstationUserName() });
-    const auto storeRights = [&c](const char *rights) {
-        c.execute(
-            QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? WHERE EmployeeID = "
-                           "'CLERK01'"),
-            { QLatin1String(rights) });
-    };
-    storeRights("|1|2|15|20|28");
+    registerWorkstation(c);
+    storeClerkRights(c, "|1|2|15|20|28");
     QStringList opened;
-    db.answerLogIn(QStringLiteral("CLERK01"), [&opened](QDialog *d) {
-        opened << d->objectName();
-        return int(QDialog::Rejected);
-    });
+    WindowFixture::answerLogInListingWindows(db, QStringLiteral("CLERK01"), opened);
     frmMain main;
     main.Form_Load();
     QVERIFY(!main.ended());
@@ -356,7 +356,7 @@ void TestMainRights::withdrawnRightOpensNothing()
         QVERIFY(enabled());
     }
 
-    storeRights("|1");
+    storeClerkRights(c, "|1");
     opened.clear();
     click();
     QCOMPARE(db.messageTexts(), QStringList { ModFunc::InsufficientRightsText() });

@@ -168,11 +168,8 @@ void TestMainRoad::requestToEmailedResult()
     // The clerk: F5, the registration picked, a chest X-ray entered and saved.
     db.recordMessages();
     db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
-        if (d->objectName() == QLatin1String("frmPatientListOPD")) {
-            d->setProperty("Valid", true);
-            d->setProperty("ResultCode", Registration);
+        if (pickFromPatientList(d, Registration))
             return int(QDialog::Accepted);
-        }
         auto *w = qobject_cast<frmOutPatient *>(d);
         if (!w)
             return int(QDialog::Rejected);

@@ -1,4 +1,4 @@
-#include "TestDb.h"
+#include "WindowFixture.h"
 
 #include "AppWindows.h"
 #include "Globals.h"
@@ -52,10 +52,7 @@ void TestMasterFileLaunchers::opensItsWindow()
     TestDb db;
     db.recordMessages();
     QStringList opened;
-    db.answerLogIn(QStringLiteral("ADMIN01"), [&opened](QDialog *d) {
-        opened << d->objectName();
-        return int(QDialog::Rejected);
-    });
+    WindowFixture::answerLogInListingWindows(db, QStringLiteral("ADMIN01"), opened);
     frmMain main;
     main.Form_Load();
     QVERIFY(!main.ended());

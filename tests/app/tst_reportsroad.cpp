@@ -71,7 +71,7 @@ void TestReportsRoad::eachWayFromTheBrowserToAPdf_data()
         << "btnMenu13" << QStringList { "cmdRadReport13" } << "frmDateRange"
         << "RadioAudit.rpt"
         << "Audit Report"
-        << QStringList { "Audit Report", "DC0001X", "VILLANUEVA, CARMEN LIM", "In all: 9 exam(s) 3,445.50" };
+        << QStringList { "Audit Report", "DC0001X", "VILLANUEVA, CARMEN LIM", "In all: 9 exam(s) 3,385.00" };
     QTest::newRow("opened and previewed")
         << "btnMenu12" << QStringList { "cmdStatisticalReports", "cmdConsultant" } << "frmDateRange"
         << "Radiology_OtherStatiscalReports.rpt"

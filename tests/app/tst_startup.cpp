@@ -1,4 +1,4 @@
-#include "TestDb.h"
+#include "WindowFixture.h"
 
 #include "Agent.h"
 #include "AppWindows.h"
@@ -156,10 +156,7 @@ void TestStartup::missingSettingsRowOpensSetup()
     db.open().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'XR'"));
     db.recordMessages();
     QStringList opened;
-    db.answerLogIn(QStringLiteral("ADMIN01"), [&opened](QDialog *d) {
-        opened << d->objectName();
-        return int(QDialog::Rejected);
-    });
+    WindowFixture::answerLogInListingWindows(db, QStringLiteral("ADMIN01"), opened);
     frmMain main;
     main.Form_Load();
     QVERIFY(!main.ended());
@@ -419,10 +416,7 @@ void TestStartup::setupMenuNeedsSystemSettings()
     TestDb db;
     db.recordMessages();
     QStringList opened;
-    db.answerLogIn(QStringLiteral("CLERK01"), [&opened](QDialog *d) {
-        opened << d->objectName();
-        return int(QDialog::Rejected);
-    });
+    WindowFixture::answerLogInListingWindows(db, QStringLiteral("CLERK01"), opened);
     frmMain main;
     main.Form_Load();
     main.mnuSetup_Click();
@@ -452,10 +446,7 @@ void TestStartup::userWindowsNeedSystemSettings()
     TestDb db;
     db.recordMessages();
     QStringList opened;
-    db.answerLogIn(QStringLiteral("CLERK01"), [&opened](QDialog *d) {
-        opened << d->objectName();
-        return int(QDialog::Rejected);
-    });
+    WindowFixture::answerLogInListingWindows(db, QStringLiteral("CLERK01"), opened);
     frmMain main;
     main.Form_Load();
     const auto click = [&main, &button] {

@@ -50,6 +50,16 @@ template <class T> T *shownWindow(const QString &name)
     return nullptr;
 }
 
+// Answers the log-in dialog with `employee`; every other modal window is rejected and its name
+// added to `opened`.
+inline void answerLogInListingWindows(TestDb &db, const QString &employee, QStringList &opened)
+{
+    db.answerLogIn(employee, [&opened](QDialog *d) {
+        opened << d->objectName();
+        return int(QDialog::Rejected);
+    });
+}
+
 // Logs the employee in to the X-ray department with an open log-in row, records the message
 // boxes and counts how often the rights are applied.
 inline bool logIn(TestDb &db, const QString &employee, int *rightsApplied = nullptr)

@@ -21,6 +21,16 @@ qint64 requestNumber(const QString &text)
     return number;
 }
 
+// The inventory a supply line of the requests `alias` ("r.") was issued from, by its slip's stock
+// card.
+QString supplyInventorySql(const QString &alias)
+{
+    return QStringLiteral(
+        "(SELECT MAX(s.InventoryCode) FROM INVENTORY.tbInvStockCard s WHERE s.RefNum = %1RefNum "
+        "AND s.ItemID = %1ItemID AND s.Quantity > 0)")
+        .arg(alias);
+}
+
 // The lines not yet cancelled, with the stock location and inventory type a supply was issued
 // from.
 QString lineQuery(const QString &where)
@@ -30,11 +40,10 @@ QString lineQuery(const QString &where)
         "SELECT r.ItemID AS Code, COALESCE(%2, r.ItemID) AS Description, r.Amount, "
         "COALESCE(r.DepartmentID, r.RevenueID) AS RevenueID, r.RequestNum AS Requestnum, "
         "%3 AS LocationID, "
-        "(SELECT MAX(s.InventoryCode) FROM INVENTORY.tbInvStockCard s WHERE s.RefNum = r.RefNum "
-        "AND s.ItemID = r.ItemID AND s.Quantity > 0) AS InventoryCode, r.Quantity "
+        "%4 AS InventoryCode, r.Quantity "
         "FROM RADIOLOGY.tbRadiologyRequests r WHERE %1 AND COALESCE(TRIM(r.Status), '') <> 'C' "
         "ORDER BY r.RequestNum")
-        .arg(where, requestLineNameSql(alias), supplyLocationSql(alias));
+        .arg(where, requestLineNameSql(alias), supplyLocationSql(alias), supplyInventorySql(alias));
 }
 
 // Gtype, charge slip: every line of the slip.
@@ -150,30 +159,30 @@ Rows canCancelBilled(const SqlConnection &c, const QStringList &a)
     return oneValue(QStringLiteral("CancelBilled"), admission ? QStringLiteral("Y") : QStringLiteral("N"));
 }
 
-// Department, charge slip: the slip's lines for a credit memo, the request number first.
+// Department, charge slip: the slip's lines for a credit memo, the request number first, each
+// named as the charge windows name it.
 Rows loadChargeSlip(const SqlConnection &c, const QStringList &a)
 {
+    const QString alias = QStringLiteral("r.");
     return c.query(
         QStringLiteral(
-            "SELECT r.RequestNum AS Requestnum, r.ItemID AS Code, COALESCE(r.Description, r.ItemID) AS "
-            "Description, r.Quantity, r.Amount, COALESCE(r.DepartmentID, r.RevenueID) AS RevenueID, "
-            "(SELECT MAX(s.LocationID) FROM INVENTORY.tbInvStockCard s WHERE s.RefNum = r.RefNum "
-            "AND s.ItemID = r.ItemID AND s.Quantity > 0) AS LocationID, "
-            "(SELECT MAX(s.InventoryCode) FROM INVENTORY.tbInvStockCard s WHERE s.RefNum = r.RefNum "
-            "AND s.ItemID = r.ItemID AND s.Quantity > 0) AS InventoryCode, r.Status "
+            "SELECT r.RequestNum AS Requestnum, r.ItemID AS Code, COALESCE(%1, r.ItemID) AS Description, "
+            "r.Quantity, r.Amount, COALESCE(r.DepartmentID, r.RevenueID) AS RevenueID, %2 AS LocationID, "
+            "%3 AS InventoryCode, r.Status "
             "FROM RADIOLOGY.tbRadiologyRequests r WHERE r.RevenueID = ? AND r.RefNum = ? ORDER BY "
-            "r.RequestNum"),
+            "r.RequestNum")
+            .arg(requestLineNameSql(alias), supplyLocationSql(alias), supplyInventorySql(alias)),
         { key(a.at(0)), key(a.at(1)) });
 }
 
-// Charge slip: what the database holds for it, every department's lines.
+// Charge slip: what the database holds for it, every department's lines, each by its name.
 Rows verifySlip(const SqlConnection &c, const QStringList &a)
 {
     return c.query(
-        QStringLiteral("SELECT r.RevenueID AS Dept, r.ItemID AS Code, COALESCE(r.Description, r.ItemID) AS "
-                       "Description, r.Quantity, r.Amount, r.Status, r.HospNum, r.IdNum, r.TransDate, "
-                       "r.RequestNum FROM RADIOLOGY.tbRadiologyRequests r WHERE r.RefNum = ? "
-                       "ORDER BY r.RequestNum"),
+        QStringLiteral("SELECT r.RevenueID AS Dept, r.ItemID AS Code, COALESCE(%1, r.ItemID) AS Description, "
+                       "r.Quantity, r.Amount, r.Status, r.HospNum, r.IdNum, r.TransDate, r.RequestNum "
+                       "FROM RADIOLOGY.tbRadiologyRequests r WHERE r.RefNum = ? ORDER BY r.RequestNum")
+            .arg(requestLineNameSql(QStringLiteral("r."))),
         { a.at(0) });
 }
 
