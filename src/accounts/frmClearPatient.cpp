@@ -54,6 +54,9 @@ frmClearPatient::frmClearPatient(QWidget *parent)
                   auto *box = new QLineEdit;
                   box->setObjectName(QLatin1String(name));
                   box->setReadOnly(QLatin1String(name) != QLatin1String("txtClearRemarks"));
+                  // Wide enough for a date and time in the general form, which reads whole or not at all.
+                  box->setMinimumWidth(
+                      box->fontMetrics().horizontalAdvance(QStringLiteral("12/31/2026 12:59:59 PM")) + 24);
                   grid->addWidget(new QLabel(QLatin1String(caption)), row, 0);
                   grid->addWidget(box, row++, 1);
                   m_fields.insert(QLatin1String(name), box);

@@ -45,6 +45,7 @@ void pfColumns(QTreeWidget *list, std::initializer_list<PFColumn> columns)
     for (const PFColumn &c : columns)
         headings << QLatin1String(c.heading);
     list->setHeaderLabels(headings);
+    list->setHeaderHidden(false);
     int i = 0;
     for (const PFColumn &c : columns)
         list->setColumnWidth(i++, Vb::TwipsToPixels(c.twips));
@@ -68,6 +69,8 @@ QTreeWidget *pfList(const char *name)
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setAllColumnsShowFocus(true);
+    // The columns come with the first search; until then no heading.
+    list->setHeaderHidden(true);
     return list;
 }
 } // namespace

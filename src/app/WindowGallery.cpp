@@ -33,6 +33,18 @@ Windows::Properties demoHandOver(const QString &name, const SqlConnection &c)
     if (name == u"frmOutPatient")
         return { { QStringLiteral("IdNum"), QStringLiteral("O24-0011B") },
             { QStringLiteral("HospNum"), QStringLiteral("0000202") } };
+    if (name == u"frmClearPatient") // the demo's cleared discharge notice
+        return { { QStringLiteral("IdNum"), QStringLiteral("240012") } };
+    if (name == u"frmCancellation") {
+        // The first request of the demo's slip of several lines.
+        const QString slip = QStringLiteral("DC0001X");
+        return { { QStringLiteral("Requestnum"),
+                     c.scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                                             "WHERE RefNum = ?"),
+                          { slip })
+                         .toString() },
+            { QStringLiteral("chargeslip"), slip } };
+    }
     if (name == u"frmResultEntry") {
         // A request of the demo day that waits for its result.
         return { { QStringLiteral("Requestnum"),

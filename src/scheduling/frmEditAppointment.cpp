@@ -70,6 +70,8 @@ frmEditAppointment::frmEditAppointment(QWidget *parent)
     m_list->setObjectName(QStringLiteral("lstAppointment"));
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The columns come with the first fill; until then no heading.
+    m_list->setHeaderHidden(true);
     outer->addWidget(m_list, 1);
     auto *buttons = new QHBoxLayout;
     m_edit = appointmentButton(QStringLiteral("Edit"), "cmdEdit");
@@ -120,6 +122,7 @@ void frmEditAppointment::fill(const Rows &rows, const QStringList &headers)
 {
     m_list->clear();
     m_list->setHeaderLabels(headers);
+    m_list->setHeaderHidden(false);
     for (int c = 0; c < headers.size() && c < int(std::size(AppointmentWidths)); ++c)
         m_list->setColumnWidth(c, AppointmentWidths[c] / 15);
     for (int r = 0; r < rows.count(); ++r) {

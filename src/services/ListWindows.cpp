@@ -5,6 +5,7 @@
 
 #include "RadError.h"
 #include "Settings.h"
+#include "ShownDate.h"
 #include "Ui.h"
 #include "Vb.h"
 
@@ -51,7 +52,11 @@ void sortRows(QTableWidget *grid, int column, bool ascending)
         rows.append(row);
     }
     const auto text = [column](const QList<QTableWidgetItem *> &row) {
-        return row.at(column) ? row.at(column)->text() : QString();
+        const QTableWidgetItem *item = row.at(column);
+        if (!item)
+            return QString();
+        const QVariant key = item->data(ModFunc::SortKeyRole);
+        return key.isValid() ? key.toString() : item->text();
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const auto &a, const auto &b) {
         return ascending ? RowsModel::lessThan(text(a), text(b)) : RowsModel::lessThan(text(b), text(a));
@@ -61,6 +66,20 @@ void sortRows(QTableWidget *grid, int column, bool ascending)
             grid->setItem(r, c, rows.at(r).at(c));
     }
 }
+
+class SortKeyItem : public QTableWidgetItem
+{
+public:
+    using QTableWidgetItem::QTableWidgetItem;
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        const QVariant mine = data(ModFunc::SortKeyRole);
+        const QVariant theirs = other.data(ModFunc::SortKeyRole);
+        if (mine.isValid() && theirs.isValid())
+            return RowsModel::lessThan(mine.toString(), theirs.toString());
+        return QTableWidgetItem::operator<(other);
+    }
+};
 
 QTableWidgetItem *heading(QTableWidget *grid, int column)
 {
@@ -170,6 +189,13 @@ void SortGrid(qint16 column, QTableView *grid)
 void SortGrid2(qint16 column, QTableView *grid)
 {
     sortView(column, grid);
+}
+
+QTableWidgetItem *DateCell(const QString &stored)
+{
+    auto *item = new SortKeyItem(Vb::ShownDateTime(stored));
+    item->setData(SortKeyRole, stored);
+    return item;
 }
 
 } // namespace ModFunc

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <qnamespace.h>
 
 class QTableView;
 class QTableWidget;
+class QTableWidgetItem;
 class QWidget;
 
 namespace ModFunc {
@@ -19,4 +21,11 @@ void SortGrid2(qint16 column, QTableWidget *grid);
 // The same for a list shown through a RowsModel.
 void SortGrid(qint16 column, QTableView *grid);
 void SortGrid2(qint16 column, QTableView *grid);
+
+// What a grid cell sorts by when that is not its shown text.
+constexpr int SortKeyRole = Qt::UserRole + 32;
+// A grid cell showing a stored date in the windows' one form (Vb::ShownDateTime); it sorts by the
+// stored value, through SortGrid and a grid's own sort alike, so that dates sort across months
+// and years.
+QTableWidgetItem *DateCell(const QString &stored);
 } // namespace ModFunc

@@ -9,6 +9,7 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "ListWindows.h"
 #include "Pickers.h"
 #include "RadError.h"
 #include "ReportFiles.h"
@@ -16,6 +17,7 @@
 #include "ReportState.h"
 #include "ServerDate.h"
 #include "Settings.h"
+#include "ShownDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
@@ -468,7 +470,9 @@ void frmRequestStatus::appendLines(const Rows &lines)
     for (int r = 0; r < lines.count(); ++r) {
         const QColor colour = stateColour(lines.text(r, State - 1).trimmed());
         for (int col = 0; col < lines.columns().size(); ++col) {
-            auto *item = new QTableWidgetItem(lines.text(r, col));
+            const QString value = lines.text(r, col);
+            QTableWidgetItem *item
+                = col + 1 == TransDate ? ModFunc::DateCell(value) : new QTableWidgetItem(value);
             if (colour.isValid())
                 item->setForeground(colour);
             m_grid->setItem(first + r, col + 1, item);
@@ -512,7 +516,7 @@ void frmRequestStatus::fillDetails(int row)
     m_lblAdmNo->setText(cell(row, IdNum));
     m_lblRoom->setText(cell(row, Room));
     m_lblHospnum->setText(cell(row, HospNum));
-    m_txtBdate->setText(cell(row, BirthDate));
+    m_txtBdate->setText(Vb::ShownDateTime(cell(row, BirthDate)));
     m_lblAge->setText(cell(row, Age));
     m_lblGender->setText(cell(row, Sex));
     m_lblProcedure->setText(cell(row, Procedure));

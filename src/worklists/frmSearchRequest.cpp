@@ -5,6 +5,7 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "ListWindows.h"
 #include "Pickers.h"
 #include "RadError.h"
 #include "SqlConnection.h"
@@ -204,8 +205,11 @@ void frmSearchRequest::appendRequests(const Rows &rows)
     m_grid->setRowCount(first + int(rows.count()));
     for (int i = 0; i < rows.count(); ++i) {
         const int r = first + i;
-        for (int col = 1; col <= 9 && col - 1 < rows.columns().size(); ++col)
-            m_grid->setItem(r, col, new QTableWidgetItem(rows.text(i, col - 1)));
+        for (int col = 1; col <= DateColumn && col - 1 < rows.columns().size(); ++col) {
+            const QString value = rows.text(i, col - 1);
+            m_grid->setItem(
+                r, col, col == DateColumn ? ModFunc::DateCell(value) : new QTableWidgetItem(value));
+        }
         m_grid->setItem(r, 0, new QTableWidgetItem);
         m_grid->setItem(r, MarkColumn, new QTableWidgetItem);
         m_grid->setRowHeight(r, 280 / 15);

@@ -48,6 +48,7 @@ public:
     void optDepartment_Click(int index);
 
     static constexpr int Columns = 11;
+    static constexpr int DateColumn = 9;
     static constexpr int MarkColumn = 10;
 
 private:

@@ -314,10 +314,12 @@ void TestDischarge::clearedNoticeIsReadOnly()
               << (w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->isEnabled()
                          ? QStringLiteral("save")
                          : QStringLiteral("no save"))
-              << w.findChild<QPushButton *>(QStringLiteral("cmdIgnore"))->text();
+              << w.findChild<QPushButton *>(QStringLiteral("cmdIgnore"))->text()
+              << w.field(QStringLiteral("txtDoctor"))->text();
         w.findChild<QPushButton *>(QStringLiteral("cmdIgnore"))->click();
     });
-    QCOMPARE(state, (QStringList { "CLERK01", "No charges pending", "locked", "no save", "&Close" }));
+    // An admission without an attending doctor on file shows none, not a lone comma.
+    QCOMPARE(state, (QStringList { "CLERK01", "No charges pending", "locked", "no save", "&Close", "" }));
     // Closing writes its exit once.
     QCOMPARE(
         logRemarks(*m_db, QStringLiteral("CLERK01")).count(QStringLiteral("Exit Clear Patient Form; ")), 1);

@@ -25,6 +25,8 @@ private slots:
     void init();
     void cleanup();
     void censusListsFeesWithTheirSettlement();
+    void listsHeadedOnceSearched_data();
+    void listsHeadedOnceSearched();
     void censusByName_data();
     void censusByName();
     void sectionNames_data();
@@ -119,6 +121,34 @@ void TestPFStat::censusListsFeesWithTheirSettlement()
     QCOMPARE(rows.at(1), (QStringList { "O23-0388B", "", "", "300.00", "0.00", "", "XRAY" }));
     QCOMPARE(rows.at(2),
         (QStringList { "O23-0410B", "OR-70001", "3/5/2024", "400.00", "150.00", "MANUAL", "XRAY" }));
+}
+
+void TestPFStat::listsHeadedOnceSearched_data()
+{
+    QTest::addColumn<QString>("criteria");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("every patient") << "" << 3;
+    QTest::newRow("no such name") << "ZZZ" << 0;
+}
+
+// Before a search the lists have no columns and show no heading; a search heads the census and
+// lists what it found.
+void TestPFStat::listsHeadedOnceSearched()
+{
+    QFETCH(QString, criteria);
+    QFETCH(int, rows);
+    pfWindow([&](frmPFStat &w) {
+        for (const char *name : { "lvwRequest", "lvwProfCharge", "lvwProfPayment" }) {
+            QVERIFY2(w.list(QLatin1String(name))->isHeaderHidden(), name);
+            QCOMPARE(w.list(QLatin1String(name))->topLevelItemCount(), 0);
+        }
+        w.box(QStringLiteral("txtCriteria"))->setText(criteria);
+        w.SearchList();
+        QTreeWidget *census = w.list(QStringLiteral("lvwRequest"));
+        QVERIFY(!census->isHeaderHidden());
+        QCOMPARE(census->headerItem()->text(1), QStringLiteral("IDNum"));
+        QCOMPARE(census->topLevelItemCount(), rows);
+    });
 }
 
 void TestPFStat::censusByName_data()

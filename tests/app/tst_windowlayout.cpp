@@ -40,6 +40,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 using namespace RoadFixture;
 using namespace WindowFixture;
@@ -154,6 +155,10 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
             if (row > 0 && view->viewport()->height() < row)
                 found.append(name(w) + QStringLiteral(" shows less than one row"));
         }
+        // A list never given its columns shows the heading "1" that Qt numbers it with.
+        if (auto *tree = qobject_cast<QTreeWidget *>(w); tree && !tree->isHeaderHidden()
+            && tree->columnCount() == 1 && tree->headerItem()->text(0) == QLatin1String("1"))
+            found.append(name(w) + QStringLiteral(" is headed \"1\" without columns"));
         if (auto *grid = qobject_cast<QTableView *>(w); grid && grid->model()) {
             if (grid->horizontalHeader()->isHidden())
                 found.append(name(w) + QStringLiteral(" has no headings"));

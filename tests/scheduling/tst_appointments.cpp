@@ -36,6 +36,8 @@ private slots:
     void presentAndRevoke_data();
     void presentAndRevoke();
     void columnClicksSortBothWays();
+    void listHeadedOnceFilled_data();
+    void listHeadedOnceFilled();
     void closingLogsItsTexts();
 
 private:
@@ -287,6 +289,38 @@ void TestAppointments::columnClicksSortBothWays()
     list.lstAppointment_ColumnClick(1);
     QCOMPARE(names(),
         (QStringList { QStringLiteral("ALPHA"), QStringLiteral("BRAVO"), QStringLiteral("CHARLIE") }));
+}
+
+void TestAppointments::listHeadedOnceFilled_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("headed");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("neither mode: left empty") << "" << false << 0;
+    QTest::newRow("today's list") << "SHOW" << true << 1;
+    QTest::newRow("search by name") << "EDIT" << true << 2;
+}
+
+// A list never filled has no columns and shows no heading; a filled one shows its columns and
+// one line an appointment.
+void TestAppointments::listHeadedOnceFilled()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, headed);
+    QFETCH(int, rows);
+    c().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbUltraAppointment"));
+    for (const char *day : { "12/10/2026", "12/20/2026" })
+        Appointments::save(c(),
+            { {}, QStringLiteral("LIM, TED"), QStringLiteral("CHEST PA"), QString(), QLatin1String(day),
+                QStringLiteral("09:00 AM"), QString() },
+            QStringLiteral("CLERK01"), QStringLiteral("XR"));
+    G().gAppointmentMode = mode;
+    frmEditAppointment list;
+    list.Form_Load();
+    QCOMPARE(!list.lstAppointment()->isHeaderHidden(), headed);
+    if (headed)
+        QCOMPARE(list.lstAppointment()->headerItem()->text(0), QStringLiteral("PatientNo."));
+    QCOMPARE(list.lstAppointment()->topLevelItemCount(), rows);
 }
 
 void TestAppointments::closingLogsItsTexts()

@@ -45,6 +45,7 @@ private slots:
     void sortMarks();
     void sortLeavesUnmarkedHeadings();
     void sortFailureIsReported();
+    void dateCellsSortByTheStoredDate();
     void rowsModelShowsNamedColumns();
     void rowsModelSortsAndMarks();
     void rowsModelFillsInBatches();
@@ -319,6 +320,32 @@ void TestListUtils::sortLeavesUnmarkedHeadings()
     fill(other);
     ModFunc::SortGrid(1, &other);
     QCOMPARE(headings(other), (QStringList { "No", "> Name", "Amount", "Date", "Code" }));
+}
+
+// A grid's date cells show the one form and sort by the date, through SortGrid and the grid's own
+// sort alike.
+void TestListUtils::dateCellsSortByTheStoredDate()
+{
+    const QStringList stored { "2025-12-01 00:00:00", "2026-01-05 14:05:00", "2025-02-03 08:30:00" };
+    const QStringList byDate { "02/03/2025 08:30 AM", "12/01/2025", "01/05/2026 02:05 PM" };
+    for (const bool ownSort : { false, true }) {
+        QTableWidget grid(int(stored.size()), 1);
+        for (int r = 0; r < stored.size(); ++r)
+            grid.setItem(r, 0, ModFunc::DateCell(stored.at(r)));
+        QCOMPARE(column(grid, 0), (QStringList { byDate.at(1), byDate.at(2), byDate.at(0) }));
+        G().gSortColumn = -1;
+        if (ownSort)
+            grid.sortItems(0, Qt::DescendingOrder);
+        else
+            ModFunc::SortGrid(0, &grid);
+        QStringList expected = byDate;
+        if (ownSort)
+            std::reverse(expected.begin(), expected.end());
+        QCOMPARE(column(grid, 0), expected);
+        QCOMPARE(grid.item(0, 0)->data(ModFunc::SortKeyRole).toString(), stored.at(ownSort ? 1 : 2));
+    }
+    const std::unique_ptr<QTableWidgetItem> text(ModFunc::DateCell(QStringLiteral("not a date")));
+    QCOMPARE(text->text(), QStringLiteral("not a date"));
 }
 
 void TestListUtils::sortFailureIsReported()

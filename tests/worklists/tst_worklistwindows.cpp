@@ -4,6 +4,7 @@
 #include "../reports/PdfRecorder.h"
 #include "../reports/ReportFixture.h"
 #include "Globals.h"
+#include "ListWindows.h"
 #include "Pickers.h"
 #include "ReportState.h"
 #include "ServerDate.h"
@@ -60,6 +61,8 @@ private slots:
     void requestSearchPicksWhenNothingFound();
     void pickListMarksOneSlip();
     void pickListReadsInBatches();
+    void requestListsSortTheirDatesByDate_data();
+    void requestListsSortTheirDatesByDate();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
@@ -418,13 +421,14 @@ void TestWorklistWindows::statusListReadsInBatches()
     QCOMPARE(grid->rowCount(), read);
     // The requests read later are in their state's colour, in the list's order.
     QCOMPARE(grid->item(read - 1, frmRequestStatus::HospNum)->foreground().color(), QColor(255, 0, 0));
-    QCOMPARE(w.cell(read - 1, frmRequestStatus::TransDate), at(read - 1));
+    QCOMPARE(grid->item(read - 1, frmRequestStatus::TransDate)->data(ModFunc::SortKeyRole).toString(),
+        at(read - 1));
 
     // Sorted by date, newest first on the second click: the last request leads.
     for (int click = 0; click < 2; ++click)
         emit grid->horizontalHeader()->sectionClicked(frmRequestStatus::TransDate);
     QCOMPARE(grid->rowCount(), 450);
-    QCOMPARE(w.cell(0, frmRequestStatus::TransDate), at(449));
+    QCOMPARE(grid->item(0, frmRequestStatus::TransDate)->data(ModFunc::SortKeyRole).toString(), at(449));
     QVERIFY(m_db->messageTexts().isEmpty());
 }
 
@@ -702,6 +706,58 @@ void TestWorklistWindows::pickListReadsInBatches()
     emit grid->horizontalHeader()->sectionClicked(1);
     QCOMPARE(grid->rowCount(), count);
     QVERIFY(m_db->messageTexts().isEmpty());
+}
+
+void TestWorklistWindows::requestListsSortTheirDatesByDate_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("request status") << QStringLiteral("frmRequestStatus");
+    QTest::newRow("request pick list") << QStringLiteral("frmSearchRequest");
+}
+
+// The request lists show a request's date as every other list does; a click on the heading sorts
+// by the date across months and years, not by the text shown.
+void TestWorklistWindows::requestListsSortTheirDatesByDate()
+{
+    QFETCH(QString, window);
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    for (const char *when : { "2025-12-01 00:00:00", "2026-01-05 14:05:00", "2025-02-03 08:30:00" })
+        addRequest(
+            c(), Line().with(&Line::state, QStringLiteral("X")).with(&Line::transDate, QLatin1String(when)));
+    frmRequestStatus status;
+    frmSearchRequest pick;
+    QTableWidget *grid = nullptr;
+    int column = 0;
+    if (window == u"frmRequestStatus") {
+        status.Form_Load();
+        child<QDateEdit>(status, QStringLiteral("dtStartDate"))->setDate(QDate(2025, 1, 1));
+        child<QDateEdit>(status, QStringLiteral("DTEndDate"))->setDate(QDate(2026, 12, 31));
+        status.LoadRequestStatus();
+        grid = child<QTableWidget>(status, QStringLiteral("grdRequest"));
+        column = frmRequestStatus::TransDate;
+    } else {
+        pick.SP = QStringLiteral("RADIOLOGY..spRadio_SearchRequest");
+        pick.RevenueID = QStringLiteral("XR");
+        pick.Form_Load();
+        child<QLineEdit>(pick, QStringLiteral("txtSearch"))->setText(QStringLiteral("villa"));
+        pick.SearchRequests();
+        grid = child<QTableWidget>(pick, QStringLiteral("grdTable"));
+        column = frmSearchRequest::DateColumn;
+    }
+    const QStringList byDate { "02/03/2025 08:30 AM", "12/01/2025", "01/05/2026 02:05 PM" };
+    QStringList shown = WindowFixture::columnTexts(grid, column);
+    shown.sort();
+    QCOMPARE(shown, (QStringList { byDate.at(2), byDate.at(0), byDate.at(1) }));
+    emit grid->horizontalHeader()->sectionClicked(column);
+    QCOMPARE(WindowFixture::columnTexts(grid, column), byDate);
+    emit grid->horizontalHeader()->sectionClicked(column);
+    QCOMPARE(
+        WindowFixture::columnTexts(grid, column), (QStringList { byDate.at(2), byDate.at(1), byDate.at(0) }));
+    if (window == u"frmRequestStatus") {
+        // The clicked line's birth date, in the same form.
+        status.grdRequest_Click(0);
+        QCOMPARE(child<QLabel>(status, QStringLiteral("txtBdate"))->text(), QStringLiteral("04/02/1983"));
+    }
 }
 
 QTEST_MAIN(TestWorklistWindows)

@@ -25,7 +25,9 @@ Rows loadNoticePatient(const SqlConnection &c, const QStringList &args)
     return c.query(
         QStringLiteral(
             "SELECT m.LastName, m.FirstName, m.MiddleName, p.HospNum, n.IdNum, p.AdmDate, "
-            "TRIM(COALESCE(d.LastName, '') || ', ' || COALESCE(d.FirstName, '')) AS Doctor, p.RoomID, "
+            "CASE WHEN d.DoctorID IS NULL THEN '' "
+            "ELSE TRIM(COALESCE(d.LastName, '') || ', ' || COALESCE(d.FirstName, '')) END AS Doctor, "
+            "p.RoomID, "
             "n.NoticeDate, n.OrderedDate, n.DischargeNurse, n.Remarks, n.UserID, n.ClearDate, n.ClearRemarks "
             "FROM STATION.tbNurseDischargeNotice n "
             "LEFT JOIN PATIENT_DATA.tbPatient p ON p.IDNum = n.IdNum "
