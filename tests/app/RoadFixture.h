@@ -40,7 +40,8 @@ inline bool pickFromPatientList(QDialog *d, const QString &registration)
 inline void showOnScreen(QWidget *window)
 {
     window->show();
-    QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("%s was not shown on the screen", qPrintable(window->objectName()));
 }
 
 // With RIS_SCREENSHOTS naming a folder, saves a picture of the window there as <name>.png, to be
