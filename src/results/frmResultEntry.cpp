@@ -170,7 +170,7 @@ void frmResultEntry::buildHeader(QVBoxLayout *layout)
     h->addWidget(new QLabel(QStringLiteral("Request No."), header), 1, 0);
     h->addWidget(addBox("txtTransNum", true), 1, 1);
     h->addWidget(new QLabel(QStringLiteral("Examination"), header), 1, 2);
-    h->addWidget(addBox("txtExam", true), 1, 3);
+    h->addWidget(addBox("txtExam", true), 1, 3, 1, 3);
     h->addWidget(new QLabel(QStringLiteral("Age / Sex"), header), 2, 0);
     h->addWidget(addBox("txtAgeSex", true), 2, 1);
     // The file-number frame gives the patient a film-file number of the department; shown only
