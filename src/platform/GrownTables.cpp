@@ -51,13 +51,15 @@ QStringList embeddedStale(const SqlConnection &c)
 
 QStringList serverStale(const SqlConnection &c)
 {
-    // The pages a table holds now against those its statistics saw (none: never gathered).
+    // The pages a table holds now against those its statistics saw (none: never gathered). A
+    // restored copy has its counts, which building its indexes records, but no column statistics.
     const Rows rows = c.query(
         QStringLiteral(
             "SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
             "WHERE c.relkind = 'r' AND n.nspname IN (%1) AND pg_relation_size(c.oid) / "
             "current_setting('block_size')::bigint >= ? AND (c.reltuples < 0 OR pg_relation_size(c.oid) / "
-            "current_setting('block_size')::bigint > 2 * c.relpages) ORDER BY 1, 2")
+            "current_setting('block_size')::bigint > 2 * c.relpages OR NOT EXISTS (SELECT 1 FROM pg_stats s "
+            "WHERE s.schemaname = n.nspname AND s.tablename = c.relname)) ORDER BY 1, 2")
             .arg(QStringList(SqlConnection::databaseNames().size(), QStringLiteral("?"))
                      .join(QStringLiteral(", "))),
         [] {

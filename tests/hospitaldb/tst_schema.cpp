@@ -22,6 +22,7 @@ private slots:
     void databaseOfANewerProgramIsRefused();
     void statisticsAreGatheredWhereADatabaseIsMadeOrUpgraded();
     void statisticsOfATableThatGrewAreGatheredAfterLogIn();
+    void statisticsOfARestoredTableAreGatheredAfterLogIn();
     void schemaMatchesTheCheckedInCopy();
     void bothEnginesHoldTheSameSchema();
     void demoUsersLogInWithTheirPasswords();
@@ -154,6 +155,28 @@ void TestSchema::statisticsOfATableThatGrewAreGatheredAfterLogIn()
 
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
     QCOMPARE(GrownTables::waitForSession(), QStringList());
+}
+
+// A restored copy on the server: its indexes, built after the rows, record the table's size, but
+// no statistics of its columns were ever gathered.
+void TestSchema::statisticsOfARestoredTableAreGatheredAfterLogIn()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    if (c.engine() == SqlConnection::Engine::SQLite)
+        QSKIP("The embedded engine keeps a table's size only in its statistics.");
+    c.execute(QStringLiteral(
+        "CREATE TABLE PATIENT_DATA.tbRestoredCopy (HospNum VARCHAR(20), LastName VARCHAR(50))"));
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbRestoredCopy SELECT 'R' || i, 'RESTORED' "
+                             "FROM generate_series(1, 30000) AS i"));
+    c.execute(QStringLiteral("CREATE INDEX ixRestoredCopy ON PATIENT_DATA.tbRestoredCopy (HospNum)"));
+    const QString columnStatistics = QStringLiteral(
+        "SELECT COUNT(*) FROM pg_stats WHERE schemaname = 'patient_data' AND tablename = 'tbrestoredcopy'");
+    QCOMPARE(c.scalar(columnStatistics).toInt(), 0);
+
+    QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+    QCOMPARE(GrownTables::waitForSession(), QStringList { QStringLiteral("PATIENT_DATA.tbrestoredcopy") });
+    QVERIFY(c.scalar(columnStatistics).toInt() > 0);
 }
 
 // Every schema change shows in hospitaldb/schema.sql, where a review sees it.
