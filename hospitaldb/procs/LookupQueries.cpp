@@ -1185,12 +1185,11 @@ QString highestControlNumberSql(const QString &revenueId)
         .arg(revenueId);
 }
 
-QString supplyLocationSql(const QString &alias)
+QString supplyStockCardSql(const QString &alias, const QString &column)
 {
-    return QStringLiteral(
-        "(SELECT MAX(s.LocationID) FROM INVENTORY.tbInvStockCard s WHERE s.RefNum = %1RefNum "
-        "AND s.ItemID = %1ItemID AND s.Quantity > 0)")
-        .arg(alias);
+    return QStringLiteral("(SELECT MAX(s.%2) FROM INVENTORY.tbInvStockCard s WHERE s.RefNum = %1RefNum "
+                          "AND s.ItemID = %1ItemID AND s.Quantity > 0)")
+        .arg(alias, column);
 }
 
 QString requestLineNameSql(const QString &alias)
@@ -1202,7 +1201,8 @@ QString requestLineNameSql(const QString &alias)
                           "ELSE COALESCE((SELECT MAX(i.ItemName) FROM INVENTORY.tbInvMaster i "
                           "WHERE i.ItemID = %1ItemID AND i.LocationID = %4), %1Description) END")
         .arg(alias, RequestLines::examCondition(alias),
-            RequestLines::doctorFeeDepartments().join(QStringLiteral("', '")), supplyLocationSql(alias));
+            RequestLines::doctorFeeDepartments().join(QStringLiteral("', '")),
+            supplyStockCardSql(alias, QStringLiteral("LocationID")));
 }
 
 QString requestSearchColumns()

@@ -181,9 +181,9 @@ QString highestControlNumberSql(const QString &revenueId);
 // requests without a result (spRadio_SearchRequest, spRadio_SearchRequestCancel). Throws DbError
 // for another mode.
 enum class RequestSearch { Requests, Cancellable };
-// The stock location a supply line of the requests `alias` ("r.") was issued from, by its slip's
-// stock card.
-QString supplyLocationSql(const QString &alias);
+// A column of the stock card a supply line of the requests `alias` ("r.") was issued from (its
+// "LocationID" or "InventoryCode"), by its slip's stock card.
+QString supplyStockCardSql(const QString &alias, const QString &column);
 // A request line's name as the charge windows show it: an exam's description, "PROF. FEE: DR. "
 // and the doctor's last and first name for a doctor's fee, the stock item's name for a supply;
 // the line's own description when the doctor or item is not on file.

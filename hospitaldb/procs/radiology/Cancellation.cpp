@@ -21,16 +21,6 @@ qint64 requestNumber(const QString &text)
     return number;
 }
 
-// The inventory a supply line of the requests `alias` ("r.") was issued from, by its slip's stock
-// card.
-QString supplyInventorySql(const QString &alias)
-{
-    return QStringLiteral(
-        "(SELECT MAX(s.InventoryCode) FROM INVENTORY.tbInvStockCard s WHERE s.RefNum = %1RefNum "
-        "AND s.ItemID = %1ItemID AND s.Quantity > 0)")
-        .arg(alias);
-}
-
 // The lines not yet cancelled, with the stock location and inventory type a supply was issued
 // from.
 QString lineQuery(const QString &where)
@@ -43,7 +33,8 @@ QString lineQuery(const QString &where)
         "%4 AS InventoryCode, r.Quantity "
         "FROM RADIOLOGY.tbRadiologyRequests r WHERE %1 AND COALESCE(TRIM(r.Status), '') <> 'C' "
         "ORDER BY r.RequestNum")
-        .arg(where, requestLineNameSql(alias), supplyLocationSql(alias), supplyInventorySql(alias));
+        .arg(where, requestLineNameSql(alias), supplyStockCardSql(alias, QStringLiteral("LocationID")),
+            supplyStockCardSql(alias, QStringLiteral("InventoryCode")));
 }
 
 // Gtype, charge slip: every line of the slip.
@@ -171,7 +162,8 @@ Rows loadChargeSlip(const SqlConnection &c, const QStringList &a)
             "%3 AS InventoryCode, r.Status "
             "FROM RADIOLOGY.tbRadiologyRequests r WHERE r.RevenueID = ? AND r.RefNum = ? ORDER BY "
             "r.RequestNum")
-            .arg(requestLineNameSql(alias), supplyLocationSql(alias), supplyInventorySql(alias)),
+            .arg(requestLineNameSql(alias), supplyStockCardSql(alias, QStringLiteral("LocationID")),
+                supplyStockCardSql(alias, QStringLiteral("InventoryCode"))),
         { key(a.at(0)), key(a.at(1)) });
 }
 
