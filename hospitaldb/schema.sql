@@ -1,4 +1,4 @@
--- Schema version 47 of the development hospital database, as the embedded database keeps it.
+-- Schema version 48 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1604,6 +1604,7 @@ CREATE INDEX ix_tbOPDCommunicationFile_IdNum_RequestNum ON tbOPDCommunicationFil
     IdNum,
     RequestNum
 );
+CREATE INDEX ix_tbOPDCommunicationFile_NotPrepaidByDate ON tbOPDCommunicationFile (RevenueID, RequestDate, CommID, HospNum) WHERE COALESCE(Prepaid, '') <> 'Y';
 CREATE INDEX ix_tbOPDCommunicationFile_NotPrepaidByPatient ON tbOPDCommunicationFile (HospNum, RevenueID, RequestDate, CommID) WHERE COALESCE(Prepaid, '') <> 'Y';
 CREATE INDEX ix_tbOPDCommunicationFile_Prepaid_RequestDate ON tbOPDCommunicationFile (
     Prepaid,

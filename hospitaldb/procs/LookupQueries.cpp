@@ -675,16 +675,43 @@ QString wardDoctorName()
 }
 
 namespace {
-// The patients `k` whose upper-cased last name may begin with a range's start (its from, to,
-// from, to bound in turn), joined to what follows: those stored in capitals from the index over
-// the names, the others from the index of the names not stored in capitals.
-QString lastNamesPatients()
+// The patients whose upper-cased last name may begin with a range's start (bound by
+// lastNamesPatientsBinds): those stored in capitals from the index over the names, the others
+// from the index of the names not stored in capitals. The second read leaves out the first's
+// patients, so that no patient is read twice without sorting them all.
+QString lastNamesPatientsSql()
 {
     return QStringLiteral(
-        "(SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE LastName >= ? AND LastName < ? "
-        "UNION SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 AND %2 >= ? AND %2 < ?) k "
-        "CROSS JOIN ")
+        "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE LastName >= ? AND LastName < ? "
+        "UNION ALL SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 AND %2 >= ? AND %2 < ? AND "
+        "NOT (COALESCE(LastName, '') >= ? AND COALESCE(LastName, '') < ?)")
         .arg(nameNotInCapitals(QString()), UpperPatientName);
+}
+
+QVariantList lastNamesPatientsBinds(const PrefixRange &names)
+{
+    return { names.from, names.to, names.from, names.to, names.from, names.to };
+}
+
+// Those patients as `k`, at the head of a statement. They are read whole before any line: the
+// server would otherwise share reading them among workers that take longer to start than the
+// whole search.
+QString withLastNamesPatients()
+{
+    return QStringLiteral("WITH k AS MATERIALIZED (%1) ").arg(lastNamesPatientsSql());
+}
+
+// The patients `k`, joined to what follows.
+QString lastNamesPatients()
+{
+    return QStringLiteral("k CROSS JOIN ");
+}
+
+// Whether the patient of the line `alias` is one of the patients `k`. Not a plain IN: each engine
+// would make that a join that reads the patients first, not a set each line is checked against.
+QString inLastNamesPatients(const QString &alias)
+{
+    return QStringLiteral("(%1HospNum IN (SELECT HospNum FROM k)) IS TRUE").arg(alias);
 }
 
 // Whether the patients of `names`, the range of `lastName`'s upper-cased start, are those whose
@@ -753,21 +780,23 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
                        .arg(batch->offset + batch->size);
         linesOfPatients = QStringLiteral("n.RequestNum = t.RequestNum AND ");
     }
-    QString sql = QStringLiteral(
-        "SELECT n.HospNum, n.IdNum, m.LastName, m.FirstName, m.MiddleName, n.ItemID, "
-        "COALESCE(e.Description, n.ItemID) AS Examination, n.RevenueID AS Department, n.RequestDate, "
-        "m.HouseStreet, m.Barangay, m.Town, m.Sex, m.CivilStatus, m.BirthDate, '' AS Age, p.AdmDate, "
-        "p.RoomID, n.DoctorID, CASE WHEN n.DoctorID IS NULL THEN '' ELSE %1 END AS DoctorName, "
-        "n.ChargedDate, n.Remarks, n.PatientType, CAST(n.RequestNum AS TEXT) AS RequestNum, n.RequestedBy, "
-        "n.StationID AS Station, n.isPortable, n.StationID, n.reason, n.Stat, n.Revoke_UserID, "
-        "%3 AS FileNumber, p.ERNum, n.Status AS RecordStatus "
-        "FROM %5STATION.tbNurseCommunicationFile n%2 "
-        "WHERE %6n.RevenueID = ? AND %4")
-                      .arg(wardDoctorName(), wardLineJoins(), fileNumber, wardLineWaiting(), patients,
-                          linesOfPatients);
+    QString sql = (namesFirst ? withLastNamesPatients() : QString())
+        + QStringLiteral(
+            "SELECT n.HospNum, n.IdNum, m.LastName, m.FirstName, m.MiddleName, n.ItemID, "
+            "COALESCE(e.Description, n.ItemID) AS Examination, n.RevenueID AS Department, n.RequestDate, "
+            "m.HouseStreet, m.Barangay, m.Town, m.Sex, m.CivilStatus, m.BirthDate, '' AS Age, p.AdmDate, "
+            "p.RoomID, n.DoctorID, CASE WHEN n.DoctorID IS NULL THEN '' ELSE %1 END AS DoctorName, "
+            "n.ChargedDate, n.Remarks, n.PatientType, CAST(n.RequestNum AS TEXT) AS RequestNum, "
+            "n.RequestedBy, "
+            "n.StationID AS Station, n.isPortable, n.StationID, n.reason, n.Stat, n.Revoke_UserID, "
+            "%3 AS FileNumber, p.ERNum, n.Status AS RecordStatus "
+            "FROM %5STATION.tbNurseCommunicationFile n%2 "
+            "WHERE %6n.RevenueID = ? AND %4")
+              .arg(wardDoctorName(), wardLineJoins(), fileNumber, wardLineWaiting(), patients,
+                  linesOfPatients);
     QVariantList binds;
     if (namesFirst)
-        binds << names.from << names.to << names.from << names.to;
+        binds << lastNamesPatientsBinds(names);
     if (keysFirst)
         binds << revenueId;
     binds << revenueId;
@@ -793,52 +822,73 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
 }
 
 namespace {
-// A count of rows up to `cap`, kept per connection for NameCountKeptMs: the answers only pick the
-// quicker of two ways to the same rows, and they change only as rows are written, so that a
+// A number the query `sql` answers, kept per connection for NameCountKeptMs: the answers only pick
+// the quicker of two ways to the same rows, and they change only as rows are written, so that a
 // list's batches and refreshes of one search cost no round trip for them.
-int cappedCount(const SqlConnection &c, const QString &sql, const QVariantList &binds, int cap)
+double keptNumber(const SqlConnection &c, const QString &sql, const QVariantList &binds)
 {
-    struct Counted
+    struct Kept
     {
-        int rows;
+        double number;
         QElapsedTimer age;
     };
     static QMutex guard;
-    static QHash<QString, Counted> counted;
-    QString key = c.connectionName() + QLatin1Char('\n') + sql + QLatin1Char('\n') + QString::number(cap);
+    static QHash<QString, Kept> kept;
+    QString key = c.connectionName() + QLatin1Char('\n') + sql;
     for (const QVariant &v : binds)
         key += QLatin1Char('\n') + v.toString();
     {
         const QMutexLocker lock(&guard);
-        const auto known = counted.constFind(key);
-        if (known != counted.constEnd() && known->age.elapsed() < NameCountKeptMs)
-            return known->rows;
+        const auto known = kept.constFind(key);
+        if (known != kept.constEnd() && known->age.elapsed() < NameCountKeptMs)
+            return known->number;
     }
-    const int rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT ?) few").arg(sql),
-                          binds + QVariantList { cap })
-                         .toInt();
-    constexpr qsizetype CountsKept = 512;
+    const double number = c.scalar(sql, binds).toDouble();
+    constexpr qsizetype NumbersKept = 512;
     const QMutexLocker lock(&guard);
-    if (counted.size() >= CountsKept)
-        counted.clear();
-    Counted now { rows, {} };
+    if (kept.size() >= NumbersKept)
+        kept.clear();
+    Kept now { number, {} };
     now.age.start();
-    counted.insert(key, now);
-    return rows;
+    kept.insert(key, now);
+    return number;
+}
+
+// A count of rows up to `cap`.
+int cappedCount(const SqlConnection &c, const QString &sql, const QVariantList &binds, int cap)
+{
+    return int(keptNumber(
+        c, QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT ?) few").arg(sql), binds + QVariantList { cap }));
+}
+
+// The patients the server's statistics count; none where it has gathered none.
+double patientsTheServerCounts(const SqlConnection &c)
+{
+    return keptNumber(c,
+        QStringLiteral("SELECT COALESCE(MAX(reltuples), 0) FROM pg_class WHERE oid = "
+                       "to_regclass('PATIENT_DATA.tbMaster')"),
+        {});
 }
 } // namespace
 
-bool namesFirstReadsLess(
-    const SqlConnection &c, const PrefixRange &names, const QString &linesSql, const QVariantList &linesBinds)
+NameRoute nameRoute(const SqlConnection &c, const PrefixRange &names, const QString &linesSql,
+    const QVariantList &linesBinds, int batchEnd, bool setServes)
 {
     if (names.isEmpty())
-        return false;
+        return NameRoute::Walk;
     const int patients = cappedCount(c,
         QStringLiteral("SELECT 1 FROM PATIENT_DATA.tbMaster WHERE LastName >= ? AND LastName < ?"),
         { names.from, names.to }, NamesFirstMostPatients);
-    if (patients >= NamesFirstMostPatients)
-        return false;
-    return patients < cappedCount(c, linesSql, linesBinds, patients + 1);
+    if (patients >= NamesFirstMostPatients || patients >= cappedCount(c, linesSql, linesBinds, patients + 1))
+        return NameRoute::Walk;
+    if (setServes && c.engine() == SqlConnection::Engine::PostgreSQL) {
+        // The walk passes about the batch's share of the name's part of every patient.
+        const double everyone = patientsTheServerCounts(c);
+        const double patientsCost = double(patients) * ServerLinesAPatientCosts;
+        if (everyone > 0 && patientsCost * patients > double(batchEnd) * everyone)
+            return NameRoute::PatientSet;
+    }
+    return NameRoute::PatientsFirst;
 }
 
 Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QString &fileNumberColumn,
@@ -847,11 +897,11 @@ Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QSt
     // A patient's lines are one look-up each, a waiting line of the department's walk one for its
     // patient's name: the name's patients are read first when they are fewer than the waiting
     // lines and than the lines a walk would pass to fill a batch.
-    const bool namesFirst = namesFirstReadsLess(c, upperPrefixRange(wardSearchLastName(search)),
+    const NameRoute route = nameRoute(c, upperPrefixRange(wardSearchLastName(search)),
         QStringLiteral("SELECT 1 FROM STATION.tbNurseCommunicationFile n WHERE n.RevenueID = ? AND ")
             + wardLineWaiting(),
-        { revenueId });
-    return wardInboxQuery(revenueId, fileNumberColumn, search, batch, namesFirst);
+        { revenueId }, 0, false);
+    return wardInboxQuery(revenueId, fileNumberColumn, search, batch, route == NameRoute::PatientsFirst);
 }
 
 Query cashListQuery(const QString &groupType, const QString &text, const std::optional<Batch> &batch)
@@ -930,8 +980,16 @@ Query prepaidRequestsQuery(const QString &revenueId, const std::optional<Batch> 
         binds };
 }
 
+namespace {
+// The slips a list of them shows up to the end of `batch`.
+int slipsUpToBatchEnd(const std::optional<Batch> &batch)
+{
+    return batch ? std::min(SlipListRows, batch->offset + batch->size) : SlipListRows;
+}
+} // namespace
+
 Query requestSlipsQuery(const QString &category, const QString &revenueId, const QString &search,
-    const QString &printedSince, const std::optional<Batch> &batch, bool namesFirst)
+    const QString &printedSince, const std::optional<Batch> &batch, NameRoute route)
 {
     const QString columns = QStringLiteral("SELECT o.HospNum AS \"Hosp. No.\", o.IdNum AS \"Adm. No.\", ")
         + fullName(QStringLiteral("m."))
@@ -940,30 +998,40 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
             "AS Description, o.Quantity, o.Amount, COALESCE(o.Printed, '') AS Printed, "
             "o.RequestNum AS \"Request Num\" FROM ");
     const QString order = QStringLiteral(" ORDER BY o.RequestDate, o.CommID");
-    const int upToBatchEnd = batch ? std::min(SlipListRows, batch->offset + batch->size) : SlipListRows;
+    const int upToBatchEnd = slipsUpToBatchEnd(batch);
     // By last name, the name's few patients may be read first, each with their slips.
     const PrefixRange names = upperPrefixRange(search);
-    namesFirst = namesFirst && category == QLatin1String("1") && !names.isEmpty();
-    if (namesFirst && rangeIsWholeName(names, search)) {
-        // The slips' keys come from the index of the patients' slips alone, in the list's order
-        // up to the batch's end; only the slips listed are read, with their patient and exam.
-        QVariantList binds { names.from, names.to, names.from, names.to, revenueId };
-        const QString keys = QStringLiteral("(SELECT o.CommID FROM ") + lastNamesPatients()
-            + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o WHERE o.HospNum = k.HospNum AND "
-                             "o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'")
-            + order + QStringLiteral(" LIMIT %1) t CROSS JOIN ").arg(upToBatchEnd);
-        return { columns + keys + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins()
+    const bool wholeName = rangeIsWholeName(names, search);
+    if (category != QLatin1String("1") || names.isEmpty() || (route == NameRoute::PatientSet && !wholeName))
+        route = NameRoute::Walk;
+    const bool namesFirst = route == NameRoute::PatientsFirst;
+    if ((namesFirst && wholeName) || route == NameRoute::PatientSet) {
+        // The slips' keys come from the index of the patients' slips alone, or from the index of
+        // the department's slips alone checked against the name's patients, in the list's order up
+        // to the batch's end; only the slips listed are read, with their patient and exam.
+        const QString slips = QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o WHERE ");
+        const QString notPrepaid = QStringLiteral("o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'");
+        QVariantList binds = lastNamesPatientsBinds(names) << revenueId;
+        QString keys = QStringLiteral("(SELECT o.CommID FROM ");
+        if (namesFirst)
+            keys += lastNamesPatients() + slips + QStringLiteral("o.HospNum = k.HospNum AND ") + notPrepaid;
+        else
+            keys += slips + notPrepaid + QStringLiteral(" AND ") + inLastNamesPatients(QStringLiteral("o."));
+        keys += order + QStringLiteral(" LIMIT %1) t CROSS JOIN ").arg(upToBatchEnd);
+        return { withLastNamesPatients() + columns + keys
+                + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins()
                 + QStringLiteral(" WHERE o.CommID = t.CommID") + order
                 + cappedLimit(SlipListRows, batch, binds),
             binds, SqlConnection::Plan::OnePlan };
     }
-    QString sql = columns + (namesFirst ? lastNamesPatients() : QString())
+    QString sql = (namesFirst ? withLastNamesPatients() : QString()) + columns
+        + (namesFirst ? lastNamesPatients() : QString())
         + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins() + QStringLiteral(" WHERE ")
         + (namesFirst ? QStringLiteral("o.HospNum = k.HospNum AND ") : QString())
         + QStringLiteral("o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'");
     QVariantList binds;
     if (namesFirst)
-        binds << names.from << names.to << names.from << names.to;
+        binds << lastNamesPatientsBinds(names);
     binds << revenueId;
     if (category == QLatin1String("1")) {
         filterByLastName(sql, binds, names, search,
@@ -1001,14 +1069,16 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
 Query requestSlipsQuery(const SqlConnection &c, const QString &category, const QString &revenueId,
     const QString &search, const QString &printedSince, const std::optional<Batch> &batch)
 {
+    if (category != QLatin1String("1"))
+        return requestSlipsQuery(category, revenueId, search, printedSince, batch);
     // The walk passes every slip line of the department, from every year, looking up each line's
-    // patient, until the batch is full.
-    const bool namesFirst = category == QLatin1String("1")
-        && namesFirstReadsLess(c, upperPrefixRange(search),
-            QStringLiteral("SELECT 1 FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.RevenueID = ? AND "
-                           "COALESCE(o.Prepaid, '') <> 'Y'"),
-            { revenueId });
-    return requestSlipsQuery(category, revenueId, search, printedSince, batch, namesFirst);
+    // patient, or checking it against the name's patients, until the batch is full.
+    const PrefixRange names = upperPrefixRange(search);
+    const NameRoute route = nameRoute(c, names,
+        QStringLiteral("SELECT 1 FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.RevenueID = ? AND "
+                       "COALESCE(o.Prepaid, '') <> 'Y'"),
+        { revenueId }, slipsUpToBatchEnd(batch), rangeIsWholeName(names, search));
+    return requestSlipsQuery(category, revenueId, search, printedSince, batch, route);
 }
 
 namespace {

@@ -19,6 +19,12 @@ struct Query
     SqlConnection::Plan plan = SqlConnection::Plan::Kept;
 };
 
+// How a list of lines searched by a last name reaches them: walking the department's lines in the
+// list's order, each line's patient looked up; reading the name's patients first, each with their
+// lines; or, for a whole last name alone, walking the index of the department's lines in the
+// list's order, each line checked against the set of the name's patients read once.
+enum class NameRoute { Walk, PatientsFirst, PatientSet };
+
 // "LAST, FIRST MIDDLE" of the name columns of `alias` ("m." or empty), as the lists show it.
 QString fullName(const QString &alias);
 
@@ -99,18 +105,22 @@ Query admittedERQuery(
 // search's first, then their lines, instead of walking the department's waiting lines by date.
 Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, const QString &search,
     const std::optional<Batch> &batch = std::nullopt, bool namesFirst = false);
-// The same, the patients read first where namesFirstReadsLess tells so.
+// The same, the patients read first where nameRoute tells so.
 Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QString &fileNumberColumn,
     const QString &search, const std::optional<Batch> &batch);
-// Whether a list of lines searched by the last names in `names` reads less from the name's
-// patients, each with their lines, than walking the lines in the list's order and looking up
-// each line's patient: where the name's patients (as the names stored in capitals tell) are
-// fewer than NamesFirstMostPatients - about the lines a walk passes to fill a batch for a name
-// of that many - and fewer than the lines the walk could pass (`linesSql`, one row a line, with
-// `linesBinds`). Each count is kept for NameCountKeptMs on the connection.
-bool namesFirstReadsLess(const SqlConnection &c, const PrefixRange &names, const QString &linesSql,
-    const QVariantList &linesBinds);
+// The route to a list's lines searched by the last names in `names`, where `linesSql` (one row a
+// line, with `linesBinds`) gives every line the list could show and `batchEnd` the rows it shows.
+// The name's patients (as the names stored in capitals tell) are read first where they are fewer
+// than the lines and than NamesFirstMostPatients, about the lines a walk passes to fill a batch for
+// a name of that many. On the server, where a look-up of each patient's lines costs
+// ServerLinesAPatientCosts lines of a walk and its set of patients is a hash, the lines' own index
+// is walked against the set instead, when `setServes`, where the patients cost more than the lines
+// a walk passes to fill the batch: the patients' share of all (its statistics) tells how many.
+// Each count is kept for NameCountKeptMs on the connection.
+NameRoute nameRoute(const SqlConnection &c, const PrefixRange &names, const QString &linesSql,
+    const QVariantList &linesBinds, int batchEnd, bool setServes);
 constexpr int NamesFirstMostPatients = 5000;
+constexpr int ServerLinesAPatientCosts = 14;
 // How long a connection keeps the count of a name's patients that picks a list's route.
 constexpr int NameCountKeptMs = 60000;
 // What every list of ward lines `n` joins: the patient `m`, admission `p`, exam `e`, doctor `d`.
@@ -137,11 +147,11 @@ Query prepaidRequestsQuery(const QString &revenueId, const std::optional<Batch> 
 // and those printed since `printedSince` (an ISO date); by request date and line, the first
 // 2 000 (spRadio_OPDRequestPrinting); a batch reads its part of them.
 constexpr int SlipListRows = 2000;
-// `namesFirst` reads the patients whose last name begins with the search's start first, then
-// their slips, instead of walking the department's slips in the list's order.
+// `route` is how the slips of a searched last name are reached.
 Query requestSlipsQuery(const QString &category, const QString &revenueId, const QString &search,
-    const QString &printedSince, const std::optional<Batch> &batch = std::nullopt, bool namesFirst = false);
-// The same, the patients read first where namesFirstReadsLess tells so.
+    const QString &printedSince, const std::optional<Batch> &batch = std::nullopt,
+    NameRoute route = NameRoute::Walk);
+// The same, by the route that nameRoute takes.
 Query requestSlipsQuery(const SqlConnection &c, const QString &category, const QString &revenueId,
     const QString &search, const QString &printedSince, const std::optional<Batch> &batch);
 

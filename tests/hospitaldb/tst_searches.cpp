@@ -632,8 +632,8 @@ void TestSearches::waitingSlipsAreThoseStillWaitingAndTheWeeksPrinted()
 }
 
 // The inbox and the slip list searched by a name read the name's patients first or walk the
-// department's lines: either way the same lines in the same order, whole or in batches, of the
-// department asked for only.
+// department's lines, the slip list also against the name's patients: every way the same lines
+// in the same order, whole or in batches, of the department asked for only.
 void TestSearches::namesFirstFindsWhatTheWalkFinds()
 {
     TestDb db(TestDb::Empty);
@@ -667,15 +667,16 @@ void TestSearches::namesFirstFindsWhatTheWalkFinds()
              "É", ", JOHN", "ZZZ", "", "\\" }) {
         const QString text = QString::fromUtf8(search);
         for (const QString &department : { QStringLiteral("XR"), QStringLiteral("CT") }) {
-            const auto inbox = [&](bool namesFirst, const std::optional<HospitalDb::Procs::Batch> &batch) {
-                const HospitalDb::Procs::Query q
-                    = HospitalDb::Procs::wardInboxQuery(department, QString(), text, batch, namesFirst);
+            using HospitalDb::Procs::NameRoute;
+            const auto inbox = [&](NameRoute route, const std::optional<HospitalDb::Procs::Batch> &batch) {
+                const HospitalDb::Procs::Query q = HospitalDb::Procs::wardInboxQuery(
+                    department, QString(), text, batch, route == NameRoute::PatientsFirst);
                 return column(
                     c.query(q.sql, q.binds), QStringLiteral("HospNum"), QStringLiteral("RequestNum"));
             };
-            const auto slips = [&](bool namesFirst, const std::optional<HospitalDb::Procs::Batch> &batch) {
+            const auto slips = [&](NameRoute route, const std::optional<HospitalDb::Procs::Batch> &batch) {
                 const HospitalDb::Procs::Query q = HospitalDb::Procs::requestSlipsQuery(
-                    QStringLiteral("1"), department, text, QString(), batch, namesFirst);
+                    QStringLiteral("1"), department, text, QString(), batch, route);
                 return column(
                     c.query(q.sql, q.binds), QStringLiteral("Hosp. No."), QStringLiteral("Request Num"));
             };
@@ -703,21 +704,28 @@ void TestSearches::namesFirstFindsWhatTheWalkFinds()
                             "ORDER BY o.RequestDate, o.CommID"),
                     { department, SqlText::likeLiteral(text) + QLatin1Char('%') }),
                 QStringLiteral("HospNum"), QStringLiteral("RequestNum"));
-            QCOMPARE(inbox(false, std::nullopt), plainInbox);
-            QCOMPARE(slips(false, std::nullopt), plainSlips);
-            for (const auto &list : { std::function(inbox), std::function(slips) }) {
-                const QStringList walked = list(false, std::nullopt);
-                QCOMPARE(list(true, std::nullopt), walked);
-                QStringList batches;
-                for (int offset = 0; offset <= walked.size(); offset += 4)
-                    batches += list(true, HospitalDb::Procs::Batch { 4, offset });
-                QCOMPARE(batches, walked);
+            QCOMPARE(inbox(NameRoute::Walk, std::nullopt), plainInbox);
+            QCOMPARE(slips(NameRoute::Walk, std::nullopt), plainSlips);
+            const std::pair<
+                std::function<QStringList(NameRoute, const std::optional<HospitalDb::Procs::Batch> &)>,
+                QList<NameRoute>>
+                lists[] = { { inbox, { NameRoute::PatientsFirst } },
+                    { slips, { NameRoute::PatientsFirst, NameRoute::PatientSet } } };
+            for (const auto &[list, routes] : lists) {
+                const QStringList walked = list(NameRoute::Walk, std::nullopt);
+                for (const NameRoute route : routes) {
+                    QCOMPARE(list(route, std::nullopt), walked);
+                    QStringList batches;
+                    for (int offset = 0; offset <= walked.size(); offset += 4)
+                        batches += list(route, HospitalDb::Procs::Batch { 4, offset });
+                    QCOMPARE(batches, walked);
+                }
             }
             // The procedure, whichever way it chooses.
             QCOMPARE(column(c.callProc(QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"),
                                 { QStringLiteral("1"), department, text }),
                          QStringLiteral("Hosp. No."), QStringLiteral("Request Num")),
-                slips(false, std::nullopt));
+                slips(NameRoute::Walk, std::nullopt));
         }
     }
 }
