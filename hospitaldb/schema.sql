@@ -1,4 +1,4 @@
--- Schema version 48 of the development hospital database, as the embedded database keeps it.
+-- Schema version 49 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -2188,6 +2188,7 @@ CREATE INDEX ix_tbNurseCommunicationFile_Status ON tbNurseCommunicationFile (
 );
 CREATE INDEX ix_tbNurseCommunicationFile_WaitingByDate ON tbNurseCommunicationFile (RevenueID, RequestDate, RequestNum) WHERE Status IS NULL OR Status = 'P';
 CREATE INDEX ix_tbNurseCommunicationFile_WaitingByPatient ON tbNurseCommunicationFile (HospNum, RevenueID, RequestDate, RequestNum) WHERE Status IS NULL OR Status = 'P';
+CREATE INDEX ix_tbNurseCommunicationFile_WaitingPatientsByDate ON tbNurseCommunicationFile (RevenueID, RequestDate, RequestNum, HospNum) WHERE COALESCE(Status, 'P') = 'P';
 CREATE TABLE tbNurseDischargeNotice (
     NoticeID INTEGER PRIMARY KEY AUTOINCREMENT,
     IdNum TEXT,

@@ -751,36 +751,78 @@ QString wardSearchLastName(const QString &search)
 }
 } // namespace
 
-Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, const QString &search,
-    const std::optional<Batch> &batch, bool namesFirst)
+namespace {
+// The upper-cased first name the inbox's search ("LAST, FIRST") holds.
+QString wardSearchFirstName(const QString &search)
+{
+    return search.trimmed().section(QLatin1Char(','), 1, 1).trimmed().toUpper();
+}
+
+// Whether the inbox's search is a whole last name alone, whose batch may come from the keys of
+// its lines in the list's order.
+bool wardKeysServe(const QString &search, const std::optional<Batch> &batch)
+{
+    const QString last = wardSearchLastName(search);
+    return batch && wardSearchFirstName(search).isEmpty() && rangeIsWholeName(upperPrefixRange(last), last);
+}
+
+// A waiting line `n` as the index of the department's waiting lines with their patients states it:
+// the server proves only this form, so that no list but the walk against the name's patients
+// reads that index.
+QString wardLineWaitingWithPatient()
+{
+    return QStringLiteral("COALESCE(n.Status, 'P') = 'P'");
+}
+
+// The keys of the batch's waiting lines of the name's patients `k`, in the list's order up to the
+// batch's end: each patient's own from the index of the patients' waiting lines, or the
+// department's walked against the patients. The server's one plan for every name would merge all
+// the patients with every waiting line: there a lateral read looks each patient's lines up apart.
+QString wardLineKeys(SqlConnection::Engine engine, NameRoute route, int batchEnd)
+{
+    const QString order = QStringLiteral(" ORDER BY %1RequestDate, %1RequestNum LIMIT %2");
+    const QString lines = QStringLiteral("STATION.tbNurseCommunicationFile n WHERE ");
+    const QString ofDepartment = QStringLiteral("n.RevenueID = ? AND ");
+    if (route == NameRoute::PatientSet) {
+        return QStringLiteral("SELECT n.RequestNum FROM ") + lines + ofDepartment
+            + wardLineWaitingWithPatient() + QStringLiteral(" AND ")
+            + inLastNamesPatients(QStringLiteral("n.")) + order.arg(QStringLiteral("n.")).arg(batchEnd);
+    }
+    const QString ofPatient = QStringLiteral("n.HospNum = k.HospNum AND ") + ofDepartment + wardLineWaiting();
+    if (engine == SqlConnection::Engine::PostgreSQL) {
+        return QStringLiteral(
+                   "SELECT x.RequestNum FROM k CROSS JOIN LATERAL (SELECT n.RequestNum, n.RequestDate "
+                   "FROM ")
+            + lines + ofPatient + order.arg(QStringLiteral("n.")).arg(batchEnd) + QStringLiteral(") x")
+            + order.arg(QStringLiteral("x.")).arg(batchEnd);
+    }
+    return QStringLiteral("SELECT n.RequestNum FROM ") + lastNamesPatients() + lines + ofPatient
+        + order.arg(QStringLiteral("n.")).arg(batchEnd);
+}
+} // namespace
+
+Query wardInboxQuery(SqlConnection::Engine engine, const QString &revenueId, const QString &fileNumberColumn,
+    const QString &search, const std::optional<Batch> &batch, NameRoute route)
 {
     const QString fileNumber
         = fileNumberColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("m.") + fileNumberColumn;
     const QString s = search.trimmed();
     const QString last = wardSearchLastName(s);
     const PrefixRange names = upperPrefixRange(last);
-    namesFirst = namesFirst && !names.isEmpty();
+    const bool keysServe = wardKeysServe(s, batch);
+    if (names.isEmpty() || (route == NameRoute::PatientSet && !keysServe))
+        route = NameRoute::Walk;
+    const bool namesFirst = route == NameRoute::PatientsFirst;
     // The waiting lines (printed, or with no status) are the department's range of their own
     // index, in the list's order: a batch stops at its end instead of sorting every waiting line.
     // Few patients of a name are read first instead, each with their own waiting lines: those
     // stored in capitals from the index over the names, the others from the index of the names
     // not stored in capitals.
-    // With the whole last name and no first name, the lines' keys come from the index of the
-    // patients' waiting lines alone, in the list's order up to the batch's end, and only the
-    // batch's lines are read.
-    const QString first = s.section(QLatin1Char(','), 1, 1).trimmed().toUpper();
-    const bool keysFirst = namesFirst && batch && first.isEmpty() && rangeIsWholeName(names, last);
-    QString patients = namesFirst ? lastNamesPatients() : QString();
-    QString linesOfPatients = namesFirst ? QStringLiteral("n.HospNum = k.HospNum AND ") : QString();
-    if (keysFirst) {
-        patients = QStringLiteral("(SELECT n.RequestNum FROM %1STATION.tbNurseCommunicationFile n WHERE "
-                                  "n.HospNum = k.HospNum AND n.RevenueID = ? AND %2 ORDER BY n.RequestDate, "
-                                  "n.RequestNum LIMIT %3) t CROSS JOIN ")
-                       .arg(patients, wardLineWaiting())
-                       .arg(batch->offset + batch->size);
-        linesOfPatients = QStringLiteral("n.RequestNum = t.RequestNum AND ");
-    }
-    QString sql = (namesFirst ? withLastNamesPatients() : QString())
+    // With the whole last name and no first name, the batch's lines come by their keys alone, and
+    // only the batch's lines are read.
+    const bool keysFirst = keysServe && route != NameRoute::Walk;
+    const QString first = wardSearchFirstName(s);
+    QString sql = (route != NameRoute::Walk ? withLastNamesPatients() : QString())
         + QStringLiteral(
             "SELECT n.HospNum, n.IdNum, m.LastName, m.FirstName, m.MiddleName, n.ItemID, "
             "COALESCE(e.Description, n.ItemID) AS Examination, n.RevenueID AS Department, n.RequestDate, "
@@ -789,22 +831,30 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
             "n.ChargedDate, n.Remarks, n.PatientType, CAST(n.RequestNum AS TEXT) AS RequestNum, "
             "n.RequestedBy, "
             "n.StationID AS Station, n.isPortable, n.StationID, n.reason, n.Stat, n.Revoke_UserID, "
-            "%3 AS FileNumber, p.ERNum, n.Status AS RecordStatus "
-            "FROM %5STATION.tbNurseCommunicationFile n%2 "
-            "WHERE %6n.RevenueID = ? AND %4")
-              .arg(wardDoctorName(), wardLineJoins(), fileNumber, wardLineWaiting(), patients,
-                  linesOfPatients);
+            "%2 AS FileNumber, p.ERNum, n.Status AS RecordStatus FROM ")
+              .arg(wardDoctorName(), fileNumber);
     QVariantList binds;
-    if (namesFirst)
+    if (route != NameRoute::Walk)
         binds << lastNamesPatientsBinds(names);
-    if (keysFirst)
+    if (keysFirst) {
+        // The keys are the batch's lines of the department, waiting when the statement began.
+        sql += QLatin1Char('(') + wardLineKeys(engine, route, batch->offset + batch->size)
+            + QStringLiteral(") t CROSS JOIN STATION.tbNurseCommunicationFile n") + wardLineJoins()
+            + QStringLiteral(" WHERE n.RequestNum = t.RequestNum");
         binds << revenueId;
-    binds << revenueId;
-    if (!s.isEmpty()) {
-        filterByLastName(sql, binds, names, last, QStringLiteral("UPPER(m.LastName) LIKE ?"), namesFirst);
-        if (!first.isEmpty()) {
-            sql += QStringLiteral(" AND UPPER(m.FirstName) LIKE ?");
-            binds << likePrefix(first);
+    } else {
+        sql += (namesFirst ? lastNamesPatients() : QString())
+            + QStringLiteral("STATION.tbNurseCommunicationFile n") + wardLineJoins()
+            + QStringLiteral(" WHERE ")
+            + (namesFirst ? QStringLiteral("n.HospNum = k.HospNum AND ") : QString())
+            + QStringLiteral("n.RevenueID = ? AND ") + wardLineWaiting();
+        binds << revenueId;
+        if (!s.isEmpty()) {
+            filterByLastName(sql, binds, names, last, QStringLiteral("UPPER(m.LastName) LIKE ?"), namesFirst);
+            if (!first.isEmpty()) {
+                sql += QStringLiteral(" AND UPPER(m.FirstName) LIKE ?");
+                binds << likePrefix(first);
+            }
         }
     }
     // The request number is the line's key: it orders the lines of one moment, so batches meet.
@@ -816,7 +866,7 @@ Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, 
     // The walk is one plan for every value, and planning the joins for each would take longer
     // than reading a batch. The name's patients first with their lines whole are planned for the
     // name: a plan made without it walks the department's lines and joins the patients to them.
-    // Their keys alone are one plan too: a look-up of each patient's lines for every name.
+    // Their keys alone are one plan too.
     return { sql, binds,
         namesFirst && !keysFirst ? SqlConnection::Plan::EachRun : SqlConnection::Plan::OnePlan };
 }
@@ -872,7 +922,7 @@ double patientsTheServerCounts(const SqlConnection &c)
 } // namespace
 
 NameRoute nameRoute(const SqlConnection &c, const PrefixRange &names, const QString &linesSql,
-    const QVariantList &linesBinds, int batchEnd, bool setServes)
+    const QVariantList &linesBinds, int batchEnd, int linesAPatientCosts)
 {
     if (names.isEmpty())
         return NameRoute::Walk;
@@ -881,10 +931,10 @@ NameRoute nameRoute(const SqlConnection &c, const PrefixRange &names, const QStr
         { names.from, names.to }, NamesFirstMostPatients);
     if (patients >= NamesFirstMostPatients || patients >= cappedCount(c, linesSql, linesBinds, patients + 1))
         return NameRoute::Walk;
-    if (setServes && c.engine() == SqlConnection::Engine::PostgreSQL) {
+    if (linesAPatientCosts > 0 && c.engine() == SqlConnection::Engine::PostgreSQL) {
         // The walk passes about the batch's share of the name's part of every patient.
         const double everyone = patientsTheServerCounts(c);
-        const double patientsCost = double(patients) * ServerLinesAPatientCosts;
+        const double patientsCost = double(patients) * linesAPatientCosts;
         if (everyone > 0 && patientsCost * patients > double(batchEnd) * everyone)
             return NameRoute::PatientSet;
     }
@@ -897,11 +947,13 @@ Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QSt
     // A patient's lines are one look-up each, a waiting line of the department's walk one for its
     // patient's name: the name's patients are read first when they are fewer than the waiting
     // lines and than the lines a walk would pass to fill a batch.
+    const bool keysServe = wardKeysServe(search, batch);
     const NameRoute route = nameRoute(c, upperPrefixRange(wardSearchLastName(search)),
         QStringLiteral("SELECT 1 FROM STATION.tbNurseCommunicationFile n WHERE n.RevenueID = ? AND ")
             + wardLineWaiting(),
-        { revenueId }, 0, false);
-    return wardInboxQuery(revenueId, fileNumberColumn, search, batch, route == NameRoute::PatientsFirst);
+        { revenueId }, keysServe ? batch->offset + batch->size : 0,
+        keysServe ? ServerWaitingLinesAPatientCosts : 0);
+    return wardInboxQuery(c.engine(), revenueId, fileNumberColumn, search, batch, route);
 }
 
 Query cashListQuery(const QString &groupType, const QString &text, const std::optional<Batch> &batch)
@@ -1077,7 +1129,8 @@ Query requestSlipsQuery(const SqlConnection &c, const QString &category, const Q
     const NameRoute route = nameRoute(c, names,
         QStringLiteral("SELECT 1 FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.RevenueID = ? AND "
                        "COALESCE(o.Prepaid, '') <> 'Y'"),
-        { revenueId }, slipsUpToBatchEnd(batch), rangeIsWholeName(names, search));
+        { revenueId }, slipsUpToBatchEnd(batch),
+        rangeIsWholeName(names, search) ? ServerSlipsAPatientCosts : 0);
     return requestSlipsQuery(category, revenueId, search, printedSince, batch, route);
 }
 

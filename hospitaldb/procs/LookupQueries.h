@@ -101,11 +101,12 @@ Query admittedERQuery(
 // room, exam and doctor, in the inbox's column order, by request date and number; the patient's
 // number in the department's file-number column `fileNumberColumn` (empty: none kept). `search`
 // ("LAST, FIRST") narrows them to the names that begin with it (spRadio_NurseRequest_AllSecs);
-// every line without a batch. `namesFirst` reads the patients whose last name begins with the
-// search's first, then their lines, instead of walking the department's waiting lines by date.
-Query wardInboxQuery(const QString &revenueId, const QString &fileNumberColumn, const QString &search,
-    const std::optional<Batch> &batch = std::nullopt, bool namesFirst = false);
-// The same, the patients read first where nameRoute tells so.
+// every line without a batch. `route` is how the lines of a searched last name are reached, on
+// the database `engine`.
+Query wardInboxQuery(SqlConnection::Engine engine, const QString &revenueId, const QString &fileNumberColumn,
+    const QString &search, const std::optional<Batch> &batch = std::nullopt,
+    NameRoute route = NameRoute::Walk);
+// The same, by the route that nameRoute takes.
 Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QString &fileNumberColumn,
     const QString &search, const std::optional<Batch> &batch);
 // The route to a list's lines searched by the last names in `names`, where `linesSql` (one row a
@@ -113,14 +114,17 @@ Query wardInboxQuery(const SqlConnection &c, const QString &revenueId, const QSt
 // The name's patients (as the names stored in capitals tell) are read first where they are fewer
 // than the lines and than NamesFirstMostPatients, about the lines a walk passes to fill a batch for
 // a name of that many. On the server, where a look-up of each patient's lines costs
-// ServerLinesAPatientCosts lines of a walk and its set of patients is a hash, the lines' own index
-// is walked against the set instead, when `setServes`, where the patients cost more than the lines
-// a walk passes to fill the batch: the patients' share of all (its statistics) tells how many.
-// Each count is kept for NameCountKeptMs on the connection.
+// `linesAPatientCosts` lines of a walk (none: the list has no such walk) and its set of patients is
+// a hash, the lines' own index is walked against the set instead where the patients cost more than
+// the lines a walk passes to fill the batch: the patients' share of all (its statistics) tells how
+// many. Each count is kept for NameCountKeptMs on the connection.
 NameRoute nameRoute(const SqlConnection &c, const PrefixRange &names, const QString &linesSql,
-    const QVariantList &linesBinds, int batchEnd, bool setServes);
+    const QVariantList &linesBinds, int batchEnd, int linesAPatientCosts);
 constexpr int NamesFirstMostPatients = 5000;
-constexpr int ServerLinesAPatientCosts = 14;
+// What a look-up of one patient's lines costs on the server, in lines of a walk: request slips,
+// and waiting ward lines.
+constexpr int ServerSlipsAPatientCosts = 14;
+constexpr int ServerWaitingLinesAPatientCosts = 9;
 // How long a connection keeps the count of a name's patients that picks a list's route.
 constexpr int NameCountKeptMs = 60000;
 // What every list of ward lines `n` joins: the patient `m`, admission `p`, exam `e`, doctor `d`.

@@ -632,7 +632,7 @@ void TestSearches::waitingSlipsAreThoseStillWaitingAndTheWeeksPrinted()
 }
 
 // The inbox and the slip list searched by a name read the name's patients first or walk the
-// department's lines, the slip list also against the name's patients: every way the same lines
+// department's lines, alone or against the name's patients: every way the same lines
 // in the same order, whole or in batches, of the department asked for only.
 void TestSearches::namesFirstFindsWhatTheWalkFinds()
 {
@@ -670,7 +670,7 @@ void TestSearches::namesFirstFindsWhatTheWalkFinds()
             using HospitalDb::Procs::NameRoute;
             const auto inbox = [&](NameRoute route, const std::optional<HospitalDb::Procs::Batch> &batch) {
                 const HospitalDb::Procs::Query q = HospitalDb::Procs::wardInboxQuery(
-                    department, QString(), text, batch, route == NameRoute::PatientsFirst);
+                    c.engine(), department, QString(), text, batch, route);
                 return column(
                     c.query(q.sql, q.binds), QStringLiteral("HospNum"), QStringLiteral("RequestNum"));
             };
@@ -709,7 +709,7 @@ void TestSearches::namesFirstFindsWhatTheWalkFinds()
             const std::pair<
                 std::function<QStringList(NameRoute, const std::optional<HospitalDb::Procs::Batch> &)>,
                 QList<NameRoute>>
-                lists[] = { { inbox, { NameRoute::PatientsFirst } },
+                lists[] = { { inbox, { NameRoute::PatientsFirst, NameRoute::PatientSet } },
                     { slips, { NameRoute::PatientsFirst, NameRoute::PatientSet } } };
             for (const auto &[list, routes] : lists) {
                 const QStringList walked = list(NameRoute::Walk, std::nullopt);
