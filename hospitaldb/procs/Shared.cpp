@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace HospitalDb::Procs {
 
 Rows oneValue(const QString &column, const QVariant &value)
@@ -192,6 +194,18 @@ QString isoDate(const QString &text)
 {
     const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("MM/dd/yyyy"));
     return d.isValid() ? d.toString(Qt::ISODate) : QString();
+}
+
+double storedNumber(const QString &text, std::optional<double> blank)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() && blank)
+        return *blank;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw DbError(QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(t));
+    return value;
 }
 
 QString checkedSectionTable(const QString &name)

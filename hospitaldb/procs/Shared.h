@@ -79,6 +79,12 @@ QString serverNowText(const SqlConnection &c);
 // Month/day/year text as an ISO date; empty when it is no date.
 QString isoDate(const QString &text);
 
+// The quantity or amount a procedure writes, from the text it was given: blank text is `blank`
+// where the procedure takes blank as a value; anything that is no finite number (no number at all,
+// NaN, an infinity, a number beyond a double's range) is refused with the server's conversion
+// error before anything is written.
+double storedNumber(const QString &text, std::optional<double> blank = std::nullopt);
+
 // A section's own tables (requests, results, result history) as `RADIOLOGY.<name>`, each name
 // checked to be a plain identifier before it goes into SQL text.
 struct SectionTables

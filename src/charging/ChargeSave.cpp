@@ -1,9 +1,12 @@
 #include "ChargeSave.h"
 
+#include "ChargeSlips.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "NumberCounters.h"
+#include "RequestForms.h"
 #include "SqlConnection.h"
 #include "Vb.h"
 
@@ -62,6 +65,18 @@ QString unsavedLineText(const QString &exam)
     return QStringLiteral("The line '") + exam.trimmed()
         + QStringLiteral("' is neither an exam of this department, a doctor's fee nor a supply: remove it "
                          "before saving.");
+}
+
+QString nextFreeSlip(const SqlConnection &c)
+{
+    NumberCounters::Counter counter;
+    counter.advance = []() -> std::optional<QString> {
+        const QString slip = StoredProcs::NextChargeSlipNumber();
+        return slip.isEmpty() ? std::nullopt : std::optional<QString>(slip);
+    };
+    counter.taken = [](const QString &slip) { return !RequestForms::CheckChargeSlip(slip); };
+    counter.exhausted = QStringLiteral("No free charge slip number was found.");
+    return NumberCounters::next(c, counter);
 }
 
 void inTransaction(const SqlConnection &c, const std::function<void()> &write)

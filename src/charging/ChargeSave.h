@@ -38,6 +38,12 @@ bool writesLine(const ChargeLine &line, const GridRules &columns = {});
 int unsavedLine(const QList<ChargeLine> &lines, const GridRules &columns = {});
 QString unsavedLineText(const QString &exam);
 
+// The next charge-slip number of the current department that no request or charge carries yet:
+// a counter left behind the slips on file (a restored copy, rows loaded from elsewhere) passes
+// over them. Empty when the counter has no row; a counter whose next numbers are all on file is
+// refused with an error.
+QString nextFreeSlip(const SqlConnection &c);
+
 // Runs `write` as one transaction of `c`. A save that runs again after a lost race starts from
 // the department it began in.
 void inTransaction(const SqlConnection &c, const std::function<void()> &write);

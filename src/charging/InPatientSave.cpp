@@ -2,7 +2,6 @@
 
 #include "ActivityLog.h"
 #include "ChargeSave.h"
-#include "ChargeSlips.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
@@ -107,7 +106,7 @@ InPatientSave::Outcome InPatientSave::save(bool printed) const
 
     ChargeSave::inTransaction(c, [&] {
         o = {};
-        const QString slip = StoredProcs::NextChargeSlipNumber();
+        const QString slip = ChargeSave::nextFreeSlip(c);
         if (slip.isEmpty()) {
             o.refusal = Refusal::NoSlipNumber;
             return;

@@ -1,7 +1,6 @@
 #include "LateChargeSave.h"
 
 #include "ChargeSave.h"
-#include "ChargeSlips.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "OutPatientSave.h"
@@ -212,7 +211,7 @@ LateChargeSave::Outcome LateChargeSave::save(bool printed) const
     const QString acting = ChargeSave::actingUser();
     ChargeSave::inTransaction(c, [&] {
         o = {};
-        const QString slip = orMode() ? m_form.orNo.trimmed() : StoredProcs::NextChargeSlipNumber();
+        const QString slip = orMode() ? m_form.orNo.trimmed() : ChargeSave::nextFreeSlip(c);
         if (slip.isEmpty()) {
             o.refusal = Refusal::NoSlipNumber;
             return;

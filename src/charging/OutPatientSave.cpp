@@ -1,7 +1,6 @@
 #include "OutPatientSave.h"
 
 #include "ChargeSave.h"
-#include "ChargeSlips.h"
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
@@ -129,7 +128,7 @@ OutPatientSave::Outcome OutPatientSave::save(bool printed) const
 
     ChargeSave::inTransaction(c, [&] {
         o = {};
-        QString slip = orMode() ? m_form.orNo.trimmed() : StoredProcs::NextChargeSlipNumber();
+        QString slip = orMode() ? m_form.orNo.trimmed() : ChargeSave::nextFreeSlip(c);
         if (slip.isEmpty()) {
             o.refusal = Refusal::NoSlipNumber;
             return;

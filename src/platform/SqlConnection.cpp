@@ -416,6 +416,9 @@ SqlConnection SqlConnection::openEmbedded(const QString &folder)
     db.setDatabaseName(QStringLiteral(":memory:"));
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     c.open();
+    // A save's procedures each run as a nested level, and each level keeps the pages it changes
+    // for its rollback: in memory, not in a temporary file written page by page.
+    c.query(QStringLiteral("PRAGMA temp_store = MEMORY"));
     for (const QString &name : databaseNames()) {
         const QString file = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
         QFile created(file);

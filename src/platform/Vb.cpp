@@ -48,8 +48,10 @@ bool toBool(const QString &text, bool fallback)
 double Val(const QString &text)
 {
     static const QRegularExpression lead(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    // A pattern made for each call would be compiled for each call: the charge saves read every
+    // line's amount this way.
     QString compact = text;
-    compact.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
+    compact.removeIf([](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
     const auto m = lead.match(compact);
     return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
 }

@@ -48,6 +48,8 @@ private slots:
     void cancelAsksEveryTime();
     void saveRefusals_data();
     void saveRefusals();
+    void counterBehindTheSlipsOnFile_data();
+    void counterBehindTheSlipsOnFile();
     void emailPanel();
     void pickCancelledShowsNoWindow();
     void unifiedSaveWithSupplies();
@@ -267,6 +269,62 @@ void TestOutPatientWindow::saveRefusals()
     QCOMPARE(
         count(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = 'O24-0011B'")),
         0);
+}
+
+void TestOutPatientWindow::counterBehindTheSlipsOnFile_data()
+{
+    QTest::addColumn<bool>("departmentCounter");
+    QTest::newRow("the section's counter") << false;
+    QTest::newRow("the department's counter") << true;
+}
+
+// A counter left behind the slips on file (a restored copy, rows loaded from elsewhere) passes
+// over every number a request or a charge already carries: the save goes under the first free
+// number, and the slips on file keep their own rows.
+void TestOutPatientWindow::counterBehindTheSlipsOnFile()
+{
+    QFETCH(bool, departmentCounter);
+    G().gDeptChargeSlipCounter = departmentCounter;
+    const QString letter = departmentCounter
+        ? c().scalar(QStringLiteral(
+                         "SELECT RefNumSuffix FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'XR'"))
+              .toString()
+        : QStringLiteral("X");
+    c().execute(departmentCounter ? QStringLiteral(
+                    "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = 900 WHERE RevenueID = 'XR'")
+                                  : QStringLiteral("UPDATE RADIOLOGY.tbXROpd SET CSlip = 900"));
+    const auto slip = [&letter](int number) { return QStringLiteral("C%1").arg(number) + letter; };
+    // 900 is an exam's request, 901 a doctor's fee charged alone, without a request.
+    c().execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, IdNum, RevenueID, ItemID) "
+                               "VALUES (?, 'O24-0099B', 'XR', 'XR-CHEST-PA')"),
+        { slip(900) });
+    c().execute(QStringLiteral("INSERT INTO BILLING.tbBillCharges (RefNum, IdNum, RevenueID, ItemID, Amount) "
+                               "VALUES (?, 'O24-0099B', 'MD', 'D0001', 500)"),
+        { slip(901) });
+    m_fx.db->recordMessages();
+    open([&](frmOutPatient &w) {
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        w.setText(QStringLiteral("txtReason"), QStringLiteral("cough"));
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+    });
+    QCOMPARE(m_fx.db->messageTexts(),
+        QStringList { QStringLiteral("The request was saved under charge slip number %1.").arg(slip(902)) });
+    const QString onSlip = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RefNum = '%2' AND IdNum = '%3'");
+    const QString requests = QStringLiteral("RADIOLOGY.tbRadiologyRequests");
+    const QString charges = QStringLiteral("BILLING.tbBillCharges");
+    QCOMPARE(count(onSlip.arg(requests, slip(902), OutPatientRegistration)), 1);
+    QCOMPARE(count(onSlip.arg(charges, slip(902), OutPatientRegistration)), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IdNum = '%2'")
+                       .arg(requests, OutPatientRegistration)),
+        1);
+    QCOMPARE(count(onSlip.arg(requests, slip(900), QStringLiteral("O24-0099B"))), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RefNum IN ('%2', '%3')")
+                       .arg(charges, slip(900), slip(901))),
+        1);
+    QCOMPARE(count(departmentCounter ? QStringLiteral(
+                       "SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'XR'")
+                                     : QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")),
+        903);
 }
 
 void TestOutPatientWindow::emailPanel()

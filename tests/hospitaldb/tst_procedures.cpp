@@ -62,6 +62,8 @@ private slots:
     void backgroundImageIsTheFirstRow();
     void displayNames();
     void patientLookups();
+    void moneyIsRefusedWhenNoFiniteNumber_data();
+    void moneyIsRefusedWhenNoFiniteNumber();
 };
 
 void TestProcedures::settingsRowRoundTrip_data()
@@ -407,6 +409,67 @@ void TestProcedures::patientLookups()
         QStringLiteral("C5X"));
     QCOMPARE(
         c.callProc(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip"), { QStringLiteral("C6X") }).count(), 0);
+}
+
+void TestProcedures::moneyIsRefusedWhenNoFiniteNumber_data()
+{
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<int>("arguments");
+    QTest::addColumn<int>("amountAt");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("amount");
+    struct Procedure
+    {
+        const char *name;
+        int arguments;
+        int amountAt;
+        const char *table;
+    };
+    const Procedure procedures[] = {
+        { "RADIOLOGY..spRadio_SaveOutCharge", 37, 4, "RADIOLOGY.tbRadiologyRequests" },
+        { "RADIOLOGY..spRadio_SaveOutCharge", 37, 3, "RADIOLOGY.tbRadiologyRequests" },
+        { "RADIOLOGY..spRadio_SaveInCharge", 36, 5, "RADIOLOGY.tbRadiologyRequests" },
+        { "RADIOLOGY..spRadio_SaveRequestOnly", 22, 6, "RADIOLOGY.tbRadiologyRequests" },
+        { "RADIOLOGY..spRadio_DoctorCharge1", 8, 4, "BILLING.tbBillCharges" },
+        { "RADIOLOGY..spRadio_DoctorCharge", 7, 4, "BILLING.tbBillCharges" },
+        { "RADIOLOGY..spRadio_AssessmentEntry", 30, 6, "BILLING.tbCashAssessment" },
+        { "RADIOLOGY..spRadio_AssessmentEntryDoctor", 15, 6, "BILLING.tbCashAssessment" },
+        { "BILLING..sp_PARS_SaveCompanyPayment", 10, 3, "BILLING.tbPDAFPayment" },
+        { "BILLING..sp_PARS_CancelCompanyPayment", 10, 3, "BILLING.tbPDAFPayment" },
+        { "Cardio.dbo.spHrt_SaveRequestItems", 13, 8, "CARDIO.tbHrtRequestItems" },
+        { "Cardio.dbo.spHrt_SaveRequestItems", 13, 7, "CARDIO.tbHrtRequestItems" },
+        { "RADIOLOGY..Radio_ManualInsertBill", 10, 3, "RADIOLOGY.tbRadManualBill" },
+    };
+    for (const Procedure &p : procedures) {
+        for (const char *amount : { "nan", "inf", "-inf", "1e400", "12,50" })
+            QTest::addRow("%s #%d %s", p.name, p.amountAt, amount)
+                << p.name << p.arguments << p.amountAt << p.table << amount;
+    }
+}
+
+// Every procedure that writes a quantity or an amount refuses text that is no finite number,
+// with the server's conversion error, and writes nothing.
+void TestProcedures::moneyIsRefusedWhenNoFiniteNumber()
+{
+    QFETCH(QString, procedure);
+    QFETCH(int, arguments);
+    QFETCH(int, amountAt);
+    QFETCH(QString, table);
+    QFETCH(QString, amount);
+    TestDb db;
+    const SqlConnection c = db.open();
+    QStringList args(arguments, QStringLiteral("0"));
+    args[amountAt] = amount;
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(table);
+    const qlonglong before = c.scalar(count).toLongLong();
+    try {
+        c.callProc(procedure, args);
+        QFAIL("The procedure wrote an amount that is no finite number.");
+    } catch (const DbError &e) {
+        QCOMPARE(e.description(),
+            QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(amount));
+    }
+    QCOMPARE(c.scalar(count).toLongLong(), before);
 }
 
 QTEST_GUILESS_MAIN(TestProcedures)

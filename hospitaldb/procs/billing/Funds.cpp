@@ -10,15 +10,6 @@
 namespace HospitalDb::Procs {
 namespace {
 
-double amountOf(const QString &text, const char *procedure)
-{
-    bool ok = false;
-    const double amount = text.trimmed().toDouble(&ok);
-    if (!ok)
-        throw DbError(QStringLiteral("%1: the amount is no number.").arg(QLatin1String(procedure)));
-    return amount;
-}
-
 // Hospital number, department: the allocations in the order they were made (at most 51, so
 // that the caller sees when there are more than it keeps).
 Rows allocations(const SqlConnection &c, const QStringList &args)
@@ -73,7 +64,7 @@ void writePayment(const SqlConnection &c, qint64 allocation, const QStringList &
 // item: one payment from the allocation, taken off its balance.
 Rows saveCompanyPayment(const SqlConnection &c, const QStringList &args)
 {
-    const double amount = amountOf(args.at(3), "sp_PARS_SaveCompanyPayment");
+    const double amount = storedNumber(args.at(3));
     writePayment(c, args.at(7).trimmed().toLongLong(),
         { args.at(0), args.at(1), args.at(2), args.at(4), args.at(5), args.at(6), args.at(8), args.at(9) },
         amount);
@@ -133,7 +124,7 @@ Rows savedPayment(const SqlConnection &c, const QStringList &args)
 // user, item: the reversal, given back to the allocation.
 Rows cancelCompanyPayment(const SqlConnection &c, const QStringList &args)
 {
-    const double amount = amountOf(args.at(3), "sp_PARS_CancelCompanyPayment");
+    const double amount = storedNumber(args.at(3));
     const qint64 allocation = args.at(7).trimmed().toLongLong();
     // The payment given back is the line's first standing one from that allocation; a payment is
     // given back once.

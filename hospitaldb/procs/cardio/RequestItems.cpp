@@ -1,6 +1,5 @@
 #include "Procedures.h"
 
-#include "RadError.h"
 #include "Shared.h"
 #include "SqlConnection.h"
 
@@ -12,12 +11,8 @@ namespace {
 // amount, room, slip, nurse's request, doctor.
 Rows saveHeartRequestItem(const SqlConnection &c, const QStringList &args)
 {
-    bool quantityOk = false;
-    bool amountOk = false;
-    const double quantity = args.at(7).toDouble(&quantityOk);
-    const double amount = args.at(8).toDouble(&amountOk);
-    if (!quantityOk || !amountOk)
-        throw DbError(QStringLiteral("Error converting data type varchar to numeric."));
+    const double quantity = storedNumber(args.at(7));
+    const double amount = storedNumber(args.at(8));
     c.execute(QStringLiteral(
                   "INSERT INTO CARDIO.tbHrtRequestItems (RequestNum, RevenueID, TransDate, HospNum, IDNum, "
                   "LocationID, ItemID, Quantity, Amount, RoomID, RefNum, NurseRequest, DoctorID) "

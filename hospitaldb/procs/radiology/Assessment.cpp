@@ -15,11 +15,10 @@ const QString InsertLine = QStringLiteral(
     "Film6, Film7, Reason, BriefHistory, Remarks, ReaderID, EmailCharge, QueueNumber) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-QVariant amountOf(const QString &text)
+// A blank amount is 0.
+double amountOf(const QString &text)
 {
-    bool ok = false;
-    const double amount = text.trimmed().toDouble(&ok);
-    return ok ? QVariant(amount) : QVariant(0.0);
+    return storedNumber(text, 0.0);
 }
 
 QVariant orNull(const QString &text)

@@ -14,18 +14,10 @@ namespace {
 // A new request waits for its examination.
 const QString NewRequest = QStringLiteral("X");
 
-// A quantity or amount as the server reads a text given for a number column: blank is 0, any
-// other text that is no number refuses the statement.
-QVariant number(const QString &text)
+// A blank quantity or amount is 0.
+double number(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0.0;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok)
-        throw DbError(QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(t));
-    return value;
+    return storedNumber(text, 0.0);
 }
 
 // The free texts of a request (contrast media to brief history) and its Stat choice.
@@ -177,7 +169,7 @@ Rows saveRequestOnly(const SqlConnection &c, const QStringList &a)
 // reverses the doctor's fee charged on the slip, whichever kind it was charged as.
 Rows doctorCharge1(const SqlConnection &c, const QStringList &a)
 {
-    const double fee = number(a.at(4)).toDouble();
+    const double fee = number(a.at(4));
     if (fee < 0) {
         reverseChargeRow(c,
             { a.at(1), a.at(2), a.at(3), { QStringLiteral("D"), QStringLiteral("F") }, QString::number(-fee),

@@ -10,15 +10,17 @@ namespace {
 // Request statuses: "C" cancelled, "R" result released.
 const QString OpenRequest = QStringLiteral("COALESCE(R.Status, '') NOT IN ('C', 'R')");
 
-// The charge-slip number when a request already carries it; no row when it is free.
+// The charge-slip number when a request or a charge already carries it (a doctor's fee charged
+// alone has no request); no row when it is free.
 Rows usedChargeSlip(const SqlConnection &c, const QStringList &args)
 {
     const QString slip = key(args.at(0)).trimmed();
     if (slip.isEmpty())
         return Rows({ QStringLiteral("RefNum") });
     return c.query(
-        QStringLiteral("SELECT RefNum FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ? LIMIT 1"),
-        { slip });
+        QStringLiteral("SELECT RefNum FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ? "
+                       "UNION ALL SELECT RefNum FROM BILLING.tbBillCharges WHERE RefNum = ? LIMIT 1"),
+        { slip, slip });
 }
 
 Rows loadExamEntry(const SqlConnection &c, const QStringList &args)

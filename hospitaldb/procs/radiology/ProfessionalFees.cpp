@@ -10,8 +10,6 @@
 #include <QHash>
 #include <QLocale>
 
-#include <cmath>
-
 // The radiologists' professional fees of a department: the fees charged with the requests and
 // their payments, received by the billing office or entered by hand in the department.
 namespace HospitalDb::Procs {
@@ -182,16 +180,6 @@ Rows feePayments(const SqlConnection &c, const QStringList &args)
     return rows;
 }
 
-QVariant manualBillAmount(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        throw DbError(
-            QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(text.trimmed()));
-    return value;
-}
-
 QString manualBillSettledIso(const QString &text)
 {
     const QDateTime t = QLocale::c().toDateTime(text.trimmed(), QStringLiteral("M/d/yyyy h:mm:ss AP"));
@@ -219,7 +207,7 @@ Rows manualInsertBill(const SqlConnection &c, const QStringList &a)
         answer.append({ QStringLiteral("DELETE"), sequence });
         return answer;
     }
-    const QVariant amount = manualBillAmount(a.at(3));
+    const double amount = storedNumber(a.at(3));
     if (sequence.isEmpty() && a.at(8).trimmed() != QLatin1String("1"))
         sequence
             = c.query(QStringLiteral("SELECT SequenceNum FROM RADIOLOGY.tbRadManualBill WHERE IDNum = ? AND "
