@@ -4,6 +4,7 @@
 #include "AppWindows.h"
 #include "ChargingWindowFixture.h"
 #include "DemoRoads.h"
+#include "DepartmentOptions.h"
 #include "FingerprintReader.h"
 #include "LateChargeGate.h"
 #include "LoginDialog.h"
@@ -42,6 +43,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -652,7 +654,8 @@ void TestDemoRoads::waitingRequestSlipsAndPrepaidRequestsOpenTheirWindows()
     QCOMPARE(db.messageTexts(), QStringList {});
 }
 
-// ADMIN01 in X-ray, Discharge Notice: admission 240101 waits among the notices and is cleared.
+// ADMIN01, Discharge Notice: in CT admission 240011 is refused while a request is pending; back in
+// X-ray, admission 240101 waits among the notices and is cleared.
 void TestDemoRoads::dischargeNoticeOfTheWaitingAdmissionCleared()
 {
     TestDb db;
@@ -663,11 +666,19 @@ void TestDemoRoads::dischargeNoticeOfTheWaitingAdmissionCleared()
     db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {
         if (auto *notices = qobject_cast<frmDischargeNotice *>(d)) {
             QTreeWidget *list = notices->lvwRequest();
-            for (int i = 0; i < list->topLevelItemCount(); ++i)
-                listed << list->topLevelItem(i)->text(2);
-            list->setCurrentItem(list->findItems(admission, Qt::MatchExactly, 2).value(0));
-            keepPicture(d, QStringLiteral("discharge 1 notices"));
-            child<QPushButton>(*d, QStringLiteral("cmdSelect"))->click();
+            const auto select = [&](const char *section, const QString &idNum) {
+                for (QRadioButton *option : d->findChildren<QRadioButton *>()) {
+                    if (DepartmentOptions::tag(option) == QLatin1String(section))
+                        option->click();
+                }
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    listed << QLatin1String(section) + QLatin1Char(' ') + list->topLevelItem(i)->text(2);
+                list->setCurrentItem(list->findItems(idNum, Qt::MatchExactly, 2).value(0));
+                keepPicture(d, QStringLiteral("discharge 1 notices %1").arg(QLatin1String(section)));
+                child<QPushButton>(*d, QStringLiteral("cmdSelect"))->click();
+            };
+            select("CT", QStringLiteral("240011"));
+            select("XR", admission);
             return d->result();
         }
         if (auto *clearance = qobject_cast<frmClearPatient *>(d)) {
@@ -682,8 +693,12 @@ void TestDemoRoads::dischargeNoticeOfTheWaitingAdmissionCleared()
     main.Form_Load();
     QVERIFY(!main.ended());
     child<QPushButton>(main, QStringLiteral("btnDischargePatient"))->click();
-    QVERIFY2(listed.contains(admission), qPrintable(listed.join(u',')));
-    QCOMPARE(db.messageTexts(), QStringList { "Patient has been cleared for discharge." });
+    QVERIFY2(listed.contains(QStringLiteral("CT 240011")) && listed.contains(QStringLiteral("XR 240101")),
+        qPrintable(listed.join(u',')));
+    QCOMPARE(db.messageTexts(),
+        (QStringList { "Sorry, but you cannot clear patient with pending requests.\nPlease process the "
+                       "request/s first.",
+            "Patient has been cleared for discharge." }));
     QCOMPARE(db.open()
                  .scalar(QStringLiteral("SELECT Cleared FROM STATION.tbNurseDischargeNotice WHERE IdNum = ? "
                                         "AND RevenueID = 'XR'"),
