@@ -47,6 +47,10 @@ void loadDemoRoads(const SqlConnection &c)
     c.execute(
         QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET VerifyByFingerPrint = '1' WHERE RevenueID = 'MR'"));
     c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET WalkIn = '1' WHERE RevenueID = 'XR'"));
+    // The main window's Print Requests and Prepaid Requests buttons, for the demo's waiting slips.
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET AllowOPDRequest = '1', AllowPrepaidRequest = '1' "
+                       "WHERE RevenueID = 'XR'"));
 }
 
 void loadDemoDay(const SqlConnection &c)

@@ -119,7 +119,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption demo(
         QStringLiteral("demo"), QStringLiteral("Load demo data into a new database."));
     const QCommandLineOption passwordEnv(QStringLiteral("password-env"),
-        QStringLiteral("Give every demo user the password held in VAR."), QStringLiteral("VAR"));
+        QStringLiteral("Give every demo user the password held in VAR; ./run.sh passes "
+                       "RIS_DEMO_PASSWORD here when that is set. Without it each demo user gets a "
+                       "password of its own, printed only once."),
+        QStringLiteral("VAR"));
     const QCommandLineOption server(QStringLiteral("server"),
         QStringLiteral("A PostgreSQL database instead of a folder: host[:port]/database "
                        "(the host may be the folder of a Unix socket)."),

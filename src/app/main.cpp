@@ -1,10 +1,21 @@
 #include "AppWindows.h"
 #include "Application.h"
 #include "HospitalDb.h"
+#include "ProgramHelp.h"
 #include "frmMain.h"
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // Asked before the application exists, so that the help needs no display.
+    if (ProgramHelp::asked(arguments)) {
+        std::fputs(ProgramHelp::text().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Radiology Information System"));
     HospitalDb::registerProcedures();

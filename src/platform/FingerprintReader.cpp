@@ -1,5 +1,6 @@
 #include "FingerprintReader.h"
 
+#include "KeyboardOnClick.h"
 #include "Settings.h"
 
 #include <QColor>
@@ -128,6 +129,7 @@ QWidget *SimulatedFingerprintReader::showPanel(QWidget *owner)
     auto *finger = new QLineEdit(panel);
     finger->setObjectName(QStringLiteral("txtSimulatedFinger"));
     finger->setPlaceholderText(QStringLiteral("e.g. RAD01/RI"));
+    KeyboardOnClick::install(finger);
     auto *press = new QPushButton(QStringLiteral("&Touch"), panel);
     press->setObjectName(QStringLiteral("cmdTouch"));
     connect(

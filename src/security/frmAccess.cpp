@@ -3,6 +3,7 @@
 #include "AccessPassword.h"
 #include "CurrentUser.h"
 #include "Globals.h"
+#include "KeyboardOnClick.h"
 #include "UserAction.h"
 
 #include <QKeyEvent>
@@ -20,6 +21,7 @@ frmAccess::frmAccess(QWidget *parent)
     m_password->setFont(QFont(QStringLiteral("Verdana"), 14, QFont::Bold));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->installEventFilter(this);
+    KeyboardOnClick::install(m_password);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_password);
 }

@@ -59,6 +59,16 @@ protected:
     }
 };
 
+// A slip number: two letters, then digits up to the last character.
+bool isSlipNumber(const QString &text)
+{
+    if (text.size() <= 3)
+        return false;
+    bool numeric = false;
+    (void)text.mid(2, text.size() - 3).toDouble(&numeric);
+    return numeric;
+}
+
 } // namespace
 
 frmSearchRequest::frmSearchRequest(QWidget *parent)
@@ -136,13 +146,8 @@ void frmSearchRequest::Form_Load()
     m_cmbSearch->setCurrentIndex(0);
     m_title->setText(FormTitle + QStringLiteral("     "));
     m_txtSearch->setText(Criteria);
-    // A slip number: two letters, then digits up to the last character.
-    if (Criteria.size() > 3) {
-        bool numeric = false;
-        (void)Criteria.mid(2, Criteria.size() - 3).toDouble(&numeric);
-        if (numeric)
-            m_cmbSearch->setCurrentIndex(1);
-    }
+    if (isSlipNumber(Criteria))
+        m_cmbSearch->setCurrentIndex(1);
     if (RevenueID.isEmpty())
         RevenueID = G().gRevenueID;
     if (G().gUnifiedSections) {
@@ -181,6 +186,9 @@ void frmSearchRequest::SearchRequests()
 {
     m_grid->setRowCount(0);
     m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // No last name looks like a slip number: one typed while the box searches by name is a slip's.
+    if (isSlipNumber(m_txtSearch->text().trimmed()))
+        m_cmbSearch->setCurrentIndex(1);
     BusyCursor busy;
     try {
         const QString mode = m_cmbSearch->currentIndex() == 1 ? QStringLiteral("2") : QStringLiteral("1");
@@ -196,6 +204,14 @@ void frmSearchRequest::SearchRequests()
         return;
     }
     m_cmdSelect->setEnabled(m_grid->rowCount() > 0);
+    if (m_grid->rowCount() == 0) {
+        busy.release();
+        const QString by
+            = m_cmbSearch->currentIndex() == 1 ? QStringLiteral("charge slip") : QStringLiteral("last name");
+        Ui::MsgBox(
+            QStringLiteral("No request found for the %1 \"%2\".").arg(by, m_txtSearch->text().trimmed()),
+            Ui::Information, Ui::appTitle());
+    }
 }
 
 void frmSearchRequest::appendRequests(const Rows &rows)

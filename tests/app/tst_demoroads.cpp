@@ -4,7 +4,9 @@
 #include "AppWindows.h"
 #include "ChargingWindowFixture.h"
 #include "DemoRoads.h"
+#include "DepartmentOptions.h"
 #include "FingerprintReader.h"
+#include "LateChargeGate.h"
 #include "LoginDialog.h"
 #include "Mailer.h"
 #include "MonitoringModel.h"
@@ -15,12 +17,16 @@
 #include "Settings.h"
 #include "WindowGallery.h"
 #include "frmAssess.h"
+#include "frmClearPatient.h"
 #include "frmCreditMemo.h"
 #include "frmDateRange.h"
+#include "frmDischargeNotice.h"
 #include "frmFingerPrintScan.h"
 #include "frmInPatient.h"
+#include "frmLedger.h"
 #include "frmMain.h"
 #include "frmOrderEntry.h"
+#include "frmReceivableSearch.h"
 #include "frmReport.h"
 #include "frmRequestFile.h"
 #include "frmRequestMaster.h"
@@ -32,14 +38,17 @@
 #include "frmWalkIn.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 using namespace WindowFixture;
 
@@ -63,27 +72,57 @@ private slots:
     {
         Ui::setModalResponder({});
         resetReportState();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmReport *>(w))
+                delete w;
     }
     void demoChargesOnlyWhatTheMasterFilesHold();
+    // The README's roads, in its order.
+    void emailDetailsKeptWithTheCharge();
     void radiologistVerifiesInAnotherSectionAndEmails_data();
     void radiologistVerifiesInAnotherSectionAndEmails();
+    void walkInRegisteredThenFoundAgainAndCharged();
     void wardOrdersFindTheDemoStock_data();
     void wardOrdersFindTheDemoStock();
+    void examMasterNewAndEditOnceTheWorkstationAllowsThem();
+    void lateChargesTakenByOneBilledAdmissionAndRefusedByTheOther();
     void todaysBookingsProcessedIntoTheInPatientWindow_data();
     void todaysBookingsProcessedIntoTheInPatientWindow();
+    void emailRoadLeavesTheBookingToTheSchedulingRoad();
+    void waitingRequestSlipsAndPrepaidRequestsOpenTheirWindows();
     void aSlipsFeeAndSupplyLinesWhereTheyBelong();
     void creditMemoAndSlipVerificationNameEveryLine();
-    void walkInRegisteredThenFoundAgainAndCharged();
-    void examMasterNewAndEditOnceTheWorkstationAllowsThem();
-    void emailDetailsKeptWithTheCharge();
+    void dischargeNoticeOfTheWaitingAdmissionCleared();
+    void patientLedgerOfAnAdmissionUnderCashBasis();
+    void turnAroundTimesPasswordTakesTheKeyboardOnAClick();
+
+private:
+    static void walkEmailDetails(TestDb &db);
+    static void walkTodaysBooking(TestDb &db, int row, const QString &admission, bool charged);
 };
 
 using namespace RoadFixture;
 
 namespace {
 
+// Clicks `box` while another window is the active one, as on a desktop without a window manager,
+// and types `text` where the keyboard then goes: true when the box has it.
+bool typedAfterAClick(QLineEdit *box, const QString &text)
+{
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    if (!QTest::qWaitForWindowActive(&elsewhere))
+        qWarning("Another window could not be made the active one");
+    QTest::mouseClick(box, Qt::LeftButton);
+    if (!QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }, 2000))
+        return false;
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    return box->text() == text;
+}
+
 // Proves the radiologist by the password typed into the log-in dialog or by the enrolled finger
-// touched on the simulated reader; `asked` names each proof asked for.
+// typed on the simulated reader's panel and touched; `asked` names each proof asked for.
 int answerProof(QDialog *d, QStringList &asked)
 {
     if (auto *login = qobject_cast<LoginDialog *>(d)) {
@@ -92,8 +131,15 @@ int answerProof(QDialog *d, QStringList &asked)
         login->cmdOK_Click();
     } else if (auto *scan = qobject_cast<frmFingerPrintScan *>(d)) {
         asked << QStringLiteral("fingerprint");
-        scan->findChild<QLineEdit *>(QStringLiteral("txtUserID"))->setText(QStringLiteral("RAD01"));
-        scan->curdev_SampleAcquired(SimulatedFingerprintReader::sample(QStringLiteral("RAD01/RI"), 7));
+        RoadFixture::showOnScreen(scan);
+        auto *panel = scan->findChild<QDialog *>(QStringLiteral("frmSimulatedReader"));
+        if (!panel)
+            return int(QDialog::Rejected);
+        auto *finger = panel->findChild<QLineEdit *>(QStringLiteral("txtSimulatedFinger"));
+        if (typedAfterAClick(finger, QStringLiteral("RAD01/RI")))
+            panel->findChild<QPushButton *>(QStringLiteral("cmdTouch"))->click();
+        else
+            asked << QStringLiteral("the Finger box took no keyboard");
     } else {
         return int(QDialog::Rejected);
     }
@@ -308,6 +354,41 @@ void TestDemoRoads::wardOrdersFindTheDemoStock()
     QCOMPARE(ordered.text(0, u"Description"), item);
 }
 
+// ADMIN01, Receivable Entry: the billed patients' last names start with "L"; admission 240112
+// refuses late charges, 240111 opens the late-charge window.
+void TestDemoRoads::lateChargesTakenByOneBilledAdmissionAndRefusedByTheOther()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    QStringList listed;
+    QStringList opened;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {
+        opened << d->objectName();
+        auto *search = qobject_cast<frmReceivableSearch *>(d);
+        if (!search)
+            return int(QDialog::Rejected);
+        auto *box = child<QLineEdit>(*search, QStringLiteral("txtSearch"));
+        box->setText(QStringLiteral("L"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTableWidget *list = search->list();
+        for (int r = 0; r < list->rowCount(); ++r)
+            listed << list->item(r, 2)->text();
+        keepPicture(search, QStringLiteral("late charges 1 billed patients"));
+        for (const char *admission : { "240112", "240111" })
+            search->OpenReceivableEntry(int(listed.indexOf(QLatin1String(admission))) + 1);
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    child<QPushButton>(main, QStringLiteral("cmdReceivableEntry"))->click();
+    QVERIFY2(listed.contains(QStringLiteral("240111")) && listed.contains(QStringLiteral("240112")),
+        qPrintable(listed.join(u',')));
+    QCOMPARE(opened, (QStringList { "frmReceivableSearch", "frmReceivableEntry" }));
+    QCOMPARE(db.messageTexts(), QStringList { LateChargeGate::closedText() });
+}
+
 void TestDemoRoads::todaysBookingsProcessedIntoTheInPatientWindow_data()
 {
     QTest::addColumn<int>("row");
@@ -325,7 +406,25 @@ void TestDemoRoads::todaysBookingsProcessedIntoTheInPatientWindow()
     QFETCH(bool, charged);
     TestDb db;
     HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    walkTodaysBooking(db, row, admission, charged);
+}
+
+// The README's e-mail road, then its scheduling road, on one database: the e-mail road's
+// in-patient charge is not the patient of today's first booking, which is still charged.
+void TestDemoRoads::emailRoadLeavesTheBookingToTheSchedulingRoad()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    walkEmailDetails(db);
+    if (QTest::currentTestFailed())
+        return;
+    walkTodaysBooking(db, 0, QStringLiteral("240104"), true);
+}
+
+void TestDemoRoads::walkTodaysBooking(TestDb &db, int row, const QString &admission, bool charged)
+{
     const SqlConnection c = db.open();
+    const qsizetype toldBefore = db.messages().size();
     const qint64 before
         = c.scalar(QStringLiteral("SELECT COALESCE(MAX(RequestNum), 0) FROM RADIOLOGY.tbRadiologyRequests"))
               .toLongLong();
@@ -365,7 +464,7 @@ void TestDemoRoads::todaysBookingsProcessedIntoTheInPatientWindow()
         = c.query(QStringLiteral("SELECT RefNum, ItemID FROM RADIOLOGY.tbRadiologyRequests WHERE "
                                  "RequestNum > ? AND IdNum = ? ORDER BY RequestNum"),
             { before, admission });
-    const QStringList told = db.messageTexts();
+    const QStringList told = db.messageTexts().mid(toldBefore);
     for (const QString &text : told)
         QVERIFY2(!text.contains(QStringLiteral("no assigned DepartmentCode")), qPrintable(text));
     if (charged) {
@@ -472,8 +571,9 @@ void TestDemoRoads::aSlipsFeeAndSupplyLinesWhereTheyBelong()
     delete browser;
 }
 
-// ADMIN01 in X-ray: Request > Credit Memo on the slip DC0001X, and Slip Verification of it, show each
-// line by its name, the fees' and the supply's as well as the exam's.
+// ADMIN01 in X-ray: Request > Credit Memo on the slip DC0001X, typed into its search as it opens (by
+// last name), and Slip Verification of it, show each line by its name, the fees' and the supply's
+// as well as the exam's. A slip that is not on file is said to be so.
 void TestDemoRoads::creditMemoAndSlipVerificationNameEveryLine()
 {
     TestDb db;
@@ -481,12 +581,18 @@ void TestDemoRoads::creditMemoAndSlipVerificationNameEveryLine()
     const QString slip = QStringLiteral("DC0001X");
     QStringList credited;
     QStringList verified;
+    QString searchedBy;
     db.recordMessages();
     db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {
         if (auto *pick = qobject_cast<frmSearchRequest *>(d)) {
-            child<QComboBox>(*pick, QStringLiteral("cmbSearch"))->setCurrentIndex(1);
-            child<QLineEdit>(*pick, QStringLiteral("txtSearch"))->setText(slip);
-            pick->SearchRequests();
+            auto *by = child<QComboBox>(*pick, QStringLiteral("cmbSearch"));
+            searchedBy = by->currentText();
+            auto *search = child<QLineEdit>(*pick, QStringLiteral("txtSearch"));
+            for (const QString &typed : { QStringLiteral("DC0099X"), slip }) {
+                by->setCurrentIndex(0);
+                search->setText(typed);
+                QTest::keyClick(search, Qt::Key_Return);
+            }
             pick->grdTable_Click(0);
             pick->cmdSelect_Click();
             return pick->result();
@@ -514,9 +620,169 @@ void TestDemoRoads::creditMemoAndSlipVerificationNameEveryLine()
     QVERIFY(!main.ended());
 
     main.findChild<QAction *>(QStringLiteral("mnuCreditMemo"))->trigger();
+    QCOMPARE(searchedBy, QStringLiteral("Last Name"));
     QCOMPARE(credited, DC0001XLines);
     child<QPushButton>(main, QStringLiteral("cmdSlip"))->click();
     QCOMPARE(verified, DC0001XLines);
+    QCOMPARE(db.messageTexts(), QStringList { "No request found for the charge slip \"DC0099X\"." });
+}
+
+// ADMIN01 in X-ray: the main window's polls show Appointments for today's appointments, Print
+// Requests for the demo's unprinted request slips and Prepaid Requests for its prepaid requests,
+// and each opens its window.
+void TestDemoRoads::waitingRequestSlipsAndPrepaidRequestsOpenTheirWindows()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    QStringList opened;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&opened](QDialog *d) {
+        opened << d->objectName();
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    main.CheckTimers();
+    main.tmrAppointment_Timer();
+    for (const char *name : { "cmdAppoint", "lblRequest", "cmdPrepaid" }) {
+        auto *button = child<QPushButton>(main, QLatin1String(name));
+        QVERIFY2(button->isVisibleTo(&main), name);
+        button->click();
+    }
+    QCOMPARE(opened, (QStringList { "frmEditAppointment", "frmRequestPrinting", "frmRequestFormPackage" }));
+    QCOMPARE(db.messageTexts(), QStringList {});
+}
+
+// ADMIN01, Discharge Notice: in CT admission 240011 is refused while a request is pending; back in
+// X-ray, admission 240101 waits among the notices and is cleared.
+void TestDemoRoads::dischargeNoticeOfTheWaitingAdmissionCleared()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const QString admission = QStringLiteral("240101");
+    QStringList listed;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {
+        if (auto *notices = qobject_cast<frmDischargeNotice *>(d)) {
+            QTreeWidget *list = notices->lvwRequest();
+            const auto select = [&](const char *section, const QString &idNum) {
+                for (QRadioButton *option : d->findChildren<QRadioButton *>()) {
+                    if (DepartmentOptions::tag(option) == QLatin1String(section))
+                        option->click();
+                }
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    listed << QLatin1String(section) + QLatin1Char(' ') + list->topLevelItem(i)->text(2);
+                list->setCurrentItem(list->findItems(idNum, Qt::MatchExactly, 2).value(0));
+                keepPicture(d, QStringLiteral("discharge 1 notices %1").arg(QLatin1String(section)));
+                child<QPushButton>(*d, QStringLiteral("cmdSelect"))->click();
+            };
+            select("CT", QStringLiteral("240011"));
+            select("XR", admission);
+            return d->result();
+        }
+        if (auto *clearance = qobject_cast<frmClearPatient *>(d)) {
+            clearance->field(QStringLiteral("txtClearRemarks"))->setText(QStringLiteral("Films handed over"));
+            keepPicture(d, QStringLiteral("discharge 2 clearance"));
+            child<QPushButton>(*d, QStringLiteral("cmdSave"))->click();
+            return d->result();
+        }
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    child<QPushButton>(main, QStringLiteral("btnDischargePatient"))->click();
+    QVERIFY2(listed.contains(QStringLiteral("CT 240011")) && listed.contains(QStringLiteral("XR 240101")),
+        qPrintable(listed.join(u',')));
+    QCOMPARE(db.messageTexts(),
+        (QStringList { "Sorry, but you cannot clear patient with pending requests.\nPlease process the "
+                       "request/s first.",
+            "Patient has been cleared for discharge." }));
+    QCOMPARE(db.open()
+                 .scalar(QStringLiteral("SELECT Cleared FROM STATION.tbNurseDischargeNotice WHERE IdNum = ? "
+                                        "AND RevenueID = 'XR'"),
+                     { admission })
+                 .toString(),
+        QStringLiteral("Y"));
+}
+
+// ADMIN01 in X-ray, Patient Ledger: the list the last name opens hands over only a patient under
+// cash basis in the section, so admission 240101 is refused and 240012 (MENDOZA) is taken; her
+// ledger is shown and printed.
+void TestDemoRoads::patientLedgerOfAnAdmissionUnderCashBasis()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    ReportFixture::installShipped(QStringLiteral("RadioLedger.rpt"));
+    const ReportFixture::PrintRecorder printer;
+    QStringList listed;
+    QString taken;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {
+        if (auto *ledger = qobject_cast<frmLedger *>(d)) {
+            auto *search = ledger->box(QStringLiteral("txtSearch"));
+            for (const char *name : { "BALTAZAR", "MENDOZA" }) {
+                search->setText(QLatin1String(name));
+                QTest::keyClick(search, Qt::Key_Return);
+            }
+            taken = ledger->box(QStringLiteral("txtIDNum"))->text();
+            keepPicture(ledger, QStringLiteral("ledger 2 patient"));
+            child<QPushButton>(*ledger, QStringLiteral("cmdView"))->click();
+            return ledger->result();
+        }
+        if (d->objectName() == QLatin1String("frmPatientList")) {
+            auto *grid = child<QTableView>(*d, QStringLiteral("flexMSHList"));
+            listed << column(grid->model(), 0).join(QLatin1Char(','));
+            keepPicture(d, QStringLiteral("ledger 1 list %1").arg(listed.size()));
+            child<QPushButton>(*d, QStringLiteral("cmdOK"))->click();
+            return d->result();
+        }
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
+    child<QPushButton>(main, QStringLiteral("cmdLedger"))->click();
+
+    QCOMPARE(listed, (QStringList { "240101", "240012" }));
+    QCOMPARE(taken, QStringLiteral("240012"));
+    QCOMPARE(db.messageTexts(), QStringList { "Patient is not Under Cash Basis. Use Post Charges Option." });
+    auto *viewer = shownWindow<frmReport>(QStringLiteral("frmReport"));
+    QVERIFY(viewer);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("PATIENT'S LEDGER"));
+    viewer->cmdPrint_Click();
+    QCOMPARE(printer.printed().size(), 1);
+    const QString page = printer.printed().first().texts.join(QLatin1Char('\n'));
+    for (const char *expected : { "PATIENT'S X-RAY LEDGER", "MENDOZA, ROSARIO", "0000204", "240012" })
+        QVERIFY2(page.contains(QLatin1String(expected)), qPrintable(expected + (" in " + page)));
+}
+
+// ADMIN01: Build Radiology Turn Around Time asks for the access password in a small window of its
+// own; a click on its box gives it the keyboard even where no window manager activates it.
+void TestDemoRoads::turnAroundTimesPasswordTakesTheKeyboardOnAClick()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    QStringList opened;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&opened](QDialog *d) {
+        opened << d->objectName();
+        if (d->objectName() != QLatin1String("frmAccess"))
+            return int(QDialog::Rejected);
+        showOnScreen(d);
+        auto *box = child<QLineEdit>(*d, QStringLiteral("txtPassword"));
+        if (!typedAfterAClick(box, TestDb::password()))
+            return int(QDialog::Rejected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        return d->result();
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    main.findChild<QAction *>(QStringLiteral("mnuTat"))->trigger();
+    QCOMPARE(opened, (QStringList { "frmAccess", "frmBuildTAT" }));
     QCOMPARE(db.messageTexts(), QStringList {});
 }
 
@@ -703,13 +969,18 @@ void TestDemoRoads::emailDetailsKeptWithTheCharge()
 {
     TestDb db;
     HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    walkEmailDetails(db);
+}
+
+void TestDemoRoads::walkEmailDetails(TestDb &db)
+{
     const SqlConnection c = db.open();
-    const QString admission = QStringLiteral("240104");
+    const QString admission = QStringLiteral("240106");
     const QString hospNum
         = c.scalar(
                QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbPatient WHERE IDNum = ?"), { admission })
               .toString();
-    const QString address = QStringLiteral("carmela.espiritu@example.com");
+    const QString address = QStringLiteral("patricia.gonzaga@example.com");
     db.recordMessages();
     db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
         if (pickFromPatientList(d, admission))
