@@ -16,6 +16,7 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
+#include "UserRights.h"
 #include "Vb.h"
 
 #include <QGridLayout>
@@ -27,6 +28,10 @@
 #include <QVBoxLayout>
 
 namespace {
+// The right under which the main window opens the discharge notices and this window; its save
+// asks for it again.
+constexpr int DischargeNoticeRight = 42;
+
 const QString ClearStillPending = QStringLiteral(
     "The patient still have pending requests. Please process the requests before clearing the patient for "
     "discharge.");
@@ -143,6 +148,8 @@ void frmClearPatient::cmdSave_Click()
     const QString admission = field(QStringLiteral("txtAdmNo"))->text();
     const Globals &g = G();
     try {
+        if (!ModFunc::RightHeldNow(DischargeNoticeRight))
+            return;
         if (ModFunc::LoadPendingRequestPatient(admission)) {
             Ui::MsgBox(ClearStillPending, Ui::Information, Ui::appTitle());
             return;

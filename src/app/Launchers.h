@@ -19,12 +19,10 @@ struct Launcher
 
     QStringList controls {};
     QStringList characters {};
-    // Any one of them enables the launcher; none: the rights do not guard it.
+    // Any one of them enables the launcher; none: the rights do not guard it. They are read
+    // again at the click, so that a right withdrawn since the log-in opens nothing.
     QList<int> rights {};
     Needs needs = Needs::Nothing;
-    // Charges or money are written through it: the user's rights are read again at the click,
-    // so that a right withdrawn since the log-in opens nothing.
-    bool rightsReadAgain = false;
     // Asked at the click; a refusal writes `trail` to the activity log (when there is one) and
     // shows `refusal` with `refusalStyle`.
     bool (*guard)() = nullptr;

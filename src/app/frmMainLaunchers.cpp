@@ -63,7 +63,7 @@ void frmMain::launch(const Launcher &l)
         if (l.afterwards)
             l.afterwards();
     });
-    if (l.rightsReadAgain && !rightsHeldNow(l))
+    if (l.guarded() && !rightsHeldNow(l))
         return;
     if (l.guard && !l.guard()) {
         if (!l.trail.isEmpty())

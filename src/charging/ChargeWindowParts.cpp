@@ -13,6 +13,7 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
+#include "UserRights.h"
 #include "Windows.h"
 
 #include <QComboBox>
@@ -370,6 +371,14 @@ bool doctorKnown(NamedBoxes &boxes)
 bool authorised()
 {
     return !G().gLoginIDRequired || ModFunc::AdminAuthorize();
+}
+
+bool rightHeldNow(bool nursingRequest, bool schedRequest, int ownRight)
+{
+    // The rights under which the main window opens the ward inbox and the scheduling window.
+    constexpr int WardInboxRight = 25;
+    constexpr int SchedulingRight = 32;
+    return ModFunc::RightHeldNow(nursingRequest ? WardInboxRight : schedRequest ? SchedulingRight : ownRight);
 }
 
 void tellSavedRequest(const QString &slip)

@@ -162,6 +162,10 @@ QString reasonText();
 bool reasonGiven(NamedBoxes &boxes);
 bool doctorKnown(NamedBoxes &boxes);
 bool authorised();
+// Before a save: the right the request came under, read again, so that one withdrawn since the
+// log-in saves nothing. A ward request came from the ward inbox, a booking from the scheduling
+// window; any other request was opened under the window's own right, a cash request too.
+bool rightHeldNow(bool nursingRequest, bool schedRequest, int ownRight);
 // Tells the user, before a save closes its window, what was saved: the request's charge slip or
 // the assessment's number.
 void tellSavedRequest(const QString &slip);

@@ -28,7 +28,6 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
-#include "UserRights.h"
 #include "Vb.h"
 #include "Windows.h"
 #include "clsRadioSearch.h"
@@ -753,8 +752,7 @@ bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
 
 bool frmInPatient::readyToSave(bool grid)
 {
-    // A ward request or a booking was handed over under its own list's right.
-    if (!NursingRequest && !SchedRequest && !ModFunc::RightHeldNow(InPatientRight))
+    if (!ChargeWindow::rightHeldNow(NursingRequest, SchedRequest, InPatientRight))
         return false;
     if (G().gImagingReason) {
         GetDiagnosis();

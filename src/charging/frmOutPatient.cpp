@@ -26,7 +26,6 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
-#include "UserRights.h"
 #include "Vb.h"
 #include "Windows.h"
 #include "clsPDAF.h"
@@ -52,7 +51,8 @@ namespace C = OutPatientColumn;
 
 namespace {
 
-// The right under which the main window opens this window; its save asks for it again.
+// The right under which the main window opens this window; its save asks for it again, and a
+// cash request's too.
 constexpr int OutPatientRight = 2;
 
 const QString OutPatientOpenText = QStringLiteral("Open Out-Patient Request Entry Form; ");
@@ -679,8 +679,7 @@ bool frmOutPatient::eventFilter(QObject *watched, QEvent *event)
 
 bool frmOutPatient::saveChecks()
 {
-    // A ward request, a booking or a cash assessment was handed over under its own list's right.
-    if (!NursingRequest && !SchedRequest && !CashRequest && !ModFunc::RightHeldNow(OutPatientRight))
+    if (!ChargeWindow::rightHeldNow(NursingRequest, SchedRequest, OutPatientRight))
         return false;
     // A cash request comes from the cashier, who does not ask for a reason.
     if (G().gImagingReason && text(QStringLiteral("txtOPDNo")) != QLatin1String("CASH")) {

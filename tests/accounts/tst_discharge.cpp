@@ -234,6 +234,9 @@ void TestDischarge::clearanceWritesNoticeAndAuditOnce()
 
 void TestDischarge::clearanceRefusedWhilePending()
 {
+    // The technologist of the CT department, with the discharge-notice right the save asks for.
+    c().execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|42' WHERE EmployeeID = 'TECH01'"));
     QVERIFY(logIn(*m_db, QStringLiteral("TECH01")));
     QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("CT")));
     const Windows::Outcome o = clearance(QStringLiteral("240011"),

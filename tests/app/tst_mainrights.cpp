@@ -11,6 +11,7 @@
 #include "frmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QtTest>
@@ -282,7 +283,8 @@ void TestMainRights::refusedLauncherWritesItsTrail()
     click();
     QCOMPARE(opened, QStringList { "frmRequestNumEntry" });
     QCOMPARE(db.messages().size(), 1);
-    Windows::remove(QStringLiteral("frmRequestNumEntry"));
+    // The program's own window again in place of the stand-in.
+    registerProgramWindows();
 }
 
 void TestMainRights::f5SaysWhenItsRightIsWithdrawn_data()
@@ -318,49 +320,57 @@ void TestMainRights::f5SaysWhenItsRightIsWithdrawn()
 void TestMainRights::withdrawnRightOpensNothing_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<bool>("opensWhenHeld");
-    QTest::newRow("credit memo") << "mnuCreditMemo" << true;
-    QTest::newRow("cancellation") << "btnCancellation" << true;
-    QTest::newRow("slip verification") << "cmdSlip" << true;
-    QTest::newRow("late charges") << "cmdReceivableEntry" << false;
-    QTest::newRow("out-patient charges") << "cmdCharge" << false;
+    for (const Launcher &l : Launchers::all()) {
+        if (l.guarded())
+            QTest::newRow(qPrintable(l.controls.first())) << l.controls.first();
+    }
 }
 
-// The rights that open a window writing charges or money are read again at the click: one an
-// administrator has withdrawn since the log-in opens nothing and switches its launcher off, one
-// still held opens the window.
+// Every launcher that asks a right reads the user's rights again at the click: while the right
+// is held it runs, and once an administrator has withdrawn it since the log-in the click says so,
+// opens nothing and switches the launcher off.
 void TestMainRights::withdrawnRightOpensNothing()
 {
     QFETCH(QString, control);
-    QFETCH(bool, opensWhenHeld);
     TestDb db;
     SqlConnection c = db.open();
     registerWorkstation(c);
-    storeClerkRights(c, "|1|2|15|20|28");
     QStringList opened;
-    WindowFixture::answerLogInListingWindows(db, QStringLiteral("CLERK01"), opened);
+    WindowFixture::answerLogInListingWindows(db, QStringLiteral("ADMIN01"), opened);
     frmMain main;
     main.Form_Load();
     QVERIFY(!main.ended());
+    G().gManualPostingEnabled = true;
+    ModFunc::ApplyUserRights();
     db.recordMessages();
     auto *item = main.findChild<QAction *>(control);
     auto *button = main.findChild<QPushButton *>(control);
+    QVERIFY(item || button);
     const auto enabled = [&] { return item ? item->isEnabled() : button->isEnabled(); };
     const auto click = [&] { item ? item->trigger() : button->click(); };
+    const auto shown = [] {
+        QStringList names;
+        for (const QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                names << w->objectName();
+        return names;
+    };
     QVERIFY(enabled());
-    if (opensWhenHeld) {
-        opened.clear();
-        click();
-        QVERIFY(!opened.isEmpty());
-        QCOMPARE(db.messageTexts(), QStringList {});
-        QVERIFY(enabled());
-    }
-
-    storeClerkRights(c, "|1");
-    opened.clear();
     click();
-    QCOMPARE(db.messageTexts(), QStringList { ModFunc::InsufficientRightsText() });
+    QVERIFY2(!db.messageTexts().contains(ModFunc::InsufficientRightsText()),
+        qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    QVERIFY(enabled());
+
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '' WHERE EmployeeID = "
+                             "'ADMIN01'"));
+    const qsizetype said = db.messages().size();
+    opened.clear();
+    const QStringList shownBefore = shown();
+    click();
+    QCOMPARE(db.messageTexts().mid(said), QStringList { ModFunc::InsufficientRightsText() });
+    QCOMPARE(db.messages().last().style, int(Ui::Exclamation));
     QCOMPARE(opened, QStringList {});
+    QCOMPARE(shown(), shownBefore);
     QVERIFY(!enabled());
 }
 

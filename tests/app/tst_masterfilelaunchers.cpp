@@ -89,6 +89,9 @@ void TestMasterFileLaunchers::turnAroundTimesNeedTheAccessPasswordAndTheRight()
     QFETCH(QStringList, opened);
     QFETCH(bool, refused);
     TestDb db;
+    // The item's right, read again at the click, is held by both; the guard decides.
+    db.open().execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|33' WHERE EmployeeID = 'CLERK01'"));
     db.recordMessages();
     QStringList shown;
     db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {

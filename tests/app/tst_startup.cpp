@@ -444,6 +444,10 @@ void TestStartup::userWindowsNeedSystemSettings()
     QFETCH(QString, button);
     QFETCH(QString, window);
     TestDb db;
+    // User Logs also asks for right 24, read again at the click: the clerk holds it, and the
+    // system settings decide.
+    db.open().execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|24' WHERE EmployeeID = 'CLERK01'"));
     db.recordMessages();
     QStringList opened;
     WindowFixture::answerLogInListingWindows(db, QStringLiteral("CLERK01"), opened);
