@@ -508,10 +508,11 @@ void TestWardWindows::outPatientHandOverEndToEnd()
             QStringLiteral("12/01/1972"), w.cell(row, C::Age), QString(), QString(),
             QStringLiteral("Marikina") }));
     QCOMPARE(seen.open, QStringList());
-    // No civil status on record: Single is chosen and the box left alone.
+    // No civil status on record: Single, in the box as in the options.
     QCOMPARE(more,
-        (QStringList { w.cell(row, C::Age) + QStringLiteral("/Male"), QStringLiteral("  Marikina"), QString(),
-            QStringLiteral("COUGH"), QStringLiteral("Chronic cough"), requestNum }));
+        (QStringList { w.cell(row, C::Age) + QStringLiteral("/Male"), QStringLiteral("  Marikina"),
+            QStringLiteral("Single"), QStringLiteral("COUGH"), QStringLiteral("Chronic cough"),
+            requestNum }));
     QVERIFY(seen.stat);
     QVERIFY(seen.saveEnabled);
     QCOMPARE(seen.codes, QStringList { QStringLiteral("XR-CHEST-PA") });
@@ -536,7 +537,7 @@ void TestWardWindows::civilStatus_data()
                                     << "-";
     QTest::newRow("empty") << ""
                            << "Single"
-                           << "-";
+                           << "Single";
     QTest::newRow("letters") << "X"
                              << "Single"
                              << "Single";
