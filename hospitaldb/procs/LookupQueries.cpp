@@ -1402,9 +1402,11 @@ Query groupDepartmentsQuery(const QString &groupType)
 Query requestStatusQuery(const QStringList &departments, const QString &fromDay, const QString &toDay,
     const QString &text, const std::optional<Batch> &batch)
 {
+    // A fee or supply line is named as the charge windows name it.
     const QString select = QStringLiteral("SELECT q.HospNum, q.IdNum, ") + fullName(QStringLiteral("q."))
+        + QStringLiteral(" AS PatientName, q.ItemID, ") + requestLineNameSql(QStringLiteral("q."))
         + QStringLiteral(
-            " AS PatientName, q.ItemID, q.Description AS ExamName, q.TransDate, "
+            " AS ExamName, q.TransDate, "
             "q.Status, q.RoomID AS Room, q.RequestDoctorCode AS DoctorCode, q.BirthDate, '' AS Age, q.Sex, "
             "q.RefNum, q.RequestNum, q.RevenueID "
             "FROM RADIOLOGY.tbRadiologyRequests q WHERE %1 AND q.TransDate >= ? AND q.TransDate <= ? "

@@ -63,6 +63,7 @@ enum : int {
     ERPatientMarkUp = 27,
     HolidayMarkUp = 28,
     RowStat = 29,
+    TypedAmount = 30, // a late charge's amount as typed: it stands for price x quantity
     Reader = 34,
     ReaderName = 35,
     ReaderFee = 36,

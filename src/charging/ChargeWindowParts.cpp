@@ -1,5 +1,6 @@
 #include "ChargeWindowParts.h"
 
+#include "AbandonQuestion.h"
 #include "Authorisation.h"
 #include "ChargeSave.h"
 #include "Components.h"
@@ -80,7 +81,7 @@ void ChargeRequestWindow::restoreDepartment(bool forSave) const
 
 QString ChargeRequestWindow::abandonQuestion() const
 {
-    return QStringLiteral("Data is not saved. Abandon current entry?");
+    return AbandonQuestion::text();
 }
 
 bool ChargeRequestWindow::requestClose()

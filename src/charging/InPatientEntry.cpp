@@ -184,12 +184,29 @@ bool InPatientEntry::chargeAllowed(
     return okey.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 && okey != QLatin1String("0");
 }
 
+QString InPatientEntry::noAccessText(const QString &department)
+{
+    return QStringLiteral("You have no access to the department '%1'.").arg(department);
+}
+
 void InPatientEntry::commitDepartment(int row, const QString &value)
 {
     if (!LineLookups::DepartmentAllowed(row, value) || !SetRowDepartment(value))
         return;
+    const GridRules &r = rules();
+    const QString department = m_model.cell(row, r.department);
+    StoredProcs::SwitchDepartment(department);
+    // An exam is priced in its own department: one the user cannot work in is refused here, not
+    // left for the exam code typed after it to do nothing.
+    if (!IsDoctorFeeDepartment(department) && m_model.cell(row, r.location).isEmpty()
+        && G().gRevenueID != department) {
+        if (!G().gDeptRevenueIDs.contains(department))
+            Ui::MsgBox(noAccessText(department), Ui::Exclamation, Ui::appTitle());
+        for (int column : { r.department, r.exam, r.location, r.inventoryCode })
+            m_model.setCell(row, column, QString());
+        return;
+    }
     m_editor->moveOn();
-    StoredProcs::SwitchDepartment(m_model.cell(row, C::Department));
     const bool allowed
         = chargeAllowed(CurrentConnection(), admissionNum ? admissionNum() : QString(), G().gSectionForm);
     if (!allowed)

@@ -51,6 +51,8 @@ public:
     double total() const override;
 
     static QString cashBasisText();
+    // The refusal of an exam department the user has not been given.
+    static QString noAccessText(const QString &department);
     // Whether the admission may be charged in the section of the Gtype: no row, no second row or
     // no flag counts as permitted; "False" or "0" is cash basis.
     static bool chargeAllowed(

@@ -51,6 +51,9 @@ void lateChargeEntered(ChargeGridEditor &e)
     ChargeGridModel &m = e.model();
     const int row = e.row();
     const auto money = [&m, row](int col) { return Vb::Val(Vb::FormatMoney(m.line(row).number(col))); };
+    // A price or quantity entered prices the line from them again.
+    if (e.col() == r.price || e.col() == r.quantity || (e.col() == r.amount && money(r.amount) == 0))
+        m.setCell(row, C::TypedAmount, QString());
     if (e.col() == r.price) {
         if (G().gSectionForm != QLatin1String("MRI"))
             m.setCell(row, r.quantity, QStringLiteral("1"));
@@ -67,12 +70,14 @@ void lateChargeEntered(ChargeGridEditor &e)
             m.setCell(
                 row, r.amount, Vb::FormatMoney(m.line(row).number(r.price) * m.line(row).number(r.quantity)));
         } else {
-            // Every line is priced again from price x quantity (after each commit and before the
-            // save): the price follows the typed amount, so that the amount shown is the one saved.
+            // Every line is priced again (after each commit and before the save): the typed
+            // amount stands for price x quantity there, so that the amount saved is the one typed
+            // even where the quantity does not divide it; the price shows it per unit.
             if (m.line(row).number(r.quantity) == 0)
                 m.setCell(row, r.quantity, QStringLiteral("1"));
+            m.setCell(row, C::TypedAmount, Vb::FormatMoney(typed));
             m.setCell(row, r.price, Vb::FormatMoney(typed / m.line(row).number(r.quantity)));
-            m.setCell(row, r.amount, Vb::FormatMoney(money(r.price) * m.line(row).number(r.quantity)));
+            m.setCell(row, r.amount, Vb::FormatMoney(typed));
             if (e.lineDepartment() == e.department())
                 e.computeRowAmount();
         }
@@ -145,6 +150,7 @@ void LateChargeEntry::commitDepartment(int, const QString &value)
 void LateChargeEntry::commitCode(int row, const QString &value, const QString &department)
 {
     ChargeGridEditor &e = *m_editor;
+    m_model.setCell(row, C::TypedAmount, QString());
     StoredProcs::SwitchDepartment(department);
     if (G().gRevenueID == department) {
         const LateChargePricing::LineContext context { admissionNum ? admissionNum() : QString(),

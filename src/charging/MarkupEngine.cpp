@@ -81,6 +81,7 @@ MarkupVariant MarkupVariant::lateCharge()
 {
     MarkupVariant v = outPatient();
     v.columns.rowStat = -1; // STAT by the box alone
+    v.columns.typedAmount = OutPatientColumn::TypedAmount;
     v.chargeSupplyLines = true;
     return v;
 }
@@ -143,7 +144,8 @@ MarkupOutcome priceLine(
     out.priced = true;
     const double price = line.number(v.columns.price);
     const double quantity = line.number(v.columns.quantity);
-    out.base = Vb::Val(Vb::FormatMoney(price * quantity));
+    const QString typed = line.cell(v.columns.typedAmount);
+    out.base = Vb::Val(typed.isEmpty() ? Vb::FormatMoney(price * quantity) : typed);
 
     auto cellOf = [&out](MarkupKind k) -> double & {
         switch (k) {

@@ -49,6 +49,7 @@ struct MarkupColumns
 {
     int code, price, quantity, amount, location, rowStat;
     int limit, beyondHours, company, stat, erPatient, holiday, portable;
+    int typedAmount = -1; // a typed amount standing for price x quantity where not empty; -1 none
     int cell(MarkupKind k) const;
 };
 

@@ -60,16 +60,12 @@ OutPatientHandOver OutPatientPick::handOver(const RadioSearching::Record &p, con
     h.optSex = male ? 0 : 1;
     h.txtGender = male ? QStringLiteral("Male") : QStringLiteral("Female");
 
-    if (p.CivilStatus.isEmpty()) {
-        h.optCivil = 1;
-    } else {
-        const int index = Vb::IsNumeric(p.CivilStatus) ? int(Vb::Val(p.CivilStatus)) : 1;
-        if (index < 0 || index >= CivilStatuses.size())
-            throw RadError(QStringLiteral("Control array element '%1' doesn't exist").arg(index));
-        h.optCivil = index;
-        h.civilWritten = true;
-        h.txtCivil = CivilStatuses.at(index);
-    }
+    // No civil status on record is Single, in the box as in the options.
+    const int civil = Vb::IsNumeric(p.CivilStatus) ? int(Vb::Val(p.CivilStatus)) : 1;
+    if (civil < 0 || civil >= CivilStatuses.size())
+        throw RadError(QStringLiteral("Control array element '%1' doesn't exist").arg(civil));
+    h.optCivil = civil;
+    h.txtCivil = CivilStatuses.at(civil);
 
     h.txtHouse = p.HouseStreet;
     h.txtBarangay = p.Barangay;

@@ -32,7 +32,6 @@ struct OutPatientHandOver
     int optSex = 1; // 0 male, 1 female
     QString txtGender;
     int optCivil = 1; // index of the civil status option
-    bool civilWritten = false; // false: txtCivil keeps what the window holds
     QString txtCivil;
     QString txtHouse;
     QString txtBarangay;

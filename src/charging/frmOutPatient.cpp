@@ -255,11 +255,9 @@ void frmOutPatient::handOver(const OutPatientHandOver &h)
         { "txtAccount", h.txtAccount }, { "txtPhilhealth", h.txtPhilhealth }, { "txtGender", h.txtGender },
         { "txtHouse", h.txtHouse }, { "txtBarangay", h.txtBarangay }, { "txtTown", h.txtTown },
         { "txtDoctorID", h.txtDoctorID }, { "txtDoctor", h.txtDoctor }, { "txtFileNumber", h.txtFileNumber },
-        { "txtAgeSex", h.txtAgeSex }, { "txtAddress", h.txtAddress } };
+        { "txtAgeSex", h.txtAgeSex }, { "txtAddress", h.txtAddress }, { "txtCivil", h.txtCivil } };
     for (const auto &[name, value] : boxes)
         setText(QLatin1String(name), value);
-    if (h.civilWritten)
-        setText(QStringLiteral("txtCivil"), h.txtCivil);
     m_lblAccountName->setText(h.lblAccountName);
     HospNum = h.HospNum;
     Account = h.Account;

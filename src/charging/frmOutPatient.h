@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AbandonQuestion.h"
 #include "ChargeWindowParts.h"
 #include "FileNumberFrame.h"
 #include "OutPatientEntry.h"
@@ -53,7 +54,7 @@ public:
     QVariantMap Header;
 
     static QString caption() { return QStringLiteral("Out-Patient Request Entry"); }
-    static QString abandonText() { return QStringLiteral("Data is not saved. Abandon current entry?"); }
+    static QString abandonText() { return AbandonQuestion::text(); }
 
     // The header boxes of a picked out-patient.
     void handOver(const OutPatientHandOver &h);

@@ -138,6 +138,17 @@ void FilmRequestWindow::setFilms(const FilmCounts::Counts &counts)
         *films[n] = counts.value(n);
 }
 
+bool FilmRequestWindow::countRefused(std::initializer_list<int> columns) const
+{
+    for (int column : columns) {
+        if (const QString problem = m_grid->countProblem(column); !problem.isEmpty()) {
+            Ui::MsgBox(problem, Ui::Exclamation, Ui::appTitle());
+            return true;
+        }
+    }
+    return false;
+}
+
 bool FilmRequestWindow::authorised()
 {
     return !G().gLoginIDRequired || ModFunc::AdminAuthorize();
@@ -151,9 +162,23 @@ void FilmRequestWindow::showError(const QString &description)
 // Close logs the exit text, and closing logs it again.
 void FilmRequestWindow::cmdClose_Click()
 {
+    if (!closeAgreed())
+        return;
     Valid = false;
     clsFunction::Update_LogFile(G().gLogUserCode, m_exitText);
-    reject();
+    QDialog::reject();
+}
+
+// Escape and the close box ask as Close does.
+void FilmRequestWindow::reject()
+{
+    if (closeAgreed())
+        QDialog::reject();
+}
+
+bool FilmRequestWindow::closeAgreed() const
+{
+    return true;
 }
 
 void FilmRequestWindow::done(int result)

@@ -48,6 +48,7 @@ public:
     QPushButton *cmdClose() const { return m_close; }
     void cmdClose_Click();
     void done(int result) override;
+    void reject() override;
 
 protected:
     // `exitText` is logged whenever the window closes.
@@ -65,6 +66,11 @@ protected:
     // request number or no such request, or the database failed (the error shown).
     bool showStoredCounts(const QString &procedure, const QString &countPrefix, int column);
     void setFilms(const FilmCounts::Counts &counts);
+    // Whether the window may close without a save: true unless typed counts would be lost and
+    // the user keeps them.
+    virtual bool closeAgreed() const;
+    // Shows the first count of the columns that cannot be stored; true when there is one.
+    bool countRefused(std::initializer_list<int> columns) const;
     // Asks the administrator when the department requires one; false when refused.
     static bool authorised();
     // Shows a database error of a handler.

@@ -209,7 +209,7 @@ void frmFilmInventory::txtRadCode_KeyPress()
 
 void frmFilmInventory::cmdSave_Click()
 {
-    if (!authorised())
+    if (countRefused({ InventoryUsedColumn, InventorySpoiledColumn }) || !authorised())
         return;
     const Globals &g = G();
     const FilmCounts::Counts used = grid()->counts(InventoryUsedColumn);

@@ -1,5 +1,6 @@
 #include "frmFilmsUsedEntry.h"
 
+#include "AbandonQuestion.h"
 #include "ActivityLog.h"
 #include "Departments.h"
 #include "FilmCountGrid.h"
@@ -35,15 +36,17 @@ void frmFilmsUsedEntry::Form_Load()
     cmdSave()->setEnabled(
         showStoredCounts(QStringLiteral("RADIOLOGY..spRadio_LoadRequest"), QStringLiteral("Film"), UsedColumn)
         && !grid()->gridLayout().isEmpty());
+    m_storedCells = grid()->cells(UsedColumn);
+}
+
+bool frmFilmsUsedEntry::closeAgreed() const
+{
+    return grid()->cells(UsedColumn) == m_storedCells || AbandonQuestion::confirmed();
 }
 
 void frmFilmsUsedEntry::cmdSave_Click()
 {
-    if (const QString problem = grid()->countProblem(UsedColumn); !problem.isEmpty()) {
-        Ui::MsgBox(problem, Ui::Exclamation, Ui::appTitle());
-        return;
-    }
-    if (!authorised())
+    if (countRefused({ UsedColumn }) || !authorised())
         return;
     const Globals &g = G();
     const FilmCounts::Counts counts = grid()->counts(UsedColumn);

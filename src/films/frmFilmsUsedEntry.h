@@ -13,4 +13,10 @@ public:
 
     void Form_Load();
     void cmdSave_Click();
+
+protected:
+    bool closeAgreed() const override;
+
+private:
+    QStringList m_storedCells; // the counts as loaded, to tell typed ones
 };

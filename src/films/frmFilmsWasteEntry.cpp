@@ -36,11 +36,7 @@ void frmFilmsWasteEntry::Form_Load()
 
 void frmFilmsWasteEntry::cmdSave_Click()
 {
-    if (const QString problem = grid()->countProblem(WastedColumn); !problem.isEmpty()) {
-        Ui::MsgBox(problem, Ui::Exclamation, Ui::appTitle());
-        return;
-    }
-    if (!authorised())
+    if (countRefused({ WastedColumn }) || !authorised())
         return;
     const Globals &g = G();
     const FilmCounts::Counts counts = grid()->counts(WastedColumn);

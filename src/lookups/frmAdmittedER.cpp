@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Pickers.h"
 #include "ServerDate.h"
+#include "ShownDate.h"
 #include "SqlConnection.h"
 #include "UserAction.h"
 #include "Vb.h"
@@ -23,9 +24,11 @@ namespace {
 
 struct ListColumn
 {
+    enum Kind { Text, Date, Money };
     const char *heading;
     int twips;
     const char16_t *field;
+    Kind kind = Text;
 };
 
 constexpr ListColumn Columns[] = {
@@ -33,13 +36,24 @@ constexpr ListColumn Columns[] = {
     { "ID #", 900, u"Admission #" },
     { "ER Number", 1500, u"ERNum" },
     { "Description", 3000, u"ItemDesc" },
-    { "Req. Date", 1000, u"DateRequest" },
-    { "Amount", 900, u"Amount" },
+    { "Req. Date", 1000, u"DateRequest", ListColumn::Date },
+    { "Amount", 900, u"Amount", ListColumn::Money },
     { "Req. Doctor", 2000, u"DRName" },
-    { "Admission Date", 900, u"AdmDate" },
+    { "Admission Date", 900, u"AdmDate", ListColumn::Date },
     { "Room", 750, u"RoomID" },
     { "Stat", 850, u"Stat" },
 };
+
+// A cell as the lists show it: dates in the program's one form, amounts as money.
+QString shownCell(const Rows &found, int row, const ListColumn &c)
+{
+    const QString text = found.text(row, c.field);
+    if (c.kind == ListColumn::Date)
+        return Vb::ShownDateTime(text);
+    if (c.kind == ListColumn::Money && !text.isEmpty())
+        return Vb::FormatMoney(found.value(row, c.field).toDouble());
+    return text;
+}
 
 // The date boxes' values go to the procedure as month/day/year.
 const QString DateFormat = QStringLiteral("MM/dd/yyyy");
@@ -120,12 +134,8 @@ void frmAdmittedER::cmdSearch_Click()
     QList<QTreeWidgetItem *> lines;
     for (int r = 0; r < found.count(); ++r) {
         QStringList values;
-        for (const ListColumn &c : Columns) {
-            const QString text = found.text(r, c.field);
-            values << (QStringView(c.field) == u"Amount" && !text.isEmpty()
-                    ? Vb::FormatMoney(found.value(r, c.field).toDouble())
-                    : text);
-        }
+        for (const ListColumn &c : Columns)
+            values << shownCell(found, r, c);
         lines << new QTreeWidgetItem(values);
     }
     m_lvwRequest->addTopLevelItems(lines);

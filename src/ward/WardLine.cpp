@@ -25,10 +25,9 @@ QVariantMap sexAndCivil(const QStringList &line, QVariantMap header, bool outPat
     int index = 1;
     bool written = true;
     if (outPatient) {
-        // An empty code chooses Single and leaves the box as it is; a code outside the options too.
-        if (civil.isEmpty())
-            written = false;
-        else if (Vb::IsNumeric(civil))
+        // An empty code is Single, in the box as in the options; a code outside the options
+        // chooses Single and leaves the box as it is.
+        if (Vb::IsNumeric(civil))
             index = int(Vb::Val(civil));
         if (index < 0 || index >= civilStatuses().size()) {
             index = 1;

@@ -1,5 +1,6 @@
 #include "frmOrderEntry.h"
 
+#include "AbandonQuestion.h"
 #include "ActivityLog.h"
 #include "Authorisation.h"
 #include "ChargeGridModel.h"
@@ -469,10 +470,27 @@ void frmOrderEntry::deleteLineKey()
     sync();
 }
 
+bool frmOrderEntry::abandonConfirmed() const
+{
+    bool typed = !m_grid->boxText().trimmed().isEmpty();
+    for (int r = 1; r <= m_grid->lineCount(); ++r)
+        typed = typed || m_grid->qualifiedRow(r);
+    return !typed || AbandonQuestion::confirmed();
+}
+
 void frmOrderEntry::cmdCancel_Click()
 {
+    if (!abandonConfirmed())
+        return;
     clsFunction::Update_LogFile(G().gLogUserCode, logText("Exit"));
     done(QDialog::Rejected);
+}
+
+// Escape and the close box ask as Cancel does before typed lines are dropped.
+void frmOrderEntry::reject()
+{
+    if (abandonConfirmed())
+        QDialog::reject();
 }
 
 void frmOrderEntry::Form_Unload()
@@ -504,7 +522,7 @@ bool frmOrderEntry::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
-            done(QDialog::Rejected);
+            reject();
             return true;
         }
     } else if (watched == m_txtEntry) {

@@ -41,6 +41,7 @@ public:
     void pressKey(int key);
 
     void done(int result) override;
+    void reject() override;
 
 protected:
     frmOrderEntry(bool pharmacy, QWidget *parent);
@@ -54,6 +55,8 @@ private:
     bool registrationActive(const QString &idNum);
     void acceptPatient();
     QString logText(const char *what) const;
+    // True when nothing typed would be lost, or the user agrees to lose it.
+    bool abandonConfirmed() const;
 
     const bool m_pharmacy;
     std::unique_ptr<ChargeGridModel> m_model;

@@ -108,11 +108,8 @@ void MonitoringModel::setDisplay(const Display &display)
     add(QStringLiteral("Status"), 2000, [column2](const Rows &rows, int row) {
         return statusText(value(rows, row, u"Status"), column2(rows, row), releasedMark(rows, row));
     });
-    add(QStringLiteral("Trans Date"), shown(ShowTransDate, 2400), [](const Rows &rows, int row) {
-        const QDateTime t = stamp(rows, row, u"TransDate");
-        return t.isValid() ? t.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
-                           : value(rows, row, u"TransDate");
-    });
+    // The program's one date form; the list sorts by the stored date.
+    add(QStringLiteral("Trans Date"), shown(ShowTransDate, 2400), {}, QStringLiteral("TransDate"));
     add(QStringLiteral("Adm No"), shown(ShowAdmission, 1200),
         [](const Rows &rows, int row) { return QLatin1Char(' ') + value(rows, row, u"IdNum"); });
     add(QStringLiteral("Hosp No"), shown(ShowHospital, 1200), field("HospNum"), QStringLiteral("HospNum"));

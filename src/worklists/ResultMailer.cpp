@@ -131,14 +131,11 @@ bool ResultMailer::EmailListedResult(const ListedRow &row)
         information(QStringLiteral("Result already been sent"));
         return false;
     }
-    if (!charged) {
-        // Without the installation's leave to e-mail uncharged results the button still says why
-        // nothing goes out.
-        if (!G().gRequireEmailCharge) {
-            information(QStringLiteral("This request has no E-mail charge: its result cannot be e-mailed."));
-            return false;
-        }
-        information(QStringLiteral("This request has no E-mail charge."));
+    // Without the installation's leave to e-mail uncharged results the button still says why
+    // nothing goes out; with it, the message of the outcome says the request had no charge.
+    if (!charged && !G().gRequireEmailCharge) {
+        information(QStringLiteral("This request has no E-mail charge: its result cannot be e-mailed."));
+        return false;
     }
     if (row.revenueId.trimmed() != G().gRevenueID) {
         // The department's settings come with it, as with every other switch.
@@ -284,10 +281,11 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
         StoredProcs::MarkReleasedIn(c, requestNum, hospNum, g.gRevenueID,
             withEmailCharge ? QStringLiteral("1") : QStringLiteral("2"));
         const QString to = addresses.join(QStringLiteral("; "));
-        information(delivery.route == Mailer::Route::Smtp
-                ? QStringLiteral("The result was e-mailed to %1.").arg(to)
-                : QStringLiteral("No mail server is set: the e-mail to %1 was written to %2 for sending.")
-                      .arg(to, QDir::toNativeSeparators(delivery.where)));
+        const QString sent = delivery.route == Mailer::Route::Smtp
+            ? QStringLiteral("The result was e-mailed to %1.").arg(to)
+            : QStringLiteral("No mail server is set: the e-mail to %1 was written to %2 for sending.")
+                  .arg(to, QDir::toNativeSeparators(delivery.where));
+        information(withEmailCharge ? sent : QStringLiteral("This request has no E-mail charge. ") + sent);
         return true;
     } catch (const RadError &e) {
         critical(e.description());

@@ -1,5 +1,6 @@
 #include "frmStatusPatientList.h"
 
+#include "AbandonQuestion.h"
 #include "ActivityLog.h"
 #include "BusyCursor.h"
 #include "ColorScheme.h"
@@ -1023,10 +1024,7 @@ bool frmStatusPatientList::resultTextAtRisk() const
 void frmStatusPatientList::closeEvent(QCloseEvent *event)
 {
     // The result windows opened from the list go with it: typed text is not lost unasked.
-    if (resultTextAtRisk()
-        && Ui::MsgBox(QStringLiteral("Data is not saved. Abandon current entry?"), Ui::Question | Ui::YesNo,
-               QString())
-            != Ui::Yes) {
+    if (resultTextAtRisk() && !AbandonQuestion::confirmed()) {
         event->ignore();
         return;
     }

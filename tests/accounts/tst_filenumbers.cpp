@@ -22,6 +22,8 @@ private slots:
     void cleanup();
     void lastNumberAndRecentIssues();
     void departmentWithoutNumbers();
+    void lastNumberByItsNumber_data();
+    void lastNumberByItsNumber();
     void displayTypes_data();
     void displayTypes();
 
@@ -98,6 +100,33 @@ void TestFileNumbers::departmentWithoutNumbers()
         return int(QDialog::Rejected);
     });
     QCOMPARE(last, QString());
+}
+
+void TestFileNumbers::lastNumberByItsNumber_data()
+{
+    QTest::addColumn<QStringList>("held"); // by three patients
+    QTest::addColumn<QString>("last");
+    QTest::newRow("past 999 the counter gives a digit more")
+        << QStringList { "X-998", "X-999", "X-1000" } << "X-1000";
+    QTest::newRow("a suffix is no part of the number")
+        << QStringList { "X-1000H", "X-1001", "X-999" } << "X-1001";
+    QTest::newRow("zeros in front") << QStringList { "X-0099", "X-100", "X-98" } << "X-100";
+}
+
+// The last number used is the highest by its number, not by its text.
+void TestFileNumbers::lastNumberByItsNumber()
+{
+    QFETCH(QStringList, held);
+    const char *const patients[] = { "0000201", "0000203", "0000206" };
+    for (int i = 0; i < 3; ++i)
+        c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET XRayNum = ? WHERE HospNum = ?"),
+            { held.at(i), QLatin1String(patients[i]) });
+    QString last;
+    open(QStringLiteral("frmFileNumbers"), {}, [&](QDialog *d) {
+        last = qobject_cast<frmFileNumbers *>(d)->lblLastNumber()->text();
+        return int(QDialog::Rejected);
+    });
+    QTEST(last, "last");
 }
 
 void TestFileNumbers::displayTypes_data()

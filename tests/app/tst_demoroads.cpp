@@ -282,10 +282,10 @@ void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails()
     RowsView::setCurrentRow(grid, row);
     child<QPushButton>(list, QStringLiteral("cmdESend"))->click();
     const QStringList told = db.messageTexts();
-    QCOMPARE(told.size(), 2);
-    QCOMPARE(told.at(0), QStringLiteral("This request has no E-mail charge."));
-    QVERIFY2(told.at(1).startsWith(QStringLiteral("No mail server is set: the e-mail to ")),
-        qPrintable(told.at(1)));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.at(0).startsWith(
+                 QStringLiteral("This request has no E-mail charge. No mail server is set: the e-mail to ")),
+        qPrintable(told.at(0)));
     QCOMPARE(QDir(Mailer::outboxFolder()).entryList({ QStringLiteral("*.eml") }, QDir::Files).size(), 1);
     const QString resultTable
         = c.scalar(QStringLiteral(

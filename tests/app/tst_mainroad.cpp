@@ -289,8 +289,10 @@ void TestMainRoad::requestToEmailedResult()
     db.recordMessages();
     child<QPushButton>(list, QStringLiteral("cmdESend"))->click();
     const QStringList told = db.messageTexts().mid(saveNote.size());
-    QCOMPARE(told.size(), 2);
-    QCOMPARE(told.at(0), QStringLiteral("This request has no E-mail charge."));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(
+        told.at(0).startsWith(QStringLiteral("This request has no E-mail charge. No mail server is set: ")),
+        qPrintable(told.at(0)));
     const QDir outbox(Mailer::outboxFolder());
     const QStringList mails = outbox.entryList({ QStringLiteral("*.eml") }, QDir::Files);
     QCOMPARE(mails.size(), 1);

@@ -38,6 +38,8 @@ private slots:
     void saveRefusals();
     void failurePartWayLeavesNothing();
     void wardHandOverWithoutPendingLines();
+    void departmentNotGivenIsRefused_data();
+    void departmentNotGivenIsRefused();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -309,6 +311,46 @@ void TestInPatientWindow::wardHandOverWithoutPendingLines()
         QStringList {
             QStringLiteral("There was a problem retrieving data. (RADIOLOGY..spRadio_NurseRequestByIdNum_"
                            "AllSecs '240101','0','XR','XR-CHEST-PA') Please contact IT Department.") });
+}
+
+void TestInPatientWindow::departmentNotGivenIsRefused_data()
+{
+    QTest::addColumn<bool>("given");
+    QTest::newRow("given to the user: on to its code") << true;
+    QTest::newRow("not given: refused with a message") << false;
+}
+
+// A department the user was not given is refused in the Department cell, where before the exam
+// code typed after it did nothing, silently.
+void TestInPatientWindow::departmentNotGivenIsRefused()
+{
+    QFETCH(bool, given);
+    if (!given)
+        c().execute(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = 'CLERK01' AND "
+                                   "OriginalDepartment = (SELECT DeptNum FROM RADIOLOGY.tbRadiologyRevenues "
+                                   "WHERE RevenueID = 'US')"));
+    QStringList line;
+    int column = -1;
+    QStringList told;
+    open([&](frmInPatient &w) {
+        pick(w);
+        m_fx.db->recordMessages();
+        const qsizetype before = m_fx.db->messageTexts().size();
+        ChargeGridEditor &e = w.entry().editor();
+        e.leaveCell();
+        e.setCurrent(1, C::Department);
+        e.enterCell();
+        e.editorChanged(QStringLiteral("US"));
+        e.editorKeyPress(13);
+        told = m_fx.db->messageTexts().mid(before);
+        line = QStringList { w.entry().model().cell(1, C::Department), w.entry().model().cell(1, C::Exam) };
+        column = e.col();
+    });
+    QCOMPARE(
+        told, given ? QStringList() : QStringList { InPatientEntry::noAccessText(QStringLiteral("US")) });
+    QCOMPARE(line.at(0), given ? QStringLiteral("US") : QString());
+    QCOMPARE(line.at(1).isEmpty(), !given);
+    QCOMPARE(column, given ? int(C::Code) : int(C::Department));
 }
 
 QTEST_MAIN(TestInPatientWindow)

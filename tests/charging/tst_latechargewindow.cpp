@@ -17,6 +17,7 @@
 #include "Pickers.h"
 #include "RadError.h"
 #include "ReportState.h"
+#include "Vb.h"
 #include "frmReceivableEntry.h"
 #include "frmReceivableSearch.h"
 
@@ -43,6 +44,7 @@ private slots:
     void enterAndSave_data();
     void enterAndSave();
     void feeAndSupplyLinesWritten();
+    void typedAmountIsTheAmountWritten_data();
     void typedAmountIsTheAmountWritten();
     void typingReplacesTheCellsText();
     void saveRefusals_data();
@@ -296,15 +298,35 @@ void TestLateChargeWindow::feeAndSupplyLinesWritten()
     QCOMPARE(fees.value(1, u"Amount").toDouble(), 400.0);
 }
 
+void TestLateChargeWindow::typedAmountIsTheAmountWritten_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("price"); // shown per unit
+    QTest::addColumn<double>("amount");
+    QTest::newRow("one") << "1"
+                         << "75"
+                         << "75.00" << 75.0;
+    QTest::newRow("a quantity that does not divide it") << "3"
+                                                        << "100"
+                                                        << "33.33" << 100.0;
+}
+
 // On a fixed-rate line the clerk types the amount: another line entered after it (which prices
-// every line again) and the save keep it, and the total shown is the sum written.
+// every line again) and the save keep it, whatever the quantity, and the total shown is the sum
+// written.
 void TestLateChargeWindow::typedAmountIsTheAmountWritten()
 {
+    QFETCH(QString, quantity);
+    QFETCH(QString, typed);
+    QFETCH(QString, price);
+    QFETCH(double, amount);
     c().execute(
         QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FixRate = 'Y' WHERE ItemID = 'XR-CHEST-PA'"));
     c().execute(
         QStringLiteral("UPDATE BUILD_FILE.tbCoXRayExam SET FixRate = 'Y' WHERE XRayExamID = 'XR-CHEST-PA'"));
     QString total;
+    QStringList shown;
     const int result = open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
         w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
         ChargeGridModel &m = w.entry().model();
@@ -312,24 +334,28 @@ void TestLateChargeWindow::typedAmountIsTheAmountWritten()
         enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
         QCOMPARE(m.cell(1, C::CanEdit), QStringLiteral("Y"));
         QCOMPARE(m.cell(1, C::Amount), QStringLiteral("350.00"));
-        // Enter walks the fixed-rate line on to its Amount.
+        // Enter walks the fixed-rate line on to its Amount (the quantity of this classification
+        // is taken as it opens); the quantity is the clerk's.
         for (int i = 0; i < 3 && !(e.row() == 1 && e.col() == C::Amount); ++i)
             e.editorKeyPress(13);
         QCOMPARE(e.col(), int(C::Amount));
-        e.editorChanged(QStringLiteral("75"));
+        m.setCell(1, C::Quantity, quantity);
+        e.editorChanged(typed);
         e.editorKeyPress(13);
-        QCOMPARE(m.cell(1, C::Amount), QStringLiteral("75.00"));
         enterExam(w, 2, QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP"));
-        QCOMPARE(m.cell(1, C::Amount), QStringLiteral("75.00"));
+        shown = QStringList { m.cell(1, C::Price), m.cell(1, C::Amount) };
         total = w.text(QStringLiteral("txtTotal"));
         press(w, "cmdSave");
     });
+    QCOMPARE(shown, (QStringList { price, Vb::FormatMoney(amount) }));
     QCOMPARE(result, int(QDialog::Accepted));
-    const Rows charges = c().query(QStringLiteral(
-        "SELECT ItemID, Amount FROM BILLING.tbBillCharges WHERE IdNum = 'O24-0111B' ORDER BY ChargeID"));
+    const Rows charges
+        = c().query(QStringLiteral("SELECT ItemID, Quantity, Amount FROM BILLING.tbBillCharges "
+                                   "WHERE IdNum = 'O24-0111B' ORDER BY ChargeID"));
     QCOMPARE(charges.count(), 2);
     QCOMPARE(charges.text(0, u"ItemID"), QStringLiteral("XR-CHEST-PA"));
-    QCOMPARE(charges.value(0, u"Amount").toDouble(), 75.0);
+    QCOMPARE(charges.value(0, u"Quantity").toDouble(), quantity.toDouble());
+    QCOMPARE(charges.value(0, u"Amount").toDouble(), amount);
     QCOMPARE(
         charges.value(0, u"Amount").toDouble() + charges.value(1, u"Amount").toDouble(), total.toDouble());
 }

@@ -165,20 +165,19 @@ void TestOutPatientPick::civilStatusAndSex_data()
     QTest::addColumn<int>("optSex");
     QTest::addColumn<QString>("gender");
     QTest::addColumn<int>("optCivil");
-    QTest::addColumn<bool>("written");
     QTest::addColumn<QString>("error"); // empty: picked
 
     QTest::newRow("married man") << "M"
-                                 << "2" << 0 << "Male" << 2 << true << "";
+                                 << "2" << 0 << "Male" << 2 << "";
     QTest::newRow("lower-case m is female") << "m"
-                                            << "0" << 1 << "Female" << 0 << true << "";
+                                            << "0" << 1 << "Female" << 0 << "";
     QTest::newRow("not a number: single") << "F"
-                                          << "X" << 1 << "Female" << 1 << true << "";
-    QTest::newRow("empty: single, not written") << ""
-                                                << "" << 1 << "Female" << 1 << false << "";
+                                          << "X" << 1 << "Female" << 1 << "";
+    QTest::newRow("empty: single") << ""
+                                   << "" << 1 << "Female" << 1 << "";
     QTest::newRow("beyond the options")
         << "F"
-        << "7" << 0 << "" << 0 << false
+        << "7" << 0 << "" << 0
         << "Searcher DLL(FormCodeSearcher.dll) error: Control array element '7' "
            "doesn't exist";
 }
@@ -187,7 +186,6 @@ void TestOutPatientPick::civilStatusAndSex()
 {
     QFETCH(QString, sex);
     QFETCH(QString, civil);
-    QFETCH(bool, written);
     QFETCH(QString, error);
     patient(sex, civil, QString());
     OutPatientHandOver h;
@@ -203,8 +201,7 @@ void TestOutPatientPick::civilStatusAndSex()
     QTEST(h.optSex, "optSex");
     QTEST(h.txtGender, "gender");
     QTEST(h.optCivil, "optCivil");
-    QCOMPARE(h.civilWritten, written);
-    QCOMPARE(h.txtCivil, written ? OutPatientPick::CivilStatuses.at(h.optCivil) : QString());
+    QCOMPARE(h.txtCivil, OutPatientPick::CivilStatuses.at(h.optCivil));
 }
 
 void TestOutPatientPick::requestingDoctor_data()

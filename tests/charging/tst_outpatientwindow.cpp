@@ -501,8 +501,8 @@ void TestOutPatientWindow::civilStatusShown_data()
                                           << "Married";
     QTest::newRow("child, code 0") << "0"
                                    << "Child";
-    QTest::newRow("none stored") << ""
-                                 << "";
+    QTest::newRow("none stored: single, as the other windows show it") << ""
+                                                                       << "Single";
 }
 
 // The picked patient's civil status, as the patient master keeps it, is shown in the header.

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "AbandonQuestion.h"
 #include "FilmCountGrid.h"
 #include "FilmsFixture.h"
 #include "FilmsWindows.h"
@@ -39,8 +40,10 @@ private slots:
     void inventoryInCTHasOneRow();
     void saveIsWholeOrNothing_data();
     void saveIsWholeOrNothing();
-    void usedCountsAreWholeNumbers_data();
-    void usedCountsAreWholeNumbers();
+    void countsAreWholeNumbers_data();
+    void countsAreWholeNumbers();
+    void usedCloseAsksBeforeTypedCountsAreLost_data();
+    void usedCloseAsksBeforeTypedCountsAreLost();
     void releaseDefaultsToTheUser();
     void releaseRecordedKeepsItsDate();
 
@@ -149,36 +152,42 @@ void TestFilmWindows::usedEntryPostsTheChangeOnce()
     QCOMPARE(m_db->messageTexts(), (QStringList { "Data successfully saved.", "Data successfully saved." }));
 }
 
-void TestFilmWindows::usedCountsAreWholeNumbers_data()
+void TestFilmWindows::countsAreWholeNumbers_data()
 {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("column");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("negative") << "-3";
-    QTest::newRow("beyond a count") << "99999999";
-    QTest::newRow("a fraction") << "2.5";
-    QTest::newRow("not a number") << "two";
+    QTest::newRow("used, negative") << "frmFilmsUsedEntry" << 2 << "-3";
+    QTest::newRow("used, beyond a count") << "frmFilmsUsedEntry" << 2 << "99999999";
+    QTest::newRow("used, a fraction") << "frmFilmsUsedEntry" << 2 << "2.5";
+    QTest::newRow("used, not a number") << "frmFilmsUsedEntry" << 2 << "two";
+    QTest::newRow("per examination, used, negative") << "frmFilmInventory" << 2 << "-3";
+    QTest::newRow("per examination, spoiled, negative") << "frmFilmInventory" << 3 << "-3";
+    QTest::newRow("per examination, spoiled, a fraction") << "frmFilmInventory" << 3 << "2.5";
 }
 
 // A count that is not a whole number from 0 up is refused with a message; nothing is stored and
 // the window stays open for the correction.
-void TestFilmWindows::usedCountsAreWholeNumbers()
+void TestFilmWindows::countsAreWholeNumbers()
 {
+    QFETCH(QString, window);
+    QFETCH(int, column);
     QFETCH(QString, typed);
     const QString req = request(0);
     const auto stored = [&] {
-        return c()
-            .callProc(QStringLiteral("Radiology..spRadio_FilmUsed"), { req, QStringLiteral("XR"), {}, {} })
-            .first(u"Film1");
+        return QStringList { c().callProc(QStringLiteral("Radiology..spRadio_FilmUsed"),
+                                    { req, QStringLiteral("XR"), {}, {} })
+                                 .first(u"Film1"),
+            filmRecord(req).first(u"FilmWaste1") };
     };
-    const QString before = stored();
+    const QStringList before = stored();
     bool stayed = false;
-    const Windows::Outcome out
-        = open<frmFilmsUsedEntry>(QStringLiteral("frmFilmsUsedEntry"), req, [&](frmFilmsUsedEntry &w) {
-              w.show();
-              w.grid()->setCell(1, 2, typed);
-              w.cmdSave()->click();
-              stayed = w.isVisible();
-              w.reject();
-          });
+    const Windows::Outcome out = open<FilmRequestWindow>(window, req, [&](FilmRequestWindow &w) {
+        w.show();
+        w.grid()->setCell(1, column, typed);
+        w.cmdSave()->click();
+        stayed = w.isVisible();
+    });
     QVERIFY(stayed);
     QVERIFY(!out.Valid);
     QCOMPARE(m_db->messageTexts(),
@@ -187,6 +196,45 @@ void TestFilmWindows::usedCountsAreWholeNumbers()
                            "saved.")
                 .arg(typed) });
     QCOMPARE(stored(), before);
+}
+
+void TestFilmWindows::usedCloseAsksBeforeTypedCountsAreLost_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("nothing typed: closes unasked") << false << int(Ui::No) << true;
+    QTest::newRow("typed, kept") << true << int(Ui::No) << false;
+    QTest::newRow("typed, abandoned") << true << int(Ui::Yes) << true;
+}
+
+// Close, Escape and the close box ask before counts typed since the window opened are lost, as
+// the charging windows do; nothing is stored either way.
+void TestFilmWindows::usedCloseAsksBeforeTypedCountsAreLost()
+{
+    QFETCH(bool, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    m_db->recordMessages([answer](const Ui::MsgBoxCall &) { return answer; });
+    const QString req = request(0);
+    QList<bool> shown;
+    open<frmFilmsUsedEntry>(QStringLiteral("frmFilmsUsedEntry"), req, [&](frmFilmsUsedEntry &w) {
+        if (typed)
+            w.grid()->setCell(5, 2, QStringLiteral("7"));
+        for (const auto &close :
+            std::initializer_list<std::function<void()>> { [&] { w.cmdClose()->click(); },
+                [&] { QTest::keyClick(&w, Qt::Key_Escape); }, [&] { w.close(); } }) {
+            w.show();
+            close();
+            shown << w.isVisible();
+        }
+    });
+    QCOMPARE(shown, QList<bool>(3, !closed));
+    QCOMPARE(m_db->messageTexts(), typed ? QStringList(3, AbandonQuestion::text()) : QStringList());
+    QCOMPARE(
+        c().callProc(QStringLiteral("Radiology..spRadio_FilmUsed"), { req, QStringLiteral("XR"), {}, {} })
+            .first(u"Film5"),
+        QStringLiteral("2"));
 }
 
 // A request the department does not have gives no write keyed on it: Save stays disabled, and
@@ -204,7 +252,9 @@ void TestFilmWindows::emptyRequestWritesNothing()
     QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioRequestFilms WHERE Film1 = 2"))
                  .toInt(),
         0);
-    QCOMPARE(m_db->messageTexts(), QStringList { QStringLiteral("'' is no request number.") });
+    // The count typed is not dropped unasked.
+    QCOMPARE(m_db->messageTexts(),
+        (QStringList { QStringLiteral("'' is no request number."), AbandonQuestion::text() }));
 }
 
 // Spoiled counts typed in the waste entry are recorded on the request; its causes stay.
@@ -243,7 +293,7 @@ void TestFilmWindows::inventoryRecordsUsedAndSpoiled()
             QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("txtRadCode"))->text(), QStringLiteral("T0001"));
             QCOMPARE(
                 w.findChild<QLabel *>(QStringLiteral("lblRadTech"))->text(), QStringLiteral("IBARRA, NOEL"));
-            w.grid()->setCell(3, 3, QStringLiteral("2.5"));
+            w.grid()->setCell(3, 3, QStringLiteral("2"));
             w.grid()->setCell(8, 3, QStringLiteral("1"));
             w.findChild<QTextEdit *>(QStringLiteral("txtRemarks"))
                 ->setPlainText(QStringLiteral("Light leak"));
@@ -337,7 +387,11 @@ void TestFilmWindows::saveIsWholeOrNothing()
         w.cmdClose()->click();
     });
     QVERIFY(stayedOpen);
-    QCOMPARE(m_db->messageTexts(), QStringList { QStringLiteral("The server is busy.") });
+    // Closed over counts not saved, the films-used window asks first.
+    QStringList told { QStringLiteral("The server is busy.") };
+    if (window == QLatin1String("frmFilmsUsedEntry"))
+        told << AbandonQuestion::text();
+    QCOMPARE(m_db->messageTexts(), told);
     QCOMPARE(stockLines(QStringLiteral("CS")) + stockLines(QStringLiteral("CC")), 0);
     QCOMPARE(filmRecord(req).data(), before.data());
 }

@@ -7,6 +7,7 @@
 #include "RadioSearch.h"
 #include "RadioSearchDb.h"
 #include "RowsModel.h"
+#include "ShownDate.h"
 #include "clsOutpatientSearch.h"
 #include "clsRadioSearch.h"
 #include "frmAdmittedER.h"
@@ -417,6 +418,15 @@ void TestPatientLists::admittedER()
     QCOMPARE(line->text(3), QStringLiteral("CHEST PA"));
     QCOMPARE(line->text(5), QStringLiteral("385.00"));
     QCOMPARE(line->text(9), QStringLiteral("Y"));
+    // The request and admission dates in the form of every other list.
+    const QRegularExpression shownForm(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}( \\d\\d:\\d\\d [AP]M)?$"));
+    for (int column : { 4, 7 })
+        QVERIFY2(shownForm.match(line->text(column)).hasMatch(), qPrintable(line->text(column)));
+    QCOMPARE(line->text(7),
+        Vb::ShownDateTime(db.connection()
+                              .scalar(QStringLiteral("SELECT AdmDate FROM PATIENT_DATA.tbPatient "
+                                                     "WHERE IDNum = '240013'"))
+                              .toString()));
 
     // Every department with unified sections; a criterion that fits nobody leaves the headings.
     G().gUnifiedSections = true;

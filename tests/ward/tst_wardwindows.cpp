@@ -2,6 +2,7 @@
 
 #include "../common/WindowFixture.h"
 #include "../reports/ReportFixture.h"
+#include "AbandonQuestion.h"
 #include "ChargeGridWidget.h"
 #include "ChargingWindows.h"
 #include "Components.h"
@@ -63,6 +64,8 @@ private slots:
     void orderSaveIsWholeOrNothing();
     void supplyRoomRefusesCashBasis();
     void orderDeleteAsksAndRenumbers();
+    void orderCancelAsksBeforeTypedLinesAreLost_data();
+    void orderCancelAsksBeforeTypedLinesAreLost();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
@@ -508,10 +511,11 @@ void TestWardWindows::outPatientHandOverEndToEnd()
             QStringLiteral("12/01/1972"), w.cell(row, C::Age), QString(), QString(),
             QStringLiteral("Marikina") }));
     QCOMPARE(seen.open, QStringList());
-    // No civil status on record: Single is chosen and the box left alone.
+    // No civil status on record: Single, in the box as in the options.
     QCOMPARE(more,
-        (QStringList { w.cell(row, C::Age) + QStringLiteral("/Male"), QStringLiteral("  Marikina"), QString(),
-            QStringLiteral("COUGH"), QStringLiteral("Chronic cough"), requestNum }));
+        (QStringList { w.cell(row, C::Age) + QStringLiteral("/Male"), QStringLiteral("  Marikina"),
+            QStringLiteral("Single"), QStringLiteral("COUGH"), QStringLiteral("Chronic cough"),
+            requestNum }));
     QVERIFY(seen.stat);
     QVERIFY(seen.saveEnabled);
     QCOMPARE(seen.codes, QStringList { QStringLiteral("XR-CHEST-PA") });
@@ -536,7 +540,7 @@ void TestWardWindows::civilStatus_data()
                                     << "-";
     QTest::newRow("empty") << ""
                            << "Single"
-                           << "-";
+                           << "Single";
     QTest::newRow("letters") << "X"
                              << "Single"
                              << "Single";
@@ -886,6 +890,55 @@ void TestWardWindows::orderDeleteAsksAndRenumbers()
     QCOMPARE(w.grid().cell(1, OrderGrid::Code), QStringLiteral("10002"));
     QCOMPARE(w.grid().cell(1, OrderGrid::Number), QStringLiteral("1"));
     QCOMPARE(w.grid().cell(2, OrderGrid::Number), QStringLiteral("2"));
+}
+
+void TestWardWindows::orderCancelAsksBeforeTypedLinesAreLost_data()
+{
+    QTest::addColumn<bool>("pharmacy");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("pharmacy, nothing typed: closes unasked") << true << false << int(Ui::No) << true;
+    QTest::newRow("pharmacy, lines typed, kept") << true << true << int(Ui::No) << false;
+    QTest::newRow("pharmacy, lines typed, abandoned") << true << true << int(Ui::Yes) << true;
+    QTest::newRow("central supply, a code typed, kept") << false << true << int(Ui::No) << false;
+}
+
+// Cancel and Escape ask, as the charging windows do, before typed order lines are dropped;
+// nothing reaches the log book either way.
+void TestWardWindows::orderCancelAsksBeforeTypedLinesAreLost()
+{
+    QFETCH(bool, pharmacy);
+    QFETCH(bool, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    std::unique_ptr<frmOrderEntry> w;
+    if (pharmacy)
+        w = std::make_unique<frmPHEntry>();
+    else
+        w = std::make_unique<frmCSEntry>();
+    w->Form_Load();
+    if (pharmacy && typed) {
+        pickConfinedAndType(*w);
+    } else {
+        Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
+        w->box("txtPname")->setText(QStringLiteral("240011"));
+        w->txtPname_Enter();
+        if (typed)
+            w->typeInBox(QStringLiteral("1"));
+    }
+    m_db->recordMessages([answer](const Ui::MsgBoxCall &) { return answer; });
+    const qsizetype before = texts().size();
+    QList<bool> shown;
+    for (const auto &cancel : std::initializer_list<std::function<void()>> {
+             [&] { w->cmdCancel_Click(); }, [&] { QTest::keyClick(w->box("txtPname"), Qt::Key_Escape); } }) {
+        w->show();
+        cancel();
+        shown << w->isVisible();
+    }
+    QCOMPARE(shown, QList<bool>(2, !closed));
+    QCOMPARE(texts().mid(before), typed ? QStringList(2, AbandonQuestion::text()) : QStringList());
+    QCOMPARE(logBookOrders(c()), 0);
 }
 
 QTEST_MAIN(TestWardWindows)

@@ -161,6 +161,21 @@ private slots:
         QCOMPARE(list.model()->rowCount(), exams);
     }
 
+    // The request's date shows in the form of every other list.
+    void transDateInTheProgramsForm()
+    {
+        frmStatusPatientList &list = open();
+        const QString request = requestOf(*m_db, "X");
+        m_db->connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET TransDate = "
+                                                  "'2026-12-14 20:13:25' WHERE RequestNum = ?"),
+            { request.toLongLong() });
+        list.Search();
+        waitForFill(list);
+        const int row = rowOf(list.model(), request);
+        QVERIFY(row >= 0);
+        QCOMPARE(list.model()->cell(row, MonitoringModel::TransDate), QStringLiteral("12/14/2026 08:13 PM"));
+    }
+
     // The list shows every state with its text and colour; the limit of 200 rows holds.
     void searchShowsStatesAndColours()
     {

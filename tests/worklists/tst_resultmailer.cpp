@@ -194,7 +194,8 @@ void TestResultMailer::smtpRouteAndReleaseWithoutCharge()
     QCOMPARE(released(c(), m_request), QStringLiteral("2/2"));
     QVERIFY(outbox().isEmpty());
     QCOMPARE(m_db->messageTexts(),
-        QStringList { "The result was e-mailed to family_santos@mail.example.ph; ana.santos@example.com." });
+        QStringList { "This request has no E-mail charge. The result was e-mailed to "
+                      "family_santos@mail.example.ph; ana.santos@example.com." });
     QVERIFY(!m_db->messageTexts().join(QString()).contains(QLatin1String("s3cret")));
 }
 
@@ -291,10 +292,10 @@ void TestResultMailer::listedRowChecks_data()
         << "1"
         << "0" << false << QStringList { "This request has no E-mail charge: its result cannot be e-mailed." }
         << "/";
-    QTest::newRow("no charge, setting on")
+    QTest::newRow("no charge, setting on: sent, and the one message says so")
         << "V"
         << "1"
-        << "0" << true << QStringList { "This request has no E-mail charge." } << "2/2";
+        << "0" << true << QStringList() << "2/2";
 }
 
 void TestResultMailer::listedRowChecks()
@@ -310,8 +311,13 @@ void TestResultMailer::listedRowChecks()
         { status, IdNum, HospNum, m_request, QStringLiteral("XR"), isReleased, charge });
     QCOMPARE(sent, release != QLatin1String("/"));
     QStringList shown = m_db->messageTexts();
-    if (sent)
-        shown.removeLast(); // where the e-mail went
+    if (sent) {
+        // Where the e-mail went, and whether the request had its charge.
+        const QString outcome = shown.takeLast();
+        QCOMPARE(
+            outcome.startsWith(QStringLiteral("This request has no E-mail charge. No mail server is set: ")),
+            charge != QLatin1String("1"));
+    }
     QCOMPARE(shown, messages);
     QCOMPARE(released(c(), m_request), release);
 }

@@ -55,6 +55,7 @@ private slots:
     void statusListReadsInBatches();
     void statusRowActions();
     void statusRequestFormAtBqaListsTheChargedItems();
+    void statusNamesFeeAndSupplyLines();
     void procedureTimesStayWithTheirRow();
     void reasonForAnExamWithoutResult();
     void requestSearchTakesEveryRow();
@@ -510,6 +511,37 @@ void TestWorklistWindows::statusRequestFormAtBqaListsTheChargedItems()
                      "Other charges 90.00" },
                  &missing),
         qPrintable(missing));
+}
+
+// A slip's doctor's fee and supply lines are listed by the names the charge windows give them.
+void TestWorklistWindows::statusNamesFeeAndSupplyLines()
+{
+    QVERIFY(logIn(QStringLiteral("CLERK01")));
+    const QString exam = addRequest(c(), Line().with(&Line::state, QStringLiteral("X")));
+    c().execute(QStringLiteral("INSERT INTO INVENTORY.tbInvMaster (ItemID, LocationID, ItemName) VALUES "
+                               "('SUP-7', '165', 'CONTRAST SYRINGE')"));
+    c().execute(QStringLiteral("INSERT INTO INVENTORY.tbInvStockCard (RefNum, ItemID, Quantity, LocationID) "
+                               "VALUES ('C100X', 'SUP-7', 1, '165')"));
+    for (const auto &[department, item] : { std::pair { "MD", "D0001" }, std::pair { "CS", "SUP-7" } })
+        c().execute(QStringLiteral(
+                        "INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, ItemID, "
+                        "Description, RevenueID, DepartmentID, HospNum, IdNum, LastName, FirstName, "
+                        "MiddleName) SELECT 'R', RefNum, TransDate, ?, '', RevenueID, ?, HospNum, IdNum, "
+                        "LastName, FirstName, MiddleName FROM RADIOLOGY.tbRadiologyRequests "
+                        "WHERE RequestNum = ?"),
+            { QLatin1String(item), QLatin1String(department), exam.toLongLong() });
+    const Rows doctor = c().query(
+        QStringLiteral("SELECT LastName, FirstName FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = 'D0001'"));
+    frmRequestStatus w;
+    w.Form_Load();
+    QStringList names;
+    for (int r = 0; r < child<QTableWidget>(w, QStringLiteral("grdRequest"))->rowCount(); ++r)
+        names << w.cell(r, frmRequestStatus::Procedure);
+    names.sort();
+    QCOMPARE(names,
+        (QStringList { QStringLiteral("CONTRAST SYRINGE"), QStringLiteral("Chest PA"),
+            QStringLiteral("PROF. FEE: DR. ") + doctor.text(0, u"LastName") + QStringLiteral(", ")
+                + doctor.text(0, u"FirstName") }));
 }
 
 // The times go to the request the panel was opened for, even when another row is current at Save.

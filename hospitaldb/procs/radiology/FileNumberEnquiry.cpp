@@ -5,23 +5,44 @@
 #include "Shared.h"
 #include "SqlConnection.h"
 
+#include <tuple>
+
 // The file-number enquiry: the last number a department gave and the numbers its patients hold.
 namespace HospitalDb::Procs {
 namespace {
 
-// Department: the last file number given, the first of the recent issues (numbers typed by
-// hand count as much as the counter's); no row before the first one.
+// What a file number sorts by among the department's: the number its digits make (without the
+// zeros in front, as the length and text of the digits), then its own text.
+std::tuple<qsizetype, QString, QString> numberOrder(const QString &fileNumber)
+{
+    QString digits;
+    for (const QChar ch : fileNumber) {
+        if (ch.isDigit() && (!digits.isEmpty() || ch != u'0'))
+            digits += ch;
+    }
+    return { digits.size(), digits, fileNumber };
+}
+
+// Department: the last file number given, the highest by its number (numbers typed by hand count
+// as much as the counter's); no row before the first one. The text order would put X-999 after
+// X-1000: the highest text of each length are compared by their numbers.
 Rows lastFileNumber(const SqlConnection &c, const QStringList &args)
 {
     Rows rows({ QStringLiteral("FileNum") });
     const QString column = fileNumberColumn(key(args.at(0)));
     if (column.isEmpty())
         return rows;
-    const Rows last = c.query(
-        QStringLiteral("SELECT MAX(%1) AS FileNum FROM PATIENT_DATA.tbMaster WHERE %1 > ''").arg(column));
-    const QString number = last.first(u"FileNum");
-    if (!number.isEmpty())
-        rows.append({ number });
+    const Rows highest = c.query(QStringLiteral(
+        "SELECT MAX(%1) AS FileNum FROM PATIENT_DATA.tbMaster WHERE %1 > '' GROUP BY LENGTH(%1)")
+                                     .arg(column));
+    QString last;
+    for (int i = 0; i < highest.count(); ++i) {
+        const QString number = highest.text(i, u"FileNum");
+        if (last.isEmpty() || numberOrder(number) > numberOrder(last))
+            last = number;
+    }
+    if (!last.isEmpty())
+        rows.append({ last });
     return rows;
 }
 
