@@ -3,6 +3,7 @@
 #include "CommonDialog.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "Vb.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -92,10 +93,14 @@ Windows::Properties demoHandOver(const QString &name, const SqlConnection &c)
     if (name == u"frmCreditMemo") {
         Record memo = outPatientVisit();
         memo.insert(QStringLiteral("RefNum"), SlipOfSeveral);
-        memo.insert(QStringLiteral("TransDate"),
-            c.scalar(
-                QStringLiteral("SELECT MIN(TransDate) FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ?"),
-                { SlipOfSeveral }));
+        // The slip's date as the request search hands it over, month/day/year.
+        const QString stored
+            = c.scalar(QStringLiteral(
+                           "SELECT MIN(TransDate) FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ?"),
+                   { SlipOfSeveral })
+                  .toString();
+        memo.insert(
+            QStringLiteral("TransDate"), Vb::FormatMDY(QDate::fromString(stored.left(10), Qt::ISODate)));
         return memo;
     }
     if (name == u"frmResultEntry") {
@@ -191,7 +196,7 @@ bool actsOnRecord(QString caption)
     static const QRegularExpression acts(
         QStringLiteral(
             R"(^(close|cancel|exit|quit|ok|yes|no|save|print|delete|remove|post|verify|)"
-            R"(release|revoke|log ?off|clear|new|add|edit|update|apply|done|find|search|go|retrieve|refresh)\b)"),
+            R"(release|revoke|log ?off|clear|new|add|edit|update|apply|done|find|search|go|retrieve|refresh|\.\.\.)(\b|$))"),
         QRegularExpression::CaseInsensitiveOption);
     caption.remove(QRegularExpression(QStringLiteral("<[^>]*>|&(?!&)")));
     return acts.match(caption.trimmed()).hasMatch();

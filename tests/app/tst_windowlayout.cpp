@@ -553,6 +553,8 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
 
     QStringList found;
     QSize natural;
+    QSize grown;
+    bool maximised = false;
     QRect placed;
     const bool shown = WindowGallery::open(window, handOver, &owner, [&](QWidget *d) {
         placed = d->geometry();
@@ -565,7 +567,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
                 ? QString::fromLatin1(part->metaObject()->className())
                 : part->objectName();
             keepPicture(d, window + QLatin1Char(' ') + partName);
-            natural = natural.expandedTo(d->size());
+            grown = grown.expandedTo(d->size());
             if (!d->rect().contains(QRect(part->mapTo(d, QPoint()), part->size())))
                 found << partName + QStringLiteral(" lies outside the window");
             for (const QString &fault : faults(d)) {
@@ -573,7 +575,8 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
                     found << partName + QStringLiteral(": ") + fault;
             }
         });
-        natural = natural.expandedTo(d->size());
+        grown = grown.expandedTo(d->size());
+        maximised = d->windowState() & Qt::WindowMaximized;
         if (window != u"frmResultEntry")
             return;
         for (const QString &name : WindowGallery::resultEntryPanels()) {
@@ -595,6 +598,12 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
 
     QVERIFY2(natural.width() <= SmallScreen.width() && natural.height() <= SmallScreen.height(),
         qPrintable(QStringLiteral("%1 x %2").arg(natural.width()).arg(natural.height())));
+    // The window as placed on the screen under its title bar, and as a part left it; a maximised
+    // window is the screen's.
+    const QSize room = owner.screen()->availableGeometry().size()
+        - QSize(0, owner.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    QVERIFY2(maximised || (grown.width() <= room.width() && grown.height() <= room.height()),
+        qPrintable(QStringLiteral("%1 x %2 after its parts").arg(grown.width()).arg(grown.height())));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
     QVERIFY(owner.screen()->availableGeometry().contains(placed.topLeft()));
 }
