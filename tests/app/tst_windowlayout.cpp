@@ -498,7 +498,8 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
     // request pick list, the result tables' caption columns, the format list that shows one
     // column under no heading, the marker and origin columns of result entry's supplies, the film
     // list's marker column, the borrowed exams of a patient, listed under the patient's frame, and
-    // the film inventory's used and spoiled columns, headed once a request's counts are read.
+    // the film inventory's used and spoiled columns, headed once a request's counts are read, and
+    // the tick column of a slip's exams.
     const QHash<QString, QStringList> byDesign {
         { QStringLiteral("frmExamBuild"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmResultTables"),
@@ -520,6 +521,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
                 QStringLiteral("grdTable covers txtEntry") } },
         { QStringLiteral("frmSearchRequest"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmCreditMemo"), { QStringLiteral("grdExams column 0 has no heading") } },
+        { QStringLiteral("frmSelectExam"), { QStringLiteral("grdExams column 0 has no heading") } },
         { QStringLiteral("frmReceivableSearch"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmReceivableEntry"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmResultEntry"),
