@@ -1,13 +1,22 @@
 #include "WindowGallery.h"
 
+#include "CommonDialog.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "Vb.h"
 
+#include <QAbstractButton>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
+#include <QToolButton>
 
 namespace WindowGallery {
 
@@ -28,31 +37,93 @@ void useOffscreenScreen(QSize size)
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
 }
 
+namespace {
+
+using Record = Windows::Properties;
+
+// A request of the demo day that waits for its result.
+QString waitingRequest(const SqlConnection &c)
+{
+    return c
+        .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                               "WHERE RevenueID = 'XR' AND Status = 'X'"))
+        .toString();
+}
+
+// The demo's slip of several lines and its first request.
+const QString SlipOfSeveral = QStringLiteral("DC0001X");
+
+QString firstRequestOfSlip(const SqlConnection &c)
+{
+    return c
+        .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ?"),
+            { SlipOfSeveral })
+        .toString();
+}
+
+// The out-patient visit of the demo's patient 0000202.
+Record outPatientVisit()
+{
+    return { { QStringLiteral("IdNum"), QStringLiteral("O24-0011B") },
+        { QStringLiteral("HospNum"), QStringLiteral("0000202") } };
+}
+
+} // namespace
+
 Windows::Properties demoHandOver(const QString &name, const SqlConnection &c)
 {
-    if (name == u"frmOutPatient")
-        return { { QStringLiteral("IdNum"), QStringLiteral("O24-0011B") },
-            { QStringLiteral("HospNum"), QStringLiteral("0000202") } };
+    const auto request = [&c] { return Record { { QStringLiteral("Requestnum"), waitingRequest(c) } }; };
+    if (name == u"frmOutPatient" || name == u"frmPDAF" || name == u"frmReprint")
+        return outPatientVisit();
+    if (name == u"frmInPatient") // as the ward inbox hands a ward's request over
+        return { { QStringLiteral("NursingRequest"), true },
+            { QStringLiteral("IdNum"), QStringLiteral("240011") },
+            { QStringLiteral("ItemID"), QStringLiteral("XR-CHEST-PA") } };
+    if (name == u"frmAssess")
+        return { { QStringLiteral("HospitalNumber"), QStringLiteral("0000202") } };
+    if (name == u"frmCashPatient")
+        return { { QStringLiteral("AssessNum"), QStringLiteral("XR998") } };
     if (name == u"frmClearPatient") // the demo's cleared discharge notice
         return { { QStringLiteral("IdNum"), QStringLiteral("240012") } };
-    if (name == u"frmCancellation") {
-        // The first request of the demo's slip of several lines.
-        const QString slip = QStringLiteral("DC0001X");
-        return { { QStringLiteral("Requestnum"),
-                     c.scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
-                                             "WHERE RefNum = ?"),
-                          { slip })
-                         .toString() },
-            { QStringLiteral("chargeslip"), slip } };
+    if (name == u"frmCancellation")
+        return { { QStringLiteral("Requestnum"), firstRequestOfSlip(c) },
+            { QStringLiteral("chargeslip"), SlipOfSeveral } };
+    if (name == u"frmSelectExam")
+        return { { QStringLiteral("Requestnum"), firstRequestOfSlip(c) } };
+    if (name == u"frmCreditMemo") {
+        Record memo = outPatientVisit();
+        memo.insert(QStringLiteral("RefNum"), SlipOfSeveral);
+        // The slip's date as the request search hands it over, month/day/year.
+        const QString stored
+            = c.scalar(QStringLiteral(
+                           "SELECT MIN(TransDate) FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ?"),
+                   { SlipOfSeveral })
+                  .toString();
+        memo.insert(
+            QStringLiteral("TransDate"), Vb::FormatMDY(QDate::fromString(stored.left(10), Qt::ISODate)));
+        return memo;
     }
     if (name == u"frmResultEntry") {
-        // A request of the demo day that waits for its result.
-        return { { QStringLiteral("Requestnum"),
-                     c.scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
-                                             "WHERE RevenueID = 'XR' AND Status = 'X'"))
-                         .toString() },
-            { QStringLiteral("RevenueID"), QStringLiteral("XR") } };
+        Record result = request();
+        result.insert(QStringLiteral("RevenueID"), QStringLiteral("XR"));
+        return result;
     }
+    if (name == u"frmResultHistory") {
+        Record history = request();
+        history.insert(QStringLiteral("HospNum"), QStringLiteral("0000203"));
+        return history;
+    }
+    if (name == u"frmPrevious")
+        return { { QStringLiteral("HospNum"), QStringLiteral("0000203") } };
+    static const QStringList byRequest { QStringLiteral("frmCalciumScoring"), QStringLiteral("frmBorrow"),
+        QStringLiteral("frmFilmsUsedEntry"), QStringLiteral("frmFilmsWasteEntry"),
+        QStringLiteral("frmFilmInventory"), QStringLiteral("frmFilmsReleased") };
+    if (byRequest.contains(name))
+        return request();
+    if (name == u"frmDateRange")
+        return { { QStringLiteral("ReportCode"), QStringLiteral("auditrofa") } };
+    if (name == u"frmDaily")
+        return { { QStringLiteral("DailyReportKind"), QStringLiteral("DAILYDISCHARGE") } };
     return {};
 }
 
@@ -75,6 +146,11 @@ bool open(const QString &name, const Windows::Properties &handOver, QWidget *own
     Ui::setMsgBoxResponder([](const Ui::MsgBoxCall &call) {
         return call.buttons() == Ui::YesNo || call.buttons() == Ui::YesNoCancel ? int(Ui::No) : int(Ui::OK);
     });
+    // A file, colour or font dialog is closed with no choice.
+    CommonDialog::setFileResponder(
+        [](const CommonDialog::FileRequest &) { return std::optional<QString>(); });
+    CommonDialog::setColorResponder([] { return std::optional<QColor>(); });
+    CommonDialog::setFontResponder([] { return std::optional<CommonDialog::FontChoice>(); });
     bool seen = false;
     Ui::setModalResponder([&](QDialog *d) {
         // The window itself is made over its owner; what it opens of itself is closed unseen.
@@ -110,6 +186,91 @@ bool open(const QString &name, const Windows::Properties &handOver, QWidget *own
     // What shows later (a poll's message, a timer's window) is answered the same way, unseen.
     Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
     return seen;
+}
+
+namespace {
+
+// A press that closes the window or acts on its record rather than showing a part of it.
+bool actsOnRecord(QString caption)
+{
+    static const QRegularExpression acts(
+        QStringLiteral(
+            R"(^(close|cancel|exit|quit|ok|yes|no|save|print|delete|remove|post|verify|)"
+            R"(release|revoke|log ?off|clear|new|add|edit|update|apply|done|find|search|go|retrieve|refresh|\.\.\.)(\b|$))"),
+        QRegularExpression::CaseInsensitiveOption);
+    caption.remove(QRegularExpression(QStringLiteral("<[^>]*>|&(?!&)")));
+    return acts.match(caption.trimmed()).hasMatch();
+}
+
+// What a user presses to open a part of the window: its buttons and its links.
+QList<QPointer<QWidget>> pressables(QWidget *window)
+{
+    QList<QPointer<QWidget>> found;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        auto *button = qobject_cast<QPushButton *>(w);
+        auto *tool = qobject_cast<QToolButton *>(w);
+        auto *label = qobject_cast<QLabel *>(w);
+        const QString caption
+            = button ? button->text() : (tool ? tool->text() : (label ? label->text() : QString()));
+        const bool link = label && caption.contains(QLatin1String("<a "));
+        // A button with a picture only is known by its name: cmdDelete.
+        const QString named = QString(w->objectName()).remove(QRegularExpression(QStringLiteral("^[a-z]+")));
+        if (((button && !button->menu()) || (tool && !tool->menu()) || link)
+            && !actsOnRecord(caption.isEmpty() ? named : caption))
+            found << w;
+    }
+    return found;
+}
+
+// The window's own parts that are hidden, a list's scroll bars aside.
+QSet<QWidget *> hiddenParts(QWidget *window)
+{
+    QSet<QWidget *> hidden;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isWindow() && !w->isVisibleTo(window) && !w->objectName().startsWith(QLatin1String("qt_")))
+            hidden.insert(w);
+    }
+    return hidden;
+}
+
+void press(QWidget *w)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        button->click();
+        return;
+    }
+    static const QRegularExpression href(QStringLiteral(R"re(href="([^"]*)")re"));
+    auto *label = static_cast<QLabel *>(w);
+    emit label->linkActivated(href.match(label->text()).captured(1));
+}
+
+} // namespace
+
+void eachPanel(QWidget *window, const std::function<void(QWidget *part)> &look)
+{
+    for (const QPointer<QWidget> &w : pressables(window)) {
+        if (!window->isVisible())
+            return;
+        if (!w || !w->isEnabled() || !w->isVisibleTo(window))
+            continue;
+        const QSet<QWidget *> hidden = hiddenParts(window);
+        press(w);
+        settle(window);
+        if (!window->isVisible())
+            return;
+        // A part is a frame or box of controls that shows now, within a part that showed before.
+        QList<QWidget *> opened;
+        for (QWidget *part : hidden) {
+            if (part->isVisibleTo(window) && !hidden.contains(part->parentWidget())
+                && !part->findChildren<QWidget *>().isEmpty())
+                opened << part;
+        }
+        for (QWidget *part : std::as_const(opened)) {
+            look(part);
+            part->hide();
+        }
+        settle(window);
+    }
 }
 
 QStringList resultEntryPanels()

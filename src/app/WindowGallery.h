@@ -30,6 +30,12 @@ Windows::Properties demoHandOver(const QString &name, const SqlConnection &c);
 bool open(const QString &name, const Windows::Properties &handOver, QWidget *owner,
     const std::function<void(QWidget *window)> &look);
 
+// Presses in turn each button and link of the shown window that opens a panel or a section within
+// it, leaving alone those that close the window or act on its record (Save, Print, Delete, OK,
+// Cancel …); calls `look` with the part while it shows, then hides the part again. Stops when a
+// press closes the window.
+void eachPanel(QWidget *window, const std::function<void(QWidget *part)> &look);
+
 // Result entry's floating panels, each shown over the window in turn.
 QStringList resultEntryPanels();
 

@@ -17,7 +17,8 @@ EmailDetailsPanel::EmailDetailsPanel(QWidget *parent, bool focusStaysOnChargedSl
     , m_focusStaysOnChargedSlip(focusStaysOnChargedSlip)
 {
     setObjectName(QStringLiteral("fraEmail"));
-    setFrameShape(QFrame::StyledPanel);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setAutoFillBackground(true);
     auto *form = new QFormLayout(this);
     const auto box = [this](const QString &name) {
         auto *e = new QLineEdit(this);
@@ -61,8 +62,25 @@ void EmailDetailsPanel::clearAddresses()
         e->clear();
 }
 
+void EmailDetailsPanel::floatAbove(QWidget *button)
+{
+    m_button = button;
+    parentWidget()->installEventFilter(this);
+}
+
+void EmailDetailsPanel::place()
+{
+    QWidget *window = parentWidget();
+    resize(sizeHint());
+    const bool anchored = m_button && m_button->isVisible();
+    const QPoint corner = anchored ? m_button->mapTo(window, QPoint()) : QPoint(0, window->height());
+    move(qBound(0, corner.x(), qMax(0, window->width() - width())), qMax(0, corner.y() - height()));
+    raise();
+}
+
 void EmailDetailsPanel::open()
 {
+    place();
     show();
     m_email[0]->setFocus();
 }
@@ -124,5 +142,7 @@ bool EmailDetailsPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_slip && event->type() == QEvent::FocusOut)
         validateChargeSlip();
+    else if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        place();
     return QFrame::eventFilter(watched, event);
 }

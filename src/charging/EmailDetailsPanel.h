@@ -9,7 +9,9 @@ class QLineEdit;
 // The e-mail details panel of the charging windows: up to three addresses the patient's results
 // are sent to, checked on OK, the alternates dropped on Cancel, and a charge slip typed to learn
 // whether it was already charged the e-mail service fee (checked when the box is left). Its boxes
-// are txtEmailAdd0 to txtEmailAdd2, txtCPNum and txtEmailChargeSlip.
+// are txtEmailAdd0 to txtEmailAdd2, txtCPNum and txtEmailChargeSlip. It stands over its window
+// rather than in its layout, so that opening it takes no room from the exam grid and the window
+// keeps its size.
 class EmailDetailsPanel : public QFrame
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
     // Every address box emptied (another patient).
     void clearAddresses();
 
+    // The panel opens above `button` (the one that opens it), at its left.
+    void floatAbove(QWidget *button);
     // Shows the panel with the focus in the first address.
     void open();
     // Each filled address that is no address: "Invalid Email Address", the box emptied. Then hidden.
@@ -40,6 +44,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void place();
+
+    QWidget *m_button = nullptr;
     std::array<QLineEdit *, 3> m_email {};
     QLineEdit *m_slip = nullptr;
     QLineEdit *m_mobile = nullptr;

@@ -351,7 +351,6 @@ void frmAssess::buildNotes(QVBoxLayout *outer)
         e->installEventFilter(this);
         m_boxes.insert(e);
     }
-    outer->addWidget(m_emailPanel);
 }
 
 void frmAssess::buildButtons(QVBoxLayout *outer)
@@ -375,6 +374,7 @@ void frmAssess::buildButtons(QVBoxLayout *outer)
             buttons->addWidget(b);
     }
     outer->addLayout(buttons);
+    m_emailPanel->floatAbove(m_emailDetails);
     connect(m_emailDetails, &QPushButton::clicked, this, &frmAssess::cmdEmailDetails_Click);
     connect(save, &QPushButton::clicked, this, UserAction::guarded(this, &frmAssess::cmdSave_Click));
     connect(print, &QPushButton::clicked, this, UserAction::guarded(this, &frmAssess::cmdPrint_Click));

@@ -242,7 +242,6 @@ void frmInPatient::buildPanels(QVBoxLayout *outer)
         m_boxes.insert(e);
     for (int n = 0; n < 3; ++n)
         m_emailPanel->address(n)->installEventFilter(this);
-    outer->addWidget(m_emailPanel);
 
     m_addInfo = W::additionalInfoPanel(this, m_boxes,
         { QStringLiteral("txtMedia"), QStringLiteral("txtOximeter"), QStringLiteral("txtEKG"),
@@ -261,6 +260,7 @@ void frmInPatient::buildButtons(QVBoxLayout *outer)
     m_print = W::button(this, QStringLiteral("cmdPrint"), QStringLiteral("Save && &Print"));
     m_close = W::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     outer->addLayout(W::buttonRow({ m_emailDetails, cmdSupplies, m_cdf }, { m_save, m_print, m_close }));
+    m_emailPanel->floatAbove(m_emailDetails);
     connect(m_emailDetails, &QPushButton::clicked, this, &frmInPatient::cmdEmailDetails_Click);
     connect(cmdSupplies, &QPushButton::clicked, this, &frmInPatient::cmdSupplies_Click);
     connect(m_cdf, &QPushButton::clicked, this, UserAction::guarded(this, &frmInPatient::cmdCDF_Click));

@@ -216,7 +216,6 @@ void frmOutPatient::buildEmailAndInfo(QVBoxLayout *outer)
         m_boxes.insert(e);
     for (int n = 0; n < 3; ++n)
         txtEmailAdd(n)->installEventFilter(this);
-    outer->addWidget(m_emailPanel);
 
     // The additional-information panel.
     m_addInfo = W::additionalInfoPanel(this, m_boxes,
@@ -236,6 +235,7 @@ void frmOutPatient::buildButtons(QVBoxLayout *outer, QGroupBox *supplies)
     m_print = W::button(this, QStringLiteral("cmdPrint"), QStringLiteral("Save/&Print"));
     m_close = W::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Cancel"));
     outer->addLayout(W::buttonRow({ m_emailDetails, m_cdf, cmdSupplies }, { m_save, m_print, m_close }));
+    m_emailPanel->floatAbove(m_emailDetails);
     connect(m_emailDetails, &QPushButton::clicked, this, &frmOutPatient::cmdEmailDetails_Click);
     connect(m_cdf, &QPushButton::clicked, this, UserAction::guarded(this, &frmOutPatient::cmdCDF_Click));
     connect(cmdSupplies, &QPushButton::clicked, this,

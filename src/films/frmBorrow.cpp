@@ -8,6 +8,7 @@
 #include "FilmLoans.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ShownDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
@@ -174,7 +175,7 @@ void frmBorrow::Form_Load()
             if (patient.Search(search.HospNum())) {
                 m_txtName->setText(personName(patient.LastName(), patient.FirstName(), patient.MiddleName()));
                 m_txtAge->setText(patient.Age());
-                m_txtBirthDate->setText(patient.BirthDate());
+                m_txtBirthDate->setText(Vb::ShownDateTime(patient.BirthDate()));
                 m_txtSex->setText(patient.Sex());
                 m_txtFileNum->setText(patient.FileNumber(g.gSectionForm));
             }

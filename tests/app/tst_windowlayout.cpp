@@ -5,7 +5,9 @@
 #include "WindowGallery.h"
 
 #include "Clock.h"
+#include "Components.h"
 #include "DemoRoads.h"
+#include "Globals.h"
 #include "LoginDialog.h"
 #include "ReadableValues.h"
 #include "SqlConnection.h"
@@ -29,7 +31,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -39,6 +43,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -106,9 +111,132 @@ QString cutValue(QTableView *grid, int column)
     return {};
 }
 
+// A text the window keeps from its form, its control never given one of its own ("Label1").
+bool fromTheForm(const QString &text)
+{
+    static const QRegularExpression left(QStringLiteral(
+        R"(^(Label|Text|Command|Frame|Check|Option|Combo|List|Picture|Image|RichTextBox|Form)\d+$)"));
+    return left.match(text.trimmed()).hasMatch();
+}
+
+// The first date of the text in another form than the program's one (month/day/year with two-digit
+// month and day, a time as hh:mm AM/PM); empty when there is none.
+QString strayDate(const QString &text)
+{
+    static const QRegularExpression date(
+        QStringLiteral(R"((?<![\d/.-])(\d{4}-\d{1,2}-\d{1,2}([ T]\d{1,2}:\d{2})"
+                       R"((:\d{2}(\.\d+)?)?)?|\d{1,2}/\d{1,2}/\d{2,4}( \d{1,2})"
+                       R"(:\d{2}(:\d{2})?( ?[AaPp][Mm])?)?)(?![\d/-]))"));
+    static const QRegularExpression oneForm(QStringLiteral(R"(^\d{2}/\d{2}/\d{4}( \d{2}:\d{2} [AP]M)?$)"));
+    for (auto it = date.globalMatch(text); it.hasNext();) {
+        const QString found = it.next().captured(1).trimmed();
+        if (!oneForm.match(found).hasMatch())
+            return found;
+    }
+    return {};
+}
+
+// The text a control shows, as its user reads it.
+QString shownText(const QWidget *w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return Qt::mightBeRichText(label->text())
+            ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+            : label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return plain(button->text());
+    if (auto *group = qobject_cast<const QGroupBox *>(w))
+        return plain(group->title());
+    if (auto *box = qobject_cast<const QLineEdit *>(w))
+        return box->echoMode() == QLineEdit::Normal ? box->text() : QString();
+    if (auto *combo = qobject_cast<const QComboBox *>(w))
+        return combo->currentText();
+    if (auto *date = qobject_cast<const QDateTimeEdit *>(w))
+        return date->text();
+    if (auto *edit = qobject_cast<const QTextEdit *>(w))
+        return edit->toPlainText();
+    if (auto *edit = qobject_cast<const QPlainTextEdit *>(w))
+        return edit->toPlainText();
+    return {};
+}
+
+// The first date of a list's rows in another form than the program's one.
+QString strayDateIn(const QAbstractItemView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    for (int r = 0; r < qMin(model->rowCount(), 100); ++r) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (const QString found = strayDate(model->index(r, c).data().toString()); !found.isEmpty())
+                return found;
+        }
+    }
+    return {};
+}
+
+// The number shown on the same line to the right of the caption, empty when there is none.
+QString numberBeside(const QWidget *caption)
+{
+    const QWidget *nearest = nullptr;
+    for (const QWidget *w : caption->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const bool sameLine
+            = qAbs(w->geometry().center().y() - caption->geometry().center().y()) < caption->height();
+        if (w != caption && w->isVisible() && sameLine && w->x() > caption->x()
+            && (!nearest || w->x() < nearest->x()))
+            nearest = w;
+    }
+    const QString text = nearest ? shownText(nearest).trimmed() : QString();
+    bool number = false;
+    text.toInt(&number);
+    return number ? text : QString();
+}
+
+// The list a count stands under: the nearest one above it in the part of the window that holds both.
+QAbstractItemView *listCounted(const QWidget *caption, QWidget *window)
+{
+    const int top = caption->mapTo(window, QPoint()).y();
+    for (QWidget *area = caption->parentWidget(); area;
+         area = area == window ? nullptr : area->parentWidget()) {
+        QAbstractItemView *nearest = nullptr;
+        int nearestBottom = -1;
+        for (QAbstractItemView *view : area->findChildren<QAbstractItemView *>()) {
+            const int bottom = view->mapTo(window, QPoint(0, view->height())).y();
+            if (view->isVisibleTo(window) && view->model() && !insideCompound(view) && bottom <= top + 2
+                && bottom > nearestBottom) {
+                nearest = view;
+                nearestBottom = bottom;
+            }
+        }
+        if (nearest)
+            return nearest;
+    }
+    return nullptr;
+}
+
+// Each "Total Records: N" whose N is not the number of rows of its list.
+QStringList countFaults(QWidget *window)
+{
+    static const QRegularExpression total(QStringLiteral(R"(^Total Records[^:\d]*:\s*(\d*)$)"));
+    QStringList found;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        const QRegularExpressionMatch m = total.match(label->text().trimmed());
+        if (!label->isVisibleTo(window) || !m.hasMatch())
+            continue;
+        const QString count = m.captured(1).isEmpty() ? numberBeside(label) : m.captured(1);
+        const QAbstractItemView *list = listCounted(label, window);
+        if (!list)
+            found.append(label->text() + QStringLiteral(" stands under no list"));
+        else if (count.toInt() != list->model()->rowCount())
+            found.append(QStringLiteral("%1 says %2 records where %3 lists %4")
+                             .arg(label->objectName(), count, list->objectName())
+                             .arg(list->model()->rowCount()));
+    }
+    return found;
+}
+
 // What a user would trip over in the shown window: controls over each other, captions cut off,
-// grids without headings (a narrow marker column needs none). A backdrop (a background picture)
-// lies behind other controls by design.
+// grids without headings (a narrow marker column needs none), texts left from the form, dates in
+// another form than the program's one and a count of records that is not its list's. A backdrop (a
+// background picture) lies behind other controls by design.
 QStringList faults(QWidget *window, const QStringList &backdrops = {})
 {
     QStringList found;
@@ -130,7 +258,15 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
                 found.append(name(a) + QStringLiteral(" covers ") + name(b));
         }
     }
+    if (fromTheForm(window->windowTitle()))
+        found.append(QStringLiteral("the window's title is the form's: ") + window->windowTitle());
     for (QWidget *w : std::as_const(controls)) {
+        const QString shown = shownText(w);
+        if (fromTheForm(shown))
+            found.append(name(w) + QStringLiteral(" shows the form's text ") + shown);
+        if (const QString date = strayDate(shown);
+            !date.isEmpty() && !qobject_cast<QTextEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w))
+            found.append(name(w) + QStringLiteral(" shows a date in another form: ") + date);
         QString text;
         if (auto *label = qobject_cast<QLabel *>(w);
             label && !label->wordWrap() && label->pixmap().isNull() && label->textFormat() != Qt::RichText)
@@ -154,6 +290,8 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
             const int row = rowHeight(view);
             if (row > 0 && view->viewport()->height() < row)
                 found.append(name(w) + QStringLiteral(" shows less than one row"));
+            if (const QString date = strayDateIn(view); !date.isEmpty())
+                found.append(name(w) + QStringLiteral(" lists a date in another form: ") + date);
         }
         // A list never given its columns shows the heading "1" that Qt numbers it with.
         if (auto *tree = qobject_cast<QTreeWidget *>(w); tree && !tree->isHeaderHidden()
@@ -179,7 +317,20 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
             }
         }
     }
-    return found;
+    return found + countFaults(window);
+}
+
+// Logged in on the demo day as the main window's session leaves the program: the exam code search
+// loaded, every clock at ten o'clock of the demo's day.
+bool logInOnDemoDay(TestDb &db)
+{
+    HospitalDb::loadDemoDay(db.open());
+    Clock::setFixed(QDateTime(db.open().serverNow().date(), QTime(10, 0)));
+    if (!logIn(db, QStringLiteral("ADMIN01")))
+        return false;
+    G().gCodeSearch = std::make_unique<CodeSearch>();
+    G().gCodeSearch->setConnection(&db.connection());
+    return true;
 }
 
 template <class W> std::unique_ptr<QDialog> loaded(QWidget *owner)
@@ -207,11 +358,14 @@ private slots:
         Ui::setModalResponder({});
         Ui::setMsgBoxResponder({});
         Clock::setFixed({});
+        G().gCodeSearch.reset();
     }
     void windowsFitAndShowEverything_data();
     void windowsFitAndShowEverything();
     void everyRegisteredWindowFitsAndShowsEverything_data();
     void everyRegisteredWindowFitsAndShowsEverything();
+    void emailPanelKeepsGridAndButtons_data();
+    void emailPanelKeepsGridAndButtons();
     void mainWindowFitsAndShowsEverything_data();
     void mainWindowFitsAndShowsEverything();
     void focusIsMarked();
@@ -340,11 +494,12 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("byDesign");
     // Blank headings the windows are made with: the marker columns of the exam list, the charge
-    // grid (whose line editor stands over its current cell), the request status list and the
+    // grid (whose line editor stands over its current cell) and its supplies, the request status list and the
     // request pick list, the result tables' caption columns, the format list that shows one
     // column under no heading, the marker and origin columns of result entry's supplies, the film
     // list's marker column, the borrowed exams of a patient, listed under the patient's frame, and
-    // the film inventory's used and spoiled columns, headed once a request's counts are read.
+    // the film inventory's used and spoiled columns, headed once a request's counts are read, and
+    // the tick column of a slip's exams.
     const QHash<QString, QStringList> byDesign {
         { QStringLiteral("frmExamBuild"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmResultTables"),
@@ -359,29 +514,31 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
         { QStringLiteral("frmRequestStatus"), { QStringLiteral("grdRequest column 0 has no heading") } },
         { QStringLiteral("frmNursingRequest"), { QStringLiteral("grdRequest column 0 has no heading") } },
         { QStringLiteral("frmOutPatient"),
-            { QStringLiteral("grdTable column 0 has no heading"),
-                QStringLiteral("grdTable covers txtEntry") } },
+            { QStringLiteral("grdTable column 0 has no heading"), QStringLiteral("grdTable covers txtEntry"),
+                QStringLiteral("fraSupplies: grdSupplies column 0 has no heading") } },
         { QStringLiteral("frmAssess"),
             { QStringLiteral("grdTable column 0 has no heading"),
                 QStringLiteral("grdTable covers txtEntry") } },
         { QStringLiteral("frmSearchRequest"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmCreditMemo"), { QStringLiteral("grdExams column 0 has no heading") } },
+        { QStringLiteral("frmSelectExam"), { QStringLiteral("grdExams column 0 has no heading") } },
         { QStringLiteral("frmReceivableSearch"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmReceivableEntry"), { QStringLiteral("grdTable column 0 has no heading") } },
         { QStringLiteral("frmResultEntry"),
             { QStringLiteral("picSupplies: grdSupplies column 0 has no heading"),
                 QStringLiteral("picSupplies: grdSupplies column 8 has no heading") } },
         { QStringLiteral("frmInPatient"),
-            { QStringLiteral("grdTable column 0 has no heading"),
-                QStringLiteral("grdTable covers txtEntry") } },
+            { QStringLiteral("grdTable column 0 has no heading"), QStringLiteral("grdTable covers txtEntry"),
+                QStringLiteral("fraSupplies: grdSupplies column 0 has no heading") } },
     };
     for (const QString &name : Windows::names())
         QTest::newRow(qPrintable(name)) << name << byDesign.value(name);
 }
 
-// Every window the program opens by name, opened as the program opens it on the demo day, fits
-// the smallest screen, lies on the screen and shows every control whole. A window that needs a
-// hand-over to load says so and is not shown: nothing to look at.
+// Every window the program opens by name, opened as the program opens it on the demo day with a
+// typical record where it takes one, fits the smallest screen, lies on the screen and shows every
+// control whole, also with each part a button opens and after that part closed again. A window
+// that needs a hand-over to load says so and is not shown: nothing to look at.
 void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
 {
     QFETCH(QString, window);
@@ -389,9 +546,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
     TestDb db;
     // The demo's day, with its bookings, requests and loans, so that every list shows the rows
     // its user sees.
-    HospitalDb::loadDemoDay(db.open());
-    Clock::setFixed(QDateTime(db.open().serverNow().date(), QTime(10, 0)));
-    QVERIFY(logIn(db, QStringLiteral("ADMIN01")));
+    QVERIFY(logInOnDemoDay(db));
     const Windows::Properties handOver = WindowGallery::demoHandOver(window, db.connection());
     QWidget owner;
     owner.setGeometry(60, 50, 500, 400);
@@ -400,12 +555,30 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
 
     QStringList found;
     QSize natural;
+    QSize grown;
+    bool maximised = false;
     QRect placed;
     const bool shown = WindowGallery::open(window, handOver, &owner, [&](QWidget *d) {
         placed = d->geometry();
         keepPicture(d, window);
         natural = d->sizeHint().expandedTo(d->minimumSize());
         found = faults(d);
+        // Each part a button shows, measured while it shows, and the window after it closed again.
+        WindowGallery::eachPanel(d, [&](QWidget *part) {
+            const QString partName = part->objectName().isEmpty()
+                ? QString::fromLatin1(part->metaObject()->className())
+                : part->objectName();
+            keepPicture(d, window + QLatin1Char(' ') + partName);
+            grown = grown.expandedTo(d->size());
+            if (!d->rect().contains(QRect(part->mapTo(d, QPoint()), part->size())))
+                found << partName + QStringLiteral(" lies outside the window");
+            for (const QString &fault : faults(d)) {
+                if (!found.contains(fault))
+                    found << partName + QStringLiteral(": ") + fault;
+            }
+        });
+        grown = grown.expandedTo(d->size());
+        maximised = d->windowState() & Qt::WindowMaximized;
         if (window != u"frmResultEntry")
             return;
         for (const QString &name : WindowGallery::resultEntryPanels()) {
@@ -427,8 +600,77 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
 
     QVERIFY2(natural.width() <= SmallScreen.width() && natural.height() <= SmallScreen.height(),
         qPrintable(QStringLiteral("%1 x %2").arg(natural.width()).arg(natural.height())));
+    // The window as placed on the screen under its title bar, and as a part left it; a maximised
+    // window is the screen's.
+    const QSize room = owner.screen()->availableGeometry().size()
+        - QSize(0, owner.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    QVERIFY2(maximised || (grown.width() <= room.width() && grown.height() <= room.height()),
+        qPrintable(QStringLiteral("%1 x %2 after its parts").arg(grown.width()).arg(grown.height())));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
     QVERIFY(owner.screen()->availableGeometry().contains(placed.topLeft()));
+}
+
+void TestWindowLayout::emailPanelKeepsGridAndButtons_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *name : { "frmOutPatient", "frmInPatient", "frmAssess" })
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// The e-mail panel of a request window opens over the window: the exam grid keeps its rows, and
+// Save, Save and Print and Close stay on the smallest screen while it shows and after it closed.
+void TestWindowLayout::emailPanelKeepsGridAndButtons()
+{
+    QFETCH(QString, window);
+    TestDb db;
+    QVERIFY(logInOnDemoDay(db));
+    // Where the installation e-mails results, with the in-patient window's own switch for the button.
+    G().gEmailResults = true;
+    G().gEmailDetailsButton = true;
+    QWidget owner;
+    owner.setGeometry(60, 50, 500, 400);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    QStringList found;
+    const auto buttonsReachable = [&found](QWidget *d, const QWidget *panel, const QString &when) {
+        for (const char *name : { "cmdSave", "cmdPrint", "cmdClose" }) {
+            const auto *button = d->findChild<QAbstractButton *>(QLatin1String(name));
+            const QRect at(button->mapTo(d, QPoint()), button->size());
+            if (!button->isVisible() || at.bottom() >= SmallScreen.height()
+                || (panel->isVisible() && at.intersects(panel->geometry())))
+                found << QStringLiteral("%1 out of reach %2").arg(QLatin1String(name), when);
+        }
+    };
+    const bool shown = WindowGallery::open(
+        window, WindowGallery::demoHandOver(window, db.connection()), &owner, [&](QWidget *d) {
+            const QAbstractItemView *grid = d->findChild<QAbstractItemView *>(QStringLiteral("grdTable"));
+            auto *details = d->findChild<QAbstractButton *>(QStringLiteral("cmdEmailDetails"));
+            QWidget *panel = d->findChild<QWidget *>(QStringLiteral("fraEmail"));
+            const int rows = grid->viewport()->height();
+            const QSize size = d->size();
+            details->click();
+            QCoreApplication::processEvents();
+            keepPicture(d, window + QStringLiteral(" e-mail"));
+            if (!panel->isVisible() || !panel->isAncestorOf(QApplication::focusWidget()))
+                found << QStringLiteral("the panel did not open with the focus in it");
+            if (grid->viewport()->height() != rows)
+                found << QStringLiteral("the grid went from %1 to %2 pixels")
+                             .arg(rows)
+                             .arg(grid->viewport()->height());
+            if (!d->rect().contains(panel->geometry()))
+                found << QStringLiteral("the panel lies outside the window");
+            if (d->size() != size)
+                found << QStringLiteral("the window grew with the panel");
+            buttonsReachable(d, panel, QStringLiteral("with the panel"));
+            panel->findChild<QAbstractButton *>(QStringLiteral("cmdCancelOK"))->click();
+            QCoreApplication::processEvents();
+            if (panel->isVisible() || d->size() != size)
+                found << QStringLiteral("the window kept the panel's size");
+            buttonsReachable(d, panel, QStringLiteral("after the panel"));
+        });
+    QVERIFY(shown);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
 }
 
 void TestWindowLayout::mainWindowFitsAndShowsEverything_data()

@@ -489,7 +489,8 @@ void TestOutPatientWindow::slipPreviewIsReadable()
         w.setText(QStringLiteral("txtReason"), QStringLiteral("cough"));
         w.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
     });
-    QVERIFY2(room.height() >= 300, qPrintable(QStringLiteral("%1 pixels high").arg(room.height())));
+    QVERIFY2(room.width() >= 300 && room.height() >= 300,
+        qPrintable(QStringLiteral("%1 x %2 pixels").arg(room.width()).arg(room.height())));
     QVERIFY(page.width() >= 300);
 }
 

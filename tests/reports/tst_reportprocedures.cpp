@@ -9,10 +9,13 @@
 #include "ReportViewer.h"
 #include "frmReport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 
 using namespace ReportFixture;
 
@@ -66,6 +69,8 @@ private slots:
     void thePreviewWindowGetsTheResultsValues();
     void theOneCallPreviewShowsTheHeadings();
     void subReportsAreFilled();
+    void theViewerShowsThePageWhole_data();
+    void theViewerShowsThePageWhole();
     void withoutAPrinterTheReportIsSpooled_data();
     void withoutAPrinterTheReportIsSpooled();
 
@@ -355,6 +360,47 @@ void TestReportProcedures::subReportsAreFilled()
     QCOMPARE(m_printer->printed().size(), 1);
     QCOMPARE(m_printer->printed().at(0).texts,
         QStringList { QStringLiteral("Charge slip\nGeneral Hospital: slip S-3 of %1").arg(company()) });
+}
+
+void TestReportProcedures::theViewerShowsThePageWhole_data()
+{
+    QTest::addColumn<bool>("printedFirst");
+    QTest::newRow("shown alone") << false;
+    QTest::newRow("after a direct print") << true;
+}
+
+// The report window shows the page at its width, beside the program's other windows as alone,
+// also when the report was printed at once before it is shown.
+void TestReportProcedures::theViewerShowsThePageWhole()
+{
+    QFETCH(bool, printedFirst);
+    writeTwoFields();
+    const QVariantList values { QStringLiteral("S-1"), QStringLiteral("03/05/2024") };
+    if (printedFirst)
+        ModFunc::OpenAndPrintReport(
+            path(QStringLiteral("Fields.rpt")), QStringLiteral("PATIENT_DATA"), values);
+    else
+        ModFunc::OpenReport(path(QStringLiteral("Fields.rpt")), QStringLiteral("PATIENT_DATA"), values);
+    QSize room, page;
+    // Shown as the program shows it, in its own event loop.
+    Ui::setModalResponder({});
+    QTimer::singleShot(300, [&] {
+        auto *window = qobject_cast<frmReport *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        const auto *scroll = window->crvReport()->findChild<QScrollArea *>();
+        room = scroll->viewport()->size();
+        page = scroll->widget()->size();
+        window->reject();
+    });
+    ModFunc::ShowReport(
+        false, QStringLiteral("User Logs"), false, 1, QString(), QString(), QString(), QString(), QString());
+    QVERIFY2(room.width() >= qMin(page.width(), 300) && room.height() >= 300,
+        qPrintable(QStringLiteral("%1 x %2 for a page of %3 x %4")
+                       .arg(room.width())
+                       .arg(room.height())
+                       .arg(page.width())
+                       .arg(page.height())));
 }
 
 void TestReportProcedures::withoutAPrinterTheReportIsSpooled_data()
