@@ -79,12 +79,12 @@ void ChargeRequestWindow::restoreDepartment(bool forSave) const
 
 QString ChargeRequestWindow::abandonQuestion() const
 {
-    return QStringLiteral("Data is not saved. Abandon current entry?");
+    return Ui::unsavedEntryQuestion();
 }
 
 bool ChargeRequestWindow::requestClose()
 {
-    if (entryAtRisk() && Ui::MsgBox(abandonQuestion(), Ui::Question | Ui::YesNo, QString()) != Ui::Yes)
+    if (entryAtRisk() && !Ui::abandonEntry(abandonQuestion()))
         return false;
     reject();
     return true;

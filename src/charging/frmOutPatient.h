@@ -3,6 +3,7 @@
 #include "ChargeWindowParts.h"
 #include "FileNumberFrame.h"
 #include "OutPatientEntry.h"
+#include "Ui.h"
 
 #include <QDialog>
 #include <QHash>
@@ -53,7 +54,7 @@ public:
     QVariantMap Header;
 
     static QString caption() { return QStringLiteral("Out-Patient Request Entry"); }
-    static QString abandonText() { return QStringLiteral("Data is not saved. Abandon current entry?"); }
+    static QString abandonText() { return Ui::unsavedEntryQuestion(); }
 
     // The header boxes of a picked out-patient.
     void handOver(const OutPatientHandOver &h);

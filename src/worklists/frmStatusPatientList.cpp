@@ -1023,10 +1023,7 @@ bool frmStatusPatientList::resultTextAtRisk() const
 void frmStatusPatientList::closeEvent(QCloseEvent *event)
 {
     // The result windows opened from the list go with it: typed text is not lost unasked.
-    if (resultTextAtRisk()
-        && Ui::MsgBox(QStringLiteral("Data is not saved. Abandon current entry?"), Ui::Question | Ui::YesNo,
-               QString())
-            != Ui::Yes) {
+    if (resultTextAtRisk() && !Ui::abandonEntry()) {
         event->ignore();
         return;
     }
