@@ -1,6 +1,5 @@
 #include "ChargeWindowParts.h"
 
-#include "AbandonQuestion.h"
 #include "Authorisation.h"
 #include "ChargeSave.h"
 #include "Components.h"
@@ -81,12 +80,12 @@ void ChargeRequestWindow::restoreDepartment(bool forSave) const
 
 QString ChargeRequestWindow::abandonQuestion() const
 {
-    return AbandonQuestion::text();
+    return Ui::unsavedEntryQuestion();
 }
 
 bool ChargeRequestWindow::requestClose()
 {
-    if (entryAtRisk() && Ui::MsgBox(abandonQuestion(), Ui::Question | Ui::YesNo, QString()) != Ui::Yes)
+    if (entryAtRisk() && !Ui::abandonEntry(abandonQuestion()))
         return false;
     reject();
     return true;

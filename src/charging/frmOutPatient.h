@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AbandonQuestion.h"
 #include "ChargeWindowParts.h"
 #include "FileNumberFrame.h"
 #include "OutPatientEntry.h"
+#include "Ui.h"
 
 #include <QDialog>
 #include <QHash>
@@ -54,7 +54,7 @@ public:
     QVariantMap Header;
 
     static QString caption() { return QStringLiteral("Out-Patient Request Entry"); }
-    static QString abandonText() { return AbandonQuestion::text(); }
+    static QString abandonText() { return Ui::unsavedEntryQuestion(); }
 
     // The header boxes of a picked out-patient.
     void handOver(const OutPatientHandOver &h);

@@ -1,6 +1,5 @@
 #include "frmFilmsUsedEntry.h"
 
-#include "AbandonQuestion.h"
 #include "ActivityLog.h"
 #include "Departments.h"
 #include "FilmCountGrid.h"
@@ -41,7 +40,7 @@ void frmFilmsUsedEntry::Form_Load()
 
 bool frmFilmsUsedEntry::closeAgreed() const
 {
-    return grid()->cells(UsedColumn) == m_storedCells || AbandonQuestion::confirmed();
+    return grid()->cells(UsedColumn) == m_storedCells || Ui::abandonEntry();
 }
 
 void frmFilmsUsedEntry::cmdSave_Click()

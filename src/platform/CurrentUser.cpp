@@ -250,21 +250,37 @@ bool CurrentUser::HAVE_RIGHTS(const QString &letter) const
 QString CurrentUser::ValidateUserID(const QString &employeeCode)
 {
     const QString wanted = employeeCode.trimmed();
-    if (wanted.isEmpty() || !m_connection.isOpen())
+    if (wanted.isEmpty() || proveInDialog(wanted).isEmpty())
         return {};
-    bool proved = false;
+    return employeeCode;
+}
+
+QString CurrentUser::ProveEmployee()
+{
+    return proveInDialog(QString());
+}
+
+QString CurrentUser::proveInDialog(const QString &fixedCode)
+{
+    if (!m_connection.isOpen())
+        return {};
+    QString proved;
     LoginDialog dialog(
-        [this, &wanted, &proved](const QString &, const QString &password) {
+        [this, &fixedCode, &proved](const QString &typed, const QString &password) {
             try {
-                proved = proves(readAccount(m_connection, wanted), password);
+                const std::optional<Account> account
+                    = readAccount(m_connection, fixedCode.isEmpty() ? typed : fixedCode);
+                if (!proves(account, password))
+                    return invalidLogIn();
+                proved = account->code;
             } catch (const RadError &e) {
                 return e.description();
             }
-            return proved ? QString() : invalidLogIn();
+            return QString();
         },
         hwndParentForm);
-    dialog.setEmployeeCode(wanted, true);
-    if (Ui::ShowModal(&dialog) == QDialog::Accepted && proved)
-        return employeeCode;
+    dialog.setEmployeeCode(fixedCode, !fixedCode.isEmpty());
+    if (Ui::ShowModal(&dialog) == QDialog::Accepted)
+        return proved;
     return {};
 }

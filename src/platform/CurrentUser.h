@@ -53,6 +53,9 @@ public:
     bool HAVE_RIGHTS(const QString &letter) const;
     // Asks the user to prove identity again; returns the code only when the same user did.
     QString ValidateUserID(const QString &employeeCode);
+    // Asks any employee for his own code and password, leaving who is logged in as it is; returns
+    // the code proved, or empty text when the dialog was given up.
+    QString ProveEmployee();
 
     // Where the connection goes; tests and the settings choose it before ShowMain.
     void setLocation(const DatabaseLocation &location) { m_location = location; }
@@ -62,6 +65,8 @@ public:
 
 private:
     bool openConnection(const QString &serverPassword, QString *error);
+    // The log-in dialog checking against the account typed, or against `fixedCode` only.
+    QString proveInDialog(const QString &fixedCode);
     void logOut();
 
     DatabaseLocation m_location;

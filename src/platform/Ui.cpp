@@ -195,6 +195,16 @@ int MsgBox(const QString &text, int style, const QString &title)
     return (style & 0x7) == OKOnly ? OK : (style & 0x7) == YesNo ? No : Cancel;
 }
 
+QString unsavedEntryQuestion()
+{
+    return QStringLiteral("Data is not saved. Abandon current entry?");
+}
+
+bool abandonEntry(const QString &question)
+{
+    return MsgBox(question, Question | YesNo) == Yes;
+}
+
 void placeOnOwner(QDialog *dialog)
 {
     QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : QApplication::activeWindow();

@@ -42,6 +42,12 @@ struct MsgBoxCall
 // Shows a message box; an empty title shows the program's name, as the original did.
 int MsgBox(const QString &text, int style = OKOnly, const QString &title = {});
 
+// What a window asks before it drops typed entries that are not saved.
+QString unsavedEntryQuestion();
+// Asks `question` (Yes and No, question icon, the program's name for title); true on Yes, when
+// the user lets the entries go.
+bool abandonEntry(const QString &question = unsavedEntryQuestion());
+
 // Shows a window modally and returns its result. The window is first placed (placeOnOwner) and
 // the keyboard focus is marked from then on (markFocus).
 int ShowModal(QDialog *dialog);

@@ -10,7 +10,6 @@
 #include "ResultPreviousPanel.h"
 #include "ResultSuppliesPanel.h"
 #include "ResultVersionsPanel.h"
-#include "RichText.h"
 #include "Ui.h"
 #include "Vb.h"
 #include "Windows.h"
@@ -96,10 +95,11 @@ ResultEntryExtras::ResultEntryExtras(QDialog *window, const ResultEntryControls 
     m_fraPrevious->setObjectName(QStringLiteral("fraPrevious"));
     m_fraPrevious->setAutoFillBackground(true);
     auto *p = new QVBoxLayout(m_fraPrevious);
-    m_preInterpret = new QTextEdit(m_fraPrevious);
-    m_preInterpret->setObjectName(QStringLiteral("txtPreInterpret"));
-    m_preInterpret->setReadOnly(true);
-    p->addWidget(m_preInterpret);
+    // Nothing fills the frame yet: it stays empty rather than show a placeholder.
+    auto *preInterpret = new QTextEdit(m_fraPrevious);
+    preInterpret->setObjectName(QStringLiteral("txtPreInterpret"));
+    preInterpret->setReadOnly(true);
+    p->addWidget(preInterpret);
     m_fraPrevious->setGeometry(
         Vb::TwipsToPixels(90), Vb::TwipsToPixels(570), Vb::TwipsToPixels(9000), Vb::TwipsToPixels(3000));
     m_fraPrevious->hide();
@@ -267,11 +267,6 @@ void ResultEntryExtras::cmdPrevious_Click()
     m_fraPrevious->setVisible(m_fraPrevious->isHidden());
     if (!m_fraPrevious->isHidden())
         m_fraPrevious->raise();
-}
-
-void ResultEntryExtras::setPreviousInterpretation(const QString &rtf)
-{
-    RichText::load(*m_preInterpret->document(), rtf);
 }
 
 void ResultEntryExtras::cmdSupplies_Click()

@@ -73,8 +73,6 @@ public:
     void cmdPrevious_Click();
     // Hides the older layout's option buttons (after a film window or a template search).
     void hideOlderOptions();
-    // The rich text the frame of the previous interpretation shows.
-    void setPreviousInterpretation(const QString &rtf);
 
 private:
     ImageArchive::StudyRequest study() const;
@@ -92,7 +90,6 @@ private:
     // working button, Prev. Interpretation, is out of the user's reach, as is its frame.
     QFrame *m_fraOptions = nullptr;
     QWidget *m_fraPrevious = nullptr;
-    QTextEdit *m_preInterpret = nullptr; // txtPreInterpret
     QPushButton *m_cmdPrevious = nullptr;
     QPushButton *m_viewImages = nullptr;
     QPushButton *m_draftHistory = nullptr;

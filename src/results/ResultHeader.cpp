@@ -19,11 +19,17 @@ HistoryRecord readHistoryRecord(const SqlConnection &c, const QString &revenueId
 {
     HistoryRecord r;
     if (needsNurseRemarks) {
-        // The nurses' file keeps a row per ward request of the department; the first one speaks.
-        const Rows remarks = c.query(QStringLiteral("SELECT COALESCE(Remarks, '') AS Remarks FROM "
-                                                    "STATION.tbNurseCommunicationFile WHERE RevenueID = ? "
-                                                    "AND IDNum = ? ORDER BY RequestNum LIMIT 1"),
-            { revenueId, admNum });
+        // The nurses' file keeps a row per ward request of the department: the remarks are those
+        // of the ward request the exam was charged from, else of the admission's first request
+        // for the same exam.
+        const Rows remarks = c.query(
+            QStringLiteral("SELECT COALESCE(n.Remarks, '') AS Remarks FROM RADIOLOGY.tbRadiologyRequests q "
+                           "JOIN STATION.tbNurseCommunicationFile n ON n.ItemID = q.ItemID "
+                           "OR CAST(n.RequestNum AS TEXT) = TRIM(q.NurseRequestRef) "
+                           "WHERE q.RequestNum = ? AND n.RevenueID = ? AND n.IDNum = ? "
+                           "ORDER BY CASE WHEN CAST(n.RequestNum AS TEXT) = TRIM(q.NurseRequestRef) THEN 0 "
+                           "ELSE 1 END, n.RequestNum LIMIT 1"),
+            { requestNum.trimmed().toLongLong(), revenueId, admNum });
         r.nurseRemarks = remarks.first(u"Remarks");
     }
     const Rows record

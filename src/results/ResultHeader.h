@@ -35,8 +35,9 @@ struct HistoryRecord
     QString surgicalReason;
 };
 
-// Reads the record of a request. The nurse's remarks are read only when the request carries no
-// reason of its own (they stand in for it). Throws DbError.
+// Reads the record of a request. The nurse's remarks, those of the ward request for the
+// request's own exam, are read only when the request carries no reason of its own (they stand in
+// for it). Throws DbError.
 HistoryRecord readHistoryRecord(const SqlConnection &c, const QString &revenueId, const QString &admNum,
     const QString &requestNum, bool needsNurseRemarks);
 

@@ -29,7 +29,7 @@ frmPrevious::frmPrevious(QWidget *parent)
     auto *body = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     m_list = RowsView::make(QStringLiteral("grdList"));
-    m_rows = new QLabel(QStringLiteral("Label1"));
+    m_rows = new QLabel;
     m_rows->setObjectName(QStringLiteral("lblNumRows"));
     left->addWidget(m_list, 1);
     left->addWidget(m_rows);
@@ -72,8 +72,7 @@ void frmPrevious::ShowPrevious()
         RowsModel *model = RowsView::model(m_list);
         model->setShowsStoredText(true);
         model->setRows(rows);
-        if (!rows.isEmpty())
-            m_rows->setText(QString::number(rows.count()) + QStringLiteral(" row(s)"));
+        m_rows->setText(QString::number(rows.count()) + QStringLiteral(" row(s)"));
         m_result->clear();
         // Only the date, exam, radiologist, requesting physician, reference number, status and
         // release mark show; the other fields stay hidden.

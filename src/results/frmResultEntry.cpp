@@ -33,6 +33,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDateTimeEdit>
 #include <QFrame>
 #include <QGridLayout>
@@ -42,6 +43,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -103,7 +105,7 @@ void frmResultEntry::build()
     buildHolder(layout);
     buildHeader(layout);
     buildEntry(layout);
-    buildReasonPanel(layout);
+    buildReasonPanel();
     buildButtons(layout);
     m_doctors = new DoctorsPanel(this);
     connect(m_doctors, &DoctorsPanel::taken, this, &frmResultEntry::doctorTaken);
@@ -293,11 +295,15 @@ void frmResultEntry::buildStaff(QGridLayout *e)
     });
 }
 
-// The reason for editing a verified result, hidden until a verification asks for it.
-void frmResultEntry::buildReasonPanel(QVBoxLayout *layout)
+// The reason for editing a verified result, hidden until a verification asks for it. It floats
+// over the result, so that the window keeps its size on a small screen.
+void frmResultEntry::buildReasonPanel()
 {
     m_reason = new QFrame(this);
     m_reason->setObjectName(QStringLiteral("pctReasonEdit"));
+    m_reason->setFrameShape(QFrame::Box);
+    m_reason->setAutoFillBackground(true);
+    m_reason->installEventFilter(this);
     auto *r = new QGridLayout(m_reason);
     r->addWidget(new QLabel(QStringLiteral("Reason of Editing Verified Results"), m_reason), 0, 0, 1, 2);
     int row = 1;
@@ -325,7 +331,14 @@ void frmResultEntry::buildReasonPanel(QVBoxLayout *layout)
     r->addWidget(m_saveReason, row, 0);
     r->addWidget(m_closeReason, row, 1);
     m_reason->hide();
-    layout->addWidget(m_reason);
+}
+
+void frmResultEntry::centreReasonPanel()
+{
+    m_reason->adjustSize();
+    m_reason->resize(qMax(m_reason->width(), Vb::TwipsToPixels(6090)), m_reason->height());
+    m_reason->move((width() - m_reason->width()) / 2, (height() - m_reason->height()) / 2);
+    m_reason->raise();
 }
 
 // The buttons, and the panels that work beside the result.
@@ -440,6 +453,7 @@ bool frmResultEntry::Form_Load()
     BaselineText = m_loaded.baselineText.trimmed();
     BaselineRtf = m_loaded.baselineRtf;
     fill();
+    m_openingText = editorPlain().trimmed();
     applyOpeningControls();
     m_fileFrame->setVisible(G().gFileNumbersEnabled);
     try {
@@ -534,7 +548,6 @@ void frmResultEntry::applyOpeningControls()
     m_boxes.value(QStringLiteral("txtOtherCategory"))->setEnabled(false);
     m_cmd.value(QStringLiteral("cmdDirectPrintVerify"))->setEnabled(m_state != ResultState::NoResult);
     m_extras->cmdPrevious()->setVisible(m_state == ResultState::Verified && !o.editorLocked);
-    m_extras->setPreviousInterpretation(m_loaded.values.preInterpretRtf);
     if (G().gSiteCode.trimmed().compare(QLatin1String("JQ"), Qt::CaseInsensitive) == 0) {
         for (const char *name :
             { "txtRadioID2", "txtRadio2", "txtRadioID3", "txtRadio3", "txtRadioID4", "txtRadio4" })
@@ -720,29 +733,9 @@ void frmResultEntry::cmdPrint_Click()
         if (!readyForDraft(ResultSettings::fromGlobals(G()), DraftButton::SaveAndPrintDraft))
             return;
         SaveAsVerified = false;
-        // A doctor of the result proves who he is; the session stays the logged-in user's.
-        const QString radiologist = m_boxes.value(QStringLiteral("txtRadioID"))->text().trimmed();
-        const QString resident = m_boxes.value(QStringLiteral("txtRadioID2"))->text().trimmed();
-        for (;;) {
-            QString doctorUser;
-            const QString proved
-                = G().gCurrentUser ? G().gCurrentUser->ValidateUserID(currentEmployee()) : QString();
-            if (!proved.isEmpty()) {
-                QString code = proved;
-                StoredProcs::LoadUserDoctor(code);
-                const QString doctor = G().gUserDoctorID.trimmed();
-                if (!doctor.isEmpty() && (doctor == radiologist || doctor == resident))
-                    break;
-                if (Ui::MsgBox(QStringLiteral("ID Mismatched. Try Again?"), Ui::YesNo | Ui::Exclamation,
-                        Ui::appTitle())
-                    != Ui::Yes)
-                    return;
-            } else if (Ui::MsgBox(QStringLiteral("Access Denied!. Try Again?"), Ui::YesNo | Ui::Exclamation,
-                           Ui::appTitle())
-                != Ui::Yes) {
-                return;
-            }
-        }
+        if (!resultDoctorProved())
+            return;
+        const auto forget = qScopeGuard([this] { m_provedDoctor.clear(); });
         const ResultValues v = values();
         if (!save(false, { editedAuditText(v) }, { printVerifyRemark(v) }))
             return;
@@ -752,6 +745,26 @@ void frmResultEntry::cmdPrint_Click()
         return;
     }
     closeAfterSave(false);
+}
+
+// The result's radiologist or resident proves who he is with his own code and password, also at
+// a clerk's or typist's desk; the session stays the logged-in user's.
+bool frmResultEntry::resultDoctorProved()
+{
+    const QString radiologist = m_boxes.value(QStringLiteral("txtRadioID"))->text().trimmed();
+    const QString resident = m_boxes.value(QStringLiteral("txtRadioID2"))->text().trimmed();
+    for (;;) {
+        const QString proved = G().gCurrentUser ? G().gCurrentUser->ProveEmployee() : QString();
+        const QString doctor = proved.isEmpty() ? QString() : StoredProcs::DoctorOfUser(proved).trimmed();
+        if (!doctor.isEmpty() && (doctor == radiologist || doctor == resident)) {
+            m_provedDoctor = doctor;
+            return true;
+        }
+        const QString question = proved.isEmpty() ? QStringLiteral("Access Denied!. Try Again?")
+                                                  : QStringLiteral("ID Mismatched. Try Again?");
+        if (Ui::MsgBox(question, Ui::YesNo | Ui::Exclamation, Ui::appTitle()) != Ui::Yes)
+            return false;
+    }
 }
 
 void frmResultEntry::cmdSaveVerify_Click()
@@ -950,8 +963,9 @@ void frmResultEntry::showResultForm(
 {
     QString user = currentEmployee();
     StoredProcs::LoadUserDoctor(user);
-    const ViewerChoice choice
-        = viewerChoice(!G().gUserDoctorID.trimmed().isEmpty(), UserRights().gRightPrintResult);
+    // The doctor who proved who he is for a draft may print it at any desk.
+    const ViewerChoice choice = viewerChoice(
+        !m_provedDoctor.isEmpty() || !G().gUserDoctorID.trimmed().isEmpty(), UserRights().gRightPrintResult);
     const QString path = ReportFiles::templatePath(templateName);
     if (!ModFunc::FileExists(path)) {
         Ui::MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" does not exists. ") + missingAdvice,
@@ -1178,8 +1192,20 @@ void frmResultEntry::closeAfterSave(bool verified)
 
 void frmResultEntry::cmdClose_Click()
 {
+    if (unsaved() && !Ui::abandonEntry())
+        return;
     done(QDialog::Rejected);
     close();
+}
+
+// The close box asks as Close does; a window already unloaded (saved or closed) is not asked.
+void frmResultEntry::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloaded && unsaved() && !Ui::abandonEntry()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void frmResultEntry::keyPressEvent(QKeyEvent *event)
@@ -1223,8 +1249,9 @@ void frmResultEntry::Form_Unload()
 
 bool frmResultEntry::unsaved() const
 {
-    const QString text = editorPlain();
-    return !text.isEmpty() && text.trimmed() != BaselineText.trimmed();
+    // A new result opens with the exam's name, which is no typed entry.
+    const QString text = editorPlain().trimmed();
+    return !text.isEmpty() && text != BaselineText.trimmed() && text != m_openingText;
 }
 
 void frmResultEntry::cmdRadCode_Click()
@@ -1426,6 +1453,8 @@ void frmResultEntry::ShowRadiologistList(QLineEdit *at)
 
 bool frmResultEntry::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_reason && event->type() == QEvent::Show)
+        centreReasonPanel();
     if (auto *staff = qobject_cast<QLineEdit *>(watched);
         staff && staff != m_boxes.value(QStringLiteral("txtSname")) && staffKey(staff, event))
         return true;

@@ -119,6 +119,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -128,7 +129,9 @@ private:
     void buildHeader(QVBoxLayout *layout);
     void buildEntry(QVBoxLayout *layout);
     void buildStaff(QGridLayout *e);
-    void buildReasonPanel(QVBoxLayout *layout);
+    void buildReasonPanel();
+    void centreReasonPanel();
+    bool resultDoctorProved();
     void buildButtons(QVBoxLayout *layout);
     ResultEntryControls panelControls() const;
     void fill();
@@ -166,6 +169,8 @@ private:
     ResultEntry::ResultState m_state = ResultEntry::ResultState::NoResult;
     bool m_loadedOk = false;
     bool m_unloaded = false;
+    QString m_openingText; // plain text as the window opened with it: nothing typed yet
+    QString m_provedDoctor; // the doctor who proved who he is for the draft being printed
 
     ResultEditor *m_editor = nullptr;
     QLabel *m_resultForm = nullptr; // lblResultForm

@@ -183,11 +183,13 @@ void frmSearchInterpret::LoadList()
     const Globals &g = G();
     m_filling = true;
     try {
-        RowsView::model(m_list)->setRows(
-            CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_ViewInterpretationByRAdio"),
+        const Rows rows
+            = CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_ViewInterpretationByRAdio"),
                 { g.gRevenueID, m_search->text().trimmed(), m_examId->text().trimmed(),
-                    m_radioId->text().trimmed(), m_gender->text().trimmed() }));
+                    m_radioId->text().trimmed(), m_gender->text().trimmed() });
+        RowsView::model(m_list)->setRows(rows);
         TemplateLists::format(m_list);
+        m_total->setText(QString::number(rows.count()));
     } catch (const RadError &e) {
         m_filling = false;
         Ui::MsgBox(e.description());

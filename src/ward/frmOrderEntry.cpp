@@ -1,6 +1,5 @@
 #include "frmOrderEntry.h"
 
-#include "AbandonQuestion.h"
 #include "ActivityLog.h"
 #include "Authorisation.h"
 #include "ChargeGridModel.h"
@@ -475,7 +474,7 @@ bool frmOrderEntry::abandonConfirmed() const
     bool typed = !m_grid->boxText().trimmed().isEmpty();
     for (int r = 1; r <= m_grid->lineCount(); ++r)
         typed = typed || m_grid->qualifiedRow(r);
-    return !typed || AbandonQuestion::confirmed();
+    return !typed || Ui::abandonEntry();
 }
 
 void frmOrderEntry::cmdCancel_Click()

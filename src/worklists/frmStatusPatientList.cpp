@@ -1,6 +1,5 @@
 #include "frmStatusPatientList.h"
 
-#include "AbandonQuestion.h"
 #include "ActivityLog.h"
 #include "BusyCursor.h"
 #include "ColorScheme.h"
@@ -1024,7 +1023,7 @@ bool frmStatusPatientList::resultTextAtRisk() const
 void frmStatusPatientList::closeEvent(QCloseEvent *event)
 {
     // The result windows opened from the list go with it: typed text is not lost unasked.
-    if (resultTextAtRisk() && !AbandonQuestion::confirmed()) {
+    if (resultTextAtRisk() && !Ui::abandonEntry()) {
         event->ignore();
         return;
     }

@@ -429,11 +429,17 @@ void TestMainRoad::closingTheListAsksForTypedResults()
     QVERIFY(entry && entry->isVisible());
     QCOMPARE(entry->txtInterpretation()->toPlainText(), typed);
 
-    // Without typed text the list closes without a question.
+    // Closed by itself, the result window asks as well; with its text let go, the list closes
+    // without a question.
+    Ui::setMsgBoxResponder([&asked](const Ui::MsgBoxCall &) {
+        ++asked;
+        return int(Ui::Yes);
+    });
     entry->close();
+    QCOMPARE(asked, 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(list->close());
-    QCOMPARE(asked, 1);
+    QCOMPARE(asked, 2);
     Ui::setMsgBoxResponder({});
 }
 

@@ -1,12 +1,12 @@
 #include "WindowFixture.h"
 
-#include "AbandonQuestion.h"
 #include "FilmCountGrid.h"
 #include "FilmsFixture.h"
 #include "FilmsWindows.h"
 #include "HospitalDb.h"
 #include "ProcRegistry.h"
 #include "RadError.h"
+#include "Ui.h"
 #include "frmFilmInventory.h"
 #include "frmFilmsReleased.h"
 #include "frmFilmsUsedEntry.h"
@@ -230,7 +230,7 @@ void TestFilmWindows::usedCloseAsksBeforeTypedCountsAreLost()
         }
     });
     QCOMPARE(shown, QList<bool>(3, !closed));
-    QCOMPARE(m_db->messageTexts(), typed ? QStringList(3, AbandonQuestion::text()) : QStringList());
+    QCOMPARE(m_db->messageTexts(), typed ? QStringList(3, Ui::unsavedEntryQuestion()) : QStringList());
     QCOMPARE(
         c().callProc(QStringLiteral("Radiology..spRadio_FilmUsed"), { req, QStringLiteral("XR"), {}, {} })
             .first(u"Film5"),
@@ -254,7 +254,7 @@ void TestFilmWindows::emptyRequestWritesNothing()
         0);
     // The count typed is not dropped unasked.
     QCOMPARE(m_db->messageTexts(),
-        (QStringList { QStringLiteral("'' is no request number."), AbandonQuestion::text() }));
+        (QStringList { QStringLiteral("'' is no request number."), Ui::unsavedEntryQuestion() }));
 }
 
 // Spoiled counts typed in the waste entry are recorded on the request; its causes stay.
@@ -390,7 +390,7 @@ void TestFilmWindows::saveIsWholeOrNothing()
     // Closed over counts not saved, the films-used window asks first.
     QStringList told { QStringLiteral("The server is busy.") };
     if (window == QLatin1String("frmFilmsUsedEntry"))
-        told << AbandonQuestion::text();
+        told << Ui::unsavedEntryQuestion();
     QCOMPARE(m_db->messageTexts(), told);
     QCOMPARE(stockLines(QStringLiteral("CS")) + stockLines(QStringLiteral("CC")), 0);
     QCOMPARE(filmRecord(req).data(), before.data());

@@ -246,8 +246,9 @@ private slots:
         G().gPacsEnabled = false;
     }
 
-    // Closing a changed result unloads its study from the web viewer, when the workstation asks
-    // for it and the images could be opened; a saved or empty result unloads nothing.
+    // Closing a changed result, its loss agreed to, unloads its study from the web viewer, when
+    // the workstation asks for it and the images could be opened; a saved or empty result unloads
+    // nothing.
     void closingUnloadsTheViewer_data()
     {
         QTest::addColumn<QString>("provider");
@@ -276,6 +277,7 @@ private slots:
         setAddressForm(
             db, QStringLiteral("https://pacs.example.org/viewer?action={Action}&acc={RequestNum}"));
         const QString request = ResultTestData::waitingRequest(db);
+        db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
         G().gPacsEnabled = pacsEnabled;
         G().gPACSProvider = provider;
         G().gAutoClosePacs = autoClose;
@@ -314,8 +316,12 @@ private slots:
         if (unloaded)
             QCOMPARE(opened.first().toString(),
                 QStringLiteral("https://pacs.example.org/viewer?action=OEM_UNLOAD&acc=%1").arg(request));
-        const QStringList saved { QStringLiteral("The result has been saved as a draft.") };
-        QCOMPARE(db.messageTexts(), text == QLatin1String("save") ? saved : QStringList());
+        QStringList messages;
+        if (text == QLatin1String("save"))
+            messages << QStringLiteral("The result has been saved as a draft.");
+        else if (text != QLatin1String(" "))
+            messages << QStringLiteral("Data is not saved. Abandon current entry?");
+        QCOMPARE(db.messageTexts(), messages);
     }
 };
 

@@ -247,11 +247,13 @@ void TestInterpretSearch::searchDialogListsAndChooses()
     // The female-only pelvis template does not fit a male patient.
     QCOMPARE(searchColumn(w.grdDispWindow(), 0),
         (QStringList { "CHEST PA - NORMAL", "CHEST PA - PNEUMONIA", "SKULL APL - NORMAL" }));
+    QCOMPARE(child<QLabel>(w, QStringLiteral("lblTotal"))->text(), QStringLiteral("3"));
 
     // Typing searches at once, in upper case.
     QTest::keyClicks(w.txtSearchStr(), QStringLiteral("chest"));
     QCOMPARE(w.txtSearchStr()->text(), QStringLiteral("CHEST"));
     QCOMPARE(w.grdDispWindow()->model()->rowCount(), 2);
+    QCOMPARE(child<QLabel>(w, QStringLiteral("lblTotal"))->text(), QStringLiteral("2"));
     QCOMPARE(w.lblPrevInter()->text(), QString());
 
     // Moving through the list copies the description without searching again, and previews.
@@ -272,6 +274,7 @@ void TestInterpretSearch::searchDialogListsAndChooses()
     // Without a row there is nothing to choose; Cancel leaves Valid False.
     w.txtSearchStr()->setText(QStringLiteral("NO SUCH TEMPLATE"));
     w.LoadList();
+    QCOMPARE(child<QLabel>(w, QStringLiteral("lblTotal"))->text(), QStringLiteral("0"));
     w.cmdSelect_Click();
     QCOMPARE(db.messageTexts(), QStringList { "No selected data" });
     w.cmdCancel_Click();

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "CurrentUser.h"
 #include "DemoResultEntry.h"
 #include "FingerprintReader.h"
 #include "LookupsWindows.h"
@@ -153,6 +154,16 @@ void answerFingerprint(bool accepted, int *shown)
     });
 }
 
+// The report viewer prints its page; every other window is turned away.
+int viewerPrints(QDialog *dialog)
+{
+    auto *viewer = qobject_cast<frmReport *>(dialog);
+    if (!viewer)
+        return int(QDialog::Rejected);
+    viewer->cmdPrint_Click();
+    return int(QDialog::Accepted);
+}
+
 // The activity-log remarks of the user's open log-in.
 QString logRemarks(TestDb &db, const QString &employee)
 {
@@ -213,6 +224,13 @@ private slots:
     void sexAndCivilStatusReachThePrintedPage_data();
     void sexAndCivilStatusReachThePrintedPage();
     void staffKeptFromDraftToVerification();
+    void historyOfEachWardRequest_data();
+    void historyOfEachWardRequest();
+    void printDraftProvedByTheResultsDoctor_data();
+    void printDraftProvedByTheResultsDoctor();
+    void closingAsksBeforeTypedTextIsLost_data();
+    void closingAsksBeforeTypedTextIsLost();
+    void verifiedResultOpenedAgainOnASmallScreen();
 };
 
 void TestResultEntry::stagingArgumentsInOrder_data()
@@ -371,13 +389,7 @@ void TestResultEntry::draftThenVerifiedPrintedAndReleased()
 
     QString printed;
     ReportPrinter::setSink([&](const ReportDocument &doc, int) { printed = pdfText(doc, db.folder()); });
-    db.answerLogIn(QStringLiteral("RAD01"), [&](QDialog *dialog) {
-        auto *viewer = qobject_cast<frmReport *>(dialog);
-        if (!viewer)
-            return int(QDialog::Rejected);
-        viewer->cmdPrint_Click();
-        return int(QDialog::Accepted);
-    });
+    db.answerLogIn(QStringLiteral("RAD01"), viewerPrints);
     w->cmdPrintVerify_Click();
     QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("The result has been saved as a draft.") });
     QCOMPARE(w->state(), ResultState::Verified);
@@ -1171,7 +1183,7 @@ void TestResultEntry::headerAndHistoryOfTheOpenedRequest()
     HospitalDb::loadResultEntryRequests(db.connection());
     const QString request = waitingRequest(db, QStringLiteral("XR"));
     const Rows row
-        = db.connection().query(QStringLiteral("SELECT IdNum, RoomID FROM RADIOLOGY.tbRadiologyRequests "
+        = db.connection().query(QStringLiteral("SELECT IdNum, ItemID FROM RADIOLOGY.tbRadiologyRequests "
                                                "WHERE RequestNum = ?"),
             { request.toLongLong() });
     const QString idNum = row.text(0, u"IdNum");
@@ -1183,14 +1195,16 @@ void TestResultEntry::headerAndHistoryOfTheOpenedRequest()
         QStringLiteral("DELETE FROM RADIOLOGY.tbRadioBriefHistory WHERE IDNum = ?"), { idNum });
     db.connection().execute(
         QStringLiteral("INSERT INTO RADIOLOGY.tbRadioBriefHistory (IDNum, ChiefComplaint, Reason, "
-                       "SurgicalReason) VALUES (?, 'Chronic cough', 'Community-acquired pneumonia', '')"),
+                       "SurgicalReason, AdmDiagnosis) VALUES (?, 'Chronic cough', 'Shortness of breath', '', "
+                       "'Community-acquired pneumonia')"),
         { idNum });
     db.connection().execute(
         QStringLiteral("DELETE FROM STATION.tbNurseCommunicationFile WHERE IdNum = ? AND RevenueID = 'XR'"),
         { idNum });
     db.connection().execute(QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, "
-                                           "Status, Remarks) VALUES (?, 'XR', 'X', 'Patient on oxygen')"),
-        { idNum });
+                                           "ItemID, Status, Remarks) VALUES (?, 'XR', ?, 'X', "
+                                           "'Patient on oxygen')"),
+        { idNum, row.text(0, u"ItemID") });
     // A long name shows whole.
     db.connection().execute(
         QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET LastName = 'DELA CRUZ-SANTIAGO', FirstName = "
@@ -1286,13 +1300,7 @@ void TestResultEntry::sexAndCivilStatusReachThePrintedPage()
 
     QString page;
     ReportPrinter::setSink([&](const ReportDocument &doc, int) { page = doc.pageText(0).simplified(); });
-    Ui::setModalResponder([](QDialog *dialog) {
-        auto *viewer = qobject_cast<frmReport *>(dialog);
-        if (!viewer)
-            return int(QDialog::Rejected);
-        viewer->cmdPrint_Click();
-        return int(QDialog::Accepted);
-    });
+    Ui::setModalResponder(viewerPrints);
     w->cmdPrint1_Click();
     QVERIFY(!page.isEmpty());
     for (const QString &word : printed.split(QLatin1Char(' ')))
@@ -1354,6 +1362,188 @@ void TestResultEntry::staffKeptFromDraftToVerification()
     QCOMPARE(w->state(), ResultState::Verified);
     QCOMPARE(resultColumn(db, request, "TranscribedByID").toString(), QStringLiteral("T0002"));
     QVERIFY(!resultColumn(db, request, "VerifyByID").toString().isEmpty());
+}
+
+void TestResultEntry::historyOfEachWardRequest_data()
+{
+    QTest::addColumn<int>("exam"); // 0 or 1: the first or second X-ray exam of the list
+    QTest::addColumn<bool>("chargedFromLater"); // the request names the later ward request of its exam
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("first exam") << 0 << false << "Fasting since midnight; ";
+    QTest::newRow("second exam") << 1 << false << "Bring the portable unit; ";
+    QTest::newRow("ward request it was charged from") << 0 << true << "Repeat after reduction; ";
+}
+
+// Two exams asked by the ward for one admission: each result shows the nurse's remarks of its own
+// exam, and of the very ward request it was charged from; the admitting diagnosis is the visit's.
+void TestResultEntry::historyOfEachWardRequest()
+{
+    QFETCH(int, exam);
+    QFETCH(bool, chargedFromLater);
+    QFETCH(QString, reason);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    const SqlConnection &c = db.connection();
+    const Rows exams = c.query(QStringLiteral(
+        "SELECT ItemID FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = 'XR' ORDER BY ItemID LIMIT 2"));
+    QCOMPARE(exams.count(), 2);
+    const QString ward = QStringLiteral("INSERT INTO STATION.tbNurseCommunicationFile (IdNum, RevenueID, "
+                                        "ItemID, Status, Remarks) VALUES ('240101', 'XR', ?, 'X', ?)");
+    c.execute(ward, { exams.text(0, 0), QStringLiteral("Fasting since midnight") });
+    c.execute(ward, { exams.text(1, 0), QStringLiteral("Bring the portable unit") });
+    c.execute(ward, { exams.text(0, 0), QStringLiteral("Repeat after reduction") });
+    const QString later
+        = c.scalar(QStringLiteral("SELECT MAX(RequestNum) FROM STATION.tbNurseCommunicationFile")).toString();
+    HospitalDb::loadWaitingRequest(
+        c, QStringLiteral("XR"), exams.text(exam, 0), QStringLiteral("0000301"), QStringLiteral("240101"));
+    const QString request
+        = c.scalar(QStringLiteral("SELECT MAX(RequestNum) FROM RADIOLOGY.tbRadiologyRequests")).toString();
+    if (chargedFromLater)
+        c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET NurseRequestRef = ? "
+                                 "WHERE RequestNum = ?"),
+            { later, request.toLongLong() });
+
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    QCOMPARE(box(*w, "txtReason")->text(), reason);
+    QCOMPARE(box(*w, "txtAdmDiagnosis")->text(), QStringLiteral("Fracture, left femur"));
+    QCOMPARE(db.messageTexts(), QStringList());
+}
+
+void TestResultEntry::printDraftProvedByTheResultsDoctor_data()
+{
+    QTest::addColumn<QString>("prover"); // empty: the log-in is given up
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("the radiologist") << "RAD01" << QStringList();
+    QTest::newRow("the resident") << "TECH01" << QStringList();
+    QTest::newRow("another employee") << "ADMIN01" << QStringList { "ID Mismatched. Try Again?" };
+    QTest::newRow("log-in given up") << "" << QStringList { "Access Denied!. Try Again?" };
+}
+
+// A typist has the desk: the result's radiologist or resident proves who he is with his own code
+// and password, the draft is saved and printed, and the typist stays logged in.
+void TestResultEntry::printDraftProvedByTheResultsDoctor()
+{
+    QFETCH(QString, prover);
+    QFETCH(QStringList, messages);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
+    installTemplates();
+    HospitalDb::loadResultEntryRequests(db.connection());
+    db.connection().execute(
+        QStringLiteral("INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, userid, LastName, FirstName) "
+                       "VALUES ('D0090', 'TECH01', 'DELA CRUZ', 'TOMAS')"));
+    setProofs(false, true, false);
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::No); });
+    const QString doctorOfDesk = G().gUserDoctorID;
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    writeResult(*w, QStringLiteral("Fracture line through the left femoral neck."));
+    box(*w, "txtRadioID")->setText(QStringLiteral("D0001"));
+    box(*w, "txtRadioID2")->setText(QStringLiteral("D0090"));
+    QString printed;
+    ReportPrinter::setSink([&](const ReportDocument &doc, int) { printed = pdfText(doc, db.folder()); });
+    if (prover.isEmpty())
+        Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
+    else
+        db.answerLogIn(prover, viewerPrints);
+
+    w->cmdPrint_Click();
+    QCOMPARE(db.messageTexts(), messages);
+    const bool saved = messages.isEmpty();
+    QCOMPARE(w->state(), saved ? ResultState::Draft : ResultState::NoResult);
+    QCOMPARE(resultColumn(db, request, "RadCode").toString(), saved ? QStringLiteral("D0001") : QString());
+    QCOMPARE(printed.contains(QStringLiteral("Fracture line through the left femoral neck.")), saved);
+    QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("CLERK01"));
+    QCOMPARE(G().gUserDoctorID, doctorOfDesk);
+}
+
+void TestResultEntry::closingAsksBeforeTypedTextIsLost_data()
+{
+    QTest::addColumn<QString>("way"); // Close, Esc or the close box
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+
+    QTest::newRow("Close, nothing typed") << "Close" << false << int(Ui::No) << true;
+    QTest::newRow("Close, typed, kept") << "Close" << true << int(Ui::No) << false;
+    QTest::newRow("Close, typed, abandoned") << "Close" << true << int(Ui::Yes) << true;
+    QTest::newRow("Esc, typed, kept") << "Esc" << true << int(Ui::No) << false;
+    QTest::newRow("Esc, typed, abandoned") << "Esc" << true << int(Ui::Yes) << true;
+    QTest::newRow("close box, typed, kept") << "box" << true << int(Ui::No) << false;
+    QTest::newRow("close box, nothing typed") << "box" << false << int(Ui::No) << true;
+}
+
+void TestResultEntry::closingAsksBeforeTypedTextIsLost()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    db.recordMessages([answer](const Ui::MsgBoxCall &) { return answer; });
+    const auto w = openWindow(waitingRequest(db, QStringLiteral("XR")));
+    QVERIFY(w);
+    w->show();
+    const QString text
+        = typed ? QStringLiteral("Typed but not saved.") : w->txtInterpretation()->toPlainText();
+    w->txtInterpretation()->setPlainText(text);
+    if (way == QLatin1String("Esc"))
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+    else if (way == QLatin1String("Close"))
+        child<QPushButton>(*w, QStringLiteral("cmdClose"))->click();
+    else
+        w->close();
+    QCOMPARE(db.messageTexts(),
+        typed ? QStringList { "Data is not saved. Abandon current entry?" } : QStringList());
+    if (typed)
+        QCOMPARE(db.messages().first().style, int(Ui::Question | Ui::YesNo));
+    QCOMPARE(w->isHidden(), closed);
+    QCOMPARE(w->txtInterpretation()->toPlainText(), text);
+}
+
+// A verified result of a patient without an earlier one, opened again: the previous
+// interpretation is empty, and the reason for editing floats over the result, so that the window
+// keeps its size within the smallest screen in use (1366 by 768, less the title bar).
+void TestResultEntry::verifiedResultOpenedAgainOnASmallScreen()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    saveResult(request, QStringLiteral("First reading."), true);
+    G().gReasonEdit = true;
+    G().gResultEdit = QStringLiteral("2");
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto *previous = child<QPushButton>(*w, QStringLiteral("cmdPrevious"));
+    QVERIFY(!previous->isHidden());
+    previous->click();
+    QVERIFY(!child<QWidget>(*w, QStringLiteral("fraPrevious"))->isHidden());
+    QCOMPARE(child<QTextEdit>(*w, QStringLiteral("txtPreInterpret"))->toPlainText(), QString());
+    previous->click();
+
+    const QSize before = w->size();
+    w->txtInterpretation()->setPlainText(QStringLiteral("Second reading."));
+    w->cmdSaveVerify_Click();
+    QCoreApplication::processEvents();
+    auto *panel = child<QFrame>(*w, QStringLiteral("pctReasonEdit"));
+    QVERIFY(panel->isVisible());
+    QCOMPARE(w->size(), before);
+    QVERIFY2(w->frameGeometry().height() <= 768 && w->frameGeometry().width() <= 1366,
+        qPrintable(
+            QStringLiteral("%1 x %2").arg(w->frameGeometry().width()).arg(w->frameGeometry().height())));
+    QVERIFY(w->minimumSizeHint().height() <= 768 - 30);
+    QVERIFY(w->rect().contains(panel->geometry()));
+    QVERIFY(panel->width() >= panel->sizeHint().width());
+    QVERIFY(panel->height() >= panel->sizeHint().height());
 }
 
 QTEST_MAIN(TestResultEntry)

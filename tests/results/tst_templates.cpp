@@ -459,15 +459,21 @@ void TestTemplates::previousResultsPerDepartment()
     w.grdList_DblClick();
     QCOMPARE(w.txtInterpretation()->toPlainText(), QStringLiteral("The patient`s lungs are clear."));
 
-    // Another department lists its own; a patient without results keeps the counter's text.
+    // Another department lists its own; a patient without results is counted with none.
     QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("US")));
     w.ShowPrevious();
     QCOMPARE(column(w.grdList(), 1), QStringList { "WHOLE ABDOMEN" });
     w.HospNum = QStringLiteral("H-00");
     w.ShowPrevious();
     QCOMPARE(w.grdList()->model()->rowCount(), 0);
-    QCOMPARE(w.lblNumRows()->text(), QStringLiteral("1 row(s)"));
+    QCOMPARE(w.lblNumRows()->text(), QStringLiteral("0 row(s)"));
     QCOMPARE(w.txtInterpretation()->toPlainText(), QString());
+
+    // Opened for a patient without results, the counter says so at once.
+    frmPrevious none;
+    none.HospNum = QStringLiteral("H-00");
+    none.Form_Load();
+    QCOMPARE(none.lblNumRows()->text(), QStringLiteral("0 row(s)"));
     QVERIFY(db.messageTexts().isEmpty());
 }
 

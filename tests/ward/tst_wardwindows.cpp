@@ -2,7 +2,6 @@
 
 #include "../common/WindowFixture.h"
 #include "../reports/ReportFixture.h"
-#include "AbandonQuestion.h"
 #include "ChargeGridWidget.h"
 #include "ChargingWindows.h"
 #include "Components.h"
@@ -16,6 +15,7 @@
 #include "ReportState.h"
 #include "ReportViewer.h"
 #include "SqlConnection.h"
+#include "Ui.h"
 #include "WardLine.h"
 #include "WardWindows.h"
 #include "frmInPatient.h"
@@ -937,7 +937,7 @@ void TestWardWindows::orderCancelAsksBeforeTypedLinesAreLost()
         shown << w->isVisible();
     }
     QCOMPARE(shown, QList<bool>(2, !closed));
-    QCOMPARE(texts().mid(before), typed ? QStringList(2, AbandonQuestion::text()) : QStringList());
+    QCOMPARE(texts().mid(before), typed ? QStringList(2, Ui::unsavedEntryQuestion()) : QStringList());
     QCOMPARE(logBookOrders(c()), 0);
 }
 

@@ -309,11 +309,11 @@ Rows inquiryInterpret(const SqlConnection &c, const QStringList &a)
 }
 
 // The clinical history of a request (request number, department): the visit's chief complaint,
-// diagnosis and surgical history, the request's reason and brief history.
+// admitting diagnosis and surgical history, the request's reason and brief history.
 Rows printDiagnosis(const SqlConnection &c, const QStringList &a)
 {
     return c.query(
-        QStringLiteral("SELECT h.ChiefComplaint, h.Reason AS Diagnosis, '' AS Finding, q.BriefHistory, "
+        QStringLiteral("SELECT h.ChiefComplaint, h.AdmDiagnosis AS Diagnosis, '' AS Finding, q.BriefHistory, "
                        "q.Reason AS ImagingReason, h.SurgicalReason FROM RADIOLOGY.tbRadiologyRequests q "
                        "LEFT JOIN RADIOLOGY.tbRadioBriefHistory h ON h.IDNum = q.IdNum "
                        "WHERE q.RequestNum = ? AND q.RevenueID = ?"),
