@@ -75,6 +75,24 @@ bool settingFlag(const QString &section, const QString &key)
     return Vb::CBool(
         Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), section, key, QStringLiteral("0")));
 }
+
+// One log-in row a session: the database hands out its sequence number.
+void openLogInRow(const QString &userCode)
+{
+    CurrentConnection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+        { QString(), userCode, QStringLiteral("LogIn:"), Vb::FormatDateTimeText(Clock::now()), QString() });
+}
+
+// The log-out of the session's row, on the connection the session ends with.
+void closeLogInRow()
+{
+    try {
+        G().gCurrentUser->SQLConnection().callProc(
+            QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), { G().gLogUserCode });
+    } catch (const RadError &) {
+        // The session ends all the same; its row keeps no log-out.
+    }
+}
 } // namespace
 
 void frmMain::Form_Load()
@@ -167,6 +185,8 @@ void frmMain::Login()
     if (ModFunc::IsDefaultDepartment(G().gSectionName))
         Ui::MsgBox(ModFunc::NoDepartmentMessage() + QStringLiteral("\r\n\r\nDefault department activated."),
             Ui::Information, Ui::appTitle());
+    // Start-up sets the user up twice; the session's row is written here, once.
+    openLogInRow(G().gCurrentUser->employeecode());
     UserSetup();
 }
 
@@ -182,11 +202,6 @@ void frmMain::UserSetup()
               QStringLiteral("SHOWSERVERNAME"), QStringLiteral("0"))
         == QLatin1String("1");
     m_lblServer->setText(showServer ? QStringLiteral("Connected to : ") + user.ServerName() : QString());
-
-    // The database hands out the log-in row's sequence number.
-    CurrentConnection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
-        { QString(), g.gLogUserCode, QStringLiteral("LogIn:"), Vb::FormatDateTimeText(Clock::now()),
-            QString() });
     LoadAccessFlags();
     ModFunc::ApplyUserRights();
     QString code;
@@ -397,6 +412,7 @@ void frmMain::Logout(bool &exit)
     m_hoverIndex = -1;
     ModFunc::DisableAllRights(m_rights.get());
     Globals &g = G();
+    closeLogInRow();
     g.gCurrentUser->SQLConnection().Close();
     g.gCurrentUser->Connected = false;
     g.gCurrentUser = std::make_unique<CurrentUser>();
@@ -524,12 +540,7 @@ void frmMain::Form_Unload()
         CurrentUser &user = *g.gCurrentUser;
         if (user.Connected) {
             clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Exit REprogram;"));
-            try {
-                user.SQLConnection().callProc(
-                    QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), { g.gLogUserCode });
-            } catch (const RadError &) {
-                // The program ends all the same.
-            }
+            closeLogInRow();
         }
         if (user.Connected)
             ModFunc::RunClientUpdate();

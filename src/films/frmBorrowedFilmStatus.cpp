@@ -243,7 +243,8 @@ void frmBorrowedFilmStatus::Form_Load()
 
 void frmBorrowedFilmStatus::RefreshStatusList()
 {
-    loadLoans(FilmLoans::searchMode(m_searchBy->currentText()), m_search->text().trimmed());
+    // Names are stored with their apostrophes as back-quotes: the typed text is searched as saved.
+    loadLoans(FilmLoans::searchMode(m_searchBy->currentText()), Vb::ToBackQuote(m_search->text().trimmed()));
 }
 
 // The loans in the order listed, the first batch at once and the rest as the user scrolls. The

@@ -31,6 +31,13 @@ Message check(const Entry &entry)
     if (!Vb::IsNumeric(entry.maxQuantity))
         return { QStringLiteral("Maximum Quantity should be of type NUMERIC."),
             Ui::Information | Ui::Exclamation };
+    // A negative rate would charge the patient a credit.
+    for (int i = 0; i < entry.rates.size(); ++i) {
+        if (Vb::IsNumeric(entry.rates.at(i)) && Vb::Val(entry.rates.at(i)) < 0) {
+            return { QStringLiteral("Rate %1 cannot be negative.").arg(QChar(char16_t(u'A' + i))),
+                Ui::Exclamation, i };
+        }
+    }
     return {};
 }
 

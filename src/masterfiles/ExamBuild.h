@@ -54,6 +54,7 @@ struct Message
 {
     QString text;
     int style = 0;
+    int rate = -1; // the rate box refused, from 0; -1 when the message is about no rate
     bool isEmpty() const { return text.isEmpty(); }
 };
 // The first reason the entry cannot be saved; empty when it can.

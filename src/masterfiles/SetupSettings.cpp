@@ -1,5 +1,7 @@
 #include "SetupSettings.h"
 
+#include <QRegularExpression>
+
 #include "ColumnLengths.h"
 #include "Globals.h"
 #include "Rows.h"
@@ -65,12 +67,29 @@ int SetupSettings::maxLength(const QString &box)
     return 0;
 }
 
+const QStringList &SetupSettings::countBoxes()
+{
+    static const QStringList boxes { QStringLiteral("txtFileNo"), QStringLiteral("txtResultEdit") };
+    return boxes;
+}
+
 QString SetupSettings::firstNonNumber() const
 {
-    for (const QString &box : numberBoxes()) {
-        if (!NumberBoxes::isNumber(text(box)))
+    for (const QString &box : numberBoxes() + countBoxes()) {
+        if (!refusal(box).isEmpty())
             return box;
     }
+    return {};
+}
+
+QString SetupSettings::refusal(const QString &box) const
+{
+    static const QRegularExpression count(QStringLiteral("^\\s*\\d*\\s*$"));
+    const QString t = text(box);
+    if (countBoxes().contains(box) && !count.match(t).hasMatch())
+        return QStringLiteral("\"%1\" is not a whole number. Please enter a whole number.").arg(t.trimmed());
+    if (numberBoxes().contains(box) && !NumberBoxes::isNumber(t))
+        return NumberBoxes::message(t);
     return {};
 }
 

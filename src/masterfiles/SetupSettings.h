@@ -63,8 +63,12 @@ public:
     QString text(const QString &box) const { return m_text.value(box); }
     void setText(const QString &box, const QString &text) { m_text.insert(box, text); }
 
-    // The first number box whose text is no number; empty text when all of them hold one.
+    // The boxes that hold a count (the file number, the result edits): whole numbers or empty.
+    static const QStringList &countBoxes();
+    // The first number or count box whose text is refused; empty text when none is.
     QString firstNonNumber() const;
+    // Why the box's text is refused; empty when it is not.
+    QString refusal(const QString &box) const;
 
     // The value of the selected button of a group; empty text when none is selected.
     QString choice(const QString &group) const { return m_choice.value(group); }

@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "Settings.h"
 #include "Vb.h"
+#include "WholeNumberSetting.h"
 
 namespace {
 
@@ -60,14 +61,14 @@ struct TextOption
     const char *box;
     const char *key;
     const char *defaultValue;
-    bool numeric;
 };
 
+// Both are counts: result entry and result printing read them as whole numbers.
 const QList<TextOption> &textOptions()
 {
     static const QList<TextOption> options = {
-        { "txtTotalLineBreaks", "TOTALLINEBREAKSPERPAGE", "43", false },
-        { "txtPrintCopies", "RESULTPRINTCOPIES", "1", true },
+        { "txtTotalLineBreaks", "TOTALLINEBREAKSPERPAGE", "43" },
+        { "txtPrintCopies", "RESULTPRINTCOPIES", "1" },
     };
     return options;
 }
@@ -141,21 +142,26 @@ bool WorkstationOptions::enter(const QString &box)
     if (!o)
         return false;
     const QString value = text(box).trimmed();
-    if (o->numeric && !Vb::IsNumeric(value))
+    if (!WholeNumberSetting::accepts(value))
         return false;
     Settings::SaveSetting(App, ResultEntrySection, QLatin1String(o->key), value);
     return true;
+}
+
+void WorkstationOptions::readTexts()
+{
+    for (const TextOption &o : textOptions()) {
+        setText(QLatin1String(o.box),
+            Settings::GetSetting(
+                App, ResultEntrySection, QLatin1String(o.key), QLatin1String(o.defaultValue)));
+    }
 }
 
 void WorkstationOptions::load()
 {
     // The text boxes are read between the check boxes; reading has no effects of its own, so
     // only the check boxes' order matters.
-    for (const TextOption &o : textOptions()) {
-        setText(QLatin1String(o.box),
-            Settings::GetSetting(
-                App, ResultEntrySection, QLatin1String(o.key), QLatin1String(o.defaultValue)));
-    }
+    readTexts();
     for (const CheckOption &o : checkOptions()) {
         switch (o.load) {
         case Load::NotRead:

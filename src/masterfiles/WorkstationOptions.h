@@ -22,10 +22,12 @@ public:
 
     QString text(const QString &box) const { return m_text.value(box); }
     void setText(const QString &box, const QString &text) { m_text.insert(box, text); }
-    // Enter in a text box: writes the trimmed text. False, writing nothing, when the print
-    // copies box holds no number.
+    // Enter in a text box: writes the trimmed text. False, writing nothing, when the box holds
+    // no whole number from 1 to 32767.
     bool enter(const QString &box);
 
+    // Reads the text boxes only, as stored.
+    void readTexts();
     // Reads the options into the boxes in the stored order. Setting a box counts as its click,
     // so an option that loads as on where the box was cleared is written back.
     void load();

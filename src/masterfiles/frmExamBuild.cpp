@@ -666,7 +666,7 @@ void frmExamBuild::cmdSave_Click()
         return;
     if (const ExamBuild::Message m = ExamBuild::check(e); !m.isEmpty()) {
         Ui::MsgBox(m.text, m.style);
-        m_txtMaxQty->setFocus();
+        (m.rate < 0 ? m_txtMaxQty : m_rates.at(m.rate))->setFocus();
         return;
     }
     try {

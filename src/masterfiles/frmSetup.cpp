@@ -31,6 +31,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -69,6 +71,7 @@ frmSetup::frmSetup(QWidget *parent)
     setWindowTitle(QStringLiteral("Settings"));
     buildUi();
     showSettings();
+    m_savedRow = shownRow();
 }
 
 int frmSetup::open(QWidget *parent)
@@ -214,6 +217,7 @@ void frmSetup::buildUi()
 
     for (const QString &name : SetupSettings::numberBoxes())
         KeyInSetFilter::install(m_edits.value(name), NumberKeys);
+    KeyInSetFilter::install(m_edits.value(QStringLiteral("txtResultEdit")), QStringLiteral("1234567890"));
     for (const char *name : { "txtStatOperator", "txtOperator", "txtEROperator", "txtHolidayOperator",
              "txtBRegHrsOperator", "txtMarkUpLimitOperator" })
         KeyInSetFilter::install(m_edits.value(QLatin1String(name)), OperatorKeys);
@@ -401,17 +405,24 @@ QWidget *frmSetup::buildRequestsTab()
         { "chkOPDRequesting", QStringLiteral("Enable OPD Module Requesting") },
         { "chkPrepaidRequests", QStringLiteral("Enable Prepaid Requests") },
     };
-    const int half = (int(boxes.size()) + 1) / 2;
     for (int i = 0; i < boxes.size(); ++i)
-        r->addWidget(check(boxes[i].first, boxes[i].second), i % half, i / half);
-    layout->addWidget(requests);
+        r->addWidget(check(boxes[i].first, boxes[i].second), i, 0);
+    // Side by side the long captions made the window wider than a small screen: one column,
+    // scrolled.
+    auto *scrolled = new QScrollArea;
+    scrolled->setObjectName(QStringLiteral("scrRequests"));
+    scrolled->setWidget(requests);
+    scrolled->setWidgetResizable(true);
+    scrolled->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrolled->setMinimumWidth(
+        requests->sizeHint().width() + scrolled->verticalScrollBar()->sizeHint().width());
+    layout->addWidget(scrolled, 1);
 
     auto *suffixes = new QFormLayout;
     suffixes->addRow(label(QStringLiteral("HMO`s")), edit("txtHMOFileNum"));
     suffixes->addRow(label(QStringLiteral("Cash")), edit("txtCashFileNum"));
     suffixes->addRow(label(QStringLiteral("Parvisa")), edit("txtParvisaFileNum"));
     layout->addLayout(suffixes);
-    layout->addStretch();
     return tab;
 }
 
@@ -674,6 +685,7 @@ void frmSetup::LoadSetup()
     showSettings();
     m_options.load();
     showOptions();
+    m_savedRow = shownRow();
 }
 
 void frmSetup::optDepartment_Click(int index)
@@ -694,7 +706,7 @@ void frmSetup::SaveSetup()
 {
     Globals &g = G();
     if (const QString box = m_settings.firstNonNumber(); !box.isEmpty()) {
-        Ui::MsgBox(NumberBoxes::message(m_settings.text(box)), Ui::Exclamation);
+        Ui::MsgBox(m_settings.refusal(box), Ui::Exclamation);
         if (QLineEdit *e = m_edits.value(box)) {
             for (int i = 0; i < m_tabs->count(); ++i) {
                 if (m_tabs->widget(i)->isAncestorOf(e))
@@ -720,6 +732,7 @@ void frmSetup::SaveSetup()
             { unified ? QStringLiteral("1") : QStringLiteral("0") });
     });
 
+    m_savedRow = shownRow();
     m_settings.refreshGlobals(g);
     if (const int department = m_settings.byDepartment())
         WorkstationOptions::saveLoginDepartment(department);
@@ -748,6 +761,35 @@ void frmSetup::Command2_Click()
     reject();
 }
 
+QStringList frmSetup::shownRow() const
+{
+    return m_settings.writeValues({}, {}, {});
+}
+
+bool frmSetup::hasUnsavedChanges() const
+{
+    if (shownRow() != m_savedRow)
+        return true;
+    // A workstation text takes effect on Enter: one typed without it is not kept either.
+    WorkstationOptions stored;
+    stored.readTexts();
+    for (const QString &box : WorkstationOptions::textBoxes()) {
+        if (m_options.text(box) != stored.text(box))
+            return true;
+    }
+    return false;
+}
+
+void frmSetup::reject()
+{
+    if (hasUnsavedChanges()
+        && Ui::MsgBox(QStringLiteral("Data is not saved. Abandon current entry?"), Ui::Question | Ui::YesNo,
+               Ui::appTitle())
+            != Ui::Yes)
+        return;
+    QDialog::reject();
+}
+
 // ---- workstation options --------------------------------------------------------------------
 
 void frmSetup::cmdSMSEmailUpdate_Click()
@@ -757,8 +799,10 @@ void frmSetup::cmdSMSEmailUpdate_Click()
 
 void frmSetup::txtTotalLineBreaks_KeyPress(int keyAscii)
 {
-    if (keyAscii == EnterKey)
-        m_options.enter(QStringLiteral("txtTotalLineBreaks"));
+    if (keyAscii == EnterKey && !m_options.enter(QStringLiteral("txtTotalLineBreaks"))) {
+        Ui::MsgBox(QStringLiteral("Total Line Breaks per Page takes a whole number from 1 to 32767."),
+            Ui::Information, Ui::appTitle());
+    }
 }
 
 void frmSetup::txtPrintCopies_KeyPress(int keyAscii)

@@ -58,6 +58,10 @@ public:
     // The RevenueID a modality button stands for (1-based), empty when it stands for none.
     QString departmentTag(int index) const { return m_departmentTags.value(index - 1); }
 
+    // CLOSE, Esc and the title bar's close: typed values that are not saved are given up only
+    // when the user says so.
+    void reject() override;
+
 protected:
     // Asks for the picture file; an empty text when none was chosen.
     virtual QString choosePictureFile();
@@ -84,11 +88,16 @@ private:
     void showOptions();
     void settingsCheck_Click(const QString &box, bool on);
     void optionCheck_Click(const QString &box, bool on);
+    // The settings row as last loaded or saved, and whether the window now differs from it or
+    // from the workstation's stored texts.
+    QStringList shownRow() const;
+    bool hasUnsavedChanges() const;
 
     SetupSettings m_settings;
     WorkstationOptions m_options;
     QString m_picturePath;
     QStringList m_departmentTags;
+    QStringList m_savedRow;
     bool m_showing = false;
 
     QHash<QString, QCheckBox *> m_checks;

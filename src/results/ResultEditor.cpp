@@ -10,6 +10,7 @@
 #include "SpeechInput.h"
 #include "Ui.h"
 #include "Vb.h"
+#include "WholeNumberSetting.h"
 #include "asRuler1.h"
 #include "frmSymbols.h"
 
@@ -543,14 +544,8 @@ void ResultEditor::txtInterpretation_SelChange()
         return;
     const int line = PageCounter::lineIndexAt(*m_text->document(), m_text->textCursor().selectionStart());
     m_lineIndex = line;
-    qint16 perPage = 0;
-    try {
-        perPage = Vb::CInt(Settings::GetSetting(
-            App, Section, QStringLiteral("TOTALLINEBREAKSPERPAGE"), QStringLiteral("43")));
-    } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::Information, Ui::appTitle());
-        return;
-    }
+    const int perPage = WholeNumberSetting::read(App, Section, QStringLiteral("TOTALLINEBREAKSPERPAGE"),
+        QStringLiteral("Total Line Breaks per Page (Result Entry)"), 43);
     m_pageNum->clear();
     try {
         m_pageNum->setText(PageCounter::pageOf(line, perPage));

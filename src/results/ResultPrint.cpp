@@ -4,6 +4,7 @@
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Vb.h"
+#include "WholeNumberSetting.h"
 
 namespace ResultEntry {
 namespace {
@@ -83,13 +84,8 @@ ResultPrintSetting resultPrintSetting()
     setting.direct
         = Settings::GetSetting(app, section, QStringLiteral("DIRECTRESULTPRINTING"), QStringLiteral("0"))
         == QLatin1String("1");
-    bool isNumber = false;
-    setting.copies
-        = Settings::GetSetting(app, section, QStringLiteral("RESULTPRINTCOPIES"), QStringLiteral("1"))
-              .trimmed()
-              .toInt(&isNumber);
-    if (!isNumber)
-        throw DbError(QStringLiteral("Type mismatch"));
+    setting.copies = WholeNumberSetting::read(
+        app, section, QStringLiteral("RESULTPRINTCOPIES"), QStringLiteral("Result Print Copies"), 1);
     return setting;
 }
 

@@ -22,6 +22,7 @@
 #include "RowsModel.h"
 #include "ServerDate.h"
 #include "SqlConnection.h"
+#include "SqlText.h"
 #include "Ui.h"
 #include "UserAction.h"
 #include "UserDoctor.h"
@@ -985,9 +986,9 @@ void frmStatusPatientList::mnuPrintGrid_Click()
     ModFunc::OpenReport(ReportFiles::templatePath(QStringLiteral("DAVPatientsMonitoringList.rpt")),
         QStringLiteral("RADIOLOGY"),
         { g.gCompanyName, g.gCompanyAddress, title, words.join(QStringLiteral("; ")), start, end, state,
-            last.isEmpty() ? QString() : last + QLatin1Char('%'),
-            first.isEmpty() ? QString() : first + QLatin1Char('%'), hosp, txtResidentID->text(),
-            txtAccession->text(), txtSearchRadID->text(),
+            last.isEmpty() ? QString() : SqlText::likeLiteral(last) + QLatin1Char('%'),
+            first.isEmpty() ? QString() : SqlText::likeLiteral(first) + QLatin1Char('%'), hosp,
+            txtResidentID->text(), txtAccession->text(), txtSearchRadID->text(),
             optPending->isChecked() && !chkAllExams->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
             q.sections.join(QLatin1Char(',')), exams.join(QLatin1Char(',')), priority,
             optOrderByFieldName.at(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),

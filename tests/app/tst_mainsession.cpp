@@ -1,5 +1,6 @@
 #include "TestDb.h"
 
+#include "ActivityLog.h"
 #include "AppWindows.h"
 #include "ClientUpdate.h"
 #include "Clock.h"
@@ -50,6 +51,7 @@ private slots:
     void initTestCase() { registerProgramWindows(); }
     void cleanup();
     void logOffAndLogInAsAnotherUser();
+    void oneLogInRowPerSession();
     void logOffShowsTheNewUser_data();
     void logOffShowsTheNewUser();
     void logOffWithoutLogInEnds();
@@ -138,6 +140,30 @@ void TestMainSession::logOffAndLogInAsAnotherUser()
     QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive());
     QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
     QVERIFY(db.messages().isEmpty());
+}
+
+// Each session has one log-in row: Log Off records its log-out, and the next session's actions
+// go to the next session's row only.
+void TestMainSession::oneLogInRowPerSession()
+{
+    TestDb db;
+    {
+        frmMain main;
+        start(db, main, QStringLiteral("CLERK01"));
+        QCOMPARE(logInRows(db, QStringLiteral("CLERK01")).count(), 1);
+        clsFunction::Update_LogFile(QStringLiteral("CLERK01"), QStringLiteral("First; "));
+        db.answerLogIn(QStringLiteral("CLERK01"));
+        main.cmdLogOff_Click();
+        QVERIFY(!main.ended());
+        clsFunction::Update_LogFile(QStringLiteral("CLERK01"), QStringLiteral("Second; "));
+        main.close();
+    }
+    const Rows rows = logInRows(db, QStringLiteral("CLERK01"));
+    QCOMPARE(rows.count(), 2);
+    QCOMPARE(rows.text(0, u"Remarks"), QStringLiteral("LogIn:First; "));
+    QCOMPARE(rows.text(1, u"Remarks"), QStringLiteral("LogIn:Second; Exit REprogram;"));
+    QVERIFY(!rows.isNull(0, u"LogOutDate"));
+    QVERIFY(!rows.isNull(1, u"LogOutDate"));
 }
 
 void TestMainSession::logOffShowsTheNewUser_data()

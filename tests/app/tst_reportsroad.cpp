@@ -72,11 +72,12 @@ void TestReportsRoad::eachWayFromTheBrowserToAPdf_data()
         << "RadioAudit.rpt"
         << "Audit Report"
         << QStringList { "Audit Report", "DC0001X", "VILLANUEVA, CARMEN LIM", "In all: 9 exam(s) 3,385.00" };
+    // The slips' doctors' fee and supply lines are charges, not exams: five exams of nine lines.
     QTest::newRow("opened and previewed")
         << "btnMenu12" << QStringList { "cmdStatisticalReports", "cmdConsultant" } << "frmDateRange"
         << "Radiology_OtherStatiscalReports.rpt"
         << "STATISCAL REPORT"
-        << QStringList { "Statistical Report", "X-RAY SECTION", "IPD 3 OPD 6 Grand total 9" };
+        << QStringList { "Statistical Report", "X-RAY SECTION", "IPD 2 OPD 3 Grand total 5" };
     QTest::newRow("daily report") << "btnMenu11" << QStringList { "cmdInDaily" } << "frmDaily"
                                   << "DailyReportUngroup.rpt"
                                   << "Audit Report"

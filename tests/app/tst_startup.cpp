@@ -24,7 +24,7 @@ private slots:
     void initTestCase() { registerProgramWindows(); }
     void splashShowsTheInstitution();
     void startsAndShowsCaption();
-    void writesTwoLogInRowsAndRecordsExit();
+    void writesOneLogInRowAndRecordsExit();
     void cancelledLogInEnds();
     void userWithoutDepartmentEnds();
     void defaultDepartmentGoesOn();
@@ -81,7 +81,7 @@ void TestStartup::startsAndShowsCaption()
     QVERIFY(!main.findChild<QAction *>(QStringLiteral("mnuPendingRequest"))->isEnabled());
 }
 
-void TestStartup::writesTwoLogInRowsAndRecordsExit()
+void TestStartup::writesOneLogInRowAndRecordsExit()
 {
     TestDb db;
     db.answerLogIn(QStringLiteral("CLERK01"));
@@ -96,12 +96,9 @@ void TestStartup::writesTwoLogInRowsAndRecordsExit()
     const Rows rows = c.query(
         QStringLiteral("SELECT LogSequence, Remarks, LogOutDate FROM RADIOLOGY.tbRadiology_UserLogin"
                        " WHERE EmployeeID = 'CLERK01' ORDER BY LogSequence"));
-    QCOMPARE(rows.count(), 2);
-    QVERIFY(rows.text(0, u"LogSequence") != rows.text(1, u"LogSequence"));
-    for (int i = 0; i < 2; ++i) {
-        QCOMPARE(rows.text(i, u"Remarks"), QStringLiteral("LogIn:Exit REprogram;"));
-        QVERIFY(!rows.text(i, u"LogOutDate").isEmpty());
-    }
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.text(0, u"Remarks"), QStringLiteral("LogIn:Exit REprogram;"));
+    QVERIFY(!rows.text(0, u"LogOutDate").isEmpty());
 }
 
 void TestStartup::cancelledLogInEnds()
@@ -229,7 +226,6 @@ void TestStartup::userSetupFailure_data()
     QTest::addColumn<int>("rowsBefore");
     QTest::addColumn<QString>("message");
     QTest::newRow("first run") << 0 << "MAIN.LOAD: log-in refused SUB:Load_Prog_Settings ";
-    QTest::newRow("second run") << 1 << "MAIN.LOAD: log-in refused";
 }
 
 void TestStartup::userSetupFailure()

@@ -188,6 +188,15 @@ void TestFilmLoans::lendsThenTakesBack()
                                                 "WHERE RequestNum = ?");
     QCOMPARE(c().query(patientNames.arg(QStringLiteral("tbRadioBorrowedFilms")), { req.toLongLong() }).data(),
         c().query(patientNames.arg(QStringLiteral("tbRadiologyRequests")), { req.toLongLong() }).data());
+    // The status list finds the borrower as typed, apostrophe and all.
+    {
+        frmBorrowedFilmStatus status;
+        status.Form_Load();
+        child<QLineEdit>(status, QStringLiteral("txtSearch"))->setText(QStringLiteral("Dr. O'Neil"));
+        status.RefreshStatusList();
+        QCOMPARE(status.lvwBorrowed()->topLevelItemCount(), 1);
+        QCOMPARE(status.lvwBorrowed()->topLevelItem(0)->text(0), req);
+    }
     SqlConnection::setFixedServerNow(QDateTime(QDate(2025, 6, 5), QTime(8, 0)));
     borrow(req, [&](frmBorrow &w) {
         QVERIFY(w.onLoan());

@@ -51,7 +51,7 @@ private slots:
     void settingsOfUnknownDepartmentIsNoRow();
     void workstationRegistrationRoundTrip();
     void logInSequencesAreMadeByTheDatabase();
-    void remarksAreAppendedAndLogOutClosesOpenRows();
+    void remarksAndLogOutGoToTheNewestOpenRow();
     void auditRowIsWritten();
     void holidayOfToday_data();
     void holidayOfToday();
@@ -202,7 +202,7 @@ void TestProcedures::logInSequencesAreMadeByTheDatabase()
     QCOMPARE(rows.text(0, u"LogInfo"), QString());
 }
 
-void TestProcedures::remarksAreAppendedAndLogOutClosesOpenRows()
+void TestProcedures::remarksAndLogOutGoToTheNewestOpenRow()
 {
     TestDb db(TestDb::Empty);
     const SqlConnection one = db.open();
@@ -218,21 +218,21 @@ void TestProcedures::remarksAreAppendedAndLogOutClosesOpenRows()
     one.callProc(remarks, { QStringLiteral("RAD01"), QStringLiteral("Click Save; ") });
     two.callProc(remarks, { QStringLiteral("NOBODY"), QStringLiteral("Lost; ") });
 
+    // The employee's newest open row is the session's: the row an earlier session left open
+    // keeps its own trail.
     Rows clerk = logInRows(one, QStringLiteral("CLERK01"));
-    QCOMPARE(clerk.text(0, u"Remarks"), QStringLiteral("LogIn:Open User Logs; Cancel;"));
+    QCOMPARE(clerk.text(0, u"Remarks"), QStringLiteral("LogIn:"));
     QCOMPARE(clerk.text(1, u"Remarks"), QStringLiteral("LogIn:Open User Logs; Cancel;"));
     QCOMPARE(logInRows(one, QStringLiteral("TECH01")).text(0, u"Remarks"), QStringLiteral("LogIn:"));
     QCOMPARE(logInRows(one, QStringLiteral("RAD01")).text(0, u"Remarks"), QStringLiteral("Click Save; "));
 
     one.callProc(remarks, { QStringLiteral("CLERK01"), QStringLiteral("Exit REprogram;") });
     one.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), { QStringLiteral("CLERK01") });
-    two.callProc(remarks, { QStringLiteral("CLERK01"), QStringLiteral("After exit; ") });
 
     clerk = logInRows(one, QStringLiteral("CLERK01"));
-    for (int i = 0; i < 2; ++i) {
-        QCOMPARE(clerk.text(i, u"Remarks"), QStringLiteral("LogIn:Open User Logs; Cancel;Exit REprogram;"));
-        QVERIFY(Vb::ParseIso(clerk.text(i, u"LogOutDate")).isValid());
-    }
+    QCOMPARE(clerk.text(1, u"Remarks"), QStringLiteral("LogIn:Open User Logs; Cancel;Exit REprogram;"));
+    QVERIFY(Vb::ParseIso(clerk.text(1, u"LogOutDate")).isValid());
+    QVERIFY(clerk.isNull(0, u"LogOutDate"));
     QVERIFY(logInRows(one, QStringLiteral("TECH01")).isNull(0, u"LogOutDate"));
 }
 

@@ -191,23 +191,32 @@ void TestExamBuild::entryChecks_data()
     QTest::addColumn<QString>("maxQuantity");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("rateB");
     const QString numeric = QStringLiteral("Maximum Quantity should be of type NUMERIC.");
     QTest::newRow("no exam") << ""
                              << "1"
-                             << "Please select an exam first." << int(Ui::Information);
+                             << "Please select an exam first." << int(Ui::Information) << "";
     QTest::newRow("no exam comes first") << ""
                                          << "x"
-                                         << "Please select an exam first." << int(Ui::Information);
+                                         << "Please select an exam first." << int(Ui::Information) << "";
     QTest::newRow("empty maximum") << "NEW"
-                                   << "" << numeric << 112;
+                                   << "" << numeric << 112 << "";
     QTest::newRow("text maximum") << "XR-SKULL-AP"
-                                  << "two" << numeric << 112;
+                                  << "two" << numeric << 112 << "";
     QTest::newRow("whole number") << "NEW"
                                   << "2"
-                                  << "" << 0;
+                                  << "" << 0 << "";
     QTest::newRow("decimal with blanks") << "NEW"
                                          << " 2.5 "
-                                         << "" << 0;
+                                         << "" << 0 << "";
+    QTest::newRow("negative rate") << "NEW"
+                                   << "1"
+                                   << "Rate B cannot be negative." << int(Ui::Exclamation) << "-50";
+    QTest::newRow("zero rate") << "NEW"
+                               << "1"
+                               << "" << 0 << "0";
+    QTest::newRow("maximum first") << "NEW"
+                                   << "x" << numeric << 112 << "-50";
 }
 
 void TestExamBuild::entryChecks()
@@ -215,6 +224,7 @@ void TestExamBuild::entryChecks()
     ExamBuild::Entry e;
     e.itemId = FETCHED(QString, itemId);
     e.maxQuantity = FETCHED(QString, maxQuantity);
+    e.rates[1] = FETCHED(QString, rateB);
     const ExamBuild::Message m = ExamBuild::check(e);
     QCOMPARE(m.text, FETCHED(QString, text));
     QCOMPARE(m.style, FETCHED(int, style));
@@ -622,6 +632,20 @@ void TestExamBuild::windowRefusesBeforeWriting()
     QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtExam"))->text(), QStringLiteral("WRIST AP"));
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing")), exams);
     QCOMPARE(WindowFixture::auditRows(db, ExamBuild::AuditActivity), 0);
+
+    // A negative rate would bill a credit: refused where it is typed, and where it is written.
+    auto *rateC = child<QLineEdit>(w, QStringLiteral("txtRateC"));
+    rateC->setText(QStringLiteral("-50"));
+    save->click();
+    QCOMPARE(db.messages().last().text, QStringLiteral("Rate C cannot be negative."));
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing")), exams);
+    ExamBuild::Entry negative = newExam();
+    negative.rates[2] = QStringLiteral("-50");
+    QVERIFY_THROWS_EXCEPTION(RadError,
+        ExamBuild::save(db.connection(), { QStringLiteral("XR"), QStringLiteral("XRAY") }, negative,
+            QStringLiteral("ADMIN01")));
+    QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing")), exams);
+    rateC->setText(QStringLiteral("0"));
 
     child<QLineEdit>(w, QStringLiteral("txtRateA"))->setText(QStringLiteral("300"));
     save->click();

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -109,6 +110,8 @@ private slots:
     void numberBoxesTakeOnlyNumbers();
     void boxesTakeAtMostTheirColumnsLength();
     void workstationOptions();
+    void closeAsksBeforeDroppingTypedValues();
+    void fitsASmallScreenWithAModalityPicked();
     void keyFilters();
     void backgroundPicture();
 
@@ -471,11 +474,82 @@ void TestFrmSetup::workstationOptions()
     QTest::keyClick(copies, Qt::Key_Return);
     QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("3"));
 
+    // The lines per page are a count too: "4x" is refused where it is typed.
+    QLineEdit *lineBreaks = setupEdit(w, "txtTotalLineBreaks");
+    setupType(lineBreaks, QStringLiteral("4x"));
+    QTest::keyClick(lineBreaks, Qt::Key_Return);
+    QCOMPARE(db.messageTexts().last(),
+        QStringLiteral("Total Line Breaks per Page takes a whole number from 1 to 32767."));
+    QCOMPARE(registry("RESULTENTRY", "TOTALLINEBREAKSPERPAGE"), QStringLiteral("<none>"));
+    setupType(lineBreaks, QStringLiteral("40"));
+    QTest::keyClick(lineBreaks, Qt::Key_Return);
+    QCOMPARE(registry("RESULTENTRY", "TOTALLINEBREAKSPERPAGE"), QStringLiteral("40"));
+
     setupEdit(w, "txtDefaultSubject")->setText(QStringLiteral("Your result"));
     w.cmdSMSEmailUpdate_Click();
     QCOMPARE(registry("SMSEMAIL", "DEFAULTSUBJECT"), QStringLiteral("Your result"));
     QCOMPARE(registry("SMSEMAIL", "EMAILSENDER"), setupEdit(w, "txtSender")->text());
     QVERIFY(registry("SMSEMAIL", "DEFAULTBODY").contains(QStringLiteral("PDF")));
+}
+
+// CLOSE (and Esc) keeps the window when typed values are not saved and the user says No.
+void TestFrmSetup::closeAsksBeforeDroppingTypedValues()
+{
+    TestDb db;
+    logIn(db);
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    w.optDepartment_Click(1);
+    auto *close = setupChild<QPushButton>(w, QStringLiteral("Command2"));
+    const auto closes = [&] {
+        QSignalSpy finished(&w, &QDialog::finished);
+        close->click();
+        return finished.count() == 1;
+    };
+    // Nothing typed: closed without a question.
+    db.recordMessages();
+    QVERIFY(closes());
+    QVERIFY(db.messages().isEmpty());
+
+    QLineEdit *markup = setupEdit(w, "txtMarkupRate");
+    const QString stored = markup->text();
+    setupType(markup, QStringLiteral("25"));
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::No); });
+    QVERIFY(!closes());
+    QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("Data is not saved. Abandon current entry?") });
+    QCOMPARE(db.messages().first().style, int(Ui::Question | Ui::YesNo));
+    QCOMPARE(markup->text(), QStringLiteral("25"));
+    QCOMPARE(settingsRow(G().gRevenueID).text(0, u"Markup"), stored);
+
+    // Typed back as stored, nothing is lost; a line-break count typed without Enter would be.
+    setupType(markup, stored);
+    setupType(setupEdit(w, "txtTotalLineBreaks"), QStringLiteral("50"));
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    QVERIFY(closes());
+    QCOMPARE(db.messageTexts().size(), 2);
+}
+
+// Picking a modality shows its pages; the window, SAVE and CLOSE stay on a 1366 x 768 screen
+// (less the task bar).
+void TestFrmSetup::fitsASmallScreenWithAModalityPicked()
+{
+    TestDb db;
+    logIn(db);
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    w.optDepartment_Click(1);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QSize natural = w.sizeHint().expandedTo(w.minimumSizeHint());
+    QVERIFY2(natural.width() <= 1366 && natural.height() <= 738,
+        qPrintable(QStringLiteral("%1 x %2").arg(natural.width()).arg(natural.height())));
+    w.resize(natural);
+    QCoreApplication::processEvents();
+    for (const char *name : { "Command1", "Command2" }) {
+        auto *button = setupChild<QPushButton>(w, QLatin1String(name));
+        QVERIFY(button->isVisible());
+        QVERIFY2(w.rect().contains(QRect(button->mapTo(&w, QPoint()), button->size())), name);
+    }
 }
 
 void TestFrmSetup::keyFilters()
@@ -552,12 +626,21 @@ void TestFrmSetup::numberBoxesTakeOnlyNumbers_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("mended");
+    const QString number = QStringLiteral("\"%1\" is not a number. Please enter a number.");
+    const QString count = QStringLiteral("\"%1\" is not a whole number. Please enter a whole number.");
     QTest::newRow("two points") << "txtMarkupRate"
-                                << "1.2.3";
+                                << "1.2.3" << number << "1.5";
     QTest::newRow("point alone") << "txtHoliday"
-                                 << ".";
+                                 << "." << number << "1.5";
     QTest::newRow("double point") << "txtCompanyMarkup"
-                                  << "12..5";
+                                  << "12..5" << number << "1.5";
+    // The file number and the result edits are counts.
+    QTest::newRow("file number with a point") << "txtFileNo"
+                                              << "12.5" << count << "12";
+    QTest::newRow("result edits as a word") << "txtResultEdit"
+                                            << "two" << count << "2";
 }
 
 // A number box holding no number stops the save with a message; nothing is written.
@@ -565,6 +648,8 @@ void TestFrmSetup::numberBoxesTakeOnlyNumbers()
 {
     QFETCH(QString, box);
     QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QString, mended);
     TestDb db;
     logIn(db);
     SetupWindow w;
@@ -572,15 +657,14 @@ void TestFrmSetup::numberBoxesTakeOnlyNumbers()
     const QString before = settingsRow(QStringLiteral("XR")).text(0, u"PMarkUp");
     QVERIFY(before != QLatin1String("7"));
     setupType(setupEdit(w, "txtMrkupRate"), QStringLiteral("7"));
-    setupType(setupEdit(w, box.toLatin1().constData()), text);
-    QCOMPARE(setupEdit(w, box.toLatin1().constData())->text(), text);
+    // Pasted, so that no key filter stands in the way.
+    setupEdit(w, box.toLatin1().constData())->setText(text);
     w.Command1_Click();
-    QCOMPARE(db.messageTexts(),
-        QStringList { QStringLiteral("\"%1\" is not a number. Please enter a number.").arg(text) });
+    QCOMPARE(db.messageTexts(), QStringList { message.arg(text) });
     QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"PMarkUp"), before);
 
     // Mended, the same save goes through.
-    setupType(setupEdit(w, box.toLatin1().constData()), QStringLiteral("1.5"));
+    setupType(setupEdit(w, box.toLatin1().constData()), mended);
     w.Command1_Click();
     QCOMPARE(db.messageTexts().last(), SetupSaved);
     QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"PMarkUp"), QStringLiteral("7"));

@@ -471,9 +471,19 @@ void TestSetupLogic::textOptionsAreWrittenOnEnter()
     o.setText(QStringLiteral("txtPrintCopies"), QStringLiteral(" 3 "));
     QVERIFY(o.enter(QStringLiteral("txtPrintCopies")));
     QCOMPARE(Settings::GetSetting(app, "RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("3"));
-    o.setText(QStringLiteral("txtTotalLineBreaks"), QStringLiteral(" forty "));
+    // Both boxes are counts: what is no whole number from 1 up is refused and nothing written.
+    for (const char *refused : { " forty ", "4x", "2.5", "0", "-3", "40000", "" }) {
+        for (const char *box : { "txtTotalLineBreaks", "txtPrintCopies" }) {
+            o.setText(QLatin1String(box), QLatin1String(refused));
+            QVERIFY2(!o.enter(QLatin1String(box)), refused);
+        }
+    }
+    QCOMPARE(Settings::GetSetting(app, "RESULTENTRY", "TOTALLINEBREAKSPERPAGE", "missing"),
+        QStringLiteral("missing"));
+    QCOMPARE(Settings::GetSetting(app, "RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("3"));
+    o.setText(QStringLiteral("txtTotalLineBreaks"), QStringLiteral(" 40 "));
     QVERIFY(o.enter(QStringLiteral("txtTotalLineBreaks")));
-    QCOMPARE(Settings::GetSetting(app, "RESULTENTRY", "TOTALLINEBREAKSPERPAGE"), QStringLiteral("forty"));
+    QCOMPARE(Settings::GetSetting(app, "RESULTENTRY", "TOTALLINEBREAKSPERPAGE"), QStringLiteral("40"));
 }
 
 QTEST_MAIN(TestSetupLogic)

@@ -210,6 +210,12 @@ void loadFixture(const SqlConnection &c)
     insertRequest(c,
         { "XR", "260002", "H003", "Ramos", "Luis", "M", "XR-CHEST", "CHEST PA", "2026-02-27 10:00:00",
             "2026-02-27 11:00:00", "V", "1", "RAD01", "500", "D100", "", "Normal", "X", "", "305", "" });
+    // A doctor's fee and a supply charged on the chest's slip: lines beside the exams, not exams.
+    run("INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RevenueID, DepartmentID, IdNum, HospNum, "
+        "LastName, FirstName, Sex, ItemID, TransDate, Status, Quantity, Amount, RefNum, RoomID, UserID) "
+        "VALUES ('R', 'XR', 'MD', '260001', 'H001', 'Garcia', 'Juan', 'M', 'D100', '2026-03-10 08:31:00', "
+        "'X', 1, 250, '260001', '201', 'CLERK01'), ('R', 'XR', 'CS', '260001', 'H001', 'Garcia', 'Juan', "
+        "'M', 'MED1', '2026-03-10 08:32:00', 'X', 2, 120, '260001', '201', 'CLERK01')");
     for (const auto &[request, revenue] : { std::pair { chest, "XR" }, { skull, "XR" }, { abdomen, "US" } })
         c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyResults (RequestNum, RevenueID, RadCode, "
                                  "RadTechID) VALUES (?, ?, 'R200', 'TECH01')"),

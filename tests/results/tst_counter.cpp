@@ -113,38 +113,38 @@ private slots:
         QCOMPARE(editor->lblLineBreaks()->text(), QString::number(editor->lineIndex()));
     }
 
+    // A stored value that is no whole number counts as the default of 43 lines: the user is told
+    // once, and the caret and the typing go on.
     void badSettings_data()
     {
         QTest::addColumn<QString>("setting");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("page"); // shown afterwards
-        QTest::newRow("not a number") << "abc"
-                                      << "Type mismatch"
-                                      << "2";
-        QTest::newRow("beyond 16 bits") << "40000"
-                                        << "Overflow"
-                                        << "2";
-        QTest::newRow("zero") << "0"
-                              << "Division by zero"
-                              << "";
+        QTest::newRow("typed with a letter") << "4x";
+        QTest::newRow("beyond 16 bits") << "40000";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-5";
     }
     void badSettings()
     {
         QFETCH(QString, setting);
-        QFETCH(QString, message);
-        QFETCH(QString, page);
         auto editor = shownEditor(60);
         caretToLine(*editor, 50);
         linesPerPage(setting);
         caretToLine(*editor, 55);
         QCOMPARE(m_boxes.size(), 1);
-        QCOMPARE(m_boxes.at(0).text, message);
+        QCOMPARE(m_boxes.at(0).text,
+            QStringLiteral(
+                "The setting \"Total Line Breaks per Page (Result Entry)\" of this workstation reads "
+                "\"%1\", which is not a whole number from 1 to 32767; 43 is used instead. Correct "
+                "it in the Radiology Setup (F12).")
+                .arg(setting));
         QCOMPARE(m_boxes.at(0).title, Ui::appTitle());
-        QCOMPARE(m_boxes.at(0).icon(), int(Ui::Information));
-        QCOMPARE(editor->lblPageNum()->text(), page);
-        QCOMPARE(editor->lblLineBreaks()->text(), QString("50"));
-        caretToLine(*editor, 56); // again at every caret movement
-        QCOMPARE(m_boxes.size(), 2);
+        QCOMPARE(m_boxes.at(0).icon(), int(Ui::Exclamation));
+        QCOMPARE(editor->lblPageNum()->text(), QString("2"));
+        QCOMPARE(editor->lblLineBreaks()->text(), QString("55"));
+        caretToLine(*editor, 56);
+        QTest::keyClicks(editor->txtInterpretation(), "typed");
+        QVERIFY(editor->txtInterpretation()->toPlainText().contains(QStringLiteral("typed")));
+        QCOMPARE(m_boxes.size(), 1);
     }
 
     void lineLabelFollowsSetting()

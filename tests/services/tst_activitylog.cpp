@@ -79,12 +79,21 @@ void TestActivityLog::closedRowsAreLeftAlone()
     clsFunction::Update_LogFile(QStringLiteral("CLERK01"), QStringLiteral("Click Save; "));
     QCOMPARE(remarksOf(c, QStringLiteral("CLERK01")), QStringList { "LogIn:Exit REprogram;" });
 
-    // Two open rows, as after start-up: each keeps its own trail and receives the entry.
+    // A row an earlier session left open keeps its trail: the entry goes to the newest session's
+    // row, and so does the log-out.
     openRow(c, QStringLiteral("CLERK01"), QStringLiteral("LogIn:"));
     openRow(c, QStringLiteral("CLERK01"), QStringLiteral("LogIn:Open User Logs;"));
     clsFunction::Update_LogFile(QStringLiteral("CLERK01"), QStringLiteral("Click Save; "));
     QCOMPARE(remarksOf(c, QStringLiteral("CLERK01")),
-        QStringList({ "LogIn:Exit REprogram;", "LogIn:Click Save; ", "LogIn:Open User Logs;Click Save; " }));
+        QStringList({ "LogIn:Exit REprogram;", "LogIn:", "LogIn:Open User Logs;Click Save; " }));
+    c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), { QStringLiteral("CLERK01") });
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiology_UserLogin "
+                                     "WHERE EmployeeID = 'CLERK01' AND LogOutDate IS NULL"))
+                 .toInt(),
+        1);
+    clsFunction::Update_LogFile(QStringLiteral("CLERK01"), QStringLiteral("Later; "));
+    QCOMPARE(remarksOf(c, QStringLiteral("CLERK01")),
+        QStringList({ "LogIn:Exit REprogram;", "LogIn:Later; ", "LogIn:Open User Logs;Click Save; " }));
 }
 
 void TestActivityLog::failureKeepsTheTrailAndReachesNoCaller()

@@ -412,33 +412,48 @@ private slots:
     {
         QTest::addColumn<QString>("state"); // the state option, or empty for every state
         QTest::addColumn<bool>("pastResults"); // the right to see earlier work
-        QTest::newRow("every state") << QString() << true;
-        QTest::newRow("pending") << QStringLiteral("optPending") << true;
-        QTest::newRow("drafts") << QStringLiteral("optDrafts") << true;
-        QTest::newRow("verified") << QStringLiteral("optVerified") << true;
-        QTest::newRow("released") << QStringLiteral("optReleased") << true;
-        QTest::newRow("current work only") << QString() << false;
-        QTest::newRow("current verified only") << QStringLiteral("optVerified") << false;
+        QTest::addColumn<QString>("patient"); // the patient box
+        QTest::newRow("every state") << QString() << true << QString();
+        QTest::newRow("pending") << QStringLiteral("optPending") << true << QString();
+        QTest::newRow("drafts") << QStringLiteral("optDrafts") << true << QString();
+        QTest::newRow("verified") << QStringLiteral("optVerified") << true << QString();
+        QTest::newRow("released") << QStringLiteral("optReleased") << true << QString();
+        QTest::newRow("current work only") << QString() << false << QString();
+        QTest::newRow("current verified only") << QStringLiteral("optVerified") << false << QString();
+        // The name's % and _ are letters to match, not wildcards.
+        QTest::newRow("name with a percent sign") << QString() << true << QStringLiteral("%");
+        QTest::newRow("name with an underscore") << QString() << true << QStringLiteral("_, _");
     }
 
     void printGridPrintsTheListedRequests()
     {
         QFETCH(QString, state);
         QFETCH(bool, pastResults);
+        QFETCH(QString, patient);
         frmStatusPatientList &list = open();
+        // A doctor's fee and a supply charged on a pending exam's slip wait for no result: the
+        // list shows neither, and neither does its print.
+        m_db->connection().execute(
+            QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RevenueID, DepartmentID, "
+                           "IdNum, HospNum, LastName, FirstName, ItemID, TransDate, Status, Amount, RefNum) "
+                           "SELECT 'R', RevenueID, d.Kind, IdNum, HospNum, LastName, FirstName, d.Item, "
+                           "TransDate, 'X', 250, RefNum FROM RADIOLOGY.tbRadiologyRequests, (SELECT 'MD' AS "
+                           "Kind, 'D0001' AS Item UNION ALL SELECT 'CS', 'MED1') d WHERE RequestNum = ?"),
+            { requestOf(*m_db, "X").toLongLong() });
         UserRights().gRightPastResults = pastResults;
         ReportFixture::installShipped(QStringLiteral("DAVPatientsMonitoringList.rpt"));
         if (!state.isEmpty()) {
             child<QCheckBox>(list, QStringLiteral("chkAllExams"))->setChecked(false);
             child<QRadioButton>(list, state)->setChecked(true);
         }
+        child<QLineEdit>(list, QStringLiteral("txtSearch"))->setText(patient);
         list.Search();
         waitForFill(list);
         QStringList listed;
         for (int r = 0; r < list.model()->rowCount(); ++r)
             listed << list.model()->cell(r, MonitoringModel::Accession);
         listed.removeAll(QString());
-        QVERIFY(!listed.isEmpty());
+        QCOMPARE(listed.isEmpty(), !patient.isEmpty());
 
         QStringList printed;
         QString title;

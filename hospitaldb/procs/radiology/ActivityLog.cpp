@@ -37,20 +37,26 @@ Rows userLogin(const SqlConnection &c, const QStringList &args)
         { key(args.at(1)), logInDate(c, args.at(3)), args.at(2), args.at(4) });
 }
 
+// The employee's current session is the newest open row: a row an earlier session left open
+// (a program ended without logging out) keeps its own trail.
+const QString CurrentSessionRow
+    = QStringLiteral("WHERE LogSequence = (SELECT MAX(LogSequence) FROM RADIOLOGY.tbRadiology_UserLogin "
+                     "WHERE EmployeeID = ? AND LogOutDate IS NULL)");
+
 Rows userLogout(const SqlConnection &c, const QStringList &args)
 {
-    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiology_UserLogin SET LogOutDate = ? "
-                             "WHERE EmployeeID = ? AND LogOutDate IS NULL"),
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiology_UserLogin SET LogOutDate = ? ") + CurrentSessionRow,
         { serverNowText(c), key(args.at(0)) });
     return {};
 }
 
-// Appends in one statement, so entries from two workstations of the same employee both stay.
+// Appends in one statement, so entries written at the same moment both stay.
 Rows appendRemarks(const SqlConnection &c, const QStringList &args)
 {
     c.execute(
-        QStringLiteral("UPDATE RADIOLOGY.tbRadiology_UserLogin SET Remarks = COALESCE(Remarks, '') || ? "
-                       "WHERE EmployeeID = ? AND LogOutDate IS NULL"),
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiology_UserLogin SET Remarks = COALESCE(Remarks, '') || ? ")
+            + CurrentSessionRow,
         { args.at(1), key(args.at(0)) });
     return {};
 }

@@ -118,6 +118,10 @@ QVariant rate(const QString &text, char letter)
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
     if (!number.match(t).hasMatch())
         throw DbError(QStringLiteral("Rate %1 is not a number: %2").arg(QString(QLatin1Char(letter)), text));
+    // A negative rate would be charged as a credit on every slip that takes it.
+    if (t.toDouble() < 0)
+        throw DbError(
+            QStringLiteral("Rate %1 cannot be negative: %2").arg(QString(QLatin1Char(letter)), text));
     return t.toDouble();
 }
 

@@ -1,0 +1,39 @@
+#include "WholeNumberSetting.h"
+
+#include "Settings.h"
+#include "Ui.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace WholeNumberSetting {
+
+bool accepts(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,5}$"));
+    const QString t = text.trimmed();
+    return digits.match(t).hasMatch() && t.toInt() >= 1 && t.toInt() <= 32767;
+}
+
+int read(
+    const QString &app, const QString &section, const QString &key, const QString &caption, int defaultValue)
+{
+    const QString stored = Settings::GetSetting(app, section, key, QString::number(defaultValue));
+    if (accepts(stored))
+        return stored.trimmed().toInt();
+    // Read at every keystroke of result entry: one word for each bad text is enough.
+    static QSet<QString> told;
+    const QString heard = section + QLatin1Char('/') + key + QLatin1Char('=') + stored;
+    if (!told.contains(heard)) {
+        told.insert(heard);
+        Ui::MsgBox(QStringLiteral("The setting \"%1\" of this workstation reads \"%2\", which is not a whole "
+                                  "number from 1 to 32767; %3 is used instead. Correct it in the Radiology "
+                                  "Setup (F12).")
+                       .arg(caption, stored)
+                       .arg(defaultValue),
+            Ui::Exclamation, Ui::appTitle());
+    }
+    return defaultValue;
+}
+
+} // namespace WholeNumberSetting
