@@ -782,10 +782,7 @@ bool frmSetup::hasUnsavedChanges() const
 
 void frmSetup::reject()
 {
-    if (hasUnsavedChanges()
-        && Ui::MsgBox(QStringLiteral("Data is not saved. Abandon current entry?"), Ui::Question | Ui::YesNo,
-               Ui::appTitle())
-            != Ui::Yes)
+    if (hasUnsavedChanges() && !Ui::abandonEntry())
         return;
     QDialog::reject();
 }
