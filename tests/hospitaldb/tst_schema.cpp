@@ -1,3 +1,4 @@
+#include "Globals.h"
 #include "GrownTables.h"
 #include "HospitalDb.h"
 #include "Passwords.h"
@@ -176,7 +177,7 @@ void TestSchema::statisticsOfATableThatGrewAreGatheredAfterLogIn()
 }
 
 // The program's end does not wait for a gathering: it is stopped, even while a table's waits or
-// runs, and the next session gathers that table.
+// runs, none is begun at the end, and the next session gathers that table.
 void TestSchema::aGatheringStoppedAtTheEndIsDoneAtTheNextLogIn()
 {
     TestDb db;
@@ -192,10 +193,13 @@ void TestSchema::aGatheringStoppedAtTheEndIsDoneAtTheNextLogIn()
     if (other.engine() == SqlConnection::Engine::PostgreSQL)
         other.execute(QStringLiteral("LOCK TABLE PATIENT_DATA.tbMaster IN ACCESS EXCLUSIVE MODE"));
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+    // The session's own search leans on the table's statistics.
+    db.connection().query(QStringLiteral(
+        "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE LastName = 'GROWN' AND FirstName = 'ROW'"));
     QTest::qWait(500);
     QElapsedTimer stopping;
     stopping.start();
-    GrownTables::endSession();
+    G().gCurrentUser.reset();
     QVERIFY2(stopping.elapsed() < 3000, qPrintable(QString::number(stopping.elapsed())));
     other.rollback();
     QCOMPARE(GrownTables::withStaleStatistics(c).join(QLatin1Char(' ')).toLower(),
