@@ -193,9 +193,11 @@ void TestSchema::aGatheringStoppedAtTheEndIsDoneAtTheNextLogIn()
     if (other.engine() == SqlConnection::Engine::PostgreSQL)
         other.execute(QStringLiteral("LOCK TABLE PATIENT_DATA.tbMaster IN ACCESS EXCLUSIVE MODE"));
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
-    // The session's own search leans on the table's statistics.
-    db.connection().query(QStringLiteral(
-        "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE LastName = 'GROWN' AND FirstName = 'ROW'"));
+    // The session's own search leans on the table's statistics (the embedded engine's advice at a
+    // connection's end would gather them then).
+    if (c.engine() == SqlConnection::Engine::SQLite)
+        db.connection().query(QStringLiteral(
+            "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE LastName = 'GROWN' AND FirstName = 'ROW'"));
     QTest::qWait(500);
     QElapsedTimer stopping;
     stopping.start();
