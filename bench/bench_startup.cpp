@@ -1,8 +1,9 @@
 // Times the start-up as a user meets it: from the program's process starting to its main window
 // shown, the log-in answered at once as ADMIN01 (the time a person takes to type is left out).
 // Every start-up is a process of its own, started as the program is (windows registered, main
-// window shown); the first is not timed. On the demo database, or on a database named as
-// bench_generate names it, with ADMIN01's password held in --password-env:
+// window shown); the first is not timed. Each tells which tables' statistics its session found
+// grown and gathered (it waits for that work before it ends, as the program does not). On the demo database,
+// or on a database named as bench_generate names it, with ADMIN01's password held in --password-env:
 //   bench_startup [iterations]
 //   bench_startup [iterations] --password-env VAR <folder>
 //   bench_startup [iterations] --password-env VAR --server host[:port]/db --user U [--server-password-env
@@ -12,6 +13,7 @@
 #include "BenchTarget.h"
 #include "CurrentUser.h"
 #include "Globals.h"
+#include "GrownTables.h"
 #include "HospitalDb.h"
 #include "LoginDialog.h"
 #include "Passwords.h"
@@ -37,6 +39,7 @@ namespace {
 const char *const kPasswordVariable = "RIS_BENCH_STARTUP_PASSWORD";
 const QString kReady = QStringLiteral("main window shown");
 const QByteArray kPhase = QByteArrayLiteral("phase ");
+const QByteArray kGathered = QByteArrayLiteral("gathered ");
 
 // The machine's monotonic clock, which every process reads alike: a start-up's phases are told
 // as moments on it, so that the caller can place them after the moment it started the process.
@@ -104,6 +107,8 @@ int startOnce(const QCommandLineParser &parser)
             QApplication::processEvents();
             std::printf("%s\n", qPrintable(kReady));
             std::fflush(stdout);
+            std::printf("%s%s\n", kGathered.constData(),
+                qPrintable(GrownTables::waitForSession().join(QLatin1Char(' '))));
         }
     }
     resetGlobals();
@@ -114,7 +119,13 @@ int startOnce(const QCommandLineParser &parser)
 // start; the last is the main window shown.
 using Phases = QList<QPair<QString, double>>;
 
-Phases timeOneStartUp(const QStringList &arguments)
+struct StartUp
+{
+    Phases phases;
+    QString gathered; // the tables whose statistics its session gathered
+};
+
+StartUp timeOneStartUp(const QStringList &arguments)
 {
     QProcess process;
     const qint64 started = monotonicNs();
@@ -123,21 +134,30 @@ Phases timeOneStartUp(const QStringList &arguments)
     while (!output.contains(kReady.toUtf8()) && process.waitForReadyRead(60000))
         output += process.readAllStandardOutput();
     const double ms = double(monotonicNs() - started) / 1e6;
-    process.waitForFinished(60000);
+    // A session that gathers a grown database's statistics ends when they are gathered.
+    process.waitForFinished(600000);
+    output += process.readAllStandardOutput();
     if (!output.contains(kReady.toUtf8()) || process.exitCode() != 0)
         throw RadError(QStringLiteral("A start-up failed: %1")
                            .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed()));
-    Phases phases;
+    StartUp startUp;
     for (const QByteArray &line : output.split('\n')) {
+        if (line.startsWith(kGathered))
+            startUp.gathered = QString::fromUtf8(line.mid(kGathered.size()));
         if (!line.startsWith(kPhase))
             continue;
         const QByteArray rest = line.mid(kPhase.size());
         const qsizetype space = rest.indexOf(' ');
-        phases.append({ QString::fromUtf8(rest.mid(space + 1)),
+        startUp.phases.append({ QString::fromUtf8(rest.mid(space + 1)),
             double(rest.left(space).toLongLong() - started) / 1e6 });
     }
-    phases.append({ kReady, ms });
-    return phases;
+    startUp.phases.append({ kReady, ms });
+    return startUp;
+}
+
+QString tablesOrNone(const QString &tables)
+{
+    return tables.isEmpty() ? QStringLiteral("none") : tables;
 }
 
 double median(QList<double> values)
@@ -222,13 +242,20 @@ int main(int argc, char *argv[])
 
         // The first start-up also brings a stored hash of another cost to today's, as any
         // first log-in does; it is not timed.
-        timeOneStartUp(arguments);
+        std::printf("statistics gathered by the first start-up: %s\n",
+            qPrintable(tablesOrNone(timeOneStartUp(arguments).gathered)));
         QList<Phases> runs;
         QList<double> times;
+        QStringList gathered;
         for (int i = 0; i < iterations; ++i) {
-            runs << timeOneStartUp(arguments);
-            times << runs.constLast().constLast().second;
+            const StartUp startUp = timeOneStartUp(arguments);
+            runs << startUp.phases;
+            times << startUp.phases.constLast().second;
+            if (!startUp.gathered.isEmpty())
+                gathered << startUp.gathered;
         }
+        std::printf("statistics gathered by the timed start-ups: %s\n",
+            qPrintable(tablesOrNone(gathered.join(QLatin1Char(' ')))));
         printPhases(runs);
         std::printf("%d start-ups on %s, from process start to the main window shown: median %.0f ms, "
                     "fastest %.0f ms (one password check at today's cost included)\n",

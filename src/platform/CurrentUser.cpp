@@ -77,18 +77,6 @@ void rehashIfDated(const SqlConnection &connection, const Account &account, cons
     }
 }
 
-// SQLite's advice for a connection about to close: statistics its queries found stale are
-// gathered again. PostgreSQL's autovacuum keeps its own. A failure leaves them as they were.
-void refreshStaleStatistics(const SqlConnection &connection)
-{
-    if (!connection.isOpen() || connection.engine() != SqlConnection::Engine::SQLite)
-        return;
-    try {
-        connection.execute(QStringLiteral("PRAGMA optimize"));
-    } catch (const RadError &) {
-    }
-}
-
 // The database user's password: the environment variable the setting PasswordEnv names, or,
 // without that setting, the password typed in the log-in dialog.
 QString serverPassword(const SqlConnection::ServerSettings &settings, const QString &typed)
@@ -158,10 +146,11 @@ CurrentUser::CurrentUser()
 {
 }
 
+// The statistics of grown tables are gathered by the next session, never at the end of one: the
+// program's end does not wait for them.
 CurrentUser::~CurrentUser()
 {
     GrownTables::endSession();
-    refreshStaleStatistics(m_connection);
 }
 
 void CurrentUser::ShowMain()
@@ -226,7 +215,6 @@ bool CurrentUser::openConnection(const QString &typedPassword, QString *error)
 void CurrentUser::logOut()
 {
     GrownTables::endSession();
-    refreshStaleStatistics(m_connection);
     m_connection.Close();
     Connected = false;
     m_employeeCode.clear();

@@ -3,7 +3,10 @@
 #include "RadError.h"
 
 #include <QDebug>
-#include <memory>
+#include <QScopeGuard>
+#include <QSqlDriver>
+#include <QThread>
+#include <dlfcn.h>
 
 namespace GrownTables {
 namespace {
@@ -26,6 +29,14 @@ QHash<QString, qint64> rowsSeen(const SqlConnection &c, const QString &database)
     return seen;
 }
 
+bool outgrew(qint64 rows, qint64 seen)
+{
+    return rows >= LargeRows && rows > 2 * seen;
+}
+
+// The embedded engine keeps no count of a table's rows but in its statistics. The highest row
+// number bounds it in one probe; a table numbered with gaps (the departments' requests and results
+// share one series of numbers) is counted when that bound leaves room for growth.
 QStringList embeddedStale(const SqlConnection &c)
 {
     QStringList stale;
@@ -38,12 +49,13 @@ QStringList embeddedStale(const SqlConnection &c)
             const QString table = tables.text(i, 0);
             if (!SqlConnection::isPlainIdentifier(table))
                 continue;
-            // The highest row number: one probe, and the table's size unless rows were deleted.
-            const qint64 rows
-                = c.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM %1.%2").arg(database, table))
-                      .toLongLong();
-            if (rows >= LargeRows && rows > 2 * seen.value(table.toLower()))
-                stale.append(database + QLatin1Char('.') + table);
+            const QString name = database + QLatin1Char('.') + table;
+            const qint64 saw = seen.value(table.toLower());
+            if (!outgrew(c.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM ") + name).toLongLong(),
+                    saw))
+                continue;
+            if (outgrew(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + name).toLongLong(), saw))
+                stale.append(name);
         }
     }
     return stale;
@@ -78,6 +90,23 @@ QStringList serverStale(const SqlConnection &c)
     return stale;
 }
 
+// A function of the engine's library that the database driver already loaded; null when it is not
+// loaded.
+template <typename Function> Function engineFunction(const char *library, const char *name)
+{
+    void *loaded = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+    return loaded ? reinterpret_cast<Function>(dlsym(loaded, name)) : nullptr;
+}
+
+// The driver's own handle of the connection, when it is of the type named.
+void *driverHandle(const SqlConnection &c, const char *type)
+{
+    const QVariant handle = c.database().driver()->handle();
+    return handle.isValid() && qstrcmp(handle.typeName(), type) == 0
+        ? *static_cast<void *const *>(handle.constData())
+        : nullptr;
+}
+
 } // namespace
 
 QStringList withStaleStatistics(const SqlConnection &c)
@@ -91,24 +120,83 @@ void gatherStatistics(const SqlConnection &c, const QStringList &tables)
         c.execute(QStringLiteral("ANALYZE ") + table);
 }
 
-Refresh::Refresh(const QString &folder, const std::optional<SqlConnection::ServerSettings> &server)
-    : m_thread([this, folder, server] {
-        try {
-            const SqlConnection c
-                = server ? SqlConnection::openServer(*server) : SqlConnection::openEmbedded(folder);
-            const QStringList stale = withStaleStatistics(c);
-            gatherStatistics(c, stale);
-            m_gathered = stale;
-        } catch (const RadError &e) {
-            qWarning().noquote() << "The statistics of the grown tables were not gathered:"
-                                 << e.description();
+// SQLite stops a connection's statement at the request of any thread, and waits for another
+// connection's lock through a handler that gives up once the work is stopped; the server stops a
+// session's statement at a request sent on a connection of its own, which libpq makes.
+class Interrupter
+{
+public:
+    Interrupter(const SqlConnection &c, const std::atomic<bool> &stopped)
+    {
+        if (c.engine() == SqlConnection::Engine::SQLite) {
+            using BusyHandler = int (*)(void *, int (*)(void *, int), void *);
+            static const auto busyHandler
+                = engineFunction<BusyHandler>("libsqlite3.so.0", "sqlite3_busy_handler");
+            m_sqlite = driverHandle(c, "sqlite3*");
+            if (m_sqlite && busyHandler)
+                busyHandler(m_sqlite, waitUnlessStopped, const_cast<std::atomic<bool> *>(&stopped));
+            return;
         }
-    })
+        using GetCancel = void *(*)(void *);
+        static const auto getCancel = engineFunction<GetCancel>("libpq.so.5", "PQgetCancel");
+        if (void *connection = driverHandle(c, "pg_conn*"); connection && getCancel)
+            m_server = getCancel(connection);
+    }
+    ~Interrupter()
+    {
+        using FreeCancel = void (*)(void *);
+        static const auto freeCancel = engineFunction<FreeCancel>("libpq.so.5", "PQfreeCancel");
+        if (m_server && freeCancel)
+            freeCancel(m_server);
+    }
+    Interrupter(const Interrupter &) = delete;
+    Interrupter &operator=(const Interrupter &) = delete;
+
+    void interrupt() const
+    {
+        using Interrupt = void (*)(void *);
+        using Cancel = int (*)(void *, char *, int);
+        static const auto sqliteInterrupt = engineFunction<Interrupt>("libsqlite3.so.0", "sqlite3_interrupt");
+        static const auto cancel = engineFunction<Cancel>("libpq.so.5", "PQcancel");
+        if (m_sqlite && sqliteInterrupt)
+            sqliteInterrupt(m_sqlite);
+        char error[256];
+        if (m_server && cancel)
+            cancel(m_server, error, int(sizeof error));
+    }
+
+private:
+    // As long as the connection's own wait for a lock, in short steps.
+    static int waitUnlessStopped(void *stopped, int attempts)
+    {
+        constexpr int StepMs = 10;
+        if (static_cast<const std::atomic<bool> *>(stopped)->load() || attempts * StepMs >= 10000)
+            return 0;
+        QThread::msleep(StepMs);
+        return 1;
+    }
+
+    void *m_sqlite = nullptr;
+    void *m_server = nullptr;
+};
+
+Refresh::Refresh(const QString &folder, const std::optional<SqlConnection::ServerSettings> &server)
+    : m_thread([this, folder, server] { run(folder, server); })
 {
 }
 
 Refresh::~Refresh()
 {
+    {
+        // A stop that reaches the thread between two statements is not seen by the next one:
+        // it is repeated until the thread ends.
+        std::unique_lock lock(m_mutex);
+        m_stopped = true;
+        do {
+            if (m_interrupter)
+                m_interrupter->interrupt();
+        } while (!m_ended.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_finished; }));
+    }
     wait();
 }
 
@@ -117,6 +205,55 @@ QStringList Refresh::wait()
     if (m_thread.joinable())
         m_thread.join();
     return m_gathered;
+}
+
+void Refresh::run(const QString &folder, const std::optional<SqlConnection::ServerSettings> &server)
+{
+    const auto ended = qScopeGuard([this] { finished(); });
+    try {
+        const SqlConnection c
+            = server ? SqlConnection::openServer(*server) : SqlConnection::openEmbedded(folder);
+        if (!attach(c))
+            return;
+        const auto detached = qScopeGuard([this] { detach(); });
+        for (const QString &table : withStaleStatistics(c)) {
+            if (stopped())
+                return;
+            gatherStatistics(c, { table });
+            m_gathered.append(table);
+        }
+    } catch (const RadError &e) {
+        if (!stopped())
+            qWarning().noquote() << "The statistics of the grown tables were not gathered:"
+                                 << e.description();
+    }
+}
+
+bool Refresh::attach(const SqlConnection &c)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_stopped)
+        return false;
+    m_interrupter = std::make_unique<Interrupter>(c, m_stopped);
+    return true;
+}
+
+void Refresh::detach()
+{
+    const std::lock_guard lock(m_mutex);
+    m_interrupter.reset();
+}
+
+bool Refresh::stopped() const
+{
+    return m_stopped;
+}
+
+void Refresh::finished()
+{
+    const std::lock_guard lock(m_mutex);
+    m_finished = true;
+    m_ended.notify_all();
 }
 
 namespace {

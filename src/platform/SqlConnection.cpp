@@ -62,6 +62,16 @@ QString newConnectionName()
     return QStringLiteral("ris-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
+[[noreturn]] void failClosed(const QString &sql);
+
+// The server's states of a connection it ended: a connection failure (class 08), or a shutdown or
+// an administrator's termination (57P01 to 57P03).
+bool connectionEnded(const QString &state)
+{
+    return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
+        || state == QLatin1String("57P02") || state == QLatin1String("57P03");
+}
+
 [[noreturn]] void fail(const QSqlError &e, const QString &sql)
 {
     QString text = e.databaseText().trimmed();
@@ -70,12 +80,42 @@ QString newConnectionName()
     const QString state = e.nativeErrorCode();
     if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("5"))
         throw LostRace(text, sql);
+    if (connectionEnded(state))
+        failClosed(sql);
     throw DbError(text, sql);
 }
 
+// A statement meets a closed connection only when the server ended it or the database went
+// away: the user hears that in plain words, not the driver's, and how to go on. Nothing of the
+// transaction it ended was committed.
+class ConnectionLost : public DbError
+{
+public:
+    using DbError::DbError;
+};
+
 [[noreturn]] void failClosed(const QString &sql)
 {
-    throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), sql);
+    throw ConnectionLost(QStringLiteral("The connection to the database was lost, and the unfinished save "
+                                        "wrote nothing. Log Off and log in again to reconnect."),
+        sql);
+}
+
+// Called while a statement's failure is handled: one that ended because the connection did says
+// so, and leaves the connection closed, so that every statement after it says the same; any other
+// goes on as it was thrown.
+[[noreturn]] void rethrowUnlessLost(QSqlDatabase db, const QString &sql)
+{
+    try {
+        throw;
+    } catch (const ConnectionLost &) {
+        db.close();
+        throw;
+    } catch (const DbError &) {
+        if (!db.isOpen())
+            failClosed(sql);
+        throw;
+    }
 }
 
 [[noreturn]] void failEnded(const QString &sql)
@@ -575,7 +615,11 @@ void SqlConnection::control(const QString &sql) const
     if (!isOpen())
         failClosed(sql);
     QSqlQuery q(database());
-    run(q, sql, {});
+    try {
+        run(q, sql, {});
+    } catch (const DbError &) {
+        rethrowUnlessLost(database(), sql);
+    }
 }
 
 // Runs `text` with its values on `q`. On the server a statement with values is prepared once
@@ -645,7 +689,7 @@ auto SqlConnection::statement(const QString &sql, const QVariantList &binds, Rea
             if (server && q)
                 m_failedQueries.push_back(q);
         }
-        throw;
+        rethrowUnlessLost(database(), sql);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "MainRights.h"
 #include "Settings.h"
 #include "Windows.h"
+#include "frmBuildTAT.h"
 #include "frmMain.h"
 #include "frmStandBy.h"
 
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
@@ -66,6 +68,7 @@ private slots:
     void logOffClosesThePreviousUsersWindows();
     void clientUpdateIsWrittenNeverRun_data();
     void clientUpdateIsWrittenNeverRun();
+    void aLostConnectionIsSaidPlainlyAndLogOffReconnects();
 
 private:
     static void start(TestDb &db, frmMain &main, const QString &user);
@@ -513,3 +516,61 @@ void TestMainSession::clientUpdateIsWrittenNeverRun()
 
 QTEST_MAIN(TestMainSession)
 #include "tst_mainsession.moc"
+
+namespace {
+// The targets of one exam typed into the turn-around window and saved; the rows of that exam.
+Rows saveTargets(TestDb &db, frmBuildTAT &w)
+{
+    w.findChild<QLineEdit *>(QStringLiteral("txtExamID"))->setText(QStringLiteral("XR-HAND-AP"));
+    w.findChild<QLineEdit *>(QStringLiteral("txtInHours"))->setText(QStringLiteral("12"));
+    w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+    return db.open().query(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM RADIOLOGY.tbBuildTAT WHERE itemid = 'XR-HAND-AP'), (SELECT COUNT(*) "
+        "FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity = 'SAVE TURN AROUND TIME XR-HAND-AP')"));
+}
+} // namespace
+
+// The server ends the connection in the middle of a save (the embedded engine's connection is
+// closed under it): the user is told so in plain words, every later action says the same, and
+// Log Off with the next log-in works on a new connection.
+void TestMainSession::aLostConnectionIsSaidPlainlyAndLogOffReconnects()
+{
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("ADMIN01"));
+    SqlConnection &lost = G().gCurrentUser->SQLConnection();
+    const SqlConnection admin = db.open();
+    QSqlQuery q(admin.database());
+    const bool server = lost.engine() == SqlConnection::Engine::PostgreSQL;
+    if (server) {
+        // The save's first row ends its own session, as the server's administrator would.
+        QVERIFY(
+            q.exec(QStringLiteral("CREATE FUNCTION radiology.end_session() RETURNS trigger LANGUAGE plpgsql "
+                                  "AS $$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; "
+                                  "END $$")));
+        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER end_session AFTER INSERT ON radiology.tbbuildtat "
+                                      "FOR EACH ROW EXECUTE FUNCTION radiology.end_session()")));
+    } else {
+        lost.Close();
+    }
+    const QString plainly = QStringLiteral("The connection to the database was lost, and the unfinished save "
+                                           "wrote nothing. Log Off and log in again to reconnect.");
+    {
+        frmBuildTAT w(&main);
+        QCOMPARE(saveTargets(db, w).data().at(0), (QVariantList { 0, 0 }));
+        QCOMPARE(db.messageTexts(), QStringList { plainly });
+        saveTargets(db, w);
+        QCOMPARE(db.messageTexts(), (QStringList { plainly, plainly }));
+    }
+    if (server)
+        QVERIFY(q.exec(QStringLiteral("DROP TRIGGER end_session ON radiology.tbbuildtat")));
+
+    db.answerLogIn(QStringLiteral("ADMIN01"));
+    main.cmdLogOff_Click();
+    QVERIFY(!main.ended());
+    QVERIFY(G().gCurrentUser->SQLConnection().isOpen());
+    frmBuildTAT w(&main);
+    QCOMPARE(saveTargets(db, w).data().at(0), (QVariantList { 1, 1 }));
+    QCOMPARE(db.messageTexts().last(),
+        QStringLiteral("Record has been successfully saved. Press OK to continue."));
+}

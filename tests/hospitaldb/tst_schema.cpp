@@ -1,3 +1,4 @@
+#include "Globals.h"
 #include "GrownTables.h"
 #include "HospitalDb.h"
 #include "Passwords.h"
@@ -21,7 +22,9 @@ private slots:
     void creatingAgainUpgradesAndKeepsData();
     void databaseOfANewerProgramIsRefused();
     void statisticsAreGatheredWhereADatabaseIsMadeOrUpgraded();
+    void statisticsOfATableThatGrewAreGatheredAfterLogIn_data();
     void statisticsOfATableThatGrewAreGatheredAfterLogIn();
+    void aGatheringStoppedAtTheEndIsDoneAtTheNextLogIn();
     void statisticsOfARestoredTableAreGatheredAfterLogIn();
     void schemaMatchesTheCheckedInCopy();
     void bothEnginesHoldTheSameSchema();
@@ -125,36 +128,88 @@ void TestSchema::statisticsAreGatheredWhereADatabaseIsMadeOrUpgraded()
     QCOMPARE(databasesWithoutStatistics(db.open()), QStringList());
 }
 
+void TestSchema::statisticsOfATableThatGrewAreGatheredAfterLogIn_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("numbered one after another")
+        << "PATIENT_DATA.tbMaster"
+        << "INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) %1 "
+           "SELECT 'G' || CAST(i AS TEXT), 'GROWN', 'ROW' FROM n";
+    // The departments' requests share one series of numbers: each department's table has gaps.
+    QTest::newRow("numbered with gaps") << "RADIOLOGY.tbCTRequest"
+                                        << "INSERT INTO RADIOLOGY.tbCTRequest (RequestNum, HospNum) %1 "
+                                           "SELECT i * 7, 'G' || CAST(i AS TEXT) FROM n";
+}
+
 // A database that grew outside the program (an import, a restored copy) still has the
 // statistics of its creation: the log-in gathers those of the tables that grew, on a connection
 // of its own, and the next log-in finds nothing left to gather.
 void TestSchema::statisticsOfATableThatGrewAreGatheredAfterLogIn()
 {
+    QFETCH(QString, table);
+    QFETCH(QString, rows);
     TestDb db;
     const int grown = 30000;
-    db.open().execute(
-        QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) "
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                       "SELECT 'G' || CAST(i AS TEXT), 'GROWN', 'ROW' FROM n"),
+    db.open().execute(rows.arg(QStringLiteral(
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)")),
         { grown });
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
     // The server's catalogue names its tables in lower case.
-    QCOMPARE(GrownTables::waitForSession().join(QLatin1Char(' ')).toLower(),
-        QStringLiteral("patient_data.tbmaster"));
+    QCOMPARE(GrownTables::waitForSession().join(QLatin1Char(' ')).toLower(), table.toLower());
 
     const SqlConnection c = db.open();
+    const QString database = table.section(QLatin1Char('.'), 0, 0);
+    const QString name = table.section(QLatin1Char('.'), 1);
     const qint64 seen = c.engine() == SqlConnection::Engine::SQLite
-        ? c.scalar(QStringLiteral("SELECT MAX(CAST(stat AS INTEGER)) FROM PATIENT_DATA.sqlite_stat1 "
-                                  "WHERE tbl = 'tbMaster'"))
+        ? c.scalar(QStringLiteral("SELECT MAX(CAST(stat AS INTEGER)) FROM %1.sqlite_stat1 WHERE tbl = ?")
+                       .arg(database),
+               { name })
               .toLongLong()
         : c.scalar(QStringLiteral("SELECT CAST(c.reltuples AS BIGINT) FROM pg_class c JOIN pg_namespace n "
-                                  "ON n.oid = c.relnamespace WHERE n.nspname = 'patient_data' AND "
-                                  "c.relname = 'tbmaster'"))
+                                  "ON n.oid = c.relnamespace WHERE n.nspname = ? AND c.relname = ?"),
+               { database.toLower(), name.toLower() })
               .toLongLong();
     QVERIFY2(seen >= grown, qPrintable(QString::number(seen)));
 
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
     QCOMPARE(GrownTables::waitForSession(), QStringList());
+}
+
+// The program's end does not wait for a gathering: it is stopped, even while a table's waits or
+// runs, none is begun at the end, and the next session gathers that table.
+void TestSchema::aGatheringStoppedAtTheEndIsDoneAtTheNextLogIn()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    c.execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) WITH RECURSIVE "
+                       "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                       "SELECT 'G' || CAST(i AS TEXT), 'GROWN', 'ROW' FROM n"));
+    // Another workstation's long transaction keeps the gathering waiting.
+    const SqlConnection other = db.open();
+    other.beginTransaction();
+    other.execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET FirstName = 'HELD' WHERE HospNum = 'G1'"));
+    if (other.engine() == SqlConnection::Engine::PostgreSQL)
+        other.execute(QStringLiteral("LOCK TABLE PATIENT_DATA.tbMaster IN ACCESS EXCLUSIVE MODE"));
+    QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+    // The session's own search leans on the table's statistics (the embedded engine's advice at a
+    // connection's end would gather them then).
+    if (c.engine() == SqlConnection::Engine::SQLite)
+        db.connection().query(QStringLiteral(
+            "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE LastName = 'GROWN' AND FirstName = 'ROW'"));
+    QTest::qWait(500);
+    QElapsedTimer stopping;
+    stopping.start();
+    G().gCurrentUser.reset();
+    QVERIFY2(stopping.elapsed() < 3000, qPrintable(QString::number(stopping.elapsed())));
+    other.rollback();
+    QCOMPARE(GrownTables::withStaleStatistics(c).join(QLatin1Char(' ')).toLower(),
+        QStringLiteral("patient_data.tbmaster"));
+
+    QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+    QCOMPARE(GrownTables::waitForSession().join(QLatin1Char(' ')).toLower(),
+        QStringLiteral("patient_data.tbmaster"));
 }
 
 // A restored copy on the server: its indexes, built after the rows, record the table's size, but
