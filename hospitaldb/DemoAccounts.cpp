@@ -36,7 +36,20 @@ void loadDemoNotices(const SqlConnection &c)
     }
 }
 
-// A charge slip of one exam of the department with the radiologist's fee, both in the bill.
+void loadDemoPayment(const SqlConnection &c, const char *table, const QString &idNum, const QString &orNum,
+    const QString &revenueId, const QString &itemId, double amount, const QString &when, const QString &type)
+{
+    c.execute(QStringLiteral(
+                  "INSERT INTO BILLING.%1 (IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, TransDate, "
+                  "PaymentType, UserID) SELECT ?, HospNum, ?, ?, ?, ?, ?, ?, 'CASHIER01' FROM "
+                  "(SELECT HospNum FROM PATIENT_DATA.tbPatient WHERE IDNum = ? UNION ALL "
+                  "SELECT HospNum FROM PATIENT_DATA.tbOutPatient WHERE IDNum = ?) p")
+                  .arg(QLatin1String(table)),
+        { idNum, orNum, revenueId, itemId, amount, when, type, idNum, idNum });
+}
+
+} // namespace
+
 void loadDemoFee(const SqlConnection &c, const QString &slip, const QString &idNum,
     const QString &patientType, const QString &revenueId, const QString &itemId, double amount, double fee,
     const QString &when)
@@ -80,20 +93,6 @@ void loadDemoFee(const SqlConnection &c, const QString &slip, const QString &idN
         { patientType, QStringLiteral("F"), slip, idNum, patient.value(0, u"HospNum"), QStringLiteral("MD"),
             doctor, doctor, fee, when });
 }
-
-void loadDemoPayment(const SqlConnection &c, const char *table, const QString &idNum, const QString &orNum,
-    const QString &revenueId, const QString &itemId, double amount, const QString &when, const QString &type)
-{
-    c.execute(QStringLiteral(
-                  "INSERT INTO BILLING.%1 (IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, TransDate, "
-                  "PaymentType, UserID) SELECT ?, HospNum, ?, ?, ?, ?, ?, ?, 'CASHIER01' FROM "
-                  "(SELECT HospNum FROM PATIENT_DATA.tbPatient WHERE IDNum = ? UNION ALL "
-                  "SELECT HospNum FROM PATIENT_DATA.tbOutPatient WHERE IDNum = ?) p")
-                  .arg(QLatin1String(table)),
-        { idNum, orNum, revenueId, itemId, amount, when, type, idNum, idNum });
-}
-
-} // namespace
 
 void loadAccountsDemo(const SqlConnection &c)
 {

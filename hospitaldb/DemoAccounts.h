@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class SqlConnection;
 
 namespace HospitalDb {
@@ -7,4 +8,10 @@ namespace HospitalDb {
 // with their payments, and the radiologists' professional fees with a payment entered by hand.
 // Run after the in-patient demo. Dated March 2024, as the other demo admissions.
 void loadAccountsDemo(const SqlConnection &c);
+
+// A charge slip of one exam of the department with the radiologist's fee, written to the request
+// and bill tables as a charge's save writes them.
+void loadDemoFee(const SqlConnection &c, const QString &slip, const QString &idNum,
+    const QString &patientType, const QString &revenueId, const QString &itemId, double amount, double fee,
+    const QString &when);
 } // namespace HospitalDb

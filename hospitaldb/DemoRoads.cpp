@@ -25,6 +25,18 @@ void loadEmailAddresses(const SqlConnection &c)
                                  "SortOrder) VALUES (?, ?, 0)"),
             { QLatin1String(a[0]), QLatin1String(a[1]) });
 }
+
+// The X-ray slips of the admission under cash basis for X-ray, charged once paid at the cashier:
+// her ledger lists them and her slips have duplicates.
+void loadCashBasisSlips(const SqlConnection &c)
+{
+    const QString admission = QStringLiteral("240012");
+    const QString xray = QStringLiteral("XR");
+    loadDemoFee(c, QStringLiteral("XDEMO-0904"), admission, QStringLiteral("I"), xray,
+        QStringLiteral("XR-CHEST-PA"), 350, 300, QStringLiteral("2024-03-02 09:00:00"));
+    loadDemoFee(c, QStringLiteral("XDEMO-0905"), admission, QStringLiteral("I"), xray,
+        QStringLiteral("XR-SKULL-AP"), 520, 300, QStringLiteral("2024-03-03 10:30:00"));
+}
 } // namespace
 
 void loadDemoRoads(const SqlConnection &c)
@@ -62,6 +74,7 @@ void loadDemoDay(const SqlConnection &c)
     loadImageArchiveSettings(c);
     loadWardRequests(c);
     loadDemoRoads(c);
+    loadCashBasisSlips(c);
 }
 
 } // namespace HospitalDb

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "../reports/PdfRecorder.h"
 #include "../reports/ReportFixture.h"
 #include "AppWindows.h"
 #include "ChargingWindowFixture.h"
@@ -11,6 +12,7 @@
 #include "Mailer.h"
 #include "MonitoringModel.h"
 #include "ReportState.h"
+#include "ReportViewer.h"
 #include "RequestLines.h"
 #include "RoadFixture.h"
 #include "RowsModel.h"
@@ -28,6 +30,7 @@
 #include "frmOrderEntry.h"
 #include "frmReceivableSearch.h"
 #include "frmReport.h"
+#include "frmReprint.h"
 #include "frmRequestFile.h"
 #include "frmRequestMaster.h"
 #include "frmResultEntry.h"
@@ -94,6 +97,7 @@ private slots:
     void creditMemoAndSlipVerificationNameEveryLine();
     void dischargeNoticeOfTheWaitingAdmissionCleared();
     void patientLedgerOfAnAdmissionUnderCashBasis();
+    void chargeSlipDuplicateOfAnAdmissionUnderCashBasis();
     void turnAroundTimesPasswordTakesTheKeyboardOnAClick();
 
 private:
@@ -752,11 +756,75 @@ void TestDemoRoads::patientLedgerOfAnAdmissionUnderCashBasis()
     auto *viewer = shownWindow<frmReport>(QStringLiteral("frmReport"));
     QVERIFY(viewer);
     QCOMPARE(viewer->windowTitle(), QStringLiteral("PATIENT'S LEDGER"));
+    // Her two X-ray exams, each on its slip; the radiologist's fees are billed to the doctors.
+    const QStringList lines { "03/02/2024", "XDEMO-0904", "CHEST PA", "350.00", "03/03/2024", "XDEMO-0905",
+        "SKULL AP/LAT", "520.00", "Total:", "870.00" };
+    QString missing;
+    QVERIFY2(ReportFixture::containsInOrder(viewer->crvReport()->document().pageText(0), lines, &missing),
+        qPrintable(missing));
     viewer->cmdPrint_Click();
     QCOMPARE(printer.printed().size(), 1);
     const QString page = printer.printed().first().texts.join(QLatin1Char('\n'));
     for (const char *expected : { "PATIENT'S X-RAY LEDGER", "MENDOZA, ROSARIO", "0000204", "240012" })
         QVERIFY2(page.contains(QLatin1String(expected)), qPrintable(expected + (" in " + page)));
+    QVERIFY2(ReportFixture::containsInOrder(page, lines, &missing), qPrintable(missing));
+}
+
+// ADMIN01 in X-ray: Charge Slip Duplicate finds MENDOZA, under cash basis for X-ray, lists her
+// slips' lines and prints the duplicate of the one selected.
+void TestDemoRoads::chargeSlipDuplicateOfAnAdmissionUnderCashBasis()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    ReportFixture::installShipped(QStringLiteral("ChargeSlip_NewFormat.rpt"));
+    const ReportFixture::PrintRecorder printer;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"), [](QDialog *d) {
+        if (d->objectName() == QLatin1String("frmPatientList")) {
+            keepPicture(d, QStringLiteral("duplicate 1 list"));
+            child<QPushButton>(*d, QStringLiteral("cmdOK"))->click();
+            return d->result();
+        }
+        if (auto *viewer = qobject_cast<frmReport *>(d)) {
+            viewer->cmdPrint_Click();
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    child<QPushButton>(main, QStringLiteral("cmdDuplicate"))->click();
+    auto *duplicate = shownWindow<frmReprint>(QStringLiteral("frmReprint"));
+    QVERIFY(duplicate);
+    auto *search = duplicate->box(QStringLiteral("txtSearch"));
+    search->setText(QStringLiteral("MENDOZA"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(duplicate->box(QStringLiteral("txtIDNum"))->text(), QStringLiteral("240012"));
+    QCOMPARE(duplicate->box(QStringLiteral("txtLastName"))->text(), QStringLiteral("MENDOZA, ROSARIO DIAZ"));
+    child<QPushButton>(*duplicate, QStringLiteral("cmdViewCharges"))->click();
+    QTableWidget *grid = duplicate->grdTable();
+    QStringList shown;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        shown << grid->item(r, 1)->text() + QLatin1Char(' ') + grid->item(r, 3)->text() + QLatin1Char(' ')
+                + grid->item(r, 6)->text();
+    QCOMPARE(shown,
+        (QStringList { "XDEMO-0904 XR-CHEST-PA 350.00", "XDEMO-0904 D0001 300.00",
+            "XDEMO-0905 XR-SKULL-AP 520.00", "XDEMO-0905 D0001 300.00" }));
+    keepPicture(duplicate, QStringLiteral("duplicate 2 charges"));
+    child<QPushButton>(*duplicate, QStringLiteral("cmdPrint"))->click();
+    duplicate->close();
+
+    QCOMPARE(db.messageTexts(), QStringList {});
+    QCOMPARE(printer.printed().size(), 1);
+    QString missing;
+    const QString page = printer.printed().first().texts.join(QLatin1Char('\n'));
+    QVERIFY2(ReportFixture::containsInOrder(page,
+                 { "CHARGE SLIP", "REPRINT", "XDEMO-0904", "03/02/2024 09:00 AM", "MENDOZA, ROSARIO DIAZ",
+                     "0000204", "240012", "XR-CHEST-PA", "350.00", "CHEST PA", "D0001", "300.00",
+                     "Reyes, Ana (doctor's fee)", "TOTAL", "650.00", "2 line(s)" },
+                 &missing),
+        qPrintable(missing));
 }
 
 // ADMIN01: Build Radiology Turn Around Time asks for the access password in a small window of its
