@@ -138,34 +138,38 @@ struct SavingWindow
 const QList<SavingWindow> &savingWindows()
 {
     static const QList<SavingWindow> table {
+        { "frmBorrow", { { Click, "cmdSave" } } },
         { "frmBuildFilms", {} },
+        { "frmBuildFormFormats", {} },
+        { "frmBuildTAT", { { Type, "txtExamID", "'XR-CHEST-PA'" }, { Click, "cmdSave" } } },
         { "frmCancelResult", { { Type, "txtRequestNum", ResultOnFile }, { Click, "cmdDelete" } } },
         { "frmCancellation",
             { { Pick, "grdExams" }, { Type, "txtReason", "'Wrong exam'" }, { Click, "cmdSave" } } },
-        { "frmClearPatient", {} },
-        { "frmWalkIn",
-            { { Type, "txtSname", "'CRUZ'" }, { Type, "txtFname", "'JUAN'" },
-                { Type, "txtBirth", "'01/15/1980'" }, { Click, "cmdSave" } } },
         { "frmCashPatient", { { Click, "cmdAddNew" } } },
-        { "frmRadiologist",
-            { { Type, "txtDoctorID", "'D0001'" }, { Enter, "txtDoctorID" }, { Click, "cmdTagRad" } } },
-        { "frmBuildTAT", { { Type, "txtExamID", "'XR-CHEST-PA'" }, { Click, "cmdSave" } } },
-        { "frmRequestNumEntry",
-            { { Type, "txtRequestNum", ResultOnFile }, { Type, "txtHospNum", ResultOnFileHospNum },
-                { Click, "cmdRetrieve" }, { Click, "cmdDelete" } } },
-        { "frmBuildFormFormats", {} },
+        { "frmClearPatient", {} },
+        { "frmCreditMemo", { { Click, "cmdSave" } } },
         { "frmDefaultRadio", {} },
         { "frmEditAppointment", {} },
         { "frmFilmInventory", {} },
         { "frmFilmsReleased", {} },
         { "frmFilmsUsedEntry", {} },
         { "frmFilmsWasteEntry", {} },
+        { "frmInPatient", { { Click, "cmdSave" } } },
         { "frmInterpretBuild", {} },
         { "frmOutPatient", {} },
         { "frmProgSettings", {} },
+        { "frmRadiologist",
+            { { Type, "txtDoctorID", "'D0001'" }, { Enter, "txtDoctorID" }, { Click, "cmdTagRad" } } },
         { "frmReceivableEntry", {} },
+        { "frmRequestNumEntry",
+            { { Type, "txtRequestNum", ResultOnFile }, { Type, "txtHospNum", ResultOnFileHospNum },
+                { Click, "cmdRetrieve" }, { Click, "cmdDelete" } } },
         { "frmResultEntry", {} },
+        { "frmScheduling", { { Click, "cmdSave" } } },
         { "frmSetup", {} },
+        { "frmWalkIn",
+            { { Type, "txtSname", "'CRUZ'" }, { Type, "txtFname", "'JUAN'" },
+                { Type, "txtBirth", "'01/15/1980'" }, { Click, "cmdSave" } } },
     };
     return table;
 }
@@ -258,7 +262,9 @@ void TestFailingWrites::writesFailingKeepTheWindowsOpen_data()
 // Every window the program opens by name, given the demo patients and requests it is handed,
 // loaded and then every write refused: typing into its grids, moving its combo boxes on,
 // clicking each enabled control and closing it shows each failure in a message (or nothing)
-// and lets no error escape; so do the windows those clicks open.
+// and lets no error escape; so do the windows those clicks open. A window that writes is first
+// brought to its save, which must meet a refused write and tell it, never the statement; no
+// message may speak of a success.
 void TestFailingWrites::writesFailingKeepTheWindowsOpen()
 {
     QFETCH(QString, window);
@@ -325,6 +331,9 @@ void TestFailingWrites::writesFailingKeepTheWindowsOpen()
         });
     QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join(QStringLiteral("; "))));
     QVERIFY2(boxes <= ClickSweep::MessageFlood, "the window keeps asking");
+    // With every write refused nothing can have been done.
+    const QStringList successes = texts.filter(QStringLiteral("success"), Qt::CaseInsensitive);
+    QVERIFY2(successes.isEmpty(), qPrintable(successes.join(QStringLiteral(" | "))));
     const QStringList refusals = texts.filter(refusalText(c));
     for (const QString &told : refusals)
         QVERIFY2(!told.contains(QLatin1String("RADIOLOGY")), qPrintable(told));
