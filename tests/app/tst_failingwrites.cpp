@@ -138,6 +138,12 @@ struct SavingWindow
 const QList<SavingWindow> &savingWindows()
 {
     static const QList<SavingWindow> table {
+        { "frmAppointment",
+            { { Click, "cmdNew" }, { Type, "txtPatientName", "'CRUZ, JUAN'" },
+                { Type, "txtProcedure", "'CHEST PA'" }, { Click, "cmdSave" } } },
+        { "frmAppointment",
+            { { Click, "cmdNew" }, { Type, "txtPatientName", "'CRUZ, JUAN'" },
+                { Type, "txtProcedure", "'CHEST PA'" }, { Click, "cmdSave" } } },
         { "frmBorrow", { { Click, "cmdSave" } } },
         { "frmBuildFilms", {} },
         { "frmBuildFormFormats", {} },
@@ -165,6 +171,7 @@ const QList<SavingWindow> &savingWindows()
             { { Type, "txtRequestNum", ResultOnFile }, { Type, "txtHospNum", ResultOnFileHospNum },
                 { Click, "cmdRetrieve" }, { Click, "cmdDelete" } } },
         { "frmResultEntry", {} },
+        { "frmRevenueSetting", { { Open, "grdRevenues" }, { Click, "cmdSave" } } },
         { "frmScheduling", { { Click, "cmdSave" } } },
         { "frmSetup", {} },
         { "frmWalkIn",
