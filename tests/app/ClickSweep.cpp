@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <functional>
@@ -118,9 +119,49 @@ public:
             attempt(m_window, [this] { m_window->close(); });
     }
 
+    void follow(const Step &step)
+    {
+        QObject *control = m_window->findChild<QObject *>(step.control);
+        if (!control) {
+            m_escaped << step.control + QStringLiteral(": not in the window");
+            return;
+        }
+        attempt(control, [&] { act(control, step); });
+    }
+
     QStringList escaped() const { return m_escaped; }
 
 private:
+    static void act(QObject *control, const Step &step)
+    {
+        const QString &value = step.value;
+        if (step.kind == Step::Enter) {
+            QTest::keyClick(qobject_cast<QWidget *>(control), Qt::Key_Return);
+        } else if (step.kind == Step::Click) {
+            if (auto *a = qobject_cast<QAction *>(control))
+                a->trigger();
+            else if (auto *b = qobject_cast<QAbstractButton *>(control))
+                b->click();
+        } else if (auto *v = qobject_cast<QAbstractItemView *>(control)) {
+            const QModelIndex line = v->model()->index(value.toInt(), 0);
+            v->setCurrentIndex(line);
+            if (step.kind == Step::Open)
+                emit v->doubleClicked(line);
+            else
+                emit v->clicked(line);
+        } else if (auto *box = qobject_cast<QComboBox *>(control)) {
+            const int item = box->findText(value);
+            box->setCurrentIndex(item);
+            emit box->activated(item);
+        } else if (auto *line = qobject_cast<QLineEdit *>(control)) {
+            line->setFocus();
+            line->clear();
+            QTest::keyClicks(line, value);
+        } else if (auto *text = qobject_cast<QTextEdit *>(control)) {
+            text->setPlainText(value);
+        }
+    }
+
     void attempt(const QObject *control, const std::function<void()> &act)
     {
         const QString name = controlName(control);
@@ -153,10 +194,20 @@ QStringList sweep(QWidget *window, Depth depth)
     return s.escaped();
 }
 
-void answerEverything(int *boxes)
+QStringList follow(QWidget *window, const QList<Step> &steps)
+{
+    Sweeper s(window);
+    for (const Step &step : steps)
+        s.follow(step);
+    return s.escaped();
+}
+
+void answerEverything(int *boxes, QStringList *texts)
 {
     auto asked = std::make_shared<QSet<QString>>();
-    Ui::setMsgBoxResponder([boxes, asked](const Ui::MsgBoxCall &call) {
+    Ui::setMsgBoxResponder([boxes, texts, asked](const Ui::MsgBoxCall &call) {
+        if (texts)
+            *texts << call.text;
         if (++*boxes > MessageFlood)
             return int(call.buttons() == Ui::OKOnly ? Ui::OK : Ui::Cancel);
         switch (call.buttons()) {

@@ -4,14 +4,20 @@
 #include "AppWindows.h"
 #include "ChargingWindowFixture.h"
 #include "ClickSweep.h"
+#include "Components.h"
 #include "DemoAccounts.h"
 #include "DemoCorrections.h"
 #include "DemoFilms.h"
+#include "DemoMonitoring.h"
 #include "DemoResultEntry.h"
 #include "DemoWard.h"
+#include "Globals.h"
 #include "RadError.h"
+#include "RadioSearchDb.h"
 #include "UserAction.h"
+#include "clsRadioSearch.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -34,6 +40,13 @@ const char *const ResultedRequest = "SELECT MIN(RequestNum) FROM RADIOLOGY.tbRad
                                     "WHERE RevenueID = 'XR' AND Status = 'X'";
 const char *const CorrectedRequest = "SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
                                      "WHERE RefNum = 'DC0001X'";
+
+const char *const ResultOnFile
+    = "SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyResults WHERE RevenueID = 'XR'";
+
+const char *const ResultOnFileHospNum
+    = "SELECT HospNum FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = (SELECT MIN(RequestNum) FROM "
+      "RADIOLOGY.tbRadiologyResults WHERE RevenueID = 'XR')";
 
 const QList<HandOver> &sweptHandOvers()
 {
@@ -62,13 +75,20 @@ const QList<HandOver> &sweptHandOvers()
             { { "HospNum", "'0000202'" }, { "IdNum", "'O24-0011B'" }, { "RefNum", "'DC0001X'" },
                 { "TransDate",
                     "SELECT MIN(TransDate) FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = 'DC0001X'" } } },
-        { "frmClearPatient", { { "IdNum", "'240012'" } } },
+        { "frmClearPatient", { { "IdNum", "'240101'" } } },
         { "frmReprint", { { "IdNum", "'O24-0011B'" }, { "HospNum", "'0000202'" } } },
         { "frmSelectExam", { { "Requestnum", CorrectedRequest } } },
         { "frmDateRange", { { "ReportCode", "'auditrofa'" } } },
         { "frmDaily", { { "DailyReportKind", "'DAILYDISCHARGE'" } } },
     };
     return table;
+}
+
+// A text in single quotes is the value itself; any other is a statement that reads it.
+QString valueOf(const char *source, const SqlConnection &c)
+{
+    const QString text = QLatin1String(source);
+    return text.startsWith(QLatin1Char('\'')) ? text.mid(1, text.size() - 2) : c.scalar(text).toString();
 }
 
 Windows::Properties handOverOf(const QString &window, const SqlConnection &c)
@@ -80,9 +100,7 @@ Windows::Properties handOverOf(const QString &window, const SqlConnection &c)
         if (window != QLatin1String(h.window))
             continue;
         for (const auto &[name, source] : h.values) {
-            const QString text = QLatin1String(source);
-            const QString value = text.startsWith(QLatin1Char('\'')) ? text.mid(1, text.size() - 2)
-                                                                     : c.scalar(text).toString();
+            const QString value = valueOf(source, c);
             const QString key = QLatin1String(name);
             if (key.startsWith(headerBox))
                 header.insert(key.mid(headerBox.size()), value);
@@ -93,6 +111,87 @@ Windows::Properties handOverOf(const QString &window, const SqlConnection &c)
     if (!header.isEmpty())
         values.insert(QStringLiteral("Header"), header);
     return values;
+}
+
+// One click on the way to a save: what it does, the control, and the value typed or the line
+// picked (as a hand-over's value).
+struct Step
+{
+    ClickSweep::Step::Kind kind;
+    const char *control;
+    const char *value = "''";
+};
+constexpr auto Type = ClickSweep::Step::Type;
+constexpr auto Pick = ClickSweep::Step::Pick;
+constexpr auto Enter = ClickSweep::Step::Enter;
+constexpr auto Open = ClickSweep::Step::Open;
+constexpr auto Click = ClickSweep::Step::Click;
+
+// The windows whose saves write, each with the clicks that bring it, loaded with its record and
+// every write refused, to a save that meets the refusal; the sweep then works every control.
+struct SavingWindow
+{
+    const char *window;
+    QList<Step> steps;
+};
+
+const QList<SavingWindow> &savingWindows()
+{
+    static const QList<SavingWindow> table {
+        { "frmAppointment",
+            { { Click, "cmdNew" }, { Type, "txtPatientName", "'CRUZ, JUAN'" },
+                { Type, "txtProcedure", "'CHEST PA'" }, { Click, "cmdSave" } } },
+        { "frmBorrow", { { Click, "cmdSave" } } },
+        { "frmBuildFilms", {} },
+        { "frmBuildFormFormats", {} },
+        { "frmBuildTAT", { { Type, "txtExamID", "'XR-CHEST-PA'" }, { Click, "cmdSave" } } },
+        { "frmCancelResult", { { Type, "txtRequestNum", ResultOnFile }, { Click, "cmdDelete" } } },
+        { "frmCancellation",
+            { { Pick, "grdExams" }, { Type, "txtReason", "'Wrong exam'" }, { Click, "cmdSave" } } },
+        { "frmCashPatient", { { Click, "cmdAddNew" } } },
+        { "frmClearPatient", {} },
+        { "frmCreditMemo", { { Click, "cmdSave" } } },
+        { "frmDefaultRadio", {} },
+        { "frmEditAppointment", {} },
+        { "frmFilmInventory", {} },
+        { "frmFilmsReleased", {} },
+        { "frmFilmsUsedEntry", {} },
+        { "frmFilmsWasteEntry", {} },
+        { "frmInPatient", { { Click, "cmdSave" } } },
+        { "frmInterpretBuild", {} },
+        { "frmOutPatient", {} },
+        { "frmProgSettings", {} },
+        { "frmRadiologist",
+            { { Type, "txtDoctorID", "'D0001'" }, { Enter, "txtDoctorID" }, { Click, "cmdTagRad" } } },
+        { "frmReceivableEntry", {} },
+        { "frmRequestNumEntry",
+            { { Type, "txtRequestNum", ResultOnFile }, { Type, "txtHospNum", ResultOnFileHospNum },
+                { Click, "cmdRetrieve" }, { Click, "cmdDelete" } } },
+        { "frmResultEntry", {} },
+        { "frmRevenueSetting", { { Open, "grdRevenues" }, { Click, "cmdSave" } } },
+        { "frmScheduling", { { Click, "cmdSave" } } },
+        { "frmSetup", {} },
+        { "frmWalkIn",
+            { { Type, "txtSname", "'CRUZ'" }, { Type, "txtFname", "'JUAN'" },
+                { Type, "txtBirth", "'01/15/1980'" }, { Click, "cmdSave" } } },
+    };
+    return table;
+}
+
+QList<ClickSweep::Step> stepsOf(const SavingWindow &saving, const SqlConnection &c)
+{
+    QList<ClickSweep::Step> steps;
+    for (const Step &s : saving.steps)
+        steps.append({ s.kind, QLatin1String(s.control), valueOf(s.value, c) });
+    return steps;
+}
+
+const SavingWindow *savingWindow(const QString &window)
+{
+    for (const SavingWindow &w : savingWindows())
+        if (window == QLatin1String(w.window))
+            return &w;
+    return nullptr;
 }
 
 // From here on every statement that changes a row fails, as a lock time-out or a constraint
@@ -117,6 +216,21 @@ void failWrites(const SqlConnection &c)
                               .arg(database, table, QLatin1String(change)));
         }
     }
+}
+
+// What the user is told of a refused write: the database's own words, not the statement.
+QString refusalText(const SqlConnection &c)
+{
+    return c.engine() == SqlConnection::Engine::PostgreSQL ? QStringLiteral("read-only transaction")
+                                                           : QStringLiteral("writing is refused");
+}
+
+QWidget *shownWindow(const QString &window)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == window && w->isVisible())
+            return w;
+    return nullptr;
 }
 
 // The windows a click opens are worked too, down to this depth, each kind once.
@@ -152,7 +266,9 @@ void TestFailingWrites::writesFailingKeepTheWindowsOpen_data()
 // Every window the program opens by name, given the demo patients and requests it is handed,
 // loaded and then every write refused: typing into its grids, moving its combo boxes on,
 // clicking each enabled control and closing it shows each failure in a message (or nothing)
-// and lets no error escape; so do the windows those clicks open.
+// and lets no error escape; so do the windows those clicks open. A window that writes is first
+// brought to its save, which must meet a refused write and tell it, never the statement; no
+// message may speak of a success.
 void TestFailingWrites::writesFailingKeepTheWindowsOpen()
 {
     QFETCH(QString, window);
@@ -164,14 +280,36 @@ void TestFailingWrites::writesFailingKeepTheWindowsOpen()
     HospitalDb::loadAccountsDemo(c);
     HospitalDb::loadCorrectionsDemo(c);
     HospitalDb::loadWardRequests(c);
+    HospitalDb::loadMonitoringRequests(c);
+    // The code and drug searches the main window gives every window at log-in.
+    installRadioSearch();
+    gSearchFacade().Initialize_Classes();
+    Globals &g = G();
+    g.gCodeSearch = std::make_unique<CodeSearch>();
+    g.gCodeSearch->setConnection(&db.connection());
+    g.gDrugSearch = std::make_unique<DrugSearch>();
+    QVERIFY(g.gDrugSearch->InitConnect(&db.connection()));
+    const auto searchesGone = qScopeGuard([] {
+        RadioSearching::setFactory({});
+        gSearchFacade().Initialize_Classes();
+        G().gCodeSearch.reset();
+        G().gDrugSearch.reset();
+    });
     int boxes = 0;
-    ClickSweep::answerEverything(&boxes);
+    QStringList texts;
+    ClickSweep::answerEverything(&boxes, &texts);
     const Windows::Properties handOver = handOverOf(window, c);
+    const SavingWindow *saving = savingWindow(window);
 
     QStringList escaped;
     QSet<QString> worked;
     int depth = 0;
     bool opened = false;
+    // A window that writes, wherever it opens, is brought to its save first.
+    const auto toTheSave = [&](QWidget *w) {
+        if (const SavingWindow *s = w ? savingWindow(w->objectName()) : nullptr)
+            escaped << ClickSweep::follow(w, stepsOf(*s, c));
+    };
     Ui::setModalResponder([&](QDialog *d) {
         if (depth >= MostNested || worked.contains(d->objectName()))
             return int(QDialog::Rejected);
@@ -183,6 +321,7 @@ void TestFailingWrites::writesFailingKeepTheWindowsOpen()
         ++depth;
         d->show();
         QCoreApplication::processEvents();
+        toTheSave(d);
         escaped << ClickSweep::sweep(d, ClickSweep::Depth::EditsClicksAndClose);
         --depth;
         return int(QDialog::Rejected);
@@ -192,9 +331,20 @@ void TestFailingWrites::writesFailingKeepTheWindowsOpen()
             failWrites(c);
             ++depth;
             QCoreApplication::processEvents();
+            toTheSave(shownWindow(window));
         });
     QVERIFY2(escaped.isEmpty(), qPrintable(escaped.join(QStringLiteral("; "))));
     QVERIFY2(boxes <= ClickSweep::MessageFlood, "the window keeps asking");
+    // With every write refused nothing can have been done.
+    const QStringList successes = texts.filter(QStringLiteral("success"), Qt::CaseInsensitive);
+    QVERIFY2(successes.isEmpty(), qPrintable(successes.join(QStringLiteral(" | "))));
+    const QStringList refusals = texts.filter(refusalText(c));
+    for (const QString &told : refusals)
+        QVERIFY2(!told.contains(QLatin1String("RADIOLOGY")), qPrintable(told));
+    if (saving)
+        QVERIFY2(!refusals.isEmpty(),
+            qPrintable(
+                QStringLiteral("the save met no refused write; told: ") + texts.join(QStringLiteral(" | "))));
 }
 
 // The sweep's failing writes: a write and a procedure that writes fail, reads go on.
@@ -240,10 +390,7 @@ void TestFailingWrites::savesGetPastTheRightToTheirWrites()
     });
     const QStringList messages = fx.db->messageTexts();
     QCOMPARE(messages.size(), 1);
-    const QString refusal = fx.db->connection().engine() == SqlConnection::Engine::PostgreSQL
-        ? QStringLiteral("read-only transaction")
-        : QStringLiteral("writing is refused");
-    QVERIFY2(messages.at(0).contains(refusal), qPrintable(messages.at(0)));
+    QVERIFY2(messages.at(0).contains(refusalText(fx.db->connection())), qPrintable(messages.at(0)));
     QCOMPARE(result, -1);
 }
 
