@@ -229,6 +229,8 @@ void frmPFStat::buildManualBill()
     panelButtons->addWidget(lblUpdatePF);
     panelButtons->addWidget(label2);
     form->addLayout(panelButtons, row, 0, 1, 4);
+    // It stands over the window outside its layout, so nothing else gives it the room its rows need.
+    m_manualBill->adjustSize();
     m_manualBill->hide();
     connect(
         lblUpdatePF, &QPushButton::clicked, this, UserAction::guarded(this, &frmPFStat::lblUpdatePF_Click));

@@ -3,6 +3,7 @@
 #include "BusyCursor.h"
 #include "Departments.h"
 #include "EmailAddress.h"
+#include "FloatingPanel.h"
 #include "OutPatientVisit.h"
 #include "Ui.h"
 
@@ -18,7 +19,6 @@ EmailDetailsPanel::EmailDetailsPanel(QWidget *parent, bool focusStaysOnChargedSl
 {
     setObjectName(QStringLiteral("fraEmail"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setAutoFillBackground(true);
     auto *form = new QFormLayout(this);
     const auto box = [this](const QString &name) {
         auto *e = new QLineEdit(this);
@@ -64,23 +64,11 @@ void EmailDetailsPanel::clearAddresses()
 
 void EmailDetailsPanel::floatAbove(QWidget *button)
 {
-    m_button = button;
-    parentWidget()->installEventFilter(this);
-}
-
-void EmailDetailsPanel::place()
-{
-    QWidget *window = parentWidget();
-    resize(sizeHint());
-    const bool anchored = m_button && m_button->isVisible();
-    const QPoint corner = anchored ? m_button->mapTo(window, QPoint()) : QPoint(0, window->height());
-    move(qBound(0, corner.x(), qMax(0, window->width() - width())), qMax(0, corner.y() - height()));
-    raise();
+    new FloatingPanel(this, button);
 }
 
 void EmailDetailsPanel::open()
 {
-    place();
     show();
     m_email[0]->setFocus();
 }
@@ -142,7 +130,5 @@ bool EmailDetailsPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_slip && event->type() == QEvent::FocusOut)
         validateChargeSlip();
-    else if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
-        place();
     return QFrame::eventFilter(watched, event);
 }

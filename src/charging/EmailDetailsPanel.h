@@ -44,9 +44,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void place();
-
-    QWidget *m_button = nullptr;
     std::array<QLineEdit *, 3> m_email {};
     QLineEdit *m_slip = nullptr;
     QLineEdit *m_mobile = nullptr;

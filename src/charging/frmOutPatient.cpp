@@ -14,6 +14,7 @@
 #include "EmailDetailsPanel.h"
 #include "ExamPricing.h"
 #include "FileNumberFrame.h"
+#include "FloatingPanel.h"
 #include "Globals.h"
 #include "MarkupBoxes.h"
 #include "MarkupSetup.h"
@@ -88,8 +89,7 @@ void frmOutPatient::build()
     buildExams(outer);
     // The supplies built into the exams.
     QGroupBox *supplies = W::suppliesPanel(this, m_supplies);
-    outer->addWidget(supplies);
-    buildEmailAndInfo(outer);
+    buildEmailAndInfo();
     buildButtons(outer, supplies);
     // An apostrophe typed or pasted into any box of the window becomes a back-quote.
     for (QLineEdit *e : findChildren<QLineEdit *>())
@@ -207,7 +207,7 @@ void frmOutPatient::buildExams(QVBoxLayout *outer)
     outer->addWidget(m_exams, 1);
 }
 
-void frmOutPatient::buildEmailAndInfo(QVBoxLayout *outer)
+void frmOutPatient::buildEmailAndInfo()
 {
     namespace W = ChargeWindow;
     // The e-mail details panel.
@@ -222,7 +222,7 @@ void frmOutPatient::buildEmailAndInfo(QVBoxLayout *outer)
         { QStringLiteral("txtMedia"), QStringLiteral("txtCreatinine"), QStringLiteral("txtEKG"),
             QStringLiteral("txtOximeter"), QStringLiteral("txtParticular"), QStringLiteral("txtPrecaution"),
             QStringLiteral("txtRelevant") });
-    outer->addWidget(m_addInfo);
+    new FloatingPanel(m_addInfo, m_exams->findChild<QLabel *>(QStringLiteral("lblOpenAddInfo")));
 }
 
 void frmOutPatient::buildButtons(QVBoxLayout *outer, QGroupBox *supplies)
@@ -236,6 +236,7 @@ void frmOutPatient::buildButtons(QVBoxLayout *outer, QGroupBox *supplies)
     m_close = W::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Cancel"));
     outer->addLayout(W::buttonRow({ m_emailDetails, m_cdf, cmdSupplies }, { m_save, m_print, m_close }));
     m_emailPanel->floatAbove(m_emailDetails);
+    new FloatingPanel(supplies, cmdSupplies);
     connect(m_emailDetails, &QPushButton::clicked, this, &frmOutPatient::cmdEmailDetails_Click);
     connect(m_cdf, &QPushButton::clicked, this, UserAction::guarded(this, &frmOutPatient::cmdCDF_Click));
     connect(cmdSupplies, &QPushButton::clicked, this,

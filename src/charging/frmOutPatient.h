@@ -119,7 +119,7 @@ private:
     void buildPatient(QVBoxLayout *outer);
     void buildDoctorAndAccount(QVBoxLayout *outer);
     void buildExams(QVBoxLayout *outer);
-    void buildEmailAndInfo(QVBoxLayout *outer);
+    void buildEmailAndInfo();
     void buildButtons(QVBoxLayout *outer, QGroupBox *supplies);
     bool loadRequestLines();
     bool SaveRequest(QString &slip);

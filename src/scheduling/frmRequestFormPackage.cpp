@@ -8,6 +8,7 @@
 #include "DepartmentOptions.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "ListWindows.h"
 #include "Pickers.h"
 #include "RadError.h"
 #include "ReportFiles.h"
@@ -30,6 +31,7 @@
 namespace {
 constexpr int PrepaidHospNumColumn = 1;
 constexpr int PrepaidReferenceColumn = 8;
+constexpr int PrepaidRequestDateColumn = 10;
 
 QPushButton *prepaidButton(const QString &caption, const char *name)
 {
@@ -156,7 +158,9 @@ void frmRequestFormPackage::appendRequests(const Rows &rows)
     m_grid->setRowCount(first + int(rows.count()));
     for (int r = 0; r < rows.count(); ++r)
         for (int c = 0; c < rows.columns().size(); ++c)
-            m_grid->setItem(first + r, c + 1, new QTableWidgetItem(rows.text(r, c)));
+            m_grid->setItem(first + r, c + 1,
+                c + 1 == PrepaidRequestDateColumn ? ModFunc::DateCell(rows.text(r, c))
+                                                  : new QTableWidgetItem(rows.text(r, c)));
 }
 
 QString frmRequestFormPackage::currentCell(int column) const

@@ -471,8 +471,8 @@ void frmRequestStatus::appendLines(const Rows &lines)
         const QColor colour = stateColour(lines.text(r, State - 1).trimmed());
         for (int col = 0; col < lines.columns().size(); ++col) {
             const QString value = lines.text(r, col);
-            QTableWidgetItem *item
-                = col + 1 == TransDate ? ModFunc::DateCell(value) : new QTableWidgetItem(value);
+            const bool date = col + 1 == TransDate || col + 1 == BirthDate;
+            QTableWidgetItem *item = date ? ModFunc::DateCell(value) : new QTableWidgetItem(value);
             if (colour.isValid())
                 item->setForeground(colour);
             m_grid->setItem(first + r, col + 1, item);

@@ -5,6 +5,7 @@
 #include "frmPFStat.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -32,6 +33,7 @@ private slots:
     void sectionNames_data();
     void sectionNames();
     void detailsOfThePatient();
+    void manualBillShowsEveryLabelWhole();
     void insertRefusesBadInput_data();
     void insertRefusesBadInput();
     void insertUpdateDeleteWithAudit();
@@ -236,6 +238,30 @@ void TestPFStat::insertRefusesBadInput_data()
                                   << "100"
                                   << ""
                                   << "ORNum text field has no data. Please input ORNum.";
+}
+
+// The payment panel opens over the window with each caption whole and apart from the others.
+void TestPFStat::manualBillShowsEveryLabelWhole()
+{
+    pfWindow([&](frmPFStat &w) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.SearchList();
+        selectRow(w.list(QStringLiteral("lvwRequest")), QStringLiteral("O23-0388B"), 1);
+        w.cmdInsertOR_Click();
+        auto *panel = w.findChild<QWidget *>(QStringLiteral("fraManualBill"));
+        QTRY_VERIFY(panel->isVisible());
+        QVERIFY(w.rect().contains(panel->geometry()));
+        const QList<QLabel *> labels = panel->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), 7);
+        for (QLabel *label : labels) {
+            QVERIFY2(panel->rect().contains(label->geometry()), qPrintable(label->text()));
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            for (QLabel *other : labels)
+                QVERIFY2(other == label || !other->geometry().intersects(label->geometry()),
+                    qPrintable(label->text() + QStringLiteral(" over ") + other->text()));
+        }
+    });
 }
 
 void TestPFStat::insertRefusesBadInput()

@@ -38,6 +38,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -73,6 +74,15 @@ bool insideCompound(const QWidget *w)
             return true;
     }
     return false;
+}
+
+// A panel that stands over its window by design: painted whole and kept outside the window's
+// layout, it opens over the controls beneath it (the out-patient window's supplies, the fee
+// window's manual payment).
+bool floatsOver(const QWidget *w)
+{
+    const QLayout *layout = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
+    return w->autoFillBackground() && layout && layout->indexOf(const_cast<QWidget *>(w)) < 0;
 }
 
 QString plain(QString text)
@@ -158,6 +168,19 @@ QString shownText(const QWidget *w)
     if (auto *edit = qobject_cast<const QPlainTextEdit *>(w))
         return edit->toPlainText();
     return {};
+}
+
+// The discharge notice list and the clearance window show a notice's times in the workstation's
+// general date and time form (3/4/2024 2:20:00 PM) by design, not in the lists' one form: a date in
+// that form is no fault there.
+const QStringList GeneralDateWindows { QStringLiteral("frmDischargeNotice"),
+    QStringLiteral("frmClearPatient") };
+
+bool inGeneralDateForm(const QString &fault)
+{
+    static const QRegularExpression general(
+        QStringLiteral(R"(a date in another form: \d{1,2}/\d{1,2}/\d{4}( \d{1,2}:\d{2}:\d{2} [AP]M)?$)"));
+    return general.match(fault).hasMatch();
 }
 
 // The first date of a list's rows in another form than the program's one.
@@ -254,7 +277,8 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
         for (int j = i + 1; j < controls.size(); ++j) {
             QWidget *a = controls.at(i);
             QWidget *b = controls.at(j);
-            if (a->parentWidget() == b->parentWidget() && a->geometry().intersects(b->geometry()))
+            if (a->parentWidget() == b->parentWidget() && !floatsOver(a) && !floatsOver(b)
+                && a->geometry().intersects(b->geometry()))
                 found.append(name(a) + QStringLiteral(" covers ") + name(b));
         }
     }
@@ -597,6 +621,8 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
         QSKIP("the window needs a hand-over to load");
     for (const QString &fault : std::as_const(byDesign))
         found.removeOne(fault);
+    if (GeneralDateWindows.contains(window))
+        found.removeIf(inGeneralDateForm);
 
     QVERIFY2(natural.width() <= SmallScreen.width() && natural.height() <= SmallScreen.height(),
         qPrintable(QStringLiteral("%1 x %2").arg(natural.width()).arg(natural.height())));

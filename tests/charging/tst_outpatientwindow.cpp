@@ -20,6 +20,7 @@
 #include <poppler-qt6.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QtTest>
@@ -44,6 +45,8 @@ private slots:
     void cleanup();
     void pickEnterSaveAndPrint();
     void opensWholeOnTheSmallestScreen();
+    void panelsOpenOverTheWindow_data();
+    void panelsOpenOverTheWindow();
     void cancelAsksEveryTime_data();
     void cancelAsksEveryTime();
     void saveRefusals_data();
@@ -362,6 +365,58 @@ void TestOutPatientWindow::opensWholeOnTheSmallestScreen()
     open([&](frmOutPatient &w) { size = w.size(); });
     QVERIFY2(size.width() <= 1366 && size.height() <= 768 - 2 * 30,
         qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+}
+
+void TestOutPatientWindow::panelsOpenOverTheWindow_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("supplies") << "cmdSupplies"
+                              << "fraSupplies";
+    QTest::newRow("additional diagnosis") << "lblOpenAddInfo"
+                                          << "frmAddInfo";
+    QTest::newRow("e-mail") << "cmdEmailDetails"
+                            << "fraEmail";
+}
+
+// A panel opens over the window: the window and its exam grid keep their size while it shows and
+// after it closes, the panel lies whole within it, and Save, Save/Print and Cancel stay uncovered.
+void TestOutPatientWindow::panelsOpenOverTheWindow()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, panel);
+    open([&](frmOutPatient &w) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.findChild<QWidget *>(QStringLiteral("cmdEmailDetails"))->show();
+        const QSize before = w.size();
+        const QWidget *exams = w.findChild<QWidget *>(QStringLiteral("grdTable"));
+        const int examRoom = exams->height();
+        QWidget *opens = w.findChild<QWidget *>(opener);
+        if (auto *button = qobject_cast<QPushButton *>(opens))
+            button->click();
+        else
+            emit static_cast<QLabel *>(opens)->linkActivated(QString());
+        auto *part = w.findChild<QWidget *>(panel);
+        QTRY_VERIFY(part->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), before);
+        QCOMPARE(exams->height(), examRoom);
+        QVERIFY2(w.rect().contains(part->geometry()),
+            qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                           .arg(part->width())
+                           .arg(part->height())
+                           .arg(part->x())
+                           .arg(part->y())));
+        for (const char *name : { "cmdSave", "cmdPrint", "cmdClose" }) {
+            auto *b = w.findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(!part->geometry().intersects(QRect(b->mapTo(&w, QPoint()), b->size())), name);
+        }
+        part->hide();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), before);
+        w.setResult(QDialog::Rejected);
+    });
 }
 
 void TestOutPatientWindow::pickCancelledShowsNoWindow()

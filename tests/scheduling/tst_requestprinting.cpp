@@ -229,6 +229,11 @@ void TestRequestPrinting::prepaidListRecognisesAndPrints()
         const int row = rowOf(w.grdRequest(), 8, QStringLiteral("XR-PP-0011"));
         QVERIFY(row >= 0);
         QCOMPARE(rowOf(w.grdRequest(), 8, QStringLiteral("US-PP-0012")), -1);
+        // The request's date in the form of every other list.
+        const QString requested = w.grdRequest()->item(row, 10)->text();
+        QVERIFY2(
+            QRegularExpression(QStringLiteral(R"(^\d\d/\d\d/\d{4} 08:45 AM$)")).match(requested).hasMatch(),
+            qPrintable(requested));
         w.grdRequest()->setCurrentCell(row, 1);
         w.cmdAccept_Click();
         QCOMPARE(c().scalar(QStringLiteral("SELECT Processed FROM PATIENT_DATA.tbOPDCommunicationFile "

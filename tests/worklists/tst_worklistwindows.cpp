@@ -786,7 +786,8 @@ void TestWorklistWindows::requestListsSortTheirDatesByDate()
     QCOMPARE(
         WindowFixture::columnTexts(grid, column), (QStringList { byDate.at(2), byDate.at(1), byDate.at(0) }));
     if (window == u"frmRequestStatus") {
-        // The clicked line's birth date, in the same form.
+        // The line's birth date and the clicked line's, in the same form.
+        QCOMPARE(grid->item(0, frmRequestStatus::BirthDate)->text(), QStringLiteral("04/02/1983"));
         status.grdRequest_Click(0);
         QCOMPARE(child<QLabel>(status, QStringLiteral("txtBdate"))->text(), QStringLiteral("04/02/1983"));
     }

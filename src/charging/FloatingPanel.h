@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// Makes a panel of a charging window stand over the window rather than in its layout: each time it
+// shows it is put above the button that opens it, at the button's left, and kept there while the
+// window is resized. Opening it so takes no room from the exam grid and the window keeps its size,
+// so its buttons stay on the screen.
+class FloatingPanel : public QObject
+{
+public:
+    // The panel's parent is the window; the helper lives as long as the panel.
+    FloatingPanel(QWidget *panel, QWidget *button);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+
+    QWidget *m_panel;
+    QPointer<QWidget> m_button;
+};
