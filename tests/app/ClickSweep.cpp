@@ -143,7 +143,8 @@ private:
             else if (auto *b = qobject_cast<QAbstractButton *>(control))
                 b->click();
         } else if (auto *v = qobject_cast<QAbstractItemView *>(control)) {
-            const QModelIndex line = v->model()->index(value.toInt(), 0);
+            const QStringList at = value.split(QLatin1Char(','));
+            const QModelIndex line = v->model()->index(at.value(0).toInt(), at.value(1).toInt());
             v->setCurrentIndex(line);
             if (step.kind == Step::Open)
                 emit v->doubleClicked(line);

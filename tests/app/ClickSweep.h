@@ -30,7 +30,7 @@ struct Step
         Type,
         // Presses Enter in the box.
         Enter,
-        // Makes line `value` of the list current and clicks it.
+        // Makes line `value` of the list current and clicks it; "line,column" picks a cell.
         Pick,
         // Makes line `value` of the list current and double-clicks it.
         Open,

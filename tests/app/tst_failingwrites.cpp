@@ -14,7 +14,9 @@
 #include "Globals.h"
 #include "RadError.h"
 #include "RadioSearchDb.h"
+#include "Settings.h"
 #include "UserAction.h"
+#include "WorkstationOptions.h"
 #include "clsRadioSearch.h"
 
 #include <QApplication>
@@ -138,9 +140,17 @@ struct SavingWindow
 const QList<SavingWindow> &savingWindows()
 {
     static const QList<SavingWindow> table {
+        { "frmAssess",
+            { { Click, "optConfined" }, { Type, "txtSname", "'240012'" }, { Click, "cmdFind" },
+                { Pick, "grdTable", "'0,1'" }, { Type, "txtEntry", "'XR'" }, { Enter, "txtEntry" },
+                { Pick, "grdTable", "'0,2'" }, { Type, "txtEntry", "'XR-CHEST-PA'" }, { Enter, "txtEntry" },
+                { Type, "txtDoctorID", "'0'" }, { Type, "txtReason", "'Cough'" }, { Click, "cmdSave" } } },
         { "frmAppointment",
             { { Click, "cmdNew" }, { Type, "txtPatientName", "'CRUZ, JUAN'" },
                 { Type, "txtProcedure", "'CHEST PA'" }, { Click, "cmdSave" } } },
+        { "frmBackLog",
+            { { Type, "txtChargeSlip", "SELECT MIN(RefNum) FROM BILLING.tbCashAssessment" },
+                { Type, "txtORNum", "'OR0001'" }, { Click, "cmdSave" } } },
         { "frmBorrow", { { Click, "cmdSave" } } },
         { "frmBuildFilms", {} },
         { "frmBuildFormFormats", {} },
@@ -151,8 +161,14 @@ const QList<SavingWindow> &savingWindows()
         { "frmCashPatient", { { Click, "cmdAddNew" } } },
         { "frmClearPatient", {} },
         { "frmCreditMemo", { { Click, "cmdSave" } } },
+        { "frmCSEntry",
+            { { Click, "optType2" }, { Type, "txtPname", "'240011'" }, { Enter, "txtPname" },
+                { Type, "txtEntry", "'10001'" }, { Enter, "txtEntry" }, { Type, "txtEntry", "'2'" },
+                { Enter, "txtEntry" }, { Type, "txtEntry", "'for the CT'" }, { Enter, "txtEntry" },
+                { Click, "cmdMedOption0" } } },
         { "frmDefaultRadio", {} },
         { "frmEditAppointment", {} },
+        { "frmExamBuild", { { Pick, "grdTable" }, { Click, "cmdEdit" }, { Click, "cmdSave" } } },
         { "frmFilmInventory", {} },
         { "frmFilmsReleased", {} },
         { "frmFilmsUsedEntry", {} },
@@ -160,6 +176,11 @@ const QList<SavingWindow> &savingWindows()
         { "frmInPatient", { { Click, "cmdSave" } } },
         { "frmInterpretBuild", {} },
         { "frmOutPatient", {} },
+        { "frmPHEntry",
+            { { Click, "optType2" }, { Type, "txtPname", "'240011'" }, { Enter, "txtPname" },
+                { Type, "txtEntry", "'20001'" }, { Enter, "txtEntry" }, { Type, "txtEntry", "'tid'" },
+                { Enter, "txtEntry" }, { Type, "txtEntry", "'2'" }, { Enter, "txtEntry" },
+                { Type, "txtEntry", "'after meals'" }, { Enter, "txtEntry" }, { Click, "cmdMedOption0" } } },
         { "frmProgSettings", {} },
         { "frmRadiologist",
             { { Type, "txtDoctorID", "'D0001'" }, { Enter, "txtDoctorID" }, { Click, "cmdTagRad" } } },
@@ -171,6 +192,9 @@ const QList<SavingWindow> &savingWindows()
         { "frmRevenueSetting", { { Open, "grdRevenues" }, { Click, "cmdSave" } } },
         { "frmScheduling", { { Click, "cmdSave" } } },
         { "frmSetup", {} },
+        { "frmWalkInUpdate",
+            { { Type, "txtSearch", "'PASCUAL'" }, { Enter, "txtSearch" }, { Pick, "grdTable" },
+                { Click, "cmdEdit" }, { Click, "cmdSave" } } },
         { "frmWalkIn",
             { { Type, "txtSname", "'CRUZ'" }, { Type, "txtFname", "'JUAN'" },
                 { Type, "txtBirth", "'01/15/1980'" }, { Click, "cmdSave" } } },
@@ -295,6 +319,13 @@ void TestFailingWrites::writesFailingKeepTheWindowsOpen()
         G().gCodeSearch.reset();
         G().gDrugSearch.reset();
     });
+    // The exam master lets its exams be edited only where the workstation allows it.
+    const auto allowPriceEditing = [](const char *on) {
+        Settings::SaveSetting(WorkstationOptions::App, QStringLiteral("UPDATEPROCPRICE"),
+            QStringLiteral("ISENABLED"), QLatin1String(on));
+    };
+    allowPriceEditing(window == QLatin1String("frmExamBuild") ? "1" : "0");
+    const auto editingOff = qScopeGuard([&] { allowPriceEditing("0"); });
     int boxes = 0;
     QStringList texts;
     ClickSweep::answerEverything(&boxes, &texts);
