@@ -1,3 +1,4 @@
+#include "CurrentUser.h"
 #include "Globals.h"
 #include "GrownTables.h"
 #include "HospitalDb.h"
