@@ -168,10 +168,10 @@ void frmOutPatient::buildExams(QVBoxLayout *outer)
             { MarkupKind::ERPatient, QStringLiteral("ER Patient") } },
         [this](MarkupKind) { chkMarkup_Click(); });
     boxes->addStretch();
-    QLabel *openInfo
+    m_openAddInfo
         = W::clickLabel(m_exams, QStringLiteral("lblOpenAddInfo"), QStringLiteral("Additional Diagnosis"));
-    connect(openInfo, &QLabel::linkActivated, this, &frmOutPatient::lblOpenAddInfo_Click);
-    boxes->addWidget(openInfo);
+    connect(m_openAddInfo, &QLabel::linkActivated, this, &frmOutPatient::lblOpenAddInfo_Click);
+    boxes->addWidget(m_openAddInfo);
     QLabel *sop = W::clickLabel(m_exams, QStringLiteral("Label12"), QStringLiteral("View/Print SOP"));
     connect(sop, &QLabel::linkActivated, this, &frmOutPatient::Label12_Click);
     boxes->addWidget(sop);
@@ -222,7 +222,7 @@ void frmOutPatient::buildEmailAndInfo()
         { QStringLiteral("txtMedia"), QStringLiteral("txtCreatinine"), QStringLiteral("txtEKG"),
             QStringLiteral("txtOximeter"), QStringLiteral("txtParticular"), QStringLiteral("txtPrecaution"),
             QStringLiteral("txtRelevant") });
-    new FloatingPanel(m_addInfo, m_exams->findChild<QLabel *>(QStringLiteral("lblOpenAddInfo")));
+    new FloatingPanel(m_addInfo, m_openAddInfo);
 }
 
 void frmOutPatient::buildButtons(QVBoxLayout *outer, QGroupBox *supplies)

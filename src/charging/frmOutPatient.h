@@ -136,6 +136,7 @@ private:
     QPushButton *m_emailDetails = nullptr;
     EmailDetailsPanel *m_emailPanel = nullptr;
     QFrame *m_addInfo = nullptr;
+    QLabel *m_openAddInfo = nullptr;
     FileNumberFrame *m_fileFrame = nullptr;
     QGroupBox *m_exams = nullptr;
     QTableWidget *m_supplies = nullptr;
