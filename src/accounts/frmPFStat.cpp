@@ -28,6 +28,7 @@
 
 namespace {
 const QString PFMessageTitle = QStringLiteral("Message");
+const QString NoPatientChosen = QStringLiteral("Select a patient in the list first.");
 const QString ShowDetails = QStringLiteral("Show Detailed Transactions");
 const QString HideDetails = QStringLiteral("Hide Detailed Transactions");
 
@@ -369,7 +370,7 @@ void frmPFStat::SearchPFCharges()
     pfColumns(m_charges, detailColumns(false));
     try {
         if (!m_census->currentItem() || !m_census->currentItem()->isSelected())
-            throw RadError(QStringLiteral("Select a patient in the list first."));
+            throw RadError(NoPatientChosen);
         const Rows r
             = ProfessionalFees::charges(CurrentConnection(), selectedText(m_census, QStringLiteral("IDNum")));
         for (int i = 0; i < r.count(); ++i)
@@ -389,7 +390,7 @@ void frmPFStat::SearchPFPayments()
     pfColumns(m_payments, detailColumns(true));
     try {
         if (!m_census->currentItem() || !m_census->currentItem()->isSelected())
-            throw RadError(QStringLiteral("Select a patient in the list first."));
+            throw RadError(NoPatientChosen);
         const Rows r = ProfessionalFees::payments(
             CurrentConnection(), selectedText(m_census, QStringLiteral("IDNum")));
         for (int i = 0; i < r.count(); ++i)
@@ -516,6 +517,11 @@ void frmPFStat::lblUpdatePF_Click()
 {
     const QString doctor = box(QStringLiteral("txtDoctorID"))->text();
     try {
+        // A payment filed under no patient would show in no list.
+        if (box(QStringLiteral("txtIDNum"))->text().isEmpty()) {
+            Ui::MsgBox(NoPatientChosen, Ui::OKOnly);
+            return;
+        }
         if (doctor.isEmpty())
             return refuse(QStringLiteral("Please specify data in doctor text field."), "txtDoctorID");
         if (!IsKnownDoctor(doctor))

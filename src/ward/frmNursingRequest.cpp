@@ -566,15 +566,16 @@ void frmNursingRequest::cmdOK_Click()
 void frmNursingRequest::cmdCancelRequest_Click()
 {
     const int row = selectedRow();
-    const int answer = Ui::MsgBox(QStringLiteral("Do you want to cancel '") + cell(row, C::Exam)
-            + QStringLiteral("' of patient '") + cell(row, C::FirstName) + QLatin1Char(' ')
-            + cell(row, C::LastName) + QStringLiteral("?'"),
-        Ui::YesNo | Ui::Question | 256, QStringLiteral("Request Form Validation"));
-    if (m_details[RequestNum]->text().isEmpty()) {
+    // Without a chosen line there is nothing to name in the question.
+    if (row < 0 || m_details[RequestNum]->text().isEmpty()) {
         Ui::MsgBox(QStringLiteral("There is no Found Nurse Request/Reference Number."), Ui::Critical);
         return;
     }
-    if (answer != Ui::Yes)
+    if (Ui::MsgBox(QStringLiteral("Do you want to cancel '") + cell(row, C::Exam)
+                + QStringLiteral("' of patient '") + cell(row, C::FirstName) + QLatin1Char(' ')
+                + cell(row, C::LastName) + QStringLiteral("?'"),
+            Ui::YesNo | Ui::Question | 256, QStringLiteral("Request Form Validation"))
+        != Ui::Yes)
         return;
     const QString employee = G().gCurrentUser ? G().gCurrentUser->employeecode() : G().gLogUserCode;
     const QString idNum = cell(row, C::IdNum), itemId = cell(row, C::ItemID),

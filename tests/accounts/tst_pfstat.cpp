@@ -217,27 +217,38 @@ void TestPFStat::detailsOfThePatient()
 
 void TestPFStat::insertRefusesBadInput_data()
 {
+    QTest::addColumn<QString>("patient");
     QTest::addColumn<QString>("doctor");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("orNum");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no doctor") << ""
+    QTest::newRow("no doctor") << "O23-0388B"
+                               << ""
                                << "100"
                                << "OR-1"
                                << "Please specify data in doctor text field.";
     QTest::newRow("unknown doctor")
+        << "O23-0388B"
         << "D9999"
         << "100"
         << "OR-1"
         << "The DoctorID specified is not recognised in our database. Please try again.";
-    QTest::newRow("amount not a number") << "D0001"
+    QTest::newRow("amount not a number") << "O23-0388B"
+                                         << "D0001"
                                          << "1OO"
                                          << "OR-1"
                                          << "Amount Paid is not a numerical value.";
-    QTest::newRow("no OR number") << "D0001"
+    QTest::newRow("no OR number") << "O23-0388B"
+                                  << "D0001"
                                   << "100"
                                   << ""
                                   << "ORNum text field has no data. Please input ORNum.";
+    // A payment filed under no patient would be lost to every list.
+    QTest::newRow("no patient chosen") << ""
+                                       << "D0001"
+                                       << "100"
+                                       << "OR-1"
+                                       << "Select a patient in the list first.";
 }
 
 // The payment panel opens over the window with each caption whole and apart from the others.
@@ -266,13 +277,17 @@ void TestPFStat::manualBillShowsEveryLabelWhole()
 
 void TestPFStat::insertRefusesBadInput()
 {
+    QFETCH(QString, patient);
     QFETCH(QString, doctor);
     QFETCH(QString, amount);
     QFETCH(QString, orNum);
     QFETCH(QString, message);
+    const QString payments = QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadManualBill");
+    const int before = c().scalar(payments).toInt();
     pfWindow([&](frmPFStat &w) {
         w.SearchList();
-        selectRow(w.list(QStringLiteral("lvwRequest")), QStringLiteral("O23-0388B"), 1);
+        if (!patient.isEmpty())
+            selectRow(w.list(QStringLiteral("lvwRequest")), patient, 1);
         w.cmdInsertOR_Click();
         w.box(QStringLiteral("txtDoctorID"))->setText(doctor);
         w.box(QStringLiteral("txtAmount"))->setText(amount);
@@ -280,7 +295,7 @@ void TestPFStat::insertRefusesBadInput()
         w.lblUpdatePF_Click();
     });
     QCOMPARE(m_db->messageTexts(), QStringList { message });
-    QCOMPARE(manualPayments(QStringLiteral("O23-0388B")), 0);
+    QCOMPARE(c().scalar(payments).toInt(), before);
 }
 
 void TestPFStat::saveRefusesAnAmountThatIsNoNumber_data()

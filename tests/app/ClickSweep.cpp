@@ -11,8 +11,10 @@
 #include <QColor>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -160,6 +162,10 @@ private:
             QTest::keyClicks(line, value);
         } else if (auto *text = qobject_cast<QTextEdit *>(control)) {
             text->setPlainText(value);
+        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(control)) {
+            plain->setPlainText(value);
+        } else if (auto *date = qobject_cast<QDateTimeEdit *>(control)) {
+            date->setDateTime(QDateTime::fromString(value, date->displayFormat()));
         }
     }
 

@@ -26,7 +26,8 @@ QStringList sweep(QWidget *window, Depth depth);
 struct Step
 {
     enum Kind {
-        // Types `value` into the box (a line, a text box, a combo box by its item's text).
+        // Types `value` into the box (a line, a text box, a combo box by its item's text, a date
+        // box in its own display form).
         Type,
         // Presses Enter in the box.
         Enter,

@@ -87,9 +87,8 @@ const QList<HandOver> &sweptHandOvers()
 }
 
 // A text in single quotes is the value itself; any other is a statement that reads it.
-QString valueOf(const char *source, const SqlConnection &c)
+QString valueOf(const QString &text, const SqlConnection &c)
 {
-    const QString text = QLatin1String(source);
     return text.startsWith(QLatin1Char('\'')) ? text.mid(1, text.size() - 2) : c.scalar(text).toString();
 }
 
@@ -102,7 +101,7 @@ Windows::Properties handOverOf(const QString &window, const SqlConnection &c)
         if (window != QLatin1String(h.window))
             continue;
         for (const auto &[name, source] : h.values) {
-            const QString value = valueOf(source, c);
+            const QString value = valueOf(QLatin1String(source), c);
             const QString key = QLatin1String(name);
             if (key.startsWith(headerBox))
                 header.insert(key.mid(headerBox.size()), value);
@@ -121,7 +120,7 @@ struct Step
 {
     ClickSweep::Step::Kind kind;
     const char *control;
-    const char *value = "''";
+    QString value = QStringLiteral("''");
 };
 constexpr auto Type = ClickSweep::Step::Type;
 constexpr auto Pick = ClickSweep::Step::Pick;
@@ -135,6 +134,8 @@ struct SavingWindow
 {
     const char *window;
     QList<Step> steps;
+    // What the window tells of a refused save where it keeps the database's words to itself.
+    const char *told = nullptr;
 };
 
 const QList<SavingWindow> &savingWindows()
@@ -175,7 +176,23 @@ const QList<SavingWindow> &savingWindows()
         { "frmFilmsWasteEntry", {} },
         { "frmInPatient", { { Click, "cmdSave" } } },
         { "frmInterpretBuild", {} },
+        { "frmNursingRequest",
+            { { Click, "cmdFind" }, { Pick, "grdRequest" }, { Click, "cmdCancelRequest" } } },
         { "frmOutPatient", {} },
+        { "frmRequestStatus",
+            { { Click, "chkAllDates" }, { Click, "Command1" }, { Pick, "grdRequest" }, { Click, "CmdTime" },
+                { Click, "cmdOk" }, { Click, "lblNoResult" }, { Type, "txtCancelReason", "'No film'" },
+                { Click, "lblUpdateWoResult" } } },
+        { "frmPFStat",
+            { { Type, "dtStart", "'03/01/2024'" }, { Type, "dtEnd", "'03/31/2024'" }, { Click, "cmdSearch" },
+                { Pick, "lvwRequest" }, { Click, "cmdInsertOR" }, { Type, "txtDoctorID", "'D0001'" },
+                { Type, "txtAmount", "'120.50'" }, { Type, "txtORNum", "'OR-80001'" },
+                { Click, "lblUpdatePF" } } },
+        { "frmRegFingerPrint",
+            { { Click, "cmdNew" }, { Type, "txtRadioID", "'RAD01'" }, { Click, "optFinger6" },
+                { Type, "txtSimulatedFinger", "'RAD01/RI'" }, { Click, "cmdTouch" }, { Click, "cmdTouch" },
+                { Click, "cmdTouch" }, { Click, "cmdTouch" }, { Click, "cmdSave" } },
+            "Problem encountered while saving data. Please contact IT department for details." },
         { "frmPHEntry",
             { { Click, "optType2" }, { Type, "txtPname", "'240011'" }, { Enter, "txtPname" },
                 { Type, "txtEntry", "'20001'" }, { Enter, "txtEntry" }, { Type, "txtEntry", "'tid'" },
@@ -202,6 +219,18 @@ const QList<SavingWindow> &savingWindows()
     return table;
 }
 
+// The windows a save asks through on its way, each with the clicks that let it go on.
+const QList<SavingWindow> &askedOnTheWay()
+{
+    static const QList<SavingWindow> table {
+        // The employee whose finger is enrolled proves it with the employee's own password.
+        { "frmDeletePassword",
+            { { Type, "txtPassword", QLatin1Char('\'') + TestDb::password() + QLatin1Char('\'') },
+                { Click, "cmdEnter" } } },
+    };
+    return table;
+}
+
 QList<ClickSweep::Step> stepsOf(const SavingWindow &saving, const SqlConnection &c)
 {
     QList<ClickSweep::Step> steps;
@@ -210,12 +239,17 @@ QList<ClickSweep::Step> stepsOf(const SavingWindow &saving, const SqlConnection 
     return steps;
 }
 
-const SavingWindow *savingWindow(const QString &window)
+const SavingWindow *windowIn(const QList<SavingWindow> &table, const QString &window)
 {
-    for (const SavingWindow &w : savingWindows())
+    for (const SavingWindow &w : table)
         if (window == QLatin1String(w.window))
             return &w;
     return nullptr;
+}
+
+const SavingWindow *savingWindow(const QString &window)
+{
+    return windowIn(savingWindows(), window);
 }
 
 // From here on every statement that changes a row fails, as a lock time-out or a constraint
@@ -338,7 +372,12 @@ void TestFailingWrites::writesFailingKeepTheWindowsOpen()
     bool opened = false;
     // A window that writes, wherever it opens, is brought to its save first.
     const auto toTheSave = [&](QWidget *w) {
-        if (const SavingWindow *s = w ? savingWindow(w->objectName()) : nullptr)
+        if (!w)
+            return;
+        const SavingWindow *s = savingWindow(w->objectName());
+        if (!s)
+            s = windowIn(askedOnTheWay(), w->objectName());
+        if (s)
             escaped << ClickSweep::follow(w, stepsOf(*s, c));
     };
     Ui::setModalResponder([&](QDialog *d) {
@@ -372,8 +411,9 @@ void TestFailingWrites::writesFailingKeepTheWindowsOpen()
     const QStringList refusals = texts.filter(refusalText(c));
     for (const QString &told : refusals)
         QVERIFY2(!told.contains(QLatin1String("RADIOLOGY")), qPrintable(told));
+    const QStringList told = saving && saving->told ? texts.filter(QLatin1String(saving->told)) : refusals;
     if (saving)
-        QVERIFY2(!refusals.isEmpty(),
+        QVERIFY2(!told.isEmpty(),
             qPrintable(
                 QStringLiteral("the save met no refused write; told: ") + texts.join(QStringLiteral(" | "))));
 }

@@ -599,10 +599,13 @@ void TestWardWindows::revocationAnsweredNoChangesNothing()
     w.Form_Load();
     const int row = rowOf(w, QStringLiteral("O24-0013B"));
     w.grid()->selectRow(row);
-    // Nothing in the details: asked first, then refused whatever the answer.
+    // Nothing in the details, or no line chosen: refused without asking.
     m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
     w.cmdCancelRequest_Click();
-    QCOMPARE(texts().last(), QStringLiteral("There is no Found Nurse Request/Reference Number."));
+    w.grid()->clearSelection();
+    w.cmdCancelRequest_Click();
+    QCOMPARE(texts(), QStringList(2, QStringLiteral("There is no Found Nurse Request/Reference Number.")));
+    w.grid()->selectRow(row);
     w.grdRequest_Click(row);
     m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::No); });
     const qsizetype before = texts().size();
