@@ -176,9 +176,15 @@ void FilmRequestWindow::reject()
         QDialog::reject();
 }
 
+void FilmRequestWindow::keepShownCounts(int column)
+{
+    m_countColumn = column;
+    m_shownCounts = m_grid->cells(column);
+}
+
 bool FilmRequestWindow::closeAgreed() const
 {
-    return true;
+    return m_countColumn < 0 || m_grid->cells(m_countColumn) == m_shownCounts || Ui::abandonEntry();
 }
 
 void FilmRequestWindow::done(int result)

@@ -66,9 +66,12 @@ protected:
     // request number or no such request, or the database failed (the error shown).
     bool showStoredCounts(const QString &procedure, const QString &countPrefix, int column);
     void setFilms(const FilmCounts::Counts &counts);
+    // The counts of the grid's `column` as they now show are those on record: closing the window
+    // over other ones asks first.
+    void keepShownCounts(int column);
     // Whether the window may close without a save: true unless typed counts would be lost and
     // the user keeps them.
-    virtual bool closeAgreed() const;
+    bool closeAgreed() const;
     // Shows the first count of the columns that cannot be stored; true when there is one.
     bool countRefused(std::initializer_list<int> columns) const;
     // Asks the administrator when the department requires one; false when refused.
@@ -91,4 +94,6 @@ private:
     QPushButton *m_save = nullptr;
     QPushButton *m_close = nullptr;
     QString m_exitText;
+    int m_countColumn = -1;
+    QStringList m_shownCounts;
 };

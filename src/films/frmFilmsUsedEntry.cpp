@@ -35,12 +35,7 @@ void frmFilmsUsedEntry::Form_Load()
     cmdSave()->setEnabled(
         showStoredCounts(QStringLiteral("RADIOLOGY..spRadio_LoadRequest"), QStringLiteral("Film"), UsedColumn)
         && !grid()->gridLayout().isEmpty());
-    m_storedCells = grid()->cells(UsedColumn);
-}
-
-bool frmFilmsUsedEntry::closeAgreed() const
-{
-    return grid()->cells(UsedColumn) == m_storedCells || Ui::abandonEntry();
+    keepShownCounts(UsedColumn);
 }
 
 void frmFilmsUsedEntry::cmdSave_Click()

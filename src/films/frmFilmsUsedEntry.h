@@ -13,10 +13,4 @@ public:
 
     void Form_Load();
     void cmdSave_Click();
-
-protected:
-    bool closeAgreed() const override;
-
-private:
-    QStringList m_storedCells; // the counts as loaded, to tell typed ones
 };

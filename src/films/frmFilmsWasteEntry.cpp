@@ -32,6 +32,7 @@ void frmFilmsWasteEntry::Form_Load()
     grid()->applyLayout(FilmGridLayout::filmsWasted(g.gSiteCode));
     cmdSave()->setEnabled(showStoredCounts(
         QStringLiteral("RADIOLOGY..spRadio_LoadRequest_Waste"), QStringLiteral("FilmWaste"), WastedColumn));
+    keepShownCounts(WastedColumn);
 }
 
 void frmFilmsWasteEntry::cmdSave_Click()

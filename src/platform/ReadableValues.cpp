@@ -74,6 +74,22 @@ QHeaderView *headingsOf(QAbstractItemView *view)
     return nullptr;
 }
 
+// Rows put into a list count its changes, so that a list loaded again with the rows it had, into
+// columns set back to their first widths, is measured again too.
+int rowChanges(QAbstractItemView *view, const QAbstractItemModel *model)
+{
+    const char *const Followed = "rowsFollowed";
+    const char *const Changes = "rowChanges";
+    if (view->property(Followed).toULongLong() != quintptr(model)) {
+        view->setProperty(Followed, qulonglong(quintptr(model)));
+        const auto changed
+            = [view, Changes] { view->setProperty(Changes, view->property(Changes).toInt() + 1); };
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, view, changed);
+        QObject::connect(model, &QAbstractItemModel::modelReset, view, changed);
+    }
+    return view->property(Changes).toInt();
+}
+
 // A list's columns are measured again when its rows change: checked each time the list paints,
 // which follows every change of its rows.
 void followView(QAbstractItemView *view)
@@ -82,8 +98,11 @@ void followView(QAbstractItemView *view)
     const QAbstractItemModel *model = view->model();
     if (!header || !model || header->isHidden())
         return;
-    QString measured
-        = QStringLiteral("%1/%2/%3").arg(quintptr(model)).arg(model->rowCount()).arg(model->columnCount());
+    QString measured = QStringLiteral("%1/%2/%3/%4")
+                           .arg(quintptr(model))
+                           .arg(model->rowCount())
+                           .arg(model->columnCount())
+                           .arg(rowChanges(view, model));
     for (int column = 0; column < model->columnCount() && model->rowCount() > 0; ++column)
         measured += QLatin1Char('/') + model->index(0, column).data().toString();
     if (view->property("valuesMeasured").toString() == measured)

@@ -101,6 +101,16 @@ public:
         sql);
 }
 
+// The server may have committed before the connection ended: only the record can tell.
+[[noreturn]] void failLostAtCommit(const QString &sql)
+{
+    throw ConnectionLost(QStringLiteral("The connection to the database was lost as the save was being "
+                                        "completed, so it may or may not have been written. Log Off and log "
+                                        "in again to reconnect, and look at the record before saving it "
+                                        "again."),
+        sql);
+}
+
 // Called while a statement's failure is handled: one that ended because the connection did says
 // so, and leaves the connection closed, so that every statement after it says the same; any other
 // goes on as it was thrown.
@@ -913,17 +923,20 @@ void SqlConnection::commit() const
         failEnded(QString());
     }
     const int level = m_depth - 1;
+    const bool sent = isOpen();
     try {
         control(
             level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ris_%1").arg(level));
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
         if (level > 0 || m_engine == Engine::SQLite) {
             rollback();
-        } else {
-            m_depth = 0; // PostgreSQL has ended the transaction
-            forgetPlanningAbove(0);
-            endQueryOnly();
+            throw;
         }
+        m_depth = 0; // PostgreSQL has ended the transaction
+        forgetPlanningAbove(0);
+        endQueryOnly();
+        if (sent && dynamic_cast<const ConnectionLost *>(&e))
+            failLostAtCommit(e.source());
         throw;
     }
     m_depth = level;

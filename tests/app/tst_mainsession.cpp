@@ -69,6 +69,7 @@ private slots:
     void clientUpdateIsWrittenNeverRun_data();
     void clientUpdateIsWrittenNeverRun();
     void aLostConnectionIsSaidPlainlyAndLogOffReconnects();
+    void aConnectionLostAtCommitLeavesTheOutcomeToTheRecord();
 
 private:
     static void start(TestDb &db, frmMain &main, const QString &user);
@@ -514,9 +515,6 @@ void TestMainSession::clientUpdateIsWrittenNeverRun()
     QCOMPARE(QFileInfo(batch).size(), 0);
 }
 
-QTEST_MAIN(TestMainSession)
-#include "tst_mainsession.moc"
-
 namespace {
 // The targets of one exam typed into the turn-around window and saved; the rows of that exam.
 Rows saveTargets(TestDb &db, frmBuildTAT &w)
@@ -574,3 +572,37 @@ void TestMainSession::aLostConnectionIsSaidPlainlyAndLogOffReconnects()
     QCOMPARE(db.messageTexts().last(),
         QStringLiteral("Record has been successfully saved. Press OK to continue."));
 }
+
+// The server ends the connection while it commits a save: whether the save was written is not
+// known to the program, and the user is told so, not that nothing was written.
+void TestMainSession::aConnectionLostAtCommitLeavesTheOutcomeToTheRecord()
+{
+    if (TestDb::engine() != SqlConnection::Engine::PostgreSQL)
+        QSKIP("An embedded database has no server to end the connection while it commits.");
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("ADMIN01"));
+    const SqlConnection admin = db.open();
+    QSqlQuery q(admin.database());
+    // Checked at COMMIT, the save's first row ends its own session there.
+    QVERIFY(q.exec(QStringLiteral("CREATE FUNCTION radiology.end_session() RETURNS trigger LANGUAGE plpgsql "
+                                  "AS $$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; "
+                                  "END $$")));
+    QVERIFY(
+        q.exec(QStringLiteral("CREATE CONSTRAINT TRIGGER end_session AFTER INSERT ON radiology.tbbuildtat "
+                              "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                              "EXECUTE FUNCTION radiology.end_session()")));
+    frmBuildTAT w(&main);
+    saveTargets(db, w);
+    saveTargets(db, w);
+    QCOMPARE(db.messageTexts(),
+        (QStringList {
+            QStringLiteral("The connection to the database was lost as the save was being completed, "
+                           "so it may or may not have been written. Log Off and log in again to "
+                           "reconnect, and look at the record before saving it again."),
+            QStringLiteral("The connection to the database was lost, and the unfinished save wrote nothing. "
+                           "Log Off and log in again to reconnect.") }));
+}
+
+QTEST_MAIN(TestMainSession)
+#include "tst_mainsession.moc"

@@ -42,8 +42,8 @@ private slots:
     void saveIsWholeOrNothing();
     void countsAreWholeNumbers_data();
     void countsAreWholeNumbers();
-    void usedCloseAsksBeforeTypedCountsAreLost_data();
-    void usedCloseAsksBeforeTypedCountsAreLost();
+    void closeAsksBeforeTypedCountsAreLost_data();
+    void closeAsksBeforeTypedCountsAreLost();
     void releaseDefaultsToTheUser();
     void releaseRecordedKeepsItsDate();
 
@@ -198,27 +198,35 @@ void TestFilmWindows::countsAreWholeNumbers()
     QCOMPARE(stored(), before);
 }
 
-void TestFilmWindows::usedCloseAsksBeforeTypedCountsAreLost_data()
+void TestFilmWindows::closeAsksBeforeTypedCountsAreLost_data()
 {
+    QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("typed");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closed");
-    QTest::newRow("nothing typed: closes unasked") << false << int(Ui::No) << true;
-    QTest::newRow("typed, kept") << true << int(Ui::No) << false;
-    QTest::newRow("typed, abandoned") << true << int(Ui::Yes) << true;
+    for (const char *window : { "frmFilmsUsedEntry", "frmFilmsWasteEntry" }) {
+        const auto row = [window](const char *name) -> QTestData & {
+            return QTest::addRow("%s, %s", window, name) << QString::fromLatin1(window);
+        };
+        row("nothing typed: closes unasked") << false << int(Ui::No) << true;
+        row("typed, kept") << true << int(Ui::No) << false;
+        row("typed, abandoned") << true << int(Ui::Yes) << true;
+    }
 }
 
 // Close, Escape and the close box ask before counts typed since the window opened are lost, as
 // the charging windows do; nothing is stored either way.
-void TestFilmWindows::usedCloseAsksBeforeTypedCountsAreLost()
+void TestFilmWindows::closeAsksBeforeTypedCountsAreLost()
 {
+    QFETCH(QString, window);
     QFETCH(bool, typed);
     QFETCH(int, answer);
     QFETCH(bool, closed);
     m_db->recordMessages([answer](const Ui::MsgBoxCall &) { return answer; });
     const QString req = request(0);
+    const Rows before = filmRecord(req);
     QList<bool> shown;
-    open<frmFilmsUsedEntry>(QStringLiteral("frmFilmsUsedEntry"), req, [&](frmFilmsUsedEntry &w) {
+    open<FilmRequestWindow>(window, req, [&](FilmRequestWindow &w) {
         if (typed)
             w.grid()->setCell(5, 2, QStringLiteral("7"));
         for (const auto &close :
@@ -231,10 +239,7 @@ void TestFilmWindows::usedCloseAsksBeforeTypedCountsAreLost()
     });
     QCOMPARE(shown, QList<bool>(3, !closed));
     QCOMPARE(m_db->messageTexts(), typed ? QStringList(3, Ui::unsavedEntryQuestion()) : QStringList());
-    QCOMPARE(
-        c().callProc(QStringLiteral("Radiology..spRadio_FilmUsed"), { req, QStringLiteral("XR"), {}, {} })
-            .first(u"Film5"),
-        QStringLiteral("2"));
+    QCOMPARE(filmRecord(req).data(), before.data());
 }
 
 // A request the department does not have gives no write keyed on it: Save stays disabled, and
@@ -387,9 +392,9 @@ void TestFilmWindows::saveIsWholeOrNothing()
         w.cmdClose()->click();
     });
     QVERIFY(stayedOpen);
-    // Closed over counts not saved, the films-used window asks first.
+    // Closed over counts not saved, the films-used and films-wasted windows ask first.
     QStringList told { QStringLiteral("The server is busy.") };
-    if (window == QLatin1String("frmFilmsUsedEntry"))
+    if (window != QLatin1String("frmFilmInventory"))
         told << Ui::unsavedEntryQuestion();
     QCOMPARE(m_db->messageTexts(), told);
     QCOMPARE(stockLines(QStringLiteral("CS")) + stockLines(QStringLiteral("CC")), 0);

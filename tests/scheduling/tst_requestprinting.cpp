@@ -5,6 +5,7 @@
 #include "../reports/ReportFixture.h"
 #include "Globals.h"
 #include "Pickers.h"
+#include "ReadableValues.h"
 #include "ReportState.h"
 #include "SchedulingWindows.h"
 #include "SqlConnection.h"
@@ -20,6 +21,11 @@
 
 using namespace WindowFixture;
 
+namespace {
+constexpr int IdNumColumn = 2;
+constexpr int AmountColumn = 8;
+} // namespace
+
 class TestRequestPrinting : public QObject
 {
     Q_OBJECT
@@ -33,6 +39,7 @@ private slots:
     void slipListReadsPastHiddenBatches();
     void printMarksOnlyAnOpenedFormsSlip_data();
     void printMarksOnlyAnOpenedFormsSlip();
+    void listReloadedAfterAPrintShowsWholeValues();
     void prepaidListRecognisesAndPrints();
     void prepaidRecognitionFailureIsTold();
     void prepaidFormAtBqaListsTheChargedItems();
@@ -211,6 +218,37 @@ void TestRequestPrinting::printMarksOnlyAnOpenedFormsSlip()
     }
     // The printed slip leaves the list of waiting ones.
     QVERIFY(w.grdRequest()->isRowHidden(rowOf(w.grdRequest(), 10, QStringLiteral("OR-24001"))));
+}
+
+// The list loaded again after a print, with its columns back at their first widths, shows every
+// registration number and amount whole, as the first load did.
+void TestRequestPrinting::listReloadedAfterAPrintShowsWholeValues()
+{
+    Ui::keepValuesReadable();
+    ReportFixture::installShipped(QStringLiteral("OPDRequestPrinting.rpt"));
+    const ReportFixture::PrintRecorder printer;
+    printPreviews();
+    frmRequestPrinting w;
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableWidget *grid = w.grdRequest();
+    const auto cutValues = [grid] {
+        grid->viewport()->repaint();
+        QStringList cut;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (const int column : { IdNumColumn, AmountColumn }) {
+                const QModelIndex cell = grid->model()->index(r, column);
+                if (!grid->isRowHidden(r) && grid->columnWidth(column) < Ui::oneLineWidth(grid, cell))
+                    cut << cell.data().toString();
+            }
+        return cut;
+    };
+    QCOMPARE(cutValues(), QStringList());
+    grid->setCurrentCell(rowOf(grid, 10, QStringLiteral("OR-24001")), 1);
+    w.cmdPrint_Click();
+    QCOMPARE(printer.printed().size(), 1);
+    QCOMPARE(cutValues(), QStringList());
 }
 
 // The department's prepaid requests list at once (sections not unified); Recognized records the
