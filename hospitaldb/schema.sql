@@ -1,4 +1,4 @@
--- Schema version 49 of the development hospital database, as the embedded database keeps it.
+-- Schema version 50 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1545,6 +1545,7 @@ CREATE TABLE tbMaster (
 CREATE INDEX ix_tbMaster_CTNum ON tbMaster (
     CTNum
 );
+CREATE INDEX ix_tbMaster_CTNumByNumber ON tbMaster (LENGTH(CTNum), CTNum) WHERE CTNum > '';
 CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum_MiddleName_BirthDate ON tbMaster (
     LastName,
     FirstName,
@@ -1555,9 +1556,11 @@ CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum_MiddleName_BirthDate ON tbMa
 CREATE INDEX ix_tbMaster_MAMMONum ON tbMaster (
     MAMMONum
 );
+CREATE INDEX ix_tbMaster_MAMMONumByNumber ON tbMaster (LENGTH(MAMMONum), MAMMONum) WHERE MAMMONum > '';
 CREATE INDEX ix_tbMaster_MRINum ON tbMaster (
     MRINum
 );
+CREATE INDEX ix_tbMaster_MRINumByNumber ON tbMaster (LENGTH(MRINum), MRINum) WHERE MRINum > '';
 CREATE INDEX ix_tbMaster_NameNotInCapitals ON tbMaster (
     UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
     LastName,
@@ -1568,12 +1571,15 @@ CREATE INDEX ix_tbMaster_NameNotInCapitals ON tbMaster (
 CREATE INDEX ix_tbMaster_NucNum ON tbMaster (
     NucNum
 );
+CREATE INDEX ix_tbMaster_NucNumByNumber ON tbMaster (LENGTH(NucNum), NucNum) WHERE NucNum > '';
 CREATE INDEX ix_tbMaster_OBNum ON tbMaster (
     OBNum
 );
+CREATE INDEX ix_tbMaster_OBNumByNumber ON tbMaster (LENGTH(OBNum), OBNum) WHERE OBNum > '';
 CREATE INDEX ix_tbMaster_UltraNum ON tbMaster (
     UltraNum
 );
+CREATE INDEX ix_tbMaster_UltraNumByNumber ON tbMaster (LENGTH(UltraNum), UltraNum) WHERE UltraNum > '';
 CREATE INDEX ix_tbMaster_UpperName ON tbMaster (
     UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
     LastName,
@@ -1584,6 +1590,7 @@ CREATE INDEX ix_tbMaster_UpperName ON tbMaster (
 CREATE INDEX ix_tbMaster_XRayNum ON tbMaster (
     XRayNum
 );
+CREATE INDEX ix_tbMaster_XRayNumByNumber ON tbMaster (LENGTH(XRayNum), XRayNum) WHERE XRayNum > '';
 CREATE TABLE tbOPDCommunicationFile (
     CommID INTEGER PRIMARY KEY AUTOINCREMENT,
     IdNum TEXT,

@@ -24,6 +24,7 @@ private slots:
     void departmentWithoutNumbers();
     void lastNumberByItsNumber_data();
     void lastNumberByItsNumber();
+    void listsByTheNumber();
     void displayTypes_data();
     void displayTypes();
 
@@ -127,6 +128,28 @@ void TestFileNumbers::lastNumberByItsNumber()
         return int(QDialog::Rejected);
     });
     QTEST(last, "last");
+}
+
+// Past 999 the counter gives a digit more: the recent issues start from X-1000, and the sorted
+// list ends with it.
+void TestFileNumbers::listsByTheNumber()
+{
+    const char *const held[][2] = { { "0000201", "X-1000" }, { "0000203", "X-999" }, { "0000206", "X-998" } };
+    for (const auto &h : held)
+        c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET XRayNum = ? WHERE HospNum = ?"),
+            { QLatin1String(h[1]), QLatin1String(h[0]) });
+    QStringList recent;
+    QStringList sorted;
+    open(QStringLiteral("frmFileNumbers"), {}, [&](QDialog *d) {
+        auto *w = qobject_cast<frmFileNumbers *>(d);
+        recent = numbers(*w);
+        w->cmbDisplay()->setCurrentIndex(1);
+        w->cmbDisplay_Click();
+        sorted = numbers(*w);
+        return int(QDialog::Rejected);
+    });
+    QCOMPARE(recent, (QStringList { "X-1000", "X-999", "X-998" }));
+    QCOMPARE(sorted, (QStringList { "X-998", "X-999", "X-1000" }));
 }
 
 void TestFileNumbers::displayTypes_data()

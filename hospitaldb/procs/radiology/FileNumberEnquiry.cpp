@@ -68,9 +68,11 @@ Rows listFileNumbers(const SqlConnection &c, const QStringList &args)
         return rows;
     Query q;
     if (type == QLatin1String("0") || type == QLatin1String("1")) {
+        // By the number: one with more digits is the higher (X-1000 after X-999).
         q.sql
             = QStringLiteral("SELECT m.%1 AS FileNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum "
-                             "FROM PATIENT_DATA.tbMaster m WHERE m.%1 > '' ORDER BY m.%1 %2 LIMIT ? OFFSET ?")
+                             "FROM PATIENT_DATA.tbMaster m WHERE m.%1 > '' ORDER BY LENGTH(m.%1) %2, m.%1 %2 "
+                             "LIMIT ? OFFSET ?")
                   .arg(column, type == QLatin1String("0") ? QStringLiteral("DESC") : QStringLiteral("ASC"));
         q.binds = { batch.size, batch.offset };
     } else if (type == QLatin1String("2") || type == QLatin1String("3")) {
