@@ -56,6 +56,40 @@ namespace {
 // The smallest screen the program is used on, less the window's title bar.
 const QSize SmallScreen(1366, 768 - 30);
 
+// Windows are measured at the offscreen font and at a desktop font of 12 points, a third larger,
+// as many desktops (and the screen the program is walked on) draw it.
+constexpr int LargeFontPoints = 12;
+
+// The application's font for one measure, put back afterwards.
+class ApplicationFont
+{
+public:
+    explicit ApplicationFont(bool large)
+        : m_was(QApplication::font())
+    {
+        if (!large)
+            return;
+        QFont font = m_was;
+        font.setPointSize(LargeFontPoints);
+        QApplication::setFont(font);
+    }
+    ~ApplicationFont() { QApplication::setFont(m_was); }
+    ApplicationFont(const ApplicationFont &) = delete;
+    ApplicationFont &operator=(const ApplicationFont &) = delete;
+
+private:
+    QFont m_was;
+};
+
+// Adds the row at each font: "name" and "name at 12 pt", with the font column last.
+template <typename Fill> void atEachFont(const QString &name, Fill fill)
+{
+    for (const bool large : { false, true }) {
+        const QString row = large ? QStringLiteral("%1 at %2 pt").arg(name).arg(LargeFontPoints) : name;
+        fill(QTest::newRow(qPrintable(row))) << large;
+    }
+}
+
 bool isControl(const QWidget *w)
 {
     return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w)
@@ -399,13 +433,16 @@ void TestWindowLayout::windowsFitAndShowEverything_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("placesItself");
+    QTest::addColumn<bool>("largeFont");
     for (const char *name :
         { "frmUserRights", "frmUserRights searched", "frmUserLogs", "frmUserLogs printing", "frmProgSettings",
             "frmAccess", "frmDeletePassword", "frmFingerPrintScan", "frmColorScheme", "frmStandBy",
             "frmBackLog", "frmSetup", "frmSetup modality picked", "frmListPrevPatients", "frmRequestFile",
-            "frmRequestMaster", "frmResultsFile", "frmHelp", "LoginDialog" })
-        QTest::newRow(name) << QString::fromLatin1(name) << false;
-    QTest::newRow("frmRegFingerPrint") << QStringLiteral("frmRegFingerPrint") << true;
+            "frmRequestMaster", "frmResultsFile", "frmHelp", "LoginDialog", "frmRegFingerPrint" }) {
+        const QString window = QString::fromLatin1(name);
+        atEachFont(window,
+            [&](QTestData &row) -> QTestData & { return row << window << (window == u"frmRegFingerPrint"); });
+    }
 }
 
 // Each window, shown by the program's one modal show over a smaller owner, fits the smallest
@@ -414,6 +451,8 @@ void TestWindowLayout::windowsFitAndShowEverything()
 {
     QFETCH(QString, window);
     QFETCH(bool, placesItself);
+    QFETCH(bool, largeFont);
+    const ApplicationFont font(largeFont);
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("ADMIN01")));
     QWidget owner;
@@ -517,6 +556,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("byDesign");
+    QTest::addColumn<bool>("largeFont");
     // Blank headings the windows are made with: the marker columns of the exam list, the charge
     // grid (whose line editor stands over its current cell) and its supplies, the request status list and the
     // request pick list, the result tables' caption columns, the format list that shows one
@@ -556,7 +596,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
                 QStringLiteral("fraSupplies: grdSupplies column 0 has no heading") } },
     };
     for (const QString &name : Windows::names())
-        QTest::newRow(qPrintable(name)) << name << byDesign.value(name);
+        atEachFont(name, [&](QTestData &row) -> QTestData & { return row << name << byDesign.value(name); });
 }
 
 // Every window the program opens by name, opened as the program opens it on the demo day with a
@@ -567,6 +607,8 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
 {
     QFETCH(QString, window);
     QFETCH(QStringList, byDesign);
+    QFETCH(bool, largeFont);
+    const ApplicationFont font(largeFont);
     TestDb db;
     // The demo's day, with its bookings, requests and loans, so that every list shows the rows
     // its user sees.
@@ -702,9 +744,10 @@ void TestWindowLayout::emailPanelKeepsGridAndButtons()
 void TestWindowLayout::mainWindowFitsAndShowsEverything_data()
 {
     QTest::addColumn<int>("panel");
-    QTest::newRow("no panel") << 0;
-    QTest::newRow("request panel") << 1;
-    QTest::newRow("maintenance panel") << 2;
+    QTest::addColumn<bool>("largeFont");
+    const char *const panels[] = { "no panel", "request panel", "maintenance panel" };
+    for (int panel = 0; panel < 3; ++panel)
+        atEachFont(QLatin1String(panels[panel]), [&](QTestData &row) -> QTestData & { return row << panel; });
 }
 
 // The main window, with each of its launcher panels open, fits the smallest screen and shows
@@ -712,6 +755,8 @@ void TestWindowLayout::mainWindowFitsAndShowsEverything_data()
 void TestWindowLayout::mainWindowFitsAndShowsEverything()
 {
     QFETCH(int, panel);
+    QFETCH(bool, largeFont);
+    const ApplicationFont font(largeFont);
     TestDb db;
     db.recordMessages();
     db.answerLogIn(QStringLiteral("ADMIN01"));
