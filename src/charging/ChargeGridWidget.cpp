@@ -19,6 +19,8 @@
 namespace {
 constexpr int WidgetKeyEnter = 13;
 constexpr int WidgetKeyEscape = 27;
+// The lines the grid asks room for; it takes whatever height its window has to spare beyond them.
+constexpr int HintLines = 4;
 
 // The key code the editor's rules read: Enter 13, Escape 27, else the typed character; 0 for a
 // key that types nothing (arrows, function keys).
@@ -65,6 +67,8 @@ ChargeGridWidget::ChargeGridWidget(ChargeGridEditor &editor, QWidget *parent)
     m_grid->verticalHeader()->setVisible(false);
     // The keyboard belongs to the companions; the grid takes clicks only.
     m_grid->setFocusPolicy(Qt::NoFocus);
+    // However little height its window has, the grid keeps its heading and one whole line.
+    m_grid->setMinimumHeight(linesHeight(1));
     applyColumns();
     for (QWidget *companion : std::initializer_list<QWidget *> { m_entry, m_film, m_stat })
         companion->hide();
@@ -89,6 +93,19 @@ ChargeGridWidget::ChargeGridWidget(ChargeGridEditor &editor, QWidget *parent)
     m_entry->installEventFilter(this);
     m_stat->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
+}
+
+QSize ChargeGridWidget::sizeHint() const
+{
+    // Measured at the font in use, so that a larger desktop font grows the window by the lines'
+    // height only.
+    return { QWidget::sizeHint().width(), linesHeight(HintLines) };
+}
+
+int ChargeGridWidget::linesHeight(int lines) const
+{
+    return m_grid->horizontalHeader()->sizeHint().height()
+        + lines * m_grid->verticalHeader()->defaultSectionSize() + 2 * m_grid->frameWidth();
 }
 
 void ChargeGridWidget::applyColumns()

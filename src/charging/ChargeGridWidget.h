@@ -19,6 +19,9 @@ class ChargeGridWidget : public QWidget
 public:
     explicit ChargeGridWidget(ChargeGridEditor &editor, QWidget *parent = nullptr);
 
+    // The heading and a few lines: what the grid asks of its window.
+    QSize sizeHint() const override;
+
     QTableView *grid() const { return m_grid; }
     QLineEdit *entry() const { return m_entry; }
     QPushButton *filmButton() const { return m_film; }
@@ -51,6 +54,8 @@ private:
     bool entryKey(QKeyEvent *event);
     bool statKey(QKeyEvent *event);
     void place(QWidget *companion, int width);
+    // The grid's height with its heading and this many lines.
+    int linesHeight(int lines) const;
 
     ChargeGridEditor &m_editor;
     QTableView *m_grid;
