@@ -141,7 +141,9 @@ void frmInPatient::buildPatient(QVBoxLayout *outer)
         options->addWidget(m_civil[n]);
     }
     options->addStretch();
-    pg->addLayout(options, (placed + 3) / 4, 0, 1, 8);
+    // Beside the last boxes where their row has room, so that the block takes one row less.
+    const int column = placed % 4 * 2;
+    pg->addLayout(options, placed / 4, column, 1, 8 - column);
     outer->addWidget(patient);
     for (QLineEdit *e : { box(QStringLiteral("txtSname")), box(QStringLiteral("txtAdmNo")) })
         e->installEventFilter(this);
