@@ -136,11 +136,13 @@ frmCancellation::frmCancellation(QWidget *parent)
     m_grdExams->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdExams->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdExams->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The line Proceed Cancel reverses stays in sight: the headings and three lines at the least.
+    // The line Proceed Cancel reverses stays in sight: the headings and three lines at the least,
+    // and no more asked of a small screen, where the window takes the room a larger font needs.
+    m_grdExams->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     m_grdExams->setMinimumHeight(m_grdExams->horizontalHeader()->sizeHint().height()
         + 3 * m_grdExams->verticalHeader()->defaultSectionSize() + 2 * m_grdExams->frameWidth());
-    examsLayout->addWidget(m_grdExams);
-    layout->addWidget(exams);
+    examsLayout->addWidget(m_grdExams, 1);
+    layout->addWidget(exams, 1);
 
     auto *remarks = new QFormLayout;
     m_txtReason = new QLineEdit(this);

@@ -50,8 +50,12 @@ frmClearPatient::frmClearPatient(QWidget *parent)
     auto *body = new QVBoxLayout(this);
     const PickList::Band band = PickList::makeBand(QStringLiteral("Clear Patient for Discharge"));
     body->addWidget(band.band);
+    // The patient and the admission stand beside the notice and its clearing, so that the window
+    // keeps within a small screen at a large desktop font.
+    auto *frames = new QGridLayout;
+    body->addLayout(frames);
     const auto frame
-        = [this, body](const QString &title, const QList<std::pair<const char *, const char *>> &boxes) {
+        = [this, frames](const QString &title, const QList<std::pair<const char *, const char *>> &boxes) {
               auto *group = new QGroupBox(title);
               auto *grid = new QGridLayout(group);
               int row = 0;
@@ -66,7 +70,8 @@ frmClearPatient::frmClearPatient(QWidget *parent)
                   grid->addWidget(box, row++, 1);
                   m_fields.insert(QLatin1String(name), box);
               }
-              body->addWidget(group);
+              const int placed = frames->count();
+              frames->addWidget(group, placed % 2, placed / 2);
           };
     frame(QStringLiteral("Patient's Name"),
         { { "txtSname", "Last Name" }, { "txtFname", "First Name" }, { "txtMname", "Middle Name" } });

@@ -416,6 +416,10 @@ QWidget *frmSetup::buildRequestsTab()
     scrolled->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrolled->setMinimumWidth(
         requests->sizeHint().width() + scrolled->verticalScrollBar()->sizeHint().width());
+    // The page asks no more height than the other pages need, whatever the font: the options
+    // scroll in the room left, five of them in sight at the least.
+    scrolled->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    scrolled->setMinimumHeight(5 * requests->sizeHint().height() / int(boxes.size()));
     layout->addWidget(scrolled, 1);
 
     auto *suffixes = new QFormLayout;

@@ -159,13 +159,15 @@ void frmUserRights::buildUi()
     layout->addLayout(buttons);
 
     // Room for a pick list of eight employees above rights lists of ten lines, so that the
-    // window keeps its size when a search shows the pick list.
-    const auto rows = [](const QAbstractItemView *view, int count) {
-        return count * view->fontMetrics().height() * 3 / 2 + 2 * view->frameWidth();
+    // window keeps its size when a search shows the pick list. A grid's row is a line and a half
+    // of its font high, a list's line one.
+    const auto rows = [](const QAbstractItemView *view, int count, int halfLinesEach) {
+        return count * view->fontMetrics().height() * halfLinesEach / 2 + 2 * view->frameWidth();
     };
-    m_grdUsers->setMinimumHeight(rows(m_grdUsers, 8) + m_grdUsers->horizontalHeader()->sizeHint().height());
-    m_lstRights->setMinimumHeight(rows(m_lstRights, 10));
-    m_lstSection->setMinimumHeight(rows(m_lstSection, 10));
+    m_grdUsers->setMinimumHeight(
+        rows(m_grdUsers, 8, 3) + m_grdUsers->horizontalHeader()->sizeHint().height());
+    m_lstRights->setMinimumHeight(rows(m_lstRights, 10, 2));
+    m_lstSection->setMinimumHeight(rows(m_lstSection, 10, 2));
     m_fmeUsers->show();
     resize(sizeHint());
     m_fmeUsers->hide();
