@@ -2,7 +2,11 @@
 
 #include "Vb.h"
 
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,6 +24,19 @@ QSize designed(int widthTwips, int heightTwips)
 void atLeast(QWidget *w, int widthTwips, int heightTwips)
 {
     w->setMinimumSize(designed(widthTwips, heightTwips));
+}
+
+void holds(QLineEdit *box, int widthTwips, const QString &sample)
+{
+    // The box's frame and its text's margins on either side.
+    const int room = box->fontMetrics().horizontalAdvance(sample) + 12;
+    box->setFixedWidth(qMax(Vb::TwipsToPixels(widthTwips), room));
+    box->setMinimumHeight(Vb::TwipsToPixels(315));
+}
+
+void holdsDate(QLineEdit *box)
+{
+    holds(box, 1500, QStringLiteral("00/00/0000"));
 }
 
 QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons, int widthTwips, Qt::Alignment alignment)
@@ -53,6 +70,35 @@ void fixSize(QWidget *window, int widthTwips, int heightTwips)
 {
     window->layout()->activate();
     window->setFixedSize(window->sizeHint().expandedTo(designed(widthTwips, heightTwips)));
+}
+
+OptionsPanel optionsPanel(QWidget *window, const QString &caption)
+{
+    auto *frame = new QFrame(window);
+    frame->setFrameShape(QFrame::Box);
+    frame->setAutoFillBackground(true);
+    auto *title = new QLabel(caption, frame);
+    auto *close = new QPushButton(QStringLiteral("x"), frame);
+    close->setObjectName(QStringLiteral("Image2"));
+    const int side = qMax(Vb::TwipsToPixels(300), close->fontMetrics().height() + 4);
+    close->setFixedSize(side, side);
+    auto *top = new QHBoxLayout;
+    top->addWidget(title, 1);
+    top->addWidget(close);
+    auto *options = new QGridLayout;
+    options->setContentsMargins(Vb::TwipsToPixels(120), 0, 0, 0);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(Vb::TwipsToPixels(120), 2, 2, Vb::TwipsToPixels(120));
+    layout->addLayout(top);
+    layout->addLayout(options);
+    layout->addStretch();
+    return { frame, close, options };
+}
+
+void placeOver(QWidget *panel, int leftTwips, int topTwips, int widthTwips, int heightTwips)
+{
+    panel->setGeometry(QRect(QPoint(Vb::TwipsToPixels(leftTwips), Vb::TwipsToPixels(topTwips)),
+        panel->sizeHint().expandedTo(designed(widthTwips, heightTwips))));
 }
 
 } // namespace ReportDialogLayout

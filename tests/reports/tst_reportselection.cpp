@@ -863,7 +863,7 @@ void TestReportSelection::everyPartShowsWholeAtEachFont_data()
 {
     QTest::addColumn<QString>("part");
     QTest::addColumn<bool>("largeFont");
-    for (const char *part : { "census" }) {
+    for (const char *part : { "census", "daily accounts" }) {
         QTest::newRow(part) << QString::fromLatin1(part) << false;
         QTest::newRow(qPrintable(QStringLiteral("%1 at 12 pt").arg(QLatin1String(part))))
             << QString::fromLatin1(part) << true;
