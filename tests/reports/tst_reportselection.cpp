@@ -17,7 +17,6 @@
 #include "ReportsWindows.h"
 #include "ServerDate.h"
 #include "UserRights.h"
-#include "Vb.h"
 #include "frmCensus.h"
 #include "frmDaily.h"
 #include "frmDateRange.h"
@@ -632,9 +631,7 @@ void TestReportSelection::staffRolesPrintOneAfterAnother()
 void TestReportSelection::propertiesOutliveTheWindow()
 {
     Ui::setModalResponder([this](QDialog *d) {
-        // The company row shows when the date panel is enlarged.
-        m_modals << QString::number(
-            child<QFrame>(*d, QStringLiteral("Picture1"))->height() > Vb::TwipsToPixels(2000));
+        m_modals << QString::number(child<QLineEdit>(*d, QStringLiteral("txtCompName"))->isVisibleTo(d));
         d->reject();
         return int(QDialog::Rejected);
     });
@@ -863,7 +860,8 @@ void TestReportSelection::everyPartShowsWholeAtEachFont_data()
 {
     QTest::addColumn<QString>("part");
     QTest::addColumn<bool>("largeFont");
-    for (const char *part : { "census", "daily accounts" }) {
+    for (const char *part :
+        { "census", "daily accounts", "date range", "company search", "radiologist row", "staff roles" }) {
         QTest::newRow(part) << QString::fromLatin1(part) << false;
         QTest::newRow(qPrintable(QStringLiteral("%1 at 12 pt").arg(QLatin1String(part))))
             << QString::fromLatin1(part) << true;
