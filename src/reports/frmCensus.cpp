@@ -3,6 +3,7 @@
 #include "ColorScheme.h"
 #include "Departments.h"
 #include "RadError.h"
+#include "ReportDialogLayout.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "ServerDate.h"
@@ -15,14 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-void placeCensus(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(
-        Vb::TwipsToPixels(left), Vb::TwipsToPixels(top), Vb::TwipsToPixels(width), Vb::TwipsToPixels(height));
-}
-} // namespace
+#include <QVBoxLayout>
 
 frmCensus::frmCensus(QWidget *parent)
     : QDialog(parent)
@@ -31,7 +25,6 @@ frmCensus::frmCensus(QWidget *parent)
     setWindowTitle(QStringLiteral("Inpatient Census"));
     setWindowFlags(
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(Vb::TwipsToPixels(4680), Vb::TwipsToPixels(2445));
     m_band = new QLabel(QStringLiteral("Inpatient Census"), this);
     m_band->setObjectName(QStringLiteral("Label1"));
     m_band->setAutoFillBackground(true);
@@ -40,24 +33,29 @@ frmCensus::frmCensus(QWidget *parent)
     palette.setColor(QPalette::WindowText, Qt::white);
     m_band->setPalette(palette);
     m_band->setFont(QFont(QStringLiteral("Arial"), 11, QFont::Bold));
-    placeCensus(m_band, 0, 0, 4680, 480);
+    ReportDialogLayout::atLeast(m_band, 0, 480);
     auto *frame = new QGroupBox(this);
-    placeCensus(frame, 120, 600, 4440, 975);
     m_alphabetical = new QRadioButton(QStringLiteral("All patients arranged alphabetically"), frame);
     m_alphabetical->setObjectName(QStringLiteral("optCensus0"));
-    placeCensus(m_alphabetical, 240, 180, 4000, 300);
     m_byStation = new QRadioButton(QStringLiteral("All patients grouped by station"), frame);
     m_byStation->setObjectName(QStringLiteral("optCensus1"));
-    placeCensus(m_byStation, 240, 540, 4000, 300);
     m_alphabetical->setChecked(true);
+    auto *options = new QVBoxLayout(frame);
+    options->setContentsMargins(Vb::TwipsToPixels(240), Vb::TwipsToPixels(120), Vb::TwipsToPixels(240), 4);
+    options->addWidget(m_alphabetical);
+    options->addWidget(m_byStation);
     auto *view = new QPushButton(QStringLiteral("&View"), this);
     view->setObjectName(QStringLiteral("cmdView"));
-    placeCensus(view, 1560, 1800, 1400, 435);
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("cmdClose"));
-    placeCensus(close, 3120, 1800, 1400, 435);
     connect(view, &QPushButton::clicked, this, &frmCensus::cmdView_Click);
     connect(close, &QPushButton::clicked, this, &frmCensus::cmdClose_Click);
+
+    QVBoxLayout *body = ReportDialogLayout::underBand(this, m_band);
+    body->addWidget(frame);
+    body->addStretch();
+    body->addLayout(ReportDialogLayout::buttonRow({ view, close }, 1400, Qt::AlignRight));
+    ReportDialogLayout::fixSize(this, 4680, 2445);
 }
 
 void frmCensus::Form_Load()

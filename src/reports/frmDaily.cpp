@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "RadError.h"
 #include "ReportCodes.h"
+#include "ReportDialogLayout.h"
 #include "ReportDispatch.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
@@ -18,18 +19,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace {
-
-void placeDaily(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(
-        Vb::TwipsToPixels(left), Vb::TwipsToPixels(top), Vb::TwipsToPixels(width), Vb::TwipsToPixels(height));
-}
 
 const char *const AccountLetters[3] = { "A", "B", "C" };
 
@@ -40,51 +37,56 @@ frmDaily::frmDaily(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmDaily"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(Vb::TwipsToPixels(4665), Vb::TwipsToPixels(2730));
     auto *band = new QLabel(QStringLiteral("Date Range Filter"), this);
     band->setObjectName(QStringLiteral("Label6"));
     QFont bold = band->font();
     bold.setBold(true);
     band->setFont(bold);
-    placeDaily(band, 120, 90, 4400, 360);
+    ReportDialogLayout::atLeast(band, 0, 360);
     auto *label = new QLabel(QStringLiteral("Enter Date (mm/dd/yyyy)"), this);
-    placeDaily(label, 150, 780, 2400, 300);
     m_date = new QLineEdit(this);
     m_date->setObjectName(QStringLiteral("mskRange1"));
     m_date->setInputMask(QStringLiteral("99/99/9999"));
-    placeDaily(m_date, 2640, 750, 1500, 315);
+    ReportDialogLayout::holdsDate(m_date);
     auto *group = new QFrame(this);
     auto *byStation = new QCheckBox(QStringLiteral("By Station/Doctor"), group);
     byStation->setObjectName(QStringLiteral("chkGroup"));
     group->hide();
     auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    placeDaily(ok, 960, 1920, 1300, 435);
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    placeDaily(cancel, 2400, 1920, 1300, 435);
     connect(ok, &QPushButton::clicked, this, &frmDaily::cmdOK_Click);
     connect(cancel, &QPushButton::clicked, this, &frmDaily::cmdCancel_Click);
 
-    m_accounts = new QFrame(this);
+    const ReportDialogLayout::OptionsPanel accounts
+        = ReportDialogLayout::optionsPanel(this, QStringLiteral("Account Options"));
+    m_accounts = accounts.frame;
     m_accounts->setObjectName(QStringLiteral("pctPatientType"));
-    m_accounts->setFrameShape(QFrame::Box);
-    m_accounts->setAutoFillBackground(true);
-    placeDaily(m_accounts, 270, 690, 4100, 1500);
-    placeDaily(new QLabel(QStringLiteral("Account Options"), m_accounts), 120, 60, 2500, 300);
-    auto *close = new QPushButton(QStringLiteral("x"), m_accounts);
-    close->setObjectName(QStringLiteral("Image2"));
-    placeDaily(close, 3720, 30, 300, 300);
-    connect(close, &QPushButton::clicked, this, &frmDaily::Image2_Click);
+    connect(accounts.close, &QPushButton::clicked, this, &frmDaily::Image2_Click);
     const char *const captions[3] = { "HMO", "PDAF", "Corporate Accounts" };
     for (int i = 0; i < 3; ++i) {
         m_account[i] = new QRadioButton(QLatin1String(captions[i]), m_accounts);
         m_account[i]->setObjectName(QStringLiteral("optPatientType%1").arg(i));
         m_account[i]->setAutoExclusive(false);
-        placeDaily(m_account[i], 240, 420 + i * 330, 2500, 300);
+        accounts.options->addWidget(m_account[i], i, 0);
         connect(m_account[i], &QRadioButton::clicked, this, [this, i] { optPatientType_Click(i); });
     }
     m_accounts->hide();
+
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(label);
+    dateRow->addWidget(m_date);
+    dateRow->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(
+        Vb::TwipsToPixels(120), Vb::TwipsToPixels(90), Vb::TwipsToPixels(120), Vb::TwipsToPixels(120));
+    layout->addWidget(band);
+    layout->addStretch(1);
+    layout->addLayout(dateRow);
+    layout->addStretch(2);
+    layout->addLayout(ReportDialogLayout::buttonRow({ ok, cancel }, 1300, Qt::AlignHCenter));
+    ReportDialogLayout::fixSize(this, 4665, 2730);
 }
 
 QString frmDaily::dailyReportKind() const
@@ -104,7 +106,7 @@ void frmDaily::Form_Load()
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::OKOnly | Ui::Critical);
     }
-    placeDaily(m_accounts, 270, 690, 4100, 1500);
+    ReportDialogLayout::placeOver(m_accounts, 270, 690, 4100, 1500);
 }
 
 void frmDaily::Form_Activate()

@@ -9,6 +9,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReportDialogLayout.h"
 #include "ReportDispatch.h"
 #include "ReportFiles.h"
 #include "ReportSelection.h"
@@ -19,22 +20,18 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <utility>
 
 namespace {
-
-// Places and sizes as designed, in twips.
-void placeDateRange(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(
-        Vb::TwipsToPixels(left), Vb::TwipsToPixels(top), Vb::TwipsToPixels(width), Vb::TwipsToPixels(height));
-}
 
 const char *const RoleLetters[6] = { "A", "C", "B", "D", "E", "F" };
 const char *const RoleCaptions[6]
@@ -47,19 +44,30 @@ struct WaitPointer
     ~WaitPointer() { QApplication::restoreOverrideCursor(); }
 };
 
-QLineEdit *dateRangeBox(QWidget *parent, const char *name, int left, int top, int width)
+QLineEdit *dateRangeBox(QWidget *parent, const char *name, int width)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
-    placeDateRange(box, left, top, width, 315);
+    ReportDialogLayout::atLeast(box, width, 315);
     return box;
 }
 
-QLabel *dateRangeLabel(QWidget *parent, const QString &caption, int left, int top, int width)
+// A box for a code keeps to the width a code needs; a box for a name takes the rest of its row.
+QLineEdit *codeBox(QWidget *parent, const char *name)
 {
-    auto *label = new QLabel(caption, parent);
-    placeDateRange(label, left, top, width, 300);
-    return label;
+    QLineEdit *box = dateRangeBox(parent, name, 900);
+    ReportDialogLayout::holds(box, 900, QStringLiteral("000000"));
+    return box;
+}
+
+// The picker button "..." beside a box: as narrow as designed where its text allows.
+QPushButton *pickButton(QWidget *parent, const char *name)
+{
+    auto *button = new QPushButton(QStringLiteral("..."), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedWidth(
+        qMax(Vb::TwipsToPixels(450), button->fontMetrics().horizontalAdvance(button->text()) + 8));
+    return button;
 }
 
 } // namespace
@@ -79,42 +87,59 @@ void frmDateRange::build()
     m_band = new QFrame(this);
     m_band->setObjectName(QStringLiteral("Shape2"));
     m_band->setAutoFillBackground(true);
-    placeDateRange(m_band, 0, 0, 6450, 480);
     m_title = new QLabel(QStringLiteral("Date Range Filter"), m_band);
     m_title->setObjectName(QStringLiteral("Label6"));
     QFont bold = m_title->font();
     bold.setBold(true);
     bold.setPointSizeF(11.25);
     m_title->setFont(bold);
-    placeDateRange(m_title, 120, 90, 4000, 300);
+    auto *bandLayout = new QHBoxLayout(m_band);
+    bandLayout->setContentsMargins(
+        Vb::TwipsToPixels(120), Vb::TwipsToPixels(90), Vb::TwipsToPixels(120), Vb::TwipsToPixels(90));
+    bandLayout->addWidget(m_title);
 
     m_datePanel = new QFrame(this);
     m_datePanel->setObjectName(QStringLiteral("Picture1"));
-    placeDateRange(m_datePanel, 120, 600, 6210, 1185);
-    dateRangeLabel(m_datePanel, QStringLiteral("Beginning Date:"), 240, 180, 1860);
-    m_start = dateRangeBox(m_datePanel, "mskRange1", 2160, 150, 1500);
-    dateRangeLabel(m_datePanel, QStringLiteral("Ending Date:"), 240, 660, 1860);
-    m_end = dateRangeBox(m_datePanel, "mskRange2", 2160, 630, 1500);
+    auto *beginning = new QLabel(QStringLiteral("Beginning Date:"), m_datePanel);
+    m_start = dateRangeBox(m_datePanel, "mskRange1", 1500);
+    auto *ending = new QLabel(QStringLiteral("Ending Date:"), m_datePanel);
+    m_end = dateRangeBox(m_datePanel, "mskRange2", 1500);
     for (QLineEdit *box : { m_start, m_end }) {
+        ReportDialogLayout::holdsDate(box);
         box->setInputMask(QStringLiteral("99/99/9999"));
         box->installEventFilter(this);
     }
     const char *const kinds[3] = { "Inpatient", "Outpatient", "Both" };
+    auto *kindRow = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_pxType[i] = new QRadioButton(QLatin1String(kinds[i]), m_datePanel);
         m_pxType[i]->setObjectName(QStringLiteral("optPxType%1").arg(i));
-        placeDateRange(m_pxType[i], 240 + i * 1900, 1200, 1800, 300);
+        ReportDialogLayout::atLeast(m_pxType[i], 1800, 0);
+        kindRow->addWidget(m_pxType[i]);
     }
-    dateRangeLabel(m_datePanel, QStringLiteral("Company"), 240, 1740, 1140);
-    m_companyId = dateRangeBox(m_datePanel, "txtCompID", 1440, 1710, 900);
+    kindRow->addStretch();
+    auto *companyLabel = new QLabel(QStringLiteral("Company"), m_datePanel);
+    m_companyId = codeBox(m_datePanel, "txtCompID");
     m_companyId->hide();
-    m_companyName = dateRangeBox(m_datePanel, "txtCompName", 1440, 1710, 3960);
+    m_companyName = dateRangeBox(m_datePanel, "txtCompName", 3960);
     m_companyName->setReadOnly(true);
     m_companyName->installEventFilter(this);
-    auto *searchAccount = new QPushButton(QStringLiteral("..."), m_datePanel);
-    searchAccount->setObjectName(QStringLiteral("cmdSearchAccount"));
-    placeDateRange(searchAccount, 5460, 1710, 450, 315);
+    auto *searchAccount = pickButton(m_datePanel, "cmdSearchAccount");
     connect(searchAccount, &QPushButton::clicked, this, &frmDateRange::cmdSearchAccount_Click);
+    auto *companyRow = new QHBoxLayout;
+    companyRow->addWidget(companyLabel);
+    companyRow->addWidget(m_companyId);
+    companyRow->addWidget(m_companyName, 1);
+    companyRow->addWidget(searchAccount);
+    auto *dates = new QGridLayout(m_datePanel);
+    dates->setContentsMargins(Vb::TwipsToPixels(240), Vb::TwipsToPixels(150), Vb::TwipsToPixels(240), 0);
+    dates->addWidget(beginning, 0, 0);
+    dates->addWidget(m_start, 0, 1, Qt::AlignLeft);
+    dates->addWidget(ending, 1, 0);
+    dates->addWidget(m_end, 1, 1, Qt::AlignLeft);
+    dates->addLayout(kindRow, 2, 0, 1, 2);
+    dates->addLayout(companyRow, 3, 0, 1, 2);
+    dates->setColumnStretch(1, 1);
 
     m_ok = new QPushButton(QStringLiteral("&Ok"), this);
     m_ok->setObjectName(QStringLiteral("cmdOk"));
@@ -127,38 +152,45 @@ void frmDateRange::build()
 
     m_radiologistRow = new QFrame(this);
     m_radiologistRow->setObjectName(QStringLiteral("fraRadiologist"));
-    dateRangeLabel(m_radiologistRow, QStringLiteral("Select Radiologist :"), 0, 30, 1700);
-    m_radioId = dateRangeBox(m_radiologistRow, "txtRadioID", 1740, 0, 900);
+    auto *radiologist = new QLabel(QStringLiteral("Select Radiologist :"), m_radiologistRow);
+    m_radioId = codeBox(m_radiologistRow, "txtRadioID");
     m_radioId->installEventFilter(this);
-    m_radio = dateRangeBox(m_radiologistRow, "txtRadio", 2700, 0, 2700);
+    m_radio = dateRangeBox(m_radiologistRow, "txtRadio", 2700);
     m_radio->setReadOnly(true);
-    auto *pick = new QPushButton(QStringLiteral("..."), m_radiologistRow);
-    pick->setObjectName(QStringLiteral("cmdRadio"));
-    placeDateRange(pick, 5460, 0, 450, 315);
+    auto *pick = pickButton(m_radiologistRow, "cmdRadio");
     connect(pick, &QPushButton::clicked, this, &frmDateRange::cmdRadio_Click);
+    auto *radiologistLayout = new QHBoxLayout(m_radiologistRow);
+    radiologistLayout->setContentsMargins(0, 0, 0, 0);
+    radiologistLayout->addWidget(radiologist);
+    radiologistLayout->addWidget(m_radioId);
+    radiologistLayout->addWidget(m_radio, 1);
+    radiologistLayout->addWidget(pick);
     m_radiologistRow->hide();
 
-    m_rolePanel = new QFrame(this);
+    const ReportDialogLayout::OptionsPanel roles
+        = ReportDialogLayout::optionsPanel(this, QStringLiteral("Options"));
+    m_rolePanel = roles.frame;
     m_rolePanel->setObjectName(QStringLiteral("pctPatientType"));
-    m_rolePanel->setFrameShape(QFrame::Box);
-    m_rolePanel->setAutoFillBackground(true);
-    placeDateRange(m_rolePanel, 0, 480, 4095, 1635);
-    dateRangeLabel(m_rolePanel, QStringLiteral("Options"), 120, 60, 2000);
-    auto *close = new QPushButton(QStringLiteral("x"), m_rolePanel);
-    close->setObjectName(QStringLiteral("Image2"));
-    placeDateRange(close, 3720, 30, 300, 300);
-    connect(close, &QPushButton::clicked, this, &frmDateRange::Image2_Click);
+    connect(roles.close, &QPushButton::clicked, this, &frmDateRange::Image2_Click);
     for (int i = 0; i < 6; ++i) {
         m_role[i] = new QRadioButton(QLatin1String(RoleCaptions[i]), m_rolePanel);
         m_role[i]->setObjectName(QStringLiteral("optPatientType%1").arg(i));
         m_role[i]->setAutoExclusive(false);
-        placeDateRange(m_role[i], 240 + (i / 3) * 1900, 420 + (i % 3) * 360, 1800, 300);
+        roles.options->addWidget(m_role[i], i % 3, i / 3);
         connect(m_role[i], &QRadioButton::clicked, this, [this, i] { optPatientType_Click(i); });
     }
+    ReportDialogLayout::placeOver(m_rolePanel, 0, 480, 4095, 1635);
     m_rolePanel->hide();
-    placeDateRange(m_ok, 1560, 1950, 1500, 435);
-    placeDateRange(m_cancel, 3180, 1950, 1500, 435);
-    setFixedSize(Vb::TwipsToPixels(6450), Vb::TwipsToPixels(2565));
+
+    QVBoxLayout *body = ReportDialogLayout::underBand(this, m_band);
+    body->addWidget(m_datePanel);
+    body->addStretch();
+    body->addLayout(ReportDialogLayout::buttonRow({ m_ok, m_cancel }, 1500, Qt::AlignHCenter));
+    body->addWidget(m_radiologistRow);
+    m_companySearch = { m_pxType[0], m_pxType[1], m_pxType[2], companyLabel, m_companyName, searchAccount };
+    for (QWidget *w : std::as_const(m_companySearch))
+        w->hide();
+    ReportDialogLayout::fixSize(this, 6450, 2565);
 }
 
 QString frmDateRange::reportCode() const
@@ -216,20 +248,20 @@ void frmDateRange::Form_Load()
     m_end->setText(Vb::FormatMDY(first.addMonths(1).addDays(-1)));
     m_pxType[2]->setChecked(true);
     if (dateRangeState().ReportCode == QLatin1String("PROFFEES")) {
-        placeDateRange(m_radiologistRow, 240, 2520, 5970, 345);
         m_radiologistRow->show();
-        setFixedSize(Vb::TwipsToPixels(6450), Vb::TwipsToPixels(3000));
+        ReportDialogLayout::fixSize(this, 6450, 3000);
     }
     if (dateRangeState().enableSearchingByCompany)
         ShowCompanyRow();
 }
 
+// The patient-type options and the company row lie below the two date rows of the date panel,
+// uncovered only for a report that searches by company.
 void frmDateRange::ShowCompanyRow()
 {
-    setFixedSize(Vb::TwipsToPixels(6450), Vb::TwipsToPixels(4150));
-    placeDateRange(m_datePanel, 120, 600, 6210, 2355);
-    placeDateRange(m_ok, 1560, 3210, 1500, 435);
-    placeDateRange(m_cancel, 3180, 3210, 1500, 435);
+    for (QWidget *w : std::as_const(m_companySearch))
+        w->show();
+    ReportDialogLayout::fixSize(this, 6450, 4150);
 }
 
 void frmDateRange::Form_Activate()

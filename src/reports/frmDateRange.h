@@ -3,6 +3,7 @@
 #include "ReportCodes.h"
 
 #include <QDialog>
+#include <QList>
 
 class QFrame;
 class QLabel;
@@ -80,6 +81,7 @@ private:
     QFrame *m_rolePanel;
     QPushButton *m_ok;
     QPushButton *m_cancel;
+    QList<QWidget *> m_companySearch; // the patient-type options and the company row
     QLineEdit *m_leftForCancel = nullptr; // the date box the focus left for Cancel
     bool m_unloaded = false;
 };

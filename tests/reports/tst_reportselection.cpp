@@ -17,7 +17,6 @@
 #include "ReportsWindows.h"
 #include "ServerDate.h"
 #include "UserRights.h"
-#include "Vb.h"
 #include "frmCensus.h"
 #include "frmDaily.h"
 #include "frmDateRange.h"
@@ -72,6 +71,30 @@ QStringList numbered(int count)
     return names;
 }
 
+// The controls the window shows cut (narrower or lower than their text) or beyond its edges.
+QStringList cutOrOutside(QWidget *window)
+{
+    QStringList found;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QString name
+            = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        if (!window->rect().contains(QRect(w->mapTo(window, QPoint()), w->size())))
+            found << name + QStringLiteral(" lies outside the window");
+        int needed = 0;
+        if (qobject_cast<QLabel *>(w) || qobject_cast<QRadioButton *>(w))
+            needed = w->minimumSizeHint().width();
+        else if (auto *button = qobject_cast<QPushButton *>(w))
+            needed = w->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&')));
+        else if (auto *box = qobject_cast<QLineEdit *>(w))
+            needed = w->fontMetrics().horizontalAdvance(box->text()) + 8;
+        if (needed > w->width() || (needed > 0 && w->height() < w->fontMetrics().height()))
+            found << name + QStringLiteral(" is cut");
+    }
+    return found;
+}
+
 struct Shown
 {
     QString caption;
@@ -118,6 +141,8 @@ private slots:
 
     void theCensusIsForTheServersDate_data();
     void theCensusIsForTheServersDate();
+    void everyPartShowsWholeAtEachFont_data();
+    void everyPartShowsWholeAtEachFont();
 
     void theBrowserFollowsTheRights_data();
     void theBrowserFollowsTheRights();
@@ -606,9 +631,7 @@ void TestReportSelection::staffRolesPrintOneAfterAnother()
 void TestReportSelection::propertiesOutliveTheWindow()
 {
     Ui::setModalResponder([this](QDialog *d) {
-        // The company row shows when the date panel is enlarged.
-        m_modals << QString::number(
-            child<QFrame>(*d, QStringLiteral("Picture1"))->height() > Vb::TwipsToPixels(2000));
+        m_modals << QString::number(child<QLineEdit>(*d, QStringLiteral("txtCompName"))->isVisibleTo(d));
         d->reject();
         return int(QDialog::Rejected);
     });
@@ -831,6 +854,54 @@ void TestReportSelection::theCensusIsForTheServersDate()
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown.first().caption, caption);
     QVERIFY(m_shown.first().text.contains(QStringLiteral("Day=") + day));
+}
+
+void TestReportSelection::everyPartShowsWholeAtEachFont_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<bool>("largeFont");
+    for (const char *part :
+        { "census", "daily accounts", "date range", "company search", "radiologist row", "staff roles" }) {
+        QTest::newRow(part) << QString::fromLatin1(part) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 at 12 pt").arg(QLatin1String(part))))
+            << QString::fromLatin1(part) << true;
+    }
+}
+
+// Each report dialog, with each row or panel it uncovers, shows every caption and value whole and
+// within the window on the smallest screen, at the platform's font and at a desktop's 12 points.
+void TestReportSelection::everyPartShowsWholeAtEachFont()
+{
+    QFETCH(QString, part);
+    QFETCH(bool, largeFont);
+    const auto restore = qScopeGuard([was = QApplication::font()] { QApplication::setFont(was); });
+    if (largeFont) {
+        QFont font = QApplication::font();
+        font.setPointSize(12);
+        QApplication::setFont(font);
+    }
+    std::unique_ptr<QDialog> owned;
+    if (part == u"census") {
+        owned = std::make_unique<frmCensus>();
+    } else if (part == u"daily accounts") {
+        gDailyReportKind() = QStringLiteral("DailySummaryPatientType");
+        auto daily = std::make_unique<frmDaily>();
+        daily->Form_Load();
+        daily->cmdOK_Click();
+        owned = std::move(daily);
+    }
+    dateRangeState().enableSearchingByCompany = part == u"company search";
+    if (part == u"radiologist row")
+        dateRangeState().ReportCode = QStringLiteral("PROFFEES");
+    if (part == u"staff roles") {
+        dateRangeState().ReportCode = QStringLiteral("STATISTICALPERUSER");
+        ok();
+    }
+    QDialog *window = owned ? owned.get() : &dateRange();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(window->width() <= 1366 && window->height() <= 768 - 30);
+    QCOMPARE(cutOrOutside(window), QStringList());
 }
 
 void TestReportSelection::theBrowserFollowsTheRights_data()
