@@ -92,7 +92,9 @@ frmFilmType::frmFilmType(QWidget *parent)
 
 void frmFilmType::keepCountHeadingWhole()
 {
-    int width = m_grid->horizontalHeader()->sectionSizeHint(CountColumn)
+    // The stretched count column is never narrower than its first width either.
+    const QHeaderView *headings = m_grid->horizontalHeader();
+    int width = qMax(headings->sectionSizeHint(CountColumn), headings->defaultSectionSize())
         + m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth();
     for (int column = 0; column < CountColumn; ++column)
         width += m_grid->columnWidth(column);
