@@ -69,7 +69,9 @@ FilmRequestWindow::FilmRequestWindow(QWidget *parent, const QString &name, const
     m_grid = new FilmCountGrid;
     m_grid->setMinimumHeight(9 * (fontMetrics().height() + 4) + 8);
     m_films->addWidget(m_grid, 2, 0, 1, 4);
-    m_body->addWidget(m_filmsFrame, 1);
+    m_filmsRow = new QHBoxLayout;
+    m_filmsRow->addWidget(m_filmsFrame, 1);
+    m_body->addLayout(m_filmsRow, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

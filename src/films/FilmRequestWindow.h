@@ -9,6 +9,7 @@
 class FilmCountGrid;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -82,6 +83,7 @@ protected:
     QVBoxLayout *m_body = nullptr; // the frames, top to bottom
     QGridLayout *m_fileInfo = nullptr;
     QGroupBox *m_filmsFrame = nullptr;
+    QHBoxLayout *m_filmsRow = nullptr; // the films frame, and what a window shows beside it
     QGridLayout *m_films = nullptr; // row 0 the exam, the grid below
     PickList::Band m_band {};
     QLabel *m_lblLastName = nullptr, *m_lblFirstName = nullptr, *m_lblMiddleName = nullptr;

@@ -129,6 +129,9 @@ frmBorrow::frmBorrow(QWidget *parent)
     m_grid->horizontalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Five rows at the least, at any desktop font; the window's spare height goes to the list.
+    m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    m_grid->setMinimumHeight(5 * m_grid->verticalHeader()->defaultSectionSize() + 2 * m_grid->frameWidth());
     examsLayout->addWidget(m_all);
     examsLayout->addWidget(m_grid);
     body->addWidget(exams, 1);

@@ -116,12 +116,13 @@ frmFilmInventory::frmFilmInventory(QWidget *parent)
     doneLayout->addWidget(m_date);
     doneLayout->addWidget(m_time);
 
-    auto *details = new QGridLayout;
-    details->addWidget(causes, 0, 0, 1, 2);
-    details->addWidget(where, 1, 0, 2, 1);
-    details->addWidget(tech, 1, 1);
-    details->addWidget(done, 2, 1);
-    m_body->insertLayout(m_body->count() - 1, details);
+    // Beside the films rather than below them, so that the window fits the smallest screen at a
+    // larger desktop font too.
+    auto *details = new QVBoxLayout;
+    for (QGroupBox *frame : { causes, where, tech, done })
+        details->addWidget(frame);
+    details->addStretch();
+    m_filmsRow->addLayout(details);
     connect(cmdSave(), &QPushButton::clicked, this, [this] { cmdSave_Click(); });
 }
 

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -67,6 +68,13 @@ frmFilmType::frmFilmType(QWidget *parent)
     const int widths[] = { 100, 700, 2200 };
     for (int column = 0; column < 3; ++column)
         m_grid->setColumnWidth(column, Vb::TwipsToPixels(widths[column]));
+    // Columns widened to their values or drawn in a larger desktop font widen the window rather
+    // than cut the count column's heading.
+    keepCountHeadingWhole();
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column < CountColumn)
+            keepCountHeadingWhole();
+    });
     m_grid->installEventFilter(this);
     (new QVBoxLayout(list))->addWidget(m_grid);
     body->addWidget(list, 1);
@@ -80,6 +88,17 @@ frmFilmType::frmFilmType(QWidget *parent)
     body->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+void frmFilmType::keepCountHeadingWhole()
+{
+    // The stretched count column is never narrower than its first width either.
+    const QHeaderView *headings = m_grid->horizontalHeader();
+    int width = qMax(headings->sectionSizeHint(CountColumn), headings->defaultSectionSize())
+        + m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth();
+    for (int column = 0; column < CountColumn; ++column)
+        width += m_grid->columnWidth(column);
+    m_grid->setMinimumWidth(width);
 }
 
 void frmFilmType::Form_Load()

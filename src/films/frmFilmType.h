@@ -35,6 +35,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void keepCountHeadingWhole();
     PickList::Band m_band {};
     QFrame *m_frame = nullptr;
     QTableWidget *m_grid = nullptr;

@@ -237,6 +237,12 @@ void frmResultEntry::buildEntry(QVBoxLayout *layout)
     m_editor = new ResultEditor(ResultEditor::ResultEntryExtras, m_entry);
     m_editor->setObjectName(QStringLiteral("ResultEditor"));
     e->addWidget(m_editor, 6, 0, 1, 4);
+    // The result takes the window's spare height, five lines at the least: at a larger desktop
+    // font the window still fits the smallest screen.
+    QTextEdit *text = txtInterpretation();
+    text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    text->setMinimumHeight(5 * text->fontMetrics().lineSpacing() + 2 * text->frameWidth()
+        + 2 * int(text->document()->documentMargin()));
     e->setColumnStretch(2, 1);
     layout->addWidget(m_entry, 1);
 }

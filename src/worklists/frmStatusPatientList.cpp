@@ -228,6 +228,7 @@ QFrame *frmStatusPatientList::buildDates()
     dates->addWidget(CmdToday, 1, 1);
     dates->addWidget(cmdYesterday, 1, 2);
     auto *frame5 = new QVBoxLayout(Frame5);
+    frame5->setContentsMargins(0, 0, 0, 0);
     frame5->addWidget(fraDates);
     frame5->addWidget(chkAllDates);
     connect(CmdToday, &QPushButton::clicked, this, UserAction::guarded([this] { CmdToday_Click(); }));
@@ -253,6 +254,7 @@ QFrame *frmStatusPatientList::buildStates()
     for (QRadioButton *o : { optPending, optDrafts, optVerified, optCancelled, optReleased })
         states->addWidget(o);
     auto *frame1 = new QVBoxLayout(Frame1);
+    frame1->setContentsMargins(0, 0, 0, 0);
     frame1->addWidget(chkAllExams);
     frame1->addWidget(fraExams);
     connect(chkAllExams, &QCheckBox::clicked, this, UserAction::guarded([this] { chkAllExams_Click(); }));
@@ -313,6 +315,7 @@ void frmStatusPatientList::buildSections()
     picDept = new QFrame;
     picDept->setObjectName(QStringLiteral("picDept"));
     auto *sections = new QHBoxLayout(picDept);
+    sections->setContentsMargins(0, 0, 0, 0);
     for (int i = 1; i <= 9; ++i) {
         QCheckBox *c = check(QString(), QStringLiteral("chkRevenues%1").arg(i));
         c->setChecked(i <= 3);
@@ -432,7 +435,9 @@ void frmStatusPatientList::buildSettingsPanel()
     }
 
     auto *rows = new QGroupBox(QStringLiteral("Row Result"));
-    auto *rowsLayout = new QVBoxLayout(rows);
+    // The options of these two frames side by side, so that the panel leaves the list a row at a
+    // larger desktop font too.
+    auto *rowsLayout = new QHBoxLayout(rows);
     mnuSelectAll = option(QStringLiteral("ALL"), QStringLiteral("mnuSelectAll"));
     mnuTop100 = option(QStringLiteral("Top 100"), QStringLiteral("mnuTop100"));
     mnuTop200 = option(QStringLiteral("Top 200"), QStringLiteral("mnuTop200"));
@@ -443,12 +448,14 @@ void frmStatusPatientList::buildSettingsPanel()
     auto *orderLayout = new QGridLayout(order);
     auto *fieldsBox = new QWidget;
     auto *fieldsLayout = new QVBoxLayout(fieldsBox);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
     optOrderByFieldName = { option(QStringLiteral(" Transdate "), QStringLiteral("optOrderByFieldName0")),
         option(QStringLiteral(" Lastname, FirstName, Middlename "), QStringLiteral("optOrderByFieldName1")) };
     for (QRadioButton *o : optOrderByFieldName)
         fieldsLayout->addWidget(o);
     auto *directionBox = new QWidget;
     auto *directionLayout = new QVBoxLayout(directionBox);
+    directionLayout->setContentsMargins(0, 0, 0, 0);
     optOrderBy = { option(QStringLiteral("Ascending"), QStringLiteral("optOrderBy0")),
         option(QStringLiteral("Descending"), QStringLiteral("optOrderBy1")) };
     for (QRadioButton *o : optOrderBy)
@@ -457,7 +464,7 @@ void frmStatusPatientList::buildSettingsPanel()
     orderLayout->addWidget(directionBox, 0, 1);
 
     auto *searchFields = new QGroupBox(QStringLiteral("Show Search Fields"));
-    auto *searchLayout = new QVBoxLayout(searchFields);
+    auto *searchLayout = new QHBoxLayout(searchFields);
     mnuHospNum = check(QStringLiteral("Hosp Num"), QStringLiteral("mnuHospNum"));
     mnuResidentDoctor = check(QStringLiteral("Resident"), QStringLiteral("mnuResidentDoctor"));
     mnuAccession = check(QStringLiteral("Accession"), QStringLiteral("mnuAccession"));

@@ -1,9 +1,13 @@
 #include "WindowFixture.h"
 
 #include "FilmsWindows.h"
+#include "ReadableValues.h"
 #include "frmFilmType.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 using namespace WindowFixture;
@@ -21,6 +25,8 @@ private slots:
     void handsBackTheCountedFilms();
     void closeHandsBackNothingAndEachOpeningStartsAtZero();
     void aFailingListIsAMessage();
+    void aLongDescriptionWidensTheWindowNotCutsTheCountHeading_data();
+    void aLongDescriptionWidensTheWindowNotCutsTheCountHeading();
 
 private:
     // Opens the picker and runs `act` while it is shown; the outcome of the modal show.
@@ -121,6 +127,44 @@ void TestFilmType::aFailingListIsAMessage()
     QCOMPARE(m_db->messages().size(), 1);
     QCOMPARE(m_db->messages().first().icon(), int(Ui::Critical));
     QCOMPARE(outcome.value(QStringLiteral("Films")).toString(), QString());
+}
+
+void TestFilmType::aLongDescriptionWidensTheWindowNotCutsTheCountHeading_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::newRow("offscreen font") << 0;
+    QTest::newRow("12-point desktop font") << 12;
+}
+
+// A description widened to show whole leaves the No. of Films heading whole and in sight: the
+// window grows instead, at any desktop font.
+void TestFilmType::aLongDescriptionWidensTheWindowNotCutsTheCountHeading()
+{
+    QFETCH(int, points);
+    const QString description = QStringLiteral("14X17 DRY LASER FILM, BLUE BASE");
+    m_db->connection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbBuildFilms SET Description = ? WHERE Code = '3'"),
+        { description });
+    const QFont was = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(was); });
+    if (points > 0) {
+        QFont large = was;
+        large.setPointSize(points);
+        QApplication::setFont(large);
+    }
+    Ui::keepValuesReadable();
+    const Windows::Outcome outcome = openPicker([&](frmFilmType &w) {
+        QTableWidget *grid = w.grdFilms();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(grid->columnWidth(2) >= grid->fontMetrics().horizontalAdvance(description));
+        QTRY_VERIFY(grid->columnWidth(frmFilmType::CountColumn)
+            >= grid->horizontalHeader()->sectionSizeHint(frmFilmType::CountColumn));
+        // Every column in sight, none behind a sideways scroll.
+        QTRY_VERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
+        child<QPushButton>(w, QStringLiteral("cmdOk"))->click();
+    });
+    QVERIFY(outcome.shown);
 }
 
 QTEST_MAIN(TestFilmType)
