@@ -2,6 +2,7 @@
 
 #include "Vb.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace ReportDialogLayout {
 
 namespace {
@@ -17,6 +20,42 @@ namespace {
 QSize designed(int widthTwips, int heightTwips)
 {
     return { Vb::TwipsToPixels(widthTwips), Vb::TwipsToPixels(heightTwips) };
+}
+
+// A window's font can still change after it is made (its owner's, the screen's): the window, or
+// a panel over it, is fitted again to the font it shows with.
+class Refitter : public QObject
+{
+public:
+    Refitter(QWidget *widget, std::function<void()> fit)
+        : QObject(widget)
+        , m_fit(std::move(fit))
+    {
+        widget->installEventFilter(this);
+        m_fit();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // The widget hears of a new font before its controls do: it is fitted once they have it.
+        if (event->type() == QEvent::Show)
+            m_fit();
+        else if (event->type() == QEvent::FontChange)
+            QMetaObject::invokeMethod(this, m_fit, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> m_fit;
+};
+
+// One refitter a widget: a new fitting replaces the one before.
+void refitWith(QWidget *widget, std::function<void()> fit)
+{
+    const char *const Name = "refitter";
+    delete widget->findChild<QObject *>(QLatin1String(Name), Qt::FindDirectChildrenOnly);
+    (new Refitter(widget, std::move(fit)))->setObjectName(QLatin1String(Name));
 }
 
 } // namespace
@@ -68,8 +107,10 @@ QVBoxLayout *underBand(QWidget *window, QWidget *band)
 
 void fixSize(QWidget *window, int widthTwips, int heightTwips)
 {
-    window->layout()->activate();
-    window->setFixedSize(window->sizeHint().expandedTo(designed(widthTwips, heightTwips)));
+    refitWith(window, [window, least = designed(widthTwips, heightTwips)] {
+        window->layout()->activate();
+        window->setFixedSize(window->sizeHint().expandedTo(least));
+    });
 }
 
 OptionsPanel optionsPanel(QWidget *window, const QString &caption)
@@ -97,8 +138,12 @@ OptionsPanel optionsPanel(QWidget *window, const QString &caption)
 
 void placeOver(QWidget *panel, int leftTwips, int topTwips, int widthTwips, int heightTwips)
 {
-    panel->setGeometry(QRect(QPoint(Vb::TwipsToPixels(leftTwips), Vb::TwipsToPixels(topTwips)),
-        panel->sizeHint().expandedTo(designed(widthTwips, heightTwips))));
+    refitWith(panel,
+        [panel, at = QPoint(Vb::TwipsToPixels(leftTwips), Vb::TwipsToPixels(topTwips)),
+            least = designed(widthTwips, heightTwips)] {
+            panel->layout()->activate();
+            panel->setGeometry(QRect(at, panel->sizeHint().expandedTo(least)));
+        });
 }
 
 } // namespace ReportDialogLayout

@@ -860,11 +860,16 @@ void TestReportSelection::everyPartShowsWholeAtEachFont_data()
 {
     QTest::addColumn<QString>("part");
     QTest::addColumn<bool>("largeFont");
+    QTest::addColumn<bool>("fontAfterMade");
     for (const char *part :
         { "census", "daily accounts", "date range", "company search", "radiologist row", "staff roles" }) {
-        QTest::newRow(part) << QString::fromLatin1(part) << false;
+        QTest::newRow(part) << QString::fromLatin1(part) << false << false;
         QTest::newRow(qPrintable(QStringLiteral("%1 at 12 pt").arg(QLatin1String(part))))
-            << QString::fromLatin1(part) << true;
+            << QString::fromLatin1(part) << true << false;
+        // As on a screen whose font is settled only once the window is made.
+        QTest::newRow(
+            qPrintable(QStringLiteral("%1 at 12 pt set after it was made").arg(QLatin1String(part))))
+            << QString::fromLatin1(part) << true << true;
     }
 }
 
@@ -874,12 +879,15 @@ void TestReportSelection::everyPartShowsWholeAtEachFont()
 {
     QFETCH(QString, part);
     QFETCH(bool, largeFont);
+    QFETCH(bool, fontAfterMade);
     const auto restore = qScopeGuard([was = QApplication::font()] { QApplication::setFont(was); });
-    if (largeFont) {
+    const auto enlarge = [] {
         QFont font = QApplication::font();
         font.setPointSize(12);
         QApplication::setFont(font);
-    }
+    };
+    if (largeFont && !fontAfterMade)
+        enlarge();
     std::unique_ptr<QDialog> owned;
     if (part == u"census") {
         owned = std::make_unique<frmCensus>();
@@ -898,10 +906,13 @@ void TestReportSelection::everyPartShowsWholeAtEachFont()
         ok();
     }
     QDialog *window = owned ? owned.get() : &dateRange();
+    if (fontAfterMade)
+        enlarge();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(window->width() <= 1366 && window->height() <= 768 - 30);
-    QCOMPARE(cutOrOutside(window), QStringList());
+    // A font set after the window was made reaches it through the event loop.
+    QTRY_COMPARE(cutOrOutside(window), QStringList());
 }
 
 void TestReportSelection::theBrowserFollowsTheRights_data()
