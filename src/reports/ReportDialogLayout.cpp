@@ -53,9 +53,9 @@ private:
 // One refitter a widget: a new fitting replaces the one before.
 void refitWith(QWidget *widget, std::function<void()> fit)
 {
-    const char *const Name = "refitter";
-    delete widget->findChild<QObject *>(QLatin1String(Name), Qt::FindDirectChildrenOnly);
-    (new Refitter(widget, std::move(fit)))->setObjectName(QLatin1String(Name));
+    const char *const Kept = "refitter";
+    delete widget->property(Kept).value<QObject *>();
+    widget->setProperty(Kept, QVariant::fromValue<QObject *>(new Refitter(widget, std::move(fit))));
 }
 
 } // namespace
