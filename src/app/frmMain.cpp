@@ -100,6 +100,10 @@ void frmMain::resizeEvent(QResizeEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    if (!m_unloaded && !closeUserWindows()) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
 }

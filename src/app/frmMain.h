@@ -75,7 +75,8 @@ public:
     // The discharge notices, then the clearance of the one chosen; the notice poll rests meanwhile.
     void OpenDischargeNotice();
 
-    // Log Off (exit False) logs in again; exit True ends the program at once.
+    // Log Off (exit False) logs in again; exit True ends the program at once. Either records the
+    // session's log-out, unless a window the user keeps open (unsaved work) keeps the session.
     void Logout(bool &exit);
 
     // Idle lock.
@@ -136,6 +137,9 @@ private:
     QAction *addItem(
         QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut = {});
     QTimer *addTimer(const QString &name, int interval, void (frmMain::*tick)());
+    // Closes every window the user opened, each asking about its unsaved work, before the
+    // session ends or changes hands; false when the user keeps one, and the session goes on.
+    bool closeUserWindows();
     void handOverConnection(SqlConnection *connection);
     void showStandBy();
     void hideCharacter(const QString &characterId);

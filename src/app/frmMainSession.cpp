@@ -86,6 +86,8 @@ void openLogInRow(const QString &userCode)
 // The log-out of the session's row, on the connection the session ends with.
 void closeLogInRow()
 {
+    if (!G().gCurrentUser || !G().gCurrentUser->Connected)
+        return;
     try {
         G().gCurrentUser->SQLConnection().callProc(
             QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), { G().gLogUserCode });
@@ -393,18 +395,14 @@ void frmMain::cmdLogOff_Click()
 
 void frmMain::Logout(bool &exit)
 {
-    SetTimers(false);
+    if (!closeUserWindows())
+        return;
     if (exit) {
-        // Ends at once: the log-in row keeps no exit remark and no log-out.
+        // Ends at once: the session's row gets its log-out but no exit remark.
+        closeLogInRow();
         ModFunc::RunClientUpdate();
         m_unloaded = true;
         endProgram();
-        return;
-    }
-    // Nothing the previous user opened stays for the next one; a window its user keeps open
-    // (unsaved work) keeps the user logged in.
-    if (!Windows::closeAllBut(this)) {
-        SetTimers(true);
         return;
     }
     // The previous user's open panel goes with them; the next pointer over a button opens one.
@@ -439,6 +437,15 @@ void frmMain::Logout(bool &exit)
         SetTimers(true);
         CheckTimers();
     }
+}
+
+bool frmMain::closeUserWindows()
+{
+    SetTimers(false);
+    if (Windows::closeAllBut(this))
+        return true;
+    SetTimers(true);
+    return false;
 }
 
 void frmMain::handOverConnection(SqlConnection *connection)
@@ -483,9 +490,10 @@ void frmMain::showStandBy()
     for (;;) {
         frmStandBy standBy(this);
         outcome = Ui::ShowModal(&standBy);
-        // The previous user's windows close before the change of user; one kept open (unsaved
+        // The user's windows close before the change of user or the end; one kept open (unsaved
         // work) stays behind the lock.
-        if (outcome != frmStandBy::LogOut || Windows::closeAllBut(this))
+        const bool leaving = outcome == frmStandBy::LogOut || outcome == frmStandBy::ExitProgram;
+        if (!leaving || Windows::closeAllBut(this))
             break;
     }
     item("mnuLock")->setChecked(false);
@@ -497,6 +505,7 @@ void frmMain::showStandBy()
         cmdLogOff_Click();
     } else if (outcome == frmStandBy::ExitProgram) {
         // Ends at once, as the Exit button does, without the update.
+        closeLogInRow();
         m_unloaded = true;
         endProgram();
     }

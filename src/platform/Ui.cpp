@@ -1,6 +1,7 @@
 #include "Ui.h"
 #include "ReadableValues.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -44,8 +45,10 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
-// A frame around the control with the keyboard focus, laid over it as a child of its parent and
-// transparent everywhere but on the frame itself.
+// A frame around the control with the keyboard focus, laid over it as a child of its window and
+// transparent everywhere but on the frame itself. It never joins the control's own parent: a
+// container that takes each child it is given as a pane or page (a splitter does) would lay the
+// frame out as one of its own.
 class FocusMarker : public QWidget
 {
 public:
@@ -61,18 +64,24 @@ public:
 
     void follow(QWidget *focused)
     {
-        if (m_target)
-            m_target->removeEventFilter(this);
+        for (const QPointer<QWidget> &w : std::as_const(m_watched))
+            if (w)
+                w->removeEventFilter(this);
+        m_watched.clear();
         m_target = markedControl(focused);
-        if (!m_target || !m_target->parentWidget()) {
-            m_target = nullptr;
+        if (!m_target) {
             hide();
             setParent(nullptr);
             return;
         }
-        m_target->installEventFilter(this);
-        if (parentWidget() != m_target->parentWidget())
-            setParent(m_target->parentWidget());
+        QWidget *window = m_target->window();
+        if (parentWidget() != window)
+            setParent(window);
+        // The control moves in its window when it or any container around it moves or resizes.
+        for (QWidget *w = m_target; w != window; w = w->parentWidget()) {
+            w->installEventFilter(this);
+            m_watched.append(w);
+        }
         update(); // the colour follows the background the control stands on
         place();
     }
@@ -80,17 +89,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_target) {
-            switch (event->type()) {
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::Hide:
-                place();
-                break;
-            default:
-                break;
-            }
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            place();
+            break;
+        default:
+            break;
         }
         return QWidget::eventFilter(watched, event);
     }
@@ -114,14 +121,26 @@ private:
 
     void place()
     {
-        if (!m_target || !m_target->isVisible()) {
+        QWidget *window = parentWidget();
+        if (!m_target || !m_target->isVisible() || !window) {
             hide();
             return;
         }
-        const QRect frame = m_target->geometry().adjusted(-Width - 1, -Width - 1, Width + 1, Width + 1);
+        QRect frame = QRect(m_target->mapTo(window, QPoint()), m_target->size())
+                          .adjusted(-Width - 1, -Width - 1, Width + 1, Width + 1);
+        // In a scrolled view the frame goes around what the view shows of the control.
+        for (QWidget *w = m_target->parentWidget(); w && w != window; w = w->parentWidget()) {
+            const auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget());
+            if (area && area->viewport() == w)
+                frame &= QRect(w->mapTo(window, QPoint()), w->size());
+        }
+        frame &= window->rect();
+        if (frame.width() <= 2 * Width || frame.height() <= 2 * Width) {
+            hide();
+            return;
+        }
         setGeometry(frame);
-        const QRect inside = rect().adjusted(Width, Width, -Width, -Width);
-        setMask(QRegion(rect()).subtracted(QRegion(inside)));
+        setMask(QRegion(rect()).subtracted(QRegion(rect().adjusted(Width, Width, -Width, -Width))));
         show();
         raise();
     }
@@ -129,7 +148,8 @@ private:
     // The highlight colour, unless the background is too near it; then black or yellow.
     QColor colour() const
     {
-        const QColor back = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Qt::white;
+        const QWidget *ground = m_target ? m_target->parentWidget() : parentWidget();
+        const QColor back = ground ? ground->palette().color(QPalette::Window) : Qt::white;
         auto distance = [&back](const QColor &c) { return qAbs(qGray(c.rgb()) - qGray(back.rgb())); };
         const QColor highlight = palette().color(QPalette::Highlight);
         if (distance(highlight) >= 80)
@@ -138,6 +158,7 @@ private:
     }
 
     QPointer<QWidget> m_target;
+    QList<QPointer<QWidget>> m_watched; // the control and the containers around it
 };
 
 QPointer<FocusMarker> &marker()

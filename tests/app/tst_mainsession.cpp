@@ -14,6 +14,7 @@
 #include "Windows.h"
 #include "frmBuildTAT.h"
 #include "frmMain.h"
+#include "frmResultEntry.h"
 #include "frmStandBy.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -70,10 +72,20 @@ private slots:
     void clientUpdateIsWrittenNeverRun();
     void aLostConnectionIsSaidPlainlyAndLogOffReconnects();
     void aConnectionLostAtCommitLeavesTheOutcomeToTheRecord();
+    void everyWayOutRecordsTheLogOut_data();
+    void everyWayOutRecordsTheLogOut();
+    void leavingAsksAboutUnsavedWork_data();
+    void leavingAsksAboutUnsavedWork();
 
 private:
     static void start(TestDb &db, frmMain &main, const QString &user);
     static Rows logInRows(TestDb &db, const QString &user);
+    // Leaves the session the way a user does: "Exit button", "Exit menu", "close box", "Log Off",
+    // or the lock's "Exit Program" or "Log Out", whose button `lockButton` clicks.
+    static void leaveBy(frmMain &main, const QString &way);
+    static int lockButton(QDialog *dialog, const QString &way);
+    // Result entry, opened from the main window on the oldest X-ray request waiting for its result.
+    static frmResultEntry *openResultEntry(TestDb &db, frmMain &main);
 };
 
 void TestMainSession::cleanup()
@@ -241,9 +253,9 @@ void TestMainSession::exitPaths_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("ended");
     QTest::addColumn<bool>("loggedOut");
-    QTest::newRow("Exit button, Yes") << "button yes" << true << false;
+    QTest::newRow("Exit button, Yes") << "button yes" << true << true;
     QTest::newRow("Exit button, No") << "button no" << false << false;
-    QTest::newRow("Esc clicks Exit") << "button esc" << true << false;
+    QTest::newRow("Esc clicks Exit") << "button esc" << true << true;
     QTest::newRow("Exit menu") << "menu" << true << true;
     QTest::newRow("close box") << "close" << true << true;
 }
@@ -278,7 +290,9 @@ void TestMainSession::exitPaths()
     }
     QCOMPARE(main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive(), !ended);
     const Rows rows = logInRows(db, QStringLiteral("CLERK01"));
-    QCOMPARE(rows.text(rows.count() - 1, u"Remarks").endsWith(QStringLiteral("Exit REprogram;")), loggedOut);
+    // The exit remark is the unload's: the Exit button ends without it.
+    QCOMPARE(rows.text(rows.count() - 1, u"Remarks").endsWith(QStringLiteral("Exit REprogram;")),
+        loggedOut && !path.startsWith(QLatin1String("button")));
     QCOMPARE(!rows.text(rows.count() - 1, u"LogOutDate").isEmpty(), loggedOut);
 }
 
@@ -382,9 +396,9 @@ void TestMainSession::unlock()
     QCOMPARE(standByResult == frmStandBy::Unlocked, unlocked);
     QCOMPARE(main.ended(), !unlocked);
     QCOMPARE(main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive(), unlocked);
-    // Leaving from the stand-by window writes no log-out.
+    // Leaving from the stand-by window records the log-out.
     const Rows rows = logInRows(db, QStringLiteral("CLERK01"));
-    QVERIFY(rows.text(rows.count() - 1, u"LogOutDate").isEmpty());
+    QCOMPARE(rows.text(rows.count() - 1, u"LogOutDate").isEmpty(), unlocked);
 }
 
 void TestMainSession::logOutFromStandBy()
@@ -421,15 +435,7 @@ void TestMainSession::logOffClosesThePreviousUsersWindows()
     frmMain main;
     start(db, main, QStringLiteral("RAD01"));
     db.recordMessages([workKept](const Ui::MsgBoxCall &) { return workKept ? Ui::No : Ui::Yes; });
-    HospitalDb::loadResultEntryRequests(db.connection());
-    const QString request
-        = db.connection()
-              .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
-                                     "WHERE RevenueID = 'XR' AND Status = 'X'"))
-              .toString();
-    QPointer<QWidget> entry = Windows::show(QStringLiteral("frmResultEntry"),
-        { { QStringLiteral("Requestnum"), request }, { QStringLiteral("RevenueID"), QStringLiteral("XR") } },
-        &main);
+    QPointer<QWidget> entry = openResultEntry(db, main);
     QVERIFY(entry && entry->isVisible());
     auto *unsaved = new UnsavedWork(&main);
     unsaved->setAttribute(Qt::WA_DeleteOnClose);
@@ -602,6 +608,125 @@ void TestMainSession::aConnectionLostAtCommitLeavesTheOutcomeToTheRecord()
                            "reconnect, and look at the record before saving it again."),
             QStringLiteral("The connection to the database was lost, and the unfinished save wrote nothing. "
                            "Log Off and log in again to reconnect.") }));
+}
+
+frmResultEntry *TestMainSession::openResultEntry(TestDb &db, frmMain &main)
+{
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const QString request
+        = db.connection()
+              .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                                     "WHERE RevenueID = 'XR' AND Status = 'X'"))
+              .toString();
+    return qobject_cast<frmResultEntry *>(Windows::show(QStringLiteral("frmResultEntry"),
+        { { QStringLiteral("Requestnum"), request }, { QStringLiteral("RevenueID"), QStringLiteral("XR") } },
+        &main));
+}
+
+void TestMainSession::leaveBy(frmMain &main, const QString &way)
+{
+    if (way == u"Exit button")
+        main.findChild<QPushButton *>(QStringLiteral("cmdExit"))->click();
+    else if (way == u"Exit menu")
+        main.findChild<QAction *>(QStringLiteral("mnuExit"))->trigger();
+    else if (way == u"close box")
+        main.close();
+    else if (way == u"Log Off")
+        main.findChild<QPushButton *>(QStringLiteral("cmdLogOff"))->click();
+    else
+        main.findChild<QAction *>(QStringLiteral("mnuLock"))->trigger();
+}
+
+int TestMainSession::lockButton(QDialog *dialog, const QString &way)
+{
+    auto *standBy = qobject_cast<frmStandBy *>(dialog);
+    if (!standBy)
+        return int(QDialog::Rejected);
+    const QString button
+        = way == u"Exit Program" ? QStringLiteral("cmdExit") : QStringLiteral("cmdChangeUser");
+    standBy->findChild<QPushButton *>(button)->click();
+    return standBy->result();
+}
+
+void TestMainSession::everyWayOutRecordsTheLogOut_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : { "Exit button", "Exit menu", "close box", "Exit Program", "Log Out", "Log Off" })
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// However a session ends, its log-in row gets its log-out: the user log shows no one as still
+// logged in who has left.
+void TestMainSession::everyWayOutRecordsTheLogOut()
+{
+    QFETCH(QString, way);
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("CLERK01"));
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    db.answerLogIn(QStringLiteral("TECH01"), [&way](QDialog *dialog) { return lockButton(dialog, way); });
+    leaveBy(main, way);
+    const Rows rows = logInRows(db, QStringLiteral("CLERK01"));
+    QCOMPARE(rows.count(), 1);
+    QVERIFY(!rows.isNull(0, u"LogOutDate"));
+    // Log Off and the lock's Log Out go on with the next user's open session.
+    QCOMPARE(main.ended(), !way.startsWith(u"Log "));
+}
+
+void TestMainSession::leavingAsksAboutUnsavedWork_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("abandon");
+    for (const char *way : { "Exit button", "Exit menu", "close box", "Exit Program" }) {
+        QTest::addRow("%s, the result let go", way) << QString::fromLatin1(way) << true;
+        QTest::addRow("%s, the result kept", way) << QString::fromLatin1(way) << false;
+    }
+}
+
+// A result typed and not saved is not thrown away by the end of the program: every way out asks
+// the question Log Off asks, and No keeps the program, the window with its text and the session
+// (behind the lock again when the lock's Exit Program was pressed).
+void TestMainSession::leavingAsksAboutUnsavedWork()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, abandon);
+    const QString exitQuestion = QStringLiteral("Want to Exit Program?");
+    const QString abandonQuestion = QStringLiteral("Data is not saved. Abandon current entry?");
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("RAD01"));
+    QPointer<frmResultEntry> entry = openResultEntry(db, main);
+    QVERIFY(entry && entry->isVisible());
+    const QString typed = QStringLiteral("No active disease in the chest.");
+    entry->txtInterpretation()->setPlainText(typed);
+
+    db.recordMessages([abandon, exitQuestion](const Ui::MsgBoxCall &call) {
+        return call.text == exitQuestion || abandon ? int(Ui::Yes) : int(Ui::No);
+    });
+    int standBys = 0;
+    Ui::setModalResponder([&standBys, &way](QDialog *dialog) {
+        // The second lock, after the work was kept, is unlocked by its user.
+        if (qobject_cast<frmStandBy *>(dialog) && ++standBys > 1)
+            return int(frmStandBy::Unlocked);
+        return lockButton(dialog, way);
+    });
+    leaveBy(main, way);
+    QStringList asked { abandonQuestion };
+    if (way == u"Exit button")
+        asked.prepend(exitQuestion);
+    QCOMPARE(db.messageTexts(), asked);
+    QCOMPARE(main.ended(), abandon);
+    const Rows rows = logInRows(db, QStringLiteral("RAD01"));
+    QCOMPARE(rows.isNull(rows.count() - 1, u"LogOutDate"), !abandon);
+    if (abandon) {
+        QTRY_VERIFY(!entry);
+        return;
+    }
+    QVERIFY(entry && entry->isVisible());
+    QCOMPARE(entry->txtInterpretation()->toPlainText(), typed);
+    QCOMPARE(standBys, way == u"Exit Program" ? 2 : 0);
+    QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
+    delete entry.data();
 }
 
 QTEST_MAIN(TestMainSession)

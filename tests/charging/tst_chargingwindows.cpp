@@ -3,13 +3,16 @@
 // request's line by a double-click, the holiday flag of the day, and the right asked again at saving.
 #include "TestDb.h"
 
+#include "../reports/ReportFixture.h"
 #include "ChargeGridWidget.h"
 #include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
+#include "PreviewClick.h"
 #include "UserRights.h"
 #include "frmAssess.h"
 #include "frmInPatient.h"
 #include "frmOutPatient.h"
+#include "frmReport.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -61,6 +64,8 @@ private slots:
     void holidayFlagOfTheDay();
     void savingAsksForTheRightAgain_data();
     void savingAsksForTheRightAgain();
+    void slipPreviewStaysWholeWhenClicked_data();
+    void slipPreviewStaysWholeWhenClicked();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -315,6 +320,41 @@ void TestChargingWindows::savingAsksForTheRightAgain()
     QCOMPARE(result, -1);
     QCOMPARE(reason, QStringLiteral("Cough"));
     QCOMPARE(written(), before);
+}
+
+void TestChargingWindows::slipPreviewStaysWholeWhenClicked_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("out-patient, Save/Print") << "frmOutPatient";
+    QTest::newRow("in-patient, Save & Print") << "frmInPatient";
+}
+
+// A double-click on the button that saves and shows the charge slip lands its second click on
+// the slip's page: the page keeps the whole width of the preview, as before the click.
+void TestChargingWindows::slipPreviewStaysWholeWhenClicked()
+{
+    QFETCH(QString, window);
+    ReportFixture::installShipped(QStringLiteral("ChargeSlip_NewFormat.rpt"));
+    G().gAutoPrintForms = false;
+    G().gOPDRequestForm = false;
+    G().gClientForm = false;
+    G().gAdmRequestForm = false;
+    QList<std::pair<PreviewClick::Widths, PreviewClick::Widths>> clicked; // before, after
+    m_fx.answerOther = [&clicked](QDialog &d) {
+        if (qobject_cast<frmReport *>(&d)) {
+            const PreviewClick::Widths before = PreviewClick::clickPage(&d);
+            clicked.append({ before, PreviewClick::widths(&d) });
+        }
+        return int(QDialog::Accepted);
+    };
+    m_fx.openReadyToSave(window,
+        [](ChargeRequestWindow &w) { w.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click(); });
+    QVERIFY2(!clicked.isEmpty(), qPrintable(m_fx.db->messageTexts().join(QLatin1Char('|'))));
+    for (const auto &[before, after] : std::as_const(clicked)) {
+        QVERIFY2(before.view >= 300, qPrintable(QString::number(before.view)));
+        QCOMPARE(after.view, before.view);
+        QCOMPARE(after.page, before.page);
+    }
 }
 
 QTEST_MAIN(TestChargingWindows)

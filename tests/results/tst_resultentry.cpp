@@ -4,6 +4,7 @@
 #include "DemoResultEntry.h"
 #include "FingerprintReader.h"
 #include "LookupsWindows.h"
+#include "PreviewClick.h"
 #include "ReportDocument.h"
 #include "ReportFiles.h"
 #include "ReportPrinter.h"
@@ -231,6 +232,7 @@ private slots:
     void closingAsksBeforeTypedTextIsLost_data();
     void closingAsksBeforeTypedTextIsLost();
     void verifiedResultOpenedAgainOnASmallScreen();
+    void resultPreviewStaysWholeWhenClicked();
 };
 
 void TestResultEntry::stagingArgumentsInOrder_data()
@@ -1544,6 +1546,34 @@ void TestResultEntry::verifiedResultOpenedAgainOnASmallScreen()
     QVERIFY(w->rect().contains(panel->geometry()));
     QVERIFY(panel->width() >= panel->sizeHint().width());
     QVERIFY(panel->height() >= panel->sizeHint().height());
+}
+
+// A double-click on Save Verify/Prt lands its second click on the page of the result's preview:
+// the page keeps the whole width of the preview, as before the click.
+void TestResultEntry::resultPreviewStaysWholeWhenClicked()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    installTemplates();
+    HospitalDb::loadResultEntryRequests(db.connection());
+    setProofs(false, false, false);
+    UserRights().gRightVerify = true;
+    const auto w = openWindow(waitingRequest(db, QStringLiteral("XR")));
+    QVERIFY(w);
+    writeResult(*w, QStringLiteral("CHEST PA\n\nBoth lung fields are clear."));
+    PreviewClick::Widths before, after;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        if (!qobject_cast<frmReport *>(dialog))
+            return int(QDialog::Rejected);
+        before = PreviewClick::clickPage(dialog);
+        after = PreviewClick::widths(dialog);
+        return int(QDialog::Accepted);
+    });
+    child<QPushButton>(*w, QStringLiteral("cmdPrintVerify"))->click();
+    QVERIFY2(w->state() == ResultState::Verified, qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    QVERIFY2(before.view >= 300, qPrintable(QString::number(before.view)));
+    QCOMPARE(after.view, before.view);
+    QCOMPARE(after.page, before.page);
 }
 
 QTEST_MAIN(TestResultEntry)
