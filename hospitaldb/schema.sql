@@ -1,4 +1,4 @@
--- Schema version 50 of the development hospital database, as the embedded database keeps it.
+-- Schema version 51 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -870,7 +870,8 @@ CREATE TABLE tbRadiologyRequests (
     UserID TEXT,
     Stat TEXT,
     isImageAvailable TEXT,
-    isPeme TEXT
+    isPeme TEXT,
+    Diagnosis TEXT
 );
 CREATE INDEX ix_tbRadiologyRequests_CancellableNameNewest ON tbRadiologyRequests (
     RevenueID,

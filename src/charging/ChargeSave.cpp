@@ -90,6 +90,14 @@ void inTransaction(const SqlConnection &c, const std::function<void()> &write)
     });
 }
 
+void saveDiagnosis(
+    const SqlConnection &c, const QString &slip, const QString &visit, const QString &diagnosis)
+{
+    if (!diagnosis.trimmed().isEmpty())
+        c.callProc(
+            QStringLiteral("RADIOLOGY..spRadio_SaveRequestDiagnosis"), { slip, visit.trimmed(), diagnosis });
+}
+
 void closeSave(const SqlConnection &c, const FileNumber &file, const QString &acting, const QString &audit)
 {
     const Globals &g = G();

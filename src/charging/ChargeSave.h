@@ -58,6 +58,11 @@ struct FileNumber
     std::function<bool(const SqlConnection &)> claim;
 };
 
+// Inside the transaction: the admission diagnosis typed for the radiologist, kept with every
+// request of the slip.
+void saveDiagnosis(
+    const SqlConnection &c, const QString &slip, const QString &visit, const QString &diagnosis);
+
 // Inside the transaction: the file number (where the department keeps them), then the audit row.
 void closeSave(const SqlConnection &c, const FileNumber &file, const QString &acting, const QString &audit);
 

@@ -54,6 +54,12 @@ void NamedBoxes::setText(const QString &name, const QString &text)
         e->setText(text);
 }
 
+void NamedBoxes::fillUntyped(const QString &name, const QString &text)
+{
+    if (QLineEdit *e = box(name); e && !e->isModified())
+        e->setText(text);
+}
+
 ChargeRequestWindow::ChargeRequestWindow(QWidget *parent, const QString &name, const QString &title)
     : QDialog(parent)
     , m_department(G().gRevenueID)

@@ -37,6 +37,8 @@ public:
     QLineEdit *box(const QString &name) const { return m_boxes.value(name); }
     QString text(const QString &name) const;
     void setText(const QString &name, const QString &text);
+    // As setText, but a box the user has typed into keeps what he typed.
+    void fillUntyped(const QString &name, const QString &text);
 
 private:
     QHash<QString, QLineEdit *> m_boxes;
@@ -196,6 +198,7 @@ template <class Form> void fillForm(Form &f, const NamedBoxes &b, const QString 
     f.doctorName = b.text(QStringLiteral("txtDoctor"));
     f.reason = b.text(QStringLiteral("txtReason"));
     f.briefHistory = b.text(briefHistoryBox);
+    f.diagnosis = b.text(QStringLiteral("txtDiagnosis"));
     f.fileNumber = b.text(QStringLiteral("txtFileNumber"));
     f.lastName = b.text(QStringLiteral("txtSname"));
     f.firstName = b.text(QStringLiteral("txtFname"));

@@ -204,6 +204,8 @@ void InPatientEntry::commitDepartment(int row, const QString &value)
             Ui::MsgBox(noAccessText(department), Ui::Exclamation, Ui::appTitle());
         for (int column : { r.department, r.exam, r.location, r.inventoryCode })
             m_model.setCell(row, column, QString());
+        // The department box empties with its cell: the refused code is not offered again.
+        m_editor->editorChanged(QString());
         return;
     }
     m_editor->moveOn();

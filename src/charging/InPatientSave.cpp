@@ -127,6 +127,7 @@ InPatientSave::Outcome InPatientSave::save(bool printed) const
             m_supplies.PostSupplies(slip, line.code, m_form.hospNo, m_form.admNo, m_form.roomNo);
             clsFunction::Update_LogFile(g.gLogUserCode, suppliesLogText(slip, line.code));
         }
+        ChargeSave::saveDiagnosis(c, slip, m_form.admNo, m_form.diagnosis);
         ChargeSave::closeSave(c,
             { m_form.fileNumber, hospNo, m_form.lastName, m_form.firstName, m_form.middleName,
                 m_form.claimFileNumber },

@@ -25,7 +25,7 @@ public:
     {
         QString admNo, hospNo, roomNo;
         QString doctorId, doctorName;
-        QString reason, briefHistory;
+        QString reason, briefHistory, diagnosis;
         QString fileNumber, lastName, firstName, middleName;
         // Stores a proposal of the file-number frame as the counter's next free number inside the
         // save's transaction; false when the box holds no proposal (stored as it stands then).

@@ -152,6 +152,7 @@ OutPatientSave::Outcome OutPatientSave::save(bool printed) const
         if (!m_form.orNo.trimmed().isEmpty())
             c.callProc(QStringLiteral("RADIOLOGY..Radio_UpdateCashCommunicationFile"),
                 { m_form.orNo.trimmed(), g.gRevenueID });
+        ChargeSave::saveDiagnosis(c, slip, m_form.opdNo, m_form.diagnosis);
         ChargeSave::closeSave(c,
             { m_form.fileNumber, hospNo, m_form.lastName, m_form.firstName, m_form.middleName,
                 m_form.claimFileNumber },

@@ -624,9 +624,10 @@ void frmInPatient::GetDiagnosis()
             text(QStringLiteral("txtReason")), text(QStringLiteral("txtBriefKo")));
         if (!d)
             return;
-        setText(QStringLiteral("txtDiagnosis"), d->admDiagnosis);
+        // The history and diagnosis the clerk typed for the radiologist stay as typed.
+        m_boxes.fillUntyped(QStringLiteral("txtDiagnosis"), d->admDiagnosis);
         if (!d->briefHistory.isEmpty())
-            setText(QStringLiteral("txtBriefKo"), d->briefHistory);
+            m_boxes.fillUntyped(QStringLiteral("txtBriefKo"), d->briefHistory);
     } catch (const RadError &) {
         // The diagnosis only informs the clerk: the request goes on without it.
     }

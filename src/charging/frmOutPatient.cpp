@@ -318,11 +318,12 @@ void frmOutPatient::GetDiagnosis()
         text(QStringLiteral("txtReason")), text(QStringLiteral("txtBriefHistory")));
     if (!d)
         return;
-    setText(QStringLiteral("txtDiagnosis"), d->chiefComplaint);
+    // The history and diagnosis the clerk typed for the radiologist stay as typed.
+    m_boxes.fillUntyped(QStringLiteral("txtDiagnosis"), d->chiefComplaint);
     if (!d->reason.isEmpty())
         setText(QStringLiteral("txtReason"), d->reason);
     if (!d->briefHistory.isEmpty())
-        setText(QStringLiteral("txtBriefHistory"), d->briefHistory);
+        m_boxes.fillUntyped(QStringLiteral("txtBriefHistory"), d->briefHistory);
 }
 
 void frmOutPatient::ValidateStat()
@@ -696,7 +697,6 @@ bool frmOutPatient::SaveRequest(QString &slip)
     OutPatientSave::Form f;
     ChargeWindow::fillForm(f, m_boxes, QStringLiteral("txtBriefHistory"));
     f.opdNo = text(QStringLiteral("txtOPDNo"));
-    f.diagnosis = text(QStringLiteral("txtDiagnosis"));
     f.orNo = text(QStringLiteral("txtORNo"));
     f.accountNum = text(QStringLiteral("txtAccountNum"));
     f.claimFileNumber = [this](const SqlConnection &c) { return m_fileFrame->claimPending(c).has_value(); };

@@ -143,6 +143,11 @@ Verdict checkDraft(
             return refuse(Refusal::RadTechMissing,
                 QStringLiteral("Please fill up the entry for the Radiologic Technologist."));
     }
+    // The printed draft is signed by its radiologist: a code whose name was never looked up signs
+    // nothing.
+    if (button == DraftButton::SaveAndPrintDraft && facts.radiologistName.trimmed().isEmpty())
+        return refuse(
+            Refusal::RadiologistMissing, QStringLiteral("Please fill up the entry for the RADIOLOGIST."));
 
     const bool existing = facts.state != ResultState::NoResult;
     if (button == DraftButton::SaveDraft) {

@@ -277,9 +277,14 @@ void frmResultEntry::buildStaff(QGridLayout *e)
     staffRow(2, "Label9_3", QStringLiteral("Co-Radiologist "), "txtRadioID3", "txtRadio3", 3);
     staffRow(3, "Label9_4", QStringLiteral("Co-Radiologist "), "txtRadioID4", "txtRadio4", 4);
     staffRow(4, "Label13", QStringLiteral("Rad. Technologist"), "txtRadTechID", "txtRadTech", -1);
-    for (const char *name : { "txtRadiologist", "txtRadio2", "txtRadio3", "txtRadio4", "txtRadioID2",
-             "txtRadioID3", "txtRadioID4" })
+    for (const char *name : { "txtRadioID", "txtRadiologist", "txtRadio2", "txtRadio3", "txtRadio4",
+             "txtRadioID2", "txtRadioID3", "txtRadioID4" })
         m_boxes.value(QLatin1String(name))->installEventFilter(this);
+    // A code typed over the radiologist's no longer names him: the name waits for the look-up.
+    connect(m_boxes.value(QStringLiteral("txtRadioID")), &QLineEdit::textEdited, this, [this] {
+        m_boxes.value(QStringLiteral("txtRadiologist"))->clear();
+        m_boxes.value(QStringLiteral("txtRadio"))->clear();
+    });
     // A name emptied by hand lets its person go.
     for (const auto &[nameBox, codeBox] : { std::pair { "txtRadiologist", "txtRadioID" },
              std::pair { "txtRadio3", "txtRadioID3" }, std::pair { "txtRadio4", "txtRadioID4" } }) {
@@ -704,8 +709,12 @@ bool frmResultEntry::readyForDraft(const ResultSettings &settings, DraftButton b
     const Verdict verdict = checkDraft(settings, facts(), button);
     if (verdict.refused()) {
         showRefusal(verdict);
-        if (button == DraftButton::SaveDraft && verdict.refusal == Refusal::RadiologistMissing)
-            cmdRadio_Click(0);
+        if (verdict.refusal == Refusal::RadiologistMissing) {
+            if (button == DraftButton::SaveDraft)
+                cmdRadio_Click(0);
+            else
+                m_boxes.value(QStringLiteral("txtRadioID"))->setFocus();
+        }
         if (verdict.refusal == Refusal::RadTechMissing) {
             cmdRadCode_Click();
             m_boxes.value(QStringLiteral("txtRadTech"))->setFocus();
@@ -881,6 +890,8 @@ void frmResultEntry::print()
         PrintFormattedResult();
         return;
     }
+    if (!radiologistNamed())
+        return;
     try {
         stageResult(CurrentConnection(), printSheet(editorRtf()), actingUser());
     } catch (const RadError &e) {
@@ -945,6 +956,8 @@ void frmResultEntry::cmdPrint1_Click()
         return;
     }
     SaveAsVerified = false;
+    if (!radiologistNamed())
+        return;
     try {
         stagePlainForm(QStringLiteral("SAVE/PRINT EDITED RESULT{ACCNO:")
                 + m_boxes.value(QStringLiteral("txtTransNum"))->text() + QStringLiteral("}; HOSPNUM:")
@@ -1029,6 +1042,8 @@ void frmResultEntry::cmdDirectPrintVerify_Click()
         Ui::MsgBox(QStringLiteral("Please fill up the entry for the RADIOLOGIST."), Ui::Information);
         return;
     }
+    if (!radiologistNamed())
+        return;
     // The right and the checks of every other way of verifying; the finger is the proof.
     if (!UserRights().gRightVerify) {
         Ui::MsgBox(QStringLiteral("Access Denied!"), Ui::Exclamation, Ui::appTitle());
@@ -1145,28 +1160,55 @@ void frmResultEntry::chkOthers_Click()
 
 void frmResultEntry::cmdRadio_Click(int index)
 {
+    // The person is chosen afresh from the whole list: a list closed without a choice leaves the
+    // role empty (the radiologist's printed name included).
+    chooseStaff(index, QString());
+}
+
+void frmResultEntry::txtRadioID_Enter()
+{
+    QLineEdit *code = m_boxes.value(QStringLiteral("txtRadioID"));
+    // A code that names nobody is told ("Item does not exists.") and leaves the radiologist empty.
+    if (chooseStaff(0, code->text().trimmed()))
+        m_boxes.value(QStringLiteral("txtRadioID2"))->setFocus();
+    else
+        code->setFocus();
+}
+
+bool frmResultEntry::chooseStaff(int index, const QString &criteria)
+{
     const QString suffix = index == 0 ? QString() : QString::number(index);
     QLineEdit *code = m_boxes.value(QStringLiteral("txtRadioID") + suffix);
     QLineEdit *name
         = m_boxes.value(index == 0 ? QStringLiteral("txtRadiologist") : QStringLiteral("txtRadio") + suffix);
-    // The person is chosen afresh from the whole list: a list closed without a choice leaves the
-    // role empty (the radiologist's printed name included).
     code->clear();
     name->clear();
     if (index == 0)
         m_boxes.value(QStringLiteral("txtRadio"))->clear();
     try {
         clsRadiologist doctor;
-        const bool found = index == 2 ? doctor.ValidateResident(QString()) : doctor.Validate(QString());
+        const bool found = index == 2 ? doctor.ValidateResident(criteria) : doctor.Validate(criteria);
         if (!found)
-            return;
+            return false;
         code->setText(doctor.DoctorID);
         name->setText(doctor.FirstName + QLatin1Char(' ') + doctor.LastName);
         if (index == 0)
             m_boxes.value(QStringLiteral("txtRadio"))->setText(name->text());
+        return true;
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
+        return false;
     }
+}
+
+bool frmResultEntry::radiologistNamed()
+{
+    if (!m_boxes.value(QStringLiteral("txtRadiologist"))->text().trimmed().isEmpty()
+        || !m_boxes.value(QStringLiteral("txtRadio"))->text().trimmed().isEmpty())
+        return true;
+    Ui::MsgBox(QStringLiteral("Please fill up the entry for the RADIOLOGIST."), Ui::Information);
+    m_boxes.value(QStringLiteral("txtRadioID"))->setFocus();
+    return false;
 }
 
 void frmResultEntry::prepareTemplates()
@@ -1418,7 +1460,9 @@ bool frmResultEntry::staffKey(QLineEdit *box, QEvent *event)
     }
     if (!enter)
         return false;
-    if (name == QLatin1String("txtRadiologist"))
+    if (name == QLatin1String("txtRadioID"))
+        txtRadioID_Enter();
+    else if (name == QLatin1String("txtRadiologist"))
         cmdRadio_Click(0);
     else if (name == QLatin1String("txtRadio2"))
         cmdRadio_Click(2);
@@ -1499,6 +1543,8 @@ void frmResultEntry::cmdPrintVersion_Click()
         return;
     }
     SaveAsVerified = false;
+    if (!radiologistNamed())
+        return;
     try {
         stageResult(CurrentConnection(), printSheet(rtf), actingUser());
         ActivityLog::LogUserUpdate(currentEmployee(), m_loaded.sectionForm,

@@ -84,6 +84,8 @@ public:
     // The radiologist (0, cmdRadiologist), resident (2) and co-radiologist (3, 4) pickers: the
     // role is emptied and chosen again from the list of radiologists (residents).
     void cmdRadio_Click(int index);
+    // Enter in the radiologist's code box: the code typed names the radiologist as a pick does.
+    void txtRadioID_Enter();
     // The radiologists named like the radiologist's box, in the staff panel placed under `at`;
     // the row taken becomes the radiologist. Nothing in the window asks for it.
     void ShowRadiologistList(QLineEdit *at);
@@ -162,6 +164,11 @@ private:
     void setEntryEnabled(bool enabled);
     // The keys and focus of the staff boxes; true when the event was used.
     bool staffKey(QLineEdit *box, QEvent *event);
+    // Empties a role and looks up `criteria` (a code, part of a name, or nothing for the whole
+    // list); true when a person was taken.
+    bool chooseStaff(int index, const QString &criteria);
+    // A printed result is signed by its radiologist: false, with the message, when none is named.
+    bool radiologistNamed();
     // The template searches fit the result's radiologist, the patient's sex and the exam.
     void prepareTemplates();
 

@@ -332,25 +332,33 @@ void TestInPatientWindow::departmentNotGivenIsRefused()
     QStringList line;
     int column = -1;
     QStringList told;
+    QString shown;
     open([&](frmInPatient &w) {
         pick(w);
         m_fx.db->recordMessages();
         const qsizetype before = m_fx.db->messageTexts().size();
         ChargeGridEditor &e = w.entry().editor();
+        auto *box = w.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
         e.leaveCell();
         e.setCurrent(1, C::Department);
         e.enterCell();
-        e.editorChanged(QStringLiteral("US"));
-        e.editorKeyPress(13);
+        w.grid()->sync();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("US"));
+        QTest::keyClick(box, Qt::Key_Return);
         told = m_fx.db->messageTexts().mid(before);
         line = QStringList { w.entry().model().cell(1, C::Department), w.entry().model().cell(1, C::Exam) };
         column = e.col();
+        shown = box->text();
     });
     QCOMPARE(
         told, given ? QStringList() : QStringList { InPatientEntry::noAccessText(QStringLiteral("US")) });
     QCOMPARE(line.at(0), given ? QStringLiteral("US") : QString());
     QCOMPARE(line.at(1).isEmpty(), !given);
     QCOMPARE(column, given ? int(C::Code) : int(C::Department));
+    // The department box shows what its cell holds, never the refused code.
+    if (!given)
+        QCOMPARE(shown, QString());
 }
 
 QTEST_MAIN(TestInPatientWindow)

@@ -175,6 +175,33 @@ QString logRemarks(TestDb &db, const QString &employee)
         .toString();
 }
 
+// A desk where drafts are printed: the employee logged in, the result forms installed, the
+// requests waiting, TECH01 a resident doctor (D0090) who proves who he is by his password, and
+// every question answered No.
+bool draftPrintingDesk(TestDb &db, const QString &employee)
+{
+    if (!logIn(db, employee))
+        return false;
+    installTemplates();
+    HospitalDb::loadResultEntryRequests(db.connection());
+    db.connection().execute(
+        QStringLiteral("INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, userid, LastName, FirstName) "
+                       "VALUES ('D0090', 'TECH01', 'DELA CRUZ', 'TOMAS')"));
+    setProofs(false, true, false);
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::No); });
+    return true;
+}
+
+// Types a radiologist's code into his box, with Enter when `enter`.
+void typeRadiologistCode(frmResultEntry &w, const QString &code, bool enter = true)
+{
+    QLineEdit *box = child<QLineEdit>(w, QStringLiteral("txtRadioID"));
+    box->selectAll();
+    QTest::keyClicks(box, code);
+    if (enter)
+        QTest::keyClick(box, Qt::Key_Return);
+}
+
 // The monitoring list as result entry sees it: its search box and its search.
 } // namespace
 
@@ -229,6 +256,8 @@ private slots:
     void historyOfEachWardRequest();
     void printDraftProvedByTheResultsDoctor_data();
     void printDraftProvedByTheResultsDoctor();
+    void typedRadiologistCodeSignsThePrintedDraft_data();
+    void typedRadiologistCodeSignsThePrintedDraft();
     void closingAsksBeforeTypedTextIsLost_data();
     void closingAsksBeforeTypedTextIsLost();
     void verifiedResultOpenedAgainOnASmallScreen();
@@ -1222,7 +1251,8 @@ void TestResultEntry::headerAndHistoryOfTheOpenedRequest()
     QVERIFY2(name->width() >= name->fontMetrics().horizontalAdvance(name->text()) + 8,
         qPrintable(QStringLiteral("%1 px for %2").arg(name->width()).arg(name->text())));
     QCOMPARE(box(*w, "txtReason")->text(), QStringLiteral("Patient on oxygen; Chronic cough"));
-    QCOMPARE(box(*w, "txtSurgical")->text(), QStringLiteral("No Surgical History."));
+    // The brief history typed with the request stands for the surgical history the visit lacks.
+    QCOMPARE(box(*w, "txtSurgical")->text(), QStringLiteral("Smoker for 20 years"));
     QCOMPARE(box(*w, "txtAdmDiagnosis")->text(), QStringLiteral("Community-acquired pneumonia"));
     QCOMPARE(box(*w, "txtIDNum")->text(), idNum);
     QCOMPARE(box(*w, "txtRoomNum")->text(), box(*w, "txtRoomNo")->text());
@@ -1431,20 +1461,13 @@ void TestResultEntry::printDraftProvedByTheResultsDoctor()
     QFETCH(QString, prover);
     QFETCH(QStringList, messages);
     TestDb db;
-    QVERIFY(logIn(db, QStringLiteral("CLERK01")));
-    installTemplates();
-    HospitalDb::loadResultEntryRequests(db.connection());
-    db.connection().execute(
-        QStringLiteral("INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, userid, LastName, FirstName) "
-                       "VALUES ('D0090', 'TECH01', 'DELA CRUZ', 'TOMAS')"));
-    setProofs(false, true, false);
-    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::No); });
+    QVERIFY(draftPrintingDesk(db, QStringLiteral("CLERK01")));
     const QString doctorOfDesk = G().gUserDoctorID;
     const QString request = waitingRequest(db, QStringLiteral("XR"));
     const auto w = openWindow(request);
     QVERIFY(w);
     writeResult(*w, QStringLiteral("Fracture line through the left femoral neck."));
-    box(*w, "txtRadioID")->setText(QStringLiteral("D0001"));
+    typeRadiologistCode(*w, QStringLiteral("D0001"));
     box(*w, "txtRadioID2")->setText(QStringLiteral("D0090"));
     QString printed;
     ReportPrinter::setSink([&](const ReportDocument &doc, int) { printed = pdfText(doc, db.folder()); });
@@ -1461,6 +1484,55 @@ void TestResultEntry::printDraftProvedByTheResultsDoctor()
     QCOMPARE(printed.contains(QStringLiteral("Fracture line through the left femoral neck.")), saved);
     QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("CLERK01"));
     QCOMPARE(G().gUserDoctorID, doctorOfDesk);
+}
+
+void TestResultEntry::typedRadiologistCodeSignsThePrintedDraft_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("printed");
+
+    const QStringList unsigned_ { QStringLiteral("Please fill up the entry for the RADIOLOGIST.") };
+    QTest::newRow("code and Enter: named and signed") << "D0001" << true << QStringList() << true;
+    QTest::newRow("code without Enter: nothing printed") << "D0001" << false << unsigned_ << false;
+    QTest::newRow("unknown code: told, nothing printed")
+        << "D9999" << true << (QStringList { QStringLiteral("Item does not exists.") } + unsigned_) << false;
+}
+
+// The radiologist's code typed in his box names him as the picker does, and the printed draft is
+// signed with that name; a draft without a radiologist's name is neither saved nor printed.
+void TestResultEntry::typedRadiologistCodeSignsThePrintedDraft()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, enter);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, printed);
+    TestDb db;
+    QVERIFY(draftPrintingDesk(db, QStringLiteral("TECH01")));
+    const Rows radiologist = db.connection().query(
+        QStringLiteral("SELECT FirstName, LastName FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = 'D0001'"));
+    const QString name
+        = radiologist.text(0, u"FirstName") + QLatin1Char(' ') + radiologist.text(0, u"LastName");
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    writeResult(*w, QStringLiteral("No acute cardiopulmonary findings."));
+    box(*w, "txtRadioID2")->setText(QStringLiteral("D0090"));
+    typeRadiologistCode(*w, code, enter);
+    QCOMPARE(box(*w, "txtRadiologist")->text(), enter && printed ? name : QString());
+    QString page;
+    ReportPrinter::setSink([&](const ReportDocument &doc, int) { page = pdfText(doc, db.folder()); });
+    db.answerLogIn(QStringLiteral("TECH01"), viewerPrints);
+
+    w->cmdPrint_Click();
+    QCOMPARE(db.messageTexts(), messages);
+    QCOMPARE(w->state(), printed ? ResultState::Draft : ResultState::NoResult);
+    QCOMPARE(page.isEmpty(), !printed);
+    if (printed) {
+        QVERIFY2(page.contains(name + QStringLiteral(", M.D.")), qPrintable(page));
+        QCOMPARE(resultColumn(db, request, "RadCode").toString(), code);
+    }
 }
 
 void TestResultEntry::closingAsksBeforeTypedTextIsLost_data()

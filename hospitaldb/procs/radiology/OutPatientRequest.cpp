@@ -25,6 +25,16 @@ Rows briefHistory(const SqlConnection &c, const QStringList &args)
         { key(args.at(1)) });
 }
 
+// Slip, visit, diagnosis: the admission diagnosis the clerk sends with the requests of a slip.
+Rows saveRequestDiagnosis(const SqlConnection &c, const QStringList &args)
+{
+    c.execute(
+        QStringLiteral(
+            "UPDATE RADIOLOGY.tbRadiologyRequests SET Diagnosis = ? WHERE RefNum = ? AND TRIM(IdNum) = ?"),
+        { args.at(2).trimmed(), key(args.at(0)), args.at(1).trimmed() });
+    return {};
+}
+
 // Hospital number, slip, address, sort order.
 Rows saveEmailAddress(const SqlConnection &c, const QStringList &args)
 {
@@ -57,6 +67,7 @@ PROCEDURE_GROUP(radiology, OutPatientRequest)
 {
     add(QStringLiteral("RADIOLOGY..Radio_BriefHistory"), 4, briefHistory, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("radiology..spRadio_SaveEmailAddresses"), 4, saveEmailAddress);
+    add(QStringLiteral("RADIOLOGY..spRadio_SaveRequestDiagnosis"), 3, saveRequestDiagnosis);
     add(QStringLiteral("RADIOLOGY..Radio_UpdateCashCommunicationFile"), 2, updateCashCommunication);
 }
 

@@ -220,6 +220,11 @@ QString doctorName(const char *alias)
     return QString::fromLatin1(ResultDoctorNameSql).arg(QLatin1String(alias));
 }
 
+// What the clerk typed with the request comes before the visit's own texts: the brief history
+// stands for the surgical history, the request's diagnosis for the admitting diagnosis.
+const QLatin1String RequestSurgicalSql("COALESCE(NULLIF(TRIM(q.BriefHistory), ''), h.SurgicalReason)");
+const QLatin1String RequestDiagnosisSql("COALESCE(NULLIF(TRIM(q.Diagnosis), ''), h.AdmDiagnosis)");
+
 // The request with its requesting doctor (an outside physician, code "0", by the name the
 // request carries), the patient's civil status (a walk-in's from the walk-in record), the films
 // used and the department's highest ten-digit result control number, from which the next one is
@@ -235,7 +240,7 @@ Rows loadRequest(const SqlConnection &c, const QStringList &a)
             "CASE WHEN TRIM(q.RequestDoctorCode) = '0' THEN q.RequestDoctorName ELSE %1 END AS DoctorName, "
             "d.FirstName AS DrFirstName, d.MiddleName AS DrMiddleName, d.LastName AS DrLastName, q.Status, "
             "q.isResultOngoing, q.transcribedby AS TranscribedBy, q.Reason AS ImagingReason, "
-            "h.SurgicalReason, COALESCE(m.CivilStatus, w.CivilStatusId) AS CivilStatus, "
+            "%3 AS SurgicalReason, COALESCE(m.CivilStatus, w.CivilStatusId) AS CivilStatus, "
             "f.Film1, f.Film2, f.Film3, f.Film4, f.Film5, f.Film6, f.Film7, f.Film8, "
             "(%2) AS ControlNum, m.HouseStreet, m.Barangay, m.Town, m.Province, "
             // The visit's bill: its billing date (1900-01-01 while not billed) and whether the
@@ -252,7 +257,7 @@ Rows loadRequest(const SqlConnection &c, const QStringList &a)
             "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RevenueID = q.RevenueID "
             "AND f.RequestNum = q.RequestNum "
             "WHERE q.RequestNum = ? AND (q.RevenueID = ? OR TRIM(q.GType) = ?)")
-            .arg(doctorName("d"), highestControlNumberSql(QStringLiteral("q.RevenueID"))),
+            .arg(doctorName("d"), highestControlNumberSql(QStringLiteral("q.RevenueID")), RequestSurgicalSql),
         { requestNumber(a.at(1)), d.revenueId, key(a.at(0)).trimmed() });
 }
 
@@ -269,14 +274,14 @@ Rows inquiryResult(const SqlConnection &c, const QStringList &a)
             "r.TranscribedByID, r.VerifyByID, r.InterpretationCode AS Resultcode, "
             "r.RadCode2 AS CoRadiologistID, r.RadCode3 AS CoRadiologistID3, "
             "r.RadCode4 AS CoRadiologistID4, r.RadTechID, r.EditCount, r.ItemID AS ExamID, "
-            "'' AS Equipment, q.Reason AS ImagingReason, h.SurgicalReason "
+            "'' AS Equipment, q.Reason AS ImagingReason, %2 AS SurgicalReason "
             "FROM RADIOLOGY.tbRadiologyResults r "
             "LEFT JOIN BUILD_FILE.tbCoDoctor p ON p.DoctorID = r.DoctorID "
             "LEFT JOIN RADIOLOGY.tbRadiologyRequests q ON q.RequestNum = r.RequestNum "
             "AND q.RevenueID = r.RevenueID "
             "LEFT JOIN RADIOLOGY.tbRadioBriefHistory h ON h.IDNum = q.IdNum "
             "WHERE r.RequestNum = ? AND r.RevenueID = ?")
-            .arg(doctorName("p")),
+            .arg(doctorName("p"), RequestSurgicalSql),
         { requestNumber(a.at(1)), d.revenueId });
     if (rows.isEmpty())
         return rows;
@@ -309,14 +314,16 @@ Rows inquiryInterpret(const SqlConnection &c, const QStringList &a)
 }
 
 // The clinical history of a request (request number, department): the visit's chief complaint,
-// admitting diagnosis and surgical history, the request's reason and brief history.
+// the request's reason and brief history, and the diagnosis and surgical history the request
+// carries, else the visit's.
 Rows printDiagnosis(const SqlConnection &c, const QStringList &a)
 {
     return c.query(
-        QStringLiteral("SELECT h.ChiefComplaint, h.AdmDiagnosis AS Diagnosis, '' AS Finding, q.BriefHistory, "
-                       "q.Reason AS ImagingReason, h.SurgicalReason FROM RADIOLOGY.tbRadiologyRequests q "
+        QStringLiteral("SELECT h.ChiefComplaint, %1 AS Diagnosis, '' AS Finding, q.BriefHistory, "
+                       "q.Reason AS ImagingReason, %2 AS SurgicalReason FROM RADIOLOGY.tbRadiologyRequests q "
                        "LEFT JOIN RADIOLOGY.tbRadioBriefHistory h ON h.IDNum = q.IdNum "
-                       "WHERE q.RequestNum = ? AND q.RevenueID = ?"),
+                       "WHERE q.RequestNum = ? AND q.RevenueID = ?")
+            .arg(RequestDiagnosisSql, RequestSurgicalSql),
         { requestNumber(a.at(0)), key(a.at(1)).trimmed() });
 }
 
