@@ -4,6 +4,7 @@
 #include "../reports/ReportFixture.h"
 #include "AppWindows.h"
 #include "ChargingWindowFixture.h"
+#include "DemoResultEntry.h"
 #include "DemoRoads.h"
 #include "DepartmentOptions.h"
 #include "FingerprintReader.h"
@@ -85,6 +86,7 @@ private slots:
     void emailDetailsKeptWithTheCharge();
     void radiologistVerifiesInAnotherSectionAndEmails_data();
     void radiologistVerifiesInAnotherSectionAndEmails();
+    void kidneyUltrasoundOpensWithItsOwnResultForm();
     void walkInRegisteredThenFoundAgainAndCharged();
     void wardOrdersFindTheDemoStock_data();
     void wardOrdersFindTheDemoStock();
@@ -373,6 +375,44 @@ void TestDemoRoads::wardOrdersFindTheDemoStock()
     QCOMPARE(ordered.count(), 1);
     QCOMPARE(ordered.text(0, u"ItemID"), typed.first());
     QCOMPARE(ordered.text(0, u"Description"), item);
+}
+
+// A man's kidney ultrasound opens in result entry with the section's kidney report form, not the
+// obstetric one.
+void TestDemoRoads::kidneyUltrasoundOpensWithItsOwnResultForm()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    HospitalDb::loadDemoDay(c); // as hospitaldb-create --demo makes it
+    HospitalDb::loadWaitingRequest(c, QStringLiteral("US"), QStringLiteral("US-KUB"),
+        QStringLiteral("0000201"), QStringLiteral("240011"));
+    const QString request
+        = c.scalar(QStringLiteral("SELECT MAX(RequestNum) FROM RADIOLOGY.tbRadiologyRequests WHERE ItemID = "
+                                  "'US-KUB'"))
+              .toString();
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("RAD01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    frmStatusPatientList list;
+    list.Form_Load();
+    child<QCheckBox>(list, QStringLiteral("chkAllDates"))->setChecked(true);
+    for (QCheckBox *box : list.findChildren<QCheckBox *>()) {
+        if (box->property("revenueId").toString() == QLatin1String("US"))
+            box->setChecked(true);
+    }
+    const int row = listedRow(list, request);
+    QVERIFY(row >= 0);
+    RowsView::setCurrentRow(child<QTableView>(list, QStringLiteral("grdRequest")), row);
+    list.cmdSelectPatient_Click();
+    auto *entry = shownWindow<frmResultEntry>(QStringLiteral("frmResultEntry"));
+    QVERIFY2(entry, qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    keepPicture(entry, QStringLiteral("US-KUB result entry"));
+    QCOMPARE(child<QLabel>(*entry, QStringLiteral("lblResultForm"))->text(),
+        QStringLiteral("Result Form : KIDNEY ULTRASOUND REPORT"));
+    entry->close();
+    QCOMPARE(db.messageTexts(), QStringList {});
 }
 
 // ADMIN01, Receivable Entry: the billed patients' last names start with "L"; admission 240112
