@@ -166,6 +166,17 @@ QString slipDay(const SqlConnection &c, int daysAgo)
     return c.serverNow().date().addDays(-daysAgo).toString(QStringLiteral("MM/dd/yyyy"));
 }
 
+// Opens the monitoring list over all dates, with the box of `section` ticked too when one is named.
+void openOverAllDates(frmStatusPatientList &list, const QString &section = {})
+{
+    list.Form_Load();
+    child<QCheckBox>(list, QStringLiteral("chkAllDates"))->setChecked(true);
+    for (QCheckBox *box : list.findChildren<QCheckBox *>()) {
+        if (!section.isEmpty() && box->property("revenueId").toString() == section)
+            box->setChecked(true);
+    }
+}
+
 QStringList column(const QAbstractItemModel *model, int column)
 {
     QStringList values;
@@ -396,12 +407,7 @@ void TestDemoRoads::kidneyUltrasoundOpensWithItsOwnResultForm()
     main.Form_Load();
     QVERIFY(!main.ended());
     frmStatusPatientList list;
-    list.Form_Load();
-    child<QCheckBox>(list, QStringLiteral("chkAllDates"))->setChecked(true);
-    for (QCheckBox *box : list.findChildren<QCheckBox *>()) {
-        if (box->property("revenueId").toString() == QLatin1String("US"))
-            box->setChecked(true);
-    }
+    openOverAllDates(list, QStringLiteral("US"));
     const int row = listedRow(list, request);
     QVERIFY(row >= 0);
     RowsView::setCurrentRow(child<QTableView>(list, QStringLiteral("grdRequest")), row);
@@ -838,8 +844,7 @@ void TestDemoRoads::monitoringListShowsTheLedgersExamsAsCharged()
     main.Form_Load();
     QVERIFY(!main.ended());
     frmStatusPatientList list;
-    list.Form_Load();
-    child<QCheckBox>(list, QStringLiteral("chkAllDates"))->setChecked(true);
+    openOverAllDates(list);
     list.Search();
     QVERIFY(QTest::qWaitFor([&list] { return !list.isSearching(); }, 20000));
     keepPicture(&list, QStringLiteral("ledger 3 monitoring list"));
