@@ -1,6 +1,9 @@
 #include "DemoAccounts.h"
 
 #include "SqlConnection.h"
+#include "Vb.h"
+
+#include <QDateTime>
 
 namespace HospitalDb {
 namespace {
@@ -72,7 +75,7 @@ void loadDemoFee(const SqlConnection &c, const QString &slip, const QString &idN
                          "Description, RevenueID, "
                          "DepartmentID, HospNum, IdNum, LastName, FirstName, MiddleName, Status, Quantity, "
                          "Amount, UserID, GType) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', 1, ?, 'CLERK01', ?)");
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'X', 1, ?, 'CLERK01', ?)");
     const QVariant description = exam.isEmpty() ? QVariant() : exam.value(0, 0);
     c.execute(request,
         { QStringLiteral("C"), slip, when, itemId, description, revenueId, revenueId,
@@ -112,27 +115,35 @@ void loadAccountsDemo(const SqlConnection &c)
         "SELECT ItemID FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = 'XR' ORDER BY ItemID LIMIT 2"));
     if (items.count() < 2)
         return;
-    const QString first = QStringLiteral("2024-03-04 10:00:00");
-    const QString second = QStringLiteral("2024-03-05 14:30:00");
+    // Within the stays the patient lists give them: the admission's exam between its admission and
+    // its discharge, each visit's on the day it was registered.
+    const QDate today = c.serverNow().date();
+    const auto daysAgo = [&today](int days, int hour, int minute) {
+        return Vb::FormatIso(QDateTime(today.addDays(-days), QTime(hour, minute)));
+    };
+    const QString stay = daysAgo(88, 10, 0);
+    const QString paid = daysAgo(86, 14, 30);
+    const QString visit = daysAgo(40, 14, 30);
+    const QString cashVisit = daysAgo(60, 14, 30);
     loadDemoFee(c, QStringLiteral("XDEMO-0901"), QStringLiteral("230187"), QStringLiteral("I"),
-        QStringLiteral("XR"), items.text(0, 0), 450, 300, first);
+        QStringLiteral("XR"), items.text(0, 0), 450, 300, stay);
     loadDemoFee(c, QStringLiteral("XDEMO-0902"), QStringLiteral("O23-0410B"), QStringLiteral("O"),
-        QStringLiteral("XR"), items.text(1, 0), 650, 400, second);
+        QStringLiteral("XR"), items.text(1, 0), 650, 400, visit);
     loadDemoFee(c, QStringLiteral("XDEMO-0903"), QStringLiteral("O23-0388B"), QStringLiteral("O"),
-        QStringLiteral("XR"), items.text(0, 0), 450, 300, second);
+        QStringLiteral("XR"), items.text(0, 0), 450, 300, cashVisit);
 
     // The admission's bill is part paid and its fee settled; a visit's exam paid at the cashier.
     loadDemoPayment(c, "tbBillDailyBill", QStringLiteral("230187"), QStringLiteral("OR-50001"),
-        QStringLiteral("XR"), items.text(0, 0), 200, second, QStringLiteral("IN-PATIENT BILLING"));
+        QStringLiteral("XR"), items.text(0, 0), 200, paid, QStringLiteral("IN-PATIENT BILLING"));
     loadDemoPayment(c, "tbBillDailyBill", QStringLiteral("230187"), QStringLiteral("OR-50002"),
-        QStringLiteral("MD"), QStringLiteral("D0001"), 300, second, QStringLiteral("IN-PATIENT BILLING"));
+        QStringLiteral("MD"), QStringLiteral("D0001"), 300, paid, QStringLiteral("IN-PATIENT BILLING"));
     loadDemoPayment(c, "tbBillOPDailyOut", QStringLiteral("O23-0388B"), QStringLiteral("OR-50003"),
-        QStringLiteral("XR"), items.text(0, 0), 450, second, QStringLiteral("OUT-PATIENT CASHIER"));
+        QStringLiteral("XR"), items.text(0, 0), 450, cashVisit, QStringLiteral("OUT-PATIENT CASHIER"));
     // Part of a visit's fee was paid to the department.
     c.execute(QStringLiteral(
                   "INSERT INTO RADIOLOGY.tbRadManualBill (IDNum, DoctorID, RefNum, Amount, TransDate, "
                   "DateSettled, UserID) VALUES ('O23-0410B', 'D0001', 'OR-70001', 150, ?, ?, 'CLERK01')"),
-        { second, second });
+        { visit, visit });
 }
 
 } // namespace HospitalDb

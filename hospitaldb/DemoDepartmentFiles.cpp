@@ -20,7 +20,8 @@ void loadDepartmentFileDemo(const SqlConnection &c)
     const char *const formats[][5] = {
         { "XRSTD", "STANDARD RADIOGRAPH REPORT", "XR", "1", "XR-ABD-UPR" },
         { "XRSKL", "SKELETAL SURVEY", "XR", "0", nullptr },
-        { "USOBS", "OBSTETRIC ULTRASOUND REPORT", "US", "1", "US-KUB" },
+        { "USOBS", "OBSTETRIC ULTRASOUND REPORT", "US", "1", nullptr },
+        { "USKUB", "KIDNEY ULTRASOUND REPORT", "US", "1", "US-KUB" },
     };
     for (const auto &f : formats) {
         c.execute(QStringLiteral(

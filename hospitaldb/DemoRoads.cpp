@@ -7,6 +7,9 @@
 #include "DemoResultEntry.h"
 #include "DemoWard.h"
 #include "SqlConnection.h"
+#include "Vb.h"
+
+#include <QDateTime>
 
 namespace HospitalDb {
 
@@ -26,16 +29,17 @@ void loadEmailAddresses(const SqlConnection &c)
             { QLatin1String(a[0]), QLatin1String(a[1]) });
 }
 
-// The X-ray slips of the admission under cash basis for X-ray, charged once paid at the cashier:
-// her ledger lists them and her slips have duplicates.
+// The X-ray slips of the admission under cash basis for X-ray, charged once paid at the cashier
+// on the two days since she came in: her ledger lists them and her slips have duplicates.
 void loadCashBasisSlips(const SqlConnection &c)
 {
     const QString admission = QStringLiteral("240012");
     const QString xray = QStringLiteral("XR");
+    const QDate today = c.serverNow().date();
     loadDemoFee(c, QStringLiteral("XDEMO-0904"), admission, QStringLiteral("I"), xray,
-        QStringLiteral("XR-CHEST-PA"), 350, 300, QStringLiteral("2024-03-02 09:00:00"));
+        QStringLiteral("XR-CHEST-PA"), 350, 300, Vb::FormatIso(QDateTime(today.addDays(-2), QTime(16, 0))));
     loadDemoFee(c, QStringLiteral("XDEMO-0905"), admission, QStringLiteral("I"), xray,
-        QStringLiteral("XR-SKULL-AP"), 520, 300, QStringLiteral("2024-03-03 10:30:00"));
+        QStringLiteral("XR-SKULL-AP"), 520, 300, Vb::FormatIso(QDateTime(today.addDays(-1), QTime(10, 30))));
 }
 } // namespace
 

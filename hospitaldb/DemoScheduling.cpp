@@ -19,8 +19,8 @@ void loadSchedulingDemo(const SqlConnection &c)
     };
 
     // Bookings: two admitted patients' exams today (the first charged to the bill, the second's
-    // X-ray charges refused: the patient is under cash basis for X-ray), an out-patient's today,
-    // another's tomorrow.
+    // X-ray charges refused: the patient is under cash basis for X-ray; an exam she has not had
+    // yet, so that nothing warns of a repeat first), an out-patient's today, another's tomorrow.
     struct Booking
     {
         const char *idNum, *hospNum, *revenueId, *itemId, *doctorId;
@@ -28,7 +28,7 @@ void loadSchedulingDemo(const SqlConnection &c)
     };
     const Booking bookings[] = {
         { "240104", "0000304", "XR", "XR-CHEST-PA", "D0001", 0, 9, 30 },
-        { "240012", "0000204", "XR", "XR-CHEST-PA", "D0001", 0, 10, 0 },
+        { "240012", "0000204", "XR", "XR-ABD-UPR", "D0001", 0, 10, 0 },
         { "O24-0012B", "0000203", "XR", "XR-SKULL-AP", "D0001", 0, 14, 30 },
         { "O24-0012B", "0000203", "XR", "XR-CHEST-PA", "D0001", 0, 14, 30 },
         { "O24-0014B", "0000206", "XR", "XR-CHEST-PA", "D0002", 1, 9, 0 },

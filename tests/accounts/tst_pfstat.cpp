@@ -15,8 +15,9 @@ using namespace AccountsFixture;
 
 // The professional-fee status: the census of a department's fees with their settlement, a
 // patient's fee charges and payments, and payments entered, changed and deleted by hand with
-// their audit rows. The demo's X-ray fees of March 2024: 230187 (300.00, paid by the billing
-// office), O23-0410B (400.00, 150.00 paid by hand, OR-70001) and O23-0388B (300.00, not paid).
+// their audit rows. The demo's X-ray fees, charged 88 to 40 days ago: 230187 (300.00, paid by the
+// billing office), O23-0410B (400.00, 150.00 paid by hand, OR-70001) and O23-0388B (300.00, not
+// paid).
 class TestPFStat : public QObject
 {
     Q_OBJECT
@@ -45,6 +46,9 @@ private slots:
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
+    // The server's day `daysAgo` days back, and a settled date as the list shows it.
+    QDate day(int daysAgo) const { return c().serverNow().date().addDays(-daysAgo); }
+    static QString shown(const QDate &date) { return date.toString(QStringLiteral("M/d/yyyy")); }
     void pfWindow(const std::function<void(frmPFStat &)> &act);
     static void selectRow(QTreeWidget *list, const QString &text, int column);
     int manualPayments(const QString &idNum) const
@@ -86,8 +90,8 @@ void TestPFStat::pfWindow(const std::function<void(frmPFStat &)> &act)
 {
     open(QStringLiteral("frmPFStat"), {}, [&](QDialog *d) {
         if (auto *w = qobject_cast<frmPFStat *>(d)) {
-            w->date(QStringLiteral("dtStart"))->setDate(QDate(2024, 3, 1));
-            w->date(QStringLiteral("dtEnd"))->setDate(QDate(2024, 3, 31));
+            w->date(QStringLiteral("dtStart"))->setDate(day(90));
+            w->date(QStringLiteral("dtEnd"))->setDate(day(38));
             act(*w);
         }
         return int(QDialog::Rejected);
@@ -118,11 +122,12 @@ void TestPFStat::censusListsFeesWithTheirSettlement()
     QCOMPARE(rows.size(), 3);
     std::sort(rows.begin(), rows.end());
     QCOMPARE(rows.at(0),
-        (QStringList { "230187", "OR-50002", "3/5/2024", "300.00", "300.00", "IN-PATIENT BILLING", "XRAY" }));
+        (QStringList {
+            "230187", "OR-50002", shown(day(86)), "300.00", "300.00", "IN-PATIENT BILLING", "XRAY" }));
     // Not settled: no OR number and an empty settled date.
     QCOMPARE(rows.at(1), (QStringList { "O23-0388B", "", "", "300.00", "0.00", "", "XRAY" }));
     QCOMPARE(rows.at(2),
-        (QStringList { "O23-0410B", "OR-70001", "3/5/2024", "400.00", "150.00", "MANUAL", "XRAY" }));
+        (QStringList { "O23-0410B", "OR-70001", shown(day(40)), "400.00", "150.00", "MANUAL", "XRAY" }));
 }
 
 void TestPFStat::listsHeadedOnceSearched_data()
@@ -168,10 +173,7 @@ void TestPFStat::censusByName()
 {
     QFETCH(QString, criteria);
     QFETCH(int, rows);
-    QCOMPARE(
-        ProfessionalFees::census(c(), QDate(2024, 3, 1), QDate(2024, 3, 31), QStringLiteral("XR"), criteria)
-            .count(),
-        rows);
+    QCOMPARE(ProfessionalFees::census(c(), day(90), day(38), QStringLiteral("XR"), criteria).count(), rows);
 }
 
 void TestPFStat::sectionNames_data()

@@ -4,6 +4,7 @@
 #include "../reports/ReportFixture.h"
 #include "AppWindows.h"
 #include "ChargingWindowFixture.h"
+#include "DemoResultEntry.h"
 #include "DemoRoads.h"
 #include "DepartmentOptions.h"
 #include "FingerprintReader.h"
@@ -30,6 +31,7 @@
 #include "frmOrderEntry.h"
 #include "frmReceivableSearch.h"
 #include "frmReport.h"
+#include "frmReportBrowser.h"
 #include "frmReprint.h"
 #include "frmRequestFile.h"
 #include "frmRequestMaster.h"
@@ -84,6 +86,7 @@ private slots:
     void emailDetailsKeptWithTheCharge();
     void radiologistVerifiesInAnotherSectionAndEmails_data();
     void radiologistVerifiesInAnotherSectionAndEmails();
+    void kidneyUltrasoundOpensWithItsOwnResultForm();
     void walkInRegisteredThenFoundAgainAndCharged();
     void wardOrdersFindTheDemoStock_data();
     void wardOrdersFindTheDemoStock();
@@ -97,8 +100,10 @@ private slots:
     void creditMemoAndSlipVerificationNameEveryLine();
     void dischargeNoticeOfTheWaitingAdmissionCleared();
     void patientLedgerOfAnAdmissionUnderCashBasis();
+    void monitoringListShowsTheLedgersExamsAsCharged();
     void chargeSlipDuplicateOfAnAdmissionUnderCashBasis();
     void turnAroundTimesPasswordTakesTheKeyboardOnAClick();
+    void incomeReportCountsTheExamsAlone();
 
 private:
     static void walkEmailDetails(TestDb &db);
@@ -154,6 +159,23 @@ int answerProof(QDialog *d, QStringList &asked)
 // charge windows give it.
 const QStringList DC0001XLines { "ABDOMEN UPRIGHT", "PROF. FEE: DR. Reyes, Ana",
     "PROF. FEE: DR. GARCIA, ELENA", "IOHEXOL 350MG/ML 50ML" };
+
+// The day of MENDOZA's X-ray slips, `daysAgo` days before today: she came in two days ago.
+QString slipDay(const SqlConnection &c, int daysAgo)
+{
+    return c.serverNow().date().addDays(-daysAgo).toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+// Opens the monitoring list over all dates, with the box of `section` ticked too when one is named.
+void openOverAllDates(frmStatusPatientList &list, const QString &section = {})
+{
+    list.Form_Load();
+    child<QCheckBox>(list, QStringLiteral("chkAllDates"))->setChecked(true);
+    for (QCheckBox *box : list.findChildren<QCheckBox *>()) {
+        if (!section.isEmpty() && box->property("revenueId").toString() == section)
+            box->setChecked(true);
+    }
+}
 
 QStringList column(const QAbstractItemModel *model, int column)
 {
@@ -285,12 +307,20 @@ void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails()
     QCOMPARE(list.model()->cell(row, MonitoringModel::State), QStringLiteral("V"));
     RowsView::setCurrentRow(grid, row);
     child<QPushButton>(list, QStringLiteral("cmdESend"))->click();
-    const QStringList told = db.messageTexts();
-    QCOMPARE(told.size(), 1);
-    QVERIFY2(told.at(0).startsWith(
-                 QStringLiteral("This request has no E-mail charge. No mail server is set: the e-mail to ")),
-        qPrintable(told.at(0)));
-    QCOMPARE(QDir(Mailer::outboxFolder()).entryList({ QStringLiteral("*.eml") }, QDir::Files).size(), 1);
+    const QFileInfoList mails
+        = QDir(Mailer::outboxFolder()).entryInfoList({ QStringLiteral("*.eml") }, QDir::Files);
+    QCOMPARE(mails.size(), 1);
+    const QString address
+        = c.scalar(QStringLiteral("SELECT e.EmailAddress FROM RADIOLOGY.tbDAVPatientEmailAddresses e JOIN "
+                                  "RADIOLOGY.tbRadiologyRequests r ON r.HospNum = e.HospNum WHERE "
+                                  "r.RequestNum = ?"),
+               { request.toLongLong() })
+              .toString();
+    QCOMPARE(db.messageTexts(),
+        QStringList {
+            QStringLiteral("This request has no E-mail charge. No mail server is set: the e-mail to "
+                           "%1 was written to %2 for sending.")
+                .arg(address, QDir::toNativeSeparators(mails.first().filePath())) });
     const QString resultTable
         = c.scalar(QStringLiteral(
                        "SELECT resultTableName FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?"),
@@ -356,6 +386,39 @@ void TestDemoRoads::wardOrdersFindTheDemoStock()
     QCOMPARE(ordered.count(), 1);
     QCOMPARE(ordered.text(0, u"ItemID"), typed.first());
     QCOMPARE(ordered.text(0, u"Description"), item);
+}
+
+// A man's kidney ultrasound opens in result entry with the section's kidney report form, not the
+// obstetric one.
+void TestDemoRoads::kidneyUltrasoundOpensWithItsOwnResultForm()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    HospitalDb::loadDemoDay(c); // as hospitaldb-create --demo makes it
+    HospitalDb::loadWaitingRequest(c, QStringLiteral("US"), QStringLiteral("US-KUB"),
+        QStringLiteral("0000201"), QStringLiteral("240011"));
+    const QString request
+        = c.scalar(QStringLiteral("SELECT MAX(RequestNum) FROM RADIOLOGY.tbRadiologyRequests WHERE ItemID = "
+                                  "'US-KUB'"))
+              .toString();
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("RAD01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    frmStatusPatientList list;
+    openOverAllDates(list, QStringLiteral("US"));
+    const int row = listedRow(list, request);
+    QVERIFY(row >= 0);
+    RowsView::setCurrentRow(child<QTableView>(list, QStringLiteral("grdRequest")), row);
+    list.cmdSelectPatient_Click();
+    auto *entry = shownWindow<frmResultEntry>(QStringLiteral("frmResultEntry"));
+    QVERIFY2(entry, qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    keepPicture(entry, QStringLiteral("US-KUB result entry"));
+    QCOMPARE(child<QLabel>(*entry, QStringLiteral("lblResultForm"))->text(),
+        QStringLiteral("Result Form : KIDNEY ULTRASOUND REPORT"));
+    entry->close();
+    QCOMPARE(db.messageTexts(), QStringList {});
 }
 
 // ADMIN01, Receivable Entry: the billed patients' last names start with "L"; admission 240112
@@ -469,21 +532,19 @@ void TestDemoRoads::walkTodaysBooking(TestDb &db, int row, const QString &admiss
                                  "RequestNum > ? AND IdNum = ? ORDER BY RequestNum"),
             { before, admission });
     const QStringList told = db.messageTexts().mid(toldBefore);
-    for (const QString &text : told)
-        QVERIFY2(!text.contains(QStringLiteral("no assigned DepartmentCode")), qPrintable(text));
     if (charged) {
         QCOMPARE(saved.count(), 2);
         QCOMPARE(saved.text(0, u"ItemID"), QStringLiteral("XR-CHEST-PA"));
         QCOMPARE(saved.text(1, u"ItemID"), QStringLiteral("D0001"));
-        QCOMPARE(told.last(),
-            QStringLiteral("The request was saved under charge slip number %1.")
-                .arg(saved.text(0, u"RefNum")));
+        QCOMPARE(told,
+            QStringList { QStringLiteral("The request was saved under charge slip number %1.")
+                              .arg(saved.text(0, u"RefNum")) });
     } else {
+        // An exam she has not had: her Save is what refuses, and nothing warns of a repeat first.
         QCOMPARE(saved.count(), 0);
-        QVERIFY2(told.contains(
-                     QStringLiteral("Patient has been placed under cash basis. Please contact the credit "
-                                    "and collections officer.")),
-            qPrintable(told.join(QLatin1Char('|'))));
+        QCOMPARE(told,
+            QStringList { "Patient has been placed under cash basis. Please contact the credit and "
+                          "collections officer." });
     }
 }
 
@@ -717,7 +778,8 @@ void TestDemoRoads::dischargeNoticeOfTheWaitingAdmissionCleared()
 void TestDemoRoads::patientLedgerOfAnAdmissionUnderCashBasis()
 {
     TestDb db;
-    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const SqlConnection c = db.open();
+    HospitalDb::loadDemoDay(c); // as hospitaldb-create --demo makes it
     ReportFixture::installShipped(QStringLiteral("RadioLedger.rpt"));
     const ReportFixture::PrintRecorder printer;
     QStringList listed;
@@ -757,7 +819,7 @@ void TestDemoRoads::patientLedgerOfAnAdmissionUnderCashBasis()
     QVERIFY(viewer);
     QCOMPARE(viewer->windowTitle(), QStringLiteral("PATIENT'S LEDGER"));
     // Her two X-ray exams, each on its slip; the radiologist's fees are billed to the doctors.
-    const QStringList lines { "03/02/2024", "XDEMO-0904", "CHEST PA", "350.00", "03/03/2024", "XDEMO-0905",
+    const QStringList lines { slipDay(c, 2), "XDEMO-0904", "CHEST PA", "350.00", slipDay(c, 1), "XDEMO-0905",
         "SKULL AP/LAT", "520.00", "Total:", "870.00" };
     QString missing;
     QVERIFY2(ReportFixture::containsInOrder(viewer->crvReport()->document().pageText(0), lines, &missing),
@@ -770,12 +832,42 @@ void TestDemoRoads::patientLedgerOfAnAdmissionUnderCashBasis()
     QVERIFY2(ReportFixture::containsInOrder(page, lines, &missing), qPrintable(missing));
 }
 
+// The exams her ledger prints as her charges wait in the monitoring list as charged requests, not as
+// cancelled ones; their doctors' fees are not exams and are not listed.
+void TestDemoRoads::monitoringListShowsTheLedgersExamsAsCharged()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    frmStatusPatientList list;
+    openOverAllDates(list);
+    list.Search();
+    QVERIFY(QTest::qWaitFor([&list] { return !list.isSearching(); }, 20000));
+    keepPicture(&list, QStringLiteral("ledger 3 monitoring list"));
+    QStringList listed;
+    for (int r = 0; r < list.model()->rowCount(); ++r) {
+        if (list.model()->cell(r, MonitoringModel::AdmNo).trimmed() == QLatin1String("240012"))
+            listed << QStringList { list.model()->cell(r, MonitoringModel::RefNum),
+                list.model()->cell(r, MonitoringModel::ItemCode),
+                list.model()->cell(r, MonitoringModel::StatusText) }
+                          .join(QLatin1Char(' '));
+    }
+    listed.sort();
+    QCOMPARE(listed, (QStringList { "XDEMO-0904 XR-CHEST-PA Pending", "XDEMO-0905 XR-SKULL-AP Pending" }));
+    QCOMPARE(db.messageTexts(), QStringList {});
+}
+
 // ADMIN01 in X-ray: Charge Slip Duplicate finds MENDOZA, under cash basis for X-ray, lists her
 // slips' lines and prints the duplicate of the one selected.
 void TestDemoRoads::chargeSlipDuplicateOfAnAdmissionUnderCashBasis()
 {
     TestDb db;
-    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const SqlConnection c = db.open();
+    HospitalDb::loadDemoDay(c); // as hospitaldb-create --demo makes it
     ReportFixture::installShipped(QStringLiteral("ChargeSlip_NewFormat.rpt"));
     const ReportFixture::PrintRecorder printer;
     db.recordMessages();
@@ -820,9 +912,9 @@ void TestDemoRoads::chargeSlipDuplicateOfAnAdmissionUnderCashBasis()
     QString missing;
     const QString page = printer.printed().first().texts.join(QLatin1Char('\n'));
     QVERIFY2(ReportFixture::containsInOrder(page,
-                 { "CHARGE SLIP", "REPRINT", "XDEMO-0904", "03/02/2024 09:00 AM", "MENDOZA, ROSARIO DIAZ",
-                     "0000204", "240012", "XR-CHEST-PA", "350.00", "CHEST PA", "D0001", "300.00",
-                     "Reyes, Ana (doctor's fee)", "TOTAL", "650.00", "2 line(s)" },
+                 { "CHARGE SLIP", "REPRINT", "XDEMO-0904", slipDay(c, 2) + " 04:00 PM",
+                     "MENDOZA, ROSARIO DIAZ", "0000204", "240012", "XR-CHEST-PA", "350.00", "CHEST PA",
+                     "D0001", "300.00", "Reyes, Ana (doctor's fee)", "TOTAL", "650.00", "2 line(s)" },
                  &missing),
         qPrintable(missing));
 }
@@ -1088,6 +1180,55 @@ void TestDemoRoads::walkEmailDetails(TestDb &db)
         QStringLiteral("SELECT * FROM RADIOLOGY.tbDAVPatientEmailAddresses WHERE HospNum = ?"), { hospNum });
     QCOMPARE(kept.count(), 1);
     QCOMPARE(kept.text(0, u"EmailAddress"), address);
+}
+
+// ADMIN01 in X-ray: Reports, "Income Report" over the demo's last hundred days. Its "Exams" column
+// counts the section's exams; the doctors' fee and supply lines add their money and no exam.
+void TestDemoRoads::incomeReportCountsTheExamsAlone()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    HospitalDb::loadDemoDay(c); // as hospitaldb-create --demo makes it
+    QDir().mkpath(QDir(ReportFiles::reportsFolder()).filePath(QStringLiteral("shapes")));
+    for (const char *name : { "IncomeReport_Newer.rpt", "shapes/Money.rpt" })
+        ReportFixture::installShipped(QLatin1String(name));
+    const QDate today = c.serverNow().date();
+    QStringList page;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {
+        if (auto *range = qobject_cast<frmDateRange *>(d)) {
+            child<QLineEdit>(*range, QStringLiteral("mskRange1"))
+                ->setText(today.addDays(-100).toString(QStringLiteral("MM/dd/yyyy")));
+            child<QLineEdit>(*range, QStringLiteral("mskRange2"))
+                ->setText(today.toString(QStringLiteral("MM/dd/yyyy")));
+            range->cmdOK_Click();
+            return range->result();
+        }
+        if (auto *viewer = qobject_cast<frmReport *>(d)) {
+            keepPicture(viewer, QStringLiteral("income report"));
+            page = viewer->crvReport()->document().pageText(0).split(QLatin1Char('\n'));
+            return int(QDialog::Rejected);
+        }
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    child<QPushButton>(main, QStringLiteral("cmdMain3"))->click();
+    auto *browser = shownWindow<frmReportBrowser>(QStringLiteral("frmReportBrowser"));
+    QVERIFY(browser);
+    child<QPushButton>(*browser, QStringLiteral("cmdRadReport14"))->click();
+    browser->close();
+    QCOMPARE(db.messageTexts(), QStringList {});
+    // Item, exams, charges: a fee's or a supply's "Exams" cell is empty.
+    const QStringList lines { "IPD", "ABDOMEN UPRIGHT", "2", "450.00", "CHEST PA", "3", "1,389.50",
+        "GARCIA, ELENA (doctor's fee)", "", "200.00", "Reyes, Ana (doctor's fee)", "", "900.00",
+        "SKULL AP/LAT", "1", "520.00", "Total for IPD", "6", "3,459.50", "OPD", "ABDOMEN UPRIGHT", "2",
+        "1,300.00", "CHEST PA", "3", "1,350.00", "GARCIA, ELENA (doctor's fee)", "", "350.00",
+        "IOHEXOL 350MG/ML 50ML", "", "95.50", "Reyes, Ana (doctor's fee)", "", "850.00", "Total for OPD", "5",
+        "3,945.50", "Grand total", "11", "7,405.00" };
+    const qsizetype from = page.indexOf(QStringLiteral("IPD"));
+    QCOMPARE(page.mid(from, lines.size()), lines);
 }
 
 QTEST_MAIN(TestDemoRoads)

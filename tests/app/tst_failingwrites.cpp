@@ -184,7 +184,7 @@ const QList<SavingWindow> &savingWindows()
                 { Click, "cmdOk" }, { Click, "lblNoResult" }, { Type, "txtCancelReason", "'No film'" },
                 { Click, "lblUpdateWoResult" } } },
         { "frmPFStat",
-            { { Type, "dtStart", "'03/01/2024'" }, { Type, "dtEnd", "'03/31/2024'" }, { Click, "cmdSearch" },
+            { { Type, "dtStart", "'01/01/2000'" }, { Type, "dtEnd", "'12/31/2099'" }, { Click, "cmdSearch" },
                 { Pick, "lvwRequest" }, { Click, "cmdInsertOR" }, { Type, "txtDoctorID", "'D0001'" },
                 { Type, "txtAmount", "'120.50'" }, { Type, "txtORNum", "'OR-80001'" },
                 { Click, "lblUpdatePF" } } },

@@ -333,7 +333,8 @@ void TestReportSelection::cancelFromAWrongDateStays()
 }
 
 // The income report totals what was charged: each line under its own name (an exam, a doctor's
-// fee, a pharmacy item) with the quantity charged, not one per line.
+// fee, a pharmacy item). Its "Exams" column counts the exams charged, not one per line, and a
+// fee's or a supply's line counts none, however many were charged.
 void TestReportSelection::incomeTotalsWhatWasCharged()
 {
     const SqlConnection &c = m_db->connection();
@@ -350,7 +351,7 @@ void TestReportSelection::incomeTotalsWhatWasCharged()
     const QVariantList lines[] = {
         { QStringLiteral("C"), QStringLiteral("XR-CHEST-PA"), QStringLiteral("CHEST PA"), revenue, 3, 1050 },
         { QStringLiteral("R"), doctor.value(0, 0), QVariant(), QStringLiteral("MD"), 1, 500 },
-        { QStringLiteral("S"), drug.value(0, 0), QVariant(), QStringLiteral("PH"), 2, 80 },
+        { QStringLiteral("R"), drug.value(0, 0), QVariant(), QStringLiteral("PH"), 2, 80 },
     };
     for (const QVariantList &line : lines)
         c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, "
@@ -365,9 +366,10 @@ void TestReportSelection::incomeTotalsWhatWasCharged()
     QCOMPARE(messages(), QStringList());
     QCOMPARE(m_shown.size(), 1);
     const QString text = m_shown.first().text.split(QLatin1Char('\n')).join(QLatin1Char(' '));
+    // The page's texts joined by blanks: a line without exams leaves its "Exams" cell empty.
     for (const QString &expected : { QStringLiteral("CHEST PA 3 1,050.00"),
-             drug.text(0, u"ItemName") + QStringLiteral(" 2 80.00"), doctor.text(0, u"LastName"),
-             QStringLiteral("(doctor's fee) 1 500.00"), QStringLiteral("Grand total 6 1,630.00") })
+             drug.text(0, u"ItemName") + QStringLiteral("  80.00"), doctor.text(0, u"LastName"),
+             QStringLiteral("(doctor's fee)  500.00"), QStringLiteral("Grand total 3 1,630.00") })
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
 }
 
