@@ -16,7 +16,7 @@ namespace {
 using Needs = Launcher::Needs;
 using Show = Launcher::Show;
 
-// Windows behind a question to the current-user component.
+// Windows behind a question to the current-user component, which reads the account again.
 bool changesSystemSettings()
 {
     return G().gCurrentUser && G().gCurrentUser->CheckUserSettings();
@@ -150,9 +150,9 @@ const QList<Launcher> &table()
         { .controls = { "cmdAppoint" },
             .action = [](frmMain &) { G().gAppointmentMode = QStringLiteral("SHOW"); },
             .window = "frmEditAppointment" },
-        { .controls = { "cmdLogOff" }, .action = [](frmMain &m) { m.cmdLogOff_Click(); } },
-        { .controls = { "cmdLock" }, .action = [](frmMain &m) { m.cmdLock_Click(); } },
-        { .controls = { "cmdExit" }, .action = [](frmMain &m) { m.cmdExit_Click(); } },
+        { .controls = { "cmdLogOff" }, .action = [](frmMain &m) { m.cmdLogOff_Click(); }, .session = true },
+        { .controls = { "cmdLock" }, .action = [](frmMain &m) { m.cmdLock_Click(); }, .session = true },
+        { .controls = { "cmdExit" }, .action = [](frmMain &m) { m.cmdExit_Click(); }, .session = true },
 
         // The request panel.
         { .controls = { "cmdCharge", "mnuOutPatient" },
@@ -235,7 +235,7 @@ const QList<Launcher> &table()
             .window = "frmRequestNumEntry" },
 
         // Menu items of their own.
-        { .controls = { "mnuLock" }, .action = [](frmMain &m) { m.mnuLock_Click(); } },
+        { .controls = { "mnuLock" }, .action = [](frmMain &m) { m.mnuLock_Click(); }, .session = true },
         { .controls = { "mnuDefault" }, .window = "frmDefaultRadio" },
         { .controls = { "mnuTat" },
             .rights = { 33 },
@@ -267,7 +267,7 @@ const QList<Launcher> &table()
         { .controls = { "mnuCreditMemo" },
             .rights = { 15 },
             .action = [](frmMain &m) { CorrectionLaunchers::CreditMemo(&m); } },
-        { .controls = { "mnuExit" }, .action = [](frmMain &m) { m.mnuExit_Click(); } },
+        { .controls = { "mnuExit" }, .action = [](frmMain &m) { m.mnuExit_Click(); }, .session = true },
     } + oldReportLaunchers();
     return rows;
 }

@@ -37,6 +37,9 @@ struct Launcher
     Show show = Show::Modal;
     // Run last, whether the guard refused or the window has been shown.
     void (*afterwards)() = nullptr;
+    // Log off, lock and exit stay open to an account made inactive since the log-in, so that its
+    // user can still leave; every other launcher refuses such an account at the click.
+    bool session = false;
 
     // Whether the launcher does something in this program: its own step, or a window that is
     // part of the program. A launcher that does not stays disabled whatever the rights.

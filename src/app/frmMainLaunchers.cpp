@@ -63,6 +63,8 @@ void frmMain::launch(const Launcher &l)
         if (l.afterwards)
             l.afterwards();
     });
+    if (!l.session && !ModFunc::AccountActiveNow())
+        return;
     if (l.guarded() && !rightsHeldNow(l))
         return;
     if (l.guard && !l.guard()) {

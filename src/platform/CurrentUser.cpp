@@ -54,6 +54,14 @@ std::optional<Account> readAccount(const SqlConnection &connection, const QStrin
     return a;
 }
 
+// The logged-in account as it stands now; none once logged out.
+std::optional<Account> accountNow(const SqlConnection &connection, const QString &employeeCode)
+{
+    if (!connection.isOpen())
+        return std::nullopt;
+    return readAccount(connection, employeeCode);
+}
+
 // An unknown code costs the same hashing work as a known one, so the time taken does not tell
 // which codes exist.
 bool proves(const std::optional<Account> &account, const QString &password)
@@ -178,7 +186,6 @@ QString CurrentUser::LogIn(const QString &employeeCode, const QString &password)
         m_employeeName = account->name;
         m_initial = account->initial;
         m_rights = account->rights;
-        m_systemSettings = account->systemSettings;
     } catch (const RadError &e) {
         logOut();
         return e.description();
@@ -221,12 +228,23 @@ void CurrentUser::logOut()
     m_employeeName.clear();
     m_initial.clear();
     m_rights.clear();
-    m_systemSettings = false;
 }
 
 QString CurrentUser::Database() const
 {
     return m_location.server ? m_location.settings.database : m_location.folder;
+}
+
+bool CurrentUser::CheckUserSettings() const
+{
+    const std::optional<Account> account = accountNow(m_connection, m_employeeCode);
+    return account && account->active && account->systemSettings;
+}
+
+bool CurrentUser::Active() const
+{
+    const std::optional<Account> account = accountNow(m_connection, m_employeeCode);
+    return account && account->active;
 }
 
 bool CurrentUser::HAVE_RIGHTS(const QString &letter) const

@@ -49,7 +49,12 @@ public:
     QString Database() const;
 
     // True admits the user to user logs, user rights, result cancellation and department setup.
-    bool CheckUserSettings() const { return m_systemSettings; }
+    // The account's flag and Active state are read again at each question: an administrator
+    // whose flag was withdrawn, or whose account was made inactive, since the log-in is no longer
+    // admitted. Throws a RadError when the database does not answer.
+    bool CheckUserSettings() const;
+    // Whether the account is still active, read again. Throws as CheckUserSettings does.
+    bool Active() const;
     bool HAVE_RIGHTS(const QString &letter) const;
     // Asks the user to prove identity again; returns the code only when the same user did.
     QString ValidateUserID(const QString &employeeCode);
@@ -75,5 +80,4 @@ private:
     QString m_employeeName;
     QString m_initial;
     QString m_rights;
-    bool m_systemSettings = false;
 };

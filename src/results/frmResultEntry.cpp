@@ -71,9 +71,12 @@ QString currentEmployee()
 }
 
 // The right to verify is read again at each verification: the window may have been opened by
-// another user before a Log Off, or the right taken away since. Refused with a message.
+// another user before a Log Off, or the right taken away, or the account made inactive, since.
+// Refused with a message.
 bool verifyRightHeldNow()
 {
+    if (!ModFunc::AccountActiveNow())
+        return false;
     const QString employee = currentEmployee().trimmed();
     if (!employee.isEmpty() && ModFunc::SavedUserRights(employee).contains(QStringLiteral("6")))
         return true;

@@ -19,6 +19,7 @@
 #include "ServerDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserRights.h"
 #include "Vb.h"
 #include "clsAssessInfo.h"
 
@@ -44,6 +45,9 @@
 
 namespace {
 namespace Col = ScheduleEntry::Column;
+
+// The right a booking is charged under, whichever of the main window's buttons opened the list.
+constexpr int ProcessRight = 32;
 
 // The list's column widths in twips, from column 0; the columns after keep the default.
 const QList<int> ScheduleWidths { 0, 1000, 1200, 0, 1000, 1500, 1500, 1500, 500, 2500, 0, 0, 0, 0, -1, -1,
@@ -591,7 +595,8 @@ void frmScheduling::processRow(int row)
 {
     const QStringList cells = listedRow(row);
     const QString idNum = cells.value(Col::IdNum);
-    if (idNum.isEmpty())
+    // Refused here, before the request window is filled for a save that would refuse it.
+    if (idNum.isEmpty() || !ModFunc::RightHeldNow(ProcessRight))
         return;
     const bool admission = ScheduleEntry::isAdmission(idNum);
     Windows::Properties handOver;

@@ -9,6 +9,7 @@
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserRights.h"
 #include "Windows.h"
 
 #include <QCheckBox>
@@ -301,7 +302,7 @@ void frmUserRights::chkSelectAll_Click()
 
 void frmUserRights::cmdSave_Click()
 {
-    if (m_picked.isEmpty())
+    if (m_picked.isEmpty() || !ModFunc::SystemSettingsHeldNow())
         return;
     if (G().gLoginIDRequired && !ModFunc::AdminAuthorize())
         return;
@@ -340,6 +341,8 @@ void frmUserRights::done(int result)
 
 void frmUserRights::switchTo(const QString &window)
 {
+    if (!ModFunc::SystemSettingsHeldNow())
+        return;
     hide();
     Windows::showModal(window, {}, parentWidget());
     reject();

@@ -54,7 +54,8 @@ private:
     void withdrawPick();
     QStringList selectedKeys(const QListWidget *list) const;
     void selectKeys(QListWidget *list, const QStringList &keys);
-    // Hides this window, shows the named one modally, and closes this one.
+    // Hides this window, shows the named one modally, and closes this one; refused, as the save
+    // is, once the user may no longer change system settings.
     void switchTo(const QString &window);
 
     QString m_picked;

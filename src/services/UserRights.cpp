@@ -109,10 +109,35 @@ QString InsufficientRightsText()
 
 bool RightHeldNow(int right)
 {
+    if (!AccountActiveNow())
+        return false;
     const QString code = G().gCurrentUser ? G().gCurrentUser->employeecode().trimmed() : QString();
     if (!code.isEmpty() && SavedUserRights(code).contains(QString::number(right)))
         return true;
     Ui::MsgBox(InsufficientRightsText(), Ui::Exclamation, Ui::appTitle());
+    return false;
+}
+
+QString InactiveAccountText()
+{
+    return QStringLiteral("Your user account is no longer active. Please contact the IT Department.");
+}
+
+bool AccountActiveNow()
+{
+    if (G().gCurrentUser && G().gCurrentUser->Active())
+        return true;
+    Ui::MsgBox(InactiveAccountText(), Ui::Exclamation, Ui::appTitle());
+    return false;
+}
+
+bool SystemSettingsHeldNow()
+{
+    if (!AccountActiveNow())
+        return false;
+    if (G().gCurrentUser->CheckUserSettings())
+        return true;
+    Ui::MsgBox(QStringLiteral("Access Denied!"), Ui::Exclamation, Ui::appTitle());
     return false;
 }
 

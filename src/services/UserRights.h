@@ -41,6 +41,15 @@ void ApplyUserRights(RightsTarget *target);
 // The refusal of an action whose right the user does not hold.
 QString InsufficientRightsText();
 // Whether the current user holds `right` now, read again from the rights table: a right withdrawn
-// since the log-in no longer counts. Without it, shows the refusal and answers false.
+// since the log-in no longer counts, nor does any right of an account made inactive since. Without
+// it, shows the refusal and answers false.
 bool RightHeldNow(int right);
+// The refusal of an account made inactive since the log-in.
+QString InactiveAccountText();
+// Whether the current user's account is still active, read again: an account made inactive since
+// the log-in does nothing more. Otherwise shows the refusal and answers false.
+bool AccountActiveNow();
+// Whether the current user may still change system settings, the account's administrator flag
+// and Active state read again. Otherwise shows the refusal and answers false.
+bool SystemSettingsHeldNow();
 } // namespace ModFunc

@@ -39,6 +39,8 @@ private slots:
     void handOverSavesUnderItsListsRight();
     void clearanceSavesUnderItsRight_data();
     void clearanceSavesUnderItsRight();
+    void bookingRefusedBeforeItsWindow_data();
+    void bookingRefusedBeforeItsWindow();
 };
 
 namespace {
@@ -50,6 +52,23 @@ void storeRights(const SqlConnection &c, const QString &rights)
     c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? WHERE EmployeeID = "
                              "'CLERK01'"),
         { rights });
+}
+
+// Takes the clerk's rights away ("right") or makes the account inactive ("account"), as an
+// administrator does from another workstation; empty: nothing.
+void withdraw(const SqlConnection &c, const QString &what)
+{
+    if (what == QLatin1String("right"))
+        storeRights(c, QString());
+    else if (what == QLatin1String("account"))
+        c.execute(
+            QStringLiteral("UPDATE PASSWORD.tbUserAccount SET Active = '0' WHERE EmployeeID = 'CLERK01'"));
+}
+
+QString refusalOf(const QString &withdrawn)
+{
+    return withdrawn == QLatin1String("account") ? ModFunc::InactiveAccountText()
+                                                 : ModFunc::InsufficientRightsText();
 }
 
 // What a save writes: requests, charges, audit rows, and the charge-slip counters.
@@ -135,7 +154,7 @@ void TestHandOverRights::handOverSavesUnderItsListsRight_data()
     QTest::addColumn<int>("right");
     QTest::addColumn<QString>("idNum");
     QTest::addColumn<QString>("window");
-    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("withdrawn"); // empty: the right is held
     const struct
     {
         const char *name, *launcher, *list;
@@ -150,17 +169,22 @@ void TestHandOverRights::handOverSavesUnderItsListsRight_data()
         { "cash list to out-patient", "", "frmCashList", 2, "W-100", "frmOutPatient" },
     };
     for (const auto &h : handOvers) {
-        for (const bool held : { false, true }) {
-            QTest::addRow("%s, %s", h.name, held ? "held" : "withdrawn")
+        for (const char *withdrawn : { "right", "account", "" }) {
+            const char *state = !*withdrawn ? "held"
+                : *withdrawn == 'r'         ? "withdrawn"
+                                            : "account made inactive";
+            QTest::addRow("%s, %s", h.name, state)
                 << QString::fromLatin1(h.launcher) << QString::fromLatin1(h.list) << h.right
-                << QString::fromLatin1(h.idNum) << QString::fromLatin1(h.window) << held;
+                << QString::fromLatin1(h.idNum) << QString::fromLatin1(h.window)
+                << QString::fromLatin1(withdrawn);
         }
     }
 }
 
 // The clerk holds only the right the list is opened under; the request window's save reads it
-// again. Withdrawn after the list opened, the save says so, keeps the window and writes nothing;
-// held, the request is charged without the request window's own right.
+// and the account's Active state again. The right withdrawn, or the account made inactive, after
+// the list opened, the save says so, keeps the window and writes nothing; held, the request is
+// charged without the request window's own right.
 void TestHandOverRights::handOverSavesUnderItsListsRight()
 {
     QFETCH(QString, launcher);
@@ -168,7 +192,7 @@ void TestHandOverRights::handOverSavesUnderItsListsRight()
     QFETCH(int, right);
     QFETCH(QString, idNum);
     QFETCH(QString, window);
-    QFETCH(bool, held);
+    QFETCH(QString, withdrawn);
     SqlConnection::setFixedServerNow(QDateTime(Day, QTime(9, 0)));
     TestDb db;
     const SqlConnection c = db.open();
@@ -190,8 +214,7 @@ void TestHandOverRights::handOverSavesUnderItsListsRight()
             w->Form_Activate();
             if (w->text(QStringLiteral("txtReason")).trimmed().isEmpty())
                 w->setText(QStringLiteral("txtReason"), QStringLiteral("Cough"));
-            if (!held)
-                storeRights(c, QString());
+            withdraw(c, withdrawn);
             before = written(c);
             db.recordMessages();
             w->setResult(-1);
@@ -218,7 +241,7 @@ void TestHandOverRights::handOverSavesUnderItsListsRight()
 
     QCOMPARE(passed.first(), list);
     QCOMPARE(passed.last(), window);
-    if (held) {
+    if (withdrawn.isEmpty()) {
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY2(
             db.messageTexts().value(0).startsWith(QLatin1String("The request was saved under charge slip")),
@@ -226,7 +249,7 @@ void TestHandOverRights::handOverSavesUnderItsListsRight()
         QVERIFY(after != before);
         return;
     }
-    QCOMPARE(db.messageTexts(), QStringList { ModFunc::InsufficientRightsText() });
+    QCOMPARE(db.messageTexts(), QStringList { refusalOf(withdrawn) });
     QCOMPARE(db.messages().at(0).style, int(Ui::Exclamation));
     QCOMPARE(result, -1);
     QCOMPARE(after, before);
@@ -234,16 +257,17 @@ void TestHandOverRights::handOverSavesUnderItsListsRight()
 
 void TestHandOverRights::clearanceSavesUnderItsRight_data()
 {
-    QTest::addColumn<bool>("held");
-    QTest::newRow("withdrawn") << false;
-    QTest::newRow("held") << true;
+    QTest::addColumn<QString>("withdrawn");
+    QTest::newRow("withdrawn") << "right";
+    QTest::newRow("account made inactive") << "account";
+    QTest::newRow("held") << "";
 }
 
 // The discharge clearance reads the discharge-notice right again at its save: withdrawn after the
 // clearance opened, the patient is not cleared and nothing is written.
 void TestHandOverRights::clearanceSavesUnderItsRight()
 {
-    QFETCH(bool, held);
+    QFETCH(QString, withdrawn);
     const QString admission = QStringLiteral("240101");
     TestDb db;
     const SqlConnection c = db.open();
@@ -261,8 +285,7 @@ void TestHandOverRights::clearanceSavesUnderItsRight()
         }
         if (auto *clearance = qobject_cast<frmClearPatient *>(d)) {
             clearance->field(QStringLiteral("txtClearRemarks"))->setText(QStringLiteral("Films handed over"));
-            if (!held)
-                storeRights(c, QString());
+            withdraw(c, withdrawn);
             db.recordMessages();
             clearance->setResult(-1);
             child<QPushButton>(*d, QStringLiteral("cmdSave"))->click();
@@ -282,17 +305,59 @@ void TestHandOverRights::clearanceSavesUnderItsRight()
                                  "WHERE IdNum = ? AND RevenueID = 'XR'"),
             { admission });
     const int audit = auditRows(db, QStringLiteral("SAVE CLEARANCE OF PATIENT; IDNUM:240101"));
-    if (held) {
+    if (withdrawn.isEmpty()) {
         QCOMPARE(db.messageTexts(), QStringList { "Patient has been cleared for discharge." });
         QCOMPARE(notice.text(0, u"Cleared"), QStringLiteral("Y"));
         QCOMPARE(audit, 1);
         return;
     }
-    QCOMPARE(db.messageTexts(), QStringList { ModFunc::InsufficientRightsText() });
+    QCOMPARE(db.messageTexts(), QStringList { refusalOf(withdrawn) });
     QCOMPARE(result, -1);
     QVERIFY(notice.text(0, u"Cleared") != QLatin1String("Y"));
     QVERIFY(notice.isNull(0, u"ClearDate"));
     QCOMPARE(audit, 0);
+}
+
+void TestHandOverRights::bookingRefusedBeforeItsWindow_data()
+{
+    QTest::addColumn<QString>("idNum");
+    QTest::newRow("out-patient booking") << "O24-0013B";
+    QTest::newRow("in-patient booking") << "240101";
+}
+
+// "Scheduled Exams" opens the bookings without a right; processing one asks the scheduling right
+// at once. A clerk holding only the request windows' own rights is told so before any request
+// window opens, and nothing is written.
+void TestHandOverRights::bookingRefusedBeforeItsWindow()
+{
+    QFETCH(QString, idNum);
+    SqlConnection::setFixedServerNow(QDateTime(Day, QTime(9, 0)));
+    TestDb db;
+    const SqlConnection c = db.open();
+    book(c, QStringLiteral("O24-0013B"), QStringLiteral("0000205"));
+    book(c, QStringLiteral("240101"), QStringLiteral("0000301"));
+    storeRights(c, QStringLiteral("|1|2|3"));
+    const QStringList before = written(c);
+    QStringList passed;
+    db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
+        passed << d->objectName();
+        db.recordMessages();
+        chooseInList(d, idNum);
+        return int(QDialog::Rejected);
+    });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    child<QPushButton>(main, QStringLiteral("cmdScheduledRequests"))->click();
+
+    QCOMPARE(passed, QStringList { "frmScheduling" });
+    QCOMPARE(db.messageTexts(), QStringList { ModFunc::InsufficientRightsText() });
+    QCOMPARE(written(c), before);
+    // The booking still waits to be processed.
+    QVERIFY(
+        c.scalar(QStringLiteral("SELECT Status FROM RADIOLOGY.tbRadioSchedule WHERE IDNum = ?"), { idNum })
+            .toString()
+            .isEmpty());
 }
 
 QTEST_MAIN(TestHandOverRights)

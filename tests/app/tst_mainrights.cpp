@@ -35,6 +35,10 @@ private slots:
     void f5SaysWhenItsRightIsWithdrawn();
     void withdrawnRightOpensNothing_data();
     void withdrawnRightOpensNothing();
+    void withdrawnAdministratorFlagOpensNothing_data();
+    void withdrawnAdministratorFlagOpensNothing();
+    void inactiveAccountIsRefusedAtTheClick_data();
+    void inactiveAccountIsRefusedAtTheClick();
 
 private:
     static QStringList grantedOf(const frmMain &main);
@@ -57,6 +61,27 @@ void storeClerkRights(const SqlConnection &c, const char *rights)
     c.execute(QStringLiteral(
                   "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? WHERE EmployeeID = 'CLERK01'"),
         { QLatin1String(rights) });
+}
+
+// The main window loaded for ADMIN01 on a registered workstation; the modal windows shown after
+// the log-in are refused and named in `opened`.
+bool loadForAdministrator(TestDb &db, frmMain &main, QStringList &opened)
+{
+    registerWorkstation(db.open());
+    WindowFixture::answerLogInListingWindows(db, QStringLiteral("ADMIN01"), opened);
+    main.Form_Load();
+    opened.clear();
+    return !main.ended();
+}
+
+// The names of the top-level windows on screen.
+QStringList shownWindows()
+{
+    QStringList names;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            names << w->objectName();
+    return names;
 }
 
 } // namespace
@@ -348,13 +373,6 @@ void TestMainRights::withdrawnRightOpensNothing()
     QVERIFY(item || button);
     const auto enabled = [&] { return item ? item->isEnabled() : button->isEnabled(); };
     const auto click = [&] { item ? item->trigger() : button->click(); };
-    const auto shown = [] {
-        QStringList names;
-        for (const QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                names << w->objectName();
-        return names;
-    };
     QVERIFY(enabled());
     click();
     QVERIFY2(!db.messageTexts().contains(ModFunc::InsufficientRightsText()),
@@ -365,13 +383,109 @@ void TestMainRights::withdrawnRightOpensNothing()
                              "'ADMIN01'"));
     const qsizetype said = db.messages().size();
     opened.clear();
-    const QStringList shownBefore = shown();
+    const QStringList shownBefore = shownWindows();
     click();
     QCOMPARE(db.messageTexts().mid(said), QStringList { ModFunc::InsufficientRightsText() });
     QCOMPARE(db.messages().last().style, int(Ui::Exclamation));
     QCOMPARE(opened, QStringList {});
-    QCOMPARE(shown(), shownBefore);
+    QCOMPARE(shownWindows(), shownBefore);
     QVERIFY(!enabled());
+}
+
+void TestMainRights::withdrawnAdministratorFlagOpensNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("User Access Rights") << "cmdUserRights"
+                                        << "frmUserRights"
+                                        << "Access Denied!";
+    QTest::newRow("User Logs") << "cmdUserlogs"
+                               << "frmUserLogs"
+                               << "Access Denied!";
+    QTest::newRow("Radiology Setup") << "mnuSetup"
+                                     << "frmSetup"
+                                     << "System Settings Access Denied!";
+    QTest::newRow("Cancel Result") << "mnuCancelResult"
+                                   << "frmRequestNumEntry"
+                                   << "Access Denied!";
+}
+
+// The administrator flag is read again at the click: withdrawn from another workstation since
+// the log-in, the launcher refuses and opens nothing.
+void TestMainRights::withdrawnAdministratorFlagOpensNothing()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, window);
+    QFETCH(QString, refusal);
+    TestDb db;
+    QStringList opened;
+    frmMain main;
+    QVERIFY(loadForAdministrator(db, main, opened));
+    db.recordMessages();
+    const auto click = [&main, control] {
+        if (auto *item = main.findChild<QAction *>(control))
+            item->trigger();
+        else
+            main.findChild<QPushButton *>(control)->click();
+    };
+    click();
+    QCOMPARE(opened, QStringList { window });
+    QCOMPARE(db.messageTexts(), QStringList {});
+
+    db.open().execute(QStringLiteral(
+        "UPDATE PASSWORD.tbUserAccount SET SystemSettings = '0' WHERE EmployeeID = 'ADMIN01'"));
+    opened.clear();
+    click();
+    QCOMPARE(db.messageTexts(), QStringList { refusal });
+    QCOMPARE(opened, QStringList {});
+}
+
+void TestMainRights::inactiveAccountIsRefusedAtTheClick_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const Launcher &l : Launchers::all()) {
+        if (l.wired() && !l.session)
+            QTest::newRow(qPrintable(l.controls.first())) << l.controls.first();
+    }
+    QTest::newRow("Lock, still open to the account") << "cmdLock";
+}
+
+// An account made inactive since the log-in is refused at its next click, whatever the
+// launcher, and nothing opens; it can still lock the window (and so log off or exit).
+void TestMainRights::inactiveAccountIsRefusedAtTheClick()
+{
+    QFETCH(QString, control);
+    const Launcher &launcher = *Launchers::of(control);
+    TestDb db;
+    QStringList opened;
+    frmMain main;
+    QVERIFY(loadForAdministrator(db, main, opened));
+    G().gManualPostingEnabled = true;
+    ModFunc::ApplyUserRights();
+    db.open().execute(
+        QStringLiteral("UPDATE PASSWORD.tbUserAccount SET Active = '0' WHERE EmployeeID = 'ADMIN01'"));
+    db.recordMessages();
+    const QStringList shownBefore = shownWindows();
+
+    auto *item = main.findChild<QAction *>(control);
+    auto *button = main.findChild<QPushButton *>(control);
+    if (item && item->isEnabled())
+        item->trigger();
+    else if (button && button->isEnabled())
+        button->click();
+    else
+        main.launch(launcher); // a doctor's button, or a menu item its poll has switched off
+
+    if (launcher.session) {
+        QCOMPARE(opened, QStringList { "frmStandBy" });
+        QVERIFY(!db.messageTexts().contains(ModFunc::InactiveAccountText()));
+        return;
+    }
+    QCOMPARE(db.messageTexts(), QStringList { ModFunc::InactiveAccountText() });
+    QCOMPARE(db.messages().at(0).style, int(Ui::Exclamation));
+    QCOMPARE(opened, QStringList {});
+    QCOMPARE(shownWindows(), shownBefore);
 }
 
 QTEST_MAIN(TestMainRights)

@@ -515,7 +515,7 @@ void TestResultEntry::verificationProof()
 void TestResultEntry::verificationAfterAChangeOfUser_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("nextUser");
+    QTest::addColumn<QString>("nextUser"); // INACTIVE: the same user, the account made inactive
     QTest::addColumn<QString>("verifier"); // empty: refused
     QTest::newRow("Save and Verify, clerk") << "cmdSaveVerify"
                                             << "CLERK01"
@@ -529,6 +529,9 @@ void TestResultEntry::verificationAfterAChangeOfUser_data()
     QTest::newRow("Save and Verify, administrator") << "cmdSaveVerify"
                                                     << "ADMIN01"
                                                     << "ADMIN01";
+    QTest::newRow("Save and Verify, account made inactive") << "cmdSaveVerify"
+                                                            << "INACTIVE"
+                                                            << "";
 }
 
 // The window was opened by a radiologist; the user who presses a verify button now must hold the
@@ -546,14 +549,22 @@ void TestResultEntry::verificationAfterAChangeOfUser()
     const auto w = openWindow(request);
     QVERIFY(w);
     writeResult(*w, QStringLiteral("Normal chest."));
-    QVERIFY(db.logIn(nextUser));
+    const bool inactive = nextUser == QLatin1String("INACTIVE");
+    if (inactive)
+        db.open().execute(
+            QStringLiteral("UPDATE PASSWORD.tbUserAccount SET Active = '0' WHERE EmployeeID = 'RAD01'"));
+    else
+        QVERIFY(db.logIn(nextUser));
     if (button == QLatin1String("cmdSaveVerify"))
         w->cmdSaveVerify_Click();
     else if (button == QLatin1String("cmdPrintVerify"))
         w->cmdPrintVerify_Click();
     else
         w->cmdDirectPrintVerify_Click();
-    if (verifier.isEmpty()) {
+    if (inactive) {
+        QCOMPARE(db.messageTexts(), QStringList { ModFunc::InactiveAccountText() });
+        QCOMPARE(w->state(), ResultState::NoResult);
+    } else if (verifier.isEmpty()) {
         QCOMPARE(db.messageTexts(),
             QStringList { "You have no right to verify results. The result was not verified." });
         QCOMPARE(w->state(), ResultState::NoResult);

@@ -82,6 +82,8 @@ private slots:
     void functionKeysOpenTheirWindows();
     void f3NeedsAnEmployeeCode();
     void failedAuditRowUndoesTheSave();
+    void refusedOnceNoLongerAnAdministrator_data();
+    void refusedOnceNoLongerAnAdministrator();
 
 private:
     int m_rightsApplied = 0;
@@ -240,6 +242,9 @@ void TestUserRights::loginIdOnAsksForAnAdministrator()
 {
     QFETCH(bool, authorised);
     TestDb db;
+    // The user at the keyboard may change system settings; the save asks an administrator besides.
+    db.open().execute(
+        QStringLiteral("UPDATE PASSWORD.tbUserAccount SET SystemSettings = '1' WHERE EmployeeID = 'TECH01'"));
     QVERIFY(logIn(db, QStringLiteral("TECH01"), &m_rightsApplied));
     requireAdministrator(db, authorised);
     frmUserRights w;
@@ -413,6 +418,53 @@ void TestUserRights::failedAuditRowUndoesTheSave()
     const Rows after = stored(db, QStringLiteral("TECH01"));
     QCOMPARE(after.first(u"EmployeeRights"), before.first(u"EmployeeRights"));
     QCOMPARE(after.first(u"RadioSectionID"), before.first(u"RadioSectionID"));
+}
+
+void TestUserRights::refusedOnceNoLongerAnAdministrator_data()
+{
+    QTest::addColumn<QString>("withdrawal");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("flag withdrawn") << "SystemSettings = '0'"
+                                    << "Access Denied!";
+    QTest::newRow("account made inactive") << "Active = '0'" << ModFunc::InactiveAccountText();
+}
+
+// The administrator's flag and account are read again at the save and at the function keys:
+// changed from another workstation while the window is open, the save stores nothing and the
+// keys open nothing.
+void TestUserRights::refusedOnceNoLongerAnAdministrator()
+{
+    QFETCH(QString, withdrawal);
+    QFETCH(QString, refusal);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("ADMIN01"), &m_rightsApplied));
+    QStringList opened;
+    Ui::setModalResponder([&opened](QDialog *dialog) {
+        opened.append(dialog->objectName());
+        return int(QDialog::Rejected);
+    });
+    const Rows before = stored(db, QStringLiteral("TECH01"));
+    frmUserRights w;
+    w.Form_Load();
+    w.show();
+    search(w, QStringLiteral("TECH01"));
+    select(rightsList(w), { "43" });
+    db.open().execute(
+        QStringLiteral("UPDATE PASSWORD.tbUserAccount SET %1 WHERE EmployeeID = 'ADMIN01'").arg(withdrawal));
+
+    w.cmdSave_Click();
+    QCOMPARE(db.messageTexts(), QStringList { refusal });
+    QCOMPARE(db.messages().at(0).icon(), int(Ui::Exclamation));
+    QVERIFY(w.isVisible());
+    QCOMPARE(m_rightsApplied, 0);
+    QCOMPARE(stored(db, QStringLiteral("TECH01")).first(u"EmployeeRights"), before.first(u"EmployeeRights"));
+    QCOMPARE(auditRows(db, QStringLiteral("SAVE/EDIT USER RIGHTS; EMPLOYEEID:TECH01")), 0);
+
+    codeBox(w)->setFocus();
+    QTest::keyClick(codeBox(w), Qt::Key_F2);
+    QCOMPARE(db.messageTexts(), (QStringList { refusal, refusal }));
+    QCOMPARE(opened, QStringList {});
+    QVERIFY(w.isVisible());
 }
 
 QTEST_MAIN(TestUserRights)
