@@ -13,6 +13,7 @@
 #include "Pickers.h"
 #include "ProgramEvents.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "ResultEditor.h"
@@ -201,6 +202,9 @@ void frmResultEntry::buildHeader(QVBoxLayout *layout)
     headerBox(5, 0, "Reason for Imaging Requests :", "txtReason");
     headerBox(5, 1, "Surgical History :", "txtSurgical");
     headerBox(5, 2, "Admitting Diagnosis :", "txtAdmDiagnosis");
+    // A referring doctor's whole name and the usual surgical history read whole.
+    Ui::holdsValue(m_boxes.value(QStringLiteral("txtRefPhysician")), QStringLiteral("Juan Dela Cruz Santos"));
+    Ui::holdsValue(m_boxes.value(QStringLiteral("txtSurgical")), QStringLiteral("No Surgical History."));
     m_resultForm = new QLabel(header);
     m_resultForm->setObjectName(QStringLiteral("lblResultForm"));
     m_resultForm->hide();
