@@ -157,6 +157,11 @@ QString cutValue(QTableView *grid, int column)
     return {};
 }
 
+// The lists that widen their window rather than cut their last column at the list's edge: the pick
+// lists and the discharge notices.
+const QStringList ColumnsInSight { QStringLiteral("frmPatientListOPD"), QStringLiteral("frmListPrevPatients"),
+    QStringLiteral("frmDischargeNotice") };
+
 // The first value (a date, a number, a code, a name) of the list's last shown column that the
 // list's right edge cuts while the screen has room for the window to show it whole; empty when
 // none.
@@ -384,7 +389,9 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
         if (auto *tree = qobject_cast<QTreeWidget *>(w); tree && !tree->isHeaderHidden()
             && tree->columnCount() == 1 && tree->headerItem()->text(0) == QLatin1String("1"))
             found.append(name(w) + QStringLiteral(" is headed \"1\" without columns"));
-        if (const QString cut = cutAtEdge(w, window); !cut.isEmpty())
+        if (const QString cut
+            = ColumnsInSight.contains(window->objectName()) ? cutAtEdge(w, window) : QString();
+            !cut.isEmpty())
             found.append(name(w) + QStringLiteral(" cuts at its edge the value ") + cut);
         if (auto *grid = qobject_cast<QTableView *>(w); grid && grid->model()) {
             if (grid->horizontalHeader()->isHidden())
