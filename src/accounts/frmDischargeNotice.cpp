@@ -8,6 +8,7 @@
 #include "NoticeIcons.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
@@ -59,6 +60,7 @@ frmDischargeNotice::frmDischargeNotice(QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setAllColumnsShowFocus(true);
     body->addWidget(m_list, 1);
+    Ui::keepColumnsInSight(m_list);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
         UserAction::guarded(this, &frmDischargeNotice::cmdSelect_Click));
 

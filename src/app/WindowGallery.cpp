@@ -1,6 +1,7 @@
 #include "WindowGallery.h"
 
 #include "CommonDialog.h"
+#include "RadioSearch.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
@@ -79,6 +80,17 @@ Windows::Properties demoHandOver(const QString &name, const SqlConnection &c)
         return { { QStringLiteral("NursingRequest"), true },
             { QStringLiteral("IdNum"), QStringLiteral("240011") },
             { QStringLiteral("ItemID"), QStringLiteral("XR-CHEST-PA") } };
+    if (name == u"frmReceivableEntry") // a billed admission, as the late-charge search hands it over
+        return { { QStringLiteral("Header"),
+            QVariantMap { { QStringLiteral("txtAdmNo"), QStringLiteral("240111") },
+                { QStringLiteral("txtOPDNo"), QStringLiteral("240111") } } } };
+    if (name == u"frmPatientListOPD") { // the out-patient pick behind F5, every registration listed
+        const std::unique_ptr<RadioSearching::Searcher> s = RadioSearching::make(RadioSearching::Outpatient);
+        if (s)
+            return { { QStringLiteral("ListCaption"), s->SearchCaption() },
+                { QStringLiteral("CurrentCaption"), s->CurrentCaption() },
+                { QStringLiteral("PatientQuery"), s->SearchQuery() } };
+    }
     if (name == u"frmAssess")
         return { { QStringLiteral("HospitalNumber"), QStringLiteral("0000202") } };
     if (name == u"frmCashPatient")

@@ -10,6 +10,7 @@
 #include "ExamSupplies.h"
 #include "Globals.h"
 #include "OutPatientVisit.h"
+#include "ReadableValues.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
@@ -249,6 +250,8 @@ QGroupBox *suppliesPanel(QWidget *parent, QTableWidget *&table)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setColumnCount(ExamSupplies::Count);
     table->setHorizontalHeaderLabels(QStringList { QString() } + ExamSupplies::headings());
+    // Opened over its window, the panel shows every column's heading.
+    Ui::keepColumnsInSight(table);
     layout->addWidget(table);
     panel->hide();
     return panel;

@@ -14,6 +14,7 @@
 #include "EmailDetailsPanel.h"
 #include "ExamLookups.h"
 #include "FileNumberFrame.h"
+#include "FloatingPanel.h"
 #include "Globals.h"
 #include "InPatientPick.h"
 #include "InPatientPricing.h"
@@ -24,6 +25,7 @@
 #include "OutPatientVisit.h"
 #include "PatientChecks.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "RequestForms.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -144,6 +146,9 @@ void frmInPatient::buildPatient(QVBoxLayout *outer)
     // Beside the last boxes where their row has room, so that the block takes one row less.
     const int column = placed % 4 * 2;
     pg->addLayout(options, placed / 4, column, 1, 8 - column);
+    // An account number with its company and a town with its province read whole.
+    Ui::holdsValue(box(QStringLiteral("txtAccountName")), QStringLiteral("A-00-0000 HMO-PHILCARE"));
+    Ui::holdsValue(box(QStringLiteral("txtTown")), QStringLiteral("Quezon City, Metro Manila"));
     outer->addWidget(patient);
     for (QLineEdit *e : { box(QStringLiteral("txtSname")), box(QStringLiteral("txtAdmNo")) })
         e->installEventFilter(this);
@@ -236,7 +241,6 @@ void frmInPatient::buildPanels(QVBoxLayout *outer)
 {
     namespace W = ChargeWindow;
     m_supplyPanel = W::suppliesPanel(this, m_supplies);
-    outer->addWidget(m_supplyPanel);
 
     // The addresses go with the request when it is saved.
     m_emailPanel = new EmailDetailsPanel(this, false);
@@ -263,6 +267,7 @@ void frmInPatient::buildButtons(QVBoxLayout *outer)
     m_close = W::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     outer->addLayout(W::buttonRow({ m_emailDetails, cmdSupplies, m_cdf }, { m_save, m_print, m_close }));
     m_emailPanel->floatAbove(m_emailDetails);
+    new FloatingPanel(m_supplyPanel, cmdSupplies);
     connect(m_emailDetails, &QPushButton::clicked, this, &frmInPatient::cmdEmailDetails_Click);
     connect(cmdSupplies, &QPushButton::clicked, this, &frmInPatient::cmdSupplies_Click);
     connect(m_cdf, &QPushButton::clicked, this, UserAction::guarded(this, &frmInPatient::cmdCDF_Click));

@@ -18,6 +18,7 @@
 #include "OutPatientVisit.h"
 #include "PatientChecks.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "RequestForms.h"
 #include "ServerDate.h"
 #include "SqlConnection.h"
@@ -132,6 +133,8 @@ void frmReceivableEntry::buildPatient(QVBoxLayout *outer)
     }
     options->addStretch();
     pg->addLayout(options, (placed + 3) / 4, 0, 1, 8);
+    // A town with its province reads whole.
+    Ui::holdsValue(box(QStringLiteral("txtTown")), QStringLiteral("Quezon City, Metro Manila"));
     outer->addWidget(patient);
 }
 
@@ -160,6 +163,8 @@ void frmReceivableEntry::buildExams(QVBoxLayout *outer)
     doctorRow->addWidget(new QLabel(QStringLiteral("Attending Doctor"), m_exams));
     const W::DoctorBoxes doctor = W::doctorBoxes(m_exams, m_boxes, doctorRow);
     doctor.id->setText(QString());
+    // The attending doctor's whole name, as the admission gives it.
+    Ui::holdsValue(doctor.name, QStringLiteral("FERNANDEZ, ANTONIO GO"));
     // Only a number the department's counter made moves the counter on.
     FileNumberFrame::Options fileOptions;
     fileOptions.typedNumberAdvances = false;

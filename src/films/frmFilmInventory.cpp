@@ -96,11 +96,12 @@ frmFilmInventory::frmFilmInventory(QWidget *parent)
     m_radCode->setObjectName(QStringLiteral("txtRadCode"));
     m_radTech = new QLabel(QStringLiteral("Rad. Tech"));
     m_radTech->setObjectName(QStringLiteral("lblRadTech"));
-    auto *ref = new QLabel(QStringLiteral("99999"));
-    ref->setObjectName(QStringLiteral("lblChargeSlip"));
+    // The request's reference number, shown once the request is read.
+    m_reference = new QLabel;
+    m_reference->setObjectName(QStringLiteral("lblChargeSlip"));
     techLayout->addWidget(m_radCode, 0, 0);
     techLayout->addWidget(m_radTech, 0, 1);
-    techLayout->addWidget(ref, 1, 0, 1, 2);
+    techLayout->addWidget(m_reference, 1, 0, 1, 2);
     connect(m_radCode, &QLineEdit::textChanged, this, [this](const QString &text) { RadTech = text; });
     m_radCode->installEventFilter(new InventoryEnterFilter(this, [this] { txtRadCode_KeyPress(); }));
 

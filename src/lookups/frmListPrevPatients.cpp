@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "SharedFunctions.h"
 #include "SqlConnection.h"
@@ -47,6 +48,7 @@ frmListPrevPatients::frmListPrevPatients(QWidget *parent)
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
     resize(700, 400);
+    Ui::keepColumnsInSight(m_grdList);
 
     PickList::upperCaseTyping(m_txtSearch);
     PickList::onSearchKeys(m_txtSearch, m_grdList, [this] { tlbbtnSearch_Click(); });
@@ -100,6 +102,8 @@ void frmListPrevPatients::Load_Patient(
             return;
         RowsModel *list = RowsView::model(m_grdList);
         PickList::fill(m_grdList, found);
+        // The found rows' columns are not the empty list's: each is as wide as its heading and values.
+        m_grdList->resizeColumnsToContents();
         if (found.count() < PickList::BatchRows)
             return;
         list->setBatchSource([batch, offset = int(found.count())]() mutable {

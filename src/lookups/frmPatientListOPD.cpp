@@ -3,6 +3,7 @@
 #include "BusyCursor.h"
 #include "OPDRegistration.h"
 #include "Pickers.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "Ui.h"
 #include "UserAction.h"
@@ -62,6 +63,7 @@ frmPatientListOPD::frmPatientListOPD(QWidget *parent)
     m_list.buttons->insertWidget(0, legend);
     m_list.buttons->insertWidget(m_list.buttons->indexOf(m_list.select), m_cmdRegister);
     resize(680, 460);
+    Ui::keepColumnsInSight(m_list.grid);
 
     connect(m_list.current, &QCheckBox::clicked, this, UserAction::guarded([this] { LoadList(); }));
     connect(m_cmdRegister, &QPushButton::clicked, this, UserAction::guarded([this] { cmdRegister_Click(); }));

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTreeView>
@@ -160,6 +162,83 @@ bool isWholeValue(const QString &text)
     static const QRegularExpression value(
         QStringLiteral(R"(^(\d{1,4}[/-]\d{1,2}[/-]\d{1,4}( \d{1,2}:\d{2}(:\d{2})?( ?[AP]M)?)?|\S{1,20})$)"));
     return value.match(text.trimmed()).hasMatch();
+}
+
+namespace {
+
+class ValueWidth : public QObject
+{
+public:
+    ValueWidth(QLineEdit *box, const QString &sample)
+        : QObject(box)
+        , m_box(box)
+        , m_sample(sample)
+    {
+        box->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        // The text, its margins and the box's frame on either side.
+        const QMargins margins = m_box->textMargins() + m_box->contentsMargins();
+        m_box->setMinimumWidth(m_box->fontMetrics().horizontalAdvance(m_sample) + margins.left()
+            + margins.right() + 2 * m_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 6);
+    }
+
+    QLineEdit *m_box;
+    QString m_sample;
+};
+
+} // namespace
+
+void holdsValue(QLineEdit *box, const QString &sample)
+{
+    new ValueWidth(box, sample);
+}
+
+void keepColumnsInSight(QAbstractItemView *view)
+{
+    auto *table = qobject_cast<QTableView *>(view);
+    auto *tree = qobject_cast<QTreeView *>(view);
+    QHeaderView *header = table ? table->horizontalHeader() : (tree ? tree->header() : nullptr);
+    if (!header)
+        return;
+    const auto fit = [view, table, header] {
+        int last = -1;
+        for (int c = 0; c < header->count(); ++c) {
+            if (!header->isSectionHidden(c)
+                && (last < 0 || header->visualIndex(c) > header->visualIndex(last)))
+                last = c;
+        }
+        int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+        if (table && !table->verticalHeader()->isHidden())
+            width += table->verticalHeader()->width();
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            // A last column that stretches over the list's room is as wide as the list: it is
+            // measured by its heading and its values instead.
+            width += c == last && header->stretchLastSection()
+                ? qMax(header->sectionSizeHint(c), view->sizeHintForColumn(c))
+                : header->sectionSize(c);
+        }
+        const QScreen *screen = view->screen();
+        const int most = screen ? screen->availableGeometry().width() * 9 / 10 : width;
+        view->setMinimumWidth(qMin(width, most));
+    };
+    QObject::connect(header, &QHeaderView::sectionResized, view, fit);
+    QObject::connect(header, &QHeaderView::sectionCountChanged, view, fit);
+    fit();
 }
 
 void keepValuesReadable()

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAbstractItemView;
+class QLineEdit;
 class QModelIndex;
 
 // Values a user reads whole or not at all: dates and times, registration and slip numbers, codes,
@@ -24,5 +25,13 @@ int readableWidth(const QAbstractItemView *view, const QModelIndex &index);
 // From the first call on, in every window: a text box the user cannot type in shows the start of
 // a value too long for it, not its end; and a list column is widened to its readable width.
 void keepValuesReadable();
+
+// The box at least as wide as a value like `sample` needs at the font it shows with, also after
+// its font changes (a desktop's larger font reaches a window after the window is made).
+void holdsValue(QLineEdit *box, const QString &sample);
+
+// The list at least as wide as its shown columns, as they widen to their values or with the font,
+// up to most of the screen: its window grows rather than cut the last column at the list's edge.
+void keepColumnsInSight(QAbstractItemView *view);
 
 } // namespace Ui

@@ -275,6 +275,7 @@ void frmReportBrowser::Form_Load()
     placeInBrowser(m_subPanels.at(1), 3720, 1600, PanelWidth, 2040);
     placeInBrowser(m_subPanels.at(0), 3720, 2910, PanelWidth, 1980);
     placeInBrowser(m_subPanels.at(2), 3720, 3000, PanelWidth, 4020);
+    fitPanels();
     CurrentCategory = -1;
     ApplyRights();
 }
@@ -301,10 +302,36 @@ void frmReportBrowser::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+void frmReportBrowser::fitPanels()
+{
+    const QList<QFrame *> all = m_panels + m_subPanels;
+    // Every panel as wide as the widest report caption at the font in use needs, and no narrower
+    // than the form's panels.
+    int width = Vb::TwipsToPixels(PanelWidth - 240);
+    for (const QFrame *p : all) {
+        for (const QWidget *w : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            width = qMax(width, w->sizeHint().width());
+    }
+    const int margin = Vb::TwipsToPixels(120);
+    for (QFrame *p : all) {
+        for (QWidget *w : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            w->resize(width, qMax(w->height(), w->sizeHint().height()));
+        p->resize(width + 2 * margin, p->height());
+    }
+    // The sub-panels open beside the panel of their category.
+    const int besides = m_panels.at(0)->geometry().right() + Vb::TwipsToPixels(105);
+    for (QFrame *p : std::as_const(m_subPanels))
+        p->move(besides, p->y());
+}
+
 void frmReportBrowser::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Form_Activate();
+    // A font that reaches the browser after it was made (as on a screen whose font is settled
+    // late) widens the panels again, once the buttons have it too.
+    if (event->type() == QEvent::FontChange)
+        QMetaObject::invokeMethod(this, &frmReportBrowser::fitPanels, Qt::QueuedConnection);
     QWidget::changeEvent(event);
 }
 

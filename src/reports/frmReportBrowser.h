@@ -59,6 +59,8 @@ private:
         QFrame *panel, const char *name, const QString &caption, int row, const QVariantMap &properties);
     void asksDailyReport(
         QFrame *panel, const char *name, const QString &caption, int row, const QString &kind);
+    // The panels and their buttons as wide as their captions need at the font in use.
+    void fitPanels();
     void HideAllPanels();
     void HideSubPanels();
     void toggleSubPanel(QFrame *subPanel);

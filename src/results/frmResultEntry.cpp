@@ -13,6 +13,7 @@
 #include "Pickers.h"
 #include "ProgramEvents.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "ResultEditor.h"
@@ -204,6 +205,13 @@ void frmResultEntry::buildHeader(QVBoxLayout *layout)
     headerBox(5, 0, "Reason for Imaging Requests :", "txtReason");
     headerBox(5, 1, "Surgical History :", "txtSurgical");
     headerBox(5, 2, "Admitting Diagnosis :", "txtAdmDiagnosis");
+    // A referring doctor's whole name, the usual surgical history, the verification's date and
+    // time and a short diagnosis read whole.
+    const std::pair<const char *, const char *> samples[]
+        = { { "txtRefPhysician", "Juan Dela Cruz Santos" }, { "txtSurgical", "No Surgical History." },
+              { "txtDateVerified", "00/00/0000 00:00 AM" }, { "txtAdmDiagnosis", "Rule out pneumonia" } };
+    for (const auto &[name, sample] : samples)
+        Ui::holdsValue(m_boxes.value(QLatin1String(name)), QLatin1String(sample));
     m_resultForm = new QLabel(header);
     m_resultForm->setObjectName(QStringLiteral("lblResultForm"));
     m_resultForm->hide();

@@ -11,6 +11,7 @@
 #include "LoginDialog.h"
 #include "ReadableValues.h"
 #include "SqlConnection.h"
+#include "UserRights.h"
 #include "frmAccess.h"
 #include "frmBackLog.h"
 #include "frmColorScheme.h"
@@ -46,6 +47,7 @@
 #include <QTableView>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace RoadFixture;
@@ -155,11 +157,43 @@ QString cutValue(QTableView *grid, int column)
     return {};
 }
 
-// A text the window keeps from its form, its control never given one of its own ("Label1").
+// The lists that widen their window rather than cut their last column at the list's edge: the pick
+// lists and the discharge notices.
+const QStringList ColumnsInSight { QStringLiteral("frmPatientListOPD"), QStringLiteral("frmListPrevPatients"),
+    QStringLiteral("frmDischargeNotice") };
+
+// The first value (a date, a number, a code, a name) of the list's last shown column that the
+// list's right edge cuts while the screen has room for the window to show it whole; empty when
+// none.
+QString cutAtEdge(QWidget *w, const QWidget *window)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(w);
+    auto *table = qobject_cast<QTableView *>(w);
+    auto *tree = qobject_cast<QTreeView *>(w);
+    QHeaderView *header = table ? table->horizontalHeader() : (tree ? tree->header() : nullptr);
+    if (!header || header->isHidden() || !view->model())
+        return {};
+    const int last = header->logicalIndexAt(view->viewport()->width() - 1);
+    if (last < 0)
+        return {};
+    const int shown = view->viewport()->width() - header->sectionViewportPosition(last);
+    const int overflow = header->sectionSize(last) - shown;
+    if (overflow <= 0 || window->width() + overflow > SmallScreen.width())
+        return {};
+    for (int r = 0; r < qMin(view->model()->rowCount(), 100); ++r) {
+        const QModelIndex index = view->model()->index(r, last);
+        if (Ui::readableWidth(view, index) > shown)
+            return index.data().toString();
+    }
+    return {};
+}
+
+// A text the window keeps from its form, its control never given one of its own ("Label1", the
+// number "99999" that stands for a value).
 bool fromTheForm(const QString &text)
 {
     static const QRegularExpression left(QStringLiteral(
-        R"(^(Label|Text|Command|Frame|Check|Option|Combo|List|Picture|Image|RichTextBox|Form)\d+$)"));
+        R"(^((Label|Text|Command|Frame|Check|Option|Combo|List|Picture|Image|RichTextBox|Form)\d+|99999)$)"));
     return left.match(text.trimmed()).hasMatch();
 }
 
@@ -355,6 +389,10 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
         if (auto *tree = qobject_cast<QTreeWidget *>(w); tree && !tree->isHeaderHidden()
             && tree->columnCount() == 1 && tree->headerItem()->text(0) == QLatin1String("1"))
             found.append(name(w) + QStringLiteral(" is headed \"1\" without columns"));
+        if (const QString cut
+            = ColumnsInSight.contains(window->objectName()) ? cutAtEdge(w, window) : QString();
+            !cut.isEmpty())
+            found.append(name(w) + QStringLiteral(" cuts at its edge the value ") + cut);
         if (auto *grid = qobject_cast<QTableView *>(w); grid && grid->model()) {
             if (grid->horizontalHeader()->isHidden())
                 found.append(name(w) + QStringLiteral(" has no headings"));
@@ -386,9 +424,19 @@ bool logInOnDemoDay(TestDb &db)
     Clock::setFixed(QDateTime(db.open().serverNow().date(), QTime(10, 0)));
     if (!logIn(db, QStringLiteral("ADMIN01")))
         return false;
+    // With the user's rights, so that what the user may open (the report browser's panels) opens.
+    ModFunc::ApplyUserRights(nullptr);
     G().gCodeSearch = std::make_unique<CodeSearch>();
     G().gCodeSearch->setConnection(&db.connection());
     return true;
+}
+
+// The owner the windows open over, smaller than they are, shown on the screen.
+bool showOwner(QWidget &owner)
+{
+    owner.setGeometry(60, 50, 500, 400);
+    owner.show();
+    return QTest::qWaitForWindowExposed(&owner);
 }
 
 template <class W> std::unique_ptr<QDialog> loaded(QWidget *owner)
@@ -422,8 +470,10 @@ private slots:
     void windowsFitAndShowEverything();
     void everyRegisteredWindowFitsAndShowsEverything_data();
     void everyRegisteredWindowFitsAndShowsEverything();
-    void emailPanelKeepsGridAndButtons_data();
-    void emailPanelKeepsGridAndButtons();
+    void panelKeepsGridAndButtons_data();
+    void panelKeepsGridAndButtons();
+    void headerValuesReadWhole_data();
+    void headerValuesReadWhole();
     void mainWindowFitsAndShowsEverything_data();
     void mainWindowFitsAndShowsEverything();
     void focusIsMarked();
@@ -434,11 +484,11 @@ void TestWindowLayout::windowsFitAndShowEverything_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("placesItself");
     QTest::addColumn<bool>("largeFont");
-    for (const char *name :
-        { "frmUserRights", "frmUserRights searched", "frmUserLogs", "frmUserLogs printing", "frmProgSettings",
-            "frmAccess", "frmDeletePassword", "frmFingerPrintScan", "frmColorScheme", "frmStandBy",
-            "frmBackLog", "frmSetup", "frmSetup modality picked", "frmListPrevPatients", "frmRequestFile",
-            "frmRequestMaster", "frmResultsFile", "frmHelp", "LoginDialog", "frmRegFingerPrint" }) {
+    for (const char *name : { "frmUserRights", "frmUserRights searched", "frmUserLogs",
+             "frmUserLogs printing", "frmProgSettings", "frmAccess", "frmDeletePassword",
+             "frmFingerPrintScan", "frmColorScheme", "frmStandBy", "frmBackLog", "frmSetup",
+             "frmSetup modality picked", "frmListPrevPatients", "frmListPrevPatients found", "frmRequestFile",
+             "frmRequestMaster", "frmResultsFile", "frmHelp", "LoginDialog", "frmRegFingerPrint" }) {
         const QString window = QString::fromLatin1(name);
         atEachFont(window,
             [&](QTestData &row) -> QTestData & { return row << window << (window == u"frmRegFingerPrint"); });
@@ -456,9 +506,7 @@ void TestWindowLayout::windowsFitAndShowEverything()
     TestDb db;
     QVERIFY(logIn(db, QStringLiteral("ADMIN01")));
     QWidget owner;
-    owner.setGeometry(60, 50, 500, 400);
-    owner.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QVERIFY(showOwner(owner));
 
     std::unique_ptr<QDialog> w;
     const QString kind = window.section(QLatin1Char(' '), 0, 0);
@@ -486,9 +534,16 @@ void TestWindowLayout::windowsFitAndShowEverything()
         auto setup = std::make_unique<frmSetup>(&owner);
         setup->Form_Load();
         w = std::move(setup);
-    } else if (kind == u"frmListPrevPatients")
-        w = loaded<frmListPrevPatients>(&owner);
-    else if (kind == u"frmRequestFile")
+    } else if (kind == u"frmListPrevPatients") {
+        auto list = std::make_unique<frmListPrevPatients>(&owner);
+        // The department's earlier in-patients, as the in-patient window lists them.
+        if (window.endsWith(u"found")) {
+            HospitalDb::loadDemoDay(db.open());
+            list->Patient_Type = QStringLiteral("I");
+        }
+        list->Form_Load();
+        w = std::move(list);
+    } else if (kind == u"frmRequestFile")
         w = loaded<frmRequestFile>(&owner);
     else if (kind == u"frmRequestMaster")
         w = loaded<frmRequestMaster>(&owner);
@@ -615,9 +670,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
     QVERIFY(logInOnDemoDay(db));
     const Windows::Properties handOver = WindowGallery::demoHandOver(window, db.connection());
     QWidget owner;
-    owner.setGeometry(60, 50, 500, 400);
-    owner.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QVERIFY(showOwner(owner));
 
     QStringList found;
     QSize natural;
@@ -678,67 +731,133 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
     QVERIFY(owner.screen()->availableGeometry().contains(placed.topLeft()));
 }
 
-void TestWindowLayout::emailPanelKeepsGridAndButtons_data()
+void TestWindowLayout::panelKeepsGridAndButtons_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char *name : { "frmOutPatient", "frmInPatient", "frmAssess" })
-        QTest::newRow(name) << QString::fromLatin1(name);
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("panel");
+    // What closes the panel: its own button, or the button that opened it pressed again.
+    QTest::addColumn<QString>("closer");
+    QTest::addColumn<bool>("largeFont");
+    for (const char *name : { "frmOutPatient", "frmInPatient", "frmAssess" }) {
+        atEachFont(QStringLiteral("%1 e-mail").arg(QLatin1String(name)), [&](QTestData &row) -> QTestData & {
+            return row << QString::fromLatin1(name) << QStringLiteral("cmdEmailDetails")
+                       << QStringLiteral("fraEmail") << QStringLiteral("cmdCancelOK");
+        });
+    }
+    for (const char *name : { "frmOutPatient", "frmInPatient" }) {
+        atEachFont(
+            QStringLiteral("%1 supplies").arg(QLatin1String(name)), [&](QTestData &row) -> QTestData & {
+                return row << QString::fromLatin1(name) << QStringLiteral("cmdSupplies")
+                           << QStringLiteral("fraSupplies") << QStringLiteral("cmdSupplies");
+            });
+    }
 }
 
-// The e-mail panel of a request window opens over the window: the exam grid keeps its rows, and
-// Save, Save and Print and Close stay on the smallest screen while it shows and after it closed.
-void TestWindowLayout::emailPanelKeepsGridAndButtons()
+// A panel of a request window (the e-mail details, the supplies) opens over the window: the exam
+// grid keeps its rows, and Save, Save and Print and Close stay on the smallest screen while it
+// shows and after it closed.
+void TestWindowLayout::panelKeepsGridAndButtons()
 {
     QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(QString, panel);
+    QFETCH(QString, closer);
+    QFETCH(bool, largeFont);
+    const ApplicationFont font(largeFont);
     TestDb db;
     QVERIFY(logInOnDemoDay(db));
     // Where the installation e-mails results, with the in-patient window's own switch for the button.
     G().gEmailResults = true;
     G().gEmailDetailsButton = true;
     QWidget owner;
-    owner.setGeometry(60, 50, 500, 400);
-    owner.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QVERIFY(showOwner(owner));
 
     QStringList found;
-    const auto buttonsReachable = [&found](QWidget *d, const QWidget *panel, const QString &when) {
+    const auto buttonsReachable = [&found](QWidget *d, const QWidget *part, const QString &when) {
         for (const char *name : { "cmdSave", "cmdPrint", "cmdClose" }) {
-            const auto *button = d->findChild<QAbstractButton *>(QLatin1String(name));
-            const QRect at(button->mapTo(d, QPoint()), button->size());
-            if (!button->isVisible() || at.bottom() >= SmallScreen.height()
-                || (panel->isVisible() && at.intersects(panel->geometry())))
+            const auto *b = d->findChild<QAbstractButton *>(QLatin1String(name));
+            const QRect at(b->mapTo(d, QPoint()), b->size());
+            if (!b->isVisible() || at.bottom() >= SmallScreen.height()
+                || (part->isVisible() && at.intersects(part->geometry())))
                 found << QStringLiteral("%1 out of reach %2").arg(QLatin1String(name), when);
         }
     };
     const bool shown = WindowGallery::open(
         window, WindowGallery::demoHandOver(window, db.connection()), &owner, [&](QWidget *d) {
             const QAbstractItemView *grid = d->findChild<QAbstractItemView *>(QStringLiteral("grdTable"));
-            auto *details = d->findChild<QAbstractButton *>(QStringLiteral("cmdEmailDetails"));
-            QWidget *panel = d->findChild<QWidget *>(QStringLiteral("fraEmail"));
+            auto *opener = d->findChild<QAbstractButton *>(button);
+            QWidget *part = d->findChild<QWidget *>(panel);
             const int rows = grid->viewport()->height();
             const QSize size = d->size();
-            details->click();
+            opener->click();
             QCoreApplication::processEvents();
-            keepPicture(d, window + QStringLiteral(" e-mail"));
-            if (!panel->isVisible() || !panel->isAncestorOf(QApplication::focusWidget()))
+            keepPicture(d, QStringLiteral("%1 %2").arg(window, panel));
+            if (!part->isVisible())
+                found << QStringLiteral("the panel did not open");
+            // The e-mail panel takes the focus to its first address.
+            if (panel == u"fraEmail" && !part->isAncestorOf(QApplication::focusWidget()))
                 found << QStringLiteral("the panel did not open with the focus in it");
             if (grid->viewport()->height() != rows)
                 found << QStringLiteral("the grid went from %1 to %2 pixels")
                              .arg(rows)
                              .arg(grid->viewport()->height());
-            if (!d->rect().contains(panel->geometry()))
+            if (!d->rect().contains(part->geometry()))
                 found << QStringLiteral("the panel lies outside the window");
             if (d->size() != size)
                 found << QStringLiteral("the window grew with the panel");
-            buttonsReachable(d, panel, QStringLiteral("with the panel"));
-            panel->findChild<QAbstractButton *>(QStringLiteral("cmdCancelOK"))->click();
+            buttonsReachable(d, part, QStringLiteral("with the panel"));
+            d->findChild<QAbstractButton *>(closer)->click();
             QCoreApplication::processEvents();
-            if (panel->isVisible() || d->size() != size)
+            if (part->isVisible() || d->size() != size)
                 found << QStringLiteral("the window kept the panel's size");
-            buttonsReachable(d, panel, QStringLiteral("after the panel"));
+            buttonsReachable(d, part, QStringLiteral("after the panel"));
         });
     QVERIFY(shown);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+}
+
+void TestWindowLayout::headerValuesReadWhole_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("largeFont");
+    const std::pair<const char *, const char *> boxes[]
+        = { { "frmReceivableEntry", "txtTown" }, { "frmReceivableEntry", "txtDoctor" },
+              { "frmInPatient", "txtAccountName" }, { "frmInPatient", "txtTown" },
+              { "frmResultEntry", "txtRefPhysician" }, { "frmResultEntry", "txtSurgical" } };
+    for (const auto &[window, box] : boxes) {
+        atEachFont(QStringLiteral("%1 %2").arg(QLatin1String(window), QLatin1String(box)),
+            [&](QTestData &row) -> QTestData & {
+                return row << QString::fromLatin1(window) << QString::fromLatin1(box);
+            });
+    }
+}
+
+// The header of a record's window shows its longer values whole: a town with its province, an
+// account with its company, a doctor's name, a history. Such a value has words, so the general
+// measure, which asks it of codes, numbers and dates only, leaves it be.
+void TestWindowLayout::headerValuesReadWhole()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(bool, largeFont);
+    const ApplicationFont font(largeFont);
+    TestDb db;
+    QVERIFY(logInOnDemoDay(db));
+    QWidget owner;
+    QVERIFY(showOwner(owner));
+    QString shown;
+    bool fits = false;
+    const bool opened = WindowGallery::open(
+        window, WindowGallery::demoHandOver(window, db.connection()), &owner, [&](QWidget *d) {
+            const auto *value = d->findChild<QLineEdit *>(box);
+            shown = value->text();
+            fits = valueFits(value);
+        });
+    QVERIFY(opened);
+    QVERIFY2(!shown.trimmed().isEmpty(), "the window shows no record");
+    QVERIFY2(fits, qPrintable(shown));
 }
 
 void TestWindowLayout::mainWindowFitsAndShowsEverything_data()

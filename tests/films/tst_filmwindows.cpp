@@ -288,8 +288,14 @@ void TestFilmWindows::spoiledCountsAreRecorded()
 void TestFilmWindows::inventoryRecordsUsedAndSpoiled()
 {
     const QString req = request(1);
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET RefNum = 'XR0417X' WHERE RequestNum = ?"),
+        { req });
     const Windows::Outcome out = open<frmFilmInventory>(
         QStringLiteral("frmFilmInventory"), req, [](frmFilmInventory &w) {
+            // The request's reference number, not the form's "99999".
+            QCOMPARE(
+                w.findChild<QLabel *>(QStringLiteral("lblChargeSlip"))->text(), QStringLiteral("XR0417X"));
             QTableWidget *t = w.grid()->grdTable();
             QCOMPARE(t->horizontalHeaderItem(2)->text(), QStringLiteral("Used"));
             QCOMPARE(t->horizontalHeaderItem(3)->text(), QStringLiteral("Spoiled"));
