@@ -77,6 +77,7 @@ private slots:
     void aLostConnectionIsToldInTheWordsOfWhatMetIt();
     void aMissingDatabaseIsRefusedAtEveryLogIn_data();
     void aMissingDatabaseIsRefusedAtEveryLogIn();
+    void aDatabaseWithoutTablesIsRefused();
 
 private:
     static void start(TestDb &db, frmMain &main, const QString &user);
@@ -710,6 +711,31 @@ void TestMainSession::aMissingDatabaseIsRefusedAtEveryLogIn()
         QCOMPARE(folder.entryList(QDir::Files), QStringList());
     else
         QVERIFY(!QFile::exists(folder.filePath(removed)));
+}
+
+// A folder or a server database that holds none of the hospital's tables (made by hand, not by
+// the creation tool) is refused at log-in in words that say how to create them.
+void TestMainSession::aDatabaseWithoutTablesIsRefused()
+{
+    TestDb db(TestDb::Bare);
+    frmMain main;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"));
+    main.Form_Load();
+
+    QVERIFY(main.ended());
+    const QStringList tool = db.toolArguments();
+    const QString folder = QDir::toNativeSeparators(QDir(db.folder()).absolutePath());
+    QCOMPARE(db.messageTexts(),
+        QStringList { TestDb::engine() == SqlConnection::Engine::PostgreSQL
+                ? QStringLiteral("The server database %1 holds no hospital database. Create its schemas with "
+                                 "hospitaldb-create --server %1 --user %2.")
+                      .arg(tool.at(1), tool.at(3))
+                : QStringLiteral(
+                    "No database was found in the folder %1. Create one there with hospitaldb-create "
+                    "%1, or point the program at the folder that holds the database (the environment "
+                    "variable RIS_DATABASE_FOLDER, or Folder in section [DATABASE] of the settings).")
+                      .arg(folder) });
 }
 
 QTEST_MAIN(TestMainSession)
