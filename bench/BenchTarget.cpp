@@ -68,7 +68,7 @@ SqlConnection BenchTarget::open() const
         return SqlConnection::openServer(*m_server);
     if (!QDir().mkpath(m_folder))
         throw RadError(QStringLiteral("Cannot create the database folder %1.").arg(m_folder));
-    return SqlConnection::openEmbedded(m_folder);
+    return SqlConnection::openEmbedded(m_folder, SqlConnection::Missing::Create);
 }
 
 void BenchTarget::pointProgramAt()

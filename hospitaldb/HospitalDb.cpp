@@ -27,7 +27,7 @@ QList<DemoUser> createEmbedded(const QString &folder, bool demo, const QString &
 {
     if (!SqlConnection::makePrivateFolder(folder))
         throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(folder));
-    return create(SqlConnection::openEmbedded(folder), demo, password, cost);
+    return create(SqlConnection::openEmbedded(folder, SqlConnection::Missing::Create), demo, password, cost);
 }
 
 QList<DemoUser> createOnServer(

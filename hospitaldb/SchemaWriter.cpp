@@ -149,17 +149,7 @@ void SchemaWriter::dropIndex(const QString &qualifiedName, const QString &column
 bool SchemaWriter::tableExists(const QString &qualifiedName) const
 {
     const QualifiedName n = split(qualifiedName);
-    if (m_c.engine() == SqlConnection::Engine::SQLite) {
-        return !m_c.query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
-                                         "AND lower(name) = lower(?)")
-                              .arg(n.database),
-                       { n.table })
-                    .isEmpty();
-    }
-    return !m_c.query(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                     "WHERE table_schema = lower(?) AND table_name = lower(?)"),
-                   { n.database, n.table })
-                .isEmpty();
+    return m_c.tableExists(n.database, n.table);
 }
 
 QString lettered(const QString &prefix, char first, char last, const QString &type)

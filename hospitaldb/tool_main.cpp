@@ -41,7 +41,8 @@ QString where(const Options &o)
 
 SqlConnection open(const Options &o)
 {
-    return o.server ? SqlConnection::openServer(*o.server) : SqlConnection::openEmbedded(o.folder);
+    return o.server ? SqlConnection::openServer(*o.server)
+                    : SqlConnection::openEmbedded(o.folder, SqlConnection::Missing::Create);
 }
 
 void printUsers(const QList<HospitalDb::DemoUser> &users, const Options &o)
@@ -97,7 +98,7 @@ int printSchema()
     const QTemporaryDir dir;
     if (!dir.isValid())
         throw RadError(QStringLiteral("Cannot create a temporary folder."));
-    const SqlConnection c = SqlConnection::openEmbedded(dir.path());
+    const SqlConnection c = SqlConnection::openEmbedded(dir.path(), SqlConnection::Missing::Create);
     HospitalDb::create(c, false);
     QTextStream(stdout) << HospitalDb::schemaSql(c);
     return 0;

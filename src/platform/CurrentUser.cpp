@@ -8,7 +8,6 @@
 #include "Ui.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <optional>
 
@@ -97,6 +96,21 @@ QString serverPassword(const SqlConnection::ServerSettings &settings, const QStr
             QStringLiteral("The environment variable %1 that holds the database password is not set.")
                 .arg(settings.passwordVariable));
     return password;
+}
+
+// A database whose files or schemas are there but hold no tables (made by hand, or by a program
+// that created what it did not find) is told as the missing database it is.
+void refuseWithoutAccounts(const SqlConnection &connection, const DatabaseLocation &location)
+{
+    if (connection.tableExists(QStringLiteral("PASSWORD"), QStringLiteral("tbUserAccount")))
+        return;
+    if (location.server)
+        throw DbError(QStringLiteral("The server database %1 holds no hospital database. Create its schemas "
+                                     "with hospitaldb-create --server %1 --user %2.")
+                          .arg(location.settings.address(), location.settings.user));
+    throw DbError(QStringLiteral("The folder %1 holds no hospital database. Create one there with "
+                                 "hospitaldb-create %1.")
+                      .arg(QDir::toNativeSeparators(QDir(location.folder).absolutePath())));
 }
 
 // The statistics of tables that grew outside the program are gathered on a connection of the
@@ -203,14 +217,9 @@ bool CurrentUser::openConnection(const QString &typedPassword, QString *error)
             settings.password = serverPassword(settings, typedPassword);
             m_connection = SqlConnection::openServer(settings);
         } else {
-            // Opening attaches (and so creates) the database files: look for them first.
-            const QString marker = QDir(m_location.folder).filePath(QStringLiteral("RADIOLOGY.sqlite"));
-            if (m_location.folder.isEmpty() || !QFileInfo(marker).isFile()) {
-                *error = QStringLiteral("The database was not found in %1.").arg(m_location.folder);
-                return false;
-            }
             m_connection = SqlConnection::openEmbedded(m_location.folder);
         }
+        refuseWithoutAccounts(m_connection, m_location);
     } catch (const RadError &e) {
         m_connection.Close();
         *error = e.description();

@@ -13,11 +13,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
 #include <QTimeZone>
+#include <QUrl>
 
 namespace {
 
@@ -62,7 +64,7 @@ QString newConnectionName()
     return QStringLiteral("ris-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
-[[noreturn]] void failClosed(const QString &sql);
+[[noreturn]] void failClosed(const QString &sql, bool saving = false);
 
 // The server's states of a connection it ended: a connection failure (class 08), or a shutdown or
 // an administrator's termination (57P01 to 57P03).
@@ -94,10 +96,14 @@ public:
     using DbError::DbError;
 };
 
-[[noreturn]] void failClosed(const QString &sql)
+// A save is told that it wrote nothing; a read (a search, a list, a report) that nothing was read.
+[[noreturn]] void failClosed(const QString &sql, bool saving)
 {
-    throw ConnectionLost(QStringLiteral("The connection to the database was lost, and the unfinished save "
-                                        "wrote nothing. Log Off and log in again to reconnect."),
+    throw ConnectionLost(saving
+            ? QStringLiteral("The connection to the database was lost, and the unfinished "
+                             "save wrote nothing. Log Off and log in again to reconnect.")
+            : QStringLiteral("The connection to the database was lost, and nothing was "
+                             "read. Log Off and log in again to reconnect."),
         sql);
 }
 
@@ -112,18 +118,18 @@ public:
 }
 
 // Called while a statement's failure is handled: one that ended because the connection did says
-// so, and leaves the connection closed, so that every statement after it says the same; any other
-// goes on as it was thrown.
-[[noreturn]] void rethrowUnlessLost(QSqlDatabase db, const QString &sql)
+// so, in the words of a save or of a read, and leaves the connection closed, so that every
+// statement after it says the same; any other goes on as it was thrown.
+[[noreturn]] void rethrowUnlessLost(QSqlDatabase db, const QString &sql, bool saving)
 {
     try {
         throw;
     } catch (const ConnectionLost &) {
         db.close();
-        throw;
+        failClosed(sql, saving);
     } catch (const DbError &) {
         if (!db.isOpen())
-            failClosed(sql);
+            failClosed(sql, saving);
         throw;
     }
 }
@@ -448,37 +454,76 @@ void cacheSearchedPages(const SqlConnection &c, const QString &database)
     c.query(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(database).arg(CacheKiB));
 }
 
+QString databaseFile(const QString &folder, const QString &database)
+{
+    return QDir(folder).filePath(database + QStringLiteral(".sqlite"));
+}
+
+// An embedded database is opened only whole: a file made empty in place of a missing one would
+// be taken for a database without rows.
+void refuseIncomplete(const QString &folder)
+{
+    QStringList missing;
+    for (const QString &name : SqlConnection::databaseNames()) {
+        if (!QFileInfo(databaseFile(folder, name)).isFile())
+            missing.append(QFileInfo(databaseFile(folder, name)).fileName());
+    }
+    const QString shown = QDir::toNativeSeparators(QDir(folder).absolutePath());
+    if (missing.size() == SqlConnection::databaseNames().size())
+        throw DbError(
+            QStringLiteral("No database was found in the folder %1. Create one there with "
+                           "hospitaldb-create %1, or point the program at the folder that holds the "
+                           "database (the environment variable RIS_DATABASE_FOLDER, or Folder in "
+                           "section [DATABASE] of the settings).")
+                .arg(shown));
+    if (!missing.isEmpty())
+        throw DbError(
+            QStringLiteral("The database in the folder %1 is incomplete: %2 missing. Put back the "
+                           "missing files from a copy of the database; hospitaldb-create makes a new, "
+                           "empty database in an empty folder.")
+                .arg(shown,
+                    missing.join(QStringLiteral(", "))
+                        + (missing.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are"))));
+}
+
 } // namespace
 
-SqlConnection SqlConnection::openEmbedded(const QString &folder)
+SqlConnection SqlConnection::openEmbedded(const QString &folder, Missing missing)
 {
     // SQLite's temporary b-trees of each statement are such memory.
     FreedMemory::keep();
+    const bool create = missing == Missing::Create;
+    // The files hold patients and password hashes: the folder and the files that opening
+    // creates are the owner's only (SQLite gives its journals the permissions of their database).
+    if (create && !makePrivateFolder(folder))
+        throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(folder));
+    if (!create)
+        refuseIncomplete(folder);
     SqlConnection c;
     c.m_engine = Engine::SQLite;
     c.m_name = newConnectionName();
     c.m_serverName = QStringLiteral("(local) ") + QDir(folder).absolutePath();
-    // The files hold patients and password hashes: the folder and the files that opening
-    // creates are the owner's only (SQLite gives its journals the permissions of their database).
-    if (!makePrivateFolder(folder))
-        throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(folder));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.m_name);
     db.setDatabaseName(QStringLiteral(":memory:"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    // Files are attached by their URIs, so that a file gone since it was looked for is not made.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(BusyTimeoutMs));
     c.open();
     // A save's procedures each run as a nested level, and each level keeps the pages it changes
     // for its rollback: in memory, not in a temporary file written page by page.
     c.query(QStringLiteral("PRAGMA temp_store = MEMORY"));
     for (const QString &name : databaseNames()) {
-        const QString file = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
+        const QString file = databaseFile(folder, name);
         QFile created(file);
-        if (!created.exists()
+        if (create && !created.exists()
             && !created.open(
                 QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
             && !created.exists())
             throw DbError(QStringLiteral("Cannot create the database file %1.").arg(file));
         created.close();
-        c.execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, { file });
+        const QString uri
+            = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
+            + QStringLiteral("?mode=rw");
+        c.execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, { uri });
         useWriteAheadLog(c, name);
         cacheSearchedPages(c, name);
     }
@@ -551,6 +596,8 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_depth = std::exchange(other.m_depth, 0);
         m_mustRetry = std::exchange(other.m_mustRetry, false);
         m_failed = std::exchange(other.m_failed, false);
+        m_outermostWrites = std::exchange(other.m_outermostWrites, false);
+        m_saving = std::exchange(other.m_saving, false);
         m_failedQueries = std::exchange(other.m_failedQueries, {});
         m_spellings = std::exchange(other.m_spellings, std::nullopt);
         m_prepared = std::exchange(other.m_prepared, {});
@@ -623,13 +670,18 @@ QString SqlConnection::forEngine(const QString &sql) const
 void SqlConnection::control(const QString &sql) const
 {
     if (!isOpen())
-        failClosed(sql);
+        failClosed(sql, saving());
     QSqlQuery q(database());
     try {
         run(q, sql, {});
     } catch (const DbError &) {
-        rethrowUnlessLost(database(), sql);
+        rethrowUnlessLost(database(), sql, saving());
     }
+}
+
+bool SqlConnection::saving() const
+{
+    return (m_depth > 0 && m_outermostWrites) || m_saving;
 }
 
 // Runs `text` with its values on `q`. On the server a statement with values is prepared once
@@ -669,10 +721,11 @@ void SqlConnection::executed(
 // whole transaction to run again. No savepoint is set around it: a caller that goes on past a
 // failure runs that part as a nested transaction.
 template <typename Read>
-auto SqlConnection::statement(const QString &sql, const QVariantList &binds, Read read, Plan plan) const
+auto SqlConnection::statement(
+    const QString &sql, const QVariantList &binds, Read read, Plan plan, bool writes) const
 {
     if (!isOpen())
-        failClosed(sql);
+        failClosed(sql, writes || saving());
     refuseNul(binds, sql);
     const bool server = m_engine == Engine::PostgreSQL;
     if (m_depth > 0 && server && m_mustRetry)
@@ -699,7 +752,7 @@ auto SqlConnection::statement(const QString &sql, const QVariantList &binds, Rea
             if (server && q)
                 m_failedQueries.push_back(q);
         }
-        rethrowUnlessLost(database(), sql);
+        rethrowUnlessLost(database(), sql, writes || saving());
     }
 }
 
@@ -742,7 +795,8 @@ Rows SqlConnection::query(const QString &sql, const QVariantList &binds, Plan pl
 
 int SqlConnection::execute(const QString &sql, const QVariantList &binds) const
 {
-    return statement(sql, binds, [](QSqlQuery &q, const QString &) { return q.numRowsAffected(); });
+    return statement(
+        sql, binds, [](QSqlQuery &q, const QString &) { return q.numRowsAffected(); }, Plan::Kept, true);
 }
 
 QVariant SqlConnection::scalar(const QString &sql, const QVariantList &binds) const
@@ -759,7 +813,9 @@ Rows SqlConnection::callProc(const QString &name, const QStringList &args) const
 {
     Rows rows;
     const auto call = [&] { rows = ProcRegistry::call(*this, name, args); };
-    switch (ProcRegistry::access(name)) {
+    const ProcRegistry::Access access = ProcRegistry::access(name);
+    const QScopedValueRollback saving(m_saving, m_saving || access != ProcRegistry::Access::ReadOnly);
+    switch (access) {
     case ProcRegistry::Access::ReadOnly:
         // No write lock, no serializable isolation: on the server each statement of a read sees
         // what is committed when it starts, as at read committed, with nothing to open or end.
@@ -853,6 +909,7 @@ void SqlConnection::beginReadOnly() const
     try {
         if (m_depth == 0) {
             // One snapshot for every statement of the level, and no lock that blocks a writer.
+            m_outermostWrites = false;
             control(m_engine == Engine::SQLite
                     ? QStringLiteral("BEGIN")
                     : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
@@ -880,6 +937,9 @@ void SqlConnection::beginReadOnly() const
 
 void SqlConnection::beginTransaction() const
 {
+    const QScopedValueRollback saving(m_saving, true);
+    if (m_depth == 0)
+        m_outermostWrites = true;
     if (m_depth == 0 && m_engine == Engine::SQLite && m_pollWriteLock) {
         // Run again when it loses: ask for the write lock once instead of sleeping in SQLite's
         // growing steps, which lets a waiter sleep long after the lock is free.
@@ -1102,6 +1162,23 @@ void SqlConnection::spell(QStringList &columns, const QString &sql) const
         }
         column = declared.isEmpty() ? names->words.value(column, column) : declared;
     }
+}
+
+bool SqlConnection::tableExists(const QString &database, const QString &table) const
+{
+    if (!databaseNames().contains(database, Qt::CaseInsensitive))
+        throw DbError(QStringLiteral("Invalid database name '%1'.").arg(database));
+    if (m_engine == Engine::SQLite) {
+        return !query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                                     "AND lower(name) = lower(?)")
+                          .arg(database),
+            { table })
+                    .isEmpty();
+    }
+    return !query(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                 "WHERE table_schema = lower(?) AND table_name = lower(?)"),
+        { database, table })
+                .isEmpty();
 }
 
 bool SqlConnection::isPlainIdentifier(const QString &name)

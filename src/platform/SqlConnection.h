@@ -63,10 +63,15 @@ public:
 
     static const QStringList &databaseNames(); // RADIOLOGY, PATIENT_DATA, ... (nine)
 
-    // Opens the embedded database kept as one file per hospital database in `folder`, creating
-    // the folder and the files that are missing for the owner only. Throws DbError when it
-    // cannot be opened.
-    static SqlConnection openEmbedded(const QString &folder);
+    // What opening the embedded database does with a folder or a file that is not there.
+    enum class Missing {
+        Refuse, // the database must exist whole: opening never makes a file
+        Create, // the folder and the files are made, for the owner only (the creation tool)
+    };
+    // Opens the embedded database kept as one file per hospital database in `folder`. Throws
+    // DbError when it cannot be opened; with Missing::Refuse, a folder without all nine files is
+    // refused in words that name the folder and how to create a database there.
+    static SqlConnection openEmbedded(const QString &folder, Missing missing = Missing::Refuse);
     // Creates `folder` (and its missing parents) readable by its owner only, unless it exists.
     // False when it could not be made.
     static bool makePrivateFolder(const QString &folder);
@@ -164,6 +169,9 @@ public:
     // Drops what this connection learnt of the spellings (after the schema changed).
     void forgetColumnSpellings() const;
 
+    // Whether hospital database `database` holds table `table` (names as written, in any case).
+    bool tableExists(const QString &database, const QString &table) const;
+
     // True when `name` is a plain identifier (letters, digits, underscore, starting with a
     // letter): the only table names read from data that may go into SQL text.
     static bool isPlainIdentifier(const QString &name);
@@ -172,7 +180,9 @@ private:
     void open();
     QString forEngine(const QString &sql) const;
     template <typename Read>
-    auto statement(const QString &sql, const QVariantList &binds, Read read, Plan plan = Plan::Kept) const;
+    auto statement(const QString &sql, const QVariantList &binds, Read read, Plan plan = Plan::Kept,
+        bool writes = false) const;
+    bool saving() const;
     void executed(
         const QString &text, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const;
     Rows fetch(QSqlQuery &q, const QString &text, const QString &sql) const;
@@ -192,6 +202,10 @@ private:
     mutable int m_depth = 0;
     mutable bool m_mustRetry = false; // the server ended the transaction in a lost race
     mutable bool m_failed = false; // a statement of the transaction failed: only a rollback goes on
+    // What a lost connection ends: a save (a transaction that writes, or a procedure that writes
+    // outside one, while it runs) or a read.
+    mutable bool m_outermostWrites = false;
+    mutable bool m_saving = false;
     // PostgreSQL: statements that failed inside the transaction, kept until its rollback (the
     // driver cannot free a prepared statement in a transaction that the server has ended).
     mutable std::vector<std::shared_ptr<QSqlQuery>> m_failedQueries;

@@ -10,6 +10,7 @@
 #include "ReportPrinter.h"
 #include "ReportViewer.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "frmReport.h"
 
 namespace {
@@ -71,8 +72,9 @@ void preview(frmReport &window, const QString &caption, bool viewerOption)
     window.crvReport()->ViewReport();
 }
 
-// Opens and binds a template; a missing template or a failure only leaves gReportOpened False.
-bool openQuietly(
+// Opens and binds a template. A missing template or a failure (a template that cannot be read,
+// a database that cannot, a lost connection) is told, and leaves gReportOpened False.
+bool openTelling(
     const QString &templatePath, const QString &database, const QVariantList &parameters, bool headings)
 {
     gReportOpened = true;
@@ -81,7 +83,8 @@ bool openQuietly(
         try {
             openAndBind(file, database, parameters, headings);
             return true;
-        } catch (const RadError &) {
+        } catch (const RadError &e) {
+            UserAction::showError(e);
         }
     }
     gReportOpened = false;
@@ -94,7 +97,7 @@ namespace ModFunc {
 
 void OpenReport(const QString &templatePath, const QString &database, const QVariantList &parameters)
 {
-    openQuietly(templatePath, database, parameters, false);
+    openTelling(templatePath, database, parameters, false);
 }
 
 void PrepareSubreport(const QString &name, const QString &database, const QVariantList &parameters)
@@ -182,15 +185,16 @@ void OpenAndPrintReport(const QString &templatePath, const QString &database, co
 void OpenAndPreviewReport(const QString &database, const QString &templatePath, const QString &caption,
     bool viewerOption, const QVariantList &parameters)
 {
-    if (!openQuietly(templatePath, database, parameters, true))
+    if (!openTelling(templatePath, database, parameters, true))
         return;
     try {
         frmReport window;
         window.Form_Load();
         preview(window, caption, viewerOption);
         Ui::ShowModal(&window);
-    } catch (const RadError &) {
+    } catch (const RadError &e) {
         gReportOpened = false;
+        UserAction::showError(e);
     }
     gCurrentReport.reset();
 }

@@ -15,8 +15,8 @@ class QWidget;
 namespace ModFunc {
 
 // Opens the template as gCurrentReport with the values as given. A missing template is
-// reported ("<file> not exists. Please contact IT Department."); any other failure leaves
-// gReportOpened False without a message.
+// reported ("<file> not exists. Please contact IT Department."); any other failure is shown as
+// an error and leaves gReportOpened False.
 void OpenReport(const QString &templatePath, const QString &database, const QVariantList &parameters);
 
 // Fills a sub-report of gCurrentReport: the institution's name as its first heading, its
@@ -42,7 +42,7 @@ void ShowReportModeless(const QString &caption, bool viewerOption, QWidget *pare
 void OpenAndPrintReport(const QString &templatePath, const QString &database, const QVariantList &parameters);
 
 // Opens as OpenAndPrintReport does and shows the report in a new report window; then
-// releases it. Failures other than a missing template are silent.
+// releases it. Any failure is shown as an error.
 void OpenAndPreviewReport(const QString &database, const QString &templatePath, const QString &caption,
     bool viewerOption, const QVariantList &parameters);
 

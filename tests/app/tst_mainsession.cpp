@@ -1,5 +1,7 @@
 #include "TestDb.h"
 
+#include "../reports/ReportFixture.h"
+
 #include "ActivityLog.h"
 #include "AppWindows.h"
 #include "ClientUpdate.h"
@@ -13,8 +15,10 @@
 #include "Settings.h"
 #include "Windows.h"
 #include "frmBuildTAT.h"
+#include "frmDaily.h"
 #include "frmMain.h"
 #include "frmResultEntry.h"
+#include "frmPatientList.h"
 #include "frmStandBy.h"
 
 #include <QAction>
@@ -76,6 +80,10 @@ private slots:
     void everyWayOutRecordsTheLogOut();
     void leavingAsksAboutUnsavedWork_data();
     void leavingAsksAboutUnsavedWork();
+    void aLostConnectionIsToldInTheWordsOfWhatMetIt();
+    void aMissingDatabaseIsRefusedAtEveryLogIn_data();
+    void aMissingDatabaseIsRefusedAtEveryLogIn();
+    void aDatabaseWithoutTablesIsRefused();
 
 private:
     static void start(TestDb &db, frmMain &main, const QString &user);
@@ -727,6 +735,130 @@ void TestMainSession::leavingAsksAboutUnsavedWork()
     QCOMPARE(standBys, way == u"Exit Program" ? 2 : 0);
     QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
     delete entry.data();
+namespace {
+// Ends the session's connection from outside, as the server's administrator or a restart would;
+// the embedded engine's connection is closed under it.
+void endConnection(TestDb &db, SqlConnection &session)
+{
+    if (session.engine() == SqlConnection::Engine::PostgreSQL) {
+        const QVariant pid = session.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        QVERIFY(db.open()
+                    .scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000)"), { pid })
+                    .toBool());
+    } else {
+        session.Close();
+    }
+}
+} // namespace
+
+// A connection lost between two actions: a report and a search that meet it say that nothing
+// was read, a save that it wrote nothing.
+void TestMainSession::aLostConnectionIsToldInTheWordsOfWhatMetIt()
+{
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("ADMIN01"));
+    ReportFixture::installShipped(QStringLiteral("RadioFilm.rpt"));
+    ReportFixture::installShipped(QStringLiteral("shapes/Counts.rpt"));
+    frmDaily daily(&main);
+    daily.setDailyReportKind(QStringLiteral("24HOURS"));
+    daily.Form_Load();
+    frmPatientList patients(&main);
+    patients.Form_Load();
+    frmBuildTAT tat(&main);
+    QCOMPARE(db.messageTexts(), QStringList());
+    endConnection(db, G().gCurrentUser->SQLConnection());
+
+    daily.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    patients.findChild<QLineEdit *>(QStringLiteral("txtSearch"))->setText(QStringLiteral("SANTOS"));
+    patients.findChild<QPushButton *>(QStringLiteral("cmdSearch"))->click();
+    QCOMPARE(saveTargets(db, tat).data().at(0), (QVariantList { 0, 0 }));
+    const QString read = QStringLiteral("The connection to the database was lost, and nothing was read. Log "
+                                        "Off and log in again to reconnect.");
+    const QString save = QStringLiteral("The connection to the database was lost, and the unfinished save "
+                                        "wrote nothing. Log Off and log in again to reconnect.");
+    QCOMPARE(db.messageTexts(), (QStringList { read, read + QStringLiteral(" Patient Listing."), save }));
+}
+
+void TestMainSession::aMissingDatabaseIsRefusedAtEveryLogIn_data()
+{
+    QTest::addColumn<bool>("atStartUp");
+    QTest::addColumn<QString>("removed"); // one database's file; empty: every file
+
+    const QString all;
+    QTest::newRow("start-up, every file") << true << all;
+    QTest::newRow("start-up, one file") << true << QStringLiteral("PATIENT_DATA.sqlite");
+    QTest::newRow("Log Off, every file") << false << all;
+    QTest::newRow("Log Off, one file") << false << QStringLiteral("CARDIO.sqlite");
+}
+
+// The embedded database's files are gone (or one of them): the log-in says where it looked and
+// how to make a database there, and makes no file.
+void TestMainSession::aMissingDatabaseIsRefusedAtEveryLogIn()
+{
+    if (TestDb::engine() != SqlConnection::Engine::SQLite)
+        QSKIP("A server database has no files to remove.");
+    QFETCH(bool, atStartUp);
+    QFETCH(QString, removed);
+    TestDb db;
+    frmMain main;
+    if (!atStartUp)
+        start(db, main, QStringLiteral("ADMIN01"));
+    const QDir folder(db.folder());
+    for (const QString &file : folder.entryList(QDir::Files)) {
+        if (removed.isEmpty() || file.section(QLatin1Char('-'), 0, 0) == removed)
+            QVERIFY(QFile::remove(folder.filePath(file)));
+    }
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"));
+    if (atStartUp)
+        main.Form_Load();
+    else
+        main.cmdLogOff_Click();
+
+    QVERIFY(main.ended());
+    const QString shown = QDir::toNativeSeparators(folder.absolutePath());
+    const QString told = removed.isEmpty()
+        ? QStringLiteral(
+            "No database was found in the folder %1. Create one there with hospitaldb-create %1, "
+            "or point the program at the folder that holds the database (the environment "
+            "variable RIS_DATABASE_FOLDER, or Folder in section [DATABASE] of the settings).")
+              .arg(shown)
+        : QStringLiteral("The database in the folder %1 is incomplete: %2 is missing. Put back the missing "
+                         "files from a copy of the database; hospitaldb-create makes a new, empty database "
+                         "in an empty folder.")
+              .arg(shown, removed);
+    QVERIFY2(!db.messageTexts().isEmpty(), "nothing was said");
+    QCOMPARE(db.messageTexts().last(), told);
+    if (removed.isEmpty())
+        QCOMPARE(folder.entryList(QDir::Files), QStringList());
+    else
+        QVERIFY(!QFile::exists(folder.filePath(removed)));
+}
+
+// A folder or a server database that holds none of the hospital's tables (made by hand, not by
+// the creation tool) is refused at log-in in words that say how to create them.
+void TestMainSession::aDatabaseWithoutTablesIsRefused()
+{
+    TestDb db(TestDb::Bare);
+    frmMain main;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"));
+    main.Form_Load();
+
+    QVERIFY(main.ended());
+    const QStringList tool = db.toolArguments();
+    const QString folder = QDir::toNativeSeparators(QDir(db.folder()).absolutePath());
+    QCOMPARE(db.messageTexts(),
+        QStringList { TestDb::engine() == SqlConnection::Engine::PostgreSQL
+                ? QStringLiteral("The server database %1 holds no hospital database. Create its schemas with "
+                                 "hospitaldb-create --server %1 --user %2.")
+                      .arg(tool.at(1), tool.at(3))
+                : QStringLiteral(
+                    "No database was found in the folder %1. Create one there with hospitaldb-create "
+                    "%1, or point the program at the folder that holds the database (the environment "
+                    "variable RIS_DATABASE_FOLDER, or Folder in section [DATABASE] of the settings).")
+                      .arg(folder) });
 }
 
 QTEST_MAIN(TestMainSession)

@@ -320,7 +320,9 @@ QStringList TestDb::toolArguments() const
 
 SqlConnection TestDb::open() const
 {
-    return m_server ? SqlConnection::openServer(*m_server) : SqlConnection::openEmbedded(m_dir.path());
+    // A bare database is made by its first opening, as the creation tool makes one.
+    return m_server ? SqlConnection::openServer(*m_server)
+                    : SqlConnection::openEmbedded(m_dir.path(), SqlConnection::Missing::Create);
 }
 
 QString TestDb::onTwoWorkstations(const std::function<void(int, const SqlConnection &)> &work) const

@@ -403,7 +403,7 @@ void TestEngines::embeddedFilesAreTheOwnersOnly()
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("hospital/database"));
     {
-        const SqlConnection c = SqlConnection::openEmbedded(folder);
+        const SqlConnection c = SqlConnection::openEmbedded(folder, SqlConnection::Missing::Create);
         c.execute(QStringLiteral("CREATE TABLE PASSWORD.tbSecret (a TEXT)"));
         c.execute(QStringLiteral("INSERT INTO PASSWORD.tbSecret VALUES ('x')"));
     }

@@ -79,6 +79,7 @@ private slots:
 
     void logIn_data();
     void logIn();
+    void logInWithoutDatabase_data();
     void logInWithoutDatabase();
     void decoyCostsWhatAHashCosts();
     void datedHashIsMadeAgainAtLogIn_data();
@@ -104,7 +105,7 @@ private:
 void TestCurrentUser::initTestCase()
 {
     QVERIFY(m_db.isValid());
-    SqlConnection c = SqlConnection::openEmbedded(m_db.path());
+    SqlConnection c = SqlConnection::openEmbedded(m_db.path(), SqlConnection::Missing::Create);
     c.execute(QStringLiteral(
         "CREATE TABLE PASSWORD.tbUserAccount (EmployeeID TEXT PRIMARY KEY, PasswordHash TEXT, "
         "EmployeeName TEXT, Initial TEXT, SystemSettings TEXT, RightLetters TEXT, Active TEXT)"));
@@ -246,19 +247,50 @@ void TestCurrentUser::datedHashIsMadeAgainAtLogIn()
     QVERIFY(!Passwords::needsRehash(now));
 }
 
+void TestCurrentUser::logInWithoutDatabase_data()
+{
+    QTest::addColumn<QStringList>("files"); // the files the folder holds, each empty
+    QTest::addColumn<QString>("told"); // %1: the folder
+
+    QStringList nine;
+    for (const QString &name : SqlConnection::databaseNames())
+        nine.append(name + QStringLiteral(".sqlite"));
+    QTest::newRow("empty folder")
+        << QStringList()
+        << "No database was found in the folder %1. Create one there with "
+           "hospitaldb-create %1, or point the program at the folder that holds the "
+           "database (the environment variable RIS_DATABASE_FOLDER, or Folder in "
+           "section [DATABASE] of the settings).";
+    QTest::newRow("two files missing") << nine.mid(0, 7)
+                                       << "The database in the folder %1 is incomplete: INVENTORY.sqlite, "
+                                          "CARDIO.sqlite are missing. Put back "
+                                          "the missing files from a copy of the database; hospitaldb-create "
+                                          "makes a new, empty database in an "
+                                          "empty folder.";
+    QTest::newRow("nine empty files")
+        << nine << "The folder %1 holds no hospital database. Create one there with hospitaldb-create %1.";
+}
+
+// A folder without the whole database is refused in words that say where the program looked and
+// how to make one; the log-in makes no file there.
 void TestCurrentUser::logInWithoutDatabase()
 {
+    QFETCH(QStringList, files);
+    QFETCH(QString, told);
     QTemporaryDir empty;
+    for (const QString &file : files)
+        QVERIFY(QFile(empty.filePath(file)).open(QIODevice::WriteOnly));
     DatabaseLocation l;
     l.folder = empty.path();
     CurrentUser user;
     user.setLocation(l);
 
     QCOMPARE(user.LogIn(kChief, kChiefPassword),
-        QStringLiteral("The database was not found in %1.").arg(empty.path()));
+        told.arg(QDir::toNativeSeparators(QDir(empty.path()).absolutePath())));
     QVERIFY(!user.Connected);
     QVERIFY(!user.SQLConnection().isOpen());
-    QVERIFY(QDir(empty.path()).isEmpty()); // no empty database files left behind
+    files.sort();
+    QCOMPARE(QDir(empty.path()).entryList(QDir::Files), files);
 }
 
 void TestCurrentUser::rights_data()

@@ -63,7 +63,7 @@ private slots:
     void datesTravelAsMonthDayYearText();
     void aFailedOneCallPrintShowsTheValueAtHand_data();
     void aFailedOneCallPrintShowsTheValueAtHand();
-    void otherOpenFailuresAreSilent();
+    void otherOpenFailuresAreTold();
     void directPrintingPrintsTheCopiesAndReleases();
     void aViewOnlyResultIsNeverPrintedDirectly();
     void thePreviewWindowGetsTheResultsValues();
@@ -241,7 +241,8 @@ void TestReportProcedures::aFailedOneCallPrintShowsTheValueAtHand()
     QCOMPARE(m_db->messages().at(0).title, QString());
 }
 
-void TestReportProcedures::otherOpenFailuresAreSilent()
+// A template or a database that cannot be read is told as the error it is, and nothing opens.
+void TestReportProcedures::otherOpenFailuresAreTold()
 {
     writeTwoFields();
     writeTemplate(QStringLiteral("Broken.rpt"), QStringLiteral("<report><detial/></report>"));
@@ -260,7 +261,16 @@ void TestReportProcedures::otherOpenFailuresAreSilent()
     ModFunc::PrepareSubreport(QStringLiteral("PatientPhoto"), QStringLiteral("Patient_data"), {});
     ModFunc::OpenAndPreviewReport(
         QStringLiteral("MASTER"), path(QStringLiteral("Fields.rpt")), QString(), false, {});
-    QVERIFY(m_db->messages().isEmpty());
+    const QString noDatabase = QStringLiteral("MASTER is no database of the hospital.");
+    QCOMPARE(m_db->messageTexts(),
+        (QStringList { noDatabase, QStringLiteral("Type mismatch"),
+            QStringLiteral("Broken.rpt, Line 1: <detial> is not expected here."),
+            QStringLiteral("Writes.rpt, Line 1: A report may only read: the statement must be a SELECT."),
+            noDatabase }));
+    for (const Ui::MsgBoxCall &m : m_db->messages()) {
+        QCOMPARE(m.style, int(Ui::Critical));
+        QCOMPARE(m.title, Ui::appTitle());
+    }
     QVERIFY(m_printer->printed().isEmpty());
     QVERIFY(m_windows.isEmpty());
 }
