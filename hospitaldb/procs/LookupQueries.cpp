@@ -1285,6 +1285,30 @@ Query filmsUsedQuery(const QString &revenueId, qlonglong request)
         { request, revenueId } };
 }
 
+namespace {
+// What may follow a file number's digits: the letters of the HMO and charity suffixes and the
+// marks between them.
+const QString FileNumberSuffixCharacters
+    = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()");
+} // namespace
+
+Query fileNumbersByNumberQuery(const QString &column, bool descending, Batch batch)
+{
+    // The suffix is what follows the last digit; the text before the number is what stands
+    // before its digits, so a prefix's zeros ("X-000" + 125) belong to the number.
+    const QString value = QStringLiteral("m.") + column;
+    const QString head = QStringLiteral("RTRIM(%1, '%2')").arg(value, FileNumberSuffixCharacters);
+    const QString prefix = QStringLiteral("RTRIM(%1, '0123456789')").arg(head);
+    const QString number = QStringLiteral("LTRIM(SUBSTR(%1, LENGTH(%2) + 1), '0')").arg(head, prefix);
+    const QStringList parts { prefix, QStringLiteral("LENGTH(%1)").arg(number), number,
+        QStringLiteral("SUBSTR(%1, LENGTH(%2) + 1)").arg(value, head), value };
+    const QString direction = descending ? QStringLiteral(" DESC, ") : QStringLiteral(", ");
+    return { QStringLiteral("SELECT %1 AS FileNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum "
+                            "FROM PATIENT_DATA.tbMaster m WHERE %1 > '' ORDER BY %2%3 LIMIT ? OFFSET ?")
+                 .arg(value, parts.join(direction), descending ? QStringLiteral(" DESC") : QString()),
+        { batch.size, batch.offset }, SqlConnection::Plan::OnePlan };
+}
+
 Query fileNumberHolderQuery(const QString &column, const QString &number)
 {
     return { QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE %1 = ? LIMIT 1").arg(column),

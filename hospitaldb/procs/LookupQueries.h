@@ -181,6 +181,12 @@ Query requestWasteQuery(const QString &revenueId, qlonglong request, const QStri
 // does not have (spRadio_FilmUsed).
 Query filmsUsedQuery(const QString &revenueId, qlonglong request);
 
+// A department's file numbers in the order of their parts: the text before the number, the
+// number its digits make, the text after it (an HMO or charity suffix), then the whole text, so
+// that X-999H comes before X-1000; the highest first when `descending`. Every number held in
+// the column `column` with its holder's hospital number and names, read in the order of the
+// column's index.
+Query fileNumbersByNumberQuery(const QString &column, bool descending, Batch batch);
 // The hospital number that holds `number` in the file-number column `column` (one row at most).
 Query fileNumberHolderQuery(const QString &column, const QString &number);
 // The highest ten-digit number in the file-number column `column` (spRadio_FileNumControl).

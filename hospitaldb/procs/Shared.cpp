@@ -9,8 +9,6 @@
 
 #include <QHash>
 
-#include <cmath>
-
 namespace HospitalDb::Procs {
 
 Rows oneValue(const QString &column, const QVariant &value)
@@ -201,11 +199,10 @@ double storedNumber(const QString &text, std::optional<double> blank)
     const QString t = text.trimmed();
     if (t.isEmpty() && blank)
         return *blank;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        throw DbError(QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(t));
-    return value;
+    const std::optional<double> value = Vb::ReadAmount(t);
+    if (!value)
+        throw DbError(QStringLiteral("Error converting data type varchar to numeric: '%1'.").arg(t.left(40)));
+    return *value;
 }
 
 QString checkedSectionTable(const QString &name)

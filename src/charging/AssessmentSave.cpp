@@ -82,7 +82,15 @@ AssessmentSave::Outcome AssessmentSave::check() const
         return refused(Refusal::NoDoctor, QStringLiteral("Please enter patient's requesting doctor"),
             Ui::Exclamation, title);
     for (const ChargeLine &l : m_lines) {
-        if (!l.hasCode(A::Code) || IsDoctorFeeDepartment(l.cell(A::Department)))
+        if (!l.hasCode(A::Code))
+            continue;
+        // A blank quantity is asked for below; any other must read as an amount.
+        const QString quantity = l.cell(A::Quantity);
+        if (const QString bad = Vb::AmountRefusal(quantity); !quantity.trimmed().isEmpty() && !bad.isEmpty())
+            return refused(Refusal::BadQuantity,
+                QStringLiteral("The quantity of the exam %1: %2").arg(l.cell(A::Particular), bad),
+                Ui::Exclamation, title);
+        if (IsDoctorFeeDepartment(l.cell(A::Department)))
             continue;
         if (l.number(A::Quantity) == 0 || Vb::Val(Vb::FormatMoney(l.number(A::Amount))) == 0)
             return refused(Refusal::NoQuantity,

@@ -26,7 +26,17 @@ public:
         std::array<QString, 3> email;
     };
 
-    enum class Refusal { None, NoName, NoEntries, NoDoctor, NoQuantity, TooMany, NoEmail, NoCounter };
+    enum class Refusal {
+        None,
+        NoName,
+        NoEntries,
+        NoDoctor,
+        BadQuantity,
+        NoQuantity,
+        TooMany,
+        NoEmail,
+        NoCounter
+    };
 
     struct Outcome
     {

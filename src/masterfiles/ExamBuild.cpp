@@ -31,12 +31,17 @@ Message check(const Entry &entry)
     if (!Vb::IsNumeric(entry.maxQuantity))
         return { QStringLiteral("Maximum Quantity should be of type NUMERIC."),
             Ui::Information | Ui::Exclamation };
-    // A negative rate would charge the patient a credit.
+    // A rate is blank or an amount the price list can keep; a negative one would charge the
+    // patient a credit.
     for (int i = 0; i < entry.rates.size(); ++i) {
-        if (Vb::IsNumeric(entry.rates.at(i)) && Vb::Val(entry.rates.at(i)) < 0) {
-            return { QStringLiteral("Rate %1 cannot be negative.").arg(QChar(char16_t(u'A' + i))),
-                Ui::Exclamation, i };
-        }
+        const QString &rate = entry.rates.at(i);
+        const QChar letter(char16_t(u'A' + i));
+        if (rate.trimmed().isEmpty())
+            continue;
+        if (const QString bad = Vb::AmountRefusal(rate); !bad.isEmpty())
+            return { QStringLiteral("Rate %1: %2").arg(letter, bad), Ui::Exclamation, i };
+        if (Vb::Val(rate) < 0)
+            return { QStringLiteral("Rate %1 cannot be negative.").arg(letter), Ui::Exclamation, i };
     }
     return {};
 }

@@ -54,7 +54,7 @@ const QStringList &SetupSettings::numberBoxes()
 {
     static const QStringList boxes { QStringLiteral("txtMarkupRate"), QStringLiteral("txtMrkupRate"),
         QStringLiteral("txtERPatient"), QStringLiteral("txtHoliday"), QStringLiteral("txtBRegHrsRate"),
-        QStringLiteral("txtMarkUpLimit"), QStringLiteral("txtCompanyMarkup"), QStringLiteral("txtFileNo") };
+        QStringLiteral("txtMarkUpLimit"), QStringLiteral("txtCompanyMarkup") };
     return boxes;
 }
 

@@ -46,7 +46,7 @@ public:
     // Every check box and text box the state holds, in no particular order.
     static QStringList checkBoxes();
     static QStringList textBoxes();
-    // The text boxes that hold numbers (mark-ups, limits, the file number).
+    // The text boxes that hold amounts (mark-ups, limits); the counts are apart.
     static const QStringList &numberBoxes();
     // The most characters the box's column of the settings row takes; 0 for no such box.
     static int maxLength(const QString &box);

@@ -217,7 +217,9 @@ void frmSetup::buildUi()
 
     for (const QString &name : SetupSettings::numberBoxes())
         KeyInSetFilter::install(m_edits.value(name), NumberKeys);
-    KeyInSetFilter::install(m_edits.value(QStringLiteral("txtResultEdit")), QStringLiteral("1234567890"));
+    // A count or a counter's number takes digits only; one pasted in is still refused at Save.
+    for (const QString &name : SetupSettings::countBoxes())
+        KeyInSetFilter::install(m_edits.value(name), ModFunc::DigitChars());
     for (const char *name : { "txtStatOperator", "txtOperator", "txtEROperator", "txtHolidayOperator",
              "txtBRegHrsOperator", "txtMarkUpLimitOperator" })
         KeyInSetFilter::install(m_edits.value(QLatin1String(name)), OperatorKeys);

@@ -17,6 +17,15 @@ const QRegularExpression &numberPattern()
         QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
     return re;
 }
+
+// A plain decimal number: no exponent, no "nan" or "inf".
+const QRegularExpression &amountPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?(\\d*)(\\.\\d*)?\\s*$"));
+    return re;
+}
+
+constexpr int AmountWholeDigits = 15;
 } // namespace
 
 bool IsNumeric(const QString &text)
@@ -54,6 +63,27 @@ double Val(const QString &text)
     compact.removeIf([](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
     const auto m = lead.match(compact);
     return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+}
+
+std::optional<double> ReadAmount(const QString &text)
+{
+    return AmountRefusal(text).isEmpty() ? std::optional(text.trimmed().toDouble()) : std::nullopt;
+}
+
+QString AmountRefusal(const QString &text)
+{
+    const auto m = amountPattern().match(text);
+    const QString whole = m.captured(1);
+    if (!m.hasMatch() || (whole.isEmpty() && m.capturedLength(2) < 2))
+        return QStringLiteral("\"%1\" is not a number. Please enter a number.").arg(text.trimmed().left(40));
+    qsizetype zeros = 0;
+    while (zeros < whole.size() && whole.at(zeros) == u'0')
+        ++zeros;
+    if (whole.size() - zeros > AmountWholeDigits)
+        return QStringLiteral("The number is too large. Please enter a number with at most %1 digits before "
+                              "the decimal point.")
+            .arg(AmountWholeDigits);
+    return {};
 }
 
 qint16 CInt(const QString &text)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 // The conventions of the original runtime that every window relies on, written once.
 namespace Vb {
@@ -17,6 +18,13 @@ bool toBool(const QString &text, bool fallback);
 bool IsNumeric(const QString &text);
 // The number at the start of the text ("12abc" is 12, "abc" is 0, " 2" is 2).
 double Val(const QString &text);
+// An amount, rate or quantity as it is written to the database: an optional sign, digits with at
+// most one decimal point, blanks around them. No exponent, nothing that is not finite, and at most
+// the 15 digits before the point that a stored amount (NUMERIC(19,4)) keeps. Nothing for any
+// other text, empty text included.
+std::optional<double> ReadAmount(const QString &text);
+// Why ReadAmount refuses `text`, as a message for the one who typed it; empty when it does not.
+QString AmountRefusal(const QString &text);
 // A 16-bit integer from text, rounding half to even as the original did; throws
 // ConversionError when the text is not a number or the value does not fit.
 qint16 CInt(const QString &text);

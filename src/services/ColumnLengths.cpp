@@ -1,8 +1,9 @@
 #include "ColumnLengths.h"
 
+#include "Vb.h"
+
 #include <QHash>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 namespace {
 
@@ -76,13 +77,12 @@ namespace NumberBoxes {
 
 bool isNumber(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    return text.trimmed().isEmpty() || number.match(text).hasMatch();
+    return text.trimmed().isEmpty() || Vb::ReadAmount(text);
 }
 
 QString message(const QString &text)
 {
-    return QStringLiteral("\"%1\" is not a number. Please enter a number.").arg(text.trimmed());
+    return Vb::AmountRefusal(text);
 }
 
 } // namespace NumberBoxes

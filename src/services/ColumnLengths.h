@@ -16,8 +16,8 @@ void limit(QLineEdit *box, const QString &table, const QString &column);
 
 // Number boxes: a text that is no number gets a message and stops the save.
 namespace NumberBoxes {
-// True for an empty text and for a plain decimal number ("12", "12.5", ".5", "-3"); False for
-// "1.2.3", "12a" or a number with blanks inside.
+// True for an empty text and for an amount Vb::ReadAmount takes ("12", "12.5", ".5", "-3"); False
+// for "1.2.3", "12a", "1e3", "nan", a number with blanks inside or too many digits.
 bool isNumber(const QString &text);
 // The message a box holding `text` gets.
 QString message(const QString &text);

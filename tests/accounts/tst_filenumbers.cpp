@@ -24,6 +24,7 @@ private slots:
     void departmentWithoutNumbers();
     void lastNumberByItsNumber_data();
     void lastNumberByItsNumber();
+    void listsByTheNumber_data();
     void listsByTheNumber();
     void displayTypes_data();
     void displayTypes();
@@ -37,6 +38,14 @@ private:
         for (int i = 0; i < model->rowCount(); ++i)
             shown << model->text(i, u"FileNum");
         return shown;
+    }
+    // Gives the three patients of the fixture the X-ray numbers `held`.
+    void hold(const QStringList &held) const
+    {
+        const char *const patients[] = { "0000201", "0000203", "0000206" };
+        for (int i = 0; i < 3; ++i)
+            c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET XRayNum = ? WHERE HospNum = ?"),
+                { held.at(i), QLatin1String(patients[i]) });
     }
     std::unique_ptr<TestDb> m_db;
 };
@@ -112,16 +121,15 @@ void TestFileNumbers::lastNumberByItsNumber_data()
     QTest::newRow("a suffix is no part of the number")
         << QStringList { "X-1000H", "X-1001", "X-999" } << "X-1001";
     QTest::newRow("zeros in front") << QStringList { "X-0099", "X-100", "X-98" } << "X-100";
+    QTest::newRow("a suffixed number as long as later plain ones")
+        << QStringList { "XR-42H", "XR-100", "XR-101" } << "XR-101";
 }
 
 // The last number used is the highest by its number, not by its text.
 void TestFileNumbers::lastNumberByItsNumber()
 {
     QFETCH(QStringList, held);
-    const char *const patients[] = { "0000201", "0000203", "0000206" };
-    for (int i = 0; i < 3; ++i)
-        c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET XRayNum = ? WHERE HospNum = ?"),
-            { held.at(i), QLatin1String(patients[i]) });
+    hold(held);
     QString last;
     open(QStringLiteral("frmFileNumbers"), {}, [&](QDialog *d) {
         last = qobject_cast<frmFileNumbers *>(d)->lblLastNumber()->text();
@@ -130,26 +138,37 @@ void TestFileNumbers::lastNumberByItsNumber()
     QTEST(last, "last");
 }
 
-// Past 999 the counter gives a digit more: the recent issues start from X-1000, and the sorted
-// list ends with it.
+void TestFileNumbers::listsByTheNumber_data()
+{
+    QTest::addColumn<QStringList>("held"); // by three patients
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("past 999 the counter gives a digit more")
+        << QStringList { "X-1000", "X-999", "X-998" } << QStringList { "X-998", "X-999", "X-1000" };
+    QTest::newRow("a suffixed number as long as a later plain one")
+        << QStringList { "X-1000", "X-999H", "X-998" } << QStringList { "X-998", "X-999H", "X-1000" };
+    QTest::newRow("a suffix after the same number")
+        << QStringList { "XR-42H", "XR-42", "XR-101" } << QStringList { "XR-42", "XR-42H", "XR-101" };
+}
+
+// The sorted list rises by the number, the recent issues are the same list the other way round.
 void TestFileNumbers::listsByTheNumber()
 {
-    const char *const held[][2] = { { "0000201", "X-1000" }, { "0000203", "X-999" }, { "0000206", "X-998" } };
-    for (const auto &h : held)
-        c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET XRayNum = ? WHERE HospNum = ?"),
-            { QLatin1String(h[1]), QLatin1String(h[0]) });
-    QStringList recent;
-    QStringList sorted;
+    QFETCH(QStringList, held);
+    QFETCH(QStringList, sorted);
+    hold(held);
+    QStringList recentShown;
+    QStringList sortedShown;
     open(QStringLiteral("frmFileNumbers"), {}, [&](QDialog *d) {
         auto *w = qobject_cast<frmFileNumbers *>(d);
-        recent = numbers(*w);
+        recentShown = numbers(*w);
         w->cmbDisplay()->setCurrentIndex(1);
         w->cmbDisplay_Click();
-        sorted = numbers(*w);
+        sortedShown = numbers(*w);
         return int(QDialog::Rejected);
     });
-    QCOMPARE(recent, (QStringList { "X-1000", "X-999", "X-998" }));
-    QCOMPARE(sorted, (QStringList { "X-998", "X-999", "X-1000" }));
+    QCOMPARE(sortedShown, sorted);
+    std::reverse(sorted.begin(), sorted.end());
+    QCOMPARE(recentShown, sorted);
 }
 
 void TestFileNumbers::displayTypes_data()

@@ -86,6 +86,8 @@ private slots:
     void requestingDoctorCodeTypedAsItIs();
     void examQuantityKeptToItsMaster_data();
     void examQuantityKeptToItsMaster();
+    void quantityReadAsAnAmount_data();
+    void quantityReadAsAnAmount();
     void feeLineSaysNothingWhenNothingFailed_data();
     void feeLineSaysNothingWhenNothingFailed();
     void savedAssessmentLeavesNoAgeBehind();
@@ -594,6 +596,55 @@ void TestAssessmentWindow::examQuantityKeptToItsMaster()
     });
     QCOMPARE(m_fx.db->messageTexts(), (message.isEmpty() ? QStringList() : QStringList { message, message }));
     QCOMPARE(written(), 0);
+}
+
+void TestAssessmentWindow::quantityReadAsAnAmount_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: saved
+    const QString notNumber
+        = QStringLiteral("The quantity of the exam CHEST PA: \"%1\" is not a number. Please enter a number.");
+    QTest::newRow("500 digits")
+        << QString(500, u'9')
+        << "The quantity of the exam CHEST PA: The number is too large. Please enter a number "
+           "with at most 15 digits before the decimal point.";
+    for (const char *typed : { "nan", "inf", "1e309", "1e3", "2,5" })
+        QTest::newRow(typed) << QString::fromLatin1(typed) << notNumber.arg(QLatin1String(typed));
+    QTest::newRow("a plain quantity") << "2"
+                                      << "";
+}
+
+// A quantity pasted into the cell is read as an amount before anything is written: one that is
+// not (or that no stored amount holds) is refused, the entry kept.
+void TestAssessmentWindow::quantityReadAsAnAmount()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    int result = -1;
+    open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
+        findOutPatient(w);
+        enterCode(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        w.entry().model().setCell(1, A::Quantity, typed);
+        w.setText(QStringLiteral("txtReason"), QStringLiteral("Fall"));
+        w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        w.cmdSave_Click();
+        result = w.result();
+        if (result == 0) {
+            QCOMPARE(w.entry().model().cell(1, A::Quantity), typed);
+            w.setText(QStringLiteral("txtSname"), QString());
+            w.reject();
+        }
+    });
+    const Rows written = c().query(
+        QStringLiteral("SELECT Quantity FROM BILLING.tbCashAssessment WHERE HospNum = '0000202'"));
+    if (message.isEmpty()) {
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(written.count(), 1);
+        QCOMPARE(written.text(0, u"Quantity"), typed);
+        return;
+    }
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { message });
+    QCOMPARE(written.count(), 0);
 }
 
 void TestAssessmentWindow::feeLineSaysNothingWhenNothingFailed_data()

@@ -854,12 +854,12 @@ void TestSearches::lookupsUseTheirIndexes_data()
     QTest::newRow("a file number")
         << "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE XRayNum = ? AND ? <> ''"
         << "ix_tbMaster_XRayNum";
-    for (const char *order : { "DESC", "ASC" })
-        QTest::addRow("a department's file numbers by their number, %s", order)
-            << QStringLiteral("SELECT m.HospNum FROM PATIENT_DATA.tbMaster m WHERE m.XRayNum > '' AND ? <> ? "
-                              "ORDER BY LENGTH(m.XRayNum) %1, m.XRayNum %1 LIMIT 500")
-                   .arg(QLatin1String(order))
-            << "ix_tbMaster_XRayNumByNumber";
+    for (const bool descending : { true, false })
+        QTest::addRow(
+            "a department's file numbers by their parts, %s", descending ? "newest first" : "rising")
+            << HospitalDb::Procs::fileNumbersByNumberQuery(QStringLiteral("XRayNum"), descending, { 500, 0 })
+                   .sql
+            << "ix_tbMaster_XRayNumByParts";
     QTest::newRow("an employee's last name")
         << "SELECT EmployeeID FROM PASSWORD.tbPasswordMain WHERE UPPER(LastName) >= ? AND UPPER(LastName) < ?"
         << "ix_tbPasswordMain_UpperLastName";

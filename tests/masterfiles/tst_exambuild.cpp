@@ -104,6 +104,8 @@ private slots:
     void windowEditsAndSavesAnExam();
     void windowGateHoldsForEveryWayIn();
     void windowRefusesBeforeWriting();
+    void ratesReadAsAmounts_data();
+    void ratesReadAsAmounts();
 };
 
 void TestExamBuild::sectionWordChoosesTheTable_data()
@@ -628,10 +630,13 @@ void TestExamBuild::windowRefusesBeforeWriting()
     child<QLineEdit>(w, QStringLiteral("txtMaxQty"))->setText(QStringLiteral("1"));
     child<QLineEdit>(w, QStringLiteral("txtRateA"))->setText(QStringLiteral("12x"));
     save->click();
-    QCOMPARE(db.messages().last().icon(), int(Ui::Critical));
+    QCOMPARE(
+        db.messages().last().text, QStringLiteral("Rate A: \"12x\" is not a number. Please enter a number."));
     QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtExam"))->text(), QStringLiteral("WRIST AP"));
     QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing")), exams);
     QCOMPARE(WindowFixture::auditRows(db, ExamBuild::AuditActivity), 0);
+
+    child<QLineEdit>(w, QStringLiteral("txtRateA"))->setText(QStringLiteral("0"));
 
     // A negative rate would bill a credit: refused where it is typed, and where it is written.
     auto *rateC = child<QLineEdit>(w, QStringLiteral("txtRateC"));
@@ -664,6 +669,74 @@ void TestExamBuild::windowRefusesBeforeWriting()
         QStringLiteral("Current entry will not be saved! Do you want to continue?"));
     QCOMPARE(db.messages().last().style, int(Ui::YesNo | Ui::Question));
     QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtExamID"))->text(), QStringLiteral("NEW"));
+}
+
+void TestExamBuild::ratesReadAsAmounts_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("refusal"); // empty when the exam is saved
+    QTest::addColumn<double>("stored");
+    const QString tooLarge = QStringLiteral("Rate A: The number is too large. Please enter a number with at "
+                                            "most 15 digits before the decimal point.");
+    const auto notNumber = [](const char *typed) {
+        return QStringLiteral("Rate A: \"%1\" is not a number. Please enter a number.")
+            .arg(QLatin1String(typed));
+    };
+    QTest::newRow("500 digits") << QString(500, u'9') << tooLarge << 0.0;
+    QTest::newRow("16 digits") << "1234567890123456" << tooLarge << 0.0;
+    QTest::newRow("nan") << "nan" << notNumber("nan") << 0.0;
+    QTest::newRow("inf") << "inf" << notNumber("inf") << 0.0;
+    QTest::newRow("1e309") << "1e309" << notNumber("1e309") << 0.0;
+    QTest::newRow("an exponent within range") << "1e3" << notNumber("1e3") << 0.0;
+    QTest::newRow("15 digits and decimals") << "999999999999999.25"
+                                            << "" << 999999999999999.25;
+    QTest::newRow("zeros in front do not count") << "0000000000000001500.50"
+                                                 << "" << 1500.5;
+    QTest::newRow("plain, blanks around") << " 1500.50 "
+                                          << "" << 1500.5;
+}
+
+// A rate is read as an amount the price list keeps: the window refuses any other before writing
+// anything, and so does the save procedure when it is sent one.
+void TestExamBuild::ratesReadAsAmounts()
+{
+    QFETCH(QString, rate);
+    QFETCH(QString, refusal);
+    QFETCH(double, stored);
+    TestDb db;
+    QVERIFY(WindowFixture::logIn(db, QStringLiteral("ADMIN01")));
+    allowPriceEditing(true);
+    const QString countSql = QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing");
+    const int exams = count(db, countSql);
+    frmExamBuild w;
+    w.Form_Load();
+    child<QPushButton>(w, QStringLiteral("cmdNew"))->click();
+    child<QLineEdit>(w, QStringLiteral("txtExam"))->setText(QStringLiteral("WRIST AP"));
+    auto *sectionId = child<QLineEdit>(w, QStringLiteral("txtSectionID"));
+    sectionId->setText(QStringLiteral("XR"));
+    QTest::keyClick(sectionId, Qt::Key_Return);
+    child<QLineEdit>(w, QStringLiteral("txtMaxQty"))->setText(QStringLiteral("1"));
+    child<QLineEdit>(w, QStringLiteral("txtRateA"))->setText(rate);
+    child<QPushButton>(w, QStringLiteral("cmdSave"))->click();
+    if (refusal.isEmpty()) {
+        QCOMPARE(db.messages().last().text, ExamSaved);
+        QCOMPARE(value(db,
+                     QStringLiteral(
+                         "SELECT RateA FROM RADIOLOGY.tbBillExamListing WHERE Description = 'WRIST AP'"))
+                     .toDouble(),
+            stored);
+        return;
+    }
+    QCOMPARE(db.messages().last().text, refusal);
+    QCOMPARE(db.messages().last().icon(), int(Ui::Exclamation));
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtRateA"))->text(), rate);
+    ExamBuild::Entry sent = newExam();
+    sent.rates[0] = rate;
+    QVERIFY_THROWS_EXCEPTION(RadError,
+        ExamBuild::save(db.connection(), { QStringLiteral("XR"), QStringLiteral("XRAY") }, sent,
+            QStringLiteral("ADMIN01")));
+    QCOMPARE(count(db, countSql), exams);
+    QCOMPARE(WindowFixture::auditRows(db, ExamBuild::AuditActivity), 0);
 }
 
 QTEST_MAIN(TestExamBuild)

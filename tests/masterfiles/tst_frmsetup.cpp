@@ -560,8 +560,11 @@ void TestFrmSetup::keyFilters()
     QVERIFY(w.Form_Load());
     setupType(setupEdit(w, "txtStatOperator"), QStringLiteral("a+b*"));
     QCOMPARE(setupEdit(w, "txtStatOperator")->text(), QStringLiteral("+*"));
-    setupType(setupEdit(w, "txtFileNo"), QStringLiteral("1a2,3"));
-    QCOMPARE(setupEdit(w, "txtFileNo")->text(), QStringLiteral("123"));
+    // The counts take digits only, a point too.
+    for (const char *count : { "txtFileNo", "txtResultEdit" }) {
+        setupType(setupEdit(w, count), QStringLiteral("1a4,0.5"));
+        QCOMPARE(setupEdit(w, count)->text(), QStringLiteral("1405"));
+    }
     setupType(setupEdit(w, "txtPrefix"), QStringLiteral("X-1"));
     QCOMPARE(setupEdit(w, "txtPrefix")->text(), QStringLiteral("X-1"));
 }
@@ -636,6 +639,10 @@ void TestFrmSetup::numberBoxesTakeOnlyNumbers_data()
                                  << "." << number << "1.5";
     QTest::newRow("double point") << "txtCompanyMarkup"
                                   << "12..5" << number << "1.5";
+    QTest::newRow("an exponent") << "txtMarkupRate"
+                                 << "1e3" << number << "1.5";
+    QTest::newRow("not finite") << "txtERPatient"
+                                << "nan" << number << "1.5";
     // The file number and the result edits are counts.
     QTest::newRow("file number with a point") << "txtFileNo"
                                               << "12.5" << count << "12";

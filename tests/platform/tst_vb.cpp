@@ -17,6 +17,8 @@ private slots:
     void val();
     void isNumeric_data();
     void isNumeric();
+    void readAmount_data();
+    void readAmount();
     void cint_data();
     void cint();
     void formatMoney_data();
@@ -117,6 +119,41 @@ void TestVb::isNumeric()
     QFETCH(QString, text);
     QFETCH(bool, numeric);
     QCOMPARE(Vb::IsNumeric(text), numeric);
+}
+
+void TestVb::readAmount_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<double>("value");
+    QTest::newRow("plain") << " 1500.50 " << true << 1500.5;
+    QTest::newRow("signed") << "-3" << true << -3.0;
+    QTest::newRow("point first") << ".5" << true << 0.5;
+    QTest::newRow("point last") << "5." << true << 5.0;
+    QTest::newRow("15 whole digits") << "999999999999999.9999" << true << 999999999999999.9999;
+    QTest::newRow("zeros in front are no digits") << "0000000000000000001" << true << 1.0;
+    QTest::newRow("16 whole digits") << "1000000000000000" << false << 0.0;
+    QTest::newRow("500 digits") << QString(500, u'9') << false << 0.0;
+    QTest::newRow("exponent") << "1e3" << false << 0.0;
+    QTest::newRow("exponent beyond a double") << "1e309" << false << 0.0;
+    QTest::newRow("nan") << "nan" << false << 0.0;
+    QTest::newRow("inf") << "inf" << false << 0.0;
+    QTest::newRow("point alone") << "." << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("grouped") << "1,000" << false << 0.0;
+}
+
+// One reading of every amount, rate and quantity written: a plain decimal a stored amount keeps.
+void TestVb::readAmount()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, read);
+    QFETCH(double, value);
+    const std::optional<double> amount = Vb::ReadAmount(text);
+    QCOMPARE(amount.has_value(), read);
+    QCOMPARE(Vb::AmountRefusal(text).isEmpty(), read);
+    if (read)
+        QCOMPARE(*amount, value);
 }
 
 // error: 0 none, 1 conversion error, 2 overflow

@@ -21,6 +21,13 @@ double amountOf(const QString &text)
     return storedNumber(text, 0.0);
 }
 
+// The quantity is kept as the text sent, once it reads as an amount (or is blank).
+QString quantityOf(const QString &text)
+{
+    storedNumber(text, 0.0);
+    return text.trimmed();
+}
+
 QVariant orNull(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
@@ -33,8 +40,8 @@ Rows assessmentEntry(const SqlConnection &c, const QStringList &a)
 {
     if (key(a.at(8)).isEmpty() || key(a.at(4)).isEmpty())
         throw DbError(QStringLiteral("spRadio_AssessmentEntry: assessment number and item are required"));
-    QVariantList v { a.at(0), a.at(1), serverNowText(c), a.at(3), a.at(4), a.at(5), amountOf(a.at(6)),
-        a.at(7), key(a.at(8)), a.at(9), a.at(10), a.at(11), a.at(12), a.at(13) };
+    QVariantList v { a.at(0), a.at(1), serverNowText(c), a.at(3), a.at(4), quantityOf(a.at(5)),
+        amountOf(a.at(6)), a.at(7), key(a.at(8)), a.at(9), a.at(10), a.at(11), a.at(12), a.at(13) };
     for (int film = 14; film <= 20; ++film)
         v << orNull(a.at(film));
     v << a.at(21) << a.at(22) << a.at(25) << orNull(a.at(26)) << a.at(28) << orNull(a.at(29));
@@ -55,8 +62,8 @@ Rows assessmentEntryDoctor(const SqlConnection &c, const QStringList &a)
         QStringLiteral("SELECT DepartmentID FROM BILLING.tbCashAssessment WHERE refnum = ? ORDER BY AssessID "
                        "LIMIT 1"),
         { refnum });
-    QVariantList v { a.at(0), a.at(1), serverNowText(c), a.at(3), a.at(4), a.at(5), amountOf(a.at(6)),
-        a.at(7), refnum, a.at(10), a.at(9), a.at(11), a.at(12), department };
+    QVariantList v { a.at(0), a.at(1), serverNowText(c), a.at(3), a.at(4), quantityOf(a.at(5)),
+        amountOf(a.at(6)), a.at(7), refnum, a.at(10), a.at(9), a.at(11), a.at(12), department };
     for (int film = 0; film < 7; ++film)
         v << QVariant();
     v << QString() << QString() << QString() << a.at(13) << QStringLiteral("0") << QVariant();

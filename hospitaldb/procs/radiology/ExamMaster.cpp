@@ -4,9 +4,9 @@
 #include "Shared.h"
 #include "SqlConnection.h"
 #include "SqlText.h"
+#include "Vb.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 // The exam and charge master: the exam list of a department, an exam's quantity rules, format
 // and default film, the save of an exam with its rates, the supplies an examination consumes,
@@ -109,20 +109,20 @@ Rows searchExamSub(const SqlConnection &c, const QStringList &args)
     return sub;
 }
 
-// A rate as the window sends it: empty text is no rate; any other text must be a number.
+// A rate as the window sends it: empty text is no rate; any other text must be an amount.
 QVariant rate(const QString &text, char letter)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QVariant(QMetaType::fromType<double>());
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!number.match(t).hasMatch())
-        throw DbError(QStringLiteral("Rate %1 is not a number: %2").arg(QString(QLatin1Char(letter)), text));
+    const std::optional<double> value = Vb::ReadAmount(t);
+    if (!value)
+        throw DbError(QStringLiteral("Rate %1: %2").arg(QString(QLatin1Char(letter)), Vb::AmountRefusal(t)));
     // A negative rate would be charged as a credit on every slip that takes it.
-    if (t.toDouble() < 0)
+    if (*value < 0)
         throw DbError(
             QStringLiteral("Rate %1 cannot be negative: %2").arg(QString(QLatin1Char(letter)), text));
-    return t.toDouble();
+    return *value;
 }
 
 // The code a new item gets: the department's code and the first free number.

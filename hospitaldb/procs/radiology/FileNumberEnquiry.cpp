@@ -5,44 +5,22 @@
 #include "Shared.h"
 #include "SqlConnection.h"
 
-#include <tuple>
-
 // The file-number enquiry: the last number a department gave and the numbers its patients hold.
 namespace HospitalDb::Procs {
 namespace {
 
-// What a file number sorts by among the department's: the number its digits make (without the
-// zeros in front, as the length and text of the digits), then its own text.
-std::tuple<qsizetype, QString, QString> numberOrder(const QString &fileNumber)
-{
-    QString digits;
-    for (const QChar ch : fileNumber) {
-        if (ch.isDigit() && (!digits.isEmpty() || ch != u'0'))
-            digits += ch;
-    }
-    return { digits.size(), digits, fileNumber };
-}
-
-// Department: the last file number given, the highest by its number (numbers typed by hand count
-// as much as the counter's); no row before the first one. The text order would put X-999 after
-// X-1000: the highest text of each length are compared by their numbers.
+// Department: the last file number given, the highest by its parts (numbers typed by hand count
+// as much as the counter's); no row before the first one.
 Rows lastFileNumber(const SqlConnection &c, const QStringList &args)
 {
     Rows rows({ QStringLiteral("FileNum") });
     const QString column = fileNumberColumn(key(args.at(0)));
     if (column.isEmpty())
         return rows;
-    const Rows highest = c.query(QStringLiteral(
-        "SELECT MAX(%1) AS FileNum FROM PATIENT_DATA.tbMaster WHERE %1 > '' GROUP BY LENGTH(%1)")
-                                     .arg(column));
-    QString last;
-    for (int i = 0; i < highest.count(); ++i) {
-        const QString number = highest.text(i, u"FileNum");
-        if (last.isEmpty() || numberOrder(number) > numberOrder(last))
-            last = number;
-    }
-    if (!last.isEmpty())
-        rows.append({ last });
+    const Query q = fileNumbersByNumberQuery(column, true, { 1, 0 });
+    const Rows highest = c.query(q.sql, q.binds, q.plan);
+    if (!highest.isEmpty())
+        rows.append({ highest.text(0, u"FileNum") });
     return rows;
 }
 
@@ -68,13 +46,7 @@ Rows listFileNumbers(const SqlConnection &c, const QStringList &args)
         return rows;
     Query q;
     if (type == QLatin1String("0") || type == QLatin1String("1")) {
-        // By the number: one with more digits is the higher (X-1000 after X-999).
-        q.sql
-            = QStringLiteral("SELECT m.%1 AS FileNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum "
-                             "FROM PATIENT_DATA.tbMaster m WHERE m.%1 > '' ORDER BY LENGTH(m.%1) %2, m.%1 %2 "
-                             "LIMIT ? OFFSET ?")
-                  .arg(column, type == QLatin1String("0") ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-        q.binds = { batch.size, batch.offset };
+        q = fileNumbersByNumberQuery(column, type == QLatin1String("0"), batch);
     } else if (type == QLatin1String("2") || type == QLatin1String("3")) {
         q = fileNumberListQuery(column, type == QLatin1String("2"), search, batch);
     } else {

@@ -165,10 +165,7 @@ Rows updateFilmsReleased(const SqlConnection &c, const QStringList &a)
 // acting employee. One film stock line.
 Rows xrFilmStocks(const SqlConnection &c, const QStringList &a)
 {
-    bool ok = false;
-    const double quantity = a.at(7).trimmed().toDouble(&ok);
-    if (!ok)
-        throw DbError(QStringLiteral("'%1' is no film quantity.").arg(a.at(7).trimmed()));
+    const double quantity = storedNumber(a.at(7));
     c.execute(QStringLiteral(
                   "INSERT INTO INVENTORY.tbInvStockCard (HospNum, IDNum, ItemID, TransDate, RefNum, "
                   "Quantity, Amount, UserID, TransType, LocationID) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
