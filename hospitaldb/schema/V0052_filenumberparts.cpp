@@ -9,7 +9,7 @@ namespace HospitalDb::SchemaSteps {
 // text before the number, the number its digits make, the suffix after the last digit, then the
 // whole text (X-999H before X-1000, XR-42H below XR-101). The lists read them in batches
 // straight from this index; ordering by length and text put a suffixed number among longer ones.
-void V0051_filenumberparts(const SqlConnection &c)
+void V0052_filenumberparts(const SqlConnection &c)
 {
     const SchemaWriter w(c);
     const QString master = QStringLiteral("PATIENT_DATA.tbMaster");
