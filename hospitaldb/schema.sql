@@ -1,4 +1,4 @@
--- Schema version 50 of the development hospital database, as the embedded database keeps it.
+-- Schema version 52 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -98,6 +98,12 @@ CREATE TABLE tbBuildTAT (
     UpdatedBy TEXT,
     UpdatedOn TEXT,
     PRIMARY KEY (revenueid, itemid)
+);
+CREATE TABLE tbCountedTables (
+    TableName TEXT NOT NULL,
+    HighestRow INTEGER NOT NULL,
+    RowsCounted INTEGER NOT NULL,
+    PRIMARY KEY (TableName)
 );
 CREATE TABLE tbCTInterpretation (
     code TEXT NOT NULL,
@@ -920,6 +926,11 @@ CREATE INDEX ix_tbRadiologyRequests_RevenueID_TransDate_RequestNum ON tbRadiolog
 );
 CREATE INDEX ix_tbRadiologyRequests_SlipNum ON tbRadiologyRequests (
     SlipNum
+);
+CREATE INDEX ix_tbRadiologyRequests_SlipSeries ON tbRadiologyRequests (
+    SUBSTR(RefNum, LENGTH(RefNum)),
+    LENGTH(RefNum),
+    RefNum
 );
 CREATE INDEX ix_tbRadiologyRequests_TransDate ON tbRadiologyRequests (
     TransDate
@@ -1997,6 +2008,11 @@ CREATE INDEX ix_tbBillCharges_RefNum ON tbBillCharges (
 );
 CREATE INDEX ix_tbBillCharges_ReversalOf ON tbBillCharges (
     ReversalOf
+);
+CREATE INDEX ix_tbBillCharges_SlipSeries ON tbBillCharges (
+    SUBSTR(RefNum, LENGTH(RefNum)),
+    LENGTH(RefNum),
+    RefNum
 );
 CREATE TABLE tbBillDailyBill (
     PaymentID INTEGER PRIMARY KEY AUTOINCREMENT,
