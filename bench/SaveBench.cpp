@@ -25,6 +25,7 @@
 #include "FilmLoans.h"
 #include "Globals.h"
 #include "GrownTables.h"
+#include "HospitalDb.h"
 #include "InPatientSave.h"
 #include "LateChargeEntry.h"
 #include "LateChargePricing.h"
@@ -338,6 +339,7 @@ int main(int argc, char *argv[])
     bool loggedIn = false;
     double logInMs = 0;
     if (afterLogIn > 0) {
+        HospitalDb::registerProcedures();
         G().gCurrentUser = std::make_unique<CurrentUser>();
         DatabaseLocation location;
         location.folder = args.at(afterLogIn + 1);
@@ -401,6 +403,7 @@ int main(int argc, char *argv[])
         std::printf("\nthe look for grown tables ended by %.0f ms after the log-in began; gathered: %s\n",
             double(session.nsecsElapsed()) / 1e6,
             gathered.isEmpty() ? "none" : qPrintable(gathered.join(QStringLiteral(", "))));
+        G().gCurrentUser.reset(); // its connection closes before the database driver is gone
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%s: %d %s, median %.2f ms, fastest %.2f ms, slowest %.2f ms\n",

@@ -302,10 +302,12 @@ void Refresh::finished()
 
 namespace {
 // One user is logged in at a time, so a program has one session's refresh.
+// It is never destroyed: the current user's end, which may come among the program's own last
+// destructions, ends the session through it.
 std::unique_ptr<Refresh> &sessionRefresh()
 {
-    static std::unique_ptr<Refresh> refresh;
-    return refresh;
+    static auto *refresh = new std::unique_ptr<Refresh>;
+    return *refresh;
 }
 } // namespace
 
