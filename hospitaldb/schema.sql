@@ -1,4 +1,4 @@
--- Schema version 52 of the development hospital database, as the embedded database keeps it.
+-- Schema version 53 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1365,6 +1365,14 @@ CREATE TABLE tbUltraAppointment (
     ContactNo TEXT,
     RecordedBy TEXT
 );
+CREATE INDEX ix_tbUltraAppointment_NameBook ON tbUltraAppointment (
+    RevenueID,
+    UPPER(PatientName),
+    AppointmentDate,
+    AppointmentID,
+    PatientName,
+    Status
+);
 CREATE INDEX ix_tbUltraAppointment_RevenueID_AppointmentDate ON tbUltraAppointment (
     RevenueID,
     AppointmentDate
@@ -1372,12 +1380,6 @@ CREATE INDEX ix_tbUltraAppointment_RevenueID_AppointmentDate ON tbUltraAppointme
 CREATE INDEX ix_tbUltraAppointment_RevenueID_PatientName ON tbUltraAppointment (
     RevenueID,
     PatientName
-);
-CREATE INDEX ix_tbUltraAppointment_UpperName ON tbUltraAppointment (
-    RevenueID,
-    UPPER(PatientName),
-    AppointmentDate,
-    AppointmentID
 );
 CREATE TABLE tbUltraResultHistory (
     RequestNum INTEGER NOT NULL,
