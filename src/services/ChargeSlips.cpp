@@ -74,13 +74,15 @@ Counter counterOf(const Department &department)
 // The highest number of the slips on file ("C", the number, the letter) in the series of
 // `letter`: read from the end of each table's index of the slips by series and number, where the
 // highest plain number lies among the last rows (a number typed by hand in another form may lie
-// beside them). Nothing when none of those rows is such a slip, or the series is not one letter.
+// beside them). The server reads the index backwards only when its nulls come last, as the embedded
+// engine's do. Nothing when none of those rows is such a slip, or the series is not one letter.
 std::optional<qint64> highestOnFile(const SqlConnection &c, const QString &letter)
 {
     if (letter.size() != 1)
         return std::nullopt;
-    const QString last = QStringLiteral("SELECT RefNum FROM %1 WHERE SUBSTR(RefNum, LENGTH(RefNum)) = ? "
-                                        "ORDER BY LENGTH(RefNum) DESC, RefNum DESC LIMIT 20");
+    const QString last
+        = QStringLiteral("SELECT RefNum FROM %1 WHERE SUBSTR(RefNum, LENGTH(RefNum)) = ? "
+                         "ORDER BY LENGTH(RefNum) DESC NULLS LAST, RefNum DESC NULLS LAST LIMIT 20");
     const Rows rows = c.query(QStringLiteral("SELECT RefNum FROM (%1) R UNION ALL SELECT RefNum FROM (%2) B")
                                   .arg(last.arg(QStringLiteral("RADIOLOGY.tbRadiologyRequests")),
                                       last.arg(QStringLiteral("BILLING.tbBillCharges"))),
