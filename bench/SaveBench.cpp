@@ -7,16 +7,25 @@
 // correction, accounts, scheduling and films windows, each as its window's Save makes it:
 // cancellation (a whole 10-line slip), credit-memo (one line), clearance (a discharge), booking
 // (three exams) and film-loan (a request's films lent).
+//
+// bench_save [iterations] [kind] --after-log-in FOLDER --password-env VAR logs in as CLERK01 (the
+// demo users' password held in VAR) on a database that bench_generate made, as the log-in dialog
+// does, and times the saves that follow at once, while the session's look for grown tables runs
+// beside them: each save in its order, then when that look ended and what it gathered. The saves
+// stay in the database.
 #include "ActivityLog.h"
 #include "ChargeLine.h"
 #include "CodeSearchForm.h"
 #include "Components.h"
+#include "CurrentUser.h"
 #include "DemoAccounts.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "ExamSupplies.h"
 #include "FilmLoans.h"
 #include "Globals.h"
+#include "GrownTables.h"
+#include "HospitalDb.h"
 #include "InPatientSave.h"
 #include "LateChargeEntry.h"
 #include "LateChargePricing.h"
@@ -316,10 +325,38 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "Usage: bench_save [iterations] [%s]\n", qPrintable(kinds.join(u'|')));
         return 2;
     }
-    TestDb db;
-    if (!db.logIn(QStringLiteral("CLERK01")) || !StoredProcs::SwitchDepartment(QStringLiteral("XR"))
+    const QStringList args = app.arguments();
+    const qsizetype afterLogIn = args.indexOf(QStringLiteral("--after-log-in"));
+    const qsizetype passwordEnv = args.indexOf(QStringLiteral("--password-env"));
+    if (afterLogIn > 0
+        && (afterLogIn + 1 >= args.size() || passwordEnv < 0 || passwordEnv + 1 >= args.size())) {
+        std::fprintf(
+            stderr, "Usage: bench_save [iterations] [kind] --after-log-in FOLDER --password-env VAR\n");
+        return 2;
+    }
+    QElapsedTimer session;
+    std::unique_ptr<TestDb> fresh;
+    bool loggedIn = false;
+    double logInMs = 0;
+    if (afterLogIn > 0) {
+        HospitalDb::registerProcedures();
+        G().gCurrentUser = std::make_unique<CurrentUser>();
+        DatabaseLocation location;
+        location.folder = args.at(afterLogIn + 1);
+        G().gCurrentUser->setLocation(location);
+        session.start();
+        loggedIn = G().gCurrentUser
+                       ->LogIn(QStringLiteral("CLERK01"),
+                           qEnvironmentVariable(args.at(passwordEnv + 1).toLocal8Bit().constData()))
+                       .isEmpty();
+        logInMs = double(session.nsecsElapsed()) / 1e6;
+    } else {
+        fresh = std::make_unique<TestDb>();
+        loggedIn = fresh->logIn(QStringLiteral("CLERK01"));
+    }
+    if (!loggedIn || !StoredProcs::SwitchDepartment(QStringLiteral("XR"))
         || !StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"))) {
-        std::fprintf(stderr, "The demo database did not open.\n");
+        std::fprintf(stderr, "The database did not open.\n");
         return 1;
     }
     G().gLogUserCode = QStringLiteral("CLERK01");
@@ -329,10 +366,10 @@ int main(int argc, char *argv[])
     });
     const QList<ChargeLine> lines = tenLines();
     ExamSupplies supplies;
-    supplies.ReloadAllSupplies(db.connection(), lines);
+    const SqlConnection &c = CurrentConnection();
+    supplies.ReloadAllSupplies(c, lines);
     if (kind == QLatin1String("late-charge"))
         timeLateChargePricing(iterations);
-    const SqlConnection &c = db.connection();
     SaveCase run;
     if (kind == QLatin1String("cancellation") || kind == QLatin1String("credit-memo"))
         run = reversal(kind, c, lines, supplies);
@@ -357,6 +394,16 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "The save was refused: %s\n", qPrintable(lastMessage));
             return 1;
         }
+    }
+    if (afterLogIn > 0) {
+        std::printf("log-in %.1f ms; saves in order:", logInMs);
+        for (const double save : ms)
+            std::printf(" %.1f", save);
+        const QStringList gathered = GrownTables::waitForSession();
+        std::printf("\nthe look for grown tables ended by %.0f ms after the log-in began; gathered: %s\n",
+            double(session.nsecsElapsed()) / 1e6,
+            gathered.isEmpty() ? "none" : qPrintable(gathered.join(QStringLiteral(", "))));
+        G().gCurrentUser.reset(); // its connection closes before the database driver is gone
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%s: %d %s, median %.2f ms, fastest %.2f ms, slowest %.2f ms\n",

@@ -302,20 +302,28 @@ Query billedPatientsQuery(const QString &search, const std::optional<Batch> &bat
 Query appointmentsByNameQuery(const QString &search, const QString &revenueId)
 {
     QString pattern = SqlText::likeLiteral(search) + QLatin1Char('%');
-    // The name's range of the index over the department and the upper-cased name.
-    QString sql = QStringLiteral(
-        "SELECT AppointmentID AS PatientNo, PatientName, ExamProcedure AS Procedure, Doctor, "
-        "substr(AppointmentDate, 1, 10) AS AppointmentDate, AppTime AS Time, ContactNo, "
-        "RecordedBy AS Recordedby FROM RADIOLOGY.tbUltraAppointment "
-        "WHERE RevenueID = ? AND UPPER(PatientName) LIKE UPPER(?) ESCAPE '\\' "
-        "AND COALESCE(Status, '') <> 'R'");
+    // The name's range of the index over the department and the upper-cased name, which also
+    // holds the name and the status: the appointments listed are picked from the index alone, and
+    // only they are read.
+    QString picked = QStringLiteral("SELECT AppointmentID FROM RADIOLOGY.tbUltraAppointment "
+                                    "WHERE RevenueID = ? AND UPPER(PatientName) LIKE UPPER(?) ESCAPE '\\' "
+                                    "AND COALESCE(Status, '') <> 'R'");
     QVariantList binds { revenueId, pattern };
     const PrefixRange range = upperPrefixRange(pattern);
     if (!range.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(PatientName) >= ? AND UPPER(PatientName) < ?");
+        picked += QStringLiteral(" AND UPPER(PatientName) >= ? AND UPPER(PatientName) < ?");
         binds << range.from << range.to;
     }
-    return { sql + QStringLiteral(" ORDER BY AppointmentDate DESC, AppointmentID DESC LIMIT 500"), binds };
+    const QString order = QStringLiteral(" ORDER BY %1AppointmentDate DESC, %1AppointmentID DESC");
+    return { QStringLiteral(
+                 "SELECT A.AppointmentID AS PatientNo, A.PatientName, A.ExamProcedure AS Procedure, "
+                 "A.Doctor, substr(A.AppointmentDate, 1, 10) AS AppointmentDate, A.AppTime AS Time, "
+                 "A.ContactNo, A.RecordedBy AS Recordedby FROM (")
+            + picked + order.arg(QString())
+            + QStringLiteral(" LIMIT 500) P JOIN RADIOLOGY.tbUltraAppointment A ON "
+                             "A.AppointmentID = P.AppointmentID")
+            + order.arg(QStringLiteral("A.")),
+        binds };
 }
 
 Query requestMasterQuery(const QString &search, Batch batch)

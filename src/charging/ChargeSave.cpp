@@ -75,6 +75,7 @@ QString nextFreeSlip(const SqlConnection &c)
         return slip.isEmpty() ? std::nullopt : std::optional<QString>(slip);
     };
     counter.taken = [](const QString &slip) { return !RequestForms::CheckChargeSlip(slip); };
+    counter.passInUse = [&c] { ChargeSlips::passSlipsOnFile(c, ChargeSlips::currentDepartment()); };
     counter.exhausted = QStringLiteral("No free charge slip number was found.");
     return NumberCounters::next(c, counter);
 }

@@ -34,11 +34,49 @@ bool outgrew(qint64 rows, qint64 seen)
     return rows >= LargeRows && rows > 2 * seen;
 }
 
+// What the last count of a table saw.
+struct Counted
+{
+    qint64 highest = 0; // its highest row number
+    qint64 rows = 0;
+};
+
+// The last counts, by "DATABASE.table", as the database keeps them for every workstation.
+QHash<QString, Counted> lastCounts(const SqlConnection &c)
+{
+    QHash<QString, Counted> counted;
+    const Rows rows
+        = c.query(QStringLiteral("SELECT TableName, HighestRow, RowsCounted FROM RADIOLOGY.tbCountedTables"));
+    for (int i = 0; i < rows.count(); ++i)
+        counted.insert(rows.text(i, 0), { rows.value(i, 1).toLongLong(), rows.value(i, 2).toLongLong() });
+    return counted;
+}
+
+void rememberCount(const SqlConnection &c, const QString &table, const Counted &counted)
+{
+    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbCountedTables (TableName, HighestRow, RowsCounted) "
+                             "VALUES (?, ?, ?) ON CONFLICT (TableName) DO UPDATE SET HighestRow = "
+                             "excluded.HighestRow, RowsCounted = excluded.RowsCounted"),
+        { table, counted.highest, counted.rows });
+}
+
+// The most rows a table whose highest row number is `highest` can hold: that number, or, since a
+// count that saw a lower one, that count and every number given after it (new rows are numbered
+// above the highest). A highest number below the one counted (a restored copy) says nothing.
+qint64 mostRows(qint64 highest, const std::optional<Counted> &last)
+{
+    if (!last || highest < last->highest)
+        return highest;
+    return std::min(highest, last->rows + (highest - last->highest));
+}
+
 // The embedded engine keeps no count of a table's rows but in its statistics. The highest row
 // number bounds it in one probe; a table numbered with gaps (the departments' requests and results
-// share one series of numbers) is counted when that bound leaves room for growth.
+// share one series of numbers) is counted only when that bound, narrowed by the table's last count,
+// leaves room for growth, and the count is kept for the next look.
 QStringList embeddedStale(const SqlConnection &c)
 {
+    const QHash<QString, Counted> counted = lastCounts(c);
     QStringList stale;
     for (const QString &database : SqlConnection::databaseNames()) {
         const QHash<QString, qint64> seen = rowsSeen(c, database);
@@ -51,10 +89,16 @@ QStringList embeddedStale(const SqlConnection &c)
                 continue;
             const QString name = database + QLatin1Char('.') + table;
             const qint64 saw = seen.value(table.toLower());
-            if (!outgrew(c.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM ") + name).toLongLong(),
-                    saw))
+            const qint64 highest
+                = c.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM ") + name).toLongLong();
+            const auto last = counted.constFind(name);
+            if (!outgrew(
+                    mostRows(highest, last == counted.cend() ? std::nullopt : std::optional(*last)), saw))
                 continue;
-            if (outgrew(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + name).toLongLong(), saw))
+            const Counted now { highest,
+                c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + name).toLongLong() };
+            rememberCount(c, name, now);
+            if (outgrew(now.rows, saw))
                 stale.append(name);
         }
     }
@@ -258,10 +302,12 @@ void Refresh::finished()
 
 namespace {
 // One user is logged in at a time, so a program has one session's refresh.
+// It is never destroyed: the current user's end, which may come among the program's own last
+// destructions, ends the session through it.
 std::unique_ptr<Refresh> &sessionRefresh()
 {
-    static std::unique_ptr<Refresh> refresh;
-    return refresh;
+    static auto *refresh = new std::unique_ptr<Refresh>;
+    return *refresh;
 }
 } // namespace
 

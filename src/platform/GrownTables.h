@@ -23,7 +23,8 @@ constexpr qint64 LargePages = 100;
 
 // The tables ("DATABASE.table") whose statistics are missing or saw less than half of them.
 // Cheap: a probe of the highest row number or a catalogue read a table, and a count only of a
-// table whose numbers leave room for it to have grown.
+// table whose numbers given since its last count leave room for it to have grown; that count is
+// kept in the database for every later look.
 QStringList withStaleStatistics(const SqlConnection &c);
 // Gathers the statistics of `tables`. Throws DbError when the database refuses.
 void gatherStatistics(const SqlConnection &c, const QStringList &tables);

@@ -18,6 +18,8 @@ QString next(const SqlConnection &c, const Counter &counter)
                 number = *drawn;
                 return;
             }
+            if (step == 0 && counter.passInUse)
+                counter.passInUse();
         }
         throw DbError(counter.exhausted);
     });

@@ -19,6 +19,10 @@ struct Counter
     std::function<std::optional<QString>()> advance;
     // Whether a number is already in use.
     std::function<bool(const QString &)> taken;
+    // Moves the counter past the highest number in use, when there is such a way: called once,
+    // when the first number drawn is taken, so that a counter left behind a long run of numbers
+    // in use passes it in one step.
+    std::function<void()> passInUse;
     // The error when `limit` numbers in a row are all in use.
     QString exhausted;
     int limit = 10000;

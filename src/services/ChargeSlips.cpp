@@ -4,6 +4,9 @@
 #include "Globals.h"
 #include "SqlConnection.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace ChargeSlips {
 namespace {
 
@@ -45,6 +48,57 @@ Issued issue(const Rows &advanced, const QString &letter, bool fromSection)
     return { QLatin1Char('C') + counter + letter, counter, fromSection };
 }
 
+// Where a department's numbers come from: its own counter, or the one row of its section's slip
+// table.
+struct Counter
+{
+    QString table;
+    QString column;
+    QString row; // " AND " the condition that picks the department's row; empty for a slip table
+    QVariantList binds; // the condition's values
+    QString letter;
+    bool fromSection = false;
+};
+
+Counter counterOf(const Department &department)
+{
+    const SlipTable *t = department.departmentCounter ? nullptr : slipTableOf(department.sectionForm);
+    if (!t)
+        return { QStringLiteral("tbRadiologyRevenues"), QStringLiteral("ChargeSlipNum"),
+            QStringLiteral(" AND RevenueID = ?"), { department.revenueId }, department.refNumSuffix, false };
+    // A slip table holds one row.
+    return { QLatin1String(t->table), QLatin1String(t->column), QString(), {}, QLatin1String(t->letter),
+        true };
+}
+
+// The highest number of the slips on file ("C", the number, the letter) in the series of
+// `letter`: read from the end of each table's index of the slips by series and number, where the
+// highest plain number lies among the last rows (a number typed by hand in another form may lie
+// beside them). The server reads the index backwards only when its nulls come last, as the embedded
+// engine's do. Nothing when none of those rows is such a slip, or the series is not one letter.
+std::optional<qint64> highestOnFile(const SqlConnection &c, const QString &letter)
+{
+    if (letter.size() != 1)
+        return std::nullopt;
+    const QString last
+        = QStringLiteral("SELECT RefNum FROM %1 WHERE SUBSTR(RefNum, LENGTH(RefNum)) = ? "
+                         "ORDER BY LENGTH(RefNum) DESC NULLS LAST, RefNum DESC NULLS LAST LIMIT 20");
+    const Rows rows = c.query(QStringLiteral("SELECT RefNum FROM (%1) R UNION ALL SELECT RefNum FROM (%2) B")
+                                  .arg(last.arg(QStringLiteral("RADIOLOGY.tbRadiologyRequests")),
+                                      last.arg(QStringLiteral("BILLING.tbBillCharges"))),
+        { letter, letter });
+    std::optional<qint64> highest;
+    for (int i = 0; i < rows.count(); ++i) {
+        const QString slip = rows.text(i, 0);
+        const QString digits = slip.mid(1, slip.size() - 2);
+        const bool plain = slip.startsWith(QLatin1Char('C')) && !digits.isEmpty() && digits.size() < 19
+            && std::all_of(digits.begin(), digits.end(), [](QChar d) { return d >= u'0' && d <= u'9'; });
+        if (plain)
+            highest = std::max(highest.value_or(0), digits.toLongLong());
+    }
+    return highest;
+}
+
 } // namespace
 
 QString sectionLetter(const QString &sectionForm)
@@ -55,19 +109,29 @@ QString sectionLetter(const QString &sectionForm)
 
 Issued next(const SqlConnection &c, const Department &department)
 {
-    const SlipTable *t = department.departmentCounter ? nullptr : slipTableOf(department.sectionForm);
-    if (!t) {
-        const QString sql
-            = QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = ChargeSlipNum + 1 "
-                             "WHERE RevenueID = ? AND ChargeSlipNum IS NOT NULL RETURNING ChargeSlipNum");
-        return issue(c.query(sql, { department.revenueId }), department.refNumSuffix, false);
-    }
-    // A slip table holds one row.
-    const QString column = QLatin1String(t->column);
-    return issue(
-        c.query(QStringLiteral("UPDATE RADIOLOGY.%1 SET %2 = %2 + 1 WHERE %2 IS NOT NULL RETURNING %2")
-                    .arg(QLatin1String(t->table), column)),
-        QLatin1String(t->letter), true);
+    const Counter counter = counterOf(department);
+    return issue(c.query(QStringLiteral("UPDATE RADIOLOGY.%1 SET %2 = %2 + 1 WHERE %2 IS NOT NULL%3 "
+                                        "RETURNING %2")
+                             .arg(counter.table, counter.column, counter.row),
+                     counter.binds),
+        counter.letter, counter.fromSection);
+}
+
+void passSlipsOnFile(const SqlConnection &c, const Department &department)
+{
+    const Counter counter = counterOf(department);
+    const std::optional<qint64> highest = highestOnFile(c, counter.letter);
+    if (!highest)
+        return;
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET %2 = ? WHERE %2 <= ?%3")
+                  .arg(counter.table, counter.column, counter.row),
+        QVariantList { *highest + 1, *highest } + counter.binds);
+}
+
+Department currentDepartment()
+{
+    const Globals &g = G();
+    return { g.gRevenueID, g.gSectionForm, g.gRefNumSuffix, g.gDeptChargeSlipCounter };
 }
 
 } // namespace ChargeSlips
@@ -77,8 +141,8 @@ namespace StoredProcs {
 QString NextChargeSlipNumber()
 {
     Globals &g = G();
-    const ChargeSlips::Issued issued = ChargeSlips::next(
-        CurrentConnection(), { g.gRevenueID, g.gSectionForm, g.gRefNumSuffix, g.gDeptChargeSlipCounter });
+    const ChargeSlips::Issued issued
+        = ChargeSlips::next(CurrentConnection(), ChargeSlips::currentDepartment());
     if (issued.number.isEmpty())
         return {};
     g.gCurrentChargeSlipNum = issued.counter;

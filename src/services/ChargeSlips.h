@@ -31,6 +31,11 @@ QString sectionLetter(const QString &sectionForm);
 
 // Takes the next number on the given connection. Database errors reach the caller.
 Issued next(const SqlConnection &c, const Department &department);
+// Moves the counter past the highest slip on file in its series, when it is behind it, in one
+// statement. Database errors reach the caller.
+void passSlipsOnFile(const SqlConnection &c, const Department &department);
+// The current user's department, as its globals give it.
+Department currentDepartment();
 
 } // namespace ChargeSlips
 

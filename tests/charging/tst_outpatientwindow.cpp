@@ -277,8 +277,12 @@ void TestOutPatientWindow::saveRefusals()
 void TestOutPatientWindow::counterBehindTheSlipsOnFile_data()
 {
     QTest::addColumn<bool>("departmentCounter");
-    QTest::newRow("the section's counter") << false;
-    QTest::newRow("the department's counter") << true;
+    QTest::addColumn<int>("run"); // the slips on file from the counter's number on
+    QTest::newRow("the section's counter") << false << 2;
+    QTest::newRow("the department's counter") << true << 2;
+    // Longer than the counter's walk over numbers in use, which it passes in one step.
+    QTest::newRow("the section's counter, 20 000 behind") << false << 20000;
+    QTest::newRow("the department's counter, 20 000 behind") << true << 20000;
 }
 
 // A counter left behind the slips on file (a restored copy, rows loaded from elsewhere) passes
@@ -287,6 +291,7 @@ void TestOutPatientWindow::counterBehindTheSlipsOnFile_data()
 void TestOutPatientWindow::counterBehindTheSlipsOnFile()
 {
     QFETCH(bool, departmentCounter);
+    QFETCH(int, run);
     G().gDeptChargeSlipCounter = departmentCounter;
     const QString letter = departmentCounter
         ? c().scalar(QStringLiteral(
@@ -297,13 +302,17 @@ void TestOutPatientWindow::counterBehindTheSlipsOnFile()
                     "UPDATE RADIOLOGY.tbRadiologyRevenues SET ChargeSlipNum = 900 WHERE RevenueID = 'XR'")
                                   : QStringLiteral("UPDATE RADIOLOGY.tbXROpd SET CSlip = 900"));
     const auto slip = [&letter](int number) { return QStringLiteral("C%1").arg(number) + letter; };
-    // 900 is an exam's request, 901 a doctor's fee charged alone, without a request.
-    c().execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, IdNum, RevenueID, ItemID) "
-                               "VALUES (?, 'O24-0099B', 'XR', 'XR-CHEST-PA')"),
-        { slip(900) });
+    const int last = 900 + run - 1;
+    // Exams' requests up to the last but one, the last a doctor's fee charged alone, without a
+    // request.
+    c().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, IdNum, RevenueID, ItemID) "
+                       "WITH RECURSIVE n(i) AS (SELECT 900 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "SELECT 'C' || CAST(i AS TEXT) || ?, 'O24-0099B', 'XR', 'XR-CHEST-PA' FROM n"),
+        { last - 1, letter });
     c().execute(QStringLiteral("INSERT INTO BILLING.tbBillCharges (RefNum, IdNum, RevenueID, ItemID, Amount) "
                                "VALUES (?, 'O24-0099B', 'MD', 'D0001', 500)"),
-        { slip(901) });
+        { slip(last) });
     m_fx.db->recordMessages();
     open([&](frmOutPatient &w) {
         enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
@@ -311,23 +320,26 @@ void TestOutPatientWindow::counterBehindTheSlipsOnFile()
         w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
     });
     QCOMPARE(m_fx.db->messageTexts(),
-        QStringList { QStringLiteral("The request was saved under charge slip number %1.").arg(slip(902)) });
+        QStringList {
+            QStringLiteral("The request was saved under charge slip number %1.").arg(slip(last + 1)) });
     const QString onSlip = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RefNum = '%2' AND IdNum = '%3'");
     const QString requests = QStringLiteral("RADIOLOGY.tbRadiologyRequests");
     const QString charges = QStringLiteral("BILLING.tbBillCharges");
-    QCOMPARE(count(onSlip.arg(requests, slip(902), OutPatientRegistration)), 1);
-    QCOMPARE(count(onSlip.arg(charges, slip(902), OutPatientRegistration)), 1);
+    QCOMPARE(count(onSlip.arg(requests, slip(last + 1), OutPatientRegistration)), 1);
+    QCOMPARE(count(onSlip.arg(charges, slip(last + 1), OutPatientRegistration)), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IdNum = '%2'")
                        .arg(requests, OutPatientRegistration)),
         1);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IdNum = 'O24-0099B'").arg(requests)), run - 1);
     QCOMPARE(count(onSlip.arg(requests, slip(900), QStringLiteral("O24-0099B"))), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RefNum IN ('%2', '%3')")
-                       .arg(charges, slip(900), slip(901))),
+                       .arg(charges, slip(900), slip(last))),
         1);
     QCOMPARE(count(departmentCounter ? QStringLiteral(
                        "SELECT ChargeSlipNum FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = 'XR'")
                                      : QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")),
-        903);
+        last + 2);
 }
 
 void TestOutPatientWindow::emailPanel()

@@ -27,6 +27,7 @@ private slots:
     void statisticsOfATableThatGrewAreGatheredAfterLogIn();
     void aGatheringStoppedAtTheEndIsDoneAtTheNextLogIn();
     void statisticsOfARestoredTableAreGatheredAfterLogIn();
+    void aTableIsCountedAgainOnlyWhenItsNumbersLeaveRoomForGrowth();
     void schemaMatchesTheCheckedInCopy();
     void bothEnginesHoldTheSameSchema();
     void demoUsersLogInWithTheirPasswords();
@@ -233,6 +234,50 @@ void TestSchema::statisticsOfARestoredTableAreGatheredAfterLogIn()
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
     QCOMPARE(GrownTables::waitForSession(), QStringList { QStringLiteral("PATIENT_DATA.tbrestoredcopy") });
     QVERIFY(c.scalar(columnStatistics).toInt() > 0);
+}
+
+// A department's requests are numbered with gaps, so their highest number leaves room for far more
+// rows than the statistics saw. Their count is kept with the highest number it saw: a later log-in
+// counts again only when the numbers given since leave room for the table to have outgrown its
+// statistics.
+void TestSchema::aTableIsCountedAgainOnlyWhenItsNumbersLeaveRoomForGrowth()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    if (c.engine() != SqlConnection::Engine::SQLite)
+        QSKIP("The server keeps a table's size in its catalogue.");
+    const QString grow = QStringLiteral(
+        "INSERT INTO RADIOLOGY.tbCTRequest (RequestNum, HospNum) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM n WHERE i < ?) SELECT ? + i * 7, 'G' || CAST(i AS TEXT) FROM n");
+    const QString counted
+        = QStringLiteral("SELECT CAST(HighestRow AS TEXT) || ' ' || CAST(RowsCounted AS TEXT) "
+                         "FROM RADIOLOGY.tbCountedTables WHERE TableName = 'RADIOLOGY.tbCTRequest'");
+    const qint64 demo = c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbCTRequest")).toLongLong();
+    QVERIFY(demo < 1000);
+    const auto kept
+        = [&demo](int highest, int rows) { return QStringLiteral("%1 %2").arg(highest).arg(rows + demo); };
+    c.execute(grow, { 30000, 0 });
+    QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+    QCOMPARE(GrownTables::waitForSession(), QStringList { QStringLiteral("RADIOLOGY.tbCTRequest") });
+    QCOMPARE(c.scalar(counted).toString(), kept(210000, 30000));
+
+    // The count kept is taken as it stands while no number was given after it.
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbCountedTables SET RowsCounted = RowsCounted - 1000"));
+    QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+    QCOMPARE(GrownTables::waitForSession(), QStringList());
+    QCOMPARE(c.scalar(counted).toString(), kept(210000, 29000));
+
+    // Numbers given since for fewer rows than would outgrow the statistics: still no count.
+    c.execute(grow, { 4000, 210000 });
+    QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+    QCOMPARE(GrownTables::waitForSession(), QStringList());
+    QCOMPARE(c.scalar(counted).toString(), kept(210000, 29000));
+
+    // Enough to have outgrown them: counted, and gathered.
+    c.execute(grow, { 30000, 238000 });
+    QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+    QCOMPARE(GrownTables::waitForSession(), QStringList { QStringLiteral("RADIOLOGY.tbCTRequest") });
+    QCOMPARE(c.scalar(counted).toString(), kept(448000, 64000));
 }
 
 // Every schema change shows in hospitaldb/schema.sql, where a review sees it.

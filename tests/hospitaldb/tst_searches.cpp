@@ -941,7 +941,7 @@ void TestSearches::lookupsUseTheirIndexes_data()
     QTest::newRow("a department's appointments by name")
         << "SELECT AppointmentID FROM RADIOLOGY.tbUltraAppointment WHERE RevenueID = ? AND "
            "UPPER(PatientName) >= ?"
-        << "ix_tbUltraAppointment_UpperName";
+        << "ix_tbUltraAppointment_NameBook";
     QTest::newRow("a patient's visits with their doctors")
         << "SELECT IDNum, DoctorID1 FROM PATIENT_DATA.tbOutPatient WHERE HospNum = ? AND ? <> ''"
         << "ix_tbOutPatient_HospNum_IDNum_DoctorID1";
