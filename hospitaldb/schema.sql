@@ -1,4 +1,4 @@
--- Schema version 51 of the development hospital database, as the embedded database keeps it.
+-- Schema version 55 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -98,6 +98,12 @@ CREATE TABLE tbBuildTAT (
     UpdatedBy TEXT,
     UpdatedOn TEXT,
     PRIMARY KEY (revenueid, itemid)
+);
+CREATE TABLE tbCountedTables (
+    TableName TEXT NOT NULL,
+    HighestRow INTEGER NOT NULL,
+    RowsCounted INTEGER NOT NULL,
+    PRIMARY KEY (TableName)
 );
 CREATE TABLE tbCTInterpretation (
     code TEXT NOT NULL,
@@ -922,6 +928,11 @@ CREATE INDEX ix_tbRadiologyRequests_RevenueID_TransDate_RequestNum ON tbRadiolog
 CREATE INDEX ix_tbRadiologyRequests_SlipNum ON tbRadiologyRequests (
     SlipNum
 );
+CREATE INDEX ix_tbRadiologyRequests_SlipSeries ON tbRadiologyRequests (
+    SUBSTR(RefNum, LENGTH(RefNum)),
+    LENGTH(RefNum),
+    RefNum
+);
 CREATE INDEX ix_tbRadiologyRequests_TransDate ON tbRadiologyRequests (
     TransDate
 );
@@ -1355,6 +1366,14 @@ CREATE TABLE tbUltraAppointment (
     ContactNo TEXT,
     RecordedBy TEXT
 );
+CREATE INDEX ix_tbUltraAppointment_NameBook ON tbUltraAppointment (
+    RevenueID,
+    UPPER(PatientName),
+    AppointmentDate,
+    AppointmentID,
+    PatientName,
+    Status
+);
 CREATE INDEX ix_tbUltraAppointment_RevenueID_AppointmentDate ON tbUltraAppointment (
     RevenueID,
     AppointmentDate
@@ -1362,12 +1381,6 @@ CREATE INDEX ix_tbUltraAppointment_RevenueID_AppointmentDate ON tbUltraAppointme
 CREATE INDEX ix_tbUltraAppointment_RevenueID_PatientName ON tbUltraAppointment (
     RevenueID,
     PatientName
-);
-CREATE INDEX ix_tbUltraAppointment_UpperName ON tbUltraAppointment (
-    RevenueID,
-    UPPER(PatientName),
-    AppointmentDate,
-    AppointmentID
 );
 CREATE TABLE tbUltraResultHistory (
     RequestNum INTEGER NOT NULL,
@@ -1546,7 +1559,7 @@ CREATE TABLE tbMaster (
 CREATE INDEX ix_tbMaster_CTNum ON tbMaster (
     CTNum
 );
-CREATE INDEX ix_tbMaster_CTNumByNumber ON tbMaster (LENGTH(CTNum), CTNum) WHERE CTNum > '';
+CREATE INDEX ix_tbMaster_CTNumByParts ON tbMaster (RTRIM(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(CTNum, LENGTH(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), CTNum) WHERE CTNum > '';
 CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum_MiddleName_BirthDate ON tbMaster (
     LastName,
     FirstName,
@@ -1557,11 +1570,11 @@ CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum_MiddleName_BirthDate ON tbMa
 CREATE INDEX ix_tbMaster_MAMMONum ON tbMaster (
     MAMMONum
 );
-CREATE INDEX ix_tbMaster_MAMMONumByNumber ON tbMaster (LENGTH(MAMMONum), MAMMONum) WHERE MAMMONum > '';
+CREATE INDEX ix_tbMaster_MAMMONumByParts ON tbMaster (RTRIM(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(MAMMONum, LENGTH(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), MAMMONum) WHERE MAMMONum > '';
 CREATE INDEX ix_tbMaster_MRINum ON tbMaster (
     MRINum
 );
-CREATE INDEX ix_tbMaster_MRINumByNumber ON tbMaster (LENGTH(MRINum), MRINum) WHERE MRINum > '';
+CREATE INDEX ix_tbMaster_MRINumByParts ON tbMaster (RTRIM(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(MRINum, LENGTH(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), MRINum) WHERE MRINum > '';
 CREATE INDEX ix_tbMaster_NameNotInCapitals ON tbMaster (
     UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
     LastName,
@@ -1572,15 +1585,15 @@ CREATE INDEX ix_tbMaster_NameNotInCapitals ON tbMaster (
 CREATE INDEX ix_tbMaster_NucNum ON tbMaster (
     NucNum
 );
-CREATE INDEX ix_tbMaster_NucNumByNumber ON tbMaster (LENGTH(NucNum), NucNum) WHERE NucNum > '';
+CREATE INDEX ix_tbMaster_NucNumByParts ON tbMaster (RTRIM(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(NucNum, LENGTH(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), NucNum) WHERE NucNum > '';
 CREATE INDEX ix_tbMaster_OBNum ON tbMaster (
     OBNum
 );
-CREATE INDEX ix_tbMaster_OBNumByNumber ON tbMaster (LENGTH(OBNum), OBNum) WHERE OBNum > '';
+CREATE INDEX ix_tbMaster_OBNumByParts ON tbMaster (RTRIM(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(OBNum, LENGTH(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), OBNum) WHERE OBNum > '';
 CREATE INDEX ix_tbMaster_UltraNum ON tbMaster (
     UltraNum
 );
-CREATE INDEX ix_tbMaster_UltraNumByNumber ON tbMaster (LENGTH(UltraNum), UltraNum) WHERE UltraNum > '';
+CREATE INDEX ix_tbMaster_UltraNumByParts ON tbMaster (RTRIM(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(UltraNum, LENGTH(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), UltraNum) WHERE UltraNum > '';
 CREATE INDEX ix_tbMaster_UpperName ON tbMaster (
     UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
     LastName,
@@ -1591,7 +1604,7 @@ CREATE INDEX ix_tbMaster_UpperName ON tbMaster (
 CREATE INDEX ix_tbMaster_XRayNum ON tbMaster (
     XRayNum
 );
-CREATE INDEX ix_tbMaster_XRayNumByNumber ON tbMaster (LENGTH(XRayNum), XRayNum) WHERE XRayNum > '';
+CREATE INDEX ix_tbMaster_XRayNumByParts ON tbMaster (RTRIM(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(XRayNum, LENGTH(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), XRayNum) WHERE XRayNum > '';
 CREATE TABLE tbOPDCommunicationFile (
     CommID INTEGER PRIMARY KEY AUTOINCREMENT,
     IdNum TEXT,
@@ -1998,6 +2011,11 @@ CREATE INDEX ix_tbBillCharges_RefNum ON tbBillCharges (
 );
 CREATE INDEX ix_tbBillCharges_ReversalOf ON tbBillCharges (
     ReversalOf
+);
+CREATE INDEX ix_tbBillCharges_SlipSeries ON tbBillCharges (
+    SUBSTR(RefNum, LENGTH(RefNum)),
+    LENGTH(RefNum),
+    RefNum
 );
 CREATE TABLE tbBillDailyBill (
     PaymentID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -17,8 +17,8 @@
 #include "frmBuildTAT.h"
 #include "frmDaily.h"
 #include "frmMain.h"
-#include "frmResultEntry.h"
 #include "frmPatientList.h"
+#include "frmResultEntry.h"
 #include "frmStandBy.h"
 
 #include <QAction>
@@ -735,6 +735,8 @@ void TestMainSession::leavingAsksAboutUnsavedWork()
     QCOMPARE(standBys, way == u"Exit Program" ? 2 : 0);
     QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
     delete entry.data();
+}
+
 namespace {
 // Ends the session's connection from outside, as the server's administrator or a restart would;
 // the embedded engine's connection is closed under it.
