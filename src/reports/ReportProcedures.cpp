@@ -100,6 +100,17 @@ void OpenReport(const QString &templatePath, const QString &database, const QVar
     openTelling(templatePath, database, parameters, false);
 }
 
+bool OpenReportOrThrow(const QString &templatePath, const QString &database, const QVariantList &parameters)
+{
+    gReportOpened = false;
+    const QString file = resolved(templatePath);
+    if (file.isEmpty())
+        return false;
+    openAndBind(file, database, parameters, false);
+    gReportOpened = true;
+    return true;
+}
+
 void PrepareSubreport(const QString &name, const QString &database, const QVariantList &parameters)
 {
     if (!gReportOpened || !gCurrentReport)

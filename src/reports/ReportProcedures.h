@@ -19,6 +19,10 @@ namespace ModFunc {
 // an error and leaves gReportOpened False.
 void OpenReport(const QString &templatePath, const QString &database, const QVariantList &parameters);
 
+// Opens as OpenReport does for a caller that tells a failure in its own words: a missing template
+// is reported and gives False, any other failure is thrown.
+bool OpenReportOrThrow(const QString &templatePath, const QString &database, const QVariantList &parameters);
+
 // Fills a sub-report of gCurrentReport: the institution's name as its first heading, its
 // tables on `database`, its parameters as given. Does nothing when no report is open; an
 // unknown sub-report name reaches the caller.

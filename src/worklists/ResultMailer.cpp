@@ -212,15 +212,12 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
             // The staging replaces what an earlier e-mail of the admission staged.
             c.callProc(QStringLiteral("RADIOLOGY..spRadio_ResultPrint"), staged);
 
-            ModFunc::OpenReport(ReportFiles::templatePath(QStringLiteral("RadioResult.rpt")),
-                QStringLiteral("RADIOLOGY"),
-                { department, g.gCompanyName, g.gCompanyAddress, stagingKey(), idNum, patient.BirthDate() });
-            if (!gReportOpened) {
-                // A missing template has been reported by the opener; a broken one is not silent.
-                if (!ReportFiles::resolve(QStringLiteral("RadioResult.rpt")).isEmpty())
-                    throw RadError(QStringLiteral("RadioResult.rpt cannot be opened"));
+            // A missing template has been reported by the opener; a broken one is told below.
+            if (!ModFunc::OpenReportOrThrow(ReportFiles::templatePath(QStringLiteral("RadioResult.rpt")),
+                    QStringLiteral("RADIOLOGY"),
+                    { department, g.gCompanyName, g.gCompanyAddress, stagingKey(), idNum,
+                        patient.BirthDate() }))
                 return false;
-            }
 
             const QDateTime verified = mailerStoredDateTime(resultDate);
             message.sender = g.gEmailSender;
