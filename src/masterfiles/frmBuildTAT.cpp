@@ -107,7 +107,7 @@ QLineEdit *frmBuildTAT::timeBox(const char *name, int maxLength)
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     // Digits and Backspace only; Enter moves on as Tab does.
-    KeyInSetFilter::install(box, QStringLiteral("1234567890"), true);
+    KeyInSetFilter::install(box, ModFunc::DigitChars(), true);
     connect(box, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     return box;
 }
