@@ -10,6 +10,7 @@
 #include "RadError.h"
 #include "TatTargets.h"
 #include "Ui.h"
+#include "Vb.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 QLabel *caption(const QString &text)
@@ -153,6 +155,18 @@ void frmBuildTAT::cmdSave_Click()
     if (m_examId->text().isEmpty()) {
         Ui::MsgBox(QStringLiteral("No Data to be saved!"), Ui::OKOnly);
         return;
+    }
+    // Typed times hold digits only; a pasted one that is no count is refused before anything is
+    // written. An empty box is kept empty.
+    for (QLineEdit *box : { m_outHours, m_outMinutes, m_inHours, m_inMinutes }) {
+        const QString bad = box->text().isEmpty()
+            ? QString()
+            : Vb::WholeNumberRefusal(box->text(), 0, std::numeric_limits<int>::max());
+        if (!bad.isEmpty()) {
+            Ui::MsgBox(bad, Ui::Exclamation);
+            box->setFocus();
+            return;
+        }
     }
     Globals &g = G();
     if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
