@@ -49,6 +49,14 @@ void useCodeSearch(TestDb &db)
     G().gCodeSearch = std::move(search);
 }
 
+// The turn-around window opened on the targets of the hand X-ray.
+void openHandTargets(frmBuildTAT &w)
+{
+    w.Form_Load();
+    departmentType(departmentEdit(w, "txtExamID"), QStringLiteral("XR-HAND-AP"));
+    w.PickExam();
+}
+
 Rows query(TestDb &db, const QString &sql, const QVariantList &binds = {})
 {
     return db.connection().query(sql, binds);
@@ -276,10 +284,8 @@ void TestDepartmentFiles::turnAroundTimes()
     QVERIFY(WindowFixture::logIn(db, QStringLiteral("ADMIN01")));
     useCodeSearch(db);
     frmBuildTAT w;
-    w.Form_Load();
     // An exam without targets shows zeros.
-    departmentType(departmentEdit(w, "txtExamID"), QStringLiteral("XR-HAND-AP"));
-    w.PickExam();
+    openHandTargets(w);
     QCOMPARE(departmentEdit(w, "txtExam")->text(), QStringLiteral("HAND AP/OBLIQUE"));
     for (const char *box : { "txtInHours", "txtInMinutes", "txtOutHours", "txtOutMinutes" })
         QCOMPARE(departmentEdit(w, box)->text(), QStringLiteral("0"));
@@ -355,9 +361,7 @@ void TestDepartmentFiles::turnAroundRefusesAPastedTime()
     QVERIFY(WindowFixture::logIn(db, QStringLiteral("ADMIN01")));
     useCodeSearch(db);
     frmBuildTAT w;
-    w.Form_Load();
-    departmentType(departmentEdit(w, "txtExamID"), QStringLiteral("XR-HAND-AP"));
-    w.PickExam();
+    openHandTargets(w);
     departmentEdit(w, "txtInHours")->setText(pasted);
     w.cmdSave_Click();
     const Rows saved = query(db,
