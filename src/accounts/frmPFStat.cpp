@@ -528,7 +528,7 @@ void frmPFStat::lblUpdatePF_Click()
             return refuse(
                 QStringLiteral("The DoctorID specified is not recognised in our database. Please try again."),
                 "txtDoctorID");
-        if (!Vb::IsNumeric(box(QStringLiteral("txtAmount"))->text()))
+        if (!Vb::ReadAmount(box(QStringLiteral("txtAmount"))->text()))
             return refuse(QStringLiteral("Amount Paid is not a numerical value."), "txtAmount");
         if (box(QStringLiteral("txtORNum"))->text().isEmpty())
             return refuse(QStringLiteral("ORNum text field has no data. Please input ORNum."), "txtORNum");

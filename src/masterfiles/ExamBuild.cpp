@@ -6,6 +6,8 @@
 #include "Ui.h"
 #include "Vb.h"
 
+#include <limits>
+
 namespace ExamBuild {
 
 const QString AuditActivity = QStringLiteral("SAVE/ADD/EDIT EXAM");
@@ -27,8 +29,9 @@ Message check(const Entry &entry)
 {
     if (entry.itemId.isEmpty())
         return { QStringLiteral("Please select an exam first."), Ui::Information };
-    // The maximum quantity is sent whether or not the quantity is open.
-    if (!Vb::IsNumeric(entry.maxQuantity))
+    // The maximum quantity is sent whether or not the quantity is open, and charging reads it as
+    // a count a 16-bit quantity can reach.
+    if (!Vb::ReadWholeNumber(entry.maxQuantity, 0, std::numeric_limits<qint16>::max()))
         return { QStringLiteral("Maximum Quantity should be of type NUMERIC."),
             Ui::Information | Ui::Exclamation };
     // A rate is blank or an amount the price list can keep; a negative one would charge the

@@ -1,13 +1,16 @@
 #include "SetupSettings.h"
 
-#include <QRegularExpression>
-
 #include "ColumnLengths.h"
 #include "Globals.h"
 #include "Rows.h"
 #include "Vb.h"
 
+#include <limits>
+
 namespace {
+
+// The counts (the file number, the days a result stays open) are read as ints.
+constexpr qint64 CountMost = std::numeric_limits<int>::max();
 
 using Kind = SetupSettings::Kind;
 using Tick = SetupSettings::Tick;
@@ -84,10 +87,10 @@ QString SetupSettings::firstNonNumber() const
 
 QString SetupSettings::refusal(const QString &box) const
 {
-    static const QRegularExpression count(QStringLiteral("^\\s*\\d*\\s*$"));
     const QString t = text(box);
-    if (countBoxes().contains(box) && !count.match(t).hasMatch())
-        return QStringLiteral("\"%1\" is not a whole number. Please enter a whole number.").arg(t.trimmed());
+    // A blank count keeps its default; any other is a whole number the box's column can hold.
+    if (countBoxes().contains(box) && !t.trimmed().isEmpty())
+        return Vb::WholeNumberRefusal(t, 0, CountMost);
     if (numberBoxes().contains(box) && !NumberBoxes::isNumber(t))
         return NumberBoxes::message(t);
     return {};

@@ -10,6 +10,7 @@
 #include "RadError.h"
 #include "TatTargets.h"
 #include "Ui.h"
+#include "Vb.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 QLabel *caption(const QString &text)
@@ -107,7 +109,7 @@ QLineEdit *frmBuildTAT::timeBox(const char *name, int maxLength)
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     // Digits and Backspace only; Enter moves on as Tab does.
-    KeyInSetFilter::install(box, QStringLiteral("1234567890"), true);
+    KeyInSetFilter::install(box, ModFunc::DigitChars(), true);
     connect(box, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     return box;
 }
@@ -153,6 +155,18 @@ void frmBuildTAT::cmdSave_Click()
     if (m_examId->text().isEmpty()) {
         Ui::MsgBox(QStringLiteral("No Data to be saved!"), Ui::OKOnly);
         return;
+    }
+    // Typed times hold digits only; a pasted one that is no count is refused before anything is
+    // written. An empty box is kept empty.
+    for (QLineEdit *box : { m_outHours, m_outMinutes, m_inHours, m_inMinutes }) {
+        const QString bad = box->text().isEmpty()
+            ? QString()
+            : Vb::WholeNumberRefusal(box->text(), 0, std::numeric_limits<int>::max());
+        if (!bad.isEmpty()) {
+            Ui::MsgBox(bad, Ui::Exclamation);
+            box->setFocus();
+            return;
+        }
     }
     Globals &g = G();
     if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())

@@ -8,6 +8,7 @@
 #include "Departments.h"
 #include "ExamLookups.h"
 #include "Globals.h"
+#include "KeyFilters.h"
 #include "RadError.h"
 #include "Rows.h"
 #include "RowsModel.h"
@@ -231,6 +232,8 @@ QWidget *frmExamBuild::buildEntryTab()
     auto *maxFrame = new QGroupBox(QStringLiteral("Max Quantity"));
     auto *m = new QHBoxLayout(maxFrame);
     m_txtMaxQty = edit("txtMaxQty");
+    // A count takes digits only; one pasted in is still refused at Save.
+    KeyInSetFilter::install(m_txtMaxQty, ModFunc::DigitChars());
     m->addWidget(m_txtMaxQty);
     r->addWidget(m_chkQuantity, 5, 0, 1, 2);
     r->addWidget(maxFrame, 5, 2, 1, 2);

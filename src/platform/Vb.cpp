@@ -86,6 +86,25 @@ QString AmountRefusal(const QString &text)
     return {};
 }
 
+std::optional<qint64> ReadWholeNumber(const QString &text, qint64 least, qint64 most)
+{
+    return WholeNumberRefusal(text, least, most).isEmpty() ? std::optional(text.trimmed().toLongLong())
+                                                           : std::nullopt;
+}
+
+QString WholeNumberRefusal(const QString &text, qint64 least, qint64 most)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\s*[0-9]+\\s*$"));
+    if (!digits.match(text).hasMatch())
+        return QStringLiteral("\"%1\" is not a whole number. Please enter a whole number.")
+            .arg(text.trimmed().left(40));
+    bool fits = false;
+    const qint64 value = text.trimmed().toLongLong(&fits);
+    if (!fits || value < least || value > most)
+        return QStringLiteral("Please enter a whole number from %1 to %2.").arg(least).arg(most);
+    return {};
+}
+
 qint16 CInt(const QString &text)
 {
     if (!IsNumeric(text))

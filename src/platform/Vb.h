@@ -25,6 +25,11 @@ double Val(const QString &text);
 std::optional<double> ReadAmount(const QString &text);
 // Why ReadAmount refuses `text`, as a message for the one who typed it; empty when it does not.
 QString AmountRefusal(const QString &text);
+// A count, quantity or number of days typed in a box: digits only, blanks around them, from `least`
+// to `most`. Nothing for any other text, empty text, a sign or a decimal point included.
+std::optional<qint64> ReadWholeNumber(const QString &text, qint64 least, qint64 most);
+// Why ReadWholeNumber refuses `text`, as a message for the one who typed it; empty when it does not.
+QString WholeNumberRefusal(const QString &text, qint64 least, qint64 most);
 // A 16-bit integer from text, rounding half to even as the original did; throws
 // ConversionError when the text is not a number or the value does not fit.
 qint16 CInt(const QString &text);

@@ -2,17 +2,15 @@
 
 #include "Settings.h"
 #include "Ui.h"
+#include "Vb.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace WholeNumberSetting {
 
 bool accepts(const QString &text)
 {
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,5}$"));
-    const QString t = text.trimmed();
-    return digits.match(t).hasMatch() && t.toInt() >= 1 && t.toInt() <= 32767;
+    return Vb::ReadWholeNumber(text, 1, 32767).has_value();
 }
 
 int read(

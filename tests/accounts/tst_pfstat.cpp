@@ -240,6 +240,12 @@ void TestPFStat::insertRefusesBadInput_data()
                                          << "1OO"
                                          << "OR-1"
                                          << "Amount Paid is not a numerical value.";
+    // An amount is read as every written amount is: no exponent, nothing not finite, no more
+    // digits than a stored amount keeps.
+    for (const QString &amount : { QStringLiteral("1e3"), QStringLiteral("nan"), QString(500, u'9') })
+        QTest::addRow("amount %s", qPrintable(amount.left(8))) << "O23-0388B"
+                                                               << "D0001" << amount << "OR-1"
+                                                               << "Amount Paid is not a numerical value.";
     QTest::newRow("no OR number") << "O23-0388B"
                                   << "D0001"
                                   << "100"

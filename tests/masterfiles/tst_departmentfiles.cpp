@@ -49,6 +49,14 @@ void useCodeSearch(TestDb &db)
     G().gCodeSearch = std::move(search);
 }
 
+// The turn-around window opened on the targets of the hand X-ray.
+void openHandTargets(frmBuildTAT &w)
+{
+    w.Form_Load();
+    departmentType(departmentEdit(w, "txtExamID"), QStringLiteral("XR-HAND-AP"));
+    w.PickExam();
+}
+
 Rows query(TestDb &db, const QString &sql, const QVariantList &binds = {})
 {
     return db.connection().query(sql, binds);
@@ -82,6 +90,8 @@ private slots:
 
     void turnAroundTimes();
     void turnAroundBoxesTakeDigitsOnly();
+    void turnAroundRefusesAPastedTime_data();
+    void turnAroundRefusesAPastedTime();
     void failedAuditLeavesNoTargets();
 
     void defaultRadiologist();
@@ -274,10 +284,8 @@ void TestDepartmentFiles::turnAroundTimes()
     QVERIFY(WindowFixture::logIn(db, QStringLiteral("ADMIN01")));
     useCodeSearch(db);
     frmBuildTAT w;
-    w.Form_Load();
     // An exam without targets shows zeros.
-    departmentType(departmentEdit(w, "txtExamID"), QStringLiteral("XR-HAND-AP"));
-    w.PickExam();
+    openHandTargets(w);
     QCOMPARE(departmentEdit(w, "txtExam")->text(), QStringLiteral("HAND AP/OBLIQUE"));
     for (const char *box : { "txtInHours", "txtInMinutes", "txtOutHours", "txtOutMinutes" })
         QCOMPARE(departmentEdit(w, box)->text(), QStringLiteral("0"));
@@ -325,6 +333,51 @@ void TestDepartmentFiles::turnAroundBoxesTakeDigitsOnly()
     auto *minutes = departmentEdit(w, "txtOutMinutes");
     QTest::keyClicks(minutes, QStringLiteral("456"));
     QCOMPARE(minutes->text(), QStringLiteral("45"));
+}
+
+void TestDepartmentFiles::turnAroundRefusesAPastedTime_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("refusal"); // empty when the targets are saved
+    const QString notWhole = QStringLiteral("\"%1\" is not a whole number. Please enter a whole number.");
+    QTest::newRow("exponent") << "1e3" << notWhole.arg(u"1e3");
+    QTest::newRow("nan") << "nan" << notWhole.arg(u"nan");
+    QTest::newRow("negative") << "-2" << notWhole.arg(u"-2");
+    QTest::newRow("500 digits") << QString(500, u'9')
+                                << QStringLiteral("Please enter a whole number from 0 to 2147483647.");
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+    QTest::newRow("hours of any size") << "48"
+                                       << "";
+}
+
+// A time pasted past the key filter is refused at Save with nothing written; an empty box and
+// any count of hours are kept as given.
+void TestDepartmentFiles::turnAroundRefusesAPastedTime()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, refusal);
+    TestDb db;
+    QVERIFY(WindowFixture::logIn(db, QStringLiteral("ADMIN01")));
+    useCodeSearch(db);
+    frmBuildTAT w;
+    openHandTargets(w);
+    departmentEdit(w, "txtInHours")->setText(pasted);
+    w.cmdSave_Click();
+    const Rows saved = query(db,
+        QStringLiteral(
+            "SELECT InHours FROM RADIOLOGY.tbBuildTAT WHERE revenueid = 'XR' AND itemid = 'XR-HAND-AP'"));
+    if (refusal.isEmpty()) {
+        QCOMPARE(
+            db.messageTexts(), QStringList { "Record has been successfully saved. Press OK to continue." });
+        QCOMPARE(saved.text(0, u"InHours"), pasted);
+        return;
+    }
+    QCOMPARE(db.messageTexts(), QStringList { refusal });
+    QCOMPARE(db.messages().last().icon(), int(Ui::Exclamation));
+    QVERIFY(saved.isEmpty());
+    QCOMPARE(departmentEdit(w, "txtInHours")->text(), pasted);
+    QCOMPARE(auditRows(db, QStringLiteral("SAVE TURN AROUND TIME XR-HAND-AP")), 0);
 }
 
 void TestDepartmentFiles::failedAuditLeavesNoTargets()

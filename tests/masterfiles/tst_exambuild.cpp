@@ -55,6 +55,18 @@ void allowPriceEditing(bool on)
         QStringLiteral("ISENABLED"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+// The window opened on a new exam, WRIST AP of the X-ray section, its quantity and rates not yet
+// given.
+void startWristExam(frmExamBuild &w)
+{
+    w.Form_Load();
+    child<QPushButton>(w, QStringLiteral("cmdNew"))->click();
+    child<QLineEdit>(w, QStringLiteral("txtExam"))->setText(QStringLiteral("WRIST AP"));
+    auto *sectionId = child<QLineEdit>(w, QStringLiteral("txtSectionID"));
+    sectionId->setText(QStringLiteral("XR"));
+    QTest::keyClick(sectionId, Qt::Key_Return);
+}
+
 // A new X-ray exam as the user fills it in, with two supplies and a default film.
 ExamBuild::Entry newExam()
 {
@@ -106,6 +118,8 @@ private slots:
     void windowRefusesBeforeWriting();
     void ratesReadAsAmounts_data();
     void ratesReadAsAmounts();
+    void maxQuantityIsACount_data();
+    void maxQuantityIsACount();
 };
 
 void TestExamBuild::sectionWordChoosesTheTable_data()
@@ -208,9 +222,23 @@ void TestExamBuild::entryChecks_data()
     QTest::newRow("whole number") << "NEW"
                                   << "2"
                                   << "" << 0 << "";
-    QTest::newRow("decimal with blanks") << "NEW"
-                                         << " 2.5 "
-                                         << "" << 0 << "";
+    QTest::newRow("whole number with blanks") << "NEW"
+                                              << " 2 "
+                                              << "" << 0 << "";
+    QTest::newRow("decimal maximum") << "NEW"
+                                     << "2.5" << numeric << 112 << "";
+    QTest::newRow("exponent maximum") << "NEW"
+                                      << "1e3" << numeric << 112 << "";
+    QTest::newRow("nan maximum") << "NEW"
+                                 << "nan" << numeric << 112 << "";
+    QTest::newRow("negative maximum") << "NEW"
+                                      << "-1" << numeric << 112 << "";
+    QTest::newRow("500 digits maximum") << "NEW" << QString(500, u'9') << numeric << 112 << "";
+    QTest::newRow("maximum beyond a quantity") << "NEW"
+                                               << "32768" << numeric << 112 << "";
+    QTest::newRow("largest maximum") << "NEW"
+                                     << "32767"
+                                     << "" << 0 << "";
     QTest::newRow("negative rate") << "NEW"
                                    << "1"
                                    << "Rate B cannot be negative." << int(Ui::Exclamation) << "-50";
@@ -709,12 +737,7 @@ void TestExamBuild::ratesReadAsAmounts()
     const QString countSql = QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing");
     const int exams = count(db, countSql);
     frmExamBuild w;
-    w.Form_Load();
-    child<QPushButton>(w, QStringLiteral("cmdNew"))->click();
-    child<QLineEdit>(w, QStringLiteral("txtExam"))->setText(QStringLiteral("WRIST AP"));
-    auto *sectionId = child<QLineEdit>(w, QStringLiteral("txtSectionID"));
-    sectionId->setText(QStringLiteral("XR"));
-    QTest::keyClick(sectionId, Qt::Key_Return);
+    startWristExam(w);
     child<QLineEdit>(w, QStringLiteral("txtMaxQty"))->setText(QStringLiteral("1"));
     child<QLineEdit>(w, QStringLiteral("txtRateA"))->setText(rate);
     child<QPushButton>(w, QStringLiteral("cmdSave"))->click();
@@ -736,6 +759,58 @@ void TestExamBuild::ratesReadAsAmounts()
         ExamBuild::save(db.connection(), { QStringLiteral("XR"), QStringLiteral("XRAY") }, sent,
             QStringLiteral("ADMIN01")));
     QCOMPARE(count(db, countSql), exams);
+    QCOMPARE(WindowFixture::auditRows(db, ExamBuild::AuditActivity), 0);
+}
+
+void TestExamBuild::maxQuantityIsACount_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("exponent") << "1e3" << false;
+    QTest::newRow("nan") << "nan" << false;
+    QTest::newRow("500 digits") << QString(500, u'9') << false;
+    QTest::newRow("decimal") << "2.5" << false;
+    QTest::newRow("negative") << "-3" << false;
+    QTest::newRow("beyond a quantity") << "32768" << false;
+    QTest::newRow("three") << "3" << true;
+}
+
+// The maximum quantity takes digits only while typing, and one pasted that is no count a charge's
+// quantity can reach stops the save before anything is written.
+void TestExamBuild::maxQuantityIsACount()
+{
+    QFETCH(QString, pasted);
+    QFETCH(bool, saved);
+    TestDb db;
+    QVERIFY(WindowFixture::logIn(db, QStringLiteral("ADMIN01")));
+    allowPriceEditing(true);
+    const QString examsSql = QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing");
+    const QString rulesSql = QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoXRayExam");
+    const int exams = count(db, examsSql);
+    const int rules = count(db, rulesSql);
+    frmExamBuild w;
+    startWristExam(w);
+    child<QLineEdit>(w, QStringLiteral("txtRateA"))->setText(QStringLiteral("300"));
+    child<QCheckBox>(w, QStringLiteral("chkQuantity"))->setChecked(true);
+    auto *most = child<QLineEdit>(w, QStringLiteral("txtMaxQty"));
+    most->clear();
+    QTest::keyClicks(most, QStringLiteral("-1e3.5"));
+    QCOMPARE(most->text(), QStringLiteral("135"));
+    most->setText(pasted);
+    child<QPushButton>(w, QStringLiteral("cmdSave"))->click();
+    if (saved) {
+        QCOMPARE(db.messages().last().text, ExamSaved);
+        QCOMPARE(value(db,
+                     QStringLiteral("SELECT S.OpenQuantity || '/' || S.MaxQty FROM BUILD_FILE.tbCoXRayExam S "
+                                    "JOIN RADIOLOGY.tbBillExamListing E ON E.ItemID = S.XRayExamID "
+                                    "WHERE E.Description = 'WRIST AP'")),
+            QStringLiteral("1/") + pasted);
+        return;
+    }
+    QCOMPARE(db.messages().last().text, QStringLiteral("Maximum Quantity should be of type NUMERIC."));
+    QCOMPARE(most->text(), pasted);
+    QCOMPARE(count(db, examsSql), exams);
+    QCOMPARE(count(db, rulesSql), rules);
     QCOMPARE(WindowFixture::auditRows(db, ExamBuild::AuditActivity), 0);
 }
 

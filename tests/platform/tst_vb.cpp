@@ -19,6 +19,8 @@ private slots:
     void isNumeric();
     void readAmount_data();
     void readAmount();
+    void readWholeNumber_data();
+    void readWholeNumber();
     void cint_data();
     void cint();
     void formatMoney_data();
@@ -154,6 +156,38 @@ void TestVb::readAmount()
     QCOMPARE(Vb::AmountRefusal(text).isEmpty(), read);
     if (read)
         QCOMPARE(*amount, value);
+}
+
+void TestVb::readWholeNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("digits") << " 42 " << true << qint64(42);
+    QTest::newRow("least") << "0" << true << qint64(0);
+    QTest::newRow("most") << "99" << true << qint64(99);
+    QTest::newRow("above most") << "100" << false << qint64(0);
+    QTest::newRow("500 digits") << QString(500, u'9') << false << qint64(0);
+    QTest::newRow("sign") << "-1" << false << qint64(0);
+    QTest::newRow("plus") << "+1" << false << qint64(0);
+    QTest::newRow("decimal") << "1.5" << false << qint64(0);
+    QTest::newRow("exponent") << "1e1" << false << qint64(0);
+    QTest::newRow("nan") << "nan" << false << qint64(0);
+    QTest::newRow("other script's digits") << QStringLiteral("\u0661") << false << qint64(0);
+    QTest::newRow("empty") << "" << false << qint64(0);
+}
+
+// One reading of every count typed in a box, here with the range 0 to 99.
+void TestVb::readWholeNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, read);
+    QFETCH(qint64, value);
+    const std::optional<qint64> number = Vb::ReadWholeNumber(text, 0, 99);
+    QCOMPARE(number.has_value(), read);
+    QCOMPARE(Vb::WholeNumberRefusal(text, 0, 99).isEmpty(), read);
+    if (read)
+        QCOMPARE(*number, value);
 }
 
 // error: 0 none, 1 conversion error, 2 overflow
