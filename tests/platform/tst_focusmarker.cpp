@@ -24,12 +24,12 @@ QRect placeIn(QWidget *window, QWidget *control)
 QWidget *windowWith(const QString &container, QWidget *&control)
 {
     control = new QLineEdit;
-    auto *neighbour = new QLineEdit;
     if (container == u"main window") {
         auto *main = new QMainWindow;
         main->setCentralWidget(control);
         return main;
     }
+    auto *neighbour = new QLineEdit;
     auto *window = new QDialog;
     auto *layout = new QVBoxLayout(window);
     if (container == u"splitter") {
