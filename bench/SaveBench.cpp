@@ -10,9 +10,9 @@
 //
 // bench_save [iterations] [kind] --after-log-in FOLDER --password-env VAR logs in as CLERK01 (the
 // demo users' password held in VAR) on a database that bench_generate made, as the log-in dialog
-// does, and times the saves that follow at once, while the session's look for grown tables runs
-// beside them: each save in its order, then when that look ended and what it gathered. The saves
-// stay in the database.
+// does, and times the saves that follow at once: each save in its order, then when the session's
+// look for grown tables ended (it waits a few seconds after the log-in; the command starts it
+// once the saves are done) and what it gathered. The saves stay in the database.
 #include "ActivityLog.h"
 #include "ChargeLine.h"
 #include "CodeSearchForm.h"

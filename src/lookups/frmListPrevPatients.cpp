@@ -103,7 +103,7 @@ void frmListPrevPatients::Load_Patient(
         RowsModel *list = RowsView::model(m_grdList);
         PickList::fill(m_grdList, found);
         // The found rows' columns are not the empty list's: each is as wide as its heading and values.
-        m_grdList->resizeColumnsToContents();
+        Ui::fitColumnsToValues(m_grdList);
         if (found.count() < PickList::BatchRows)
             return;
         list->setBatchSource([batch, offset = int(found.count())]() mutable {

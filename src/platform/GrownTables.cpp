@@ -236,6 +236,7 @@ Refresh::~Refresh()
         // it is repeated until the thread ends.
         std::unique_lock lock(m_mutex);
         m_stopped = true;
+        m_wake.notify_all();
         do {
             if (m_interrupter)
                 m_interrupter->interrupt();
@@ -246,6 +247,11 @@ Refresh::~Refresh()
 
 QStringList Refresh::wait()
 {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_now = true;
+        m_wake.notify_all();
+    }
     if (m_thread.joinable())
         m_thread.join();
     return m_gathered;
@@ -254,6 +260,8 @@ QStringList Refresh::wait()
 void Refresh::run(const QString &folder, const std::optional<SqlConnection::ServerSettings> &server)
 {
     const auto ended = qScopeGuard([this] { finished(); });
+    if (!waitedForStart())
+        return;
     try {
         const SqlConnection c
             = server ? SqlConnection::openServer(*server) : SqlConnection::openEmbedded(folder);
@@ -271,6 +279,13 @@ void Refresh::run(const QString &folder, const std::optional<SqlConnection::Serv
             qWarning().noquote() << "The statistics of the grown tables were not gathered:"
                                  << e.description();
     }
+}
+
+bool Refresh::waitedForStart()
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(StartDelayMs), [this] { return m_stopped || m_now; });
+    return !m_stopped;
 }
 
 bool Refresh::attach(const SqlConnection &c)

@@ -33,10 +33,11 @@ void gatherStatistics(const SqlConnection &c, const QStringList &tables);
 // library; does nothing where that library offers no way.
 class Interrupter;
 
-// Checks and gathers on a thread of its own, with a connection of its own opened there, from
-// when it is made. Destroying it stops the work, even within a table's gathering: what was not
-// gathered stays as it was, for a later session. A failure only leaves the statistics as they
-// were.
+// Checks and gathers on a thread of its own, with a connection of its own opened there,
+// StartDelayMs after it is made: by then the session's first windows are open, and its first
+// saves do not share the processors and the memory's first use with the look. Destroying it
+// stops the work, even within a table's gathering: what was not gathered stays as it was, for a
+// later session. A failure only leaves the statistics as they were.
 class Refresh
 {
 public:
@@ -46,12 +47,17 @@ public:
     Refresh(const Refresh &) = delete;
     Refresh &operator=(const Refresh &) = delete;
 
-    // Blocks until the work has ended; the tables gathered (empty when none or on failure).
+    // Starts the work at once if it waits, and blocks until it has ended; the tables gathered
+    // (empty when none or on failure).
     QStringList wait();
+
+    static constexpr int StartDelayMs = 3000;
 
 private:
     void run(const QString &folder, const std::optional<SqlConnection::ServerSettings> &server);
     // Lets the work be stopped on `c`; false when it was stopped already.
+    // Waits for the start; false when the work was stopped first.
+    bool waitedForStart();
     bool attach(const SqlConnection &c);
     void detach();
     bool stopped() const;
@@ -60,6 +66,8 @@ private:
     std::atomic<bool> m_stopped = false;
     std::mutex m_mutex; // guards what follows, up to m_gathered
     std::condition_variable m_ended;
+    std::condition_variable m_wake; // the start is due: stopped, or waited for
+    bool m_now = false;
     bool m_finished = false;
     std::unique_ptr<Interrupter> m_interrupter; // while the thread's connection is open
     QStringList m_gathered; // written by the thread, read after it ended
@@ -69,7 +77,8 @@ private:
 // The session's refresh: a log-in starts it (stopping the one before), a log-out stops it.
 void startForSession(const QString &folder, const std::optional<SqlConnection::ServerSettings> &server);
 void endSession();
-// Blocks until the session's refresh has ended; the tables it gathered.
+// Starts the session's refresh at once if it waits, and blocks until it has ended; the tables it
+// gathered.
 QStringList waitForSession();
 
 } // namespace GrownTables

@@ -132,17 +132,37 @@ protected:
 
 } // namespace
 
-int oneLineWidth(const QAbstractItemView *view, const QModelIndex &index)
+namespace {
+// The width of the cell's text on one line with the item style's text margin on either side, and
+// the table's grid line, which takes the last pixel of each cell.
+int textWidth(const QAbstractItemView *view, const QModelIndex &index)
 {
     const QVariant font = index.data(Qt::FontRole);
     const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
-    // The item style's text margin on either side.
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    const int text = metrics.horizontalAdvance(index.data().toString()) + 2 * margin;
-    // A table's grid line takes the last pixel of each cell.
     const auto *table = qobject_cast<const QTableView *>(view);
     const int gridLine = table && table->showGrid() ? 1 : 0;
-    return qMax(text, view->sizeHintForIndex(index).width()) + gridLine;
+    return metrics.horizontalAdvance(index.data().toString()) + 2 * margin + gridLine;
+}
+} // namespace
+
+int oneLineWidth(const QAbstractItemView *view, const QModelIndex &index)
+{
+    const auto *table = qobject_cast<const QTableView *>(view);
+    const int gridLine = table && table->showGrid() ? 1 : 0;
+    return qMax(textWidth(view, index), view->sizeHintForIndex(index).width() + gridLine);
+}
+
+void fitColumnsToValues(QTableView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    QHeaderView *header = view->horizontalHeader();
+    for (int column = 0; model && column < model->columnCount(); ++column) {
+        int width = header->sectionSizeHint(column);
+        for (int row = 0; row < model->rowCount(); ++row)
+            width = qMax(width, textWidth(view, model->index(row, column)));
+        view->setColumnWidth(column, width);
+    }
 }
 
 int readableWidth(const QAbstractItemView *view, const QModelIndex &index)

@@ -4,6 +4,7 @@
 
 class QAbstractItemView;
 class QLineEdit;
+class QTableView;
 class QModelIndex;
 
 // Values a user reads whole or not at all: dates and times, registration and slip numbers, codes,
@@ -17,6 +18,11 @@ bool isWholeValue(const QString &text);
 // A view that wraps its text measures a cell at the column's width, so its own size hint never
 // asks for more room.
 int oneLineWidth(const QAbstractItemView *view, const QModelIndex &index);
+
+// Each column of the table as wide as its heading and the widest of its values on one line, as
+// oneLineWidth measures them from their text: the table's own measure asks its item delegate for
+// every cell, many times slower than reading the rows.
+void fitColumnsToValues(QTableView *view);
 
 // The width a list column is given for the cell: the whole width of a whole value, of a name or
 // of a short description; 0 for a longer text, which may wrap, and for a cell holding a control.

@@ -684,13 +684,14 @@ bool SqlConnection::saving() const
     return (m_depth > 0 && m_outermostWrites) || m_saving;
 }
 
-// Runs `text` with its values on `q`. On the server a statement with values is prepared once
-// per connection and kept, so that running it again is one round trip instead of three
-// (prepare, execute, free); the driver turns the values into the server's parameters.
+// Runs `text` with its values on `q`. A statement with values is prepared once per connection
+// and kept: on the server running it again is one round trip instead of three (prepare, execute,
+// free), and the driver turns the values into the server's parameters; the embedded engine
+// skips parsing and planning it again, which is most of the work of a save's short statements.
 void SqlConnection::executed(
     const QString &text, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const
 {
-    if (m_engine != Engine::PostgreSQL || binds.isEmpty() || plan == Plan::EachRun) {
+    if (binds.isEmpty() || plan == Plan::EachRun) {
         q = std::make_shared<QSqlQuery>(database());
         run(*q, text, binds);
         return;
@@ -742,7 +743,11 @@ auto SqlConnection::statement(
         if (server)
             usePlanning(onePlan ? Planning::OnePlan : Planning::Session);
         executed(text, binds, q, plan);
-        return read(*q, text);
+        auto result = read(*q, text);
+        // An embedded statement kept half read would hold the databases' read snapshot open.
+        if (!server)
+            q->finish();
+        return result;
     } catch (const DbError &e) {
         m_planning = Planning::Unknown;
         if (m_depth > 0) {
@@ -1065,18 +1070,18 @@ QDateTime SqlConnection::serverNow() const
 {
     if (fixedServerNow().isValid())
         return fixedServerNow();
-    const QString seconds = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    if (m_engine == Engine::SQLite)
-        return QDateTime::fromString(
-            scalar(QStringLiteral("SELECT datetime('now','localtime')")).toString(), seconds);
+    const bool embedded = m_engine == Engine::SQLite;
+    const QString reading = embedded
+        ? QStringLiteral("SELECT datetime('now','localtime')")
+        : QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')");
     if (m_depth > 0) {
-        // The transaction's time is its start's: one reading serves every statement of it.
+        // The transaction's time is its first reading's: one reading serves every statement of it.
         if (!m_transactionTime.isValid())
-            m_transactionTime = QDateTime::fromString(
-                scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')")).toString(),
-                seconds);
+            m_transactionTime = Vb::ParseIso(scalar(reading).toString());
         return m_transactionTime;
     }
+    if (embedded)
+        return Vb::ParseIso(scalar(reading).toString());
     // On the server each reading is a round trip. The time is kept as plain figures (UTC has no
     // summer time to shift them) and advanced from when the answer came, so it never runs ahead
     // of the server's. The reading has no values to plan: it leaves the planning setting as it is.

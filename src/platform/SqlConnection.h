@@ -210,7 +210,7 @@ private:
     // driver cannot free a prepared statement in a transaction that the server has ended).
     mutable std::vector<std::shared_ptr<QSqlQuery>> m_failedQueries;
     mutable std::optional<QHash<QString, QHash<QString, QString>>> m_spellings;
-    mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared; // server statements kept, by text
+    mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared; // statements kept, by text
     mutable QStringList m_preparedOrder; // oldest first
     mutable bool m_pollWriteLock = false; // SQLite: the transaction about to begin runs again when it loses
     mutable int m_queryOnlyFrom = -1; // SQLite: the level whose end lets the connection write again

@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace Vb {
 
@@ -157,11 +159,48 @@ QString FormatIso(const QDateTime &value)
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+// The date and time of a stored "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd" (midnight), read by their
+// figures; nullopt for any other text. A list shows a column of them: the general parser and a
+// local date and time, which asks the system for its time zone, took most of a list's filling.
+std::optional<std::pair<QDate, QTime>> storedParts(QStringView text)
+{
+    const auto figures = [text](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            if (!text.at(i).isDigit() || text.at(i).unicode() > '9')
+                return -1;
+            value = value * 10 + (text.at(i).unicode() - '0');
+        }
+        return value;
+    };
+    const bool withTime = text.size() == 19 && text.at(10) == QLatin1Char(' ')
+        && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':');
+    if ((text.size() != 10 && !withTime) || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return std::nullopt;
+    const QDate date(figures(0, 4), figures(5, 2), figures(8, 2));
+    const QTime time = withTime ? QTime(figures(11, 2), figures(14, 2), figures(17, 2)) : QTime(0, 0);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return std::pair { date, time };
+}
+} // namespace
+
 QDateTime ParseIso(const QString &text)
 {
-    QDateTime dt = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString t = text.trimmed();
+    if (const auto parts = storedParts(t))
+        return QDateTime(parts->first, parts->second);
+    // Either form begins with the year's figures or its sign and holds its dashes: a name, a
+    // number or a code is no date, and every list asks this of each of its cells.
+    const bool mayBeDate = !t.isEmpty()
+        && (t.front().isDigit() || t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+'))
+        && t.indexOf(QLatin1Char('-'), 1) > 0;
+    if (!mayBeDate)
+        return {};
+    QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!dt.isValid())
-        dt = QDateTime(QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        dt = QDateTime(QDate::fromString(t, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
     return dt;
 }
 
@@ -220,13 +259,15 @@ namespace Vb {
 
 QString ShownDateTime(const QString &stored)
 {
-    const QDateTime value = ParseIso(stored.trimmed());
-    if (!value.isValid())
+    const auto parts = storedParts(stored.trimmed());
+    const QDateTime value = parts ? QDateTime() : ParseIso(stored);
+    if (!parts && !value.isValid())
         return stored;
-    if (value.time() == QTime(0, 0))
-        return FormatMDY(value.date());
-    return FormatMDY(value.date()) + QLatin1Char(' ')
-        + QLocale::c().toString(value.time(), QStringLiteral("hh:mm AP"));
+    const QDate date = parts ? parts->first : value.date();
+    const QTime time = parts ? parts->second : value.time();
+    if (time == QTime(0, 0))
+        return FormatMDY(date);
+    return FormatMDY(date) + QLatin1Char(' ') + QLocale::c().toString(time, QStringLiteral("hh:mm AP"));
 }
 
 } // namespace Vb

@@ -57,6 +57,7 @@ private slots:
     void failedStatementEndsItsTransaction_data();
     void failedStatementEndsItsTransaction();
     void everyPlanReadsTheSameAndLeavesTheSessionAsItWas();
+    void keptStatementsLeaveNoSnapshotOpen();
     void planningFollowsRolledBackTransactions_data();
     void planningFollowsRolledBackTransactions();
     void nestedTransactionsKeepOrUndoTheirPart();
@@ -523,6 +524,29 @@ void TestEngines::everyPlanReadsTheSameAndLeavesTheSessionAsItWas()
         column(c.query(rooms, { QStringLiteral("R4") }, SqlConnection::Plan::OnePlan)), QStringList { "R4" });
 }
 
+// A statement is prepared once and kept for its next run; one whose rows were not all read (a
+// query run for its effect) must not keep the connection reading the database as it was then.
+void TestEngines::keptStatementsLeaveNoSnapshotOpen()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection reader = db.open();
+    const SqlConnection writer = db.open();
+    const QString insert = QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID) VALUES (?)");
+    writer.execute(insert, { QStringLiteral("R1") });
+    writer.execute(insert, { QStringLiteral("R2") });
+    const QString rooms
+        = QStringLiteral("SELECT RoomID FROM BUILD_FILE.tbCoRoom WHERE RoomID >= ? ORDER BY RoomID");
+    for (int run = 0; run < 3; ++run) {
+        reader.execute(rooms, { QStringLiteral("R1") });
+        writer.execute(insert, { QStringLiteral("R%1").arg(run + 3) });
+        QCOMPARE(reader
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom WHERE RoomID >= ?"),
+                         { QStringLiteral("R1") })
+                     .toInt(),
+            run + 3);
+    }
+}
+
 void TestEngines::planningFollowsRolledBackTransactions_data()
 {
     QTest::addColumn<SqlConnection::Plan>("before");
@@ -642,12 +666,10 @@ void TestEngines::serverClockAdvancesAndIsReadAgain()
     QVERIFY2(shifted >= nineHours + 1 && shifted <= nineHours + 5, qPrintable(QString::number(shifted)));
 }
 
-// On the server every statement of a transaction stamps the transaction's time, read once; the
-// next transaction reads its own.
+// Every statement of a transaction stamps the transaction's time, read once; the next
+// transaction reads its own.
 void TestEngines::transactionKeepsItsTimeAndTheNextHasItsOwn()
 {
-    if (TestDb::engine() != SqlConnection::Engine::PostgreSQL)
-        QSKIP("The embedded database stamps the time of each statement.");
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
     QDateTime first;
@@ -656,9 +678,10 @@ void TestEngines::transactionKeepsItsTimeAndTheNextHasItsOwn()
         first = c.serverNow();
         QTest::qSleep(1100);
         QCOMPARE(c.serverNow(), first);
-        QCOMPARE(
-            c.scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')")).toString(),
-            first.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        if (c.engine() == SqlConnection::Engine::PostgreSQL)
+            QCOMPARE(c.scalar(QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')"))
+                         .toString(),
+                first.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         t.commit();
     }
     Transaction next(c);

@@ -310,6 +310,13 @@ void TestVb::shownDateTime_data()
         << QStringLiteral("2015-05-30 00:00:00") << QStringLiteral("05/30/2015");
     QTest::newRow("date alone") << QStringLiteral("2026-12-12") << QStringLiteral("12/12/2026");
     QTest::newRow("no date stays") << QStringLiteral("O24-0011B") << QStringLiteral("O24-0011B");
+    QTest::newRow("a name stays") << QStringLiteral("SANTOS, MARIA") << QStringLiteral("SANTOS, MARIA");
+    QTest::newRow("a negative amount stays") << QStringLiteral("-350.00") << QStringLiteral("-350.00");
+    QTest::newRow("no such day stays")
+        << QStringLiteral("2024-02-30 10:00:00") << QStringLiteral("2024-02-30 10:00:00");
+    QTest::newRow("no seconds stays")
+        << QStringLiteral("2024-03-05 10:00") << QStringLiteral("2024-03-05 10:00");
+    QTest::newRow("blanks around") << QStringLiteral(" 2024-03-05 ") << QStringLiteral("03/05/2024");
     QTest::newRow("empty") << QString() << QString();
 }
 
