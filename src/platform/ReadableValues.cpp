@@ -133,34 +133,53 @@ protected:
 } // namespace
 
 namespace {
-// The width of the cell's text on one line with the item style's text margin on either side, and
-// the table's grid line, which takes the last pixel of each cell.
-int textWidth(const QAbstractItemView *view, const QModelIndex &index)
+// Measures cells' text on one line, with the item style's text margin on either side and the
+// table's grid line, which takes the last pixel of each cell.
+class TextWidth
 {
-    const QVariant font = index.data(Qt::FontRole);
-    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
-    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    const auto *table = qobject_cast<const QTableView *>(view);
-    const int gridLine = table && table->showGrid() ? 1 : 0;
-    return metrics.horizontalAdvance(index.data().toString()) + 2 * margin + gridLine;
-}
+public:
+    explicit TextWidth(const QAbstractItemView *view)
+        : m_metrics(view->font())
+        , m_margins(2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1))
+    {
+        const auto *table = qobject_cast<const QTableView *>(view);
+        m_gridLine = table && table->showGrid() ? 1 : 0;
+    }
+
+    int operator()(const QModelIndex &index) const
+    {
+        const QString text = index.data().toString();
+        const QVariant font = index.data(Qt::FontRole);
+        const int advance = font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
+                                           : m_metrics.horizontalAdvance(text);
+        return advance + m_margins + m_gridLine;
+    }
+    int gridLine() const { return m_gridLine; }
+
+private:
+    QFontMetrics m_metrics;
+    int m_margins;
+    int m_gridLine = 0;
+};
 } // namespace
 
 int oneLineWidth(const QAbstractItemView *view, const QModelIndex &index)
 {
-    const auto *table = qobject_cast<const QTableView *>(view);
-    const int gridLine = table && table->showGrid() ? 1 : 0;
-    return qMax(textWidth(view, index), view->sizeHintForIndex(index).width() + gridLine);
+    const TextWidth measure(view);
+    return qMax(measure(index), view->sizeHintForIndex(index).width() + measure.gridLine());
 }
 
 void fitColumnsToValues(QTableView *view)
 {
     const QAbstractItemModel *model = view->model();
     QHeaderView *header = view->horizontalHeader();
+    const TextWidth measure(view);
     for (int column = 0; model && column < model->columnCount(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
         int width = header->sectionSizeHint(column);
         for (int row = 0; row < model->rowCount(); ++row)
-            width = qMax(width, textWidth(view, model->index(row, column)));
+            width = qMax(width, measure(model->index(row, column)));
         view->setColumnWidth(column, width);
     }
 }
