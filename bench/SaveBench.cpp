@@ -10,11 +10,13 @@
 //
 // bench_save [iterations] [kind] --after-log-in FOLDER --password-env VAR logs in as CLERK01 (the
 // demo users' password held in VAR) on a database that bench_generate made, as the log-in dialog
-// does, and times the saves that follow at once: each save in its order, then when the session's
-// look for grown tables ended (it waits a few seconds after the log-in; the command starts it
-// once the saves are done) and what it gathered. The saves stay in the database.
+// does, writes the session's log-in row as the main window does, and times the saves that follow
+// at once: each save in its order, then when the session's look for grown tables ended (it waits
+// a few seconds after the log-in; the command starts it once the saves are done) and what it
+// gathered. The saves stay in the database.
 #include "ActivityLog.h"
 #include "ChargeLine.h"
+#include "Clock.h"
 #include "CodeSearchForm.h"
 #include "Components.h"
 #include "CurrentUser.h"
@@ -36,6 +38,7 @@
 #include "SqlConnection.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "Vb.h"
 #include "frmCancellation.h"
 #include "frmClearPatient.h"
 #include "frmCreditMemo.h"
@@ -349,6 +352,11 @@ int main(int argc, char *argv[])
                        ->LogIn(QStringLiteral("CLERK01"),
                            qEnvironmentVariable(args.at(passwordEnv + 1).toLocal8Bit().constData()))
                        .isEmpty();
+        // The session's log-in row, which the main window writes as it opens.
+        if (loggedIn)
+            CurrentConnection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+                { QString(), QStringLiteral("CLERK01"), QStringLiteral("LogIn:"),
+                    Vb::FormatDateTimeText(Clock::now()), QString() });
         logInMs = double(session.nsecsElapsed()) / 1e6;
     } else {
         fresh = std::make_unique<TestDb>();

@@ -22,6 +22,9 @@ namespace {
 
 // Enough rows to find the widest value of a list, few enough for a list of thousands.
 constexpr int RowsMeasured = 100;
+// About the rows a pick list shows at once: a fit to them is what the user sees first, and the
+// painting of the list widens a column for the rows after them (RowsMeasured).
+constexpr int RowsFitted = 25;
 // The length, in average characters, of a name or a description a list shows on one line.
 constexpr int ReadableLength = 40;
 
@@ -174,11 +177,12 @@ void fitColumnsToValues(QTableView *view)
     const QAbstractItemModel *model = view->model();
     QHeaderView *header = view->horizontalHeader();
     const TextWidth measure(view);
+    const int rows = model ? qMin(model->rowCount(), RowsFitted) : 0;
     for (int column = 0; model && column < model->columnCount(); ++column) {
         if (header->isSectionHidden(column))
             continue;
         int width = header->sectionSizeHint(column);
-        for (int row = 0; row < model->rowCount(); ++row)
+        for (int row = 0; row < rows; ++row)
             width = qMax(width, measure(model->index(row, column)));
         view->setColumnWidth(column, width);
     }

@@ -19,9 +19,10 @@ bool isWholeValue(const QString &text);
 // asks for more room.
 int oneLineWidth(const QAbstractItemView *view, const QModelIndex &index);
 
-// Each column of the table as wide as its heading and the widest of its values on one line, as
-// oneLineWidth measures them from their text: the table's own measure asks its item delegate for
-// every cell, many times slower than reading the rows.
+// Each column of the table as wide as its heading and the widest value of the rows it shows
+// first, on one line, as oneLineWidth measures them from their text: the table's own measure asks
+// its item delegate for every cell of every row, many times slower. Painting the list then widens
+// a column to the values of the rows after them.
 void fitColumnsToValues(QTableView *view);
 
 // The width a list column is given for the cell: the whole width of a whole value, of a name or
