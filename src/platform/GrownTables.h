@@ -55,9 +55,9 @@ public:
 
 private:
     void run(const QString &folder, const std::optional<SqlConnection::ServerSettings> &server);
-    // Lets the work be stopped on `c`; false when it was stopped already.
     // Waits for the start; false when the work was stopped first.
     bool waitedForStart();
+    // Lets the work be stopped on `c`; false when it was stopped already.
     bool attach(const SqlConnection &c);
     void detach();
     bool stopped() const;
