@@ -139,6 +139,11 @@ public:
     throw DbError(QStringLiteral("The transaction was ended by a statement that failed before."), sql);
 }
 
+[[noreturn]] void failReadOnly(const QString &sql)
+{
+    throw DbError(QStringLiteral("attempt to write a readonly database"), sql);
+}
+
 // Values as both engines store them: Booleans as 1 and 0, dates and times as ISO text (null
 // when not valid).
 QVariant storable(const QVariant &v)
@@ -603,6 +608,7 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_prepared = std::exchange(other.m_prepared, {});
         m_preparedOrder = std::exchange(other.m_preparedOrder, {});
         m_queryOnlyFrom = std::exchange(other.m_queryOnlyFrom, -1);
+        m_readOnlyFrom = std::exchange(other.m_readOnlyFrom, -1);
         m_planning = std::exchange(other.m_planning, Planning::Unknown);
         m_planningLevel = std::exchange(other.m_planningLevel, 0);
         m_clockRead = std::exchange(other.m_clockRead, QDateTime());
@@ -645,6 +651,7 @@ void SqlConnection::Close()
     m_mustRetry = false;
     m_failed = false;
     m_queryOnlyFrom = -1;
+    m_readOnlyFrom = -1;
     m_spellings.reset();
     m_planning = Planning::Unknown;
     m_planningLevel = 0;
@@ -666,14 +673,24 @@ QString SqlConnection::forEngine(const QString &sql) const
     return m_engine == Engine::PostgreSQL ? forPostgreSQL(sql) : forSQLite(sql);
 }
 
-// Transaction control, run as written.
+// Transaction control, run as written. The embedded engine keeps these statements prepared as
+// it keeps those with values: a save opens and ends a savepoint for every procedure it calls.
 void SqlConnection::control(const QString &sql) const
 {
     if (!isOpen())
         failClosed(sql, saving());
-    QSqlQuery q(database());
     try {
-        run(q, sql, {});
+        if (m_engine == Engine::SQLite) {
+            const std::shared_ptr<QSqlQuery> q = kept(sql);
+            if (!q->exec()) {
+                forget(sql);
+                fail(q->lastError(), sql);
+            }
+            q->finish();
+        } else {
+            QSqlQuery q(database());
+            run(q, sql, {});
+        }
     } catch (const DbError &) {
         rethrowUnlessLost(database(), sql, saving());
     }
@@ -684,37 +701,54 @@ bool SqlConnection::saving() const
     return (m_depth > 0 && m_outermostWrites) || m_saving;
 }
 
-// Runs `text` with its values on `q`. A statement with values is prepared once per connection
-// and kept: on the server running it again is one round trip instead of three (prepare, execute,
-// free), and the driver turns the values into the server's parameters; the embedded engine
-// skips parsing and planning it again, which is most of the work of a save's short statements.
-void SqlConnection::executed(
-    const QString &text, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const
+// Runs `sql` with its values on `q` and returns the text the engine was given. A statement with
+// values is prepared once per connection and kept: on the server running it again is one round
+// trip instead of three (prepare, execute, free), and the driver turns the values into the
+// server's parameters; the embedded engine skips parsing and planning it again, which is most
+// of the work of a save's short statements.
+QString SqlConnection::executed(
+    const QString &sql, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const
 {
     if (binds.isEmpty() || plan == Plan::EachRun) {
+        const QString text = forEngine(sql);
         q = std::make_shared<QSqlQuery>(database());
         run(*q, text, binds);
-        return;
+        return text;
     }
-    q = m_prepared.value(text);
-    if (!q) {
-        q = std::make_shared<QSqlQuery>(database());
-        q->setForwardOnly(true);
-        if (!q->prepare(text))
-            fail(q->lastError(), text);
-        if (m_preparedOrder.size() >= PreparedKept)
-            m_prepared.remove(m_preparedOrder.takeFirst());
-        m_prepared.insert(text, q);
-        m_preparedOrder.append(text);
-    }
+    q = kept(sql);
     for (qsizetype i = 0; i < binds.size(); ++i)
         q->bindValue(int(i), storable(binds.at(i)));
     if (!q->exec()) {
         // Prepared afresh next time: what it reads may have changed shape.
-        m_prepared.remove(text);
-        m_preparedOrder.removeOne(text);
-        fail(q->lastError(), text);
+        forget(sql);
+        fail(q->lastError(), q->lastQuery());
     }
+    return q->lastQuery();
+}
+
+// The statement `sql` prepared for the engine, from those kept by the caller's text (the
+// engine's text is made once, when it is prepared).
+std::shared_ptr<QSqlQuery> SqlConnection::kept(const QString &sql) const
+{
+    std::shared_ptr<QSqlQuery> q = m_prepared.value(sql);
+    if (q)
+        return q;
+    const QString text = forEngine(sql);
+    q = std::make_shared<QSqlQuery>(database());
+    q->setForwardOnly(true);
+    if (!q->prepare(text))
+        fail(q->lastError(), text);
+    if (m_preparedOrder.size() >= PreparedKept)
+        m_prepared.remove(m_preparedOrder.takeFirst());
+    m_prepared.insert(sql, q);
+    m_preparedOrder.append(sql);
+    return q;
+}
+
+void SqlConnection::forget(const QString &sql) const
+{
+    m_prepared.remove(sql);
+    m_preparedOrder.removeOne(sql);
 }
 
 // Runs one statement and reads its result with `read`. A statement that fails inside a
@@ -733,7 +767,8 @@ auto SqlConnection::statement(
         throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."), sql);
     if (m_depth > 0 && m_failed)
         failEnded(sql);
-    const QString text = forEngine(sql);
+    if (writes && m_readOnlyFrom >= 0)
+        failReadOnly(sql);
     std::shared_ptr<QSqlQuery> q;
     // One plan for every value is the setting of the statements that ask for it; every other one
     // runs under the session's own planning. A failed statement leaves the setting unknown (inside
@@ -742,7 +777,7 @@ auto SqlConnection::statement(
     try {
         if (server)
             usePlanning(onePlan ? Planning::OnePlan : Planning::Session);
-        executed(text, binds, q, plan);
+        const QString text = executed(sql, binds, q, plan);
         auto result = read(*q, text);
         // An embedded statement kept half read would hold the databases' read snapshot open.
         if (!server)
@@ -896,7 +931,7 @@ void SqlConnection::serialised(const std::function<void()> &work) const
 
 void SqlConnection::readOnly(const std::function<void()> &work) const
 {
-    beginReadOnly();
+    beginRead(false);
     try {
         work();
     } catch (...) {
@@ -908,7 +943,16 @@ void SqlConnection::readOnly(const std::function<void()> &work) const
 
 void SqlConnection::beginReadOnly() const
 {
-    const bool queryOnly = m_engine == Engine::SQLite && m_queryOnlyFrom < 0;
+    beginRead(true);
+}
+
+// A read level refuses the writes the program asks for (a statement run for its effect, a
+// transaction). The embedded engine's own refusal of every write (query_only) is kept for a
+// level asked for as such, whose statements may come from outside the program: switching it
+// makes the engine prepare every kept statement of the connection again.
+void SqlConnection::beginRead(bool engineRefuses) const
+{
+    const bool queryOnly = engineRefuses && m_engine == Engine::SQLite && m_queryOnlyFrom < 0;
     if (queryOnly)
         control(QStringLiteral("PRAGMA query_only = 1"));
     try {
@@ -937,11 +981,15 @@ void SqlConnection::beginReadOnly() const
     }
     if (queryOnly)
         m_queryOnlyFrom = m_depth;
+    if (m_readOnlyFrom < 0)
+        m_readOnlyFrom = m_depth;
     ++m_depth;
 }
 
 void SqlConnection::beginTransaction() const
 {
+    if (m_readOnlyFrom >= 0)
+        failReadOnly(QString());
     const QScopedValueRollback saving(m_saving, true);
     if (m_depth == 0)
         m_outermostWrites = true;
@@ -1033,6 +1081,8 @@ void SqlConnection::rollback() const
 // Lets the connection write again once the read-only level that forbade it has ended.
 void SqlConnection::endQueryOnly() const
 {
+    if (m_readOnlyFrom >= 0 && m_depth <= m_readOnlyFrom)
+        m_readOnlyFrom = -1;
     if (m_queryOnlyFrom < 0 || m_depth > m_queryOnlyFrom)
         return;
     m_queryOnlyFrom = -1;

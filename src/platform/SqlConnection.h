@@ -133,10 +133,10 @@ public:
 
     // Runs `work` so that it can change neither the database nor the connection's session:
     // in a read-only transaction of its own (a read-only savepoint inside an open one) that is
-    // always rolled back, on both engines.
+    // always rolled back, on both engines; a write it asks for is refused.
     void readOnly(const std::function<void()> &work) const;
-    // The same as a level of its own: ended by rollback() (commit() ends it too, writing
-    // nothing).
+    // The same as a level of its own, for statements from outside the program: the engine
+    // itself refuses every write. Ended by rollback() (commit() ends it too, writing nothing).
     void beginReadOnly() const;
 
     // Nestable transactions (savepoints inside an outer one).
@@ -183,8 +183,11 @@ private:
     auto statement(const QString &sql, const QVariantList &binds, Read read, Plan plan = Plan::Kept,
         bool writes = false) const;
     bool saving() const;
-    void executed(
-        const QString &text, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const;
+    QString executed(
+        const QString &sql, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const;
+    std::shared_ptr<QSqlQuery> kept(const QString &sql) const;
+    void forget(const QString &sql) const;
+    void beginRead(bool engineRefuses) const;
     Rows fetch(QSqlQuery &q, const QString &text, const QString &sql) const;
     void retrying(const std::function<void()> &work) const;
     void endQueryOnly() const;
@@ -210,10 +213,11 @@ private:
     // driver cannot free a prepared statement in a transaction that the server has ended).
     mutable std::vector<std::shared_ptr<QSqlQuery>> m_failedQueries;
     mutable std::optional<QHash<QString, QHash<QString, QString>>> m_spellings;
-    mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared; // statements kept, by text
+    mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared; // statements kept, by the caller's text
     mutable QStringList m_preparedOrder; // oldest first
     mutable bool m_pollWriteLock = false; // SQLite: the transaction about to begin runs again when it loses
-    mutable int m_queryOnlyFrom = -1; // SQLite: the level whose end lets the connection write again
+    mutable int m_queryOnlyFrom = -1; // SQLite: the level whose end lets the engine write again
+    mutable int m_readOnlyFrom = -1; // the read level whose end lets the program write again
     // PostgreSQL: the planning the session is known to use, and the transaction level that set
     // it (a rollback to below that level undoes the setting).
     mutable Planning m_planning = Planning::Unknown;

@@ -9,9 +9,11 @@
 #include "TestDb.h"
 #include "Vb.h"
 
+#include <QSqlDriver>
 #include <QtTest>
 
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -22,6 +24,16 @@ QStringList column(const Rows &rows, int index = 0)
         values.append(
             rows.isNull(i, rows.columns().at(index)) ? QStringLiteral("null") : rows.text(i, index));
     return values;
+}
+
+// How many times the engine prepared again the statements the connection holds.
+int preparedAgain(const SqlConnection &c)
+{
+    sqlite3 *db = *static_cast<sqlite3 *const *>(c.database().driver()->handle().data());
+    int n = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        n += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+    return n;
 }
 
 void addPatients(const SqlConnection &c)
@@ -58,6 +70,7 @@ private slots:
     void failedStatementEndsItsTransaction();
     void everyPlanReadsTheSameAndLeavesTheSessionAsItWas();
     void keptStatementsLeaveNoSnapshotOpen();
+    void readsLeaveKeptStatementsPrepared();
     void planningFollowsRolledBackTransactions_data();
     void planningFollowsRolledBackTransactions();
     void nestedTransactionsKeepOrUndoTheirPart();
@@ -545,6 +558,38 @@ void TestEngines::keptStatementsLeaveNoSnapshotOpen()
                      .toInt(),
             run + 3);
     }
+}
+
+// A kept statement stays prepared across the reads between its runs: the embedded engine
+// prepares every statement of a connection again whenever its read-only switch is set.
+void TestEngines::readsLeaveKeptStatementsPrepared()
+{
+    if (TestDb::engine() != SqlConnection::Engine::SQLite)
+        QSKIP("the embedded engine's statements");
+    ProcRegistry::add(
+        QStringLiteral("BUILD_FILE..spTest_CountsRooms"), 0,
+        [](const SqlConnection &c, const QStringList &) {
+            return c.query(QStringLiteral("SELECT COUNT(*) AS v FROM BUILD_FILE.tbCoRoom"));
+        },
+        ProcRegistry::Access::ReadOnly);
+    const QString count = QStringLiteral("Build_File..spTest_CountsRooms");
+    const QString insert = QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID) VALUES (?)");
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    const auto saveRoom = [&](int n) {
+        Transaction t(c);
+        c.execute(insert, { QStringLiteral("R%1").arg(n) });
+        t.commit();
+    };
+    saveRoom(1);
+    c.callProc(count, {});
+    const int before = preparedAgain(c);
+    for (int n = 2; n <= 4; ++n) {
+        c.callProc(count, {});
+        saveRoom(n);
+    }
+    QCOMPARE(preparedAgain(c), before);
+    QCOMPARE(c.callProc(count, {}).text(0, 0), QStringLiteral("4"));
 }
 
 void TestEngines::planningFollowsRolledBackTransactions_data()
