@@ -11,9 +11,9 @@
 // bench_save [iterations] [kind] --after-log-in FOLDER --password-env VAR logs in as CLERK01 (the
 // demo users' password held in VAR) on a database that bench_generate made, as the log-in dialog
 // does, writes the session's log-in row as the main window does, and times the saves that follow
-// at once: each save in its order, then when the session's look for grown tables ended (it waits
-// a few seconds after the log-in; the command starts it once the saves are done) and what it
-// gathered. The saves stay in the database.
+// at once ("saving" is printed as they begin): each save in its order, then when the session's
+// look for grown tables ended (it waits a few seconds after the log-in; the command starts it once
+// the saves are done) and what it gathered. The saves stay in the database.
 #include "ActivityLog.h"
 #include "ChargeLine.h"
 #include "Clock.h"
@@ -389,6 +389,11 @@ int main(int argc, char *argv[])
         run = filmLoan(c, lines, supplies);
     else
         run = chargeSave(kind, lines, supplies);
+    if (afterLogIn > 0) {
+        // Whoever waits for the saves (a test that kills them) hears when they begin.
+        std::printf("saving\n");
+        std::fflush(stdout);
+    }
     std::vector<double> ms;
     for (int i = 0; i < iterations; ++i) {
         if (run.prepare)
