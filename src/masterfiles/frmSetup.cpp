@@ -14,6 +14,7 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
+#include "UserRights.h"
 #include "Vb.h"
 #include "Windows.h"
 
@@ -711,6 +712,10 @@ void frmSetup::optDepartment_Click(int index)
 void frmSetup::SaveSetup()
 {
     Globals &g = G();
+    // The flag and the account are read again: taken away while the window was open, they
+    // leave every department's row as it is.
+    if (!ModFunc::SystemSettingsHeldNow())
+        return;
     if (const QString box = m_settings.firstNonNumber(); !box.isEmpty()) {
         Ui::MsgBox(m_settings.refusal(box), Ui::Exclamation);
         if (QLineEdit *e = m_edits.value(box)) {
@@ -852,7 +857,8 @@ void frmSetup::Image1_Click()
 
 void frmSetup::SavePhoto()
 {
-    if (m_picturePath.isEmpty())
+    // The picture is the whole installation's: stored only by a user who may still change it.
+    if (m_picturePath.isEmpty() || !ModFunc::SystemSettingsHeldNow())
         return;
     QFile file(m_picturePath);
     if (!file.open(QIODevice::ReadOnly))

@@ -8,6 +8,7 @@
 #include "Rows.h"
 #include "Settings.h"
 #include "SqlConnection.h"
+#include "UserRights.h"
 #include "WorkstationOptions.h"
 #include "frmSetup.h"
 
@@ -106,6 +107,8 @@ private slots:
     void loginIdOnAsksForAnAdministrator_data();
     void loginIdOnAsksForAnAdministrator();
     void failedSaveLeavesNothingWritten();
+    void refusedOnceNoLongerAnAdministrator_data();
+    void refusedOnceNoLongerAnAdministrator();
     void numberBoxesTakeOnlyNumbers_data();
     void numberBoxesTakeOnlyNumbers();
     void boxesTakeAtMostTheirColumnsLength();
@@ -369,6 +372,9 @@ void TestFrmSetup::loginIdOnAsksForAnAdministrator()
     QFETCH(bool, authorised);
     TestDb db;
     logIn(db, QStringLiteral("TECH01"));
+    // A user who may change settings, saving where each save needs an administrator's word too.
+    db.connection().execute(
+        QStringLiteral("UPDATE PASSWORD.tbUserAccount SET SystemSettings = '1' WHERE EmployeeID = 'TECH01'"));
     db.connection().execute(
         QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET LoginID = '1' WHERE RevenueID = 'XR'"));
     StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"));
@@ -439,6 +445,66 @@ void TestFrmSetup::failedSaveLeavesNothingWritten()
     QVERIFY(!G().gBonziEnabled);
     QVERIFY(!G().gUnifiedSections);
     QCOMPARE(db.connection().transactionDepth(), 0);
+}
+
+void TestFrmSetup::refusedOnceNoLongerAnAdministrator_data()
+{
+    QTest::addColumn<QString>("withdrawal");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("flag withdrawn") << "SystemSettings = '0'"
+                                    << "Access Denied!";
+    QTest::newRow("account made inactive") << "Active = '0'" << ModFunc::InactiveAccountText();
+}
+
+// The flag and the account are read again at SAVE and at storing the picture: withdrawn from
+// another workstation while the window is open, nothing is written anywhere.
+void TestFrmSetup::refusedOnceNoLongerAnAdministrator()
+{
+    QFETCH(QString, withdrawal);
+    QFETCH(QString, refusal);
+    TestDb db;
+    logIn(db);
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    w.optDepartment_Click(modality(w, QStringLiteral("CT")));
+    const Rows before = settingsRow(QStringLiteral("CT"));
+    const QString picturesSql = QStringLiteral("SELECT BGImage FROM RADIOLOGY.tbRadBG");
+    const Rows pictures = db.connection().query(picturesSql);
+    setupType(setupEdit(w, "txtMarkupRate"), QStringLiteral("42"));
+    box(w, "chkBonzi")->setChecked(true);
+    box(w, "chkUnifiedSection")->setChecked(true);
+    box(w, "chkCharging")->setChecked(false);
+    setupType(setupEdit(w, "txtPrintCopies"), QStringLiteral("3"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    w.nextPicture = db.folder() + QStringLiteral("/red.jpg");
+    QVERIFY(image.save(w.nextPicture, "JPG"));
+    w.cmdAddPicture_Click();
+    db.connection().execute(
+        QStringLiteral("UPDATE PASSWORD.tbUserAccount SET %1 WHERE EmployeeID = 'ADMIN01'").arg(withdrawal));
+
+    w.Command1_Click();
+    w.Image1_Click();
+    QCOMPARE(db.messageTexts(), (QStringList { refusal, refusal }));
+    QCOMPARE(db.messages().first().icon(), int(Ui::Exclamation));
+    const Rows after = settingsRow(QStringLiteral("CT"));
+    for (const char *column : { "Markup", "Bonzi", "UnifiedSections" })
+        QCOMPARE(after.text(0, QString::fromLatin1(column)), before.text(0, QString::fromLatin1(column)));
+    QCOMPARE(
+        db.connection()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup WHERE UnifiedSections = '1'"))
+            .toInt(),
+        0);
+    QVERIFY(db.connection()
+                .callProc(QStringLiteral("Radiology..Sp_RadioAccess"), { QStringLiteral("2"), Workstation })
+                .isEmpty());
+    const Rows picturesAfter = db.connection().query(picturesSql);
+    QCOMPARE(picturesAfter.count(), pictures.count());
+    for (int i = 0; i < pictures.count(); ++i)
+        QCOMPARE(picturesAfter.value(i, u"BGImage"), pictures.value(i, u"BGImage"));
+    QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("<none>"));
+    QVERIFY(!G().gUnifiedSections);
+    QCOMPARE(m_rightsApplied, 0);
 }
 
 void TestFrmSetup::workstationOptions()
