@@ -219,7 +219,7 @@ void frmSetup::buildUi()
     for (const QString &name : SetupSettings::numberBoxes())
         KeyInSetFilter::install(m_edits.value(name), NumberKeys);
     // A count or a counter's number takes digits only; one pasted in is still refused at Save.
-    for (const QString &name : SetupSettings::countBoxes())
+    for (const QString &name : SetupSettings::countBoxes() + WorkstationOptions::textBoxes())
         KeyInSetFilter::install(m_edits.value(name), ModFunc::DigitChars());
     for (const char *name : { "txtStatOperator", "txtOperator", "txtEROperator", "txtHolidayOperator",
              "txtBRegHrsOperator", "txtMarkUpLimitOperator" })
@@ -709,6 +709,29 @@ void frmSetup::optDepartment_Click(int index)
 
 // ---- saving ---------------------------------------------------------------------------------
 
+std::pair<QString, QString> frmSetup::firstRefusal() const
+{
+    if (const QString box = m_settings.firstNonNumber(); !box.isEmpty())
+        return { box, m_settings.refusal(box) };
+    for (const QString &box : WorkstationOptions::textBoxes()) {
+        if (const QString why = m_options.refusal(box); !why.isEmpty())
+            return { box, why };
+    }
+    return {};
+}
+
+void frmSetup::showRefusal(const QString &box, const QString &why)
+{
+    Ui::MsgBox(why, Ui::Exclamation);
+    QLineEdit *e = m_edits.value(box);
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (m_tabs->widget(i)->isAncestorOf(e))
+            m_tabs->setCurrentIndex(i);
+    }
+    e->setFocus();
+    e->selectAll();
+}
+
 void frmSetup::SaveSetup()
 {
     Globals &g = G();
@@ -716,16 +739,8 @@ void frmSetup::SaveSetup()
     // leave every department's row as it is.
     if (!ModFunc::SystemSettingsHeldNow())
         return;
-    if (const QString box = m_settings.firstNonNumber(); !box.isEmpty()) {
-        Ui::MsgBox(m_settings.refusal(box), Ui::Exclamation);
-        if (QLineEdit *e = m_edits.value(box)) {
-            for (int i = 0; i < m_tabs->count(); ++i) {
-                if (m_tabs->widget(i)->isAncestorOf(e))
-                    m_tabs->setCurrentIndex(i);
-            }
-            e->setFocus();
-            e->selectAll();
-        }
+    if (const auto [box, why] = firstRefusal(); !box.isEmpty()) {
+        showRefusal(box, why);
         return;
     }
     if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
@@ -743,6 +758,8 @@ void frmSetup::SaveSetup()
             { unified ? QStringLiteral("1") : QStringLiteral("0") });
     });
 
+    for (const QString &box : WorkstationOptions::textBoxes())
+        m_options.enter(box);
     m_savedRow = shownRow();
     m_settings.refreshGlobals(g);
     if (const int department = m_settings.byDepartment())
@@ -779,16 +796,8 @@ QStringList frmSetup::shownRow() const
 
 bool frmSetup::hasUnsavedChanges() const
 {
-    if (shownRow() != m_savedRow)
-        return true;
-    // A workstation text takes effect on Enter: one typed without it is not kept either.
-    WorkstationOptions stored;
-    stored.readTexts();
-    for (const QString &box : WorkstationOptions::textBoxes()) {
-        if (m_options.text(box) != stored.text(box))
-            return true;
-    }
-    return false;
+    // A workstation text is stored on Enter or by the save: one typed since is not kept either.
+    return shownRow() != m_savedRow || !m_options.storedTexts();
 }
 
 void frmSetup::reject()
@@ -807,10 +816,9 @@ void frmSetup::cmdSMSEmailUpdate_Click()
 
 void frmSetup::txtTotalLineBreaks_KeyPress(int keyAscii)
 {
-    if (keyAscii == EnterKey && !m_options.enter(QStringLiteral("txtTotalLineBreaks"))) {
-        Ui::MsgBox(QStringLiteral("Total Line Breaks per Page takes a whole number from 1 to 32767."),
-            Ui::Information, Ui::appTitle());
-    }
+    const QString box = QStringLiteral("txtTotalLineBreaks");
+    if (keyAscii == EnterKey && !m_options.enter(box))
+        Ui::MsgBox(m_options.refusal(box), Ui::Information, Ui::appTitle());
 }
 
 void frmSetup::txtPrintCopies_KeyPress(int keyAscii)
