@@ -1019,22 +1019,28 @@ void frmStatusPatientList::cmdCancel_Click()
     close();
 }
 
-bool frmStatusPatientList::resultTextAtRisk() const
+QList<QDialog *> frmStatusPatientList::resultsWithTypedText() const
 {
+    QList<QDialog *> typed;
     for (const QPointer<QWidget> &w : m_results) {
-        if (w && w->isVisible() && w->property("Unsaved").toBool())
-            return true;
+        if (auto *dialog = qobject_cast<QDialog *>(w.data());
+            dialog && dialog->isVisible() && dialog->property("Unsaved").toBool())
+            typed << dialog;
     }
-    return false;
+    return typed;
 }
 
 void frmStatusPatientList::closeEvent(QCloseEvent *event)
 {
-    // The result windows opened from the list go with it: typed text is not lost unasked.
-    if (resultTextAtRisk() && !Ui::abandonEntry()) {
+    // The result windows opened from the list go with it: typed text is not lost unasked, and
+    // text the user lets go here is not asked about again by its own window.
+    const QList<QDialog *> typed = resultsWithTypedText();
+    if (!typed.isEmpty() && !Ui::abandonEntry()) {
         event->ignore();
         return;
     }
+    for (QDialog *result : typed)
+        result->reject();
     m_closing = true;
     m_fill->stop();
     ModFunc::SaveFormPlacement(this, PlacementSection);

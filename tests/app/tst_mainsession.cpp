@@ -12,6 +12,8 @@
 #include "Globals.h"
 #include "LoginDialog.h"
 #include "MainRights.h"
+#include "RoadFixture.h"
+#include "RowsModel.h"
 #include "Settings.h"
 #include "Windows.h"
 #include "frmBuildTAT.h"
@@ -20,8 +22,10 @@
 #include "frmPatientList.h"
 #include "frmResultEntry.h"
 #include "frmStandBy.h"
+#include "frmStatusPatientList.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
@@ -29,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -80,6 +85,8 @@ private slots:
     void everyWayOutRecordsTheLogOut();
     void leavingAsksAboutUnsavedWork_data();
     void leavingAsksAboutUnsavedWork();
+    void leavingAsksOnceForAResultOpenedFromTheList_data();
+    void leavingAsksOnceForAResultOpenedFromTheList();
     void aLostConnectionIsToldInTheWordsOfWhatMetIt();
     void aMissingDatabaseIsRefusedAtEveryLogIn_data();
     void aMissingDatabaseIsRefusedAtEveryLogIn();
@@ -94,6 +101,8 @@ private:
     static int lockButton(QDialog *dialog, const QString &way);
     // Result entry, opened from the main window on the oldest X-ray request waiting for its result.
     static frmResultEntry *openResultEntry(TestDb &db, frmMain &main);
+    // The same request opened as users do: Results, All Date, Search (F5), the row and Select.
+    static frmResultEntry *openFromTheList(TestDb &db, frmMain &main);
 };
 
 void TestMainSession::cleanup()
@@ -631,6 +640,32 @@ frmResultEntry *TestMainSession::openResultEntry(TestDb &db, frmMain &main)
         &main));
 }
 
+frmResultEntry *TestMainSession::openFromTheList(TestDb &db, frmMain &main)
+{
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const QString request
+        = db.connection()
+              .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                                     "WHERE RevenueID = 'XR' AND Status = 'X'"))
+              .toString();
+    main.findChild<QPushButton *>(QStringLiteral("cmdMain0"))->click();
+    frmStatusPatientList *list = frmStatusPatientList::instance();
+    if (!list)
+        return nullptr;
+    list->findChild<QCheckBox *>(QStringLiteral("chkAllDates"))->setChecked(true);
+    const int row = RoadFixture::listedRow(*list, request);
+    if (row < 0)
+        return nullptr;
+    RowsView::setCurrentRow(list->findChild<QTableView *>(QStringLiteral("grdRequest")), row);
+    list->findChild<QPushButton *>(QStringLiteral("cmdSelectPatient"))->click();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *entry = qobject_cast<frmResultEntry *>(w);
+        if (entry && entry->isVisible() && entry->Requestnum == request)
+            return entry;
+    }
+    return nullptr;
+}
+
 void TestMainSession::leaveBy(frmMain &main, const QString &way)
 {
     if (way == u"Exit button")
@@ -735,6 +770,71 @@ void TestMainSession::leavingAsksAboutUnsavedWork()
     QCOMPARE(standBys, way == u"Exit Program" ? 2 : 0);
     QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
     delete entry.data();
+}
+
+void TestMainSession::leavingAsksOnceForAResultOpenedFromTheList_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("abandon");
+    for (const char *way :
+        { "Exit button", "Exit menu", "close box", "Exit Program", "Log Out", "Log Off" }) {
+        QTest::addRow("%s, the result let go", way) << QString::fromLatin1(way) << true;
+        QTest::addRow("%s, the result kept", way) << QString::fromLatin1(way) << false;
+    }
+}
+
+// The monitoring list answers for the result window opened from it: however the user leaves, the
+// typed result is asked about once, and that one answer ends the session with both windows or
+// keeps the session, the list and the text.
+void TestMainSession::leavingAsksOnceForAResultOpenedFromTheList()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, abandon);
+    const QString exitQuestion = QStringLiteral("Want to Exit Program?");
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("RAD01"));
+    QPointer<frmResultEntry> entry = openFromTheList(db, main);
+    QVERIFY(entry);
+    QPointer<frmStatusPatientList> list = frmStatusPatientList::instance();
+    QVERIFY(list && list->isVisible());
+    const QString typed = QStringLiteral("No active disease in the chest.");
+    entry->txtInterpretation()->setPlainText(typed);
+    QCOMPARE(db.messageTexts(), QStringList());
+
+    db.recordMessages([abandon, exitQuestion](const Ui::MsgBoxCall &call) {
+        return call.text == exitQuestion || abandon ? int(Ui::Yes) : int(Ui::No);
+    });
+    int standBys = 0;
+    db.answerLogIn(QStringLiteral("CLERK01"), [&standBys, &way](QDialog *dialog) {
+        if (qobject_cast<frmStandBy *>(dialog) && ++standBys > 1)
+            return int(frmStandBy::Unlocked);
+        return lockButton(dialog, way);
+    });
+    leaveBy(main, way);
+    QStringList asked { "Data is not saved. Abandon current entry?" };
+    if (way == u"Exit button")
+        asked.prepend(exitQuestion);
+    QCOMPARE(db.messageTexts(), asked);
+    const bool loggingOff = way.startsWith(u"Log ");
+    QCOMPARE(main.ended(), abandon && !loggingOff);
+    QCOMPARE(G().gCurrentUser->employeecode(),
+        abandon && loggingOff ? QStringLiteral("CLERK01") : QStringLiteral("RAD01"));
+    const Rows rows = logInRows(db, QStringLiteral("RAD01"));
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.isNull(0, u"LogOutDate"), !abandon);
+    if (abandon) {
+        QTRY_VERIFY(!entry);
+        QTRY_VERIFY(!list);
+        return;
+    }
+    QVERIFY(list && list->isVisible());
+    QVERIFY(entry && entry->isVisible());
+    QCOMPARE(entry->txtInterpretation()->toPlainText(), typed);
+    QCOMPARE(standBys, way == u"Exit Program" || way == u"Log Out" ? 2 : 0);
+    QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
+    delete entry.data();
+    delete list.data();
 }
 
 namespace {
