@@ -48,6 +48,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -181,6 +182,12 @@ void frmStatusPatientList::build()
         o->installEventFilter(this);
     for (QLabel *l : { lblEmailColor, lblImageAvailColor })
         l->installEventFilter(this);
+    // F5 and F6 are the window's keys wherever the focus is: seen before the focused box, so that
+    // the grid, which has the focus when the list opens, cannot take them for typed text.
+    connect(new QShortcut(Qt::Key_F5, this), &QShortcut::activated, this,
+        UserAction::guarded([this] { Search(); }));
+    connect(new QShortcut(Qt::Key_F6, this), &QShortcut::activated, this,
+        UserAction::guarded([this] { cmdSelectPatient_Click(); }));
     connect(
         cmdOKSettings, &QPushButton::clicked, this, UserAction::guarded([this] { cmdOKSettings_Click(); }));
     connect(mnuPrintGrid, &QAction::triggered, this, UserAction::guarded([this] { mnuPrintGrid_Click(); }));
@@ -1049,14 +1056,6 @@ void frmStatusPatientList::closeEvent(QCloseEvent *event)
 
 void frmStatusPatientList::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F5) {
-        Search();
-        return;
-    }
-    if (event->key() == Qt::Key_F6) {
-        cmdSelectPatient_Click();
-        return;
-    }
     if (event->key() == Qt::Key_Escape) {
         cmdCancel_Click();
         return;
