@@ -85,8 +85,6 @@ private slots:
     void everyWayOutRecordsTheLogOut();
     void leavingAsksAboutUnsavedWork_data();
     void leavingAsksAboutUnsavedWork();
-    void leavingAsksOnceForAResultOpenedFromTheList_data();
-    void leavingAsksOnceForAResultOpenedFromTheList();
     void aLostConnectionIsToldInTheWordsOfWhatMetIt();
     void aMissingDatabaseIsRefusedAtEveryLogIn_data();
     void aMissingDatabaseIsRefusedAtEveryLogIn();
@@ -99,7 +97,9 @@ private:
     // or the lock's "Exit Program" or "Log Out", whose button `lockButton` clicks.
     static void leaveBy(frmMain &main, const QString &way);
     static int lockButton(QDialog *dialog, const QString &way);
-    // Result entry, opened from the main window on the oldest X-ray request waiting for its result.
+    // The oldest X-ray request waiting for its result, on the demo's requests loaded.
+    static QString oldestWaitingRequest(TestDb &db);
+    // Result entry, opened from the main window on that request.
     static frmResultEntry *openResultEntry(TestDb &db, frmMain &main);
     // The same request opened as users do: Results, All Date, Search (F5), the row and Select.
     static frmResultEntry *openFromTheList(TestDb &db, frmMain &main);
@@ -627,14 +627,18 @@ void TestMainSession::aConnectionLostAtCommitLeavesTheOutcomeToTheRecord()
                            "Log Off and log in again to reconnect.") }));
 }
 
-frmResultEntry *TestMainSession::openResultEntry(TestDb &db, frmMain &main)
+QString TestMainSession::oldestWaitingRequest(TestDb &db)
 {
     HospitalDb::loadResultEntryRequests(db.connection());
-    const QString request
-        = db.connection()
-              .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
-                                     "WHERE RevenueID = 'XR' AND Status = 'X'"))
-              .toString();
+    return db.connection()
+        .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                               "WHERE RevenueID = 'XR' AND Status = 'X'"))
+        .toString();
+}
+
+frmResultEntry *TestMainSession::openResultEntry(TestDb &db, frmMain &main)
+{
+    const QString request = oldestWaitingRequest(db);
     return qobject_cast<frmResultEntry *>(Windows::show(QStringLiteral("frmResultEntry"),
         { { QStringLiteral("Requestnum"), request }, { QStringLiteral("RevenueID"), QStringLiteral("XR") } },
         &main));
@@ -642,12 +646,7 @@ frmResultEntry *TestMainSession::openResultEntry(TestDb &db, frmMain &main)
 
 frmResultEntry *TestMainSession::openFromTheList(TestDb &db, frmMain &main)
 {
-    HospitalDb::loadResultEntryRequests(db.connection());
-    const QString request
-        = db.connection()
-              .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
-                                     "WHERE RevenueID = 'XR' AND Status = 'X'"))
-              .toString();
+    const QString request = oldestWaitingRequest(db);
     main.findChild<QPushButton *>(QStringLiteral("cmdMain0"))->click();
     frmStatusPatientList *list = frmStatusPatientList::instance();
     if (!list)
@@ -719,85 +718,37 @@ void TestMainSession::everyWayOutRecordsTheLogOut()
 void TestMainSession::leavingAsksAboutUnsavedWork_data()
 {
     QTest::addColumn<QString>("way");
-    QTest::addColumn<bool>("abandon");
-    for (const char *way : { "Exit button", "Exit menu", "close box", "Exit Program" }) {
-        QTest::addRow("%s, the result let go", way) << QString::fromLatin1(way) << true;
-        QTest::addRow("%s, the result kept", way) << QString::fromLatin1(way) << false;
-    }
-}
-
-// A result typed and not saved is not thrown away by the end of the program: every way out asks
-// the question Log Off asks, and No keeps the program, the window with its text and the session
-// (behind the lock again when the lock's Exit Program was pressed).
-void TestMainSession::leavingAsksAboutUnsavedWork()
-{
-    QFETCH(QString, way);
-    QFETCH(bool, abandon);
-    const QString exitQuestion = QStringLiteral("Want to Exit Program?");
-    const QString abandonQuestion = QStringLiteral("Data is not saved. Abandon current entry?");
-    TestDb db;
-    frmMain main;
-    start(db, main, QStringLiteral("RAD01"));
-    QPointer<frmResultEntry> entry = openResultEntry(db, main);
-    QVERIFY(entry && entry->isVisible());
-    const QString typed = QStringLiteral("No active disease in the chest.");
-    entry->txtInterpretation()->setPlainText(typed);
-
-    db.recordMessages([abandon, exitQuestion](const Ui::MsgBoxCall &call) {
-        return call.text == exitQuestion || abandon ? int(Ui::Yes) : int(Ui::No);
-    });
-    int standBys = 0;
-    Ui::setModalResponder([&standBys, &way](QDialog *dialog) {
-        // The second lock, after the work was kept, is unlocked by its user.
-        if (qobject_cast<frmStandBy *>(dialog) && ++standBys > 1)
-            return int(frmStandBy::Unlocked);
-        return lockButton(dialog, way);
-    });
-    leaveBy(main, way);
-    QStringList asked { abandonQuestion };
-    if (way == u"Exit button")
-        asked.prepend(exitQuestion);
-    QCOMPARE(db.messageTexts(), asked);
-    QCOMPARE(main.ended(), abandon);
-    const Rows rows = logInRows(db, QStringLiteral("RAD01"));
-    QCOMPARE(rows.isNull(rows.count() - 1, u"LogOutDate"), !abandon);
-    if (abandon) {
-        QTRY_VERIFY(!entry);
-        return;
-    }
-    QVERIFY(entry && entry->isVisible());
-    QCOMPARE(entry->txtInterpretation()->toPlainText(), typed);
-    QCOMPARE(standBys, way == u"Exit Program" ? 2 : 0);
-    QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
-    delete entry.data();
-}
-
-void TestMainSession::leavingAsksOnceForAResultOpenedFromTheList_data()
-{
-    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("fromTheList");
     QTest::addColumn<bool>("abandon");
     for (const char *way :
         { "Exit button", "Exit menu", "close box", "Exit Program", "Log Out", "Log Off" }) {
-        QTest::addRow("%s, the result let go", way) << QString::fromLatin1(way) << true;
-        QTest::addRow("%s, the result kept", way) << QString::fromLatin1(way) << false;
+        for (const bool fromTheList : { false, true }) {
+            const char *opened = fromTheList ? " from the list" : "";
+            QTest::addRow("%s%s, the result let go", way, opened)
+                << QString::fromLatin1(way) << fromTheList << true;
+            QTest::addRow("%s%s, the result kept", way, opened)
+                << QString::fromLatin1(way) << fromTheList << false;
+        }
     }
 }
 
-// The monitoring list answers for the result window opened from it: however the user leaves, the
-// typed result is asked about once, and that one answer ends the session with both windows or
-// keeps the session, the list and the text.
-void TestMainSession::leavingAsksOnceForAResultOpenedFromTheList()
+// A result typed and not saved is not thrown away by the end of the session: every way out asks
+// the question once, also when the monitoring list the result was opened from asks for it. Yes
+// ends the session with every window; No keeps the session, the windows and the text (behind
+// the lock again when the lock's button was pressed).
+void TestMainSession::leavingAsksAboutUnsavedWork()
 {
     QFETCH(QString, way);
+    QFETCH(bool, fromTheList);
     QFETCH(bool, abandon);
     const QString exitQuestion = QStringLiteral("Want to Exit Program?");
     TestDb db;
     frmMain main;
     start(db, main, QStringLiteral("RAD01"));
-    QPointer<frmResultEntry> entry = openFromTheList(db, main);
-    QVERIFY(entry);
+    QPointer<frmResultEntry> entry = fromTheList ? openFromTheList(db, main) : openResultEntry(db, main);
+    QVERIFY(entry && entry->isVisible());
     QPointer<frmStatusPatientList> list = frmStatusPatientList::instance();
-    QVERIFY(list && list->isVisible());
+    QCOMPARE(list && list->isVisible(), fromTheList);
     const QString typed = QStringLiteral("No active disease in the chest.");
     entry->txtInterpretation()->setPlainText(typed);
     QCOMPARE(db.messageTexts(), QStringList());
@@ -807,6 +758,7 @@ void TestMainSession::leavingAsksOnceForAResultOpenedFromTheList()
     });
     int standBys = 0;
     db.answerLogIn(QStringLiteral("CLERK01"), [&standBys, &way](QDialog *dialog) {
+        // The second lock, after the work was kept, is unlocked by its user.
         if (qobject_cast<frmStandBy *>(dialog) && ++standBys > 1)
             return int(frmStandBy::Unlocked);
         return lockButton(dialog, way);
@@ -828,9 +780,9 @@ void TestMainSession::leavingAsksOnceForAResultOpenedFromTheList()
         QTRY_VERIFY(!list);
         return;
     }
-    QVERIFY(list && list->isVisible());
     QVERIFY(entry && entry->isVisible());
     QCOMPARE(entry->txtInterpretation()->toPlainText(), typed);
+    QCOMPARE(list && list->isVisible(), fromTheList);
     QCOMPARE(standBys, way == u"Exit Program" || way == u"Log Out" ? 2 : 0);
     QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
     delete entry.data();
