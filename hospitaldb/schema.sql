@@ -1,4 +1,4 @@
--- Schema version 55 of the development hospital database, as the embedded database keeps it.
+-- Schema version 56 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1559,6 +1559,7 @@ CREATE TABLE tbMaster (
 CREATE INDEX ix_tbMaster_CTNum ON tbMaster (
     CTNum
 );
+CREATE INDEX ix_tbMaster_CTNumByDigits ON tbMaster (LENGTH(LTRIM(SUBSTR(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), CTNum) WHERE CTNum > '';
 CREATE INDEX ix_tbMaster_CTNumByParts ON tbMaster (RTRIM(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(CTNum, LENGTH(RTRIM(CTNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), CTNum) WHERE CTNum > '';
 CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum_MiddleName_BirthDate ON tbMaster (
     LastName,
@@ -1570,10 +1571,12 @@ CREATE INDEX ix_tbMaster_LastName_FirstName_HospNum_MiddleName_BirthDate ON tbMa
 CREATE INDEX ix_tbMaster_MAMMONum ON tbMaster (
     MAMMONum
 );
+CREATE INDEX ix_tbMaster_MAMMONumByDigits ON tbMaster (LENGTH(LTRIM(SUBSTR(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), MAMMONum) WHERE MAMMONum > '';
 CREATE INDEX ix_tbMaster_MAMMONumByParts ON tbMaster (RTRIM(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(MAMMONum, LENGTH(RTRIM(MAMMONum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), MAMMONum) WHERE MAMMONum > '';
 CREATE INDEX ix_tbMaster_MRINum ON tbMaster (
     MRINum
 );
+CREATE INDEX ix_tbMaster_MRINumByDigits ON tbMaster (LENGTH(LTRIM(SUBSTR(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), MRINum) WHERE MRINum > '';
 CREATE INDEX ix_tbMaster_MRINumByParts ON tbMaster (RTRIM(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(MRINum, LENGTH(RTRIM(MRINum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), MRINum) WHERE MRINum > '';
 CREATE INDEX ix_tbMaster_NameNotInCapitals ON tbMaster (
     UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
@@ -1585,14 +1588,17 @@ CREATE INDEX ix_tbMaster_NameNotInCapitals ON tbMaster (
 CREATE INDEX ix_tbMaster_NucNum ON tbMaster (
     NucNum
 );
+CREATE INDEX ix_tbMaster_NucNumByDigits ON tbMaster (LENGTH(LTRIM(SUBSTR(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), NucNum) WHERE NucNum > '';
 CREATE INDEX ix_tbMaster_NucNumByParts ON tbMaster (RTRIM(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(NucNum, LENGTH(RTRIM(NucNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), NucNum) WHERE NucNum > '';
 CREATE INDEX ix_tbMaster_OBNum ON tbMaster (
     OBNum
 );
+CREATE INDEX ix_tbMaster_OBNumByDigits ON tbMaster (LENGTH(LTRIM(SUBSTR(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), OBNum) WHERE OBNum > '';
 CREATE INDEX ix_tbMaster_OBNumByParts ON tbMaster (RTRIM(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(OBNum, LENGTH(RTRIM(OBNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), OBNum) WHERE OBNum > '';
 CREATE INDEX ix_tbMaster_UltraNum ON tbMaster (
     UltraNum
 );
+CREATE INDEX ix_tbMaster_UltraNumByDigits ON tbMaster (LENGTH(LTRIM(SUBSTR(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), UltraNum) WHERE UltraNum > '';
 CREATE INDEX ix_tbMaster_UltraNumByParts ON tbMaster (RTRIM(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(UltraNum, LENGTH(RTRIM(UltraNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), UltraNum) WHERE UltraNum > '';
 CREATE INDEX ix_tbMaster_UpperName ON tbMaster (
     UPPER(COALESCE(LastName, '') || ', ' || COALESCE(FirstName, '')),
@@ -1604,6 +1610,7 @@ CREATE INDEX ix_tbMaster_UpperName ON tbMaster (
 CREATE INDEX ix_tbMaster_XRayNum ON tbMaster (
     XRayNum
 );
+CREATE INDEX ix_tbMaster_XRayNumByDigits ON tbMaster (LENGTH(LTRIM(SUBSTR(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), XRayNum) WHERE XRayNum > '';
 CREATE INDEX ix_tbMaster_XRayNumByParts ON tbMaster (RTRIM(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789'), LENGTH(LTRIM(SUBSTR(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0')), LTRIM(SUBSTR(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), LENGTH(RTRIM(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()'), '0123456789')) + 1), '0'), SUBSTR(XRayNum, LENGTH(RTRIM(XRayNum, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()')) + 1), XRayNum) WHERE XRayNum > '';
 CREATE TABLE tbOPDCommunicationFile (
     CommID INTEGER PRIMARY KEY AUTOINCREMENT,

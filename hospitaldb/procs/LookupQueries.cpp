@@ -1298,23 +1298,42 @@ namespace {
 // marks between them.
 const QString FileNumberSuffixCharacters
     = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./#_()");
+
+// A file number's terms: the number its digits make is the last run of digits, zeros in front
+// aside; the suffix is what follows the last digit, the text before the number what stands
+// before its digits, so a prefix's zeros ("X-000" + 125) belong to the number.
+struct FileNumberTerms
+{
+    explicit FileNumberTerms(const QString &column)
+        : value(QStringLiteral("m.") + column)
+        , head(QStringLiteral("RTRIM(%1, '%2')").arg(value, FileNumberSuffixCharacters))
+        , prefix(QStringLiteral("RTRIM(%1, '0123456789')").arg(head))
+        , number(QStringLiteral("LTRIM(SUBSTR(%1, LENGTH(%2) + 1), '0')").arg(head, prefix))
+    {
+    }
+    QString value, head, prefix, number;
+};
+
 } // namespace
 
 Query fileNumbersByNumberQuery(const QString &column, bool descending, Batch batch)
 {
-    // The suffix is what follows the last digit; the text before the number is what stands
-    // before its digits, so a prefix's zeros ("X-000" + 125) belong to the number.
-    const QString value = QStringLiteral("m.") + column;
-    const QString head = QStringLiteral("RTRIM(%1, '%2')").arg(value, FileNumberSuffixCharacters);
-    const QString prefix = QStringLiteral("RTRIM(%1, '0123456789')").arg(head);
-    const QString number = QStringLiteral("LTRIM(SUBSTR(%1, LENGTH(%2) + 1), '0')").arg(head, prefix);
-    const QStringList parts { prefix, QStringLiteral("LENGTH(%1)").arg(number), number,
-        QStringLiteral("SUBSTR(%1, LENGTH(%2) + 1)").arg(value, head), value };
+    const FileNumberTerms t(column);
+    const QStringList parts { t.prefix, QStringLiteral("LENGTH(%1)").arg(t.number), t.number,
+        QStringLiteral("SUBSTR(%1, LENGTH(%2) + 1)").arg(t.value, t.head), t.value };
     const QString direction = descending ? QStringLiteral(" DESC, ") : QStringLiteral(", ");
     return { QStringLiteral("SELECT %1 AS FileNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum "
                             "FROM PATIENT_DATA.tbMaster m WHERE %1 > '' ORDER BY %2%3 LIMIT ? OFFSET ?")
-                 .arg(value, parts.join(direction), descending ? QStringLiteral(" DESC") : QString()),
+                 .arg(t.value, parts.join(direction), descending ? QStringLiteral(" DESC") : QString()),
         { batch.size, batch.offset }, SqlConnection::Plan::OnePlan };
+}
+
+Query lastFileNumberQuery(const QString &column)
+{
+    const FileNumberTerms t(column);
+    return { QStringLiteral("SELECT %1 AS FileNum FROM PATIENT_DATA.tbMaster m WHERE %1 > '' "
+                            "ORDER BY LENGTH(%2) DESC, %2 DESC, %1 DESC LIMIT 1")
+                 .arg(t.value, t.number) };
 }
 
 Query fileNumberHolderQuery(const QString &column, const QString &number)

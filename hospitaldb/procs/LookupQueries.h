@@ -187,6 +187,10 @@ Query filmsUsedQuery(const QString &revenueId, qlonglong request);
 // the column `column` with its holder's hospital number and names, read in the order of the
 // column's index.
 Query fileNumbersByNumberQuery(const QString &column, bool descending, Batch batch);
+// The number a department gave last, held in the column `column`: the highest by the number its
+// last digits make, whatever stands before or after them and in whichever case (X206 before
+// CX207, xr-200 before XR-300); no row before the first number.
+Query lastFileNumberQuery(const QString &column);
 // The hospital number that holds `number` in the file-number column `column` (one row at most).
 Query fileNumberHolderQuery(const QString &column, const QString &number);
 // The highest ten-digit number in the file-number column `column` (spRadio_FileNumControl).

@@ -91,13 +91,15 @@ void frmOutPatient::build()
     QGroupBox *supplies = W::suppliesPanel(this, m_supplies);
     buildEmailAndInfo();
     buildButtons(outer, supplies);
-    // An apostrophe typed or pasted into any box of the window becomes a back-quote.
+    // An apostrophe typed or pasted into any box of the window becomes a back-quote; the box
+    // still counts as typed into, so the visit's own texts do not replace the clerk's.
     for (QLineEdit *e : findChildren<QLineEdit *>())
         connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
             if (!text.contains(QLatin1Char('\'')))
                 return;
             const int cursor = e->cursorPosition();
-            e->setText(QString(text).replace(QLatin1Char('\''), QLatin1Char('`')));
+            e->setText(Vb::ToBackQuote(text));
+            e->setModified(true);
             e->setCursorPosition(cursor);
         });
     // Whole on the smallest screen the program is used on (1366 x 768) under its title bar.

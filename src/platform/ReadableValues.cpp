@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -212,7 +213,7 @@ namespace {
 class ValueWidth : public QObject
 {
 public:
-    ValueWidth(QLineEdit *box, const QString &sample)
+    ValueWidth(QWidget *box, const QString &sample)
         : QObject(box)
         , m_box(box)
         , m_sample(sample)
@@ -232,13 +233,19 @@ protected:
 private:
     void fit()
     {
+        const int sample = m_box->fontMetrics().horizontalAdvance(m_sample);
+        if (auto *text = qobject_cast<QLabel *>(m_box)) {
+            m_box->setMinimumWidth(sample + 2 * (text->frameWidth() + text->margin()) + 6);
+            return;
+        }
         // The text, its margins and the box's frame on either side.
-        const QMargins margins = m_box->textMargins() + m_box->contentsMargins();
-        m_box->setMinimumWidth(m_box->fontMetrics().horizontalAdvance(m_sample) + margins.left()
-            + margins.right() + 2 * m_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 6);
+        auto *box = static_cast<QLineEdit *>(m_box);
+        const QMargins margins = box->textMargins() + box->contentsMargins();
+        m_box->setMinimumWidth(sample + margins.left() + margins.right()
+            + 2 * m_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 6);
     }
 
-    QLineEdit *m_box;
+    QWidget *m_box;
     QString m_sample;
 };
 
@@ -247,6 +254,11 @@ private:
 void holdsValue(QLineEdit *box, const QString &sample)
 {
     new ValueWidth(box, sample);
+}
+
+void holdsValue(QLabel *text, const QString &sample)
+{
+    new ValueWidth(text, sample);
 }
 
 void keepColumnsInSight(QAbstractItemView *view)

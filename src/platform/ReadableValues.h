@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAbstractItemView;
+class QLabel;
 class QLineEdit;
 class QTableView;
 class QModelIndex;
@@ -36,6 +37,9 @@ void keepValuesReadable();
 // The box at least as wide as a value like `sample` needs at the font it shows with, also after
 // its font changes (a desktop's larger font reaches a window after the window is made).
 void holdsValue(QLineEdit *box, const QString &sample);
+// The same for a text that wraps: as wide as `sample` on one line, so that its layout, which
+// gives it the height its width asks for, never squeezes a longer text into a narrow column.
+void holdsValue(QLabel *text, const QString &sample);
 
 // The list at least as wide as its shown columns, as they widen to their values or with the font,
 // up to most of the screen: its window grows rather than cut the last column at the list's edge.

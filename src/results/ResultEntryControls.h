@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -23,8 +24,8 @@ struct ResultEntryControls
     QLineEdit *transNum = nullptr; // txtTransNum
     QLineEdit *birth = nullptr; // txtBirth
     QLineEdit *radio = nullptr; // txtRadio
-    QLineEdit *admDiagnosis = nullptr; // txtAdmDiagnosis
-    QLineEdit *surgical = nullptr; // txtSurgical
+    QLabel *admDiagnosis = nullptr; // txtAdmDiagnosis
+    QLabel *surgical = nullptr; // txtSurgical
     // The window's frames.
     QWidget *header = nullptr; // Picture2
     QFrame *entry = nullptr; // pctEntry

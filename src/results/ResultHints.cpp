@@ -3,6 +3,7 @@
 #include "Vb.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTextEdit>

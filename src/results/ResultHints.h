@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QTableView;
 class QTextEdit;
@@ -32,8 +33,8 @@ void Init_DoctorsGrid(QTableView *grid, const QString &caption);
 // (null) is never shown.
 struct Targets
 {
-    QLineEdit *admDiagnosis = nullptr; // txtAdmDiagnosis
-    QLineEdit *surgical = nullptr; // txtSurgical
+    QLabel *admDiagnosis = nullptr; // txtAdmDiagnosis
+    QLabel *surgical = nullptr; // txtSurgical
     QList<QWidget *> areas; // pctEntry and the header (Picture2): the surgical hint goes
     QTextEdit *text = nullptr; // the result text: both hints go
     QWidget *diagnosisPanel = nullptr; // pctDiagnosis

@@ -125,6 +125,24 @@ QLineEdit *frmResultEntry::addBox(const char *name, bool readOnly)
     return b;
 }
 
+// A free text of the header the clerk typed (a reason, a history, a diagnosis): read-only and
+// shown whole, wrapping onto as many lines as it needs at whatever font.
+QLabel *frmResultEntry::addText(const char *name)
+{
+    auto *t = new QLabel(this);
+    t->setObjectName(QLatin1String(name));
+    t->setTextFormat(Qt::PlainText);
+    t->setWordWrap(true);
+    t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    t->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    t->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    t->setBackgroundRole(QPalette::Base);
+    t->setAutoFillBackground(true);
+    t->setMargin(2);
+    m_texts.insert(QLatin1String(name), t);
+    return t;
+}
+
 // The holder page keeps what a save and a print send.
 void frmResultEntry::buildHolder(QVBoxLayout *layout)
 {
@@ -202,14 +220,19 @@ void frmResultEntry::buildHeader(QVBoxLayout *layout)
     headerBox(3, 2, "Room No. :", "txtRoomNum");
     headerBox(4, 0, "Address :", "txtPatientAddress", 3);
     headerBox(4, 2, "Verified Date ", "txtDateVerified");
-    headerBox(5, 0, "Reason for Imaging Requests :", "txtReason");
-    headerBox(5, 1, "Surgical History :", "txtSurgical");
-    headerBox(5, 2, "Admitting Diagnosis :", "txtAdmDiagnosis");
-    // A referring doctor's whole name, the usual surgical history, the verification's date and
-    // time and a short diagnosis read whole.
+    // The texts the clerk typed are as wide as the usual ones and wrap a longer one.
+    const auto headerText = [&](int pair, const char *caption, const char *name, const char *usual) {
+        h->addWidget(new QLabel(QLatin1String(caption), header), 5, pair * 2, Qt::AlignTop);
+        QLabel *text = addText(name);
+        Ui::holdsValue(text, QLatin1String(usual));
+        h->addWidget(text, 5, pair * 2 + 1);
+    };
+    headerText(0, "Reason for Imaging Requests :", "txtReason", "Rule out pneumonia");
+    headerText(1, "Surgical History :", "txtSurgical", "No Surgical History.");
+    headerText(2, "Admitting Diagnosis :", "txtAdmDiagnosis", "Rule out pneumonia");
+    // A referring doctor's whole name and the verification's date and time read whole.
     const std::pair<const char *, const char *> samples[]
-        = { { "txtRefPhysician", "Juan Dela Cruz Santos" }, { "txtSurgical", "No Surgical History." },
-              { "txtDateVerified", "00/00/0000 00:00 AM" }, { "txtAdmDiagnosis", "Rule out pneumonia" } };
+        = { { "txtRefPhysician", "Juan Dela Cruz Santos" }, { "txtDateVerified", "00/00/0000 00:00 AM" } };
     for (const auto &[name, sample] : samples)
         Ui::holdsValue(m_boxes.value(QLatin1String(name)), QLatin1String(sample));
     m_resultForm = new QLabel(header);
@@ -418,8 +441,8 @@ ResultEntryControls frmResultEntry::panelControls() const
     c.transNum = box("txtTransNum");
     c.birth = box("txtBirth");
     c.radio = box("txtRadio");
-    c.admDiagnosis = box("txtAdmDiagnosis");
-    c.surgical = box("txtSurgical");
+    c.admDiagnosis = m_texts.value(QStringLiteral("txtAdmDiagnosis"));
+    c.surgical = m_texts.value(QStringLiteral("txtSurgical"));
     c.header = m_header;
     c.entry = m_entry;
     c.buttons = m_buttons;
@@ -530,9 +553,9 @@ void frmResultEntry::fill()
     set("txtTelNum", m_loaded.telNum);
     set("txtControlNum", v.controlNo);
     set("txtFileNo", v.fileNo);
-    set("txtReason", m_loaded.imagingReason);
-    set("txtSurgical", m_loaded.surgicalReason);
-    set("txtAdmDiagnosis", QString());
+    m_texts.value(QStringLiteral("txtReason"))->setText(m_loaded.imagingReason);
+    m_texts.value(QStringLiteral("txtSurgical"))->setText(m_loaded.surgicalReason);
+    m_texts.value(QStringLiteral("txtAdmDiagnosis"))->clear();
     if (m_loaded.sex == QLatin1String("M"))
         m_sex.at(0)->setChecked(true);
     else if (m_loaded.sex == QLatin1String("F"))
@@ -1389,13 +1412,16 @@ void frmResultEntry::LoadNewLayout()
 void frmResultEntry::LoadHistory()
 {
     const auto text = [this](const char *name) { return m_boxes.value(QLatin1String(name))->text(); };
-    const ClinicalHistory loaded { text("txtReason"), text("txtSurgical"), text("txtAdmDiagnosis") };
+    QLabel *reason = m_texts.value(QStringLiteral("txtReason"));
+    QLabel *surgical = m_texts.value(QStringLiteral("txtSurgical"));
+    QLabel *diagnosis = m_texts.value(QStringLiteral("txtAdmDiagnosis"));
+    const ClinicalHistory loaded { reason->text(), surgical->text(), diagnosis->text() };
     const HistoryRecord record = readHistoryRecord(CurrentConnection(), m_loaded.revenueId, text("txtAdmNo"),
         text("txtTransNo"), loaded.reason.trimmed().isEmpty());
     const ClinicalHistory shown = completeHistory(loaded, record);
-    m_boxes.value(QStringLiteral("txtReason"))->setText(shown.reason);
-    m_boxes.value(QStringLiteral("txtSurgical"))->setText(shown.surgical);
-    m_boxes.value(QStringLiteral("txtAdmDiagnosis"))->setText(shown.admDiagnosis);
+    reason->setText(shown.reason);
+    surgical->setText(shown.surgical);
+    diagnosis->setText(shown.admDiagnosis);
 }
 
 void frmResultEntry::showProcedureDateNote()

@@ -127,6 +127,7 @@ protected:
 private:
     void build();
     QLineEdit *addBox(const char *name, bool readOnly = false);
+    QLabel *addText(const char *name);
     void buildHolder(QVBoxLayout *layout);
     void buildHeader(QVBoxLayout *layout);
     void buildEntry(QVBoxLayout *layout);
@@ -188,6 +189,7 @@ private:
     QPushButton *m_saveReason = nullptr; // imgSaveReasonEdit
     QPushButton *m_closeReason = nullptr; // Image12
     QHash<QString, QLineEdit *> m_boxes;
+    QHash<QString, QLabel *> m_texts; // the header's free texts, shown whole
     QHash<QString, QLabel *> m_labels; // the staff rows' labels
     QDateTimeEdit *m_resultDate = nullptr;
     QDateTimeEdit *m_examDate = nullptr;

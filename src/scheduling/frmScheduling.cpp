@@ -46,7 +46,8 @@
 namespace {
 namespace Col = ScheduleEntry::Column;
 
-// The right a booking is charged under, whichever of the main window's buttons opened the list.
+// The right a booking is charged or cancelled under, whichever of the main window's buttons opened
+// the list.
 constexpr int ProcessRight = 32;
 
 // The list's column widths in twips, from column 0; the columns after keep the default.
@@ -619,7 +620,8 @@ void frmScheduling::processRow(int row)
 void frmScheduling::cmdRevoke_Click()
 {
     const QString sequence = listedRow(m_list->currentRow()).value(Col::Sequence).trimmed();
-    if (sequence.isEmpty())
+    // Cancelling a booking asks the right that processing it asks: the list opens for anyone.
+    if (sequence.isEmpty() || !ModFunc::RightHeldNow(ProcessRight))
         return;
     try {
         ScheduleEntry::cancel(CurrentConnection(), sequence, G().gRevenueID);

@@ -123,9 +123,18 @@ void TestFileNumbers::lastNumberByItsNumber_data()
     QTest::newRow("zeros in front") << QStringList { "X-0099", "X-100", "X-98" } << "X-100";
     QTest::newRow("a suffixed number as long as later plain ones")
         << QStringList { "XR-42H", "XR-100", "XR-101" } << "XR-101";
+    QTest::newRow("the cash patients' lead before the number")
+        << QStringList { "X205", "X206", "CX207" } << "CX207";
+    QTest::newRow("a number typed by hand in small letters")
+        << QStringList { "xr-200", "XR-300", "XR-301" } << "XR-301";
+    QTest::newRow("a suffix after a lower number") << QStringList { "X-300", "X-299H", "XR-298" } << "X-300";
+    QTest::newRow("the suffixed number given last")
+        << QStringList { "X-300", "X-301H", "CX-299" } << "X-301H";
+    QTest::newRow("letter case") << QStringList { "x-402", "X-401", "xr-400" } << "x-402";
 }
 
-// The last number used is the highest by its number, not by its text.
+// The last number used is the highest by its number, not by its text, whatever stands before or
+// after the number and in whichever case.
 void TestFileNumbers::lastNumberByItsNumber()
 {
     QFETCH(QStringList, held);

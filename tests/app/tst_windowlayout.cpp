@@ -889,6 +889,12 @@ void TestWindowLayout::headerValuesReadWhole()
     bool fits = false;
     const bool opened = WindowGallery::open(
         window, WindowGallery::demoHandOver(window, db.connection()), &owner, [&](QWidget *d) {
+            // A free text the clerk typed wraps onto the lines it needs.
+            if (const auto *text = d->findChild<QLabel *>(box)) {
+                shown = text->text();
+                fits = wrappedTextWhole(text);
+                return;
+            }
             const auto *value = d->findChild<QLineEdit *>(box);
             shown = value->text();
             fits = valueFits(value);

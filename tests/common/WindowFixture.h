@@ -29,6 +29,15 @@ template <class T> T *child(QWidget &w, const QString &name)
     return found;
 }
 
+// Whether a text that wraps shows every one of its lines whole in the room it was given.
+inline bool wrappedTextWhole(const QLabel *text)
+{
+    const int m = text->margin();
+    const QRect room = text->contentsRect().marginsRemoved(QMargins(m, m, m, m));
+    const QRect needed = text->fontMetrics().boundingRect(room, Qt::TextWordWrap, text->text());
+    return text->wordWrap() && needed.width() <= room.width() && needed.height() <= room.height();
+}
+
 // Counts in *count each time the user's rights are applied (announced to the main window);
 // null stops counting.
 inline void countRightsApplied(int *count)

@@ -860,6 +860,10 @@ void TestSearches::lookupsUseTheirIndexes_data()
             << HospitalDb::Procs::fileNumbersByNumberQuery(QStringLiteral("XRayNum"), descending, { 500, 0 })
                    .sql
             << "ix_tbMaster_XRayNumByParts";
+    QTest::newRow("a department's last file number")
+        << QStringLiteral("SELECT FileNum FROM (%1) WHERE ? <> ?")
+               .arg(HospitalDb::Procs::lastFileNumberQuery(QStringLiteral("XRayNum")).sql)
+        << "ix_tbMaster_XRayNumByDigits";
     QTest::newRow("an employee's last name")
         << "SELECT EmployeeID FROM PASSWORD.tbPasswordMain WHERE UPPER(LastName) >= ? AND UPPER(LastName) < ?"
         << "ix_tbPasswordMain_UpperLastName";

@@ -19,6 +19,7 @@
 #include "frmReport.h"
 #include "frmResultEntry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFrame>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTextEdit>
 #include <poppler-qt6.h>
@@ -94,6 +96,22 @@ std::unique_ptr<frmResultEntry> openWindow(const QString &request,
 QLineEdit *box(frmResultEntry &w, const char *name)
 {
     return child<QLineEdit>(w, QLatin1String(name));
+}
+
+// A free text of the header: the reason, the surgical history, the admitting diagnosis.
+QLabel *headerText(frmResultEntry &w, const char *name)
+{
+    return child<QLabel>(w, QLatin1String(name));
+}
+
+// Whether the control shows its whole text: a one-line box has room for it on its line, a
+// wrapping text has room for each of its lines.
+bool shownWhole(const QWidget *shown)
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(shown))
+        return line->fontMetrics().horizontalAdvance(line->text()) + 8 <= line->contentsRect().width();
+    const auto *text = qobject_cast<const QLabel *>(shown);
+    return text && wrappedTextWhole(text);
 }
 
 // Makes a result ready for a draft save: text, and the technologist the department asks for.
@@ -248,6 +266,8 @@ private slots:
     void clinicalHistory_data();
     void clinicalHistory();
     void headerAndHistoryOfTheOpenedRequest();
+    void headerShowsTheTypedTextsWhole_data();
+    void headerShowsTheTypedTextsWhole();
     void procedureDateNote();
     void sexAndCivilStatusReachThePrintedPage_data();
     void sexAndCivilStatusReachThePrintedPage();
@@ -1261,10 +1281,10 @@ void TestResultEntry::headerAndHistoryOfTheOpenedRequest()
     QVERIFY(name->text().startsWith(QLatin1String("DELA CRUZ-SANTIAGO, MARIA CONCEPCION")));
     QVERIFY2(name->width() >= name->fontMetrics().horizontalAdvance(name->text()) + 8,
         qPrintable(QStringLiteral("%1 px for %2").arg(name->width()).arg(name->text())));
-    QCOMPARE(box(*w, "txtReason")->text(), QStringLiteral("Patient on oxygen; Chronic cough"));
+    QCOMPARE(headerText(*w, "txtReason")->text(), QStringLiteral("Patient on oxygen; Chronic cough"));
     // The brief history typed with the request stands for the surgical history the visit lacks.
-    QCOMPARE(box(*w, "txtSurgical")->text(), QStringLiteral("Smoker for 20 years"));
-    QCOMPARE(box(*w, "txtAdmDiagnosis")->text(), QStringLiteral("Community-acquired pneumonia"));
+    QCOMPARE(headerText(*w, "txtSurgical")->text(), QStringLiteral("Smoker for 20 years"));
+    QCOMPARE(headerText(*w, "txtAdmDiagnosis")->text(), QStringLiteral("Community-acquired pneumonia"));
     QCOMPARE(box(*w, "txtIDNum")->text(), idNum);
     QCOMPARE(box(*w, "txtRoomNum")->text(), box(*w, "txtRoomNo")->text());
     QCOMPARE(box(*w, "txtRefPhysician")->text(), box(*w, "txtDoctor")->text());
@@ -1275,6 +1295,58 @@ void TestResultEntry::headerAndHistoryOfTheOpenedRequest()
 }
 
 // The note beside the exam date offers the procedure date handed over when the two differ.
+void TestResultEntry::headerShowsTheTypedTextsWhole_data()
+{
+    QTest::addColumn<int>("points"); // the application's font, 0: the default one
+    QTest::newRow("default font") << 0;
+    QTest::newRow("12-point font") << 12;
+}
+
+// What the clerk typed for the radiologist reads whole in the header, however long a sentence
+// and at a desktop's larger font: the radiologist reads the whole history and diagnosis.
+void TestResultEntry::headerShowsTheTypedTextsWhole()
+{
+    QFETCH(int, points);
+    const QFont was = QApplication::font();
+    const auto restore = qScopeGuard([&was] { QApplication::setFont(was); });
+    if (points > 0) {
+        QFont larger = was;
+        larger.setPointSize(points);
+        QApplication::setFont(larger);
+    }
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    const QString idNum
+        = db.connection()
+              .scalar(QStringLiteral("SELECT IdNum FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"),
+                  { request.toLongLong() })
+              .toString();
+    db.connection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET Reason = 'Persistent cough, rule out "
+                       "pneumonia or tuberculosis', BriefHistory = 'Two weeks of dry cough, worse at night, "
+                       "with chest tightness; smoker for 20 years' WHERE RequestNum = ?"),
+        { request.toLongLong() });
+    db.connection().execute(
+        QStringLiteral("DELETE FROM RADIOLOGY.tbRadioBriefHistory WHERE IDNum = ?"), { idNum });
+    db.connection().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadioBriefHistory (IDNum, ChiefComplaint, Reason, "
+                       "SurgicalReason, AdmDiagnosis) VALUES (?, 'Cough', '', '', 'Community-acquired "
+                       "pneumonia, right lower lobe, with pleural effusion')"),
+        { idNum });
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(headerText(*w, "txtSurgical")->text(),
+        QStringLiteral("Two weeks of dry cough, worse at night, with chest tightness; smoker for 20 years"));
+    QCOMPARE(headerText(*w, "txtAdmDiagnosis")->text(),
+        QStringLiteral("Community-acquired pneumonia, right lower lobe, with pleural effusion"));
+    for (const char *name : { "txtReason", "txtSurgical", "txtAdmDiagnosis" })
+        QVERIFY2(shownWhole(child<QWidget>(*w, QLatin1String(name))), name);
+}
+
 void TestResultEntry::procedureDateNote()
 {
     const QDateTime march5(QDate(2024, 3, 5), QTime(9, 30));
@@ -1449,8 +1521,8 @@ void TestResultEntry::historyOfEachWardRequest()
 
     const auto w = openWindow(request);
     QVERIFY(w);
-    QCOMPARE(box(*w, "txtReason")->text(), reason);
-    QCOMPARE(box(*w, "txtAdmDiagnosis")->text(), QStringLiteral("Fracture, left femur"));
+    QCOMPARE(headerText(*w, "txtReason")->text(), reason);
+    QCOMPARE(headerText(*w, "txtAdmDiagnosis")->text(), QStringLiteral("Fracture, left femur"));
     QCOMPARE(db.messageTexts(), QStringList());
 }
 

@@ -11,6 +11,7 @@
 #include "frmResultEntry.h"
 #include "frmResultHistory.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -268,9 +269,9 @@ private slots:
         QFETCH(QString, shown);
         QDialog w;
         ResultHints::Targets targets;
-        targets.admDiagnosis = new QLineEdit(&w);
+        targets.admDiagnosis = new QLabel(&w);
         targets.admDiagnosis->setObjectName(QStringLiteral("txtAdmDiagnosis"));
-        targets.surgical = new QLineEdit(&w);
+        targets.surgical = new QLabel(&w);
         targets.surgical->setObjectName(QStringLiteral("txtSurgical"));
         targets.diagnosisPanel = new QWidget(&w);
         targets.diagnosisPanel->setObjectName(QStringLiteral("pctDiagnosis"));
@@ -284,7 +285,7 @@ private slots:
         targets.areas = { entry };
         ResultHints::Watcher watcher(&w, targets);
         watcher.attach();
-        auto *typed = w.findChild<QLineEdit *>(box);
+        auto *typed = w.findChild<QLabel *>(box);
         typed->setText(QString(length, QLatin1Char('x')));
         QMouseEvent move(
             QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

@@ -15,6 +15,7 @@
 #include "ScheduleEntry.h"
 #include "SchedulingWindows.h"
 #include "SqlConnection.h"
+#include "UserRights.h"
 #include "Vb.h"
 #include "frmInPatient.h"
 #include "frmOutPatient.h"
@@ -43,6 +44,8 @@ private slots:
     void examGridRules();
     void examGridHoldsNineteenAndEditsInPlace();
     void bookedListedAndCancelled();
+    void cancelAsksTheSchedulingRight_data();
+    void cancelAsksTheSchedulingRight();
     void saveRefusesNothingToBook_data();
     void saveRefusesNothingToBook();
     void failingSaveBooksNothing();
@@ -251,6 +254,36 @@ void TestScheduling::bookedListedAndCancelled()
     QCOMPARE(w.grdSchedule()->rowCount(), 0);
     QVERIFY(!w.grdSchedule()->isEnabled());
     QVERIFY(!child<QPushButton>(w, QStringLiteral("cmdViewReport"))->isEnabled());
+}
+
+void TestScheduling::cancelAsksTheSchedulingRight_data()
+{
+    QTest::addColumn<QString>("rights"); // the clerk's, stored while the list is open
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("without the right") << "|1|2|3|25" << ModFunc::InsufficientRightsText() << "-";
+    QTest::newRow("with the right") << "|1|2|3|25|32" << ScheduleEntry::cancelledText() << "C";
+}
+
+// Cancel Exam asks the right Process asks, read at the click: the list opens for anyone from the
+// main window's "Scheduled Exams", and a refused cancellation leaves the booking as it was.
+void TestScheduling::cancelAsksTheSchedulingRight()
+{
+    QFETCH(QString, rights);
+    QFETCH(QString, message);
+    QFETCH(QString, status);
+    book(QStringLiteral("0000205"), QStringLiteral("O24-0013B"), { QStringLiteral("XR-CHEST-PA") });
+    frmScheduling w;
+    openOnTheDay(w);
+    const int row = rowOf(w, QStringLiteral("O24-0013B"));
+    QVERIFY(row >= 0);
+    w.grdSchedule_Click(row);
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? WHERE EmployeeID = "
+                               "'CLERK01'"),
+        { rights });
+    child<QPushButton>(w, QStringLiteral("cmdRevoke"))->click();
+    QCOMPARE(m_db->messageTexts(), QStringList { message });
+    QCOMPARE(statusOf(QStringLiteral("O24-0013B")), status);
 }
 
 void TestScheduling::saveRefusesNothingToBook_data()

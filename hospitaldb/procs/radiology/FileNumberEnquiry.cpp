@@ -9,15 +9,15 @@
 namespace HospitalDb::Procs {
 namespace {
 
-// Department: the last file number given, the highest by its parts (numbers typed by hand count
-// as much as the counter's); no row before the first one.
+// Department: the last file number given, the highest by its number whatever its prefix or
+// suffix (numbers typed by hand count as much as the counter's); no row before the first one.
 Rows lastFileNumber(const SqlConnection &c, const QStringList &args)
 {
     Rows rows({ QStringLiteral("FileNum") });
     const QString column = fileNumberColumn(key(args.at(0)));
     if (column.isEmpty())
         return rows;
-    const Query q = fileNumbersByNumberQuery(column, true, { 1, 0 });
+    const Query q = lastFileNumberQuery(column);
     const Rows highest = c.query(q.sql, q.binds, q.plan);
     if (!highest.isEmpty())
         rows.append({ highest.text(0, u"FileNum") });
