@@ -39,6 +39,8 @@ private slots:
     void withdrawnAdministratorFlagOpensNothing();
     void inactiveAccountIsRefusedAtTheClick_data();
     void inactiveAccountIsRefusedAtTheClick();
+    void aLostConnectionIsToldAtEveryClick_data() { inactiveAccountIsRefusedAtTheClick_data(); }
+    void aLostConnectionIsToldAtEveryClick();
 
 private:
     static QStringList grantedOf(const frmMain &main);
@@ -72,6 +74,20 @@ bool loadForAdministrator(TestDb &db, frmMain &main, QStringList &opened)
     main.Form_Load();
     opened.clear();
     return !main.ended();
+}
+
+// Clicks a launcher's control as the user does.
+void click(frmMain &main, const QString &control)
+{
+    const Launcher &launcher = *Launchers::of(control);
+    auto *item = main.findChild<QAction *>(control);
+    auto *button = main.findChild<QPushButton *>(control);
+    if (item && item->isEnabled())
+        item->trigger();
+    else if (button && button->isEnabled())
+        button->click();
+    else
+        main.launch(launcher); // a doctor's button, or a menu item its poll has switched off
 }
 
 // The names of the top-level windows on screen.
@@ -468,14 +484,7 @@ void TestMainRights::inactiveAccountIsRefusedAtTheClick()
     db.recordMessages();
     const QStringList shownBefore = shownWindows();
 
-    auto *item = main.findChild<QAction *>(control);
-    auto *button = main.findChild<QPushButton *>(control);
-    if (item && item->isEnabled())
-        item->trigger();
-    else if (button && button->isEnabled())
-        button->click();
-    else
-        main.launch(launcher); // a doctor's button, or a menu item its poll has switched off
+    click(main, control);
 
     if (launcher.session) {
         QCOMPARE(opened, QStringList { "frmStandBy" });
@@ -484,6 +493,37 @@ void TestMainRights::inactiveAccountIsRefusedAtTheClick()
     }
     QCOMPARE(db.messageTexts(), QStringList { ModFunc::InactiveAccountText() });
     QCOMPARE(db.messages().at(0).style, int(Ui::Exclamation));
+    QCOMPARE(opened, QStringList {});
+    QCOMPARE(shownWindows(), shownBefore);
+}
+
+// A connection lost since the log-in is told at each click as the loss it is, in the words of a
+// read, never as an account made inactive; nothing opens. The lock still opens.
+void TestMainRights::aLostConnectionIsToldAtEveryClick()
+{
+    QFETCH(QString, control);
+    const Launcher &launcher = *Launchers::of(control);
+    TestDb db;
+    QStringList opened;
+    frmMain main;
+    QVERIFY(loadForAdministrator(db, main, opened));
+    G().gManualPostingEnabled = true;
+    ModFunc::ApplyUserRights();
+    QVERIFY(db.loseConnection(G().gCurrentUser->SQLConnection()));
+    db.recordMessages();
+    const QStringList shownBefore = shownWindows();
+
+    click(main, control);
+    click(main, control);
+
+    if (launcher.session) {
+        QCOMPARE(opened, (QStringList { "frmStandBy", "frmStandBy" }));
+        QCOMPARE(db.messageTexts(), QStringList {});
+        return;
+    }
+    const QString lost = QStringLiteral("The connection to the database was lost, and nothing was read. Log "
+                                        "Off and log in again to reconnect.");
+    QCOMPARE(db.messageTexts(), (QStringList { lost, lost }));
     QCOMPARE(opened, QStringList {});
     QCOMPARE(shownWindows(), shownBefore);
 }
