@@ -63,7 +63,7 @@ void frmMain::launch(const Launcher &l)
         if (l.afterwards)
             l.afterwards();
     });
-    if (!l.session && !ModFunc::AccountActiveNow())
+    if (!l.session && !ModFunc::AccountActiveNow(ModFunc::CheckedFor::Click))
         return;
     if (l.guarded() && !rightsHeldNow(l))
         return;

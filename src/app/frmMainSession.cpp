@@ -76,11 +76,14 @@ bool settingFlag(const QString &section, const QString &key)
         Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), section, key, QStringLiteral("0")));
 }
 
-// One log-in row a session: the database hands out its sequence number.
-void openLogInRow(const QString &userCode)
+// One log-in row a session: the database hands out its sequence number, which the session keeps
+// so that it writes to its own row while the same account works elsewhere.
+void openLogInRow(CurrentUser &user)
 {
-    CurrentConnection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
-        { QString(), userCode, QStringLiteral("LogIn:"), Vb::FormatDateTimeText(Clock::now()), QString() });
+    const Rows row = user.SQLConnection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+        { QString(), user.employeecode(), QStringLiteral("LogIn:"), Vb::FormatDateTimeText(Clock::now()),
+            QString() });
+    user.setLogRow(row.first(u"LogSequence"));
 }
 
 // The log-out of the session's row, on the connection the session ends with.
@@ -89,8 +92,8 @@ void closeLogInRow()
     if (!G().gCurrentUser || !G().gCurrentUser->Connected)
         return;
     try {
-        G().gCurrentUser->SQLConnection().callProc(
-            QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), { G().gLogUserCode });
+        G().gCurrentUser->SQLConnection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"),
+            { G().gLogUserCode, G().gCurrentUser->logRow() });
     } catch (const RadError &) {
         // The session ends all the same; its row keeps no log-out.
     }
@@ -188,7 +191,7 @@ void frmMain::Login()
         Ui::MsgBox(ModFunc::NoDepartmentMessage() + QStringLiteral("\r\n\r\nDefault department activated."),
             Ui::Information, Ui::appTitle());
     // Start-up sets the user up twice; the session's row is written here, once.
-    openLogInRow(G().gCurrentUser->employeecode());
+    openLogInRow(*G().gCurrentUser);
     UserSetup();
 }
 

@@ -53,14 +53,6 @@ std::optional<Account> readAccount(const SqlConnection &connection, const QStrin
     return a;
 }
 
-// The logged-in account as it stands now; none once logged out.
-std::optional<Account> accountNow(const SqlConnection &connection, const QString &employeeCode)
-{
-    if (!connection.isOpen())
-        return std::nullopt;
-    return readAccount(connection, employeeCode);
-}
-
 // An unknown code costs the same hashing work as a known one, so the time taken does not tell
 // which codes exist.
 bool proves(const std::optional<Account> &account, const QString &password)
@@ -237,6 +229,7 @@ void CurrentUser::logOut()
     m_employeeName.clear();
     m_initial.clear();
     m_rights.clear();
+    m_logRow.clear();
 }
 
 QString CurrentUser::Database() const
@@ -244,15 +237,17 @@ QString CurrentUser::Database() const
     return m_location.server ? m_location.settings.database : m_location.folder;
 }
 
+// The account as it stands now; none once logged out (no code). A connection lost during the
+// session fails the read in the connection's words, never as an account gone.
 bool CurrentUser::CheckUserSettings() const
 {
-    const std::optional<Account> account = accountNow(m_connection, m_employeeCode);
+    const std::optional<Account> account = readAccount(m_connection, m_employeeCode);
     return account && account->active && account->systemSettings;
 }
 
 bool CurrentUser::Active() const
 {
-    const std::optional<Account> account = accountNow(m_connection, m_employeeCode);
+    const std::optional<Account> account = readAccount(m_connection, m_employeeCode);
     return account && account->active;
 }
 

@@ -51,7 +51,8 @@ public:
     // True admits the user to user logs, user rights, result cancellation and department setup.
     // The account's flag and Active state are read again at each question: an administrator
     // whose flag was withdrawn, or whose account was made inactive, since the log-in is no longer
-    // admitted. Throws a RadError when the database does not answer.
+    // admitted. Throws a RadError when the database does not answer, and when the connection was
+    // lost since the log-in, in the connection's words of the loss.
     bool CheckUserSettings() const;
     // Whether the account is still active, read again. Throws as CheckUserSettings does.
     bool Active() const;
@@ -61,6 +62,12 @@ public:
     // Asks any employee for his own code and password, leaving who is logged in as it is; returns
     // the code proved, or empty text when the dialog was given up.
     QString ProveEmployee();
+
+    // The session's row of the user log, as the database numbered it at the log-in: the
+    // session's activities and its log-out go to it, not to another session's of the same
+    // account. Empty before it is written.
+    QString logRow() const { return m_logRow; }
+    void setLogRow(const QString &row) { m_logRow = row; }
 
     // Where the connection goes; tests and the settings choose it before ShowMain.
     void setLocation(const DatabaseLocation &location) { m_location = location; }
@@ -80,4 +87,5 @@ private:
     QString m_employeeName;
     QString m_initial;
     QString m_rights;
+    QString m_logRow;
 };

@@ -823,6 +823,12 @@ bool SqlConnection::saving() const
     return (m_depth > 0 && m_outermostWrites) || m_saving;
 }
 
+void SqlConnection::readForSave(const std::function<void()> &work) const
+{
+    const QScopedValueRollback saving(m_saving, true);
+    work();
+}
+
 // Runs `sql` with its values on `q` and returns the text the engine was given. A statement with
 // values is prepared once per connection and kept: on the server running it again is one round
 // trip instead of three (prepare, execute, free), and the driver turns the values into the

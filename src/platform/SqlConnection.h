@@ -139,6 +139,10 @@ public:
     // itself refuses every write. Ended by rollback() (commit() ends it too, writing nothing).
     void beginReadOnly() const;
 
+    // Runs `work`, the reads a save makes before it writes (the user's account and rights read
+    // again), so that a connection found lost there is told in the words of a save, not a read's.
+    void readForSave(const std::function<void()> &work) const;
+
     // Nestable transactions (savepoints inside an outer one).
     void beginTransaction() const;
     void commit() const;

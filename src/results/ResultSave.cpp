@@ -197,8 +197,8 @@ AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
                 QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"), { r.actingUser, v.sectionForm, text });
         for (const QString &remark : r.remarks) {
             try {
-                m_c.callProc(
-                    QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"), { r.remarkUser, remark });
+                m_c.callProc(QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"),
+                    { r.remarkUser, remark, r.remarkRow });
             } catch (const DbError &) {
                 // The statement undid only itself; a lost race still reaches the commit.
             }

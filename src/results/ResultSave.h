@@ -84,6 +84,7 @@ struct SaveRequest
     // The user's activity-log remarks of the save, written in its transaction, so that a save
     // costs the database one commit; a remark that cannot be written is lost alone.
     QString remarkUser;
+    QString remarkRow; // the session's row of the user log
     QStringList remarks;
     // File numbers (installation setting): the first save records the patient's file number of
     // the section, a later one the result's when it differs from the one loaded.

@@ -76,7 +76,7 @@ QString currentEmployee()
 // Refused with a message.
 bool verifyRightHeldNow()
 {
-    if (!ModFunc::AccountActiveNow())
+    if (!ModFunc::AccountActiveNow(ModFunc::CheckedFor::Save))
         return false;
     const QString employee = currentEmployee().trimmed();
     if (!employee.isEmpty() && ModFunc::SavedUserRights(employee).contains(QStringLiteral("6")))
@@ -697,6 +697,7 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const Q
     r.reason.otherCategory = m_boxes.value(QStringLiteral("txtOtherCategory"))->text();
     r.auditTexts = auditTexts;
     r.remarkUser = G().gLogUserCode;
+    r.remarkRow = G().gCurrentUser ? G().gCurrentUser->logRow() : QString();
     r.remarks = remarks;
     r.fileNumbersEnabled = G().gFileNumbersEnabled;
     r.loadedFileNo = m_loaded.loadedFileNo;

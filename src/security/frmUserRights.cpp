@@ -302,7 +302,7 @@ void frmUserRights::chkSelectAll_Click()
 
 void frmUserRights::cmdSave_Click()
 {
-    if (m_picked.isEmpty() || !ModFunc::SystemSettingsHeldNow())
+    if (m_picked.isEmpty() || !ModFunc::SystemSettingsHeldNow(ModFunc::CheckedFor::Save))
         return;
     if (G().gLoginIDRequired && !ModFunc::AdminAuthorize())
         return;
@@ -341,7 +341,7 @@ void frmUserRights::done(int result)
 
 void frmUserRights::switchTo(const QString &window)
 {
-    if (!ModFunc::SystemSettingsHeldNow())
+    if (!ModFunc::SystemSettingsHeldNow(ModFunc::CheckedFor::Click))
         return;
     hide();
     Windows::showModal(window, {}, parentWidget());

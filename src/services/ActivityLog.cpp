@@ -12,8 +12,9 @@ void clsFunction::Update_LogFile(const QString &userCode, const QString &remark)
     // The database appends to the stored remarks in one statement: a failure loses this entry
     // only, never the trail already written.
     try {
-        CurrentConnection().callProc(
-            QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"), { userCode, remark });
+        const SqlConnection &c = CurrentConnection();
+        c.callProc(QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"),
+            { userCode, remark, G().gCurrentUser->logRow() });
     } catch (const std::exception &) {
     }
 }

@@ -107,12 +107,24 @@ QString InsufficientRightsText()
     return QStringLiteral("Insufficient User Rights.");
 }
 
+namespace {
+bool checked(CheckedFor use, const std::function<bool()> &check)
+{
+    if (use == CheckedFor::Click)
+        return check();
+    bool held = false;
+    CurrentConnection().readForSave([&] { held = check(); });
+    return held;
+}
+} // namespace
+
 bool RightHeldNow(int right)
 {
-    if (!AccountActiveNow())
+    if (!AccountActiveNow(CheckedFor::Save))
         return false;
     const QString code = G().gCurrentUser ? G().gCurrentUser->employeecode().trimmed() : QString();
-    if (!code.isEmpty() && SavedUserRights(code).contains(QString::number(right)))
+    if (!code.isEmpty()
+        && checked(CheckedFor::Save, [&] { return SavedUserRights(code).contains(QString::number(right)); }))
         return true;
     Ui::MsgBox(InsufficientRightsText(), Ui::Exclamation, Ui::appTitle());
     return false;
@@ -123,19 +135,19 @@ QString InactiveAccountText()
     return QStringLiteral("Your user account is no longer active. Please contact the IT Department.");
 }
 
-bool AccountActiveNow()
+bool AccountActiveNow(CheckedFor use)
 {
-    if (G().gCurrentUser && G().gCurrentUser->Active())
+    if (G().gCurrentUser && checked(use, [] { return G().gCurrentUser->Active(); }))
         return true;
     Ui::MsgBox(InactiveAccountText(), Ui::Exclamation, Ui::appTitle());
     return false;
 }
 
-bool SystemSettingsHeldNow()
+bool SystemSettingsHeldNow(CheckedFor use)
 {
-    if (!AccountActiveNow())
+    if (!AccountActiveNow(use))
         return false;
-    if (G().gCurrentUser->CheckUserSettings())
+    if (checked(use, [] { return G().gCurrentUser->CheckUserSettings(); }))
         return true;
     Ui::MsgBox(QStringLiteral("Access Denied!"), Ui::Exclamation, Ui::appTitle());
     return false;

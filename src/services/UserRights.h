@@ -40,16 +40,19 @@ void DisableAllRights(RightsTarget *target);
 void ApplyUserRights(RightsTarget *target);
 // The refusal of an action whose right the user does not hold.
 QString InsufficientRightsText();
-// Whether the current user holds `right` now, read again from the rights table: a right withdrawn
-// since the log-in no longer counts, nor does any right of an account made inactive since. Without
-// it, shows the refusal and answers false.
+// What the account and rights are read again for. A connection lost since the log-in fails the
+// read with a DbError in the words of what the user did: a click reads, a save writes nothing.
+enum class CheckedFor { Click, Save };
+// Whether the current user holds `right` now, read again from the rights table at a save: a right
+// withdrawn since the log-in no longer counts, nor does any right of an account made inactive
+// since. Without it, shows the refusal and answers false.
 bool RightHeldNow(int right);
 // The refusal of an account made inactive since the log-in.
 QString InactiveAccountText();
 // Whether the current user's account is still active, read again: an account made inactive since
 // the log-in does nothing more. Otherwise shows the refusal and answers false.
-bool AccountActiveNow();
+bool AccountActiveNow(CheckedFor use);
 // Whether the current user may still change system settings, the account's administrator flag
 // and Active state read again. Otherwise shows the refusal and answers false.
-bool SystemSettingsHeldNow();
+bool SystemSettingsHeldNow(CheckedFor use);
 } // namespace ModFunc

@@ -6,6 +6,7 @@
 #include "Launchers.h"
 #include "MainRights.h"
 #include "Settings.h"
+#include "UserAction.h"
 #include "UserRights.h"
 #include "Windows.h"
 #include "frmMain.h"
@@ -37,8 +38,8 @@ private slots:
     void withdrawnRightOpensNothing();
     void withdrawnAdministratorFlagOpensNothing_data();
     void withdrawnAdministratorFlagOpensNothing();
-    void inactiveAccountIsRefusedAtTheClick_data();
-    void inactiveAccountIsRefusedAtTheClick();
+    void toldAtEveryClick_data();
+    void toldAtEveryClick();
 
 private:
     static QStringList grantedOf(const frmMain &main);
@@ -72,6 +73,22 @@ bool loadForAdministrator(TestDb &db, frmMain &main, QStringList &opened)
     main.Form_Load();
     opened.clear();
     return !main.ended();
+}
+
+// Clicks a launcher's control as the user does.
+void click(frmMain &main, const QString &control)
+{
+    const Launcher &launcher = *Launchers::of(control);
+    auto *item = main.findChild<QAction *>(control);
+    auto *button = main.findChild<QPushButton *>(control);
+    if (item && item->isEnabled())
+        item->trigger();
+    else if (button && button->isEnabled())
+        button->click();
+    else
+        // A doctor's button, or a menu item its poll has switched off, run as the agent's
+        // double-click runs it.
+        UserAction::run([&] { main.launch(launcher); });
 }
 
 // The names of the top-level windows on screen.
@@ -441,21 +458,27 @@ void TestMainRights::withdrawnAdministratorFlagOpensNothing()
     QCOMPARE(opened, QStringList {});
 }
 
-void TestMainRights::inactiveAccountIsRefusedAtTheClick_data()
+void TestMainRights::toldAtEveryClick_data()
 {
     QTest::addColumn<QString>("control");
-    for (const Launcher &l : Launchers::all()) {
-        if (l.wired() && !l.session)
-            QTest::newRow(qPrintable(l.controls.first())) << l.controls.first();
+    QTest::addColumn<bool>("lost"); // the connection lost; otherwise the account made inactive
+    for (const bool lost : { false, true }) {
+        const char *change = lost ? "connection lost" : "account made inactive";
+        for (const Launcher &l : Launchers::all()) {
+            if (l.wired() && !l.session)
+                QTest::addRow("%s, %s", qPrintable(l.controls.first()), change) << l.controls.first() << lost;
+        }
+        QTest::addRow("Lock, still open, %s", change) << "cmdLock" << lost;
     }
-    QTest::newRow("Lock, still open to the account") << "cmdLock";
 }
 
-// An account made inactive since the log-in is refused at its next click, whatever the
-// launcher, and nothing opens; it can still lock the window (and so log off or exit).
-void TestMainRights::inactiveAccountIsRefusedAtTheClick()
+// An account made inactive since the log-in is refused at each click, whatever the launcher, and
+// nothing opens; a connection lost since is told at each click as the loss it is, in the words of
+// a read, never as an account made inactive. The lock still opens (and so Log Off and Exit).
+void TestMainRights::toldAtEveryClick()
 {
     QFETCH(QString, control);
+    QFETCH(bool, lost);
     const Launcher &launcher = *Launchers::of(control);
     TestDb db;
     QStringList opened;
@@ -463,27 +486,27 @@ void TestMainRights::inactiveAccountIsRefusedAtTheClick()
     QVERIFY(loadForAdministrator(db, main, opened));
     G().gManualPostingEnabled = true;
     ModFunc::ApplyUserRights();
-    db.open().execute(
-        QStringLiteral("UPDATE PASSWORD.tbUserAccount SET Active = '0' WHERE EmployeeID = 'ADMIN01'"));
+    if (lost)
+        QVERIFY(db.loseConnection(G().gCurrentUser->SQLConnection()));
+    else
+        db.open().execute(
+            QStringLiteral("UPDATE PASSWORD.tbUserAccount SET Active = '0' WHERE EmployeeID = 'ADMIN01'"));
     db.recordMessages();
     const QStringList shownBefore = shownWindows();
 
-    auto *item = main.findChild<QAction *>(control);
-    auto *button = main.findChild<QPushButton *>(control);
-    if (item && item->isEnabled())
-        item->trigger();
-    else if (button && button->isEnabled())
-        button->click();
-    else
-        main.launch(launcher); // a doctor's button, or a menu item its poll has switched off
+    click(main, control);
+    click(main, control);
 
+    const QString told = lost ? QStringLiteral("The connection to the database was lost, and nothing was "
+                                               "read. Log Off and log in again to reconnect.")
+                              : ModFunc::InactiveAccountText();
     if (launcher.session) {
-        QCOMPARE(opened, QStringList { "frmStandBy" });
-        QVERIFY(!db.messageTexts().contains(ModFunc::InactiveAccountText()));
+        QCOMPARE(opened, (QStringList { "frmStandBy", "frmStandBy" }));
+        QVERIFY(!db.messageTexts().contains(told));
         return;
     }
-    QCOMPARE(db.messageTexts(), QStringList { ModFunc::InactiveAccountText() });
-    QCOMPARE(db.messages().at(0).style, int(Ui::Exclamation));
+    QCOMPARE(db.messageTexts(), (QStringList { told, told }));
+    QCOMPARE(db.messages().at(0).style, lost ? int(Ui::Critical) : int(Ui::Exclamation));
     QCOMPARE(opened, QStringList {});
     QCOMPARE(shownWindows(), shownBefore);
 }

@@ -16,6 +16,7 @@
 #include "RowsModel.h"
 #include "Settings.h"
 #include "Windows.h"
+#include "frmAssessStatus.h"
 #include "frmBuildTAT.h"
 #include "frmDaily.h"
 #include "frmMain.h"
@@ -23,6 +24,7 @@
 #include "frmResultEntry.h"
 #include "frmStandBy.h"
 #include "frmStatusPatientList.h"
+#include "frmUserLogs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,6 +67,7 @@ private slots:
     void cleanup();
     void logOffAndLogInAsAnotherUser();
     void oneLogInRowPerSession();
+    void twoSessionsOfOneAccountKeepTheirRows();
     void logOffShowsTheNewUser_data();
     void logOffShowsTheNewUser();
     void logOffWithoutLogInEnds();
@@ -86,6 +89,7 @@ private slots:
     void leavingAsksAboutUnsavedWork_data();
     void leavingAsksAboutUnsavedWork();
     void aLostConnectionIsToldInTheWordsOfWhatMetIt();
+    void aLostConnectionIsNotAnInactiveAccount();
     void aMissingDatabaseIsRefusedAtEveryLogIn_data();
     void aMissingDatabaseIsRefusedAtEveryLogIn();
     void aDatabaseWithoutTablesIsRefused();
@@ -196,6 +200,42 @@ void TestMainSession::oneLogInRowPerSession()
     QCOMPARE(rows.text(0, u"Remarks"), QStringLiteral("LogIn:First; "));
     QCOMPARE(rows.text(1, u"Remarks"), QStringLiteral("LogIn:Second; Exit REprogram;"));
     QVERIFY(!rows.isNull(0, u"LogOutDate"));
+    QVERIFY(!rows.isNull(1, u"LogOutDate"));
+}
+
+// One account logged in on two workstations (two sessions, each with its own connection): each
+// session's activities and log-out go to the row its own log-in was given, so the first one's
+// Exit leaves the second one's row open while it works.
+void TestMainSession::twoSessionsOfOneAccountKeepTheirRows()
+{
+    TestDb db;
+    const QString admin = QStringLiteral("ADMIN01");
+    frmMain first;
+    start(db, first, admin);
+    std::unique_ptr<CurrentUser> otherSession = std::move(G().gCurrentUser);
+    frmMain second;
+    start(db, second, admin);
+    const auto openUserLogs = [](frmMain &main) {
+        frmUserLogs logs(&main);
+        logs.Form_Load();
+    };
+    openUserLogs(second);
+    std::swap(otherSession, G().gCurrentUser);
+    openUserLogs(first);
+    first.close();
+
+    Rows rows = logInRows(db, admin);
+    QCOMPARE(rows.count(), 2);
+    QCOMPARE(rows.text(0, u"Remarks"), QStringLiteral("LogIn:Open User Logs;Exit REprogram;"));
+    QVERIFY(!rows.isNull(0, u"LogOutDate"));
+    QCOMPARE(rows.text(1, u"Remarks"), QStringLiteral("LogIn:Open User Logs;"));
+    QVERIFY(rows.isNull(1, u"LogOutDate"));
+
+    std::swap(otherSession, G().gCurrentUser);
+    second.close();
+    rows = logInRows(db, admin);
+    QCOMPARE(rows.text(0, u"Remarks"), QStringLiteral("LogIn:Open User Logs;Exit REprogram;"));
+    QCOMPARE(rows.text(1, u"Remarks"), QStringLiteral("LogIn:Open User Logs;Exit REprogram;"));
     QVERIFY(!rows.isNull(1, u"LogOutDate"));
 }
 
@@ -789,22 +829,6 @@ void TestMainSession::leavingAsksAboutUnsavedWork()
     delete list.data();
 }
 
-namespace {
-// Ends the session's connection from outside, as the server's administrator or a restart would;
-// the embedded engine's connection is closed under it.
-void endConnection(TestDb &db, SqlConnection &session)
-{
-    if (session.engine() == SqlConnection::Engine::PostgreSQL) {
-        const QVariant pid = session.scalar(QStringLiteral("SELECT pg_backend_pid()"));
-        QVERIFY(db.open()
-                    .scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000)"), { pid })
-                    .toBool());
-    } else {
-        session.Close();
-    }
-}
-} // namespace
-
 // A connection lost between two actions: a report and a search that meet it say that nothing
 // was read, a save that it wrote nothing.
 void TestMainSession::aLostConnectionIsToldInTheWordsOfWhatMetIt()
@@ -821,7 +845,7 @@ void TestMainSession::aLostConnectionIsToldInTheWordsOfWhatMetIt()
     patients.Form_Load();
     frmBuildTAT tat(&main);
     QCOMPARE(db.messageTexts(), QStringList());
-    endConnection(db, G().gCurrentUser->SQLConnection());
+    QVERIFY(db.loseConnection(G().gCurrentUser->SQLConnection()));
 
     daily.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
     patients.findChild<QLineEdit *>(QStringLiteral("txtSearch"))->setText(QStringLiteral("SANTOS"));
@@ -832,6 +856,32 @@ void TestMainSession::aLostConnectionIsToldInTheWordsOfWhatMetIt()
     const QString save = QStringLiteral("The connection to the database was lost, and the unfinished save "
                                         "wrote nothing. Log Off and log in again to reconnect.");
     QCOMPARE(db.messageTexts(), (QStringList { read, read + QStringLiteral(" Patient Listing."), save }));
+}
+
+// A connection lost between two actions is never told as an account made inactive: the saves that
+// read the account and the right again before they write say, at every press, that the
+// unfinished save wrote nothing.
+void TestMainSession::aLostConnectionIsNotAnInactiveAccount()
+{
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("ADMIN01"));
+    QPointer<frmResultEntry> entry = openResultEntry(db, main);
+    QVERIFY(entry);
+    entry->txtInterpretation()->setPlainText(QStringLiteral("No active disease in the chest."));
+    frmAssessStatus assessments(&main);
+    assessments.Form_Load();
+    QCOMPARE(db.messageTexts(), QStringList());
+    QVERIFY(db.loseConnection(G().gCurrentUser->SQLConnection()));
+
+    for (int press = 0; press < 2; ++press) {
+        entry->cmdSaveVerify_Click();
+        assessments.findChild<QPushButton *>(QStringLiteral("cmdRevoke"))->click();
+    }
+    const QString save = QStringLiteral("The connection to the database was lost, and the unfinished save "
+                                        "wrote nothing. Log Off and log in again to reconnect.");
+    QCOMPARE(db.messageTexts(), QStringList(4, save));
+    delete entry.data();
 }
 
 void TestMainSession::aMissingDatabaseIsRefusedAtEveryLogIn_data()

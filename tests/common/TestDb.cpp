@@ -325,6 +325,18 @@ SqlConnection TestDb::open() const
                     : SqlConnection::openEmbedded(m_dir.path(), SqlConnection::Missing::Create);
 }
 
+bool TestDb::loseConnection(SqlConnection &session) const
+{
+    if (session.engine() == SqlConnection::Engine::SQLite) {
+        session.Close();
+        return true;
+    }
+    const QVariant pid = session.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    return open()
+        .scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000)"), { pid })
+        .toBool();
+}
+
 QString TestDb::onTwoWorkstations(const std::function<void(int, const SqlConnection &)> &work) const
 {
     std::exception_ptr failure[2];

@@ -46,6 +46,9 @@ public:
     QString folder() const { return m_dir.path(); }
     // An extra connection of its own to the same database.
     SqlConnection open() const;
+    // Ends `session` from outside, as the server's administrator or a restart would; the embedded
+    // engine's connection is closed under it. False when the server did not end it.
+    bool loseConnection(SqlConnection &session) const;
     // Runs `work` on two threads started together, each with a connection of its own opened in
     // its thread (as two workstations); returns the first failure's text, empty when none.
     QString onTwoWorkstations(const std::function<void(int workstation, const SqlConnection &c)> &work) const;

@@ -52,6 +52,7 @@ private slots:
     void workstationRegistrationRoundTrip();
     void logInSequencesAreMadeByTheDatabase();
     void remarksAndLogOutGoToTheNewestOpenRow();
+    void remarksAndLogOutGoToTheNamedRow();
     void auditRowIsWritten();
     void holidayOfToday_data();
     void holidayOfToday();
@@ -236,6 +237,36 @@ void TestProcedures::remarksAndLogOutGoToTheNewestOpenRow()
     QVERIFY(logInRows(one, QStringLiteral("TECH01")).isNull(0, u"LogOutDate"));
 }
 
+// One account logged in on two workstations: each session names the row its log-in was given,
+// and its remarks and log-out go there, never to the other's; a row of another employee, or one
+// already closed, is not written.
+void TestProcedures::remarksAndLogOutGoToTheNamedRow()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    const QString remarks = QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks");
+    const QString logOut = QStringLiteral("Radiology..SP_Radiology_UserLogin_Update");
+    const QString first = logIn(c, QStringLiteral("CLERK01"));
+    const QString second = logIn(c, QStringLiteral("CLERK01"));
+    const QString tech = logIn(c, QStringLiteral("TECH01"));
+
+    c.callProc(remarks, { QStringLiteral("CLERK01"), QStringLiteral("First; "), first });
+    c.callProc(remarks, { QStringLiteral("CLERK01"), QStringLiteral("Second; "), second });
+    c.callProc(remarks, { QStringLiteral("CLERK01"), QStringLiteral("Not his; "), tech });
+    c.callProc(logOut, { QStringLiteral("CLERK01"), first });
+    c.callProc(remarks, { QStringLiteral("CLERK01"), QStringLiteral("Closed; "), first });
+    c.callProc(logOut, { QStringLiteral("CLERK01"), tech });
+
+    const Rows clerk = logInRows(c, QStringLiteral("CLERK01"));
+    QCOMPARE(clerk.text(0, u"Remarks"), QStringLiteral("LogIn:First; "));
+    QVERIFY(Vb::ParseIso(clerk.text(0, u"LogOutDate")).isValid());
+    QCOMPARE(clerk.text(1, u"Remarks"), QStringLiteral("LogIn:Second; "));
+    QVERIFY(clerk.isNull(1, u"LogOutDate"));
+    const Rows techRow = logInRows(c, QStringLiteral("TECH01"));
+    QCOMPARE(techRow.text(0, u"Remarks"), QStringLiteral("LogIn:"));
+    QVERIFY(techRow.isNull(0, u"LogOutDate"));
+}
+
 void TestProcedures::auditRowIsWritten()
 {
     TestDb db(TestDb::Empty);
@@ -315,7 +346,7 @@ void TestProcedures::tooManyArgumentsFail()
     const SqlConnection c = db.open();
     QVERIFY_THROWS_EXCEPTION(DbError,
         c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"),
-            { QStringLiteral("A"), QStringLiteral("B") }));
+            { QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("C") }));
     QCOMPARE(c.transactionDepth(), 0);
     QVERIFY(ProcRegistry::contains(QStringLiteral("RADIOLOGY..spRadio_CheckCSlip")));
 }

@@ -37,27 +37,39 @@ Rows userLogin(const SqlConnection &c, const QStringList &args)
         { key(args.at(1)), logInDate(c, args.at(3)), args.at(2), args.at(4) });
 }
 
-// The employee's current session is the newest open row: a row an earlier session left open
-// (a program ended without logging out) keeps its own trail.
-const QString CurrentSessionRow
-    = QStringLiteral("WHERE LogSequence = (SELECT MAX(LogSequence) FROM RADIOLOGY.tbRadiology_UserLogin "
-                     "WHERE EmployeeID = ? AND LogOutDate IS NULL)");
+// The row a session writes to: the one its log-in was given, while it is open and the
+// employee's. A caller that names no row (one that passes the employee alone) gets the
+// employee's newest open row: a row an earlier session left open keeps its own trail.
+QString sessionRow(const QString &employee, const QString &row, QVariantList &binds)
+{
+    if (row.trimmed().isEmpty()) {
+        binds << key(employee);
+        return QStringLiteral("WHERE LogSequence = (SELECT MAX(LogSequence) FROM "
+                              "RADIOLOGY.tbRadiology_UserLogin WHERE EmployeeID = ? AND LogOutDate IS NULL)");
+    }
+    binds << row.trimmed().toLongLong() << key(employee);
+    return QStringLiteral("WHERE LogSequence = ? AND EmployeeID = ? AND LogOutDate IS NULL");
+}
 
+// Arguments: the employee, and the session's row.
 Rows userLogout(const SqlConnection &c, const QStringList &args)
 {
-    c.execute(
-        QStringLiteral("UPDATE RADIOLOGY.tbRadiology_UserLogin SET LogOutDate = ? ") + CurrentSessionRow,
-        { serverNowText(c), key(args.at(0)) });
+    QVariantList binds { serverNowText(c) };
+    const QString row = sessionRow(args.at(0), args.at(1), binds);
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiology_UserLogin SET LogOutDate = ? ") + row, binds);
     return {};
 }
 
-// Appends in one statement, so entries written at the same moment both stay.
+// Appends in one statement, so entries written at the same moment both stay. Arguments: the
+// employee, the remark, and the session's row.
 Rows appendRemarks(const SqlConnection &c, const QStringList &args)
 {
+    QVariantList binds { args.at(1) };
+    const QString row = sessionRow(args.at(0), args.at(2), binds);
     c.execute(
         QStringLiteral("UPDATE RADIOLOGY.tbRadiology_UserLogin SET Remarks = COALESCE(Remarks, '') || ? ")
-            + CurrentSessionRow,
-        { args.at(1), key(args.at(0)) });
+            + row,
+        binds);
     return {};
 }
 
@@ -66,9 +78,9 @@ Rows appendRemarks(const SqlConnection &c, const QStringList &args)
 PROCEDURE_GROUP(radiology, ActivityLog)
 {
     add(QStringLiteral("Radiology..SP_Radiology_UserLogin"), 5, userLogin);
-    add(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), 1, userLogout);
+    add(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), 2, userLogout);
     // One UPDATE that appends to the row it changes: atomic without a serializable transaction.
-    add(QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"), 2, appendRemarks,
+    add(QStringLiteral("Radiology..sp_Radio_UpdateLogRemarks"), 3, appendRemarks,
         ProcRegistry::Access::SingleStatement);
 }
 
