@@ -11,10 +11,11 @@
 // bench_save [iterations] [kind] --after-log-in FOLDER --password-env VAR logs in as CLERK01 (the
 // demo users' password held in VAR) on a database that bench_generate made, as the log-in dialog
 // does, writes the session's log-in row as the main window does, and times the saves that follow
-// at once (with --delay SECONDS, that long after the log-in began): each save in its order, then
-// when the session's look for grown tables ended (it waits a few seconds after the log-in, and for a
-// quiet moment; the command starts it once the saves are done) and what it gathered. The saves stay
-// in the database. Each save runs as an action of the user, as its window's Save button runs it.
+// at once (with --delay SECONDS, that long after the log-in began; "saving" is printed as they
+// begin): each save in its order, then when the session's look for grown tables ended (it waits a
+// few seconds after the log-in, and for a quiet moment; the command starts it once the saves are
+// done) and what it gathered. The saves stay in the database. Each save runs as an action of the
+// user, as its window's Save button runs it.
 #include "ActivityLog.h"
 #include "ChargeLine.h"
 #include "Clock.h"
@@ -404,6 +405,11 @@ int main(int argc, char *argv[])
         const qint64 due = qint64(delaySeconds * 1000);
         if (session.elapsed() < due)
             QThread::msleep(ulong(due - session.elapsed()));
+    }
+    if (afterLogIn > 0) {
+        // Whoever waits for the saves (a test that kills them) hears when they begin.
+        std::printf("saving\n");
+        std::fflush(stdout);
     }
     std::vector<double> ms;
     for (int i = 0; i < iterations; ++i) {

@@ -1,39 +1,37 @@
 #include "DemoAccounts.h"
 
+#include "DemoDays.h"
 #include "SqlConnection.h"
-#include "Vb.h"
-
-#include <QDateTime>
 
 namespace HospitalDb {
 namespace {
 
 void loadDemoNotices(const SqlConnection &c)
 {
+    // All of the day before the demo's day, within the stays: the waiting ones of admissions still in
+    // their rooms, the cleared one after the admission's last X-ray slip.
     struct Notice
     {
-        const char *idNum, *revenueId, *nurse, *remarks, *ordered, *noticed, *cleared;
+        const char *idNum, *revenueId, *nurse, *remarks;
+        QTime ordered, noticed, cleared;
     };
     const Notice notices[] = {
-        { "240101", "XR", "DIZON, MARIA", "May go home after lunch", "2024-03-05 08:00:00",
-            "2024-03-05 09:30:00", nullptr },
-        { "240011", "CT", "SORIANO, LIZA", "Awaiting the CT scan", "2024-03-05 07:45:00",
-            "2024-03-05 09:10:00", nullptr },
-        { "240012", "XR", "DIZON, MARIA", "Transfer to another hospital", "2024-03-04 13:00:00",
-            "2024-03-04 14:20:00", "2024-03-04 15:05:00" },
-        { "240101", "US", "DIZON, MARIA", "May go home after lunch", "2024-03-05 08:00:00",
-            "2024-03-05 09:30:00", nullptr },
+        { "240101", "XR", "DIZON, MARIA", "May go home after lunch", QTime(8, 0), QTime(9, 30), QTime() },
+        { "240011", "CT", "SORIANO, LIZA", "Awaiting the CT scan", QTime(7, 45), QTime(9, 10), QTime() },
+        { "240012", "XR", "DIZON, MARIA", "Transfer to another hospital", QTime(13, 0), QTime(14, 20),
+            QTime(15, 5) },
+        { "240101", "US", "DIZON, MARIA", "May go home after lunch", QTime(8, 0), QTime(9, 30), QTime() },
     };
     for (const Notice &n : notices) {
-        const bool cleared = n.cleared != nullptr;
+        const bool cleared = n.cleared.isValid();
         c.execute(QStringLiteral("INSERT INTO STATION.tbNurseDischargeNotice (IdNum, RevenueID, NoticeDate, "
                                  "Cleared, DischargeNurse, "
                                  "OrderedDate, Remarks, ClearDate, UserID, ClearRemarks) VALUES (?, ?, ?, ?, "
                                  "?, ?, ?, ?, ?, ?)"),
-            { QLatin1String(n.idNum), QLatin1String(n.revenueId), QLatin1String(n.noticed),
+            { QLatin1String(n.idNum), QLatin1String(n.revenueId), demoDaysAgo(c, 1, n.noticed),
                 cleared ? QStringLiteral("Y") : QStringLiteral("N"), QLatin1String(n.nurse),
-                QLatin1String(n.ordered), QLatin1String(n.remarks),
-                cleared ? QVariant(QLatin1String(n.cleared)) : QVariant(),
+                demoDaysAgo(c, 1, n.ordered), QLatin1String(n.remarks),
+                cleared ? QVariant(demoDaysAgo(c, 1, n.cleared)) : QVariant(),
                 cleared ? QVariant(QStringLiteral("CLERK01")) : QVariant(),
                 cleared ? QVariant(QStringLiteral("No charges pending")) : QVariant() });
     }
@@ -103,9 +101,6 @@ void loadAccountsDemo(const SqlConnection &c)
     c.execute(QStringLiteral(
         "UPDATE PATIENT_DATA.tbMaster SET HouseStreet = '12 Mabini Street', Barangay = 'San Roque' "
         "WHERE HospNum = '0000202'"));
-    c.execute(
-        QStringLiteral("UPDATE PATIENT_DATA.tbPatient SET AdmDate = '2024-03-01 10:15:00', DcrDate = "
-                       "'2024-03-06 11:00:00', RoomID = 'W-201' WHERE IDNum = '230187' AND AdmDate IS NULL"));
     for (const auto &[room, rate] : { std::pair { "W-210", 1200.0 }, std::pair { "P-310", 3500.0 },
              std::pair { "S-401", 2500.0 }, std::pair { "W-201", 1200.0 }, std::pair { "P-305", 3500.0 } })
         c.execute(QStringLiteral("UPDATE BUILD_FILE.tbCoRoom SET RoomRate = ? WHERE RoomID = ?"),
@@ -117,14 +112,10 @@ void loadAccountsDemo(const SqlConnection &c)
         return;
     // Within the stays the patient lists give them: the admission's exam between its admission and
     // its discharge, each visit's on the day it was registered.
-    const QDate today = c.serverNow().date();
-    const auto daysAgo = [&today](int days, int hour, int minute) {
-        return Vb::FormatIso(QDateTime(today.addDays(-days), QTime(hour, minute)));
-    };
-    const QString stay = daysAgo(88, 10, 0);
-    const QString paid = daysAgo(86, 14, 30);
-    const QString visit = daysAgo(40, 14, 30);
-    const QString cashVisit = daysAgo(60, 14, 30);
+    const QString stay = demoDaysAgo(c, 88, QTime(10, 0));
+    const QString paid = demoDaysAgo(c, 86, QTime(14, 30));
+    const QString visit = demoDaysAgo(c, 40, QTime(14, 30));
+    const QString cashVisit = demoDaysAgo(c, 60, QTime(14, 30));
     loadDemoFee(c, QStringLiteral("XDEMO-0901"), QStringLiteral("230187"), QStringLiteral("I"),
         QStringLiteral("XR"), items.text(0, 0), 450, 300, stay);
     loadDemoFee(c, QStringLiteral("XDEMO-0902"), QStringLiteral("O23-0410B"), QStringLiteral("O"),

@@ -6,7 +6,7 @@ class SqlConnection;
 namespace HospitalDb {
 // Discharge notices of admitted patients (waiting and cleared), admissions and a visit billed
 // with their payments, and the radiologists' professional fees with a payment entered by hand.
-// Run after the in-patient demo. Dated March 2024, as the other demo admissions.
+// Run after the in-patient demo; dated from the day the demo is made, within the stays.
 void loadAccountsDemo(const SqlConnection &c);
 
 // A charge slip of one exam of the department with the radiologist's fee, written to the request

@@ -1,5 +1,6 @@
 #include "DemoCorrections.h"
 
+#include "DemoDays.h"
 #include "SqlConnection.h"
 
 #include <QStringList>
@@ -120,13 +121,14 @@ void loadCorrectionsDemo(const SqlConnection &c)
     // whose bill may not.
     correctionExam(c, billedAdmission, gtype, "XR-CHEST-PA", "539");
     correctionExam(c, billedOutPatient, gtype, "XR-CHEST-PA", "350");
-    c.execute(
-        QStringLiteral("UPDATE PATIENT_DATA.tbPatient SET BillingDate = '2024-03-02 00:00:00', Latecharges = "
-                       "'0' WHERE IDNum = ?"),
-        { billedAdmission.idNum });
-    c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET BillingDate = '2024-03-02 00:00:00', "
-                             "Latecharges = '0' WHERE IDNum = ?"),
-        { billedOutPatient.idNum });
+    // Billed the day before the demo's day: an account billed today refuses every cancellation.
+    const QString billed = demoDaysAgo(c, 1, QTime(17, 0));
+    c.execute(QStringLiteral(
+                  "UPDATE PATIENT_DATA.tbPatient SET BillingDate = ?, Latecharges = '0' WHERE IDNum = ?"),
+        { billed, billedAdmission.idNum });
+    c.execute(QStringLiteral(
+                  "UPDATE PATIENT_DATA.tbOutPatient SET BillingDate = ?, Latecharges = '0' WHERE IDNum = ?"),
+        { billed, billedOutPatient.idNum });
 }
 
 } // namespace HospitalDb

@@ -1,5 +1,6 @@
 #include "DemoInPatient.h"
 
+#include "DemoDays.h"
 #include "SqlConnection.h"
 
 #include <tuple>
@@ -55,33 +56,40 @@ void loadInPatientDemo(const SqlConnection &c)
                 QLatin1String(p[4]), QLatin1String(p[5]), QLatin1String(p[6]), QLatin1String(p[7]),
                 QLatin1String(p[8]) });
 
-    const char *const admissions[][9] = {
-        // admission, hospital number, room, station, admission type, account, company, HMO class,
-        // day the bill was closed
-        { "240101", "0000301", "W-210", "2W", "REG", "ACC-0101", "SELF PAY", "", "" },
-        { "240102", "0000302", "P-310", "3W", "REG", "ACC-0102", "MEDICARD HMO", "P", "" },
-        { "240103", "0000303", "S-401", "4W", "REG", "ACC-0103", "INTELLICARE HMO", "P", "" },
-        { "240104", "0000304", "ICU-05", "ICU", "ER", "ACC-0104", "SELF PAY", "", "" },
-        { "240105", "0000305", "W-201", "2W", "REG", "ACC-0105", "SELF PAY", "", "2024-03-01 00:00:00" },
-        { "240106", "0000306", "P-305", "3W", "REG", "ACC-0106", "SELF PAY", "", "" },
+    struct Admission
+    {
+        const char *idNum, *hospNum, *room, *station, *type, *account, *company, *hmoClass;
+        int daysIn; // admitted that many days before the demo's day
+        int billedDaysAgo; // the day the bill was closed, -1 while it is open
     };
-    for (const auto &a : admissions) {
+    const Admission admissions[] = {
+        { "240101", "0000301", "W-210", "2W", "REG", "ACC-0101", "SELF PAY", "", 6, -1 },
+        { "240102", "0000302", "P-310", "3W", "REG", "ACC-0102", "MEDICARD HMO", "P", 5, -1 },
+        { "240103", "0000303", "S-401", "4W", "REG", "ACC-0103", "INTELLICARE HMO", "P", 8, -1 },
+        { "240104", "0000304", "ICU-05", "ICU", "ER", "ACC-0104", "SELF PAY", "", 2, -1 },
+        { "240105", "0000305", "W-201", "2W", "REG", "ACC-0105", "SELF PAY", "", 10, 1 },
+        { "240106", "0000306", "P-305", "3W", "REG", "ACC-0106", "SELF PAY", "", 3, -1 },
+    };
+    for (const Admission &a : admissions) {
         c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbPatient (IDNum, HospNum, RoomID, StationID, "
                                  "PatientClass, AttendingDR1, AdmDate, BillingDate) "
-                                 "VALUES (?, ?, ?, ?, 'P', 'D0100', '2024-02-26 08:30:00', ?)"),
-            { QLatin1String(a[0]), QLatin1String(a[1]), QLatin1String(a[2]), QLatin1String(a[3]),
-                *a[8] ? QVariant(QLatin1String(a[8])) : QVariant() });
+                                 "VALUES (?, ?, ?, ?, 'P', 'D0100', ?, ?)"),
+            { QLatin1String(a.idNum), QLatin1String(a.hospNum), QLatin1String(a.room),
+                QLatin1String(a.station), demoDaysAgo(c, a.daysIn, QTime(8, 30)),
+                a.billedDaysAgo < 0 ? QVariant() : QVariant(demoDaysAgo(c, a.billedDaysAgo, QTime(17, 0))) });
         // The last admission is under cash basis for ultrasound.
-        const bool cash = QLatin1String(a[0]) == QLatin1String("240106");
+        const bool cash = QLatin1String(a.idNum) == QLatin1String("240106");
         c.execute(QStringLiteral(
                       "INSERT INTO PATIENT_DATA.tbPatient2 (IDNum, OkeyXray, OkeyCT, OkeyUltra, OkeyMRI, "
                       "OkeyMM, OkeyOB, OkeyNu, AdmissionTypeID) "
                       "VALUES (?, '-1', '-1', ?, '-1', '-1', '-1', '-1', ?)"),
-            { QLatin1String(a[0]), cash ? QStringLiteral("0") : QStringLiteral("-1"), QLatin1String(a[4]) });
+            { QLatin1String(a.idNum), cash ? QStringLiteral("0") : QStringLiteral("-1"),
+                QLatin1String(a.type) });
         c.execute(
             QStringLiteral("INSERT INTO PATIENT_DATA.tbPatientAccount (IDNum, AccountNum, Company, HMOClass) "
                            "VALUES (?, ?, ?, ?)"),
-            { QLatin1String(a[0]), QLatin1String(a[5]), QLatin1String(a[6]), QLatin1String(a[7]) });
+            { QLatin1String(a.idNum), QLatin1String(a.account), QLatin1String(a.company),
+                QLatin1String(a.hmoClass) });
     }
     c.execute(
         QStringLiteral("INSERT INTO RADIOLOGY.tbRadioBriefHistory (IDNum, SurgicalReason, AdmDiagnosis) "

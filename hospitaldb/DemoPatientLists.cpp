@@ -48,7 +48,7 @@ void loadPatientListDemo(const SqlConnection &c)
         { "O24-0013B", "0", "" },
         { "O23-0410B", "40", "38" },
         { "O23-0388B", "60", "59" },
-        { "O24-0014B", "0", "" },
+        { "O24-0014B", "1", "" },
     };
     for (const auto &v : visits) {
         const QDateTime registered = QDateTime(today.addDays(-QByteArray(v[1]).toInt()), QTime(8, 30));

@@ -7,6 +7,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ServerDate.h"
 #include "SharedFunctions.h"
 #include "SqlConnection.h"
@@ -131,6 +132,7 @@ frmCancellation::frmCancellation(QWidget *parent)
     examsLayout->addWidget(m_hint);
     m_grdExams = new QTableWidget(0, 9, exams);
     m_grdExams->setObjectName(QStringLiteral("grdExams"));
+    Ui::keepColumnsInSight(m_grdExams);
     m_grdExams->setHorizontalHeaderLabels({ "Exam Code", "Description", "Amount", "Films Used",
         "No. of Films", "RevenueID", "RequestNum", "LocationID", "InventoryCode" });
     m_grdExams->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -51,6 +51,15 @@ QString waitingRequest(const SqlConnection &c)
         .toString();
 }
 
+// The latest chest PA of the demo day, the department's shortest exam name.
+QString shortExamRequest(const SqlConnection &c)
+{
+    return c
+        .scalar(QStringLiteral("SELECT MAX(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                               "WHERE RevenueID = 'XR' AND ItemID = 'XR-CHEST-PA'"))
+        .toString();
+}
+
 // The demo's slip of several lines and its first request.
 const QString SlipOfSeveral = QStringLiteral("DC0001X");
 
@@ -84,13 +93,24 @@ Windows::Properties demoHandOver(const QString &name, const SqlConnection &c)
         return { { QStringLiteral("Header"),
             QVariantMap { { QStringLiteral("txtAdmNo"), QStringLiteral("240111") },
                 { QStringLiteral("txtOPDNo"), QStringLiteral("240111") } } } };
-    if (name == u"frmPatientListOPD") { // the out-patient pick behind F5, every registration listed
-        const std::unique_ptr<RadioSearching::Searcher> s = RadioSearching::make(RadioSearching::Outpatient);
+    // The pick behind F5 of the out-patient window, every registration listed, and of the
+    // in-patient window, every admission listed.
+    if (name == u"frmPatientListOPD" || name == u"frmPatientListOPD in-patients") {
+        const std::unique_ptr<RadioSearching::Searcher> s = RadioSearching::make(
+            name.endsWith(u"in-patients") ? RadioSearching::Inpatient : RadioSearching::Outpatient);
         if (s)
             return { { QStringLiteral("ListCaption"), s->SearchCaption() },
                 { QStringLiteral("CurrentCaption"), s->CurrentCaption() },
                 { QStringLiteral("PatientQuery"), s->SearchQuery() } };
     }
+    if (name == u"frmSearchRequest") // as the request cancellation opens it
+        return { { QStringLiteral("CancelMode"), true },
+            { QStringLiteral("FormTitle"), QStringLiteral("Requests for Cancellation") },
+            { QStringLiteral("SP"), QStringLiteral("RADIOLOGY..spRadio_SearchRequestCancel") } };
+    // A request whose short exam name and missing file number leave the window no wider than its
+    // films' list asks.
+    if (name == u"frmFilmInventory short exam")
+        return { { QStringLiteral("Requestnum"), shortExamRequest(c) } };
     if (name == u"frmAssess")
         return { { QStringLiteral("HospitalNumber"), QStringLiteral("0000202") } };
     if (name == u"frmCashPatient")
@@ -137,6 +157,11 @@ Windows::Properties demoHandOver(const QString &name, const SqlConnection &c)
     if (name == u"frmDaily")
         return { { QStringLiteral("DailyReportKind"), QStringLiteral("DAILYDISCHARGE") } };
     return {};
+}
+
+QStringList demoVariants()
+{
+    return { QStringLiteral("frmPatientListOPD in-patients"), QStringLiteral("frmFilmInventory short exam") };
 }
 
 namespace {

@@ -22,7 +22,12 @@ void useOffscreenScreen(QSize size = SmallScreen);
 
 // What window `name` is handed to show a typical record of the demo database with its day loaded
 // (HospitalDb::loadDemoDay, as a new demo database has it); empty when it opens on its own.
+// A name followed by a variant (one of demoVariants()) is the window handed another record.
 Windows::Properties demoHandOver(const QString &name, const SqlConnection &c);
+
+// The windows shown a second time with another record, as "<window> <variant>": the in-patient
+// pick list, and the film inventory of a request that leaves it narrow.
+QStringList demoVariants();
 
 // Opens the window over `owner` as the program does (modally, else modeless), calls `look` with
 // it shown and closes it. False when the window did not show (it needs a hand-over, or it told

@@ -314,8 +314,18 @@ void frmMain::LoadProgramSettings()
     if (row.count() == 1) {
         StoredProcs::ApplySettingsRow(row, false);
     } else if (row.isEmpty()) {
-        Ui::MsgBox(QStringLiteral("Settings for Revenue Code has not yet been set."), Ui::Information);
-        Windows::showModal(QStringLiteral("frmSetup"), {}, this);
+        // The setup writes every department's unified-sections switch and the workstation's
+        // access: only a user who may change system settings is offered it.
+        const QString unset = QStringLiteral("Settings for Revenue Code has not yet been set.");
+        if (G().gCurrentUser && G().gCurrentUser->CheckUserSettings()) {
+            Ui::MsgBox(unset, Ui::Information);
+            Windows::showModal(QStringLiteral("frmSetup"), {}, this);
+        } else {
+            Ui::MsgBox(unset
+                    + QStringLiteral("\r\n\r\nThe department can be set up only by a user allowed to change "
+                                     "system settings (an administrator), in Radiology Setup (F12)."),
+                Ui::Information);
+        }
     }
     G().gEnableRadioPF = true;
     G().gDiscountEnabled = false;

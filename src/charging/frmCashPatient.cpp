@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "OutPatientPick.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
@@ -74,6 +75,7 @@ frmCashPatient::frmCashPatient(QWidget *parent)
     layout->addLayout(searchRow);
 
     m_grid = CashGrid::make(this, QStringLiteral("grdOutPatient"));
+    Ui::keepColumnsInSight(m_grid);
     layout->addWidget(m_grid, 1);
 
     m_assessNum = new QLineEdit(this);

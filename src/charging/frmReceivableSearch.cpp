@@ -5,6 +5,7 @@
 #include "Departments.h"
 #include "LateChargeGate.h"
 #include "Pickers.h"
+#include "ReadableValues.h"
 #include "ShownDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -59,6 +60,7 @@ frmReceivableSearch::frmReceivableSearch(QWidget *parent)
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     fl->addWidget(m_list);
+    Ui::keepColumnsInSight(m_list);
     outer->addWidget(frame, 1);
     m_select = new QPushButton(QStringLiteral("&Select"), this);
     m_select->setObjectName(QStringLiteral("cmdSelect"));

@@ -1,5 +1,7 @@
 #include "FilmCountGrid.h"
 
+#include "ReadableValues.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,6 +27,7 @@ FilmCountGrid::FilmCountGrid(QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    Ui::keepColumnsInSight(m_grid);
     layout->addWidget(m_grid);
     m_entry = new QLineEdit(m_grid->viewport());
     m_entry->setObjectName(QStringLiteral("txtEntry"));

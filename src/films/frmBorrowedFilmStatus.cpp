@@ -5,6 +5,7 @@
 #include "FilmLoans.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ShownDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -119,6 +120,7 @@ void frmBorrowedFilmStatus::buildList(QVBoxLayout *body)
     m_listFrame->setObjectName(QStringLiteral("frmList"));
     m_list = new QTreeWidget;
     m_list->setObjectName(QStringLiteral("lvwBorrowed"));
+    Ui::keepColumnsInSight(m_list);
     m_list->setRootIsDecorated(false);
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setSortIndicatorShown(true);

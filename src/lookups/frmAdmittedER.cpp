@@ -4,6 +4,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "Pickers.h"
+#include "ReadableValues.h"
 #include "ServerDate.h"
 #include "ShownDate.h"
 #include "SqlConnection.h"
@@ -83,6 +84,7 @@ frmAdmittedER::frmAdmittedER(QWidget *parent)
     auto *cmdSearch = PickList::makeButton(QStringLiteral("SEARCH"), "cmdSearch");
     m_lvwRequest = new QTreeWidget;
     m_lvwRequest->setObjectName(QStringLiteral("lvwRequest"));
+    Ui::keepColumnsInSight(m_lvwRequest);
     m_lvwRequest->setRootIsDecorated(false);
     m_lvwRequest->setUniformRowHeights(true);
     m_lvwRequest->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "ListWindows.h"
 #include "Pickers.h"
+#include "ReadableValues.h"
 #include "Rows.h"
 #include "RowsModel.h"
 #include "Settings.h"
@@ -242,6 +243,7 @@ QWidget *frmPatientList::buildSearchFrame()
 QWidget *frmPatientList::buildListFrame()
 {
     m_flexMSHList = RowsView::make(QStringLiteral("flexMSHList"), this);
+    Ui::keepColumnsInSight(m_flexMSHList);
     PickList::emphasizeCurrentCell(m_flexMSHList);
     m_flexMSHList->setSortingEnabled(false);
     RowsView::model(m_flexMSHList)->setRows(designHeadings());
@@ -392,21 +394,11 @@ void frmPatientList::PatientList(const QString &text, int group, int field)
             ? QStringLiteral("No patient found.")
             : QStringLiteral("No patient found for \"%1\".").arg(text.trimmed()));
     m_lblNotFound->setVisible(!rows);
-    // Before the window is first shown the grid has no width of its own yet: the columns take
-    // the width the window opens with.
-    const int w = qMax(m_flexMSHList->width(), 640) / 6 - 300 / 15;
-    for (int column = 0; column < model->columnCount(); ++column) {
-        int width = w;
-        if (column == 1)
-            width = w - 600 / 15;
-        else if (column >= 8 && column <= 11)
-            width = 0;
-        else if (column >= 12)
-            width = 900 / 15;
-        m_flexMSHList->setColumnHidden(column, width <= 0);
-        if (width > 0)
-            m_flexMSHList->setColumnWidth(column, width);
-    }
+    // Each shown column as wide as its heading and its values, so that the list asks its window
+    // for no more room than they need.
+    for (int column = 0; column < model->columnCount(); ++column)
+        m_flexMSHList->setColumnHidden(column, column >= 8 && column <= 11);
+    Ui::fitColumnsToValues(m_flexMSHList);
     if (model->rowCount() > 0)
         RowsView::setCurrentRow(m_flexMSHList, 0);
     m_flexMSHList->setUpdatesEnabled(true);

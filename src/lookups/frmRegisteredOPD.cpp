@@ -3,6 +3,7 @@
 #include "BusyCursor.h"
 #include "PatientChecks.h"
 #include "Pickers.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "UserAction.h"
 #include "Vb.h"
@@ -28,6 +29,7 @@ frmRegisteredOPD::frmRegisteredOPD(QWidget *parent)
     m_list = PickList::makeSearchList(
         this, shape, [this] { LoadList(); }, [this] { cmdSelect_Click(); }, [this] { cmdClose_Click(); });
     resize(640, 440);
+    Ui::keepColumnsInSight(m_list.grid);
 
     // Five columns: admission number, the three names and the admission date.
     QList<RowsModel::Column> columns;

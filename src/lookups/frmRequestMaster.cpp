@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "ListWindows.h"
 #include "Pickers.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -48,6 +49,7 @@ frmRequestMaster::frmRequestMaster(QWidget *parent)
     m_txtSearch = new QLineEdit;
     m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
     m_grdTable = RowsView::make(QStringLiteral("grdTable"), this);
+    Ui::keepColumnsInSight(m_grdTable);
     m_ChkAll = new QCheckBox(QStringLiteral("Show All Doctors"));
     m_ChkAll->setObjectName(QStringLiteral("ChkAll"));
     m_chkVerified = new QCheckBox(QStringLiteral("Show Verified Results"));

@@ -3,6 +3,7 @@
 #include "Departments.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -31,6 +32,7 @@ StaffPickList::StaffPickList(QWidget *parent, const QString &name, const QString
     m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
     auto *cmdSearch = PickList::makeButton(QStringLiteral("Search"), "cmdSearch");
     m_grid = RowsView::make(QStringLiteral("grdSelect"), this);
+    Ui::keepColumnsInSight(m_grid);
     m_lblTotal = new QLabel(QStringLiteral("Total Records Listed :  0"));
     m_lblTotal->setObjectName(QStringLiteral("lblTotal"));
     const auto [cmdSelect, cmdClose] = PickList::makeSelectClose(

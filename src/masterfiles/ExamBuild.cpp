@@ -31,8 +31,12 @@ Message check(const Entry &entry)
         return { QStringLiteral("Please select an exam first."), Ui::Information };
     // The maximum quantity is sent whether or not the quantity is open, and charging reads it as
     // a count a 16-bit quantity can reach.
-    if (!Vb::ReadWholeNumber(entry.maxQuantity, 0, std::numeric_limits<qint16>::max()))
+    constexpr int most = std::numeric_limits<qint16>::max();
+    if (!Vb::IsNumeric(entry.maxQuantity))
         return { QStringLiteral("Maximum Quantity should be of type NUMERIC."),
+            Ui::Information | Ui::Exclamation };
+    if (!Vb::ReadWholeNumber(entry.maxQuantity, 0, most))
+        return { QStringLiteral("Maximum Quantity should be a whole number from 0 to %1.").arg(most),
             Ui::Information | Ui::Exclamation };
     // A rate is blank or an amount the price list can keep; a negative one would charge the
     // patient a credit.

@@ -61,14 +61,15 @@ struct TextOption
     const char *box;
     const char *key;
     const char *defaultValue;
+    const char *caption;
 };
 
 // Both are counts: result entry and result printing read them as whole numbers.
 const QList<TextOption> &textOptions()
 {
     static const QList<TextOption> options = {
-        { "txtTotalLineBreaks", "TOTALLINEBREAKSPERPAGE", "43" },
-        { "txtPrintCopies", "RESULTPRINTCOPIES", "1" },
+        { "txtTotalLineBreaks", "TOTALLINEBREAKSPERPAGE", "43", "Total Line Breaks per Page" },
+        { "txtPrintCopies", "RESULTPRINTCOPIES", "1", "Result Print Copies" },
     };
     return options;
 }
@@ -136,15 +137,29 @@ void WorkstationOptions::setChecked(const QString &box, bool on)
         o->mirror(value);
 }
 
+QString WorkstationOptions::refusal(const QString &box) const
+{
+    const TextOption *o = findText(box);
+    return o ? WholeNumberSetting::refusal(QLatin1String(o->caption), text(box)) : QString();
+}
+
 bool WorkstationOptions::enter(const QString &box)
 {
     const TextOption *o = findText(box);
-    if (!o)
+    if (!o || !refusal(box).isEmpty())
         return false;
-    const QString value = text(box).trimmed();
-    if (!WholeNumberSetting::accepts(value))
-        return false;
-    Settings::SaveSetting(App, ResultEntrySection, QLatin1String(o->key), value);
+    Settings::SaveSetting(App, ResultEntrySection, QLatin1String(o->key), text(box).trimmed());
+    return true;
+}
+
+bool WorkstationOptions::storedTexts() const
+{
+    WorkstationOptions stored;
+    stored.readTexts();
+    for (const QString &box : textBoxes()) {
+        if (text(box).trimmed() != stored.text(box).trimmed())
+            return false;
+    }
     return true;
 }
 

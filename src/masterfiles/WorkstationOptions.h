@@ -22,9 +22,14 @@ public:
 
     QString text(const QString &box) const { return m_text.value(box); }
     void setText(const QString &box, const QString &text) { m_text.insert(box, text); }
-    // Enter in a text box: writes the trimmed text. False, writing nothing, when the box holds
-    // no whole number from 1 to 32767.
+    // Why the text box's text cannot be stored, naming the box and the counts it takes; empty
+    // when it can.
+    QString refusal(const QString &box) const;
+    // Enter in a text box, and the setup's save: writes the trimmed text. False, writing nothing,
+    // when the box holds no whole number from 1 to 32767.
     bool enter(const QString &box);
+    // Whether every text box holds what is stored, blanks around it aside.
+    bool storedTexts() const;
 
     // Reads the text boxes only, as stored.
     void readTexts();

@@ -10,6 +10,7 @@
 #include "Globals.h"
 #include "KeyFilters.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "Rows.h"
 #include "RowsModel.h"
 #include "Settings.h"
@@ -144,6 +145,7 @@ QWidget *frmExamBuild::buildListingsTab()
     layout->addLayout(bar);
 
     m_grdTable = RowsView::make(QStringLiteral("grdTable"));
+    Ui::keepColumnsInSight(m_grdTable);
     m_grdTable->installEventFilter(this);
     connect(m_grdTable, &QTableView::doubleClicked, this, &frmExamBuild::grdTable_DblClick);
     RowsModel *model = RowsView::model(m_grdTable);

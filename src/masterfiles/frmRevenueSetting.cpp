@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "KeyFilters.h"
 #include "NamedControls.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -121,6 +122,7 @@ frmRevenueSetting::frmRevenueSetting(QWidget *parent)
     m_heading = caption(QStringLiteral("List of Revenue Codes"));
     m_heading->setObjectName(QStringLiteral("lblDescription"));
     m_list = RowsView::make(QStringLiteral("grdRevenues"), this);
+    Ui::keepColumnsInSight(m_list);
     RowsView::model(m_list)->setColumns(listColumns());
     RowsView::model(m_list)->applyLayout(m_list);
 

@@ -5,6 +5,7 @@
 #include "FormFormats.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -25,6 +26,7 @@ frmSearchFormFormats::frmSearchFormFormats(QWidget *parent)
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("txtSearch"));
     m_list = RowsView::make(QStringLiteral("grdList"), this);
+    Ui::keepColumnsInSight(m_list);
     auto *select = new QPushButton(QStringLiteral("&Select"));
     select->setObjectName(QStringLiteral("cmdSelect"));
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"));

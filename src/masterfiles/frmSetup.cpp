@@ -14,6 +14,7 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
+#include "UserRights.h"
 #include "Vb.h"
 #include "Windows.h"
 
@@ -218,7 +219,7 @@ void frmSetup::buildUi()
     for (const QString &name : SetupSettings::numberBoxes())
         KeyInSetFilter::install(m_edits.value(name), NumberKeys);
     // A count or a counter's number takes digits only; one pasted in is still refused at Save.
-    for (const QString &name : SetupSettings::countBoxes())
+    for (const QString &name : SetupSettings::countBoxes() + WorkstationOptions::textBoxes())
         KeyInSetFilter::install(m_edits.value(name), ModFunc::DigitChars());
     for (const char *name : { "txtStatOperator", "txtOperator", "txtEROperator", "txtHolidayOperator",
              "txtBRegHrsOperator", "txtMarkUpLimitOperator" })
@@ -708,19 +709,38 @@ void frmSetup::optDepartment_Click(int index)
 
 // ---- saving ---------------------------------------------------------------------------------
 
+std::pair<QString, QString> frmSetup::firstRefusal() const
+{
+    if (const QString box = m_settings.firstNonNumber(); !box.isEmpty())
+        return { box, m_settings.refusal(box) };
+    for (const QString &box : WorkstationOptions::textBoxes()) {
+        if (const QString why = m_options.refusal(box); !why.isEmpty())
+            return { box, why };
+    }
+    return {};
+}
+
+void frmSetup::showRefusal(const QString &box, const QString &why)
+{
+    Ui::MsgBox(why, Ui::Exclamation);
+    QLineEdit *e = m_edits.value(box);
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (m_tabs->widget(i)->isAncestorOf(e))
+            m_tabs->setCurrentIndex(i);
+    }
+    e->setFocus();
+    e->selectAll();
+}
+
 void frmSetup::SaveSetup()
 {
     Globals &g = G();
-    if (const QString box = m_settings.firstNonNumber(); !box.isEmpty()) {
-        Ui::MsgBox(m_settings.refusal(box), Ui::Exclamation);
-        if (QLineEdit *e = m_edits.value(box)) {
-            for (int i = 0; i < m_tabs->count(); ++i) {
-                if (m_tabs->widget(i)->isAncestorOf(e))
-                    m_tabs->setCurrentIndex(i);
-            }
-            e->setFocus();
-            e->selectAll();
-        }
+    // The flag and the account are read again: taken away while the window was open, they
+    // leave every department's row as it is.
+    if (!ModFunc::SystemSettingsHeldNow())
+        return;
+    if (const auto [box, why] = firstRefusal(); !box.isEmpty()) {
+        showRefusal(box, why);
         return;
     }
     if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
@@ -738,6 +758,8 @@ void frmSetup::SaveSetup()
             { unified ? QStringLiteral("1") : QStringLiteral("0") });
     });
 
+    for (const QString &box : WorkstationOptions::textBoxes())
+        m_options.enter(box);
     m_savedRow = shownRow();
     m_settings.refreshGlobals(g);
     if (const int department = m_settings.byDepartment())
@@ -774,16 +796,8 @@ QStringList frmSetup::shownRow() const
 
 bool frmSetup::hasUnsavedChanges() const
 {
-    if (shownRow() != m_savedRow)
-        return true;
-    // A workstation text takes effect on Enter: one typed without it is not kept either.
-    WorkstationOptions stored;
-    stored.readTexts();
-    for (const QString &box : WorkstationOptions::textBoxes()) {
-        if (m_options.text(box) != stored.text(box))
-            return true;
-    }
-    return false;
+    // A workstation text is stored on Enter or by the save: one typed since is not kept either.
+    return shownRow() != m_savedRow || !m_options.storedTexts();
 }
 
 void frmSetup::reject()
@@ -802,10 +816,9 @@ void frmSetup::cmdSMSEmailUpdate_Click()
 
 void frmSetup::txtTotalLineBreaks_KeyPress(int keyAscii)
 {
-    if (keyAscii == EnterKey && !m_options.enter(QStringLiteral("txtTotalLineBreaks"))) {
-        Ui::MsgBox(QStringLiteral("Total Line Breaks per Page takes a whole number from 1 to 32767."),
-            Ui::Information, Ui::appTitle());
-    }
+    const QString box = QStringLiteral("txtTotalLineBreaks");
+    if (keyAscii == EnterKey && !m_options.enter(box))
+        Ui::MsgBox(m_options.refusal(box), Ui::Information, Ui::appTitle());
 }
 
 void frmSetup::txtPrintCopies_KeyPress(int keyAscii)
@@ -852,7 +865,8 @@ void frmSetup::Image1_Click()
 
 void frmSetup::SavePhoto()
 {
-    if (m_picturePath.isEmpty())
+    // The picture is the whole installation's: stored only by a user who may still change it.
+    if (m_picturePath.isEmpty() || !ModFunc::SystemSettingsHeldNow())
         return;
     QFile file(m_picturePath);
     if (!file.open(QIODevice::ReadOnly))

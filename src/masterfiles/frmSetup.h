@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QList>
 
+#include <utility>
+
 class QCheckBox;
 class QDateTimeEdit;
 class QFrame;
@@ -92,6 +94,10 @@ private:
     // from the workstation's stored texts.
     QStringList shownRow() const;
     bool hasUnsavedChanges() const;
+    // The first box whose text the save cannot store and why; empty texts when there is none.
+    std::pair<QString, QString> firstRefusal() const;
+    // Tells why the box's text is refused and puts the user in it.
+    void showRefusal(const QString &box, const QString &why);
 
     SetupSettings m_settings;
     WorkstationOptions m_options;

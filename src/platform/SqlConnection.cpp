@@ -21,6 +21,8 @@
 #include <QTimeZone>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The server ended the transaction because another one changed what it read (PostgreSQL's
@@ -38,8 +40,8 @@ constexpr qint64 RaceBudgetMs = 15000;
 constexpr int LongestPauseMs = 40;
 // How long SQLite waits for a lock before it reports the database locked.
 constexpr int BusyTimeoutMs = 10000;
-// Prepared statements kept per server connection.
-constexpr qsizetype PreparedKept = 200;
+// Statements known per connection, most of them kept prepared.
+constexpr qsizetype PreparedKept = 400;
 
 const QString &nulRefused()
 {
@@ -363,6 +365,52 @@ QString forSQLite(const QString &sql)
     return out;
 }
 
+// The values a statement takes: one for each ?; -1 when it names them (:name), which are not counted.
+qsizetype valuesTaken(const QString &sql, const QList<Token> &t)
+{
+    qsizetype count = 0;
+    for (const Token &tok : t) {
+        if (tok.kind == Token::Named)
+            return -1;
+        if (tok.kind == Token::Positional)
+            ++count;
+    }
+    return count;
+}
+
+// Whether the columns a statement returns are its tables' columns at each run: a star in its
+// select list (SELECT *, t.*, RETURNING *), not one inside COUNT(*) or a product.
+bool returnsTheirTablesColumns(const QString &sql, const QList<Token> &t)
+{
+    for (qsizetype k = 1; k < t.size(); ++k) {
+        if (t.at(k).kind != Token::Other || t.at(k).in(sql) != QLatin1String("*"))
+            continue;
+        const Token &before = t.at(k - 1);
+        if (before.kind == Token::Comma || before.kind == Token::Dot
+            || SqlText::isWord(sql, before, QLatin1StringView("SELECT"))
+            || SqlText::isWord(sql, before, QLatin1StringView("DISTINCT"))
+            || SqlText::isWord(sql, before, QLatin1StringView("ALL"))
+            || SqlText::isWord(sql, before, QLatin1StringView("RETURNING")))
+            return true;
+    }
+    return false;
+}
+
+// The hospital databases a statement names (DATABASE.table), each once, as the list spells them.
+QStringList databasesNamed(const QString &sql, const QList<Token> &t)
+{
+    QStringList named;
+    for (qsizetype k = 0; k + 1 < t.size(); ++k) {
+        if (t.at(k).kind != Token::Word || t.at(k + 1).kind != Token::Dot)
+            continue;
+        for (const QString &database : SqlConnection::databaseNames()) {
+            if (t.at(k).in(sql).compare(database, Qt::CaseInsensitive) == 0 && !named.contains(database))
+                named.append(database);
+        }
+    }
+    return named;
+}
+
 // ---- Column spellings ----------------------------------------------------------------------
 
 struct StatementNames
@@ -439,15 +487,20 @@ const QStringList &SqlConnection::databaseNames()
 }
 
 namespace {
-// A commit then syncs one log file per database instead of a journal and the database, and
-// readers no longer wait for a writer. The mode stays with the file; a database another
-// connection holds in a transaction keeps its mode until a later opening.
-void useWriteAheadLog(const SqlConnection &c, const QString &database)
+// Every file keeps a rollback journal, never a write-ahead log: SQLite commits a transaction that
+// wrote several attached files as one (a journal beside the main database that names each file,
+// deleted when all are written) only in a rollback mode, so that a save killed at any moment is
+// found whole or not at all by the next opening. A truncated journal is not made and unlinked at
+// every commit. A file that another program holds in write-ahead-log mode keeps that mode: it is
+// refused rather than written apart from the others.
+void useRollbackJournal(const SqlConnection &c, const QString &database, const QString &file)
 {
-    try {
-        c.query(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(database));
-    } catch (const DbError &) {
-    }
+    const QString mode
+        = c.scalar(QStringLiteral("PRAGMA %1.journal_mode = TRUNCATE").arg(database)).toString();
+    if (mode.compare(QLatin1String("truncate"), Qt::CaseInsensitive) != 0)
+        throw DbError(QStringLiteral("The database file %1 is kept in write-ahead-log mode by another "
+                                     "program that has it open. Close that program and log in again.")
+                          .arg(QDir::toNativeSeparators(file)));
 }
 
 // SQLite's default cache of 2 MB a database holds too few pages for a search over a large
@@ -462,6 +515,42 @@ void cacheSearchedPages(const SqlConnection &c, const QString &database)
 QString databaseFile(const QString &folder, const QString &database)
 {
     return QDir(folder).filePath(database + QStringLiteral(".sqlite"));
+}
+
+// The connection's main database: a file of its own beside the nine, which holds nothing. Its
+// name is the one the multi-file commit journal takes (COMMIT.sqlite-mj…), and only a main
+// database that is a file gives a transaction over attached files one commit.
+QString commitFile(const QString &folder)
+{
+    return databaseFile(folder, QStringLiteral("COMMIT"));
+}
+
+QString fileUri(const QString &file)
+{
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?mode=rw");
+}
+
+// Makes `file` for its owner only unless it is there.
+void makeOwnFile(const QString &file)
+{
+    QFile created(file);
+    if (!created.exists()
+        && !created.open(
+            QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        && !created.exists())
+        throw DbError(QStringLiteral("Cannot create the database file %1.").arg(file));
+}
+
+// Whether every one of the nine files holds something: only then is the folder a database whose
+// commit file may be made (a folder of empty files is refused later, and left as it was).
+bool holdsDatabase(const QString &folder)
+{
+    for (const QString &name : SqlConnection::databaseNames()) {
+        if (QFileInfo(databaseFile(folder, name)).size() == 0)
+            return false;
+    }
+    return true;
 }
 
 // An embedded database is opened only whole: a file made empty in place of a missing one would
@@ -504,35 +593,66 @@ SqlConnection SqlConnection::openEmbedded(const QString &folder, Missing missing
         throw DbError(QStringLiteral("Cannot create the database folder %1.").arg(folder));
     if (!create)
         refuseIncomplete(folder);
+    const bool committed = create || holdsDatabase(folder);
+    if (committed)
+        makeOwnFile(commitFile(folder));
     SqlConnection c;
     c.m_engine = Engine::SQLite;
     c.m_name = newConnectionName();
     c.m_serverName = QStringLiteral("(local) ") + QDir(folder).absolutePath();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.m_name);
-    db.setDatabaseName(QStringLiteral(":memory:"));
+    db.setDatabaseName(committed ? fileUri(commitFile(folder)) : QStringLiteral(":memory:"));
     // Files are attached by their URIs, so that a file gone since it was looked for is not made.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(BusyTimeoutMs));
     c.open();
     // A save's procedures each run as a nested level, and each level keeps the pages it changes
     // for its rollback: in memory, not in a temporary file written page by page.
     c.query(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    if (committed)
+        c.rememberFile(commitFile(folder));
     for (const QString &name : databaseNames()) {
         const QString file = databaseFile(folder, name);
-        QFile created(file);
-        if (create && !created.exists()
-            && !created.open(
-                QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-            && !created.exists())
-            throw DbError(QStringLiteral("Cannot create the database file %1.").arg(file));
-        created.close();
-        const QString uri
-            = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded)
-            + QStringLiteral("?mode=rw");
-        c.execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, { uri });
-        useWriteAheadLog(c, name);
+        if (create)
+            makeOwnFile(file);
+        c.execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, { fileUri(file) });
+        useRollbackJournal(c, name, file);
         cacheSearchedPages(c, name);
+        c.rememberFile(file);
     }
     return c;
+}
+
+void SqlConnection::rememberFile(const QString &file)
+{
+    OpenedFile f;
+    f.path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
+    struct stat now
+    {
+    };
+    if (::stat(f.path.constData(), &now) == 0) {
+        f.device = quint64(now.st_dev);
+        f.inode = quint64(now.st_ino);
+    }
+    m_files.push_back(std::move(f));
+}
+
+// A file removed or put in place of the one opened leaves the connection writing where no one
+// will read: the save is refused as if the connection were lost, and the connection is closed so
+// that every statement after it says the same until the user logs in again.
+void SqlConnection::refuseMovedFiles(const QString &sql) const
+{
+    for (const OpenedFile &f : m_files) {
+        struct stat now
+        {
+        };
+        if (::stat(f.path.constData(), &now) == 0 && quint64(now.st_dev) == f.device
+            && quint64(now.st_ino) == f.inode)
+            continue;
+        m_prepared.clear();
+        m_preparedOrder.clear();
+        database().close();
+        failClosed(sql, true);
+    }
 }
 
 bool SqlConnection::makePrivateFolder(const QString &folder)
@@ -605,6 +725,7 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_saving = std::exchange(other.m_saving, false);
         m_failedQueries = std::exchange(other.m_failedQueries, {});
         m_spellings = std::exchange(other.m_spellings, std::nullopt);
+        m_files = std::exchange(other.m_files, {});
         m_prepared = std::exchange(other.m_prepared, {});
         m_preparedOrder = std::exchange(other.m_preparedOrder, {});
         m_queryOnlyFrom = std::exchange(other.m_queryOnlyFrom, -1);
@@ -640,6 +761,7 @@ void SqlConnection::Close()
     m_prepared.clear(); // each frees its statement while the connection is still open
     m_preparedOrder.clear();
     m_failedQueries.clear();
+    m_files.clear();
     {
         QSqlDatabase db = database();
         if (db.isOpen())
@@ -681,7 +803,7 @@ void SqlConnection::control(const QString &sql) const
         failClosed(sql, saving());
     try {
         if (m_engine == Engine::SQLite) {
-            const std::shared_ptr<QSqlQuery> q = kept(sql);
+            const std::shared_ptr<QSqlQuery> q = prepared(known(sql), sql);
             if (!q->exec()) {
                 forget(sql);
                 fail(q->lastError(), sql);
@@ -709,40 +831,76 @@ bool SqlConnection::saving() const
 QString SqlConnection::executed(
     const QString &sql, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const
 {
-    if (binds.isEmpty() || plan == Plan::EachRun) {
-        const QString text = forEngine(sql);
-        q = std::make_shared<QSqlQuery>(database());
-        run(*q, text, binds);
-        return text;
+    Kept &k = known(sql);
+    // A kept statement still holds the values of its last run: one given too few would run with
+    // some of those.
+    if (k.values >= 0 && k.values != binds.size())
+        throw DbError(QStringLiteral("Parameter count mismatch"), sql);
+    if (!binds.isEmpty() && plan != Plan::EachRun && !k.followsTables) {
+        q = prepared(k, sql);
+        for (qsizetype i = 0; i < binds.size(); ++i)
+            q->bindValue(int(i), storable(binds.at(i)));
+        if (!q->exec()) {
+            // Prepared afresh next time: what it reads may have changed shape.
+            forget(sql);
+            fail(q->lastError(), q->lastQuery());
+        }
+        return q->lastQuery();
     }
-    q = kept(sql);
-    for (qsizetype i = 0; i < binds.size(); ++i)
-        q->bindValue(int(i), storable(binds.at(i)));
-    if (!q->exec()) {
-        // Prepared afresh next time: what it reads may have changed shape.
-        forget(sql);
-        fail(q->lastError(), q->lastQuery());
-    }
-    return q->lastQuery();
-}
-
-// The statement `sql` prepared for the engine, from those kept by the caller's text (the
-// engine's text is made once, when it is prepared).
-std::shared_ptr<QSqlQuery> SqlConnection::kept(const QString &sql) const
-{
-    std::shared_ptr<QSqlQuery> q = m_prepared.value(sql);
-    if (q)
-        return q;
+    if (k.followsTables && m_engine == Engine::SQLite)
+        readSchemasOf(k.databases);
     const QString text = forEngine(sql);
     q = std::make_shared<QSqlQuery>(database());
+    run(*q, text, binds);
+    return text;
+}
+
+// The statement `sql` as the connection knows it. One whose columns follow its tables' is never
+// kept prepared: after another connection adds a column, a statement prepared before would answer
+// with the columns of then (PostgreSQL refuses to run it; SQLite's driver reads past its row).
+SqlConnection::Kept &SqlConnection::known(const QString &sql) const
+{
+    if (const auto found = m_prepared.find(sql); found != m_prepared.end())
+        return *found;
+    const QList<Token> tokens = meaningful(sql);
+    Kept k;
+    k.values = valuesTaken(sql, tokens);
+    k.followsTables = returnsTheirTablesColumns(sql, tokens);
+    if (k.followsTables)
+        k.databases = databasesNamed(sql, tokens);
+    if (m_preparedOrder.size() >= PreparedKept)
+        m_prepared.remove(m_preparedOrder.takeFirst());
+    m_preparedOrder.append(sql);
+    return *m_prepared.insert(sql, k);
+}
+
+// The statement prepared for the engine, once (the engine's text is made then).
+std::shared_ptr<QSqlQuery> SqlConnection::prepared(Kept &k, const QString &sql) const
+{
+    if (k.query)
+        return k.query;
+    const QString text = forEngine(sql);
+    auto q = std::make_shared<QSqlQuery>(database());
     q->setForwardOnly(true);
     if (!q->prepare(text))
         fail(q->lastError(), text);
-    if (m_preparedOrder.size() >= PreparedKept)
-        m_prepared.remove(m_preparedOrder.takeFirst());
-    m_prepared.insert(sql, q);
-    m_preparedOrder.append(sql);
+    k.query = q;
     return q;
+}
+
+// SQLite prepares a statement by the schema the connection last read, and notices a change made
+// by another connection only as the statement runs: its driver then reads a row of more columns
+// than it prepared for. A read of each database's catalogue first brings the schema up to date;
+// inside a transaction nothing can change it after that read (the connection holds the file).
+void SqlConnection::readSchemasOf(const QStringList databases) const
+{
+    for (const QString &database : databases) {
+        const QString sql = QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(database);
+        const std::shared_ptr<QSqlQuery> q = prepared(known(sql), sql);
+        if (!q->exec())
+            fail(q->lastError(), sql);
+        q->finish();
+    }
 }
 
 void SqlConnection::forget(const QString &sql) const
@@ -769,6 +927,8 @@ auto SqlConnection::statement(
         failEnded(sql);
     if (writes && m_readOnlyFrom >= 0)
         failReadOnly(sql);
+    if (writes && m_depth == 0)
+        refuseMovedFiles(sql);
     std::shared_ptr<QSqlQuery> q;
     // One plan for every value is the setting of the statements that ask for it; every other one
     // runs under the session's own planning. A failed statement leaves the setting unknown (inside
@@ -829,6 +989,13 @@ Rows SqlConnection::fetch(QSqlQuery &q, const QString &text, const QString &sql)
 
 Rows SqlConnection::query(const QString &sql, const QVariantList &binds, Plan plan) const
 {
+    // Outside a transaction another connection could change the schema between the read of the
+    // catalogue and the statement: both run in one read transaction.
+    if (m_engine == Engine::SQLite && m_depth == 0 && isOpen() && known(sql).followsTables) {
+        Rows rows;
+        readOnly([&] { rows = query(sql, binds, plan); });
+        return rows;
+    }
     return statement(
         sql, binds, [&](QSqlQuery &q, const QString &text) { return fetch(q, text, sql); }, plan);
 }
@@ -991,8 +1158,10 @@ void SqlConnection::beginTransaction() const
     if (m_readOnlyFrom >= 0)
         failReadOnly(QString());
     const QScopedValueRollback saving(m_saving, true);
-    if (m_depth == 0)
+    if (m_depth == 0) {
         m_outermostWrites = true;
+        refuseMovedFiles(QString());
+    }
     if (m_depth == 0 && m_engine == Engine::SQLite && m_pollWriteLock) {
         // Run again when it loses: ask for the write lock once instead of sleeping in SQLite's
         // growing steps, which lets a waiter sleep long after the lock is free.

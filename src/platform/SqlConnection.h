@@ -185,8 +185,22 @@ private:
     bool saving() const;
     QString executed(
         const QString &sql, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const;
-    std::shared_ptr<QSqlQuery> kept(const QString &sql) const;
+    // What the connection knows of a statement, by the caller's text: the values it takes, whether
+    // the columns it returns follow its tables' (a star in its select list), and, once it ran with
+    // values, the statement prepared for the engine.
+    struct Kept
+    {
+        qsizetype values = -1; // -1 when they are named, not counted
+        bool followsTables = false;
+        QStringList databases; // the hospital databases it names
+        std::shared_ptr<QSqlQuery> query;
+    };
+    Kept &known(const QString &sql) const;
+    std::shared_ptr<QSqlQuery> prepared(Kept &k, const QString &sql) const;
+    void readSchemasOf(const QStringList databases) const; // a copy: reading adds to what is known
     void forget(const QString &sql) const;
+    void rememberFile(const QString &file);
+    void refuseMovedFiles(const QString &sql) const;
     void beginRead(bool engineRefuses) const;
     Rows fetch(QSqlQuery &q, const QString &text, const QString &sql) const;
     void retrying(const std::function<void()> &work) const;
@@ -200,6 +214,15 @@ private:
 
     QString m_name;
     QString m_serverName;
+    // SQLite: each file of the database as it was opened (its path, device and inode), so that a
+    // save into files removed or replaced since is refused.
+    struct OpenedFile
+    {
+        QByteArray path;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    std::vector<OpenedFile> m_files;
     Engine m_engine = Engine::SQLite;
     int m_commandTimeout = 0;
     mutable int m_depth = 0;
@@ -213,7 +236,7 @@ private:
     // driver cannot free a prepared statement in a transaction that the server has ended).
     mutable std::vector<std::shared_ptr<QSqlQuery>> m_failedQueries;
     mutable std::optional<QHash<QString, QHash<QString, QString>>> m_spellings;
-    mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared; // statements kept, by the caller's text
+    mutable QHash<QString, Kept> m_prepared; // statements kept, by the caller's text
     mutable QStringList m_preparedOrder; // oldest first
     mutable bool m_pollWriteLock = false; // SQLite: the transaction about to begin runs again when it loses
     mutable int m_queryOnlyFrom = -1; // SQLite: the level whose end lets the engine write again

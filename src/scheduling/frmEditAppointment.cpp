@@ -7,7 +7,9 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "Rows.h"
+#include "ShownDate.h"
 #include "Ui.h"
 #include "Windows.h"
 
@@ -26,6 +28,7 @@ const QStringList AppointmentHeaders { QStringLiteral("PatientNo."), QStringLite
     QStringLiteral("Procedure"), QStringLiteral("Doctor"), QStringLiteral("SchedDate"),
     QStringLiteral("SchedTime"), QStringLiteral("ContactNo.") };
 const int AppointmentWidths[] = { 1000, 2500, 2500, 2500, 1500, 1500, 1500, 2000 };
+constexpr int AppointmentDateColumn = 4;
 
 QPushButton *appointmentButton(const QString &caption, const char *name)
 {
@@ -46,7 +49,7 @@ frmEditAppointment::frmEditAppointment(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmEditAppointment"));
     setWindowTitle(QStringLiteral(" List"));
-    setFixedSize(7680 / 15, 4995 / 15);
+    resize(7680 / 15, 4995 / 15);
     auto *outer = new QVBoxLayout(this);
     m_band = new QWidget;
     m_band->setObjectName(QStringLiteral("Shape2"));
@@ -72,6 +75,7 @@ frmEditAppointment::frmEditAppointment(QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     // The columns come with the first fill; until then no heading.
     m_list->setHeaderHidden(true);
+    Ui::keepColumnsInSight(m_list);
     outer->addWidget(m_list, 1);
     auto *buttons = new QHBoxLayout;
     m_edit = appointmentButton(QStringLiteral("Edit"), "cmdEdit");
@@ -128,7 +132,7 @@ void frmEditAppointment::fill(const Rows &rows, const QStringList &headers)
     for (int r = 0; r < rows.count(); ++r) {
         QStringList cells;
         for (int c = 0; c < rows.columns().size(); ++c)
-            cells << rows.text(r, c);
+            cells << (c == AppointmentDateColumn ? Vb::ShownDateTime(rows.text(r, c)) : rows.text(r, c));
         m_list->addTopLevelItem(new QTreeWidgetItem(cells));
     }
     if (m_list->topLevelItemCount() > 0)

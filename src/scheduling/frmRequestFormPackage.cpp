@@ -11,6 +11,7 @@
 #include "ListWindows.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "RequestFormSubreports.h"
@@ -61,6 +62,7 @@ frmRequestFormPackage::frmRequestFormPackage(QWidget *parent)
     outer->addWidget(new QLabel(QStringLiteral("Double-click on the patient you want to process.")));
     m_grid = new QTableWidget(1, 9);
     m_grid->setObjectName(QStringLiteral("grdRequest"));
+    Ui::keepColumnsInSight(m_grid);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);

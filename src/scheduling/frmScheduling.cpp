@@ -172,6 +172,7 @@ QWidget *frmScheduling::buildListTab()
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->verticalHeader()->hide();
+    Ui::keepColumnsInSight(m_list);
     (new QVBoxLayout(schedules))->addWidget(m_list);
     listLayout->addWidget(schedules, 1);
     auto *listButtons = new QHBoxLayout;

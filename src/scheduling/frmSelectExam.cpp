@@ -3,6 +3,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
@@ -40,6 +41,7 @@ frmSelectExam::frmSelectExam(QWidget *parent)
 
     m_grid = new QTableWidget(0, 0);
     m_grid->setObjectName(QStringLiteral("grdExams"));
+    Ui::keepColumnsInSight(m_grid);
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);

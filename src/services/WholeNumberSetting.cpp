@@ -8,9 +8,21 @@
 
 namespace WholeNumberSetting {
 
+namespace {
+constexpr int Least = 1;
+constexpr int Most = 32767;
+} // namespace
+
 bool accepts(const QString &text)
 {
-    return Vb::ReadWholeNumber(text, 1, 32767).has_value();
+    return Vb::ReadWholeNumber(text, Least, Most).has_value();
+}
+
+QString refusal(const QString &caption, const QString &text)
+{
+    if (accepts(text))
+        return {};
+    return QStringLiteral("%1 takes a whole number from %2 to %3.").arg(caption).arg(Least).arg(Most);
 }
 
 int read(

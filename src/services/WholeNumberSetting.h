@@ -9,6 +9,9 @@ namespace WholeNumberSetting {
 // True for a whole number from 1 to 32767, blanks around it allowed.
 bool accepts(const QString &text);
 
+// Why the option named by its caption refuses `text`; empty when it accepts it.
+QString refusal(const QString &caption, const QString &text);
+
 // The stored count, or `defaultValue` when the stored text is none; the user is told so once
 // for each such text, naming the option by its caption.
 int read(

@@ -12,6 +12,7 @@
 #include "ListWindows.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "ReportState.h"
@@ -191,6 +192,7 @@ void frmRequestStatus::buildGrid(QVBoxLayout *layout)
 {
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("grdRequest"));
+    Ui::keepColumnsInSight(m_grid);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);

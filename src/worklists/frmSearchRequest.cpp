@@ -8,6 +8,7 @@
 #include "ListWindows.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 
@@ -103,6 +104,7 @@ frmSearchRequest::frmSearchRequest(QWidget *parent)
 
     m_grid = new QTableWidget(0, Columns, this);
     m_grid->setObjectName(QStringLiteral("grdTable"));
+    Ui::keepColumnsInSight(m_grid);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);

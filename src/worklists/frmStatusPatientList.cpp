@@ -48,6 +48,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -181,6 +182,12 @@ void frmStatusPatientList::build()
         o->installEventFilter(this);
     for (QLabel *l : { lblEmailColor, lblImageAvailColor })
         l->installEventFilter(this);
+    // F5 and F6 are the window's keys wherever the focus is: seen before the focused box, so that
+    // the grid, which has the focus when the list opens, cannot take them for typed text.
+    connect(new QShortcut(Qt::Key_F5, this), &QShortcut::activated, this,
+        UserAction::guarded([this] { Search(); }));
+    connect(new QShortcut(Qt::Key_F6, this), &QShortcut::activated, this,
+        UserAction::guarded([this] { cmdSelectPatient_Click(); }));
     connect(
         cmdOKSettings, &QPushButton::clicked, this, UserAction::guarded([this] { cmdOKSettings_Click(); }));
     connect(mnuPrintGrid, &QAction::triggered, this, UserAction::guarded([this] { mnuPrintGrid_Click(); }));
@@ -1019,22 +1026,28 @@ void frmStatusPatientList::cmdCancel_Click()
     close();
 }
 
-bool frmStatusPatientList::resultTextAtRisk() const
+QList<QDialog *> frmStatusPatientList::resultsWithTypedText() const
 {
+    QList<QDialog *> typed;
     for (const QPointer<QWidget> &w : m_results) {
-        if (w && w->isVisible() && w->property("Unsaved").toBool())
-            return true;
+        if (auto *dialog = qobject_cast<QDialog *>(w.data());
+            dialog && dialog->isVisible() && dialog->property("Unsaved").toBool())
+            typed << dialog;
     }
-    return false;
+    return typed;
 }
 
 void frmStatusPatientList::closeEvent(QCloseEvent *event)
 {
-    // The result windows opened from the list go with it: typed text is not lost unasked.
-    if (resultTextAtRisk() && !Ui::abandonEntry()) {
+    // The result windows opened from the list go with it: typed text is not lost unasked, and
+    // text the user lets go here is not asked about again by its own window.
+    const QList<QDialog *> typed = resultsWithTypedText();
+    if (!typed.isEmpty() && !Ui::abandonEntry()) {
         event->ignore();
         return;
     }
+    for (QDialog *result : typed)
+        result->reject();
     m_closing = true;
     m_fill->stop();
     ModFunc::SaveFormPlacement(this, PlacementSection);
@@ -1043,14 +1056,6 @@ void frmStatusPatientList::closeEvent(QCloseEvent *event)
 
 void frmStatusPatientList::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F5) {
-        Search();
-        return;
-    }
-    if (event->key() == Qt::Key_F6) {
-        cmdSelectPatient_Click();
-        return;
-    }
     if (event->key() == Qt::Key_Escape) {
         cmdCancel_Click();
         return;

@@ -99,7 +99,7 @@ private:
     bool m_closing = false;
     // The result entry windows opened from the list, asked for unsaved text when it closes.
     QList<QPointer<QWidget>> m_results;
-    bool resultTextAtRisk() const;
+    QList<QDialog *> resultsWithTypedText() const;
 
     QDateEdit *dtSearchStartDate = nullptr;
     QDateEdit *dtSearchEndDate = nullptr;

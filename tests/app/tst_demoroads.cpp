@@ -18,6 +18,7 @@
 #include "RoadFixture.h"
 #include "RowsModel.h"
 #include "Settings.h"
+#include "Vb.h"
 #include "WindowGallery.h"
 #include "frmAssess.h"
 #include "frmClearPatient.h"
@@ -82,6 +83,7 @@ private slots:
                 delete w;
     }
     void demoChargesOnlyWhatTheMasterFilesHold();
+    void demoDatesFallWithinTheirStays();
     // The README's roads, in its order.
     void emailDetailsKeptWithTheCharge();
     void radiologistVerifiesInAnotherSectionAndEmails_data();
@@ -224,6 +226,76 @@ void TestDemoRoads::demoChargesOnlyWhatTheMasterFilesHold()
             unknown << QStringLiteral("%1: %2 %3").arg(table, found.text(r, 0), found.text(r, 1));
     }
     QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QStringLiteral("; "))));
+}
+
+// The demo is dated from the day it is made. Every admission still in its room came in within the
+// last 30 days: the demo's are acute stays of days, and a month is long for one, so that an older
+// admission reads as a date left behind. The discharge notices and clearances, charges, requests,
+// ward requests, bookings and bills of every admission and visit fall on the days of its stay: not
+// before the day it came in, nor after the day it left or the demo's day (a booking of a current
+// stay may be ahead). By day, since the demo's lines of today keep their hours whenever it is made.
+void TestDemoRoads::demoDatesFallWithinTheirStays()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const SqlConnection c = db.open();
+    const QDate today = c.serverNow().date();
+    const auto day = [](const QString &stored) { return Vb::ParseIso(stored).date(); };
+    struct Stay
+    {
+        QDate admitted, left;
+    };
+    QHash<QString, Stay> stays;
+    QStringList faults;
+    const Rows found = c.query(QStringLiteral(
+        "SELECT IDNum, AdmDate, DcrDate, 'I' AS Kind FROM PATIENT_DATA.tbPatient "
+        "UNION ALL SELECT IDNum, AdmDate, DcrDate, 'O' AS Kind FROM PATIENT_DATA.tbOutPatient"));
+    for (int r = 0; r < found.count(); ++r) {
+        const QString id = found.text(r, u"IDNum");
+        const Stay stay { day(found.text(r, u"AdmDate")), day(found.text(r, u"DcrDate")) };
+        if (!stay.admitted.isValid())
+            faults << id + QStringLiteral(" has no admission date");
+        else if (found.text(r, u"Kind") == QLatin1String("I") && !stay.left.isValid()
+            && stay.admitted < today.addDays(-30))
+            faults << QStringLiteral("%1 in its room since %2").arg(id, stay.admitted.toString(Qt::ISODate));
+        stays.insert(id, stay);
+    }
+    struct Dated
+    {
+        const char *table, *idColumn, *dateColumn;
+        bool mayBeAhead;
+    };
+    const Dated lines[] = {
+        { "STATION.tbNurseDischargeNotice", "IdNum", "OrderedDate", false },
+        { "STATION.tbNurseDischargeNotice", "IdNum", "NoticeDate", false },
+        { "STATION.tbNurseDischargeNotice", "IdNum", "ClearDate", false },
+        { "BILLING.tbBillCharges", "IdNum", "TransDate", false },
+        { "BILLING.tbCashAssessment", "IDNum", "TransDate", false },
+        { "RADIOLOGY.tbRadiologyRequests", "IdNum", "TransDate", false },
+        { "STATION.tbNurseCommunicationFile", "IdNum", "RequestDate", false },
+        { "PATIENT_DATA.tbOPDCommunicationFile", "IdNum", "RequestDate", false },
+        { "RADIOLOGY.tbRadioSchedule", "IDNum", "EntryDate", false },
+        { "RADIOLOGY.tbRadioSchedule", "IDNum", "ScheduleDate", true },
+        { "PATIENT_DATA.tbPatient", "IDNum", "BillingDate", false },
+        { "PATIENT_DATA.tbOutPatient", "IDNum", "BillingDate", false },
+    };
+    for (const Dated &d : lines) {
+        const Rows dated = c.query(
+            QStringLiteral("SELECT %2 AS Id, %3 AS Dated FROM %1 WHERE %3 IS NOT NULL")
+                .arg(QLatin1String(d.table), QLatin1String(d.idColumn), QLatin1String(d.dateColumn)));
+        for (int r = 0; r < dated.count(); ++r) {
+            const auto stay = stays.constFind(dated.text(r, u"Id"));
+            if (stay == stays.constEnd() || !stay->admitted.isValid())
+                continue;
+            const QDate when = day(dated.text(r, u"Dated"));
+            const QDate last = stay->left.isValid() ? stay->left : d.mayBeAhead ? QDate() : today;
+            if (when < stay->admitted || (last.isValid() && when > last))
+                faults << QStringLiteral("%1.%2 of %3 on %4")
+                              .arg(QLatin1String(d.table), QLatin1String(d.dateColumn), stay.key(),
+                                  when.toString(Qt::ISODate));
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails_data()

@@ -116,6 +116,7 @@ private slots:
     void requestToEmailedResult();
     void demoShowsTheOptionalRoads();
     void selectOpensEveryExamsResult();
+    void closingTheListAsksForTypedResults_data();
     void closingTheListAsksForTypedResults();
 };
 
@@ -395,10 +396,18 @@ void TestMainRoad::selectOpensEveryExamsResult()
             "result forms is switched off on this workstation." });
 }
 
-// Closing the monitoring list while a result window opened from it holds typed text asks first;
-// No keeps the list and the text.
+void TestMainRoad::closingTheListAsksForTypedResults_data()
+{
+    QTest::addColumn<bool>("abandon");
+    QTest::newRow("the text kept") << false;
+    QTest::newRow("the text let go") << true;
+}
+
+// Closing the monitoring list while a result window opened from it holds typed text asks first:
+// No keeps the list and the text, Yes closes the result window with the list, unasked again.
 void TestMainRoad::closingTheListAsksForTypedResults()
 {
+    QFETCH(bool, abandon);
     TestDb db;
     auto *list = new frmStatusPatientList;
     list->setAttribute(Qt::WA_DeleteOnClose);
@@ -417,14 +426,20 @@ void TestMainRoad::closingTheListAsksForTypedResults()
 
     QPointer<frmStatusPatientList> shown = list;
     int asked = 0;
-    Ui::setMsgBoxResponder([&asked](const Ui::MsgBoxCall &call) {
+    Ui::setMsgBoxResponder([&asked, abandon](const Ui::MsgBoxCall &call) {
         if (call.text != QLatin1String("Data is not saved. Abandon current entry?"))
             return int(Ui::OK);
         ++asked;
-        return int(Ui::No);
+        return int(abandon ? Ui::Yes : Ui::No);
     });
-    QVERIFY(!list->close());
+    QCOMPARE(list->close(), abandon);
     QCOMPARE(asked, 1);
+    if (abandon) {
+        QTRY_VERIFY(!entry);
+        QTRY_VERIFY(!shown);
+        Ui::setMsgBoxResponder({});
+        return;
+    }
     QVERIFY(shown && shown->isVisible());
     QVERIFY(entry && entry->isVisible());
     QCOMPARE(entry->txtInterpretation()->toPlainText(), typed);

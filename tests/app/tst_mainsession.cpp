@@ -12,6 +12,8 @@
 #include "Globals.h"
 #include "LoginDialog.h"
 #include "MainRights.h"
+#include "RoadFixture.h"
+#include "RowsModel.h"
 #include "Settings.h"
 #include "Windows.h"
 #include "frmBuildTAT.h"
@@ -20,8 +22,10 @@
 #include "frmPatientList.h"
 #include "frmResultEntry.h"
 #include "frmStandBy.h"
+#include "frmStatusPatientList.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
@@ -29,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -92,8 +97,12 @@ private:
     // or the lock's "Exit Program" or "Log Out", whose button `lockButton` clicks.
     static void leaveBy(frmMain &main, const QString &way);
     static int lockButton(QDialog *dialog, const QString &way);
-    // Result entry, opened from the main window on the oldest X-ray request waiting for its result.
+    // The oldest X-ray request waiting for its result, on the demo's requests loaded.
+    static QString oldestWaitingRequest(TestDb &db);
+    // Result entry, opened from the main window on that request.
     static frmResultEntry *openResultEntry(TestDb &db, frmMain &main);
+    // The same request opened as users do: Results, All Date, Search (F5), the row and Select.
+    static frmResultEntry *openFromTheList(TestDb &db, frmMain &main);
 };
 
 void TestMainSession::cleanup()
@@ -618,17 +627,42 @@ void TestMainSession::aConnectionLostAtCommitLeavesTheOutcomeToTheRecord()
                            "Log Off and log in again to reconnect.") }));
 }
 
-frmResultEntry *TestMainSession::openResultEntry(TestDb &db, frmMain &main)
+QString TestMainSession::oldestWaitingRequest(TestDb &db)
 {
     HospitalDb::loadResultEntryRequests(db.connection());
-    const QString request
-        = db.connection()
-              .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
-                                     "WHERE RevenueID = 'XR' AND Status = 'X'"))
-              .toString();
+    return db.connection()
+        .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                               "WHERE RevenueID = 'XR' AND Status = 'X'"))
+        .toString();
+}
+
+frmResultEntry *TestMainSession::openResultEntry(TestDb &db, frmMain &main)
+{
+    const QString request = oldestWaitingRequest(db);
     return qobject_cast<frmResultEntry *>(Windows::show(QStringLiteral("frmResultEntry"),
         { { QStringLiteral("Requestnum"), request }, { QStringLiteral("RevenueID"), QStringLiteral("XR") } },
         &main));
+}
+
+frmResultEntry *TestMainSession::openFromTheList(TestDb &db, frmMain &main)
+{
+    const QString request = oldestWaitingRequest(db);
+    main.findChild<QPushButton *>(QStringLiteral("cmdMain0"))->click();
+    frmStatusPatientList *list = frmStatusPatientList::instance();
+    if (!list)
+        return nullptr;
+    list->findChild<QCheckBox *>(QStringLiteral("chkAllDates"))->setChecked(true);
+    const int row = RoadFixture::listedRow(*list, request);
+    if (row < 0)
+        return nullptr;
+    RowsView::setCurrentRow(list->findChild<QTableView *>(QStringLiteral("grdRequest")), row);
+    list->findChild<QPushButton *>(QStringLiteral("cmdSelectPatient"))->click();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *entry = qobject_cast<frmResultEntry *>(w);
+        if (entry && entry->isVisible() && entry->Requestnum == request)
+            return entry;
+    }
+    return nullptr;
 }
 
 void TestMainSession::leaveBy(frmMain &main, const QString &way)
@@ -684,57 +718,75 @@ void TestMainSession::everyWayOutRecordsTheLogOut()
 void TestMainSession::leavingAsksAboutUnsavedWork_data()
 {
     QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("fromTheList");
     QTest::addColumn<bool>("abandon");
-    for (const char *way : { "Exit button", "Exit menu", "close box", "Exit Program" }) {
-        QTest::addRow("%s, the result let go", way) << QString::fromLatin1(way) << true;
-        QTest::addRow("%s, the result kept", way) << QString::fromLatin1(way) << false;
+    for (const char *way :
+        { "Exit button", "Exit menu", "close box", "Exit Program", "Log Out", "Log Off" }) {
+        for (const bool fromTheList : { false, true }) {
+            const char *opened = fromTheList ? " from the list" : "";
+            QTest::addRow("%s%s, the result let go", way, opened)
+                << QString::fromLatin1(way) << fromTheList << true;
+            QTest::addRow("%s%s, the result kept", way, opened)
+                << QString::fromLatin1(way) << fromTheList << false;
+        }
     }
 }
 
-// A result typed and not saved is not thrown away by the end of the program: every way out asks
-// the question Log Off asks, and No keeps the program, the window with its text and the session
-// (behind the lock again when the lock's Exit Program was pressed).
+// A result typed and not saved is not thrown away by the end of the session: every way out asks
+// the question once, also when the monitoring list the result was opened from asks for it. Yes
+// ends the session with every window; No keeps the session, the windows and the text (behind
+// the lock again when the lock's button was pressed).
 void TestMainSession::leavingAsksAboutUnsavedWork()
 {
     QFETCH(QString, way);
+    QFETCH(bool, fromTheList);
     QFETCH(bool, abandon);
     const QString exitQuestion = QStringLiteral("Want to Exit Program?");
-    const QString abandonQuestion = QStringLiteral("Data is not saved. Abandon current entry?");
     TestDb db;
     frmMain main;
     start(db, main, QStringLiteral("RAD01"));
-    QPointer<frmResultEntry> entry = openResultEntry(db, main);
+    QPointer<frmResultEntry> entry = fromTheList ? openFromTheList(db, main) : openResultEntry(db, main);
     QVERIFY(entry && entry->isVisible());
+    QPointer<frmStatusPatientList> list = frmStatusPatientList::instance();
+    QCOMPARE(list && list->isVisible(), fromTheList);
     const QString typed = QStringLiteral("No active disease in the chest.");
     entry->txtInterpretation()->setPlainText(typed);
+    QCOMPARE(db.messageTexts(), QStringList());
 
     db.recordMessages([abandon, exitQuestion](const Ui::MsgBoxCall &call) {
         return call.text == exitQuestion || abandon ? int(Ui::Yes) : int(Ui::No);
     });
     int standBys = 0;
-    Ui::setModalResponder([&standBys, &way](QDialog *dialog) {
+    db.answerLogIn(QStringLiteral("CLERK01"), [&standBys, &way](QDialog *dialog) {
         // The second lock, after the work was kept, is unlocked by its user.
         if (qobject_cast<frmStandBy *>(dialog) && ++standBys > 1)
             return int(frmStandBy::Unlocked);
         return lockButton(dialog, way);
     });
     leaveBy(main, way);
-    QStringList asked { abandonQuestion };
+    QStringList asked { "Data is not saved. Abandon current entry?" };
     if (way == u"Exit button")
         asked.prepend(exitQuestion);
     QCOMPARE(db.messageTexts(), asked);
-    QCOMPARE(main.ended(), abandon);
+    const bool loggingOff = way.startsWith(u"Log ");
+    QCOMPARE(main.ended(), abandon && !loggingOff);
+    QCOMPARE(G().gCurrentUser->employeecode(),
+        abandon && loggingOff ? QStringLiteral("CLERK01") : QStringLiteral("RAD01"));
     const Rows rows = logInRows(db, QStringLiteral("RAD01"));
-    QCOMPARE(rows.isNull(rows.count() - 1, u"LogOutDate"), !abandon);
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.isNull(0, u"LogOutDate"), !abandon);
     if (abandon) {
         QTRY_VERIFY(!entry);
+        QTRY_VERIFY(!list);
         return;
     }
     QVERIFY(entry && entry->isVisible());
     QCOMPARE(entry->txtInterpretation()->toPlainText(), typed);
-    QCOMPARE(standBys, way == u"Exit Program" ? 2 : 0);
+    QCOMPARE(list && list->isVisible(), fromTheList);
+    QCOMPARE(standBys, way == u"Exit Program" || way == u"Log Out" ? 2 : 0);
     QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
     delete entry.data();
+    delete list.data();
 }
 
 namespace {

@@ -29,6 +29,7 @@ private slots:
     void userWithoutDepartmentEnds();
     void defaultDepartmentGoesOn();
     void missingSettingsRowOpensSetup();
+    void missingSettingsRowIsSetUpByAnAdministrator();
     void failures_data();
     void failures();
     void admissionSearchRefusalSkipsTheRest();
@@ -161,6 +162,32 @@ void TestStartup::missingSettingsRowOpensSetup()
     QCOMPARE(opened, QStringList { "frmSetup" });
     QVERIFY(!G().gColorScheme);
     QVERIFY(G().gEnableRadioPF);
+}
+
+// A user who may not change system settings is told who can set the department up, and the
+// setup, which writes every department's row, is not opened for him.
+void TestStartup::missingSettingsRowIsSetUpByAnAdministrator()
+{
+    TestDb db;
+    SqlConnection c = db.open();
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'XR'"));
+    c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioAccess"));
+    const QString rowsSql = QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup");
+    const int rows = c.scalar(rowsSql).toInt();
+    db.recordMessages();
+    QStringList opened;
+    WindowFixture::answerLogInListingWindows(db, QStringLiteral("CLERK01"), opened);
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    QCOMPARE(db.messageTexts().value(0),
+        QStringLiteral("Settings for Revenue Code has not yet been set.\r\n\r\nThe department can be set up "
+                       "only by a user allowed to change system settings (an administrator), in Radiology "
+                       "Setup (F12)."));
+    QCOMPARE(db.messages().at(0).icon(), int(Ui::Information));
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(c.scalar(rowsSql).toInt(), rows);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioAccess")).toInt(), 0);
 }
 
 void TestStartup::failures_data()

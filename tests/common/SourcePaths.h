@@ -8,4 +8,5 @@
 namespace SourcePaths {
 QString file(const QString &relative); // a file or folder of the checkout
 QString hospitalDbCreate(); // this build's database tool
+QString benchSave(); // this build's save loop, which logs in and saves as the out-patient window does
 } // namespace SourcePaths

@@ -9,6 +9,8 @@
 #include "TestDb.h"
 #include "Vb.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlDriver>
 #include <QtTest>
 
@@ -72,6 +74,11 @@ private slots:
     void keptStatementsLeaveNoSnapshotOpen();
     void readsLeaveKeptStatementsPrepared();
     void engineKeepsNoCountOfItsMemory();
+    void keptStatementsFollowAddedColumns();
+    void keptStatementRefusesAnotherCountOfValues_data();
+    void keptStatementRefusesAnotherCountOfValues();
+    void saveIntoMovedFilesIsRefused_data();
+    void saveIntoMovedFilesIsRefused();
     void planningFollowsRolledBackTransactions_data();
     void planningFollowsRolledBackTransactions();
     void nestedTransactionsKeepOrUndoTheirPart();
@@ -426,7 +433,14 @@ void TestEngines::embeddedFilesAreTheOwnersOnly()
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     QCOMPARE(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
-    QCOMPARE(files.size(), SqlConnection::databaseNames().size());
+    QStringList databases;
+    for (const QFileInfo &file : files) {
+        if (!file.fileName().endsWith(QLatin1String("-journal")))
+            databases.append(file.completeBaseName());
+    }
+    QStringList expected = SqlConnection::databaseNames() + QStringList { QStringLiteral("COMMIT") };
+    expected.sort();
+    QCOMPARE(databases, expected);
     for (const QFileInfo &file : files)
         QVERIFY2((file.permissions() & others) == QFileDevice::Permissions(), qPrintable(file.fileName()));
 }
@@ -603,6 +617,102 @@ void TestEngines::readsLeaveKeptStatementsPrepared()
     }
     QCOMPARE(preparedAgain(c), before);
     QCOMPARE(c.callProc(count, {}).text(0, 0), QStringLiteral("4"));
+}
+
+// Another connection adds columns (an upgrade while a workstation works): a statement that reads
+// every column of the table reads the new ones at its next run, and one that names its columns
+// runs as before.
+void TestEngines::keptStatementsFollowAddedColumns()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    const QString all = QStringLiteral("SELECT * FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?");
+    const QString named
+        = QStringLiteral("SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?");
+    const QVariantList xray { QStringLiteral("XR") };
+    const qsizetype columns = c.query(all, xray).columns().size();
+    QCOMPARE(c.query(named, xray).text(0, 0), QStringLiteral("XR"));
+    for (const char *added : { "AddedFirst TEXT", "AddedSecond INTEGER" }) {
+        const SqlConnection upgrade = db.open();
+        Transaction t(upgrade);
+        SchemaWriter(upgrade).addColumn(
+            QStringLiteral("RADIOLOGY.tbRadiologyRevenues"), QString::fromLatin1(added));
+        t.commit();
+    }
+    for (int run = 0; run < 2; ++run) {
+        const Rows rows = c.query(all, xray);
+        QCOMPARE(rows.columns().size(), columns + 2);
+        QCOMPARE(rows.columns().last().toLower(), QStringLiteral("addedsecond"));
+        QVERIFY(rows.isNull(0, rows.columns().last()));
+        QCOMPARE(c.query(named, xray).text(0, 0), QStringLiteral("XR"));
+    }
+}
+
+void TestEngines::keptStatementRefusesAnotherCountOfValues_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::newRow("one too few") << QVariantList { QStringLiteral("C2") };
+    QTest::newRow("one too many") << QVariantList { QStringLiteral("C2"), QStringLiteral("R2"), 3 };
+}
+
+// A statement kept prepared still holds its last run's values: run with another count than its
+// marks take, it is refused as a statement prepared afresh is, and changes nothing.
+void TestEngines::keptStatementRefusesAnotherCountOfValues()
+{
+    QFETCH(QVariantList, values);
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    for (const char *room : { "R1", "R2" })
+        c.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID) VALUES (?, 'C0')"),
+            { QString::fromLatin1(room) });
+    const QString update = QStringLiteral("UPDATE BUILD_FILE.tbCoRoom SET RoomClassID = ? WHERE RoomID = ?");
+    QCOMPARE(c.execute(update, { QStringLiteral("C1"), QStringLiteral("R1") }), 1);
+    QVERIFY_THROWS_EXCEPTION(DbError, c.execute(update, values));
+    QCOMPARE(column(c.query(QStringLiteral("SELECT RoomClassID FROM BUILD_FILE.tbCoRoom ORDER BY RoomID"))),
+        (QStringList { "C1", "C0" }));
+}
+
+void TestEngines::saveIntoMovedFilesIsRefused_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("removed") << false;
+    QTest::newRow("replaced by a copy") << true;
+}
+
+// The database's files removed or replaced under a working session: a save is refused in the
+// words of a lost connection, writes nothing anywhere, and the reads after it say the same.
+void TestEngines::saveIntoMovedFilesIsRefused()
+{
+    if (TestDb::engine() != SqlConnection::Engine::SQLite)
+        QSKIP("the embedded engine's files");
+    QFETCH(bool, replaced);
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    const QString file = QDir(db.folder()).filePath(QStringLiteral("BUILD_FILE.sqlite"));
+    const QString copy = file + QStringLiteral(".copy");
+    QVERIFY(QFile::copy(file, copy));
+    QVERIFY(QFile::remove(file));
+    if (replaced)
+        QVERIFY(QFile::rename(copy, file));
+    const QString insert = QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID) VALUES (?)");
+    try {
+        c.serialised([&] { c.execute(insert, { QStringLiteral("R1") }); });
+        QFAIL("the save was made");
+    } catch (const DbError &e) {
+        QCOMPARE(e.description(),
+            QStringLiteral("The connection to the database was lost, and the unfinished save wrote nothing. "
+                           "Log Off and log in again to reconnect."));
+    }
+    try {
+        c.query(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom"));
+        QFAIL("the read was made");
+    } catch (const DbError &e) {
+        QCOMPARE(e.description(),
+            QStringLiteral("The connection to the database was lost, and nothing was read. "
+                           "Log Off and log in again to reconnect."));
+    }
+    if (replaced)
+        QCOMPARE(db.open().scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom")).toInt(), 0);
 }
 
 void TestEngines::planningFollowsRolledBackTransactions_data()

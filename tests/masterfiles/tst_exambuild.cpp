@@ -209,6 +209,7 @@ void TestExamBuild::entryChecks_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("rateB");
     const QString numeric = QStringLiteral("Maximum Quantity should be of type NUMERIC.");
+    const QString range = QStringLiteral("Maximum Quantity should be a whole number from 0 to 32767.");
     QTest::newRow("no exam") << ""
                              << "1"
                              << "Please select an exam first." << int(Ui::Information) << "";
@@ -226,16 +227,18 @@ void TestExamBuild::entryChecks_data()
                                               << " 2 "
                                               << "" << 0 << "";
     QTest::newRow("decimal maximum") << "NEW"
-                                     << "2.5" << numeric << 112 << "";
+                                     << "2.5" << range << 112 << "";
     QTest::newRow("exponent maximum") << "NEW"
-                                      << "1e3" << numeric << 112 << "";
+                                      << "1e3" << range << 112 << "";
     QTest::newRow("nan maximum") << "NEW"
                                  << "nan" << numeric << 112 << "";
     QTest::newRow("negative maximum") << "NEW"
-                                      << "-1" << numeric << 112 << "";
-    QTest::newRow("500 digits maximum") << "NEW" << QString(500, u'9') << numeric << 112 << "";
+                                      << "-1" << range << 112 << "";
+    QTest::newRow("500 digits maximum") << "NEW" << QString(500, u'9') << range << 112 << "";
     QTest::newRow("maximum beyond a quantity") << "NEW"
-                                               << "32768" << numeric << 112 << "";
+                                               << "32768" << range << 112 << "";
+    QTest::newRow("maximum of 40000") << "NEW"
+                                      << "40000" << range << 112 << "";
     QTest::newRow("largest maximum") << "NEW"
                                      << "32767"
                                      << "" << 0 << "";
@@ -765,14 +768,17 @@ void TestExamBuild::ratesReadAsAmounts()
 void TestExamBuild::maxQuantityIsACount_data()
 {
     QTest::addColumn<QString>("pasted");
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("exponent") << "1e3" << false;
-    QTest::newRow("nan") << "nan" << false;
-    QTest::newRow("500 digits") << QString(500, u'9') << false;
-    QTest::newRow("decimal") << "2.5" << false;
-    QTest::newRow("negative") << "-3" << false;
-    QTest::newRow("beyond a quantity") << "32768" << false;
-    QTest::newRow("three") << "3" << true;
+    QTest::addColumn<QString>("refusal");
+    const QString numeric = QStringLiteral("Maximum Quantity should be of type NUMERIC.");
+    const QString range = QStringLiteral("Maximum Quantity should be a whole number from 0 to 32767.");
+    QTest::newRow("exponent") << "1e3" << range;
+    QTest::newRow("nan") << "nan" << numeric;
+    QTest::newRow("500 digits") << QString(500, u'9') << range;
+    QTest::newRow("decimal") << "2.5" << range;
+    QTest::newRow("negative") << "-3" << range;
+    QTest::newRow("beyond a quantity") << "40000" << range;
+    QTest::newRow("three") << "3"
+                           << "";
 }
 
 // The maximum quantity takes digits only while typing, and one pasted that is no count a charge's
@@ -780,7 +786,7 @@ void TestExamBuild::maxQuantityIsACount_data()
 void TestExamBuild::maxQuantityIsACount()
 {
     QFETCH(QString, pasted);
-    QFETCH(bool, saved);
+    QFETCH(QString, refusal);
     TestDb db;
     QVERIFY(WindowFixture::logIn(db, QStringLiteral("ADMIN01")));
     allowPriceEditing(true);
@@ -798,7 +804,7 @@ void TestExamBuild::maxQuantityIsACount()
     QCOMPARE(most->text(), QStringLiteral("135"));
     most->setText(pasted);
     child<QPushButton>(w, QStringLiteral("cmdSave"))->click();
-    if (saved) {
+    if (refusal.isEmpty()) {
         QCOMPARE(db.messages().last().text, ExamSaved);
         QCOMPARE(value(db,
                      QStringLiteral("SELECT S.OpenQuantity || '/' || S.MaxQty FROM BUILD_FILE.tbCoXRayExam S "
@@ -807,7 +813,7 @@ void TestExamBuild::maxQuantityIsACount()
             QStringLiteral("1/") + pasted);
         return;
     }
-    QCOMPARE(db.messages().last().text, QStringLiteral("Maximum Quantity should be of type NUMERIC."));
+    QCOMPARE(db.messages().last().text, refusal);
     QCOMPARE(most->text(), pasted);
     QCOMPARE(count(db, examsSql), exams);
     QCOMPARE(count(db, rulesSql), rules);

@@ -8,6 +8,7 @@
 #include "Rows.h"
 #include "Settings.h"
 #include "SqlConnection.h"
+#include "UserRights.h"
 #include "WorkstationOptions.h"
 #include "frmSetup.h"
 
@@ -106,8 +107,11 @@ private slots:
     void loginIdOnAsksForAnAdministrator_data();
     void loginIdOnAsksForAnAdministrator();
     void failedSaveLeavesNothingWritten();
+    void refusedOnceNoLongerAnAdministrator_data();
+    void refusedOnceNoLongerAnAdministrator();
     void numberBoxesTakeOnlyNumbers_data();
     void numberBoxesTakeOnlyNumbers();
+    void saveStoresWhatTheBoxesShow();
     void boxesTakeAtMostTheirColumnsLength();
     void workstationOptions();
     void closeAsksBeforeDroppingTypedValues();
@@ -369,6 +373,9 @@ void TestFrmSetup::loginIdOnAsksForAnAdministrator()
     QFETCH(bool, authorised);
     TestDb db;
     logIn(db, QStringLiteral("TECH01"));
+    // A user who may change settings, saving where each save needs an administrator's word too.
+    db.connection().execute(
+        QStringLiteral("UPDATE PASSWORD.tbUserAccount SET SystemSettings = '1' WHERE EmployeeID = 'TECH01'"));
     db.connection().execute(
         QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET LoginID = '1' WHERE RevenueID = 'XR'"));
     StoredProcs::LoadDepartmentSettings(QStringLiteral("XR"));
@@ -441,6 +448,66 @@ void TestFrmSetup::failedSaveLeavesNothingWritten()
     QCOMPARE(db.connection().transactionDepth(), 0);
 }
 
+void TestFrmSetup::refusedOnceNoLongerAnAdministrator_data()
+{
+    QTest::addColumn<QString>("withdrawal");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("flag withdrawn") << "SystemSettings = '0'"
+                                    << "Access Denied!";
+    QTest::newRow("account made inactive") << "Active = '0'" << ModFunc::InactiveAccountText();
+}
+
+// The flag and the account are read again at SAVE and at storing the picture: withdrawn from
+// another workstation while the window is open, nothing is written anywhere.
+void TestFrmSetup::refusedOnceNoLongerAnAdministrator()
+{
+    QFETCH(QString, withdrawal);
+    QFETCH(QString, refusal);
+    TestDb db;
+    logIn(db);
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    w.optDepartment_Click(modality(w, QStringLiteral("CT")));
+    const Rows before = settingsRow(QStringLiteral("CT"));
+    const QString picturesSql = QStringLiteral("SELECT BGImage FROM RADIOLOGY.tbRadBG");
+    const Rows pictures = db.connection().query(picturesSql);
+    setupType(setupEdit(w, "txtMarkupRate"), QStringLiteral("42"));
+    box(w, "chkBonzi")->setChecked(true);
+    box(w, "chkUnifiedSection")->setChecked(true);
+    box(w, "chkCharging")->setChecked(false);
+    setupType(setupEdit(w, "txtPrintCopies"), QStringLiteral("3"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    w.nextPicture = db.folder() + QStringLiteral("/red.jpg");
+    QVERIFY(image.save(w.nextPicture, "JPG"));
+    w.cmdAddPicture_Click();
+    db.connection().execute(
+        QStringLiteral("UPDATE PASSWORD.tbUserAccount SET %1 WHERE EmployeeID = 'ADMIN01'").arg(withdrawal));
+
+    w.Command1_Click();
+    w.Image1_Click();
+    QCOMPARE(db.messageTexts(), (QStringList { refusal, refusal }));
+    QCOMPARE(db.messages().first().icon(), int(Ui::Exclamation));
+    const Rows after = settingsRow(QStringLiteral("CT"));
+    for (const char *column : { "Markup", "Bonzi", "UnifiedSections" })
+        QCOMPARE(after.text(0, QString::fromLatin1(column)), before.text(0, QString::fromLatin1(column)));
+    QCOMPARE(
+        db.connection()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioSetup WHERE UnifiedSections = '1'"))
+            .toInt(),
+        0);
+    QVERIFY(db.connection()
+                .callProc(QStringLiteral("Radiology..Sp_RadioAccess"), { QStringLiteral("2"), Workstation })
+                .isEmpty());
+    const Rows picturesAfter = db.connection().query(picturesSql);
+    QCOMPARE(picturesAfter.count(), pictures.count());
+    for (int i = 0; i < pictures.count(); ++i)
+        QCOMPARE(picturesAfter.value(i, u"BGImage"), pictures.value(i, u"BGImage"));
+    QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("<none>"));
+    QVERIFY(!G().gUnifiedSections);
+    QCOMPARE(m_rightsApplied, 0);
+}
+
 void TestFrmSetup::workstationOptions()
 {
     TestDb db;
@@ -463,20 +530,20 @@ void TestFrmSetup::workstationOptions()
     QVERIFY(!G().gAutoLoadPendingRequest);
 
     QLineEdit *copies = setupEdit(w, "txtPrintCopies");
-    setupType(copies, QStringLiteral("two"));
+    copies->setText(QStringLiteral("two"));
     QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("<none>")); // no Enter yet
     QTest::keyClick(copies, Qt::Key_Return);
     QCOMPARE(db.messageTexts(), QStringList { QStringLiteral("Invalid Entry.") });
     QCOMPARE(db.messages().first().style, int(Ui::Information));
     QCOMPARE(db.messages().first().title, Ui::appTitle());
     QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("<none>"));
-    setupType(copies, QStringLiteral(" 3 "));
+    copies->setText(QStringLiteral(" 3 "));
     QTest::keyClick(copies, Qt::Key_Return);
     QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("3"));
 
-    // The lines per page are a count too: "4x" is refused where it is typed.
+    // The lines per page are a count too: "4x" pasted is refused at Enter.
     QLineEdit *lineBreaks = setupEdit(w, "txtTotalLineBreaks");
-    setupType(lineBreaks, QStringLiteral("4x"));
+    lineBreaks->setText(QStringLiteral("4x"));
     QTest::keyClick(lineBreaks, Qt::Key_Return);
     QCOMPARE(db.messageTexts().last(),
         QStringLiteral("Total Line Breaks per Page takes a whole number from 1 to 32767."));
@@ -561,7 +628,7 @@ void TestFrmSetup::keyFilters()
     setupType(setupEdit(w, "txtStatOperator"), QStringLiteral("a+b*"));
     QCOMPARE(setupEdit(w, "txtStatOperator")->text(), QStringLiteral("+*"));
     // The counts take digits only, a point too.
-    for (const char *count : { "txtFileNo", "txtResultEdit" }) {
+    for (const char *count : { "txtFileNo", "txtResultEdit", "txtTotalLineBreaks", "txtPrintCopies" }) {
         setupType(setupEdit(w, count), QStringLiteral("1a4,0.5"));
         QCOMPARE(setupEdit(w, count)->text(), QStringLiteral("1405"));
     }
@@ -631,26 +698,53 @@ void TestFrmSetup::numberBoxesTakeOnlyNumbers_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("mended");
-    const QString number = QStringLiteral("\"%1\" is not a number. Please enter a number.");
-    const QString count = QStringLiteral("\"%1\" is not a whole number. Please enter a whole number.");
+    const auto number = [](const char *t) {
+        return QStringLiteral("\"%1\" is not a number. Please enter a number.").arg(QLatin1String(t));
+    };
+    const auto count = [](const char *t) {
+        return QStringLiteral("\"%1\" is not a whole number. Please enter a whole number.")
+            .arg(QLatin1String(t));
+    };
     QTest::newRow("two points") << "txtMarkupRate"
-                                << "1.2.3" << number << "1.5";
+                                << "1.2.3" << number("1.2.3") << "1.5";
     QTest::newRow("point alone") << "txtHoliday"
-                                 << "." << number << "1.5";
+                                 << "." << number(".") << "1.5";
     QTest::newRow("double point") << "txtCompanyMarkup"
-                                  << "12..5" << number << "1.5";
+                                  << "12..5" << number("12..5") << "1.5";
     QTest::newRow("an exponent") << "txtMarkupRate"
-                                 << "1e3" << number << "1.5";
+                                 << "1e3" << number("1e3") << "1.5";
     QTest::newRow("not finite") << "txtERPatient"
-                                << "nan" << number << "1.5";
+                                << "nan" << number("nan") << "1.5";
     // The file number and the result edits are counts.
     QTest::newRow("file number with a point") << "txtFileNo"
-                                              << "12.5" << count << "12";
+                                              << "12.5" << count("12.5") << "12";
     QTest::newRow("result edits as a word") << "txtResultEdit"
-                                            << "two" << count << "2";
+                                            << "two" << count("two") << "2";
+    QTest::newRow("file number beyond its column")
+        << "txtFileNo"
+        << "2147483648" << QStringLiteral("Please enter a whole number from 0 to 2147483647.")
+        << "2147483647";
+    // The workstation's counts are stored by the save too.
+    const QString lines = QStringLiteral("Total Line Breaks per Page takes a whole number from 1 to 32767.");
+    const QString copies = QStringLiteral("Result Print Copies takes a whole number from 1 to 32767.");
+    QTest::newRow("lines as a word") << "txtTotalLineBreaks"
+                                     << "forty" << lines << "40";
+    QTest::newRow("no lines") << "txtTotalLineBreaks"
+                              << "0" << lines << "1";
+    QTest::newRow("lines beyond a page") << "txtTotalLineBreaks"
+                                         << "40000" << lines << "32767";
+    QTest::newRow("empty lines") << "txtTotalLineBreaks"
+                                 << "" << lines << "43";
+    QTest::newRow("copies with a point") << "txtPrintCopies"
+                                         << "2.5" << copies << "2";
+    QTest::newRow("negative copies") << "txtPrintCopies"
+                                     << "-1" << copies << "1";
+    QTest::newRow("copies as a word") << "txtPrintCopies"
+                                      << "two" << copies << "2";
 }
 
-// A number box holding no number stops the save with a message; nothing is written.
+// A number or count box holding what it does not take stops the save with a message naming
+// the box or what it takes; nothing is written, in the database or the workstation's settings.
 void TestFrmSetup::numberBoxesTakeOnlyNumbers()
 {
     QFETCH(QString, box);
@@ -664,17 +758,67 @@ void TestFrmSetup::numberBoxesTakeOnlyNumbers()
     const QString before = settingsRow(QStringLiteral("XR")).text(0, u"PMarkUp");
     QVERIFY(before != QLatin1String("7"));
     setupType(setupEdit(w, "txtMrkupRate"), QStringLiteral("7"));
+    setupType(setupEdit(w, "txtPrintCopies"), QStringLiteral("3"));
     // Pasted, so that no key filter stands in the way.
-    setupEdit(w, box.toLatin1().constData())->setText(text);
+    QLineEdit *refused = setupEdit(w, box.toLatin1().constData());
+    refused->setText(text);
     w.Command1_Click();
-    QCOMPARE(db.messageTexts(), QStringList { message.arg(text) });
+    QCOMPARE(db.messageTexts(), QStringList { message });
+    QCOMPARE(db.messages().first().icon(), int(Ui::Exclamation));
     QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"PMarkUp"), before);
+    QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("<none>"));
+    QCOMPARE(registry("RESULTENTRY", "TOTALLINEBREAKSPERPAGE"), QStringLiteral("<none>"));
+    QCOMPARE(m_rightsApplied, 0);
 
-    // Mended, the same save goes through.
-    setupType(setupEdit(w, box.toLatin1().constData()), mended);
+    // Mended, the same save goes through and stores what the box shows.
+    setupType(refused, mended);
     w.Command1_Click();
     QCOMPARE(db.messageTexts().last(), SetupSaved);
     QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"PMarkUp"), QStringLiteral("7"));
+    if (WorkstationOptions::textBoxes().contains(box)) {
+        const char *key
+            = box == QLatin1String("txtPrintCopies") ? "RESULTPRINTCOPIES" : "TOTALLINEBREAKSPERPAGE";
+        QCOMPARE(registry("RESULTENTRY", key), mended);
+    }
+}
+
+// After SAVE every box shows what is stored, the workstation's counts typed without Enter too,
+// and CLOSE asks nothing.
+void TestFrmSetup::saveStoresWhatTheBoxesShow()
+{
+    TestDb db;
+    logIn(db);
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    w.optDepartment_Click(modality(w, QStringLiteral("CT")));
+    for (const QString &name : SetupSettings::textBoxes()) {
+        QLineEdit *e = w.findChild<QLineEdit *>(name);
+        const bool number
+            = SetupSettings::numberBoxes().contains(name) || SetupSettings::countBoxes().contains(name);
+        setupType(e,
+            number                                         ? QStringLiteral("12")
+                : name.contains(QLatin1String("Operator")) ? QStringLiteral("*")
+                                                           : QStringLiteral("Q7"));
+        QVERIFY2(!e->text().isEmpty(), qPrintable(name));
+    }
+    setupType(setupEdit(w, "txtTotalLineBreaks"), QStringLiteral("50"));
+    setupType(setupEdit(w, "txtPrintCopies"), QStringLiteral("2"));
+
+    w.Command1_Click();
+    QCOMPARE(db.messageTexts(), QStringList { SetupSaved });
+    const Rows row = settingsRow(QStringLiteral("CT"));
+    for (const SetupSettings::Field &f : SetupSettings::fields()) {
+        if (f.kind == SetupSettings::Kind::Text)
+            QVERIFY2(
+                row.text(0, f.column) == setupEdit(w, qPrintable(f.control))->text(), qPrintable(f.control));
+    }
+    QCOMPARE(registry("RESULTENTRY", "TOTALLINEBREAKSPERPAGE"), QStringLiteral("50"));
+    QCOMPARE(registry("RESULTENTRY", "RESULTPRINTCOPIES"), QStringLiteral("2"));
+
+    QSignalSpy finished(&w, &QDialog::finished);
+    setupChild<QPushButton>(w, QStringLiteral("Command2"))->click();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(db.messageTexts(), QStringList { SetupSaved });
 }
 
 void TestFrmSetup::boxesTakeAtMostTheirColumnsLength()

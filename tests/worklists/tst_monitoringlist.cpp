@@ -204,6 +204,37 @@ private slots:
         }
     }
 
+    // F5 searches and F6 opens the selected request from the grid, where the focus is when the
+    // list opens, as from the filters, whatever text the screen's keyboard gives the key (the VNC
+    // screen gives F5 one character).
+    void f5SearchesFromTheGrid_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no text") << QString();
+        QTest::newRow("a character") << QString(QChar(0));
+    }
+    void f5SearchesFromTheGrid()
+    {
+        QFETCH(QString, text);
+        frmStatusPatientList &list = open();
+        list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        auto *grid = child<QTableView>(list, QStringLiteral("grdRequest"));
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_F5, text, Qt::NoModifier);
+        waitForFill(list);
+        QCOMPARE(list.model()->rowCount(), 10);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_F5, text, Qt::NoModifier);
+        QVERIFY(list.isSearching());
+        waitForFill(list);
+        const QString request = requestOf(*m_db, "X");
+        RowsView::setCurrentRow(grid, rowOf(list.model(), request));
+        QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_F6, text, Qt::NoModifier);
+        QCOMPARE(handedOver().size(), 1);
+        QCOMPARE(handedOver().first().value(QStringLiteral("Requestnum")).toString(), request);
+    }
+
     // A result saved in result entry lists again: a draft keeps the search text, a verification
     // forgets it.
     void resultSavedListsAgain()
