@@ -11,9 +11,11 @@
 // bench_save [iterations] [kind] --after-log-in FOLDER --password-env VAR logs in as CLERK01 (the
 // demo users' password held in VAR) on a database that bench_generate made, as the log-in dialog
 // does, writes the session's log-in row as the main window does, and times the saves that follow
-// at once ("saving" is printed as they begin): each save in its order, then when the session's
-// look for grown tables ended (it waits a few seconds after the log-in; the command starts it once
-// the saves are done) and what it gathered. The saves stay in the database.
+// at once (with --delay SECONDS, that long after the log-in began; "saving" is printed as they
+// begin): each save in its order, then when the session's look for grown tables ended (it waits a
+// few seconds after the log-in, and for a quiet moment; the command starts it once the saves are
+// done) and what it gathered. The saves stay in the database. Each save runs as an action of the
+// user, as its window's Save button runs it.
 #include "ActivityLog.h"
 #include "ChargeLine.h"
 #include "Clock.h"
@@ -36,8 +38,10 @@
 #include "ScheduleEntry.h"
 #include "ServerDate.h"
 #include "SqlConnection.h"
+#include "SqlEngine.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "UserAction.h"
 #include "Vb.h"
 #include "frmCancellation.h"
 #include "frmClearPatient.h"
@@ -47,6 +51,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -312,6 +317,7 @@ SaveCase filmLoan(const SqlConnection &c, const QList<ChargeLine> &lines, const 
 
 int main(int argc, char *argv[])
 {
+    SqlEngine::configureAtStart();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int iterations = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 50;
@@ -331,10 +337,16 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     const qsizetype afterLogIn = args.indexOf(QStringLiteral("--after-log-in"));
     const qsizetype passwordEnv = args.indexOf(QStringLiteral("--password-env"));
+    const qsizetype delay = args.indexOf(QStringLiteral("--delay"));
+    bool delayValid = delay < 0;
+    const double delaySeconds
+        = delay > 0 && delay + 1 < args.size() ? args.at(delay + 1).toDouble(&delayValid) : 0;
     if (afterLogIn > 0
-        && (afterLogIn + 1 >= args.size() || passwordEnv < 0 || passwordEnv + 1 >= args.size())) {
-        std::fprintf(
-            stderr, "Usage: bench_save [iterations] [kind] --after-log-in FOLDER --password-env VAR\n");
+        && (afterLogIn + 1 >= args.size() || passwordEnv < 0 || passwordEnv + 1 >= args.size() || !delayValid
+            || delaySeconds < 0)) {
+        std::fprintf(stderr,
+            "Usage: bench_save [iterations] [kind] --after-log-in FOLDER --password-env VAR [--delay "
+            "SECONDS]\n");
         return 2;
     }
     QElapsedTimer session;
@@ -389,6 +401,11 @@ int main(int argc, char *argv[])
         run = filmLoan(c, lines, supplies);
     else
         run = chargeSave(kind, lines, supplies);
+    if (afterLogIn > 0 && delaySeconds > 0) {
+        const qint64 due = qint64(delaySeconds * 1000);
+        if (session.elapsed() < due)
+            QThread::msleep(ulong(due - session.elapsed()));
+    }
     if (afterLogIn > 0) {
         // Whoever waits for the saves (a test that kills them) hears when they begin.
         std::printf("saving\n");
@@ -401,7 +418,8 @@ int main(int argc, char *argv[])
         lastMessage.clear();
         QElapsedTimer t;
         t.start();
-        const bool saved = run.save();
+        bool saved = false;
+        UserAction::run([&] { saved = run.save(); });
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
         if (!saved) {
             std::fprintf(stderr, "The save was refused: %s\n", qPrintable(lastMessage));

@@ -8,6 +8,7 @@
 #include "HospitalDb.h"
 #include "LookupBench.h"
 #include "RadError.h"
+#include "SqlEngine.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -15,6 +16,7 @@
 
 int main(int argc, char *argv[])
 {
+    SqlEngine::configureAtStart();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

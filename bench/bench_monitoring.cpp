@@ -9,6 +9,7 @@
 #include "MonitoringQuery.h"
 #include "RadError.h"
 #include "RowsModel.h"
+#include "SqlEngine.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,6 +30,7 @@ double median(QList<double> values)
 
 int main(int argc, char *argv[])
 {
+    SqlEngine::configureAtStart();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

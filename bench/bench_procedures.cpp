@@ -3,6 +3,7 @@
 // (RIS_TEST_PG, RIS_TEST_PG_USER, RIS_TEST_PG_PASSWORD); scripts/pg-with-test-server.sh starts
 // one: scripts/pg-with-test-server.sh build/bench/bench_procedures [iterations]
 #include "SqlConnection.h"
+#include "SqlEngine.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,7 @@ QList<double> timeCalls(SqlConnection::Engine engine, int iterations)
 
 int main(int argc, char *argv[])
 {
+    SqlEngine::configureAtStart();
     QCoreApplication app(argc, argv);
     const int iterations = argc > 1 ? QByteArray(argv[1]).toInt() : 200;
     if (iterations <= 0) {

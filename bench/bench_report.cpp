@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "SourcePaths.h"
 #include "SqlConnection.h"
+#include "SqlEngine.h"
 #include "TestDb.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char *argv[])
 {
+    SqlEngine::configureAtStart();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int iterations = argc > 1 ? QByteArray(argv[1]).toInt() : 5;

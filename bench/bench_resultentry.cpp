@@ -13,6 +13,7 @@
 #include "RadError.h"
 #include "ResultLoad.h"
 #include "ResultSave.h"
+#include "SqlEngine.h"
 #include "frmResultEntry.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ double median(QList<double> values)
 
 int main(int argc, char *argv[])
 {
+    SqlEngine::configureAtStart();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

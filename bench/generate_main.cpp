@@ -7,6 +7,7 @@
 #include "BenchTarget.h"
 #include "HospitalDb.h"
 #include "RadError.h"
+#include "SqlEngine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 
 int main(int argc, char *argv[])
 {
+    SqlEngine::configureAtStart();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("bench_generate"));
     QCommandLineParser parser;

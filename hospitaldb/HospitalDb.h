@@ -20,7 +20,8 @@ int schemaVersion(const SqlConnection &c); // 0 for an empty database
 int currentSchemaVersion();
 // Gathers the planner's statistics of every table (SQLite's ANALYZE, VACUUM (ANALYZE) on
 // PostgreSQL). Run where a database is created or upgraded and after a bulk load, outside a
-// transaction; the planner chooses its indexes by them.
+// transaction; the planner chooses its indexes by them. The embedded engine's counts of the tables
+// they saw are kept for the look for grown tables (GrownTables::keepGatheredCounts).
 void refreshStatistics(const SqlConnection &c);
 // The whole schema of an embedded database as SQL text, one database after the other, tables
 // and their indexes in name order: the same schema always gives the same text.

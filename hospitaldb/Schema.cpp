@@ -1,5 +1,6 @@
 #include "HospitalDb.h"
 
+#include "GrownTables.h"
 #include "RadError.h"
 #include "SchemaSteps.h"
 #include "SchemaWriter.h"
@@ -77,6 +78,7 @@ void refreshStatistics(const SqlConnection &c)
     // marks the pages its index-only reads may trust without visiting the table.
     c.execute(c.engine() == SqlConnection::Engine::SQLite ? QStringLiteral("ANALYZE")
                                                           : QStringLiteral("VACUUM (ANALYZE)"));
+    GrownTables::keepGatheredCounts(c);
 }
 
 int currentSchemaVersion()

@@ -3,6 +3,7 @@
 #include "RadError.h"
 #include "Settings.h"
 #include "SqlConnection.h"
+#include "SqlEngine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -108,6 +109,7 @@ int printSchema()
 
 int main(int argc, char *argv[])
 {
+    SqlEngine::configureAtStart();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hospitaldb-create"));
 

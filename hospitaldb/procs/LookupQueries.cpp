@@ -786,11 +786,20 @@ QString wardLineWaitingWithPatient()
 // batch's end: each patient's own from the index of the patients' waiting lines, or the
 // department's walked against the patients. The server's one plan for every name would merge all
 // the patients with every waiting line: there a lateral read looks each patient's lines up apart.
+// The embedded engine's walk of a name too common to read first (NameRoute::Walk) tests each
+// waiting line's patient against the name's range, from the index of the waiting lines with their
+// patients: the lines it passes are not read.
 QString wardLineKeys(SqlConnection::Engine engine, NameRoute route, int batchEnd)
 {
     const QString order = QStringLiteral(" ORDER BY %1RequestDate, %1RequestNum LIMIT %2");
     const QString lines = QStringLiteral("STATION.tbNurseCommunicationFile n WHERE ");
     const QString ofDepartment = QStringLiteral("n.RevenueID = ? AND ");
+    if (route == NameRoute::Walk) {
+        return QStringLiteral("SELECT n.RequestNum FROM STATION.tbNurseCommunicationFile n CROSS JOIN "
+                              "PATIENT_DATA.tbMaster m WHERE ")
+            + ofDepartment + wardLineWaitingWithPatient() + QStringLiteral(" AND m.HospNum = n.HospNum AND ")
+            + lastNameInRange() + order.arg(QStringLiteral("n.")).arg(batchEnd);
+    }
     if (route == NameRoute::PatientSet) {
         return QStringLiteral("SELECT n.RequestNum FROM ") + lines + ofDepartment
             + wardLineWaitingWithPatient() + QStringLiteral(" AND ")
@@ -827,8 +836,9 @@ Query wardInboxQuery(SqlConnection::Engine engine, const QString &revenueId, con
     // stored in capitals from the index over the names, the others from the index of the names
     // not stored in capitals.
     // With the whole last name and no first name, the batch's lines come by their keys alone, and
-    // only the batch's lines are read.
-    const bool keysFirst = keysServe && route != NameRoute::Walk;
+    // only the batch's lines are read (on the server not on the walk, whose one plan then stops
+    // keeping the patients it looked up).
+    const bool keysFirst = keysServe && (route != NameRoute::Walk || engine == SqlConnection::Engine::SQLite);
     const QString first = wardSearchFirstName(s);
     QString sql = (route != NameRoute::Walk ? withLastNamesPatients() : QString())
         + QStringLiteral(
@@ -850,6 +860,8 @@ Query wardInboxQuery(SqlConnection::Engine engine, const QString &revenueId, con
             + QStringLiteral(") t CROSS JOIN STATION.tbNurseCommunicationFile n") + wardLineJoins()
             + QStringLiteral(" WHERE n.RequestNum = t.RequestNum");
         binds << revenueId;
+        if (route == NameRoute::Walk)
+            binds << names.from << names.to << names.from << names.to;
     } else {
         sql += (namesFirst ? lastNamesPatients() : QString())
             + QStringLiteral("STATION.tbNurseCommunicationFile n") + wardLineJoins()

@@ -1,15 +1,46 @@
 #include "Application.h"
 
+#include "SqlEngine.h"
 #include "Ui.h"
 #include "UserAction.h"
+
+#include <optional>
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    SqlEngine::configureAtStart();
+}
 
 QString Application::unknownErrorText()
 {
     return QStringLiteral("An unexpected error stopped the last action.");
 }
 
+namespace {
+// The events of the user's clicks and keys, whose handlers run while they are dispatched.
+bool isUsersAction(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    std::optional<UserAction::UnderWay> action;
+    if (isUsersAction(event->type()))
+        action.emplace();
     QString failure;
     try {
         return QApplication::notify(receiver, event);

@@ -8,7 +8,8 @@
 class Application : public QApplication
 {
 public:
-    using QApplication::QApplication;
+    // Sets the embedded engine up before any database is opened (SqlEngine).
+    Application(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
 

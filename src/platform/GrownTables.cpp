@@ -1,6 +1,7 @@
 #include "GrownTables.h"
 
 #include "RadError.h"
+#include "UserAction.h"
 
 #include <QDebug>
 #include <QScopeGuard>
@@ -70,14 +71,18 @@ qint64 mostRows(qint64 highest, const std::optional<Counted> &last)
     return std::min(highest, last->rows + (highest - last->highest));
 }
 
-// The embedded engine keeps no count of a table's rows but in its statistics. The highest row
-// number bounds it in one probe; a table numbered with gaps (the departments' requests and results
-// share one series of numbers) is counted only when that bound, narrowed by the table's last count,
-// leaves room for growth, and the count is kept for the next look.
-QStringList embeddedStale(const SqlConnection &c)
+// A table of the embedded database as the look finds it.
+struct Probed
 {
-    const QHash<QString, Counted> counted = lastCounts(c);
-    QStringList stale;
+    QString name; // "DATABASE.table"
+    qint64 saw = 0; // the rows its statistics saw
+    qint64 highest = 0; // its highest row number
+};
+
+// Every table of the embedded database, its highest row number probed.
+QList<Probed> probedTables(const SqlConnection &c)
+{
+    QList<Probed> probed;
     for (const QString &database : SqlConnection::databaseNames()) {
         const QHash<QString, qint64> seen = rowsSeen(c, database);
         const Rows tables = c.query(QStringLiteral(
@@ -88,19 +93,33 @@ QStringList embeddedStale(const SqlConnection &c)
             if (!SqlConnection::isPlainIdentifier(table))
                 continue;
             const QString name = database + QLatin1Char('.') + table;
-            const qint64 saw = seen.value(table.toLower());
-            const qint64 highest
-                = c.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM ") + name).toLongLong();
-            const auto last = counted.constFind(name);
-            if (!outgrew(
-                    mostRows(highest, last == counted.cend() ? std::nullopt : std::optional(*last)), saw))
-                continue;
-            const Counted now { highest,
-                c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + name).toLongLong() };
-            rememberCount(c, name, now);
-            if (outgrew(now.rows, saw))
-                stale.append(name);
+            probed.append({ name, seen.value(table.toLower()),
+                c.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM ") + name).toLongLong() });
         }
+    }
+    return probed;
+}
+
+// The embedded engine keeps no count of a table's rows but in its statistics. The highest row
+// number bounds it in one probe; a table numbered with gaps (the departments' requests and results
+// share one series of numbers) is counted only when that bound, narrowed by the table's last count,
+// leaves room for growth, and the count is kept for the next look.
+QStringList embeddedStale(const SqlConnection &c)
+{
+    const QHash<QString, Counted> counted = lastCounts(c);
+    QStringList stale;
+    for (const Probed &table : probedTables(c)) {
+        const auto last = counted.constFind(table.name);
+        if (!outgrew(mostRows(table.highest, last == counted.cend() ? std::nullopt : std::optional(*last)),
+                table.saw))
+            continue;
+        // Counted row by row (not the engine's count of a b-tree's cells in one step), so that an
+        // action of the user stops it at once.
+        const Counted now { table.highest,
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1").arg(table.name)).toLongLong() };
+        rememberCount(c, table.name, now);
+        if (outgrew(now.rows, table.saw))
+            stale.append(table.name);
     }
     return stale;
 }
@@ -158,6 +177,16 @@ QStringList withStaleStatistics(const SqlConnection &c)
     return c.engine() == SqlConnection::Engine::SQLite ? embeddedStale(c) : serverStale(c);
 }
 
+void keepGatheredCounts(const SqlConnection &c)
+{
+    if (c.engine() != SqlConnection::Engine::SQLite)
+        return;
+    for (const Probed &table : probedTables(c)) {
+        if (outgrew(table.highest, table.saw))
+            rememberCount(c, table.name, { table.highest, table.saw });
+    }
+}
+
 void gatherStatistics(const SqlConnection &c, const QStringList &tables)
 {
     for (const QString &table : tables)
@@ -165,20 +194,27 @@ void gatherStatistics(const SqlConnection &c, const QStringList &tables)
 }
 
 // SQLite stops a connection's statement at the request of any thread, and waits for another
-// connection's lock through a handler that gives up once the work is stopped; the server stops a
-// session's statement at a request sent on a connection of its own, which libpq makes.
+// connection's lock through a handler that gives up once the work is stopped; it also asks a
+// handler every few steps of a statement whether to stop it, which stops it for an action of the
+// user. The server stops a session's statement at a request sent on a connection of its own, which
+// libpq makes.
 class Interrupter
 {
 public:
-    Interrupter(const SqlConnection &c, const std::atomic<bool> &stopped)
+    Interrupter(const SqlConnection &c, Turns &turns)
     {
         if (c.engine() == SqlConnection::Engine::SQLite) {
             using BusyHandler = int (*)(void *, int (*)(void *, int), void *);
+            using ProgressHandler = void (*)(void *, int, int (*)(void *), void *);
             static const auto busyHandler
                 = engineFunction<BusyHandler>("libsqlite3.so.0", "sqlite3_busy_handler");
+            static const auto progressHandler
+                = engineFunction<ProgressHandler>("libsqlite3.so.0", "sqlite3_progress_handler");
             m_sqlite = driverHandle(c, "sqlite3*");
             if (m_sqlite && busyHandler)
-                busyHandler(m_sqlite, waitUnlessStopped, const_cast<std::atomic<bool> *>(&stopped));
+                busyHandler(m_sqlite, waitUnlessStopped, &turns);
+            if (m_sqlite && progressHandler)
+                progressHandler(m_sqlite, StepsBetweenLooks, stopsNow, &turns);
             return;
         }
         using GetCancel = void *(*)(void *);
@@ -210,11 +246,27 @@ public:
     }
 
 private:
+    // The engine's steps between two looks at the user's actions: a few microseconds.
+    static constexpr int StepsBetweenLooks = 200;
+
+    // Whether a statement stops: the work was stopped, or an action of the user began.
+    static bool stops(Turns &turns)
+    {
+        if (turns.stopped)
+            return true;
+        if (turns.now || !UserAction::underWay())
+            return false;
+        turns.gaveWay = true;
+        return true;
+    }
+
+    static int stopsNow(void *turns) { return stops(*static_cast<Turns *>(turns)) ? 1 : 0; }
+
     // As long as the connection's own wait for a lock, in short steps.
-    static int waitUnlessStopped(void *stopped, int attempts)
+    static int waitUnlessStopped(void *turns, int attempts)
     {
         constexpr int StepMs = 10;
-        if (static_cast<const std::atomic<bool> *>(stopped)->load() || attempts * StepMs >= 10000)
+        if (stops(*static_cast<Turns *>(turns)) || attempts * StepMs >= 10000)
             return 0;
         QThread::msleep(StepMs);
         return 1;
@@ -224,8 +276,9 @@ private:
     void *m_server = nullptr;
 };
 
-Refresh::Refresh(const QString &folder, const std::optional<SqlConnection::ServerSettings> &server)
-    : m_thread([this, folder, server] { run(folder, server); })
+Refresh::Refresh(
+    const QString &folder, const std::optional<SqlConnection::ServerSettings> &server, int startDelayMs)
+    : m_thread([this, folder, server, startDelayMs] { run(folder, server, startDelayMs); })
 {
 }
 
@@ -235,7 +288,7 @@ Refresh::~Refresh()
         // A stop that reaches the thread between two statements is not seen by the next one:
         // it is repeated until the thread ends.
         std::unique_lock lock(m_mutex);
-        m_stopped = true;
+        m_turns.stopped = true;
         m_wake.notify_all();
         do {
             if (m_interrupter)
@@ -249,7 +302,7 @@ QStringList Refresh::wait()
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_now = true;
+        m_turns.now = true;
         m_wake.notify_all();
     }
     if (m_thread.joinable())
@@ -257,10 +310,11 @@ QStringList Refresh::wait()
     return m_gathered;
 }
 
-void Refresh::run(const QString &folder, const std::optional<SqlConnection::ServerSettings> &server)
+void Refresh::run(
+    const QString &folder, const std::optional<SqlConnection::ServerSettings> &server, int startDelayMs)
 {
     const auto ended = qScopeGuard([this] { finished(); });
-    if (!waitedForStart())
+    if (!waitedForStart(startDelayMs))
         return;
     try {
         const SqlConnection c
@@ -268,10 +322,12 @@ void Refresh::run(const QString &folder, const std::optional<SqlConnection::Serv
         if (!attach(c))
             return;
         const auto detached = qScopeGuard([this] { detach(); });
-        for (const QString &table : withStaleStatistics(c)) {
-            if (stopped())
+        QStringList stale;
+        if (!whenQuiet([&] { stale = withStaleStatistics(c); }))
+            return;
+        for (const QString &table : stale) {
+            if (!whenQuiet([&] { gatherStatistics(c, { table }); }))
                 return;
-            gatherStatistics(c, { table });
             m_gathered.append(table);
         }
     } catch (const RadError &e) {
@@ -281,19 +337,47 @@ void Refresh::run(const QString &folder, const std::optional<SqlConnection::Serv
     }
 }
 
-bool Refresh::waitedForStart()
+bool Refresh::waitedForStart(int startDelayMs)
 {
+    {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait_for(
+            lock, std::chrono::milliseconds(startDelayMs), [this] { return m_turns.stopped || m_turns.now; });
+    }
+    return waitedForQuiet();
+}
+
+bool Refresh::waitedForQuiet()
+{
+    constexpr auto LookEvery = std::chrono::milliseconds(50);
     std::unique_lock lock(m_mutex);
-    m_wake.wait_for(lock, std::chrono::milliseconds(StartDelayMs), [this] { return m_stopped || m_now; });
-    return !m_stopped;
+    while (!m_turns.stopped && !m_turns.now && !UserAction::quietFor(QuietMs))
+        m_wake.wait_for(lock, LookEvery);
+    return !m_turns.stopped;
+}
+
+bool Refresh::whenQuiet(const std::function<void()> &work)
+{
+    for (;;) {
+        if (!waitedForQuiet())
+            return false;
+        m_turns.gaveWay = false;
+        try {
+            work();
+            return true;
+        } catch (const RadError &) {
+            if (!m_turns.gaveWay || stopped())
+                throw;
+        }
+    }
 }
 
 bool Refresh::attach(const SqlConnection &c)
 {
     const std::lock_guard lock(m_mutex);
-    if (m_stopped)
+    if (m_turns.stopped)
         return false;
-    m_interrupter = std::make_unique<Interrupter>(c, m_stopped);
+    m_interrupter = std::make_unique<Interrupter>(c, m_turns);
     return true;
 }
 
@@ -305,7 +389,7 @@ void Refresh::detach()
 
 bool Refresh::stopped() const
 {
-    return m_stopped;
+    return m_turns.stopped;
 }
 
 void Refresh::finished()

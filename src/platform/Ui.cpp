@@ -1,5 +1,6 @@
 #include "Ui.h"
 #include "ReadableValues.h"
+#include "UserAction.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -206,7 +207,10 @@ int MsgBox(const QString &text, int style, const QString &title)
     // 256 and 512 name the second and the third button as the one Enter presses.
     const qsizetype defaultIndex = qMin<qsizetype>((style >> 8) & 0x3, buttons.size() - 1);
     box.setDefaultButton(buttons.at(defaultIndex).first);
-    box.exec();
+    {
+        const UserAction::WaitingForUser waiting;
+        box.exec();
+    }
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto &b : buttons) {
         if (b.first == clicked)
@@ -362,6 +366,7 @@ int ShowModal(QDialog *dialog)
     placeOnOwner(dialog);
     if (modalResponder())
         return modalResponder()(dialog);
+    const UserAction::WaitingForUser waiting;
     return dialog->exec();
 }
 

@@ -11,8 +11,37 @@
 // window stays open and usable, and the other windows keep their unsaved work.
 namespace UserAction {
 
-// Runs `action`; false when it failed (the user has been told why).
+// Runs `action` as an action under way; false when it failed (the user has been told why).
 bool run(const std::function<void()> &action);
+
+// While one lives, an action of the user runs: a handler run through run(), or the program's
+// dispatch of a click or a key. Work the user did not ask for (the session's look for grown
+// tables, on a thread of its own) waits for a quiet moment and gives way to it.
+class UnderWay
+{
+public:
+    UnderWay();
+    ~UnderWay();
+    UnderWay(const UnderWay &) = delete;
+    UnderWay &operator=(const UnderWay &) = delete;
+};
+// While one lives, the actions under way wait for the user's answer in a modal window: none is
+// under way but those the window's own clicks and keys run.
+class WaitingForUser
+{
+public:
+    WaitingForUser();
+    ~WaitingForUser();
+    WaitingForUser(const WaitingForUser &) = delete;
+    WaitingForUser &operator=(const WaitingForUser &) = delete;
+
+private:
+    int m_waiting;
+};
+// Whether no action runs and none ended within the last `ms` milliseconds. Any thread may ask.
+bool quietFor(int ms);
+// Whether an action runs now. Any thread may ask.
+bool underWay();
 
 // The text a failure is shown with: a database or component error's description, else what the
 // error says of itself.

@@ -1,3 +1,4 @@
+#include "SqlEngine.h"
 #include "TestRegistry.h"
 
 #include <cstdio>
@@ -28,6 +29,7 @@ bool TestRegistry::add(const char *testClass, Entry entry)
 // arguments: ctest calls each test of the folder this way.
 int main(int argc, char *argv[])
 {
+    SqlEngine::configureAtStart();
     const auto &tests = registeredTests();
     const auto found = argc > 1 ? tests.find(argv[1]) : tests.end();
     if (found == tests.end()) {

@@ -73,6 +73,7 @@ private slots:
     void everyPlanReadsTheSameAndLeavesTheSessionAsItWas();
     void keptStatementsLeaveNoSnapshotOpen();
     void readsLeaveKeptStatementsPrepared();
+    void engineKeepsNoCountOfItsMemory();
     void keptStatementsFollowAddedColumns();
     void keptStatementRefusesAnotherCountOfValues_data();
     void keptStatementRefusesAnotherCountOfValues();
@@ -576,6 +577,18 @@ void TestEngines::keptStatementsLeaveNoSnapshotOpen()
 
 // A kept statement stays prepared across the reads between its runs: the embedded engine
 // prepares every statement of a connection again whenever its read-only switch is set.
+// The engine's count of its memory is kept under one lock that every allocation of every
+// connection takes: a program switches it off before its first database (as this test program
+// does), through the library the database driver uses too.
+void TestEngines::engineKeepsNoCountOfItsMemory()
+{
+    if (TestDb::engine() != SqlConnection::Engine::SQLite)
+        QSKIP("the embedded engine's memory");
+    TestDb db(TestDb::Empty);
+    db.open().query(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom"));
+    QCOMPARE(sqlite3_memory_used(), sqlite3_int64(0));
+}
+
 void TestEngines::readsLeaveKeptStatementsPrepared()
 {
     if (TestDb::engine() != SqlConnection::Engine::SQLite)

@@ -7,6 +7,7 @@
 #include "SourcePaths.h"
 #include "SqlConnection.h"
 #include "TestDb.h"
+#include "UserAction.h"
 
 #include <QFile>
 #include <QProcess>
@@ -28,6 +29,9 @@ private slots:
     void aGatheringStoppedAtTheEndIsDoneAtTheNextLogIn();
     void statisticsOfARestoredTableAreGatheredAfterLogIn();
     void aTableIsCountedAgainOnlyWhenItsNumbersLeaveRoomForGrowth();
+    void theCountsOfAnUpgradeAreKeptForTheNextLogIn();
+    void theLookWaitsForAQuietMoment();
+    void theLookGivesWayToAnActionAndGoesOnWhenQuiet();
     void schemaMatchesTheCheckedInCopy();
     void bothEnginesHoldTheSameSchema();
     void demoUsersLogInWithTheirPasswords();
@@ -278,6 +282,98 @@ void TestSchema::aTableIsCountedAgainOnlyWhenItsNumbersLeaveRoomForGrowth()
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
     QCOMPARE(GrownTables::waitForSession(), QStringList { QStringLiteral("RADIOLOGY.tbCTRequest") });
     QCOMPARE(c.scalar(counted).toString(), kept(448000, 64000));
+}
+
+// An upgrade gathers every table's statistics and keeps the counts they saw, so that the next
+// log-in counts no table: a count would put back the rows taken off the kept one here.
+void TestSchema::theCountsOfAnUpgradeAreKeptForTheNextLogIn()
+{
+    TestDb db;
+    if (db.open().engine() != SqlConnection::Engine::SQLite)
+        QSKIP("The server keeps a table's size in its catalogue.");
+    db.open().execute(QStringLiteral("INSERT INTO RADIOLOGY.tbCTRequest (RequestNum, HospNum) WITH RECURSIVE "
+                                     "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                                     "SELECT i * 7, 'G' || CAST(i AS TEXT) FROM n"));
+    db.open().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbCountedTables"));
+    db.createAgain(false);
+    const SqlConnection c = db.open();
+    const QString counted
+        = QStringLiteral("SELECT CAST(HighestRow AS TEXT) || ' ' || CAST(RowsCounted AS TEXT) "
+                         "FROM RADIOLOGY.tbCountedTables WHERE TableName = 'RADIOLOGY.tbCTRequest'");
+    const qint64 rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbCTRequest")).toLongLong();
+    QCOMPARE(c.scalar(counted).toString(), QStringLiteral("210000 %1").arg(rows));
+
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbCountedTables SET RowsCounted = RowsCounted - 1000"));
+    QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+    QCOMPARE(GrownTables::waitForSession(), QStringList());
+    QCOMPARE(c.scalar(counted).toString(), QStringLiteral("210000 %1").arg(rows - 1000));
+}
+
+namespace {
+// A table of 30 000 patients whose statistics saw none of them.
+void growPatients(const SqlConnection &c)
+{
+    c.execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) WITH RECURSIVE "
+                       "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                       "SELECT 'G' || CAST(i AS TEXT), 'GROWN', 'ROW' FROM n"));
+}
+
+// Whether the statistics of the patients saw the 30 000.
+bool patientsGathered(const SqlConnection &c)
+{
+    return c.scalar(QStringLiteral("SELECT MAX(CAST(stat AS INTEGER)) FROM PATIENT_DATA.sqlite_stat1 "
+                                   "WHERE tbl = 'tbMaster'"))
+               .toLongLong()
+        >= 30000;
+}
+} // namespace
+
+// The look begins at a quiet moment: not while an action of the user runs, and not at once after
+// one ended.
+void TestSchema::theLookWaitsForAQuietMoment()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    if (c.engine() != SqlConnection::Engine::SQLite)
+        QSKIP("The look's connection is opened here on the embedded engine.");
+    growPatients(c);
+    std::optional<UserAction::UnderWay> action;
+    action.emplace();
+    GrownTables::Refresh refresh(db.folder(), std::nullopt, 0);
+    QTest::qWait(1500);
+    QVERIFY(!patientsGathered(c));
+    action.reset();
+    QTest::qWait(GrownTables::Refresh::QuietMs / 2);
+    QVERIFY(!patientsGathered(c));
+    QTRY_VERIFY_WITH_TIMEOUT(patientsGathered(c), 10000);
+    QCOMPARE(refresh.wait(), QStringList { QStringLiteral("PATIENT_DATA.tbMaster") });
+}
+
+// An action that begins while the look works stops the look's statement (here its wait for a lock
+// another workstation holds), and the look does it again at the next quiet moment: it does not hold
+// the database while the action runs, even once the lock is free.
+void TestSchema::theLookGivesWayToAnActionAndGoesOnWhenQuiet()
+{
+    TestDb db;
+    const SqlConnection c = db.open();
+    if (c.engine() != SqlConnection::Engine::SQLite)
+        QSKIP("The server's look only waits between its statements.");
+    growPatients(c);
+    const SqlConnection other = db.open();
+    other.beginTransaction();
+    other.execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET FirstName = 'HELD' WHERE HospNum = 'G1'"));
+    GrownTables::Refresh refresh(db.folder(), std::nullopt, 0);
+    QTest::qWait(1000);
+    std::optional<UserAction::UnderWay> action;
+    action.emplace();
+    QTest::qWait(200);
+    other.rollback();
+    QTest::qWait(1000);
+    QVERIFY(!patientsGathered(c));
+    action.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(patientsGathered(c), 10000);
+    QCOMPARE(refresh.wait(), QStringList { QStringLiteral("PATIENT_DATA.tbMaster") });
 }
 
 // Every schema change shows in hospitaldb/schema.sql, where a review sees it.

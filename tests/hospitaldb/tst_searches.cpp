@@ -709,7 +709,7 @@ void TestSearches::namesFirstFindsWhatTheWalkFinds()
             const std::pair<
                 std::function<QStringList(NameRoute, const std::optional<HospitalDb::Procs::Batch> &)>,
                 QList<NameRoute>>
-                lists[] = { { inbox, { NameRoute::PatientsFirst, NameRoute::PatientSet } },
+                lists[] = { { inbox, { NameRoute::Walk, NameRoute::PatientsFirst, NameRoute::PatientSet } },
                     { slips, { NameRoute::PatientsFirst, NameRoute::PatientSet } } };
             for (const auto &[list, routes] : lists) {
                 const QStringList walked = list(NameRoute::Walk, std::nullopt);
