@@ -490,14 +490,15 @@ namespace {
 // Every file keeps a rollback journal, never a write-ahead log: SQLite commits a transaction that
 // wrote several attached files as one (a journal beside the main database that names each file,
 // deleted when all are written) only in a rollback mode, so that a save killed at any moment is
-// found whole or not at all by the next opening. A truncated journal is not made and unlinked at
-// every commit. A file that another program holds in write-ahead-log mode keeps that mode: it is
-// refused rather than written apart from the others.
+// found whole or not at all by the next opening. Each commit deletes its journals: a journal kept
+// (truncated or zeroed) costs one more sync of each file the save wrote. A file that another
+// program holds in write-ahead-log mode keeps that mode: it is refused rather than written apart
+// from the others.
 void useRollbackJournal(const SqlConnection &c, const QString &database, const QString &file)
 {
     const QString mode
-        = c.scalar(QStringLiteral("PRAGMA %1.journal_mode = TRUNCATE").arg(database)).toString();
-    if (mode.compare(QLatin1String("truncate"), Qt::CaseInsensitive) != 0)
+        = c.scalar(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(database)).toString();
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
         throw DbError(QStringLiteral("The database file %1 is kept in write-ahead-log mode by another "
                                      "program that has it open. Close that program and log in again.")
                           .arg(QDir::toNativeSeparators(file)));
