@@ -5,6 +5,7 @@
 #include "LineDoctors.h"
 #include "LineLookups.h"
 #include "SqlConnection.h"
+#include "Ui.h"
 
 ChargeEntry::Switches ChargeEntry::Switches::current()
 {
@@ -25,6 +26,7 @@ ChargeEntry::ChargeEntry(Switches switches, const QList<ChargeGridModel::Column>
     hooks.computeTotal = [this] { notify(); };
     hooks.wrapped = [this](int row) { lineStarted(row); };
     hooks.statChosen = [this](int row, const QString &choice) { StatChosen(row, choice); };
+    hooks.refused = [](const QString &message) { Ui::MsgBox(message, Ui::Exclamation); };
     m_editor = std::make_unique<ChargeGridEditor>(m_model, std::move(rules), std::move(hooks));
 }
 

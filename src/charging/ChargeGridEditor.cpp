@@ -167,7 +167,7 @@ QString ChargeGridEditor::statChoiceOnEntry() const
 void ChargeGridEditor::showEditor()
 {
     m_companion = Companion::Editor;
-    m_editorText = currentText();
+    m_editorText = m_openedText = currentText();
     editorGotFocus();
 }
 
@@ -249,6 +249,8 @@ int ChargeGridEditor::editorKeyPress(int key)
 {
     if (key == KeyEnter) {
         const bool lookup = m_col >= 0 && m_col < ColumnLookup.size() && ColumnLookup.at(m_col);
+        if (!lookup && refused())
+            return key;
         if (!lookup && m_rules.entered)
             m_rules.entered(*this);
         if (lookup) {
@@ -266,6 +268,18 @@ int ChargeGridEditor::editorKeyPress(int key)
     const KeyRule rule
         = m_col >= 0 && m_col < ColumnKeyFilter.size() ? ColumnKeyFilter.at(m_col) : KeyRule::Any;
     return filterKey(rule, key);
+}
+
+bool ChargeGridEditor::refused()
+{
+    const QString why = m_rules.refusal ? m_rules.refusal(*this) : QString();
+    if (why.isEmpty())
+        return false;
+    setCurrentText(m_openedText);
+    m_editorText = m_openedText;
+    if (m_hooks.refused)
+        m_hooks.refused(why);
+    return true;
 }
 
 void ChargeGridEditor::statChoiceChanged(const QString &text)

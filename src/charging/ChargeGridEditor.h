@@ -40,6 +40,10 @@ struct GridRules
     // The window's own rules; the editor stands at the cell concerned. Each may be empty.
     // A move away from the current line: the locks it sets on Price, Quantity and Amount.
     std::function<void(ChargeGridEditor &)> moved;
+    // Enter in a cell that commits no look-up: why its typed text is refused, in words, or empty
+    // text when it is taken. A refused text gives the cell back what it held when its editor
+    // opened, and the editor stays on it.
+    std::function<QString(const ChargeGridEditor &)> refusal;
     // Enter in a cell that commits no look-up: what it computes before the cursor moves on.
     std::function<void(ChargeGridEditor &)> entered;
     // The editor took the focus: the window's own rule for the cell, true when it decided what
@@ -77,6 +81,8 @@ public:
         std::function<void(int row)> wrapped;
         // Enter on the Stat cell: the choice made ("Stat" or "Routine").
         std::function<void(int row, const QString &choice)> statChosen;
+        // A typed text refused at Enter: the message for the one who typed it.
+        std::function<void(const QString &message)> refused;
     };
 
     ChargeGridEditor(ChargeGridModel &model, GridRules rules, Hooks hooks);
@@ -145,7 +151,10 @@ private:
     int m_row = 1;
     int m_col = 1;
     bool m_enabled = true;
+    bool refused();
+
     Companion m_companion = Companion::None;
+    QString m_openedText; // the cell's text when its editor opened
     QString m_editorText;
     QString m_statText;
 };

@@ -208,6 +208,13 @@ bool ChargeGridWidget::eventFilter(QObject *watched, QEvent *event)
         emit doubleClicked();
         return true;
     }
+    // A double-click on an amount takes it whole, as its editor opens: the decimal point would
+    // make two words of it.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_entry
+        && m_editor.col() == m_editor.rules().amount) {
+        m_entry->selectAll();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && (watched == m_entry || watched == m_stat)) {
         auto *key = static_cast<QKeyEvent *>(event);
         // A look-up that fails on the database is shown; the grid shows where the editor stands.

@@ -1,5 +1,6 @@
 #include "LateChargeEntry.h"
 
+#include "ColumnLengths.h"
 #include "Components.h"
 #include "Departments.h"
 #include "ExamPricing.h"
@@ -121,6 +122,13 @@ GridRules LateChargeGridRules(bool filmShown)
     r.keyRules[C::Department] = r.keyRules[C::Code] = KeyRule::UpperCase;
     r.keyRules[C::Price] = r.keyRules[C::Quantity] = KeyRule::UnsignedNumber;
     r.moved = lateChargeMoved;
+    // A typed amount is read as every amount is: a text that is none is refused, never read in
+    // part.
+    r.refusal = [](const ChargeGridEditor &e) {
+        const QString typed = e.currentText();
+        return e.col() == e.rules().amount && !NumberBoxes::isNumber(typed) ? NumberBoxes::message(typed)
+                                                                            : QString();
+    };
     r.entered = lateChargeEntered;
     r.focused = [](ChargeGridEditor &e) { return lateChargeFocused(e, {}); };
     return r;

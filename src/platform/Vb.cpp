@@ -27,7 +27,9 @@ const QRegularExpression &amountPattern()
     return re;
 }
 
+// A stored amount is NUMERIC(19,4) (the schema's MONEY): 15 digits before the point, 4 after.
 constexpr int AmountWholeDigits = 15;
+constexpr double AmountBeyond = 1e15;
 } // namespace
 
 bool IsNumeric(const QString &text)
@@ -84,6 +86,14 @@ QString AmountRefusal(const QString &text)
     if (whole.size() - zeros > AmountWholeDigits)
         return QStringLiteral("The number is too large. Please enter a number with at most %1 digits before "
                               "the decimal point.")
+            .arg(AmountWholeDigits);
+    // The amount goes to the database as the nearest double, which the column rounds to its 4
+    // decimals: 15 nines and a fraction near 1 become 10^15, one digit too many. A double below
+    // 10^15 is at most 10^15 - 0.125 and stays below it once rounded.
+    if (const double value = text.trimmed().toDouble(); std::abs(value) >= AmountBeyond)
+        return QStringLiteral("\"%1\" would be stored as %2, which is too large. Please enter a number "
+                              "with at most %3 digits before the decimal point.")
+            .arg(text.trimmed().left(40), QString::number(value, 'f', 0))
             .arg(AmountWholeDigits);
     return {};
 }

@@ -20,8 +20,9 @@ bool IsNumeric(const QString &text);
 double Val(const QString &text);
 // An amount, rate or quantity as it is written to the database: an optional sign, digits with at
 // most one decimal point, blanks around them. No exponent, nothing that is not finite, and at most
-// the 15 digits before the point that a stored amount (NUMERIC(19,4)) keeps. Nothing for any
-// other text, empty text included.
+// the 15 digits before the point that a stored amount (NUMERIC(19,4)) keeps, also once read as a
+// double and rounded as stored ("999999999999999.9999" becomes 10^15 and is refused). Nothing for
+// any other text, empty text included.
 std::optional<double> ReadAmount(const QString &text);
 // Why ReadAmount refuses `text`, as a message for the one who typed it; empty when it does not.
 QString AmountRefusal(const QString &text);

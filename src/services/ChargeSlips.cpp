@@ -71,35 +71,116 @@ Counter counterOf(const Department &department)
         true };
 }
 
-// The highest number of the slips on file ("C", the number, the letter) in the series of
-// `letter`: read from the end of each table's index of the slips by series and number, where the
-// highest plain number lies among the last rows (a number typed by hand in another form may lie
-// beside them). The server reads the index backwards only when its nulls come last, as the embedded
-// engine's do. Nothing when none of those rows is such a slip, or the series is not one letter.
+// The longest plain slip: "C", 18 digits, the letter.
+constexpr qint64 LongestPlainSlip = 20;
+// The entries of a series read at a time.
+constexpr int EntriesRead = 20;
+
+// A slip of the series read from the index, with its length as the database counts it.
+struct Entry
+{
+    QString slip;
+    qint64 length = 0;
+};
+
+// Where the look goes on: the lengths up to `length`, or, with `below`, that length below that text.
+struct Place
+{
+    qint64 length = LongestPlainSlip;
+    std::optional<QString> below;
+};
+
+// The last entries of the series in a table's index from a place, highest first.
+QList<Entry> lastEntries(
+    const SqlConnection &c, const QString &table, const QString &letter, const Place &from)
+{
+    const Rows rows = c.query(lastOfSeriesSql(table, from.below.has_value()),
+        from.below ? QVariantList { letter, from.length, *from.below }
+                   : QVariantList { letter, from.length });
+    QList<Entry> entries;
+    for (int i = 0; i < rows.count(); ++i)
+        entries.append({ rows.text(i, 0), rows.value(i, 1).toLongLong() });
+    return entries;
+}
+
+// Below which text the plain slips ("C", a number without leading zeros, the letter) of a slip's
+// length may still lie once the look has come down to it: its first character that a plain slip
+// cannot hold at that place rules out every slip that begins as it does up to there. Past what a
+// plain slip holds there, those slips all lie below it; short of it, all above, where the look
+// found none. No bound for a plain slip; empty text when no plain slip of that length is left.
+std::optional<QString> plainBelow(const QString &slip)
+{
+    if (slip.size() < 3)
+        return QString();
+    for (qsizetype k = 0; k < slip.size() - 1; ++k) {
+        const char16_t lowest = k == 0 ? u'C' : (k == 1 && slip.size() > 3 ? u'1' : u'0');
+        const char16_t highest = k == 0 ? u'C' : u'9';
+        if (slip.at(k).unicode() > highest)
+            return slip.left(k) + QChar(highest + 1);
+        if (slip.at(k).unicode() < lowest)
+            return slip.left(k);
+    }
+    return std::nullopt;
+}
+
+// Where the look goes on after entries without a plain slip; nothing when no plain slip is left.
+std::optional<Place> placeAfter(const QList<Entry> &entries, const Place &from)
+{
+    if (entries.size() < EntriesRead) // the place's slips are all read
+        return from.below && from.length > 3 ? std::optional<Place>(Place { from.length - 1, std::nullopt })
+                                             : std::nullopt;
+    const Entry &last = entries.last();
+    const QString below = plainBelow(last.slip).value_or(QString());
+    if (!below.isEmpty())
+        return Place { last.length, below };
+    return last.length > 3 ? std::optional<Place>(Place { last.length - 1, std::nullopt }) : std::nullopt;
+}
+
+// The highest plain slip of the series in one table: its index read from the end, a slip that is
+// not plain passing over every slip that begins as it does, and a length without plain slips left
+// for the next shorter one.
+std::optional<qint64> highestIn(const SqlConnection &c, const QString &table, const QString &letter)
+{
+    for (std::optional<Place> place = Place {}; place;) {
+        const QList<Entry> entries = lastEntries(c, table, letter, *place);
+        for (const Entry &e : entries) {
+            if (!plainBelow(e.slip))
+                return e.slip.mid(1, e.slip.size() - 2).toLongLong();
+        }
+        place = placeAfter(entries, *place);
+    }
+    return std::nullopt;
+}
+
+// The highest plain slip on file in the series of `letter`, among the requests and the charges.
+// Nothing when there is none, or the series is not one letter.
 std::optional<qint64> highestOnFile(const SqlConnection &c, const QString &letter)
 {
     if (letter.size() != 1)
         return std::nullopt;
-    const QString last
-        = QStringLiteral("SELECT RefNum FROM %1 WHERE SUBSTR(RefNum, LENGTH(RefNum)) = ? "
-                         "ORDER BY LENGTH(RefNum) DESC NULLS LAST, RefNum DESC NULLS LAST LIMIT 20");
-    const Rows rows = c.query(QStringLiteral("SELECT RefNum FROM (%1) R UNION ALL SELECT RefNum FROM (%2) B")
-                                  .arg(last.arg(QStringLiteral("RADIOLOGY.tbRadiologyRequests")),
-                                      last.arg(QStringLiteral("BILLING.tbBillCharges"))),
-        { letter, letter });
     std::optional<qint64> highest;
-    for (int i = 0; i < rows.count(); ++i) {
-        const QString slip = rows.text(i, 0);
-        const QString digits = slip.mid(1, slip.size() - 2);
-        const bool plain = slip.startsWith(QLatin1Char('C')) && !digits.isEmpty() && digits.size() < 19
-            && std::all_of(digits.begin(), digits.end(), [](QChar d) { return d >= u'0' && d <= u'9'; });
-        if (plain)
-            highest = std::max(highest.value_or(0), digits.toLongLong());
+    for (const char *table : { "RADIOLOGY.tbRadiologyRequests", "BILLING.tbBillCharges" }) {
+        const std::optional<qint64> inTable = highestIn(c, QLatin1String(table), letter);
+        if (inTable)
+            highest = std::max(highest.value_or(0), *inTable);
     }
     return highest;
 }
 
 } // namespace
+
+// The server reads its index backwards only with nulls last, the embedded engine's own order; of
+// one length, the order is the number's alone, or the embedded engine sorts the entries first.
+QString lastOfSeriesSql(const QString &table, bool belowText)
+{
+    return QStringLiteral(
+        "SELECT RefNum, LENGTH(RefNum) FROM %1 WHERE SUBSTR(RefNum, LENGTH(RefNum)) = ? AND %2 "
+        "RefNum DESC NULLS LAST LIMIT %3")
+        .arg(table,
+            belowText ? QStringLiteral("LENGTH(RefNum) = ? AND RefNum < ? ORDER BY")
+                      : QStringLiteral("LENGTH(RefNum) <= ? ORDER BY LENGTH(RefNum) DESC NULLS LAST,"),
+            QString::number(EntriesRead));
+}
 
 QString sectionLetter(const QString &sectionForm)
 {

@@ -25,6 +25,12 @@ struct Issued
     bool fromSection = false;
 };
 
+// The statement that reads the last slips of a series from a table's index of the slips by series,
+// length and number (`V0053_slipseries`), highest first, 20 at a time: of the lengths up to a bound
+// (binds: the series' letter, the length), or of one length below a text (the letter, the length,
+// the text).
+QString lastOfSeriesSql(const QString &table, bool belowText);
+
 // The section's letter (X, S, U, N, M, W, K), or empty text for a section word that has no
 // slip table of its own.
 QString sectionLetter(const QString &sectionForm);

@@ -47,6 +47,8 @@ private slots:
     void typedAmountIsTheAmountWritten_data();
     void typedAmountIsTheAmountWritten();
     void typingReplacesTheCellsText();
+    void doubleClickedAmountIsTypedWhole_data();
+    void doubleClickedAmountIsTypedWhole();
     void saveRefusals_data();
     void saveRefusals();
     void orNumberSave();
@@ -385,6 +387,78 @@ void TestLateChargeWindow::typingReplacesTheCellsText()
     });
     QCOMPARE(departments.last(), QStringLiteral("XR"));
     QCOMPARE(m_fx.db->messageTexts().size(), 1);
+}
+
+void TestLateChargeWindow::doubleClickedAmountIsTypedWhole_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: taken
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("written");
+    QTest::newRow("a number") << "75"
+                              << ""
+                              << "75.00" << 75.0;
+    QTest::newRow("letters among the digits") << "4x50"
+                                              << "\"4x50\" is not a number. Please enter a number."
+                                              << "350.00" << 350.0;
+    // The largest amount a stored amount keeps once read, and the least beyond it.
+    QTest::newRow("the largest amount") << "999999999999999.875"
+                                        << ""
+                                        << "999999999999999.88" << 999999999999999.875;
+    QTest::newRow("rounding to one digit too many")
+        << "999999999999999.9999"
+        << "\"999999999999999.9999\" would be stored as 1000000000000000, which is too large. Please enter a "
+           "number with at most 15 digits before the decimal point."
+        << "350.00" << 350.0;
+}
+
+// A double-click on a fixed-rate line's amount in its editor takes the whole amount, so that what
+// is typed replaces it; a typed text that is no amount is refused in words and the line
+// keeps its amount, which the save writes.
+void TestLateChargeWindow::doubleClickedAmountIsTypedWhole()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QFETCH(double, written);
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FixRate = 'Y' WHERE ItemID = 'XR-CHEST-PA'"));
+    c().execute(
+        QStringLiteral("UPDATE BUILD_FILE.tbCoXRayExam SET FixRate = 'Y' WHERE XRayExamID = 'XR-CHEST-PA'"));
+    QStringList messages;
+    const int result = open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        ChargeGridEditor &e = w.entry().editor();
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        for (int i = 0; i < 3 && !(e.row() == 1 && e.col() == C::Amount); ++i)
+            e.editorKeyPress(13);
+        QCOMPARE(e.col(), int(C::Amount));
+        w.grid()->sync();
+        auto *entry = w.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+        QVERIFY(entry->isVisible());
+        QCOMPARE(entry->text(), QStringLiteral("350.00"));
+        // The double-click lands on the "00" after the point.
+        QTest::mouseDClick(entry, Qt::LeftButton, {},
+            QPoint(4 + entry->fontMetrics().horizontalAdvance(QStringLiteral("350.0")), entry->height() / 2));
+        QCOMPARE(entry->selectedText(), QStringLiteral("350.00"));
+        m_fx.db->recordMessages();
+        QTest::keyClicks(entry, typed);
+        QTest::keyClick(entry, Qt::Key_Return);
+        messages = m_fx.db->messageTexts();
+        QCOMPARE(w.entry().model().cell(1, C::Amount), shown);
+        if (!message.isEmpty()) {
+            QCOMPARE(e.col(), int(C::Amount));
+            QCOMPARE(entry->text(), shown);
+        }
+        press(w, "cmdSave");
+    });
+    QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(c().scalar(QStringLiteral("SELECT Amount FROM BILLING.tbBillCharges WHERE IdNum = 'O24-0111B'"))
+                 .toDouble(),
+        written);
 }
 
 void TestLateChargeWindow::saveRefusals_data()

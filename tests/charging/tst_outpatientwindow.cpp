@@ -278,11 +278,15 @@ void TestOutPatientWindow::counterBehindTheSlipsOnFile_data()
 {
     QTest::addColumn<bool>("departmentCounter");
     QTest::addColumn<int>("run"); // the slips on file from the counter's number on
-    QTest::newRow("the section's counter") << false << 2;
-    QTest::newRow("the department's counter") << true << 2;
+    QTest::addColumn<int>("typedByHand"); // longer slips of the series, not plain ones
+    QTest::newRow("the section's counter") << false << 2 << 0;
+    QTest::newRow("the department's counter") << true << 2 << 0;
     // Longer than the counter's walk over numbers in use, which it passes in one step.
-    QTest::newRow("the section's counter, 20 000 behind") << false << 20000;
-    QTest::newRow("the department's counter, 20 000 behind") << true << 20000;
+    QTest::newRow("the section's counter, 20 000 behind") << false << 20000 << 0;
+    QTest::newRow("the department's counter, 20 000 behind") << true << 20000 << 0;
+    // More than the look for the highest slip reads at a time.
+    QTest::newRow("the section's counter, 25 slips typed by hand") << false << 20000 << 25;
+    QTest::newRow("the department's counter, 25 slips typed by hand") << true << 20000 << 25;
 }
 
 // A counter left behind the slips on file (a restored copy, rows loaded from elsewhere) passes
@@ -292,6 +296,7 @@ void TestOutPatientWindow::counterBehindTheSlipsOnFile()
 {
     QFETCH(bool, departmentCounter);
     QFETCH(int, run);
+    QFETCH(int, typedByHand);
     G().gDeptChargeSlipCounter = departmentCounter;
     const QString letter = departmentCounter
         ? c().scalar(QStringLiteral(
@@ -313,6 +318,17 @@ void TestOutPatientWindow::counterBehindTheSlipsOnFile()
     c().execute(QStringLiteral("INSERT INTO BILLING.tbBillCharges (RefNum, IdNum, RevenueID, ItemID, Amount) "
                                "VALUES (?, 'O24-0099B', 'MD', 'D0001', 500)"),
         { slip(last) });
+    // Slips typed by hand, "C1-HAND1" and on with the series' letter, above the plain ones in the
+    // index of the slips by series and length.
+    for (const QString table :
+        { QStringLiteral("RADIOLOGY.tbRadiologyRequests"), QStringLiteral("BILLING.tbBillCharges") })
+        c().execute(QStringLiteral(
+                        "INSERT INTO %1 (RefNum, IdNum, RevenueID, ItemID) WITH RECURSIVE n(i) AS "
+                        "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                        "SELECT 'C1-HAND' || CAST(i AS TEXT) || ?, 'O24-0099C', 'XR', 'XR-CHEST-PA' FROM n "
+                        "WHERE i <= ?")
+                        .arg(table),
+            { typedByHand, letter, typedByHand });
     m_fx.db->recordMessages();
     open([&](frmOutPatient &w) {
         enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));

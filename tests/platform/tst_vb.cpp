@@ -132,7 +132,13 @@ void TestVb::readAmount_data()
     QTest::newRow("signed") << "-3" << true << -3.0;
     QTest::newRow("point first") << ".5" << true << 0.5;
     QTest::newRow("point last") << "5." << true << 5.0;
-    QTest::newRow("15 whole digits") << "999999999999999.9999" << true << 999999999999999.9999;
+    // The largest amount a stored amount keeps once read: the last double below 10^15.
+    QTest::newRow("15 whole digits") << "999999999999999.875" << true << 999999999999999.875;
+    QTest::newRow("15 whole digits, negative") << "-999999999999999.875" << true << -999999999999999.875;
+    // Read as a double, these become 10^15, which the column cannot hold.
+    QTest::newRow("15 whole digits rounding to 16") << "999999999999999.9999" << false << 0.0;
+    QTest::newRow("the least rounding to 16") << "999999999999999.9375" << false << 0.0;
+    QTest::newRow("15 whole digits rounding to 16, negative") << "-999999999999999.9999" << false << 0.0;
     QTest::newRow("zeros in front are no digits") << "0000000000000000001" << true << 1.0;
     QTest::newRow("16 whole digits") << "1000000000000000" << false << 0.0;
     QTest::newRow("500 digits") << QString(500, u'9') << false << 0.0;

@@ -61,6 +61,10 @@ private slots:
     void twoConnectionsInTurns();
     void twoConnectionsAtOnce_data();
     void twoConnectionsAtOnce();
+    void counterPassesTheHighestPlainSlip_data();
+    void counterPassesTheHighestPlainSlip();
+    void lastOfASeriesIsReadFromItsIndex_data();
+    void lastOfASeriesIsReadFromItsIndex();
 };
 
 void TestChargeSlips::nextNumber_data()
@@ -271,6 +275,79 @@ void TestChargeSlips::twoConnectionsAtOnce()
     QCOMPARE(all.size(), 2 * PerWorkstation);
     QCOMPARE(QSet<QString>(all.cbegin(), all.cend()), expectedNumbers(2 * PerWorkstation));
     QCOMPARE(counterOf(db.open(), department), QString::number(2 * PerWorkstation + 1));
+}
+
+void TestChargeSlips::counterPassesTheHighestPlainSlip_data()
+{
+    QTest::addColumn<QStringList>("slips"); // besides the plain C900X to C950X
+    QTest::addColumn<QString>("counter");
+    const auto handTyped = [](const QString &pattern) {
+        QStringList slips;
+        for (int i = 1; i <= 25; ++i)
+            slips.append(pattern.arg(i));
+        return slips;
+    };
+    QTest::newRow("none but the plain ones") << QStringList() << "951";
+    QTest::newRow("25 longer ones typed by hand") << handTyped(QStringLiteral("C1-HAND%1X")) << "951";
+    QTest::newRow("25 longer ones above the digits") << handTyped(QStringLiteral("C9%1AX")) << "951";
+    QTest::newRow("letters among the digits, of the plain ones' length")
+        << QStringList { "C9A9X", "C95AX", "C9:0X", "C950 X" } << "951";
+    QTest::newRow("other first letters") << QStringList { "D999X", "c999X", "B9999X", "C-99X" } << "951";
+    QTest::newRow("leading zeros") << QStringList { "C0999X", "C00999X" } << "951";
+    QTest::newRow("longer than any number") << QStringList { "C1234567890123456789X" } << "951";
+    QTest::newRow("a plain one among longer ones")
+        << handTyped(QStringLiteral("C1-HAND%1X")) + QStringList { "C12345X" } << "12346";
+}
+
+// A counter left behind passes the highest plain slip of its series on file ("C", a number as the
+// counter gives it, the letter), whatever else of the series the table holds.
+void TestChargeSlips::counterPassesTheHighestPlainSlip()
+{
+    QFETCH(QStringList, slips);
+    QFETCH(QString, counter);
+    TestDb db;
+    const SqlConnection c = db.open();
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbXROpd SET CSlip = 900"));
+    for (int i = 900; i <= 950; ++i)
+        slips.append(QStringLiteral("C%1X").arg(i));
+    for (const QString &slip : std::as_const(slips))
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RefNum, IdNum, RevenueID) "
+                                 "VALUES (?, 'O24-0099B', 'XR')"),
+            { slip });
+    ChargeSlips::passSlipsOnFile(c, XRaySection);
+    QCOMPARE(counterOf(c, XRaySection), counter);
+}
+
+void TestChargeSlips::lastOfASeriesIsReadFromItsIndex_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("belowText");
+    for (const char *table : { "tbRadiologyRequests", "tbBillCharges" })
+        for (const bool below : { false, true })
+            QTest::addRow("%s, %s", table, below ? "one length below a text" : "up to a length")
+                << QString::fromLatin1(table) << below;
+}
+
+// The look for the highest slip reads each table's index from its end, never every slip of the
+// series sorted first.
+void TestChargeSlips::lastOfASeriesIsReadFromItsIndex()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, belowText);
+    TestDb db(TestDb::Empty, SqlConnection::Engine::SQLite);
+    const SqlConnection c = db.open();
+    const QString schema
+        = table == QLatin1String("tbBillCharges") ? QStringLiteral("BILLING.") : QStringLiteral("RADIOLOGY.");
+    const Rows plan = c.query(
+        QStringLiteral("EXPLAIN QUERY PLAN ") + ChargeSlips::lastOfSeriesSql(schema + table, belowText),
+        belowText ? QVariantList { QStringLiteral("X"), 5, QStringLiteral("C9") }
+                  : QVariantList { QStringLiteral("X"), 20 });
+    QStringList steps;
+    for (int i = 0; i < plan.count(); ++i)
+        steps.append(plan.text(i, u"detail"));
+    const QString detail = steps.join(QLatin1Char('\n'));
+    QVERIFY2(detail.contains(QStringLiteral("ix_%1_SlipSeries").arg(table)), qPrintable(detail));
+    QVERIFY2(!detail.contains(QLatin1String("TEMP B-TREE")), qPrintable(detail));
 }
 
 QTEST_GUILESS_MAIN(TestChargeSlips)
