@@ -737,7 +737,7 @@ void frmSetup::SaveSetup()
     Globals &g = G();
     // The flag and the account are read again: taken away while the window was open, they
     // leave every department's row as it is.
-    if (!ModFunc::SystemSettingsHeldNow())
+    if (!ModFunc::SystemSettingsHeldNow(ModFunc::CheckedFor::Save))
         return;
     if (const auto [box, why] = firstRefusal(); !box.isEmpty()) {
         showRefusal(box, why);
@@ -866,7 +866,7 @@ void frmSetup::Image1_Click()
 void frmSetup::SavePhoto()
 {
     // The picture is the whole installation's: stored only by a user who may still change it.
-    if (m_picturePath.isEmpty() || !ModFunc::SystemSettingsHeldNow())
+    if (m_picturePath.isEmpty() || !ModFunc::SystemSettingsHeldNow(ModFunc::CheckedFor::Save))
         return;
     QFile file(m_picturePath);
     if (!file.open(QIODevice::ReadOnly))

@@ -593,12 +593,23 @@ void frmScheduling::cmdProcess_Click()
     processRow(m_list->currentRow());
 }
 
+// The right read again at the click; a database that cannot tell is told, and holds nothing.
+bool frmScheduling::processRightHeld()
+{
+    try {
+        return ModFunc::RightHeldNow(ProcessRight);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+        return false;
+    }
+}
+
 void frmScheduling::processRow(int row)
 {
     const QStringList cells = listedRow(row);
     const QString idNum = cells.value(Col::IdNum);
     // Refused here, before the request window is filled for a save that would refuse it.
-    if (idNum.isEmpty() || !ModFunc::RightHeldNow(ProcessRight))
+    if (idNum.isEmpty() || !processRightHeld())
         return;
     const bool admission = ScheduleEntry::isAdmission(idNum);
     Windows::Properties handOver;
@@ -621,7 +632,7 @@ void frmScheduling::cmdRevoke_Click()
 {
     const QString sequence = listedRow(m_list->currentRow()).value(Col::Sequence).trimmed();
     // Cancelling a booking asks the right that processing it asks: the list opens for anyone.
-    if (sequence.isEmpty() || !ModFunc::RightHeldNow(ProcessRight))
+    if (sequence.isEmpty() || !processRightHeld())
         return;
     try {
         ScheduleEntry::cancel(CurrentConnection(), sequence, G().gRevenueID);

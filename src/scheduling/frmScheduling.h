@@ -68,6 +68,7 @@ private:
     void InitScheduleGrid();
     void showExams();
     QStringList listedRow(int row) const;
+    bool processRightHeld();
     void processRow(int row);
 
     ScheduleEntry::ExamGrid m_exams;
