@@ -496,8 +496,7 @@ namespace {
 // from the others.
 void useRollbackJournal(const SqlConnection &c, const QString &database, const QString &file)
 {
-    const QString mode
-        = c.scalar(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(database)).toString();
+    const QString mode = c.scalar(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(database)).toString();
     if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
         throw DbError(QStringLiteral("The database file %1 is kept in write-ahead-log mode by another "
                                      "program that has it open. Close that program and log in again.")
