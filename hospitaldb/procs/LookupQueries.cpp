@@ -1345,7 +1345,8 @@ Query lastFileNumberQuery(const QString &column)
     const FileNumberTerms t(column);
     return { QStringLiteral("SELECT %1 AS FileNum FROM PATIENT_DATA.tbMaster m WHERE %1 > '' "
                             "ORDER BY LENGTH(%2) DESC, %2 DESC, %1 DESC LIMIT 1")
-                 .arg(t.value, t.number) };
+                 .arg(t.value, t.number),
+        {} };
 }
 
 Query fileNumberHolderQuery(const QString &column, const QString &number)

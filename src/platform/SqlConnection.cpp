@@ -366,7 +366,7 @@ QString forSQLite(const QString &sql)
 }
 
 // The values a statement takes: one for each ?; -1 when it names them (:name), which are not counted.
-qsizetype valuesTaken(const QString &sql, const QList<Token> &t)
+qsizetype valuesTaken(const QList<Token> &t)
 {
     qsizetype count = 0;
     for (const Token &tok : t) {
@@ -870,7 +870,7 @@ SqlConnection::Kept &SqlConnection::known(const QString &sql) const
         return *found;
     const QList<Token> tokens = meaningful(sql);
     Kept k;
-    k.values = valuesTaken(sql, tokens);
+    k.values = valuesTaken(tokens);
     k.followsTables = returnsTheirTablesColumns(sql, tokens);
     if (k.followsTables)
         k.databases = databasesNamed(sql, tokens);

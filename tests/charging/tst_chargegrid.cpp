@@ -40,7 +40,7 @@ private:
                 { [] { return QStringLiteral("XR"); },
                     [this](const QString &v, const QString &d) { commits << d + QLatin1Char(':') + v; },
                     [this] { ++rowAmounts; }, [] {}, {},
-                    [this](int row, const QString &choice) { stats << QString::number(row) + choice; } })
+                    [this](int row, const QString &choice) { stats << QString::number(row) + choice; }, {} })
         {
             QList<ChargeGridModel::Column> columns(43);
             model.setColumns(columns);

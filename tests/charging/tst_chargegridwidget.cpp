@@ -40,7 +40,7 @@ private:
                         editor.moveOn();
                     },
                     [this] { ++rowAmounts; }, [] {}, [this](int row) { wrapped << row; },
-                    [this](int row, const QString &choice) { stats << QString::number(row) + choice; } })
+                    [this](int row, const QString &choice) { stats << QString::number(row) + choice; }, {} })
             , widget(editor)
         {
             QList<ChargeGridModel::Column> columns(43, { QStringLiteral("c"), 1000 });

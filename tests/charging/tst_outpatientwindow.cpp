@@ -320,7 +320,7 @@ void TestOutPatientWindow::counterBehindTheSlipsOnFile()
         { slip(last) });
     // Slips typed by hand, "C1-HAND1" and on with the series' letter, above the plain ones in the
     // index of the slips by series and length.
-    for (const QString table :
+    for (const QString &table :
         { QStringLiteral("RADIOLOGY.tbRadiologyRequests"), QStringLiteral("BILLING.tbBillCharges") })
         c().execute(QStringLiteral(
                         "INSERT INTO %1 (RefNum, IdNum, RevenueID, ItemID) WITH RECURSIVE n(i) AS "
