@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
 
 namespace Ui {
@@ -261,6 +262,23 @@ void holdsValue(QLabel *text, const QString &sample)
     new ValueWidth(text, sample);
 }
 
+namespace {
+// A window placed on the screen before its list widened it (rows read after it opened) is moved
+// back within the screen once its layout has taken the new width.
+void pullOntoScreen(QWidget *window)
+{
+    QTimer::singleShot(0, window, [window] {
+        const QScreen *screen = window->screen();
+        if (!screen || !window->isVisible())
+            return;
+        const QRect area = screen->availableGeometry();
+        const int over = window->frameGeometry().right() - area.right();
+        if (over > 0)
+            window->move(qMax(area.left(), window->x() - over), window->y());
+    });
+}
+} // namespace
+
 void keepColumnsInSight(QAbstractItemView *view)
 {
     auto *table = qobject_cast<QTableView *>(view);
@@ -290,6 +308,8 @@ void keepColumnsInSight(QAbstractItemView *view)
         const QScreen *screen = view->screen();
         const int most = screen ? screen->availableGeometry().width() * 9 / 10 : width;
         view->setMinimumWidth(qMin(width, most));
+        if (view->window()->isVisible())
+            pullOntoScreen(view->window());
     };
     QObject::connect(header, &QHeaderView::sectionResized, view, fit);
     QObject::connect(header, &QHeaderView::sectionCountChanged, view, fit);

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -16,6 +17,7 @@ private slots:
     void wholeValues();
     void readOnlyBoxShowsStart();
     void columnWidensToItsValues();
+    void windowWidenedByItsListStaysOnScreen();
 };
 
 void TestReadableValues::wholeValues_data()
@@ -99,6 +101,27 @@ void TestReadableValues::columnWidensToItsValues()
     const int first = grid.columnWidth(0);
     fill(QStringLiteral("O24-0011B-0000000001"));
     QTRY_VERIFY(grid.columnWidth(0) > first);
+}
+
+// A window placed near the screen's right edge, whose list then grows wider with its rows, is
+// moved back so that its right edge stays on the screen.
+void TestReadableValues::windowWidenedByItsListStaysOnScreen()
+{
+    QWidget window;
+    auto *grid = new QTableWidget(0, 3, &window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(grid);
+    Ui::keepColumnsInSight(grid);
+    window.resize(300, 200);
+    const QRect area = window.screen()->availableGeometry();
+    window.move(area.right() - 320, area.top() + 10);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnWidth(c, area.width() / 4);
+    QTRY_VERIFY(window.width() > area.width() / 2);
+    QTRY_VERIFY(window.frameGeometry().right() <= area.right());
+    QVERIFY(window.x() >= area.left());
 }
 
 QTEST_MAIN(TestReadableValues)
