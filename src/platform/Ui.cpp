@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -243,6 +244,10 @@ void placeOnOwner(QDialog *dialog)
     const QRect area = screen->availableGeometry();
     const int titleBar = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight);
 
+    // The layout takes the widths its lists were given while their rows were read before the
+    // window is measured, or a window would be placed at a width it grows past when shown.
+    if (dialog->layout())
+        dialog->layout()->activate();
     if (!dialog->testAttribute(Qt::WA_Resized))
         dialog->adjustSize();
     const QSize fitted = dialog->size().boundedTo(area.size() - QSize(0, titleBar));

@@ -504,7 +504,8 @@ void frmScheduling::cmdSave_Click()
         informScheduling(refused);
         return;
     }
-    if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
+    // A booking asks the right its processing asks: the window opens for anyone.
+    if (!processRightHeld() || (g.gLoginIDRequired && !ModFunc::AdminAuthorize()))
         return;
     try {
         ScheduleEntry::save(

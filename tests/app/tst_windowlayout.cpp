@@ -461,9 +461,11 @@ void searchAsItsUser(QWidget *window)
 }
 
 // The owner the windows open over, smaller than they are, shown on the screen.
+// The owner stands where the main window does on the small screen, so that a window centred on it
+// and widened by its list afterwards would reach past the screen's right edge.
 bool showOwner(QWidget &owner)
 {
-    owner.setGeometry(60, 50, 500, 400);
+    owner.setGeometry(0, 0, 1110, 690);
     owner.show();
     return QTest::qWaitForWindowExposed(&owner);
 }
@@ -633,7 +635,12 @@ void TestWindowLayout::windowsFitAndShowEverything()
         QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 30,
             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     }
-    QVERIFY(area.contains(placed.topLeft()));
+    QVERIFY2(area.contains(placed),
+        qPrintable(QStringLiteral("placed at %1,%2 %3 x %4")
+                       .arg(placed.x())
+                       .arg(placed.y())
+                       .arg(placed.width())
+                       .arg(placed.height())));
 }
 
 void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
@@ -766,7 +773,12 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
     QVERIFY2(maximised || (grown.width() <= room.width() && grown.height() <= room.height()),
         qPrintable(QStringLiteral("%1 x %2 after its parts").arg(grown.width()).arg(grown.height())));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
-    QVERIFY(owner.screen()->availableGeometry().contains(placed.topLeft()));
+    QVERIFY2(owner.screen()->availableGeometry().contains(placed),
+        qPrintable(QStringLiteral("placed at %1,%2 %3 x %4")
+                       .arg(placed.x())
+                       .arg(placed.y())
+                       .arg(placed.width())
+                       .arg(placed.height())));
 }
 
 void TestWindowLayout::panelKeepsGridAndButtons_data()

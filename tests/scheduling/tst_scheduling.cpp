@@ -44,8 +44,8 @@ private slots:
     void examGridRules();
     void examGridHoldsNineteenAndEditsInPlace();
     void bookedListedAndCancelled();
-    void cancelAsksTheSchedulingRight_data();
-    void cancelAsksTheSchedulingRight();
+    void cancelAndBookingAskTheSchedulingRight_data();
+    void cancelAndBookingAskTheSchedulingRight();
     void saveRefusesNothingToBook_data();
     void saveRefusesNothingToBook();
     void failingSaveBooksNothing();
@@ -256,34 +256,55 @@ void TestScheduling::bookedListedAndCancelled()
     QVERIFY(!child<QPushButton>(w, QStringLiteral("cmdViewReport"))->isEnabled());
 }
 
-void TestScheduling::cancelAsksTheSchedulingRight_data()
+void TestScheduling::cancelAndBookingAskTheSchedulingRight_data()
 {
-    QTest::addColumn<QString>("rights"); // the clerk's, stored while the list is open
+    QTest::addColumn<bool>("booking"); // Save on the entry tab, or Cancel Exam on the list
+    QTest::addColumn<QString>("rights"); // the clerk's, stored while the window is open
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("status");
-    QTest::newRow("without the right") << "|1|2|3|25" << ModFunc::InsufficientRightsText() << "-";
-    QTest::newRow("with the right") << "|1|2|3|25|32" << ScheduleEntry::cancelledText() << "C";
+    QTest::addColumn<QString>("status"); // the patient's bookings afterwards
+    QTest::addColumn<int>("booked"); // bookings added
+    const QString refused = ModFunc::InsufficientRightsText();
+    QTest::newRow("cancel without the right") << false << "|1|2|3|25" << refused << "-" << 0;
+    QTest::newRow("cancel with the right")
+        << false << "|1|2|3|25|32" << ScheduleEntry::cancelledText() << "C" << 0;
+    QTest::newRow("booking without the right") << true << "|1|2|3|25" << refused << "-" << 0;
+    QTest::newRow("booking with the right")
+        << true << "|1|2|3|25|32" << ScheduleEntry::savedText() << "-,-" << 1;
 }
 
-// Cancel Exam asks the right Process asks, read at the click: the list opens for anyone from the
-// main window's "Scheduled Exams", and a refused cancellation leaves the booking as it was.
-void TestScheduling::cancelAsksTheSchedulingRight()
+// Cancel Exam and a booking's Save ask the right Process asks, read at the click: the window opens
+// for anyone from the main window's "Scheduled Exams", and a refused click writes nothing.
+void TestScheduling::cancelAndBookingAskTheSchedulingRight()
 {
+    QFETCH(bool, booking);
     QFETCH(QString, rights);
     QFETCH(QString, message);
     QFETCH(QString, status);
+    QFETCH(int, booked);
     book(QStringLiteral("0000205"), QStringLiteral("O24-0013B"), { QStringLiteral("XR-CHEST-PA") });
+    const auto bookings = [this] {
+        return c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioSchedule")).toInt();
+    };
+    const int before = bookings();
     frmScheduling w;
     openOnTheDay(w);
     const int row = rowOf(w, QStringLiteral("O24-0013B"));
     QVERIFY(row >= 0);
     w.grdSchedule_Click(row);
+    if (booking) {
+        w.box(QStringLiteral("txtIDNum"))->setText(QStringLiteral("O24-0013B"));
+        w.cmdFind_Click();
+        w.box(QStringLiteral("txtExamID"))->setText(QStringLiteral("XR-SKULL-AP"));
+        w.cmdExam_Click();
+        w.cmdAddGrid_Click();
+    }
     c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = ? WHERE EmployeeID = "
                                "'CLERK01'"),
         { rights });
-    child<QPushButton>(w, QStringLiteral("cmdRevoke"))->click();
+    child<QPushButton>(w, booking ? QStringLiteral("cmdSave") : QStringLiteral("cmdRevoke"))->click();
     QCOMPARE(m_db->messageTexts(), QStringList { message });
     QCOMPARE(statusOf(QStringLiteral("O24-0013B")), status);
+    QCOMPARE(bookings(), before + booked);
 }
 
 void TestScheduling::saveRefusesNothingToBook_data()
