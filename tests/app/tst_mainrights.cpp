@@ -2,6 +2,7 @@
 
 #include "AppWindows.h"
 #include "Authorisation.h"
+#include "CurrentUser.h"
 #include "Globals.h"
 #include "Launchers.h"
 #include "MainRights.h"
