@@ -667,7 +667,8 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
             { QStringLiteral("grdTable column 2 has no heading"),
                 QStringLiteral("grdTable column 3 has no heading") } },
         { QStringLiteral("frmRequestStatus"), { QStringLiteral("grdRequest column 0 has no heading") } },
-        // Not yet mended: with its settings beside it the monitoring list has no room to widen.
+        // The monitoring list holds more columns than the screen is wide and scrolls sideways; with its
+        // settings beside it, the column at its edge is cut.
         { QStringLiteral("frmStatusPatientList"),
             { QStringLiteral("fraMonitoringSettings: grdRequest cuts at its edge the value RoomID") } },
         { QStringLiteral("frmNursingRequest"), { QStringLiteral("grdRequest column 0 has no heading") } },
