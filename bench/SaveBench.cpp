@@ -14,7 +14,8 @@
 // at once (with --delay SECONDS, that long after the log-in began; "saving" is printed as they
 // begin): each save in its order, then when the session's look for grown tables ended (it waits a
 // few seconds after the log-in, and for a quiet moment; the command starts it once the saves are
-// done) and what it gathered. The saves stay in the database. Each save runs as an action of the
+// done) and what it gathered. The charge save's statements are prepared before, as the main window
+// prepares them while it opens. The saves stay in the database. Each save runs as an action of the
 // user, as its window's Save button runs it.
 #include "ActivityLog.h"
 #include "ChargeLine.h"
@@ -380,6 +381,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     G().gLogUserCode = QStringLiteral("CLERK01");
+    // As the main window readies the session's first save while it opens.
+    if (afterLogIn > 0)
+        HospitalDb::prepareChargeSaves(CurrentConnection(), QStringLiteral("XR"));
     Ui::setMsgBoxResponder([](const Ui::MsgBoxCall &call) {
         lastMessage = call.text;
         return int(Ui::OK);

@@ -23,6 +23,9 @@ int currentSchemaVersion();
 // transaction; the planner chooses its indexes by them. The embedded engine's counts of the tables
 // they saw are kept for the look for grown tables (GrownTables::keepGatheredCounts).
 void refreshStatistics(const SqlConnection &c);
+// Prepares on `c` the statements a request's charge save runs for `department`, so that the
+// session's first save does not spend its time preparing them. Reads the department's section.
+void prepareChargeSaves(const SqlConnection &c, const QString &department);
 // The whole schema of an embedded database as SQL text, one database after the other, tables
 // and their indexes in name order: the same schema always gives the same text.
 QString schemaSql(const SqlConnection &c);

@@ -11,6 +11,7 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "HospitalDb.h"
 #include "Installation.h"
 #include "Launchers.h"
 #include "MainRights.h"
@@ -96,6 +97,15 @@ void closeLogInRow()
             { G().gLogUserCode, G().gCurrentUser->logRow() });
     } catch (const RadError &) {
         // The session ends all the same; its row keeps no log-out.
+    }
+}
+// The session's first charge save finds its statements prepared while the main window opens; a
+// database that cannot prepare them now tells its fault at that save.
+void readyFirstSave()
+{
+    try {
+        HospitalDb::prepareChargeSaves(CurrentConnection(), G().gRevenueID);
+    } catch (const RadError &) {
     }
 }
 } // namespace
@@ -192,6 +202,7 @@ void frmMain::Login()
             Ui::Information, Ui::appTitle());
     // Start-up sets the user up twice; the session's row is written here, once.
     openLogInRow(*G().gCurrentUser);
+    readyFirstSave();
     UserSetup();
 }
 

@@ -894,6 +894,23 @@ std::shared_ptr<QSqlQuery> SqlConnection::prepared(Kept &k, const QString &sql) 
     return q;
 }
 
+void SqlConnection::prepareAhead(const QStringList &statements) const
+{
+    // On the server a refused statement would end the transaction it was prepared in.
+    if (!isOpen() || m_depth > 0)
+        return;
+    for (const QString &sql : statements) {
+        // A statement that follows its tables' columns is prepared at each run, never kept.
+        Kept &k = known(sql);
+        if (k.followsTables || k.query)
+            continue;
+        auto q = std::make_shared<QSqlQuery>(database());
+        q->setForwardOnly(true);
+        if (q->prepare(forEngine(sql)))
+            k.query = q;
+    }
+}
+
 // SQLite prepares a statement by the schema the connection last read, and notices a change made
 // by another connection only as the statement runs: its driver then reads a row of more columns
 // than it prepared for. A read of each database's catalogue first brings the schema up to date;

@@ -113,6 +113,10 @@ public:
     int execute(const QString &sql, const QVariantList &binds = {}) const;
     // A statement returning one value (first column of the first row; null when no row).
     QVariant scalar(const QString &sql, const QVariantList &binds = {}) const;
+    // Prepares statements a coming save will run, without running them, so that the save finds
+    // them kept as its own first run would have left them. A statement the engine refuses is
+    // left for its run to report.
+    void prepareAhead(const QStringList &statements) const;
 
     // Calls a stored procedure or function of the hospital database by the name the system
     // calls it ("RADIOLOGY..Sp_RadioSetup"). As its registration says: a procedure that writes

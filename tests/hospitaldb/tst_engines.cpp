@@ -77,6 +77,7 @@ private slots:
     void keptStatementsFollowAddedColumns();
     void keptStatementRefusesAnotherCountOfValues_data();
     void keptStatementRefusesAnotherCountOfValues();
+    void statementsPreparedAheadRunAsTheirOwn();
     void saveIntoMovedFilesIsRefused_data();
     void saveIntoMovedFilesIsRefused();
     void planningFollowsRolledBackTransactions_data();
@@ -670,6 +671,33 @@ void TestEngines::keptStatementRefusesAnotherCountOfValues()
     QVERIFY_THROWS_EXCEPTION(DbError, c.execute(update, values));
     QCOMPARE(column(c.query(QStringLiteral("SELECT RoomClassID FROM BUILD_FILE.tbCoRoom ORDER BY RoomID"))),
         (QStringList { "C1", "C0" }));
+}
+
+// Statements prepared before their first run (as the main window readies the first save) run as
+// if prepared at that run: after another connection added columns to their table, with another
+// count of values, and a statement the engine refused is told at its run.
+void TestEngines::statementsPreparedAheadRunAsTheirOwn()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    const QString insert
+        = QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID) VALUES (?, ?)");
+    const QString refused = QStringLiteral("INSERT INTO BUILD_FILE.tbNoSuchRoom (RoomID) VALUES (?)");
+    c.prepareAhead({ insert, refused });
+    for (const char *added : { "AddedFirst TEXT", "AddedSecond INTEGER" }) {
+        const SqlConnection upgrade = db.open();
+        Transaction t(upgrade);
+        SchemaWriter(upgrade).addColumn(QStringLiteral("BUILD_FILE.tbCoRoom"), QString::fromLatin1(added));
+        t.commit();
+    }
+    QCOMPARE(c.execute(insert, { QStringLiteral("R1"), QStringLiteral("C1") }), 1);
+    QVERIFY_THROWS_EXCEPTION(DbError, c.execute(insert, { QStringLiteral("R2") }));
+    const Rows rows
+        = c.query(QStringLiteral("SELECT RoomID, RoomClassID, AddedSecond FROM BUILD_FILE.tbCoRoom"));
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.text(0, u"RoomClassID"), QStringLiteral("C1"));
+    QVERIFY(rows.isNull(0, u"AddedSecond"));
+    QVERIFY_THROWS_EXCEPTION(DbError, c.execute(refused, { QStringLiteral("R3") }));
 }
 
 void TestEngines::saveIntoMovedFilesIsRefused_data()

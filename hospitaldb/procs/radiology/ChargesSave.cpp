@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "HospitalDb.h"
 #include "RadError.h"
 #include "ReversedCharges.h"
 #include "Shared.h"
@@ -13,6 +14,41 @@ namespace {
 
 // A new request waits for its examination.
 const QString NewRequest = QStringLiteral("X");
+
+const QString PatientOfRequest = QStringLiteral("SELECT LastName, FirstName, MiddleName, BirthDate, Sex "
+                                                "FROM PATIENT_DATA.tbMaster WHERE HospNum = ?");
+const QString ExamDescription = QStringLiteral(
+    "SELECT Description FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = ? AND ItemID = ?");
+const QString RequestInsert = QStringLiteral(
+    "INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, ItemID, Description, "
+    "RevenueID, DepartmentID, HospNum, IdNum, LastName, FirstName, MiddleName, RoomID, "
+    "RequestDoctorCode, BirthDate, Sex, Status, Quantity, Amount, Media, Creatinine, EKG, Oximeter, "
+    "Particular, Relevant, Precaution, Reason, BriefHistory, StatFlag, StatValue, UserID, "
+    "Classification, Film1, Film2, Film3, Film4, Film5, Film6, Film7, RequestDoctorName, Portable, "
+    "NurseRequestRef, Reader, EmailCharge, QueueNumber, GType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, "
+    "?, ?, ?) RETURNING RequestNum");
+const QString FilmsInsert
+    = QStringLiteral("INSERT INTO RADIOLOGY.tbRadioRequestFilms (RevenueID, RequestNum, Film1, Film2, "
+                     "Film3, Film4, Film5, Film6, Film7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString ChargeInsert
+    = QStringLiteral("INSERT INTO BILLING.tbBillCharges (PatientType, ChargeKind, RefNum, IdNum, HospNum, "
+                     "RevenueID, ItemID, DoctorID, Quantity, Amount, AccountNum, UserID, TransDate) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+// The copy of a request in its section's own request table.
+QString sectionRequestInsert(const QString &table)
+{
+    return QStringLiteral("INSERT INTO RADIOLOGY.%1 (RequestNum, Code, RefNum, TransDate, ItemID, "
+                          "Description, RevenueID, HospNum, IdNum, LastName, FirstName, MiddleName, "
+                          "RoomID, RequestDoctorCode, BirthDate, Sex, Status) "
+                          "SELECT RequestNum, ItemID, RefNum, TransDate, ItemID, Description, "
+                          "RevenueID, HospNum, IdNum, LastName, FirstName, MiddleName, RoomID, "
+                          "RequestDoctorCode, BirthDate, Sex, Status "
+                          "FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?")
+        .arg(table);
+}
 
 // A blank quantity or amount is 0.
 double number(const QString &text)
@@ -35,15 +71,10 @@ qint64 insertRequest(const SqlConnection &c, const QString &kind, const QString 
     const QString &doctorId, const QString &quantity, const QString &amount, const QString &roomId,
     const QString &slip, const QString &user, const RequestTexts &t, const QStringList &extra = {})
 {
-    const Rows patient = c.query(QStringLiteral("SELECT LastName, FirstName, MiddleName, BirthDate, Sex "
-                                                "FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"),
-        { key(hospNum) });
+    const Rows patient = c.query(PatientOfRequest, { key(hospNum) });
     const auto patientText
         = [&](const char16_t *column) { return patient.isEmpty() ? QVariant() : patient.value(0, column); };
-    const Rows exam = c.query(
-        QStringLiteral(
-            "SELECT Description FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = ? AND ItemID = ?"),
-        { key(departmentId), key(itemId) });
+    const Rows exam = c.query(ExamDescription, { key(departmentId), key(itemId) });
     const QVariant description = exam.isEmpty() ? QVariant() : exam.value(0, 0);
     const QString now = serverNowText(c);
 
@@ -59,18 +90,7 @@ qint64 insertRequest(const SqlConnection &c, const QString &kind, const QString 
         t.info.value(3), t.info.value(4), t.info.value(5), t.info.value(6), t.info.value(7), t.info.value(8),
         t.statFlag, t.statValue, key(user), x.at(0), x.at(1), x.at(2), x.at(3), x.at(4), x.at(5), x.at(6),
         x.at(7), x.at(8), x.at(9), x.at(10), x.at(11), x.at(12), x.at(13), x.at(14) };
-    const Rows inserted = c.query(
-        QStringLiteral(
-            "INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, ItemID, Description, "
-            "RevenueID, DepartmentID, HospNum, IdNum, LastName, FirstName, MiddleName, RoomID, "
-            "RequestDoctorCode, BirthDate, Sex, Status, Quantity, Amount, Media, Creatinine, EKG, Oximeter, "
-            "Particular, Relevant, Precaution, Reason, BriefHistory, StatFlag, StatValue, UserID, "
-            "Classification, Film1, Film2, Film3, Film4, Film5, Film6, Film7, RequestDoctorName, Portable, "
-            "NurseRequestRef, Reader, EmailCharge, QueueNumber, GType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, "
-            "?, ?, ?) RETURNING RequestNum"),
-        values);
+    const Rows inserted = c.query(RequestInsert, values);
     const qint64 requestNum = inserted.value(0, 0).toLongLong();
 
     // The films counted on the charge line are the exam's films used until a film window
@@ -83,24 +103,12 @@ qint64 insertRequest(const SqlConnection &c, const QString &kind, const QString 
         films << count;
     }
     if (counted)
-        c.execute(
-            QStringLiteral("INSERT INTO RADIOLOGY.tbRadioRequestFilms (RevenueID, RequestNum, Film1, Film2, "
-                           "Film3, Film4, Film5, Film6, Film7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            films);
+        c.execute(FilmsInsert, films);
 
     if (kind == QLatin1String("C")) {
         const QString name = sectionRequestTableOf(c, departmentId, x.at(14));
         if (!name.isEmpty())
-            c.execute(
-                QStringLiteral("INSERT INTO RADIOLOGY.%1 (RequestNum, Code, RefNum, TransDate, ItemID, "
-                               "Description, RevenueID, HospNum, IdNum, LastName, FirstName, MiddleName, "
-                               "RoomID, RequestDoctorCode, BirthDate, Sex, Status) "
-                               "SELECT RequestNum, ItemID, RefNum, TransDate, ItemID, Description, "
-                               "RevenueID, HospNum, IdNum, LastName, FirstName, MiddleName, RoomID, "
-                               "RequestDoctorCode, BirthDate, Sex, Status "
-                               "FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?")
-                    .arg(name),
-                { requestNum });
+            c.execute(sectionRequestInsert(name), { requestNum });
     }
     return requestNum;
 }
@@ -110,10 +118,7 @@ void insertCharge(const SqlConnection &c, const QString &patientType, const QStr
     const QString &itemId, const QString &doctorId, const QVariant &quantity, const QString &amount,
     const QString &accountNum, const QString &user)
 {
-    c.execute(
-        QStringLiteral("INSERT INTO BILLING.tbBillCharges (PatientType, ChargeKind, RefNum, IdNum, HospNum, "
-                       "RevenueID, ItemID, DoctorID, Quantity, Amount, AccountNum, UserID, TransDate) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    c.execute(ChargeInsert,
         { patientType, kind, key(slip), key(idNum), key(hospNum), key(revenueId), key(itemId), key(doctorId),
             quantity, number(amount), key(accountNum), key(user), serverNowText(c) });
 }
@@ -234,3 +239,12 @@ PROCEDURE_GROUP(radiology, ChargesSave)
 }
 
 } // namespace HospitalDb::Procs
+
+void HospitalDb::prepareChargeSaves(const SqlConnection &c, const QString &department)
+{
+    using namespace Procs;
+    QStringList statements { PatientOfRequest, ExamDescription, RequestInsert, FilmsInsert, ChargeInsert };
+    if (const QString table = sectionRequestTableOf(c, department, QString()); !table.isEmpty())
+        statements << sectionRequestInsert(table);
+    c.prepareAhead(statements);
+}
