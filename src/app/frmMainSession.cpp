@@ -99,6 +99,7 @@ void closeLogInRow()
         // The session ends all the same; its row keeps no log-out.
     }
 }
+
 // The session's first charge save finds its statements prepared while the main window opens; a
 // database that cannot prepare them now tells its fault at that save.
 void readyFirstSave()
