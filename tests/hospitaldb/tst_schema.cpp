@@ -188,6 +188,10 @@ void TestSchema::aGatheringStoppedAtTheEndIsDoneAtTheNextLogIn()
 {
     TestDb db;
     const SqlConnection c = db.open();
+    // The server's own gathering, which these rows would start within a minute, would leave the
+    // next session nothing to gather.
+    if (c.engine() == SqlConnection::Engine::PostgreSQL)
+        c.execute(QStringLiteral("ALTER TABLE PATIENT_DATA.tbMaster SET (autovacuum_enabled = false)"));
     c.execute(
         QStringLiteral("INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName) WITH RECURSIVE "
                        "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
