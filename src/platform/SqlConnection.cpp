@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimeZone>
 #include <QUrl>
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -378,19 +379,64 @@ qsizetype valuesTaken(const QList<Token> &t)
     return count;
 }
 
+bool isAnyWord(const QString &sql, const Token &t, std::initializer_list<QLatin1StringView> words)
+{
+    return std::any_of(
+        words.begin(), words.end(), [&](QLatin1StringView w) { return SqlText::isWord(sql, t, w); });
+}
+
+// Whether the select a star stands in reads from a table (or from a name defined elsewhere, as a
+// WITH defines one) rather than only from subqueries in brackets, whose columns are their own.
+bool starReadsATable(const QString &sql, const QList<Token> &t, qsizetype star)
+{
+    int depth = 0;
+    bool inFrom = false;
+    for (qsizetype k = star + 1; k < t.size(); ++k) {
+        const Token &token = t.at(k);
+        if (token.kind == Token::Open) {
+            ++depth;
+        } else if (token.kind == Token::Close) {
+            if (--depth < 0)
+                return false;
+        } else if (depth > 0 || token.kind != Token::Word) {
+            if (depth == 0 && token.kind == Token::Semicolon)
+                return false;
+        } else if (isAnyWord(sql, token,
+                       { QLatin1StringView("UNION"), QLatin1StringView("EXCEPT"),
+                           QLatin1StringView("INTERSECT") })) {
+            return false;
+        } else if (SqlText::isWord(sql, token, QLatin1StringView("FROM"))) {
+            inFrom = true;
+        } else if (isAnyWord(sql, token,
+                       { QLatin1StringView("WHERE"), QLatin1StringView("GROUP"), QLatin1StringView("ORDER"),
+                           QLatin1StringView("HAVING"), QLatin1StringView("LIMIT"),
+                           QLatin1StringView("WINDOW") })) {
+            inFrom = false;
+        } else if (inFrom) {
+            const Token &before = t.at(k - 1);
+            if (before.kind == Token::Comma || SqlText::isWord(sql, before, QLatin1StringView("FROM"))
+                || SqlText::isWord(sql, before, QLatin1StringView("JOIN")))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether the columns a statement returns are its tables' columns at each run: a star in its
-// select list (SELECT *, t.*, RETURNING *), not one inside COUNT(*) or a product.
+// select list (SELECT *, t.*, RETURNING *) over a table, not one inside COUNT(*) or a product,
+// nor one over subqueries that name their columns.
 bool returnsTheirTablesColumns(const QString &sql, const QList<Token> &t)
 {
     for (qsizetype k = 1; k < t.size(); ++k) {
         if (t.at(k).kind != Token::Other || t.at(k).in(sql) != QLatin1String("*"))
             continue;
         const Token &before = t.at(k - 1);
-        if (before.kind == Token::Comma || before.kind == Token::Dot
-            || SqlText::isWord(sql, before, QLatin1StringView("SELECT"))
-            || SqlText::isWord(sql, before, QLatin1StringView("DISTINCT"))
-            || SqlText::isWord(sql, before, QLatin1StringView("ALL"))
-            || SqlText::isWord(sql, before, QLatin1StringView("RETURNING")))
+        if (SqlText::isWord(sql, before, QLatin1StringView("RETURNING")))
+            return true;
+        if ((before.kind == Token::Comma || before.kind == Token::Dot
+                || isAnyWord(sql, before,
+                    { QLatin1StringView("SELECT"), QLatin1StringView("DISTINCT"), QLatin1StringView("ALL") }))
+            && starReadsATable(sql, t, k))
             return true;
     }
     return false;

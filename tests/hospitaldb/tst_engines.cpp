@@ -630,9 +630,15 @@ void TestEngines::keptStatementsFollowAddedColumns()
     const QString all = QStringLiteral("SELECT * FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?");
     const QString named
         = QStringLiteral("SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?");
+    // A star over a subquery follows the subquery's columns: its table's when it has a star of
+    // its own, otherwise the ones it names.
+    const QString allOfAll = QStringLiteral("SELECT * FROM (%1) r").arg(all);
+    const QString allOfNamed = QStringLiteral("SELECT * FROM (%1) r").arg(named);
     const QVariantList xray { QStringLiteral("XR") };
     const qsizetype columns = c.query(all, xray).columns().size();
     QCOMPARE(c.query(named, xray).text(0, 0), QStringLiteral("XR"));
+    QCOMPARE(c.query(allOfAll, xray).columns().size(), columns);
+    QCOMPARE(c.query(allOfNamed, xray).columns().size(), 1);
     for (const char *added : { "AddedFirst TEXT", "AddedSecond INTEGER" }) {
         const SqlConnection upgrade = db.open();
         Transaction t(upgrade);
@@ -646,6 +652,8 @@ void TestEngines::keptStatementsFollowAddedColumns()
         QCOMPARE(rows.columns().last().toLower(), QStringLiteral("addedsecond"));
         QVERIFY(rows.isNull(0, rows.columns().last()));
         QCOMPARE(c.query(named, xray).text(0, 0), QStringLiteral("XR"));
+        QCOMPARE(c.query(allOfAll, xray).columns().size(), columns + 2);
+        QCOMPARE(c.query(allOfNamed, xray).columns(), QStringList { QStringLiteral("RevenueID") });
     }
 }
 
