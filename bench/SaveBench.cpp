@@ -28,6 +28,7 @@
 #include "Departments.h"
 #include "ExamSupplies.h"
 #include "FilmLoans.h"
+#include "FreedMemory.h"
 #include "Globals.h"
 #include "GrownTables.h"
 #include "HospitalDb.h"
@@ -382,8 +383,10 @@ int main(int argc, char *argv[])
     }
     G().gLogUserCode = QStringLiteral("CLERK01");
     // As the main window readies the session's first save while it opens.
-    if (afterLogIn > 0)
+    if (afterLogIn > 0) {
         HospitalDb::prepareChargeSaves(CurrentConnection(), QStringLiteral("XR"));
+        FreedMemory::touchAhead();
+    }
     Ui::setMsgBoxResponder([](const Ui::MsgBoxCall &call) {
         lastMessage = call.text;
         return int(Ui::OK);

@@ -100,4 +100,10 @@ QString checkedSectionTable(const QString &name);
 // row of the group the request was saved under. Empty when neither names a plain identifier.
 QString sectionRequestTableOf(const SqlConnection &c, const QString &departmentId, const QString &gtype);
 
+// Statements a charge save runs through other procedures, prepared with its own ahead of the first
+// save: the look for a charge-slip number already used, and the audit row of a user's change (which
+// other procedures write too).
+extern const QString UsedChargeSlip;
+extern const QString UserUpdateLogInsert;
+
 } // namespace HospitalDb::Procs

@@ -10,6 +10,7 @@
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
+#include "FreedMemory.h"
 #include "Globals.h"
 #include "HospitalDb.h"
 #include "Installation.h"
@@ -100,14 +101,15 @@ void closeLogInRow()
     }
 }
 
-// The session's first charge save finds its statements prepared while the main window opens; a
-// database that cannot prepare them now tells its fault at that save.
+// The session's first charge save finds its statements prepared, and memory already touched, while
+// the main window opens; a database that cannot prepare them now tells its fault at that save.
 void readyFirstSave()
 {
     try {
         HospitalDb::prepareChargeSaves(CurrentConnection(), G().gRevenueID);
     } catch (const RadError &) {
     }
+    FreedMemory::touchAhead();
 }
 } // namespace
 

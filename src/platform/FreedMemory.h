@@ -8,4 +8,10 @@
 // where that work starts; the first call sets them for the whole program.
 namespace FreedMemory {
 void keep();
-}
+
+// Touches a few megabytes of the heap the process has not used yet, then frees them for what comes
+// next (kept, as above). Each page's first touch is a fault the kernel serves, tens of microseconds
+// on a virtual machine: a session's first save, which takes more memory than the log-in did, spent
+// about a millisecond in them. Called while the main window opens, before any save.
+void touchAhead();
+} // namespace FreedMemory

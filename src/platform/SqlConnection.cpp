@@ -43,6 +43,24 @@ constexpr int LongestPauseMs = 40;
 constexpr int BusyTimeoutMs = 10000;
 // Statements known per connection, most of them kept prepared.
 constexpr qsizetype PreparedKept = 400;
+// The nested levels whose transaction control is prepared ahead of a save: its procedures run one
+// level down, and their own checks one more.
+constexpr int LevelsPreparedAhead = 2;
+
+QString savepoint(int level)
+{
+    return QStringLiteral("SAVEPOINT ris_%1").arg(level);
+}
+
+QString releaseSavepoint(int level)
+{
+    return QStringLiteral("RELEASE SAVEPOINT ris_%1").arg(level);
+}
+
+QString rollbackToSavepoint(int level)
+{
+    return QStringLiteral("ROLLBACK TO SAVEPOINT ris_%1").arg(level);
+}
 
 const QString &nulRefused()
 {
@@ -945,7 +963,12 @@ void SqlConnection::prepareAhead(const QStringList &statements) const
     // On the server a refused statement would end the transaction it was prepared in.
     if (!isOpen() || m_depth > 0)
         return;
-    for (const QString &sql : statements) {
+    QStringList all = statements;
+    // The embedded engine keeps its transaction control prepared as well (the server's runs as text).
+    if (m_engine == Engine::SQLite)
+        for (int level = 1; level <= LevelsPreparedAhead; ++level)
+            all << savepoint(level) << releaseSavepoint(level) << rollbackToSavepoint(level);
+    for (const QString &sql : all) {
         // A statement that follows its tables' columns is prepared at each run, never kept.
         Kept &k = known(sql);
         if (k.followsTables || k.query)
@@ -1206,7 +1229,7 @@ void SqlConnection::beginRead(bool engineRefuses) const
                 throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."));
             if (m_failed)
                 failEnded(QString());
-            control(QStringLiteral("SAVEPOINT ris_%1").arg(m_depth));
+            control(savepoint(m_depth));
             if (m_engine == Engine::PostgreSQL)
                 control(QStringLiteral("SET TRANSACTION READ ONLY")); // undone with the savepoint
         }
@@ -1255,7 +1278,7 @@ void SqlConnection::beginTransaction() const
             throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."));
         if (m_failed)
             failEnded(QString());
-        control(QStringLiteral("SAVEPOINT ris_%1").arg(m_depth));
+        control(savepoint(m_depth));
     }
     ++m_depth;
 }
@@ -1276,8 +1299,7 @@ void SqlConnection::commit() const
     const int level = m_depth - 1;
     const bool sent = isOpen();
     try {
-        control(
-            level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ris_%1").arg(level));
+        control(level == 0 ? QStringLiteral("COMMIT") : releaseSavepoint(level));
     } catch (const DbError &e) {
         if (level > 0 || m_engine == Engine::SQLite) {
             rollback();
@@ -1309,9 +1331,9 @@ void SqlConnection::rollback() const
         control(QStringLiteral("ROLLBACK"));
         m_failedQueries.clear();
     } else if (!m_mustRetry) {
-        control(QStringLiteral("ROLLBACK TO SAVEPOINT ris_%1").arg(m_depth));
+        control(rollbackToSavepoint(m_depth));
         m_failedQueries.clear();
-        control(QStringLiteral("RELEASE SAVEPOINT ris_%1").arg(m_depth));
+        control(releaseSavepoint(m_depth));
     }
     endQueryOnly();
 }

@@ -114,8 +114,9 @@ public:
     // A statement returning one value (first column of the first row; null when no row).
     QVariant scalar(const QString &sql, const QVariantList &binds = {}) const;
     // Prepares statements a coming save will run, without running them, so that the save finds
-    // them kept as its own first run would have left them. A statement the engine refuses is
-    // left for its run to report.
+    // them kept as its own first run would have left them; on the embedded engine also the
+    // control of the nested levels a save opens. A statement the engine refuses is left for its
+    // run to report.
     void prepareAhead(const QStringList &statements) const;
 
     // Calls a stored procedure or function of the hospital database by the name the system

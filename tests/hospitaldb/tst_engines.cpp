@@ -706,6 +706,28 @@ void TestEngines::statementsPreparedAheadRunAsTheirOwn()
     QCOMPARE(rows.text(0, u"RoomClassID"), QStringLiteral("C1"));
     QVERIFY(rows.isNull(0, u"AddedSecond"));
     QVERIFY_THROWS_EXCEPTION(DbError, c.execute(refused, { QStringLiteral("R3") }));
+    // The nested levels' control, prepared ahead on the embedded engine: a level given up undoes
+    // its own rows only, one released keeps them for the outer level's commit.
+    {
+        Transaction outer(c);
+        c.execute(insert, { QStringLiteral("R4"), QStringLiteral("C4") });
+        for (const bool kept : { false, true }) {
+            Transaction level(c);
+            c.execute(insert, { kept ? QStringLiteral("R6") : QStringLiteral("R5"), QStringLiteral("C") });
+            {
+                Transaction check(c);
+                c.execute(insert, { QStringLiteral("R7"), QStringLiteral("C7") });
+            }
+            if (kept)
+                level.commit();
+        }
+        outer.commit();
+    }
+    const Rows rooms = c.query(QStringLiteral("SELECT RoomID FROM BUILD_FILE.tbCoRoom ORDER BY RoomID"));
+    QStringList ids;
+    for (int row = 0; row < rooms.count(); ++row)
+        ids << rooms.text(row, 0);
+    QCOMPARE(ids, QStringList({ QStringLiteral("R1"), QStringLiteral("R4"), QStringLiteral("R6") }));
 }
 
 void TestEngines::saveIntoMovedFilesIsRefused_data()

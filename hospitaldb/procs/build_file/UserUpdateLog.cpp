@@ -5,14 +5,15 @@
 
 // Audit rows of changes made by users.
 namespace HospitalDb::Procs {
+
+extern const QString UserUpdateLogInsert = QStringLiteral(
+    "INSERT INTO BUILD_FILE.tbBuildUserUpdateLog (EmployeeID, Form, Activity, LogDate) VALUES (?, ?, ?, ?)");
+
 namespace {
 
 Rows logUserUpdate(const SqlConnection &c, const QStringList &args)
 {
-    c.execute(
-        QStringLiteral("INSERT INTO BUILD_FILE.tbBuildUserUpdateLog (EmployeeID, Form, Activity, LogDate) "
-                       "VALUES (?, ?, ?, ?)"),
-        { key(args.at(0)), args.at(1), args.at(2), serverNowText(c) });
+    c.execute(UserUpdateLogInsert, { key(args.at(0)), args.at(1), args.at(2), serverNowText(c) });
     return {};
 }
 

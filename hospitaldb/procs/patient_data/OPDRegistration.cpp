@@ -80,9 +80,7 @@ Rows registerVisit(const SqlConnection &c, const QStringList &args)
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbOutPatient (IDNum, HospNum, OPDStatus, Parvisa, "
                              "PatientClass, AdmDate) VALUES (?, ?, ?, '0', 'P', ?)"),
         { idNum, hospNum, er ? QStringLiteral("ER") : QStringLiteral(""), now });
-    c.execute(
-        QStringLiteral("INSERT INTO BUILD_FILE.tbBuildUserUpdateLog (EmployeeID, Form, Activity, LogDate) "
-                       "VALUES (?, ?, ?, ?)"),
+    c.execute(UserUpdateLogInsert,
         { key(args.at(13)), QStringLiteral("OPDRegistration"),
             QStringLiteral("Registered out-patient visit %1 of %2").arg(idNum, hospNum), now });
 

@@ -243,7 +243,8 @@ PROCEDURE_GROUP(radiology, ChargesSave)
 void HospitalDb::prepareChargeSaves(const SqlConnection &c, const QString &department)
 {
     using namespace Procs;
-    QStringList statements { PatientOfRequest, ExamDescription, RequestInsert, FilmsInsert, ChargeInsert };
+    QStringList statements { UsedChargeSlip, PatientOfRequest, ExamDescription, RequestInsert, FilmsInsert,
+        ChargeInsert, UserUpdateLogInsert };
     if (const QString table = sectionRequestTableOf(c, department, QString()); !table.isEmpty())
         statements << sectionRequestInsert(table);
     c.prepareAhead(statements);

@@ -5,6 +5,11 @@
 
 // The charging windows' lookups: exams, charge slips, charges already made, HMO classes and rates, accounts.
 namespace HospitalDb::Procs {
+
+extern const QString UsedChargeSlip
+    = QStringLiteral("SELECT RefNum FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ? "
+                     "UNION ALL SELECT RefNum FROM BILLING.tbBillCharges WHERE RefNum = ? LIMIT 1");
+
 namespace {
 
 // Request statuses: "C" cancelled, "R" result released.
@@ -17,10 +22,7 @@ Rows usedChargeSlip(const SqlConnection &c, const QStringList &args)
     const QString slip = key(args.at(0)).trimmed();
     if (slip.isEmpty())
         return Rows({ QStringLiteral("RefNum") });
-    return c.query(
-        QStringLiteral("SELECT RefNum FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ? "
-                       "UNION ALL SELECT RefNum FROM BILLING.tbBillCharges WHERE RefNum = ? LIMIT 1"),
-        { slip, slip });
+    return c.query(UsedChargeSlip, { slip, slip });
 }
 
 Rows loadExamEntry(const SqlConnection &c, const QStringList &args)
