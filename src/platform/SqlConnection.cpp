@@ -432,8 +432,8 @@ bool starReadsATable(const QString &sql, const QList<Token> &t, qsizetype star)
             inFrom = false;
         } else if (inFrom) {
             const Token &before = t.at(k - 1);
-            if (before.kind == Token::Comma || SqlText::isWord(sql, before, QLatin1StringView("FROM"))
-                || SqlText::isWord(sql, before, QLatin1StringView("JOIN")))
+            if (before.kind == Token::Comma
+                || isAnyWord(sql, before, { QLatin1StringView("FROM"), QLatin1StringView("JOIN") }))
                 return true;
         }
     }
@@ -971,12 +971,13 @@ void SqlConnection::prepareAhead(const QStringList &statements) const
     for (const QString &sql : all) {
         // A statement that follows its tables' columns is prepared at each run, never kept.
         Kept &k = known(sql);
-        if (k.followsTables || k.query)
+        if (k.followsTables)
             continue;
-        auto q = std::make_shared<QSqlQuery>(database());
-        q->setForwardOnly(true);
-        if (q->prepare(forEngine(sql)))
-            k.query = q;
+        try {
+            prepared(k, sql);
+        } catch (const DbError &) {
+            // Left for its run to report.
+        }
     }
 }
 
