@@ -14,9 +14,9 @@
 // at once (with --delay SECONDS, that long after the log-in began; "saving" is printed as they
 // begin): each save in its order, then when the session's look for grown tables ended (it waits a
 // few seconds after the log-in, and for a quiet moment; the command starts it once the saves are
-// done) and what it gathered. The charge save's statements are prepared before, as the main window
-// prepares them while it opens. The saves stay in the database. Each save runs as an action of the
-// user, as its window's Save button runs it.
+// done) and what it gathered. The first save is readied before (its statements prepared, memory
+// touched), as the main window readies it while it opens. The saves stay in the database. Each
+// save runs as an action of the user, as its window's Save button runs it.
 #include "ActivityLog.h"
 #include "ChargeLine.h"
 #include "Clock.h"

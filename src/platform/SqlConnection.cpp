@@ -244,17 +244,19 @@ QList<Token> meaningful(const QString &sql)
     return list;
 }
 
+bool isAnyWord(const QString &sql, const Token &t, std::initializer_list<QLatin1StringView> words)
+{
+    return std::any_of(
+        words.begin(), words.end(), [&](QLatin1StringView w) { return SqlText::isWord(sql, t, w); });
+}
+
 bool endsOrderBy(const QString &sql, const Token &t)
 {
-    static const QLatin1StringView words[] = { QLatin1StringView("LIMIT"), QLatin1StringView("OFFSET"),
-        QLatin1StringView("FETCH"), QLatin1StringView("FOR"), QLatin1StringView("UNION"),
-        QLatin1StringView("EXCEPT"), QLatin1StringView("INTERSECT"), QLatin1StringView("ROWS"),
-        QLatin1StringView("RANGE"), QLatin1StringView("GROUPS") };
-    for (const QLatin1StringView w : words) {
-        if (SqlText::isWord(sql, t, w))
-            return true;
-    }
-    return t.kind == Token::Semicolon;
+    static const std::initializer_list<QLatin1StringView> words = { QLatin1StringView("LIMIT"),
+        QLatin1StringView("OFFSET"), QLatin1StringView("FETCH"), QLatin1StringView("FOR"),
+        QLatin1StringView("UNION"), QLatin1StringView("EXCEPT"), QLatin1StringView("INTERSECT"),
+        QLatin1StringView("ROWS"), QLatin1StringView("RANGE"), QLatin1StringView("GROUPS") };
+    return isAnyWord(sql, t, words) || t.kind == Token::Semicolon;
 }
 
 struct Insertion
@@ -305,25 +307,20 @@ void orderNullsAsSQLite(const QString &sql, const QList<Token> &t, qsizetype fir
 // the first AND, OR, THEN, a comma, a closing parenthesis or another clause at its own level.
 void likeEscapes(const QString &sql, const QList<Token> &t, QList<Insertion> &edits)
 {
-    static const QLatin1StringView ends[] = { QLatin1StringView("AND"), QLatin1StringView("OR"),
-        QLatin1StringView("ESCAPE"), QLatin1StringView("THEN"), QLatin1StringView("WHEN"),
-        QLatin1StringView("ELSE"), QLatin1StringView("END"), QLatin1StringView("ORDER"),
-        QLatin1StringView("GROUP"), QLatin1StringView("HAVING"), QLatin1StringView("LIMIT"),
-        QLatin1StringView("OFFSET"), QLatin1StringView("UNION"), QLatin1StringView("EXCEPT"),
-        QLatin1StringView("INTERSECT"), QLatin1StringView("FROM"), QLatin1StringView("WHERE"),
-        QLatin1StringView("AS"), QLatin1StringView("ASC"), QLatin1StringView("DESC"), QLatin1StringView("IS"),
-        QLatin1StringView("NOT"), QLatin1StringView("COLLATE") };
+    static const std::initializer_list<QLatin1StringView> ends
+        = { QLatin1StringView("AND"), QLatin1StringView("OR"), QLatin1StringView("ESCAPE"),
+              QLatin1StringView("THEN"), QLatin1StringView("WHEN"), QLatin1StringView("ELSE"),
+              QLatin1StringView("END"), QLatin1StringView("ORDER"), QLatin1StringView("GROUP"),
+              QLatin1StringView("HAVING"), QLatin1StringView("LIMIT"), QLatin1StringView("OFFSET"),
+              QLatin1StringView("UNION"), QLatin1StringView("EXCEPT"), QLatin1StringView("INTERSECT"),
+              QLatin1StringView("FROM"), QLatin1StringView("WHERE"), QLatin1StringView("AS"),
+              QLatin1StringView("ASC"), QLatin1StringView("DESC"), QLatin1StringView("IS"),
+              QLatin1StringView("NOT"), QLatin1StringView("COLLATE") };
     const auto endsPattern = [&](qsizetype k) {
         const Token &tok = t.at(k);
         if (tok.kind == Token::Comma || tok.kind == Token::Semicolon)
             return true;
-        if (tok.kind != Token::Word)
-            return false;
-        for (const QLatin1StringView w : ends) {
-            if (SqlText::isWord(sql, tok, w))
-                return true;
-        }
-        return false;
+        return tok.kind == Token::Word && isAnyWord(sql, tok, ends);
     };
     for (qsizetype k = 0; k < t.size(); ++k) {
         if (!SqlText::isWord(sql, t.at(k), QLatin1StringView("LIKE")))
@@ -395,12 +392,6 @@ qsizetype valuesTaken(const QList<Token> &t)
             ++count;
     }
     return count;
-}
-
-bool isAnyWord(const QString &sql, const Token &t, std::initializer_list<QLatin1StringView> words)
-{
-    return std::any_of(
-        words.begin(), words.end(), [&](QLatin1StringView w) { return SqlText::isWord(sql, t, w); });
 }
 
 // Whether the select a star stands in reads from a table (or from a name defined elsewhere, as a
