@@ -1326,27 +1326,29 @@ struct FileNumberTerms
     QString value, head, prefix, number;
 };
 
+// What the file-number lists show beside the number: its holder.
+const QString FileNumberColumns = QStringLiteral("m.LastName, m.FirstName, m.MiddleName, m.HospNum");
+
 } // namespace
 
-Query fileNumbersByNumberQuery(const QString &column, bool descending, Batch batch)
+Query fileNumbersByNumberQuery(const QString &column, Batch batch)
 {
     const FileNumberTerms t(column);
     const QStringList parts { t.prefix, QStringLiteral("LENGTH(%1)").arg(t.number), t.number,
         QStringLiteral("SUBSTR(%1, LENGTH(%2) + 1)").arg(t.value, t.head), t.value };
-    const QString direction = descending ? QStringLiteral(" DESC, ") : QStringLiteral(", ");
-    return { QStringLiteral("SELECT %1 AS FileNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum "
-                            "FROM PATIENT_DATA.tbMaster m WHERE %1 > '' ORDER BY %2%3 LIMIT ? OFFSET ?")
-                 .arg(t.value, parts.join(direction), descending ? QStringLiteral(" DESC") : QString()),
+    return { QStringLiteral("SELECT %1 AS FileNum, %2 FROM PATIENT_DATA.tbMaster m WHERE %1 > '' "
+                            "ORDER BY %3 LIMIT ? OFFSET ?")
+                 .arg(t.value, FileNumberColumns, parts.join(QStringLiteral(", "))),
         { batch.size, batch.offset }, SqlConnection::Plan::OnePlan };
 }
 
-Query lastFileNumberQuery(const QString &column)
+Query fileNumbersIssuedQuery(const QString &column, Batch batch)
 {
     const FileNumberTerms t(column);
-    return { QStringLiteral("SELECT %1 AS FileNum FROM PATIENT_DATA.tbMaster m WHERE %1 > '' "
-                            "ORDER BY LENGTH(%2) DESC, %2 DESC, %1 DESC LIMIT 1")
-                 .arg(t.value, t.number),
-        {} };
+    return { QStringLiteral("SELECT %1 AS FileNum, %2 FROM PATIENT_DATA.tbMaster m WHERE %1 > '' "
+                            "ORDER BY LENGTH(%3) DESC, %3 DESC, %1 DESC LIMIT ? OFFSET ?")
+                 .arg(t.value, FileNumberColumns, t.number),
+        { batch.size, batch.offset }, SqlConnection::Plan::OnePlan };
 }
 
 Query fileNumberHolderQuery(const QString &column, const QString &number)

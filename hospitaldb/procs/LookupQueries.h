@@ -181,16 +181,17 @@ Query requestWasteQuery(const QString &revenueId, qlonglong request, const QStri
 // does not have (spRadio_FilmUsed).
 Query filmsUsedQuery(const QString &revenueId, qlonglong request);
 
-// A department's file numbers in the order of their parts: the text before the number, the
-// number its digits make, the text after it (an HMO or charity suffix), then the whole text, so
-// that X-999H comes before X-1000; the highest first when `descending`. Every number held in
-// the column `column` with its holder's hospital number and names, read in the order of the
-// column's index.
-Query fileNumbersByNumberQuery(const QString &column, bool descending, Batch batch);
-// The number a department gave last, held in the column `column`: the highest by the number its
-// last digits make, whatever stands before or after them and in whichever case (X206 before
-// CX207, xr-200 before XR-300); no row before the first number.
-Query lastFileNumberQuery(const QString &column);
+// A department's file numbers in the order of their parts, from the lowest up: the text before
+// the number, the number its digits make, the text after it (an HMO or charity suffix), then the
+// whole text, so that X-999H comes before X-1000. Every number held in the column `column` with
+// its holder's hospital number and names, read in the order of the column's index.
+Query fileNumbersByNumberQuery(const QString &column, Batch batch);
+// A department's file numbers as they were given, the last first: by the number their last digits
+// make, whatever stands before or after them and in whichever case (CX207 before X206, XR-300
+// before xr-200), then by the whole text. Its first row is the last number used, so the label and
+// the recent issues read one order; read from the top of the column's index over the number's
+// length and digits. The columns of fileNumbersByNumberQuery.
+Query fileNumbersIssuedQuery(const QString &column, Batch batch);
 // The hospital number that holds `number` in the file-number column `column` (one row at most).
 Query fileNumberHolderQuery(const QString &column, const QString &number);
 // The highest ten-digit number in the file-number column `column` (spRadio_FileNumControl).

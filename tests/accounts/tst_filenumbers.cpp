@@ -22,8 +22,8 @@ private slots:
     void cleanup();
     void lastNumberAndRecentIssues();
     void departmentWithoutNumbers();
-    void lastNumberByItsNumber_data();
-    void lastNumberByItsNumber();
+    void recentIssuesBeginWithTheLastNumber_data();
+    void recentIssuesBeginWithTheLastNumber();
     void listsByTheNumber_data();
     void listsByTheNumber();
     void displayTypes_data();
@@ -112,39 +112,52 @@ void TestFileNumbers::departmentWithoutNumbers()
     QCOMPARE(last, QString());
 }
 
-void TestFileNumbers::lastNumberByItsNumber_data()
+void TestFileNumbers::recentIssuesBeginWithTheLastNumber_data()
 {
     QTest::addColumn<QStringList>("held"); // by three patients
-    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("recent"); // the first is the last number used
+    QTest::newRow("plain numbers") << QStringList { "0000124", "0000125", "0000123" }
+                                   << QStringList { "0000125", "0000124", "0000123" };
     QTest::newRow("past 999 the counter gives a digit more")
-        << QStringList { "X-998", "X-999", "X-1000" } << "X-1000";
+        << QStringList { "X-998", "X-999", "X-1000" } << QStringList { "X-1000", "X-999", "X-998" };
     QTest::newRow("a suffix is no part of the number")
-        << QStringList { "X-1000H", "X-1001", "X-999" } << "X-1001";
-    QTest::newRow("zeros in front") << QStringList { "X-0099", "X-100", "X-98" } << "X-100";
+        << QStringList { "X-1000H", "X-1001", "X-999" } << QStringList { "X-1001", "X-1000H", "X-999" };
+    QTest::newRow("zeros in front") << QStringList { "X-0099", "X-100", "X-98" }
+                                    << QStringList { "X-100", "X-0099", "X-98" };
     QTest::newRow("a suffixed number as long as later plain ones")
-        << QStringList { "XR-42H", "XR-100", "XR-101" } << "XR-101";
+        << QStringList { "XR-42H", "XR-100", "XR-101" } << QStringList { "XR-101", "XR-100", "XR-42H" };
     QTest::newRow("the cash patients' lead before the number")
-        << QStringList { "X205", "X206", "CX207" } << "CX207";
+        << QStringList { "X205", "X206", "CX207" } << QStringList { "CX207", "X206", "X205" };
+    QTest::newRow("the same number under two leads")
+        << QStringList { "X206", "CX207", "X207" } << QStringList { "X207", "CX207", "X206" };
     QTest::newRow("a number typed by hand in small letters")
-        << QStringList { "xr-200", "XR-300", "XR-301" } << "XR-301";
-    QTest::newRow("a suffix after a lower number") << QStringList { "X-300", "X-299H", "XR-298" } << "X-300";
+        << QStringList { "xr-200", "XR-300", "XR-301" } << QStringList { "XR-301", "XR-300", "xr-200" };
+    QTest::newRow("a suffix after a lower number")
+        << QStringList { "X-300", "X-299H", "XR-298" } << QStringList { "X-300", "X-299H", "XR-298" };
     QTest::newRow("the suffixed number given last")
-        << QStringList { "X-300", "X-301H", "CX-299" } << "X-301H";
-    QTest::newRow("letter case") << QStringList { "x-402", "X-401", "xr-400" } << "x-402";
+        << QStringList { "X-300", "X-301H", "CX-299" } << QStringList { "X-301H", "X-300", "CX-299" };
+    QTest::newRow("letter case") << QStringList { "x-402", "X-401", "xr-400" }
+                                 << QStringList { "x-402", "X-401", "xr-400" };
 }
 
 // The last number used is the highest by its number, not by its text, whatever stands before or
-// after the number and in whichever case.
-void TestFileNumbers::lastNumberByItsNumber()
+// after the number and in whichever case; the recent issues the window opens with begin with it
+// and go down in the same order.
+void TestFileNumbers::recentIssuesBeginWithTheLastNumber()
 {
     QFETCH(QStringList, held);
+    QFETCH(QStringList, recent);
     hold(held);
     QString last;
+    QStringList shown;
     open(QStringLiteral("frmFileNumbers"), {}, [&](QDialog *d) {
-        last = qobject_cast<frmFileNumbers *>(d)->lblLastNumber()->text();
+        auto *w = qobject_cast<frmFileNumbers *>(d);
+        last = w->lblLastNumber()->text();
+        shown = numbers(*w);
         return int(QDialog::Rejected);
     });
-    QTEST(last, "last");
+    QCOMPARE(shown.value(0), last);
+    QCOMPARE(shown, recent);
 }
 
 void TestFileNumbers::listsByTheNumber_data()
@@ -159,7 +172,8 @@ void TestFileNumbers::listsByTheNumber_data()
         << QStringList { "XR-42H", "XR-42", "XR-101" } << QStringList { "XR-42", "XR-42H", "XR-101" };
 }
 
-// The sorted list rises by the number, the recent issues are the same list the other way round.
+// The sorted list rises by the number; where the numbers share their prefix, the recent issues
+// are the same list the other way round.
 void TestFileNumbers::listsByTheNumber()
 {
     QFETCH(QStringList, held);

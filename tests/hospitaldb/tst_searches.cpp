@@ -854,15 +854,11 @@ void TestSearches::lookupsUseTheirIndexes_data()
     QTest::newRow("a file number")
         << "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE XRayNum = ? AND ? <> ''"
         << "ix_tbMaster_XRayNum";
-    for (const bool descending : { true, false })
-        QTest::addRow(
-            "a department's file numbers by their parts, %s", descending ? "newest first" : "rising")
-            << HospitalDb::Procs::fileNumbersByNumberQuery(QStringLiteral("XRayNum"), descending, { 500, 0 })
-                   .sql
-            << "ix_tbMaster_XRayNumByParts";
-    QTest::newRow("a department's last file number")
-        << QStringLiteral("SELECT FileNum FROM (%1) WHERE ? <> ?")
-               .arg(HospitalDb::Procs::lastFileNumberQuery(QStringLiteral("XRayNum")).sql)
+    QTest::newRow("a department's file numbers by their parts")
+        << HospitalDb::Procs::fileNumbersByNumberQuery(QStringLiteral("XRayNum"), { 500, 0 }).sql
+        << "ix_tbMaster_XRayNumByParts";
+    QTest::newRow("a department's file numbers as given, the last first")
+        << HospitalDb::Procs::fileNumbersIssuedQuery(QStringLiteral("XRayNum"), { 500, 0 }).sql
         << "ix_tbMaster_XRayNumByDigits";
     QTest::newRow("an employee's last name")
         << "SELECT EmployeeID FROM PASSWORD.tbPasswordMain WHERE UPPER(LastName) >= ? AND UPPER(LastName) < ?"

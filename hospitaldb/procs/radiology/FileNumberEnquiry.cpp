@@ -9,15 +9,16 @@
 namespace HospitalDb::Procs {
 namespace {
 
-// Department: the last file number given, the highest by its number whatever its prefix or
-// suffix (numbers typed by hand count as much as the counter's); no row before the first one.
+// Department: the last file number given, the first of the recent issues: the highest by its
+// number whatever its prefix or suffix (numbers typed by hand count as much as the counter's); no
+// row before the first one.
 Rows lastFileNumber(const SqlConnection &c, const QStringList &args)
 {
     Rows rows({ QStringLiteral("FileNum") });
     const QString column = fileNumberColumn(key(args.at(0)));
     if (column.isEmpty())
         return rows;
-    const Query q = lastFileNumberQuery(column);
+    const Query q = fileNumbersIssuedQuery(column, { 1, 0 });
     const Rows highest = c.query(q.sql, q.binds, q.plan);
     if (!highest.isEmpty())
         rows.append({ highest.text(0, u"FileNum") });
@@ -25,9 +26,9 @@ Rows lastFileNumber(const SqlConnection &c, const QStringList &args)
 }
 
 // Department type, display type, search text, then optionally the batch (rows, rows before).
-// 0: the numbers given last first (the counter gives them in rising order), 1: in number order,
-// 2: the patients holding the number searched, 3: the patients whose "LAST, FIRST" starts with
-// the text. Columns: a marker, the number, the hospital number and the patient's name.
+// 0: the numbers given last first, in the order whose first is the last number used, 1: in
+// number order, 2: the patients holding the number searched, 3: the patients whose "LAST, FIRST"
+// starts with the text. Columns: a marker, the number, the hospital number and the patient's name.
 Rows listFileNumbers(const SqlConnection &c, const QStringList &args)
 {
     // The department of the type: its file numbers are kept under its code.
@@ -45,8 +46,10 @@ Rows listFileNumbers(const SqlConnection &c, const QStringList &args)
     if (column.isEmpty())
         return rows;
     Query q;
-    if (type == QLatin1String("0") || type == QLatin1String("1")) {
-        q = fileNumbersByNumberQuery(column, type == QLatin1String("0"), batch);
+    if (type == QLatin1String("0")) {
+        q = fileNumbersIssuedQuery(column, batch);
+    } else if (type == QLatin1String("1")) {
+        q = fileNumbersByNumberQuery(column, batch);
     } else if (type == QLatin1String("2") || type == QLatin1String("3")) {
         q = fileNumberListQuery(column, type == QLatin1String("2"), search, batch);
     } else {
