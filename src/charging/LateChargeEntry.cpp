@@ -1,11 +1,11 @@
 #include "LateChargeEntry.h"
 
-#include "ColumnLengths.h"
 #include "Components.h"
 #include "Departments.h"
 #include "ExamPricing.h"
 #include "Globals.h"
 #include "LateChargePricing.h"
+#include "LateChargeSave.h"
 #include "LineLookups.h"
 #include "RequestStatements.h"
 #include "Ui.h"
@@ -123,11 +123,14 @@ GridRules LateChargeGridRules(bool filmShown)
     r.keyRules[C::Price] = r.keyRules[C::Quantity] = KeyRule::UnsignedNumber;
     r.moved = lateChargeMoved;
     // A typed amount is read as every amount is: a text that is none is refused, never read in
-    // part.
+    // part; so is an amount below zero and a quantity that is no whole count of one or more.
     r.refusal = [](const ChargeGridEditor &e) {
-        const QString typed = e.currentText();
-        return e.col() == e.rules().amount && !NumberBoxes::isNumber(typed) ? NumberBoxes::message(typed)
-                                                                            : QString();
+        const QString exam = e.model().cell(e.row(), C::Exam);
+        if (e.col() == e.rules().amount)
+            return LateChargeSave::amountRefusal(exam, e.currentText());
+        if (e.col() == e.rules().quantity)
+            return LateChargeSave::quantityRefusal(exam, e.currentText());
+        return QString();
     };
     r.entered = lateChargeEntered;
     r.focused = [](ChargeGridEditor &e) { return lateChargeFocused(e, {}); };

@@ -15,8 +15,9 @@ QList<ChargeGridModel::Column> LateChargeColumns(bool filmShown);
 // The late-charge grid's rules: Department, Code and Quantity open at start (and the film cell
 // where films are counted per exam); a move opens Price, Quantity and Amount on a fixed-rate line
 // or a line of another department and locks them on any other; Enter on Price sets the quantity
-// to 1 (outside MRI), Enter on Amount refuses a text that is no amount (the cell keeps what it
-// held) and reformats it (price x quantity when it reads 0); the
+// to 1 (outside MRI), Enter on Amount refuses a text that is no amount or one below zero (the
+// cell keeps what it held) and reformats it (price x quantity when it reads 0), Enter on Quantity
+// refuses one that is no whole count of one or more; the
 // editor passes over the price of a fixed-rate exam and accepts the quantity of a
 // classification-A exam as soon as it opens.
 GridRules LateChargeGridRules(bool filmShown);

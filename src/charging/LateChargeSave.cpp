@@ -31,6 +31,27 @@ QString LateChargeSave::orLineText(const QString &exam)
         + exam.trimmed() + QStringLiteral("' or clear the O.R. number.");
 }
 
+QString LateChargeSave::quantityRefusal(const QString &exam, const QString &quantity)
+{
+    // At most the 15 digits before the point that a stored quantity keeps.
+    constexpr qint64 most = 999'999'999'999'999;
+    if (quantity.trimmed().isEmpty() || Vb::ReadWholeNumber(quantity, 1, most))
+        return {};
+    return QStringLiteral("The quantity of the exam '") + exam.trimmed()
+        + QStringLiteral("' must be a whole number of one or more.");
+}
+
+QString LateChargeSave::amountRefusal(const QString &exam, const QString &amount)
+{
+    const QString notANumber = Vb::AmountRefusal(amount);
+    if (!amount.trimmed().isEmpty() && !notANumber.isEmpty())
+        return notANumber;
+    if (Vb::Val(amount) >= 0)
+        return {};
+    return QStringLiteral("The amount of the exam '") + exam.trimmed()
+        + QStringLiteral("' cannot be below zero. A credit is given through a credit memo.");
+}
+
 QString LateChargeSave::savedText(const QString &slip, bool orNumber)
 {
     return (orNumber ? QStringLiteral("Requests have been saved under O.R. number %1.")
@@ -112,6 +133,19 @@ LateChargeSave::Outcome LateChargeSave::check() const
         if (!refusal.isEmpty()) {
             Ui::MsgBox(refusal, Ui::Exclamation);
             o.refusal = Refusal::Line;
+            o.row = row;
+            return o;
+        }
+        if (kind == Kind::None)
+            continue;
+        const std::pair<Refusal, QString> counts[]
+            = { { Refusal::Quantity, quantityRefusal(l.cell(C::Exam), l.cell(C::Quantity)) },
+                  { Refusal::Amount, amountRefusal(l.cell(C::Exam), Vb::FormatMoney(l.number(C::Amount))) } };
+        for (const auto &[kindOfRefusal, text] : counts) {
+            if (text.isEmpty())
+                continue;
+            Ui::MsgBox(text, Ui::Information, QStringLiteral("Outpatient Charges"));
+            o.refusal = kindOfRefusal;
             o.row = row;
             return o;
         }

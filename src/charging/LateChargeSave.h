@@ -25,20 +25,27 @@ public:
         bool portable = false;
     };
 
-    enum class Refusal { None, NoEntries, Quantity, ORNumber, Line, NoSlipNumber };
+    enum class Refusal { None, NoEntries, Quantity, Amount, ORNumber, Line, NoSlipNumber };
 
     struct Outcome
     {
         bool saved = false;
         Refusal refusal = Refusal::None;
         QString slipNumber;
-        int row = 0; // the line the quantity refusal names
+        int row = 0; // the line a quantity, amount or line refusal names
     };
 
     static QString noEntriesText() { return QStringLiteral("There are no entries to be saved."); }
     static QString quantityText(const QString &exam);
     static QString orNumberText(const QString &orNo);
     static QString orLineText(const QString &exam);
+    // A late charge adds to the bill: its quantity is a whole count of one or more and its amount
+    // is never below zero (a credit is given through the credit memo, which reverses the line it
+    // credits). Why the quantity or amount text of the line of `exam` is refused, in words, or
+    // empty text when it is taken; an empty quantity is left to the check of a line without one.
+    // The grid refuses them as typed and the save refuses a line holding one.
+    static QString quantityRefusal(const QString &exam, const QString &quantity);
+    static QString amountRefusal(const QString &exam, const QString &amount);
     // What a save tells, with the number the charges were written under.
     static QString savedText(const QString &slip, bool orNumber);
     static QString auditText(const Form &f, bool printed);

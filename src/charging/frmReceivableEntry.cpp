@@ -487,9 +487,10 @@ bool frmReceivableEntry::SaveRequest(QString &slip, bool printed)
         return false;
     }
     if (o.refusal == LateChargeSave::Refusal::Quantity) {
+        // The cursor goes to the quantity of the line the refusal names.
         ChargeGridEditor &e = m_entry->editor();
         e.leaveCell();
-        e.setCurrent(e.row(), C::Quantity);
+        e.setCurrent(o.row > 0 ? o.row : e.row(), C::Quantity);
         e.enterCell();
         m_grid->sync();
     }

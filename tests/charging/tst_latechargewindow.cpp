@@ -15,6 +15,7 @@
 #include "LateChargeGate.h"
 #include "LateChargeSave.h"
 #include "Pickers.h"
+#include "ProcRegistry.h"
 #include "RadError.h"
 #include "ReportState.h"
 #include "Vb.h"
@@ -51,6 +52,8 @@ private slots:
     void doubleClickedAmountIsTypedWhole();
     void saveRefusals_data();
     void saveRefusals();
+    void creditOrPartQuantityRefused_data();
+    void creditOrPartQuantityRefused();
     void orNumberSave();
     void failurePartWayLeavesNothing();
     void headerChecks();
@@ -104,6 +107,7 @@ void TestLateChargeWindow::init()
 void TestLateChargeWindow::cleanup()
 {
     m_fx.stop();
+    HospitalDb::registerProcedures();
     ReportPrinter::setSink({});
     resetReportState();
     Globals &g = G();
@@ -540,6 +544,70 @@ void TestLateChargeWindow::saveRefusals()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbParsReceivableOtherInfo")), 0);
 }
 
+void TestLateChargeWindow::creditOrPartQuantityRefused_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // as typed, and by the save of a line holding it
+    QTest::addColumn<QString>("saved"); // the save's, where it differs
+    const QString credit = QStringLiteral(
+        "The amount of the exam 'CHEST PA' cannot be below zero. A credit is given through a credit memo.");
+    const QString count
+        = QStringLiteral("The quantity of the exam 'CHEST PA' must be a whole number of one or more.");
+    QTest::newRow("an amount below zero") << int(C::Amount) << "-1" << credit << "";
+    QTest::newRow("an amount just below zero") << int(C::Amount) << "-0.01" << credit << "";
+    QTest::newRow("a part of a quantity") << int(C::Quantity) << "2.5" << count << "";
+    QTest::newRow("a quantity below zero") << int(C::Quantity) << "-1" << count << "";
+    // The save refuses a line of amount 0 as it always has.
+    QTest::newRow("a quantity of none")
+        << int(C::Quantity) << "0" << count << LateChargeSave::quantityText(QStringLiteral("CHEST PA"));
+}
+
+void TestLateChargeWindow::creditOrPartQuantityRefused()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, saved);
+    // A fixed-rate exam whose quantity is typed: Enter walks on to its Quantity, then its Amount.
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FixRate = 'Y', Classification = 'B' "
+                               "WHERE ItemID = 'XR-CHEST-PA'"));
+    c().execute(QStringLiteral("UPDATE BUILD_FILE.tbCoXRayExam SET FixRate = 'Y', Classification = 'B' WHERE "
+                               "XRayExamID = 'XR-CHEST-PA'"));
+    const QString counter = slipCounter();
+    QString kept;
+    QString held;
+    bool stayed = false;
+    open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
+        w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        ChargeGridModel &m = w.entry().model();
+        ChargeGridEditor &e = w.entry().editor();
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        for (int i = 0; i < 4 && !(e.row() == 1 && e.col() == column); ++i)
+            e.editorKeyPress(13);
+        QCOMPARE(e.col(), column);
+        const QString before = m.cell(1, column);
+        m_fx.db->recordMessages();
+        e.editorChanged(typed);
+        e.editorKeyPress(13);
+        QCOMPARE(e.col(), column);
+        kept = m.cell(1, column) == before ? QStringLiteral("kept") : m.cell(1, column);
+        m.setCell(1, column, typed);
+        if (column == C::Amount)
+            m.setCell(1, C::TypedAmount, typed);
+        press(w, "cmdSave");
+        held = m.cell(1, column);
+        stayed = w.result() == 0;
+    });
+    QCOMPARE(kept, QStringLiteral("kept"));
+    QCOMPARE(m_fx.db->messageTexts(), (QStringList { message, saved.isEmpty() ? message : saved }));
+    QVERIFY2(stayed, qPrintable(held));
+    QCOMPARE(slipCounter(), counter);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE IdNum = 'O24-0111B'")), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbParsReceivableOtherInfo")), 0);
+}
+
 // An O.R. number the cashier issued for the registration is the slip number: no number is
 // drawn, the paid line is marked charged before its charge.
 void TestLateChargeWindow::orNumberSave()
@@ -573,8 +641,13 @@ void TestLateChargeWindow::failurePartWayLeavesNothing()
     f.hospNo = QStringLiteral("0000311");
     f.roomNo = QStringLiteral("W-210");
     f.doctorId = QStringLiteral("0");
+    // The receivable row, written after the lines, fails.
+    ProcRegistry::add(QStringLiteral("Billing..sp_Pars_UpdateReceivableOtherInfo"), 2,
+        [](const SqlConnection &, const QStringList &) -> Rows {
+            throw DbError(QStringLiteral("the receivable cannot be written"));
+        });
     QList<ChargeLine> lines;
-    for (const char *quantity : { "1", "two" }) {
+    for (const char *quantity : { "1", "2" }) {
         ChargeLine l(34);
         l.set(C::Department, QStringLiteral("XR"));
         l.set(C::Code, QStringLiteral("XR-CHEST-PA"));
