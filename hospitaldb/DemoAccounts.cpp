@@ -9,7 +9,8 @@ namespace {
 void loadDemoNotices(const SqlConnection &c)
 {
     // All of the day before the demo's day, within the stays: the waiting ones of admissions still in
-    // their rooms, the cleared one after the admission's last X-ray slip.
+    // their rooms, the cleared one of an admission that has nothing waiting anywhere (no request
+    // still to be examined, no booking, no ward request), as the clearance demands.
     struct Notice
     {
         const char *idNum, *revenueId, *nurse, *remarks;
@@ -18,7 +19,7 @@ void loadDemoNotices(const SqlConnection &c)
     const Notice notices[] = {
         { "240101", "XR", "DIZON, MARIA", "May go home after lunch", QTime(8, 0), QTime(9, 30), QTime() },
         { "240011", "CT", "SORIANO, LIZA", "Awaiting the CT scan", QTime(7, 45), QTime(9, 10), QTime() },
-        { "240012", "XR", "DIZON, MARIA", "Transfer to another hospital", QTime(13, 0), QTime(14, 20),
+        { "240001", "XR", "DIZON, MARIA", "Transfer to another hospital", QTime(13, 0), QTime(14, 20),
             QTime(15, 5) },
         { "240101", "US", "DIZON, MARIA", "May go home after lunch", QTime(8, 0), QTime(9, 30), QTime() },
     };

@@ -21,7 +21,7 @@ using namespace AccountsFixture;
 
 // The discharge notices of a department, the pending check, and the clearance with its gates,
 // its audit row and the patient ledger it previews. The demo's notices: in X-ray 240101 waiting
-// with nothing pending and 240012 cleared; in CT 240011 waiting with a CT scan still to be done.
+// with nothing pending and 240001 cleared; in CT 240011 waiting with a CT scan still to be done.
 class TestDischarge : public QObject
 {
     Q_OBJECT
@@ -113,7 +113,7 @@ void TestDischarge::listShowsWaitingAndClearedNotices()
         return int(QDialog::Rejected);
     });
     // Waiting notices first, the cleared one last with its own picture.
-    QCOMPARE(admissions, (QStringList { "240101", "240012" }));
+    QCOMPARE(admissions, (QStringList { "240101", "240001" }));
     QCOMPARE(cleared, (QList<bool> { false, true }));
     QCOMPARE(times.takeFirst(), QStringLiteral("Adm. #"));
     QVERIFY(times.first().contains(
@@ -309,7 +309,7 @@ void TestDischarge::clearanceAndAuditAreOneTransaction()
 void TestDischarge::clearedNoticeIsReadOnly()
 {
     QStringList state;
-    clearance(QStringLiteral("240012"), [&](frmClearPatient &w) {
+    clearance(QStringLiteral("240001"), [&](frmClearPatient &w) {
         state << w.field(QStringLiteral("txtClearedBy"))->text()
               << w.field(QStringLiteral("txtClearRemarks"))->text()
               << (w.field(QStringLiteral("txtClearRemarks"))->isReadOnly() ? QStringLiteral("locked")

@@ -7,6 +7,7 @@
 #include "DemoResultEntry.h"
 #include "DemoRoads.h"
 #include "DepartmentOptions.h"
+#include "DischargeNotices.h"
 #include "FingerprintReader.h"
 #include "LateChargeGate.h"
 #include "LoginDialog.h"
@@ -101,6 +102,7 @@ private slots:
     void aSlipsFeeAndSupplyLinesWhereTheyBelong();
     void creditMemoAndSlipVerificationNameEveryLine();
     void dischargeNoticeOfTheWaitingAdmissionCleared();
+    void demoClearedPatientsHaveNothingPending();
     void patientLedgerOfAnAdmissionUnderCashBasis();
     void monitoringListShowsTheLedgersExamsAsCharged();
     void chargeSlipDuplicateOfAnAdmissionUnderCashBasis();
@@ -792,13 +794,17 @@ void TestDemoRoads::waitingRequestSlipsAndPrepaidRequestsOpenTheirWindows()
 }
 
 // ADMIN01, Discharge Notice: in CT admission 240011 is refused while a request is pending; back in
-// X-ray, admission 240101 waits among the notices and is cleared.
+// X-ray, admission 240101 waits among the notices and is cleared. Opened again, the cleared
+// admission 240001 is taken without a word of pending requests and its clearance shows, read only.
 void TestDemoRoads::dischargeNoticeOfTheWaitingAdmissionCleared()
 {
     TestDb db;
     HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
     const QString admission = QStringLiteral("240101");
+    const QString cleared = QStringLiteral("240001");
     QStringList listed;
+    QStringList shown; // the cleared admission's clearance: by whom, remarks, whether it saves
+    bool again = false;
     db.recordMessages();
     db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *d) {
         if (auto *notices = qobject_cast<frmDischargeNotice *>(d)) {
@@ -811,14 +817,27 @@ void TestDemoRoads::dischargeNoticeOfTheWaitingAdmissionCleared()
                 for (int i = 0; i < list->topLevelItemCount(); ++i)
                     listed << QLatin1String(section) + QLatin1Char(' ') + list->topLevelItem(i)->text(2);
                 list->setCurrentItem(list->findItems(idNum, Qt::MatchExactly, 2).value(0));
-                keepPicture(d, QStringLiteral("discharge 1 notices %1").arg(QLatin1String(section)));
+                if (!again)
+                    keepPicture(d, QStringLiteral("discharge 1 notices %1").arg(QLatin1String(section)));
                 child<QPushButton>(*d, QStringLiteral("cmdSelect"))->click();
             };
-            select("CT", QStringLiteral("240011"));
-            select("XR", admission);
+            if (again) {
+                select("XR", cleared);
+            } else {
+                select("CT", QStringLiteral("240011"));
+                select("XR", admission);
+            }
             return d->result();
         }
         if (auto *clearance = qobject_cast<frmClearPatient *>(d)) {
+            if (again) {
+                shown << clearance->field(QStringLiteral("txtClearedBy"))->text()
+                      << clearance->field(QStringLiteral("txtClearRemarks"))->text()
+                      << (child<QPushButton>(*d, QStringLiteral("cmdSave"))->isEnabled() ? "save"
+                                                                                         : "no save");
+                child<QPushButton>(*d, QStringLiteral("cmdIgnore"))->click();
+                return d->result();
+            }
             clearance->field(QStringLiteral("txtClearRemarks"))->setText(QStringLiteral("Films handed over"));
             keepPicture(d, QStringLiteral("discharge 2 clearance"));
             child<QPushButton>(*d, QStringLiteral("cmdSave"))->click();
@@ -830,7 +849,8 @@ void TestDemoRoads::dischargeNoticeOfTheWaitingAdmissionCleared()
     main.Form_Load();
     QVERIFY(!main.ended());
     child<QPushButton>(main, QStringLiteral("btnDischargePatient"))->click();
-    QVERIFY2(listed.contains(QStringLiteral("CT 240011")) && listed.contains(QStringLiteral("XR 240101")),
+    QVERIFY2(listed.contains(QStringLiteral("CT 240011")) && listed.contains(QStringLiteral("XR 240101"))
+            && listed.contains(QStringLiteral("XR 240001")),
         qPrintable(listed.join(u',')));
     QCOMPARE(db.messageTexts(),
         (QStringList { "Sorry, but you cannot clear patient with pending requests.\nPlease process the "
@@ -842,6 +862,45 @@ void TestDemoRoads::dischargeNoticeOfTheWaitingAdmissionCleared()
                      { admission })
                  .toString(),
         QStringLiteral("Y"));
+
+    again = true;
+    child<QPushButton>(main, QStringLiteral("btnDischargePatient"))->click();
+    QCOMPARE(shown, (QStringList { "CLERK01", "No charges pending", "no save" }));
+    QCOMPARE(db.messageTexts().size(), 2);
+}
+
+// Every admission the demo's discharge notices list as cleared has nothing waiting, as the
+// clearance demands: no request still to be examined in any department (by the check the
+// notices' Select makes), no booking not yet processed and no ward request waiting.
+void TestDemoRoads::demoClearedPatientsHaveNothingPending()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const SqlConnection c = db.open();
+    const Rows cleared = c.query(QStringLiteral(
+        "SELECT DISTINCT IdNum FROM STATION.tbNurseDischargeNotice WHERE Cleared = 'Y' ORDER BY IdNum"));
+    QVERIFY(cleared.count() > 0);
+    const Rows departments
+        = c.query(QStringLiteral("SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues ORDER BY RevenueID"));
+    QStringList waiting;
+    for (int r = 0; r < cleared.count(); ++r) {
+        const QString idNum = cleared.text(r, 0);
+        for (int d = 0; d < departments.count(); ++d) {
+            if (DischargeNotices::hasPending(c, idNum, departments.text(d, 0)))
+                waiting << QStringLiteral("%1: a request in %2").arg(idNum, departments.text(d, 0));
+        }
+        // What waits beside the requests: a booking not yet processed, a ward request.
+        const std::pair<const char *, const char *> others[]
+            = { { "a booking", "RADIOLOGY.tbRadioSchedule WHERE IDNum = ? AND COALESCE(Status, '') = ''" },
+                  { "a ward request",
+                      "STATION.tbNurseCommunicationFile WHERE IdNum = ? AND COALESCE(Status, 'P') = 'P'" } };
+        for (const auto &[what, rows] : others) {
+            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(rows), { idNum }).toInt()
+                > 0)
+                waiting << idNum + QStringLiteral(": ") + QLatin1String(what);
+        }
+    }
+    QVERIFY2(waiting.isEmpty(), qPrintable(waiting.join(QStringLiteral("; "))));
 }
 
 // ADMIN01 in X-ray, Patient Ledger: the list the last name opens hands over only a patient under
