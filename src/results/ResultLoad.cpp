@@ -120,10 +120,6 @@ std::optional<LoadedResult> ResultLoader::open(const OpenRequest &request, const
         // A new result starts with the exam's name.
         r.editorText = Vb::FromBackQuote(v.examName);
         v.resultDate = m_c.serverNow();
-        // The request's civil status stands where the patient's record has none; none at all is
-        // single.
-        r.civilStatus
-            = found.value(0, u"CivilStatus").isNull() ? QStringLiteral("1") : found.first(u"CivilStatus");
         // The next control number is proposed, as the file number is.
         v.controlNo
             = QStringLiteral("%1").arg(found.first(u"ControlNum").toLongLong() + 1, 10, 10, QLatin1Char('0'));
@@ -167,6 +163,11 @@ std::optional<LoadedResult> ResultLoader::open(const OpenRequest &request, const
         if (!result.first(u"ExamID").isEmpty())
             v.examCode = result.first(u"ExamID");
     }
+
+    // The request's civil status stands where the patient's record has none, for a new result
+    // and a saved one alike, so that a draft and its verified page print the same; none stored is
+    // none shown.
+    r.civilStatus = found.first(u"CivilStatus").trimmed();
 
     // The patient's record wins over the names on the request.
     const Rows patient = m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_PatientInfo"), { v.hospNum });

@@ -47,6 +47,17 @@ Verdict examDateMissing()
         Refusal::ExamDateMissing, QStringLiteral("Please Enter Exam Date."), Ui::Information, Ui::appTitle());
 }
 
+// A code typed into a staff box without its look-up, or left there after "Item does not
+// exists.", would be stored as that person's code with nobody behind it.
+Verdict unnamedStaffCode(const ResultFacts &facts)
+{
+    return refuse(Refusal::UnnamedStaffCode,
+        QStringLiteral("The %1 box holds the code \"%2\", which names nobody. Choose the %1 from the list "
+                       "or empty the box. The result was not saved.")
+            .arg(facts.unnamedStaffBox, facts.unnamedStaffCode),
+        Ui::Exclamation, Ui::appTitle());
+}
+
 int resultEditLimit(const ResultSettings &settings)
 {
     return int(Vb::Val(settings.resultEdit.trimmed().isEmpty() ? QStringLiteral("0") : settings.resultEdit));
@@ -125,6 +136,8 @@ Verdict checkDraft(
     if (verifiedMeanwhile || facts.state == ResultState::Verified)
         return refuse(Refusal::DraftOverVerified,
             QStringLiteral("The result has already been verified. Unable to save it as a draft."));
+    if (!facts.unnamedStaffBox.isEmpty())
+        return unnamedStaffCode(facts);
     if (settings.requireExamDate && !facts.hasExamDate)
         return examDateMissing();
 
@@ -171,6 +184,8 @@ bool withinEditLimit(const ResultSettings &settings, std::optional<int> editCoun
 
 Verdict checkVerification(const ResultSettings &settings, const ResultFacts &facts)
 {
+    if (!facts.unnamedStaffBox.isEmpty())
+        return unnamedStaffCode(facts);
     if (facts.text.isEmpty())
         return emptyResult();
     if (settings.requireExamDate && !facts.hasExamDate)

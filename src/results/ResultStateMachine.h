@@ -50,6 +50,10 @@ struct ResultFacts
     QString radiologistName; // txtRadiologist
     QString radTechCode; // txtRadTechID
     QString reasonRemark; // txtReasonEdit
+    // The first staff box whose code names nobody: its caption on the screen and the code it
+    // holds; empty when every staff code names a person (or is empty).
+    QString unnamedStaffBox;
+    QString unnamedStaffCode;
     // The doctor record of the user who verifies (empty: not a doctor).
     QString verifyingDoctorId;
 };
@@ -76,6 +80,7 @@ enum class Refusal {
     NotADoctor,
     OtherRadiologistsFindings,
     DraftOverVerified,
+    UnnamedStaffCode,
 };
 
 struct Verdict

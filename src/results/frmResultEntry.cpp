@@ -45,6 +45,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -54,12 +56,24 @@ using namespace ResultEntry;
 namespace {
 
 const QString Placement = QStringLiteral("Result Entry");
+// The lines of the result the window shows at the least.
+constexpr int ResultEntryLines = 8;
 const QString LoadFailureTag = QStringLiteral(" @Object_Reference-Ini.LoadingResultFRM");
 
 // The boxes of the holder page (never shown) and of the visible header and staff panel.
 const char *const HolderBoxes[] = { "txtSname", "txtFname", "txtMname", "txtHospNo", "txtAdmNo", "txtRoomNo",
     "txtAddress", "txtAge", "txtTransNo", "txtDoctorID", "txtDoctor", "txtRadio", "txtTest", "txtTransDate",
     "txtBirth", "txtTelNum", "txtControlNum" };
+
+// The staff boxes of the entry page, each with the label that names it on the screen, the box
+// the user mends it in, and whether it holds a doctor's code (else an employee's).
+const StaffCodeBox StaffCodeBoxes[] = {
+    { "txtRadioID", "Label15", "txtRadioID", true },
+    { "txtRadioID2", "Label9_5", "txtRadioID2", true },
+    { "txtRadioID3", "Label9_3", "txtRadioID3", true },
+    { "txtRadioID4", "Label9_4", "txtRadioID4", true },
+    { "txtRadTechID", "Label13", "txtRadTech", false },
+};
 
 QString actingUser()
 {
@@ -125,8 +139,60 @@ QLineEdit *frmResultEntry::addBox(const char *name, bool readOnly)
     return b;
 }
 
-// A free text of the header the clerk typed (a reason, a history, a diagnosis): read-only and
-// shown whole, wrapping onto as many lines as it needs at whatever font.
+namespace {
+
+// The box of a free text of the header: a few lines high at whatever font, scrolling for the rest
+// of a longer text, so that the header never takes the result's height however much was typed.
+class HeaderTextBox : public QScrollArea
+{
+public:
+    static constexpr int Lines = 3;
+
+    HeaderTextBox(QLabel *text, QWidget *parent)
+        : QScrollArea(parent)
+        , m_text(text)
+    {
+        setWidget(text);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setBackgroundRole(QPalette::Base);
+        fit();
+    }
+
+    // As wide as the text asks to be at the least (a usual text on one line), with room for the
+    // scroll bar a longer one brings; never wider for a longer text, which wraps.
+    QSize minimumSizeHint() const override
+    {
+        const int width = m_text->minimumWidth() + 2 * frameWidth()
+            + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return { width, height() };
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QScrollArea::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            fit();
+    }
+
+private:
+    void fit()
+    {
+        const int margins = 2 * m_text->margin() + 2 * frameWidth();
+        setFixedHeight(Lines * fontMetrics().lineSpacing() + margins);
+        updateGeometry();
+    }
+
+    QLabel *m_text;
+};
+
+} // namespace
+
+// A free text of the header the clerk typed (a reason, a history, a diagnosis): read-only,
+// wrapping at whatever font, in a box of a few lines that scrolls for the rest.
 QLabel *frmResultEntry::addText(const char *name)
 {
     auto *t = new QLabel(this);
@@ -135,7 +201,6 @@ QLabel *frmResultEntry::addText(const char *name)
     t->setWordWrap(true);
     t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     t->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    t->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     t->setBackgroundRole(QPalette::Base);
     t->setAutoFillBackground(true);
     t->setMargin(2);
@@ -187,6 +252,9 @@ void frmResultEntry::buildHeader(QVBoxLayout *layout)
     m_header->setObjectName(QStringLiteral("Picture2"));
     QFrame *header = m_header;
     auto *h = new QGridLayout(header);
+    // The window's own margin frames the header, the entry page and the buttons: the height goes
+    // to the result.
+    h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(new QLabel(QStringLiteral("Patient"), header), 0, 0);
     h->addWidget(addBox("txtPatientName", true), 0, 1);
     h->addWidget(new QLabel(QStringLiteral("Hospital No."), header), 0, 2);
@@ -225,7 +293,9 @@ void frmResultEntry::buildHeader(QVBoxLayout *layout)
         h->addWidget(new QLabel(QLatin1String(caption), header), 5, pair * 2, Qt::AlignTop);
         QLabel *text = addText(name);
         Ui::holdsValue(text, QLatin1String(usual));
-        h->addWidget(text, 5, pair * 2 + 1);
+        auto *box = new HeaderTextBox(text, header);
+        box->setObjectName(QLatin1String(name) + QStringLiteral("Box"));
+        h->addWidget(box, 5, pair * 2 + 1);
     };
     headerText(0, "Reason for Imaging Requests :", "txtReason", "Rule out pneumonia");
     headerText(1, "Surgical History :", "txtSurgical", "No Surgical History.");
@@ -242,12 +312,20 @@ void frmResultEntry::buildHeader(QVBoxLayout *layout)
     layout->addWidget(header);
 }
 
+// The least height of the result: eight lines of its font.
+static void fitResultLines(QTextEdit *text)
+{
+    text->setMinimumHeight(ResultEntryLines * text->fontMetrics().lineSpacing() + 2 * text->frameWidth()
+        + 2 * int(text->document()->documentMargin()));
+}
+
 // The entry page: staff, dates and the result.
 void frmResultEntry::buildEntry(QVBoxLayout *layout)
 {
     m_entry = new QFrame(this);
     m_entry->setObjectName(QStringLiteral("pctEntry"));
     auto *e = new QGridLayout(m_entry);
+    e->setContentsMargins(0, 0, 0, 0);
     buildStaff(e);
     m_resultDate = new QDateTimeEdit(m_entry);
     m_resultDate->setObjectName(QStringLiteral("dtpResultDate"));
@@ -258,25 +336,27 @@ void frmResultEntry::buildEntry(QVBoxLayout *layout)
     m_hasExamDate = new QCheckBox(QStringLiteral("Exam Date"), m_entry);
     m_hasExamDate->setObjectName(QStringLiteral("chkExamDate"));
     connect(m_hasExamDate, &QCheckBox::toggled, m_examDate, &QWidget::setEnabled);
-    e->addWidget(new QLabel(QStringLiteral("Result Date"), m_entry), 5, 0);
-    e->addWidget(m_resultDate, 5, 1);
-    e->addWidget(m_hasExamDate, 5, 2);
-    e->addWidget(m_examDate, 5, 3);
+    // The dates stand beside the radiologist and the resident, so that the staff rows leave the
+    // result the height of one more row.
+    e->addWidget(new QLabel(QStringLiteral("Result Date"), m_entry), 0, 4);
+    e->addWidget(m_resultDate, 0, 5, 1, 2);
+    e->addWidget(m_hasExamDate, 1, 4);
+    e->addWidget(m_examDate, 1, 5);
     m_note = new QPushButton(QStringLiteral("!"), m_entry);
     m_note->setObjectName(QStringLiteral("imgNoteFromPacs"));
     m_note->setToolTip(QStringLiteral("The procedure date differs from the exam date: click to take it."));
     m_note->hide();
     connect(m_note, &QPushButton::clicked, this, &frmResultEntry::imgNoteFromPacs_Click);
-    e->addWidget(m_note, 5, 4);
+    e->addWidget(m_note, 1, 6);
     m_editor = new ResultEditor(ResultEditor::ResultEntryExtras, m_entry);
     m_editor->setObjectName(QStringLiteral("ResultEditor"));
-    e->addWidget(m_editor, 6, 0, 1, 4);
-    // The result takes the window's spare height, five lines at the least: at a larger desktop
-    // font the window still fits the smallest screen.
+    e->addWidget(m_editor, 5, 0, 1, -1);
+    // The result is the radiologist's work surface: it takes the window's spare height, eight
+    // lines at the least at whatever font, however long the header's texts.
     QTextEdit *text = txtInterpretation();
     text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    text->setMinimumHeight(5 * text->fontMetrics().lineSpacing() + 2 * text->frameWidth()
-        + 2 * int(text->document()->documentMargin()));
+    fitResultLines(text);
+    text->installEventFilter(this);
     e->setColumnStretch(2, 1);
     layout->addWidget(m_entry, 1);
 }
@@ -393,6 +473,7 @@ void frmResultEntry::buildButtons(QVBoxLayout *layout)
     m_buttons->setObjectName(QStringLiteral("pctButtons"));
     // Two rows: the saves, prints and views above; the templates, history and films below.
     auto *rows = new QVBoxLayout(m_buttons);
+    rows->setContentsMargins(0, 0, 0, 0);
     auto *b = new QHBoxLayout;
     auto *lower = new QHBoxLayout;
     rows->addLayout(b);
@@ -514,6 +595,17 @@ bool frmResultEntry::Form_Load()
     return true;
 }
 
+// A set of exclusive options with none chosen.
+static void uncheckAll(const QList<QRadioButton *> &options)
+{
+    for (QRadioButton *option : options) {
+        QButtonGroup *group = option->group();
+        group->setExclusive(false);
+        option->setChecked(false);
+        group->setExclusive(true);
+    }
+}
+
 void frmResultEntry::fill()
 {
     const ResultValues &v = m_loaded.values;
@@ -556,6 +648,9 @@ void frmResultEntry::fill()
     m_texts.value(QStringLiteral("txtReason"))->setText(m_loaded.imagingReason);
     m_texts.value(QStringLiteral("txtSurgical"))->setText(m_loaded.surgicalReason);
     m_texts.value(QStringLiteral("txtAdmDiagnosis"))->clear();
+    // The options show what is stored, also when another result was loaded into the window.
+    uncheckAll(m_sex);
+    uncheckAll(m_civil);
     if (m_loaded.sex == QLatin1String("M"))
         m_sex.at(0)->setChecked(true);
     else if (m_loaded.sex == QLatin1String("F"))
@@ -653,6 +748,10 @@ ResultFacts frmResultEntry::facts() const
     f.radiologistName = m_boxes.value(QStringLiteral("txtRadiologist"))->text();
     f.radTechCode = m_boxes.value(QStringLiteral("txtRadTechID"))->text().trimmed();
     f.reasonRemark = m_boxes.value(QStringLiteral("txtReasonEdit"))->text();
+    if (const StaffCodeBox *staff = unnamedStaff()) {
+        f.unnamedStaffBox = m_labels.value(QLatin1String(staff->label))->text().trimmed();
+        f.unnamedStaffCode = m_boxes.value(QLatin1String(staff->code))->text().trimmed();
+    }
     f.verifyingDoctorId = G().gUserDoctorID;
     return f;
 }
@@ -660,6 +759,29 @@ ResultFacts frmResultEntry::facts() const
 void frmResultEntry::showRefusal(const Verdict &verdict)
 {
     Ui::MsgBox(verdict.message, verdict.style, verdict.title);
+    if (verdict.refusal == Refusal::UnnamedStaffCode)
+        if (const StaffCodeBox *staff = unnamedStaff())
+            m_boxes.value(QLatin1String(staff->shown))->setFocus();
+}
+
+// The first staff box shown whose code names nobody: a doctor's code no doctor has, a
+// technologist's code no employee or technologist has. Empty codes name nobody and are the
+// checks' own to allow or refuse.
+const StaffCodeBox *frmResultEntry::unnamedStaff() const
+{
+    for (const StaffCodeBox &staff : StaffCodeBoxes) {
+        const QString code = m_boxes.value(QLatin1String(staff.code))->text().trimmed();
+        if (code.isEmpty() || m_labels.value(QLatin1String(staff.label))->isHidden())
+            continue;
+        const QString name = staff.doctor
+            ? ModFunc::GetDoctorName(code)
+            : CurrentConnection()
+                  .callFunction(QStringLiteral("Radiology.dbo.fn_GetEmployeeName"), { code })
+                  .toString();
+        if (name.trimmed().isEmpty())
+            return &staff;
+    }
+    return nullptr;
 }
 
 // Blank names empty their codes' companions, as the staff boxes are read at a save.
@@ -732,16 +854,24 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const Q
 
 bool frmResultEntry::readyForDraft(const ResultSettings &settings, DraftButton button)
 {
-    if (m_state == ResultState::NoResult
-        && StoredProcs::GetVerifier(m_loaded.values.requestNum, m_loaded.gType)) {
-        const Verdict question = staleDraftQuestion();
-        if (Ui::MsgBox(question.message, question.style, question.title) != Ui::Yes)
-            return false;
+    const QString request = m_loaded.values.requestNum;
+    // A result verified at another workstation since the window opened takes no draft: the user
+    // is told so at once, not asked first whether to draft over it.
+    bool verifiedMeanwhile = false;
+    if (m_state == ResultState::NoResult && StoredProcs::GetVerifier(request, m_loaded.gType)) {
+        verifiedMeanwhile = StoredProcs::IsResultVerified(request, m_loaded.gType);
+        if (!verifiedMeanwhile) {
+            const Verdict question = staleDraftQuestion();
+            if (Ui::MsgBox(question.message, question.style, question.title) != Ui::Yes)
+                return false;
+        }
+    } else if (m_state == ResultState::Draft) {
+        verifiedMeanwhile = StoredProcs::IsResultVerified(request, m_loaded.gType);
     }
     settleStaleState();
     VerifierID.clear();
     clearBlankStaff(m_boxes);
-    const Verdict verdict = checkDraft(settings, facts(), button);
+    const Verdict verdict = checkDraft(settings, facts(), button, verifiedMeanwhile);
     if (verdict.refused()) {
         showRefusal(verdict);
         if (verdict.refusal == Refusal::RadiologistMissing) {
@@ -1543,6 +1673,9 @@ bool frmResultEntry::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_reason && event->type() == QEvent::Show)
         centreReasonPanel();
+    // A desktop's larger font reaches the window after it is made.
+    if (watched == txtInterpretation() && event->type() == QEvent::FontChange)
+        fitResultLines(txtInterpretation());
     if (auto *staff = qobject_cast<QLineEdit *>(watched);
         staff && staff != m_boxes.value(QStringLiteral("txtSname")) && staffKey(staff, event))
         return true;

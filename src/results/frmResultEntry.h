@@ -11,6 +11,15 @@
 #include <optional>
 
 class DoctorsPanel;
+
+// A staff box of the result entry window (see frmResultEntry.cpp).
+struct StaffCodeBox
+{
+    const char *code; // the box holding the code
+    const char *label; // the label that names it
+    const char *shown; // the box the user mends it in
+    bool doctor; // a doctor's code, else an employee's
+};
 class QCheckBox;
 class QDateTimeEdit;
 class QFrame;
@@ -162,6 +171,7 @@ private:
     void closeAfterSave(bool verified);
     void Form_Unload();
     void showRefusal(const ResultEntry::Verdict &verdict);
+    const StaffCodeBox *unnamedStaff() const;
     void setEntryEnabled(bool enabled);
     // The keys and focus of the staff boxes; true when the event was used.
     bool staffKey(QLineEdit *box, QEvent *event);

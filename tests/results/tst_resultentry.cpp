@@ -28,6 +28,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <poppler-qt6.h>
@@ -102,16 +104,6 @@ QLineEdit *box(frmResultEntry &w, const char *name)
 QLabel *headerText(frmResultEntry &w, const char *name)
 {
     return child<QLabel>(w, QLatin1String(name));
-}
-
-// Whether the control shows its whole text: a one-line box has room for it on its line, a
-// wrapping text has room for each of its lines.
-bool shownWhole(const QWidget *shown)
-{
-    if (auto *line = qobject_cast<const QLineEdit *>(shown))
-        return line->fontMetrics().horizontalAdvance(line->text()) + 8 <= line->contentsRect().width();
-    const auto *text = qobject_cast<const QLabel *>(shown);
-    return text && wrappedTextWhole(text);
 }
 
 // Makes a result ready for a draft save: text, and the technologist the department asks for.
@@ -193,6 +185,18 @@ QString logRemarks(TestDb &db, const QString &employee)
         .toString();
 }
 
+// A desk where results are written: RAD01 logged in, the result forms installed, the requests
+// waiting, and no proof asked to verify.
+bool radiologistsDesk(TestDb &db)
+{
+    if (!logIn(db, QStringLiteral("RAD01")))
+        return false;
+    installTemplates();
+    HospitalDb::loadResultEntryRequests(db.connection());
+    setProofs(false, false, false);
+    return true;
+}
+
 // A desk where drafts are printed: the employee logged in, the result forms installed, the
 // requests waiting, TECH01 a resident doctor (D0090) who proves who he is by his password, and
 // every question answered No.
@@ -266,8 +270,6 @@ private slots:
     void clinicalHistory_data();
     void clinicalHistory();
     void headerAndHistoryOfTheOpenedRequest();
-    void headerShowsTheTypedTextsWhole_data();
-    void headerShowsTheTypedTextsWhole();
     void procedureDateNote();
     void sexAndCivilStatusReachThePrintedPage_data();
     void sexAndCivilStatusReachThePrintedPage();
@@ -282,6 +284,14 @@ private slots:
     void closingAsksBeforeTypedTextIsLost();
     void verifiedResultOpenedAgainOnASmallScreen();
     void resultPreviewStaysWholeWhenClicked();
+    void typedHeaderTextsReadWholeAndLeaveTheResultItsLines_data();
+    void typedHeaderTextsReadWholeAndLeaveTheResultItsLines();
+    void staffCodeThatNamesNobodyIsRefused_data();
+    void staffCodeThatNamesNobodyIsRefused();
+    void draftAndVerifiedPagesShowTheStoredCivilStatus_data();
+    void draftAndVerifiedPagesShowTheStoredCivilStatus();
+    void draftOverAResultSavedElsewhere_data();
+    void draftOverAResultSavedElsewhere();
 };
 
 void TestResultEntry::stagingArgumentsInOrder_data()
@@ -1295,58 +1305,6 @@ void TestResultEntry::headerAndHistoryOfTheOpenedRequest()
 }
 
 // The note beside the exam date offers the procedure date handed over when the two differ.
-void TestResultEntry::headerShowsTheTypedTextsWhole_data()
-{
-    QTest::addColumn<int>("points"); // the application's font, 0: the default one
-    QTest::newRow("default font") << 0;
-    QTest::newRow("12-point font") << 12;
-}
-
-// What the clerk typed for the radiologist reads whole in the header, however long a sentence
-// and at a desktop's larger font: the radiologist reads the whole history and diagnosis.
-void TestResultEntry::headerShowsTheTypedTextsWhole()
-{
-    QFETCH(int, points);
-    const QFont was = QApplication::font();
-    const auto restore = qScopeGuard([&was] { QApplication::setFont(was); });
-    if (points > 0) {
-        QFont larger = was;
-        larger.setPointSize(points);
-        QApplication::setFont(larger);
-    }
-    TestDb db;
-    QVERIFY(logIn(db, QStringLiteral("RAD01")));
-    HospitalDb::loadResultEntryRequests(db.connection());
-    const QString request = waitingRequest(db, QStringLiteral("XR"));
-    const QString idNum
-        = db.connection()
-              .scalar(QStringLiteral("SELECT IdNum FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"),
-                  { request.toLongLong() })
-              .toString();
-    db.connection().execute(
-        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET Reason = 'Persistent cough, rule out "
-                       "pneumonia or tuberculosis', BriefHistory = 'Two weeks of dry cough, worse at night, "
-                       "with chest tightness; smoker for 20 years' WHERE RequestNum = ?"),
-        { request.toLongLong() });
-    db.connection().execute(
-        QStringLiteral("DELETE FROM RADIOLOGY.tbRadioBriefHistory WHERE IDNum = ?"), { idNum });
-    db.connection().execute(
-        QStringLiteral("INSERT INTO RADIOLOGY.tbRadioBriefHistory (IDNum, ChiefComplaint, Reason, "
-                       "SurgicalReason, AdmDiagnosis) VALUES (?, 'Cough', '', '', 'Community-acquired "
-                       "pneumonia, right lower lobe, with pleural effusion')"),
-        { idNum });
-    const auto w = openWindow(request);
-    QVERIFY(w);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QCOMPARE(headerText(*w, "txtSurgical")->text(),
-        QStringLiteral("Two weeks of dry cough, worse at night, with chest tightness; smoker for 20 years"));
-    QCOMPARE(headerText(*w, "txtAdmDiagnosis")->text(),
-        QStringLiteral("Community-acquired pneumonia, right lower lobe, with pleural effusion"));
-    for (const char *name : { "txtReason", "txtSurgical", "txtAdmDiagnosis" })
-        QVERIFY2(shownWhole(child<QWidget>(*w, QLatin1String(name))), name);
-}
-
 void TestResultEntry::procedureDateNote()
 {
     const QDateTime march5(QDate(2024, 3, 5), QTime(9, 30));
@@ -1400,10 +1358,7 @@ void TestResultEntry::sexAndCivilStatusReachThePrintedPage()
     QFETCH(QString, ageSex);
     QFETCH(QString, printed);
     TestDb db;
-    QVERIFY(logIn(db, QStringLiteral("RAD01")));
-    installTemplates();
-    HospitalDb::loadResultEntryRequests(db.connection());
-    setProofs(false, false, false);
+    QVERIFY(radiologistsDesk(db));
     const QString request = waitingRequest(db, QStringLiteral("XR"));
     db.connection().execute(
         QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET Sex = ?, CivilStatus = ? WHERE HospNum = (SELECT "
@@ -1708,10 +1663,7 @@ void TestResultEntry::verifiedResultOpenedAgainOnASmallScreen()
 void TestResultEntry::resultPreviewStaysWholeWhenClicked()
 {
     TestDb db;
-    QVERIFY(logIn(db, QStringLiteral("RAD01")));
-    installTemplates();
-    HospitalDb::loadResultEntryRequests(db.connection());
-    setProofs(false, false, false);
+    QVERIFY(radiologistsDesk(db));
     UserRights().gRightVerify = true;
     const auto w = openWindow(waitingRequest(db, QStringLiteral("XR")));
     QVERIFY(w);
@@ -1729,6 +1681,287 @@ void TestResultEntry::resultPreviewStaysWholeWhenClicked()
     QVERIFY2(before.view >= 300, qPrintable(QString::number(before.view)));
     QCOMPARE(after.view, before.view);
     QCOMPARE(after.page, before.page);
+}
+
+// A text of about 500 characters, as a clerk types two to four sentences, ending in `end`.
+QString longText(const QString &start, const QString &end)
+{
+    QString text = start;
+    while (text.size() < 500 - end.size())
+        text += QStringLiteral(" Complains of chest pain on exertion, relieved by rest, with dyspnoea.");
+    return text.left(500 - end.size() - 1) + QLatin1Char(' ') + end;
+}
+
+void TestResultEntry::typedHeaderTextsReadWholeAndLeaveTheResultItsLines_data()
+{
+    QTest::addColumn<int>("points"); // the application's font, 0: the default one
+    QTest::addColumn<bool>("longTexts"); // about 500 characters each, else a sentence
+    for (const int points : { 0, 12 }) {
+        const QString font = points == 0 ? QStringLiteral("default font") : QStringLiteral("12-point font");
+        QTest::newRow(qPrintable(font + QStringLiteral(", a sentence"))) << points << false;
+        QTest::newRow(qPrintable(font + QStringLiteral(", 500 characters"))) << points << true;
+    }
+}
+
+// What the clerk typed for the radiologist (the reason, the history, the diagnosis) reads whole
+// in the header, a long text by scrolling its box of a few lines, at the default and at a
+// desktop's larger font; however long the texts, the result keeps eight lines at least on the
+// smallest screen (1366 by 768, less the title bar), and a taller window gives it more.
+void TestResultEntry::typedHeaderTextsReadWholeAndLeaveTheResultItsLines()
+{
+    QFETCH(int, points);
+    QFETCH(bool, longTexts);
+    const QFont was = QApplication::font();
+    const auto restore = qScopeGuard([&was] { QApplication::setFont(was); });
+    if (points > 0) {
+        QFont larger = was;
+        larger.setPointSize(points);
+        QApplication::setFont(larger);
+    }
+    const auto typed = [longTexts](const char *sentence, const char *end) {
+        return longTexts ? longText(QLatin1String(sentence), QLatin1String(end))
+                         : QLatin1String(sentence) + QLatin1Char(' ') + QLatin1String(end);
+    };
+    const QString reason
+        = typed("Persistent cough, rule out pneumonia or tuberculosis;", "febrile since Monday");
+    const QString history
+        = typed("Two weeks of dry cough, worse at night, with chest tightness;", "on warfarin since 2019");
+    const QString diagnosis
+        = typed("Community-acquired pneumonia, right lower lobe,", "with pleural effusion");
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    const QString idNum
+        = db.connection()
+              .scalar(QStringLiteral("SELECT IdNum FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"),
+                  { request.toLongLong() })
+              .toString();
+    // The request's brief history stands for the surgical history; the visit's diagnosis is the
+    // admitting one.
+    db.connection().execute(
+        QStringLiteral(
+            "UPDATE RADIOLOGY.tbRadiologyRequests SET Reason = ?, BriefHistory = ? WHERE RequestNum = ?"),
+        { reason, history, request.toLongLong() });
+    db.connection().execute(
+        QStringLiteral("DELETE FROM RADIOLOGY.tbRadioBriefHistory WHERE IDNum = ?"), { idNum });
+    db.connection().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadioBriefHistory (IDNum, ChiefComplaint, Reason, "
+                       "SurgicalReason, AdmDiagnosis) VALUES (?, 'Cough', '', '', ?)"),
+        { idNum, diagnosis });
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCoreApplication::processEvents();
+    QVERIFY2(w->width() <= 1366 && w->height() <= 768 - 30,
+        qPrintable(QStringLiteral("%1 x %2").arg(w->width()).arg(w->height())));
+
+    const std::pair<const char *, QString> texts[]
+        = { { "txtReason", reason }, { "txtSurgical", history }, { "txtAdmDiagnosis", diagnosis } };
+    for (const auto &[name, text] : texts) {
+        QLabel *shown = headerText(*w, name);
+        QCOMPARE(shown->text(), text);
+        // Laid out whole in its box, which scrolls to its last line where it does not show it all.
+        QVERIFY2(wrappedTextWhole(shown), name);
+        auto *box = qobject_cast<QScrollArea *>(shown->parentWidget()->parentWidget());
+        QVERIFY2(box, name);
+        QScrollBar *scroll = box->verticalScrollBar();
+        if (longTexts)
+            QVERIFY2(scroll->maximum() > 0, name); // a few lines show, the rest scrolls
+        scroll->setValue(scroll->maximum());
+        QCOMPARE(shown->y() + shown->height(), box->viewport()->height());
+    }
+
+    QTextEdit *result = w->txtInterpretation();
+    const auto lines = [result] {
+        const int room = result->viewport()->height() - 2 * int(result->document()->documentMargin());
+        return room / result->fontMetrics().lineSpacing();
+    };
+    QVERIFY2(lines() >= 8, qPrintable(QString::number(lines())));
+    const int before = lines();
+    w->resize(w->width(), w->height() + 200);
+    QCoreApplication::processEvents();
+    QVERIFY2(lines() >= before + 200 / result->fontMetrics().lineSpacing() - 1,
+        qPrintable(QStringLiteral("%1 then %2").arg(before).arg(lines())));
+}
+
+void TestResultEntry::staffCodeThatNamesNobodyIsRefused_data()
+{
+    QTest::addColumn<QString>("box"); // the code box the junk is typed in
+    QTest::addColumn<QString>("caption"); // the box as the message names it
+    QTest::addColumn<QString>("button");
+
+    const std::pair<const char *, const char *> boxes[] = { { "txtRadioID", "Radiologist" },
+        { "txtRadioID2", "Resident" }, { "txtRadioID3", "Co-Radiologist" },
+        { "txtRadioID4", "Co-Radiologist" }, { "txtRadTechID", "Rad. Technologist" } };
+    for (const auto &[code, caption] : boxes) {
+        for (const char *button : { "cmdSave", "cmdSaveVerify" })
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(code), QLatin1String(button))))
+                << code << caption << button;
+    }
+    QTest::newRow("txtRadioID, cmdPrint") << "txtRadioID"
+                                          << "Radiologist"
+                                          << "cmdPrint";
+    QTest::newRow("txtRadioID, cmdPrintVerify") << "txtRadioID"
+                                                << "Radiologist"
+                                                << "cmdPrintVerify";
+}
+
+// A code typed into a staff box without its look-up names nobody: every save refuses it, names
+// the box and writes nothing; the same boxes left empty save.
+void TestResultEntry::staffCodeThatNamesNobodyIsRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, caption);
+    QFETCH(QString, button);
+    TestDb db;
+    QVERIFY(radiologistsDesk(db));
+    UserRights().gRightVerify = true;
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    writeResult(*w, QStringLiteral("No acute cardiopulmonary findings."));
+    QLineEdit *code = child<QLineEdit>(*w, box);
+    if (code->isVisibleTo(w.get())) {
+        code->selectAll();
+        QTest::keyClicks(code, QStringLiteral("zz junk"));
+    } else {
+        code->setText(QStringLiteral("zz junk"));
+    }
+    Ui::setModalResponder(viewerPrints);
+
+    child<QPushButton>(*w, button)->click();
+    QCOMPARE(db.messageTexts(),
+        QStringList {
+            QStringLiteral("The %1 box holds the code \"zz junk\", which names nobody. Choose the %1 "
+                           "from the list or empty the box. The result was not saved.")
+                .arg(caption) });
+    QCOMPARE(w->state(), ResultState::NoResult);
+    QCOMPARE(
+        db.connection()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?"),
+                { request.toLongLong() })
+            .toInt(),
+        0);
+
+    // Emptied, the box lets the save go on where the result needs nobody there.
+    if (box == u"txtRadioID" || box == u"txtRadTechID")
+        return;
+    code->clear();
+    const qsizetype told = db.messages().size();
+    child<QPushButton>(*w, button)->click();
+    QCOMPARE(db.messageTexts().mid(told).filter(QStringLiteral("names nobody")), QStringList());
+    QCOMPARE(w->state(), button == u"cmdSave" ? ResultState::Draft : ResultState::Verified);
+    QCOMPARE(resultColumn(db, request, "RadCode").toString(), G().gUserDoctorID);
+}
+
+void TestResultEntry::draftAndVerifiedPagesShowTheStoredCivilStatus_data()
+{
+    QTest::addColumn<QVariant>("civil"); // the patient's civil status code; null: none
+    QTest::addColumn<QString>("word"); // as printed; empty: nothing
+    QTest::addColumn<int>("option"); // the option chosen in the window; -1: none
+
+    QTest::newRow("none stored") << QVariant() << "" << -1;
+    QTest::newRow("married") << QVariant(QStringLiteral("2")) << "MARRIED" << 2;
+    QTest::newRow("single") << QVariant(QStringLiteral("1")) << "SINGLE" << 1;
+}
+
+// The draft printed from a new result and its verified page printed after it was opened again
+// show the civil status that is stored, and nothing where nothing is.
+void TestResultEntry::draftAndVerifiedPagesShowTheStoredCivilStatus()
+{
+    QFETCH(QVariant, civil);
+    QFETCH(QString, word);
+    QFETCH(int, option);
+    TestDb db;
+    QVERIFY(draftPrintingDesk(db, QStringLiteral("RAD01")));
+    setProofs(false, false, false);
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    db.connection().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET CivilStatus = ? WHERE HospNum = (SELECT "
+                       "HospNum FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?)"),
+        { civil, request.toLongLong() });
+    const QStringList words { QStringLiteral("CHILD"), QStringLiteral("SINGLE"), QStringLiteral("MARRIED"),
+        QStringLiteral("WIDOW/ER"), QStringLiteral("SEPARATED"), QStringLiteral("DIVORCED") };
+    const auto civilOn = [&words](const QString &page) {
+        QStringList found;
+        for (const QString &w : words) {
+            if (page.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(w))))
+                found << w;
+        }
+        return found.join(QLatin1Char(' '));
+    };
+    const auto chosen = [](frmResultEntry &w) {
+        for (int i = 0; i < 6; ++i) {
+            if (child<QRadioButton>(w, QStringLiteral("optCivil%1").arg(i))->isChecked())
+                return i;
+        }
+        return -1;
+    };
+    QString page;
+    ReportPrinter::setSink([&](const ReportDocument &doc, int) { page = doc.pageText(0).simplified(); });
+    db.answerLogIn(QStringLiteral("RAD01"), viewerPrints);
+    {
+        const auto w = openWindow(request);
+        QVERIFY(w);
+        QCOMPARE(chosen(*w), option);
+        writeResult(*w, QStringLiteral("No acute cardiopulmonary findings."));
+        w->cmdPrint_Click();
+        QCOMPARE(w->state(), ResultState::Draft);
+    }
+    QVERIFY2(page.contains(QStringLiteral("DRAFT")), qPrintable(page));
+    QCOMPARE(civilOn(page), word);
+
+    page.clear();
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    QCOMPARE(chosen(*w), option);
+    w->cmdPrintVerify_Click();
+    QCOMPARE(w->state(), ResultState::Verified);
+    QVERIFY2(!page.isEmpty() && !page.contains(QStringLiteral("DRAFT")), qPrintable(page));
+    QCOMPARE(civilOn(page), word);
+}
+
+void TestResultEntry::draftOverAResultSavedElsewhere_data()
+{
+    QTest::addColumn<bool>("openedWithDraft"); // the window opened the draft, else no result yet
+    QTest::addColumn<bool>("verifiedElsewhere"); // else drafted elsewhere
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList verified { QStringLiteral(
+        "The result has already been verified. Unable to save it as a draft.") };
+    QTest::newRow("no result yet, verified elsewhere") << false << true << verified;
+    QTest::newRow("draft opened, verified elsewhere") << true << true << verified;
+    QTest::newRow("no result yet, drafted elsewhere")
+        << false << false
+        << QStringList { QStringLiteral("Result has already been drafted.\n\nProceed on drafting?") };
+}
+
+// A draft over a result saved at another workstation since the window opened: a verified one is
+// refused at once, with no question first; a draft is asked about, and No writes nothing.
+void TestResultEntry::draftOverAResultSavedElsewhere()
+{
+    QFETCH(bool, openedWithDraft);
+    QFETCH(bool, verifiedElsewhere);
+    QFETCH(QStringList, messages);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    HospitalDb::loadResultEntryRequests(db.connection());
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    if (openedWithDraft)
+        saveResult(request, QStringLiteral("First reading."), false);
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    saveResult(request, QStringLiteral("Reading of the other workstation."), verifiedElsewhere);
+    const qsizetype told = db.messages().size();
+    writeResult(*w, QStringLiteral("Reading of this window."));
+
+    w->cmdSave_Click();
+    QCOMPARE(db.messageTexts().mid(told), messages);
+    QCOMPARE(resultColumn(db, request, "VerifyByID").toString().isEmpty(), !verifiedElsewhere);
+    QVERIFY(!resultColumn(db, request, "Interpretation").toString().contains(QStringLiteral("this window")));
 }
 
 QTEST_MAIN(TestResultEntry)

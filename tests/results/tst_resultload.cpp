@@ -128,10 +128,10 @@ private slots:
             << QStringList { "UPDATE PATIENT_DATA.tbMaster SET CivilStatus = '3' WHERE HospNum = '0000201'" }
             << "civil"
             << "3";
-        QTest::newRow("no civil status is single")
+        QTest::newRow("no civil status is none")
             << QStringList { "UPDATE PATIENT_DATA.tbMaster SET CivilStatus = NULL WHERE HospNum = '0000201'" }
             << "civil"
-            << "1";
+            << "";
         QTest::newRow("walk-in's civil status")
             << QStringList { "INSERT INTO PATIENT_DATA.tbCashPatient (HospNum, LastName, CivilStatusId) "
                              "VALUES ('T-77', 'SANTOS', '2')",
