@@ -270,6 +270,28 @@ int ChargeGridEditor::editorKeyPress(int key)
     return filterKey(rule, key);
 }
 
+bool ChargeGridEditor::commitEditor()
+{
+    if (m_companion != Companion::Editor || m_editorText == m_openedText)
+        return true;
+    const int row = m_row, col = m_col;
+    if (col >= 0 && col < ColumnLookup.size() && ColumnLookup.at(col)) {
+        if (m_hooks.commitCell)
+            m_hooks.commitCell(currentText(), m_model.cell(row, m_rules.department));
+        // A look-up that took the text moves on; one that refused it leaves the editor on it.
+        return !(m_row == row && m_col == col && m_companion == Companion::Editor);
+    }
+    if (refused())
+        return false;
+    if (m_rules.entered)
+        m_rules.entered(*this);
+    // The editor shows the cell as its rule left it (an amount with its two decimals), and a
+    // second save finds nothing more to commit.
+    if (m_companion == Companion::Editor && m_row == row && m_col == col)
+        m_editorText = m_openedText = currentText();
+    return true;
+}
+
 bool ChargeGridEditor::refused()
 {
     const QString why = m_rules.refusal ? m_rules.refusal(*this) : QString();

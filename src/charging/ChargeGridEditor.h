@@ -128,6 +128,11 @@ public:
     int statChoiceKeyPress(int key);
     // The film button's dialog closed with the counts of films of sizes 1 to 7.
     void filmsChosen(const QList<int> &counts);
+    // Before a save: text typed into the open editor and not yet entered is committed as Enter
+    // commits it, through the same refusal or look-up, but the cursor stays on a committed
+    // cell. False when the text was refused (in words) or its look-up left the cursor on it: the
+    // save stops there. An editor that holds what it opened with commits nothing.
+    bool commitEditor();
 
     // Navigation: the next open cell, appending a line after the last; and "move on" (leave,
     // move to the next open cell, enter).

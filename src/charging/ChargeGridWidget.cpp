@@ -256,6 +256,13 @@ bool ChargeGridWidget::statKey(QKeyEvent *event)
     return true;
 }
 
+bool ChargeGridWidget::commitEditor()
+{
+    const bool committed = m_editor.commitEditor();
+    sync();
+    return committed;
+}
+
 void ChargeGridWidget::askFilms(QWidget *parent)
 {
     const int row = m_editor.row();

@@ -34,6 +34,10 @@ public:
     // Shows the editor's current cell and its companion; a window calls it after it moved the
     // editor itself (a look-up that moved on, lines loaded).
     void sync();
+    // Before a save: the editor's typed text committed as Enter commits it (see
+    // ChargeGridEditor::commitEditor), the grid showing where the editor stands. False when the
+    // save must stop.
+    bool commitEditor();
     // The films dialog for the current line: it starts from the line's counts of film sizes 1
     // to 7 (each to the nearest whole number, halves to even) and its answer goes to the editor.
     void askFilms(QWidget *parent);

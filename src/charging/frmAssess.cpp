@@ -670,6 +670,8 @@ void frmAssess::ReasonCheck()
 
 QString frmAssess::saveEntry()
 {
+    if (!m_grid->commitEditor())
+        return {};
     if (!ModFunc::RightHeldNow(AssessmentRight) || (G().gImagingReason && !ChargeWindow::reasonGiven(m_boxes))
         || !ChargeWindow::authorised())
         return {};

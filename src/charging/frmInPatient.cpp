@@ -760,6 +760,8 @@ bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
 
 bool frmInPatient::readyToSave(bool grid)
 {
+    if (!m_grid->commitEditor())
+        return false;
     if (!ChargeWindow::rightHeldNow(NursingRequest, SchedRequest, InPatientRight))
         return false;
     if (G().gImagingReason) {

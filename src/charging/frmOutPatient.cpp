@@ -681,6 +681,8 @@ bool frmOutPatient::eventFilter(QObject *watched, QEvent *event)
 
 bool frmOutPatient::saveChecks()
 {
+    if (!m_grid->commitEditor())
+        return false;
     if (!ChargeWindow::rightHeldNow(NursingRequest, SchedRequest, OutPatientRight))
         return false;
     // A cash request comes from the cashier, who does not ask for a reason.

@@ -454,6 +454,8 @@ void frmReceivableEntry::cmdFilm_Click()
 
 bool frmReceivableEntry::readyToSave()
 {
+    if (!m_grid->commitEditor())
+        return false;
     const Globals &g = G();
     if (g.gImagingReason && text(QStringLiteral("txtOPDNo")) != QLatin1String("CASH")) {
         GetDiagnosis();

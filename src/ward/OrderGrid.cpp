@@ -377,6 +377,16 @@ void OrderGrid::enterStep()
     commonEnding(k);
 }
 
+bool OrderGrid::commitBox()
+{
+    if (!m_boxVisible || m_boxText == cell(m_row, m_col))
+        return true;
+    const int row = m_row, col = m_col;
+    enterStep();
+    // Entered text moves the box on; refused text leaves it where it was.
+    return m_row != row || m_col != col;
+}
+
 void OrderGrid::commonEnding(int k)
 {
     if (k < Flag && completeRow(m_row))

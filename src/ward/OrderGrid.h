@@ -88,6 +88,10 @@ public:
     void setBoxText(const QString &text); // the box's text changed
     int keyPress(int character); // the filtered character; 0 drops it
     void keyDown(int key);
+    // Before a save: text typed into the box and not yet entered is entered as Enter enters it,
+    // through the same tests and look-ups. False when they refused it (the box stays on it): the
+    // save stops there. A box that holds what its cell holds enters nothing.
+    bool commitBox();
 
     bool completeRow(int row) const;
     bool qualifiedRow(int row) const; // any entry at all in columns 1 to 8

@@ -398,6 +398,10 @@ bool frmOrderEntry::FindOutPatient()
 
 void frmOrderEntry::cmdSave_Click()
 {
+    const bool committed = m_grid->commitBox();
+    sync();
+    if (!committed)
+        return;
     Globals &g = G();
     if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
         return;

@@ -20,6 +20,7 @@ private slots:
     void newLineTakesTheDepartment();
     void departmentChangeClearsTheLine();
     void enterOnLookupColumnsCommits();
+    void saveCommitsTypedText();
     void walkAndAppend();
     void filmCellAndStatChoice();
     void readerColumns();
@@ -124,6 +125,34 @@ void TestChargeGrid::enterOnLookupColumnsCommits()
     f.editor.editorKeyPress(Enter);
     QCOMPARE(f.commits.last(), QStringLiteral("XR:XR-CHEST"));
     QCOMPARE(f.editor.col(), int(C::Code)); // the look-up moves on, not the key
+}
+
+// Before a save the open editor's typed text is committed as Enter commits it, but the cursor
+// stays: an editor holding what it opened with commits nothing; a look-up that leaves the cursor
+// on its cell stops the save.
+void TestChargeGrid::saveCommitsTypedText()
+{
+    Fixture f(GridRules::outPatient(false, false, false, false));
+    f.editor.enterCell();
+    QVERIFY(f.editor.commitEditor());
+    QCOMPARE(f.commits, QStringList());
+    f.editor.click(1, C::Code);
+    f.editor.editorChanged(QStringLiteral("XR-CHEST"));
+    QVERIFY(!f.editor.commitEditor());
+    QCOMPARE(f.commits, QStringList { QStringLiteral("XR:XR-CHEST") });
+
+    f.model.setCell(1, C::Department, QStringLiteral("C2"));
+    f.editor.setCurrent(1, C::Code);
+    f.editor.moveOn();
+    QCOMPARE(f.editor.col(), int(C::Price));
+    f.editor.editorChanged(QStringLiteral("250"));
+    QVERIFY(f.editor.commitEditor());
+    QCOMPARE(f.model.cell(1, C::Amount), QStringLiteral("250.00"));
+    QCOMPARE(f.editor.col(), int(C::Price));
+    QCOMPARE(f.editor.companion(), ChargeGridEditor::Companion::Editor);
+    f.model.setCell(1, C::Amount, QString());
+    QVERIFY(f.editor.commitEditor()); // nothing left to commit
+    QCOMPARE(f.model.cell(1, C::Amount), QString());
 }
 
 void TestChargeGrid::walkAndAppend()

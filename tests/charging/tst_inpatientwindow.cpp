@@ -12,6 +12,7 @@
 #include "clsRadioSearch.h"
 #include "frmInPatient.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -40,6 +41,8 @@ private slots:
     void wardHandOverWithoutPendingLines();
     void departmentNotGivenIsRefused_data();
     void departmentNotGivenIsRefused();
+    void typedWithoutEnterCommittedBySave_data();
+    void typedWithoutEnterCommittedBySave();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -363,3 +366,59 @@ void TestInPatientWindow::departmentNotGivenIsRefused()
 
 QTEST_MAIN(TestInPatientWindow)
 #include "tst_inpatientwindow.moc"
+
+void TestInPatientWindow::typedWithoutEnterCommittedBySave_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("written"); // per request: item, quantity
+    QTest::newRow("a quantity") << int(C::Quantity) << "3" << QStringList { "XR-CHEST-PA 3" };
+    QTest::newRow("a code on a new line")
+        << int(C::Code) << "XR-SKULL-AP" << QStringList { "XR-CHEST-PA 1", "XR-SKULL-AP 1" };
+}
+
+// What is typed into the grid's editor and saved without Enter is committed as Enter commits it:
+// a quantity prices its line again, a code is looked up; the save writes what the grid shows.
+void TestInPatientWindow::typedWithoutEnterCommittedBySave()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, written);
+    m_fx.patient = QStringLiteral("240101");
+    QString price;
+    const int result = open([&](frmInPatient &w) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        pick(w);
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        price = w.entry().model().cell(1, C::Price);
+        ChargeGridEditor &e = w.entry().editor();
+        const int row = column == C::Code ? 2 : 1;
+        // A new line starts with the window's department, as the cursor wrapping to it gives.
+        while (w.entry().model().lineCount() < row)
+            w.entry().model().appendLine();
+        if (row == 2)
+            w.entry().model().setCell(2, C::Department, QStringLiteral("XR"));
+        e.click(row, column);
+        w.grid()->sync();
+        auto *entry = w.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+        QVERIFY(entry->hasFocus());
+        QTest::keyClicks(entry, typed);
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    const Rows requests
+        = c().query(QStringLiteral("SELECT ItemID, Quantity, Amount FROM RADIOLOGY.tbRadiologyRequests WHERE "
+                                   "IdNum = '240101' ORDER BY ItemID"));
+    QStringList items;
+    for (int r = 0; r < requests.count(); ++r)
+        items << requests.text(r, u"ItemID") + QLatin1Char(' ')
+                + QString::number(requests.value(r, u"Quantity").toDouble());
+    QCOMPARE(items, written);
+    QCOMPARE(requests.value(0, u"Amount").toDouble(),
+        price.toDouble() * requests.value(0, u"Quantity").toDouble());
+    QCOMPARE(c().scalar(QStringLiteral("SELECT SUM(Amount) FROM BILLING.tbBillCharges WHERE IdNum = '240101' "
+                                       "AND ItemID = 'XR-CHEST-PA'"))
+                 .toDouble(),
+        requests.value(0, u"Amount").toDouble());
+}

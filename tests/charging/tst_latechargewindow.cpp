@@ -54,6 +54,8 @@ private slots:
     void saveRefusals();
     void creditOrPartQuantityRefused_data();
     void creditOrPartQuantityRefused();
+    void amountTypedWithoutEnterCommittedBySave_data();
+    void amountTypedWithoutEnterCommittedBySave();
     void orNumberSave();
     void failurePartWayLeavesNothing();
     void headerChecks();
@@ -75,6 +77,15 @@ private:
     static void enterExam(frmReceivableEntry &w, int row, const QString &department, const QString &code)
     {
         ChargingWindowFixture::enterExam(w, row, department, code);
+    }
+    // The fixed-rate chest exam on line 1, and Enter walking it on to its Amount's editor.
+    static void enterAmountOfChestExam(frmReceivableEntry &w)
+    {
+        ChargeGridEditor &e = w.entry().editor();
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        for (int i = 0; i < 3 && !(e.row() == 1 && e.col() == C::Amount); ++i)
+            e.editorKeyPress(13);
+        w.grid()->sync();
     }
     static void press(frmReceivableEntry &w, const char *button)
     {
@@ -435,11 +446,8 @@ void TestLateChargeWindow::doubleClickedAmountIsTypedWhole()
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
         ChargeGridEditor &e = w.entry().editor();
-        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
-        for (int i = 0; i < 3 && !(e.row() == 1 && e.col() == C::Amount); ++i)
-            e.editorKeyPress(13);
+        enterAmountOfChestExam(w);
         QCOMPARE(e.col(), int(C::Amount));
-        w.grid()->sync();
         auto *entry = w.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
         QVERIFY(entry->isVisible());
         QCOMPARE(entry->text(), QStringLiteral("350.00"));
@@ -605,6 +613,83 @@ void TestLateChargeWindow::creditOrPartQuantityRefused()
     QCOMPARE(slipCounter(), counter);
     QCOMPARE(
         count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE IdNum = 'O24-0111B'")), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbParsReceivableOtherInfo")), 0);
+}
+
+void TestLateChargeWindow::amountTypedWithoutEnterCommittedBySave_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byKey"); // Alt+S, else a click on Save
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::addColumn<double>("written"); // 0: nothing
+    const QString credit = QStringLiteral(
+        "The amount of the exam 'CHEST PA' cannot be below zero. A credit is given through a credit memo.");
+    QTest::newRow("below zero, Save clicked") << "-1" << false << credit << 0.0;
+    QTest::newRow("below zero, Save's key") << "-1" << true << credit << 0.0;
+    QTest::newRow("no amount, Save clicked")
+        << "4x50" << false << "\"4x50\" is not a number. Please enter a number." << 0.0;
+    QTest::newRow("an amount, Save clicked") << "450" << false << "" << 450.0;
+    QTest::newRow("an amount, Save's key") << "450" << true << "" << 450.0;
+}
+
+// An amount typed into a fixed-rate line's editor and saved without Enter is committed by the
+// save as Enter commits it: one Enter refuses is refused in words, nothing is written and the
+// window stays with the line's amount; one Enter takes is the amount written, never price x
+// quantity.
+void TestLateChargeWindow::amountTypedWithoutEnterCommittedBySave()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byKey);
+    QFETCH(QString, message);
+    QFETCH(double, written);
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FixRate = 'Y' WHERE ItemID = 'XR-CHEST-PA'"));
+    c().execute(
+        QStringLiteral("UPDATE BUILD_FILE.tbCoXRayExam SET FixRate = 'Y' WHERE XRayExamID = 'XR-CHEST-PA'"));
+    const QString counter = slipCounter();
+    QString before, shown, editorShows;
+    bool stayed = false;
+    open(QStringLiteral("240111"), [&](frmReceivableEntry &w) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        enterAmountOfChestExam(w);
+        QCOMPARE(w.entry().editor().col(), int(C::Amount));
+        before = w.entry().model().cell(1, C::Amount);
+        auto *entry = w.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+        QVERIFY(entry->hasFocus());
+        m_fx.db->recordMessages();
+        QTest::keyClicks(entry, typed);
+        if (byKey) {
+            // The button's key presses it as a click does, a moment later.
+            QTest::keyClick(entry, Qt::Key_S, Qt::AltModifier);
+            QTRY_VERIFY(!m_fx.db->messageTexts().isEmpty());
+        } else {
+            press(w, "cmdSave");
+        }
+        shown = w.entry().model().cell(1, C::Amount);
+        editorShows = entry->text();
+        stayed = w.result() == 0;
+        w.setResult(QDialog::Rejected);
+    });
+    if (message.isEmpty()) {
+        const QString slip
+            = c().scalar(QStringLiteral("SELECT RefNum FROM BILLING.tbBillCharges")).toString();
+        QCOMPARE(m_fx.db->messageTexts(),
+            QStringList {
+                QStringLiteral("Requests have been saved under charge slip number %1.").arg(slip) });
+        QVERIFY(!stayed);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT Amount FROM BILLING.tbBillCharges WHERE IdNum = '240111'"))
+                     .toDouble(),
+            written);
+        return;
+    }
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { message });
+    QVERIFY(stayed);
+    // What the cell shows is what it held, and what a later save would write.
+    QCOMPARE(shown, before);
+    QCOMPARE(editorShows, before);
+    QCOMPARE(slipCounter(), counter);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE IdNum = '240111'")), 0);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbParsReceivableOtherInfo")), 0);
 }
 

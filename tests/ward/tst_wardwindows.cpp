@@ -16,6 +16,7 @@
 #include "ReportViewer.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "Vb.h"
 #include "WardLine.h"
 #include "WardWindows.h"
 #include "frmInPatient.h"
@@ -62,6 +63,8 @@ private slots:
     void outPatientLoadsWardAndScheduledLines();
     void pharmacyOrderSavedToLogBook();
     void orderSaveIsWholeOrNothing();
+    void orderTypedWithoutEnterEnteredBySave_data();
+    void orderTypedWithoutEnterEnteredBySave();
     void supplyRoomRefusesCashBasis();
     void orderDeleteAsksAndRenumbers();
     void orderCancelAsksBeforeTypedLinesAreLost_data();
@@ -856,6 +859,47 @@ void TestWardWindows::orderSaveIsWholeOrNothing()
     HospitalDb::registerProcedures();
     w.cmdSave_Click();
     QCOMPARE(logBookOrders(c()), 2);
+}
+
+void TestWardWindows::orderTypedWithoutEnterEnteredBySave_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::newRow("a quantity") << "5"
+                                << "";
+    QTest::newRow("a quantity of none") << "0"
+                                        << "Quantity should be greater than zero!";
+}
+
+// A quantity typed into the order box and saved without Enter is entered as Enter enters it: one
+// refused is refused in words and nothing is written; one taken is the quantity written, with its
+// amount.
+void TestWardWindows::orderTypedWithoutEnterEnteredBySave()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    frmPHEntry w;
+    w.Form_Load();
+    pickConfinedAndType(w);
+    const double unit = Vb::Val(w.grid().cell(1, OrderGrid::UnitPrice));
+    w.grid().moveTo(1, OrderGrid::Quantity);
+    w.grid().setBoxText(QString());
+    w.typeInBox(typed);
+    const int told = texts().size();
+    w.cmdSave_Click();
+    if (!message.isEmpty()) {
+        QCOMPARE(texts().mid(told), QStringList { message });
+        QCOMPARE(logBookOrders(c()), 0);
+        QVERIFY(!w.isHidden() || w.result() != QDialog::Accepted);
+        QCOMPARE(w.grid().cell(1, OrderGrid::Quantity), QStringLiteral("2"));
+        return;
+    }
+    QCOMPARE(texts().mid(told), QStringList());
+    const Rows rows = c().query(QStringLiteral(
+        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '10001'"));
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.value(0, u"Quantity").toDouble(), typed.toDouble());
+    QCOMPARE(rows.value(0, u"Amount").toDouble(), typed.toDouble() * unit);
 }
 
 void TestWardWindows::supplyRoomRefusesCashBasis()
