@@ -85,6 +85,7 @@ void BusyCursor::showDatabaseWait(qint64 waitedMs, qint64 limitMs)
         if (QWidget *window = windowInFront()) {
             wait.line = new QLabel(window);
             wait.line->setObjectName(QStringLiteral("lblDatabaseWait"));
+            wait.line->setWordWrap(true);
             wait.line->setAutoFillBackground(true);
             wait.line->setStyleSheet(
                 QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #808080; "
@@ -95,9 +96,8 @@ void BusyCursor::showDatabaseWait(qint64 waitedMs, qint64 limitMs)
         return;
     QWidget *window = wait.line->parentWidget();
     wait.line->setText(databaseWaitText(waitedMs, limitMs));
-    wait.line->setFixedWidth(window->width());
-    wait.line->adjustSize();
-    wait.line->move(0, window->height() - wait.line->height());
+    const int height = wait.line->heightForWidth(window->width());
+    wait.line->setGeometry(0, window->height() - height, window->width(), height);
     wait.line->show();
     wait.line->raise();
     wait.line->repaint();
