@@ -8,8 +8,11 @@
 #include "Ui.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 const QString kApp = QStringLiteral("KORVANRADIOLOGY");
@@ -105,6 +108,37 @@ void refuseWithoutAccounts(const SqlConnection &connection, const DatabaseLocati
                       .arg(QDir::toNativeSeparators(QDir(location.folder).absolutePath())));
 }
 
+// A database the program can read but not write would take the log-in and then refuse every save:
+// each of its files and its folder (where a save keeps its journal) must be writable.
+void refuseUnwritable(const DatabaseLocation &location)
+{
+    if (location.server)
+        return;
+    const QDir folder(location.folder);
+    for (const QString &name : SqlConnection::databaseNames()) {
+        const QString file = folder.absoluteFilePath(name + QStringLiteral(".sqlite"));
+        if (::access(QFile::encodeName(file).constData(), W_OK) != 0)
+            throw DbError(
+                QStringLiteral("The database file %1 cannot be written, so no save could be kept in "
+                               "it. Ask the administrator to let this user write to it, then log in "
+                               "again.")
+                    .arg(QDir::toNativeSeparators(file)));
+    }
+    if (::access(QFile::encodeName(folder.absolutePath()).constData(), W_OK) != 0)
+        throw DbError(
+            QStringLiteral("The database folder %1 cannot be written, so no save could be kept in it "
+                           "(a save keeps its journal there). Ask the administrator to let this user "
+                           "write in it, then log in again.")
+                .arg(QDir::toNativeSeparators(folder.absolutePath())));
+}
+
+QString busyAtLogIn()
+{
+    return QStringLiteral(
+        "Another program on this database is busy, and the log-in waited for it in vain. Try "
+        "again in a moment.");
+}
+
 // The statistics of tables that grew outside the program are gathered on a connection of the
 // session's own, while the user works.
 void startStatistics(const DatabaseLocation &location, const QString &typedPassword)
@@ -192,6 +226,9 @@ QString CurrentUser::LogIn(const QString &employeeCode, const QString &password)
         m_employeeName = account->name;
         m_initial = account->initial;
         m_rights = account->rights;
+    } catch (const DatabaseBusy &) {
+        logOut();
+        return busyAtLogIn();
     } catch (const RadError &e) {
         logOut();
         return e.description();
@@ -212,6 +249,11 @@ bool CurrentUser::openConnection(const QString &typedPassword, QString *error)
             m_connection = SqlConnection::openEmbedded(m_location.folder);
         }
         refuseWithoutAccounts(m_connection, m_location);
+        refuseUnwritable(m_location);
+    } catch (const DatabaseBusy &) {
+        m_connection.Close();
+        *error = busyAtLogIn();
+        return false;
     } catch (const RadError &e) {
         m_connection.Close();
         *error = e.description();

@@ -1,5 +1,6 @@
 #include "SqlConnection.h"
 
+#include "BusyCursor.h"
 #include "FreedMemory.h"
 #include "ProcRegistry.h"
 #include "RadError.h"
@@ -14,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,26 +23,63 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
+#include <iterator>
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
 namespace {
 
 // The server ended the transaction because another one changed what it read (PostgreSQL's
-// serialization failure or deadlock), or SQLite found the database locked by another writer:
+// serialization failure or deadlock), or SQLite found the database locked by another program:
 // the whole transaction may run again.
-class LostRace : public DbError
+class LostRace : public DatabaseBusy
 {
 public:
-    using DbError::DbError;
+    using DatabaseBusy::DatabaseBusy;
 };
 
-// How long a unit of work that keeps losing races is run again before the loss is reported.
-constexpr qint64 RaceBudgetMs = 15000;
+// The loss as the engine said it, before the statement that met it tells it in the program's words.
+class EngineBusy : public LostRace
+{
+public:
+    using LostRace::LostRace;
+};
+
+// What the engine refused for a reason the user can act on, as the engine said it, before the
+// statement that met it tells it in the program's words.
+class EngineRefusal : public DbError
+{
+public:
+    enum Kind { DiskFull, FileReadOnly, FolderReadOnly, SchemaChanged };
+    EngineRefusal(Kind kind, const QString &text, const QString &sql)
+        : DbError(text, sql)
+        , kind(kind)
+    {
+    }
+    Kind kind;
+};
+
+std::atomic<int> &lockWaitMs()
+{
+    static std::atomic<int> ms = SqlConnection::LockWaitMs;
+    return ms;
+}
+
+// How long a unit of work that keeps losing races is run again before the loss is reported: half
+// as long again as one wait for a lock.
+qint64 raceBudgetMs()
+{
+    return qint64(lockWaitMs()) * 3 / 2;
+}
 // The longest pause between two runs; the winner of a race usually finishes within milliseconds.
 constexpr int LongestPauseMs = 40;
-// How long SQLite waits for a lock before it reports the database locked.
-constexpr int BusyTimeoutMs = 10000;
+// How long SQLite waits for a lock before it reports the database locked, until the connection's
+// own wait (waitForLock) takes over.
+constexpr int BusyTimeoutMs = SqlConnection::LockWaitMs;
 // Statements known per connection, most of them kept prepared.
 constexpr qsizetype PreparedKept = 400;
 // The nested levels whose transaction control is prepared ahead of a save: its procedures run one
@@ -102,10 +141,48 @@ bool connectionEnded(const QString &state)
         text = e.text().trimmed();
     const QString state = e.nativeErrorCode();
     if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("5"))
-        throw LostRace(text, sql);
+        throw EngineBusy(text, sql);
     if (connectionEnded(state))
         failClosed(sql);
+    // SQLite's codes are its primary result codes; PostgreSQL's are its SQL states.
+    if (state == QLatin1String("13") || state == QLatin1String("53100"))
+        throw EngineRefusal(EngineRefusal::DiskFull, text, sql);
+    if (state == QLatin1String("8"))
+        throw EngineRefusal(EngineRefusal::FileReadOnly, text, sql);
+    if (state == QLatin1String("14"))
+        throw EngineRefusal(EngineRefusal::FolderReadOnly, text, sql);
+    static const QRegularExpression changed(
+        QStringLiteral("^(no such (column|table)|table .* has no column named)"));
+    if (state == QLatin1String("42703") || state == QLatin1String("42P01")
+        || (state == QLatin1String("1") && changed.match(text).hasMatch()))
+        throw EngineRefusal(EngineRefusal::SchemaChanged, text, sql);
     throw DbError(text, sql);
+}
+
+// The embedded engine's wait for another program's lock, in place of its own: it gives up after
+// lockWaitMs() (not at all for a transaction that polls for the write lock itself), and once it
+// has waited past a moment the window shows that it waits. A thread waits for one lock at a time.
+thread_local bool t_lockNoWait = false;
+thread_local QElapsedTimer t_lockWaited;
+constexpr int ShowLockWaitAfterMs = 300;
+
+int waitForLock(void *, int count)
+{
+    if (t_lockNoWait)
+        return 0;
+    if (count == 0)
+        t_lockWaited.start();
+    const qint64 waited = t_lockWaited.elapsed();
+    const qint64 limit = lockWaitMs();
+    if (waited >= limit)
+        return 0;
+    if (waited >= ShowLockWaitAfterMs)
+        BusyCursor::showDatabaseWait(waited, limit);
+    // Short pauses first: a writer usually holds the lock for a few milliseconds.
+    static constexpr int pauses[] = { 1, 2, 5, 10, 15, 20, 25 };
+    const int pause = count < int(std::size(pauses)) ? pauses[count] : 25;
+    QThread::msleep(qMax<qint64>(1, qMin<qint64>(pause, limit - waited)));
+    return 1;
 }
 
 // A statement meets a closed connection only when the server ended it or the database went
@@ -153,6 +230,36 @@ public:
             failClosed(sql, saving);
         throw;
     }
+}
+
+// What a save or a read that met a refusal is told of what became of it.
+QString nothingDone(bool saving)
+{
+    return saving ? QStringLiteral("nothing of the save was written") : QStringLiteral("nothing was read");
+}
+
+QString busyWords(bool saving)
+{
+    return QStringLiteral("Another program on this database is busy, and %1 waited for it in vain: %2. "
+                          "Try again in a moment.")
+        .arg(saving ? QStringLiteral("this save") : QStringLiteral("this program"), nothingDone(saving));
+}
+
+// The table or column a changed schema lacks, as the engine named it ("the column X").
+QString missingName(const QString &text)
+{
+    static const QRegularExpression named(QStringLiteral(
+        R"re((column|table|relation)(?: "([^"]+)"|: (\S+)| named (\S+)| (\S+) does not exist))re"));
+    const QRegularExpressionMatch m = named.match(text);
+    if (!m.hasMatch())
+        return text;
+    const QString what = m.captured(1) == QLatin1String("column") ? QStringLiteral("the column %1")
+                                                                  : QStringLiteral("the table %1");
+    for (int i = 2; i <= 5; ++i) {
+        if (!m.captured(i).isEmpty())
+            return what.arg(m.captured(i));
+    }
+    return text;
 }
 
 [[noreturn]] void failEnded(const QString &sql)
@@ -660,6 +767,9 @@ SqlConnection SqlConnection::openEmbedded(const QString &folder, Missing missing
     // Files are attached by their URIs, so that a file gone since it was looked for is not made.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(BusyTimeoutMs));
     c.open();
+    if (const QVariant handle = c.database().driver()->handle();
+        handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        sqlite3_busy_handler(*static_cast<sqlite3 *const *>(handle.data()), waitForLock, nullptr);
     // A save's procedures each run as a nested level, and each level keeps the pages it changes
     // for its rollback: in memory, not in a temporary file written page by page.
     c.query(QStringLiteral("PRAGMA temp_store = MEMORY"));
@@ -869,7 +979,57 @@ void SqlConnection::control(const QString &sql) const
             run(q, sql, {});
         }
     } catch (const DbError &) {
-        rethrowUnlessLost(database(), sql, saving());
+        rethrowInWords(sql, saving());
+    }
+}
+
+void SqlConnection::rethrowInWords(const QString &sql, bool saving) const
+{
+    try {
+        rethrowUnlessLost(database(), sql, saving);
+    } catch (const EngineBusy &) {
+        throw LostRace(busyWords(saving), sql);
+    } catch (const EngineRefusal &e) {
+        const bool server = m_engine == Engine::PostgreSQL;
+        const QString folder
+            = QDir::toNativeSeparators(m_serverName.mid(m_serverName.indexOf(QLatin1Char(' ')) + 1));
+        const QString in = server ? QStringLiteral("on the server %1").arg(m_serverName)
+                                  : QStringLiteral("in the folder %1").arg(folder);
+        switch (e.kind) {
+        case EngineRefusal::DiskFull:
+            throw DbError(
+                QStringLiteral("The disk that holds the database %1 is full: %2. Free space on that "
+                               "disk (or ask the administrator to), then try again.")
+                    .arg(in, nothingDone(saving)),
+                sql);
+        case EngineRefusal::FileReadOnly:
+            for (const OpenedFile &f : m_files) {
+                if (::access(f.path.constData(), W_OK) != 0)
+                    throw DbError(
+                        QStringLiteral("The database file %1 cannot be written: %2. Ask the "
+                                       "administrator to let this user write to it, then log in "
+                                       "again.")
+                            .arg(QDir::toNativeSeparators(QFile::decodeName(f.path)), nothingDone(saving)),
+                        sql);
+            }
+            [[fallthrough]];
+        case EngineRefusal::FolderReadOnly:
+            throw DbError(
+                QStringLiteral("The database folder %1 cannot be written (a save keeps its journal "
+                               "there): %2. Ask the administrator to let this user write in it, then "
+                               "try again.")
+                    .arg(folder, nothingDone(saving)),
+                sql);
+        case EngineRefusal::SchemaChanged:
+            throw DbError(
+                QStringLiteral("The database %1 lacks %2, which this program uses: it was probably "
+                               "upgraded while the program ran, and %3. Close the program and start it "
+                               "again; if this comes back, ask the administrator to bring the program "
+                               "and the database to the same version.")
+                    .arg(in, missingName(e.description()), nothingDone(saving)),
+                sql);
+        }
+        throw;
     }
 }
 
@@ -1036,7 +1196,7 @@ auto SqlConnection::statement(
             if (server && q)
                 m_failedQueries.push_back(q);
         }
-        rethrowUnlessLost(database(), sql, writes || saving());
+        rethrowInWords(sql, writes || saving());
     }
 }
 
@@ -1157,7 +1317,7 @@ void SqlConnection::retrying(const std::function<void()> &work) const
             return;
         } catch (const LostRace &) {
             // Inside an outer transaction the loss ends that transaction: its owner runs again.
-            if (!outermost || m_depth > 0 || clock.elapsed() >= RaceBudgetMs)
+            if (!outermost || m_depth > 0 || clock.elapsed() >= raceBudgetMs())
                 throw;
         }
         // Pauses of random length, growing, so that the racers stop meeting. A SQLite writer
@@ -1249,14 +1409,8 @@ void SqlConnection::beginTransaction() const
     if (m_depth == 0 && m_engine == Engine::SQLite && m_pollWriteLock) {
         // Run again when it loses: ask for the write lock once instead of sleeping in SQLite's
         // growing steps, which lets a waiter sleep long after the lock is free.
-        control(QStringLiteral("PRAGMA busy_timeout = 0"));
-        try {
-            control(QStringLiteral("BEGIN IMMEDIATE"));
-        } catch (const DbError &) {
-            control(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
-            throw;
-        }
-        control(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+        const QScopedValueRollback noWait(t_lockNoWait, true);
+        control(QStringLiteral("BEGIN IMMEDIATE"));
     } else if (m_depth == 0) {
         control(m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                            : QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE"));
@@ -1366,6 +1520,11 @@ void SqlConnection::setFixedServerNow(const QDateTime &value)
 void SqlConnection::setServerClockReread(int ms)
 {
     serverClockRereadMs() = ms;
+}
+
+void SqlConnection::setLockWait(int ms)
+{
+    lockWaitMs() = ms > 0 ? ms : LockWaitMs;
 }
 
 QDateTime SqlConnection::serverNow() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RadError.h"
 #include "Rows.h"
 
 #include <QDateTime>
@@ -14,6 +15,16 @@
 #include <vector>
 
 class QSqlQuery;
+
+// Another program held the database longer than a statement waits for it (on the embedded engine
+// a reader holds a writer's commit, and a waiting commit holds every new reader), or kept winning
+// the race for the same rows on the server. Nothing of the work was done; its description says so
+// in the words of a save or of a read, and to try again.
+class DatabaseBusy : public DbError
+{
+public:
+    using DbError::DbError;
+};
 
 // The one database connection of the program. Every statement binds its values; names are
 // written DATABASE.object. The embedded engine is SQLite with the nine hospital databases
@@ -167,6 +178,13 @@ public:
     // Tests shorten or lengthen the time after which the server's clock is read again.
     static void setServerClockReread(int ms);
 
+    // How long a statement on the embedded engine waits for another program's lock before it is
+    // refused as DatabaseBusy (LockWaitMs); a save that lost its turn runs again for half as long
+    // more. While it waits past a moment, the window shows that it waits (BusyCursor). Tests
+    // shorten it; 0 or less returns to LockWaitMs.
+    static constexpr int LockWaitMs = 10000;
+    static void setLockWait(int ms);
+
     // Engine-specific SQL fragments for the schema.
     QString autoIdColumnType() const; // a column whose value the database hands out
     QString blobType() const;
@@ -192,6 +210,10 @@ private:
     auto statement(const QString &sql, const QVariantList &binds, Read read, Plan plan = Plan::Kept,
         bool writes = false) const;
     bool saving() const;
+    // Called while a statement's failure is handled: a lost connection, a busy database, a full
+    // disk, a file or folder that cannot be written and a changed schema are told in the
+    // program's words, those of a save or of a read; any other goes on as it was thrown.
+    [[noreturn]] void rethrowInWords(const QString &sql, bool saving) const;
     QString executed(
         const QString &sql, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const;
     // What the connection knows of a statement, by the caller's text: the values it takes, whether

@@ -208,9 +208,15 @@ std::shared_ptr<const ReportRun> runOf(const Report &report, const SqlConnection
 
 } // namespace
 
+// The report holds the database only while it reads its rows: on the embedded engine a reader
+// holds every other program's commit, and the commit waiting for it every new reader. Laying the
+// pages out reads nothing more.
 ReportDocument Report::render(const SqlConnection &c) const
 {
-    const ReportSql::ReadOnlyScope readOnly(c);
-    const std::shared_ptr<const ReportRun> run = runOf(*this, c);
+    std::shared_ptr<const ReportRun> run;
+    {
+        const ReportSql::ReadOnlyScope readOnly(c);
+        run = runOf(*this, c);
+    }
     return ReportLayout::layout(*run, Clock::now());
 }

@@ -40,7 +40,9 @@ QString databaseName(const QString &name);
 
 // While it lives, the connection can change neither the database nor its session: a read-only
 // transaction of its own, or a read-only savepoint inside the caller's open transaction, that is
-// rolled back at its end (SqlConnection::beginReadOnly). Nested scopes nest.
+// rolled back at its end (SqlConnection::beginReadOnly). Nested scopes nest. On the embedded engine
+// it holds every other program's commit for as long as it lives: it spans the reads, never the
+// work done with what they read.
 class ReadOnlyScope
 {
 public:

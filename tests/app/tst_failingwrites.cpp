@@ -20,10 +20,15 @@
 #include "clsRadioSearch.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
+#include <QThread>
+
+#include <latch>
+#include <thread>
 
 using namespace WindowFixture;
 
@@ -312,6 +317,7 @@ private slots:
     void failWritesRefusesWritesOnly();
     void savesGetPastTheRightToTheirWrites_data();
     void savesGetPastTheRightToTheirWrites();
+    void aSaveBesideAnotherProgramsLongReadIsToldPlainly();
 };
 
 void TestFailingWrites::writesFailingKeepTheWindowsOpen_data()
@@ -463,6 +469,64 @@ void TestFailingWrites::savesGetPastTheRightToTheirWrites()
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.at(0).contains(refusalText(fx.db->connection())), qPrintable(messages.at(0)));
     QCOMPARE(result, -1);
+}
+
+// Another program holds a read past the lock wait (on the embedded engine its read holds every
+// commit): the out-patient save waits, showing that it waits, and is then told in the program's
+// words, with nothing written. On the server a reader holds nobody and the save goes through.
+void TestFailingWrites::aSaveBesideAnotherProgramsLongReadIsToldPlainly()
+{
+    ChargingWindowFixture::registerFakes();
+    const auto programWindows = qScopeGuard([] { registerProgramWindows(); });
+    ChargingWindowFixture fx;
+    QVERIFY(fx.start());
+    const auto stop = qScopeGuard([&fx] { fx.stop(); });
+    SqlConnection::setLockWait(500);
+    const auto waitAsBefore = qScopeGuard([] { SqlConnection::setLockWait(0); });
+    const QString requests = QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests");
+    const int before = fx.db->connection().scalar(requests).toInt();
+    const bool embedded = fx.db->connection().engine() == SqlConnection::Engine::SQLite;
+
+    QString waitShown;
+    fx.openReadyToSave(QStringLiteral("frmOutPatient"), [&](ChargeRequestWindow &w) {
+        fx.db->recordMessages([&](const Ui::MsgBoxCall &) {
+            // The message comes before the program handles its events again: the line still shows.
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *line = top->findChild<QLabel *>(QStringLiteral("lblDatabaseWait")))
+                    waitShown = line->text();
+            }
+            return int(Ui::OK);
+        });
+        w.show(); // as the user sees it
+        QCoreApplication::processEvents();
+        std::latch holding(1);
+        std::thread other([&] {
+            const SqlConnection c = fx.db->open();
+            c.beginReadOnly();
+            c.scalar(requests);
+            holding.count_down();
+            QThread::msleep(2000);
+            c.rollback();
+        });
+        const auto joined = qScopeGuard([&] { other.join(); });
+        holding.wait();
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+    });
+    const QStringList messages = fx.db->messageTexts();
+    if (!embedded) {
+        QCOMPARE(fx.db->connection().scalar(requests).toInt(), before + 1);
+        return;
+    }
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(
+        messages.at(0).endsWith(QLatin1String(
+            "Another program on this database is busy, and this save waited for it in vain: nothing of the "
+            "save was written. Try again in a moment.")),
+        qPrintable(messages.at(0)));
+    QVERIFY2(
+        waitShown.startsWith(QLatin1String("Another program on this database is busy: waiting for it (")),
+        qPrintable(waitShown));
+    QCOMPARE(fx.db->connection().scalar(requests).toInt(), before);
 }
 
 QTEST_MAIN(TestFailingWrites)

@@ -220,8 +220,13 @@ void TestReportProcedures::aFailedOneCallPrintShowsTheValueAtHand_data()
     QTest::newRow("failure before the parameters")
         << "MASTER" << QVariantList { "S-1", "03/05/2024" } << "MASTER is no database of the hospital. S-1";
     QTest::newRow("no parameters") << "MASTER" << QVariantList {} << "MASTER is no database of the hospital.";
-    QTest::newRow("a query that fails") << "BILLING" << QVariantList { "S-1", "03/05/2024" }
-                                        << "no such table: BILLING.tbHospitalInfo 03/05/2024";
+    QTest::newRow("a query that fails")
+        << "BILLING" << QVariantList { "S-1", "03/05/2024" }
+        << "The database in the folder %1 lacks the table BILLING.tbHospitalInfo, "
+           "which this program uses: it was probably upgraded while the program ran, "
+           "and nothing was read. Close the program and start it again; if this comes "
+           "back, ask the administrator to bring the program and the database to the "
+           "same version. 03/05/2024";
 }
 
 void TestReportProcedures::aFailedOneCallPrintShowsTheValueAtHand()
@@ -236,6 +241,8 @@ void TestReportProcedures::aFailedOneCallPrintShowsTheValueAtHand()
     ModFunc::OpenAndPrintReport(path(QStringLiteral("Fields.rpt")), database, values);
     QVERIFY(!gReportOpened);
     QVERIFY(m_printer->printed().isEmpty());
+    if (message.contains(QLatin1String("%1")))
+        message = message.arg(QDir::toNativeSeparators(QDir(m_db->folder()).absolutePath()));
     QCOMPARE(m_db->messageTexts(), QStringList { message });
     QCOMPARE(m_db->messages().at(0).style, int(Ui::OKOnly));
     QCOMPARE(m_db->messages().at(0).title, QString());

@@ -1,0 +1,94 @@
+// Another program on the same database, for the tests of what one program meets while another
+// works: a test runs its own test program again as
+//   <test program> OtherProgram <database> hold <ms>    a read held for <ms>, then ended
+//   <test program> OtherProgram <database> saves <ms>   one-row saves, one after another, for <ms>
+// where <database> is a folder, or --server host:port/name --user USER --server-password-env VAR.
+// It says "holding" (or "saving") once it holds the read (or saves), and at the end of the saves
+// "saves <count> longest <ms> failed <count>".
+#include "HospitalDb.h"
+#include "RadError.h"
+#include "SqlConnection.h"
+#include "TestRegistry.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+SqlConnection openOtherProgramDatabase(QStringList &args)
+{
+    if (args.value(0) != QLatin1String("--server"))
+        return SqlConnection::openEmbedded(args.takeFirst());
+    const auto settings = SqlConnection::ServerSettings::fromAddress(args.value(1));
+    if (!settings)
+        throw RadError(QStringLiteral("not a server address: ") + args.value(1));
+    SqlConnection::ServerSettings s = *settings;
+    s.user = args.value(3);
+    s.password = qEnvironmentVariable(args.value(5).toLocal8Bit().constData());
+    args = args.mid(6);
+    return SqlConnection::openServer(s);
+}
+
+void tellTheTest(const QByteArray &line)
+{
+    std::fputs(line.constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int otherProgram(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    HospitalDb::registerProcedures();
+    QStringList args = app.arguments().mid(1);
+    try {
+        const SqlConnection c = openOtherProgramDatabase(args);
+        const QString what = args.value(0);
+        const int ms = args.value(1).toInt();
+        if (what == QLatin1String("hold")) {
+            c.beginReadOnly();
+            c.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM RADIOLOGY.tbRadiology_UserLogin) + "
+                                    "(SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom)"));
+            tellTheTest("holding");
+            QThread::msleep(ulong(ms));
+            c.rollback();
+            tellTheTest("released");
+            return 0;
+        }
+        if (what == QLatin1String("saves")) {
+            tellTheTest("saving");
+            QElapsedTimer clock;
+            clock.start();
+            int saves = 0;
+            int failed = 0;
+            qint64 longest = 0;
+            while (clock.elapsed() < ms) {
+                QElapsedTimer save;
+                save.start();
+                try {
+                    c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+                        { QStringLiteral("1"), QStringLiteral("CLERK01"), QStringLiteral("LogIn:"), QString(),
+                            QString() });
+                    ++saves;
+                } catch (const RadError &) {
+                    ++failed;
+                }
+                longest = qMax(longest, save.elapsed());
+                QThread::msleep(5);
+            }
+            tellTheTest(
+                QStringLiteral("saves %1 longest %2 failed %3").arg(saves).arg(longest).arg(failed).toUtf8());
+            return 0;
+        }
+    } catch (const RadError &e) {
+        tellTheTest(e.description().toUtf8());
+        return 1;
+    }
+    return 2;
+}
+
+const bool otherProgramAdded = TestRegistry::add("OtherProgram", otherProgram);
+
+} // namespace

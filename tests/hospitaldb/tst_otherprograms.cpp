@@ -1,0 +1,312 @@
+// What a program meets while another program works on the same database: on the embedded engine
+// a reader holds a writer's commit, and the waiting commit holds every new reader. The other
+// program is this test program run again (OtherProgram.cpp). Each statement waits for the other
+// program at most the lock wait (shortened here), shows that it waits, and then is told in the
+// program's words; nothing is written half. On the server nobody waits for a reader.
+#include "BusyCursor.h"
+#include "CurrentUser.h"
+#include "RadError.h"
+#include "Report.h"
+#include "ReportDocument.h"
+#include "SqlConnection.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr int LockWaitForTests = 1000;
+
+QString busyOnSave()
+{
+    return QStringLiteral(
+        "Another program on this database is busy, and this save waited for it in vain: nothing "
+        "of the save was written. Try again in a moment.");
+}
+
+QString busyOnRead()
+{
+    return QStringLiteral("Another program on this database is busy, and this program waited for it in vain: "
+                          "nothing was read. Try again in a moment.");
+}
+
+QString busyAtLogIn()
+{
+    return QStringLiteral("Another program on this database is busy, and the log-in waited for it in vain. "
+                          "Try again in a moment.");
+}
+
+bool embedded()
+{
+    return TestDb::engine() == SqlConnection::Engine::SQLite;
+}
+
+// The other program on `db`, from the line it says once it works until it ends.
+class OtherProgram
+{
+public:
+    OtherProgram(const TestDb &db, const QStringList &work)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(),
+            QStringList { QStringLiteral("OtherProgram") } + db.toolArguments() + work);
+    }
+    ~OtherProgram()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    QString nextLine()
+    {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(60000)) { }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    QString lastLine()
+    {
+        m_process.waitForFinished(60000);
+        const QStringList lines
+            = QString::fromUtf8(m_process.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return lines.isEmpty() ? QString() : lines.last().trimmed();
+    }
+
+private:
+    QProcess m_process;
+};
+
+// A save of three rows in two files, whichever way it ends.
+void saveThreeRows(const SqlConnection &c, const QString &room)
+{
+    c.serialised([&] {
+        c.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID) VALUES (?, 'A')"),
+            { room });
+        c.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID) VALUES (?, 'B')"),
+            { room + QLatin1Char('B') });
+        c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+            { QStringLiteral("1"), QStringLiteral("CLERK01"), room, QString(), QString() });
+    });
+}
+
+int rowsOf(const SqlConnection &c, const QString &room)
+{
+    return c
+        .scalar(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom WHERE RoomID LIKE ?) + (SELECT "
+                           "COUNT(*) FROM RADIOLOGY.tbRadiology_UserLogin WHERE Remarks = ?)"),
+            { room + QLatin1Char('%'), room })
+        .toInt();
+}
+
+// What the window in front showed while the last statement waited; the line and the wait cursor go
+// once the program handles its events again.
+QString waitShownAndGone(QWidget &window)
+{
+    auto *line = window.findChild<QLabel *>(QStringLiteral("lblDatabaseWait"));
+    const QString shown = line && line->isVisible() ? line->text() : QString();
+    const bool cursor
+        = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    QCoreApplication::processEvents();
+    if (window.findChild<QLabel *>(QStringLiteral("lblDatabaseWait")) || QApplication::overrideCursor())
+        return QStringLiteral("still shown");
+    if (!cursor && !shown.isEmpty())
+        return QStringLiteral("no wait cursor: ") + shown;
+    return shown;
+}
+
+} // namespace
+
+class TestOtherPrograms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { SqlConnection::setLockWait(LockWaitForTests); }
+    void cleanup() { SqlConnection::setLockWait(0); }
+    void aSaveBesideALongReadWaitsOrIsTold_data();
+    void aSaveBesideALongReadWaitsOrIsTold();
+    void readsAndLogInsBehindAWaitingCommitWaitOrAreTold();
+    void aReportsLayoutHoldsNoLock();
+};
+
+void TestOtherPrograms::aSaveBesideALongReadWaitsOrIsTold_data()
+{
+    QTest::addColumn<int>("heldMs");
+    QTest::addColumn<bool>("saved");
+    // The save waits for the commit once, runs again, and waits once more: half as long again as
+    // the lock wait in all.
+    QTest::newRow("a read held within the wait") << LockWaitForTests * 5 / 4 << true;
+    QTest::newRow("a read held past the wait") << LockWaitForTests * 4 << false;
+}
+
+void TestOtherPrograms::aSaveBesideALongReadWaitsOrIsTold()
+{
+    QFETCH(int, heldMs);
+    QFETCH(bool, saved);
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    OtherProgram other(db, { QStringLiteral("hold"), QString::number(heldMs) });
+    QCOMPARE(other.nextLine(), QStringLiteral("holding"));
+    QElapsedTimer clock;
+    clock.start();
+    QString told;
+    try {
+        saveThreeRows(c, QStringLiteral("W1"));
+    } catch (const RadError &e) {
+        told = e.description();
+    }
+    const qint64 took = clock.elapsed();
+    const QString waitShown = waitShownAndGone(window);
+    if (!embedded()) {
+        // A reader holds nobody on the server.
+        QCOMPARE(told, QString());
+        QVERIFY2(took < LockWaitForTests / 2, qPrintable(QString::number(took)));
+        QCOMPARE(rowsOf(c, QStringLiteral("W1")), 3);
+        return;
+    }
+    QCOMPARE(told, saved ? QString() : busyOnSave());
+    QVERIFY2(took >= LockWaitForTests, qPrintable(QString::number(took)));
+    QVERIFY2(
+        waitShown.startsWith(QLatin1String("Another program on this database is busy: waiting for it (")),
+        qPrintable(waitShown));
+    QCOMPARE(other.lastLine(), QStringLiteral("released"));
+    QCOMPARE(rowsOf(c, QStringLiteral("W1")), saved ? 3 : 0);
+    // Once the other program is done, the same save goes through.
+    if (!saved) {
+        saveThreeRows(c, QStringLiteral("W1"));
+        QCOMPARE(rowsOf(c, QStringLiteral("W1")), 3);
+    }
+}
+
+// A commit waiting for a reader of another program holds every new reader: a lookup and a log-in
+// behind it wait, then go on or are told in the program's words.
+void TestOtherPrograms::readsAndLogInsBehindAWaitingCommitWaitOrAreTold()
+{
+    TestDb db;
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const SqlConnection c = db.open(); // the program's connection, open before
+    OtherProgram other(db, { QStringLiteral("hold"), QString::number(LockWaitForTests * 4) });
+    QCOMPARE(other.nextLine(), QStringLiteral("holding"));
+
+    QString saveTold;
+    std::thread saving([&] {
+        try {
+            const SqlConnection c = db.open();
+            saveThreeRows(c, QStringLiteral("W2"));
+        } catch (const RadError &e) {
+            saveTold = e.description();
+        }
+    });
+    auto joined = qScopeGuard([&] { saving.join(); });
+    QTest::qWait(200); // the save's commit waits now
+
+    QString lookupTold;
+    try {
+        c.query(QStringLiteral("SELECT EmployeeName FROM PASSWORD.tbUserAccount WHERE EmployeeID = ?"),
+            { QStringLiteral("CLERK01") });
+        c.query(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom WHERE RoomID = ?"),
+            { QStringLiteral("W2") });
+    } catch (const RadError &e) {
+        lookupTold = e.description();
+    }
+    const QString lookupWait = waitShownAndGone(window);
+    CurrentUser user;
+    const QString logInTold = user.LogIn(QStringLiteral("CLERK01"), TestDb::password());
+    const QString logInWait = waitShownAndGone(window);
+    saving.join();
+    joined.dismiss();
+
+    if (!embedded()) {
+        QCOMPARE(saveTold, QString());
+        QCOMPARE(lookupTold, QString());
+        QCOMPARE(logInTold, QString());
+        return;
+    }
+    QCOMPARE(saveTold, busyOnSave());
+    QVERIFY2(lookupTold.isEmpty() || lookupTold == busyOnRead(), qPrintable(lookupTold));
+    QVERIFY2(logInTold.isEmpty() || logInTold == busyAtLogIn(), qPrintable(logInTold));
+    QCOMPARE(user.Connected, logInTold.isEmpty());
+    // Whatever waited showed it.
+    for (const QString &shown : { lookupWait, logInWait }) {
+        QVERIFY2(shown.isEmpty()
+                || shown.startsWith(QLatin1String("Another program on this database is busy: "
+                                                  "waiting for it (")),
+            qPrintable(shown));
+    }
+    QVERIFY(!lookupWait.isEmpty() || !logInWait.isEmpty());
+    QCOMPARE(other.lastLine(), QStringLiteral("released"));
+    QCOMPARE(rowsOf(c, QStringLiteral("W2")), 0);
+}
+
+// A report reads its rows, then lays its pages out holding nothing: another program's saves meanwhile
+// wait no longer than the report's reads.
+void TestOtherPrograms::aReportsLayoutHoldsNoLock()
+{
+    TestDb db(TestDb::Empty);
+    SqlConnection::setLockWait(0);
+    QTemporaryDir templates;
+    const QString path = templates.filePath(QStringLiteral("Long.rpt"));
+    // Many fields a row and few rows: the layout takes far longer than the reads.
+    QString fields;
+    for (int x = 0; x < 180; x += 9)
+        fields += QStringLiteral("<text x=\"%1\" width=\"9\">{n}/{logins}</text>").arg(x);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<report title=\"Long\"><parameters></parameters><data>%1</data>"
+                               "<detail height=\"6\">%2</detail></report>")
+                    .arg(QStringLiteral(
+                             "WITH RECURSIVE numbers (n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM numbers "
+                             "WHERE n < 10000) SELECT n, (SELECT COUNT(*) FROM "
+                             "RADIOLOGY.tbRadiology_UserLogin) AS logins FROM numbers")
+                             .toHtmlEscaped(),
+                        fields)
+                    .toUtf8());
+    }
+    const SqlConnection c = db.open();
+    const std::unique_ptr<Report> report = Report::open(path);
+
+    OtherProgram other(db, { QStringLiteral("saves"), QStringLiteral("2500") });
+    QCOMPARE(other.nextLine(), QStringLiteral("saving"));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 longestRender = 0;
+    int pages = 0;
+    while (clock.elapsed() < 2000) {
+        QElapsedTimer render;
+        render.start();
+        pages = report->render(c).pageCount();
+        longestRender = qMax(longestRender, render.elapsed());
+    }
+    const QStringList told = other.lastLine().split(QLatin1Char(' '));
+    const QString seen = told.join(QLatin1Char(' ')) + QStringLiteral(", a render %1 ms").arg(longestRender);
+    QCOMPARE(told.value(0), QStringLiteral("saves"));
+    QVERIFY(pages > 200);
+    QVERIFY2(told.value(1).toInt() > 10, qPrintable(seen));
+    QCOMPARE(told.value(5), QStringLiteral("0"));
+    // Saves that waited for the layout would wait up to a whole render.
+    QVERIFY2(told.value(3).toInt() * 2 < longestRender, qPrintable(seen));
+}
+
+QTEST_MAIN(TestOtherPrograms)
+#include "tst_otherprograms.moc"

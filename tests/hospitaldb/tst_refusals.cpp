@@ -1,0 +1,240 @@
+// What the engine refuses for a reason the user can act on is told in the program's words, naming
+// the folder or the file and what to do, and nothing of the save is written: a full disk, a folder
+// or a file that cannot be written, a table changed under a running program. Tests run as root,
+// whom file permissions do not stop: a file or folder is made unwritable with the file system's
+// immutable flag then (permissions otherwise), and the disk fills at the engine's own page limit.
+#include "CurrentUser.h"
+#include "RadError.h"
+#include "SqlConnection.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A file or folder that nobody, root included, can write while this lives.
+class Unwritable
+{
+public:
+    explicit Unwritable(const QString &path)
+        : m_path(QFile::encodeName(path))
+    {
+        if (::geteuid() != 0) {
+            struct stat st
+            {
+            };
+            m_mode = ::stat(m_path.constData(), &st) == 0 ? st.st_mode : 0;
+            m_done = m_mode && ::chmod(m_path.constData(), m_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+            return;
+        }
+        m_done = setImmutable(true);
+    }
+    ~Unwritable()
+    {
+        if (!m_done)
+            return;
+        if (m_mode)
+            ::chmod(m_path.constData(), m_mode);
+        else
+            setImmutable(false);
+    }
+    Unwritable(const Unwritable &) = delete;
+    Unwritable &operator=(const Unwritable &) = delete;
+    bool done() const { return m_done; }
+
+private:
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return set;
+    }
+
+    QByteArray m_path;
+    mode_t m_mode = 0;
+    bool m_done = false;
+};
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(QDir(path).absolutePath());
+}
+
+const QString insertRoom
+    = QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID, RoomRate) VALUES (?, ?, 1)");
+
+// A save of two rooms in one transaction.
+void saveTwoRooms(const SqlConnection &c, const QString &room, const QString &roomClass = QStringLiteral("A"))
+{
+    c.serialised([&] {
+        c.execute(insertRoom, { room, QStringLiteral("A") });
+        c.execute(insertRoom, { room + QLatin1Char('B'), roomClass });
+    });
+}
+
+int roomsLike(const SqlConnection &c, const QString &room)
+{
+    return c
+        .scalar(
+            QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom WHERE RoomID LIKE ?"), { room + '%' })
+        .toInt();
+}
+
+} // namespace
+
+class TestRefusals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusalsAreToldInTheProgramsWords_data();
+    void refusalsAreToldInTheProgramsWords();
+    void aLogInRefusesADatabaseItCannotWrite_data();
+    void aLogInRefusesADatabaseItCannotWrite();
+};
+
+void TestRefusals::refusalsAreToldInTheProgramsWords_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("told"); // %1: the database folder
+    QTest::newRow("full disk")
+        << "full disk"
+        << "The disk that holds the database in the folder %1 is full: nothing of the save "
+           "was written. Free space on that disk (or ask the administrator to), then try again.";
+    QTest::newRow("read-only folder")
+        << "read-only folder"
+        << "The database folder %1 cannot be written (a save keeps its journal there): nothing of the save "
+           "was "
+           "written. Ask the administrator to let this user write in it, then try again.";
+    QTest::newRow("read-only file") << "read-only file"
+                                    << "The database file %1/BUILD_FILE.sqlite cannot be written: nothing of "
+                                       "the save was written. Ask the "
+                                       "administrator to let this user write to it, then log in again.";
+    QTest::newRow("dropped column, save") << "dropped column"
+                                          << "The database in the folder %1 lacks the column RoomRate, which "
+                                             "this program uses: it was probably "
+                                             "upgraded while the program ran, and nothing of the save was "
+                                             "written. Close the program and start it "
+                                             "again; if this comes back, ask the administrator to bring the "
+                                             "program and the database to the same "
+                                             "version.";
+    QTest::newRow("dropped table, read") << "dropped table"
+                                         << "The database in the folder %1 lacks the table "
+                                            "BUILD_FILE.tbcoHolidays, which this program uses: it "
+                                            "was probably upgraded while the program ran, and nothing was "
+                                            "read. Close the program and start it "
+                                            "again; if this comes back, ask the administrator to bring the "
+                                            "program and the database to the same "
+                                            "version.";
+}
+
+void TestRefusals::refusalsAreToldInTheProgramsWords()
+{
+    QFETCH(QString, refusal);
+    QFETCH(QString, told);
+    const bool server = TestDb::engine() == SqlConnection::Engine::PostgreSQL;
+    if (server && !refusal.startsWith(QLatin1String("dropped")))
+        QSKIP("the server's disk and files are its administrator's");
+    TestDb db(TestDb::Empty);
+    std::optional<SqlConnection> c = db.open();
+    saveTwoRooms(*c, QStringLiteral("KEPT"));
+    c->query(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbcoHolidays"));
+
+    std::optional<Unwritable> unwritable;
+    const auto refuse = [&](const QString &path) {
+        unwritable.emplace(path);
+        if (!unwritable->done())
+            QSKIP("this file system cannot make a file unwritable");
+    };
+    QString shownWhere = shown(db.folder());
+    if (refusal == QLatin1String("full disk")) {
+        // The file may not grow by a page more: as a full disk, the engine refuses the write.
+        const int pages = c->scalar(QStringLiteral("PRAGMA BUILD_FILE.page_count")).toInt();
+        c->query(QStringLiteral("PRAGMA BUILD_FILE.max_page_count = %1").arg(pages));
+    } else if (refusal == QLatin1String("read-only folder")) {
+        refuse(db.folder());
+    } else if (refusal == QLatin1String("read-only file")) {
+        refuse(QDir(db.folder()).filePath(QStringLiteral("BUILD_FILE.sqlite")));
+        c.reset();
+        c = db.open();
+    } else if (refusal == QLatin1String("dropped column")) {
+        db.open().execute(QStringLiteral("ALTER TABLE BUILD_FILE.tbCoRoom DROP COLUMN RoomRate"));
+    } else {
+        db.open().execute(QStringLiteral("DROP TABLE BUILD_FILE.tbcoHolidays"));
+    }
+    if (server) {
+        shownWhere = c->ServerName();
+        told.replace(QStringLiteral("in the folder"), QStringLiteral("on the server"));
+        told.replace(QStringLiteral("RoomRate"), QStringLiteral("roomrate"));
+        told.replace(QStringLiteral("BUILD_FILE.tbcoHolidays"), QStringLiteral("build_file.tbcoholidays"));
+    }
+
+    QString said;
+    try {
+        if (refusal == QLatin1String("dropped table"))
+            c->query(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbcoHolidays"));
+        else
+            saveTwoRooms(*c, QStringLiteral("NEW"), QString(200000, QLatin1Char('x')));
+    } catch (const RadError &e) {
+        said = e.description();
+    }
+    QCOMPARE(said, told.arg(shownWhere));
+    unwritable.reset();
+    c.reset();
+    const SqlConnection after = db.open();
+    QCOMPARE(roomsLike(after, QStringLiteral("NEW")), 0);
+    QCOMPARE(roomsLike(after, QStringLiteral("KEPT")), 2);
+}
+
+void TestRefusals::aLogInRefusesADatabaseItCannotWrite_data()
+{
+    QTest::addColumn<QString>("unwritable");
+    QTest::addColumn<QString>("told"); // %1: the folder, %2: the file
+    QTest::newRow("a file")
+        << "BILLING.sqlite"
+        << "The database file %2 cannot be written, so no save could be kept in it. Ask the "
+           "administrator to let this user write to it, then log in again.";
+    QTest::newRow("the folder")
+        << QString()
+        << "The database folder %1 cannot be written, so no save could be kept in it (a "
+           "save keeps its journal there). Ask the administrator to let this user write in "
+           "it, then log in again.";
+}
+
+void TestRefusals::aLogInRefusesADatabaseItCannotWrite()
+{
+    QFETCH(QString, unwritable);
+    QFETCH(QString, told);
+    if (TestDb::engine() == SqlConnection::Engine::PostgreSQL)
+        QSKIP("the server's files are its administrator's");
+    TestDb db;
+    const QString path = unwritable.isEmpty() ? db.folder() : QDir(db.folder()).filePath(unwritable);
+    {
+        const Unwritable refused(path);
+        if (!refused.done())
+            QSKIP("this file system cannot make a file unwritable");
+        CurrentUser user;
+        told.replace(QStringLiteral("%1"), shown(db.folder())).replace(QStringLiteral("%2"), shown(path));
+        QCOMPARE(user.LogIn(QStringLiteral("CLERK01"), TestDb::password()), told);
+        QVERIFY(!user.Connected);
+        QVERIFY(!user.SQLConnection().isOpen());
+    }
+    CurrentUser user;
+    QCOMPARE(user.LogIn(QStringLiteral("CLERK01"), TestDb::password()), QString());
+}
+
+QTEST_GUILESS_MAIN(TestRefusals)
+#include "tst_refusals.moc"
