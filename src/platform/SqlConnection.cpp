@@ -897,7 +897,10 @@ QString SqlConnection::executed(
     // some of those.
     if (k.values >= 0 && k.values != binds.size())
         throw DbError(QStringLiteral("Parameter count mismatch"), sql);
-    if (!binds.isEmpty() && plan != Plan::EachRun && !k.followsTables) {
+    // The server keeps a statement planned for each run's values prepared too: the setting it
+    // runs under plans it anew (the embedded engine prepares it at each run).
+    const bool keep = plan != Plan::EachRun || m_engine == Engine::PostgreSQL;
+    if (!binds.isEmpty() && keep && !k.followsTables) {
         q = prepared(k, sql);
         for (qsizetype i = 0; i < binds.size(); ++i)
             q->bindValue(int(i), storable(binds.at(i)));
@@ -1014,13 +1017,16 @@ auto SqlConnection::statement(
     if (writes && m_depth == 0)
         refuseMovedFiles(sql);
     std::shared_ptr<QSqlQuery> q;
-    // One plan for every value is the setting of the statements that ask for it; every other one
-    // runs under the session's own planning. A failed statement leaves the setting unknown (inside
-    // a transaction the rollback undoes what it set): the next statement sets its own.
-    const bool onePlan = server && plan == Plan::OnePlan && !binds.isEmpty();
+    // One plan for every value, or a plan for each run's values, is the setting of the statements
+    // that ask for it; every other one runs under the session's own planning. A failed statement
+    // leaves the setting unknown (inside a transaction the rollback undoes what it set): the next
+    // statement sets its own.
+    const bool ownPlanning = server && !binds.isEmpty();
     try {
         if (server)
-            usePlanning(onePlan ? Planning::OnePlan : Planning::Session);
+            usePlanning(!ownPlanning || plan == Plan::Kept ? Planning::Session
+                    : plan == Plan::OnePlan                ? Planning::OnePlan
+                                                           : Planning::EachValue);
         const QString text = executed(sql, binds, q, plan);
         auto result = read(*q, text);
         // An embedded statement kept half read would hold the databases' read snapshot open.
@@ -1047,8 +1053,9 @@ void SqlConnection::usePlanning(Planning planning) const
     if (m_planning == planning)
         return;
     m_planning = Planning::Unknown;
-    control(planning == Planning::OnePlan ? QStringLiteral("SET plan_cache_mode = force_generic_plan")
-                                          : QStringLiteral("RESET plan_cache_mode"));
+    control(planning == Planning::OnePlan     ? QStringLiteral("SET plan_cache_mode = force_generic_plan")
+            : planning == Planning::EachValue ? QStringLiteral("SET plan_cache_mode = force_custom_plan")
+                                              : QStringLiteral("RESET plan_cache_mode"));
     m_planning = planning;
     m_planningLevel = m_depth;
 }
