@@ -1489,8 +1489,15 @@ bool SqlConnection::tableExists(const QString &database, const QString &table) c
             { table })
                     .isEmpty();
     }
-    return !query(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                 "WHERE table_schema = lower(?) AND table_name = lower(?)"),
+    // A relation of the name that the user may reach (a schema's tables, views, indexes and
+    // sequences share their names), looked up by name: a connection's first statement loads every
+    // catalogue table it reads, and information_schema.tables reads many (16 to 36 ms as the log-in's
+    // first statement on a loaded machine, against 9 to 12).
+    return !query(QStringLiteral("SELECT r.oid FROM (SELECT to_regclass(quote_ident(lower(?)) || '.' || "
+                                 "quote_ident(lower(?))) AS oid) r WHERE r.oid IS NOT NULL AND "
+                                 "(has_table_privilege(r.oid, 'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, "
+                                 "REFERENCES, TRIGGER') OR has_any_column_privilege(r.oid, 'SELECT, INSERT, "
+                                 "UPDATE, REFERENCES'))"),
         { database, table })
                 .isEmpty();
 }
