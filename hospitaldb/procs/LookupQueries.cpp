@@ -475,8 +475,10 @@ Query previousPatientQuery(
         }
     }
     binds << batch.size << batch.offset;
-    // A name's branches are index walks whatever the name: one plan serves every name. The
-    // account is looked up for the registrations found, not for each one a branch reads.
+    // A name's branches are index walks whatever the name: one plan serves every name. A pattern
+    // with no start to narrow by (an empty search lists every registration) is planned for its
+    // value: a plan for any pattern takes it for a narrow one. The account is looked up for the
+    // registrations found, not for each one a branch reads.
     return { QStringLiteral(
                  "SELECT found.HospNum, found.IdNum, found.RoomID, COALESCE(a.AccountNum, '') AS "
                  "AccountNum, found.LastName, found.FirstName, found.MiddleName, found.RequestDoctor, "
@@ -484,7 +486,10 @@ Query previousPatientQuery(
                  "a.IDNum = found.IdNum")
                  .arg(branches.join(QStringLiteral(" UNION ")))
             + order + QStringLiteral(" LIMIT ? OFFSET ?"),
-        binds, exact || range.isEmpty() ? SqlConnection::Plan::Kept : SqlConnection::Plan::OnePlan };
+        binds,
+        exact                 ? SqlConnection::Plan::Kept
+            : range.isEmpty() ? SqlConnection::Plan::EachRun
+                              : SqlConnection::Plan::OnePlan };
 }
 
 Query registrationsQuery(bool admissions, bool currentOnly, bool byNumber, const QString &search, Batch batch)
@@ -1134,8 +1139,11 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
                 + slipJoins() + order + limit,
             binds };
     }
+    // By name, the walk stops at the batch's end for a common name and passes every slip for a
+    // rare one: a plan for any name, which the server settles on after a few runs of one, hashes
+    // every slip of the department. Each name is planned for itself.
     return { sql + order + cappedLimit(SlipListRows, batch, binds), binds,
-        namesFirst ? SqlConnection::Plan::EachRun : SqlConnection::Plan::Kept };
+        category == QLatin1String("1") ? SqlConnection::Plan::EachRun : SqlConnection::Plan::Kept };
 }
 
 Query requestSlipsQuery(const SqlConnection &c, const QString &category, const QString &revenueId,

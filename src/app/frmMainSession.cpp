@@ -101,8 +101,10 @@ void closeLogInRow()
     }
 }
 
-// The session's first charge save finds its statements prepared, and memory already touched, while
-// the main window opens; a database that cannot prepare them now tells its fault at that save.
+// The session's first charge save finds its statements prepared, and memory already touched, once
+// the main window is up: on the server each statement prepared is a round trip, which the start-up
+// need not wait for. A database that cannot prepare them now tells its fault at that save.
+constexpr int ReadyFirstSaveAfterMs = 500;
 void readyFirstSave()
 {
     try {
@@ -205,7 +207,7 @@ void frmMain::Login()
             Ui::Information, Ui::appTitle());
     // Start-up sets the user up twice; the session's row is written here, once.
     openLogInRow(*G().gCurrentUser);
-    readyFirstSave();
+    QTimer::singleShot(ReadyFirstSaveAfterMs, this, [] { readyFirstSave(); });
     UserSetup();
 }
 

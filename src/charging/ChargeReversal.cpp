@@ -12,6 +12,8 @@
 #include "StockCard.h"
 #include "Vb.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -24,6 +26,12 @@ QString cancelMarkColumn(const QString &table)
     if (table.compare(QLatin1String("tbNucMaster"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("RequestStatus");
     return QStringLiteral("swfin");
+}
+
+// "?, ?, ..." for `count` values of an IN list.
+QString valueMarks(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
 bool validInventoryCode(const QString &code)
@@ -95,6 +103,22 @@ ChargeReversal::Kind ChargeReversal::kindOf(const Line &line) const
 
 QStringList ChargeReversal::refusals(const QList<Line> &lines) const
 {
+    // Every line's request is read at once: on the server each read is a round trip.
+    QVariantList numbers;
+    for (const Line &line : lines) {
+        if (!line.requestNum.trimmed().isEmpty())
+            numbers << line.requestNum.trimmed().toLongLong();
+    }
+    QHash<qlonglong, QString> statuses;
+    if (!numbers.isEmpty()) {
+        const Rows found
+            = m_c.query(QStringLiteral("SELECT RequestNum, COALESCE(TRIM(Status), '') AS Status FROM "
+                                       "RADIOLOGY.tbRadiologyRequests WHERE RequestNum IN (%1)")
+                            .arg(valueMarks(numbers.size())),
+                numbers);
+        for (int i = 0; i < found.count(); ++i)
+            statuses.insert(found.value(i, u"RequestNum").toLongLong(), found.text(i, u"Status"));
+    }
     QStringList texts;
     for (const Line &line : lines) {
         if (line.requestNum.trimmed().isEmpty()) {
@@ -109,12 +133,10 @@ QStringList ChargeReversal::refusals(const QList<Line> &lines) const
                         + QStringLiteral("' is invalid!")));
             continue;
         }
-        const Rows found = m_c.query(QStringLiteral("SELECT COALESCE(TRIM(Status), '') AS Status FROM "
-                                                    "RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"),
-            { line.requestNum.trimmed().toLongLong() });
-        if (found.isEmpty())
+        const auto status = statuses.constFind(line.requestNum.trimmed().toLongLong());
+        if (status == statuses.constEnd())
             texts << QStringLiteral("Request %1 does not exist.").arg(line.requestNum.trimmed());
-        else if (found.text(0, u"Status") == QLatin1String("C"))
+        else if (*status == QLatin1String("C"))
             texts << QStringLiteral("The line %1 (request %2) is already cancelled.")
                          .arg(line.code.trimmed(), line.requestNum.trimmed());
     }
@@ -237,8 +259,13 @@ void ChargeReversal::markRequestRows(const QList<Line> &lines) const
         return;
     const QString table = ModFunc::CheckedTableName(m_x.requestTable.trimmed());
     announce(table);
+    // One statement for every line: on the server each is a round trip.
+    QVariantList numbers;
     for (const Line &line : lines)
-        m_c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET %2 = 'C' WHERE RequestNum = ?")
-                        .arg(table, cancelMarkColumn(table)),
-            { line.requestNum.trimmed().toLongLong() });
+        numbers << line.requestNum.trimmed().toLongLong();
+    if (numbers.isEmpty())
+        return;
+    m_c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET %2 = 'C' WHERE RequestNum IN (%3)")
+                    .arg(table, cancelMarkColumn(table), valueMarks(numbers.size())),
+        numbers);
 }

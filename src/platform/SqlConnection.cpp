@@ -1057,7 +1057,10 @@ QString SqlConnection::executed(
     // some of those.
     if (k.values >= 0 && k.values != binds.size())
         throw DbError(QStringLiteral("Parameter count mismatch"), sql);
-    if (!binds.isEmpty() && plan != Plan::EachRun && !k.followsTables) {
+    // The server keeps a statement planned for each run's values prepared too: the setting it
+    // runs under plans it anew (the embedded engine prepares it at each run).
+    const bool keep = plan != Plan::EachRun || m_engine == Engine::PostgreSQL;
+    if (!binds.isEmpty() && keep && !k.followsTables) {
         q = prepared(k, sql);
         for (qsizetype i = 0; i < binds.size(); ++i)
             q->bindValue(int(i), storable(binds.at(i)));
@@ -1174,13 +1177,16 @@ auto SqlConnection::statement(
     if (writes && m_depth == 0)
         refuseMovedFiles(sql);
     std::shared_ptr<QSqlQuery> q;
-    // One plan for every value is the setting of the statements that ask for it; every other one
-    // runs under the session's own planning. A failed statement leaves the setting unknown (inside
-    // a transaction the rollback undoes what it set): the next statement sets its own.
-    const bool onePlan = server && plan == Plan::OnePlan && !binds.isEmpty();
+    // One plan for every value, or a plan for each run's values, is the setting of the statements
+    // that ask for it; every other one runs under the session's own planning. A failed statement
+    // leaves the setting unknown (inside a transaction the rollback undoes what it set): the next
+    // statement sets its own.
+    const bool ownPlanning = server && !binds.isEmpty();
     try {
         if (server)
-            usePlanning(onePlan ? Planning::OnePlan : Planning::Session);
+            usePlanning(!ownPlanning || plan == Plan::Kept ? Planning::Session
+                    : plan == Plan::OnePlan                ? Planning::OnePlan
+                                                           : Planning::EachValue);
         const QString text = executed(sql, binds, q, plan);
         auto result = read(*q, text);
         // An embedded statement kept half read would hold the databases' read snapshot open.
@@ -1207,8 +1213,9 @@ void SqlConnection::usePlanning(Planning planning) const
     if (m_planning == planning)
         return;
     m_planning = Planning::Unknown;
-    control(planning == Planning::OnePlan ? QStringLiteral("SET plan_cache_mode = force_generic_plan")
-                                          : QStringLiteral("RESET plan_cache_mode"));
+    control(planning == Planning::OnePlan     ? QStringLiteral("SET plan_cache_mode = force_generic_plan")
+            : planning == Planning::EachValue ? QStringLiteral("SET plan_cache_mode = force_custom_plan")
+                                              : QStringLiteral("RESET plan_cache_mode"));
     m_planning = planning;
     m_planningLevel = m_depth;
 }
@@ -1641,8 +1648,15 @@ bool SqlConnection::tableExists(const QString &database, const QString &table) c
             { table })
                     .isEmpty();
     }
-    return !query(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                 "WHERE table_schema = lower(?) AND table_name = lower(?)"),
+    // A relation of the name that the user may reach (a schema's tables, views, indexes and
+    // sequences share their names), looked up by name: a connection's first statement loads every
+    // catalogue table it reads, and information_schema.tables reads many (16 to 36 ms as the log-in's
+    // first statement on a loaded machine, against 9 to 12).
+    return !query(QStringLiteral("SELECT r.oid FROM (SELECT to_regclass(quote_ident(lower(?)) || '.' || "
+                                 "quote_ident(lower(?))) AS oid) r WHERE r.oid IS NOT NULL AND "
+                                 "(has_table_privilege(r.oid, 'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, "
+                                 "REFERENCES, TRIGGER') OR has_any_column_privilege(r.oid, 'SELECT, INSERT, "
+                                 "UPDATE, REFERENCES'))"),
         { database, table })
                 .isEmpty();
 }

@@ -110,12 +110,13 @@ public:
     int CommandTimeout() const { return m_commandTimeout; }
 
     // How the server plans a statement with values: kept prepared and planned as it judges best
-    // (Kept); planned for the values of each run (EachRun), for a statement whose best plan
-    // depends on them (the start of a name: a rare one or the commonest); or kept with one plan
-    // for every value (OnePlan), for a statement written so that one plan serves them all (index
-    // walks that stop at a batch's end), whose planning would cost more than its run. Every other
-    // statement runs under the session's own planning; the setting is sent only when the next
-    // statement needs the other one.
+    // (Kept); kept prepared and planned for the values of each run (EachRun), for a statement
+    // whose best plan depends on them (the start of a name: a rare one or the commonest), which
+    // the server's own judgement would give one plan for any value after its fifth run; or kept
+    // with one plan for every value (OnePlan), for a statement written so that one plan serves
+    // them all (index walks that stop at a batch's end), whose planning would cost more than its
+    // run. Every other statement runs under the session's own planning; the setting is sent only
+    // when the next statement needs another one.
     enum class Plan { Kept, EachRun, OnePlan };
     // Runs a statement that returns rows; every value is bound. Throws DbError (also for a text
     // value holding the null character).
@@ -237,7 +238,7 @@ private:
     void retrying(const std::function<void()> &work) const;
     void endQueryOnly() const;
     void control(const QString &sql) const;
-    enum class Planning { Unknown, Session, OnePlan };
+    enum class Planning { Unknown, Session, OnePlan, EachValue };
     void usePlanning(Planning planning) const;
     void forgetPlanningAbove(int level) const;
     void spell(QStringList &columns, const QString &sql) const;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -277,6 +278,8 @@ private slots:
     void cashListFindsWhatTheFullConditionFinds();
     void waitingSlipsAreThoseStillWaitingAndTheWeeksPrinted();
     void namesFirstFindsWhatTheWalkFinds();
+    void nameSearchesArePlannedForEachName_data();
+    void nameSearchesArePlannedForEachName();
     void billedPatientsFindWhatTheFullConditionFinds_data();
     void billedPatientsFindWhatTheFullConditionFinds();
     void badBatchIsRefused();
@@ -759,6 +762,59 @@ QStringList billedByFullScan(const SqlConnection &c, const QString &text)
         }
     }
     return found;
+}
+
+void TestSearches::nameSearchesArePlannedForEachName_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("previousPatients");
+    QTest::newRow("request slips by the walk, a common name") << QStringLiteral("SMITH") << false;
+    QTest::newRow("request slips by the walk, a name nobody bears") << QStringLiteral("ZZZ") << false;
+    QTest::newRow("previous patients, every registration") << QString() << true;
+}
+
+// A search whose best plan depends on the name is kept prepared and still planned for the name at
+// every run, past the fifth, after which the server would otherwise settle on one plan for any
+// name (as it does with the same statement left to its judgement).
+void TestSearches::nameSearchesArePlannedForEachName()
+{
+    QFETCH(QString, search);
+    QFETCH(bool, previousPatients);
+    if (TestDb::engine() != SqlConnection::Engine::PostgreSQL)
+        QSKIP("Only the server keeps one plan for every value of a statement.");
+    TestDb db(TestDb::Empty);
+    const SqlConnection setup = db.open();
+    addSearchPatients(setup);
+    const Rows patients
+        = setup.query(QStringLiteral("SELECT HospNum FROM PATIENT_DATA.tbMaster ORDER BY HospNum"));
+    for (int i = 0; i < patients.count(); ++i)
+        setup.execute(
+            QStringLiteral("INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (HospNum, IdNum, RevenueID, "
+                           "ItemID, RequestDate, RequestNum) VALUES (?, ?, 'XR', 'X1', ?, ?)"),
+            { patients.text(i, 0), QStringLiteral("op-") + patients.text(i, 0),
+                QStringLiteral("2024-03-%1 09:00:00").arg(10 + i % 9), QString::number(i) });
+    setup.execute(QStringLiteral("ANALYZE"));
+    const HospitalDb::Procs::Query q = previousPatients
+        ? HospitalDb::Procs::previousPatientQuery(QStringLiteral("XR"), false, false, search, { 100, 0 })
+        : HospitalDb::Procs::requestSlipsQuery(QStringLiteral("1"), QStringLiteral("XR"), search, QString(),
+            HospitalDb::Procs::Batch { 100, 0 }, HospitalDb::Procs::NameRoute::Walk);
+    QCOMPARE(q.plan, SqlConnection::Plan::EachRun);
+    // The plans the server made for the one statement that ran eight times on a fresh connection.
+    const auto plansAfterEightRuns = [&](SqlConnection::Plan plan) -> std::pair<int, int> {
+        const SqlConnection c = db.open();
+        for (int run = 0; run < 8; ++run)
+            c.query(q.sql, q.binds, plan);
+        const Rows counts
+            = c.query(QStringLiteral("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                                     "WHERE generic_plans + custom_plans = 8"));
+        if (counts.count() != 1)
+            return { -1, -1 };
+        return { counts.text(0, 0).toInt(), counts.text(0, 1).toInt() };
+    };
+    QCOMPARE(plansAfterEightRuns(q.plan), (std::pair { 0, 8 }));
+    // The fault this guards against: left to the server, the same statement gets one plan for
+    // any name after its fifth run.
+    QVERIFY(plansAfterEightRuns(SqlConnection::Plan::Kept).first > 0);
 }
 
 void TestSearches::billedPatientsFindWhatTheFullConditionFinds_data()

@@ -62,8 +62,10 @@ Rows loadRequestByItem(const SqlConnection &c, const QStringList &a)
 }
 
 // The request row and its section's row are cancelled; a request cancelled already refuses the
-// statement, so that nothing is reversed twice.
-void cancelRequestRow(const SqlConnection &c, const QString &request)
+// statement, so that nothing is reversed twice. Answers the request's exam code. The exam code and
+// the section's table (that of the request's department, else the first of its kind) are one read:
+// each line of a slip is a round trip fewer on the server.
+QString cancelRequestRow(const SqlConnection &c, const QString &request)
 {
     const qint64 number = requestNumber(request);
     const int changed
@@ -78,33 +80,35 @@ void cancelRequestRow(const SqlConnection &c, const QString &request)
         throw DbError(exists ? QStringLiteral("Request %1 is already cancelled.").arg(number)
                              : QStringLiteral("Request %1 does not exist.").arg(number));
     }
-    const Rows exam = c.query(QStringLiteral("SELECT DepartmentID, GType FROM RADIOLOGY.tbRadiologyRequests "
-                                             "WHERE RequestNum = ? AND RequestKind = 'C'"),
+    const Rows row = c.query(
+        QStringLiteral(
+            "SELECT r.ItemID, CASE WHEN r.RequestKind = 'C' THEN CASE WHEN EXISTS (SELECT 1 FROM "
+            "RADIOLOGY.tbRadiologyRevenues v WHERE v.RevenueID = TRIM(r.DepartmentID)) THEN (SELECT "
+            "v.RequestTableName FROM RADIOLOGY.tbRadiologyRevenues v WHERE v.RevenueID = "
+            "TRIM(r.DepartmentID) "
+            "LIMIT 1) ELSE (SELECT v.RequestTableName FROM RADIOLOGY.tbRadiologyRevenues v WHERE v.Gtype = "
+            "TRIM(r.GType) ORDER BY v.RevenueID LIMIT 1) END END AS RequestTableName "
+            "FROM RADIOLOGY.tbRadiologyRequests r WHERE r.RequestNum = ?"),
         { number });
-    const QString name = exam.isEmpty()
-        ? QString()
-        : sectionRequestTableOf(c, exam.text(0, u"DepartmentID"), exam.text(0, u"GType"));
-    if (!name.isEmpty())
+    const QString name = row.first(u"RequestTableName");
+    if (SqlConnection::isPlainIdentifier(name))
         c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET Status = 'C' WHERE RequestNum = ?").arg(name),
             { number });
+    return row.first(u"ItemID");
 }
 
-// The request's own charge row, reversed.
-void reverseExamCharge(const SqlConnection &c, const QString &request, const QString &idNum,
-    const QString &slip, const QString &user)
+// The request's own charge row (its exam `code`), reversed.
+void reverseExamCharge(const SqlConnection &c, const QString &code, const QString &idNum, const QString &slip,
+    const QString &user)
 {
-    const Rows row
-        = c.query(QStringLiteral("SELECT ItemID FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"),
-            { requestNumber(request) });
-    reverseChargeRow(c, { slip, idNum, row.first(u"ItemID"), { QStringLiteral("E") }, {}, user });
+    reverseChargeRow(c, { slip, idNum, code, { QStringLiteral("E") }, {}, user });
 }
 
 // Gtype, request number, registration, code, amount, slip: a line paid at the cashier; the paid
 // assessment line is no longer charged.
 Rows cashCancellation(const SqlConnection &c, const QStringList &a)
 {
-    cancelRequestRow(c, a.at(1));
-    reverseExamCharge(c, a.at(1), a.at(2), a.at(5), QString());
+    reverseExamCharge(c, cancelRequestRow(c, a.at(1)), a.at(2), a.at(5), QString());
     c.execute(QStringLiteral("UPDATE BILLING.tbCashAssessment SET ChargedDate = NULL "
                              "WHERE ORNumber = ? AND ItemID = ?"),
         { key(a.at(5)), key(a.at(3)) });
@@ -115,8 +119,7 @@ Rows cashCancellation(const SqlConnection &c, const QStringList &a)
 // department charged to an admission or an out-patient visit.
 Rows examCancellation(const SqlConnection &c, const QStringList &a)
 {
-    cancelRequestRow(c, a.at(1));
-    reverseExamCharge(c, a.at(1), a.at(2), a.at(5), a.at(6));
+    reverseExamCharge(c, cancelRequestRow(c, a.at(1)), a.at(2), a.at(5), a.at(6));
     return {};
 }
 
