@@ -17,11 +17,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QThread>
 #include <QTimeZone>
 #include <QUrl>
 #include <algorithm>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -394,78 +396,6 @@ qsizetype valuesTaken(const QList<Token> &t)
     return count;
 }
 
-// Whether the select a star stands in reads from a table (or from a name defined elsewhere, as a
-// WITH defines one) rather than only from subqueries in brackets, whose columns are their own.
-bool starReadsATable(const QString &sql, const QList<Token> &t, qsizetype star)
-{
-    int depth = 0;
-    bool inFrom = false;
-    for (qsizetype k = star + 1; k < t.size(); ++k) {
-        const Token &token = t.at(k);
-        if (token.kind == Token::Open) {
-            ++depth;
-        } else if (token.kind == Token::Close) {
-            if (--depth < 0)
-                return false;
-        } else if (depth > 0 || token.kind != Token::Word) {
-            if (depth == 0 && token.kind == Token::Semicolon)
-                return false;
-        } else if (isAnyWord(sql, token,
-                       { QLatin1StringView("UNION"), QLatin1StringView("EXCEPT"),
-                           QLatin1StringView("INTERSECT") })) {
-            return false;
-        } else if (SqlText::isWord(sql, token, QLatin1StringView("FROM"))) {
-            inFrom = true;
-        } else if (isAnyWord(sql, token,
-                       { QLatin1StringView("WHERE"), QLatin1StringView("GROUP"), QLatin1StringView("ORDER"),
-                           QLatin1StringView("HAVING"), QLatin1StringView("LIMIT"),
-                           QLatin1StringView("WINDOW") })) {
-            inFrom = false;
-        } else if (inFrom) {
-            const Token &before = t.at(k - 1);
-            if (before.kind == Token::Comma
-                || isAnyWord(sql, before, { QLatin1StringView("FROM"), QLatin1StringView("JOIN") }))
-                return true;
-        }
-    }
-    return false;
-}
-
-// Whether the columns a statement returns are its tables' columns at each run: a star in its
-// select list (SELECT *, t.*, RETURNING *) over a table, not one inside COUNT(*) or a product,
-// nor one over subqueries that name their columns.
-bool returnsTheirTablesColumns(const QString &sql, const QList<Token> &t)
-{
-    for (qsizetype k = 1; k < t.size(); ++k) {
-        if (t.at(k).kind != Token::Other || t.at(k).in(sql) != QLatin1String("*"))
-            continue;
-        const Token &before = t.at(k - 1);
-        if (SqlText::isWord(sql, before, QLatin1StringView("RETURNING")))
-            return true;
-        if ((before.kind == Token::Comma || before.kind == Token::Dot
-                || isAnyWord(sql, before,
-                    { QLatin1StringView("SELECT"), QLatin1StringView("DISTINCT"), QLatin1StringView("ALL") }))
-            && starReadsATable(sql, t, k))
-            return true;
-    }
-    return false;
-}
-
-// The hospital databases a statement names (DATABASE.table), each once, as the list spells them.
-QStringList databasesNamed(const QString &sql, const QList<Token> &t)
-{
-    QStringList named;
-    for (qsizetype k = 0; k + 1 < t.size(); ++k) {
-        if (t.at(k).kind != Token::Word || t.at(k + 1).kind != Token::Dot)
-            continue;
-        for (const QString &database : SqlConnection::databaseNames()) {
-            if (t.at(k).in(sql).compare(database, Qt::CaseInsensitive) == 0 && !named.contains(database))
-                named.append(database);
-        }
-    }
-    return named;
-}
-
 // ---- Column spellings ----------------------------------------------------------------------
 
 struct StatementNames
@@ -674,6 +604,7 @@ SqlConnection SqlConnection::openEmbedded(const QString &folder, Missing missing
         cacheSearchedPages(c, name);
         c.rememberFile(file);
     }
+    c.startFollowingSchema();
     return c;
 }
 
@@ -783,6 +714,9 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_files = std::exchange(other.m_files, {});
         m_prepared = std::exchange(other.m_prepared, {});
         m_preparedOrder = std::exchange(other.m_preparedOrder, {});
+        m_schemaProbes = std::exchange(other.m_schemaProbes, {});
+        m_schemaVersions = std::exchange(other.m_schemaVersions, {});
+        m_schemaKnown = std::exchange(other.m_schemaKnown, false);
         m_queryOnlyFrom = std::exchange(other.m_queryOnlyFrom, -1);
         m_readOnlyFrom = std::exchange(other.m_readOnlyFrom, -1);
         m_planning = std::exchange(other.m_planning, Planning::Unknown);
@@ -816,6 +750,9 @@ void SqlConnection::Close()
     m_prepared.clear(); // each frees its statement while the connection is still open
     m_preparedOrder.clear();
     m_failedQueries.clear();
+    m_schemaProbes.clear();
+    m_schemaVersions.clear();
+    m_schemaKnown = false;
     m_files.clear();
     {
         QSqlDatabase db = database();
@@ -897,38 +834,51 @@ QString SqlConnection::executed(
     // some of those.
     if (k.values >= 0 && k.values != binds.size())
         throw DbError(QStringLiteral("Parameter count mismatch"), sql);
-    if (!binds.isEmpty() && plan != Plan::EachRun && !k.followsTables) {
+    if (!binds.isEmpty() && plan != Plan::EachRun) {
+        const bool ranBefore = k.query != nullptr;
         q = prepared(k, sql);
         for (qsizetype i = 0; i < binds.size(); ++i)
             q->bindValue(int(i), storable(binds.at(i)));
         if (!q->exec()) {
+            const QSqlError e = q->lastError();
             // Prepared afresh next time: what it reads may have changed shape.
             forget(sql);
-            fail(q->lastError(), q->lastQuery());
+            // The server refuses to run a kept statement whose columns changed since it was
+            // prepared (another connection added one to a table its star reads): every kept
+            // statement is dropped, as the embedded engine drops them after a change of its
+            // schema. Outside a transaction the statement runs again at once, prepared afresh;
+            // the server has ended the transaction it ran in, which runs again as after a lost race.
+            if (ranBefore && m_engine == Engine::PostgreSQL
+                && e.nativeErrorCode() == QLatin1String("0A000")) {
+                if (m_depth > 0)
+                    m_mustRetry = true;
+                forgetColumnSpellings();
+                if (m_depth == 0)
+                    return executed(sql, binds, q, plan);
+                throw LostRace(e.databaseText().trimmed(), sql);
+            }
+            fail(e, q->lastQuery());
         }
         return q->lastQuery();
     }
-    if (k.followsTables && m_engine == Engine::SQLite)
-        readSchemasOf(k.databases);
     const QString text = forEngine(sql);
     q = std::make_shared<QSqlQuery>(database());
     run(*q, text, binds);
+    // A statement that may have changed a schema (this connection's own) is followed by a read of
+    // the schema versions, before the next statement runs.
+    if (m_engine == Engine::SQLite
+        && !sqlite3_stmt_readonly(*static_cast<sqlite3_stmt *const *>(q->result()->handle().data())))
+        m_schemaKnown = false;
     return text;
 }
 
-// The statement `sql` as the connection knows it. One whose columns follow its tables' is never
-// kept prepared: after another connection adds a column, a statement prepared before would answer
-// with the columns of then (PostgreSQL refuses to run it; SQLite's driver reads past its row).
+// The statement `sql` as the connection knows it.
 SqlConnection::Kept &SqlConnection::known(const QString &sql) const
 {
     if (const auto found = m_prepared.find(sql); found != m_prepared.end())
         return *found;
-    const QList<Token> tokens = meaningful(sql);
     Kept k;
-    k.values = valuesTaken(tokens);
-    k.followsTables = returnsTheirTablesColumns(sql, tokens);
-    if (k.followsTables)
-        k.databases = databasesNamed(sql, tokens);
+    k.values = valuesTaken(meaningful(sql));
     if (m_preparedOrder.size() >= PreparedKept)
         m_prepared.remove(m_preparedOrder.takeFirst());
     m_preparedOrder.append(sql);
@@ -959,38 +909,95 @@ void SqlConnection::prepareAhead(const QStringList &statements) const
     if (m_engine == Engine::SQLite)
         for (int level = 1; level <= LevelsPreparedAhead; ++level)
             all << savepoint(level) << releaseSavepoint(level) << rollbackToSavepoint(level);
+    // Prepared by the schema as it stands.
+    if (m_engine == Engine::SQLite)
+        followSchema();
     for (const QString &sql : all) {
-        // A statement that follows its tables' columns is prepared at each run, never kept.
-        Kept &k = known(sql);
-        if (k.followsTables)
-            continue;
         try {
-            prepared(k, sql);
+            prepared(known(sql), sql);
         } catch (const DbError &) {
             // Left for its run to report.
         }
     }
 }
 
-// SQLite prepares a statement by the schema the connection last read, and notices a change made
-// by another connection only as the statement runs: its driver then reads a row of more columns
-// than it prepared for. A read of each database's catalogue first brings the schema up to date;
-// inside a transaction nothing can change it after that read (the connection holds the file).
-void SqlConnection::readSchemasOf(const QStringList databases) const
+namespace {
+// The databases of an embedded connection: its own main one (the commit file) and the nine attached.
+QStringList schemasFollowed()
 {
-    for (const QString &database : databases) {
-        const QString sql = QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(database);
-        const std::shared_ptr<QSqlQuery> q = prepared(known(sql), sql);
-        if (!q->exec())
+    return QStringList { QStringLiteral("main") } + SqlConnection::databaseNames();
+}
+} // namespace
+
+// SQLite prepares a statement by the schema the connection last read, and notices a change (another
+// connection's, or its own) only as the statement runs: it then prepares the statement again, and
+// one whose columns follow its tables' (a star, however the names are written) answers with more
+// columns than the driver made room for when the run began. So the schema version of every database
+// is read before a statement runs: after a change every kept statement is dropped, and a read of the
+// changed databases' catalogues brings what the connection knows of them up to date before anything
+// is prepared for them again. A transaction holds every file it read (a write transaction holds them
+// all from its start), so inside one the versions are read once, and again only after a statement
+// of the connection's own that may have changed a schema, or a rollback.
+void SqlConnection::startFollowingSchema()
+{
+    for (const QString &schema : schemasFollowed()) {
+        const QString sql = QStringLiteral("PRAGMA %1.schema_version").arg(schema);
+        auto q = std::make_shared<QSqlQuery>(database());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
             fail(q->lastError(), sql);
-        q->finish();
+        m_schemaProbes.push_back(std::move(q));
     }
+    // Nothing is known yet: the first statement reads every catalogue.
+    m_schemaVersions = QList<int>(qsizetype(m_schemaProbes.size()), -1);
+    m_schemaKnown = false;
+}
+
+void SqlConnection::followSchema() const
+{
+    if (m_schemaKnown || m_schemaProbes.empty())
+        return;
+    QList<int> versions;
+    versions.reserve(qsizetype(m_schemaProbes.size()));
+    for (const std::shared_ptr<QSqlQuery> &probe : m_schemaProbes) {
+        if (!probe->exec() || !probe->next())
+            fail(probe->lastError(), probe->lastQuery());
+        versions.append(probe->value(0).toInt());
+        probe->finish();
+    }
+    if (versions != m_schemaVersions) {
+        forgetKept();
+        const QStringList schemas = schemasFollowed();
+        for (qsizetype i = 0; i < versions.size(); ++i) {
+            if (versions.at(i) == m_schemaVersions.value(i))
+                continue;
+            const QString sql = QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(schemas.at(i));
+            QSqlQuery q(database());
+            run(q, sql, {});
+        }
+        m_schemaVersions = versions;
+    }
+    m_schemaKnown = m_depth > 0;
 }
 
 void SqlConnection::forget(const QString &sql) const
 {
     m_prepared.remove(sql);
     m_preparedOrder.removeOne(sql);
+}
+
+void SqlConnection::forgetKept() const
+{
+    // The server frees a statement by a command of its own, which a transaction it has ended
+    // refuses: those statements are freed after its rollback.
+    if (m_engine == Engine::PostgreSQL && m_depth > 0 && (m_failed || m_mustRetry)) {
+        for (const Kept &k : std::as_const(m_prepared)) {
+            if (k.query)
+                m_failedQueries.push_back(k.query);
+        }
+    }
+    m_prepared.clear();
+    m_preparedOrder.clear();
 }
 
 // Runs one statement and reads its result with `read`. A statement that fails inside a
@@ -1021,6 +1028,8 @@ auto SqlConnection::statement(
     try {
         if (server)
             usePlanning(onePlan ? Planning::OnePlan : Planning::Session);
+        else
+            followSchema();
         const QString text = executed(sql, binds, q, plan);
         auto result = read(*q, text);
         // An embedded statement kept half read would hold the databases' read snapshot open.
@@ -1073,15 +1082,28 @@ Rows SqlConnection::fetch(QSqlQuery &q, const QString &text, const QString &sql)
 
 Rows SqlConnection::query(const QString &sql, const QVariantList &binds, Plan plan) const
 {
-    // Outside a transaction another connection could change the schema between the read of the
-    // catalogue and the statement: both run in one read transaction.
-    if (m_engine == Engine::SQLite && m_depth == 0 && isOpen() && known(sql).followsTables) {
-        Rows rows;
-        readOnly([&] { rows = query(sql, binds, plan); });
-        return rows;
-    }
+    if (m_engine == Engine::SQLite && m_depth == 0 && !m_schemaProbes.empty() && isOpen())
+        return queryInOwnLevel(sql, binds, plan);
     return statement(
         sql, binds, [&](QSqlQuery &q, const QString &text) { return fetch(q, text, sql); }, plan);
+}
+
+// Outside a transaction another connection could change a schema between the read of its version
+// and a statement that returns rows: both run in one transaction of their own, which keeps what the
+// statement writes, if it writes.
+Rows SqlConnection::queryInOwnLevel(const QString &sql, const QVariantList &binds, Plan plan) const
+{
+    beginRead(false);
+    Rows rows;
+    try {
+        rows = statement(
+            sql, binds, [&](QSqlQuery &q, const QString &text) { return fetch(q, text, sql); }, plan);
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    commit();
+    return rows;
 }
 
 int SqlConnection::execute(const QString &sql, const QVariantList &binds) const
@@ -1306,6 +1328,8 @@ void SqlConnection::commit() const
     }
     m_depth = level;
     m_planningLevel = qMin(m_planningLevel, level);
+    if (level == 0)
+        m_schemaKnown = false; // the files are free for other connections' changes again
     endQueryOnly();
 }
 
@@ -1315,6 +1339,7 @@ void SqlConnection::rollback() const
         return;
     --m_depth;
     m_failed = false;
+    m_schemaKnown = false; // a change of the connection's own may have been undone
     forgetPlanningAbove(m_depth);
     if (!isOpen())
         return;
@@ -1425,8 +1450,7 @@ void SqlConnection::forgetColumnSpellings() const
 {
     m_spellings.reset();
     // A kept statement that reads a changed table would answer with the old columns.
-    m_prepared.clear();
-    m_preparedOrder.clear();
+    forgetKept();
 }
 
 void SqlConnection::loadSpellings() const

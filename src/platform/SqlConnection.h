@@ -194,20 +194,20 @@ private:
     bool saving() const;
     QString executed(
         const QString &sql, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const;
-    // What the connection knows of a statement, by the caller's text: the values it takes, whether
-    // the columns it returns follow its tables' (a star in its select list), and, once it ran with
-    // values, the statement prepared for the engine.
+    // What the connection knows of a statement, by the caller's text: the values it takes and,
+    // once it ran with values, the statement prepared for the engine.
     struct Kept
     {
         qsizetype values = -1; // -1 when they are named, not counted
-        bool followsTables = false;
-        QStringList databases; // the hospital databases it names
         std::shared_ptr<QSqlQuery> query;
     };
     Kept &known(const QString &sql) const;
     std::shared_ptr<QSqlQuery> prepared(Kept &k, const QString &sql) const;
-    void readSchemasOf(const QStringList databases) const; // a copy: reading adds to what is known
     void forget(const QString &sql) const;
+    void forgetKept() const;
+    void startFollowingSchema();
+    void followSchema() const;
+    Rows queryInOwnLevel(const QString &sql, const QVariantList &binds, Plan plan) const;
     void rememberFile(const QString &file);
     void refuseMovedFiles(const QString &sql) const;
     void beginRead(bool engineRefuses) const;
@@ -247,6 +247,13 @@ private:
     mutable std::optional<QHash<QString, QHash<QString, QString>>> m_spellings;
     mutable QHash<QString, Kept> m_prepared; // statements kept, by the caller's text
     mutable QStringList m_preparedOrder; // oldest first
+    // SQLite: a statement that reads each database's schema version, and the versions the kept
+    // statements were prepared for (empty until the connection follows them). Known: the versions
+    // were read in the transaction under way, which holds every file, and the connection changed
+    // no schema since.
+    std::vector<std::shared_ptr<QSqlQuery>> m_schemaProbes;
+    mutable QList<int> m_schemaVersions;
+    mutable bool m_schemaKnown = false;
     mutable bool m_pollWriteLock = false; // SQLite: the transaction about to begin runs again when it loses
     mutable int m_queryOnlyFrom = -1; // SQLite: the level whose end lets the engine write again
     mutable int m_readOnlyFrom = -1; // the read level whose end lets the program write again

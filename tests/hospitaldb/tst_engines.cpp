@@ -621,13 +621,19 @@ void TestEngines::readsLeaveKeptStatementsPrepared()
 }
 
 // Another connection adds columns (an upgrade while a workstation works): a statement that reads
-// every column of the table reads the new ones at its next run, and one that names its columns
-// runs as before.
+// every column of the table reads the new ones at its next run, however it spells the table's
+// name, and one that names its columns runs as before.
 void TestEngines::keptStatementsFollowAddedColumns()
 {
     TestDb db;
     const SqlConnection c = db.open();
     const QString all = QStringLiteral("SELECT * FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?");
+    // Quoted names are written as both engines keep them (the server folds unquoted ones to lower case).
+    const QString quoted
+        = QStringLiteral("SELECT * FROM \"radiology\".\"tbradiologyrevenues\" WHERE RevenueID = ?");
+    const QString spelled
+        = QStringLiteral("select r . * from radiology/* the section's */.TBRADIOLOGYREVENUES r "
+                         "where r.RevenueID = ?");
     const QString named
         = QStringLiteral("SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?");
     // A star over a subquery follows the subquery's columns: its table's when it has a star of
@@ -639,6 +645,12 @@ void TestEngines::keptStatementsFollowAddedColumns()
     QCOMPARE(c.query(named, xray).text(0, 0), QStringLiteral("XR"));
     QCOMPARE(c.query(allOfAll, xray).columns().size(), columns);
     QCOMPARE(c.query(allOfNamed, xray).columns().size(), 1);
+    QCOMPARE(c.query(quoted, xray).columns().size(), columns);
+    QCOMPARE(c.query(spelled, xray).columns().size(), columns);
+    // One kept from before runs again inside a save (which the server ends and runs again).
+    const QString inSave
+        = QStringLiteral("SELECT r.* FROM RADIOLOGY.tbRadiologyRevenues r WHERE RevenueID = ?");
+    QCOMPARE(c.query(inSave, xray).columns().size(), columns);
     for (const char *added : { "AddedFirst TEXT", "AddedSecond INTEGER" }) {
         const SqlConnection upgrade = db.open();
         Transaction t(upgrade);
@@ -646,6 +658,9 @@ void TestEngines::keptStatementsFollowAddedColumns()
             QStringLiteral("RADIOLOGY.tbRadiologyRevenues"), QString::fromLatin1(added));
         t.commit();
     }
+    Rows saved;
+    c.serialised([&] { saved = c.query(inSave, xray); });
+    QCOMPARE(saved.columns().size(), columns + 2);
     for (int run = 0; run < 2; ++run) {
         const Rows rows = c.query(all, xray);
         QCOMPARE(rows.columns().size(), columns + 2);
@@ -654,6 +669,12 @@ void TestEngines::keptStatementsFollowAddedColumns()
         QCOMPARE(c.query(named, xray).text(0, 0), QStringLiteral("XR"));
         QCOMPARE(c.query(allOfAll, xray).columns().size(), columns + 2);
         QCOMPARE(c.query(allOfNamed, xray).columns(), QStringList { QStringLiteral("RevenueID") });
+        for (const QString &sql : { quoted, spelled }) {
+            const Rows other = c.query(sql, xray);
+            QCOMPARE(other.columns().size(), columns + 2);
+            QCOMPARE(other.text(0, u"RevenueID"), QStringLiteral("XR"));
+            QVERIFY(other.isNull(0, other.columns().last()));
+        }
     }
 }
 
