@@ -717,6 +717,7 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_schemaProbes = std::exchange(other.m_schemaProbes, {});
         m_schemaVersions = std::exchange(other.m_schemaVersions, {});
         m_schemaKnown = std::exchange(other.m_schemaKnown, false);
+        m_schemaMayBeUndone = std::exchange(other.m_schemaMayBeUndone, false);
         m_queryOnlyFrom = std::exchange(other.m_queryOnlyFrom, -1);
         m_readOnlyFrom = std::exchange(other.m_readOnlyFrom, -1);
         m_planning = std::exchange(other.m_planning, Planning::Unknown);
@@ -753,6 +754,7 @@ void SqlConnection::Close()
     m_schemaProbes.clear();
     m_schemaVersions.clear();
     m_schemaKnown = false;
+    m_schemaMayBeUndone = false;
     m_files.clear();
     {
         QSqlDatabase db = database();
@@ -867,8 +869,10 @@ QString SqlConnection::executed(
     // A statement that may have changed a schema (this connection's own) is followed by a read of
     // the schema versions, before the next statement runs.
     if (m_engine == Engine::SQLite
-        && !sqlite3_stmt_readonly(*static_cast<sqlite3_stmt *const *>(q->result()->handle().data())))
+        && !sqlite3_stmt_readonly(*static_cast<sqlite3_stmt *const *>(q->result()->handle().data()))) {
         m_schemaKnown = false;
+        m_schemaMayBeUndone = m_depth > 0;
+    }
     return text;
 }
 
@@ -1328,8 +1332,10 @@ void SqlConnection::commit() const
     }
     m_depth = level;
     m_planningLevel = qMin(m_planningLevel, level);
-    if (level == 0)
+    if (level == 0) {
         m_schemaKnown = false; // the files are free for other connections' changes again
+        m_schemaMayBeUndone = false;
+    }
     endQueryOnly();
 }
 
@@ -1339,7 +1345,10 @@ void SqlConnection::rollback() const
         return;
     --m_depth;
     m_failed = false;
-    m_schemaKnown = false; // a change of the connection's own may have been undone
+    if (m_schemaMayBeUndone)
+        m_schemaKnown = false; // a change of the connection's own may have been undone
+    if (m_depth == 0)
+        m_schemaMayBeUndone = false;
     forgetPlanningAbove(m_depth);
     if (!isOpen())
         return;

@@ -254,6 +254,8 @@ private:
     std::vector<std::shared_ptr<QSqlQuery>> m_schemaProbes;
     mutable QList<int> m_schemaVersions;
     mutable bool m_schemaKnown = false;
+    // A statement of the connection's own in the transaction under way may have changed a schema.
+    mutable bool m_schemaMayBeUndone = false;
     mutable bool m_pollWriteLock = false; // SQLite: the transaction about to begin runs again when it loses
     mutable int m_queryOnlyFrom = -1; // SQLite: the level whose end lets the engine write again
     mutable int m_readOnlyFrom = -1; // the read level whose end lets the program write again
