@@ -1,6 +1,7 @@
 #include "SqlConnection.h"
 
 #include "FreedMemory.h"
+#include "PrivateFiles.h"
 #include "ProcRegistry.h"
 #include "RadError.h"
 #include "SqlText.h"
@@ -21,6 +22,7 @@
 #include <QThread>
 #include <QTimeZone>
 #include <QUrl>
+#include <QtEndian>
 #include <algorithm>
 
 #include <sqlite3.h>
@@ -593,8 +595,10 @@ SqlConnection SqlConnection::openEmbedded(const QString &folder, Missing missing
     // A save's procedures each run as a nested level, and each level keeps the pages it changes
     // for its rollback: in memory, not in a temporary file written page by page.
     c.query(QStringLiteral("PRAGMA temp_store = MEMORY"));
-    if (committed)
+    if (committed) {
         c.rememberFile(commitFile(folder));
+        c.m_commitFile = commitFile(folder);
+    }
     for (const QString &name : databaseNames()) {
         const QString file = databaseFile(folder, name);
         if (create)
@@ -606,6 +610,75 @@ SqlConnection SqlConnection::openEmbedded(const QString &folder, Missing missing
     }
     c.startFollowingSchema();
     return c;
+}
+
+namespace {
+// The name of the commit journal a rollback journal names, without its folder; empty when it names
+// none. SQLite writes the name at the end of a journal that takes part in a commit of several
+// files: the name, its length and checksum, then the journal's magic number.
+QString commitJournalNamed(QFile &journal)
+{
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    const qint64 size = journal.size();
+    if (size < 16 || !journal.seek(size - 16))
+        return {};
+    const QByteArray tail = journal.read(16);
+    if (tail.size() != 16 || tail.mid(8) != magic)
+        return {};
+    const qint64 length = qFromBigEndian<quint32>(tail.constData());
+    if (length <= 0 || length > size - 20 || !journal.seek(size - 16 - length))
+        return {};
+    return QFileInfo(QFile::decodeName(journal.read(length))).fileName();
+}
+} // namespace
+
+void SqlConnection::removeLeftCommitJournals() const
+{
+    if (m_commitFile.isEmpty() || m_depth > 0 || !isOpen())
+        return;
+    const QFileInfo commit(m_commitFile);
+    const QDir folder = commit.absoluteDir();
+    const QStringList left = folder.entryList(
+        { commit.fileName() + QStringLiteral("-mj*") }, QDir::Files | QDir::Hidden | QDir::System);
+    if (left.isEmpty())
+        return;
+    // A write transaction of this connection over every file, asked for without waiting: while it
+    // holds them no other program writes, so none is between making a commit journal and naming
+    // it. Taking them also rolls back the journals a stopped program left, whose commit journal
+    // the engine then removes itself.
+    try {
+        control(QStringLiteral("PRAGMA busy_timeout = 0"));
+        try {
+            control(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (const DbError &) {
+            control(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+            return; // another program holds the folder
+        }
+        control(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+    } catch (const DbError &) {
+        return;
+    }
+    QStringList named;
+    bool readable = true;
+    for (const QString &name :
+        folder.entryList({ QStringLiteral("*-journal") }, QDir::Files | QDir::Hidden)) {
+        QFile journal(folder.filePath(name));
+        if (!journal.open(QIODevice::ReadOnly)) {
+            readable = false; // what it names is not known: every commit journal stays
+            break;
+        }
+        named.append(commitJournalNamed(journal));
+    }
+    if (readable) {
+        for (const QString &name : left) {
+            if (!named.contains(name))
+                QFile::remove(folder.filePath(name));
+        }
+    }
+    try {
+        control(QStringLiteral("ROLLBACK"));
+    } catch (const DbError &) {
+    }
 }
 
 void SqlConnection::rememberFile(const QString &file)
@@ -712,6 +785,7 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_failedQueries = std::exchange(other.m_failedQueries, {});
         m_spellings = std::exchange(other.m_spellings, std::nullopt);
         m_files = std::exchange(other.m_files, {});
+        m_commitFile = std::exchange(other.m_commitFile, QString());
         m_prepared = std::exchange(other.m_prepared, {});
         m_preparedOrder = std::exchange(other.m_preparedOrder, {});
         m_schemaProbes = std::exchange(other.m_schemaProbes, {});
@@ -756,6 +830,7 @@ void SqlConnection::Close()
     m_schemaKnown = false;
     m_schemaMayBeUndone = false;
     m_files.clear();
+    m_commitFile.clear();
     {
         QSqlDatabase db = database();
         if (db.isOpen())
@@ -1317,6 +1392,11 @@ void SqlConnection::commit() const
     const int level = m_depth - 1;
     const bool sent = isOpen();
     try {
+        // The engine gives the journal that commits several files at once the default rights of
+        // a new file, not its database's: it is made for the owner only, as the files it names are.
+        std::optional<PrivateFiles::OwnerOnlyCreation> ownerOnly;
+        if (level == 0 && m_engine == Engine::SQLite && m_outermostWrites)
+            ownerOnly.emplace();
         control(level == 0 ? QStringLiteral("COMMIT") : releaseSavepoint(level));
     } catch (const DbError &e) {
         if (level > 0 || m_engine == Engine::SQLite) {

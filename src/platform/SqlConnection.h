@@ -75,6 +75,13 @@ public:
     // Creates `folder` (and its missing parents) readable by its owner only, unless it exists.
     // False when it could not be made.
     static bool makePrivateFolder(const QString &folder);
+    // The embedded engine commits a transaction over several files through a journal of its own
+    // beside the commit file (COMMIT.sqlite-mj…), which a program stopped in its commit before the
+    // files' journals named it leaves behind; nothing else removes it. Removes those that no
+    // journal of the folder names, unless another program holds the folder: one that is writing to
+    // it (from its transaction's start to its end, by the engine's own locks, which the system
+    // frees when a program ends, killed or not). The log-in calls it; the server has none.
+    void removeLeftCommitJournals() const;
     // Opens a connection to a PostgreSQL server. Throws DbError (the server's own message,
     // which never holds the password) when it cannot be opened.
     static SqlConnection openServer(const ServerSettings &settings);
@@ -232,6 +239,7 @@ private:
         quint64 inode = 0;
     };
     std::vector<OpenedFile> m_files;
+    QString m_commitFile; // SQLite: the main database's file, when it is one
     Engine m_engine = Engine::SQLite;
     int m_commandTimeout = 0;
     mutable int m_depth = 0;
