@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -1161,15 +1162,17 @@ Rows SqlConnection::fetch(QSqlQuery &q, const QString &text, const QString &sql)
 
 Rows SqlConnection::query(const QString &sql, const QVariantList &binds, Plan plan) const
 {
-    if (m_engine == Engine::SQLite && m_depth == 0 && !m_schemaProbes.empty() && isOpen())
+    if (m_engine == Engine::SQLite && m_depth == 0 && !m_schemaProbes.empty() && isOpen() && readsOnly(sql))
         return queryInOwnLevel(sql, binds, plan);
     return statement(
         sql, binds, [&](QSqlQuery &q, const QString &text) { return fetch(q, text, sql); }, plan);
 }
 
 // Outside a transaction another connection could change a schema between the read of its version
-// and a statement that returns rows: both run in one transaction of their own, which keeps what the
-// statement writes, if it writes.
+// and a statement that reads: both run in one read transaction of their own. A statement that
+// writes runs alone, as it always did: begun as a read, it could not wait for another writer to
+// finish (the engine refuses at once a read that would become a write while another waits to
+// commit), and the columns it returns are the ones it names.
 Rows SqlConnection::queryInOwnLevel(const QString &sql, const QVariantList &binds, Plan plan) const
 {
     beginRead(false);
@@ -1183,6 +1186,26 @@ Rows SqlConnection::queryInOwnLevel(const QString &sql, const QVariantList &bind
     }
     commit();
     return rows;
+}
+
+// Asked of the engine once per statement: a statement it cannot prepare is left for its run to
+// report, and asked again next time.
+bool SqlConnection::readsOnly(const QString &sql) const
+{
+    Kept &k = known(sql);
+    if (k.readsOnly < 0) {
+        sqlite3 *db = *static_cast<sqlite3 *const *>(database().driver()->handle().data());
+        const QByteArray text = forEngine(sql).toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK
+            || !stmt) {
+            sqlite3_finalize(stmt);
+            return true;
+        }
+        k.readsOnly = sqlite3_stmt_readonly(stmt) ? 1 : 0;
+        sqlite3_finalize(stmt);
+    }
+    return k.readsOnly == 1;
 }
 
 int SqlConnection::execute(const QString &sql, const QVariantList &binds) const

@@ -201,11 +201,13 @@ private:
     bool saving() const;
     QString executed(
         const QString &sql, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const;
-    // What the connection knows of a statement, by the caller's text: the values it takes and,
-    // once it ran with values, the statement prepared for the engine.
+    // What the connection knows of a statement, by the caller's text: the values it takes,
+    // whether the embedded engine found that it writes nothing, and, once it ran with values, the
+    // statement prepared for the engine.
     struct Kept
     {
         qsizetype values = -1; // -1 when they are named, not counted
+        int readsOnly = -1; // -1 when not asked yet
         std::shared_ptr<QSqlQuery> query;
     };
     Kept &known(const QString &sql) const;
@@ -215,6 +217,7 @@ private:
     void startFollowingSchema();
     void followSchema() const;
     Rows queryInOwnLevel(const QString &sql, const QVariantList &binds, Plan plan) const;
+    bool readsOnly(const QString &sql) const;
     void rememberFile(const QString &file);
     void refuseMovedFiles(const QString &sql) const;
     void beginRead(bool engineRefuses) const;
