@@ -233,6 +233,7 @@ QString CurrentUser::LogIn(const QString &employeeCode, const QString &password)
         logOut();
         return e.description();
     }
+    m_connection.removeLeftCommitJournals();
     Connected = true;
     startStatistics(m_location, password);
     return {};

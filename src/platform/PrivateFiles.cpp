@@ -3,6 +3,9 @@
 #include "SqlConnection.h"
 
 #include <QFile>
+#include <mutex>
+
+#include <sys/stat.h>
 
 namespace PrivateFiles {
 
@@ -22,6 +25,40 @@ bool makeFile(const QString &file)
         return false;
     f.close();
     return QFile::setPermissions(file, owner);
+}
+
+namespace {
+// The mask is the process's, not a thread's: threads that overlap share one change of it.
+struct CreationMask
+{
+    std::mutex lock;
+    int holders = 0;
+    mode_t before = 0;
+};
+
+CreationMask &creationMask()
+{
+    static CreationMask mask;
+    return mask;
+}
+} // namespace
+
+OwnerOnlyCreation::OwnerOnlyCreation()
+{
+    CreationMask &m = creationMask();
+    const std::lock_guard<std::mutex> held(m.lock);
+    if (m.holders++ == 0) {
+        m.before = ::umask(S_IRWXG | S_IRWXO);
+        ::umask(m.before | S_IRWXG | S_IRWXO);
+    }
+}
+
+OwnerOnlyCreation::~OwnerOnlyCreation()
+{
+    CreationMask &m = creationMask();
+    const std::lock_guard<std::mutex> held(m.lock);
+    if (--m.holders == 0)
+        ::umask(m.before);
 }
 
 } // namespace PrivateFiles

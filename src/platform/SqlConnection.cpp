@@ -2,6 +2,7 @@
 
 #include "BusyCursor.h"
 #include "FreedMemory.h"
+#include "PrivateFiles.h"
 #include "ProcRegistry.h"
 #include "RadError.h"
 #include "SqlText.h"
@@ -19,9 +20,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QThread>
 #include <QTimeZone>
 #include <QUrl>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <iterator>
@@ -29,6 +32,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -501,78 +505,6 @@ qsizetype valuesTaken(const QList<Token> &t)
     return count;
 }
 
-// Whether the select a star stands in reads from a table (or from a name defined elsewhere, as a
-// WITH defines one) rather than only from subqueries in brackets, whose columns are their own.
-bool starReadsATable(const QString &sql, const QList<Token> &t, qsizetype star)
-{
-    int depth = 0;
-    bool inFrom = false;
-    for (qsizetype k = star + 1; k < t.size(); ++k) {
-        const Token &token = t.at(k);
-        if (token.kind == Token::Open) {
-            ++depth;
-        } else if (token.kind == Token::Close) {
-            if (--depth < 0)
-                return false;
-        } else if (depth > 0 || token.kind != Token::Word) {
-            if (depth == 0 && token.kind == Token::Semicolon)
-                return false;
-        } else if (isAnyWord(sql, token,
-                       { QLatin1StringView("UNION"), QLatin1StringView("EXCEPT"),
-                           QLatin1StringView("INTERSECT") })) {
-            return false;
-        } else if (SqlText::isWord(sql, token, QLatin1StringView("FROM"))) {
-            inFrom = true;
-        } else if (isAnyWord(sql, token,
-                       { QLatin1StringView("WHERE"), QLatin1StringView("GROUP"), QLatin1StringView("ORDER"),
-                           QLatin1StringView("HAVING"), QLatin1StringView("LIMIT"),
-                           QLatin1StringView("WINDOW") })) {
-            inFrom = false;
-        } else if (inFrom) {
-            const Token &before = t.at(k - 1);
-            if (before.kind == Token::Comma
-                || isAnyWord(sql, before, { QLatin1StringView("FROM"), QLatin1StringView("JOIN") }))
-                return true;
-        }
-    }
-    return false;
-}
-
-// Whether the columns a statement returns are its tables' columns at each run: a star in its
-// select list (SELECT *, t.*, RETURNING *) over a table, not one inside COUNT(*) or a product,
-// nor one over subqueries that name their columns.
-bool returnsTheirTablesColumns(const QString &sql, const QList<Token> &t)
-{
-    for (qsizetype k = 1; k < t.size(); ++k) {
-        if (t.at(k).kind != Token::Other || t.at(k).in(sql) != QLatin1String("*"))
-            continue;
-        const Token &before = t.at(k - 1);
-        if (SqlText::isWord(sql, before, QLatin1StringView("RETURNING")))
-            return true;
-        if ((before.kind == Token::Comma || before.kind == Token::Dot
-                || isAnyWord(sql, before,
-                    { QLatin1StringView("SELECT"), QLatin1StringView("DISTINCT"), QLatin1StringView("ALL") }))
-            && starReadsATable(sql, t, k))
-            return true;
-    }
-    return false;
-}
-
-// The hospital databases a statement names (DATABASE.table), each once, as the list spells them.
-QStringList databasesNamed(const QString &sql, const QList<Token> &t)
-{
-    QStringList named;
-    for (qsizetype k = 0; k + 1 < t.size(); ++k) {
-        if (t.at(k).kind != Token::Word || t.at(k + 1).kind != Token::Dot)
-            continue;
-        for (const QString &database : SqlConnection::databaseNames()) {
-            if (t.at(k).in(sql).compare(database, Qt::CaseInsensitive) == 0 && !named.contains(database))
-                named.append(database);
-        }
-    }
-    return named;
-}
-
 // ---- Column spellings ----------------------------------------------------------------------
 
 struct StatementNames
@@ -773,8 +705,10 @@ SqlConnection SqlConnection::openEmbedded(const QString &folder, Missing missing
     // A save's procedures each run as a nested level, and each level keeps the pages it changes
     // for its rollback: in memory, not in a temporary file written page by page.
     c.query(QStringLiteral("PRAGMA temp_store = MEMORY"));
-    if (committed)
+    if (committed) {
         c.rememberFile(commitFile(folder));
+        c.m_commitFile = commitFile(folder);
+    }
     for (const QString &name : databaseNames()) {
         const QString file = databaseFile(folder, name);
         if (create)
@@ -784,7 +718,77 @@ SqlConnection SqlConnection::openEmbedded(const QString &folder, Missing missing
         cacheSearchedPages(c, name);
         c.rememberFile(file);
     }
+    c.startFollowingSchema();
     return c;
+}
+
+namespace {
+// The name of the commit journal a rollback journal names, without its folder; empty when it names
+// none. SQLite writes the name at the end of a journal that takes part in a commit of several
+// files: the name, its length and checksum, then the journal's magic number.
+QString commitJournalNamed(QFile &journal)
+{
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    const qint64 size = journal.size();
+    if (size < 16 || !journal.seek(size - 16))
+        return {};
+    const QByteArray tail = journal.read(16);
+    if (tail.size() != 16 || tail.mid(8) != magic)
+        return {};
+    const qint64 length = qFromBigEndian<quint32>(tail.constData());
+    if (length <= 0 || length > size - 20 || !journal.seek(size - 16 - length))
+        return {};
+    return QFileInfo(QFile::decodeName(journal.read(length))).fileName();
+}
+} // namespace
+
+void SqlConnection::removeLeftCommitJournals() const
+{
+    if (m_commitFile.isEmpty() || m_depth > 0 || !isOpen())
+        return;
+    const QFileInfo commit(m_commitFile);
+    const QDir folder = commit.absoluteDir();
+    const QStringList left = folder.entryList(
+        { commit.fileName() + QStringLiteral("-mj*") }, QDir::Files | QDir::Hidden | QDir::System);
+    if (left.isEmpty())
+        return;
+    // A write transaction of this connection over every file, asked for without waiting: while it
+    // holds them no other program writes, so none is between making a commit journal and naming
+    // it. Taking them also rolls back the journals a stopped program left, whose commit journal
+    // the engine then removes itself.
+    try {
+        control(QStringLiteral("PRAGMA busy_timeout = 0"));
+        try {
+            control(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (const DbError &) {
+            control(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+            return; // another program holds the folder
+        }
+        control(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+    } catch (const DbError &) {
+        return;
+    }
+    QStringList named;
+    bool readable = true;
+    for (const QString &name :
+        folder.entryList({ QStringLiteral("*-journal") }, QDir::Files | QDir::Hidden)) {
+        QFile journal(folder.filePath(name));
+        if (!journal.open(QIODevice::ReadOnly)) {
+            readable = false; // what it names is not known: every commit journal stays
+            break;
+        }
+        named.append(commitJournalNamed(journal));
+    }
+    if (readable) {
+        for (const QString &name : left) {
+            if (!named.contains(name))
+                QFile::remove(folder.filePath(name));
+        }
+    }
+    try {
+        control(QStringLiteral("ROLLBACK"));
+    } catch (const DbError &) {
+    }
 }
 
 void SqlConnection::rememberFile(const QString &file)
@@ -891,8 +895,13 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_failedQueries = std::exchange(other.m_failedQueries, {});
         m_spellings = std::exchange(other.m_spellings, std::nullopt);
         m_files = std::exchange(other.m_files, {});
+        m_commitFile = std::exchange(other.m_commitFile, QString());
         m_prepared = std::exchange(other.m_prepared, {});
         m_preparedOrder = std::exchange(other.m_preparedOrder, {});
+        m_schemaProbes = std::exchange(other.m_schemaProbes, {});
+        m_schemaVersions = std::exchange(other.m_schemaVersions, {});
+        m_schemaKnown = std::exchange(other.m_schemaKnown, false);
+        m_schemaMayBeUndone = std::exchange(other.m_schemaMayBeUndone, false);
         m_queryOnlyFrom = std::exchange(other.m_queryOnlyFrom, -1);
         m_readOnlyFrom = std::exchange(other.m_readOnlyFrom, -1);
         m_planning = std::exchange(other.m_planning, Planning::Unknown);
@@ -926,7 +935,12 @@ void SqlConnection::Close()
     m_prepared.clear(); // each frees its statement while the connection is still open
     m_preparedOrder.clear();
     m_failedQueries.clear();
+    m_schemaProbes.clear();
+    m_schemaVersions.clear();
+    m_schemaKnown = false;
+    m_schemaMayBeUndone = false;
     m_files.clear();
+    m_commitFile.clear();
     {
         QSqlDatabase db = database();
         if (db.isOpen())
@@ -1060,38 +1074,53 @@ QString SqlConnection::executed(
     // The server keeps a statement planned for each run's values prepared too: the setting it
     // runs under plans it anew (the embedded engine prepares it at each run).
     const bool keep = plan != Plan::EachRun || m_engine == Engine::PostgreSQL;
-    if (!binds.isEmpty() && keep && !k.followsTables) {
+    if (!binds.isEmpty() && keep) {
+        const bool ranBefore = k.query != nullptr;
         q = prepared(k, sql);
         for (qsizetype i = 0; i < binds.size(); ++i)
             q->bindValue(int(i), storable(binds.at(i)));
         if (!q->exec()) {
+            const QSqlError e = q->lastError();
             // Prepared afresh next time: what it reads may have changed shape.
             forget(sql);
-            fail(q->lastError(), q->lastQuery());
+            // The server refuses to run a kept statement whose columns changed since it was
+            // prepared (another connection added one to a table its star reads): every kept
+            // statement is dropped, as the embedded engine drops them after a change of its
+            // schema. Outside a transaction the statement runs again at once, prepared afresh;
+            // the server has ended the transaction it ran in, which runs again as after a lost race.
+            if (ranBefore && m_engine == Engine::PostgreSQL
+                && e.nativeErrorCode() == QLatin1String("0A000")) {
+                if (m_depth > 0)
+                    m_mustRetry = true;
+                forgetColumnSpellings();
+                if (m_depth == 0)
+                    return executed(sql, binds, q, plan);
+                throw LostRace(e.databaseText().trimmed(), sql);
+            }
+            fail(e, q->lastQuery());
         }
         return q->lastQuery();
     }
-    if (k.followsTables && m_engine == Engine::SQLite)
-        readSchemasOf(k.databases);
     const QString text = forEngine(sql);
     q = std::make_shared<QSqlQuery>(database());
     run(*q, text, binds);
+    // A statement that may have changed a schema (this connection's own) is followed by a read of
+    // the schema versions, before the next statement runs.
+    if (m_engine == Engine::SQLite
+        && !sqlite3_stmt_readonly(*static_cast<sqlite3_stmt *const *>(q->result()->handle().data()))) {
+        m_schemaKnown = false;
+        m_schemaMayBeUndone = m_depth > 0;
+    }
     return text;
 }
 
-// The statement `sql` as the connection knows it. One whose columns follow its tables' is never
-// kept prepared: after another connection adds a column, a statement prepared before would answer
-// with the columns of then (PostgreSQL refuses to run it; SQLite's driver reads past its row).
+// The statement `sql` as the connection knows it.
 SqlConnection::Kept &SqlConnection::known(const QString &sql) const
 {
     if (const auto found = m_prepared.find(sql); found != m_prepared.end())
         return *found;
-    const QList<Token> tokens = meaningful(sql);
     Kept k;
-    k.values = valuesTaken(tokens);
-    k.followsTables = returnsTheirTablesColumns(sql, tokens);
-    if (k.followsTables)
-        k.databases = databasesNamed(sql, tokens);
+    k.values = valuesTaken(meaningful(sql));
     if (m_preparedOrder.size() >= PreparedKept)
         m_prepared.remove(m_preparedOrder.takeFirst());
     m_preparedOrder.append(sql);
@@ -1122,38 +1151,95 @@ void SqlConnection::prepareAhead(const QStringList &statements) const
     if (m_engine == Engine::SQLite)
         for (int level = 1; level <= LevelsPreparedAhead; ++level)
             all << savepoint(level) << releaseSavepoint(level) << rollbackToSavepoint(level);
+    // Prepared by the schema as it stands.
+    if (m_engine == Engine::SQLite)
+        followSchema();
     for (const QString &sql : all) {
-        // A statement that follows its tables' columns is prepared at each run, never kept.
-        Kept &k = known(sql);
-        if (k.followsTables)
-            continue;
         try {
-            prepared(k, sql);
+            prepared(known(sql), sql);
         } catch (const DbError &) {
             // Left for its run to report.
         }
     }
 }
 
-// SQLite prepares a statement by the schema the connection last read, and notices a change made
-// by another connection only as the statement runs: its driver then reads a row of more columns
-// than it prepared for. A read of each database's catalogue first brings the schema up to date;
-// inside a transaction nothing can change it after that read (the connection holds the file).
-void SqlConnection::readSchemasOf(const QStringList databases) const
+namespace {
+// The databases of an embedded connection: its own main one (the commit file) and the nine attached.
+QStringList schemasFollowed()
 {
-    for (const QString &database : databases) {
-        const QString sql = QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(database);
-        const std::shared_ptr<QSqlQuery> q = prepared(known(sql), sql);
-        if (!q->exec())
+    return QStringList { QStringLiteral("main") } + SqlConnection::databaseNames();
+}
+} // namespace
+
+// SQLite prepares a statement by the schema the connection last read, and notices a change (another
+// connection's, or its own) only as the statement runs: it then prepares the statement again, and
+// one whose columns follow its tables' (a star, however the names are written) answers with more
+// columns than the driver made room for when the run began. So the schema version of every database
+// is read before a statement runs: after a change every kept statement is dropped, and a read of the
+// changed databases' catalogues brings what the connection knows of them up to date before anything
+// is prepared for them again. A transaction holds every file it read (a write transaction holds them
+// all from its start), so inside one the versions are read once, and again only after a statement
+// of the connection's own that may have changed a schema, or a rollback.
+void SqlConnection::startFollowingSchema()
+{
+    for (const QString &schema : schemasFollowed()) {
+        const QString sql = QStringLiteral("PRAGMA %1.schema_version").arg(schema);
+        auto q = std::make_shared<QSqlQuery>(database());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
             fail(q->lastError(), sql);
-        q->finish();
+        m_schemaProbes.push_back(std::move(q));
     }
+    // Nothing is known yet: the first statement reads every catalogue.
+    m_schemaVersions = QList<int>(qsizetype(m_schemaProbes.size()), -1);
+    m_schemaKnown = false;
+}
+
+void SqlConnection::followSchema() const
+{
+    if (m_schemaKnown || m_schemaProbes.empty())
+        return;
+    QList<int> versions;
+    versions.reserve(qsizetype(m_schemaProbes.size()));
+    for (const std::shared_ptr<QSqlQuery> &probe : m_schemaProbes) {
+        if (!probe->exec() || !probe->next())
+            fail(probe->lastError(), probe->lastQuery());
+        versions.append(probe->value(0).toInt());
+        probe->finish();
+    }
+    if (versions != m_schemaVersions) {
+        forgetKept();
+        const QStringList schemas = schemasFollowed();
+        for (qsizetype i = 0; i < versions.size(); ++i) {
+            if (versions.at(i) == m_schemaVersions.value(i))
+                continue;
+            const QString sql = QStringLiteral("SELECT 1 FROM %1.sqlite_master LIMIT 1").arg(schemas.at(i));
+            QSqlQuery q(database());
+            run(q, sql, {});
+        }
+        m_schemaVersions = versions;
+    }
+    m_schemaKnown = m_depth > 0;
 }
 
 void SqlConnection::forget(const QString &sql) const
 {
     m_prepared.remove(sql);
     m_preparedOrder.removeOne(sql);
+}
+
+void SqlConnection::forgetKept() const
+{
+    // The server frees a statement by a command of its own, which a transaction it has ended
+    // refuses: those statements are freed after its rollback.
+    if (m_engine == Engine::PostgreSQL && m_depth > 0 && (m_failed || m_mustRetry)) {
+        for (const Kept &k : std::as_const(m_prepared)) {
+            if (k.query)
+                m_failedQueries.push_back(k.query);
+        }
+    }
+    m_prepared.clear();
+    m_preparedOrder.clear();
 }
 
 // Runs one statement and reads its result with `read`. A statement that fails inside a
@@ -1187,6 +1273,8 @@ auto SqlConnection::statement(
             usePlanning(!ownPlanning || plan == Plan::Kept ? Planning::Session
                     : plan == Plan::OnePlan                ? Planning::OnePlan
                                                            : Planning::EachValue);
+        else
+            followSchema();
         const QString text = executed(sql, binds, q, plan);
         auto result = read(*q, text);
         // An embedded statement kept half read would hold the databases' read snapshot open.
@@ -1240,15 +1328,50 @@ Rows SqlConnection::fetch(QSqlQuery &q, const QString &text, const QString &sql)
 
 Rows SqlConnection::query(const QString &sql, const QVariantList &binds, Plan plan) const
 {
-    // Outside a transaction another connection could change the schema between the read of the
-    // catalogue and the statement: both run in one read transaction.
-    if (m_engine == Engine::SQLite && m_depth == 0 && isOpen() && known(sql).followsTables) {
-        Rows rows;
-        readOnly([&] { rows = query(sql, binds, plan); });
-        return rows;
-    }
+    if (m_engine == Engine::SQLite && m_depth == 0 && !m_schemaProbes.empty() && isOpen() && readsOnly(sql))
+        return queryInOwnLevel(sql, binds, plan);
     return statement(
         sql, binds, [&](QSqlQuery &q, const QString &text) { return fetch(q, text, sql); }, plan);
+}
+
+// Outside a transaction another connection could change a schema between the read of its version
+// and a statement that reads: both run in one read transaction of their own. A statement that
+// writes runs alone, as it always did: begun as a read, it could not wait for another writer to
+// finish (the engine refuses at once a read that would become a write while another waits to
+// commit), and the columns it returns are the ones it names.
+Rows SqlConnection::queryInOwnLevel(const QString &sql, const QVariantList &binds, Plan plan) const
+{
+    beginRead(false);
+    Rows rows;
+    try {
+        rows = statement(
+            sql, binds, [&](QSqlQuery &q, const QString &text) { return fetch(q, text, sql); }, plan);
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    commit();
+    return rows;
+}
+
+// Asked of the engine once per statement: a statement it cannot prepare is left for its run to
+// report, and asked again next time.
+bool SqlConnection::readsOnly(const QString &sql) const
+{
+    Kept &k = known(sql);
+    if (k.readsOnly < 0) {
+        sqlite3 *db = *static_cast<sqlite3 *const *>(database().driver()->handle().data());
+        const QByteArray text = forEngine(sql).toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK
+            || !stmt) {
+            sqlite3_finalize(stmt);
+            return true;
+        }
+        k.readsOnly = sqlite3_stmt_readonly(stmt) ? 1 : 0;
+        sqlite3_finalize(stmt);
+    }
+    return k.readsOnly == 1;
 }
 
 int SqlConnection::execute(const QString &sql, const QVariantList &binds) const
@@ -1452,6 +1575,11 @@ void SqlConnection::commit() const
     const int level = m_depth - 1;
     const bool sent = isOpen();
     try {
+        // The engine gives the journal that commits several files at once the default rights of
+        // a new file, not its database's: it is made for the owner only, as the files it names are.
+        std::optional<PrivateFiles::OwnerOnlyCreation> ownerOnly;
+        if (level == 0 && m_engine == Engine::SQLite && m_outermostWrites)
+            ownerOnly.emplace();
         control(level == 0 ? QStringLiteral("COMMIT") : releaseSavepoint(level));
     } catch (const DbError &e) {
         if (level > 0 || m_engine == Engine::SQLite) {
@@ -1467,6 +1595,10 @@ void SqlConnection::commit() const
     }
     m_depth = level;
     m_planningLevel = qMin(m_planningLevel, level);
+    if (level == 0) {
+        m_schemaKnown = false; // the files are free for other connections' changes again
+        m_schemaMayBeUndone = false;
+    }
     endQueryOnly();
 }
 
@@ -1476,6 +1608,10 @@ void SqlConnection::rollback() const
         return;
     --m_depth;
     m_failed = false;
+    if (m_schemaMayBeUndone)
+        m_schemaKnown = false; // a change of the connection's own may have been undone
+    if (m_depth == 0)
+        m_schemaMayBeUndone = false;
     forgetPlanningAbove(m_depth);
     if (!isOpen())
         return;
@@ -1591,8 +1727,7 @@ void SqlConnection::forgetColumnSpellings() const
 {
     m_spellings.reset();
     // A kept statement that reads a changed table would answer with the old columns.
-    m_prepared.clear();
-    m_preparedOrder.clear();
+    forgetKept();
 }
 
 void SqlConnection::loadSpellings() const

@@ -86,6 +86,13 @@ public:
     // Creates `folder` (and its missing parents) readable by its owner only, unless it exists.
     // False when it could not be made.
     static bool makePrivateFolder(const QString &folder);
+    // The embedded engine commits a transaction over several files through a journal of its own
+    // beside the commit file (COMMIT.sqlite-mj…), which a program stopped in its commit before the
+    // files' journals named it leaves behind; nothing else removes it. Removes those that no
+    // journal of the folder names, unless another program holds the folder: one that is writing to
+    // it (from its transaction's start to its end, by the engine's own locks, which the system
+    // frees when a program ends, killed or not). The log-in calls it; the server has none.
+    void removeLeftCommitJournals() const;
     // Opens a connection to a PostgreSQL server. Throws DbError (the server's own message,
     // which never holds the password) when it cannot be opened.
     static SqlConnection openServer(const ServerSettings &settings);
@@ -217,20 +224,23 @@ private:
     [[noreturn]] void rethrowInWords(const QString &sql, bool saving) const;
     QString executed(
         const QString &sql, const QVariantList &binds, std::shared_ptr<QSqlQuery> &q, Plan plan) const;
-    // What the connection knows of a statement, by the caller's text: the values it takes, whether
-    // the columns it returns follow its tables' (a star in its select list), and, once it ran with
-    // values, the statement prepared for the engine.
+    // What the connection knows of a statement, by the caller's text: the values it takes,
+    // whether the embedded engine found that it writes nothing, and, once it ran with values, the
+    // statement prepared for the engine.
     struct Kept
     {
         qsizetype values = -1; // -1 when they are named, not counted
-        bool followsTables = false;
-        QStringList databases; // the hospital databases it names
+        int readsOnly = -1; // -1 when not asked yet
         std::shared_ptr<QSqlQuery> query;
     };
     Kept &known(const QString &sql) const;
     std::shared_ptr<QSqlQuery> prepared(Kept &k, const QString &sql) const;
-    void readSchemasOf(const QStringList databases) const; // a copy: reading adds to what is known
     void forget(const QString &sql) const;
+    void forgetKept() const;
+    void startFollowingSchema();
+    void followSchema() const;
+    Rows queryInOwnLevel(const QString &sql, const QVariantList &binds, Plan plan) const;
+    bool readsOnly(const QString &sql) const;
     void rememberFile(const QString &file);
     void refuseMovedFiles(const QString &sql) const;
     void beginRead(bool engineRefuses) const;
@@ -255,6 +265,7 @@ private:
         quint64 inode = 0;
     };
     std::vector<OpenedFile> m_files;
+    QString m_commitFile; // SQLite: the main database's file, when it is one
     Engine m_engine = Engine::SQLite;
     int m_commandTimeout = 0;
     mutable int m_depth = 0;
@@ -270,6 +281,15 @@ private:
     mutable std::optional<QHash<QString, QHash<QString, QString>>> m_spellings;
     mutable QHash<QString, Kept> m_prepared; // statements kept, by the caller's text
     mutable QStringList m_preparedOrder; // oldest first
+    // SQLite: a statement that reads each database's schema version, and the versions the kept
+    // statements were prepared for (empty until the connection follows them). Known: the versions
+    // were read in the transaction under way, which holds every file, and the connection changed
+    // no schema since.
+    std::vector<std::shared_ptr<QSqlQuery>> m_schemaProbes;
+    mutable QList<int> m_schemaVersions;
+    mutable bool m_schemaKnown = false;
+    // A statement of the connection's own in the transaction under way may have changed a schema.
+    mutable bool m_schemaMayBeUndone = false;
     mutable bool m_pollWriteLock = false; // SQLite: the transaction about to begin runs again when it loses
     mutable int m_queryOnlyFrom = -1; // SQLite: the level whose end lets the engine write again
     mutable int m_readOnlyFrom = -1; // the read level whose end lets the program write again

@@ -1,5 +1,6 @@
 // The same SQL gives the same answers on the embedded engine and on PostgreSQL. Runs on both.
 #include "CurrentUser.h"
+#include "PrivateFiles.h"
 #include "ProcRegistry.h"
 #include "RadError.h"
 #include "SchemaWriter.h"
@@ -68,6 +69,7 @@ private slots:
     void textWithNullCharacterIsRefused();
     void readingProceduresTakeNoWriteCosts();
     void embeddedFilesAreTheOwnersOnly();
+    void leftCommitJournalsGoAtTheNextLogIn();
     void failedStatementEndsItsTransaction_data();
     void failedStatementEndsItsTransaction();
     void everyPlanReadsTheSameAndLeavesTheSessionAsItWas();
@@ -444,6 +446,65 @@ void TestEngines::embeddedFilesAreTheOwnersOnly()
     QCOMPARE(databases, expected);
     for (const QFileInfo &file : files)
         QVERIFY2((file.permissions() & others) == QFileDevice::Permissions(), qPrintable(file.fileName()));
+    // The journal that commits several files is made with the default rights of a new file, which
+    // the commit narrows to the owner's; the process's own default is back afterwards.
+    const auto made = [&](const QString &name) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                | QFileDevice::ReadOther);
+        return file.permissions();
+    };
+    const QFileDevice::Permissions usual = made(QStringLiteral("usual"));
+    {
+        const PrivateFiles::OwnerOnlyCreation ownerOnly;
+        QCOMPARE(made(QStringLiteral("commit-mj")) & others, QFileDevice::Permissions());
+    }
+    QCOMPARE(made(QStringLiteral("usual-again")), usual);
+}
+
+namespace {
+// A rollback journal of a commit over several files, as far as its end names the commit journal.
+void writeJournalNaming(const QString &journal, const QString &commitJournal)
+{
+    QFile file(journal);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray name = QFile::encodeName(commitJournal);
+    QByteArray length(4, '\0');
+    qToBigEndian<quint32>(quint32(name.size()), length.data());
+    file.write(QByteArray(512, '\0') + QByteArray(4, '\x01') + name + length + QByteArray(4, '\0')
+        + QByteArray::fromHex("d9d505f920a163d7"));
+}
+} // namespace
+
+// A program stopped in the commit of a save over several files, before their journals named the
+// commit journal it had made, leaves that journal behind: the next log-in removes it, but not
+// while another program writes to the folder (it may be making one of its own), and never one
+// that a journal names (the engine reads it to recover that journal's file).
+void TestEngines::leftCommitJournalsGoAtTheNextLogIn()
+{
+    if (TestDb::engine() != SqlConnection::Engine::SQLite)
+        QSKIP("the embedded engine's files");
+    TestDb db;
+    QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+    const QDir folder(db.folder());
+    const QString left = folder.filePath(QStringLiteral("COMMIT.sqlite-mj0A1B2C3D4"));
+    const QString named = folder.filePath(QStringLiteral("COMMIT.sqlite-mj5E6F7A8B9"));
+    for (const QString &journal : { left, named }) {
+        QFile file(journal);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QFile::encodeName(folder.filePath(QStringLiteral("BILLING.sqlite-journal"))) + '\0');
+    }
+    writeJournalNaming(folder.filePath(QStringLiteral("ARCHIVE.sqlite-journal")), named);
+    {
+        const SqlConnection other = db.open();
+        Transaction writing(other);
+        QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+        QVERIFY(QFile::exists(left));
+    }
+    QVERIFY(db.logIn(QStringLiteral("CLERK01")));
+    QVERIFY(!QFile::exists(left));
+    QVERIFY(QFile::exists(named));
 }
 
 void TestEngines::failedStatementEndsItsTransaction_data()
@@ -621,13 +682,19 @@ void TestEngines::readsLeaveKeptStatementsPrepared()
 }
 
 // Another connection adds columns (an upgrade while a workstation works): a statement that reads
-// every column of the table reads the new ones at its next run, and one that names its columns
-// runs as before.
+// every column of the table reads the new ones at its next run, however it spells the table's
+// name, and one that names its columns runs as before.
 void TestEngines::keptStatementsFollowAddedColumns()
 {
     TestDb db;
     const SqlConnection c = db.open();
     const QString all = QStringLiteral("SELECT * FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?");
+    // Quoted names are written as both engines keep them (the server folds unquoted ones to lower case).
+    const QString quoted
+        = QStringLiteral("SELECT * FROM \"radiology\".\"tbradiologyrevenues\" WHERE RevenueID = ?");
+    const QString spelled
+        = QStringLiteral("select r . * from radiology/* the section's */.TBRADIOLOGYREVENUES r "
+                         "where r.RevenueID = ?");
     const QString named
         = QStringLiteral("SELECT RevenueID FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?");
     // A star over a subquery follows the subquery's columns: its table's when it has a star of
@@ -639,6 +706,12 @@ void TestEngines::keptStatementsFollowAddedColumns()
     QCOMPARE(c.query(named, xray).text(0, 0), QStringLiteral("XR"));
     QCOMPARE(c.query(allOfAll, xray).columns().size(), columns);
     QCOMPARE(c.query(allOfNamed, xray).columns().size(), 1);
+    QCOMPARE(c.query(quoted, xray).columns().size(), columns);
+    QCOMPARE(c.query(spelled, xray).columns().size(), columns);
+    // One kept from before runs again inside a save (which the server ends and runs again).
+    const QString inSave
+        = QStringLiteral("SELECT r.* FROM RADIOLOGY.tbRadiologyRevenues r WHERE RevenueID = ?");
+    QCOMPARE(c.query(inSave, xray).columns().size(), columns);
     for (const char *added : { "AddedFirst TEXT", "AddedSecond INTEGER" }) {
         const SqlConnection upgrade = db.open();
         Transaction t(upgrade);
@@ -646,6 +719,9 @@ void TestEngines::keptStatementsFollowAddedColumns()
             QStringLiteral("RADIOLOGY.tbRadiologyRevenues"), QString::fromLatin1(added));
         t.commit();
     }
+    Rows saved;
+    c.serialised([&] { saved = c.query(inSave, xray); });
+    QCOMPARE(saved.columns().size(), columns + 2);
     for (int run = 0; run < 2; ++run) {
         const Rows rows = c.query(all, xray);
         QCOMPARE(rows.columns().size(), columns + 2);
@@ -654,6 +730,12 @@ void TestEngines::keptStatementsFollowAddedColumns()
         QCOMPARE(c.query(named, xray).text(0, 0), QStringLiteral("XR"));
         QCOMPARE(c.query(allOfAll, xray).columns().size(), columns + 2);
         QCOMPARE(c.query(allOfNamed, xray).columns(), QStringList { QStringLiteral("RevenueID") });
+        for (const QString &sql : { quoted, spelled }) {
+            const Rows other = c.query(sql, xray);
+            QCOMPARE(other.columns().size(), columns + 2);
+            QCOMPARE(other.text(0, u"RevenueID"), QStringLiteral("XR"));
+            QVERIFY(other.isNull(0, other.columns().last()));
+        }
     }
 }
 

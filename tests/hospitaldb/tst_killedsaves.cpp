@@ -1,6 +1,8 @@
 // A save is one commit over every file it writes: the program killed at any moment of its saves
 // leaves each charge slip whole or not there at all, each save with its audit row, and files the
-// embedded engine finds sound when it next opens them.
+// embedded engine finds sound when it next opens them. The commit journals that kills inside a
+// commit leave behind are their owner's only, and the next log-in removes them.
+#include "CurrentUser.h"
 #include "SourcePaths.h"
 #include "SqlConnection.h"
 
@@ -100,6 +102,21 @@ void TestKilledSaves::killedSavesLeaveNothingHalfWritten()
     for (const QString &database : SqlConnection::databaseNames())
         QCOMPARE(c.scalar(QStringLiteral("PRAGMA %1.integrity_check").arg(database)).toString(),
             QStringLiteral("ok"));
+
+    const QDir files(folder);
+    const QStringList commitJournals { QStringLiteral("COMMIT.sqlite-mj*") };
+    const auto others
+        = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const QFileInfo &left : files.entryInfoList(commitJournals, QDir::Files))
+        QVERIFY2((left.permissions() & others) == QFileDevice::Permissions(), qPrintable(left.fileName()));
+    CurrentUser user;
+    DatabaseLocation location;
+    location.folder = folder;
+    user.setLocation(location);
+    QCOMPARE(
+        user.LogIn(QStringLiteral("CLERK01"), toolEnvironment().value(QString::fromLatin1(PasswordVariable))),
+        QString());
+    QCOMPARE(files.entryList(commitJournals, QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestKilledSaves)
