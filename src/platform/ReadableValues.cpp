@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
+
 namespace Ui {
 
 namespace {
@@ -70,15 +72,6 @@ void widenToValues(QAbstractItemView *view, QHeaderView *header)
         if (header->sectionSize(section) < needed)
             header->resizeSection(section, needed);
     }
-}
-
-QHeaderView *headingsOf(QAbstractItemView *view)
-{
-    if (auto *table = qobject_cast<QTableView *>(view))
-        return table->horizontalHeader();
-    if (auto *tree = qobject_cast<QTreeView *>(view))
-        return tree->header();
-    return nullptr;
 }
 
 // Rows put into a list count its changes, so that a list loaded again with the rows it had, into
@@ -167,6 +160,15 @@ private:
     int m_gridLine = 0;
 };
 } // namespace
+
+QHeaderView *headingsOf(QAbstractItemView *view)
+{
+    if (auto *table = qobject_cast<QTableView *>(view))
+        return table->horizontalHeader();
+    if (auto *tree = qobject_cast<QTreeView *>(view))
+        return tree->header();
+    return nullptr;
+}
 
 int oneLineWidth(const QAbstractItemView *view, const QModelIndex &index)
 {
@@ -279,6 +281,44 @@ void pullOntoScreen(QWidget *window)
 }
 } // namespace
 
+namespace {
+// The widest the list may grow: its window, so widened, still within the screen; most of the
+// screen while the window is not laid out yet.
+int widestInSight(const QAbstractItemView *view)
+{
+    const QScreen *screen = view->screen();
+    if (!screen)
+        return QWIDGETSIZE_MAX;
+    const int room = screen->availableGeometry().width();
+    const QWidget *window = view->window();
+    if (!window->isVisible())
+        return room * 9 / 10;
+    return room - (window->frameGeometry().width() - view->width());
+}
+
+// Calls back each time the watched widget has shown, its window laid out.
+class OnShow : public QObject
+{
+public:
+    OnShow(QObject *watched, std::function<void()> shown)
+        : QObject(watched)
+        , m_shown(std::move(shown))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, m_shown);
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+} // namespace
+
 void keepColumnsInSight(QAbstractItemView *view)
 {
     auto *table = qobject_cast<QTableView *>(view);
@@ -305,14 +345,14 @@ void keepColumnsInSight(QAbstractItemView *view)
                 ? qMax(header->sectionSizeHint(c), view->sizeHintForColumn(c))
                 : header->sectionSize(c);
         }
-        const QScreen *screen = view->screen();
-        const int most = screen ? screen->availableGeometry().width() * 9 / 10 : width;
-        view->setMinimumWidth(qMin(width, most));
+        view->setMinimumWidth(qMin(width, widestInSight(view)));
         if (view->window()->isVisible())
             pullOntoScreen(view->window());
     };
     QObject::connect(header, &QHeaderView::sectionResized, view, fit);
     QObject::connect(header, &QHeaderView::sectionCountChanged, view, fit);
+    // Once its window is laid out, what the window holds beside the list is known.
+    view->installEventFilter(new OnShow(view, fit));
     fit();
 }
 

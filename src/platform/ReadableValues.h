@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAbstractItemView;
+class QHeaderView;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -14,6 +15,9 @@ namespace Ui {
 
 // Whether the text is such a value.
 bool isWholeValue(const QString &text);
+
+// The column headings of a table or a tree; null for another list.
+QHeaderView *headingsOf(QAbstractItemView *view);
 
 // The width a list column needs to show the cell's text on one line, with the table's grid line.
 // A view that wraps its text measures a cell at the column's width, so its own size hint never
