@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -17,8 +18,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
-
-#include <functional>
 
 namespace Ui {
 
@@ -282,8 +281,41 @@ void pullOntoScreen(QWidget *window)
 } // namespace
 
 namespace {
-// The widest the list may grow: its window, so widened, still within the screen; most of the
-// screen while the window is not laid out yet.
+// Drops what the layout and every layout within it keep of their sizes: a control's new least
+// width reaches the layouts of a window only once the window shows.
+void measureAfresh(QLayout *layout)
+{
+    layout->invalidate();
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QLayout *inner = item->layout())
+            measureAfresh(inner);
+        else if (QWidget *w = item->widget(); w && w->layout())
+            measureAfresh(w->layout());
+    }
+}
+
+// The item that holds the control in the layout or in a layout within it; null when none does.
+QLayoutItem *itemOf(QLayout *layout, const QWidget *control)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == control)
+            return item;
+        QLayout *inner
+            = item->layout() ? item->layout() : (item->widget() ? item->widget()->layout() : nullptr);
+        if (QLayoutItem *found = inner ? itemOf(inner, control) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The widest the list may grow: its window, so widened, still within the screen. What the window
+// holds beside the list (margins, frames, controls on the list's row) is what its layout asks for
+// beyond the list's own width, least or asked for; that is known before the window shows, so that
+// the window takes its width before it is placed.
 int widestInSight(const QAbstractItemView *view)
 {
     const QScreen *screen = view->screen();
@@ -291,33 +323,21 @@ int widestInSight(const QAbstractItemView *view)
         return QWIDGETSIZE_MAX;
     const int room = screen->availableGeometry().width();
     const QWidget *window = view->window();
-    if (!window->isVisible())
+    QLayout *layout = window->layout();
+    if (window == view || !layout)
         return room * 9 / 10;
-    return room - (window->frameGeometry().width() - view->width());
+    measureAfresh(layout);
+    // Both measures as the layout keeps them: the list's item beside the whole.
+    const QLayoutItem *list = itemOf(layout, view);
+    if (!list)
+        return room * 9 / 10;
+    const int beside = qMax(0,
+        qMax(layout->totalMinimumSize().width() - list->minimumSize().width(),
+            layout->totalSizeHint().width() - list->sizeHint().width()));
+    // The layout's measures may lag a width set while the window is hidden: a twentieth of the
+    // screen is kept for the window's frame and margins whatever they say.
+    return qMin(room * 19 / 20, room - (window->frameGeometry().width() - window->width()) - beside);
 }
-
-// Calls back each time the watched widget has shown, its window laid out.
-class OnShow : public QObject
-{
-public:
-    OnShow(QObject *watched, std::function<void()> shown)
-        : QObject(watched)
-        , m_shown(std::move(shown))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            QTimer::singleShot(0, this, m_shown);
-        return false;
-    }
-
-private:
-    std::function<void()> m_shown;
-};
-} // namespace
 
 void keepColumnsInSight(QAbstractItemView *view)
 {
@@ -351,8 +371,6 @@ void keepColumnsInSight(QAbstractItemView *view)
     };
     QObject::connect(header, &QHeaderView::sectionResized, view, fit);
     QObject::connect(header, &QHeaderView::sectionCountChanged, view, fit);
-    // Once its window is laid out, what the window holds beside the list is known.
-    view->installEventFilter(new OnShow(view, fit));
     fit();
 }
 

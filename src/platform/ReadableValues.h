@@ -45,6 +45,9 @@ void holdsValue(QLineEdit *box, const QString &sample);
 // gives it the height its width asks for, never squeezes a longer text into a narrow column.
 void holdsValue(QLabel *text, const QString &sample);
 
+// The widest a list may grow: its window, so widened, still within the screen.
+int widestInSight(const QAbstractItemView *view);
+
 // The list at least as wide as its shown columns, as they widen to their values or with the font,
 // up to most of the screen: its window grows rather than cut the last column at the list's edge.
 void keepColumnsInSight(QAbstractItemView *view);

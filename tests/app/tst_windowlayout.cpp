@@ -181,8 +181,8 @@ QString cutAtEdge(QWidget *w)
         const int overflow = start + header->sectionSize(column) - edge;
         if (overflow <= 0)
             continue;
-        // The room the screen leaves beside the window is all the list can grow by.
-        if (overflow > SmallScreen.width() - view->window()->frameGeometry().width())
+        // A list its window cannot widen to show whole within the screen scrolls sideways.
+        if (view->width() + overflow > Ui::widestInSight(view))
             return {};
         const int shown = qMax(0, edge - start);
         bool holdsValues = false;
