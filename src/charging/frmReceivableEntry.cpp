@@ -21,6 +21,7 @@
 #include "ReadableValues.h"
 #include "RequestForms.h"
 #include "ServerDate.h"
+#include "ShownDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
@@ -278,9 +279,11 @@ void frmReceivableEntry::Form_Load()
 
 void frmReceivableEntry::fillHandOver()
 {
+    // The search hands its patient's values over as stored: a date (the birth date) shows in the
+    // windows' one form.
     for (auto it = Header.cbegin(); it != Header.cend(); ++it) {
         if (QLineEdit *b = box(it.key()))
-            b->setText(it.value().toString());
+            b->setText(Vb::ShownDateTime(it.value().toString()));
     }
     const int sex = Header.value(QStringLiteral("optSex"), -1).toInt();
     if (sex >= 0 && sex < 2)

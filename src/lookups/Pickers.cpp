@@ -4,6 +4,7 @@
 #include "ColorScheme.h"
 #include "Departments.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "Rows.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
@@ -436,6 +437,8 @@ PatientList makePatientList(QDialog *window, const QString &frameTitle, const st
     PatientList list { new QLabel(QStringLiteral("Patient's Name")), grid, selectButton };
     list.name->setObjectName(QStringLiteral("lblName"));
     list.grid->setObjectName(QStringLiteral("grdTable"));
+    // A patient's requests or results: the window grows to show the last column whole.
+    Ui::keepColumnsInSight(list.grid);
     window->setWindowFlags(window->windowFlags() & ~Qt::WindowMinMaxButtonsHint);
     auto *layout = new QVBoxLayout(window);
     layout->addWidget(list.name);

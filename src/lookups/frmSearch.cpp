@@ -4,6 +4,7 @@
 #include "OPDRegistration.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -37,6 +38,9 @@ frmSearch::frmSearch(QWidget *parent)
     m_txtSearchStr->setFont(bold);
     m_txtSearchStr->setStyleSheet(QStringLiteral("color: blue"));
     m_grid = RowsView::make(QStringLiteral("grdDispWindow"), this);
+    // The doctors' lists name them whole and in parts (last, first and middle name): the window
+    // grows to show the last column whole.
+    Ui::keepColumnsInSight(m_grid);
     const auto [cmdSelect, cmdCancel] = PickList::makeSelectClose(
         this, m_grid, [this] { cmdSelect_Click(); }, [this] { reject(); }, QStringLiteral("&Cancel"),
         "cmdCancel");

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -70,15 +71,6 @@ void widenToValues(QAbstractItemView *view, QHeaderView *header)
         if (header->sectionSize(section) < needed)
             header->resizeSection(section, needed);
     }
-}
-
-QHeaderView *headingsOf(QAbstractItemView *view)
-{
-    if (auto *table = qobject_cast<QTableView *>(view))
-        return table->horizontalHeader();
-    if (auto *tree = qobject_cast<QTreeView *>(view))
-        return tree->header();
-    return nullptr;
 }
 
 // Rows put into a list count its changes, so that a list loaded again with the rows it had, into
@@ -167,6 +159,15 @@ private:
     int m_gridLine = 0;
 };
 } // namespace
+
+QHeaderView *headingsOf(QAbstractItemView *view)
+{
+    if (auto *table = qobject_cast<QTableView *>(view))
+        return table->horizontalHeader();
+    if (auto *tree = qobject_cast<QTreeView *>(view))
+        return tree->header();
+    return nullptr;
+}
 
 int oneLineWidth(const QAbstractItemView *view, const QModelIndex &index)
 {
@@ -279,6 +280,65 @@ void pullOntoScreen(QWidget *window)
 }
 } // namespace
 
+namespace {
+// Drops what the layout and every layout within it keep of their sizes: a control's new least
+// width reaches the layouts of a window only once the window shows.
+void measureAfresh(QLayout *layout)
+{
+    layout->invalidate();
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QLayout *inner = item->layout())
+            measureAfresh(inner);
+        else if (QWidget *w = item->widget(); w && w->layout())
+            measureAfresh(w->layout());
+    }
+}
+
+// The item that holds the control in the layout or in a layout within it; null when none does.
+QLayoutItem *itemOf(QLayout *layout, const QWidget *control)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == control)
+            return item;
+        QLayout *inner
+            = item->layout() ? item->layout() : (item->widget() ? item->widget()->layout() : nullptr);
+        if (QLayoutItem *found = inner ? itemOf(inner, control) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The widest the list may grow: its window, so widened, still within the screen. What the window
+// holds beside the list (margins, frames, controls on the list's row) is what its layout asks for
+// beyond the list's own width, least or asked for; that is known before the window shows, so that
+// the window takes its width before it is placed.
+int widestInSight(const QAbstractItemView *view)
+{
+    const QScreen *screen = view->screen();
+    if (!screen)
+        return QWIDGETSIZE_MAX;
+    const int room = screen->availableGeometry().width();
+    const QWidget *window = view->window();
+    QLayout *layout = window->layout();
+    if (window == view || !layout)
+        return room * 9 / 10;
+    measureAfresh(layout);
+    // Both measures as the layout keeps them: the list's item beside the whole.
+    const QLayoutItem *list = itemOf(layout, view);
+    if (!list)
+        return room * 9 / 10;
+    const int beside = qMax(0,
+        qMax(layout->totalMinimumSize().width() - list->minimumSize().width(),
+            layout->totalSizeHint().width() - list->sizeHint().width()));
+    // The layout's measures may lag a width set while the window is hidden: a twentieth of the
+    // screen is kept for the window's frame and margins whatever they say.
+    return qMin(room * 19 / 20, room - (window->frameGeometry().width() - window->width()) - beside);
+}
+
 void keepColumnsInSight(QAbstractItemView *view)
 {
     auto *table = qobject_cast<QTableView *>(view);
@@ -305,9 +365,7 @@ void keepColumnsInSight(QAbstractItemView *view)
                 ? qMax(header->sectionSizeHint(c), view->sizeHintForColumn(c))
                 : header->sectionSize(c);
         }
-        const QScreen *screen = view->screen();
-        const int most = screen ? screen->availableGeometry().width() * 9 / 10 : width;
-        view->setMinimumWidth(qMin(width, most));
+        view->setMinimumWidth(qMin(width, widestInSight(view)));
         if (view->window()->isVisible())
             pullOntoScreen(view->window());
     };

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAbstractItemView;
+class QHeaderView;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -14,6 +15,9 @@ namespace Ui {
 
 // Whether the text is such a value.
 bool isWholeValue(const QString &text);
+
+// The column headings of a table or a tree; null for another list.
+QHeaderView *headingsOf(QAbstractItemView *view);
 
 // The width a list column needs to show the cell's text on one line, with the table's grid line.
 // A view that wraps its text measures a cell at the column's width, so its own size hint never
@@ -40,6 +44,9 @@ void holdsValue(QLineEdit *box, const QString &sample);
 // The same for a text that wraps: as wide as `sample` on one line, so that its layout, which
 // gives it the height its width asks for, never squeezes a longer text into a narrow column.
 void holdsValue(QLabel *text, const QString &sample);
+
+// The widest a list may grow: its window, so widened, still within the screen.
+int widestInSight(const QAbstractItemView *view);
 
 // The list at least as wide as its shown columns, as they widen to their values or with the font,
 // up to most of the screen: its window grows rather than cut the last column at the list's edge.

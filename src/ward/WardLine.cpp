@@ -93,6 +93,15 @@ QString mdy(const QString &stored)
     return when.isValid() ? Vb::FormatMDY(when.date()) : stored;
 }
 
+QString examination(const QString &itemId, const QString &description)
+{
+    const QString code = itemId.trimmed();
+    const QString named = description.trimmed();
+    if (code == QLatin1String("00") && (named.isEmpty() || named == code))
+        return QStringLiteral("CREDIT MEMO");
+    return description;
+}
+
 Windows::Properties inPatientHandOver(const QStringList &line, const QString &roomClass)
 {
     QVariantMap header {

@@ -64,6 +64,11 @@ const QStringList &civilStatuses();
 // A stored date as the request windows show it (MM/dd/yyyy); the text itself when it is no date.
 QString mdy(const QString &stored);
 
+// The examination a line names as the inbox shows it: the exam's description, or for a credit-memo
+// notice (exam code "00", which names no exam and which the list would show as its bare code)
+// "CREDIT MEMO".
+QString examination(const QString &itemId, const QString &description);
+
 // What the in-patient and out-patient request windows are handed for a ward line: their load
 // properties and, in `Header`, the header boxes by name and the sex and civil-status options by
 // index. The out-patient's `Locked` names the boxes the user may not change (the in-patient

@@ -392,6 +392,8 @@ void frmNursingRequest::appendLines(const Rows &lines)
         m_grid->setItem(first + r, 0, new QTableWidgetItem);
         for (int col = 0; col < lines.columns().size(); ++col)
             m_grid->setItem(first + r, col + 1, new QTableWidgetItem(lines.text(r, col)));
+        if (QTableWidgetItem *exam = m_grid->item(first + r, C::Exam))
+            exam->setText(WardLine::examination(lines.text(r, C::ItemID - 1), exam->text()));
     }
     colourRows(first);
 }
@@ -462,7 +464,7 @@ void frmNursingRequest::grdRequest_Click(int row)
     set(AdmNo, cell(row, C::IdNum));
     set(ERNum, cell(row, C::ERNum).isEmpty() ? QString() : QStringLiteral(" / ") + cell(row, C::ERNum));
     set(Hospnum, cell(row, C::HospNum));
-    set(Bdate, cell(row, C::Birth));
+    set(Bdate, WardLine::mdy(cell(row, C::Birth)));
     set(Age, cell(row, C::Age));
     set(Procedure, cell(row, C::Exam));
     set(Remarks, cell(row, C::Remarks));

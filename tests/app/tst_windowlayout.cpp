@@ -21,6 +21,8 @@
 #include "frmListPrevPatients.h"
 #include "frmMain.h"
 #include "frmProgSettings.h"
+#include "frmReceivableEntry.h"
+#include "frmReceivableSearch.h"
 #include "frmRegFingerPrint.h"
 #include "frmRequestFile.h"
 #include "frmRequestMaster.h"
@@ -41,9 +43,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -146,27 +150,26 @@ int rowHeight(QAbstractItemView *view)
 
 // The first value (a date, a number, a code, a name) of the column that its cells cut, empty when
 // none.
-QString cutValue(QTableView *grid, int column)
+QString cutValue(QAbstractItemView *list, int column)
 {
-    const QAbstractItemModel *model = grid->model();
+    const QAbstractItemModel *model = list->model();
+    const int width = Ui::headingsOf(list)->sectionSize(column);
     for (int r = 0; r < qMin(model->rowCount(), 100); ++r) {
         const QModelIndex index = model->index(r, column);
-        if (Ui::readableWidth(grid, index) > grid->columnWidth(column))
+        if (Ui::readableWidth(list, index) > width)
             return index.data().toString();
     }
     return {};
 }
 
 // The first value (a date, a number, a code, a name), else the heading, of a column holding values
-// that the list's right edge cuts or hides while the list could grow to show it whole within
-// most of the screen, as Ui::keepColumnsInSight grows one; empty when none. The columns beyond that
-// are left to the list's scroll bar.
+// that the list's right edge cuts or hides while the list could grow to show it whole, its window
+// still within the screen, as Ui::keepColumnsInSight grows one; empty when none. A list whose
+// columns need more than the screen holds scrolls sideways, each column still whole.
 QString cutAtEdge(QWidget *w)
 {
     auto *view = qobject_cast<QAbstractItemView *>(w);
-    auto *table = qobject_cast<QTableView *>(w);
-    auto *tree = qobject_cast<QTreeView *>(w);
-    QHeaderView *header = table ? table->horizontalHeader() : (tree ? tree->header() : nullptr);
+    QHeaderView *header = view ? Ui::headingsOf(view) : nullptr;
     if (!header || header->isHidden() || !view->model())
         return {};
     const int edge = view->viewport()->width();
@@ -178,7 +181,8 @@ QString cutAtEdge(QWidget *w)
         const int overflow = start + header->sectionSize(column) - edge;
         if (overflow <= 0)
             continue;
-        if (view->width() + overflow > SmallScreen.width() * 9 / 10)
+        // A list its window cannot widen to show whole within the screen scrolls sideways.
+        if (view->width() + overflow > Ui::widestInSight(view))
             return {};
         const int shown = qMax(0, edge - start);
         bool holdsValues = false;
@@ -272,6 +276,82 @@ QString strayDateIn(const QAbstractItemView *view)
         }
     }
     return {};
+}
+
+// A date or a time as the database stores it ("1947-08-09", "1988-01-19 00:00:00", "14:05:00")
+// rather than in the program's form; empty when the text holds none. A time of the 12-hour clock
+// ("02:05:00 PM", as a time box shows it) is in a form people read.
+QString engineDate(const QString &text)
+{
+    static const QRegularExpression stored(
+        QStringLiteral(R"((?<![\d/])(\d{4}-\d{2}-\d{2}([ T]\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?)"
+                       R"(|\d{2}:\d{2}:\d{2}(?!\d| ?[AaPp][Mm]))(?!\d))"));
+    return stored.match(text).captured(1);
+}
+
+// The text a list's cell shows: its value as the list's item delegate draws it.
+QString shownCell(const QAbstractItemView *view, const QModelIndex &index)
+{
+    const QVariant value = index.data();
+    if (const auto *d = qobject_cast<const QStyledItemDelegate *>(view->itemDelegateForIndex(index)))
+        return d->displayText(value, view->locale());
+    return value.toString();
+}
+
+// Each control of the window, and each shown column of its lists, that shows a date or a time as
+// the database stores it. A free text people typed is theirs to write as they like.
+QStringList engineDates(QWidget *window)
+{
+    QStringList found;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->isWindow() || !isControl(w) || insideCompound(w)
+            || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
+            continue;
+        const QString name
+            = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        if (const QString date = engineDate(shownText(w)); !date.isEmpty())
+            found << name + QStringLiteral(" shows ") + date;
+        const auto *view = qobject_cast<const QAbstractItemView *>(w);
+        const QAbstractItemModel *model = view ? view->model() : nullptr;
+        const auto *table = qobject_cast<const QTableView *>(view);
+        const auto *tree = qobject_cast<const QTreeView *>(view);
+        for (int c = 0; model && c < model->columnCount(); ++c) {
+            if ((table && table->isColumnHidden(c)) || (tree && tree->isColumnHidden(c)))
+                continue;
+            for (int r = 0; r < qMin(model->rowCount(), 100); ++r) {
+                if (const QString date = engineDate(shownCell(view, model->index(r, c))); !date.isEmpty()) {
+                    found << QStringLiteral("%1 column %2 lists %3")
+                                 .arg(name, model->headerData(c, Qt::Horizontal).toString(), date);
+                    break;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+// Clicks the first row of each list the window shows, as its user picks a line, so that what the
+// window shows of the chosen line (a details panel, the boxes a pick list fills) shows too.
+void clickFirstRows(QWidget *window)
+{
+    QList<QPointer<QAbstractItemView>> lists;
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        if (view->isVisibleTo(window) && !insideCompound(view) && view->model()
+            && view->model()->rowCount() > 0)
+            lists << view;
+    }
+    for (const QPointer<QAbstractItemView> &view : std::as_const(lists)) {
+        if (!view || !window->isVisible())
+            return;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            const QRect cell = view->visualRect(view->model()->index(0, c));
+            if (!cell.isEmpty() && view->viewport()->rect().contains(cell.center())) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                QCoreApplication::processEvents();
+                break;
+            }
+        }
+    }
 }
 
 // The number shown on the same line to the right of the caption, empty when there is none.
@@ -401,22 +481,24 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
             found.append(name(w) + QStringLiteral(" is headed \"1\" without columns"));
         if (const QString cut = cutAtEdge(w); !cut.isEmpty())
             found.append(name(w) + QStringLiteral(" cuts at its edge the value ") + cut);
-        if (auto *grid = qobject_cast<QTableView *>(w); grid && grid->model()) {
-            if (grid->horizontalHeader()->isHidden())
+        auto *list = qobject_cast<QAbstractItemView *>(w);
+        if (auto *header = list ? Ui::headingsOf(list) : nullptr; header && list->model()) {
+            auto *grid = qobject_cast<QTableView *>(w);
+            if (grid && header->isHidden())
                 found.append(name(w) + QStringLiteral(" has no headings"));
-            if (grid->horizontalScrollBar()->value() != 0)
+            if (list->horizontalScrollBar()->value() != 0)
                 found.append(
                     name(w) + QStringLiteral(" opens scrolled sideways, its first columns out of sight"));
-            for (int c = 0; c < grid->model()->columnCount(); ++c) {
-                if (grid->isColumnHidden(c) || grid->columnWidth(c) < Ui::MarkerWidth)
+            // Each column, in sight or beyond the list's edge, as wide as its heading and its values.
+            for (int c = 0; c < list->model()->columnCount(); ++c) {
+                if (header->isSectionHidden(c) || header->sectionSize(c) < Ui::MarkerWidth)
                     continue;
-                const QString heading = grid->model()->headerData(c, Qt::Horizontal).toString();
-                if (heading.trimmed().isEmpty())
+                const QString heading = list->model()->headerData(c, Qt::Horizontal).toString();
+                if (grid && heading.trimmed().isEmpty())
                     found.append(name(w) + QStringLiteral(" column %1 has no heading").arg(c));
-                else if (!grid->horizontalHeader()->isHidden()
-                    && grid->horizontalHeader()->sectionSizeHint(c) > grid->columnWidth(c))
+                else if (!header->isHidden() && header->sectionSizeHint(c) > header->sectionSize(c))
                     found.append(name(w) + QStringLiteral(" heading is cut off: ") + heading);
-                if (const QString cut = cutValue(grid, c); !cut.isEmpty())
+                if (const QString cut = cutValue(list, c); !cut.isEmpty())
                     found.append(name(w) + QStringLiteral(" column %1 cuts the value ").arg(heading) + cut);
             }
         }
@@ -436,7 +518,49 @@ bool logInOnDemoDay(TestDb &db)
     ModFunc::ApplyUserRights(nullptr);
     G().gCodeSearch = std::make_unique<CodeSearch>();
     G().gCodeSearch->setConnection(&db.connection());
+    // The ward inbox lists its waiting lines as it opens, as the departments that load them at
+    // once see it.
+    G().gAutoLoadPendingRequest = true;
     return true;
+}
+
+// The generic pick list as the doctor look-ups open it (the radiologists', the resident doctors'
+// of the radiologist search and the sonologists'), every doctor of its kind listed.
+const QHash<QString, std::pair<QString, QStringList>> &doctorPickers()
+{
+    static const QHash<QString, std::pair<QString, QStringList>> pickers {
+        { QStringLiteral("frmSearch radiologists"),
+            { QStringLiteral("Radiologists"),
+                { QStringLiteral("radiology..spRadio_SearchRadiologists"), QStringLiteral("0"),
+                    QStringLiteral("##") } } },
+        { QStringLiteral("frmSearch residents"),
+            { QStringLiteral("Resident Doctors"),
+                { QStringLiteral("radiology..spRadio_SearchRadiologists"), QStringLiteral("5"),
+                    QStringLiteral("##") } } },
+        { QStringLiteral("frmSearch sonologists"),
+            { QStringLiteral("Radiologists"),
+                { QStringLiteral("radiology..spRadio_SearchSonologists"), QStringLiteral("0"),
+                    QStringLiteral("##") } } },
+    };
+    return pickers;
+}
+
+// What a window, or a variant of it, is handed as the program hands it over on the demo day.
+Windows::Properties handOverFor(const QString &row, const SqlConnection &c)
+{
+    const auto picker = doctorPickers().constFind(row);
+    if (picker == doctorPickers().cend())
+        return WindowGallery::demoHandOver(row, c);
+    return { { QStringLiteral("SearchCaption"), picker->first }, { QStringLiteral("Criteria"), QString() },
+        { QStringLiteral("Query"), picker->second } };
+}
+
+// Every window the program opens by name, with the variants handed another record.
+QStringList everyWindow()
+{
+    QStringList rows = Windows::names() + WindowGallery::demoVariants() + doctorPickers().keys();
+    rows.sort();
+    return rows;
 }
 
 // The lists that wait for a search show what their user's first search finds: the billed
@@ -501,6 +625,9 @@ private slots:
     void windowsFitAndShowEverything();
     void everyRegisteredWindowFitsAndShowsEverything_data();
     void everyRegisteredWindowFitsAndShowsEverything();
+    void everyWindowShowsDatesInTheProgramsForm_data();
+    void everyWindowShowsDatesInTheProgramsForm();
+    void receivableEntryShowsTheSearchedPatientsDates();
     void panelKeepsGridAndButtons_data();
     void panelKeepsGridAndButtons();
     void headerValuesReadWhole_data();
@@ -515,11 +642,12 @@ void TestWindowLayout::windowsFitAndShowEverything_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("placesItself");
     QTest::addColumn<bool>("largeFont");
-    for (const char *name : { "frmUserRights", "frmUserRights searched", "frmUserLogs",
-             "frmUserLogs printing", "frmProgSettings", "frmAccess", "frmDeletePassword",
-             "frmFingerPrintScan", "frmColorScheme", "frmStandBy", "frmBackLog", "frmSetup",
-             "frmSetup modality picked", "frmListPrevPatients", "frmListPrevPatients found", "frmRequestFile",
-             "frmRequestMaster", "frmResultsFile", "frmHelp", "LoginDialog", "frmRegFingerPrint" }) {
+    for (const char *name :
+        { "frmUserRights", "frmUserRights searched", "frmUserLogs", "frmUserLogs printing", "frmProgSettings",
+            "frmAccess", "frmDeletePassword", "frmFingerPrintScan", "frmColorScheme", "frmStandBy",
+            "frmBackLog", "frmSetup", "frmSetup modality picked", "frmListPrevPatients",
+            "frmListPrevPatients found", "frmRequestFile", "frmRequestFile listed", "frmRequestMaster",
+            "frmResultsFile", "frmHelp", "LoginDialog", "frmRegFingerPrint" }) {
         const QString window = QString::fromLatin1(name);
         atEachFont(window,
             [&](QTestData &row) -> QTestData & { return row << window << (window == u"frmRegFingerPrint"); });
@@ -574,9 +702,17 @@ void TestWindowLayout::windowsFitAndShowEverything()
         }
         list->Form_Load();
         w = std::move(list);
-    } else if (kind == u"frmRequestFile")
-        w = loaded<frmRequestFile>(&owner);
-    else if (kind == u"frmRequestMaster")
+    } else if (kind == u"frmRequestFile") {
+        auto list = std::make_unique<frmRequestFile>(&owner);
+        // A patient's requests, as the film windows list them to pick one.
+        if (window.endsWith(u"listed")) {
+            HospitalDb::loadDemoDay(db.open());
+            list->HospNum = QStringLiteral("0000202");
+            list->PatientName = QStringLiteral("VILLANUEVA, CARMEN LIM");
+        }
+        list->Form_Load();
+        w = std::move(list);
+    } else if (kind == u"frmRequestMaster")
         w = loaded<frmRequestMaster>(&owner);
     else if (kind == u"frmResultsFile")
         w = loaded<frmResultsFile>(&owner);
@@ -690,7 +826,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
             { QStringLiteral("grdTable column 0 has no heading"), QStringLiteral("grdTable covers txtEntry"),
                 QStringLiteral("fraSupplies: grdSupplies column 0 has no heading") } },
     };
-    for (const QString &name : Windows::names() + WindowGallery::demoVariants()) {
+    for (const QString &name : everyWindow()) {
         const QStringList expected = byDesign.value(name.section(QLatin1Char(' '), 0, 0));
         atEachFont(name, [&](QTestData &row) -> QTestData & { return row << name << expected; });
     }
@@ -711,7 +847,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
     // its user sees.
     QVERIFY(logInOnDemoDay(db));
     const QString window = row.section(QLatin1Char(' '), 0, 0);
-    const Windows::Properties handOver = WindowGallery::demoHandOver(row, db.connection());
+    const Windows::Properties handOver = handOverFor(row, db.connection());
     // Today's appointments, as the main window's Appointments button opens the list.
     G().gAppointmentMode = QStringLiteral("SHOW");
     QWidget owner;
@@ -780,6 +916,75 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
                        .arg(placed.y())
                        .arg(placed.width())
                        .arg(placed.height())));
+}
+
+void TestWindowLayout::everyWindowShowsDatesInTheProgramsForm_data()
+{
+    QTest::addColumn<QString>("row");
+    for (const QString &name : everyWindow())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Every window, opened on the demo day with its lists read as its user first reads them, shows
+// each date and time in the program's form, also what it shows of the first line of each list
+// once that line is clicked: none as the database stores it.
+void TestWindowLayout::everyWindowShowsDatesInTheProgramsForm()
+{
+    QFETCH(QString, row);
+    TestDb db;
+    QVERIFY(logInOnDemoDay(db));
+    G().gAppointmentMode = QStringLiteral("SHOW");
+    QWidget owner;
+    QVERIFY(showOwner(owner));
+    QStringList found;
+    const bool shown = WindowGallery::open(
+        row.section(QLatin1Char(' '), 0, 0), handOverFor(row, db.connection()), &owner, [&](QWidget *d) {
+            searchAsItsUser(d);
+            found = engineDates(d);
+            clickFirstRows(d);
+            if (!d->isVisible())
+                return;
+            for (const QString &date : engineDates(d)) {
+                if (!found.contains(date))
+                    found << QStringLiteral("with a line clicked, ") + date;
+            }
+        });
+    if (!shown)
+        QSKIP("the window needs a hand-over to load");
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+}
+
+// The receivable entry, opened on the billed patient the clerk found with its search, shows the
+// patient's birth date in the program's form, as every other window shows a date.
+void TestWindowLayout::receivableEntryShowsTheSearchedPatientsDates()
+{
+    TestDb db;
+    QVERIFY(logInOnDemoDay(db));
+    db.recordMessages();
+    QWidget owner;
+    QVERIFY(showOwner(owner));
+    QStringList found;
+    QString birth;
+    Ui::setModalResponder([&](QDialog *d) {
+        if (auto *entry = qobject_cast<frmReceivableEntry *>(d)) {
+            entry->show();
+            entry->Form_Activate();
+            QCoreApplication::processEvents();
+            birth = entry->text(QStringLiteral("txtBirth"));
+            found = engineDates(entry);
+        }
+        return int(QDialog::Rejected);
+    });
+    // A billed out-patient visit, whose header is the search's hand-over alone.
+    frmReceivableSearch search(&owner);
+    search.Form_Load();
+    search.show();
+    search.findChild<QLineEdit *>(QStringLiteral("txtSearch"))->setText(QStringLiteral("LAZARO"));
+    search.LoadList();
+    QCOMPARE(search.list()->item(0, 2)->text(), QStringLiteral("O24-0111B"));
+    search.OpenReceivableEntry(1);
+    QCOMPARE(birth, QStringLiteral("01/19/1988"));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
 }
 
 void TestWindowLayout::panelKeepsGridAndButtons_data()

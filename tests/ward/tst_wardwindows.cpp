@@ -206,10 +206,15 @@ void TestWardWindows::inboxListsColoursAndDetails()
     QCOMPARE(w.detail("lblReasonRequest"), QStringLiteral("Rule out pneumonia"));
     QCOMPARE(w.detail("txtPxClassification"), QStringLiteral("PAY"));
     QCOMPARE(w.detail("lblRequestNum"), w.cell(confined, C::RequestNum));
+    // The birth date shows in the program's form, not as stored.
+    QCOMPARE(w.detail("txtBdate"), QStringLiteral("02/03/1958"));
 
     // A credit-memo notice offers its acknowledgement instead of the hand-over.
     const int memo = rowOf(w, QStringLiteral("240012"));
+    QCOMPARE(w.cell(memo, C::ItemID), QStringLiteral("00"));
+    QCOMPARE(w.cell(memo, C::Exam), QStringLiteral("CREDIT MEMO"));
     w.grdRequest_Click(memo);
+    QCOMPARE(w.detail("lblProcedure"), QStringLiteral("CREDIT MEMO"));
     QVERIFY(!child<QPushButton>(w, QStringLiteral("cmdAccept"))->isHidden());
     QVERIFY(!child<QPushButton>(w, QStringLiteral("cmdProcess"))->isEnabled());
     w.grdRequest_Click(confined);
