@@ -52,6 +52,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QThread>
 #include <algorithm>
@@ -322,6 +323,9 @@ int main(int argc, char *argv[])
     SqlEngine::configureAtStart();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Whatever way the loop ends, the user's connection closes while the application and the
+    // database driver are still there, not among the program's last destructions.
+    const auto released = qScopeGuard([] { resetGlobals(); });
     const int iterations = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 50;
 #if defined(RIS_LATE_CHARGE_SAVE)
     const QString kind = QStringLiteral("late-charge");
@@ -441,7 +445,6 @@ int main(int argc, char *argv[])
         std::printf("\nthe look for grown tables ended by %.0f ms after the log-in began; gathered: %s\n",
             double(session.nsecsElapsed()) / 1e6,
             gathered.isEmpty() ? "none" : qPrintable(gathered.join(QStringLiteral(", "))));
-        G().gCurrentUser.reset(); // its connection closes before the database driver is gone
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%s: %d %s, median %.2f ms, fastest %.2f ms, slowest %.2f ms\n",

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Globals.h"
 #include "SqlEngine.h"
 #include "Ui.h"
 #include "UserAction.h"
@@ -10,6 +11,11 @@ Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     SqlEngine::configureAtStart();
+}
+
+Application::~Application()
+{
+    resetGlobals();
 }
 
 QString Application::unknownErrorText()

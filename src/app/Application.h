@@ -10,6 +10,10 @@ class Application : public QApplication
 public:
     // Sets the embedded engine up before any database is opened (SqlEngine).
     Application(int &argc, char **argv);
+    // Releases the program-wide state (the current user's connection, the components) while the
+    // application and Qt's registry of connections still exist: the state is a static, whose
+    // destruction comes after theirs.
+    ~Application() override;
 
     bool notify(QObject *receiver, QEvent *event) override;
 

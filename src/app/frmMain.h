@@ -14,6 +14,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
+class RadError;
 class Agent;
 class SqlConnection;
 struct Launcher;
@@ -143,6 +144,8 @@ private:
     void handOverConnection(SqlConnection *connection);
     void showStandBy();
     void hideCharacter(const QString &characterId);
+    // Shows a poll's failure; a lost connection only once for the connection.
+    void tellPollFailure(const RadError &error);
     void failLoad(const QString &message);
     void endProgram();
 
@@ -170,4 +173,5 @@ private:
     IdleLock m_idle;
     QDate m_holidayCheckedOn;
     int m_requestBlink = 0;
+    bool m_pollsToldLoss = false; // a poll has told that the session's connection was lost
 };

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "Agent.h"
+#include "CurrentUser.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "MainAnnouncements.h"
@@ -117,7 +118,7 @@ void frmMain::tmrTimer_Timer()
         if (MainPolling::holidayRecheckDue(serverNow, m_holidayCheckedOn))
             CheckHoliday();
     } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly, Ui::appTitle());
+        tellPollFailure(e);
     }
 }
 
@@ -130,7 +131,7 @@ void frmMain::tmrNotice_Timer()
     try {
         count = MainPolling::dischargeNotices(CurrentConnection(), G().gRevenueID);
     } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly, Ui::appTitle());
+        tellPollFailure(e);
     }
     const bool speak
         = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("DISABLENOTICEMERLINBONZI"),
@@ -151,8 +152,20 @@ void frmMain::tmrOPDComm_Timer()
     try {
         CheckOPDCommunication();
     } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly, Ui::appTitle());
+        tellPollFailure(e);
     }
+}
+
+// Every poll meets a lost connection, at each tick and at the check after a lock or a log-in: were
+// each to tell it, their boxes would stack up over the window, the same words each. The first one
+// tells it; the session's next connection (Log Off and a log-in) may be told its own loss.
+void frmMain::tellPollFailure(const RadError &error)
+{
+    const bool lost = G().gCurrentUser && !G().gCurrentUser->SQLConnection().isOpen();
+    if (lost && m_pollsToldLoss)
+        return;
+    m_pollsToldLoss = m_pollsToldLoss || lost;
+    Ui::MsgBox(error.description(), Ui::OKOnly, Ui::appTitle());
 }
 
 void frmMain::CheckOPDCommunication()
@@ -176,7 +189,7 @@ void frmMain::tmrAppointment_Timer()
     try {
         booked = MainPolling::appointmentsToday(CurrentConnection(), G().gRevenueID);
     } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly, Ui::appTitle());
+        tellPollFailure(e);
         return;
     }
     if (booked) {

@@ -193,6 +193,7 @@ void frmMain::Login()
         Form_Unload();
         return;
     }
+    m_pollsToldLoss = false; // a new connection
     G().gEnableDefaultDepartment
         = settingFlag(QStringLiteral("FRMMAIN"), QStringLiteral("ENABLEDEFAULTDEPARTMENT"));
     ModFunc::LoadDepartments(true);

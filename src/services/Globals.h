@@ -209,5 +209,7 @@ struct Globals
 
 // The one instance.
 Globals &G();
-// Back to the state of a program that has just started (tests).
+// Back to the state of a program that has just started: between tests, and at the end of a
+// program while its application still exists, so that the connection closes before Qt's
+// registry of connections is gone (the one instance is a static, destroyed after it).
 void resetGlobals();

@@ -90,6 +90,8 @@ private slots:
     void leavingAsksAboutUnsavedWork();
     void aLostConnectionIsToldInTheWordsOfWhatMetIt();
     void aLostConnectionIsNotAnInactiveAccount();
+    void aLostConnectionIsToldOnceByThePolls_data();
+    void aLostConnectionIsToldOnceByThePolls();
     void aMissingDatabaseIsRefusedAtEveryLogIn_data();
     void aMissingDatabaseIsRefusedAtEveryLogIn();
     void aDatabaseWithoutTablesIsRefused();
@@ -882,6 +884,56 @@ void TestMainSession::aLostConnectionIsNotAnInactiveAccount()
                                         "wrote nothing. Log Off and log in again to reconnect.");
     QCOMPARE(db.messageTexts(), QStringList(4, save));
     delete entry.data();
+}
+
+void TestMainSession::aLostConnectionIsToldOnceByThePolls_data()
+{
+    QTest::addColumn<QString>("lock");
+    QTest::newRow("Lock button") << "cmdLock";
+    QTest::newRow("Lock Window menu") << "mnuLock";
+    QTest::newRow("Ctrl+Shift+L") << "keys";
+}
+
+// The connection lost while the window is locked: the checks that the unlock runs each meet the
+// loss, and the user is told once, not in a box per check stacked over the window; the polls'
+// next ticks tell nothing more. The connection of the next log-in is told its own loss.
+void TestMainSession::aLostConnectionIsToldOnceByThePolls()
+{
+    QFETCH(QString, lock);
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("CLERK01"));
+    int standBys = 0;
+    Ui::setModalResponder([&db, &standBys](QDialog *dialog) {
+        if (!qobject_cast<frmStandBy *>(dialog))
+            return int(QDialog::Rejected);
+        ++standBys;
+        return db.loseConnection(G().gCurrentUser->SQLConnection()) ? int(frmStandBy::Unlocked) : -1;
+    });
+    if (lock == u"keys")
+        QTest::keyClick(&main, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    else if (auto *item = main.findChild<QAction *>(lock))
+        item->trigger();
+    else
+        main.findChild<QPushButton *>(lock)->click();
+    QCOMPARE(standBys, 1);
+    QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive());
+    const QString lost = QStringLiteral("The connection to the database was lost, and nothing was read. Log "
+                                        "Off and log in again to reconnect.");
+    QCOMPARE(db.messageTexts(), QStringList { lost });
+    main.tmrTimer_Timer();
+    main.tmrNotice_Timer();
+    main.tmrAppointment_Timer();
+    QCOMPARE(db.messageTexts(), QStringList { lost });
+
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    main.cmdLogOff_Click();
+    QVERIFY(G().gCurrentUser->SQLConnection().isOpen());
+    QCOMPARE(db.messageTexts(), QStringList { lost });
+    QVERIFY(db.loseConnection(G().gCurrentUser->SQLConnection()));
+    main.tmrTimer_Timer();
+    main.tmrNotice_Timer();
+    QCOMPARE(db.messageTexts(), (QStringList { lost, lost }));
 }
 
 void TestMainSession::aMissingDatabaseIsRefusedAtEveryLogIn_data()

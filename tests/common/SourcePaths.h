@@ -9,4 +9,7 @@ namespace SourcePaths {
 QString file(const QString &relative); // a file or folder of the checkout
 QString hospitalDbCreate(); // this build's database tool
 QString benchSave(); // this build's save loop, which logs in and saves as the out-patient window does
+QString program(); // this build's program, as users start it
+// The plugin folder that holds the scripted user (tests/app/scripteduser), for QT_PLUGIN_PATH.
+QString scriptedUserPlugins();
 } // namespace SourcePaths

@@ -1,0 +1,153 @@
+// A person at the program's own binary, for the tests that start it as a user does. Qt loads it
+// into the program as a generic plugin (QT_QPA_GENERIC_PLUGINS=scripteduser, with QT_PLUGIN_PATH
+// naming the folder above its own), so the program runs unchanged. It logs in with the code and
+// the password that RIS_SCRIPT_USER and RIS_SCRIPT_PASSWORD hold, then leaves the program the way
+// RIS_SCRIPT_WAY names: "File Exit", "Exit button", "Esc" (each answering the question Yes) or
+// "Lock Exit Program". Each message box is told on standard output ("box: " and its text) and
+// answered: the exit question Yes, any other with its default button.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGenericPlugin>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+const QString ExitQuestion = QStringLiteral("Want to Exit Program?");
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+class ScriptedUser : public QObject
+{
+public:
+    ScriptedUser()
+        : m_code(qEnvironmentVariable("RIS_SCRIPT_USER"))
+        , m_password(qEnvironmentVariable("RIS_SCRIPT_PASSWORD"))
+        , m_way(qEnvironmentVariable("RIS_SCRIPT_WAY"))
+    {
+        // A person looks at the screen now and then; each look acts once, outside the event
+        // that showed the window, as a click would come.
+        auto *look = new QTimer(this);
+        look->setInterval(50);
+        connect(look, &QTimer::timeout, this, &ScriptedUser::lookAtTheScreen);
+        look->start();
+    }
+
+private:
+    void lookAtTheScreen()
+    {
+        if (m_busy)
+            return;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            say(QStringLiteral("box: ") + box->text());
+            QAbstractButton *answer
+                = box->text() == ExitQuestion ? box->button(QMessageBox::Yes) : box->defaultButton();
+            if (!answer)
+                answer = box->buttons().value(0);
+            act([answer = QPointer<QAbstractButton>(answer)] {
+                if (answer)
+                    QTest::mouseClick(answer, Qt::LeftButton);
+            });
+            return;
+        }
+        if (modal && modal->objectName() == u"frmStandBy") {
+            say(QStringLiteral("locked"));
+            act([modal = QPointer<QWidget>(modal)] {
+                if (modal)
+                    QTest::mouseClick(
+                        modal->findChild<QPushButton *>(QStringLiteral("cmdExit")), Qt::LeftButton);
+            });
+            return;
+        }
+        auto *password = modal ? modal->findChild<QLineEdit *>(QStringLiteral("txtPassword")) : nullptr;
+        if (password && !m_loggedIn) {
+            m_loggedIn = true;
+            act([modal = QPointer<QWidget>(modal), this] {
+                if (!modal)
+                    return;
+                QTest::keyClicks(modal->findChild<QLineEdit *>(QStringLiteral("txtEmployeeCode")), m_code);
+                QTest::keyClicks(modal->findChild<QLineEdit *>(QStringLiteral("txtPassword")), m_password);
+                QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            });
+            return;
+        }
+        QWidget *main = mainWindow();
+        if (modal || m_left || !main)
+            return;
+        m_left = true;
+        say(QStringLiteral("main window shown"));
+        act([main = QPointer<QWidget>(main), this] {
+            if (main)
+                leave(main);
+        });
+    }
+
+    static QWidget *mainWindow()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == u"frmMain" && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+
+    void leave(QWidget *main) const
+    {
+        if (m_way == u"File Exit") {
+            main->findChild<QAction *>(QStringLiteral("mnuExit"))->trigger();
+        } else if (m_way == u"Exit button") {
+            QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("cmdExit")), Qt::LeftButton);
+        } else if (m_way == u"Esc") {
+            QTest::keyClick(main, Qt::Key_Escape);
+        } else if (m_way == u"Lock Exit Program") {
+            QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("cmdLock")), Qt::LeftButton);
+        } else {
+            say(QStringLiteral("unknown way: ") + m_way);
+        }
+    }
+
+    // Runs `step` from the event loop; the next look waits until it has begun (a modal window it
+    // opens runs its own loop, in which the looks go on).
+    template <typename Step> void act(Step step)
+    {
+        m_busy = true;
+        QTimer::singleShot(0, this, [this, step] {
+            m_busy = false;
+            step();
+        });
+    }
+
+    const QString m_code;
+    const QString m_password;
+    const QString m_way;
+    bool m_busy = false;
+    bool m_loggedIn = false;
+    bool m_left = false;
+};
+
+} // namespace
+
+class ScriptedUserPlugin : public QGenericPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "scripteduser.json")
+public:
+    QObject *create(const QString &key, const QString &) override
+    {
+        return key.compare(QLatin1String("scripteduser"), Qt::CaseInsensitive) == 0 ? new ScriptedUser
+                                                                                    : nullptr;
+    }
+};
+
+#include "ScriptedUser.moc"
