@@ -729,6 +729,11 @@ namespace {
 QString commitJournalNamed(QFile &journal)
 {
     static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    // A journal whose header is still zeros was stopped before its first sync, before its database
+    // was touched: the engine never plays it back, so the commit journal it names serves nothing.
+    char first = 0;
+    if (!journal.getChar(&first) || first == 0)
+        return {};
     const qint64 size = journal.size();
     if (size < 16 || !journal.seek(size - 16))
         return {};
@@ -757,16 +762,10 @@ void SqlConnection::removeLeftCommitJournals() const
     // it. Taking them also rolls back the journals a stopped program left, whose commit journal
     // the engine then removes itself.
     try {
-        control(QStringLiteral("PRAGMA busy_timeout = 0"));
-        try {
-            control(QStringLiteral("BEGIN IMMEDIATE"));
-        } catch (const DbError &) {
-            control(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
-            return; // another program holds the folder
-        }
-        control(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+        const QScopedValueRollback noWait(t_lockNoWait, true);
+        control(QStringLiteral("BEGIN IMMEDIATE"));
     } catch (const DbError &) {
-        return;
+        return; // another program holds the folder
     }
     QStringList named;
     bool readable = true;

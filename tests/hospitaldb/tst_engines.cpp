@@ -465,22 +465,26 @@ void TestEngines::embeddedFilesAreTheOwnersOnly()
 
 namespace {
 // A rollback journal of a commit over several files, as far as its end names the commit journal.
-void writeJournalNaming(const QString &journal, const QString &commitJournal)
+// A journal that names `commitJournal`; one not `synced` still has the zeros its header starts as,
+// which the engine never plays back.
+void writeJournalNaming(const QString &journal, const QString &commitJournal, bool synced = true)
 {
     QFile file(journal);
     QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
     const QByteArray name = QFile::encodeName(commitJournal);
     QByteArray length(4, '\0');
     qToBigEndian<quint32>(quint32(name.size()), length.data());
-    file.write(QByteArray(512, '\0') + QByteArray(4, '\x01') + name + length + QByteArray(4, '\0')
-        + QByteArray::fromHex("d9d505f920a163d7"));
+    const QByteArray header = (synced ? magic : QByteArray(8, '\0')) + QByteArray(504, '\0');
+    file.write(header + QByteArray(4, '\x01') + name + length + QByteArray(4, '\0') + magic);
 }
 } // namespace
 
 // A program stopped in the commit of a save over several files, before their journals named the
 // commit journal it had made, leaves that journal behind: the next log-in removes it, but not
 // while another program writes to the folder (it may be making one of its own), and never one
-// that a journal names (the engine reads it to recover that journal's file).
+// that a journal names (the engine reads it to recover that journal's file), unless that journal
+// was stopped before its first sync, which the engine never plays back.
 void TestEngines::leftCommitJournalsGoAtTheNextLogIn()
 {
     if (TestDb::engine() != SqlConnection::Engine::SQLite)
@@ -490,12 +494,14 @@ void TestEngines::leftCommitJournalsGoAtTheNextLogIn()
     const QDir folder(db.folder());
     const QString left = folder.filePath(QStringLiteral("COMMIT.sqlite-mj0A1B2C3D4"));
     const QString named = folder.filePath(QStringLiteral("COMMIT.sqlite-mj5E6F7A8B9"));
-    for (const QString &journal : { left, named }) {
+    const QString namedUnsynced = folder.filePath(QStringLiteral("COMMIT.sqlite-mj1C2D3E4F5"));
+    for (const QString &journal : { left, named, namedUnsynced }) {
         QFile file(journal);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QFile::encodeName(folder.filePath(QStringLiteral("BILLING.sqlite-journal"))) + '\0');
     }
     writeJournalNaming(folder.filePath(QStringLiteral("ARCHIVE.sqlite-journal")), named);
+    writeJournalNaming(folder.filePath(QStringLiteral("SPARE.sqlite-journal")), namedUnsynced, false);
     {
         const SqlConnection other = db.open();
         Transaction writing(other);
@@ -505,6 +511,7 @@ void TestEngines::leftCommitJournalsGoAtTheNextLogIn()
     QVERIFY(db.logIn(QStringLiteral("CLERK01")));
     QVERIFY(!QFile::exists(left));
     QVERIFY(QFile::exists(named));
+    QVERIFY(!QFile::exists(namedUnsynced));
 }
 
 void TestEngines::failedStatementEndsItsTransaction_data()

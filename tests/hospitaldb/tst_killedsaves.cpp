@@ -116,7 +116,8 @@ void TestKilledSaves::killedSavesLeaveNothingHalfWritten()
     QCOMPARE(
         user.LogIn(QStringLiteral("CLERK01"), toolEnvironment().value(QString::fromLatin1(PasswordVariable))),
         QString());
-    QCOMPARE(files.entryList(commitJournals, QDir::Files), QStringList());
+    QVERIFY2(files.entryList(commitJournals, QDir::Files).isEmpty(),
+        qPrintable(QStringLiteral("left in the folder: ") + files.entryList(QDir::Files).join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestKilledSaves)
