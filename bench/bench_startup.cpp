@@ -92,12 +92,13 @@ int startOnce(const QCommandLineParser &parser)
     phaseEnded("procedures and windows registered");
     BenchTarget target = BenchTarget::fromParser(parser);
     target.pointProgramAt();
+    CurrentUser::loadDriverAhead();
     copyAgents();
     answerLogIn(QStringLiteral("ADMIN01"), qEnvironmentVariable(kPasswordVariable));
     int code = 0;
     {
-        frmMain main;
-        phaseEnded("main window built");
+        frmMain main(nullptr, frmMain::Building::AtLogIn);
+        phaseEnded("main window made");
         main.Form_Load();
         if (main.ended()) {
             std::fprintf(stderr, "start-up ended early\n");

@@ -12,19 +12,16 @@
 #include <QLabel>
 #include <QShortcut>
 
-frmMain::frmMain(QWidget *parent)
+frmMain::frmMain(QWidget *parent, Building building)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Radiology Information System"));
-    buildLayout();
-    buildMenus();
-    m_rights = std::make_unique<MainRights>(m_named);
-    wireLaunchers();
+    if (building == Building::Now)
+        buildControls();
     // Exit is the window's cancel button.
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this,
         UserAction::guarded(this, &frmMain::cmdExit_Click));
-    addTimers();
     qApp->installEventFilter(this);
     connect(&ProgramEvents::hub(), &ProgramEvents::userRightsApplied, this, [this](const QList<int> &rights) {
         disableAllRights();
@@ -34,6 +31,17 @@ frmMain::frmMain(QWidget *parent)
 }
 
 frmMain::~frmMain() = default;
+
+void frmMain::buildControls()
+{
+    if (m_rights)
+        return;
+    buildLayout();
+    buildMenus();
+    m_rights = std::make_unique<MainRights>(m_named);
+    wireLaunchers();
+    addTimers();
+}
 
 void frmMain::disableAllRights()
 {

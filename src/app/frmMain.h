@@ -29,7 +29,11 @@ class frmMain : public QMainWindow, public RightsTarget
     Q_OBJECT
 
 public:
-    explicit frmMain(QWidget *parent = nullptr);
+    // The window builds its controls at once, or, as the program starts, while the log-in checks
+    // the password: the check keeps one processor busy for tens of milliseconds, about as long
+    // as the controls take to build on another.
+    enum class Building { Now, AtLogIn };
+    explicit frmMain(QWidget *parent = nullptr, Building building = Building::Now);
     ~frmMain() override;
 
     // The start-up sequence; afterwards ended() tells whether the program ended during it.
@@ -120,6 +124,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildControls(); // once
     void buildLayout();
     void buildMenus();
     void addTimers();

@@ -179,6 +179,7 @@ void frmMain::Form_Load()
 
 void frmMain::failLoad(const QString &message)
 {
+    buildControls(); // a start-up that failed before the log-in ends a window built in full
     Ui::MsgBox(message, Ui::OKOnly);
     Form_Unload();
 }
@@ -188,7 +189,10 @@ void frmMain::Login()
     CurrentUser &user = *G().gCurrentUser;
     user.PasswordDeptCode = QStringLiteral("IMG");
     user.hwndParentForm = this;
+    user.setWhileChecking([this] { buildControls(); });
     user.ShowMain();
+    user.setWhileChecking({});
+    buildControls();
     if (!user.Connected) {
         Form_Unload();
         return;

@@ -1,5 +1,6 @@
 #include "AppWindows.h"
 #include "Application.h"
+#include "CurrentUser.h"
 #include "HospitalDb.h"
 #include "ProgramHelp.h"
 #include "frmMain.h"
@@ -20,8 +21,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Radiology Information System"));
     HospitalDb::registerProcedures();
     registerProgramWindows();
+    CurrentUser::loadDriverAhead();
 
-    frmMain main;
+    frmMain main(nullptr, frmMain::Building::AtLogIn);
     main.Form_Load();
     if (main.ended())
         return 0;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <future>
 #include <optional>
 
 #include <unistd.h>
@@ -39,9 +40,12 @@ std::optional<Account> readAccount(const SqlConnection &connection, const QStrin
     const QString code = employeeCode.trimmed();
     if (code.isEmpty())
         return std::nullopt;
+    // Each column named by an alias: the server's connection needs to learn nothing of how the
+    // table spells its columns before the password is checked (it learns it meanwhile).
     const Rows rows = connection.query(
-        QStringLiteral("SELECT EmployeeID, PasswordHash, EmployeeName, Initial, SystemSettings, "
-                       "RightLetters, Active FROM PASSWORD.tbUserAccount WHERE EmployeeID = ?"),
+        QStringLiteral("SELECT EmployeeID AS EmployeeID, PasswordHash AS PasswordHash, EmployeeName AS "
+                       "EmployeeName, Initial AS Initial, SystemSettings AS SystemSettings, RightLetters "
+                       "AS RightLetters, Active AS Active FROM PASSWORD.tbUserAccount WHERE EmployeeID = ?"),
         { code });
     if (rows.count() != 1)
         return std::nullopt;
@@ -63,6 +67,19 @@ bool proves(const std::optional<Account> &account, const QString &password)
     const QString decoy = Passwords::decoyHash();
     const bool matches = Passwords::verify(account ? account->passwordHash : decoy, password);
     return account && account->active && matches;
+}
+
+// The check takes tens of milliseconds of one processor's work: it runs on a thread of its own
+// while the connection reads ahead what the session reads first and the program does `meanwhile`.
+bool provesMeanwhile(const SqlConnection &connection, const std::optional<Account> &account,
+    const QString &password, const std::function<void()> &meanwhile)
+{
+    std::future<bool> proof
+        = std::async(std::launch::async, [&account, password] { return proves(account, password); });
+    connection.readAhead();
+    if (meanwhile)
+        meanwhile();
+    return proof.get();
 }
 
 // A hash made with older costs is made again with today's while the password is at hand. The
@@ -94,7 +111,8 @@ QString serverPassword(const SqlConnection::ServerSettings &settings, const QStr
 }
 
 // A database whose files or schemas are there but hold no tables (made by hand, or by a program
-// that created what it did not find) is told as the missing database it is.
+// that created what it did not find) is told as the missing database it is. Asked when the
+// accounts could not be read.
 void refuseWithoutAccounts(const SqlConnection &connection, const DatabaseLocation &location)
 {
     if (connection.tableExists(QStringLiteral("PASSWORD"), QStringLiteral("tbUserAccount")))
@@ -130,6 +148,20 @@ void refuseUnwritable(const DatabaseLocation &location)
                            "(a save keeps its journal there). Ask the administrator to let this user "
                            "write in it, then log in again.")
                 .arg(QDir::toNativeSeparators(folder.absolutePath())));
+}
+
+// The log-in's read of the account, on a database that may hold none.
+std::optional<Account> readLogInAccount(
+    const SqlConnection &connection, const DatabaseLocation &location, const QString &employeeCode)
+{
+    try {
+        return readAccount(connection, employeeCode);
+    } catch (const DatabaseBusy &) {
+        throw;
+    } catch (const DbError &) {
+        refuseWithoutAccounts(connection, location);
+        throw;
+    }
 }
 
 QString busyAtLogIn()
@@ -189,6 +221,12 @@ DatabaseLocation DatabaseLocation::fromSettings()
     return l;
 }
 
+void CurrentUser::loadDriverAhead()
+{
+    if (DatabaseLocation::fromSettings().server)
+        SqlConnection::loadServerDriverAhead();
+}
+
 CurrentUser::CurrentUser()
     : m_location(DatabaseLocation::fromSettings())
 {
@@ -216,8 +254,8 @@ QString CurrentUser::LogIn(const QString &employeeCode, const QString &password)
     if (!openConnection(password, &error))
         return error;
     try {
-        const std::optional<Account> account = readAccount(m_connection, employeeCode);
-        if (!proves(account, password)) {
+        const std::optional<Account> account = readLogInAccount(m_connection, m_location, employeeCode);
+        if (!provesMeanwhile(m_connection, account, password, m_whileChecking)) {
             logOut();
             return invalidLogIn();
         }
@@ -249,7 +287,6 @@ bool CurrentUser::openConnection(const QString &typedPassword, QString *error)
         } else {
             m_connection = SqlConnection::openEmbedded(m_location.folder);
         }
-        refuseWithoutAccounts(m_connection, m_location);
         refuseUnwritable(m_location);
     } catch (const DatabaseBusy &) {
         m_connection.Close();

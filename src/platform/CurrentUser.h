@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 // Where the program's database is: the embedded files in a folder, or a PostgreSQL server.
@@ -28,6 +29,10 @@ public:
     CurrentUser();
     ~CurrentUser();
 
+    // Starts loading what the log-in to the database the settings name will need (the server's
+    // driver), while the program builds its window and the user types.
+    static void loadDriverAhead();
+
     QString PasswordDeptCode;
     // The main window closes before the session ends; a dialog never parents on a dead one.
     QPointer<QWidget> hwndParentForm;
@@ -35,6 +40,9 @@ public:
 
     // Shows the log-in dialog modally; on success Connected is True and SQLConnection is open.
     void ShowMain();
+    // Work of the program's own that needs nobody logged in, run on this thread while the
+    // log-in's check of the password runs on another (none by default).
+    void setWhileChecking(std::function<void()> work) { m_whileChecking = std::move(work); }
     // The dialog's work without the dialog: opens the database, checks the code and password.
     // Returns an empty text on success, otherwise the message the dialog shows.
     QString LogIn(const QString &employeeCode, const QString &password);
@@ -88,4 +96,5 @@ private:
     QString m_initial;
     QString m_rights;
     QString m_logRow;
+    std::function<void()> m_whileChecking;
 };

@@ -27,7 +27,9 @@
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <iterator>
+#include <mutex>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -836,8 +838,36 @@ bool SqlConnection::makePrivateFolder(const QString &folder)
         || dir.exists();
 }
 
+namespace {
+const QString ServerDriver = QStringLiteral("QPSQL");
+
+// The server driver's loading begun ahead, on the main thread's behalf.
+std::future<void> &serverDriverLoad()
+{
+    static std::future<void> load;
+    return load;
+}
+} // namespace
+
+void SqlConnection::loadServerDriverAhead()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        serverDriverLoad() = std::async(std::launch::async, [] {
+            if (!QSqlDatabase::isDriverAvailable(ServerDriver))
+                return;
+            // The plugin stays loaded for the program once a connection has used it.
+            const QString name = QStringLiteral("ris_server_driver_loaded_ahead");
+            QSqlDatabase::addDatabase(ServerDriver, name);
+            QSqlDatabase::removeDatabase(name);
+        });
+    });
+}
+
 SqlConnection SqlConnection::openServer(const ServerSettings &s)
 {
+    if (serverDriverLoad().valid())
+        serverDriverLoad().wait();
     // The driver's results and their values are such memory too.
     FreedMemory::keep();
     SqlConnection c;
@@ -845,7 +875,7 @@ SqlConnection SqlConnection::openServer(const ServerSettings &s)
     c.m_name = newConnectionName();
     c.m_serverName = s.host.isEmpty() ? QStringLiteral("localhost") : s.host;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c.m_name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(ServerDriver, c.m_name);
         db.setHostName(s.host);
         db.setPort(s.port);
         db.setDatabaseName(s.database);
@@ -1702,6 +1732,15 @@ QDateTime SqlConnection::serverNow() const
     const QDateTime now = m_clockRead.addMSecs(m_sinceClockRead.elapsed());
     const QTime t = now.time();
     return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+void SqlConnection::readAhead() const
+{
+    if (m_engine != Engine::PostgreSQL)
+        return;
+    if (!m_spellings)
+        loadSpellings();
+    serverNow();
 }
 
 QString SqlConnection::autoIdColumnType() const

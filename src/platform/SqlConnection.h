@@ -96,6 +96,10 @@ public:
     // Opens a connection to a PostgreSQL server. Throws DbError (the server's own message,
     // which never holds the password) when it cannot be opened.
     static SqlConnection openServer(const ServerSettings &settings);
+    // Loads the server's driver and the libraries it uses on a thread of its own, once a process,
+    // so that the log-in finds them loaded instead of loading them while the user waits (more than
+    // ten milliseconds). openServer waits for the loading to end.
+    static void loadServerDriverAhead();
 
     SqlConnection() = default;
     SqlConnection(const SqlConnection &) = delete;
@@ -180,6 +184,9 @@ public:
     // when ServerClockRereadMs have passed since, so that a change of its clock (summer time,
     // a correction) is seen within them.
     QDateTime serverNow() const;
+    // Reads what a session on the server reads before anything else, the columns' spellings and
+    // the server's clock, while the log-in waits for the password's check.
+    void readAhead() const;
     static constexpr int ServerClockRereadMs = 10000;
     // Tests fix the server's clock for every connection; an invalid value returns to the server's.
     static void setFixedServerNow(const QDateTime &value);

@@ -5,6 +5,7 @@
 #include "Components.h"
 #include "CurrentUser.h"
 #include "Globals.h"
+#include "LoginDialog.h"
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Windows.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -26,6 +28,8 @@ private slots:
     void startsAndShowsCaption();
     void writesOneLogInRowAndRecordsExit();
     void cancelledLogInEnds();
+    void controlsBuiltWhileThePasswordIsChecked_data();
+    void controlsBuiltWhileThePasswordIsChecked();
     void userWithoutDepartmentEnds();
     void defaultDepartmentGoesOn();
     void missingSettingsRowOpensSetup();
@@ -111,6 +115,56 @@ void TestStartup::cancelledLogInEnds()
     main.Form_Load();
     QVERIFY(main.ended());
     QVERIFY(db.messages().isEmpty());
+}
+
+void TestStartup::controlsBuiltWhileThePasswordIsChecked_data()
+{
+    QTest::addColumn<QStringList>("passwords"); // typed in turn; then Cancel if the dialog is open
+    QTest::addColumn<bool>("loggedIn");
+
+    QTest::newRow("right password") << QStringList { TestDb::password() } << true;
+    QTest::newRow("wrong, then right") << QStringList { QStringLiteral("wrong"), TestDb::password() } << true;
+    QTest::newRow("wrong, then cancelled") << QStringList { QStringLiteral("wrong") } << false;
+    QTest::newRow("cancelled") << QStringList() << false;
+}
+
+// The program's main window builds its controls while the log-in checks the password: whatever
+// the log-in's end, the window is whole, and a session starts as in a window built at once.
+void TestStartup::controlsBuiltWhileThePasswordIsChecked()
+{
+    QFETCH(QStringList, passwords);
+    QFETCH(bool, loggedIn);
+
+    TestDb db;
+    db.recordMessages();
+    Ui::setModalResponder([passwords](QDialog *dialog) {
+        auto *login = qobject_cast<LoginDialog *>(dialog);
+        if (!login)
+            return int(QDialog::Rejected);
+        for (const QString &password : passwords) {
+            login->findChild<QLineEdit *>(QStringLiteral("txtEmployeeCode"))
+                ->setText(QStringLiteral("ADMIN01"));
+            login->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(password);
+            login->cmdOK_Click();
+            if (login->result() == QDialog::Accepted)
+                return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    frmMain main(nullptr, frmMain::Building::AtLogIn);
+    QVERIFY(!main.findChild<QPushButton *>(QStringLiteral("cmdPendingReq")));
+    main.Form_Load();
+
+    QCOMPARE(main.ended(), !loggedIn);
+    QVERIFY(main.findChild<QPushButton *>(QStringLiteral("cmdPendingReq")));
+    const int wrong = int(passwords.count(QStringLiteral("wrong")));
+    QCOMPARE(db.messageTexts(), QStringList(wrong, QStringLiteral("Invalid employee code or password.")));
+    if (loggedIn) {
+        QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
+        QCOMPARE(main.findChild<QLabel *>(QStringLiteral("lblUser"))->text(),
+            QStringLiteral(" User : ") + G().gCurrentUser->Initial());
+        QVERIFY(main.findChild<QPushButton *>(QStringLiteral("cmdPendingReq"))->isHidden());
+    }
 }
 
 void TestStartup::userWithoutDepartmentEnds()

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -82,6 +83,8 @@ private slots:
     void logInWithoutDatabase_data();
     void logInWithoutDatabase();
     void decoyCostsWhatAHashCosts();
+    void workWhileCheckingRunsOnceAnAttempt_data();
+    void workWhileCheckingRunsOnceAnAttempt();
     void datedHashIsMadeAgainAtLogIn_data();
     void datedHashIsMadeAgainAtLogIn();
     void rights_data();
@@ -209,6 +212,36 @@ void TestCurrentUser::decoyCostsWhatAHashCosts()
     QCOMPARE(Passwords::verifications(), before + 1);
     QCOMPARE(Passwords::decoyHash().section(QLatin1Char('$'), 0, 3),
         Passwords::hash(kChiefPassword).section(QLatin1Char('$'), 0, 3));
+}
+
+void TestCurrentUser::workWhileCheckingRunsOnceAnAttempt_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("accepted") << kChief << kChiefPassword << QString();
+    QTest::newRow("wrong password") << kChief << kClerkPassword << kInvalid;
+    QTest::newRow("unknown code") << QStringLiteral("9999") << kChiefPassword << kInvalid;
+}
+
+// The program's work given for the time the password's check takes runs once an attempt, on the
+// program's own thread, whatever the answer; the answer and the check's cost are as without it.
+void TestCurrentUser::workWhileCheckingRunsOnceAnAttempt()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+
+    CurrentUser user;
+    user.setLocation(embedded());
+    QList<QThread *> ranOn;
+    user.setWhileChecking([&ranOn] { ranOn.append(QThread::currentThread()); });
+    const quint64 before = Passwords::verifications();
+    QCOMPARE(user.LogIn(code, password), message);
+    QCOMPARE(ranOn, QList<QThread *> { thread() });
+    QCOMPARE(Passwords::verifications(), before + 1);
+    QCOMPARE(user.Connected, message.isEmpty());
 }
 
 void TestCurrentUser::datedHashIsMadeAgainAtLogIn_data()
