@@ -129,6 +129,7 @@ private:
     void buildMenus();
     void addTimers();
     void wireLaunchers();
+    bool ownControl(const QObject *control) const;
     void buildPictures(QWidget *central);
     void buildBand(QWidget *central);
     void buildRequestPanel(QWidget *central);

@@ -30,19 +30,35 @@ const Launcher &row(const char *control)
 }
 } // namespace
 
+// The window's own buttons and menu items, not those of a window it parents (the log-in dialog
+// is open while the controls are wired at the program's start).
+bool frmMain::ownControl(const QObject *control) const
+{
+    for (const QObject *o = control; o; o = o->parent()) {
+        if (o == this)
+            return true;
+        const auto *w = qobject_cast<const QWidget *>(o);
+        if (w && w->isWindow() && !qobject_cast<const QMenu *>(w))
+            return false;
+    }
+    return false;
+}
+
 void frmMain::wireLaunchers()
 {
     // A launcher is enabled when it does something in this program; the rights-guarded ones
     // wait for the user's rights. Controls without a row stay disabled.
     const auto enabled = [](const Launcher *l) { return l && !l->guarded() && l->wired(); };
     for (QPushButton *b : findChildren<QPushButton *>()) {
+        if (!ownControl(b))
+            continue;
         const Launcher *l = Launchers::of(b->objectName());
         b->setEnabled(enabled(l));
         if (l)
             connect(b, &QPushButton::clicked, this, UserAction::guarded([this, l] { launch(*l); }));
     }
     for (QAction *a : findChildren<QAction *>()) {
-        if (a->objectName().isEmpty() || a->menu())
+        if (a->objectName().isEmpty() || a->menu() || !ownControl(a))
             continue;
         const Launcher *l = Launchers::of(a->objectName());
         a->setEnabled(enabled(l));

@@ -117,6 +117,21 @@ void TestStartup::cancelledLogInEnds()
     QVERIFY(db.messages().isEmpty());
 }
 
+namespace {
+// Whether each of a main window's named buttons and menu items can be clicked.
+QMap<QString, bool> launcherStates(const frmMain &main)
+{
+    QMap<QString, bool> states;
+    for (const QPushButton *b : main.findChildren<QPushButton *>())
+        states.insert(b->objectName(), b->isEnabled());
+    for (const QAction *a : main.findChildren<QAction *>()) {
+        if (!a->objectName().isEmpty())
+            states.insert(a->objectName(), a->isEnabled());
+    }
+    return states;
+}
+} // namespace
+
 void TestStartup::controlsBuiltWhileThePasswordIsChecked_data()
 {
     QTest::addColumn<QStringList>("passwords"); // typed in turn; then Cancel if the dialog is open
@@ -148,6 +163,9 @@ void TestStartup::controlsBuiltWhileThePasswordIsChecked()
             login->cmdOK_Click();
             if (login->result() == QDialog::Accepted)
                 return int(QDialog::Accepted);
+            const auto buttons = login->findChildren<QPushButton *>();
+            if (std::any_of(buttons.cbegin(), buttons.cend(), [](QPushButton *b) { return !b->isEnabled(); }))
+                return int(QDialog::Accepted + 1); // the user could press neither OK nor Cancel
         }
         return int(QDialog::Rejected);
     });
@@ -159,7 +177,11 @@ void TestStartup::controlsBuiltWhileThePasswordIsChecked()
     QVERIFY(main.findChild<QPushButton *>(QStringLiteral("cmdPendingReq")));
     const int wrong = int(passwords.count(QStringLiteral("wrong")));
     QCOMPARE(db.messageTexts(), QStringList(wrong, QStringLiteral("Invalid employee code or password.")));
-    if (loggedIn) {
+    if (!loggedIn) {
+        // Before any right is applied, every launcher stands as in a window built at once.
+        frmMain atOnce;
+        QCOMPARE(launcherStates(main), launcherStates(atOnce));
+    } else {
         QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
         QCOMPARE(main.findChild<QLabel *>(QStringLiteral("lblUser"))->text(),
             QStringLiteral(" User : ") + G().gCurrentUser->Initial());
