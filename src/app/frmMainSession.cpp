@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 // The user's session in the main window: start-up, log-in and user set-up, the department's
@@ -190,8 +191,11 @@ void frmMain::Login()
     user.PasswordDeptCode = QStringLiteral("IMG");
     user.hwndParentForm = this;
     user.setWhileChecking([this] { buildControls(); });
-    user.ShowMain();
-    user.setWhileChecking({});
+    {
+        // The work names this window: it goes with the dialog, however the dialog ends.
+        const auto forget = qScopeGuard([&user] { user.setWhileChecking({}); });
+        user.ShowMain();
+    }
     buildControls();
     if (!user.Connected) {
         Form_Unload();
