@@ -1,4 +1,4 @@
--- Schema version 56 of the development hospital database, as the embedded database keeps it.
+-- Schema version 57 of the development hospital database, as the embedded database keeps it.
 -- Written by `hospitaldb-create --schema-sql`; see README.md.
 
 -- RADIOLOGY
@@ -1584,6 +1584,12 @@ CREATE INDEX ix_tbMaster_NameNotInCapitals ON tbMaster (
     FirstName,
     HospNum,
     MiddleName) WHERE (LastName <> UPPER(LastName) OR FirstName <> UPPER(FirstName)
+);
+CREATE INDEX ix_tbMaster_NamesByKey ON tbMaster (
+    HospNum,
+    LastName,
+    FirstName,
+    MiddleName
 );
 CREATE INDEX ix_tbMaster_NucNum ON tbMaster (
     NucNum
