@@ -981,7 +981,7 @@ QList<Lookup> lookups(const Keys &k)
         proc(QStringLiteral("request slips waiting for printing"),
             QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"),
             QStringList { QStringLiteral("0"), d, QString() } + FirstBatch,
-            HospitalDb::Procs::requestSlipsQuery(QStringLiteral("0"), d, QString(),
+            HospitalDb::Procs::requestSlipsQuery(CurrentConnection(), QStringLiteral("0"), d, QString(),
                 CurrentConnection().serverNow().date().addDays(-7).toString(Qt::ISODate), FirstBatchRows)),
         proc(QStringLiteral("prepaid requests of the department"),
             QStringLiteral("RADIOLOGY..spRadio_SearchPrepaidRequest"), QStringList { d } + FirstBatch,

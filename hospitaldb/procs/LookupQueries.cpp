@@ -1063,10 +1063,31 @@ int slipsUpToBatchEnd(const std::optional<Batch> &batch)
 {
     return batch ? std::min(SlipListRows, batch->offset + batch->size) : SlipListRows;
 }
+
+// The server's walk of the department's slips `slips` (as `o`) for a whole last name, each slip's
+// patient looked up by its key in a subquery the server keeps apart: it cannot read the name's
+// patients first and sort their slips, so the walk is the one plan for every name and is kept,
+// not planned again at each run. The batch's bounds are written into the statement: bound, they
+// would leave the server to cost the walk as if it read a tenth of the department's slips.
+Query serverSlipWalk(const QString &slips, const QString &order, const QString &revenueId,
+    const PrefixRange &names, const std::optional<Batch> &batch)
+{
+    const int offset = batch ? batch->offset : 0;
+    const int rows = batch ? std::clamp(SlipListRows - offset, 0, batch->size) : SlipListRows;
+    return { slips
+            + QStringLiteral(
+                " CROSS JOIN LATERAL (SELECT m.LastName, m.FirstName, m.MiddleName FROM "
+                "PATIENT_DATA.tbMaster m WHERE m.HospNum = o.HospNum AND %1 OFFSET 0) m LEFT JOIN "
+                "RADIOLOGY.tbBillExamListing e ON e.RevenueID = o.RevenueID AND e.ItemID = o.ItemID "
+                "WHERE o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'")
+                  .arg(lastNameInRange())
+            + order + QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(offset),
+        { names.from, names.to, names.from, names.to, revenueId }, SqlConnection::Plan::OnePlan };
+}
 } // namespace
 
-Query requestSlipsQuery(const QString &category, const QString &revenueId, const QString &search,
-    const QString &printedSince, const std::optional<Batch> &batch, NameRoute route)
+Query requestSlipsQuery(SqlConnection::Engine engine, const QString &category, const QString &revenueId,
+    const QString &search, const QString &printedSince, const std::optional<Batch> &batch, NameRoute route)
 {
     const QString columns = QStringLiteral("SELECT o.HospNum AS \"Hosp. No.\", o.IdNum AS \"Adm. No.\", ")
         + fullName(QStringLiteral("m."))
@@ -1101,6 +1122,10 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
                 + cappedLimit(SlipListRows, batch, binds),
             binds, SqlConnection::Plan::OnePlan };
     }
+    if (category == QLatin1String("1") && route == NameRoute::Walk && wholeName
+        && engine == SqlConnection::Engine::PostgreSQL)
+        return serverSlipWalk(columns + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o"), order,
+            revenueId, names, batch);
     QString sql = (namesFirst ? withLastNamesPatients() : QString()) + columns
         + (namesFirst ? lastNamesPatients() : QString())
         + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins() + QStringLiteral(" WHERE ")
@@ -1139,9 +1164,10 @@ Query requestSlipsQuery(const QString &category, const QString &revenueId, const
                 + slipJoins() + order + limit,
             binds };
     }
-    // By name, the walk stops at the batch's end for a common name and passes every slip for a
-    // rare one: a plan for any name, which the server settles on after a few runs of one, hashes
-    // every slip of the department. Each name is planned for itself.
+    // By a pattern of the name (or any name on the embedded engine), the walk stops at the batch's
+    // end for a common one and passes every slip for a rare one: a plan for any pattern, which the
+    // server settles on after a few runs of one, hashes every slip of the department. Each is
+    // planned for itself.
     return { sql + order + cappedLimit(SlipListRows, batch, binds), binds,
         category == QLatin1String("1") ? SqlConnection::Plan::EachRun : SqlConnection::Plan::Kept };
 }
@@ -1150,7 +1176,7 @@ Query requestSlipsQuery(const SqlConnection &c, const QString &category, const Q
     const QString &search, const QString &printedSince, const std::optional<Batch> &batch)
 {
     if (category != QLatin1String("1"))
-        return requestSlipsQuery(category, revenueId, search, printedSince, batch);
+        return requestSlipsQuery(c.engine(), category, revenueId, search, printedSince, batch);
     // The walk passes every slip line of the department, from every year, looking up each line's
     // patient, or checking it against the name's patients, until the batch is full.
     const PrefixRange names = upperPrefixRange(search);
@@ -1159,7 +1185,7 @@ Query requestSlipsQuery(const SqlConnection &c, const QString &category, const Q
                        "COALESCE(o.Prepaid, '') <> 'Y'"),
         { revenueId }, slipsUpToBatchEnd(batch),
         rangeIsWholeName(names, search) ? ServerSlipsAPatientCosts : 0);
-    return requestSlipsQuery(category, revenueId, search, printedSince, batch, route);
+    return requestSlipsQuery(c.engine(), category, revenueId, search, printedSince, batch, route);
 }
 
 namespace {

@@ -152,8 +152,8 @@ Query prepaidRequestsQuery(const QString &revenueId, const std::optional<Batch> 
 // 2 000 (spRadio_OPDRequestPrinting); a batch reads its part of them.
 constexpr int SlipListRows = 2000;
 // `route` is how the slips of a searched last name are reached.
-Query requestSlipsQuery(const QString &category, const QString &revenueId, const QString &search,
-    const QString &printedSince, const std::optional<Batch> &batch = std::nullopt,
+Query requestSlipsQuery(SqlConnection::Engine engine, const QString &category, const QString &revenueId,
+    const QString &search, const QString &printedSince, const std::optional<Batch> &batch = std::nullopt,
     NameRoute route = NameRoute::Walk);
 // The same, by the route that nameRoute takes.
 Query requestSlipsQuery(const SqlConnection &c, const QString &category, const QString &revenueId,

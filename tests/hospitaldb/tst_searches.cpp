@@ -280,6 +280,8 @@ private slots:
     void namesFirstFindsWhatTheWalkFinds();
     void nameSearchesArePlannedForEachName_data();
     void nameSearchesArePlannedForEachName();
+    void slipWalkByAWholeNameKeepsOnePlanThatWalks_data();
+    void slipWalkByAWholeNameKeepsOnePlanThatWalks();
     void billedPatientsFindWhatTheFullConditionFinds_data();
     void billedPatientsFindWhatTheFullConditionFinds();
     void badBatchIsRefused();
@@ -679,7 +681,7 @@ void TestSearches::namesFirstFindsWhatTheWalkFinds()
             };
             const auto slips = [&](NameRoute route, const std::optional<HospitalDb::Procs::Batch> &batch) {
                 const HospitalDb::Procs::Query q = HospitalDb::Procs::requestSlipsQuery(
-                    QStringLiteral("1"), department, text, QString(), batch, route);
+                    c.engine(), QStringLiteral("1"), department, text, QString(), batch, route);
                 return column(
                     c.query(q.sql, q.binds), QStringLiteral("Hosp. No."), QStringLiteral("Request Num"));
             };
@@ -768,8 +770,9 @@ void TestSearches::nameSearchesArePlannedForEachName_data()
 {
     QTest::addColumn<QString>("search");
     QTest::addColumn<bool>("previousPatients");
-    QTest::newRow("request slips by the walk, a common name") << QStringLiteral("SMITH") << false;
-    QTest::newRow("request slips by the walk, a name nobody bears") << QStringLiteral("ZZZ") << false;
+    QTest::newRow("request slips by the walk, a common name's pattern") << QStringLiteral("SMI_H") << false;
+    QTest::newRow("request slips by the walk, a pattern nobody's name fits")
+        << QStringLiteral("ZZ_Z") << false;
     QTest::newRow("previous patients, every registration") << QString() << true;
 }
 
@@ -796,8 +799,9 @@ void TestSearches::nameSearchesArePlannedForEachName()
     setup.execute(QStringLiteral("ANALYZE"));
     const HospitalDb::Procs::Query q = previousPatients
         ? HospitalDb::Procs::previousPatientQuery(QStringLiteral("XR"), false, false, search, { 100, 0 })
-        : HospitalDb::Procs::requestSlipsQuery(QStringLiteral("1"), QStringLiteral("XR"), search, QString(),
-            HospitalDb::Procs::Batch { 100, 0 }, HospitalDb::Procs::NameRoute::Walk);
+        : HospitalDb::Procs::requestSlipsQuery(SqlConnection::Engine::PostgreSQL, QStringLiteral("1"),
+            QStringLiteral("XR"), search, QString(), HospitalDb::Procs::Batch { 100, 0 },
+            HospitalDb::Procs::NameRoute::Walk);
     QCOMPARE(q.plan, SqlConnection::Plan::EachRun);
     // The plans the server made for the one statement that ran eight times on a fresh connection.
     const auto plansAfterEightRuns = [&](SqlConnection::Plan plan) -> std::pair<int, int> {
@@ -815,6 +819,57 @@ void TestSearches::nameSearchesArePlannedForEachName()
     // The fault this guards against: left to the server, the same statement gets one plan for
     // any name after its fifth run.
     QVERIFY(plansAfterEightRuns(SqlConnection::Plan::Kept).first > 0);
+}
+
+void TestSearches::slipWalkByAWholeNameKeepsOnePlanThatWalks_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::newRow("a common name") << QStringLiteral("SMITH");
+    QTest::newRow("a name nobody bears") << QStringLiteral("ZZZ");
+}
+
+// The server's walk of the slips by a whole last name is one plan for every name, kept: it reads
+// the department's slips in the list's order and looks up each one's patient, never sorting the
+// slips of the name's patients or hashing every slip.
+void TestSearches::slipWalkByAWholeNameKeepsOnePlanThatWalks()
+{
+    QFETCH(QString, search);
+    if (TestDb::engine() != SqlConnection::Engine::PostgreSQL)
+        QSKIP("The embedded engine plans each run of a statement.");
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    addSearchPatients(c);
+    c.execute(QStringLiteral(
+        "INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (HospNum, IdNum, RevenueID, ItemID, "
+        "RequestDate, RequestNum) SELECT m.HospNum, 'op-' || m.HospNum, 'XR', 'X1', "
+        "'2024-03-10 09:00:00', m.HospNum || '-' || CAST(g AS TEXT) FROM PATIENT_DATA.tbMaster "
+        "m CROSS JOIN generate_series(1, 200) g"));
+    c.execute(QStringLiteral("ANALYZE"));
+    const HospitalDb::Procs::Query q = HospitalDb::Procs::requestSlipsQuery(SqlConnection::Engine::PostgreSQL,
+        QStringLiteral("1"), QStringLiteral("XR"), search, QString(), HospitalDb::Procs::Batch { 100, 0 },
+        HospitalDb::Procs::NameRoute::Walk);
+    QCOMPARE(q.plan, SqlConnection::Plan::OnePlan);
+    for (int run = 0; run < 8; ++run)
+        c.query(q.sql, q.binds, q.plan);
+    const Rows kept
+        = c.query(QStringLiteral("SELECT name, generic_plans, custom_plans FROM pg_prepared_statements WHERE "
+                                 "statement LIKE '%CROSS JOIN LATERAL%'"));
+    QCOMPARE(kept.count(), 1);
+    QCOMPARE(kept.text(0, 1) + QLatin1Char('/') + kept.text(0, 2), QStringLiteral("8/0"));
+    // The plan kept, shown with this run's values written out (the values are plain letters).
+    QStringList values;
+    for (const QVariant &value : q.binds)
+        values << QLatin1Char('\'') + value.toString() + QLatin1Char('\'');
+    c.execute(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+    const Rows plan = c.query(
+        QStringLiteral("EXPLAIN EXECUTE %1(%2)").arg(kept.text(0, 0), values.join(QStringLiteral(", "))));
+    QString whole;
+    for (int i = 0; i < plan.count(); ++i)
+        whole += plan.text(i, 0) + QLatin1Char('\n');
+    QVERIFY2(
+        whole.contains(QStringLiteral("Index Scan using ix_tbopdcommunicationfile_")), qPrintable(whole));
+    QVERIFY2(!whole.contains(QStringLiteral("Sort")) && !whole.contains(QStringLiteral("Hash")),
+        qPrintable(whole));
 }
 
 void TestSearches::billedPatientsFindWhatTheFullConditionFinds_data()
