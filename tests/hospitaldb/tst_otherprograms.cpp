@@ -266,7 +266,9 @@ void TestOtherPrograms::aReportsLayoutHoldsNoLock()
     SqlConnection::setLockWait(0);
     QTemporaryDir templates;
     const QString path = templates.filePath(QStringLiteral("Long.rpt"));
-    // Many fields a row and few rows: the layout takes far longer than the reads.
+    // Many fields a row: the layout takes far longer than the reads, and a render far longer than
+    // a save stalled by the disk's syncs under load (such a stall reached 170 ms beside 306 ms
+    // renders of half as many rows).
     QString fields;
     for (int x = 0; x < 180; x += 9)
         fields += QStringLiteral("<text x=\"%1\" width=\"9\">{n}/{logins}</text>").arg(x);
@@ -277,7 +279,7 @@ void TestOtherPrograms::aReportsLayoutHoldsNoLock()
                                "<detail height=\"6\">%2</detail></report>")
                     .arg(QStringLiteral(
                              "WITH RECURSIVE numbers (n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM numbers "
-                             "WHERE n < 10000) SELECT n, (SELECT COUNT(*) FROM "
+                             "WHERE n < 20000) SELECT n, (SELECT COUNT(*) FROM "
                              "RADIOLOGY.tbRadiology_UserLogin) AS logins FROM numbers")
                              .toHtmlEscaped(),
                         fields)
