@@ -1031,12 +1031,22 @@ Query prepaidWaitingQuery()
 
 namespace {
 // The patient `m` and exam `e` of the out-patient request lines `o`.
-QString slipJoins()
+// The exam of slip `o`.
+QString slipExamJoin()
 {
     return QStringLiteral(
-        " LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = o.HospNum "
-        "LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = o.RevenueID AND e.ItemID = "
-        "o.ItemID");
+        " LEFT JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = o.RevenueID AND e.ItemID = o.ItemID");
+}
+
+QString slipJoins()
+{
+    return QStringLiteral(" LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = o.HospNum") + slipExamJoin();
+}
+
+// Slip `o` is one of the department's (bound) and not a prepaid request.
+QString departmentSlipNotPrepaid()
+{
+    return QStringLiteral("o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'");
 }
 } // namespace
 
@@ -1064,24 +1074,23 @@ int slipsUpToBatchEnd(const std::optional<Batch> &batch)
     return batch ? std::min(SlipListRows, batch->offset + batch->size) : SlipListRows;
 }
 
-// The server's walk of the department's slips `slips` (as `o`) for a whole last name, each slip's
+// The server's walk of the department's slips (as `o`) for a whole last name, each slip's
 // patient looked up by its key in a subquery the server keeps apart: it cannot read the name's
 // patients first and sort their slips, so the walk is the one plan for every name and is kept,
 // not planned again at each run. The batch's bounds are written into the statement: bound, they
 // would leave the server to cost the walk as if it read a tenth of the department's slips.
-Query serverSlipWalk(const QString &slips, const QString &order, const QString &revenueId,
+Query serverSlipWalk(const QString &columns, const QString &order, const QString &revenueId,
     const PrefixRange &names, const std::optional<Batch> &batch)
 {
     const int offset = batch ? batch->offset : 0;
-    const int rows = batch ? std::clamp(SlipListRows - offset, 0, batch->size) : SlipListRows;
-    return { slips
-            + QStringLiteral(
-                " CROSS JOIN LATERAL (SELECT m.LastName, m.FirstName, m.MiddleName FROM "
-                "PATIENT_DATA.tbMaster m WHERE m.HospNum = o.HospNum AND %1 OFFSET 0) m LEFT JOIN "
-                "RADIOLOGY.tbBillExamListing e ON e.RevenueID = o.RevenueID AND e.ItemID = o.ItemID "
-                "WHERE o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'")
+    const int rows = batch ? cappedRows(SlipListRows, *batch) : SlipListRows;
+    return { columns
+            + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o CROSS JOIN LATERAL (SELECT m.LastName, "
+                             "m.FirstName, m.MiddleName FROM PATIENT_DATA.tbMaster m WHERE m.HospNum = "
+                             "o.HospNum AND %1 OFFSET 0) m")
                   .arg(lastNameInRange())
-            + order + QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(offset),
+            + slipExamJoin() + QStringLiteral(" WHERE ") + departmentSlipNotPrepaid() + order
+            + QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(offset),
         { names.from, names.to, names.from, names.to, revenueId }, SqlConnection::Plan::OnePlan };
 }
 } // namespace
@@ -1108,7 +1117,7 @@ Query requestSlipsQuery(SqlConnection::Engine engine, const QString &category, c
         // the department's slips alone checked against the name's patients, in the list's order up
         // to the batch's end; only the slips listed are read, with their patient and exam.
         const QString slips = QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o WHERE ");
-        const QString notPrepaid = QStringLiteral("o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'");
+        const QString notPrepaid = departmentSlipNotPrepaid();
         QVariantList binds = lastNamesPatientsBinds(names) << revenueId;
         QString keys = QStringLiteral("(SELECT o.CommID FROM ");
         if (namesFirst)
@@ -1124,13 +1133,12 @@ Query requestSlipsQuery(SqlConnection::Engine engine, const QString &category, c
     }
     if (category == QLatin1String("1") && route == NameRoute::Walk && wholeName
         && engine == SqlConnection::Engine::PostgreSQL)
-        return serverSlipWalk(columns + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o"), order,
-            revenueId, names, batch);
+        return serverSlipWalk(columns, order, revenueId, names, batch);
     QString sql = (namesFirst ? withLastNamesPatients() : QString()) + columns
         + (namesFirst ? lastNamesPatients() : QString())
         + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins() + QStringLiteral(" WHERE ")
         + (namesFirst ? QStringLiteral("o.HospNum = k.HospNum AND ") : QString())
-        + QStringLiteral("o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'");
+        + departmentSlipNotPrepaid();
     QVariantList binds;
     if (namesFirst)
         binds << lastNamesPatientsBinds(names);
@@ -1181,8 +1189,8 @@ Query requestSlipsQuery(const SqlConnection &c, const QString &category, const Q
     // patient, or checking it against the name's patients, until the batch is full.
     const PrefixRange names = upperPrefixRange(search);
     const NameRoute route = nameRoute(c, names,
-        QStringLiteral("SELECT 1 FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.RevenueID = ? AND "
-                       "COALESCE(o.Prepaid, '') <> 'Y'"),
+        QStringLiteral("SELECT 1 FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE ")
+            + departmentSlipNotPrepaid(),
         { revenueId }, slipsUpToBatchEnd(batch),
         rangeIsWholeName(names, search) ? ServerSlipsAPatientCosts : 0);
     return requestSlipsQuery(c.engine(), category, revenueId, search, printedSince, batch, route);
@@ -1437,11 +1445,16 @@ QString requestSearchColumns()
         .arg(requestLineNameSql(QStringLiteral("q.")));
 }
 
+int cappedRows(int cap, const Batch &batch)
+{
+    return std::clamp(cap - batch.offset, 0, batch.size);
+}
+
 QString cappedLimit(int cap, const std::optional<Batch> &batch, QVariantList &binds)
 {
     if (!batch)
         return QStringLiteral(" LIMIT %1").arg(cap);
-    binds << std::clamp(cap - batch->offset, 0, batch->size) << batch->offset;
+    binds << cappedRows(cap, *batch) << batch->offset;
     return QStringLiteral(" LIMIT ? OFFSET ?");
 }
 

@@ -221,6 +221,8 @@ constexpr int RequestSearchRows = 1000;
 // The end (its limit) of the query of a list of at most `cap` rows: all of them, or the batch's
 // part of them; its values are added to `binds`.
 QString cappedLimit(int cap, const std::optional<Batch> &batch, QVariantList &binds);
+// How many rows of a list of at most `cap` rows the batch reads.
+int cappedRows(int cap, const Batch &batch);
 Query requestSearchQuery(const QString &mode, const QString &revenueId, const QString &text,
     RequestSearch what, const std::optional<Batch> &batch = std::nullopt);
 
