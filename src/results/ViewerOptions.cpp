@@ -39,9 +39,9 @@ void showOnly(QTableView *list, const QList<QPair<int, int>> &widthsTwips)
     }
 }
 
-void showInTahoma(QTextEdit *box, const QString &text)
+void showInTahoma(QTextEdit *box, const QString &stored)
 {
-    RichText::load(*box->document(), text);
+    RichText::loadStored(*box->document(), stored);
     QTextCursor all(box->document());
     all.select(QTextCursor::Document);
     QTextCharFormat font;

@@ -22,7 +22,8 @@ int setUp(const QList<QRadioButton *> &options, QLabel *title);
 // are hidden, and a listed column it does not have is skipped.
 void showOnly(QTableView *list, const QList<QPair<int, int>> &widthsTwips);
 
-// Shows a stored text (rich or plain) in Tahoma 12 whatever fonts it carries.
-void showInTahoma(QTextEdit *box, const QString &text);
+// Shows a text as stored (rich or plain) in Tahoma 12 whatever fonts it carries, its back-quotes
+// apostrophes again, as the printed pages show it.
+void showInTahoma(QTextEdit *box, const QString &stored);
 
 } // namespace ViewerOptions

@@ -97,7 +97,6 @@ void frmPrevious::grdList_DblClick()
     QString text;
     if (row >= 0 && model->rows().columns().size() > ResultTextField)
         text = model->rows().text(model->sourceRow(row), ResultTextField);
-    // Shown as stored: back-quotes that stand for apostrophes stay.
     ViewerOptions::showInTahoma(m_result, text);
 }
 

@@ -7,7 +7,6 @@
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
-#include "Vb.h"
 #include "ViewerOptions.h"
 
 #include <QHBoxLayout>
@@ -92,9 +91,7 @@ void frmResultHistory::grdList_DblClick()
     const int row = RowsView::currentRow(m_list);
     if (row < 0 || model->rows().columns().size() <= TextField)
         return;
-    // The text as written: back-quotes that stand for apostrophes are apostrophes again.
-    ViewerOptions::showInTahoma(
-        m_text, Vb::FromBackQuote(model->rows().text(model->sourceRow(row), TextField)));
+    ViewerOptions::showInTahoma(m_text, model->rows().text(model->sourceRow(row), TextField));
 }
 
 void frmResultHistory::keyPressEvent(QKeyEvent *event)

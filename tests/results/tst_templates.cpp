@@ -457,7 +457,8 @@ void TestTemplates::previousResultsPerDepartment()
     QVERIFY(w.grdList()->isColumnHidden(frmPrevious::ResultTextField));
     RowsView::setCurrentRow(w.grdList(), 1);
     w.grdList_DblClick();
-    QCOMPARE(w.txtInterpretation()->toPlainText(), QStringLiteral("The patient`s lungs are clear."));
+    // The result's apostrophe, stored as a back-quote, reads as the printed pages print it.
+    QCOMPARE(w.txtInterpretation()->toPlainText(), QStringLiteral("The patient's lungs are clear."));
 
     // Another department lists its own; a patient without results is counted with none.
     QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("US")));
