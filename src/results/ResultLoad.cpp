@@ -130,7 +130,6 @@ std::optional<LoadedResult> ResultLoader::open(const OpenRequest &request, const
                                       { r.gType, v.requestNum, v.hospNum })
                                    .first(u"Interpretation");
         r.editorText = Vb::FromBackQuote(stored);
-        r.baselineRtf = r.editorText;
         r.baselineText = plainTextOf(r.editorText);
         r.editCount = result.value(0, u"EditCount").toInt();
         v.doctorId = result.first(u"DoctorID");

@@ -45,7 +45,6 @@ struct LoadedResult
     ResultValues values; // the holder page: what a save sends
     QString editorText; // the editor's content: the stored result, or the exam's name for a new one
     QString baselineText; // plain text of the stored result ("not altered" tests)
-    QString baselineRtf; // its rich text (the version archived on a verified edit)
     QString verifierId; // VerifierID
     QString transcribedById;
     QString equipment;

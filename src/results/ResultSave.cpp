@@ -128,15 +128,23 @@ QString printVerifyRemark(const ResultValues &v)
         + QStringLiteral(" and Trans#: ") + v.requestNum + QStringLiteral("; ");
 }
 
-std::optional<int> ResultSaver::storedEditCount(const QString &requestNum, const QString &revenueId) const
+std::optional<ResultSaver::Stored> ResultSaver::stored(
+    const QString &requestNum, const QString &revenueId) const
 {
-    const Rows rows
-        = m_c.query(QStringLiteral("SELECT COALESCE(EditCount, 0) AS Count FROM RADIOLOGY.tbRadiologyResults "
-                                   "WHERE RequestNum = ? AND RevenueID = ?"),
-            { requestKey(requestNum), revenueId });
+    const Rows rows = m_c.query(
+        QStringLiteral("SELECT COALESCE(EditCount, 0) AS Count, VerifyByID, Interpretation "
+                       "FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ? AND RevenueID = ?"),
+        { requestKey(requestNum), revenueId });
     if (rows.isEmpty())
         return std::nullopt;
-    return rows.value(0, u"Count").toInt();
+    return Stored { rows.value(0, u"Count").toInt(), !rows.text(0, u"VerifyByID").trimmed().isEmpty(),
+        rows.text(0, u"Interpretation") };
+}
+
+std::optional<int> ResultSaver::storedEditCount(const QString &requestNum, const QString &revenueId) const
+{
+    const std::optional<Stored> result = stored(requestNum, revenueId);
+    return result ? std::optional<int>(result->editCount) : std::nullopt;
 }
 
 AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
@@ -150,7 +158,9 @@ AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
         // Only a verification writes the section's own columns here.
         const QString sectionTable = r.verifying ? sectionResultTable(m_c, v.revenueId) : QString();
         const QDateTime now = m_c.serverNow();
-        const std::optional<int> countBefore = storedEditCount(v.requestNum, v.revenueId);
+        const std::optional<Stored> before = stored(v.requestNum, v.revenueId);
+        if (before && before->verified && r.state != ResultState::Verified)
+            throw DbError(overVerified(r.verifying).message);
 
         const QString fileNo = v.fileNo.trimmed();
         if (saveKindFor(r.state) == SaveKind::NewResult) {
@@ -162,11 +172,11 @@ AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
             m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveResult"),
                 saveResultArguments(v, r.actingUser, verifier, now));
         } else {
-            if (!countBefore)
+            if (!before)
                 throw DbError(QStringLiteral("Request %1 has no result to save again.").arg(request));
             if (r.verifying) {
                 // Counted in both tables, so that the count read back is the one written.
-                const int count = *countBefore + 1;
+                const int count = before->editCount + 1;
                 m_c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyResults SET EditCount = ? "
                                            "WHERE RequestNum = ? AND RevenueID = ?"),
                     { count, request, v.revenueId });
@@ -177,7 +187,7 @@ AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
             // The version is archived before the save replaces the verification it keeps.
             if (r.verifying)
                 m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveVersion"),
-                    saveVersionArguments(v, r.archivedText, r.reason, r.actingUser, verifier, now.date()));
+                    saveVersionArguments(v, before->text, r.reason, r.actingUser, verifier, now.date()));
             m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveRetrieve"),
                 saveRetrieveArguments(v, r.actingUser, verifier, now.date()));
         }
@@ -203,7 +213,7 @@ AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
                 // The statement undid only itself; a lost race still reaches the commit.
             }
         }
-        after = afterSave(r.state, countBefore.value_or(0), r.verifying);
+        after = afterSave(r.state, before ? before->editCount : 0, r.verifying);
     });
     return after;
 }

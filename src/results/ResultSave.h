@@ -78,7 +78,6 @@ struct SaveRequest
     bool verifying = false;
     QString actingUser; // the administrator who authorised, or the logged-in user
     QString verifier; // empty for a draft
-    QString archivedText; // the text before this save, kept as the version of a verified edit
     EditReason reason;
     QStringList auditTexts; // written with the save, in this order
     // The user's activity-log remarks of the save, written in its transaction, so that a save
@@ -95,7 +94,9 @@ struct SaveRequest
 
 // Writes a result: the first save or a later one, its edit count, the version of a verified
 // result edited again, the verifier columns, when the examination was done, and the audit
-// rows - all in one transaction, so that a failure anywhere leaves the result as it was.
+// rows - all in one transaction, so that a failure anywhere leaves the result as it was. The
+// version keeps the text stored in the result, whatever the window holds; a result verified
+// since the window loaded it (the request's state is not Verified) is never saved over.
 class ResultSaver
 {
 public:
@@ -111,6 +112,14 @@ public:
     std::optional<int> storedEditCount(const QString &requestNum, const QString &revenueId) const;
 
 private:
+    struct Stored
+    {
+        int editCount = 0;
+        bool verified = false;
+        QString text; // the result's text as stored
+    };
+    std::optional<Stored> stored(const QString &requestNum, const QString &revenueId) const;
+
     const SqlConnection &m_c;
 };
 

@@ -117,9 +117,19 @@ SaveKind saveKindFor(ResultState state)
 
 ResultState settledState(ResultState windowState, bool rowExists, bool rowVerified)
 {
-    if (windowState != ResultState::NoResult || !rowExists)
+    if (windowState != ResultState::NoResult || !rowExists || rowVerified)
         return windowState;
-    return rowVerified ? ResultState::Verified : ResultState::Draft;
+    return ResultState::Draft;
+}
+
+Verdict overVerified(bool verifying)
+{
+    if (!verifying)
+        return refuse(Refusal::DraftOverVerified,
+            QStringLiteral("The result has already been verified. Unable to save it as a draft."));
+    return refuse(Refusal::VerifiedElsewhere,
+        QStringLiteral("The result has already been verified at another workstation. Unable to verify this "
+                       "window's text over it: close the window and open the verified result."));
 }
 
 Verdict staleDraftQuestion()
@@ -129,13 +139,11 @@ Verdict staleDraftQuestion()
         Ui::YesNo | Ui::Information | 256 | 4096, Ui::appTitle());
 }
 
-Verdict checkDraft(
-    const ResultSettings &settings, const ResultFacts &facts, DraftButton button, bool verifiedMeanwhile)
+Verdict checkDraft(const ResultSettings &settings, const ResultFacts &facts, DraftButton button)
 {
     // A draft saved over a result that is verified would silently take its verifier away.
-    if (verifiedMeanwhile || facts.state == ResultState::Verified)
-        return refuse(Refusal::DraftOverVerified,
-            QStringLiteral("The result has already been verified. Unable to save it as a draft."));
+    if (facts.state == ResultState::Verified)
+        return overVerified(false);
     if (!facts.unnamedStaffBox.isEmpty())
         return unnamedStaffCode(facts);
     if (settings.requireExamDate && !facts.hasExamDate)

@@ -80,6 +80,7 @@ enum class Refusal {
     NotADoctor,
     OtherRadiologistsFindings,
     DraftOverVerified,
+    VerifiedElsewhere,
     UnnamedStaffCode,
 };
 
@@ -97,18 +98,23 @@ struct Verdict
 enum class SaveKind { NewResult, ResultEdit };
 SaveKind saveKindFor(ResultState state);
 
-// A request the window opened without a result that has one now (saved on another
-// workstation): the state the window takes before a verification.
+// A request the window opened without a result that has a draft now (saved on another
+// workstation): the window rewrites that draft. A result verified meanwhile settles nothing:
+// nothing is saved over it (overVerified).
 ResultState settledState(ResultState windowState, bool rowExists, bool rowVerified);
+
+// A save over a verified result the window did not open as verified - verified at another
+// workstation since the window loaded it - would replace that verification and its text unseen:
+// a draft (`verifying` false) or a verification is refused at once, before any question or proof.
+Verdict overVerified(bool verifying);
 
 // The question of a draft save when the window's request had no result and has one now (a
 // draft saved on another workstation): Yes rewrites that draft.
 Verdict staleDraftQuestion();
 
 // The checks of Save Draft and Save&Print Draft, in their order, after the stale-state question
-// (a draft over a result verified meanwhile is refused: it would take its verifier away).
-Verdict checkDraft(const ResultSettings &settings, const ResultFacts &facts, DraftButton button,
-    bool verifiedMeanwhile = false);
+// (a draft over a verified result is refused: it would take its verifier away).
+Verdict checkDraft(const ResultSettings &settings, const ResultFacts &facts, DraftButton button);
 
 // True while a verified result may be verified again: the edit count is at most ResultEdit.
 // A result without a row may not.

@@ -68,12 +68,23 @@ const char *const HolderBoxes[] = { "txtSname", "txtFname", "txtMname", "txtHosp
 // The staff boxes of the entry page, each with the label that names it on the screen, the box
 // the user mends it in, and whether it holds a doctor's code (else an employee's).
 const StaffCodeBox StaffCodeBoxes[] = {
-    { "txtRadioID", "Label15", "txtRadioID", true },
-    { "txtRadioID2", "Label9_5", "txtRadioID2", true },
-    { "txtRadioID3", "Label9_3", "txtRadioID3", true },
-    { "txtRadioID4", "Label9_4", "txtRadioID4", true },
-    { "txtRadTechID", "Label13", "txtRadTech", false },
+    { "txtRadioID", "Label15", "txtRadioID", 0 },
+    { "txtRadioID2", "Label9_5", "txtRadioID2", 2 },
+    { "txtRadioID3", "Label9_3", "txtRadioID3", 3 },
+    { "txtRadioID4", "Label9_4", "txtRadioID4", 4 },
+    { "txtRadTechID", "Label13", "txtRadTech", -1 },
 };
+
+// The boxes of a doctor's code and name, by his picker's index.
+QString staffCodeBox(int index)
+{
+    return index == 0 ? QStringLiteral("txtRadioID") : QStringLiteral("txtRadioID%1").arg(index);
+}
+
+QString staffNameBox(int index)
+{
+    return index == 0 ? QStringLiteral("txtRadiologist") : QStringLiteral("txtRadio%1").arg(index);
+}
 
 QString actingUser()
 {
@@ -394,11 +405,14 @@ void frmResultEntry::buildStaff(QGridLayout *e)
     for (const char *name : { "txtRadioID", "txtRadiologist", "txtRadio2", "txtRadio3", "txtRadio4",
              "txtRadioID2", "txtRadioID3", "txtRadioID4" })
         m_boxes.value(QLatin1String(name))->installEventFilter(this);
-    // A code typed over the radiologist's no longer names him: the name waits for the look-up.
-    connect(m_boxes.value(QStringLiteral("txtRadioID")), &QLineEdit::textEdited, this, [this] {
-        m_boxes.value(QStringLiteral("txtRadiologist"))->clear();
-        m_boxes.value(QStringLiteral("txtRadio"))->clear();
-    });
+    // A code typed over a doctor's no longer names him: the name waits for the look-up.
+    for (const int index : { 0, 2, 3, 4 }) {
+        connect(m_boxes.value(staffCodeBox(index)), &QLineEdit::textEdited, this, [this, index] {
+            m_boxes.value(staffNameBox(index))->clear();
+            if (index == 0)
+                m_boxes.value(QStringLiteral("txtRadio"))->clear();
+        });
+    }
     // A name emptied by hand lets its person go.
     for (const auto &[nameBox, codeBox] : { std::pair { "txtRadiologist", "txtRadioID" },
              std::pair { "txtRadio3", "txtRadioID3" }, std::pair { "txtRadio4", "txtRadioID4" } }) {
@@ -577,7 +591,6 @@ bool frmResultEntry::Form_Load()
     TranscribedByID = m_loaded.transcribedById;
     ResultEditCount = m_loaded.editCount;
     BaselineText = m_loaded.baselineText.trimmed();
-    BaselineRtf = m_loaded.baselineRtf;
     fill();
     m_openingText = editorPlain().trimmed();
     applyOpeningControls();
@@ -773,7 +786,7 @@ const StaffCodeBox *frmResultEntry::unnamedStaff() const
         const QString code = m_boxes.value(QLatin1String(staff.code))->text().trimmed();
         if (code.isEmpty() || m_labels.value(QLatin1String(staff.label))->isHidden())
             continue;
-        const QString name = staff.doctor
+        const QString name = staff.picker >= 0
             ? ModFunc::GetDoctorName(code)
             : CurrentConnection()
                   .callFunction(QStringLiteral("Radiology.dbo.fn_GetEmployeeName"), { code })
@@ -782,6 +795,19 @@ const StaffCodeBox *frmResultEntry::unnamedStaff() const
             return &staff;
     }
     return nullptr;
+}
+
+void frmResultEntry::lookUpTypedStaff()
+{
+    for (const StaffCodeBox &staff : StaffCodeBoxes) {
+        const QString code = m_boxes.value(QLatin1String(staff.code))->text().trimmed();
+        if (staff.picker < 0 || code.isEmpty() || m_labels.value(QLatin1String(staff.label))->isHidden()
+            || !m_boxes.value(staffNameBox(staff.picker))->text().trimmed().isEmpty())
+            continue;
+        clsRadiologist doctor;
+        if (doctor.Names(code, staff.picker == 2))
+            takeStaff(staff.picker, doctor);
+    }
 }
 
 // Blank names empty their codes' companions, as the staff boxes are read at a save.
@@ -805,6 +831,15 @@ void frmResultEntry::settleStaleState()
     RequestStatus = stateLetter(m_state);
 }
 
+bool frmResultEntry::refusedOverVerified(bool verifying)
+{
+    if (m_state == ResultState::Verified
+        || !StoredProcs::IsResultVerified(m_loaded.values.requestNum, m_loaded.gType))
+        return false;
+    showRefusal(overVerified(verifying));
+    return true;
+}
+
 bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const QStringList &remarks)
 {
     const ResultValues v = values();
@@ -813,7 +848,6 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const Q
     r.verifying = verifying;
     r.actingUser = actingUser();
     r.verifier = verifying ? VerifierID : QString();
-    r.archivedText = BaselineRtf;
     r.reason.remark = m_boxes.value(QStringLiteral("txtReasonEdit"))->text();
     r.reason.category = BuildReasonCategory();
     r.reason.otherCategory = m_boxes.value(QStringLiteral("txtOtherCategory"))->text();
@@ -837,7 +871,6 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const Q
         ResultEditCount = after.editCount;
         RequestStatus = stateLetter(m_state);
         BaselineText = v.plainText.trimmed();
-        BaselineRtf = v.rtf;
         m_loaded.loadedFileNo = v.fileNo.trimmed();
         if (m_state != ResultState::NoResult)
             m_loaded.values.resultCode = v.resultCode;
@@ -854,24 +887,20 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const Q
 
 bool frmResultEntry::readyForDraft(const ResultSettings &settings, DraftButton button)
 {
-    const QString request = m_loaded.values.requestNum;
-    // A result verified at another workstation since the window opened takes no draft: the user
-    // is told so at once, not asked first whether to draft over it.
-    bool verifiedMeanwhile = false;
-    if (m_state == ResultState::NoResult && StoredProcs::GetVerifier(request, m_loaded.gType)) {
-        verifiedMeanwhile = StoredProcs::IsResultVerified(request, m_loaded.gType);
-        if (!verifiedMeanwhile) {
-            const Verdict question = staleDraftQuestion();
-            if (Ui::MsgBox(question.message, question.style, question.title) != Ui::Yes)
-                return false;
-        }
-    } else if (m_state == ResultState::Draft) {
-        verifiedMeanwhile = StoredProcs::IsResultVerified(request, m_loaded.gType);
+    // Told at once, not asked first whether to draft over it.
+    if (refusedOverVerified(false))
+        return false;
+    if (m_state == ResultState::NoResult
+        && StoredProcs::GetVerifier(m_loaded.values.requestNum, m_loaded.gType)) {
+        const Verdict question = staleDraftQuestion();
+        if (Ui::MsgBox(question.message, question.style, question.title) != Ui::Yes)
+            return false;
     }
     settleStaleState();
     VerifierID.clear();
+    lookUpTypedStaff();
     clearBlankStaff(m_boxes);
-    const Verdict verdict = checkDraft(settings, facts(), button, verifiedMeanwhile);
+    const Verdict verdict = checkDraft(settings, facts(), button);
     if (verdict.refused()) {
         showRefusal(verdict);
         if (verdict.refusal == Refusal::RadiologistMissing) {
@@ -964,10 +993,11 @@ void frmResultEntry::cmdPrintVerify_Click()
 void frmResultEntry::ValidateResult()
 {
     try {
-        if (!verifyRightHeldNow())
+        if (!verifyRightHeldNow() || refusedOverVerified(true))
             return;
         const ResultSettings settings = ResultSettings::fromGlobals(G());
         settleStaleState();
+        lookUpTypedStaff();
         clearBlankStaff(m_boxes);
         VerifierID = currentEmployee();
         // The doctor record of the user who verifies.
@@ -1197,8 +1227,9 @@ void frmResultEntry::PrintFormattedResult()
 void frmResultEntry::cmdDirectPrintVerify_Click()
 {
     try {
-        if (!verifyRightHeldNow())
+        if (!verifyRightHeldNow() || refusedOverVerified(true))
             return;
+        lookUpTypedStaff();
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::OKOnly);
         return;
@@ -1342,12 +1373,8 @@ void frmResultEntry::txtRadioID_Enter()
 
 bool frmResultEntry::chooseStaff(int index, const QString &criteria)
 {
-    const QString suffix = index == 0 ? QString() : QString::number(index);
-    QLineEdit *code = m_boxes.value(QStringLiteral("txtRadioID") + suffix);
-    QLineEdit *name
-        = m_boxes.value(index == 0 ? QStringLiteral("txtRadiologist") : QStringLiteral("txtRadio") + suffix);
-    code->clear();
-    name->clear();
+    m_boxes.value(staffCodeBox(index))->clear();
+    m_boxes.value(staffNameBox(index))->clear();
     if (index == 0)
         m_boxes.value(QStringLiteral("txtRadio"))->clear();
     try {
@@ -1355,15 +1382,21 @@ bool frmResultEntry::chooseStaff(int index, const QString &criteria)
         const bool found = index == 2 ? doctor.ValidateResident(criteria) : doctor.Validate(criteria);
         if (!found)
             return false;
-        code->setText(doctor.DoctorID);
-        name->setText(doctor.FirstName + QLatin1Char(' ') + doctor.LastName);
-        if (index == 0)
-            m_boxes.value(QStringLiteral("txtRadio"))->setText(name->text());
+        takeStaff(index, doctor);
         return true;
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
         return false;
     }
+}
+
+void frmResultEntry::takeStaff(int index, const clsRadiologist &doctor)
+{
+    const QString name = doctor.FirstName + QLatin1Char(' ') + doctor.LastName;
+    m_boxes.value(staffCodeBox(index))->setText(doctor.DoctorID);
+    m_boxes.value(staffNameBox(index))->setText(name);
+    if (index == 0)
+        m_boxes.value(QStringLiteral("txtRadio"))->setText(name);
 }
 
 bool frmResultEntry::radiologistNamed()

@@ -11,6 +11,7 @@
 #include <optional>
 
 class DoctorsPanel;
+class clsRadiologist;
 
 // A staff box of the result entry window (see frmResultEntry.cpp).
 struct StaffCodeBox
@@ -18,7 +19,7 @@ struct StaffCodeBox
     const char *code; // the box holding the code
     const char *label; // the label that names it
     const char *shown; // the box the user mends it in
-    bool doctor; // a doctor's code, else an employee's
+    int picker; // a doctor's picker (cmdRadio_Click: 0, 2, 3, 4); -1 for the technologist, an employee
 };
 class QCheckBox;
 class QDateTimeEdit;
@@ -67,7 +68,6 @@ public:
     // The window's state, for the save, verification and print.
     QString VerifierID;
     QString BaselineText; // plain text as loaded or last saved
-    QString BaselineRtf; // the same as rich text: the version kept of a verified edit
     QString RequestRefNum;
     QString ExamEquipment;
     QString PatientBirthDate;
@@ -165,6 +165,9 @@ private:
     void showProcedureDateNote();
     void print();
     void settleStaleState();
+    // A save over a result verified at another workstation since the window loaded it (opened
+    // with no result or on a draft): true after the user has been told that nothing is saved.
+    bool refusedOverVerified(bool verifying);
     void showVerifiedDate();
     // The steps both draft buttons take before they save; false when the save does not go on.
     bool readyForDraft(const ResultEntry::ResultSettings &settings, ResultEntry::DraftButton button);
@@ -172,6 +175,10 @@ private:
     void Form_Unload();
     void showRefusal(const ResultEntry::Verdict &verdict);
     const StaffCodeBox *unnamedStaff() const;
+    // A doctor's code typed without its look-up (his name box is empty) is looked up at a save
+    // as Enter looks it up: the box takes the doctor the code names, as he is stored, and his name.
+    void lookUpTypedStaff();
+    void takeStaff(int index, const clsRadiologist &doctor);
     void setEntryEnabled(bool enabled);
     // The keys and focus of the staff boxes; true when the event was used.
     bool staffKey(QLineEdit *box, QEvent *event);

@@ -214,6 +214,20 @@ bool draftPrintingDesk(TestDb &db, const QString &employee)
     return true;
 }
 
+// The radiologist's desk with the verify right, and the result of a waiting X-ray request
+// (`request`) written in its window, ready for any save.
+std::unique_ptr<frmResultEntry> resultWrittenToSave(TestDb &db, QString &request)
+{
+    if (!radiologistsDesk(db))
+        return {};
+    UserRights().gRightVerify = true;
+    request = waitingRequest(db, QStringLiteral("XR"));
+    auto w = openWindow(request);
+    if (w)
+        writeResult(*w, QStringLiteral("No acute cardiopulmonary findings."));
+    return w;
+}
+
 // Types a radiologist's code into his box, with Enter when `enter`.
 void typeRadiologistCode(frmResultEntry &w, const QString &code, bool enter = true)
 {
@@ -292,6 +306,10 @@ private slots:
     void draftAndVerifiedPagesShowTheStoredCivilStatus();
     void draftOverAResultSavedElsewhere_data();
     void draftOverAResultSavedElsewhere();
+    void verificationOverAResultVerifiedElsewhere_data();
+    void verificationOverAResultVerifiedElsewhere();
+    void staffCodeTypedWithoutEnterIsLookedUpAtSave_data();
+    void staffCodeTypedWithoutEnterIsLookedUpAtSave();
 };
 
 void TestResultEntry::stagingArgumentsInOrder_data()
@@ -1533,13 +1551,15 @@ void TestResultEntry::typedRadiologistCodeSignsThePrintedDraft_data()
 
     const QStringList unsigned_ { QStringLiteral("Please fill up the entry for the RADIOLOGIST.") };
     QTest::newRow("code and Enter: named and signed") << "D0001" << true << QStringList() << true;
-    QTest::newRow("code without Enter: nothing printed") << "D0001" << false << unsigned_ << false;
+    QTest::newRow("code without Enter: looked up at the save, signed")
+        << "d0001" << false << QStringList() << true;
     QTest::newRow("unknown code: told, nothing printed")
         << "D9999" << true << (QStringList { QStringLiteral("Item does not exists.") } + unsigned_) << false;
 }
 
-// The radiologist's code typed in his box names him as the picker does, and the printed draft is
-// signed with that name; a draft without a radiologist's name is neither saved nor printed.
+// The radiologist's code typed in his box names him as the picker does, with Enter or at the
+// save, and the printed draft is signed with that name; a draft without a radiologist's name is
+// neither saved nor printed.
 void TestResultEntry::typedRadiologistCodeSignsThePrintedDraft()
 {
     QFETCH(QString, code);
@@ -1569,7 +1589,7 @@ void TestResultEntry::typedRadiologistCodeSignsThePrintedDraft()
     QCOMPARE(page.isEmpty(), !printed);
     if (printed) {
         QVERIFY2(page.contains(name + QStringLiteral(", M.D.")), qPrintable(page));
-        QCOMPARE(resultColumn(db, request, "RadCode").toString(), code);
+        QCOMPARE(resultColumn(db, request, "RadCode").toString(), code.toUpper());
     }
 }
 
@@ -1817,12 +1837,9 @@ void TestResultEntry::staffCodeThatNamesNobodyIsRefused()
     QFETCH(QString, caption);
     QFETCH(QString, button);
     TestDb db;
-    QVERIFY(radiologistsDesk(db));
-    UserRights().gRightVerify = true;
-    const QString request = waitingRequest(db, QStringLiteral("XR"));
-    const auto w = openWindow(request);
+    QString request;
+    const auto w = resultWrittenToSave(db, request);
     QVERIFY(w);
-    writeResult(*w, QStringLiteral("No acute cardiopulmonary findings."));
     QLineEdit *code = child<QLineEdit>(*w, box);
     if (code->isVisibleTo(w.get())) {
         code->selectAll();
@@ -1962,6 +1979,171 @@ void TestResultEntry::draftOverAResultSavedElsewhere()
     QCOMPARE(db.messageTexts().mid(told), messages);
     QCOMPARE(resultColumn(db, request, "VerifyByID").toString().isEmpty(), !verifiedElsewhere);
     QVERIFY(!resultColumn(db, request, "Interpretation").toString().contains(QStringLiteral("this window")));
+}
+
+void TestResultEntry::verificationOverAResultVerifiedElsewhere_data()
+{
+    QTest::addColumn<bool>("openedWithDraft"); // the window opened the draft, else no result yet
+    QTest::addColumn<QString>("button");
+
+    for (const bool draft : { false, true }) {
+        for (const char *button : { "cmdSaveVerify", "cmdPrintVerify", "cmdDirectPrintVerify" })
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                draft ? "draft opened" : "no result yet", QLatin1String(button))))
+                << draft << QString::fromLatin1(button);
+    }
+}
+
+// Two windows on one request: the other workstation verifies the result while this window is
+// open. Every verify button of this window is refused at once, before any proof, and writes
+// nothing: the other's verified text stays the result. Opened again as verified and edited on
+// purpose, the result keeps that text as its version.
+void TestResultEntry::verificationOverAResultVerifiedElsewhere()
+{
+    QFETCH(bool, openedWithDraft);
+    QFETCH(QString, button);
+    TestDb db;
+    QVERIFY(radiologistsDesk(db));
+    G().gResultEdit = QStringLiteral("5");
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    if (openedWithDraft)
+        saveResult(request, QStringLiteral("First reading."), false);
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    const ResultState opened = w->state();
+    saveResult(request, QStringLiteral("Reading of the other workstation."), true);
+
+    const SqlConnection &c = db.connection();
+    const auto row = [&] {
+        return c
+            .query(QStringLiteral("SELECT Interpretation, VerifyByID, VerifyDate, EditCount, SavedDate FROM "
+                                  "RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?"),
+                { request.toLongLong() })
+            .data();
+    };
+    const auto count = [&](const QString &table) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    };
+    const auto versions = [&] {
+        return c
+            .query(
+                QStringLiteral("SELECT Interpretation FROM RADIOLOGY.tbXrResultHistory WHERE RequestNum = ? "
+                               "ORDER BY Version"),
+                { request.toLongLong() })
+            .data();
+    };
+    const QString verified = resultColumn(db, request, "Interpretation").toString();
+    QVERIFY(verified.contains(QStringLiteral("Reading of the other workstation.")));
+    const auto rowBefore = row();
+    const auto versionsBefore = versions();
+    const int audits = count(QStringLiteral("BUILD_FILE.tbBuildUserUpdateLog"));
+    const int staged = count(QStringLiteral("RADIOLOGY.tbRadioResult"));
+
+    writeResult(*w, QStringLiteral("Reading of this window."));
+    UserRights().gRightVerify = true;
+    int fingers = 0;
+    answerFingerprint(true, &fingers);
+    int printed = 0;
+    ReportPrinter::setSink([&](const ReportDocument &, int) { ++printed; });
+    const qsizetype told = db.messages().size();
+    if (button == u"cmdSaveVerify")
+        w->cmdSaveVerify_Click();
+    else if (button == u"cmdPrintVerify")
+        w->cmdPrintVerify_Click();
+    else
+        w->cmdDirectPrintVerify_Click();
+
+    QCOMPARE(db.messageTexts().mid(told),
+        QStringList { QStringLiteral(
+            "The result has already been verified at another workstation. Unable to verify this window's "
+            "text over it: close the window and open the verified result.") });
+    QCOMPARE(fingers, 0);
+    QCOMPARE(printed, 0);
+    QCOMPARE(w->state(), opened);
+    QCOMPARE(row(), rowBefore);
+    QCOMPARE(versions(), versionsBefore);
+    QCOMPARE(count(QStringLiteral("BUILD_FILE.tbBuildUserUpdateLog")), audits);
+    QCOMPARE(count(QStringLiteral("RADIOLOGY.tbRadioResult")), staged);
+
+    // Opened as verified, the result is edited on purpose: its version is the verified text.
+    const auto again = openWindow(request);
+    QVERIFY(again);
+    QCOMPARE(again->state(), ResultState::Verified);
+    QCOMPARE(again->txtInterpretation()->toPlainText().trimmed(),
+        QStringLiteral("Reading of the other workstation."));
+    again->txtInterpretation()->setPlainText(QStringLiteral("Amended reading."));
+    again->cmdSaveVerify_Click();
+    QCOMPARE(again->state(), ResultState::Verified);
+    QVERIFY(
+        resultColumn(db, request, "Interpretation").toString().contains(QStringLiteral("Amended reading.")));
+    const auto kept = versions();
+    QCOMPARE(kept.size(), versionsBefore.size() + 1);
+    QCOMPARE(kept.last().at(0).toString(), verified);
+}
+
+void TestResultEntry::staffCodeTypedWithoutEnterIsLookedUpAtSave_data()
+{
+    QTest::addColumn<QString>("box"); // the code box typed in
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("column"); // where the result keeps the code
+    QTest::addColumn<QString>("code"); // as stored
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("radiologist, Save Draft") << "txtRadioID"
+                                             << "d0202"
+                                             << "RadCode"
+                                             << "D0202"
+                                             << "cmdSave";
+    QTest::newRow("radiologist, Save and Verify") << "txtRadioID"
+                                                  << "d0202"
+                                                  << "RadCode"
+                                                  << "D0202"
+                                                  << "cmdSaveVerify";
+    QTest::newRow("resident") << "txtRadioID2"
+                              << "r0001"
+                              << "RadCode2"
+                              << "R0001"
+                              << "cmdSave";
+    QTest::newRow("co-radiologist") << "txtRadioID3"
+                                    << "d0203"
+                                    << "RadCode3"
+                                    << "D0203"
+                                    << "cmdSave";
+    QTest::newRow("second co-radiologist") << "txtRadioID4"
+                                           << "d0204"
+                                           << "RadCode4"
+                                           << "D0204"
+                                           << "cmdSave";
+}
+
+// A doctor's code typed in lower case without Enter is looked up at the save as Enter looks it
+// up: the box takes the doctor's code as stored and his name, and the result keeps that code.
+void TestResultEntry::staffCodeTypedWithoutEnterIsLookedUpAtSave()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    QFETCH(QString, code);
+    QFETCH(QString, button);
+    TestDb db;
+    QString request;
+    const auto w = resultWrittenToSave(db, request);
+    QVERIFY(w);
+    QLineEdit *codeBox = child<QLineEdit>(*w, box);
+    codeBox->selectAll();
+    QTest::keyClicks(codeBox, typed);
+    const Rows doctor = db.connection().query(
+        QStringLiteral("SELECT FirstName, LastName FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = ?"), { code });
+    const QString name = doctor.text(0, u"FirstName") + QLatin1Char(' ') + doctor.text(0, u"LastName");
+
+    child<QPushButton>(*w, button)->click();
+    QCOMPARE(db.messageTexts().filter(QStringLiteral("names nobody")), QStringList());
+    QCOMPARE(w->state(), button == u"cmdSave" ? ResultState::Draft : ResultState::Verified);
+    QCOMPARE(codeBox->text(), code);
+    const QString nameBox
+        = box == u"txtRadioID" ? QStringLiteral("txtRadiologist") : QString(box).remove(QStringLiteral("ID"));
+    QCOMPARE(child<QLineEdit>(*w, nameBox)->text(), name);
+    QCOMPARE(resultColumn(db, request, qPrintable(column)).toString(), code);
 }
 
 QTEST_MAIN(TestResultEntry)

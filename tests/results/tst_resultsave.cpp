@@ -89,14 +89,13 @@ SaveRequest draft(ResultState state, const ResultValues &v)
     return r;
 }
 
-SaveRequest verification(ResultState state, const ResultValues &v, const QString &archived = {})
+SaveRequest verification(ResultState state, const ResultValues &v)
 {
     SaveRequest r;
     r.state = state;
     r.verifying = true;
     r.actingUser = QStringLiteral("RAD01");
     r.verifier = QStringLiteral("RAD01");
-    r.archivedText = archived;
     r.auditTexts = { editedAuditText(v), printedAuditText(v) };
     return r;
 }
@@ -203,7 +202,7 @@ private slots:
         QCOMPARE(saver.storedEditCount(request, QStringLiteral("XR")), std::optional<int>(0));
 
         // The draft verified unchanged: counted, and its text kept as version 1.
-        a = saver.save(v, verification(ResultState::Draft, v, QStringLiteral("First draft")));
+        a = saver.save(v, verification(ResultState::Draft, v));
         QCOMPARE(a.state, ResultState::Verified);
         QCOMPARE(a.editCount, 1);
         s = stored(c, request);
@@ -221,9 +220,9 @@ private slots:
                      .toString(),
             QString());
 
-        // The verified result edited, with the reason.
+        // The verified result edited, with the reason: its version keeps the text as stored.
         ResultValues edited = values(request, QStringLiteral("Second reading"));
-        SaveRequest again = verification(ResultState::Verified, edited, QStringLiteral("First draft"));
+        SaveRequest again = verification(ResultState::Verified, edited);
         again.reason = { QStringLiteral("It's a typo"), QStringLiteral("1|0|0|0"), QString() };
         a = saver.save(edited, again);
         QCOMPARE(a.editCount, 2);
@@ -235,7 +234,7 @@ private slots:
             = c.query(QStringLiteral("SELECT Interpretation, Reason, ReasonCategory, VerifybyID FROM "
                                      "RADIOLOGY.tbXrResultHistory WHERE RequestNum = ? AND Version = 2"),
                 { request.toLongLong() });
-        QCOMPARE(version.first(u"Interpretation"), QStringLiteral("First draft"));
+        QCOMPARE(version.first(u"Interpretation"), QStringLiteral("{\\rtf1 First draft}"));
         QCOMPARE(version.first(u"Reason"), QStringLiteral("It`s a typo"));
         QCOMPARE(version.first(u"ReasonCategory"), QStringLiteral("1|0|0|0"));
         QCOMPARE(version.first(u"VerifybyID"), QStringLiteral("RAD01"));
@@ -276,7 +275,7 @@ private slots:
             { request.toLongLong() });
 
         const ResultValues edited = values(request, QStringLiteral("Second reading"));
-        saver.save(edited, verification(ResultState::Verified, edited, QStringLiteral("First reading")));
+        saver.save(edited, verification(ResultState::Verified, edited));
         QVERIFY(!resultVerifyDate(c, request).startsWith(QStringLiteral("2024-03-05")));
         const Rows listed = ResultVersions::list(c, QStringLiteral("XRAY"), request);
         QCOMPARE(listed.count(), 1);
@@ -285,13 +284,34 @@ private slots:
             = ResultVersions::open(c, QStringLiteral("XRAY"), request, QStringLiteral("1"));
         QVERIFY(opened);
         QCOMPARE(opened->verifyDate, QStringLiteral("Mar  5 2024 11:07AM"));
-        QCOMPARE(opened->interpretation, QStringLiteral("First reading"));
+        QCOMPARE(opened->interpretation, QStringLiteral("{\\rtf1 First reading}"));
     }
 
-    // Saves refused by the database itself: a second first save (another workstation saved
-    // meanwhile) and a draft over a verified result.
+    // Saves refused in the save's own transaction: a draft or a verification over a result
+    // verified since the window loaded it (the window's state is not Verified), however the
+    // window came to save.
+    void refusedSaves_data()
+    {
+        QTest::addColumn<int>("state"); // the window's
+        QTest::addColumn<bool>("verifying");
+        QTest::addColumn<QString>("message");
+
+        const QString draftRefused
+            = QStringLiteral("The result has already been verified. Unable to save it as a draft.");
+        const QString verifyRefused = QStringLiteral(
+            "The result has already been verified at another workstation. Unable to verify this window's "
+            "text over it: close the window and open the verified result.");
+        QTest::newRow("draft, no result yet") << int(ResultState::NoResult) << false << draftRefused;
+        QTest::newRow("draft, draft opened") << int(ResultState::Draft) << false << draftRefused;
+        QTest::newRow("verification, no result yet") << int(ResultState::NoResult) << true << verifyRefused;
+        QTest::newRow("verification, draft opened") << int(ResultState::Draft) << true << verifyRefused;
+    }
+
     void refusedSaves()
     {
+        QFETCH(int, state);
+        QFETCH(bool, verifying);
+        QFETCH(QString, message);
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
         const QString request = ResultTestData::addRequest(c);
@@ -300,12 +320,20 @@ private slots:
         saver.save(v, verification(ResultState::NoResult, v));
         const Stored before = stored(c, request);
 
-        QVERIFY_THROWS_EXCEPTION(DbError, saver.save(v, draft(ResultState::NoResult, v)));
         const ResultValues changed = values(request, QStringLiteral("Changed"));
-        QVERIFY_THROWS_EXCEPTION(DbError, saver.save(changed, draft(ResultState::Draft, changed)));
+        const SaveRequest r
+            = verifying ? verification(ResultState(state), changed) : draft(ResultState(state), changed);
+        try {
+            saver.save(changed, r);
+            QFAIL("saved over the verified result");
+        } catch (const DbError &e) {
+            QCOMPARE(e.description(), message);
+        }
         const Stored after = stored(c, request);
         QCOMPARE(after.interpretation, before.interpretation);
         QCOMPARE(after.verifier, before.verifier);
+        QCOMPARE(after.editCount, before.editCount);
+        QCOMPARE(after.versions, before.versions);
         QCOMPARE(after.audits, before.audits);
     }
 
@@ -335,8 +363,7 @@ private slots:
         c.execute(QStringLiteral("DROP TABLE ") + dropped);
 
         const ResultValues changed = values(request, QStringLiteral("Verified text"));
-        QVERIFY_THROWS_EXCEPTION(DbError,
-            saver.save(changed, verification(ResultState(state), changed, QStringLiteral("Draft text"))));
+        QVERIFY_THROWS_EXCEPTION(DbError, saver.save(changed, verification(ResultState(state), changed)));
         QCOMPARE(c.transactionDepth(), 0);
         const Rows row
             = c.query(QStringLiteral("SELECT Status FROM RADIOLOGY.tbXRRequest WHERE RequestNum = ?"),

@@ -45,7 +45,8 @@ private slots:
     {
         QCOMPARE(settledState(ResultState::NoResult, false, false), ResultState::NoResult);
         QCOMPARE(settledState(ResultState::NoResult, true, false), ResultState::Draft);
-        QCOMPARE(settledState(ResultState::NoResult, true, true), ResultState::Verified);
+        // A result verified meanwhile is no state to save over.
+        QCOMPARE(settledState(ResultState::NoResult, true, true), ResultState::NoResult);
         QCOMPARE(settledState(ResultState::Draft, true, true), ResultState::Draft);
         QCOMPARE(saveKindFor(ResultState::NoResult), SaveKind::NewResult);
         QCOMPARE(saveKindFor(ResultState::Draft), SaveKind::ResultEdit);
@@ -147,12 +148,11 @@ private slots:
 
     void draftNeverOverVerified()
     {
-        const Verdict meanwhile = checkDraft(
-            ResultSettings {}, facts(ResultState::Draft), DraftButton::SaveDraft, /*verifiedMeanwhile*/ true);
-        QCOMPARE(meanwhile.refusal, Refusal::DraftOverVerified);
+        QCOMPARE(overVerified(false).refusal, Refusal::DraftOverVerified);
+        QCOMPARE(overVerified(true).refusal, Refusal::VerifiedElsewhere);
         QCOMPARE(checkDraft(ResultSettings {}, facts(ResultState::Verified), DraftButton::SaveAndPrintDraft)
-                     .refusal,
-            Refusal::DraftOverVerified);
+                     .message,
+            overVerified(false).message);
     }
 
     // Every combination of the settings that decide a verification, with the state it starts in.
