@@ -8,10 +8,9 @@ namespace HospitalDb {
 
 void loadFilmsDemo(const SqlConnection &c)
 {
-    const QDateTime now = c.serverNow();
-    const auto daysAgo = [&now](int days, int hour) {
-        return Vb::FormatIso(QDateTime(now.date().addDays(-days), QTime(hour, 15)));
-    };
+    // The server's day and time as the requests' stored ones read: a wall-clock time.
+    const QDateTime served = c.serverNow();
+    const QDateTime now(served.date(), served.time());
     int loan = 0;
     for (const Section &s : sections()) {
         const Rows requests = c.query(
@@ -20,8 +19,15 @@ void loadFilmsDemo(const SqlConnection &c)
             { s.revenueId });
         for (int i = 0; i < requests.count(); ++i) {
             const qlonglong request = requests.data().at(i).at(0).toLongLong();
+            // What befell the films follows the request: `minutes` after it was taken, but not
+            // later than the demo's moment, and never before the request.
+            const QDateTime requested = Vb::ParseIso(requests.data().at(i).at(1).toString());
+            const auto after = [&requested, &now](int minutes) {
+                return Vb::FormatIso(qMax(requested, qMin(requested.addSecs(minutes * 60), now)));
+            };
             if (i < 3) {
-                // Two 14x17 and one 10x12 used, one 14x17 spoiled on the first.
+                // Two 14x17 and one 10x12 used, one 14x17 spoiled on the first. The films of the
+                // first two are lent (below) and are where the loan says; the third's came back.
                 c.execute(
                     QStringLiteral(
                         "INSERT INTO RADIOLOGY.tbRadioRequestFilms (RevenueID, RequestNum, Film1, Film2, "
@@ -33,14 +39,16 @@ void loadFilmsDemo(const SqlConnection &c)
                         "'TECH01', ?, ?, ?, ?, ?, ?)"),
                     { s.revenueId, request, i == 1 ? 1 : 0, i == 0 ? 1 : 0,
                         i == 0 ? QStringLiteral("Patient moved during the exposure") : QString(),
-                        QStringList { QStringLiteral("F"), QStringLiteral("RR"), QStringLiteral("QC") }.at(i),
+                        QStringList { QStringLiteral("BR"), QStringLiteral("BR"), QStringLiteral("QC") }.at(
+                            i),
                         QStringLiteral("T0001"), requests.data().at(i).at(1),
-                        i == 2 ? QVariant(daysAgo(1, 10)) : QVariant(),
+                        i == 2 ? QVariant(after(240)) : QVariant(),
                         i == 2 ? QStringLiteral("TECH01") : QString(),
                         i == 2 ? QStringLiteral("Patient`s wife") : QString(), QStringLiteral("0"),
                         QStringLiteral("0"), i == 2 ? QStringLiteral("1") : QStringLiteral("0") });
             }
-            // A loan out for a day, one out for a week (overdue) and one returned.
+            // Two loans out since the morning of their requests and one returned the same day,
+            // before the films were released.
             if (i == 3)
                 continue;
             ++loan;
@@ -53,10 +61,10 @@ void loadFilmsDemo(const SqlConnection &c)
                 { loan, s.revenueId, request,
                     i == 1 ? QStringLiteral("DR. FERNANDEZ, ANTONIO") : QStringLiteral("Ramos, Liza C."),
                     i == 1 ? QStringLiteral("Ward 3B") : QStringLiteral("OPD"),
-                    i == 1 ? QStringLiteral("D0100") : QString(), daysAgo(i == 1 ? 7 : 1 + i, 9),
+                    i == 1 ? QStringLiteral("D0100") : QString(), after(i == 1 ? 90 : 60),
                     returned ? QStringLiteral("Ramos, Liza C.") : QString(), QString(),
                     returned ? QStringLiteral("CLERK01") : QString(),
-                    returned ? QVariant(daysAgo(1, 16)) : QVariant(), requests.data().at(i).at(2),
+                    returned ? QVariant(after(180)) : QVariant(), requests.data().at(i).at(2),
                     requests.data().at(i).at(3), requests.data().at(i).at(4) });
         }
     }

@@ -3,6 +3,10 @@
 #include "ColorScheme.h"
 #include "CurrentUser.h"
 #include "Globals.h"
+#include "RadError.h"
+#include "SqlConnection.h"
+#include "Ui.h"
+#include "UserAction.h"
 
 #include <QFont>
 #include <QKeyEvent>
@@ -34,7 +38,7 @@ frmStandBy::frmStandBy(QWidget *parent)
         auto *b = new QPushButton(QString::fromLatin1(caption), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, click);
+        connect(b, &QPushButton::clicked, this, UserAction::guarded(this, click));
         buttons->addWidget(b);
     };
     button("cmdOK", "&Unlock", &frmStandBy::cmdOK_Click);
@@ -60,11 +64,36 @@ void frmStandBy::Form_Load()
     m_user->setText(QStringLiteral("Current User Initials: ") + initial);
 }
 
+namespace {
+// Whether the session's connection is gone: closed after a statement met its loss, or ended by the
+// server since the last statement, which only a statement finds out. Any other failure of that
+// statement is the user's to hear.
+bool connectionLost(const SqlConnection &connection)
+{
+    try {
+        connection.scalar(QStringLiteral("SELECT 1"));
+    } catch (const DbError &) {
+        if (connection.isOpen())
+            throw;
+    }
+    return !connection.isOpen();
+}
+} // namespace
+
 void frmStandBy::cmdOK_Click()
 {
     CurrentUser *user = G().gCurrentUser.get();
     if (!user)
         return;
+    // No password can be checked without the connection: the user hears why the window stays
+    // locked and what reconnects.
+    if (connectionLost(user->SQLConnection())) {
+        Ui::MsgBox(QStringLiteral("The connection to the database was lost, so the password cannot be "
+                                  "checked and the program stays locked. Log Out and log in again to "
+                                  "reconnect, or Exit Program."),
+            Ui::Critical | Ui::OKOnly, Ui::appTitle());
+        return;
+    }
     const QString code = user->employeecode();
     if (!code.isEmpty() && user->ValidateUserID(code) == code)
         done(Unlocked);

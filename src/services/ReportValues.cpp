@@ -1,5 +1,6 @@
 #include "ReportValues.h"
 
+#include "ShownDate.h"
 #include "Vb.h"
 
 #include <QLocale>
@@ -105,6 +106,10 @@ QString defaultText(const QVariant &value)
         return plainNumber(value.toDouble());
     case QMetaType::QByteArray:
         return {};
+    case QMetaType::QString:
+        // A date as the database stores it prints as the program shows dates, wherever a
+        // template writes it without a format of its own (a group's heading, a log's times).
+        return storedDateTime(value.toString()) ? Vb::ShownDateTime(value.toString()) : value.toString();
     default:
         return value.toString();
     }

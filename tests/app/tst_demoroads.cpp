@@ -235,7 +235,8 @@ void TestDemoRoads::demoChargesOnlyWhatTheMasterFilesHold()
 // admission reads as a date left behind. The discharge notices and clearances, charges, requests,
 // ward requests, bookings and bills of every admission and visit fall on the days of its stay: not
 // before the day it came in, nor after the day it left or the demo's day (a booking of a current
-// stay may be ahead). By day, since the demo's lines of today keep their hours whenever it is made.
+// stay may be ahead); so do the film loans, each after the request it lends. By day, since the
+// demo's lines of today keep their hours whenever it is made.
 void TestDemoRoads::demoDatesFallWithinTheirStays()
 {
     TestDb db;
@@ -296,6 +297,37 @@ void TestDemoRoads::demoDatesFallWithinTheirStays()
                               .arg(QLatin1String(d.table), QLatin1String(d.dateColumn), stay.key(),
                                   when.toString(Qt::ISODate));
         }
+    }
+    // A film loan follows the request it lends: lent on or after the day the request was taken,
+    // returned on or after the day it was lent, both within the stay; films still lent are not
+    // recorded as filed.
+    const Rows loans = c.query(QStringLiteral(
+        "SELECT b.LoanID, b.RevenueID, q.IdNum, q.TransDate, b.BorrowedDate, b.ReturnedDate, f.Location "
+        "FROM RADIOLOGY.tbRadioBorrowedFilms b LEFT JOIN RADIOLOGY.tbRadiologyRequests q "
+        "ON q.RequestNum = b.RequestNum AND q.RevenueID = b.RevenueID "
+        "LEFT JOIN RADIOLOGY.tbRadioRequestFilms f ON f.RequestNum = b.RequestNum AND f.RevenueID = "
+        "b.RevenueID"));
+    QVERIFY(!loans.isEmpty());
+    for (int r = 0; r < loans.count(); ++r) {
+        const QString loan
+            = loans.text(r, u"RevenueID") + QStringLiteral(" loan ") + loans.text(r, u"LoanID");
+        const QDate requested = day(loans.text(r, u"TransDate"));
+        const QDate lent = day(loans.text(r, u"BorrowedDate"));
+        const QDate back = day(loans.text(r, u"ReturnedDate"));
+        const auto stay = stays.constFind(loans.text(r, u"IdNum"));
+        const QDate last = stay == stays.constEnd() || !stay->left.isValid() ? today : stay->left;
+        if (!requested.isValid() || !lent.isValid())
+            faults << loan + QStringLiteral(" lends no dated request or has no day");
+        else if (lent < requested || (back.isValid() && back < lent))
+            faults << QStringLiteral("%1 of the request of %2 lent on %3, back on %4")
+                          .arg(loan, requested.toString(Qt::ISODate), lent.toString(Qt::ISODate),
+                              back.toString(Qt::ISODate));
+        for (const QDate &when : { lent, back }) {
+            if (when.isValid() && stay != stays.constEnd() && (when < stay->admitted || when > last))
+                faults << QStringLiteral("%1 of %2 on %3").arg(loan, stay.key(), when.toString(Qt::ISODate));
+        }
+        if (!back.isValid() && loans.text(r, u"Location") == QLatin1String("F"))
+            faults << loan + QStringLiteral(" still out, its films recorded as filed");
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }

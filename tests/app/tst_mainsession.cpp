@@ -92,6 +92,7 @@ private slots:
     void aLostConnectionIsNotAnInactiveAccount();
     void aLostConnectionIsToldOnceByThePolls_data();
     void aLostConnectionIsToldOnceByThePolls();
+    void unlockAfterALostConnectionIsTold();
     void aMissingDatabaseIsRefusedAtEveryLogIn_data();
     void aMissingDatabaseIsRefusedAtEveryLogIn();
     void aDatabaseWithoutTablesIsRefused();
@@ -934,6 +935,46 @@ void TestMainSession::aLostConnectionIsToldOnceByThePolls()
     main.tmrTimer_Timer();
     main.tmrNotice_Timer();
     QCOMPARE(db.messageTexts(), (QStringList { lost, lost }));
+}
+
+// The connection lost while the window is locked (closed on the embedded engine; ended by the
+// server, which only a statement finds out): Unlock asks for no password that could not be
+// checked, says why the program stays locked and what to do, and the lock's Log Out reconnects.
+void TestMainSession::unlockAfterALostConnectionIsTold()
+{
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("CLERK01"));
+    int passwordPrompts = 0;
+    int unlockResult = -1;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        if (auto *login = qobject_cast<LoginDialog *>(dialog)) {
+            ++passwordPrompts;
+            login->findChild<QLineEdit *>(QStringLiteral("txtEmployeeCode"))
+                ->setText(QStringLiteral("CLERK01"));
+            login->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(db.password());
+            login->cmdOK_Click();
+            return login->result();
+        }
+        auto *standBy = qobject_cast<frmStandBy *>(dialog);
+        if (!standBy || !db.loseConnection(G().gCurrentUser->SQLConnection()))
+            return int(QDialog::Rejected);
+        for (int press = 0; press < 2; ++press)
+            standBy->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        unlockResult = standBy->result();
+        return lockButton(dialog, QStringLiteral("Log Out"));
+    });
+    main.findChild<QPushButton *>(QStringLiteral("cmdLock"))->click();
+    QCOMPARE(unlockResult, 0);
+    const QString told = QStringLiteral("The connection to the database was lost, so the password cannot be "
+                                        "checked and the program stays locked. Log Out and log in again to "
+                                        "reconnect, or Exit Program.");
+    QCOMPARE(db.messageTexts(), QStringList(2, told));
+    // The only password asked is the next log-in's, on a new connection.
+    QCOMPARE(passwordPrompts, 1);
+    QVERIFY(!main.ended());
+    QVERIFY(G().gCurrentUser->SQLConnection().isOpen());
+    QCOMPARE(G().gCurrentUser->SQLConnection().scalar(QStringLiteral("SELECT 1")).toInt(), 1);
 }
 
 void TestMainSession::aMissingDatabaseIsRefusedAtEveryLogIn_data()

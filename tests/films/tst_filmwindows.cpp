@@ -281,7 +281,7 @@ void TestFilmWindows::spoiledCountsAreRecorded()
     QCOMPARE(r.first(u"FilmWaste5"), QStringLiteral("2"));
     QCOMPARE(r.first(u"FilmWaste8"), QStringLiteral("1"));
     QCOMPARE(r.first(u"WastageCause"), QStringLiteral("Patient moved during the exposure"));
-    QCOMPARE(r.first(u"Location"), QStringLiteral("F"));
+    QCOMPARE(r.first(u"Location"), QStringLiteral("BR"));
     QCOMPARE(stockLines(QStringLiteral("CC")), 2);
 }
 
@@ -300,7 +300,9 @@ void TestFilmWindows::inventoryRecordsUsedAndSpoiled()
             QCOMPARE(t->horizontalHeaderItem(2)->text(), QStringLiteral("Used"));
             QCOMPARE(t->horizontalHeaderItem(3)->text(), QStringLiteral("Spoiled"));
             QCOMPARE(w.grid()->cell(2, 2), QStringLiteral("1"));
-            QCOMPARE(w.Location, QStringLiteral("RR"));
+            // The films are out on a loan: shown as borrowed, and the option says so.
+            QCOMPARE(w.Location, QStringLiteral("BR"));
+            QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("optLocation2"))->isChecked());
             QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("txtRadCode"))->text(), QStringLiteral("T0001"));
             QCOMPARE(
                 w.findChild<QLabel *>(QStringLiteral("lblRadTech"))->text(), QStringLiteral("IBARRA, NOEL"));
@@ -308,7 +310,7 @@ void TestFilmWindows::inventoryRecordsUsedAndSpoiled()
             w.grid()->setCell(8, 3, QStringLiteral("1"));
             w.findChild<QTextEdit *>(QStringLiteral("txtRemarks"))
                 ->setPlainText(QStringLiteral("Light leak"));
-            w.findChild<QRadioButton *>(QStringLiteral("optLocation2"))->click();
+            w.findChild<QRadioButton *>(QStringLiteral("optLocation1"))->click();
             // A code typed without Enter is recorded; the name label keeps what it showed.
             w.findChild<QLineEdit *>(QStringLiteral("txtRadCode"))->setText(QStringLiteral("T0002"));
             w.dtDateDone()->setDate(QDate(2024, 3, 5));
@@ -318,14 +320,14 @@ void TestFilmWindows::inventoryRecordsUsedAndSpoiled()
     QVERIFY(out.Valid);
     QCOMPARE(out.value(QStringLiteral("WasteFilm3")).toInt(), 2);
     QCOMPARE(out.value(QStringLiteral("Film2")).toInt(), 1);
-    QCOMPARE(out.value(QStringLiteral("Location")).toString(), QStringLiteral("BR"));
+    QCOMPARE(out.value(QStringLiteral("Location")).toString(), QStringLiteral("RR"));
     QCOMPARE(out.value(QStringLiteral("RadTech")).toString(), QStringLiteral("T0002"));
     QCOMPARE(out.value(QStringLiteral("XrayDateTime")).toString(), QStringLiteral("03/05/2024 02:05:09 PM"));
     const Rows r = filmRecord(req);
     QCOMPARE(r.first(u"FilmWaste3"), QStringLiteral("2"));
     QCOMPARE(r.first(u"FilmWaste8"), QStringLiteral("1"));
     QCOMPARE(r.first(u"WastageCause"), QStringLiteral("Light leak"));
-    QCOMPARE(r.first(u"Location"), QStringLiteral("BR"));
+    QCOMPARE(r.first(u"Location"), QStringLiteral("RR"));
     QCOMPARE(r.first(u"RadTechCode"), QStringLiteral("T0002"));
     QCOMPARE(r.first(u"XrayDate"), QStringLiteral("2024-03-05 14:05:09"));
     // The inventory posts no film stock.
@@ -341,7 +343,7 @@ void TestFilmWindows::inventoryInCTHasOneRow()
               QCOMPARE(w.grid()->grdTable()->rowCount(), 1);
               QCOMPARE(w.grid()->cell(1, 1), QStringLiteral("KODAK DRYFILM"));
               QCOMPARE(w.grid()->cell(1, 2), QStringLiteral("0"));
-              QCOMPARE(w.Location, QStringLiteral("F"));
+              QCOMPARE(w.Location, QStringLiteral("BR"));
               w.grid()->setCell(1, 2, QStringLiteral("2"));
               w.cmdSave()->click();
           });

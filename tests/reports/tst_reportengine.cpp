@@ -103,6 +103,7 @@ private slots:
     void storedRtfResultsArePrinted();
     void picturesComeFromTheDatabase();
     void valuesAreBoundByTheirType();
+    void storedDatesPrintAsTheProgramShowsDates();
     void valuesOfTheWrongTypeAreRefused();
     void tablesAreReadWhereTheyArePointed();
     void nothingIsWrittenWhileAReportReads();
@@ -439,8 +440,45 @@ void TestReportEngine::valuesAreBoundByTheirType()
     QCOMPARE(fields[0].value(), QVariant(QStringLiteral("03/05/2024")));
     QCOMPARE(fields[1].value(), QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 30))));
     QCOMPARE(report->render(c).pageText(0),
-        QStringLiteral("2024-03-05|2024-03-05 14:30:00|13|O'Brien; DROP TABLE x|null|03/05/2024|"
+        QStringLiteral("03/05/2024|03/05/2024 02:30 PM|13|O'Brien; DROP TABLE x|null|03/05/2024|"
                        "3/5/2024 2:30:00 PM|12|2024/03/05"));
+}
+
+// A date read as the database stores it, written without a format (a group's heading, a log's
+// times), prints as the program shows dates, on the page and in the PDF; a format of the
+// template's own still decides, and text that only looks like a date stays as it is.
+void TestReportEngine::storedDatesPrintAsTheProgramShowsDates()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    for (const char *at : { "2026-12-14 06:16:40", "2026-12-14 18:05:00", "2026-12-15 00:00:00" })
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RevenueID, TransDate, RefNum) "
+                                 "VALUES ('XR', ?, ?)"),
+            { QLatin1String(at), QStringLiteral("2026-12") });
+    writeTemplate(QStringLiteral("Days.rpt"), QStringLiteral(R"(<report title="Days">
+      <data>SELECT SUBSTR(TransDate, 1, 10) AS Day, TransDate, RefNum FROM RADIOLOGY.tbRadiologyRequests
+            ORDER BY TransDate</data>
+      <group field="Day">
+        <header height="6"><text>{Day}</text></header>
+        <footer height="6"><text>{count:TransDate} on {Day}</text></footer>
+      </group>
+      <detail height="6"><text>{TransDate}|{TransDate|yyyy-MM-dd HH:mm}|{RefNum}</text></detail>
+    </report>)"));
+    const ReportDocument doc = Report::open(ReportFiles::templatePath(QStringLiteral("Days.rpt")))->render(c);
+    const QString expected = QStringLiteral("12/14/2026\n"
+                                            "12/14/2026 06:16 AM|2026-12-14 06:16|2026-12\n"
+                                            "12/14/2026 06:05 PM|2026-12-14 18:05|2026-12\n"
+                                            "2 on 12/14/2026\n"
+                                            "12/15/2026\n"
+                                            "12/15/2026|2026-12-15 00:00|2026-12\n"
+                                            "1 on 12/15/2026");
+    QCOMPARE(allText(doc), expected);
+    const QString pdf = QDir(db.folder()).filePath(QStringLiteral("days.pdf"));
+    doc.exportPdf(pdf);
+    const std::unique_ptr<Poppler::Document> read = Poppler::Document::load(pdf);
+    QVERIFY(read);
+    QCOMPARE(read->page(0)->text(QRectF()).trimmed().split(QRegularExpression(QStringLiteral("\\s*\\n\\s*"))),
+        expected.split(QLatin1Char('\n')));
 }
 
 void TestReportEngine::valuesOfTheWrongTypeAreRefused()

@@ -122,6 +122,12 @@ QList<std::pair<QString, Case>> allCases()
         cases.append({ QStringLiteral("STATISTICALPERUSER-") + QLatin1String(role),
             fromPlan(ReportCodes::statisticalPerUser(at)) });
     }
+    // By month (sub-code 2), over February and March: each month named as month/year, in order.
+    ReportCodes::Inputs byMonth = in;
+    byMonth.subCode = QStringLiteral("2");
+    byMonth.start = QStringLiteral("02/01/2026");
+    cases.append({ QStringLiteral("OTHERSTATISCALREPORTS-MONTH"),
+        fromPlan(*ReportCodes::plan(QStringLiteral("OTHERSTATISCALREPORTS"), byMonth)) });
     for (const char *kind :
         { "IN", "OUT", "XRAY-FILM", "XRAY-WASTE", "DIPS-REPORT", "24HOURS", "DailySummaryPatientType",
             "DAILYPROFFEES", "DAILYDISCHARGEPF", "DAILYDISCHARGE", "DISCHARGENOTICE" })

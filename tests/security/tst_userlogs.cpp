@@ -294,6 +294,10 @@ void TestUserLogs::printAllRendersThePdf()
     QVERIFY(page.contains(QLatin1String("Chargeslipnumber A-1;")));
     QVERIFY(page.contains(QLatin1String("2 log-in(s) of TECH01")));
     QVERIFY(page.contains(QLatin1String("Log-ins in all: 4")));
+    // The times as the program shows dates, not as the database stores them.
+    QVERIFY(page.contains(QLatin1String("12/01/2026 08:00 AM"))
+        && page.contains(QLatin1String("12/01/2026 05:00 PM")));
+    QVERIFY(!page.contains(QLatin1String("2026-12-01")));
     QVERIFY(page.contains(QLatin1String("Page 1 of 1")));
     QVERIFY(!page.contains(QLatin1String("From ")));
 }
