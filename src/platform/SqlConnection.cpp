@@ -1423,7 +1423,7 @@ Rows SqlConnection::callProc(const QString &name, const QStringList &args) const
 {
     Rows rows;
     const auto call = [&] { rows = ProcRegistry::call(*this, name, args); };
-    const ProcRegistry::Access access = ProcRegistry::access(name);
+    const ProcRegistry::Access access = ProcRegistry::access(name, args);
     const QScopedValueRollback saving(m_saving, m_saving || access != ProcRegistry::Access::ReadOnly);
     switch (access) {
     case ProcRegistry::Access::ReadOnly:
