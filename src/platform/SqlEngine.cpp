@@ -30,7 +30,7 @@ constexpr Meaning meanings[] = {
     { SQLITE_PERM, Refusal::FileReadOnly },
     { SQLITE_ABORT, Refusal::Stopped },
     { SQLITE_BUSY, Refusal::Busy },
-    { SQLITE_LOCKED, Refusal::Busy },
+    { SQLITE_LOCKED, Refusal::Fault },
     { SQLITE_NOMEM, Refusal::OutOfMemory },
     { SQLITE_READONLY, Refusal::FileReadOnly },
     { SQLITE_INTERRUPT, Refusal::Stopped },

@@ -176,7 +176,8 @@ void TestEngineCodes::everyCodeIsToldInWords_data()
                                     << fault(QStringLiteral("cannot rollback - no transaction is active"));
     QTest::newRow("syntax") << 1 << "near \"SELEC\": syntax error" << none << true << true
                             << fault(QStringLiteral("near \"SELEC\": syntax error"));
-    for (const int code : { 2, 12, 15, 16, 21, 23, 24, 25, 27, 28, 284, 99 })
+    // A table locked by the connection's own work is not another program's: waiting would not end it.
+    for (const int code : { 2, 6, 262, 12, 15, 16, 21, 23, 24, 25, 27, 28, 284, 99 })
         QTest::addRow("code %d", code)
             << code << "it failed" << none << true << true
             << (code == 15 ? QStringLiteral("(busy)") : fault(QStringLiteral("it failed")));
@@ -205,8 +206,6 @@ void TestEngineCodes::busyCodesAreLeftToTheWait_data()
     QTest::newRow("busy recovery (261)") << 261;
     QTest::newRow("busy snapshot (517)") << 517;
     QTest::newRow("busy timeout (773)") << 773;
-    QTest::newRow("locked") << 6;
-    QTest::newRow("locked shared cache (262)") << 262;
 }
 
 // Another program holding the database is told by the connection, which waits for it first.
