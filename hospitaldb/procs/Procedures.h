@@ -21,9 +21,11 @@ void claimName(const QString &name);
 
 // Registers a procedure whose arguments all arrive as text: a missing or null argument is
 // empty text, never a database null. A procedure that writes nothing at all (no log row, no
-// counter) says so with ReadOnly.
+// counter) says so with ReadOnly; one that writes in some modes only names the modes that only
+// read, so that those calls run as reads.
 inline void add(const QString &name, int argumentCount, const ProcRegistry::Procedure &procedure,
-    ProcRegistry::Access access = ProcRegistry::Access::ReadWrite)
+    ProcRegistry::Access access = ProcRegistry::Access::ReadWrite,
+    const ProcRegistry::ReadModes &readModes = {})
 {
     claimName(name);
     ProcRegistry::add(
@@ -35,7 +37,7 @@ inline void add(const QString &name, int argumentCount, const ProcRegistry::Proc
             }
             return procedure(c, args);
         },
-        access);
+        access, readModes);
 }
 
 // A key argument as the server compares it: trailing blanks do not count.

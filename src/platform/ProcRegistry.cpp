@@ -2,13 +2,17 @@
 #include "RadError.h"
 
 #include <QHash>
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 struct Entry
 {
+    QString name;
     int argumentCount = 0;
     ProcRegistry::Procedure procedure;
     ProcRegistry::Access access = ProcRegistry::Access::ReadWrite;
+    ProcRegistry::ReadModes readModes;
 };
 
 QHash<QString, Entry> &entries()
@@ -26,9 +30,14 @@ QString ProcRegistry::normalisedName(const QString &name)
     return n;
 }
 
-void ProcRegistry::add(const QString &qualifiedName, int argumentCount, Procedure procedure, Access access)
+void ProcRegistry::add(const QString &qualifiedName, int argumentCount, Procedure procedure, Access access,
+    const ReadModes &readModes)
 {
-    entries().insert(normalisedName(qualifiedName), Entry { argumentCount, std::move(procedure), access });
+    if (!readModes.modes.isEmpty() && (access == Access::ReadOnly || readModes.argument >= argumentCount))
+        throw std::logic_error(
+            QStringLiteral("%1 declares read modes it cannot have").arg(qualifiedName).toStdString());
+    entries().insert(normalisedName(qualifiedName),
+        Entry { qualifiedName, argumentCount, std::move(procedure), access, readModes });
 }
 
 namespace {
@@ -41,9 +50,27 @@ const Entry &find(const QString &qualifiedName)
 }
 } // namespace
 
-ProcRegistry::Access ProcRegistry::access(const QString &qualifiedName)
+ProcRegistry::Access ProcRegistry::access(const QString &qualifiedName, const QStringList &args)
 {
-    return find(qualifiedName).access;
+    const Entry &e = find(qualifiedName);
+    const QString mode = args.value(e.readModes.argument).trimmed();
+    return e.readModes.modes.contains(mode) ? Access::ReadOnly : e.access;
+}
+
+QList<std::pair<QString, QStringList>> ProcRegistry::readingCalls()
+{
+    QList<std::pair<QString, QStringList>> calls;
+    for (const Entry &e : std::as_const(entries())) {
+        if (e.access == Access::ReadOnly)
+            calls.append({ e.name, {} });
+        for (const QString &mode : e.readModes.modes) {
+            QStringList args(e.readModes.argument + 1);
+            args.last() = mode;
+            calls.append({ e.name, args });
+        }
+    }
+    std::sort(calls.begin(), calls.end());
+    return calls;
 }
 
 bool ProcRegistry::contains(const QString &qualifiedName)

@@ -5,6 +5,7 @@
 #include "PrivateFiles.h"
 #include "ProcRegistry.h"
 #include "RadError.h"
+#include "SqlEngine.h"
 #include "SqlText.h"
 #include "Vb.h"
 
@@ -60,13 +61,12 @@ public:
 class EngineRefusal : public DbError
 {
 public:
-    enum Kind { DiskFull, FileReadOnly, FolderReadOnly, SchemaChanged };
-    EngineRefusal(Kind kind, const QString &text, const QString &sql)
+    EngineRefusal(SqlEngine::Refusal refusal, const QString &text, const QString &sql)
         : DbError(text, sql)
-        , kind(kind)
+        , refusal(refusal)
     {
     }
-    Kind kind;
+    SqlEngine::Refusal refusal;
 };
 
 std::atomic<int> &lockWaitMs()
@@ -140,29 +140,43 @@ bool connectionEnded(const QString &state)
         || state == QLatin1String("57P02") || state == QLatin1String("57P03");
 }
 
-[[noreturn]] void fail(const QSqlError &e, const QString &sql)
+[[noreturn]] void fail(const QSqlError &e, const QString &sql, SqlConnection::Engine engine)
 {
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.text().trimmed();
     const QString state = e.nativeErrorCode();
-    if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("5"))
+    if (engine == SqlConnection::Engine::SQLite) {
+        // The driver gives the engine's extended result codes; a failure of the driver's own has none.
+        bool coded = false;
+        const int code = state.toInt(&coded);
+        if (!coded || code <= 0)
+            throw DbError(text, sql);
+        const SqlEngine::Refusal refusal = SqlEngine::refusalOf(code, text);
+        if (refusal == SqlEngine::Refusal::Busy)
+            throw EngineBusy(text, sql);
+        throw EngineRefusal(refusal, text, sql);
+    }
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
         throw EngineBusy(text, sql);
     if (connectionEnded(state))
         failClosed(sql);
-    // SQLite's codes are its primary result codes; PostgreSQL's are its SQL states.
-    if (state == QLatin1String("13") || state == QLatin1String("53100"))
-        throw EngineRefusal(EngineRefusal::DiskFull, text, sql);
-    if (state == QLatin1String("8"))
-        throw EngineRefusal(EngineRefusal::FileReadOnly, text, sql);
-    if (state == QLatin1String("14"))
-        throw EngineRefusal(EngineRefusal::FolderReadOnly, text, sql);
-    static const QRegularExpression changed(
-        QStringLiteral("^(no such (column|table)|table .* has no column named)"));
-    if (state == QLatin1String("42703") || state == QLatin1String("42P01")
-        || (state == QLatin1String("1") && changed.match(text).hasMatch()))
-        throw EngineRefusal(EngineRefusal::SchemaChanged, text, sql);
+    if (state == QLatin1String("53100"))
+        throw EngineRefusal(SqlEngine::Refusal::DiskFull, text, sql);
+    if (state == QLatin1String("42703") || state == QLatin1String("42P01"))
+        throw EngineRefusal(SqlEngine::Refusal::SchemaChanged, text, sql);
     throw DbError(text, sql);
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    return *static_cast<sqlite3 *const *>(db.driver()->handle().data());
+}
+
+SqlConnection::Engine engineOf(const QSqlQuery &q)
+{
+    return q.driver()->dbmsType() == QSqlDriver::PostgreSQL ? SqlConnection::Engine::PostgreSQL
+                                                            : SqlConnection::Engine::SQLite;
 }
 
 // The embedded engine's wait for another program's lock, in place of its own: it gives up after
@@ -251,23 +265,6 @@ QString busyWords(bool saving)
         .arg(saving ? QStringLiteral("this save") : QStringLiteral("this program"), nothingDone(saving));
 }
 
-// The table or column a changed schema lacks, as the engine named it ("the column X").
-QString missingName(const QString &text)
-{
-    static const QRegularExpression named(QStringLiteral(
-        R"re((column|table|relation)(?: "([^"]+)"|: (\S+)| named (\S+)| (\S+) does not exist))re"));
-    const QRegularExpressionMatch m = named.match(text);
-    if (!m.hasMatch())
-        return text;
-    const QString what = m.captured(1) == QLatin1String("column") ? QStringLiteral("the column %1")
-                                                                  : QStringLiteral("the table %1");
-    for (int i = 2; i <= 5; ++i) {
-        if (!m.captured(i).isEmpty())
-            return what.arg(m.captured(i));
-    }
-    return text;
-}
-
 [[noreturn]] void failEnded(const QString &sql)
 {
     throw DbError(QStringLiteral("The transaction was ended by a statement that failed before."), sql);
@@ -306,15 +303,15 @@ void run(QSqlQuery &q, const QString &sql, const QVariantList &binds)
     // and SAVEPOINT in PREPARE, which the server refuses.
     if (binds.isEmpty()) {
         if (!q.exec(sql))
-            fail(q.lastError(), sql);
+            fail(q.lastError(), sql, engineOf(q));
         return;
     }
     if (!q.prepare(sql))
-        fail(q.lastError(), sql);
+        fail(q.lastError(), sql, engineOf(q));
     for (const QVariant &v : binds)
         q.addBindValue(storable(v));
     if (!q.exec())
-        fail(q.lastError(), sql);
+        fail(q.lastError(), sql, engineOf(q));
 }
 
 struct Result
@@ -338,7 +335,7 @@ Result readAll(QSqlQuery &q, const QString &sql)
     }
     // A row-by-row result reports a failure while it is being read.
     if (q.lastError().isValid())
-        fail(q.lastError(), sql);
+        fail(q.lastError(), sql, engineOf(q));
     return r;
 }
 
@@ -899,7 +896,7 @@ void SqlConnection::open()
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         m_name.clear();
-        fail(e, QString());
+        fail(e, QString(), m_engine);
     }
 }
 
@@ -1014,7 +1011,7 @@ void SqlConnection::control(const QString &sql) const
             const std::shared_ptr<QSqlQuery> q = prepared(known(sql), sql);
             if (!q->exec()) {
                 forget(sql);
-                fail(q->lastError(), sql);
+                fail(q->lastError(), sql, m_engine);
             }
             q->finish();
         } else {
@@ -1033,46 +1030,20 @@ void SqlConnection::rethrowInWords(const QString &sql, bool saving) const
     } catch (const EngineBusy &) {
         throw LostRace(busyWords(saving), sql);
     } catch (const EngineRefusal &e) {
-        const bool server = m_engine == Engine::PostgreSQL;
-        const QString folder
-            = QDir::toNativeSeparators(m_serverName.mid(m_serverName.indexOf(QLatin1Char(' ')) + 1));
-        const QString in = server ? QStringLiteral("on the server %1").arg(m_serverName)
-                                  : QStringLiteral("in the folder %1").arg(folder);
-        switch (e.kind) {
-        case EngineRefusal::DiskFull:
-            throw DbError(
-                QStringLiteral("The disk that holds the database %1 is full: %2. Free space on that "
-                               "disk (or ask the administrator to), then try again.")
-                    .arg(in, nothingDone(saving)),
-                sql);
-        case EngineRefusal::FileReadOnly:
+        SqlEngine::Place place;
+        if (m_engine == Engine::PostgreSQL) {
+            place.server = m_serverName;
+        } else {
+            place.folder = m_serverName.mid(m_serverName.indexOf(QLatin1Char(' ')) + 1);
+            place.folderWritable = ::access(QFile::encodeName(place.folder).constData(), W_OK) == 0;
             for (const OpenedFile &f : m_files) {
-                if (::access(f.path.constData(), W_OK) != 0)
-                    throw DbError(
-                        QStringLiteral("The database file %1 cannot be written: %2. Ask the "
-                                       "administrator to let this user write to it, then log in "
-                                       "again.")
-                            .arg(QDir::toNativeSeparators(QFile::decodeName(f.path)), nothingDone(saving)),
-                        sql);
+                if (::access(f.path.constData(), W_OK) != 0) {
+                    place.unwritableFile = QFile::decodeName(f.path);
+                    break;
+                }
             }
-            [[fallthrough]];
-        case EngineRefusal::FolderReadOnly:
-            throw DbError(
-                QStringLiteral("The database folder %1 cannot be written (a save keeps its journal "
-                               "there): %2. Ask the administrator to let this user write in it, then "
-                               "try again.")
-                    .arg(folder, nothingDone(saving)),
-                sql);
-        case EngineRefusal::SchemaChanged:
-            throw DbError(
-                QStringLiteral("The database %1 lacks %2, which this program uses: it was probably "
-                               "upgraded while the program ran, and %3. Close the program and start it "
-                               "again; if this comes back, ask the administrator to bring the program "
-                               "and the database to the same version.")
-                    .arg(in, missingName(e.description()), nothingDone(saving)),
-                sql);
         }
-        throw;
+        throw DbError(SqlEngine::told(e.refusal, e.description(), place, nothingDone(saving)), sql);
     }
 }
 
@@ -1126,7 +1097,7 @@ QString SqlConnection::executed(
                     return executed(sql, binds, q, plan);
                 throw LostRace(e.databaseText().trimmed(), sql);
             }
-            fail(e, q->lastQuery());
+            fail(e, q->lastQuery(), m_engine);
         }
         return q->lastQuery();
     }
@@ -1165,7 +1136,7 @@ std::shared_ptr<QSqlQuery> SqlConnection::prepared(Kept &k, const QString &sql) 
     auto q = std::make_shared<QSqlQuery>(database());
     q->setForwardOnly(true);
     if (!q->prepare(text))
-        fail(q->lastError(), text);
+        fail(q->lastError(), text, m_engine);
     k.query = q;
     return q;
 }
@@ -1216,7 +1187,7 @@ void SqlConnection::startFollowingSchema()
         auto q = std::make_shared<QSqlQuery>(database());
         q->setForwardOnly(true);
         if (!q->prepare(sql))
-            fail(q->lastError(), sql);
+            fail(q->lastError(), sql, m_engine);
         m_schemaProbes.push_back(std::move(q));
     }
     // Nothing is known yet: the first statement reads every catalogue.
@@ -1232,7 +1203,7 @@ void SqlConnection::followSchema() const
     versions.reserve(qsizetype(m_schemaProbes.size()));
     for (const std::shared_ptr<QSqlQuery> &probe : m_schemaProbes) {
         if (!probe->exec() || !probe->next())
-            fail(probe->lastError(), probe->lastQuery());
+            fail(probe->lastError(), probe->lastQuery(), m_engine);
         versions.append(probe->value(0).toInt());
         probe->finish();
     }
@@ -1389,7 +1360,7 @@ bool SqlConnection::readsOnly(const QString &sql) const
 {
     Kept &k = known(sql);
     if (k.readsOnly < 0) {
-        sqlite3 *db = *static_cast<sqlite3 *const *>(database().driver()->handle().data());
+        sqlite3 *db = sqliteHandle(database());
         const QByteArray text = forEngine(sql).toUtf8();
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK
@@ -1423,7 +1394,7 @@ Rows SqlConnection::callProc(const QString &name, const QStringList &args) const
 {
     Rows rows;
     const auto call = [&] { rows = ProcRegistry::call(*this, name, args); };
-    const ProcRegistry::Access access = ProcRegistry::access(name);
+    const ProcRegistry::Access access = ProcRegistry::access(name, args);
     const QScopedValueRollback saving(m_saving, m_saving || access != ProcRegistry::Access::ReadOnly);
     switch (access) {
     case ProcRegistry::Access::ReadOnly:
@@ -1644,6 +1615,14 @@ void SqlConnection::rollback() const
     forgetPlanningAbove(m_depth);
     if (!isOpen())
         return;
+    if (m_engine == Engine::SQLite && sqlite3_get_autocommit(sqliteHandle(database()))) {
+        // The engine has ended the whole transaction itself (a commit or a statement that failed
+        // for the disk or the folder rolls it all back): there is nothing left to roll back, and
+        // a level still open above fails until its own rollback.
+        m_failed = m_depth > 0;
+        endQueryOnly();
+        return;
+    }
     if (m_depth == 0) {
         m_mustRetry = false;
         control(QStringLiteral("ROLLBACK"));

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QtTest>
 
@@ -56,6 +57,7 @@ private slots:
     void emailPanel();
     void pickCancelledShowsNoWindow();
     void unifiedSaveWithSupplies();
+    void anExamsSuppliesBesideAHeldReadAnswerAtOnce();
     void lineOfAnotherSectionIsNeverDropped_data();
     void lineOfAnotherSectionIsNeverDropped();
     void slipPreviewIsReadable();
@@ -497,6 +499,26 @@ void TestOutPatientWindow::unifiedSaveWithSupplies()
                     { o.slipNumber })
                  .toString(),
         QStringLiteral("20002"));
+}
+
+// Entering an exam reads its price and the supplies built into it, and writes nothing: beside
+// another program's read (a lock wait of a millisecond would tell any wait as the database busy)
+// the line is priced and its supplies are there, without a message.
+void TestOutPatientWindow::anExamsSuppliesBesideAHeldReadAnswerAtOnce()
+{
+    G().gFilmStockCard = true;
+    SqlConnection::setLockWait(1);
+    const auto waitBack = qScopeGuard([] { SqlConnection::setLockWait(0); });
+    const SqlConnection other = m_fx.db->open();
+    other.beginReadOnly();
+    other.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioExamSupplies"));
+    open([&](frmOutPatient &w) {
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-ABD-UPR"));
+        QCOMPARE(w.entry().supplies().cell(1, ExamSupplies::Code), QStringLiteral("20002"));
+        QCOMPARE(w.entry().model().cell(1, C::Amount).isEmpty(), false);
+    });
+    other.rollback();
+    QCOMPARE(m_fx.db->messageTexts(), QStringList());
 }
 
 void TestOutPatientWindow::lineOfAnotherSectionIsNeverDropped_data()

@@ -3,16 +3,25 @@
 // or a file that cannot be written, a table changed under a running program. Tests run as root,
 // whom file permissions do not stop: a file or folder is made unwritable with the file system's
 // immutable flag then (permissions otherwise), and the disk fills at the engine's own page limit.
+// A folder made read-only under a save is made so as its owner, who is not root, does it: the save
+// runs in this test program run again as an unprivileged user (the folder given to that user).
 #include "CurrentUser.h"
+#include "HospitalDb.h"
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "TestDb.h"
+#include "TestRegistry.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QProcess>
 #include <QtTest>
 
+#include <cstdio>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,6 +102,84 @@ int roomsLike(const SqlConnection &c, const QString &room)
         .toInt();
 }
 
+int savedLogInRows(const SqlConnection &c, const QString &remarks)
+{
+    return c
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiology_UserLogin WHERE Remarks = ?"),
+            { remarks })
+        .toInt();
+}
+
+// The save of the other program: a room and a log-in row, in two files, with the folder made
+// read-only by its owner before the save, between its statements or just before its commit.
+//   <test program> ReadOnlyFolderSave <folder> before|between|commit
+// It says what the user is told ("saved" when nothing is), then gives the folder its mode back.
+int readOnlyFolderSave(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    HospitalDb::registerProcedures();
+    const QString folder = app.arguments().value(1);
+    const QString timing = app.arguments().value(2);
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st
+    {
+    };
+    if (::stat(path.constData(), &st) != 0)
+        return 2;
+    const auto readOnly = [&](const char *when) {
+        if (timing == QLatin1String(when))
+            ::chmod(path.constData(), st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
+    };
+    QString told = QStringLiteral("saved");
+    try {
+        const SqlConnection c = SqlConnection::openEmbedded(folder);
+        readOnly("before");
+        c.serialised([&] {
+            c.execute(insertRoom, { QStringLiteral("RO"), QStringLiteral("A") });
+            readOnly("between");
+            c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+                { QStringLiteral("1"), QStringLiteral("CLERK01"), QStringLiteral("RO"), QString(),
+                    QString() });
+            readOnly("commit");
+        });
+    } catch (const RadError &e) {
+        told = e.description();
+    }
+    ::chmod(path.constData(), st.st_mode);
+    std::fputs(told.toUtf8().constData(), stdout);
+    return 0;
+}
+
+const bool readOnlyFolderSaveAdded = TestRegistry::add("ReadOnlyFolderSave", readOnlyFolderSave);
+
+// Runs the save of readOnlyFolderSave on `folder` as a user who is not root, and answers what it
+// said. Run by root, the folder is given to the user "nobody" first, whom the save runs as.
+QString saveAsOwner(const QString &folder, const QString &timing)
+{
+    QProcess save;
+    if (::geteuid() == 0) {
+        const passwd *nobody = ::getpwnam("nobody");
+        if (!nobody)
+            return QStringLiteral("no user nobody");
+        const uid_t uid = nobody->pw_uid;
+        const gid_t gid = nobody->pw_gid;
+        QDirIterator files(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (files.hasNext())
+            ::chown(QFile::encodeName(files.next()).constData(), uid, gid);
+        ::chown(QFile::encodeName(folder).constData(), uid, gid);
+        save.setChildProcessModifier([uid, gid] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                ::_exit(126);
+        });
+    }
+    save.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    save.start(
+        QCoreApplication::applicationFilePath(), { QStringLiteral("ReadOnlyFolderSave"), folder, timing });
+    if (!save.waitForFinished(120000) || save.exitStatus() != QProcess::NormalExit || save.exitCode() != 0)
+        return QStringLiteral("the save ended with %1").arg(save.exitCode());
+    return QString::fromUtf8(save.readAllStandardOutput());
+}
+
 } // namespace
 
 class TestRefusals : public QObject
@@ -104,6 +191,8 @@ private slots:
     void refusalsAreToldInTheProgramsWords();
     void aLogInRefusesADatabaseItCannotWrite_data();
     void aLogInRefusesADatabaseItCannotWrite();
+    void aFolderMadeReadOnlyUnderASaveIsToldPlainly_data();
+    void aFolderMadeReadOnlyUnderASaveIsToldPlainly();
 };
 
 void TestRefusals::refusalsAreToldInTheProgramsWords_data()
@@ -234,6 +323,35 @@ void TestRefusals::aLogInRefusesADatabaseItCannotWrite()
     }
     CurrentUser user;
     QCOMPARE(user.LogIn(QStringLiteral("CLERK01"), TestDb::password()), QString());
+}
+
+void TestRefusals::aFolderMadeReadOnlyUnderASaveIsToldPlainly_data()
+{
+    QTest::addColumn<QString>("timing");
+    QTest::newRow("before the save") << "before";
+    QTest::newRow("between its statements") << "between";
+    QTest::newRow("at its commit") << "commit";
+}
+
+// Whenever the folder becomes read-only, the save is told so in the program's words and writes
+// nothing; once the folder's mode is back, the next log-in works and finds nothing of the save.
+void TestRefusals::aFolderMadeReadOnlyUnderASaveIsToldPlainly()
+{
+    QFETCH(QString, timing);
+    if (TestDb::engine() == SqlConnection::Engine::PostgreSQL)
+        QSKIP("the server keeps its files in folders of its own, which only its administrator can make "
+              "read-only");
+    TestDb db;
+    QCOMPARE(saveAsOwner(db.folder(), timing),
+        QStringLiteral(
+            "The database folder %1 cannot be written (a save keeps its journal there): nothing of "
+            "the save was written. Ask the administrator to let this user write in it, then try "
+            "again.")
+            .arg(shown(db.folder())));
+    CurrentUser user;
+    QCOMPARE(user.LogIn(QStringLiteral("CLERK01"), TestDb::password()), QString());
+    QCOMPARE(roomsLike(user.SQLConnection(), QStringLiteral("RO")), 0);
+    QCOMPARE(savedLogInRows(user.SQLConnection(), QStringLiteral("RO")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRefusals)

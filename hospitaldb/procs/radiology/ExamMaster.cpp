@@ -313,7 +313,8 @@ PROCEDURE_GROUP(radiology, ExamMaster)
     add(QStringLiteral("RADIOLOGY..spRadio_ViewExams"), 3, viewExams, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("Radiology..spRadio_SearchExamSub"), 3, searchExamSub, ProcRegistry::Access::ReadOnly);
     add(QStringLiteral("RADIOLOGY..spRadio_SaveExamBuild"), 17, saveExamBuild);
-    add(QStringLiteral("Radiology..Radio_SaveBuildSupplies"), 9, saveBuildSupplies);
+    add(QStringLiteral("Radiology..Radio_SaveBuildSupplies"), 9, saveBuildSupplies,
+        ProcRegistry::Access::ReadWrite, { 0, { QStringLiteral("0") } });
     add(QStringLiteral("Radiology..Radiology_BuildInvDefaultFilm"), 7, buildInvDefaultFilm);
     add(QStringLiteral("RADIOLOGY..spRadio_SearchReportSections"), 2, searchReportSections,
         ProcRegistry::Access::ReadOnly);

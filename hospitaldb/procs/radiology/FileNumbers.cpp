@@ -122,7 +122,9 @@ PROCEDURE_GROUP(radiology, FileNumbers)
 {
     add(QStringLiteral("RADIOLOGY..spRadio_FileNumControl"), 1, controlNumber,
         ProcRegistry::Access::ReadOnly);
-    add(QStringLiteral("Radiology..Sp_RadioFileNoSetup"), 2, fileNoSetup);
+    // Without the second argument it only reads the counter.
+    add(QStringLiteral("Radiology..Sp_RadioFileNoSetup"), 2, fileNoSetup, ProcRegistry::Access::ReadWrite,
+        { 1, { QString() } });
     add(QStringLiteral("RADIOLOGY..spRadio_FileNumClaim"), 8, fileNumClaim);
 }
 

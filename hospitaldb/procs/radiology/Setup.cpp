@@ -82,8 +82,10 @@ Rows radioAccess(const SqlConnection &c, const QStringList &args)
 
 PROCEDURE_GROUP(radiology, Setup)
 {
-    add(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), SetupRow::ArgumentCount, radioSetup);
-    add(QStringLiteral("Radiology..Sp_RadioAccess"), 5, radioAccess);
+    add(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), SetupRow::ArgumentCount, radioSetup,
+        ProcRegistry::Access::ReadWrite, { 0, { QStringLiteral("1") } });
+    add(QStringLiteral("Radiology..Sp_RadioAccess"), 5, radioAccess, ProcRegistry::Access::ReadWrite,
+        { 0, { QStringLiteral("2") } });
 }
 
 } // namespace HospitalDb::Procs

@@ -169,7 +169,8 @@ PROCEDURE_GROUP(radiology, Templates)
     add(QStringLiteral("RADIOLOGY..spRadio_InsertInterpret"), 9, insert);
     add(QStringLiteral("RADIOLOGY..spRadio_UpdateInterpret"), 10, update);
     add(QStringLiteral("RADIOLOGY..spRadio_DeleteInterpret"), 2, remove);
-    add(QStringLiteral("RADIOLOGY..Radio_InterpretationTable"), 44, interpretationTable);
+    add(QStringLiteral("RADIOLOGY..Radio_InterpretationTable"), 44, interpretationTable,
+        ProcRegistry::Access::ReadWrite, { 0, { QStringLiteral("1") } });
 }
 
 } // namespace HospitalDb::Procs
