@@ -84,12 +84,10 @@ AssessmentSave::Outcome AssessmentSave::check() const
     for (const ChargeLine &l : m_lines) {
         if (!l.hasCode(A::Code))
             continue;
-        // A blank quantity is asked for below; any other must read as an amount.
-        const QString quantity = l.cell(A::Quantity);
-        if (const QString bad = Vb::AmountRefusal(quantity); !quantity.trimmed().isEmpty() && !bad.isEmpty())
-            return refused(Refusal::BadQuantity,
-                QStringLiteral("The quantity of the exam %1: %2").arg(l.cell(A::Particular), bad),
-                Ui::Exclamation, title);
+        // A blank quantity is asked for below; any other must be a count the save can hold.
+        if (const QString bad = ChargeQuantity::refusal(l.cell(A::Particular), l.cell(A::Quantity));
+            !bad.isEmpty())
+            return refused(Refusal::BadQuantity, bad, Ui::Exclamation, title);
         if (IsDoctorFeeDepartment(l.cell(A::Department)))
             continue;
         if (l.number(A::Quantity) == 0 || Vb::Val(Vb::FormatMoney(l.number(A::Amount))) == 0)
@@ -169,7 +167,7 @@ AssessmentSave::Outcome AssessmentSave::save() const
             const bool films = g.gSectionForm == QLatin1String("XRAY");
             const QDateTime now = c.serverNow();
             QStringList values { gtype, name, now.toString(QStringLiteral("MM/dd/yyyy")),
-                l.cell(A::Department), l.cell(A::Code), l.cell(A::Quantity),
+                l.cell(A::Department), l.cell(A::Code), ChargeQuantity::written(l.cell(A::Quantity)),
                 Vb::FormatMoney(l.number(A::Amount)), acting, number, m_form.idNum.trimmed(), hospNum,
                 m_form.doctorId, m_form.doctorName, g.gRevenueID };
             for (int film = A::Film1; film <= A::Film7; ++film)

@@ -294,9 +294,16 @@ bool ChargeGridEditor::commitEditor()
 
 bool ChargeGridEditor::refused()
 {
-    const QString why = m_rules.refusal ? m_rules.refusal(*this) : QString();
-    if (why.isEmpty())
+    const bool quantity = m_col >= 0 && m_col == m_rules.quantity;
+    QString why
+        = quantity ? ChargeQuantity::refusal(m_model.cell(m_row, m_rules.exam), currentText()) : QString();
+    if (why.isEmpty() && m_rules.refusal)
+        why = m_rules.refusal(*this);
+    if (why.isEmpty()) {
+        if (quantity)
+            setCurrentText(ChargeQuantity::written(currentText()));
         return false;
+    }
     setCurrentText(m_openedText);
     m_editorText = m_openedText;
     if (m_hooks.refused)

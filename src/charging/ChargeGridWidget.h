@@ -26,6 +26,7 @@ public:
     QLineEdit *entry() const { return m_entry; }
     QPushButton *filmButton() const { return m_film; }
     QComboBox *statChoice() const { return m_stat; }
+    ChargeGridEditor &editor() const { return m_editor; }
 
     // Applies the model's column headings and widths (twips; 0 hides a column).
     void applyColumns();

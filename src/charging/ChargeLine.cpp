@@ -3,6 +3,8 @@
 #include "RequestLines.h"
 #include "Vb.h"
 
+#include <QRegularExpression>
+
 void ChargeLine::set(int column, const QString &text)
 {
     if (column < 0)
@@ -28,6 +30,37 @@ void ChargeLine::setMoney(int column, double amount)
 {
     set(column, Vb::FormatMoney(amount));
 }
+
+namespace ChargeQuantity {
+
+std::optional<int> count(const QString &text)
+{
+    // Digits, then at most a point with zeros: the key rule lets "+" and "." through, and a
+    // stored quantity reads back with its decimals ("1.0000").
+    static const QRegularExpression whole(QStringLiteral("^\\s*\\+?0*([0-9]{1,5})(?:\\.0*)?\\s*$"));
+    const QRegularExpressionMatch m = whole.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int value = m.captured(1).toInt();
+    return value <= Most ? std::optional(value) : std::nullopt;
+}
+
+QString refusal(const QString &exam, const QString &text)
+{
+    if (text.trimmed().isEmpty() || count(text))
+        return {};
+    return QStringLiteral("The quantity of the exam '%1' must be a whole number from 0 to %2.")
+        .arg(exam.trimmed())
+        .arg(Most);
+}
+
+QString written(const QString &text)
+{
+    const std::optional<int> n = count(text);
+    return n ? QString::number(*n) : text;
+}
+
+} // namespace ChargeQuantity
 
 void PrepareRequestLine(ChargeLine &line)
 {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // One line of a charging window's grid: text cells addressed by column number, column 0 being
 // the grid's fixed column. Numbers are kept as text and read leniently (the number the text
 // begins with, 0 when none); money is written with two decimals.
@@ -34,6 +36,22 @@ public:
 private:
     QStringList m_cells;
 };
+
+// A line's quantity is a whole count the save can hold: it is stored as a 16-bit number, so
+// from 0 to 32767. "3", "+3" and "2.0" (the count 2) are quantities; "2.5", "-1" and
+// "100000002" are not. Every charging grid refuses any other at Enter and every save refuses a
+// line that holds one.
+namespace ChargeQuantity {
+constexpr int Most = 32767;
+// The count `text` holds; nothing for empty text or text that is no count from 0 to Most.
+std::optional<int> count(const QString &text);
+// Why `text` is refused as the quantity of `exam`, in words; empty text when it is a count or
+// empty (a line without a quantity is asked for by the save's own check).
+QString refusal(const QString &exam, const QString &text);
+// The quantity as the save writes it: the count's own digits ("2.0" is "2"), any other text as
+// it stands.
+QString written(const QString &text);
+} // namespace ChargeQuantity
 
 // The columns of the out-patient charge line, the reference layout of the charging windows.
 namespace OutPatientColumn {

@@ -8,6 +8,7 @@
 #include "NumberCounters.h"
 #include "RequestForms.h"
 #include "SqlConnection.h"
+#include "Ui.h"
 #include "Vb.h"
 
 #include <algorithm>
@@ -38,6 +39,21 @@ int lineWithoutQuantity(const QList<ChargeLine> &lines, bool requestMode,
             = Vb::Val(Vb::FormatMoney(l.number(requestMode ? columns.quantity : columns.amount)));
         if (value == 0 && !(excused && excused(l)))
             return row;
+    }
+    return 0;
+}
+
+int quantityRefused(const QList<ChargeLine> &lines, const GridRules &columns)
+{
+    for (int row = 1; row <= lines.size(); ++row) {
+        const ChargeLine &l = lines.at(row - 1);
+        if (!l.hasCode(columns.code))
+            continue;
+        if (const QString why = ChargeQuantity::refusal(l.cell(columns.exam), l.cell(columns.quantity));
+            !why.isEmpty()) {
+            Ui::MsgBox(why, Ui::Exclamation);
+            return row;
+        }
     }
     return 0;
 }

@@ -29,6 +29,10 @@ bool hasEntries(const QList<ChargeLine> &lines, const GridRules &columns = {});
 int lineWithoutQuantity(const QList<ChargeLine> &lines, bool requestMode,
     const std::function<bool(const ChargeLine &)> &excused = {}, const GridRules &columns = {});
 
+// The first coded line (numbered from 1) whose quantity is no count the save can hold, its
+// refusal (`ChargeQuantity::refusal`) shown in words; 0 when every line's quantity is one.
+int quantityRefused(const QList<ChargeLine> &lines, const GridRules &columns = {});
+
 // Whether the save writes a coded line: an item of the current department, a doctor's fee, a
 // supply taken from its location, or, where one client serves every section, an exam of a
 // section the save switches to.

@@ -72,6 +72,11 @@ InPatientSave::Outcome InPatientSave::check() const
         o.refusal = Refusal::NoEntries;
         return o;
     }
+    if (const int row = ChargeSave::quantityRefused(m_lines)) {
+        o.refusal = Refusal::Quantity;
+        o.row = row;
+        return o;
+    }
     if (const int row = ChargeSave::lineWithoutQuantity(m_lines, requestMode())) {
         Ui::MsgBox(quantityText(m_lines.at(row - 1).cell(C::Exam)), Ui::Information);
         o.refusal = Refusal::Quantity;

@@ -123,14 +123,11 @@ GridRules LateChargeGridRules(bool filmShown)
     r.keyRules[C::Price] = r.keyRules[C::Quantity] = KeyRule::UnsignedNumber;
     r.moved = lateChargeMoved;
     // A typed amount is read as every amount is: a text that is none is refused, never read in
-    // part; so is an amount below zero and a quantity that is no whole count of one or more.
+    // part; so is an amount below zero.
     r.refusal = [](const ChargeGridEditor &e) {
-        const QString exam = e.model().cell(e.row(), C::Exam);
-        if (e.col() == e.rules().amount)
-            return LateChargeSave::amountRefusal(exam, e.currentText());
-        if (e.col() == e.rules().quantity)
-            return LateChargeSave::quantityRefusal(exam, e.currentText());
-        return QString();
+        if (e.col() != e.rules().amount)
+            return QString();
+        return LateChargeSave::amountRefusal(e.model().cell(e.row(), C::Exam), e.currentText());
     };
     r.entered = lateChargeEntered;
     r.focused = [](ChargeGridEditor &e) { return lateChargeFocused(e, {}); };

@@ -31,16 +31,6 @@ QString LateChargeSave::orLineText(const QString &exam)
         + exam.trimmed() + QStringLiteral("' or clear the O.R. number.");
 }
 
-QString LateChargeSave::quantityRefusal(const QString &exam, const QString &quantity)
-{
-    // At most the 15 digits before the point that a stored quantity keeps.
-    constexpr qint64 most = 999'999'999'999'999;
-    if (quantity.trimmed().isEmpty() || Vb::ReadWholeNumber(quantity, 1, most))
-        return {};
-    return QStringLiteral("The quantity of the exam '") + exam.trimmed()
-        + QStringLiteral("' must be a whole number of one or more.");
-}
-
 QString LateChargeSave::amountRefusal(const QString &exam, const QString &amount)
 {
     const QString notANumber = Vb::AmountRefusal(amount);
@@ -139,7 +129,7 @@ LateChargeSave::Outcome LateChargeSave::check() const
         if (kind == Kind::None)
             continue;
         const std::pair<Refusal, QString> counts[]
-            = { { Refusal::Quantity, quantityRefusal(l.cell(C::Exam), l.cell(C::Quantity)) },
+            = { { Refusal::Quantity, ChargeQuantity::refusal(l.cell(C::Exam), l.cell(C::Quantity)) },
                   { Refusal::Amount, amountRefusal(l.cell(C::Exam), Vb::FormatMoney(l.number(C::Amount))) } };
         for (const auto &[kindOfRefusal, text] : counts) {
             if (text.isEmpty())
@@ -166,8 +156,8 @@ QStringList LateChargeSave::saveInCharge(
     const ChargeLine &l, const QString &slip, const QString &acting) const
 {
     QStringList v { G().gSectionGType, m_form.opdNo.trimmed(), l.cell(C::Code), l.cell(C::Exam),
-        l.cell(C::Quantity), Vb::FormatMoney(l.number(C::Amount)), m_form.hospNo.trimmed(),
-        m_form.doctorId.trimmed(), m_form.roomNo.trimmed(), acting, slip };
+        ChargeQuantity::written(l.cell(C::Quantity)), Vb::FormatMoney(l.number(C::Amount)),
+        m_form.hospNo.trimmed(), m_form.doctorId.trimmed(), m_form.roomNo.trimmed(), acting, slip };
     v << films(l) << QString() << m_form.doctorName << QString()
       << (m_form.portable ? QStringLiteral("1") : QStringLiteral("0")) << l.cell(C::Department);
     return v;
@@ -176,8 +166,9 @@ QStringList LateChargeSave::saveInCharge(
 QStringList LateChargeSave::saveOutCharge(
     const ChargeLine &l, const QString &slip, const QString &acting) const
 {
-    QStringList v { G().gSectionGType, m_form.opdNo, l.cell(C::Code), l.cell(C::Quantity),
-        Vb::FormatMoney(l.number(C::Amount)), m_form.hospNo, m_form.doctorId, acting, slip, m_form.roomNo };
+    QStringList v { G().gSectionGType, m_form.opdNo, l.cell(C::Code),
+        ChargeQuantity::written(l.cell(C::Quantity)), Vb::FormatMoney(l.number(C::Amount)), m_form.hospNo,
+        m_form.doctorId, acting, slip, m_form.roomNo };
     v << films(l) << QString() << m_form.doctorName
       << (m_form.portable ? QStringLiteral("1") : QStringLiteral("0")) << l.cell(C::Department);
     return v;

@@ -39,12 +39,10 @@ public:
     static QString quantityText(const QString &exam);
     static QString orNumberText(const QString &orNo);
     static QString orLineText(const QString &exam);
-    // A late charge adds to the bill: its quantity is a whole count of one or more and its amount
-    // is never below zero (a credit is given through the credit memo, which reverses the line it
-    // credits). Why the quantity or amount text of the line of `exam` is refused, in words, or
-    // empty text when it is taken; an empty quantity is left to the check of a line without one.
-    // The grid refuses them as typed and the save refuses a line holding one.
-    static QString quantityRefusal(const QString &exam, const QString &quantity);
+    // A late charge adds to the bill: its amount is never below zero (a credit is given through
+    // the credit memo, which reverses the line it credits). Why the amount text of the line of
+    // `exam` is refused, in words, or empty text when it is taken. The grid refuses it as typed
+    // and the save refuses a line holding one, as both do a quantity no count (`ChargeQuantity`).
     static QString amountRefusal(const QString &exam, const QString &amount);
     // What a save tells, with the number the charges were written under.
     static QString savedText(const QString &slip, bool orNumber);

@@ -46,7 +46,7 @@ RequestStatements::Line OutPatientSave::lineOf(const ChargeLine &l)
     r.department = l.cell(C::Department);
     r.code = l.cell(C::Code);
     r.exam = l.cell(C::Exam);
-    r.quantity = l.cell(C::Quantity);
+    r.quantity = ChargeQuantity::written(l.cell(C::Quantity));
     r.amount = l.cell(C::Amount);
     r.classification = l.cell(C::Classification);
     for (int i = 0; i < 7; ++i)
@@ -73,6 +73,11 @@ OutPatientSave::Outcome OutPatientSave::check() const
     if (!ChargeSave::hasEntries(m_lines)) {
         Ui::MsgBox(noEntriesText(), Ui::Exclamation);
         o.refusal = Refusal::NoEntries;
+        return o;
+    }
+    if (const int row = ChargeSave::quantityRefused(m_lines)) {
+        o.refusal = Refusal::Quantity;
+        o.row = row;
         return o;
     }
     const int row = ChargeSave::lineWithoutQuantity(m_lines, requestMode(), [this](const ChargeLine &l) {

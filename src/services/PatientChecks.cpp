@@ -2,6 +2,7 @@
 
 #include "Departments.h"
 #include "Globals.h"
+#include "ShownDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 
@@ -86,7 +87,7 @@ void WarnCurrentCharges(
     if (charges.isEmpty() || charges.text(0, u"Amount").toDouble() <= 0)
         return;
     Ui::MsgBox(QStringLiteral("Patient was already charged with (") + itemCode + QStringLiteral(") ")
-            + examName + QStringLiteral(" at ") + charges.text(0, u"DateCharge"),
+            + examName + QStringLiteral(" at ") + Vb::ShownDateTime(charges.text(0, u"DateCharge")),
         Ui::Information, QStringLiteral("WARNING!"));
 }
 

@@ -86,8 +86,8 @@ private slots:
     void requestingDoctorCodeTypedAsItIs();
     void examQuantityKeptToItsMaster_data();
     void examQuantityKeptToItsMaster();
-    void quantityReadAsAnAmount_data();
-    void quantityReadAsAnAmount();
+    void pastedQuantityIsACount_data();
+    void pastedQuantityIsACount();
     void feeLineSaysNothingWhenNothingFailed_data();
     void feeLineSaysNothingWhenNothingFailed();
     void savedAssessmentLeavesNoAgeBehind();
@@ -569,6 +569,9 @@ void TestAssessmentWindow::examQuantityKeptToItsMaster()
             .scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbCashAssessment WHERE HospNum = '0000202'"))
             .toInt();
     };
+    // The skull's exam master closes its quantity.
+    c().execute(QStringLiteral(
+        "UPDATE BUILD_FILE.tbCoXRayExam SET OpenQuantity = '0' WHERE XRayExamID = 'XR-SKULL-AP'"));
     open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
         findOutPatient(w);
         enterCode(w, 1, QStringLiteral("XR"), exam);
@@ -598,25 +601,22 @@ void TestAssessmentWindow::examQuantityKeptToItsMaster()
     QCOMPARE(written(), 0);
 }
 
-void TestAssessmentWindow::quantityReadAsAnAmount_data()
+void TestAssessmentWindow::pastedQuantityIsACount_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message"); // empty: saved
-    const QString notNumber
-        = QStringLiteral("The quantity of the exam CHEST PA: \"%1\" is not a number. Please enter a number.");
-    QTest::newRow("500 digits")
-        << QString(500, u'9')
-        << "The quantity of the exam CHEST PA: The number is too large. Please enter a number "
-           "with at most 15 digits before the decimal point.";
+    const QString notCount
+        = QStringLiteral("The quantity of the exam 'CHEST PA' must be a whole number from 0 to 32767.");
     for (const char *typed : { "nan", "inf", "1e309", "1e3", "2,5" })
-        QTest::newRow(typed) << QString::fromLatin1(typed) << notNumber.arg(QLatin1String(typed));
+        QTest::newRow(typed) << QString::fromLatin1(typed) << notCount;
+    QTest::newRow("500 digits") << QString(500, u'9') << notCount;
     QTest::newRow("a plain quantity") << "2"
                                       << "";
 }
 
-// A quantity pasted into the cell is read as an amount before anything is written: one that is
-// not (or that no stored amount holds) is refused, the entry kept.
-void TestAssessmentWindow::quantityReadAsAnAmount()
+// A quantity pasted into the cell is read as a count the save can hold before anything is
+// written: one that is not is refused, the entry kept.
+void TestAssessmentWindow::pastedQuantityIsACount()
 {
     QFETCH(QString, typed);
     QFETCH(QString, message);

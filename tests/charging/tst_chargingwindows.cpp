@@ -66,6 +66,10 @@ private slots:
     void savingAsksForTheRightAgain();
     void slipPreviewStaysWholeWhenClicked_data();
     void slipPreviewStaysWholeWhenClicked();
+    void quantityIsACountTheSaveCanHold_data();
+    void quantityIsACountTheSaveCanHold();
+    void alreadyChargedSaysTheShownDate_data();
+    void alreadyChargedSaysTheShownDate();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -74,6 +78,17 @@ private:
         const Windows::Properties &handOver = {})
     {
         m_fx.open<ChargeRequestWindow>(window, drive, handOver);
+    }
+
+    // The rows a save writes: requests, charges, assessments and audit rows.
+    qint64 rowsWritten() const
+    {
+        qint64 rows = 0;
+        for (const char *table : { "RADIOLOGY.tbRadiologyRequests", "BILLING.tbBillCharges",
+                 "BILLING.tbCashAssessment", "BUILD_FILE.tbBuildUserUpdateLog" })
+            rows += c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+                        .toLongLong();
+        return rows;
     }
 
     ChargingWindowFixture m_fx;
@@ -285,14 +300,7 @@ void TestChargingWindows::savingAsksForTheRightAgain()
     QFETCH(int, right);
     QFETCH(QString, button);
     QFETCH(bool, held);
-    const auto written = [this] {
-        qint64 rows = 0;
-        for (const char *table : { "RADIOLOGY.tbRadiologyRequests", "BILLING.tbBillCharges",
-                 "BILLING.tbCashAssessment", "BUILD_FILE.tbBuildUserUpdateLog" })
-            rows += c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
-                        .toLongLong();
-        return rows;
-    };
+    const auto written = [this] { return rowsWritten(); };
     qint64 before = -1;
     int result = -2;
     QString reason;
@@ -359,3 +367,164 @@ void TestChargingWindows::slipPreviewStaysWholeWhenClicked()
 
 QTEST_MAIN(TestChargingWindows)
 #include "tst_chargingwindows.moc"
+
+void TestChargingWindows::quantityIsACountTheSaveCanHold_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("way"); // Enter, Save (without Enter), or left (the editor closed)
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::addColumn<QString>("written"); // the quantity the cell and the charge hold
+    QTest::addColumn<QString>("orNo");
+    const QString refused
+        = QStringLiteral("The quantity of the exam 'CHEST PA' must be a whole number from 0 to 32767.");
+    for (const char *window : { "frmOutPatient", "frmInPatient", "frmAssess" }) {
+        for (const char *typed : { "2.5", "100000002", "40000", "10^15" }) {
+            for (const char *way : { "Enter", "Save" })
+                QTest::addRow("%s, %s, %s", window, typed, way) << window << typed << way << refused << ""
+                                                                << "";
+        }
+        QTest::addRow("%s, 2.5 left in the cell", window) << window << "2.5"
+                                                          << "left" << refused << ""
+                                                          << "";
+        for (const auto &[typed, count] : { std::pair { "3", "3" }, std::pair { "2.0", "2" } }) {
+            for (const char *way : { "Enter", "Save" })
+                QTest::addRow("%s, %s, %s", window, typed, way)
+                    << window << typed << way << "" << count << "";
+        }
+    }
+    // 0 as each window has it: the out-patient line of amount 0 is asked for its quantity but
+    // under an O.R. number, the in-patient quantity becomes 1, the assessment asks for one.
+    QTest::newRow("frmOutPatient, 0") << "frmOutPatient"
+                                      << "0"
+                                      << "Enter"
+                                      << "Please indicate the quantity for the exam 'CHEST PA'."
+                                      << ""
+                                      << "";
+    QTest::newRow("frmOutPatient, 0 under an O.R. number") << "frmOutPatient"
+                                                           << "0"
+                                                           << "Enter"
+                                                           << ""
+                                                           << "0"
+                                                           << "OR0099999";
+    QTest::newRow("frmInPatient, 0") << "frmInPatient"
+                                     << "0"
+                                     << "Enter"
+                                     << ""
+                                     << "1"
+                                     << "";
+    QTest::newRow("frmAssess, 0") << "frmAssess"
+                                  << "0"
+                                  << "Enter"
+                                  << "Please enter the quantity for the exam CHEST PA."
+                                  << ""
+                                  << "";
+}
+
+// A quantity is a whole count the save can hold, in every charging window alike: any other is
+// refused in words naming the exam at Enter (the cell keeps what it held, the editor stays on
+// it) and by a Save that commits it unentered or finds it in a line, and nothing is written; a
+// count is written as the count ("2.0" is 2), its amount price x count.
+void TestChargingWindows::quantityIsACountTheSaveCanHold()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    QFETCH(QString, message);
+    QFETCH(QString, written);
+    QFETCH(QString, orNo);
+    namespace C = OutPatientColumn;
+    // The charge the window writes, by its key.
+    const auto table = [](const QString &window) {
+        return window == QLatin1String("frmAssess") ? QStringLiteral("tbCashAssessment")
+                                                    : QStringLiteral("tbBillCharges");
+    };
+    const auto key = [](const QString &window) {
+        return window == QLatin1String("frmAssess") ? "AssessID" : "ChargeID";
+    };
+    qint64 lastKey = 0;
+    qint64 before = -1;
+    int result = -2;
+    int col = -1;
+    QString cell, kept;
+    double price = 0;
+    m_fx.openReadyToSave(window, [&](ChargeRequestWindow &w) {
+        if (!orNo.isEmpty())
+            w.setText(QStringLiteral("txtORNo"), orNo);
+        w.setResult(-1);
+        auto *grid = w.findChild<ChargeGridWidget *>();
+        ChargeGridEditor &e = grid->editor();
+        e.leaveCell();
+        e.setCurrent(1, C::Quantity);
+        e.enterCell();
+        grid->sync();
+        QCOMPARE(int(e.companion()), int(ChargeGridEditor::Companion::Editor));
+        kept = e.currentText();
+        price = e.model().line(1).number(C::Price);
+        before = rowsWritten();
+        lastKey = c().scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM BILLING.%2")
+                                 .arg(QLatin1String(key(window)), table(window)))
+                      .toLongLong();
+        m_fx.db->recordMessages();
+        e.editorChanged(typed);
+        if (way == QLatin1String("Enter"))
+            e.editorKeyPress(13);
+        else if (way == QLatin1String("left"))
+            e.leaveCell();
+        grid->sync();
+        // Enter refused it: the cell holds what it held and the editor stays.
+        if (!(way == QLatin1String("Enter") && e.row() == 1 && e.col() == C::Quantity))
+            w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        cell = e.model().cell(1, C::Quantity);
+        result = w.result();
+        col = e.col();
+    });
+    if (message.isEmpty()) {
+        // Only the save's own word that it saved.
+        QVERIFY2(m_fx.db->messageTexts().size() == 1
+                && m_fx.db->messageTexts().at(0).contains(QLatin1String("saved under")),
+            qPrintable(m_fx.db->messageTexts().join(u'|')));
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(cell, written);
+        const Rows rows = c().query(QStringLiteral("SELECT Quantity, Amount FROM BILLING.%1 WHERE %2 > ?")
+                                        .arg(table(window), QLatin1String(key(window))),
+            { lastKey });
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.value(0, u"Quantity").toDouble(), written.toDouble());
+        QCOMPARE(rows.value(0, u"Amount").toDouble(), price * written.toDouble());
+        return;
+    }
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { message });
+    QCOMPARE(result, -1);
+    if (window != QLatin1String("frmAssess"))
+        QCOMPARE(col, int(C::Quantity));
+    if (way == QLatin1String("Enter") && typed != QLatin1String("0"))
+        QCOMPARE(cell, kept);
+    QCOMPARE(rowsWritten(), before);
+}
+
+void TestChargingWindows::alreadyChargedSaysTheShownDate_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("visit");
+    QTest::newRow("out-patient") << "frmOutPatient"
+                                 << "O24-0011B";
+    QTest::newRow("in-patient") << "frmInPatient"
+                                << "240101";
+}
+
+// An exam the patient was already charged with is told with the date of that charge in the
+// program's date form, never as the engine stores it.
+void TestChargingWindows::alreadyChargedSaysTheShownDate()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, visit);
+    c().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (IdNum, RevenueID, ItemID, TransDate) "
+                       "VALUES (?, 'XR', 'XR-CHEST-PA', '2026-12-16 06:16:40')"),
+        { visit });
+    m_fx.openReadyToSave(window, [](ChargeRequestWindow &) {});
+    QVERIFY2(m_fx.db->messageTexts().contains(QStringLiteral(
+                 "Patient was already charged with (XR-CHEST-PA) CHEST PA at 12/16/2026 06:16 AM")),
+        qPrintable(m_fx.db->messageTexts().join(u'|')));
+}

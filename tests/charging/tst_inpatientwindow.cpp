@@ -6,7 +6,9 @@
 #include "ChargingWindows.h"
 #include "Components.h"
 #include "ExamSupplies.h"
+#include "HospitalDb.h"
 #include "InPatientSave.h"
+#include "ProcRegistry.h"
 #include "RadError.h"
 #include "RadioSearchDb.h"
 #include "clsRadioSearch.h"
@@ -75,6 +77,7 @@ void TestInPatientWindow::init()
 void TestInPatientWindow::cleanup()
 {
     m_fx.stop();
+    HospitalDb::registerProcedures();
 }
 
 void TestInPatientWindow::pick(frmInPatient &w)
@@ -257,8 +260,8 @@ void TestInPatientWindow::saveRefusals()
         0);
 }
 
-// The save is one transaction: a statement failing on the second line takes back the first
-// line, the slip number and the audit row.
+// The save is one transaction: a statement failing after the lines (the diagnosis kept with
+// them) takes back the lines, the slip number and the audit row.
 void TestInPatientWindow::failurePartWayLeavesNothing()
 {
     const QString counter = c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString();
@@ -267,8 +270,13 @@ void TestInPatientWindow::failurePartWayLeavesNothing()
     f.hospNo = QStringLiteral("0000301");
     f.roomNo = QStringLiteral("W-210");
     f.doctorId = QStringLiteral("0");
+    f.diagnosis = QStringLiteral("Pneumonia");
+    ProcRegistry::add(QStringLiteral("RADIOLOGY..spRadio_SaveRequestDiagnosis"), 3,
+        [](const SqlConnection &, const QStringList &) -> Rows {
+            throw DbError(QStringLiteral("the diagnosis cannot be written"));
+        });
     QList<ChargeLine> lines;
-    for (const char *quantity : { "1", "two" }) {
+    for (const char *quantity : { "1", "2" }) {
         ChargeLine l(I::Count);
         l.set(C::Department, QStringLiteral("XR"));
         l.set(C::Code, QStringLiteral("XR-CHEST-PA"));

@@ -52,8 +52,11 @@ private slots:
     void doubleClickedAmountIsTypedWhole();
     void saveRefusals_data();
     void saveRefusals();
-    void creditOrPartQuantityRefused_data();
-    void creditOrPartQuantityRefused();
+    void creditRefused_data();
+    void creditRefused();
+    void quantityIsACountTheSaveCanHold_data();
+    void quantityIsACountTheSaveCanHold();
+    void alreadyChargedSaysTheShownDate();
     void amountTypedWithoutEnterCommittedBySave_data();
     void amountTypedWithoutEnterCommittedBySave();
     void orNumberSave();
@@ -86,6 +89,17 @@ private:
         for (int i = 0; i < 3 && !(e.row() == 1 && e.col() == C::Amount); ++i)
             e.editorKeyPress(13);
         w.grid()->sync();
+    }
+    // The chest exam at a fixed rate of classification B: Enter walks on to its Quantity, where
+    // the quantity is typed, then to its Amount.
+    void makeChestFixedRateTyped() const
+    {
+        c().execute(
+            QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FixRate = 'Y', Classification = 'B' "
+                           "WHERE ItemID = 'XR-CHEST-PA'"));
+        c().execute(
+            QStringLiteral("UPDATE BUILD_FILE.tbCoXRayExam SET FixRate = 'Y', Classification = 'B' WHERE "
+                           "XRayExamID = 'XR-CHEST-PA'"));
     }
     static void press(frmReceivableEntry &w, const char *button)
     {
@@ -552,7 +566,7 @@ void TestLateChargeWindow::saveRefusals()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbParsReceivableOtherInfo")), 0);
 }
 
-void TestLateChargeWindow::creditOrPartQuantityRefused_data()
+void TestLateChargeWindow::creditRefused_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("typed");
@@ -560,28 +574,21 @@ void TestLateChargeWindow::creditOrPartQuantityRefused_data()
     QTest::addColumn<QString>("saved"); // the save's, where it differs
     const QString credit = QStringLiteral(
         "The amount of the exam 'CHEST PA' cannot be below zero. A credit is given through a credit memo.");
-    const QString count
-        = QStringLiteral("The quantity of the exam 'CHEST PA' must be a whole number of one or more.");
     QTest::newRow("an amount below zero") << int(C::Amount) << "-1" << credit << "";
     QTest::newRow("an amount just below zero") << int(C::Amount) << "-0.01" << credit << "";
-    QTest::newRow("a part of a quantity") << int(C::Quantity) << "2.5" << count << "";
-    QTest::newRow("a quantity below zero") << int(C::Quantity) << "-1" << count << "";
-    // The save refuses a line of amount 0 as it always has.
-    QTest::newRow("a quantity of none")
-        << int(C::Quantity) << "0" << count << LateChargeSave::quantityText(QStringLiteral("CHEST PA"));
+    QTest::newRow("a quantity below zero")
+        << int(C::Quantity) << "-1"
+        << "The quantity of the exam 'CHEST PA' must be a whole number from 0 to 32767."
+        << "";
 }
 
-void TestLateChargeWindow::creditOrPartQuantityRefused()
+void TestLateChargeWindow::creditRefused()
 {
     QFETCH(int, column);
     QFETCH(QString, typed);
     QFETCH(QString, message);
     QFETCH(QString, saved);
-    // A fixed-rate exam whose quantity is typed: Enter walks on to its Quantity, then its Amount.
-    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET FixRate = 'Y', Classification = 'B' "
-                               "WHERE ItemID = 'XR-CHEST-PA'"));
-    c().execute(QStringLiteral("UPDATE BUILD_FILE.tbCoXRayExam SET FixRate = 'Y', Classification = 'B' WHERE "
-                               "XRayExamID = 'XR-CHEST-PA'"));
+    makeChestFixedRateTyped();
     const QString counter = slipCounter();
     QString kept;
     QString held;
@@ -614,6 +621,107 @@ void TestLateChargeWindow::creditOrPartQuantityRefused()
     QCOMPARE(
         count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE IdNum = 'O24-0111B'")), 0);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbParsReceivableOtherInfo")), 0);
+}
+
+void TestLateChargeWindow::quantityIsACountTheSaveCanHold_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("entered"); // Enter pressed in the cell, else Save without Enter
+    QTest::addColumn<QString>("orNo");
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::addColumn<QString>("written"); // the quantity the cell and the charge hold
+    const QString refused
+        = QStringLiteral("The quantity of the exam 'CHEST PA' must be a whole number from 0 to 32767.");
+    for (const char *typed : { "2.5", "100000002", "40000", "10^15" }) {
+        QTest::addRow("%s, Enter", typed) << typed << true << "" << refused << "";
+        QTest::addRow("%s, Save without Enter", typed) << typed << false << "" << refused << "";
+    }
+    for (const auto &[typed, count] : { std::pair { "3", "3" }, std::pair { "2.0", "2" } }) {
+        QTest::addRow("%s, Enter", typed) << typed << true << ""
+                                          << "" << count;
+        QTest::addRow("%s, Save without Enter", typed) << typed << false << ""
+                                                       << "" << count;
+    }
+    // A line of amount 0 is asked for its quantity, except under an O.R. number.
+    QTest::newRow("0") << "0" << true << "" << LateChargeSave::quantityText(QStringLiteral("CHEST PA")) << "";
+    QTest::newRow("0 under an O.R. number") << "0" << true << "OR0012345"
+                                            << ""
+                                            << "0";
+}
+
+// A quantity is a whole count the save can hold: any other is refused in words at Enter (the
+// cell keeps what it held) and by a Save that commits it unentered, and nothing is written; a
+// count is written as the count ("2.0" is 2).
+void TestLateChargeWindow::quantityIsACountTheSaveCanHold()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, entered);
+    QFETCH(QString, orNo);
+    QFETCH(QString, message);
+    QFETCH(QString, written);
+    makeChestFixedRateTyped();
+    const QString counter = slipCounter();
+    QString cell;
+    double price = 0;
+    int result = -2;
+    int col = -1;
+    open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
+        w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        w.setText(QStringLiteral("txtORNo"), orNo);
+        ChargeGridEditor &e = w.entry().editor();
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        for (int i = 0; i < 4 && !(e.row() == 1 && e.col() == C::Quantity); ++i)
+            e.editorKeyPress(13);
+        QCOMPARE(e.col(), int(C::Quantity));
+        m_fx.db->recordMessages();
+        e.editorChanged(typed);
+        if (entered)
+            e.editorKeyPress(13);
+        price = w.entry().model().line(1).number(C::Price);
+        w.setResult(-1);
+        // Enter refused it: the cell holds what it held and the editor stays.
+        if (!(entered && e.col() == C::Quantity))
+            press(w, "cmdSave");
+        cell = w.entry().model().cell(1, C::Quantity);
+        result = w.result();
+        col = e.col();
+    });
+    const Rows charges = c().query(
+        QStringLiteral("SELECT Quantity, Amount FROM BILLING.tbBillCharges WHERE IdNum = 'O24-0111B'"));
+    if (message.isEmpty()) {
+        QCOMPARE(m_fx.db->messageTexts().size(), 1);
+        QVERIFY(m_fx.db->messageTexts().at(0).startsWith(QLatin1String("Requests have been saved under")));
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(cell, written);
+        QCOMPARE(charges.count(), 1);
+        QCOMPARE(charges.value(0, u"Quantity").toDouble(), written.toDouble());
+        QCOMPARE(charges.value(0, u"Amount").toDouble(), written.toDouble() * price);
+        return;
+    }
+    QCOMPARE(m_fx.db->messageTexts(), QStringList { message });
+    QCOMPARE(result, -1);
+    QCOMPARE(col, int(C::Quantity));
+    if (entered && message != LateChargeSave::quantityText(QStringLiteral("CHEST PA")))
+        QCOMPARE(cell, QStringLiteral("1"));
+    QCOMPARE(charges.count(), 0);
+    QCOMPARE(slipCounter(), counter);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbParsReceivableOtherInfo")), 0);
+}
+
+// An exam the patient was already charged with is told with the date of that charge in the
+// program's date form, never as the engine stores it.
+void TestLateChargeWindow::alreadyChargedSaysTheShownDate()
+{
+    c().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (IdNum, RevenueID, ItemID, TransDate) "
+                       "VALUES ('O24-0111B', 'XR', 'XR-CHEST-PA', '2026-12-16 06:16:40')"));
+    open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
+        m_fx.db->recordMessages();
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+    });
+    QCOMPARE(m_fx.db->messageTexts(),
+        QStringList { QStringLiteral(
+            "Patient was already charged with (XR-CHEST-PA) CHEST PA at 12/16/2026 06:16 AM") });
 }
 
 void TestLateChargeWindow::amountTypedWithoutEnterCommittedBySave_data()

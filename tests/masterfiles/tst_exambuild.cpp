@@ -511,6 +511,10 @@ void TestExamBuild::faultInTheMiddleLeavesNothing()
                        "WHERE RevenueID = 'XR' AND ItemID = 'XR-SKULL-AP'"));
     const int exams = count(db, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing"));
     const int sectionRows = count(db, QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoXRayExam"));
+    const QString quantityRule
+        = QStringLiteral("SELECT COALESCE(OpenQuantity, '-') || '/' || COALESCE(MaxQty, '-') "
+                         "FROM BUILD_FILE.tbCoXRayExam WHERE XRayExamID = 'XR-SKULL-AP'");
+    const QString rule = value(db, quantityRule);
     // The default film's table goes missing: its call fails after the exam, its supplies and its
     // quantity rule have been written.
     c.execute(QStringLiteral("DROP TABLE RADIOLOGY.tbInvDefaultFilm"));
@@ -529,10 +533,7 @@ void TestExamBuild::faultInTheMiddleLeavesNothing()
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbBillExamListing")), exams);
         QCOMPARE(SupplyBuild::load(c, QStringLiteral("XR"), QStringLiteral("XR-SKULL-AP")),
             (QList<Supply> { { "CS", "10001", "SYRINGE 10CC", "1", "CSR", "CSR-INV" } }));
-        QCOMPARE(value(db,
-                     QStringLiteral("SELECT COALESCE(OpenQuantity, '-') FROM BUILD_FILE.tbCoXRayExam "
-                                    "WHERE XRayExamID = 'XR-SKULL-AP'")),
-            QStringLiteral("-"));
+        QCOMPARE(value(db, quantityRule), rule);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoXRayExam")), sectionRows);
         QCOMPARE(WindowFixture::auditRows(db, ExamBuild::AuditActivity), 0);
     }
@@ -574,8 +575,9 @@ void TestExamBuild::windowEditsAndSavesAnExam()
     QCOMPARE(rates(w).first(), QStringLiteral("125"));
     QCOMPARE(rates(w).mid(7), (QStringList { "0", "0" }));
     QVERIFY(!child<QGroupBox>(w, QStringLiteral("Frame6"))->isHidden());
-    QVERIFY(!child<QCheckBox>(w, QStringLiteral("chkQuantity"))->isChecked());
-    QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtMaxQty"))->text(), QStringLiteral("1"));
+    // X-ray counts its views: the exam's quantity is open, up to 5.
+    QVERIFY(child<QCheckBox>(w, QStringLiteral("chkQuantity"))->isChecked());
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtMaxQty"))->text(), QStringLiteral("5"));
 
     // Switching the build type shows the stored rates again, not the typed ones.
     child<QRadioButton>(w, QStringLiteral("optClass0"))->setChecked(true);

@@ -349,7 +349,7 @@ void TestChargeLookups::currentChargesWarning()
         QStringLiteral("XR-CHEST-PA"), QStringLiteral("CHEST PA"));
     QCOMPARE(m_db->messageTexts(),
         QStringList { QStringLiteral(
-            "Patient was already charged with (XR-CHEST-PA) CHEST PA at 2026-12-02 10:15:00") });
+            "Patient was already charged with (XR-CHEST-PA) CHEST PA at 12/02/2026 10:15 AM") });
     QCOMPARE(m_db->messages().first().title, QStringLiteral("WARNING!"));
 
     // The latest charge has no price: no warning, whatever earlier rows say.
