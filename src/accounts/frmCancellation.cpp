@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "RadError.h"
 #include "ReadableValues.h"
+#include "SaveRefusal.h"
 #include "ServerDate.h"
 #include "SharedFunctions.h"
 #include "SqlConnection.h"
@@ -374,8 +375,8 @@ void frmCancellation::CancelSelected()
         }
         reversal.reverse(lines, [&] { reversal.markRequestRows(lines); });
     } catch (const RadError &e) {
-        Ui::MsgBox(QStringLiteral("The cancellation was not saved. Nothing of it was written.\n\n")
-                + e.description(),
+        Ui::MsgBox(SaveRefusal::text(QStringLiteral("The cancellation was not saved."),
+                       QStringLiteral("Nothing of it was written."), e),
             Ui::Critical, Ui::appTitle());
         return;
     }

@@ -9,6 +9,7 @@
 #include "RadError.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
+#include "SaveRefusal.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserRights.h"
@@ -235,8 +236,8 @@ void frmCreditMemo::cmdSave_Click()
                         + QStringLiteral("; REQUESTNUM:") + line.requestNum });
         });
     } catch (const RadError &e) {
-        Ui::MsgBox(QStringLiteral("The credit memo was not issued. Nothing of it was written.\n\n")
-                + e.description(),
+        Ui::MsgBox(SaveRefusal::text(QStringLiteral("The credit memo was not issued."),
+                       QStringLiteral("Nothing of it was written."), e),
             Ui::Critical, Ui::appTitle());
         return;
     }

@@ -152,6 +152,7 @@ private:
     void hideCharacter(const QString &characterId);
     // Shows a poll's failure; a lost connection only once for the connection.
     void tellPollFailure(const RadError &error);
+    void pollAnswered() { m_pollsToldBusy = false; }
     void failLoad(const QString &message);
     void endProgram();
 
@@ -180,4 +181,5 @@ private:
     QDate m_holidayCheckedOn;
     int m_requestBlink = 0;
     bool m_pollsToldLoss = false; // a poll has told that the session's connection was lost
+    bool m_pollsToldBusy = false; // a poll has told that another program kept the database busy
 };

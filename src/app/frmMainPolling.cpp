@@ -117,6 +117,7 @@ void frmMain::tmrTimer_Timer()
         scheduled->setVisible(MainPolling::examsScheduledToday(c, g.gRevenueID, serverNow.date()));
         if (MainPolling::holidayRecheckDue(serverNow, m_holidayCheckedOn))
             CheckHoliday();
+        pollAnswered();
     } catch (const RadError &e) {
         tellPollFailure(e);
     }
@@ -130,6 +131,7 @@ void frmMain::tmrNotice_Timer()
     int count = 0;
     try {
         count = MainPolling::dischargeNotices(CurrentConnection(), G().gRevenueID);
+        pollAnswered();
     } catch (const RadError &e) {
         tellPollFailure(e);
     }
@@ -151,6 +153,7 @@ void frmMain::tmrOPDComm_Timer()
         return;
     try {
         CheckOPDCommunication();
+        pollAnswered();
     } catch (const RadError &e) {
         tellPollFailure(e);
     }
@@ -158,13 +161,16 @@ void frmMain::tmrOPDComm_Timer()
 
 // Every poll meets a lost connection, at each tick and at the check after a lock or a log-in: were
 // each to tell it, their boxes would stack up over the window, the same words each. The first one
-// tells it; the session's next connection (Log Off and a log-in) may be told its own loss.
+// tells it; the session's next connection (Log Off and a log-in) may be told its own loss. A
+// database another program keeps busy is told the same way, once until a poll is answered again.
 void frmMain::tellPollFailure(const RadError &error)
 {
     const bool lost = G().gCurrentUser && !G().gCurrentUser->SQLConnection().isOpen();
-    if (lost && m_pollsToldLoss)
+    const bool busy = dynamic_cast<const DatabaseBusy *>(&error) != nullptr;
+    if ((lost && m_pollsToldLoss) || (busy && m_pollsToldBusy))
         return;
     m_pollsToldLoss = m_pollsToldLoss || lost;
+    m_pollsToldBusy = m_pollsToldBusy || busy;
     Ui::MsgBox(error.description(), Ui::OKOnly, Ui::appTitle());
 }
 
@@ -188,6 +194,7 @@ void frmMain::tmrAppointment_Timer()
     bool booked = false;
     try {
         booked = MainPolling::appointmentsToday(CurrentConnection(), G().gRevenueID);
+        pollAnswered();
     } catch (const RadError &e) {
         tellPollFailure(e);
         return;

@@ -89,10 +89,17 @@ void openLogInRow(CurrentUser &user)
     user.setLogRow(row.first(u"LogSequence"));
 }
 
+// Whether the session has its row: a start-up refused before writing it has nothing to close, and
+// does not wait again for the database that refused it.
+bool holdsLogInRow()
+{
+    return G().gCurrentUser && G().gCurrentUser->Connected && !G().gCurrentUser->logRow().isEmpty();
+}
+
 // The log-out of the session's row, on the connection the session ends with.
 void closeLogInRow()
 {
-    if (!G().gCurrentUser || !G().gCurrentUser->Connected)
+    if (!holdsLogInRow())
         return;
     try {
         G().gCurrentUser->SQLConnection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"),
@@ -171,7 +178,8 @@ void frmMain::Form_Load()
         QString message = QStringLiteral("MAIN.LOAD: ");
         if (creatingUser)
             message += QStringLiteral("(CurrentUser)");
-        message += e.description();
+        // The start-up is the log-in's last part: a busy database is told in the log-in's words.
+        message += dynamic_cast<const DatabaseBusy *>(&e) ? CurrentUser::busyAtStartUp() : e.description();
         if (beforeSettings)
             message += QStringLiteral(" SUB:Load_Prog_Settings ");
         failLoad(message);
@@ -585,7 +593,7 @@ void frmMain::Form_Unload()
     Globals &g = G();
     if (g.gCurrentUser) {
         CurrentUser &user = *g.gCurrentUser;
-        if (user.Connected) {
+        if (holdsLogInRow()) {
             clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Exit REprogram;"));
             closeLogInRow();
         }

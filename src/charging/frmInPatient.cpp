@@ -27,6 +27,7 @@
 #include "RadError.h"
 #include "ReadableValues.h"
 #include "RequestForms.h"
+#include "SaveRefusal.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
@@ -794,8 +795,8 @@ bool frmInPatient::SaveRequest(QString &slip, bool printed)
     try {
         o = InPatientSave(f, m_entry->model().lines(), m_entry->supplies()).save(printed);
     } catch (const RadError &e) {
-        Ui::MsgBox(
-            QStringLiteral("The request was not saved. Nothing of it was written.\n\n") + e.description(),
+        Ui::MsgBox(SaveRefusal::text(QStringLiteral("The request was not saved."),
+                       QStringLiteral("Nothing of it was written."), e),
             Ui::Critical, Ui::appTitle());
         return false;
     }

@@ -24,6 +24,7 @@
 #include "PatientChecks.h"
 #include "RadError.h"
 #include "RequestForms.h"
+#include "SaveRefusal.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "UserAction.h"
@@ -730,8 +731,8 @@ bool frmOutPatient::SaveRequest(QString &slip)
     try {
         o = save.save(m_print->property("printing").toBool());
     } catch (const RadError &e) {
-        Ui::MsgBox(
-            QStringLiteral("The request was not saved. Nothing of it was written.\n\n") + e.description(),
+        Ui::MsgBox(SaveRefusal::text(QStringLiteral("The request was not saved."),
+                       QStringLiteral("Nothing of it was written."), e),
             Ui::Critical, Ui::appTitle());
         return false;
     }

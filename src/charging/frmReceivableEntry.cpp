@@ -20,6 +20,7 @@
 #include "RadError.h"
 #include "ReadableValues.h"
 #include "RequestForms.h"
+#include "SaveRefusal.h"
 #include "ServerDate.h"
 #include "ShownDate.h"
 #include "SqlConnection.h"
@@ -486,8 +487,8 @@ bool frmReceivableEntry::SaveRequest(QString &slip, bool printed)
     try {
         o = LateChargeSave(f, m_entry->model().lines()).save(printed);
     } catch (const RadError &e) {
-        Ui::MsgBox(QStringLiteral("The late charges were not saved. Nothing of them was written.\n\n")
-                + e.description(),
+        Ui::MsgBox(SaveRefusal::text(QStringLiteral("The late charges were not saved."),
+                       QStringLiteral("Nothing of them was written."), e),
             Ui::Critical, Ui::appTitle());
         return false;
     }

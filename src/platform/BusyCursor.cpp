@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
@@ -30,6 +32,9 @@ struct DatabaseWait
 {
     bool shown = false;
     QPointer<QLabel> line;
+    // Ends the wait once the program handles its events again: a timer, which the line's own
+    // handling of events leaves alone.
+    QPointer<QTimer> end;
 };
 
 DatabaseWait &databaseWait()
@@ -37,6 +42,8 @@ DatabaseWait &databaseWait()
     static DatabaseWait wait;
     return wait;
 }
+
+thread_local bool t_handlingEvents = false;
 
 // The window the user looks at: the modal one, the active one, else the first one shown.
 QWidget *windowInFront()
@@ -62,6 +69,36 @@ void endDatabaseWait()
     QApplication::restoreOverrideCursor();
 }
 
+QLabel *newWaitLine(QWidget *window)
+{
+    // With no window shown (between the log-in and the main window) the line is a window itself.
+    auto *line = window ? new QLabel(window)
+                        : new QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    line->setObjectName(QStringLiteral("lblDatabaseWait"));
+    line->setWordWrap(true);
+    line->setAutoFillBackground(true);
+    line->setStyleSheet(QStringLiteral(
+        "QLabel { background: #ffffe1; color: black; border: 1px solid #808080; padding: 4px; }"));
+    if (!window)
+        line->setAttribute(Qt::WA_ShowWithoutActivating);
+    return line;
+}
+
+void placeWaitLine(QLabel *line)
+{
+    if (QWidget *window = line->parentWidget()) {
+        const int height = line->heightForWidth(window->width());
+        line->setGeometry(0, window->height() - height, window->width(), height);
+        return;
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const int width = qMin(area.width(), 520);
+    const int height = line->heightForWidth(width);
+    line->setGeometry(
+        area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2, width, height);
+}
+
 } // namespace
 
 QString BusyCursor::databaseWaitText(qint64 waitedMs, qint64 limitMs)
@@ -71,34 +108,41 @@ QString BusyCursor::databaseWaitText(qint64 waitedMs, qint64 limitMs)
         .arg((limitMs + 999) / 1000);
 }
 
+bool BusyCursor::handlingEventsOfWait()
+{
+    return t_handlingEvents;
+}
+
 void BusyCursor::showDatabaseWait(qint64 waitedMs, qint64 limitMs)
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread())
+    if (!app || QThread::currentThread() != app->thread() || t_handlingEvents)
         return;
     DatabaseWait &wait = databaseWait();
     if (!wait.shown) {
         wait.shown = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        // The wait is over once the program handles its events again.
-        QTimer::singleShot(0, app, &endDatabaseWait);
-        if (QWidget *window = windowInFront()) {
-            wait.line = new QLabel(window);
-            wait.line->setObjectName(QStringLiteral("lblDatabaseWait"));
-            wait.line->setWordWrap(true);
-            wait.line->setAutoFillBackground(true);
-            wait.line->setStyleSheet(
-                QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #808080; "
-                               "padding: 4px; }"));
+        if (!wait.end) {
+            wait.end = new QTimer(app);
+            wait.end->setSingleShot(true);
+            wait.end->setInterval(0);
+            QObject::connect(wait.end, &QTimer::timeout, app, &endDatabaseWait);
+        }
+        wait.end->start();
+        wait.line = newWaitLine(windowInFront());
+    }
+    if (wait.line) {
+        const QString text = databaseWaitText(waitedMs, limitMs);
+        if (wait.line->text() != text || !wait.line->isVisible()) {
+            wait.line->setText(text);
+            placeWaitLine(wait.line);
+            wait.line->show();
+            wait.line->raise();
+            wait.line->repaint();
         }
     }
-    if (!wait.line)
-        return;
-    QWidget *window = wait.line->parentWidget();
-    wait.line->setText(databaseWaitText(waitedMs, limitMs));
-    const int height = wait.line->heightForWidth(window->width());
-    wait.line->setGeometry(0, window->height() - height, window->width(), height);
-    wait.line->show();
-    wait.line->raise();
-    wait.line->repaint();
+    // The screen shows what was painted only once the program handles its events; the user's
+    // input waits until the statement is done, and so does the work of the timers.
+    const QScopedValueRollback handling(t_handlingEvents, true);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }

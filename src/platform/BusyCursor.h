@@ -14,14 +14,19 @@ public:
 
     void release();
 
-    // The database waits for another program's lock, `waitedMs` so far of at most `limitMs`: the
-    // wait cursor and a line at the foot of the window in front say so, in place of a window that
-    // freezes without a word. The program's events are not handled meanwhile (the statement waits
-    // inside the engine), so the line is painted at once; both go when the program handles its
-    // events again. Only the program's own thread shows them; any thread may call.
+    // The database waits for another program's lock, `waitedMs` so far of the action's budget of
+    // `limitMs`: the wait cursor and a line at the foot of the window in front say so, in place of
+    // a window that freezes without a word (with no window shown, the line is a small window of its
+    // own). The statement waits inside the engine, so the line handles the program's events
+    // meanwhile, all but the user's input and the timers, for the screen to show it; both go when
+    // the program handles its events again. Only the program's own thread shows them; any thread
+    // may call.
     static void showDatabaseWait(qint64 waitedMs, qint64 limitMs);
     // The line's text while it shows, as the user reads it.
     static QString databaseWaitText(qint64 waitedMs, qint64 limitMs);
+    // Whether the calling thread is handling the program's events for the line: the work they start
+    // must not use the connection that waits.
+    static bool handlingEventsOfWait();
 
 private:
     bool m_on = true;

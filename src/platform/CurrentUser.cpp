@@ -188,6 +188,13 @@ void startStatistics(const DatabaseLocation &location, const QString &typedPassw
 }
 } // namespace
 
+QString CurrentUser::busyAtStartUp()
+{
+    return QStringLiteral(
+        "Another program on this database is busy, and the log-in waited for it in vain: the "
+        "program will close. Start it again in a moment.");
+}
+
 QString DatabaseLocation::defaultFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)

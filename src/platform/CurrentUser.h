@@ -47,6 +47,10 @@ public:
     // Returns an empty text on success, otherwise the message the dialog shows.
     QString LogIn(const QString &employeeCode, const QString &password);
 
+    // What the session's start after the log-in is told when another program kept the database
+    // busy past the wait: the program closes.
+    static QString busyAtStartUp();
+
     QString employeecode() const { return m_employeeCode; }
     QString employeename() const { return m_employeeName; }
     QString Initial() const { return m_initial; }

@@ -5,6 +5,7 @@
 #include "PrivateFiles.h"
 #include "ProcRegistry.h"
 #include "RadError.h"
+#include "SaveRefusal.h"
 #include "SqlEngine.h"
 #include "SqlText.h"
 #include "Vb.h"
@@ -75,12 +76,6 @@ std::atomic<int> &lockWaitMs()
     return ms;
 }
 
-// How long a unit of work that keeps losing races is run again before the loss is reported: half
-// as long again as one wait for a lock.
-qint64 raceBudgetMs()
-{
-    return qint64(lockWaitMs()) * 3 / 2;
-}
 // The longest pause between two runs; the winner of a race usually finishes within milliseconds.
 constexpr int LongestPauseMs = 40;
 // How long SQLite waits for a lock before it reports the database locked, until the connection's
@@ -179,29 +174,68 @@ SqlConnection::Engine engineOf(const QSqlQuery &q)
                                                             : SqlConnection::Engine::SQLite;
 }
 
-// The embedded engine's wait for another program's lock, in place of its own: it gives up after
-// lockWaitMs() (not at all for a transaction that polls for the write lock itself), and once it
-// has waited past a moment the window shows that it waits. A thread waits for one lock at a time.
+// The wait of one action for other programs: every wait of a unit of work, for a lock or in runs
+// again after it lost its turn, counts against one budget (lockWaitMs()) from the moment it first
+// waited; a statement outside such a unit has a budget of its own. A thread waits for one action
+// at a time.
+struct LockWait
+{
+    int units = 0; // units of work running on the thread, nested ones too
+    QElapsedTimer clock; // since the action first waited
+};
+thread_local LockWait t_lockWait;
 thread_local bool t_lockNoWait = false;
-thread_local QElapsedTimer t_lockWaited;
 constexpr int ShowLockWaitAfterMs = 300;
 
+// How long the action has waited so far; `newWait` starts a statement's own clock outside a unit.
+qint64 lockWaited(bool newWait)
+{
+    if (!t_lockWait.clock.isValid() || (newWait && t_lockWait.units == 0))
+        t_lockWait.clock.start();
+    return t_lockWait.clock.elapsed();
+}
+
+// A unit of work, from its start to its end however it ends: the first one's end ends the action.
+class LockWaitUnit
+{
+public:
+    LockWaitUnit()
+    {
+        if (t_lockWait.units++ == 0)
+            t_lockWait.clock.invalidate();
+    }
+    ~LockWaitUnit()
+    {
+        if (--t_lockWait.units == 0)
+            t_lockWait.clock.invalidate();
+    }
+    LockWaitUnit(const LockWaitUnit &) = delete;
+    LockWaitUnit &operator=(const LockWaitUnit &) = delete;
+};
+
+// Once it has waited past a moment, the window shows that it waits.
+void showLockWait(qint64 waited)
+{
+    if (waited >= ShowLockWaitAfterMs)
+        BusyCursor::showDatabaseWait(waited, lockWaitMs());
+}
+
+// The embedded engine's wait for another program's lock, in place of its own: it gives up once the
+// action has waited lockWaitMs() in all (at once for a transaction that polls for the write lock
+// itself).
 int waitForLock(void *, int count)
 {
     if (t_lockNoWait)
         return 0;
-    if (count == 0)
-        t_lockWaited.start();
-    const qint64 waited = t_lockWaited.elapsed();
+    const qint64 waited = lockWaited(count == 0);
     const qint64 limit = lockWaitMs();
     if (waited >= limit)
         return 0;
-    if (waited >= ShowLockWaitAfterMs)
-        BusyCursor::showDatabaseWait(waited, limit);
+    showLockWait(waited);
     // Short pauses first: a writer usually holds the lock for a few milliseconds.
     static constexpr int pauses[] = { 1, 2, 5, 10, 15, 20, 25 };
     const int pause = count < int(std::size(pauses)) ? pauses[count] : 25;
-    QThread::msleep(qMax<qint64>(1, qMin<qint64>(pause, limit - waited)));
+    QThread::msleep(qMax<qint64>(1, qMin<qint64>(pause, limit - lockWaited(false))));
     return 1;
 }
 
@@ -255,7 +289,7 @@ public:
 // What a save or a read that met a refusal is told of what became of it.
 QString nothingDone(bool saving)
 {
-    return saving ? QStringLiteral("nothing of the save was written") : QStringLiteral("nothing was read");
+    return saving ? SaveRefusal::nothingOfTheSaveWritten() : QStringLiteral("nothing was read");
 }
 
 QString busyWords(bool saving)
@@ -263,6 +297,14 @@ QString busyWords(bool saving)
     return QStringLiteral("Another program on this database is busy, and %1 waited for it in vain: %2. "
                           "Try again in a moment.")
         .arg(saving ? QStringLiteral("this save") : QStringLiteral("this program"), nothingDone(saving));
+}
+
+// The window that shows a wait handles the program's events meanwhile (its painting, the screen's
+// connection): work that those events start must not reach the connection whose statement waits.
+void refuseWhileShowingWait(const QString &sql, bool saving)
+{
+    if (BusyCursor::handlingEventsOfWait())
+        throw DatabaseBusy(busyWords(saving), sql);
 }
 
 [[noreturn]] void failEnded(const QString &sql)
@@ -1006,6 +1048,7 @@ void SqlConnection::control(const QString &sql) const
 {
     if (!isOpen())
         failClosed(sql, saving());
+    refuseWhileShowingWait(sql, saving());
     try {
         if (m_engine == Engine::SQLite) {
             const std::shared_ptr<QSqlQuery> q = prepared(known(sql), sql);
@@ -1252,6 +1295,7 @@ auto SqlConnection::statement(
 {
     if (!isOpen())
         failClosed(sql, writes || saving());
+    refuseWhileShowingWait(sql, writes || saving());
     refuseNul(binds, sql);
     const bool server = m_engine == Engine::PostgreSQL;
     if (m_depth > 0 && server && m_mustRetry)
@@ -1431,8 +1475,7 @@ QVariant SqlConnection::callFunction(const QString &name, const QStringList &arg
 
 void SqlConnection::retrying(const std::function<void()> &work) const
 {
-    QElapsedTimer clock;
-    clock.start();
+    const LockWaitUnit unit;
     const bool outermost = m_depth == 0;
     for (int attempt = 1;; ++attempt) {
         try {
@@ -1447,8 +1490,9 @@ void SqlConnection::retrying(const std::function<void()> &work) const
             return;
         } catch (const LostRace &) {
             // Inside an outer transaction the loss ends that transaction: its owner runs again.
-            if (!outermost || m_depth > 0 || clock.elapsed() >= raceBudgetMs())
+            if (!outermost || m_depth > 0 || lockWaited(false) >= lockWaitMs())
                 throw;
+            showLockWait(lockWaited(false));
         }
         // Pauses of random length, growing, so that the racers stop meeting. A SQLite writer
         // holds the lock for a fraction of a millisecond: its waiters look again soon.

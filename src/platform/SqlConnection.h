@@ -193,10 +193,11 @@ public:
     // Tests shorten or lengthen the time after which the server's clock is read again.
     static void setServerClockReread(int ms);
 
-    // How long a statement on the embedded engine waits for another program's lock before it is
-    // refused as DatabaseBusy (LockWaitMs); a save that lost its turn runs again for half as long
-    // more. While it waits past a moment, the window shows that it waits (BusyCursor). Tests
-    // shorten it; 0 or less returns to LockWaitMs.
+    // How long an action waits for other programs in all before it is refused as DatabaseBusy
+    // (LockWaitMs): a statement on the embedded engine for another program's lock, a unit of
+    // work's every wait and its runs again after it lost its turn, from its first wait. While it
+    // waits past a moment, the window shows that it waits (BusyCursor). Tests shorten it; 0 or
+    // less returns to LockWaitMs.
     static constexpr int LockWaitMs = 10000;
     static void setLockWait(int ms);
 

@@ -517,12 +517,12 @@ void TestFailingWrites::aSaveBesideAnotherProgramsLongReadIsToldPlainly()
         QCOMPARE(fx.db->connection().scalar(requests).toInt(), before + 1);
         return;
     }
-    QCOMPARE(messages.size(), 1);
-    QVERIFY2(
-        messages.at(0).endsWith(QLatin1String(
-            "Another program on this database is busy, and this save waited for it in vain: nothing of the "
-            "save was written. Try again in a moment.")),
-        qPrintable(messages.at(0)));
+    // Told once that nothing was written.
+    QCOMPARE(messages,
+        QStringList {
+            QStringLiteral("The request was not saved.\n\nAnother program on this database is busy, and this "
+                           "save waited for "
+                           "it in vain: nothing of the save was written. Try again in a moment.") });
     QVERIFY2(
         waitShown.startsWith(QLatin1String("Another program on this database is busy: waiting for it (")),
         qPrintable(waitShown));

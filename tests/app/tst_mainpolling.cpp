@@ -6,11 +6,15 @@
 #include "Globals.h"
 #include "MainPolling.h"
 #include "Settings.h"
+#include "SqlConnection.h"
 #include "frmMain.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
@@ -28,6 +32,7 @@ private slots:
     void otherWaitingWork();
     void announcements();
     void pollFailureIsShownAndPollingGoesOn();
+    void aBusyDatabaseIsToldOnce();
     void holidayMarkFollowsTheDay();
     void holidayRecheck_data();
     void holidayRecheck();
@@ -273,6 +278,52 @@ void TestMainPolling::pollFailureIsShownAndPollingGoesOn()
         db.messages().at(0).text.contains(QStringLiteral("tbNurseCommunicationFile"), Qt::CaseInsensitive));
     QCOMPARE(db.messages().at(0).title, QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer"));
     QVERIFY(timer(main, "tmrTimer")->isActive());
+}
+
+// Another program keeps the database busy past the wait at every poll: the first poll tells it, the
+// others say nothing, as with a lost connection; once a poll is answered again, the next busy spell
+// is told anew.
+void TestMainPolling::aBusyDatabaseIsToldOnce()
+{
+    if (TestDb::engine() != SqlConnection::Engine::SQLite)
+        QSKIP("On the server a reader waits for nobody.");
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("|25"));
+    const qsizetype toldAtStart = db.messages().size();
+    SqlConnection::setLockWait(300);
+    const auto waitAsBefore = qScopeGuard([] { SqlConnection::setLockWait(0); });
+    // Another program's lock of every file that no reader passes.
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otherProgram"));
+    const auto removed = qScopeGuard([&other] {
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("otherProgram"));
+    });
+    other.setDatabaseName(QDir(db.folder()).filePath(QStringLiteral("COMMIT.sqlite")));
+    QVERIFY(other.open());
+    QSqlQuery q(other);
+    for (const QString &name : SqlConnection::databaseNames()) {
+        QVERIFY(q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + name));
+        q.addBindValue(QDir(db.folder()).filePath(name + QStringLiteral(".sqlite")));
+        QVERIFY(q.exec());
+    }
+    const auto busySpell = [&] {
+        QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        main.tmrTimer_Timer();
+        main.tmrNotice_Timer();
+        main.tmrAppointment_Timer();
+        main.tmrTimer_Timer();
+        QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+    };
+    busySpell();
+    QCOMPARE(db.messages().size(), toldAtStart + 1);
+    QVERIFY2(db.messages().last().text.startsWith(QLatin1String("Another program on this database is busy")),
+        qPrintable(db.messages().last().text));
+    main.tmrTimer_Timer();
+    QCOMPARE(db.messages().size(), toldAtStart + 1);
+    busySpell();
+    QCOMPARE(db.messages().size(), toldAtStart + 2);
 }
 
 void TestMainPolling::holidayMarkFollowsTheDay()

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include "WaitLine.h"
+
 #include "Agent.h"
 #include "AppWindows.h"
 #include "Components.h"
@@ -18,6 +20,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <atomic>
+#include <latch>
+#include <thread>
+
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -28,6 +34,8 @@ private slots:
     void startsAndShowsCaption();
     void writesOneLogInRowAndRecordsExit();
     void cancelledLogInEnds();
+    void startUpBehindAnotherProgramsRead_data();
+    void startUpBehindAnotherProgramsRead();
     void controlsBuiltWhileThePasswordIsChecked_data();
     void controlsBuiltWhileThePasswordIsChecked();
     void userWithoutDepartmentEnds();
@@ -115,6 +123,64 @@ void TestStartup::cancelledLogInEnds()
     main.Form_Load();
     QVERIFY(main.ended());
     QVERIFY(db.messages().isEmpty());
+}
+
+void TestStartup::startUpBehindAnotherProgramsRead_data()
+{
+    QTest::addColumn<bool>("heldPastTheWait");
+    QTest::newRow("a read held within the wait") << false;
+    QTest::newRow("a read held past the wait") << true;
+}
+
+// Another program holds a read as the log-in dialog closes (on the embedded engine its read holds
+// the session's first save, its row of the user log): with no window shown yet, a window of the
+// line's own says that the program waits, counting one wait; past the wait the start-up is refused
+// in the log-in's words, nothing written, and the program closes.
+void TestStartup::startUpBehindAnotherProgramsRead()
+{
+    QFETCH(bool, heldPastTheWait);
+    if (TestDb::engine() != SqlConnection::Engine::SQLite)
+        QSKIP("On the server a reader holds nobody.");
+    TestDb db;
+    constexpr int wait = 3000;
+    SqlConnection::setLockWait(wait);
+    const auto waitAsBefore = qScopeGuard([] { SqlConnection::setLockWait(0); });
+    const QString logInRows = QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiology_UserLogin");
+    const int rowsBefore = db.open().scalar(logInRows).toInt();
+    std::latch holding(1);
+    std::atomic<bool> started = false;
+    std::thread other([&] {
+        const SqlConnection c = db.open();
+        c.beginReadOnly();
+        c.scalar(logInRows);
+        holding.count_down();
+        QElapsedTimer held;
+        held.start();
+        while (heldPastTheWait ? !started.load() : held.elapsed() < wait / 2)
+            QThread::msleep(10);
+        c.rollback();
+    });
+    const auto joined = qScopeGuard([&] {
+        started = true;
+        other.join();
+    });
+    holding.wait();
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    const WaitLineRecorder line;
+    frmMain main;
+    main.Form_Load();
+    started = true;
+
+    QVERIFY2(line.inWindowOfItsOwn(), qPrintable(line.texts().join(QLatin1Char('|'))));
+    const QString counted = line.countsOneWait(wait / 1000);
+    QVERIFY2(counted.isEmpty(), qPrintable(counted));
+    QCOMPARE(main.ended(), heldPastTheWait);
+    QCOMPARE(db.messageTexts(),
+        heldPastTheWait ? QStringList { QStringLiteral("MAIN.LOAD: ") + CurrentUser::busyAtStartUp()
+            + QStringLiteral(" SUB:Load_Prog_Settings ") }
+                        : QStringList());
+    QCOMPARE(db.open().scalar(logInRows).toInt(), rowsBefore + (heldPastTheWait ? 0 : 1));
 }
 
 namespace {

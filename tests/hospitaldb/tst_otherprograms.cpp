@@ -10,6 +10,7 @@
 #include "ReportDocument.h"
 #include "SqlConnection.h"
 #include "TestDb.h"
+#include "WaitLine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -141,14 +142,16 @@ private slots:
     void aReportsLayoutHoldsNoLock();
 };
 
+// A save's budget long enough for its line to count whole seconds.
+constexpr int SaveLockWait = 2500;
+
 void TestOtherPrograms::aSaveBesideALongReadWaitsOrIsTold_data()
 {
     QTest::addColumn<int>("heldMs");
     QTest::addColumn<bool>("saved");
-    // The save waits for the commit once, runs again, and waits once more: half as long again as
-    // the lock wait in all.
-    QTest::newRow("a read held within the wait") << LockWaitForTests * 5 / 4 << true;
-    QTest::newRow("a read held past the wait") << LockWaitForTests * 4 << false;
+    // The save's every wait, its runs again after it lost its turn too, counts against one budget.
+    QTest::newRow("a read held within the wait") << SaveLockWait / 2 << true;
+    QTest::newRow("a read held past the wait") << SaveLockWait * 3 << false;
 }
 
 void TestOtherPrograms::aSaveBesideALongReadWaitsOrIsTold()
@@ -162,16 +165,37 @@ void TestOtherPrograms::aSaveBesideALongReadWaitsOrIsTold()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+    SqlConnection::setLockWait(SaveLockWait);
     OtherProgram other(db, { QStringLiteral("hold"), QString::number(heldMs) });
     QCOMPARE(other.nextLine(), QStringLiteral("holding"));
+    // Work the program's events start meanwhile (here a read queued before the save) runs while the
+    // save waits, for the screen to show the line, and is refused the waiting connection.
+    bool waiting = false;
+    bool handledWhileWaiting = false;
+    QString queuedTold;
+    QObject queued;
+    QMetaObject::invokeMethod(
+        &queued,
+        [&] {
+            handledWhileWaiting = waiting;
+            try {
+                c.query(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom"));
+            } catch (const RadError &e) {
+                queuedTold = e.description();
+            }
+        },
+        Qt::QueuedConnection);
+    const WaitLineRecorder line;
     QElapsedTimer clock;
     clock.start();
     QString told;
+    waiting = true;
     try {
         saveThreeRows(c, QStringLiteral("W1"));
     } catch (const RadError &e) {
         told = e.description();
     }
+    waiting = false;
     const qint64 took = clock.elapsed();
     const QString waitShown = waitShownAndGone(window);
     if (!embedded()) {
@@ -182,10 +206,17 @@ void TestOtherPrograms::aSaveBesideALongReadWaitsOrIsTold()
         return;
     }
     QCOMPARE(told, saved ? QString() : busyOnSave());
-    QVERIFY2(took >= LockWaitForTests, qPrintable(QString::number(took)));
+    if (!saved)
+        QVERIFY2(took >= SaveLockWait, qPrintable(QString::number(took)));
+    // One line counted the whole wait against the whole budget, painted while the save waited.
+    const QString counted = line.countsOneWait((SaveLockWait + 999) / 1000);
+    QVERIFY2(counted.isEmpty(), qPrintable(counted));
     QVERIFY2(
         waitShown.startsWith(QLatin1String("Another program on this database is busy: waiting for it (")),
         qPrintable(waitShown));
+    QVERIFY(handledWhileWaiting);
+    QVERIFY2(queuedTold.startsWith(QLatin1String("Another program on this database is busy, and ")),
+        qPrintable(queuedTold));
     QCOMPARE(other.lastLine(), QStringLiteral("released"));
     QCOMPARE(rowsOf(c, QStringLiteral("W1")), saved ? 3 : 0);
     // Once the other program is done, the same save goes through.
