@@ -467,6 +467,52 @@ qint64 scaled(double scale, qint64 full)
     return std::max<qint64>(1, std::llround(double(full) * scale));
 }
 
+// The numbers of patients, visits, admissions and requests a scale asks for, but for the patient of
+// many requests.
+Counts everyOtherPatient(double scale)
+{
+    Counts c;
+    c.patients = scaled(scale, 200000);
+    c.outPatients = scaled(scale, 300000);
+    c.inPatients = scaled(scale, 60000);
+    c.requests = std::max(scaled(scale, 1000000), c.outPatients + c.inPatients);
+    return c;
+}
+
+// The rows from `firstOwn` on draw from a stream of their own (`own`, in place of `shared` while they
+// are written), so that every row before them is what the seed gave without them.
+class OwnDraws
+{
+public:
+    OwnDraws(Random &shared, Random &own, size_t firstOwn)
+        : m_shared(shared)
+        , m_own(own)
+        , m_firstOwn(firstOwn)
+    {
+    }
+    ~OwnDraws()
+    {
+        if (m_swapped)
+            std::swap(m_shared, m_own);
+    }
+    OwnDraws(const OwnDraws &) = delete;
+    OwnDraws &operator=(const OwnDraws &) = delete;
+
+    void at(size_t row)
+    {
+        if (!m_swapped && row >= m_firstOwn) {
+            std::swap(m_shared, m_own);
+            m_swapped = true;
+        }
+    }
+
+private:
+    Random &m_shared;
+    Random &m_own;
+    size_t m_firstOwn;
+    bool m_swapped = false;
+};
+
 class Generator
 {
 public:
@@ -474,7 +520,8 @@ public:
         : m_c(c)
         , m_o(o)
         , m_r(o.seed)
-        , m_counts(planned(o.scale))
+        , m_own(o.seed ^ 0x5f0d1e5ULL)
+        , m_counts(everyOtherPatient(o.scale))
     {
         m_firstDay = o.endDate.addYears(-5).addDays(1).toJulianDay();
         m_lastDay = o.endDate.toJulianDay();
@@ -491,6 +538,7 @@ public:
         planPatients();
         planRegistrations();
         planRequests();
+        planPatientOfManyRequests();
 
         const FastWrites fast(m_c);
         Transaction t(m_c);
@@ -753,6 +801,61 @@ private:
                       .toInt();
     }
 
+    // One patient comes for an X-ray about twice a week through the five years: ManyRequests
+    // out-patient visits of one X-ray request each. Drawn from a stream
+    // of their own and listed after every other patient, visit and request, so that those are what
+    // the seed gave without them; the visits and slips are numbered after the others.
+    void planPatientOfManyRequests()
+    {
+        OwnDraws draws(m_r, m_own, 0);
+        draws.at(0); // every draw here is of the patient's own stream
+        m_firstOwnPatient = m_patients.size();
+        m_firstOwnRegistration = m_registrations.size();
+        m_firstOwnRequest = m_requests.size();
+        int xray = 0;
+        while (sections().at(xray).revenueId != QLatin1String("XR"))
+            ++xray;
+        Patient p;
+        p.hospNum = QString::number(firstHospNum().toLongLong() + qint64(m_patients.size()));
+        p.lastName = rareSurname(m_r);
+        p.firstName = m_r.pick(femaleNames());
+        p.middleName = rareSurname(m_r);
+        p.sex = QStringLiteral("F");
+        p.birthDate = isoText(m_lastDay - 60 * 365 - m_r.below(365), 0);
+        p.sections = quint8(1u << xray);
+        m_patients.push_back(p);
+        QHash<int, int> visits;
+        for (const Registration &g : m_registrations)
+            visits[QDate::fromJulianDay(g.day).year() % 100] += g.admission ? 0 : 1;
+        const qint64 days = m_lastDay - m_firstDay + 1;
+        const qint64 openSince = m_lastDay - 2;
+        for (int k = 0; k < ManyRequests; ++k) {
+            Registration g { int(m_patients.size()) - 1, false,
+                m_firstDay + days * k / ManyRequests + m_r.below(int(days / ManyRequests)), 0, {}, {},
+                m_doctors[size_t(m_r.below(int(m_doctors.size())))], QStringLiteral("P"),
+                int(m_requests.size()), 1 };
+            const int year = QDate::fromJulianDay(g.day).year() % 100;
+            g.idNum = QStringLiteral("%1%2B")
+                          .arg(year, 2, 10, QLatin1Char('0'))
+                          .arg(++visits[year], 6, 10, QLatin1Char('0'));
+            Request q { int(m_registrations.size()), xray, m_examWeights[size_t(xray)].draw(m_r), g.day,
+                someSecond(), 'R', m_slipCounters[size_t(xray)]++ };
+            if (q.day >= openSince)
+                q.status = m_r.chance(0.7) ? 'X' : 'R';
+            else if (m_o.heavySkew && m_r.chance(0.1))
+                q.status = 'X';
+            else
+                q.status = m_r.chance(0.04) ? 'C' : 'R';
+            m_counts.results += q.status == 'R';
+            m_registrations.push_back(g);
+            m_requests.push_back(q);
+        }
+        ++m_counts.patients;
+        m_counts.outPatients += ManyRequests;
+        m_counts.requests += ManyRequests;
+        m_counts.chargeSlips += ManyRequests;
+    }
+
     void writeMasterData()
     {
         tell(QStringLiteral("Writing the price list, doctors and rooms"));
@@ -805,7 +908,10 @@ private:
         // File numbers by section, in the order of sections(): XR CT US MR MM OB NU.
         static const int fileColumn[]
             = { 0, 2, 1, 3, 4, 5, 6 }; // XRayNum UltraNum CTNum MRINum MAMMONum OBNum NucNum
-        for (const Patient &p : m_patients) {
+        OwnDraws draws(m_r, m_own, m_firstOwnPatient);
+        for (size_t i = 0; i < m_patients.size(); ++i) {
+            draws.at(i);
+            const Patient &p = m_patients[i];
             QVariant files[7];
             for (int s = 0; s < 7; ++s) {
                 if (p.sections & (1u << s))
@@ -841,7 +947,10 @@ private:
             m_counts.rows);
         BulkInsert notices(m_c, QStringLiteral("STATION.tbNurseDischargeNotice"),
             columns("IdNum, RevenueID, NoticeDate, Cleared"), m_counts.rows);
-        for (const Registration &g : m_registrations) {
+        OwnDraws draws(m_r, m_own, m_firstOwnRegistration);
+        for (size_t i = 0; i < m_registrations.size(); ++i) {
+            draws.at(i);
+            const Registration &g = m_registrations[i];
             const Patient &p = m_patients[size_t(g.patient)];
             const bool hmo = g.patientClass == QLatin1String("H");
             // A stay that ended before the last day is billed, but for one in twenty.
@@ -933,7 +1042,9 @@ private:
         m_requestNumBase = requestNum;
         QElapsedTimer shown;
         shown.start();
+        OwnDraws draws(m_r, m_own, m_firstOwnRequest);
         for (size_t i = 0; i < m_requests.size(); ++i) {
+            draws.at(i);
             if (shown.elapsed() > 5000) {
                 tell(QStringLiteral("  %1 requests written").arg(i));
                 shown.restart();
@@ -1028,7 +1139,9 @@ private:
                 "Quantity, Amount, IDNum, ChargedDate"),
             m_counts.rows);
         int orNumber = 100000;
+        OwnDraws draws(m_r, m_own, m_firstOwnRequest);
         for (size_t i = 0; i < m_requests.size(); ++i) {
+            draws.at(i);
             const Request &q = m_requests[i];
             const Registration &g = m_registrations[size_t(q.registration)];
             const Patient &p = m_patients[size_t(g.patient)];
@@ -1120,7 +1233,9 @@ private:
             = m_c.scalar(
                      QStringLiteral("SELECT COALESCE(MAX(LoanNum), 0) FROM RADIOLOGY.tbRadioBorrowedFilms"))
                   .toLongLong();
+        OwnDraws draws(m_r, m_own, m_firstOwnRequest);
         for (size_t i = 0; i < m_requests.size(); ++i) {
+            draws.at(i);
             const Request &q = m_requests[i];
             const Patient &p = m_patients[size_t(m_registrations[size_t(q.registration)].patient)];
             const Section &s = sections().at(q.section);
@@ -1207,7 +1322,12 @@ private:
     const SqlConnection &m_c;
     const Options &m_o;
     Random m_r;
+    Random m_own; // the patient of many requests draws from it
     Counts m_counts;
+    // The first patient, registration and request of the patient of many requests.
+    size_t m_firstOwnPatient = 0;
+    size_t m_firstOwnRegistration = 0;
+    size_t m_firstOwnRequest = 0;
     qint64 m_firstDay = 0;
     qint64 m_lastDay = 0;
     qint64 m_requestNumBase = 0; // the generated requests are numbered after it, in plan order
@@ -1229,11 +1349,10 @@ private:
 
 Counts planned(double scale)
 {
-    Counts c;
-    c.patients = scaled(scale, 200000);
-    c.outPatients = scaled(scale, 300000);
-    c.inPatients = scaled(scale, 60000);
-    c.requests = std::max(scaled(scale, 1000000), c.outPatients + c.inPatients);
+    Counts c = everyOtherPatient(scale);
+    ++c.patients;
+    c.outPatients += ManyRequests;
+    c.requests += ManyRequests;
     return c;
 }
 

@@ -45,6 +45,11 @@ Counts planned(double scale);
 // the database as it was.
 Counts generate(const SqlConnection &c, const Options &options);
 
+// The X-ray requests of one patient written after every other generated patient, with an
+// out-patient visit for each, nearly all with their result: a count no other patient has (those
+// who come every week have about 1 000 to 1 800, the rest fewer than 100).
+constexpr int ManyRequests = 500;
+
 // The surname written on 7 % of the patients.
 QString busiestSurname();
 

@@ -548,6 +548,11 @@ Keys findKeys(const SqlConnection &c)
             "SELECT HospNum FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = ? GROUP BY HospNum "
             "ORDER BY COUNT(*) DESC, HospNum LIMIT 1"),
         { dept });
+    k.manyHospNum = firstValue(c,
+        QStringLiteral(
+            "SELECT HospNum FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = ? GROUP BY HospNum "
+            "HAVING COUNT(*) = ? ORDER BY HospNum LIMIT 1"),
+        { dept, BenchData::ManyRequests });
     if (k.busyHospNum.isEmpty())
         throw RadError(QStringLiteral("The database holds no X-ray requests: generate the data first."));
     k.typicalHospNum = firstValue(c,
@@ -705,6 +710,27 @@ QList<Lookup> nameSearches(const Keys &k)
              << appointments;
     }
     return rows;
+}
+
+// The result list of the patient of BenchData::ManyRequests requests, by hospital number and by
+// file number: a patient's rows are read only down to the batch's end, whatever their number.
+QList<Lookup> manyRequestsRows(const Keys &k, const QString &d)
+{
+    if (k.manyHospNum.isEmpty())
+        return {};
+    const QString fileNum = firstValue(CurrentConnection(),
+        QStringLiteral("SELECT XRayNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"), { k.manyHospNum });
+    const QString many = QString::number(BenchData::ManyRequests);
+    return {
+        findingRows(proc(QStringLiteral("result list, hospital number, %1 requests").arg(many),
+            QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
+            QStringList { QStringLiteral("2"), d, k.manyHospNum } + FirstBatch,
+            resultListQuery(d, QStringLiteral("2"), k.manyHospNum))),
+        findingRows(proc(QStringLiteral("result list, file number, %1 requests").arg(many),
+            QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
+            QStringList { QStringLiteral("3"), d, fileNum } + FirstBatch,
+            resultListQuery(d, QStringLiteral("3"), fileNum))),
+    };
 }
 
 } // namespace
@@ -1055,6 +1081,8 @@ QList<Lookup> lookups(const Keys &k)
             QStringLiteral("RADIOLOGY..spRadio_ResultMaster"),
             QStringList { QStringLiteral("2"), d, k.busyHospNum } + FirstBatch,
             resultListQuery(d, QStringLiteral("2"), k.busyHospNum)),
+    }
+    + manyRequestsRows(k, d) + QList<Lookup> {
         fill<frmResultMaster>(
             QStringLiteral("fill frmResultMaster, empty search"),
             [](frmResultMaster &w) {

@@ -20,6 +20,7 @@ struct Keys
     QString department = QStringLiteral("XR");
     QString groupNum; // the department's Gtype
     QString busyHospNum; // the most X-ray requests
+    QString manyHospNum; // BenchData::ManyRequests X-ray requests (none in data generated before it)
     QString typicalHospNum; // a few X-ray requests
     QString busyName; // "LAST, FIRST" of a patient with the busiest surname
     QString surname; // the busiest surname

@@ -598,29 +598,55 @@ Query resultListQuery(const QString &searchKey, const QString &revenueId, const 
             { revenueId, batch.size, batch.offset } };
     // A patient can have thousands of requests in a department. Read from the newest, a
     // patient's rows end at the date of the batch's last one: that date bounds each patient's
-    // read. The requests without a date (after every dated one) are read apart, by the
-    // department's index of dates.
-    const QString dated = patientsFirst
-        + QStringLiteral("q.TransDate >= COALESCE((SELECT r.TransDate FROM RADIOLOGY.tbRadiologyRequests r "
-                         "WHERE r.HospNum = m.HospNum AND r.RevenueID = ? AND ")
+    // read. It is the same whatever order the requests of one moment take, so that it is read
+    // down the index of the patient's dates, only as far as the batch's end; the undated requests
+    // last there, as that index read backward holds them (the server lists them first, so that on
+    // it the bound may take a few more rows than the batch needs). The requests without a date are
+    // read apart, by the department's index of dates.
+    const QString since = QStringLiteral("COALESCE((SELECT r.TransDate FROM RADIOLOGY.tbRadiologyRequests r "
+                                         "WHERE r.HospNum = m.HospNum AND r.RevenueID = ? AND ")
         + hasResult(QStringLiteral("r"))
-        + QStringLiteral(" ORDER BY r.TransDate DESC, r.RequestNum DESC LIMIT 1 OFFSET ?), '') AND ");
-    const QVariantList datedBinds { revenueId, revenueId, batch.size + batch.offset - 1 };
-    const QString undated = columns
-        + QStringLiteral("RADIOLOGY.tbRadiologyRequests q CROSS JOIN PATIENT_DATA.tbMaster m WHERE "
-                         "m.HospNum = q.HospNum AND q.RevenueID = ? AND q.TransDate IS NULL AND ")
-        + hasResult(QStringLiteral("q")) + QStringLiteral(" AND ");
+        + QStringLiteral(" ORDER BY r.TransDate DESC NULLS LAST LIMIT 1 OFFSET ?), '')");
+    const QVariantList sinceBinds { revenueId, batch.size + batch.offset - 1 };
+    const QString undated
+        = QStringLiteral("q.HospNum = m.HospNum AND q.RevenueID = ? AND q.TransDate IS NULL AND ")
+        + hasResult(QStringLiteral("q"));
     if (searchKey != QLatin1String("2") && searchKey != QLatin1String("3")) {
-        return byNameStart(dated, datedBinds, search, order, outerOrder, batch,
-            { { undated + MasterName + QStringLiteral(" LIKE ?"), { revenueId, likePrefix(search) } } });
+        return byNameStart(
+            patientsFirst + QStringLiteral("q.TransDate >= ") + since + QStringLiteral(" AND "),
+            QVariantList { revenueId } + sinceBinds, search, order, outerOrder, batch,
+            { { columns
+                    + QStringLiteral(
+                        "RADIOLOGY.tbRadiologyRequests q CROSS JOIN PATIENT_DATA.tbMaster m WHERE ")
+                    + undated + QStringLiteral(" AND ") + MasterName + QStringLiteral(" LIKE ?"),
+                { revenueId, likePrefix(search) } } });
     }
-    // A hospital number is one patient, a file number one or a few sharing it.
+    // A hospital number is one patient, a file number one or a few sharing it: each patient's
+    // bound is read once, before their requests. Beside each request, the server's one plan for
+    // every number would read the patient's newest requests again for every one of them. The
+    // undated requests read the patients apart: the embedded engine, merging the two reads of the
+    // bounds in order, would read them for every request.
     const QString patient = searchKey == QLatin1String("2")
         ? QStringLiteral("m.HospNum = ?")
         : QStringLiteral("m.%1 = ?").arg(fileNumberColumn);
-    return { QStringLiteral("SELECT * FROM (%1 UNION ALL %2) found ORDER BY %3 LIMIT ? OFFSET ?")
-                 .arg(dated + patient, undated + patient, outerOrder),
-        datedBinds + QVariantList { search, revenueId, search, batch.size, batch.offset } };
+    const QString patients = QStringLiteral("WITH b AS MATERIALIZED (SELECT m.HospNum, m.LastName, "
+                                            "m.FirstName, m.MiddleName, %1 AS Since FROM "
+                                            "PATIENT_DATA.tbMaster m WHERE %2) ")
+                                 .arg(since, patient);
+    const QString dated = columns
+        + QStringLiteral("b m CROSS JOIN RADIOLOGY.tbRadiologyRequests q WHERE q.HospNum = m.HospNum AND "
+                         "q.RevenueID = ? AND q.TransDate >= m.Since AND ")
+        + hasResult(QStringLiteral("q"));
+    return { patients
+            + QStringLiteral("SELECT * FROM (%1 UNION ALL %2) found ORDER BY %3 LIMIT ? OFFSET ?")
+                  .arg(dated,
+                      columns
+                          + QStringLiteral(
+                              "PATIENT_DATA.tbMaster m CROSS JOIN RADIOLOGY.tbRadiologyRequests q WHERE ")
+                          + patient + QStringLiteral(" AND ") + undated,
+                      outerOrder),
+        sinceBinds + QVariantList { search, revenueId, search, revenueId, batch.size, batch.offset },
+        SqlConnection::Plan::OnePlan };
 }
 
 Query admittedERQuery(
@@ -720,6 +746,19 @@ QString lastNamesPatients()
     return QStringLiteral("k CROSS JOIN ");
 }
 
+// The keys `key` of the lines `lines` ("TABLE alias WHERE ...") of each of the patients `k`, in the
+// list's order (by RequestDate and the key) up to `batchEnd`: each patient's lines looked up apart in
+// a lateral read, then merged. The server's one plan for every name would otherwise join the
+// patients to every line of the department, hashed, however few the name's patients are.
+QString eachPatientsLineKeys(const QString &alias, const QString &key, const QString &lines, int batchEnd)
+{
+    const QString order = QStringLiteral(" ORDER BY %1.RequestDate, %1.%2 LIMIT %3");
+    return QStringLiteral("SELECT x.%1 FROM k CROSS JOIN LATERAL (SELECT %2.%1, %2.RequestDate FROM ")
+               .arg(key, alias)
+        + lines + order.arg(alias, key).arg(batchEnd) + QStringLiteral(") x")
+        + order.arg(QStringLiteral("x"), key).arg(batchEnd);
+}
+
 // Whether the patient of the line `alias` is one of the patients `k`. Not a plain IN: each engine
 // would make that a join that reads the patients first, not a set each line is checked against.
 QString inLastNamesPatients(const QString &alias)
@@ -811,13 +850,9 @@ QString wardLineKeys(SqlConnection::Engine engine, NameRoute route, int batchEnd
             + inLastNamesPatients(QStringLiteral("n.")) + order.arg(QStringLiteral("n.")).arg(batchEnd);
     }
     const QString ofPatient = QStringLiteral("n.HospNum = k.HospNum AND ") + ofDepartment + wardLineWaiting();
-    if (engine == SqlConnection::Engine::PostgreSQL) {
-        return QStringLiteral(
-                   "SELECT x.RequestNum FROM k CROSS JOIN LATERAL (SELECT n.RequestNum, n.RequestDate "
-                   "FROM ")
-            + lines + ofPatient + order.arg(QStringLiteral("n.")).arg(batchEnd) + QStringLiteral(") x")
-            + order.arg(QStringLiteral("x.")).arg(batchEnd);
-    }
+    if (engine == SqlConnection::Engine::PostgreSQL)
+        return eachPatientsLineKeys(
+            QStringLiteral("n"), QStringLiteral("RequestNum"), lines + ofPatient, batchEnd);
     return QStringLiteral("SELECT n.RequestNum FROM ") + lastNamesPatients() + lines + ofPatient
         + order.arg(QStringLiteral("n.")).arg(batchEnd);
 }
@@ -1119,14 +1154,16 @@ Query requestSlipsQuery(SqlConnection::Engine engine, const QString &category, c
         const QString slips = QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o WHERE ");
         const QString notPrepaid = departmentSlipNotPrepaid();
         QVariantList binds = lastNamesPatientsBinds(names) << revenueId;
-        QString keys = QStringLiteral("(SELECT o.CommID FROM ");
-        if (namesFirst)
-            keys += lastNamesPatients() + slips + QStringLiteral("o.HospNum = k.HospNum AND ") + notPrepaid;
-        else
-            keys += slips + notPrepaid + QStringLiteral(" AND ") + inLastNamesPatients(QStringLiteral("o."));
-        keys += order + QStringLiteral(" LIMIT %1) t CROSS JOIN ").arg(upToBatchEnd);
-        return { withLastNamesPatients() + columns + keys
-                + QStringLiteral("PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins()
+        const QString ofPatient = slips + QStringLiteral("o.HospNum = k.HospNum AND ") + notPrepaid;
+        const QString keys = namesFirst && engine == SqlConnection::Engine::PostgreSQL
+            ? eachPatientsLineKeys(QStringLiteral("o"), QStringLiteral("CommID"), ofPatient, upToBatchEnd)
+            : QStringLiteral("SELECT o.CommID FROM ")
+                + (namesFirst ? lastNamesPatients() + ofPatient
+                              : slips + notPrepaid + QStringLiteral(" AND ")
+                            + inLastNamesPatients(QStringLiteral("o.")))
+                + order + QStringLiteral(" LIMIT %1").arg(upToBatchEnd);
+        return { withLastNamesPatients() + columns + QLatin1Char('(') + keys
+                + QStringLiteral(") t CROSS JOIN PATIENT_DATA.tbOPDCommunicationFile o") + slipJoins()
                 + QStringLiteral(" WHERE o.CommID = t.CommID") + order
                 + cappedLimit(SlipListRows, batch, binds),
             binds, SqlConnection::Plan::OnePlan };

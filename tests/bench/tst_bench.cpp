@@ -267,7 +267,8 @@ void TestBench::heavierSkew()
         QStringLiteral(
             "SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE Status = 'X' AND TransDate < ?"),
         { QStringLiteral("2026-02-01") });
-    const qint64 outPatients = BenchData::planned(options.scale).outPatients;
+    // The visits of every patient but the one of many requests, whose visits all have one.
+    const qint64 outPatients = BenchData::planned(options.scale).outPatients - BenchData::ManyRequests;
     if (heavy) {
         QVERIFY2(withoutRequests > outPatients / 5 && withoutRequests < outPatients / 2,
             qPrintable(QString::number(withoutRequests)));

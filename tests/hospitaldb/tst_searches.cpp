@@ -280,8 +280,8 @@ private slots:
     void namesFirstFindsWhatTheWalkFinds();
     void nameSearchesArePlannedForEachName_data();
     void nameSearchesArePlannedForEachName();
-    void slipWalkByAWholeNameKeepsOnePlanThatWalks_data();
-    void slipWalkByAWholeNameKeepsOnePlanThatWalks();
+    void onePlanForEveryValueIsKeptAndFits_data();
+    void onePlanForEveryValueIsKeptAndFits();
     void billedPatientsFindWhatTheFullConditionFinds_data();
     void billedPatientsFindWhatTheFullConditionFinds();
     void badBatchIsRefused();
@@ -821,42 +821,81 @@ void TestSearches::nameSearchesArePlannedForEachName()
     QVERIFY(plansAfterEightRuns(SqlConnection::Plan::Kept).first > 0);
 }
 
-void TestSearches::slipWalkByAWholeNameKeepsOnePlanThatWalks_data()
+void TestSearches::onePlanForEveryValueIsKeptAndFits_data()
 {
+    QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("search");
-    QTest::newRow("a common name") << QStringLiteral("SMITH");
-    QTest::newRow("a name nobody bears") << QStringLiteral("ZZZ");
+    QTest::addColumn<QStringList>("inPlan");
+    QTest::addColumn<QStringList>("notInPlan");
+    const QStringList noSortNorHash { QStringLiteral("Sort"), QStringLiteral("Hash") };
+    QTest::newRow("slips walked, a common name")
+        << "slips walked"
+        << "SMITH" << QStringList { QStringLiteral("Index Scan using ix_tbopdcommunicationfile_") }
+        << noSortNorHash;
+    QTest::newRow("slips walked, a name nobody bears")
+        << "slips walked"
+        << "ZZZ" << QStringList { QStringLiteral("Index Scan using ix_tbopdcommunicationfile_") }
+        << noSortNorHash;
+    // Each patient's slips looked up apart, never a join of the patients with every slip.
+    QTest::newRow("slips of the name's patients first")
+        << "slips of the patients"
+        << "SMITH"
+        << QStringList { QStringLiteral("CTE Scan on k"),
+               QStringLiteral("Index Cond: ((hospnum = k.hospnum)") }
+        << QStringList { QStringLiteral("Hash Cond: (o_1.hospnum"), QStringLiteral("Hash Cond: (k.hospnum") };
+    // The batch's bound is read once for each patient, in the patients' read, before their requests.
+    QTest::newRow("results by hospital number")
+        << "results by number"
+        << "H001" << QStringList { QStringLiteral("CTE b"), QStringLiteral("SubPlan") } << QStringList {};
+    QTest::newRow("results by file number")
+        << "results by file number"
+        << "X-H001" << QStringList { QStringLiteral("CTE b"), QStringLiteral("SubPlan") } << QStringList {};
 }
 
-// The server's walk of the slips by a whole last name is one plan for every name, kept: it reads
-// the department's slips in the list's order and looks up each one's patient, never sorting the
-// slips of the name's patients or hashing every slip.
-void TestSearches::slipWalkByAWholeNameKeepsOnePlanThatWalks()
+// The server's lists whose best plan is the same for every value keep one plan, made at their first
+// run: the slips walked by a whole last name (the department's slips in the list's order, each one's
+// patient looked up, never the slips of the name's patients sorted or every slip hashed); the slips
+// of a name's patients read first (each patient's slips looked up apart); a patient's results by
+// number (each patient's bound read once, however many requests they have).
+void TestSearches::onePlanForEveryValueIsKeptAndFits()
 {
+    QFETCH(QString, list);
     QFETCH(QString, search);
+    QFETCH(QStringList, inPlan);
+    QFETCH(QStringList, notInPlan);
     if (TestDb::engine() != SqlConnection::Engine::PostgreSQL)
         QSKIP("The embedded engine plans each run of a statement.");
     TestDb db(TestDb::Empty);
-    const SqlConnection c = db.open();
-    addSearchPatients(c);
-    c.execute(QStringLiteral(
+    const SqlConnection setup = db.open();
+    addSearchPatients(setup);
+    setup.execute(QStringLiteral(
         "INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (HospNum, IdNum, RevenueID, ItemID, "
         "RequestDate, RequestNum) SELECT m.HospNum, 'op-' || m.HospNum, 'XR', 'X1', "
         "'2024-03-10 09:00:00', m.HospNum || '-' || CAST(g AS TEXT) FROM PATIENT_DATA.tbMaster "
         "m CROSS JOIN generate_series(1, 200) g"));
-    c.execute(QStringLiteral("ANALYZE"));
-    const HospitalDb::Procs::Query q = HospitalDb::Procs::requestSlipsQuery(SqlConnection::Engine::PostgreSQL,
-        QStringLiteral("1"), QStringLiteral("XR"), search, QString(), HospitalDb::Procs::Batch { 100, 0 },
-        HospitalDb::Procs::NameRoute::Walk);
+    setup.execute(QStringLiteral("ANALYZE"));
+    using namespace HospitalDb::Procs;
+    const Batch batch { 100, 0 };
+    const Query q = list == QLatin1String("slips walked")
+        ? requestSlipsQuery(SqlConnection::Engine::PostgreSQL, QStringLiteral("1"), QStringLiteral("XR"),
+            search, QString(), batch, NameRoute::Walk)
+        : list == QLatin1String("slips of the patients")
+        ? requestSlipsQuery(SqlConnection::Engine::PostgreSQL, QStringLiteral("1"), QStringLiteral("XR"),
+            search, QString(), batch, NameRoute::PatientsFirst)
+        : resultListQuery(
+            list == QLatin1String("results by number") ? QStringLiteral("2") : QStringLiteral("3"),
+            QStringLiteral("XR"), QStringLiteral("XRayNum"), search, batch);
     QCOMPARE(q.plan, SqlConnection::Plan::OnePlan);
+    const SqlConnection c = db.open();
     for (int run = 0; run < 8; ++run)
-        c.query(q.sql, q.binds, q.plan);
+        QVERIFY(c.query(q.sql, q.binds, q.plan).count() > 0 || search == QLatin1String("ZZZ"));
     const Rows kept
         = c.query(QStringLiteral("SELECT name, generic_plans, custom_plans FROM pg_prepared_statements WHERE "
-                                 "statement LIKE '%CROSS JOIN LATERAL%'"));
+                                 "generic_plans + custom_plans = 8"));
     QCOMPARE(kept.count(), 1);
     QCOMPARE(kept.text(0, 1) + QLatin1Char('/') + kept.text(0, 2), QStringLiteral("8/0"));
-    // The plan kept, shown with this run's values written out (the values are plain letters).
+    // The plan kept, shown with this run's values written out (the values are plain letters and
+    // numbers).
     QStringList values;
     for (const QVariant &value : q.binds)
         values << QLatin1Char('\'') + value.toString() + QLatin1Char('\'');
@@ -866,10 +905,13 @@ void TestSearches::slipWalkByAWholeNameKeepsOnePlanThatWalks()
     QString whole;
     for (int i = 0; i < plan.count(); ++i)
         whole += plan.text(i, 0) + QLatin1Char('\n');
-    QVERIFY2(
-        whole.contains(QStringLiteral("Index Scan using ix_tbopdcommunicationfile_")), qPrintable(whole));
-    QVERIFY2(!whole.contains(QStringLiteral("Sort")) && !whole.contains(QStringLiteral("Hash")),
-        qPrintable(whole));
+    for (const QString &shown : inPlan)
+        QVERIFY2(whole.contains(shown), qPrintable(whole));
+    for (const QString &absent : notInPlan)
+        QVERIFY2(!whole.contains(absent), qPrintable(whole));
+    if (list.startsWith(QLatin1String("results")))
+        QVERIFY2(whole.indexOf(QLatin1String("SubPlan")) < whole.indexOf(QLatin1String("CTE Scan on b")),
+            qPrintable(whole));
 }
 
 void TestSearches::billedPatientsFindWhatTheFullConditionFinds_data()
