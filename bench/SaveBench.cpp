@@ -9,7 +9,8 @@
 // (three exams) and film-loan (a request's films lent).
 //
 // bench_save [iterations] [kind] --after-log-in FOLDER --password-env VAR logs in as CLERK01 (the
-// demo users' password held in VAR) on a database that bench_generate made, as the log-in dialog
+// demo users' password held in VAR) on a database that bench_generate made (on the server: in place
+// of FOLDER, --server host[:port]/database --user NAME [--server-password-env VAR]), as the log-in dialog
 // does, writes the session's log-in row as the main window does, and times the saves that follow
 // at once (with --delay SECONDS, that long after the log-in began; "saving" is printed as they
 // begin): each save in its order, then when the session's look for grown tables ended (it waits a
@@ -60,6 +61,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace C = OutPatientColumn;
@@ -344,6 +346,12 @@ int main(int argc, char *argv[])
     const qsizetype afterLogIn = args.indexOf(QStringLiteral("--after-log-in"));
     const qsizetype passwordEnv = args.indexOf(QStringLiteral("--password-env"));
     const qsizetype delay = args.indexOf(QStringLiteral("--delay"));
+    const auto valueOf = [&args](const char *option) {
+        const qsizetype at = args.indexOf(QLatin1String(option));
+        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+    };
+    const std::optional<SqlConnection::ServerSettings> server
+        = SqlConnection::ServerSettings::fromAddress(valueOf("--server"));
     bool delayValid = delay < 0;
     const double delaySeconds
         = delay > 0 && delay + 1 < args.size() ? args.at(delay + 1).toDouble(&delayValid) : 0;
@@ -351,8 +359,8 @@ int main(int argc, char *argv[])
         && (afterLogIn + 1 >= args.size() || passwordEnv < 0 || passwordEnv + 1 >= args.size() || !delayValid
             || delaySeconds < 0)) {
         std::fprintf(stderr,
-            "Usage: bench_save [iterations] [kind] --after-log-in FOLDER --password-env VAR [--delay "
-            "SECONDS]\n");
+            "Usage: bench_save [iterations] [kind] --after-log-in (FOLDER | --server host[:port]/database "
+            "--user NAME [--server-password-env VAR]) --password-env VAR [--delay SECONDS]\n");
         return 2;
     }
     QElapsedTimer session;
@@ -363,7 +371,14 @@ int main(int argc, char *argv[])
         HospitalDb::registerProcedures();
         G().gCurrentUser = std::make_unique<CurrentUser>();
         DatabaseLocation location;
-        location.folder = args.at(afterLogIn + 1);
+        location.server = server.has_value();
+        if (server) {
+            location.settings = *server;
+            location.settings.user = valueOf("--user");
+            location.settings.passwordVariable = valueOf("--server-password-env");
+        } else {
+            location.folder = args.at(afterLogIn + 1);
+        }
         G().gCurrentUser->setLocation(location);
         session.start();
         loggedIn = G().gCurrentUser
@@ -448,7 +463,7 @@ int main(int argc, char *argv[])
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%s: %d %s, median %.2f ms, fastest %.2f ms, slowest %.2f ms\n",
-        TestDb::engine() == SqlConnection::Engine::PostgreSQL ? "PostgreSQL" : "SQLite", iterations, run.what,
-        ms[ms.size() / 2], ms.front(), ms.back());
+        CurrentConnection().engine() == SqlConnection::Engine::PostgreSQL ? "PostgreSQL" : "SQLite",
+        iterations, run.what, ms[ms.size() / 2], ms.front(), ms.back());
     return 0;
 }

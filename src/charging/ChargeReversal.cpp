@@ -146,11 +146,44 @@ QStringList ChargeReversal::refusals(const QList<Line> &lines) const
 void ChargeReversal::reverse(const QList<Line> &lines, const std::function<void()> &alsoInside) const
 {
     ChargeSave::inTransaction(m_c, [&] {
+        // Nothing goes on after a failure here: it ends the whole reversal, so the procedures it
+        // calls need no savepoint of their own.
+        const SqlConnection::WholeSave whole(m_c);
+        reverseExams(lines);
+        // Each exam's built supplies are read once, however many lines charge it.
+        ExamSupplies built;
+        QStringList loaded;
+        for (const Line &line : lines) {
+            if (isExam(kindOf(line)) && !loaded.contains(line.code)) {
+                built.LoadExamSupplies(m_c, line.code, m_x.revenueId, QStringLiteral("1"));
+                loaded << line.code;
+            }
+        }
         for (const Line &line : lines)
-            reverseLine(line);
+            reverseLine(line, built);
         if (alsoInside)
             alsoInside();
     });
+}
+
+// The department's exam lines are reversed together, each statement for every line at once: on the
+// server each statement is a round trip.
+void ChargeReversal::reverseExams(const QList<Line> &lines) const
+{
+    QStringList numbers;
+    Kind kind = Kind::NotReversible;
+    for (const Line &line : lines) {
+        if (isExam(kindOf(line))) {
+            numbers << line.requestNum.trimmed();
+            kind = kindOf(line);
+        }
+    }
+    if (numbers.isEmpty())
+        return;
+    const QString letter = kind == Kind::CashExam ? QStringLiteral("C") : patientLetter(m_x.idNum);
+    call(QStringLiteral("RADIOLOGY..spRadio_ExamCancellations"),
+        { letter, m_x.sectionGType, numbers.join(u'|'), m_x.idNum, m_x.slip, m_x.actingUser, m_x.revenueId,
+            m_x.reason, m_x.sectionForm, auditText(kind == Kind::InExam, m_x.idNum, m_x.slip) });
 }
 
 void ChargeReversal::announce(const QString &statement) const
@@ -165,32 +198,16 @@ void ChargeReversal::call(const QString &procedure, const QStringList &values) c
     m_c.callProc(procedure, values);
 }
 
-void ChargeReversal::reverseLine(const Line &line) const
+void ChargeReversal::reverseLine(const Line &line, const ExamSupplies &built) const
 {
-    const QString amount = RequestStatements::amountText(line.amount);
-    const QString negative = Vb::FormatMoney(-Vb::Val(amount));
+    const QString negative = Vb::FormatMoney(-Vb::Val(RequestStatements::amountText(line.amount)));
     switch (kindOf(line)) {
     case Kind::CashExam:
-        call(QStringLiteral("RADIOLOGY..spRadio_CashCancellation"),
-            { m_x.sectionGType, line.requestNum, m_x.idNum, line.code, amount, m_x.slip });
-        giveBackFund(m_x.revenueId, line);
-        returnBuiltSupplies(line);
-        return;
     case Kind::InExam:
-    case Kind::OutExam: {
-        const bool in = kindOf(line) == Kind::InExam;
-        call(in ? QStringLiteral("RADIOLOGY..spRadio_InCancellation2")
-                : QStringLiteral("RADIOLOGY..spRadio_OutCancellation2"),
-            { m_x.sectionGType, line.requestNum, m_x.idNum, line.code, amount, m_x.slip, m_x.actingUser,
-                m_x.revenueId });
-        call(QStringLiteral("Radiology..spRadio_SaveRevokeCharges"),
-            { m_x.revenueId, line.requestNum, m_x.actingUser, m_x.reason });
-        call(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
-            { m_x.actingUser, m_x.sectionForm, auditText(in, m_x.idNum, m_x.slip) });
+    case Kind::OutExam:
         giveBackFund(m_x.revenueId, line);
-        returnBuiltSupplies(line);
+        returnBuiltSupplies(line, built);
         return;
-    }
     case Kind::DoctorFee:
         call(QStringLiteral("RADIOLOGY..spRadio_DoctorCharge1"),
             { patientLetter(m_x.idNum), m_x.slip, m_x.idNum, line.code, negative, m_x.loggedInUser,
@@ -212,10 +229,8 @@ void ChargeReversal::reverseLine(const Line &line) const
 
 // The supplies built into the exam come back to the stock they were issued from, as far as the
 // slip's stock card shows them issued and not yet returned.
-void ChargeReversal::returnBuiltSupplies(const Line &line) const
+void ChargeReversal::returnBuiltSupplies(const Line &line, const ExamSupplies &built) const
 {
-    ExamSupplies built;
-    built.LoadExamSupplies(m_c, line.code, m_x.revenueId, QStringLiteral("1"));
     for (const ExamSupplies::Posting &p :
         built.postingsFor(line.code, m_x.slip, m_x.hospNum, m_x.idNum, m_x.roomNo)) {
         const double issued

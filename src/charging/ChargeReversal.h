@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class ExamSupplies;
 class SqlConnection;
 
 // Takes back what a charge save wrote for lines of one charge slip, each by its kind: the
@@ -49,6 +50,10 @@ public:
     };
 
     enum class Kind { CashExam, InExam, OutExam, DoctorFee, Supply, NotReversible };
+    static bool isExam(Kind kind)
+    {
+        return kind == Kind::CashExam || kind == Kind::InExam || kind == Kind::OutExam;
+    }
 
     ChargeReversal(const SqlConnection &c, Context context);
 
@@ -73,8 +78,9 @@ public:
     static QString auditText(bool inPatient, const QString &idNum, const QString &slip);
 
 private:
-    void reverseLine(const Line &line) const;
-    void returnBuiltSupplies(const Line &line) const;
+    void reverseExams(const QList<Line> &lines) const;
+    void reverseLine(const Line &line, const ExamSupplies &built) const;
+    void returnBuiltSupplies(const Line &line, const ExamSupplies &built) const;
     void giveBackFund(const QString &revenueId, const Line &line) const;
     void call(const QString &procedure, const QStringList &values) const;
     void announce(const QString &statement) const;

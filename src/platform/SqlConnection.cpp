@@ -958,6 +958,8 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_depth = std::exchange(other.m_depth, 0);
         m_mustRetry = std::exchange(other.m_mustRetry, false);
         m_failed = std::exchange(other.m_failed, false);
+        m_wholeFrom = std::exchange(other.m_wholeFrom, -1);
+        m_levelsWithoutSavepoint = std::exchange(other.m_levelsWithoutSavepoint, 0);
         m_outermostWrites = std::exchange(other.m_outermostWrites, false);
         m_saving = std::exchange(other.m_saving, false);
         m_failedQueries = std::exchange(other.m_failedQueries, {});
@@ -1556,6 +1558,7 @@ void SqlConnection::beginRead(bool engineRefuses) const
             if (m_failed)
                 failEnded(QString());
             control(savepoint(m_depth));
+            markSavepoint(m_depth, true);
             if (m_engine == Engine::PostgreSQL)
                 control(QStringLiteral("SET TRANSACTION READ ONLY")); // undone with the savepoint
         }
@@ -1598,9 +1601,43 @@ void SqlConnection::beginTransaction() const
             throw LostRace(QStringLiteral("The transaction was ended by a concurrent update."));
         if (m_failed)
             failEnded(QString());
-        control(savepoint(m_depth));
+        const bool own = !withoutSavepoint(m_depth);
+        if (own)
+            control(savepoint(m_depth));
+        markSavepoint(m_depth, own);
     }
     ++m_depth;
+}
+
+SqlConnection::WholeSave::WholeSave(const SqlConnection &c)
+    : m_c(c)
+    , m_from(c.m_wholeFrom)
+{
+    if (m_c.m_wholeFrom < 0)
+        m_c.m_wholeFrom = qMax(m_c.m_depth, 1);
+}
+
+SqlConnection::WholeSave::~WholeSave()
+{
+    m_c.m_wholeFrom = m_from;
+}
+
+bool SqlConnection::withoutSavepoint(int level) const
+{
+    return m_wholeFrom > 0 && level >= m_wholeFrom && level < 64;
+}
+
+void SqlConnection::markSavepoint(int level, bool set) const
+{
+    if (level >= 64)
+        return;
+    const quint64 bit = quint64(1) << level;
+    m_levelsWithoutSavepoint = set ? m_levelsWithoutSavepoint & ~bit : m_levelsWithoutSavepoint | bit;
+}
+
+bool SqlConnection::levelWithoutSavepoint(int level) const
+{
+    return level < 64 && (m_levelsWithoutSavepoint >> level & 1) != 0;
 }
 
 // A commit that fails undoes its level, so the caller's guard has nothing left to do.
@@ -1624,7 +1661,10 @@ void SqlConnection::commit() const
         std::optional<PrivateFiles::OwnerOnlyCreation> ownerOnly;
         if (level == 0 && m_engine == Engine::SQLite && m_outermostWrites)
             ownerOnly.emplace();
-        control(level == 0 ? QStringLiteral("COMMIT") : releaseSavepoint(level));
+        if (level == 0)
+            control(QStringLiteral("COMMIT"));
+        else if (!levelWithoutSavepoint(level))
+            control(releaseSavepoint(level));
     } catch (const DbError &e) {
         if (level > 0 || m_engine == Engine::SQLite) {
             rollback();
@@ -1651,7 +1691,9 @@ void SqlConnection::rollback() const
     if (m_depth <= 0)
         return;
     --m_depth;
-    m_failed = false;
+    // A part opened without a savepoint cannot be undone alone: its rollback ends the transaction.
+    const bool partOfWhole = m_depth > 0 && levelWithoutSavepoint(m_depth);
+    m_failed = partOfWhole;
     if (m_schemaMayBeUndone)
         m_schemaKnown = false; // a change of the connection's own may have been undone
     if (m_depth == 0)
@@ -1671,7 +1713,7 @@ void SqlConnection::rollback() const
         m_mustRetry = false;
         control(QStringLiteral("ROLLBACK"));
         m_failedQueries.clear();
-    } else if (!m_mustRetry) {
+    } else if (!m_mustRetry && !partOfWhole) {
         control(rollbackToSavepoint(m_depth));
         m_failedQueries.clear();
         control(releaseSavepoint(m_depth));

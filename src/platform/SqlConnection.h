@@ -177,6 +177,24 @@ public:
     void rollback() const;
     int transactionDepth() const { return m_depth; }
 
+    // A savepoint lets a caller go on after a failed part of its transaction; on the server it
+    // costs two round trips a part. While this guard lives, a save that never goes on after a
+    // failure (it ends whole or not at all) opens its nested parts (each procedure it calls)
+    // without one: a failure in such a part, or its rollback, ends the whole transaction, whose
+    // next statement, part and commit are then refused until it is rolled back.
+    class WholeSave
+    {
+    public:
+        explicit WholeSave(const SqlConnection &c);
+        ~WholeSave();
+        WholeSave(const WholeSave &) = delete;
+        WholeSave &operator=(const WholeSave &) = delete;
+
+    private:
+        const SqlConnection &m_c;
+        int m_from;
+    };
+
     // The database server's clock, to the second. Inside a transaction on the server, the
     // transaction's time, as the server gives it (asked once: it stays the same until the
     // transaction ends). Outside one, the time the server last told
@@ -252,6 +270,9 @@ private:
     void rememberFile(const QString &file);
     void refuseMovedFiles(const QString &sql) const;
     void beginRead(bool engineRefuses) const;
+    bool withoutSavepoint(int level) const; // a level about to open
+    void markSavepoint(int level, bool set) const;
+    bool levelWithoutSavepoint(int level) const; // an open level
     Rows fetch(QSqlQuery &q, const QString &text, const QString &sql) const;
     void retrying(const std::function<void()> &work) const;
     void endQueryOnly() const;
@@ -279,6 +300,10 @@ private:
     mutable int m_depth = 0;
     mutable bool m_mustRetry = false; // the server ended the transaction in a lost race
     mutable bool m_failed = false; // a statement of the transaction failed: only a rollback goes on
+    // The nested levels from which a WholeSave opens them without a savepoint (-1: none does), and
+    // which levels were opened so (bit n: level n).
+    mutable int m_wholeFrom = -1;
+    mutable quint64 m_levelsWithoutSavepoint = 0;
     // What a lost connection ends: a save (a transaction that writes, or a procedure that writes
     // outside one, while it runs) or a read.
     mutable bool m_outermostWrites = false;

@@ -78,6 +78,8 @@ private slots:
     void everyLineKindNetsToNothing();
     void faultAtEveryStatementLeavesNothing();
     void linesThatCannotBeReversedAreRefusedFirst();
+    void failureInsideTheExamsReversalLeavesNothing_data();
+    void failureInsideTheExamsReversalLeavesNothing();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
@@ -299,6 +301,7 @@ void TestChargeReversal::everyLineKindNetsToNothing_data()
     QTest::addColumn<int>("revocations");
     const SlipLine exam = slipLine("XR", "XR-ABD-UPR", "850", "1");
     const SlipLine readerExam = slipLine("XR", "XR-CHEST", "450", "1", "", "", "D0001", "150");
+    const SlipLine chest = slipLine("XR", "XR-CHEST", "450", "1");
     const SlipLine fee = slipLine("MD", "D0003", "350", "1");
     const SlipLine feeSN = slipLine("SN", "D0003", "200", "1");
     const SlipLine supply = slipLine("PH", "20001", "95.5", "2", "PHA", "PH");
@@ -310,6 +313,10 @@ void TestChargeReversal::everyLineKindNetsToNothing_data()
         QTest::addRow("doctor fee SN, %s", who) << QList { feeSN } << in << "" << 0;
         QTest::addRow("supply, %s", who) << QList { supply } << in << "" << 0;
         QTest::addRow("cash slip, %s", who) << QList { exam } << in << (in ? "OR-0042" : "OR-0041") << 0;
+        QTest::addRow("three exams, two of one code, %s", who)
+            << QList { exam, chest, chest } << in << "" << 3;
+        QTest::addRow("cash slip of two exams of one code, %s", who)
+            << QList { chest, chest } << in << (in ? "OR-0044" : "OR-0043") << 0;
     }
 }
 
@@ -374,7 +381,7 @@ void TestChargeReversal::faultAtEveryStatementLeavesNothing()
     const int total = int(statements.size());
     QVERIFY2(statements.count(QStringLiteral("BILLING..sp_PARS_CancelCompanyPayment")) == 3,
         qPrintable(statements.join(u',')));
-    QCOMPARE(total, 14);
+    QCOMPARE(total, 12);
 
     for (int failAt = 1; failAt <= total; ++failAt) {
         int seen = 0;
@@ -417,6 +424,43 @@ void TestChargeReversal::linesThatCannotBeReversedAreRefusedFirst()
     const Ledger before = ledger(slip);
     QVERIFY_THROWS_EXCEPTION(RadError, r.reverse(lines));
     QVERIFY(ledger(slip) == before);
+}
+
+void TestChargeReversal::failureInsideTheExamsReversalLeavesNothing_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("its last statement refused before it is sent") << "refused";
+    QTest::newRow("its last statement failing in the database") << "failing";
+}
+
+// The exam lines are reversed by one procedure that writes every line's rows at once, and the
+// reversal sets no savepoint around it: a failure of its last statement (the audit rows), after it
+// wrote the requests, the charges and the revocations, still leaves nothing of the whole reversal.
+void TestChargeReversal::failureInsideTheExamsReversalLeavesNothing()
+{
+    QFETCH(QString, failure);
+    const QString slip
+        = save({ slipLine("XR", "XR-ABD-UPR", "850", "1"), slipLine("XR", "XR-CHEST", "450", "1"),
+                   slipLine("XR", "XR-ABD-UPR", "850", "1"), slipLine("MD", "D0003", "350", "1") },
+            false);
+    const QList<ChargeReversal::Line> lines = linesOf(slip);
+    ChargeReversal::Context x = ChargeReversal::forCurrentDepartment(
+        slip, OutVisit, OutHosp, QStringLiteral("OPD"), QStringLiteral("duplicate"));
+    x.fundPayments = true;
+    const Ledger before = ledger(slip);
+    const bool refusedFirst = failure == QLatin1String("refused");
+    if (refusedFirst)
+        x.sectionForm = QStringLiteral("frm") + QChar(0);
+    else
+        c().execute(QStringLiteral("ALTER TABLE BUILD_FILE.tbBuildUserUpdateLog RENAME TO tbLogGone"));
+    const ChargeReversal r(c(), x);
+    QCOMPARE(r.refusals(lines), QStringList());
+    QVERIFY_THROWS_EXCEPTION(DbError, r.reverse(lines, [&] { r.markRequestRows(lines); }));
+    if (!refusedFirst)
+        c().execute(QStringLiteral("ALTER TABLE BUILD_FILE.tbLogGone RENAME TO tbBuildUserUpdateLog"));
+    QVERIFY2(ledger(slip) == before, qPrintable(describe(ledger(slip))));
+    QCOMPARE(linesOf(slip).size(), lines.size());
+    QCOMPARE(c().transactionDepth(), 0);
 }
 
 QTEST_MAIN(TestChargeReversal)

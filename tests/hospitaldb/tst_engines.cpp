@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -27,6 +28,18 @@ QStringList column(const Rows &rows, int index = 0)
         values.append(
             rows.isNull(i, rows.columns().at(index)) ? QStringLiteral("null") : rows.text(i, index));
     return values;
+}
+
+// Whether `work` is refused because a failure before it ended its transaction.
+bool refusedAsEnded(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const DbError &e) {
+        return e.description()
+            == QLatin1String("The transaction was ended by a statement that failed before.");
+    }
+    return false;
 }
 
 // How many times the engine prepared again the statements the connection holds.
@@ -85,6 +98,8 @@ private slots:
     void planningFollowsRolledBackTransactions_data();
     void planningFollowsRolledBackTransactions();
     void nestedTransactionsKeepOrUndoTheirPart();
+    void procedurePartUndoneAloneOnlyWhereTheCallerGoesOn_data();
+    void procedurePartUndoneAloneOnlyWhereTheCallerGoesOn();
     void serverClockIsNow();
     void serverClockAdvancesAndIsReadAgain();
     void transactionKeepsItsTimeAndTheNextHasItsOwn();
@@ -535,20 +550,11 @@ void TestEngines::failedStatementEndsItsTransaction()
     const SqlConnection c = db.open();
     const QString insert
         = QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID) VALUES (?, ?)");
-    const QString ended = QStringLiteral("The transaction was ended by a statement that failed before.");
     const auto failing = [&] {
         if (prepared)
             c.execute(insert, { QStringLiteral("R1"), QStringLiteral("B") });
         else
             c.query(QStringLiteral("SELECT NoSuchColumn FROM BUILD_FILE.tbCoRoom"));
-    };
-    const auto refused = [&ended](const std::function<void()> &work) {
-        try {
-            work();
-        } catch (const DbError &e) {
-            return e.description() == ended;
-        }
-        return false;
     };
     {
         Transaction t(c);
@@ -557,18 +563,22 @@ void TestEngines::failedStatementEndsItsTransaction()
             Transaction part(c);
             c.execute(insert, { QStringLiteral("R3"), QStringLiteral("D") });
             QVERIFY_THROWS_EXCEPTION(DbError, failing());
-            QVERIFY(refused([&] { c.execute(insert, { QStringLiteral("R4"), QStringLiteral("E") }); }));
-            QVERIFY(refused([&] { part.commit(); }));
+            QVERIFY(refusedAsEnded([&] {
+                c.execute(insert, { QStringLiteral("R4"), QStringLiteral("E") });
+            }));
+            QVERIFY(refusedAsEnded([&] { part.commit(); }));
         } else {
             QVERIFY_THROWS_EXCEPTION(DbError, failing());
-            QVERIFY(refused([&] { c.execute(insert, { QStringLiteral("R4"), QStringLiteral("E") }); }));
-            QVERIFY(refused([&] { Transaction nested(c); }));
+            QVERIFY(refusedAsEnded([&] {
+                c.execute(insert, { QStringLiteral("R4"), QStringLiteral("E") });
+            }));
+            QVERIFY(refusedAsEnded([&] { Transaction nested(c); }));
         }
         if (inPart) {
             c.execute(insert, { QStringLiteral("R2"), QStringLiteral("C") });
             t.commit();
         } else {
-            QVERIFY(refused([&] { t.commit(); }));
+            QVERIFY(refusedAsEnded([&] { t.commit(); }));
         }
     }
     QCOMPARE(c.transactionDepth(), 0);
@@ -944,6 +954,70 @@ void TestEngines::nestedTransactionsKeepOrUndoTheirPart()
     }
     QCOMPARE(column(c.query(QStringLiteral("SELECT RoomID FROM BUILD_FILE.tbCoRoom ORDER BY RoomID"))),
         (QStringList { "R1", "R2", "R4" }));
+}
+
+void TestEngines::procedurePartUndoneAloneOnlyWhereTheCallerGoesOn_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QStringList>("rooms");
+    QTest::newRow("the caller goes on: a failed statement")
+        << false << "statement" << QStringList { "R1", "R3" };
+    QTest::newRow("the caller goes on: an error thrown") << false << "thrown" << QStringList { "R1", "R3" };
+    QTest::newRow("a whole save: a failed statement") << true << "statement" << QStringList();
+    QTest::newRow("a whole save: an error thrown") << true << "thrown" << QStringList();
+    QTest::newRow("a whole save without a failure") << true << "none" << QStringList { "R1", "R2", "R3" };
+}
+
+// A procedure called inside a transaction runs as a nested part. Where the caller goes on after
+// its failure, the part's savepoint undoes that part alone and the rest commits; inside a whole
+// save, which sets none, the failure (a statement's, or an error the procedure throws after it
+// wrote) ends the whole transaction: what follows and the commit are refused, nothing is written.
+void TestEngines::procedurePartUndoneAloneOnlyWhereTheCallerGoesOn()
+{
+    QFETCH(bool, whole);
+    QFETCH(QString, failure);
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    const QString insert = QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID) VALUES (?)");
+    ProcRegistry::add(QStringLiteral("BUILD_FILE..spTest_AddsRoom"), 1,
+        [insert](const SqlConnection &c, const QStringList &args) {
+            c.execute(insert, { QStringLiteral("R2") });
+            if (args.at(0) == QLatin1String("statement"))
+                c.execute(insert, { QStringLiteral("R1") }); // the key is taken
+            if (args.at(0) == QLatin1String("thrown"))
+                throw RadError(QStringLiteral("refused after a write"));
+            return Rows();
+        });
+    {
+        Transaction t(c);
+        std::optional<SqlConnection::WholeSave> save;
+        if (whole)
+            save.emplace(c);
+        c.execute(insert, { QStringLiteral("R1") });
+        try {
+            c.callProc(QStringLiteral("Build_File..spTest_AddsRoom"), { failure });
+            QCOMPARE(failure, QStringLiteral("none"));
+        } catch (const RadError &) {
+            QVERIFY(failure != QLatin1String("none"));
+        }
+        if (whole && failure != QLatin1String("none")) {
+            QVERIFY(refusedAsEnded([&] { c.execute(insert, { QStringLiteral("R3") }); }));
+            QVERIFY(refusedAsEnded([&] { t.commit(); }));
+        } else {
+            c.execute(insert, { QStringLiteral("R3") });
+            t.commit();
+        }
+    }
+    QCOMPARE(c.transactionDepth(), 0);
+    QTEST(column(c.query(QStringLiteral("SELECT RoomID FROM BUILD_FILE.tbCoRoom ORDER BY RoomID"))), "rooms");
+    // A part of the next transaction, outside the whole save, is again undone alone.
+    c.serialised([&] {
+        QVERIFY_THROWS_EXCEPTION(
+            RadError, c.callProc(QStringLiteral("Build_File..spTest_AddsRoom"), { "thrown" }));
+        c.execute(insert, { QStringLiteral("R4") });
+    });
+    QVERIFY(column(c.query(QStringLiteral("SELECT RoomID FROM BUILD_FILE.tbCoRoom"))).contains("R4"));
 }
 
 void TestEngines::serverClockIsNow()

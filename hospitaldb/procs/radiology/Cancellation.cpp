@@ -6,6 +6,10 @@
 #include "Shared.h"
 #include "SqlConnection.h"
 
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
 // The corrections of a charge slip: the lines of a request or slip as the cancellation and the credit
 // memo list them, the reversal of each kind of charged line, the revocation record, the test
 // whether a billed patient's request may still be cancelled, and the slip verification.
@@ -61,54 +65,103 @@ Rows loadRequestByItem(const SqlConnection &c, const QStringList &a)
     return c.query(lineQuery(QStringLiteral("r.RequestNum IN (%1)").arg(marks.join(u','))), numbers);
 }
 
-// The request row and its section's row are cancelled; a request cancelled already refuses the
-// statement, so that nothing is reversed twice. Answers the request's exam code. The exam code and
-// the section's table (that of the request's department, else the first of its kind) are one read:
-// each line of a slip is a round trip fewer on the server.
-QString cancelRequestRow(const SqlConnection &c, const QString &request)
+// "?, ?, ..." for `count` values of an IN list.
+QString valueMarks(qsizetype count)
 {
-    const qint64 number = requestNumber(request);
-    const int changed
-        = c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET Status = 'C' "
-                                   "WHERE RequestNum = ? AND COALESCE(TRIM(Status), '') <> 'C'"),
-            { number });
-    if (changed == 0) {
-        const bool exists
-            = !c.query(QStringLiteral("SELECT 1 FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"),
-                    { number })
-                   .isEmpty();
-        throw DbError(exists ? QStringLiteral("Request %1 is already cancelled.").arg(number)
-                             : QStringLiteral("Request %1 does not exist.").arg(number));
-    }
-    const Rows row = c.query(
-        QStringLiteral(
-            "SELECT r.ItemID, CASE WHEN r.RequestKind = 'C' THEN CASE WHEN EXISTS (SELECT 1 FROM "
-            "RADIOLOGY.tbRadiologyRevenues v WHERE v.RevenueID = TRIM(r.DepartmentID)) THEN (SELECT "
-            "v.RequestTableName FROM RADIOLOGY.tbRadiologyRevenues v WHERE v.RevenueID = "
-            "TRIM(r.DepartmentID) "
-            "LIMIT 1) ELSE (SELECT v.RequestTableName FROM RADIOLOGY.tbRadiologyRevenues v WHERE v.Gtype = "
-            "TRIM(r.GType) ORDER BY v.RevenueID LIMIT 1) END END AS RequestTableName "
-            "FROM RADIOLOGY.tbRadiologyRequests r WHERE r.RequestNum = ?"),
-        { number });
-    const QString name = row.first(u"RequestTableName");
-    if (SqlConnection::isPlainIdentifier(name))
-        c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET Status = 'C' WHERE RequestNum = ?").arg(name),
-            { number });
-    return row.first(u"ItemID");
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
-// The request's own charge row (its exam `code`), reversed.
-void reverseExamCharge(const SqlConnection &c, const QString &code, const QString &idNum, const QString &slip,
-    const QString &user)
+QVariantList numberValues(const QList<qint64> &numbers)
 {
-    reverseChargeRow(c, { slip, idNum, code, { QStringLiteral("E") }, {}, user });
+    QVariantList values;
+    for (const qint64 n : numbers)
+        values << n;
+    return values;
 }
+
+// The request rows and their sections' rows are cancelled; a request cancelled already (or given
+// twice) refuses them all, so that nothing is reversed twice. Answers each request's exam code, in
+// the order given. The rows are cancelled and their exam codes and sections' tables (that of the
+// request's department, else the first of its kind) read in one statement, and each section's rows
+// in one more: on the server each statement is a round trip, whatever the number of lines. (The
+// embedded engine reads the changed row in RETURNING by the table's name, not by an alias.)
+QStringList cancelRequestRows(const SqlConnection &c, const QList<qint64> &numbers, const QVariant &reason)
+{
+    const Rows changed = c.query(
+        QStringLiteral(
+            "UPDATE RADIOLOGY.tbRadiologyRequests SET Status = 'C', CancelReason = COALESCE(?, CancelReason) "
+            "WHERE RequestNum IN (%1) AND COALESCE(TRIM(Status), '') <> 'C' RETURNING RequestNum AS "
+            "RequestNum, "
+            "ItemID AS ItemID, CASE WHEN RequestKind = 'C' THEN CASE WHEN EXISTS (SELECT 1 FROM "
+            "RADIOLOGY.tbRadiologyRevenues v WHERE v.RevenueID = TRIM(tbRadiologyRequests.DepartmentID)) "
+            "THEN "
+            "(SELECT v.RequestTableName FROM RADIOLOGY.tbRadiologyRevenues v WHERE v.RevenueID = "
+            "TRIM(tbRadiologyRequests.DepartmentID) LIMIT 1) ELSE (SELECT v.RequestTableName FROM "
+            "RADIOLOGY.tbRadiologyRevenues v WHERE v.Gtype = TRIM(tbRadiologyRequests.GType) ORDER BY "
+            "v.RevenueID LIMIT 1) END END AS RequestTableName")
+            .arg(valueMarks(numbers.size())),
+        QVariantList { reason } + numberValues(numbers));
+    QHash<qint64, QString> codes;
+    QMap<QString, QVariantList> sections;
+    for (int i = 0; i < changed.count(); ++i) {
+        const qint64 number = changed.value(i, u"RequestNum").toLongLong();
+        codes.insert(number, changed.text(i, u"ItemID"));
+        const QString table = changed.text(i, u"RequestTableName");
+        if (SqlConnection::isPlainIdentifier(table))
+            sections[table] << number;
+    }
+    QStringList answer;
+    QSet<qint64> seen;
+    for (const qint64 number : numbers) {
+        const auto code = codes.constFind(number);
+        if (code == codes.constEnd() || seen.contains(number)) {
+            const bool exists = !c.query(QStringLiteral("SELECT 1 FROM RADIOLOGY.tbRadiologyRequests WHERE "
+                                                        "RequestNum = ?"),
+                                      { number })
+                                     .isEmpty();
+            throw DbError(exists ? QStringLiteral("Request %1 is already cancelled.").arg(number)
+                                 : QStringLiteral("Request %1 does not exist.").arg(number));
+        }
+        seen.insert(number);
+        answer << *code;
+    }
+    for (auto section = sections.cbegin(); section != sections.cend(); ++section)
+        c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET Status = 'C' WHERE RequestNum IN (%2)")
+                      .arg(section.key(), valueMarks(section.value().size())),
+            section.value());
+    return answer;
+}
+
+// The request numbers of a list joined by "|".
+QList<qint64> requestNumbers(const QString &joined)
+{
+    QList<qint64> numbers;
+    for (const QString &part : joined.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        numbers << requestNumber(part);
+    if (numbers.isEmpty())
+        throw DbError(QStringLiteral("No request number was given."));
+    return numbers;
+}
+
+// Each request's own charge row (its exam code) reversed.
+void reverseExamCharges(const SqlConnection &c, const QStringList &codes, const QString &idNum,
+    const QString &slip, const QString &user)
+{
+    QList<ChargeToReverse> charges;
+    for (const QString &code : codes)
+        charges.append({ slip, idNum, code, { QStringLiteral("E") }, {}, user });
+    reverseChargeRows(c, charges);
+}
+
+const QString RevocationInsert
+    = QStringLiteral("INSERT INTO RADIOLOGY.tbRadioRevokeCharges (RevenueID, "
+                     "RequestNum, UserID, Reason, RevokeDate) VALUES (?, ?, ?, ?, ?)");
 
 // Gtype, request number, registration, code, amount, slip: a line paid at the cashier; the paid
 // assessment line is no longer charged.
 Rows cashCancellation(const SqlConnection &c, const QStringList &a)
 {
-    reverseExamCharge(c, cancelRequestRow(c, a.at(1)), a.at(2), a.at(5), QString());
+    reverseExamCharges(c, cancelRequestRows(c, { requestNumber(a.at(1)) }, {}), a.at(2), a.at(5), QString());
     c.execute(QStringLiteral("UPDATE BILLING.tbCashAssessment SET ChargedDate = NULL "
                              "WHERE ORNumber = ? AND ItemID = ?"),
         { key(a.at(5)), key(a.at(3)) });
@@ -119,7 +172,7 @@ Rows cashCancellation(const SqlConnection &c, const QStringList &a)
 // department charged to an admission or an out-patient visit.
 Rows examCancellation(const SqlConnection &c, const QStringList &a)
 {
-    reverseExamCharge(c, cancelRequestRow(c, a.at(1)), a.at(2), a.at(5), a.at(6));
+    reverseExamCharges(c, cancelRequestRows(c, { requestNumber(a.at(1)) }, {}), a.at(2), a.at(5), a.at(6));
     return {};
 }
 
@@ -127,19 +180,58 @@ Rows examCancellation(const SqlConnection &c, const QStringList &a)
 Rows saveRevokeCharges(const SqlConnection &c, const QStringList &a)
 {
     const qint64 number = requestNumber(a.at(1));
-    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadioRevokeCharges (RevenueID, RequestNum, UserID, "
-                             "Reason, RevokeDate) VALUES (?, ?, ?, ?, ?)"),
-        { key(a.at(0)), QString::number(number), key(a.at(2)), a.at(3), serverNowText(c) });
+    c.execute(
+        RevocationInsert, { key(a.at(0)), QString::number(number), key(a.at(2)), a.at(3), serverNowText(c) });
     c.execute(
         QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET CancelReason = ? WHERE RequestNum = ?"),
         { a.at(3), number });
     return {};
 }
 
+// Kind ("C" a cashier's slip, "I" an admission, "O" an out-patient visit), Gtype, request numbers
+// joined by "|", registration, slip, user, department, reason, form, audit text: every exam line of
+// the department on one slip reversed at once, each as the procedure of its kind reverses one
+// (spRadio_CashCancellation, spRadio_InCancellation2, spRadio_OutCancellation2), an admission's and
+// a visit's lines with their revocation record and audit row as spRadio_SaveRevokeCharges and
+// spBuild_LogUserUpdate write them. Seven statements, however many lines.
+Rows examCancellations(const SqlConnection &c, const QStringList &a)
+{
+    const QString kind = key(a.at(0)).trimmed();
+    const bool cash = kind == QLatin1String("C");
+    if (!cash && kind != QLatin1String("I") && kind != QLatin1String("O"))
+        throw DbError(QStringLiteral("'%1' is no kind of patient.").arg(kind));
+    const QList<qint64> numbers = requestNumbers(a.at(2));
+    const QString slip = a.at(4);
+    const QStringList codes = cancelRequestRows(c, numbers, cash ? QVariant() : QVariant(a.at(7)));
+    reverseExamCharges(c, codes, a.at(3), slip, cash ? QString() : a.at(5));
+    if (cash) {
+        QStringList items = codes;
+        items.removeDuplicates();
+        QVariantList values { key(slip) };
+        for (const QString &item : std::as_const(items))
+            values << key(item);
+        c.execute(QStringLiteral("UPDATE BILLING.tbCashAssessment SET ChargedDate = NULL "
+                                 "WHERE ORNumber = ? AND ItemID IN (%1)")
+                      .arg(valueMarks(items.size())),
+            values);
+        return {};
+    }
+    const QString now = serverNowText(c);
+    QVariantList revocations;
+    QVariantList audits;
+    for (const qint64 number : numbers) {
+        revocations << key(a.at(6)) << QString::number(number) << key(a.at(5)) << a.at(7) << now;
+        audits << key(a.at(5)) << a.at(8) << a.at(9) << now;
+    }
+    insertRows(c, RevocationInsert, revocations);
+    insertRows(c, UserUpdateLogInsert, audits);
+    return {};
+}
+
 // Department, request number: a fee's or a supply's request line.
 Rows cancelRequestOnly(const SqlConnection &c, const QStringList &a)
 {
-    cancelRequestRow(c, a.at(1));
+    cancelRequestRows(c, { requestNumber(a.at(1)) }, {});
     return {};
 }
 
@@ -194,6 +286,7 @@ PROCEDURE_GROUP(radiology, Cancellation)
     add(QStringLiteral("RADIOLOGY..spRadio_InCancellation2"), 8, examCancellation);
     add(QStringLiteral("RADIOLOGY..spRadio_OutCancellation2"), 8, examCancellation);
     add(QStringLiteral("Radiology..spRadio_SaveRevokeCharges"), 4, saveRevokeCharges);
+    add(QStringLiteral("RADIOLOGY..spRadio_ExamCancellations"), 10, examCancellations);
     add(QStringLiteral("RADIOLOGY..spRadio_CancelRequestOnly"), 2, cancelRequestOnly);
     add(QStringLiteral("RADIOLOGY.DBO.fn_LabCanCancelBilled"), 1, canCancelBilled,
         ProcRegistry::Access::ReadOnly);
