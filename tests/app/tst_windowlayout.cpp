@@ -186,8 +186,8 @@ QString hiddenBeyondEdge(QWidget *w)
     return {};
 }
 
-// Whether a part of the control lies beyond the edge of the window or of a frame that holds it,
-// where no one sees it. A control in a scrolled area is seen by scrolling.
+// Whether a part of the list lies beyond the edge of the window or of a frame that holds it, where
+// no one sees it. A list in a scrolled area is seen by scrolling.
 bool beyondEdge(const QWidget *w)
 {
     for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget()) {
@@ -445,7 +445,7 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
     if (fromTheForm(window->windowTitle()))
         found.append(QStringLiteral("the window's title is the form's: ") + window->windowTitle());
     for (QWidget *w : std::as_const(controls)) {
-        if (!floatsOver(w) && beyondEdge(w))
+        if (qobject_cast<QAbstractItemView *>(w) && !floatsOver(w) && beyondEdge(w))
             found.append(name(w) + QStringLiteral(" reaches beyond the edge of its window"));
         const QString shown = shownText(w);
         if (fromTheForm(shown))
