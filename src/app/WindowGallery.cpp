@@ -178,7 +178,9 @@ void settle(QWidget *window)
 {
     QCoreApplication::processEvents();
     window->repaint();
-    QCoreApplication::processEvents();
+    // A window that grew with its lists is resized by the platform after its layout asked for it.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -441,6 +441,11 @@ private:
                 ? qMax(header->sectionSizeHint(c), m_view->sizeHintForColumn(c))
                 : header->sectionSize(c);
         }
+        // Once laid out, columns that still reach past the edge (a stretched last column kept at
+        // its first width, a grid line) are measured by the list itself.
+        const int edge = m_view->viewport()->width();
+        if (m_view->isVisible() && header->length() > edge)
+            width = qMax(width, m_view->width() - edge + header->length());
         m_view->setMinimumWidth(qMin(width, widestInSight(m_view)));
         m_view->updateGeometry();
         if (m_view->window()->isVisible())

@@ -749,7 +749,10 @@ void TestWindowLayout::windowsFitAndShowEverything()
             d->findChild<QAbstractButton *>(QStringLiteral("cmdSearch"))->click();
             d->findChild<QAbstractButton *>(QStringLiteral("cmdPrint"))->click();
         }
-        QCoreApplication::processEvents();
+        // A window that grows with its list is resized by the platform after its layout asked for
+        // it: the user sees it once both are done.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
         loaded = d->size();
         natural = natural.expandedTo(d->sizeHint());
         pickListShown = d->findChild<QWidget *>(QStringLiteral("fmeUsers"))
