@@ -410,9 +410,21 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A window that grew with the list after it was placed is moved back within the screen.
+        if (watched != m_view) {
+            if (event->type() == QEvent::Resize && m_view->window()->isVisible())
+                pullOntoScreen(m_view->window());
+            return false;
+        }
         // A width set while the list was hidden reaches the layouts that hold it once it shows.
+        if (event->type() == QEvent::Show && m_window != m_view->window()) {
+            if (m_window)
+                m_window->removeEventFilter(this);
+            m_window = m_view->window();
+            m_window->installEventFilter(this);
+        }
         if (event->type() == QEvent::FontChange || event->type() == QEvent::Show)
             fit();
         return false;
@@ -454,6 +466,7 @@ private:
 
     QAbstractItemView *m_view;
     QHeaderView *m_header;
+    QPointer<QWidget> m_window; // the window it follows to keep it on the screen
 };
 
 } // namespace
