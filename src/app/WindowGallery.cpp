@@ -103,6 +103,11 @@ Windows::Properties demoHandOver(const QString &name, const SqlConnection &c)
                 { QStringLiteral("CurrentCaption"), s->CurrentCaption() },
                 { QStringLiteral("PatientQuery"), s->SearchQuery() } };
     }
+    // The pick list of the patient's ledger and the slip duplicate: the in-patients of one surname.
+    if (name == u"frmPatientList ledger")
+        return { { QStringLiteral("ListOption"), 3 }, { QStringLiteral("SearchField"), 3 },
+            { QStringLiteral("SearchString"), QStringLiteral("MENDOZA") },
+            { QStringLiteral("ComboBoxEnable"), true } };
     if (name == u"frmSearchRequest") // as the request cancellation opens it
         return { { QStringLiteral("CancelMode"), true },
             { QStringLiteral("FormTitle"), QStringLiteral("Requests for Cancellation") },
@@ -161,7 +166,8 @@ Windows::Properties demoHandOver(const QString &name, const SqlConnection &c)
 
 QStringList demoVariants()
 {
-    return { QStringLiteral("frmPatientListOPD in-patients"), QStringLiteral("frmFilmInventory short exam") };
+    return { QStringLiteral("frmPatientListOPD in-patients"), QStringLiteral("frmFilmInventory short exam"),
+        QStringLiteral("frmPatientList ledger") };
 }
 
 namespace {
@@ -172,7 +178,9 @@ void settle(QWidget *window)
 {
     QCoreApplication::processEvents();
     window->repaint();
-    QCoreApplication::processEvents();
+    // A window that grew with its lists is resized by the platform after its layout asked for it.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
 }
 
 } // namespace

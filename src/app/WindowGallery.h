@@ -26,7 +26,8 @@ void useOffscreenScreen(QSize size = SmallScreen);
 Windows::Properties demoHandOver(const QString &name, const SqlConnection &c);
 
 // The windows shown a second time with another record, as "<window> <variant>": the in-patient
-// pick list, and the film inventory of a request that leaves it narrow.
+// pick list, the film inventory of a request that leaves it narrow, and the patient pick list as
+// the ledger opens it on one surname.
 QStringList demoVariants();
 
 // Opens the window over `owner` as the program does (modally, else modeless), calls `look` with

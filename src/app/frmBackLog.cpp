@@ -7,6 +7,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -106,6 +107,8 @@ frmBackLog::frmBackLog(QWidget *parent)
     buttons->addWidget(cmdClose);
     grid->addLayout(buttons, 4, 0, 1, 3);
     resize(537, 441);
+    // The slip's lines show every column before the list scrolls sideways.
+    Ui::keepColumnsInSight(m_grdDetails);
 
     connect(m_txtChargeSlip, &QLineEdit::editingFinished, this, [this] { txtChargeSlip_Validate(); });
     connect(m_cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });

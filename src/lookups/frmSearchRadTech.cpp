@@ -33,6 +33,7 @@ StaffPickList::StaffPickList(QWidget *parent, const QString &name, const QString
     auto *cmdSearch = PickList::makeButton(QStringLiteral("Search"), "cmdSearch");
     m_grid = RowsView::make(QStringLiteral("grdSelect"), this);
     Ui::keepColumnsInSight(m_grid);
+    Ui::showsRows(m_grid);
     m_lblTotal = new QLabel(QStringLiteral("Total Records Listed :  0"));
     m_lblTotal->setObjectName(QStringLiteral("lblTotal"));
     const auto [cmdSelect, cmdClose] = PickList::makeSelectClose(

@@ -264,6 +264,52 @@ void holdsValue(QLabel *text, const QString &sample)
 }
 
 namespace {
+
+// A list's least height for its rows, measured again when its font changes.
+class RowsHeight : public QObject
+{
+public:
+    RowsHeight(QAbstractItemView *view, int rows)
+        : QObject(view)
+        , m_view(view)
+        , m_rows(rows)
+    {
+        view->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const auto *table = qobject_cast<const QTableView *>(m_view);
+        const int row = table ? table->verticalHeader()->defaultSectionSize()
+                              : qMax(m_view->sizeHintForRow(0), m_view->fontMetrics().height() + 4);
+        QHeaderView *header = headingsOf(m_view);
+        const int headings = header && !header->isHidden() ? header->sizeHint().height() : 0;
+        m_view->setMinimumHeight(headings + m_rows * row + m_view->horizontalScrollBar()->sizeHint().height()
+            + 2 * m_view->frameWidth());
+    }
+
+    QAbstractItemView *m_view;
+    int m_rows;
+};
+
+} // namespace
+
+void showsRows(QAbstractItemView *view, int rows)
+{
+    new RowsHeight(view, rows);
+}
+
+namespace {
 // A window placed on the screen before its list widened it (rows read after it opened) is moved
 // back within the screen once its layout has taken the new width.
 void pullOntoScreen(QWidget *window)
@@ -331,30 +377,72 @@ int widestInSight(const QAbstractItemView *view)
     const QLayoutItem *list = itemOf(layout, view);
     if (!list)
         return room * 9 / 10;
-    const int beside = qMax(0,
+    int beside = qMax(0,
         qMax(layout->totalMinimumSize().width() - list->minimumSize().width(),
             layout->totalSizeHint().width() - list->sizeHint().width()));
+    // Once shown, what stands beside the list is what the window holds beyond its width: the
+    // measures above count a wider control above or below the list as standing beside it.
+    if (window->isVisible() && view->isVisible() && view->width() < window->width())
+        beside = qMin(beside, window->width() - view->width());
     // The layout's measures may lag a width set while the window is hidden: a twentieth of the
-    // screen is kept for the window's frame and margins whatever they say.
-    return qMin(room * 19 / 20, room - (window->frameGeometry().width() - window->width()) - beside);
+    // screen is kept for the window's frame whatever they say.
+    return room - qMax(window->frameGeometry().width() - window->width(), room / 20) - beside;
 }
 
-void keepColumnsInSight(QAbstractItemView *view)
+namespace {
+
+// Keeps a list as wide as its shown columns: measured again when a column is resized, added or
+// headed anew, and when the list's font changes.
+class ColumnsInSight : public QObject
 {
-    auto *table = qobject_cast<QTableView *>(view);
-    auto *tree = qobject_cast<QTreeView *>(view);
-    QHeaderView *header = table ? table->horizontalHeader() : (tree ? tree->header() : nullptr);
-    if (!header)
-        return;
-    const auto fit = [view, table, header] {
+public:
+    ColumnsInSight(QAbstractItemView *view, QHeaderView *header)
+        : QObject(view)
+        , m_view(view)
+        , m_header(header)
+    {
+        connect(header, &QHeaderView::sectionResized, this, &ColumnsInSight::fit);
+        connect(header, &QHeaderView::sectionCountChanged, this, &ColumnsInSight::fit);
+        if (view->model())
+            connect(view->model(), &QAbstractItemModel::headerDataChanged, this, &ColumnsInSight::fit);
+        view->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A window that grew with the list after it was placed is moved back within the screen.
+        if (watched != m_view) {
+            if (event->type() == QEvent::Resize && m_view->window()->isVisible())
+                pullOntoScreen(m_view->window());
+            return false;
+        }
+        // A width set while the list was hidden reaches the layouts that hold it once it shows.
+        if (event->type() == QEvent::Show && m_window != m_view->window()) {
+            if (m_window)
+                m_window->removeEventFilter(this);
+            m_window = m_view->window();
+            m_window->installEventFilter(this);
+        }
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::Show)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        QHeaderView *header = m_header;
         int last = -1;
         for (int c = 0; c < header->count(); ++c) {
             if (!header->isSectionHidden(c)
                 && (last < 0 || header->visualIndex(c) > header->visualIndex(last)))
                 last = c;
         }
-        int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
-        if (table && !table->verticalHeader()->isHidden())
+        int width = 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
+        if (const auto *table = qobject_cast<const QTableView *>(m_view);
+            table && !table->verticalHeader()->isHidden())
             width += table->verticalHeader()->width();
         for (int c = 0; c < header->count(); ++c) {
             if (header->isSectionHidden(c))
@@ -362,16 +450,31 @@ void keepColumnsInSight(QAbstractItemView *view)
             // A last column that stretches over the list's room is as wide as the list: it is
             // measured by its heading and its values instead.
             width += c == last && header->stretchLastSection()
-                ? qMax(header->sectionSizeHint(c), view->sizeHintForColumn(c))
+                ? qMax(header->sectionSizeHint(c), m_view->sizeHintForColumn(c))
                 : header->sectionSize(c);
         }
-        view->setMinimumWidth(qMin(width, widestInSight(view)));
-        if (view->window()->isVisible())
-            pullOntoScreen(view->window());
-    };
-    QObject::connect(header, &QHeaderView::sectionResized, view, fit);
-    QObject::connect(header, &QHeaderView::sectionCountChanged, view, fit);
-    fit();
+        // Once laid out, columns that still reach past the edge (a stretched last column kept at
+        // its first width, a grid line) are measured by the list itself.
+        const int edge = m_view->viewport()->width();
+        if (m_view->isVisible() && header->length() > edge)
+            width = qMax(width, m_view->width() - edge + header->length());
+        m_view->setMinimumWidth(qMin(width, widestInSight(m_view)));
+        m_view->updateGeometry();
+        if (m_view->window()->isVisible())
+            pullOntoScreen(m_view->window());
+    }
+
+    QAbstractItemView *m_view;
+    QHeaderView *m_header;
+    QPointer<QWidget> m_window; // the window it follows to keep it on the screen
+};
+
+} // namespace
+
+void keepColumnsInSight(QAbstractItemView *view)
+{
+    if (QHeaderView *header = headingsOf(view))
+        new ColumnsInSight(view, header);
 }
 
 void keepValuesReadable()

@@ -45,6 +45,14 @@ void holdsValue(QLineEdit *box, const QString &sample);
 // gives it the height its width asks for, never squeezes a longer text into a narrow column.
 void holdsValue(QLabel *text, const QString &sample);
 
+// The rows a list shows at least, so that a user reads down it or picks from it without
+// scrolling after every row.
+constexpr int UsefulRows = 4;
+
+// The list at least as high as its headings, `rows` rows and a sideways scroll bar, at the font it
+// shows with, also after its font changes.
+void showsRows(QAbstractItemView *view, int rows = UsefulRows);
+
 // The widest a list may grow: its window, so widened, still within the screen.
 int widestInSight(const QAbstractItemView *view);
 

@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "KeyFilters.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "ReportState.h"
@@ -104,6 +105,8 @@ frmUserLogs::frmUserLogs(QWidget *parent)
     m_list = RowsView::model(m_gridLog);
     m_list->setColumns(logColumns());
     m_list->applyLayout(m_gridLog);
+    Ui::keepColumnsInSight(m_gridLog);
+    Ui::showsRows(m_gridLog);
     m_txtUserID = box("txtUserID");
     m_txtName = box("txtName");
     m_txtLogin = box("txtLogin");
@@ -158,8 +161,12 @@ frmUserLogs::frmUserLogs(QWidget *parent)
     layout->addWidget(
         new QLabel(QStringLiteral("To view details of the user logs, click on the item below.")));
     layout->addWidget(m_gridLog, 1);
-    layout->addLayout(details);
-    layout->addWidget(m_frPrint);
+    // The printing options beside the details rather than below them, so that they take no row
+    // of the list.
+    auto *lower = new QHBoxLayout;
+    lower->addLayout(details, 1);
+    lower->addWidget(m_frPrint);
+    layout->addLayout(lower);
     layout->addLayout(buttons);
 
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });

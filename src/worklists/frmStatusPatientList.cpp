@@ -8,6 +8,7 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "ExamLookups.h"
+#include "FloatingPanel.h"
 #include "Globals.h"
 #include "KeyFilters.h"
 #include "ListWindows.h"
@@ -16,6 +17,7 @@
 #include "MonitoringOpen.h"
 #include "ProgramEvents.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "ResultMailer.h"
@@ -168,12 +170,14 @@ void frmStatusPatientList::build()
     left->addWidget(picDept);
     left->addWidget(fraLoading);
     left->addWidget(grdRequest, 1);
-    left->addWidget(fraMonitoringSettings);
     auto *layout = new QHBoxLayout(this);
     layout->setMenuBar(menuBar);
     layout->addLayout(left, 1);
     layout->addWidget(Frame2);
     resize(15000 / Vb::TwipsPerPixel, 9000 / Vb::TwipsPerPixel);
+    // The list takes what the screen leaves beside the actions for its many columns before it
+    // scrolls sideways: measured once the window's layout holds it.
+    Ui::keepColumnsInSight(grdRequest);
 
     // Typed apostrophes become back-quotes in every box; the search boxes light up with the focus.
     for (QLineEdit *b : findChildren<QLineEdit *>())
@@ -374,6 +378,7 @@ void frmStatusPatientList::buildList()
     grdRequest->setModel(m_model);
     grdRequest->setSortingEnabled(false);
     grdRequest->horizontalHeader()->setSectionsClickable(true);
+    Ui::showsRows(grdRequest);
     m_fill = new MonitoringFill(m_model, this);
     fraLoading = new QFrame;
     fraLoading->setObjectName(QStringLiteral("fraLoading"));
@@ -406,7 +411,7 @@ void frmStatusPatientList::buildList()
 void frmStatusPatientList::buildSettingsPanel()
 {
     fraMonitoringSettings
-        = new QGroupBox(QStringLiteral("         Monitoring List Settings and Preferences"));
+        = new QGroupBox(QStringLiteral("         Monitoring List Settings and Preferences"), this);
     fraMonitoringSettings->setObjectName(QStringLiteral("fraMonitoringSettings"));
     chkAutoLoad = check(QStringLiteral("Auto list requests"), QStringLiteral("chkAutoLoad"));
     chkEmail = check(QStringLiteral("Enable Email Color Coding"), QStringLiteral("chkEmail"));
@@ -486,6 +491,8 @@ void frmStatusPatientList::buildSettingsPanel()
     panel->addWidget(order, 2, 0);
     panel->addWidget(searchFields, 2, 1);
     panel->addWidget(cmdOKSettings, 0, 2, Qt::AlignTop | Qt::AlignRight);
+    // Over the list's lower part rather than below it, so that the list keeps its rows.
+    new FloatingPanel(fraMonitoringSettings, nullptr);
     fraMonitoringSettings->hide();
 }
 

@@ -33,6 +33,7 @@
 #include "frmUserRights.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -162,40 +163,41 @@ QString cutValue(QAbstractItemView *list, int column)
     return {};
 }
 
-// The first value (a date, a number, a code, a name), else the heading, of a column holding values
-// that the list's right edge cuts or hides while the list could grow to show it whole, its window
-// still within the screen, as Ui::keepColumnsInSight grows one; empty when none. A list whose
-// columns need more than the screen holds scrolls sideways, each column still whole.
-QString cutAtEdge(QWidget *w)
+// The heading of the first column beyond a list's right edge while the list scrolls sideways and
+// could still grow to show more, its window within the screen, as Ui::keepColumnsInSight grows one;
+// empty when none. A list whose columns need more than the screen holds scrolls sideways once it
+// takes what the screen leaves, each column still whole.
+QString hiddenBeyondEdge(QWidget *w)
 {
     auto *view = qobject_cast<QAbstractItemView *>(w);
     QHeaderView *header = view ? Ui::headingsOf(view) : nullptr;
-    if (!header || header->isHidden() || !view->model())
+    if (!header || !view->model())
         return {};
     const int edge = view->viewport()->width();
+    const int overflow = header->length() - edge;
+    if (overflow <= 0 || view->width() + 1 >= qMin(view->width() + overflow, Ui::widestInSight(view)))
+        return {};
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
-        if (header->isSectionHidden(column))
-            continue;
-        const int start = header->sectionViewportPosition(column);
-        const int overflow = start + header->sectionSize(column) - edge;
-        if (overflow <= 0)
-            continue;
-        // A list its window cannot widen to show whole within the screen scrolls sideways.
-        if (view->width() + overflow > Ui::widestInSight(view))
-            return {};
-        const int shown = qMax(0, edge - start);
-        bool holdsValues = false;
-        for (int r = 0; r < qMin(view->model()->rowCount(), 100); ++r) {
-            const QModelIndex index = view->model()->index(r, column);
-            if (Ui::readableWidth(view, index) > shown)
-                return index.data().toString();
-            holdsValues = holdsValues || !index.data().toString().trimmed().isEmpty();
-        }
-        if (holdsValues && header->sectionSizeHint(column) > shown)
+        if (!header->isSectionHidden(column)
+            && header->sectionPosition(column) + header->sectionSize(column) > edge)
             return view->model()->headerData(column, Qt::Horizontal).toString();
     }
     return {};
+}
+
+// Whether a part of the list lies beyond the edge of the window or of a frame that holds it, where
+// no one sees it. A list in a scrolled area is seen by scrolling.
+bool beyondEdge(const QWidget *w)
+{
+    for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        const QWidget *parent = p->parentWidget();
+        if (qobject_cast<const QAbstractScrollArea *>(parent ? parent->parentWidget() : nullptr))
+            return false;
+        if (!parent->rect().contains(p->geometry()))
+            return true;
+    }
+    return false;
 }
 
 // A text the window keeps from its form, its control never given one of its own ("Label1", the
@@ -443,6 +445,8 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
     if (fromTheForm(window->windowTitle()))
         found.append(QStringLiteral("the window's title is the form's: ") + window->windowTitle());
     for (QWidget *w : std::as_const(controls)) {
+        if (qobject_cast<QAbstractItemView *>(w) && !floatsOver(w) && beyondEdge(w))
+            found.append(name(w) + QStringLiteral(" reaches beyond the edge of its window"));
         const QString shown = shownText(w);
         if (fromTheForm(shown))
             found.append(name(w) + QStringLiteral(" shows the form's text ") + shown);
@@ -470,8 +474,8 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
         }
         if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view->model()) {
             const int row = rowHeight(view);
-            if (row > 0 && view->viewport()->height() < row)
-                found.append(name(w) + QStringLiteral(" shows less than one row"));
+            if (row > 0 && view->viewport()->height() < Ui::UsefulRows * row)
+                found.append(name(w) + QStringLiteral(" shows fewer than %1 rows").arg(Ui::UsefulRows));
             if (const QString date = strayDateIn(view); !date.isEmpty())
                 found.append(name(w) + QStringLiteral(" lists a date in another form: ") + date);
         }
@@ -479,8 +483,9 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
         if (auto *tree = qobject_cast<QTreeWidget *>(w); tree && !tree->isHeaderHidden()
             && tree->columnCount() == 1 && tree->headerItem()->text(0) == QLatin1String("1"))
             found.append(name(w) + QStringLiteral(" is headed \"1\" without columns"));
-        if (const QString cut = cutAtEdge(w); !cut.isEmpty())
-            found.append(name(w) + QStringLiteral(" cuts at its edge the value ") + cut);
+        if (const QString hidden = hiddenBeyondEdge(w); !hidden.isEmpty())
+            found.append(
+                name(w) + QStringLiteral(" scrolls sideways with room on the screen, hiding ") + hidden);
         auto *list = qobject_cast<QAbstractItemView *>(w);
         if (auto *header = list ? Ui::headingsOf(list) : nullptr; header && list->model()) {
             auto *grid = qobject_cast<QTableView *>(w);
@@ -744,7 +749,10 @@ void TestWindowLayout::windowsFitAndShowEverything()
             d->findChild<QAbstractButton *>(QStringLiteral("cmdSearch"))->click();
             d->findChild<QAbstractButton *>(QStringLiteral("cmdPrint"))->click();
         }
-        QCoreApplication::processEvents();
+        // A window that grows with its list is resized by the platform after its layout asked for
+        // it: the user sees it once both are done.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
         loaded = d->size();
         natural = natural.expandedTo(d->sizeHint());
         pickListShown = d->findChild<QWidget *>(QStringLiteral("fmeUsers"))
@@ -803,10 +811,6 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
             { QStringLiteral("grdTable column 2 has no heading"),
                 QStringLiteral("grdTable column 3 has no heading") } },
         { QStringLiteral("frmRequestStatus"), { QStringLiteral("grdRequest column 0 has no heading") } },
-        // The monitoring list holds more columns than the screen is wide and scrolls sideways; with its
-        // settings beside it, the column at its edge is cut.
-        { QStringLiteral("frmStatusPatientList"),
-            { QStringLiteral("fraMonitoringSettings: grdRequest cuts at its edge the value RoomID") } },
         { QStringLiteral("frmNursingRequest"), { QStringLiteral("grdRequest column 0 has no heading") } },
         { QStringLiteral("frmOutPatient"),
             { QStringLiteral("grdTable column 0 has no heading"), QStringLiteral("grdTable covers txtEntry"),
@@ -826,8 +830,51 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
             { QStringLiteral("grdTable column 0 has no heading"), QStringLiteral("grdTable covers txtEntry"),
                 QStringLiteral("fraSupplies: grdSupplies column 0 has no heading") } },
     };
+    // Faults the measure of a list's rows, its edge and its window found in windows not mended
+    // yet: listed so that a new fault still fails, each to be mended and struck off.
+    const QHash<QString, QStringList> notYetMended {
+        { QStringLiteral("frmAssess"),
+            { QStringLiteral("grdTable scrolls sideways with room on the screen, hiding Reader's Fee"),
+                QStringLiteral("grdTable scrolls sideways with room on the screen, hiding Reader") } },
+        { QStringLiteral("frmAssessStatus"),
+            { QStringLiteral("grdTable scrolls sideways with room on the screen, hiding ORNumber") } },
+        { QStringLiteral("frmCancellation"), { QStringLiteral("grdExams shows fewer than 4 rows") } },
+        { QStringLiteral("frmCashCommunication"),
+            { QStringLiteral("grdListing scrolls sideways with room on the screen, hiding Assess #") } },
+        { QStringLiteral("frmDischargeNotice"),
+            { QStringLiteral("lvwRequest reaches beyond the edge of its window") } },
+        { QStringLiteral("frmEditAppointment"),
+            { QStringLiteral("lstAppointment reaches beyond the edge of its window") } },
+        { QStringLiteral("frmExamBuild"),
+            { QStringLiteral("grdTable reaches beyond the edge of its window") } },
+        { QStringLiteral("frmFileNumbers"),
+            { QStringLiteral("grdTable scrolls sideways with room on the screen, hiding PatientName") } },
+        { QStringLiteral("frmFilmType"), { QStringLiteral("grdFilms shows fewer than 4 rows") } },
+        { QStringLiteral("frmFilms"), { QStringLiteral("grdTable reaches beyond the edge of its window") } },
+        { QStringLiteral("frmOutPatient"), { QStringLiteral("grdTable shows fewer than 4 rows") } },
+        { QStringLiteral("frmPFStat"),
+            { QStringLiteral(
+                  "QWidget: lvwProfCharge scrolls sideways with room on the screen, hiding Description"),
+                QStringLiteral("QWidget: lvwProfPayment scrolls sideways with room on the screen, hiding "
+                               "Description") } },
+        { QStringLiteral("frmPrevious"),
+            { QStringLiteral("grdList scrolls sideways with room on the screen, hiding RequestedBy") } },
+        { QStringLiteral("frmResultEntry"),
+            { QStringLiteral("pctInterpretations: grdInterpretations scrolls sideways with room on the "
+                             "screen, hiding Interpretation"),
+                QStringLiteral("pctInterpretations: grdInterpretations scrolls sideways with room on the "
+                               "screen, hiding Interpretation"),
+                QStringLiteral("pctDoctors: grdDoctors shows fewer than 4 rows"),
+                QStringLiteral("pctPrevious: grdVersions shows fewer than 4 rows"),
+                QStringLiteral("pctPrevious: grdVersions scrolls sideways with room on the screen, hiding "
+                               "Verified By") } },
+        { QStringLiteral("frmResultHistory"),
+            { QStringLiteral("grdList scrolls sideways with room on the screen, hiding Examination") } },
+        { QStringLiteral("frmSearchInterpret"), { QStringLiteral("grdDispWindow shows fewer than 4 rows") } },
+    };
     for (const QString &name : everyWindow()) {
-        const QStringList expected = byDesign.value(name.section(QLatin1Char(' '), 0, 0));
+        const QString window = name.section(QLatin1Char(' '), 0, 0);
+        const QStringList expected = byDesign.value(window) + notYetMended.value(window);
         atEachFont(name, [&](QTestData &row) -> QTestData & { return row << name << expected; });
     }
 }

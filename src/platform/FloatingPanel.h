@@ -5,10 +5,10 @@
 
 class QWidget;
 
-// Makes a panel of a charging window stand over the window rather than in its layout: each time it
-// shows it is put above the button that opens it, at the button's left, and kept there while the
-// window is resized. Opening it so takes no room from the exam grid and the window keeps its size,
-// so its buttons stay on the screen.
+// Makes a panel stand over its window rather than in its layout: each time it shows it is put above
+// the button that opens it, at the button's left (without a button, at the window's bottom left
+// corner), and kept there while the window is resized. Opening it so takes no room from the
+// window's list and the window keeps its size, so its buttons stay on the screen.
 class FloatingPanel : public QObject
 {
 public:
