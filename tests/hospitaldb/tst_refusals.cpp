@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -172,9 +173,18 @@ QString saveAsOwner(const QString &folder, const QString &timing)
                 ::_exit(126);
         });
     }
+    // The user "nobody" may not reach the build folder (a checkout under root's home): the save
+    // runs a copy of this program from a folder anyone can read.
+    QTemporaryDir copyDir;
+    const QString program = copyDir.filePath(QStringLiteral("readonlyfoldersave"));
+    if (!QFile::copy(QCoreApplication::applicationFilePath(), program)
+        || !QFile::setPermissions(copyDir.path(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther)
+        || !QFile::setPermissions(
+            program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther))
+        return QStringLiteral("the program could not be copied for the save");
     save.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    save.start(
-        QCoreApplication::applicationFilePath(), { QStringLiteral("ReadOnlyFolderSave"), folder, timing });
+    save.start(program, { QStringLiteral("ReadOnlyFolderSave"), folder, timing });
     if (!save.waitForFinished(120000) || save.exitStatus() != QProcess::NormalExit || save.exitCode() != 0)
         return QStringLiteral("the save ended with %1").arg(save.exitCode());
     return QString::fromUtf8(save.readAllStandardOutput());
