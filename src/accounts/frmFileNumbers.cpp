@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -63,6 +64,8 @@ frmFileNumbers::frmFileNumbers(QWidget *parent)
     connect(m_display, &QComboBox::activated, this, UserAction::guarded([this] { cmbDisplay_Click(); }));
     PickList::applyColourScheme(nullptr, band);
     resize(620, 460);
+    // The file numbers show every column before the list scrolls sideways.
+    Ui::keepColumnsInSight(m_grid);
 }
 
 void frmFileNumbers::Form_Load()

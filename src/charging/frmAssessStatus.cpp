@@ -13,6 +13,7 @@
 #include "Globals.h"
 #include "Pickers.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "RowsModel.h"
@@ -135,6 +136,8 @@ frmAssessStatus::frmAssessStatus(QWidget *parent)
     connect(made.at(2), &QPushButton::clicked, this, &frmAssessStatus::cmdClose_Click);
     outer->addLayout(buttons);
     resize(1100, 600);
+    // The assessments show every column before the list scrolls sideways.
+    Ui::keepColumnsInSight(m_grid);
 }
 
 RowsModel *frmAssessStatus::list() const

@@ -6,6 +6,7 @@
 #include "DepartmentOptions.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "UserAction.h"
@@ -77,6 +78,8 @@ frmCashCommunication::frmCashCommunication(QWidget *parent)
     connect(close, &QPushButton::clicked, this, &frmCashCommunication::cmdClose_Click);
     outer->addLayout(buttons);
     resize(900, 500);
+    // The listing shows every column before it scrolls sideways.
+    Ui::keepColumnsInSight(m_grid);
 }
 
 void frmCashCommunication::Form_Load()

@@ -5,6 +5,7 @@
 #include "FilmList.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
@@ -76,6 +77,8 @@ frmFilmType::frmFilmType(QWidget *parent)
             keepCountHeadingWhole();
     });
     m_grid->installEventFilter(this);
+    // The films keep their rows at any font.
+    Ui::showsRows(m_grid);
     (new QVBoxLayout(list))->addWidget(m_grid);
     body->addWidget(list, 1);
 

@@ -4,6 +4,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -39,6 +40,8 @@ frmPrevious::frmPrevious(QWidget *parent)
     body->addWidget(m_result, 1);
     layout->addLayout(body, 1);
     resize(1100, 650);
+    // The previous results show every column before the list scrolls sideways.
+    Ui::keepColumnsInSight(m_list);
     connect(m_list, &QTableView::doubleClicked, this, [this] { grdList_DblClick(); });
 }
 

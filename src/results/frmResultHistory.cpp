@@ -4,6 +4,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -33,6 +34,8 @@ frmResultHistory::frmResultHistory(QWidget *parent)
     body->addWidget(m_text, 1);
     layout->addLayout(body, 1);
     resize(1100, 620);
+    // The history shows every column before the list scrolls sideways.
+    Ui::keepColumnsInSight(m_list);
     connect(m_list, &QTableView::doubleClicked, this, [this] { grdList_DblClick(); });
 }
 

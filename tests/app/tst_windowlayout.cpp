@@ -836,20 +836,13 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
         { QStringLiteral("frmAssess"),
             { QStringLiteral("grdTable scrolls sideways with room on the screen, hiding Reader's Fee"),
                 QStringLiteral("grdTable scrolls sideways with room on the screen, hiding Reader") } },
-        { QStringLiteral("frmAssessStatus"),
-            { QStringLiteral("grdTable scrolls sideways with room on the screen, hiding ORNumber") } },
         { QStringLiteral("frmCancellation"), { QStringLiteral("grdExams shows fewer than 4 rows") } },
-        { QStringLiteral("frmCashCommunication"),
-            { QStringLiteral("grdListing scrolls sideways with room on the screen, hiding Assess #") } },
         { QStringLiteral("frmDischargeNotice"),
             { QStringLiteral("lvwRequest reaches beyond the edge of its window") } },
         { QStringLiteral("frmEditAppointment"),
             { QStringLiteral("lstAppointment reaches beyond the edge of its window") } },
         { QStringLiteral("frmExamBuild"),
             { QStringLiteral("grdTable reaches beyond the edge of its window") } },
-        { QStringLiteral("frmFileNumbers"),
-            { QStringLiteral("grdTable scrolls sideways with room on the screen, hiding PatientName") } },
-        { QStringLiteral("frmFilmType"), { QStringLiteral("grdFilms shows fewer than 4 rows") } },
         { QStringLiteral("frmFilms"), { QStringLiteral("grdTable reaches beyond the edge of its window") } },
         { QStringLiteral("frmOutPatient"), { QStringLiteral("grdTable shows fewer than 4 rows") } },
         { QStringLiteral("frmPFStat"),
@@ -857,8 +850,6 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
                   "QWidget: lvwProfCharge scrolls sideways with room on the screen, hiding Description"),
                 QStringLiteral("QWidget: lvwProfPayment scrolls sideways with room on the screen, hiding "
                                "Description") } },
-        { QStringLiteral("frmPrevious"),
-            { QStringLiteral("grdList scrolls sideways with room on the screen, hiding RequestedBy") } },
         { QStringLiteral("frmResultEntry"),
             { QStringLiteral("pctInterpretations: grdInterpretations scrolls sideways with room on the "
                              "screen, hiding Interpretation"),
@@ -868,8 +859,6 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
                 QStringLiteral("pctPrevious: grdVersions shows fewer than 4 rows"),
                 QStringLiteral("pctPrevious: grdVersions scrolls sideways with room on the screen, hiding "
                                "Verified By") } },
-        { QStringLiteral("frmResultHistory"),
-            { QStringLiteral("grdList scrolls sideways with room on the screen, hiding Examination") } },
         { QStringLiteral("frmSearchInterpret"), { QStringLiteral("grdDispWindow shows fewer than 4 rows") } },
     };
     for (const QString &name : everyWindow()) {
