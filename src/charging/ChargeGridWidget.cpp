@@ -2,6 +2,7 @@
 
 #include "ChargeGridEditor.h"
 #include "ChargeGridModel.h"
+#include "ReadableValues.h"
 #include "UserAction.h"
 #include "Vb.h"
 #include "Windows.h"
@@ -70,6 +71,8 @@ ChargeGridWidget::ChargeGridWidget(ChargeGridEditor &editor, QWidget *parent)
     // However little height its window has, the grid keeps its heading and one whole line.
     m_grid->setMinimumHeight(linesHeight(1));
     applyColumns();
+    // The window widens for the charge's columns before the grid scrolls sideways.
+    Ui::keepColumnsInSight(m_grid);
     for (QWidget *companion : std::initializer_list<QWidget *> { m_entry, m_film, m_stat })
         companion->hide();
 
