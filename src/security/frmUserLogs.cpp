@@ -14,6 +14,7 @@
 #include "ReportProcedures.h"
 #include "ReportState.h"
 #include "RowsModel.h"
+#include "ShownDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 
@@ -332,8 +333,9 @@ void frmUserLogs::gridLog_Click(int gridRow)
         return;
     m_txtUserID->setText(field("UserID"));
     m_txtName->setText(field("UserName"));
-    m_txtLogin->setText(field("LogInDate"));
-    m_txtLogout->setText(field("LogOutDate"));
+    // The boxes show the dates as the list above them does.
+    m_txtLogin->setText(Vb::ShownDateTime(field("LogInDate")));
+    m_txtLogout->setText(Vb::ShownDateTime(field("LogOutDate")));
     m_txtActivities->setText(field("Activities"));
 }
 

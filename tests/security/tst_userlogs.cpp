@@ -166,8 +166,8 @@ void TestUserLogs::searchAndDetails()
     w.gridLog_Click(1);
     QCOMPARE(box(w, "txtUserID")->text(), QStringLiteral("TECH01"));
     QCOMPARE(box(w, "txtName")->text(), QStringLiteral("Dela Cruz, Tomas B."));
-    QCOMPARE(box(w, "txtLogin")->text(), QStringLiteral("2026-12-01 08:00:00"));
-    QCOMPARE(box(w, "txtLogout")->text(), QStringLiteral("2026-12-01 17:00:00"));
+    QCOMPARE(box(w, "txtLogin")->text(), QStringLiteral("12/01/2026 08:00 AM"));
+    QCOMPARE(box(w, "txtLogout")->text(), QStringLiteral("12/01/2026 05:00 PM"));
     QCOMPARE(box(w, "txtActivities")->text(), QStringLiteral("LogIn:Open User Rights Form; "));
 
     // A row the database no longer has shows nothing.
@@ -210,7 +210,7 @@ void TestUserLogs::typingSearchesAndTheHeadingSorts()
     grid(w)->horizontalHeader()->sectionClicked(3);
     QCOMPARE(column(grid(w), 3), (QStringList { "12/01/2026 08:00 AM", "12/03/2026 08:00 AM" }));
     w.gridLog_Click(0);
-    QCOMPARE(box(w, "txtLogin")->text(), QStringLiteral("2026-12-01 08:00:00"));
+    QCOMPARE(box(w, "txtLogin")->text(), QStringLiteral("12/01/2026 08:00 AM"));
     QCOMPARE(box(w, "txtActivities")->text(), QStringLiteral("LogIn:Open User Rights Form; "));
 }
 
