@@ -18,6 +18,9 @@
 
 namespace {
 
+// Each exam's built supplies are read once, as the supplies of one line.
+const QString BuiltRow = QStringLiteral("1");
+
 // The column of a section's own request table that marks a request cancelled.
 QString cancelMarkColumn(const QString &table)
 {
@@ -155,7 +158,7 @@ void ChargeReversal::reverse(const QList<Line> &lines, const std::function<void(
         QStringList loaded;
         for (const Line &line : lines) {
             if (isExam(kindOf(line)) && !loaded.contains(line.code)) {
-                built.LoadExamSupplies(m_c, line.code, m_x.revenueId, QStringLiteral("1"));
+                built.LoadExamSupplies(m_c, line.code, m_x.revenueId, BuiltRow);
                 loaded << line.code;
             }
         }
@@ -232,7 +235,7 @@ void ChargeReversal::reverseLine(const Line &line, const ExamSupplies &built) co
 void ChargeReversal::returnBuiltSupplies(const Line &line, const ExamSupplies &built) const
 {
     for (const ExamSupplies::Posting &p :
-        built.postingsFor(line.code, m_x.slip, m_x.hospNum, m_x.idNum, m_x.roomNo)) {
+        built.postingsFor(line.code, BuiltRow, m_x.slip, m_x.hospNum, m_x.idNum, m_x.roomNo)) {
         const double issued
             = m_c.scalar(QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) FROM "
                                         "INVENTORY.tbInvStockCard WHERE RefNum = ? AND ItemID = ? "

@@ -73,12 +73,12 @@ void ExamSupplies::ReloadAllSupplies(const SqlConnection &c, const QList<ChargeL
     }
 }
 
-QList<ExamSupplies::Posting> ExamSupplies::postingsFor(const QString &examCode, const QString &chargeSlip,
-    const QString &hospNum, const QString &idNum, const QString &room) const
+QList<ExamSupplies::Posting> ExamSupplies::postingsFor(const QString &examCode, const QString &examRow,
+    const QString &chargeSlip, const QString &hospNum, const QString &idNum, const QString &room) const
 {
     QList<Posting> postings;
     for (const QStringList &row : m_rows) {
-        if (row.at(Code).isEmpty() || row.at(ExamCode) != examCode)
+        if (row.at(Code).isEmpty() || row.at(ExamCode) != examCode || row.at(ExamRow) != examRow)
             continue;
         Posting p;
         p.inventoryCode = row.at(InventoryCode).isEmpty() ? QStringLiteral("CS") : row.at(InventoryCode);
@@ -94,10 +94,10 @@ QList<ExamSupplies::Posting> ExamSupplies::postingsFor(const QString &examCode, 
     return postings;
 }
 
-void ExamSupplies::PostSupplies(const QString &chargeSlip, const QString &examCode, const QString &hospNum,
-    const QString &idNum, const QString &room) const
+void ExamSupplies::PostSupplies(const QString &chargeSlip, const QString &examCode, const QString &examRow,
+    const QString &hospNum, const QString &idNum, const QString &room) const
 {
-    for (const Posting &p : postingsFor(examCode, chargeSlip, hospNum, idNum, room))
+    for (const Posting &p : postingsFor(examCode, examRow, chargeSlip, hospNum, idNum, room))
         ModFunc::PostStockCard(p.inventoryCode, p.hospNum, p.idNum, p.itemID, p.chargeSlip, p.quantity,
             p.amount, p.requestedBy, p.location, p.room);
 }

@@ -54,13 +54,14 @@ public:
         double amount = 0;
         QString requestedBy, location, room;
     };
-    // The postings of an exam's supplies: each row with a code whose exam is the code, at the
-    // built quantity and amount 0; "CS" stands for an empty inventory code.
-    QList<Posting> postingsFor(const QString &examCode, const QString &chargeSlip, const QString &hospNum,
-        const QString &idNum, const QString &room) const;
+    // The postings of the supplies built into one exam line: each row with a code listed for that
+    // line and exam, at the built quantity and amount 0; "CS" stands for an empty inventory code.
+    // Two lines of one exam each post their own rows once.
+    QList<Posting> postingsFor(const QString &examCode, const QString &examRow, const QString &chargeSlip,
+        const QString &hospNum, const QString &idNum, const QString &room) const;
     // Posts them through the stock card.
-    void PostSupplies(const QString &chargeSlip, const QString &examCode, const QString &hospNum,
-        const QString &idNum, const QString &room) const;
+    void PostSupplies(const QString &chargeSlip, const QString &examCode, const QString &examRow,
+        const QString &hospNum, const QString &idNum, const QString &room) const;
 
     struct DefaultFilm
     {

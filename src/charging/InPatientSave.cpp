@@ -123,13 +123,14 @@ InPatientSave::Outcome InPatientSave::save(bool printed) const
             m_form.email.begin(), m_form.email.end(), [](const QString &e) { return !e.isEmpty(); });
         if (g.gEmailResults && addresses)
             OutPatientVisit::SaveEmailAddresses(c, hospNo, slip, m_form.email);
-        for (const ChargeLine &l : m_lines) {
-            const RequestStatements::Line line = lineOf(l);
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            const RequestStatements::Line line = lineOf(m_lines.at(i));
             if (line.code.trimmed().isEmpty())
                 continue;
             RequestStatements::switchToLineDepartment(line.department);
             RequestStatements(c, request(slip, acting)).write(line);
-            m_supplies.PostSupplies(slip, line.code, m_form.hospNo, m_form.admNo, m_form.roomNo);
+            m_supplies.PostSupplies(
+                slip, line.code, QString::number(i + 1), m_form.hospNo, m_form.admNo, m_form.roomNo);
             clsFunction::Update_LogFile(g.gLogUserCode, suppliesLogText(slip, line.code));
         }
         ChargeSave::saveDiagnosis(c, slip, m_form.admNo, m_form.diagnosis);

@@ -142,8 +142,8 @@ OutPatientSave::Outcome OutPatientSave::save(bool printed) const
             RequestStatements::claimSchedules(c, request(slip, acting, email));
         if (email)
             OutPatientVisit::SaveEmailAddresses(c, hospNo, slip, m_form.email);
-        for (const ChargeLine &l : m_lines) {
-            const RequestStatements::Line line = lineOf(l);
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            const RequestStatements::Line line = lineOf(m_lines.at(i));
             // A line without a code writes nothing, and switches no department either.
             if (line.code.trimmed().isEmpty())
                 continue;
@@ -151,8 +151,9 @@ OutPatientSave::Outcome OutPatientSave::save(bool printed) const
             RequestStatements statements(c, request(slip, acting, email));
             statements.setFundPayer(m_payFund);
             statements.write(line);
-            // The supplies built into the line's own exam.
-            m_supplies.PostSupplies(slip, line.code, m_form.hospNo, m_form.opdNo, m_form.roomNo);
+            // The supplies built into the line's own exam, listed for the line's grid row.
+            m_supplies.PostSupplies(
+                slip, line.code, QString::number(i + 1), m_form.hospNo, m_form.opdNo, m_form.roomNo);
         }
         if (!m_form.orNo.trimmed().isEmpty())
             c.callProc(QStringLiteral("RADIOLOGY..Radio_UpdateCashCommunicationFile"),

@@ -166,8 +166,9 @@ QString TestChargeReversal::save(const QList<SlipLine> &lines, bool inPatient, c
             line.reader = l.reader;
             line.readerFee = l.readerFee;
             s.write(line);
-            built.LoadExamSupplies(c(), l.code, l.department, QString::number(++row));
-            built.PostSupplies(slip, l.code, r.hospNum, r.idNum, r.roomNo);
+            const QString examRow = QString::number(++row);
+            built.LoadExamSupplies(c(), l.code, l.department, examRow);
+            built.PostSupplies(slip, l.code, examRow, r.hospNum, r.idNum, r.roomNo);
         }
     });
     return slip;

@@ -400,10 +400,10 @@ void TestChargingDb::suppliesPostedToTheStockCard()
     s.LoadExamSupplies(c(), QStringLiteral("CT-CHEST-CO"), QStringLiteral("CT"), QStringLiteral("3"));
     s.RemoveExamSupplies(QStringLiteral("3"));
 
-    s.PostSupplies(QStringLiteral("S000042"), QStringLiteral("CT-CHEST-CO"), QStringLiteral("0000202"),
-        QStringLiteral("O24-0011B"), QStringLiteral("ER-1"));
-    s.PostSupplies(QStringLiteral("S000042"), QStringLiteral("NU-BONE"), QStringLiteral("0000202"),
-        QStringLiteral("O24-0011B"), QString());
+    s.PostSupplies(QStringLiteral("S000042"), QStringLiteral("CT-CHEST-CO"), QStringLiteral("1"),
+        QStringLiteral("0000202"), QStringLiteral("O24-0011B"), QStringLiteral("ER-1"));
+    s.PostSupplies(QStringLiteral("S000042"), QStringLiteral("NU-BONE"), QStringLiteral("2"),
+        QStringLiteral("0000202"), QStringLiteral("O24-0011B"), QString());
     G().gDrugSearch.reset();
 
     const Rows lines = c().query(QStringLiteral(

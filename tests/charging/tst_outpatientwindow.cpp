@@ -462,7 +462,7 @@ void TestOutPatientWindow::pickCancelledShowsNoWindow()
 
 // One client for every section: the lines of two departments under one slip, a blank line
 // between them switching nothing and saying nothing; the supplies of an exam whose line has a
-// reader of "0" are posted by the exam's code.
+// reader of "0" are posted by the exam's code, once for each line of that exam.
 void TestOutPatientWindow::unifiedSaveWithSupplies()
 {
     G().gUnifiedSections = true;
@@ -477,8 +477,8 @@ void TestOutPatientWindow::unifiedSaveWithSupplies()
         l.set(C::PF, QStringLiteral("0"));
         return l;
     };
-    const QList<ChargeLine> lines { line("XR", "XR-ABD-UPR", "600"), ChargeLine(C::Count),
-        line("US", "US-WHOLE-AB", "900") };
+    const QList<ChargeLine> lines { line("XR", "XR-ABD-UPR", "600"), line("XR", "XR-ABD-UPR", "600"),
+        ChargeLine(C::Count), line("US", "US-WHOLE-AB", "900") };
     ExamSupplies supplies;
     supplies.ReloadAllSupplies(c(), lines);
     OutPatientSave::Form f;
@@ -492,13 +492,17 @@ void TestOutPatientWindow::unifiedSaveWithSupplies()
     const Rows charges = c().query(
         QStringLiteral("SELECT RevenueID FROM BILLING.tbBillCharges WHERE RefNum = ? ORDER BY ChargeID"),
         { o.slipNumber });
-    QCOMPARE(charges.count(), 2);
+    QCOMPARE(charges.count(), 3);
     QCOMPARE(charges.text(0, u"RevenueID"), QStringLiteral("XR"));
-    QCOMPARE(charges.text(1, u"RevenueID"), QStringLiteral("US"));
-    QCOMPARE(c().scalar(QStringLiteral("SELECT ItemID FROM INVENTORY.tbInvStockCard WHERE RefNum = ?"),
-                    { o.slipNumber })
-                 .toString(),
-        QStringLiteral("20002"));
+    QCOMPARE(charges.text(2, u"RevenueID"), QStringLiteral("US"));
+    const Rows stock
+        = c().query(QStringLiteral("SELECT ItemID, Quantity FROM INVENTORY.tbInvStockCard WHERE RefNum = ?"),
+            { o.slipNumber });
+    QCOMPARE(stock.count(), 2);
+    for (int i = 0; i < stock.count(); ++i) {
+        QCOMPARE(stock.text(i, u"ItemID"), QStringLiteral("20002"));
+        QCOMPARE(stock.value(i, u"Quantity").toDouble(), 1.0);
+    }
 }
 
 // Entering an exam reads its price and the supplies built into it, and writes nothing: beside
