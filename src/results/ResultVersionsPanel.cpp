@@ -1,7 +1,9 @@
 #include "ResultVersionsPanel.h"
 
 #include "Departments.h"
+#include "FloatingPanel.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ResultStateMachine.h"
 #include "ResultVersions.h"
 #include "RichText.h"
@@ -51,6 +53,11 @@ ResultVersionsPanel::ResultVersionsPanel(QDialog *window, const ResultEntryContr
     l->addWidget(m_grid);
     connect(m_grid, &QTableView::clicked, this, [this] { grdVersions_Click(); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { grdVersions_DblClick(); });
+    // The list grows with its versions' columns and keeps its rows at any font.
+    l->setSizeConstraint(QLayout::SetMinimumSize);
+    Ui::showsRows(m_grid);
+    Ui::keepColumnsInSight(m_grid);
+    FloatingPanel::keepWithinWindow(m_list);
     m_list->resize(380, 200);
     m_list->hide();
 
@@ -119,7 +126,8 @@ void ResultVersionsPanel::cmdView_Click()
         m_view->setText(QStringLiteral("View Versions"));
         return;
     }
-    // Just above the button bar, beside the button.
+    // Just above the button bar, beside the button, at the size its columns give it.
+    m_list->layout()->activate();
     const int top = m_controls.buttons->y() - m_list->height();
     const int left = m_view->mapTo(m_window, QPoint()).x() + m_view->width();
     m_list->move(qBound(0, left, qMax(0, m_window->width() - m_list->width())), qMax(0, top));
