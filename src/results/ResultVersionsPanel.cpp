@@ -167,12 +167,29 @@ void ResultVersionsPanel::grdVersions_DblClick()
         return;
     }
     setReasonEditing(false);
-    m_version->move(qMax(0, (m_window->width() - m_version->width()) / 2), 20);
     m_version->show();
-    m_version->raise();
     m_controls.reason->show();
     m_controls.reason->setEnabled(false);
+    placeVersionAndReason();
     setEntryEnabled(false);
+}
+
+void ResultVersionsPanel::placeVersionAndReason()
+{
+    QFrame *reason = m_controls.reason;
+    const int gap = 10;
+    const int top = 20;
+    const int both = m_version->width() + gap + reason->width();
+    if (both <= m_window->width()) {
+        const int left = (m_window->width() - both) / 2;
+        m_version->move(left, top);
+        reason->move(left + m_version->width() + gap, top);
+    } else {
+        // Under the version, at the window's left, clear of the versions list beside the button.
+        m_version->move(gap, top);
+        reason->move(gap, top + m_version->height() + gap);
+    }
+    m_version->raise();
 }
 
 void ResultVersionsPanel::cmdCloseVersion_Click()
