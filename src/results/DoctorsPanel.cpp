@@ -1,6 +1,8 @@
 #include "DoctorsPanel.h"
 
+#include "FloatingPanel.h"
 #include "Pickers.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 
 #include <QHBoxLayout>
@@ -44,6 +46,11 @@ DoctorsPanel::DoctorsPanel(QWidget *parent)
     });
     connect(m_grid, &QTableView::doubleClicked, this, &DoctorsPanel::takeCurrent);
     layout->addWidget(m_grid);
+    // The panel grows with its list, which keeps its rows and its columns in sight at any font.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    Ui::showsRows(m_grid);
+    Ui::keepColumnsInSight(m_grid);
+    FloatingPanel::keepWithinWindow(this);
     resize(4400 / 15, 2400 / 15);
     hide();
 }
@@ -54,6 +61,8 @@ void DoctorsPanel::list(const QString &title, const Rows &rows)
     PickList::fill(m_grid, rows);
     PickList::setColumnWidths(
         m_grid, title == DoctorsTitle ? QList<int> { 3000, 1000 } : QList<int> { 1000, 3000 });
+    // Its size for these columns, so that it is placed as wide as it shows.
+    layout()->activate();
 }
 
 QString DoctorsPanel::title() const

@@ -1,7 +1,9 @@
 #include "ResultVersionsPanel.h"
 
 #include "Departments.h"
+#include "FloatingPanel.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ResultStateMachine.h"
 #include "ResultVersions.h"
 #include "RichText.h"
@@ -51,6 +53,11 @@ ResultVersionsPanel::ResultVersionsPanel(QDialog *window, const ResultEntryContr
     l->addWidget(m_grid);
     connect(m_grid, &QTableView::clicked, this, [this] { grdVersions_Click(); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { grdVersions_DblClick(); });
+    // The list grows with its versions' columns and keeps its rows at any font.
+    l->setSizeConstraint(QLayout::SetMinimumSize);
+    Ui::showsRows(m_grid);
+    Ui::keepColumnsInSight(m_grid);
+    FloatingPanel::keepWithinWindow(m_list);
     m_list->resize(380, 200);
     m_list->hide();
 
@@ -119,7 +126,8 @@ void ResultVersionsPanel::cmdView_Click()
         m_view->setText(QStringLiteral("View Versions"));
         return;
     }
-    // Just above the button bar, beside the button.
+    // Just above the button bar, beside the button, at the size its columns give it.
+    m_list->layout()->activate();
     const int top = m_controls.buttons->y() - m_list->height();
     const int left = m_view->mapTo(m_window, QPoint()).x() + m_view->width();
     m_list->move(qBound(0, left, qMax(0, m_window->width() - m_list->width())), qMax(0, top));
@@ -159,12 +167,29 @@ void ResultVersionsPanel::grdVersions_DblClick()
         return;
     }
     setReasonEditing(false);
-    m_version->move(qMax(0, (m_window->width() - m_version->width()) / 2), 20);
     m_version->show();
-    m_version->raise();
     m_controls.reason->show();
     m_controls.reason->setEnabled(false);
+    placeVersionAndReason();
     setEntryEnabled(false);
+}
+
+void ResultVersionsPanel::placeVersionAndReason()
+{
+    QFrame *reason = m_controls.reason;
+    const int gap = 10;
+    const int top = 20;
+    const int both = m_version->width() + gap + reason->width();
+    if (both <= m_window->width()) {
+        const int left = (m_window->width() - both) / 2;
+        m_version->move(left, top);
+        reason->move(left + m_version->width() + gap, top);
+    } else {
+        // Under the version, at the window's left, clear of the versions list beside the button.
+        m_version->move(gap, top);
+        reason->move(gap, top + m_version->height() + gap);
+    }
+    m_version->raise();
 }
 
 void ResultVersionsPanel::cmdCloseVersion_Click()

@@ -56,6 +56,9 @@ private:
     void clearReason();
     void setReasonEditing(bool editing);
     void setEntryEnabled(bool enabled);
+    // The version and the reason it was edited for side by side, or the reason under the version
+    // in a window too narrow for both: the reason covers neither the version's text nor its buttons.
+    void placeVersionAndReason();
 
     QDialog *m_window;
     ResultEntryControls m_controls;

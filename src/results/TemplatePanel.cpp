@@ -1,8 +1,10 @@
 #include "TemplatePanel.h"
 
 #include "Departments.h"
+#include "FloatingPanel.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "RichText.h"
 #include "RowsModel.h"
 #include "RtfWriter.h"
@@ -56,6 +58,11 @@ TemplatePanel::TemplatePanel(QTextEdit *editor, QWidget *parent)
     layout->addLayout(search);
     layout->addWidget(m_list, 2);
     layout->addWidget(m_preview, 1);
+    // The panel grows with its list, which keeps its rows and its columns in sight at any font.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    Ui::showsRows(m_list);
+    Ui::keepColumnsInSight(m_list);
+    FloatingPanel::keepWithinWindow(this);
     resize(640, 420);
     hide();
 
@@ -179,6 +186,8 @@ void TemplatePanel::formatList()
 
 void TemplatePanel::showCentred()
 {
+    // Centred at the size the list's columns give it.
+    layout()->activate();
     if (QWidget *host = parentWidget())
         move((host->width() - width()) / 2, (host->height() - height()) / 2);
     show();

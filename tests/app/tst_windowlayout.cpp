@@ -847,15 +847,6 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
                   "QWidget: lvwProfCharge scrolls sideways with room on the screen, hiding Description"),
                 QStringLiteral("QWidget: lvwProfPayment scrolls sideways with room on the screen, hiding "
                                "Description") } },
-        { QStringLiteral("frmResultEntry"),
-            { QStringLiteral("pctInterpretations: grdInterpretations scrolls sideways with room on the "
-                             "screen, hiding Interpretation"),
-                QStringLiteral("pctInterpretations: grdInterpretations scrolls sideways with room on the "
-                               "screen, hiding Interpretation"),
-                QStringLiteral("pctDoctors: grdDoctors shows fewer than 4 rows"),
-                QStringLiteral("pctPrevious: grdVersions shows fewer than 4 rows"),
-                QStringLiteral("pctPrevious: grdVersions scrolls sideways with room on the screen, hiding "
-                               "Verified By") } },
         { QStringLiteral("frmSearchInterpret"), { QStringLiteral("grdDispWindow shows fewer than 4 rows") } },
     };
     for (const QString &name : everyWindow()) {

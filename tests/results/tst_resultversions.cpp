@@ -209,6 +209,53 @@ private slots:
         QCOMPARE(view->text(), QStringLiteral("View Versions"));
         QCOMPARE(w.VersionNumber, QString());
     }
+
+    void versionBesideItsReason_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("as opened") << 0;
+        QTest::newRow("on a wide screen") << 1300;
+    }
+
+    // An opened version and the reason it was edited for lie side by side within the shown window,
+    // or one under the other where the window is narrower: the reason covers neither the version's
+    // text nor its Print Result and Close, nor the list of versions.
+    void versionBesideItsReason()
+    {
+        QFETCH(int, width);
+        TestDb db;
+        QVERIFY(logIn(db, QStringLiteral("RAD01")));
+        const QString request = ResultTestData::waitingRequest(db);
+        addVersion(db, request, 1, QStringLiteral("2026-12-04 15:30:00"), QStringLiteral("{\\rtf1 Clear.}"),
+            QStringLiteral("typing error"), QStringLiteral("1|0|0|0"));
+        frmResultEntry w;
+        w.Requestnum = request;
+        w.RevenueID = QStringLiteral("XR");
+        QVERIFY(w.Form_Load());
+        if (width > 0)
+            w.resize(width, w.height());
+        w.show();
+        child<QPushButton>(w, QStringLiteral("cmdView"))->click();
+        auto *grid = child<QTableView>(w, QStringLiteral("grdVersions"));
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QMetaObject::invokeMethod(grid, "doubleClicked", Q_ARG(QModelIndex, grid->model()->index(0, 0)));
+        QCOMPARE(db.messageTexts(), QStringList());
+        const QRect version = child<QFrame>(w, QStringLiteral("pctResultVersion"))->geometry();
+        const QRect reason = child<QFrame>(w, QStringLiteral("pctReasonEdit"))->geometry();
+        const QRect list = child<QFrame>(w, QStringLiteral("pctPrevious"))->geometry();
+        QVERIFY(!reason.isEmpty());
+        QVERIFY(!reason.intersects(list));
+        QVERIFY2(!version.intersects(reason),
+            qPrintable(QStringLiteral("%1,%2 %3x%4 under %5,%6")
+                           .arg(version.x())
+                           .arg(version.y())
+                           .arg(version.width())
+                           .arg(version.height())
+                           .arg(reason.x())
+                           .arg(reason.y())));
+        QVERIFY(w.rect().contains(version));
+        QVERIFY(w.rect().contains(reason));
+    }
 };
 
 QTEST_MAIN(TestResultVersions)
