@@ -15,6 +15,11 @@ public:
     // The panel's parent is the window; the helper lives as long as the panel.
     FloatingPanel(QWidget *panel, QWidget *button);
 
+    // A panel placed by its window and grown with its lists after it was placed (rows read, columns
+    // widened to their values, a larger font) is moved back within the window whenever it shows,
+    // moves or grows, as little as that takes.
+    static void keepWithinWindow(QWidget *panel);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
