@@ -833,7 +833,6 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
     // Faults the measure of a list's rows, its edge and its window found in windows not mended
     // yet: listed so that a new fault still fails, each to be mended and struck off.
     const QHash<QString, QStringList> notYetMended {
-        { QStringLiteral("frmCancellation"), { QStringLiteral("grdExams shows fewer than 4 rows") } },
         { QStringLiteral("frmDischargeNotice"),
             { QStringLiteral("lvwRequest reaches beyond the edge of its window") } },
         { QStringLiteral("frmEditAppointment"),
