@@ -855,7 +855,6 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
                 QStringLiteral("pctPrevious: grdVersions shows fewer than 4 rows"),
                 QStringLiteral("pctPrevious: grdVersions scrolls sideways with room on the screen, hiding "
                                "Verified By") } },
-        { QStringLiteral("frmSearchInterpret"), { QStringLiteral("grdDispWindow shows fewer than 4 rows") } },
     };
     for (const QString &name : everyWindow()) {
         const QString window = name.section(QLatin1Char(' '), 0, 0);
