@@ -840,7 +840,6 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
         { QStringLiteral("frmExamBuild"),
             { QStringLiteral("grdTable reaches beyond the edge of its window") } },
         { QStringLiteral("frmFilms"), { QStringLiteral("grdTable reaches beyond the edge of its window") } },
-        { QStringLiteral("frmOutPatient"), { QStringLiteral("grdTable shows fewer than 4 rows") } },
         { QStringLiteral("frmPFStat"),
             { QStringLiteral(
                   "QWidget: lvwProfCharge scrolls sideways with room on the screen, hiding Description"),
