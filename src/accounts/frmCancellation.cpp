@@ -21,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,7 +95,6 @@ frmCancellation::frmCancellation(QWidget *parent)
         civilLayout->addWidget(m_civil[i], i / 2, i % 2);
     }
     top->addWidget(civil);
-    layout->addLayout(top);
 
     auto *middle = new QHBoxLayout;
     auto *birth = new QGroupBox(this);
@@ -123,8 +121,13 @@ frmCancellation::frmCancellation(QWidget *parent)
     hospitalForm->addRow(QStringLiteral("Room No."), m_txtRoomNo = cancellationBox(hospital, "txtRoomNo"));
     hospitalForm->addRow(
         QStringLiteral("Trans. No."), m_txtTransNo = cancellationBox(hospital, "txtTransNo"));
-    middle->addWidget(hospital);
-    layout->addLayout(middle);
+    // The hospital's six lines stand beside the patient's two rows of frames rather than under
+    // them, so that the window leaves the exam list its height.
+    auto *patient = new QGridLayout;
+    patient->addLayout(top, 0, 0);
+    patient->addLayout(middle, 1, 0);
+    patient->addWidget(hospital, 0, 1, 2, 1);
+    layout->addLayout(patient);
 
     auto *exams = new QGroupBox(QStringLiteral("Examinations"), this);
     auto *examsLayout = new QVBoxLayout(exams);
@@ -139,11 +142,10 @@ frmCancellation::frmCancellation(QWidget *parent)
     m_grdExams->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdExams->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdExams->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The line Proceed Cancel reverses stays in sight: the headings and three lines at the least,
-    // and no more asked of a small screen, where the window takes the room a larger font needs.
+    // The line Proceed Cancel reverses stays in sight among the lines around it, and no more is
+    // asked of a small screen, where the window takes the room a larger font needs.
     m_grdExams->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    m_grdExams->setMinimumHeight(m_grdExams->horizontalHeader()->sizeHint().height()
-        + 3 * m_grdExams->verticalHeader()->defaultSectionSize() + 2 * m_grdExams->frameWidth());
+    Ui::showsRows(m_grdExams);
     examsLayout->addWidget(m_grdExams, 1);
     layout->addWidget(exams, 1);
 

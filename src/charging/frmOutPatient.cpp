@@ -103,8 +103,9 @@ void frmOutPatient::build()
             e->setModified(true);
             e->setCursorPosition(cursor);
         });
-    // Whole on the smallest screen the program is used on (1366 x 768) under its title bar.
-    resize(1100, 700);
+    // Whole on the smallest screen the program is used on (1366 x 768) under its title bar, and
+    // wide enough for the doctor's and the account's names on their one line.
+    resize(1280, 700);
 }
 
 void frmOutPatient::buildPatient(QVBoxLayout *outer)
@@ -136,20 +137,19 @@ void frmOutPatient::buildPatient(QVBoxLayout *outer)
 void frmOutPatient::buildDoctorAndAccount(QVBoxLayout *outer)
 {
     namespace W = ChargeWindow;
+    // One captioned line for both, not a frame each, so that the window leaves the exams their
+    // lines at a larger font.
     auto *side = new QHBoxLayout;
-    auto *doctorGroup = new QGroupBox(QStringLiteral("Requesting Doctor"), this);
-    const W::DoctorBoxes doctor = W::doctorBoxes(doctorGroup, m_boxes, new QHBoxLayout(doctorGroup));
-    side->addWidget(doctorGroup);
-    auto *account = new QGroupBox(QStringLiteral("Account Name"), this);
-    auto *al = new QHBoxLayout(account);
-    m_lblAccountName = new QLabel(account);
+    side->addWidget(new QLabel(QStringLiteral("Requesting Doctor"), this));
+    const W::DoctorBoxes doctor = W::doctorBoxes(this, m_boxes, side);
+    side->addWidget(new QLabel(QStringLiteral("Account Name"), this));
+    m_lblAccountName = new QLabel(this);
     m_lblAccountName->setObjectName(QStringLiteral("lblAccountName"));
-    al->addWidget(m_lblAccountName);
-    al->addWidget(m_boxes.add(account, QStringLiteral("txtAccountNum")));
-    al->addWidget(m_boxes.add(account, QStringLiteral("txtAccount")));
-    auto *cmdAccount = W::button(account, QStringLiteral("cmdAccount"), QStringLiteral("..."));
-    al->addWidget(cmdAccount);
-    side->addWidget(account);
+    side->addWidget(m_lblAccountName);
+    side->addWidget(m_boxes.add(this, QStringLiteral("txtAccountNum")));
+    side->addWidget(m_boxes.add(this, QStringLiteral("txtAccount")), 1);
+    auto *cmdAccount = W::button(this, QStringLiteral("cmdAccount"), QStringLiteral("..."));
+    side->addWidget(cmdAccount);
     outer->addLayout(side);
     connect(doctor.pick, &QPushButton::clicked, this, &frmOutPatient::cmdDoctor_Click);
     connect(cmdAccount, &QPushButton::clicked, this, &frmOutPatient::cmdAccount_Click);

@@ -265,7 +265,8 @@ void holdsValue(QLabel *text, const QString &sample)
 
 namespace {
 
-// A list's least height for its rows, measured again when its font changes.
+// A list's least height for its rows, measured again when its font changes and when its columns
+// come: headings without columns measure no height.
 class RowsHeight : public QObject
 {
 public:
@@ -275,6 +276,8 @@ public:
         , m_rows(rows)
     {
         view->installEventFilter(this);
+        if (QHeaderView *header = headingsOf(view))
+            connect(header, &QHeaderView::sectionCountChanged, this, [this] { fit(); });
         fit();
     }
 

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "ProgramEvents.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "TemplateLists.h"
@@ -93,6 +94,8 @@ frmSearchInterpret::frmSearchInterpret(QWidget *parent)
     auto *records = new QGroupBox(QStringLiteral("Records List"));
     auto *recordsLayout = new QVBoxLayout(records);
     m_list = RowsView::make(QStringLiteral("grdDispWindow"));
+    // The window grows for the templates' rows at a larger font rather than show fewer.
+    Ui::showsRows(m_list);
     recordsLayout->addWidget(m_list);
     auto *totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("Total Records:")));

@@ -833,7 +833,6 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
     // Faults the measure of a list's rows, its edge and its window found in windows not mended
     // yet: listed so that a new fault still fails, each to be mended and struck off.
     const QHash<QString, QStringList> notYetMended {
-        { QStringLiteral("frmCancellation"), { QStringLiteral("grdExams shows fewer than 4 rows") } },
         { QStringLiteral("frmDischargeNotice"),
             { QStringLiteral("lvwRequest reaches beyond the edge of its window") } },
         { QStringLiteral("frmEditAppointment"),
@@ -841,13 +840,11 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
         { QStringLiteral("frmExamBuild"),
             { QStringLiteral("grdTable reaches beyond the edge of its window") } },
         { QStringLiteral("frmFilms"), { QStringLiteral("grdTable reaches beyond the edge of its window") } },
-        { QStringLiteral("frmOutPatient"), { QStringLiteral("grdTable shows fewer than 4 rows") } },
         { QStringLiteral("frmPFStat"),
             { QStringLiteral(
                   "QWidget: lvwProfCharge scrolls sideways with room on the screen, hiding Description"),
                 QStringLiteral("QWidget: lvwProfPayment scrolls sideways with room on the screen, hiding "
                                "Description") } },
-        { QStringLiteral("frmSearchInterpret"), { QStringLiteral("grdDispWindow shows fewer than 4 rows") } },
     };
     for (const QString &name : everyWindow()) {
         const QString window = name.section(QLatin1Char(' '), 0, 0);

@@ -18,6 +18,7 @@ private slots:
     void readOnlyBoxShowsStart();
     void columnWidensToItsValues();
     void windowWidenedByItsListStaysOnScreen();
+    void listKeepsItsRowsUnderItsHeadings();
 };
 
 void TestReadableValues::wholeValues_data()
@@ -122,6 +123,32 @@ void TestReadableValues::windowWidenedByItsListStaysOnScreen()
     QTRY_VERIFY(window.width() > area.width() / 2);
     QTRY_VERIFY(window.frameGeometry().right() <= area.right());
     QVERIFY(window.x() >= area.left());
+}
+
+// A list asked for its rows before its columns come, as windows ask while they are made, shows
+// them under its headings in the least height its window gives it, also after a larger font
+// reaches it.
+void TestReadableValues::listKeepsItsRowsUnderItsHeadings()
+{
+    QWidget window;
+    auto *grid = new QTableWidget;
+    Ui::showsRows(grid);
+    grid->setColumnCount(2);
+    grid->setRowCount(10);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(grid);
+    window.resize(window.minimumSizeHint());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shownRows
+        = [grid] { return grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize(); };
+    QCOMPARE(shownRows(), Ui::UsefulRows);
+
+    QFont larger = grid->font();
+    larger.setPointSizeF(larger.pointSizeF() * 4 / 3);
+    window.setFont(larger);
+    window.resize(window.minimumSizeHint());
+    QTRY_COMPARE(shownRows(), Ui::UsefulRows);
 }
 
 QTEST_MAIN(TestReadableValues)
