@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ProfessionalFees.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ServerDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -72,6 +73,14 @@ QTreeWidget *pfList(const char *name)
     list->setAllColumnsShowFocus(true);
     // The columns come with the first search; until then no heading.
     list->setHeaderHidden(true);
+    // Every column in sight, the window growing within the screen, and rows enough to read down.
+    // The window keeps the widest its list ever was: each column keeps its own width, where a last
+    // column stretched over the list would keep any width the list once had, and a new column
+    // starts narrow, so that the list grows to its columns as their widths are set and not past.
+    list->header()->setStretchLastSection(false);
+    list->header()->setDefaultSectionSize(list->header()->minimumSectionSize());
+    Ui::keepColumnsInSight(list);
+    Ui::showsRows(list);
     return list;
 }
 } // namespace
@@ -158,8 +167,10 @@ void frmPFStat::buildLists(QVBoxLayout *body)
     connect(m_census, &QTreeWidget::itemDoubleClicked, this,
         UserAction::guarded(this, &frmPFStat::cmdShowDetails_Click));
 
+    // The charges stand above the payments: side by side, the smallest screen holds the columns of
+    // neither whole.
     m_detailLists = new QWidget;
-    auto *details = new QHBoxLayout(m_detailLists);
+    auto *details = new QVBoxLayout(m_detailLists);
     details->setContentsMargins(0, 0, 0, 0);
     auto *chargeFrame = new QGroupBox(QStringLiteral("Professional Fee Charges"));
     m_charges = pfList("lvwProfCharge");
@@ -169,7 +180,7 @@ void frmPFStat::buildLists(QVBoxLayout *body)
     (new QVBoxLayout(paymentFrame))->addWidget(m_payments);
     details->addWidget(chargeFrame);
     details->addWidget(paymentFrame);
-    body->addWidget(m_detailLists, 1);
+    body->addWidget(m_detailLists, 2);
     m_detailLists->hide();
     connect(m_payments, &QTreeWidget::itemDoubleClicked, this, [this] { lvwProfPayment_DblClick(); });
 }
@@ -338,6 +349,8 @@ void frmPFStat::cmdShowDetails_Click()
         m_details->setText(HideDetails);
         m_detailLists->show();
         resize(width(), Vb::TwipsToPixels(9195));
+        // Grown downwards, the window is moved up where its foot would pass the screen's.
+        Ui::placeOnOwner(this);
         SearchPFCharges();
         SearchPFPayments();
     } else {

@@ -842,11 +842,6 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
             { QStringLiteral("grdTable reaches beyond the edge of its window") } },
         { QStringLiteral("frmFilms"), { QStringLiteral("grdTable reaches beyond the edge of its window") } },
         { QStringLiteral("frmOutPatient"), { QStringLiteral("grdTable shows fewer than 4 rows") } },
-        { QStringLiteral("frmPFStat"),
-            { QStringLiteral(
-                  "QWidget: lvwProfCharge scrolls sideways with room on the screen, hiding Description"),
-                QStringLiteral("QWidget: lvwProfPayment scrolls sideways with room on the screen, hiding "
-                               "Description") } },
         { QStringLiteral("frmResultEntry"),
             { QStringLiteral("pctInterpretations: grdInterpretations scrolls sideways with room on the "
                              "screen, hiding Interpretation"),
