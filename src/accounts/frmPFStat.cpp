@@ -356,6 +356,8 @@ void frmPFStat::cmdShowDetails_Click()
     } else {
         m_details->setText(ShowDetails);
         m_detailLists->hide();
+        // The window shrinks only once its layout no longer holds the lists' rows.
+        layout()->activate();
         resize(width(), Vb::TwipsToPixels(4695));
     }
 }

@@ -2,12 +2,14 @@
 
 #include "ProfessionalFees.h"
 #include "RadError.h"
+#include "Vb.h"
 #include "frmPFStat.h"
 
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 using namespace WindowFixture;
@@ -34,6 +36,7 @@ private slots:
     void sectionNames_data();
     void sectionNames();
     void detailsOfThePatient();
+    void detailsGrowTheWindowOnTheScreen();
     void manualBillShowsEveryLabelWhole();
     void insertRefusesBadInput_data();
     void insertRefusesBadInput();
@@ -215,6 +218,29 @@ void TestPFStat::detailsOfThePatient()
     });
     QCOMPARE(charges, (QStringList { "PROFESSIONAL FEE - Reyes, Ana", "400.00", "X-RAY" }));
     QCOMPARE(payments, (QStringList { "OR-70001", "150.00", "D0001" }));
+}
+
+// The details lengthen the window within the screen, and hiding them gives it its short height back.
+void TestPFStat::detailsGrowTheWindowOnTheScreen()
+{
+    pfWindow([&](frmPFStat &w) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.SearchList();
+        selectRow(w.list(QStringLiteral("lvwRequest")), QStringLiteral("O23-0410B"), 1);
+        const int shortHeight = w.height();
+        w.move(w.x(), w.screen()->availableGeometry().bottom() - w.frameGeometry().height());
+        w.cmdShowDetails_Click();
+        QCoreApplication::processEvents();
+        QVERIFY(w.height() > shortHeight);
+        // Moved up onto the screen, whose width the test leaves be: it is narrower than the lists.
+        const QRect screen = w.screen()->availableGeometry();
+        QVERIFY2(w.frameGeometry().top() >= screen.top() && w.frameGeometry().bottom() <= screen.bottom(),
+            qPrintable(
+                QStringLiteral("%1 to %2").arg(w.frameGeometry().top()).arg(w.frameGeometry().bottom())));
+        w.cmdShowDetails_Click();
+        QCOMPARE(w.height(), Vb::TwipsToPixels(4695));
+    });
 }
 
 void TestPFStat::insertRefusesBadInput_data()
