@@ -189,6 +189,7 @@ void frmPFStat::buildOROptions()
 {
     m_orOptions = new QGroupBox(this);
     m_orOptions->setObjectName(QStringLiteral("fraOROptions"));
+    m_orOptions->setAutoFillBackground(true);
     auto *orOptions = new QHBoxLayout(m_orOptions);
     QPushButton *lblDel = addLink("lblDel", QStringLiteral("Delete"));
     QPushButton *lblUpd = addLink("lblUpd", QStringLiteral("Update"));
@@ -468,6 +469,13 @@ void frmPFStat::Clear_fraManualBill()
 
 void frmPFStat::lvwProfPayment_DblClick()
 {
+    // It stands over the window outside its layout: sized to its links at the window's font, and
+    // opened under the payment it acts on, within the window.
+    m_orOptions->adjustSize();
+    const QRect row = m_payments->visualItemRect(m_payments->currentItem());
+    const QPoint under = m_payments->viewport()->mapTo(this, row.bottomLeft());
+    m_orOptions->move(qBound(0, under.x(), width() - m_orOptions->width()),
+        qBound(0, under.y(), height() - m_orOptions->height()));
     m_orOptions->show();
     m_orOptions->raise();
 }
