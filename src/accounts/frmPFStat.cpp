@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "ProfessionalFees.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ServerDate.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -72,6 +73,14 @@ QTreeWidget *pfList(const char *name)
     list->setAllColumnsShowFocus(true);
     // The columns come with the first search; until then no heading.
     list->setHeaderHidden(true);
+    // Every column in sight, the window growing within the screen, and rows enough to read down.
+    // The window keeps the widest its list ever was: each column keeps its own width, where a last
+    // column stretched over the list would keep any width the list once had, and a new column
+    // starts narrow, so that the list grows to its columns as their widths are set and not past.
+    list->header()->setStretchLastSection(false);
+    list->header()->setDefaultSectionSize(list->header()->minimumSectionSize());
+    Ui::keepColumnsInSight(list);
+    Ui::showsRows(list);
     return list;
 }
 } // namespace
@@ -158,8 +167,10 @@ void frmPFStat::buildLists(QVBoxLayout *body)
     connect(m_census, &QTreeWidget::itemDoubleClicked, this,
         UserAction::guarded(this, &frmPFStat::cmdShowDetails_Click));
 
+    // The charges stand above the payments: side by side, the smallest screen holds the columns of
+    // neither whole.
     m_detailLists = new QWidget;
-    auto *details = new QHBoxLayout(m_detailLists);
+    auto *details = new QVBoxLayout(m_detailLists);
     details->setContentsMargins(0, 0, 0, 0);
     auto *chargeFrame = new QGroupBox(QStringLiteral("Professional Fee Charges"));
     m_charges = pfList("lvwProfCharge");
@@ -169,7 +180,7 @@ void frmPFStat::buildLists(QVBoxLayout *body)
     (new QVBoxLayout(paymentFrame))->addWidget(m_payments);
     details->addWidget(chargeFrame);
     details->addWidget(paymentFrame);
-    body->addWidget(m_detailLists, 1);
+    body->addWidget(m_detailLists, 2);
     m_detailLists->hide();
     connect(m_payments, &QTreeWidget::itemDoubleClicked, this, [this] { lvwProfPayment_DblClick(); });
 }
@@ -178,6 +189,7 @@ void frmPFStat::buildOROptions()
 {
     m_orOptions = new QGroupBox(this);
     m_orOptions->setObjectName(QStringLiteral("fraOROptions"));
+    m_orOptions->setAutoFillBackground(true);
     auto *orOptions = new QHBoxLayout(m_orOptions);
     QPushButton *lblDel = addLink("lblDel", QStringLiteral("Delete"));
     QPushButton *lblUpd = addLink("lblUpd", QStringLiteral("Update"));
@@ -338,11 +350,15 @@ void frmPFStat::cmdShowDetails_Click()
         m_details->setText(HideDetails);
         m_detailLists->show();
         resize(width(), Vb::TwipsToPixels(9195));
+        // Grown downwards, the window is moved up where its foot would pass the screen's.
+        Ui::placeOnOwner(this);
         SearchPFCharges();
         SearchPFPayments();
     } else {
         m_details->setText(ShowDetails);
         m_detailLists->hide();
+        // The window shrinks only once its layout no longer holds the lists' rows.
+        layout()->activate();
         resize(width(), Vb::TwipsToPixels(4695));
     }
 }
@@ -453,6 +469,13 @@ void frmPFStat::Clear_fraManualBill()
 
 void frmPFStat::lvwProfPayment_DblClick()
 {
+    // It stands over the window outside its layout: sized to its links at the window's font, and
+    // opened under the payment it acts on, within the window.
+    m_orOptions->adjustSize();
+    const QRect row = m_payments->visualItemRect(m_payments->currentItem());
+    const QPoint under = m_payments->viewport()->mapTo(this, row.bottomLeft());
+    m_orOptions->move(qBound(0, under.x(), width() - m_orOptions->width()),
+        qBound(0, under.y(), height() - m_orOptions->height()));
     m_orOptions->show();
     m_orOptions->raise();
 }

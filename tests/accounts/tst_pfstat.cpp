@@ -2,12 +2,14 @@
 
 #include "ProfessionalFees.h"
 #include "RadError.h"
+#include "Vb.h"
 #include "frmPFStat.h"
 
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 using namespace WindowFixture;
@@ -34,7 +36,9 @@ private slots:
     void sectionNames_data();
     void sectionNames();
     void detailsOfThePatient();
-    void manualBillShowsEveryLabelWhole();
+    void detailsGrowTheWindowOnTheScreen();
+    void panelShowsEveryCaptionWhole_data();
+    void panelShowsEveryCaptionWhole();
     void insertRefusesBadInput_data();
     void insertRefusesBadInput();
     void insertUpdateDeleteWithAudit();
@@ -217,6 +221,29 @@ void TestPFStat::detailsOfThePatient()
     QCOMPARE(payments, (QStringList { "OR-70001", "150.00", "D0001" }));
 }
 
+// The details lengthen the window within the screen, and hiding them gives it its short height back.
+void TestPFStat::detailsGrowTheWindowOnTheScreen()
+{
+    pfWindow([&](frmPFStat &w) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.SearchList();
+        selectRow(w.list(QStringLiteral("lvwRequest")), QStringLiteral("O23-0410B"), 1);
+        const int shortHeight = w.height();
+        w.move(w.x(), w.screen()->availableGeometry().bottom() - w.frameGeometry().height());
+        w.cmdShowDetails_Click();
+        QCoreApplication::processEvents();
+        QVERIFY(w.height() > shortHeight);
+        // Moved up onto the screen, whose width the test leaves be: it is narrower than the lists.
+        const QRect screen = w.screen()->availableGeometry();
+        QVERIFY2(w.frameGeometry().top() >= screen.top() && w.frameGeometry().bottom() <= screen.bottom(),
+            qPrintable(
+                QStringLiteral("%1 to %2").arg(w.frameGeometry().top()).arg(w.frameGeometry().bottom())));
+        w.cmdShowDetails_Click();
+        QCOMPARE(w.height(), Vb::TwipsToPixels(4695));
+    });
+}
+
 void TestPFStat::insertRefusesBadInput_data()
 {
     QTest::addColumn<QString>("patient");
@@ -259,26 +286,47 @@ void TestPFStat::insertRefusesBadInput_data()
                                        << "Select a patient in the list first.";
 }
 
-// The payment panel opens over the window with each caption whole and apart from the others.
-void TestPFStat::manualBillShowsEveryLabelWhole()
+void TestPFStat::panelShowsEveryCaptionWhole_data()
 {
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<int>("captions");
+    QTest::newRow("manual payment") << "fraManualBill" << 10;
+    QTest::newRow("payment's links") << "fraOROptions" << 3;
+}
+
+// The manual payment panel and the links of a payment open over the window, within it, with each
+// caption whole and apart from the others.
+void TestPFStat::panelShowsEveryCaptionWhole()
+{
+    QFETCH(QString, panel);
+    QFETCH(int, captions);
     pfWindow([&](frmPFStat &w) {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.SearchList();
-        selectRow(w.list(QStringLiteral("lvwRequest")), QStringLiteral("O23-0388B"), 1);
-        w.cmdInsertOR_Click();
-        auto *panel = w.findChild<QWidget *>(QStringLiteral("fraManualBill"));
-        QTRY_VERIFY(panel->isVisible());
-        QVERIFY(w.rect().contains(panel->geometry()));
-        const QList<QLabel *> labels = panel->findChildren<QLabel *>();
-        QCOMPARE(labels.size(), 7);
-        for (QLabel *label : labels) {
-            QVERIFY2(panel->rect().contains(label->geometry()), qPrintable(label->text()));
-            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
-            for (QLabel *other : labels)
-                QVERIFY2(other == label || !other->geometry().intersects(label->geometry()),
-                    qPrintable(label->text() + QStringLiteral(" over ") + other->text()));
+        selectRow(w.list(QStringLiteral("lvwRequest")), QStringLiteral("O23-0410B"), 1);
+        if (panel == u"fraManualBill") {
+            w.cmdInsertOR_Click();
+        } else {
+            w.cmdShowDetails_Click();
+            selectRow(w.list(QStringLiteral("lvwProfPayment")), QStringLiteral("OR-70001"), 4);
+            w.lvwProfPayment_DblClick();
+        }
+        auto *part = w.findChild<QWidget *>(panel);
+        QTRY_VERIFY(part->isVisible());
+        QVERIFY(w.rect().contains(part->geometry()));
+        QHash<QWidget *, QString> shown;
+        for (QLabel *label : part->findChildren<QLabel *>())
+            shown.insert(label, label->text());
+        for (QPushButton *link : part->findChildren<QPushButton *>())
+            shown.insert(link, link->text());
+        QCOMPARE(shown.size(), captions);
+        for (auto [caption, text] : shown.asKeyValueRange()) {
+            QVERIFY2(part->rect().contains(caption->geometry()), qPrintable(text));
+            QVERIFY2(caption->width() >= caption->sizeHint().width(), qPrintable(text));
+            for (auto [other, otherText] : shown.asKeyValueRange())
+                QVERIFY2(other == caption || !other->geometry().intersects(caption->geometry()),
+                    qPrintable(text + QStringLiteral(" over ") + otherText));
         }
     });
 }

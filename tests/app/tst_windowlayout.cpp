@@ -840,11 +840,6 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
         { QStringLiteral("frmExamBuild"),
             { QStringLiteral("grdTable reaches beyond the edge of its window") } },
         { QStringLiteral("frmFilms"), { QStringLiteral("grdTable reaches beyond the edge of its window") } },
-        { QStringLiteral("frmPFStat"),
-            { QStringLiteral(
-                  "QWidget: lvwProfCharge scrolls sideways with room on the screen, hiding Description"),
-                QStringLiteral("QWidget: lvwProfPayment scrolls sideways with room on the screen, hiding "
-                               "Description") } },
     };
     for (const QString &name : everyWindow()) {
         const QString window = name.section(QLatin1Char(' '), 0, 0);
