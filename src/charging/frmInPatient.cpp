@@ -148,7 +148,7 @@ void frmInPatient::buildPatient(QVBoxLayout *outer)
     const int column = placed % 4 * 2;
     pg->addLayout(options, placed / 4, column, 1, 8 - column);
     // An account number with its company and a town with its province read whole.
-    Ui::holdsValue(box(QStringLiteral("txtAccountName")), QStringLiteral("A-00-0000 HMO-PHILCARE"));
+    Ui::holdsValue(box(QStringLiteral("txtAccountName")), QStringLiteral("A-00-0000 - HMO-PHILCARE"));
     Ui::holdsValue(box(QStringLiteral("txtTown")), QStringLiteral("Quezon City, Metro Manila"));
     outer->addWidget(patient);
     for (QLineEdit *e : { box(QStringLiteral("txtSname")), box(QStringLiteral("txtAdmNo")) })

@@ -23,6 +23,7 @@
 #include "OutPatientVisit.h"
 #include "PatientChecks.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "RequestForms.h"
 #include "SaveRefusal.h"
 #include "SqlConnection.h"
@@ -131,6 +132,8 @@ void frmOutPatient::buildPatient(QVBoxLayout *outer)
             m_boxes.insert(m_fileFrame->box());
             return m_fileFrame;
         });
+    // An account number with its company reads whole.
+    Ui::holdsValue(m_boxes.box(QStringLiteral("txtAccountName")), QStringLiteral("A-00-0000 - HMO-PHILCARE"));
     outer->addWidget(patient);
 }
 

@@ -9,6 +9,7 @@
 #include "DemoRoads.h"
 #include "Globals.h"
 #include "LoginDialog.h"
+#include "PatientChecks.h"
 #include "ReadableValues.h"
 #include "SqlConnection.h"
 #include "UserRights.h"
@@ -1094,10 +1095,10 @@ void TestWindowLayout::headerValuesReadWhole_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("largeFont");
-    const std::pair<const char *, const char *> boxes[]
-        = { { "frmReceivableEntry", "txtTown" }, { "frmReceivableEntry", "txtDoctor" },
-              { "frmInPatient", "txtAccountName" }, { "frmInPatient", "txtTown" },
-              { "frmResultEntry", "txtRefPhysician" }, { "frmResultEntry", "txtSurgical" } };
+    const std::pair<const char *, const char *> boxes[] = { { "frmReceivableEntry", "txtTown" },
+        { "frmReceivableEntry", "txtDoctor" }, { "frmInPatient", "txtAccountName" },
+        { "frmInPatient", "txtTown" }, { "frmOutPatient", "txtAccountName" },
+        { "frmResultEntry", "txtRefPhysician" }, { "frmResultEntry", "txtSurgical" } };
     for (const auto &[window, box] : boxes) {
         atEachFont(QStringLiteral("%1 %2").arg(QLatin1String(window), QLatin1String(box)),
             [&](QTestData &row) -> QTestData & {
@@ -1129,7 +1130,11 @@ void TestWindowLayout::headerValuesReadWhole()
                 fits = wrappedTextWhole(text);
                 return;
             }
-            const auto *value = d->findChild<QLineEdit *>(box);
+            auto *value = d->findChild<QLineEdit *>(box);
+            // As the patient pick fills it for the demo's out-patient visit whose account names a
+            // company.
+            if (window == u"frmOutPatient" && box == u"txtAccountName")
+                value->setText(StoredProcs::SearchAccount(QStringLiteral("O24-0013B")));
             shown = value->text();
             fits = valueFits(value);
         });
