@@ -411,22 +411,23 @@ Query resultFileQuery(const QString &hospNum, const QString &revenueId, const QS
 Query previousPatientQuery(
     const QString &revenueId, bool inPatient, bool exact, const QString &search, Batch batch)
 {
-    // One branch of the search: the registrations (p) that meet a condition, with their patient
+    // One branch of the search: the registrations (p) that meet `condition`, with their patient
     // (m). A branch that reads the patients in list order names them first: the embedded engine
     // then keeps that order of the tables (CROSS JOIN), which lets it stop at the batch's end.
-    const auto branch = [inPatient](bool inListOrder) {
+    const auto branch = [inPatient](bool inListOrder, const QString &condition) {
         return QStringLiteral(
             "SELECT p.HospNum, p.IDNum AS IdNum, %1 AS RoomID, m.LastName, m.FirstName, m.MiddleName, "
             "p.%2 AS RequestDoctor, m.BirthDate FROM %3 WHERE %4EXISTS (SELECT 1 FROM "
             "RADIOLOGY.tbRadiologyRequests r "
-            "WHERE r.IdNum = p.IDNum AND r.RevenueID = ?) AND ")
+            "WHERE r.IdNum = p.IDNum AND r.RevenueID = ?)%5")
             .arg(inPatient ? QStringLiteral("p.RoomID") : QStringLiteral("''"),
                 inPatient ? QStringLiteral("AttendingDR1") : QStringLiteral("DoctorID1"),
                 (inListOrder ? QStringLiteral("PATIENT_DATA.tbMaster m CROSS JOIN PATIENT_DATA.%1 p")
                              : QStringLiteral(
                                  "PATIENT_DATA.%1 p JOIN PATIENT_DATA.tbMaster m ON m.HospNum = p.HospNum"))
                     .arg(inPatient ? QStringLiteral("tbPatient") : QStringLiteral("tbOutPatient")),
-                inListOrder ? QStringLiteral("m.HospNum = p.HospNum AND ") : QString());
+                inListOrder ? QStringLiteral("m.HospNum = p.HospNum AND ") : QString(),
+                condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition);
     };
     const QString name = QStringLiteral("COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, '')");
     // A patient's registrations stand together: the patients come in the index's order and each
@@ -442,31 +443,41 @@ Query previousPatientQuery(
     // of the OR (a registration is one row, whichever branches find it).
     QStringList branches;
     QVariantList binds;
+    const bool everyone = !exact && s.isEmpty();
     if (exact) {
-        branches << branch(false) + QStringLiteral("p.HospNum = ?")
-                 << branch(false) + QStringLiteral("p.IDNum = ?");
+        branches << branch(false, QStringLiteral("p.HospNum = ?"))
+                 << branch(false, QStringLiteral("p.IDNum = ?"));
         binds << revenueId << s << revenueId << s;
+    } else if (everyone) {
+        // Every registration, in one pass in list order: one plan serves every department and is
+        // not made again at each run. The batch's bounds are written into the statement: bound,
+        // they would leave the server to plan for a tenth of the registrations, read in parallel
+        // and sorted.
+        branches << branch(true, QString());
+        binds << revenueId;
     } else if (range.isEmpty()) {
-        // Nothing to narrow by (an empty text lists every registration): one pass in list order.
-        branches << branch(true)
-                + QStringLiteral("(p.HospNum LIKE ? OR p.IDNum LIKE ? OR %1 LIKE ?)").arg(name);
+        // A pattern with no start to narrow by: one pass in list order, planned for its value (a
+        // plan for any pattern takes it for a narrow one).
+        branches << branch(
+            true, QStringLiteral("(p.HospNum LIKE ? OR p.IDNum LIKE ? OR %1 LIKE ?)").arg(name));
         binds << revenueId << prefix << prefix << prefix;
     } else {
         // The start as a range of an index, the pattern itself as the filter; a branch keeps only
-        // the rows up to the batch's end.
+        // the rows up to the batch's end. A name's branches are index walks whatever the name:
+        // one plan serves every name.
         const int rowsUpToBatchEnd = batch.size + batch.offset;
         for (const QString &column : { QStringLiteral("p.HospNum"), QStringLiteral("p.IDNum") }) {
             branches << limitedBranch(
-                branch(false) + QStringLiteral("UPPER(%1) >= ? AND UPPER(%1) < ? AND %1 LIKE ?").arg(column),
+                branch(false, QStringLiteral("UPPER(%1) >= ? AND UPPER(%1) < ? AND %1 LIKE ?").arg(column)),
                 branchOrder, int(branches.size()));
             binds << revenueId << range.from << range.to << prefix << rowsUpToBatchEnd;
         }
         for (const NameRange &n : nameStartRanges(QStringLiteral("m."), s)) {
             const QString filter = n.matchesWhole ? QString() : QStringLiteral(" AND %1 LIKE ?").arg(name);
             if (n.inListOrder)
-                branches << limitedBranch(branch(true) + n.sql + filter, branchOrder, int(branches.size()));
+                branches << limitedBranch(branch(true, n.sql + filter), branchOrder, int(branches.size()));
             else
-                branches << branch(false) + n.sql + filter;
+                branches << branch(false, n.sql + filter);
             binds << revenueId << n.binds;
             if (!n.matchesWhole)
                 binds << prefix;
@@ -474,22 +485,22 @@ Query previousPatientQuery(
                 binds << rowsUpToBatchEnd;
         }
     }
-    binds << batch.size << batch.offset;
-    // A name's branches are index walks whatever the name: one plan serves every name. A pattern
-    // with no start to narrow by (an empty search lists every registration) is planned for its
-    // value: a plan for any pattern takes it for a narrow one. The account is looked up for the
-    // registrations found, not for each one a branch reads.
+    if (!everyone)
+        binds << batch.size << batch.offset;
+    // The account is looked up for the registrations found, not for each one a branch reads.
     return { QStringLiteral(
                  "SELECT found.HospNum, found.IdNum, found.RoomID, COALESCE(a.AccountNum, '') AS "
                  "AccountNum, found.LastName, found.FirstName, found.MiddleName, found.RequestDoctor, "
                  "found.BirthDate FROM (%1) found LEFT OUTER JOIN PATIENT_DATA.tbPatientAccount a ON "
                  "a.IDNum = found.IdNum")
                  .arg(branches.join(QStringLiteral(" UNION ")))
-            + order + QStringLiteral(" LIMIT ? OFFSET ?"),
+            + order
+            + (everyone ? QStringLiteral(" LIMIT %1 OFFSET %2").arg(batch.size).arg(batch.offset)
+                        : QStringLiteral(" LIMIT ? OFFSET ?")),
         binds,
-        exact                 ? SqlConnection::Plan::Kept
-            : range.isEmpty() ? SqlConnection::Plan::EachRun
-                              : SqlConnection::Plan::OnePlan };
+        exact                              ? SqlConnection::Plan::Kept
+            : range.isEmpty() && !everyone ? SqlConnection::Plan::EachRun
+                                           : SqlConnection::Plan::OnePlan };
 }
 
 Query registrationsQuery(bool admissions, bool currentOnly, bool byNumber, const QString &search, Batch batch)

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -147,9 +148,13 @@ public:
     {
         const QString text = index.data().toString();
         const QVariant font = index.data(Qt::FontRole);
-        const int advance = font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
-                                           : m_metrics.horizontalAdvance(text);
-        return advance + m_margins + m_gridLine;
+        if (font.isValid())
+            return QFontMetrics(font.value<QFont>()).horizontalAdvance(text) + m_margins + m_gridLine;
+        // A list repeats its values (a surname, a room, an empty cell): each text is laid out once.
+        auto advance = m_advances.constFind(text);
+        if (advance == m_advances.constEnd())
+            advance = m_advances.insert(text, m_metrics.horizontalAdvance(text));
+        return *advance + m_margins + m_gridLine;
     }
     int gridLine() const { return m_gridLine; }
 
@@ -157,6 +162,7 @@ private:
     QFontMetrics m_metrics;
     int m_margins;
     int m_gridLine = 0;
+    mutable QHash<QString, int> m_advances; // in the view's font, by text
 };
 } // namespace
 

@@ -1853,6 +1853,13 @@ void SqlConnection::loadSpellings() const
 // table declares it, else the word as the statement writes it.
 void SqlConnection::spell(QStringList &columns, const QString &sql) const
 {
+    // A kept statement's columns are spelled once: reading its names is most of the work.
+    const auto kept = m_prepared.find(sql);
+    if (kept != m_prepared.end() && kept->answered == columns) {
+        columns = kept->spelled;
+        return;
+    }
+    const QStringList answered = columns;
     std::optional<StatementNames> names;
     for (QString &column : columns) {
         if (column != column.toLower())
@@ -1872,6 +1879,10 @@ void SqlConnection::spell(QStringList &columns, const QString &sql) const
                 break;
         }
         column = declared.isEmpty() ? names->words.value(column, column) : declared;
+    }
+    if (kept != m_prepared.end()) {
+        kept->answered = answered;
+        kept->spelled = columns;
     }
 }
 

@@ -258,6 +258,9 @@ private:
         qsizetype values = -1; // -1 when they are named, not counted
         int readsOnly = -1; // -1 when not asked yet
         std::shared_ptr<QSqlQuery> query;
+        // PostgreSQL: the result's columns as the server named them at the last run, and as spelled
+        QStringList answered;
+        QStringList spelled;
     };
     Kept &known(const QString &sql) const;
     std::shared_ptr<QSqlQuery> prepared(Kept &k, const QString &sql) const;

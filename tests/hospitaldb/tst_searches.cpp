@@ -773,7 +773,7 @@ void TestSearches::nameSearchesArePlannedForEachName_data()
     QTest::newRow("request slips by the walk, a common name's pattern") << QStringLiteral("SMI_H") << false;
     QTest::newRow("request slips by the walk, a pattern nobody's name fits")
         << QStringLiteral("ZZ_Z") << false;
-    QTest::newRow("previous patients, every registration") << QString() << true;
+    QTest::newRow("previous patients, a pattern with no start") << QStringLiteral("%MITH") << true;
 }
 
 // A search whose best plan depends on the name is kept prepared and still planned for the name at
@@ -850,13 +850,16 @@ void TestSearches::onePlanForEveryValueIsKeptAndFits_data()
     QTest::newRow("results by file number")
         << "results by file number"
         << "X-H001" << QStringList { QStringLiteral("CTE b"), QStringLiteral("SubPlan") } << QStringList {};
+    QTest::newRow("previous patients, every registration")
+        << "previous patients" << QString() << QStringList {} << QStringList {};
 }
 
 // The server's lists whose best plan is the same for every value keep one plan, made at their first
 // run: the slips walked by a whole last name (the department's slips in the list's order, each one's
 // patient looked up, never the slips of the name's patients sorted or every slip hashed); the slips
 // of a name's patients read first (each patient's slips looked up apart); a patient's results by
-// number (each patient's bound read once, however many requests they have).
+// number (each patient's bound read once, however many requests they have); every earlier patient
+// of a department (its registrations walked in the list's order, whatever the department).
 void TestSearches::onePlanForEveryValueIsKeptAndFits()
 {
     QFETCH(QString, list);
@@ -882,6 +885,8 @@ void TestSearches::onePlanForEveryValueIsKeptAndFits()
         : list == QLatin1String("slips of the patients")
         ? requestSlipsQuery(SqlConnection::Engine::PostgreSQL, QStringLiteral("1"), QStringLiteral("XR"),
             search, QString(), batch, NameRoute::PatientsFirst)
+        : list == QLatin1String("previous patients")
+        ? previousPatientQuery(QStringLiteral("XR"), false, false, search, batch)
         : resultListQuery(
             list == QLatin1String("results by number") ? QStringLiteral("2") : QStringLiteral("3"),
             QStringLiteral("XR"), QStringLiteral("XRayNum"), search, batch);
