@@ -834,13 +834,6 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
     // yet: listed so that a new fault still fails, each to be mended and struck off.
     const QHash<QString, QStringList> notYetMended {
         { QStringLiteral("frmCancellation"), { QStringLiteral("grdExams shows fewer than 4 rows") } },
-        { QStringLiteral("frmDischargeNotice"),
-            { QStringLiteral("lvwRequest reaches beyond the edge of its window") } },
-        { QStringLiteral("frmEditAppointment"),
-            { QStringLiteral("lstAppointment reaches beyond the edge of its window") } },
-        { QStringLiteral("frmExamBuild"),
-            { QStringLiteral("grdTable reaches beyond the edge of its window") } },
-        { QStringLiteral("frmFilms"), { QStringLiteral("grdTable reaches beyond the edge of its window") } },
         { QStringLiteral("frmOutPatient"), { QStringLiteral("grdTable shows fewer than 4 rows") } },
         { QStringLiteral("frmPFStat"),
             { QStringLiteral(
