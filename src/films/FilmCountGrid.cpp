@@ -43,6 +43,17 @@ FilmCountGrid::FilmCountGrid(QWidget *parent)
         });
     connect(m_grid, &QTableWidget::cellClicked, this, [this] { grdTable_EnterCell(); });
     connect(m_entry, &QLineEdit::textEdited, this, &FilmCountGrid::txtEntry_Change);
+    // The editor follows its cell as the columns widen to their values and the window widens:
+    // placed once the header is done, which resizes a stretched last column after the others.
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &FilmCountGrid::placeEntry,
+        Qt::QueuedConnection);
+}
+
+void FilmCountGrid::placeEntry()
+{
+    QTableWidgetItem *item = m_grid->item(m_grid->currentRow(), m_grid->currentColumn());
+    if (item && !m_entry->isHidden())
+        m_entry->setGeometry(m_grid->visualItemRect(item));
 }
 
 void FilmCountGrid::applyLayout(const FilmGridLayout &layout)
@@ -133,10 +144,9 @@ void FilmCountGrid::grdTable_EnterCell()
     const int column = m_grid->currentColumn();
     if (row < 0 || !isCountColumn(column))
         return;
-    const QRect r = m_grid->visualItemRect(m_grid->item(row, column));
-    m_entry->setGeometry(r);
     m_entry->setText(m_grid->item(row, column)->text());
     m_entry->show();
+    placeEntry();
     m_entry->setFocus();
     m_entry->selectAll();
 }

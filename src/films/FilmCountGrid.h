@@ -49,6 +49,7 @@ protected:
 private:
     bool isCountColumn(int column) const;
     void moveTo(int row);
+    void placeEntry();
 
     FilmGridLayout m_layout;
     QTableWidget *m_grid = nullptr;

@@ -50,9 +50,9 @@ frmFilms::frmFilms(QWidget *parent)
     const int gridHeight = grid->horizontalHeader()->sizeHint().height()
         + Slots * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth();
     // Wide enough for the three columns: the grid opens on the count column, which must not push
-    // the codes out of sight.
-    setFixedSize(
-        5400 / 15, qMax(2685 / 15, gridHeight + m_save->sizeHint().height() + layout->spacing() + 12));
+    // the codes out of sight. A grid whose films need more room widens the window.
+    setFixedHeight(qMax(2685 / 15, gridHeight + m_save->sizeHint().height() + layout->spacing() + 12));
+    resize(5400 / 15, height());
     connect(m_save, &QPushButton::clicked, this, UserAction::guarded([this] { cmdSave_Click(); }));
     connect(m_close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     // Only the count column can be entered.

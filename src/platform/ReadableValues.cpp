@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace Ui {
 
 namespace {
@@ -410,7 +412,7 @@ public:
         , m_view(view)
         , m_header(header)
     {
-        connect(header, &QHeaderView::sectionResized, this, &ColumnsInSight::fit);
+        connect(header, &QHeaderView::sectionResized, this, &ColumnsInSight::fitAfterResize);
         connect(header, &QHeaderView::sectionCountChanged, this, &ColumnsInSight::fit);
         if (view->model())
             connect(view->model(), &QAbstractItemModel::headerDataChanged, this, &ColumnsInSight::fit);
@@ -440,35 +442,83 @@ protected:
     }
 
 private:
+    // A shown list's header tells of its stretched last column while it still resizes the
+    // columns: that column's new width is measured once the header is done, a turn of the event
+    // loop later.
+    void fitAfterResize(int column)
+    {
+        if (!m_view->isVisible() || !m_header->stretchLastSection() || column != lastShownColumn()) {
+            fit();
+        } else if (!m_fitQueued) {
+            m_fitQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_fitQueued = false;
+                    fit();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    int lastShownColumn() const
+    {
+        int last = -1;
+        for (int c = 0; c < m_header->count(); ++c) {
+            if (!m_header->isSectionHidden(c)
+                && (last < 0 || m_header->visualIndex(c) > m_header->visualIndex(last)))
+                last = c;
+        }
+        return last;
+    }
+
+    // A last column that stretches over the list's room is as wide as the list: it is measured by
+    // its heading, its values and the width the header keeps it at however narrow the list, the
+    // width it had when it became the last column or was last given. That width shows once the
+    // column reaches past the edge with room to stretch into.
+    int stretchedWidth(int last)
+    {
+        if (last != m_keptColumn) {
+            m_keptColumn = last;
+            m_kept = 0;
+        }
+        const int position = m_header->sectionPosition(last);
+        const int edge = m_view->viewport()->width();
+        if (m_view->isVisible() && position < edge && position + m_header->sectionSize(last) > edge)
+            m_kept = m_header->sectionSize(last);
+        return std::max({ m_header->sectionSizeHint(last), m_view->sizeHintForColumn(last), m_kept });
+    }
+
     void fit()
     {
         QHeaderView *header = m_header;
-        int last = -1;
-        for (int c = 0; c < header->count(); ++c) {
-            if (!header->isSectionHidden(c)
-                && (last < 0 || header->visualIndex(c) > header->visualIndex(last)))
-                last = c;
-        }
+        const int last = lastShownColumn();
+        const bool stretched = last >= 0 && header->stretchLastSection();
+        // The header stretches its last column a turn of the event loop after the list resizes:
+        // stretched now, the column is not measured at the width it had before.
+        if (stretched && m_view->isVisible())
+            QMetaObject::invokeMethod(header, "resizeSections");
+        const int lastWidth = stretched ? stretchedWidth(last) : 0;
         int width = 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
         if (const auto *table = qobject_cast<const QTableView *>(m_view);
             table && !table->verticalHeader()->isHidden())
             width += table->verticalHeader()->width();
         for (int c = 0; c < header->count(); ++c) {
-            if (header->isSectionHidden(c))
-                continue;
-            // A last column that stretches over the list's room is as wide as the list: it is
-            // measured by its heading and its values instead.
-            width += c == last && header->stretchLastSection()
-                ? qMax(header->sectionSizeHint(c), m_view->sizeHintForColumn(c))
-                : header->sectionSize(c);
+            if (!header->isSectionHidden(c))
+                width += stretched && c == last ? lastWidth : header->sectionSize(c);
         }
-        // Once laid out, columns that still reach past the edge (a stretched last column kept at
-        // its first width, a grid line) are measured by the list itself.
+        // Once laid out, columns that still reach past the edge (a grid line) are measured by the
+        // list itself.
         const int edge = m_view->viewport()->width();
-        if (m_view->isVisible() && header->length() > edge)
-            width = qMax(width, m_view->width() - edge + header->length());
+        const int length = stretched ? header->sectionPosition(last) + lastWidth : header->length();
+        if (m_view->isVisible() && length > edge)
+            width = qMax(width, m_view->width() - edge + length);
         m_view->setMinimumWidth(qMin(width, widestInSight(m_view)));
-        m_view->updateGeometry();
+        // Every widget that holds the list measures it again at once: one without a layout of its
+        // own (a tab widget) would pass the new width on to the window a turn of the event loop
+        // later for each widget it holds the list in.
+        for (QWidget *w = m_view; w && !w->isWindow(); w = w->parentWidget())
+            w->updateGeometry();
         if (m_view->window()->isVisible())
             pullOntoScreen(m_view->window());
     }
@@ -476,6 +526,9 @@ private:
     QAbstractItemView *m_view;
     QHeaderView *m_header;
     QPointer<QWidget> m_window; // the window it follows to keep it on the screen
+    bool m_fitQueued = false;
+    int m_keptColumn = -1; // the stretched last column and the width the header keeps it at
+    int m_kept = 0;
 };
 
 } // namespace

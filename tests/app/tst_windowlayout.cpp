@@ -831,20 +831,9 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
             { QStringLiteral("grdTable column 0 has no heading"), QStringLiteral("grdTable covers txtEntry"),
                 QStringLiteral("fraSupplies: grdSupplies column 0 has no heading") } },
     };
-    // Faults the measure of a list's rows, its edge and its window found in windows not mended
-    // yet: listed so that a new fault still fails, each to be mended and struck off.
-    const QHash<QString, QStringList> notYetMended {
-        { QStringLiteral("frmDischargeNotice"),
-            { QStringLiteral("lvwRequest reaches beyond the edge of its window") } },
-        { QStringLiteral("frmEditAppointment"),
-            { QStringLiteral("lstAppointment reaches beyond the edge of its window") } },
-        { QStringLiteral("frmExamBuild"),
-            { QStringLiteral("grdTable reaches beyond the edge of its window") } },
-        { QStringLiteral("frmFilms"), { QStringLiteral("grdTable reaches beyond the edge of its window") } },
-    };
     for (const QString &name : everyWindow()) {
         const QString window = name.section(QLatin1Char(' '), 0, 0);
-        const QStringList expected = byDesign.value(window) + notYetMended.value(window);
+        const QStringList expected = byDesign.value(window);
         atEachFont(name, [&](QTestData &row) -> QTestData & { return row << name << expected; });
     }
 }

@@ -131,6 +131,9 @@ void TestFilmCounts::editorMovesWithinItsColumn()
     QTableWidget *t = grid.grdTable();
     t->setCurrentCell(0, 3);
     QCOMPARE(grid.txtEntry()->geometry(), t->visualItemRect(t->item(0, 3)));
+    // A column before it widening to its values moves the editor with its cell.
+    t->setColumnWidth(1, t->columnWidth(1) + 120);
+    QTRY_COMPARE(grid.txtEntry()->geometry(), t->visualItemRect(t->item(0, 3)));
     // Typing goes into the cell at once; any text is taken.
     grid.txtEntry()->setText(QStringLiteral("1"));
     grid.txtEntry_Change(QStringLiteral("4x"));

@@ -8,6 +8,7 @@
 #include "Windows.h"
 #include "frmFilms.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -37,6 +38,7 @@ private slots:
     void closingHandsTheCountsBack();
     void strictSiteNeedsAFilm();
     void noFilmsForTheDepartment();
+    void widensForALongFilmName();
 
 private:
     // Shows the dialog with the counts 1..7 = `counts`; `act` works the dialog and closes it.
@@ -182,6 +184,27 @@ void TestFilms::noFilmsForTheDepartment()
         QStringList { QStringLiteral("Error loading film build file. Unable to proceed.") });
     QCOMPARE(out.value(QStringLiteral("Film1")).toInt(), 2);
     QCOMPARE(out.value(QStringLiteral("Film7")).toInt(), 3);
+}
+
+// A film whose name needs more room than the window opens with widens the window: the grid shows
+// every column whole, within the window.
+void TestFilms::widensForALongFilmName()
+{
+    const QString name = QStringLiteral("14 X 17 DRY LASER FILM, BLUE BASE");
+    m_db->connection().execute(
+        QStringLiteral(
+            "UPDATE RADIOLOGY.tbBuildFilms SET Description = ? WHERE revenue = 'XR' AND Code = '1'"),
+        { name });
+    show({ 0, 0, 0, 0, 0, 0, 0 }, [&](frmFilms &w) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTableWidget *g = w.grdTable();
+        QCOMPARE(cell(g, 0, 1), name);
+        QTRY_VERIFY(g->columnWidth(1) > g->fontMetrics().horizontalAdvance(name));
+        QTRY_VERIFY(g->horizontalHeader()->length() <= g->viewport()->width());
+        QTRY_VERIFY(w.rect().contains(QRect(g->mapTo(&w, QPoint()), g->size())));
+        w.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    });
 }
 
 QTEST_MAIN(TestFilms)

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -19,6 +20,7 @@ private slots:
     void columnWidensToItsValues();
     void windowWidenedByItsListStaysOnScreen();
     void listKeepsItsRowsUnderItsHeadings();
+    void stretchedLastColumnSettles();
 };
 
 void TestReadableValues::wholeValues_data()
@@ -149,6 +151,32 @@ void TestReadableValues::listKeepsItsRowsUnderItsHeadings()
     window.setFont(larger);
     window.resize(window.minimumSizeHint());
     QTRY_COMPARE(shownRows(), Ui::UsefulRows);
+}
+
+// A list whose last column stretches over its room, with that column kept at a width its heading
+// does not need, grows once to show the column whole within its window and then holds still.
+void TestReadableValues::stretchedLastColumnSettles()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *list = new QTreeWidget;
+    list->setHeaderLabels({ QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Note") });
+    layout->addWidget(list);
+    list->setColumnWidth(0, 200);
+    list->setColumnWidth(1, 200);
+    list->setColumnWidth(2, 150);
+    Ui::keepColumnsInSight(list);
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(list->header()->length() <= list->viewport()->width());
+    QTRY_VERIFY(window.rect().contains(list->geometry()));
+    QVERIFY(list->columnWidth(2) >= 150);
+    const int settled = list->width();
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::processEvents();
+        QCOMPARE(list->width(), settled);
+    }
 }
 
 QTEST_MAIN(TestReadableValues)
