@@ -4,6 +4,7 @@
 #include "CurrentUser.h"
 #include "Departments.h"
 #include "DoctorLookups.h"
+#include "FloatingPanel.h"
 #include "Globals.h"
 #include "ProfessionalFees.h"
 #include "RadError.h"
@@ -190,6 +191,7 @@ void frmPFStat::buildOROptions()
     m_orOptions = new QGroupBox(this);
     m_orOptions->setObjectName(QStringLiteral("fraOROptions"));
     m_orOptions->setAutoFillBackground(true);
+    FloatingPanel::keepWithinWindow(m_orOptions);
     auto *orOptions = new QHBoxLayout(m_orOptions);
     QPushButton *lblDel = addLink("lblDel", QStringLiteral("Delete"));
     QPushButton *lblUpd = addLink("lblUpd", QStringLiteral("Update"));
@@ -473,9 +475,7 @@ void frmPFStat::lvwProfPayment_DblClick()
     // opened under the payment it acts on, within the window.
     m_orOptions->adjustSize();
     const QRect row = m_payments->visualItemRect(m_payments->currentItem());
-    const QPoint under = m_payments->viewport()->mapTo(this, row.bottomLeft());
-    m_orOptions->move(qBound(0, under.x(), width() - m_orOptions->width()),
-        qBound(0, under.y(), height() - m_orOptions->height()));
+    m_orOptions->move(m_payments->viewport()->mapTo(this, row.bottomLeft()));
     m_orOptions->show();
     m_orOptions->raise();
 }

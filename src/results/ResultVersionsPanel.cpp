@@ -130,7 +130,7 @@ void ResultVersionsPanel::cmdView_Click()
     m_list->layout()->activate();
     const int top = m_controls.buttons->y() - m_list->height();
     const int left = m_view->mapTo(m_window, QPoint()).x() + m_view->width();
-    m_list->move(qBound(0, left, qMax(0, m_window->width() - m_list->width())), qMax(0, top));
+    m_list->move(left, top);
     m_list->show();
     m_list->raise();
     m_view->setText(QStringLiteral("Hide Versions"));
