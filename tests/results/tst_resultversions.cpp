@@ -255,6 +255,7 @@ private slots:
                            .arg(reason.y())));
         QVERIFY(w.rect().contains(version));
         QVERIFY(w.rect().contains(reason));
+        QVERIFY(w.rect().contains(list));
     }
 };
 
