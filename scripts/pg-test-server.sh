@@ -7,13 +7,16 @@
 #                                            from RIS_TEST_PG_PASSWORD; prints the variables
 #                                            that reach it (RIS_TEST_PG, RIS_TEST_PG_USER) as
 #                                            shell exports
-#   scripts/pg-test-server.sh stop FOLDER    stops it (the caller removes the folder)
+#   scripts/pg-test-server.sh stop FOLDER    stops it at once, as a crash of the server would (the
+#                                            caller removes the folder)
+#   scripts/pg-test-server.sh restart FOLDER stops it so if it runs, and starts it again on the data
+#                                            it keeps
 set -euo pipefail
 
 action="${1:-}"
 folder="${2:-}"
 if [ -z "$action" ] || [ -z "$folder" ] || [ ! -d "$folder" ]; then
-  echo "usage: $0 start|stop FOLDER" >&2
+  echo "usage: $0 start|stop|restart FOLDER" >&2
   exit 2
 fi
 folder="$(cd "$folder" && pwd)"
@@ -77,8 +80,17 @@ stop() {
   as_server "$bindir/pg_ctl" -D "$data" -m immediate -w -t 60 stop >/dev/null
 }
 
+restart() {
+  stop
+  as_server "$bindir/pg_ctl" -D "$data" -l "$folder/server.log" -w -t 60 start >/dev/null || {
+    cat "$folder/server.log" >&2
+    exit 1
+  }
+}
+
 case "$action" in
   start) start ;;
   stop) stop ;;
-  *) echo "usage: $0 start|stop FOLDER" >&2; exit 2 ;;
+  restart) restart ;;
+  *) echo "usage: $0 start|stop|restart FOLDER" >&2; exit 2 ;;
 esac

@@ -1,13 +1,12 @@
 #include "GrownTables.h"
 
 #include "RadError.h"
+#include "SqlEngine.h"
 #include "UserAction.h"
 
 #include <QDebug>
 #include <QScopeGuard>
-#include <QSqlDriver>
 #include <QThread>
-#include <dlfcn.h>
 
 namespace GrownTables {
 namespace {
@@ -153,21 +152,11 @@ QStringList serverStale(const SqlConnection &c)
     return stale;
 }
 
-// A function of the engine's library that the database driver already loaded; null when it is not
-// loaded.
-template <typename Function> Function engineFunction(const char *library, const char *name)
-{
-    void *loaded = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
-    return loaded ? reinterpret_cast<Function>(dlsym(loaded, name)) : nullptr;
-}
+using SqlEngine::loadedFunction;
 
-// The driver's own handle of the connection, when it is of the type named.
 void *driverHandle(const SqlConnection &c, const char *type)
 {
-    const QVariant handle = c.database().driver()->handle();
-    return handle.isValid() && qstrcmp(handle.typeName(), type) == 0
-        ? *static_cast<void *const *>(handle.constData())
-        : nullptr;
+    return SqlEngine::driverHandle(c.database(), type);
 }
 
 } // namespace
@@ -207,9 +196,9 @@ public:
             using BusyHandler = int (*)(void *, int (*)(void *, int), void *);
             using ProgressHandler = void (*)(void *, int, int (*)(void *), void *);
             static const auto busyHandler
-                = engineFunction<BusyHandler>("libsqlite3.so.0", "sqlite3_busy_handler");
+                = loadedFunction<BusyHandler>("libsqlite3.so.0", "sqlite3_busy_handler");
             static const auto progressHandler
-                = engineFunction<ProgressHandler>("libsqlite3.so.0", "sqlite3_progress_handler");
+                = loadedFunction<ProgressHandler>("libsqlite3.so.0", "sqlite3_progress_handler");
             m_sqlite = driverHandle(c, "sqlite3*");
             if (m_sqlite && busyHandler)
                 busyHandler(m_sqlite, waitUnlessStopped, &turns);
@@ -218,14 +207,14 @@ public:
             return;
         }
         using GetCancel = void *(*)(void *);
-        static const auto getCancel = engineFunction<GetCancel>("libpq.so.5", "PQgetCancel");
+        static const auto getCancel = loadedFunction<GetCancel>("libpq.so.5", "PQgetCancel");
         if (void *connection = driverHandle(c, "pg_conn*"); connection && getCancel)
             m_server = getCancel(connection);
     }
     ~Interrupter()
     {
         using FreeCancel = void (*)(void *);
-        static const auto freeCancel = engineFunction<FreeCancel>("libpq.so.5", "PQfreeCancel");
+        static const auto freeCancel = loadedFunction<FreeCancel>("libpq.so.5", "PQfreeCancel");
         if (m_server && freeCancel)
             freeCancel(m_server);
     }
@@ -236,8 +225,8 @@ public:
     {
         using Interrupt = void (*)(void *);
         using Cancel = int (*)(void *, char *, int);
-        static const auto sqliteInterrupt = engineFunction<Interrupt>("libsqlite3.so.0", "sqlite3_interrupt");
-        static const auto cancel = engineFunction<Cancel>("libpq.so.5", "PQcancel");
+        static const auto sqliteInterrupt = loadedFunction<Interrupt>("libsqlite3.so.0", "sqlite3_interrupt");
+        static const auto cancel = loadedFunction<Cancel>("libpq.so.5", "PQcancel");
         if (m_sqlite && sqliteInterrupt)
             sqliteInterrupt(m_sqlite);
         char error[256];

@@ -57,6 +57,21 @@ public:
     using LostRace::LostRace;
 };
 
+// The server's session waited one slice for another session's lock (55P03): a turn lost like a race,
+// which a unit of work runs again, and a statement outside one runs again, while the budget lasts.
+class LockTimedOut : public EngineBusy
+{
+public:
+    using EngineBusy::EngineBusy;
+};
+
+// The server stopped a statement at the statement time-out (57014): told as a wait in vain.
+class EngineTimedOut : public DbError
+{
+public:
+    using DbError::DbError;
+};
+
 // What the engine refused for a reason the user can act on, as the engine said it, before the
 // statement that met it tells it in the program's words.
 class EngineRefusal : public DbError
@@ -76,6 +91,11 @@ std::atomic<int> &lockWaitMs()
     return ms;
 }
 
+// On the server a statement waits for another session's lock (a row another workstation's open
+// transaction changed or holds) at most this long at a time: the session's lock_timeout. The action
+// then runs again while its budget lasts, with the waiting line painted between the runs, as the
+// embedded engine's wait paints it.
+constexpr int LockSliceMs = 500;
 // The longest pause between two runs; the winner of a race usually finishes within milliseconds.
 constexpr int LongestPauseMs = 40;
 // How long SQLite waits for a lock before it reports the database locked, until the connection's
@@ -127,6 +147,24 @@ QString newConnectionName()
 
 [[noreturn]] void failClosed(const QString &sql, bool saving = false);
 
+// Whether the server's connection is broken. The server closes it without a word after an immediate
+// shutdown or a crash of another server process (which resets every session): the driver reports
+// that as a plain failure of the statement, with no SQL state, and libpq finds the connection
+// broken only once it reads from it again, which it does here without waiting.
+bool serverConnectionBroken(const QSqlDatabase &db)
+{
+    using Status = int (*)(const void *);
+    using ConsumeInput = int (*)(void *);
+    static const auto status = SqlEngine::loadedFunction<Status>("libpq.so.5", "PQstatus");
+    static const auto consumeInput = SqlEngine::loadedFunction<ConsumeInput>("libpq.so.5", "PQconsumeInput");
+    constexpr int ConnectionBad = 1;
+    void *connection = SqlEngine::driverHandle(db, "pg_conn*");
+    if (!connection || !status || !consumeInput)
+        return false;
+    return status(connection) == ConnectionBad
+        || (consumeInput(connection) == 0 && status(connection) == ConnectionBad);
+}
+
 // The server's states of a connection it ended: a connection failure (class 08), or a shutdown or
 // an administrator's termination (57P01 to 57P03).
 bool connectionEnded(const QString &state)
@@ -154,6 +192,10 @@ bool connectionEnded(const QString &state)
     }
     if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
         throw EngineBusy(text, sql);
+    if (state == QLatin1String("55P03"))
+        throw LockTimedOut(text, sql);
+    if (state == QLatin1String("57014"))
+        throw EngineTimedOut(text, sql);
     if (connectionEnded(state))
         failClosed(sql);
     if (state == QLatin1String("53100"))
@@ -182,6 +224,7 @@ struct LockWait
 {
     int units = 0; // units of work running on the thread, nested ones too
     QElapsedTimer clock; // since the action first waited
+    qint64 before = 0; // how long it had waited when the clock started
 };
 thread_local LockWait t_lockWait;
 thread_local bool t_lockNoWait = false;
@@ -190,9 +233,22 @@ constexpr int ShowLockWaitAfterMs = 300;
 // How long the action has waited so far; `newWait` starts a statement's own clock outside a unit.
 qint64 lockWaited(bool newWait)
 {
-    if (!t_lockWait.clock.isValid() || (newWait && t_lockWait.units == 0))
+    if (!t_lockWait.clock.isValid() || (newWait && t_lockWait.units == 0)) {
         t_lockWait.clock.start();
-    return t_lockWait.clock.elapsed();
+        t_lockWait.before = 0;
+    }
+    return t_lockWait.clock.elapsed() + t_lockWait.before;
+}
+
+// A statement on the server met another session's lock after it waited a slice for it: the action's
+// wait counts from the slice's start. `newWait`: the statement's first slice.
+qint64 lockSliceWaited(bool newWait)
+{
+    if (!t_lockWait.clock.isValid() || (newWait && t_lockWait.units == 0)) {
+        t_lockWait.clock.start();
+        t_lockWait.before = LockSliceMs;
+    }
+    return lockWaited(false);
 }
 
 // A unit of work, from its start to its end however it ends: the first one's end ends the action.
@@ -251,21 +307,21 @@ public:
 // A save is told that it wrote nothing; a read (a search, a list, a report) that nothing was read.
 [[noreturn]] void failClosed(const QString &sql, bool saving)
 {
-    throw ConnectionLost(saving
-            ? QStringLiteral("The connection to the database was lost, and the unfinished "
-                             "save wrote nothing. Log Off and log in again to reconnect.")
-            : QStringLiteral("The connection to the database was lost, and nothing was "
-                             "read. Log Off and log in again to reconnect."),
+    throw ConnectionLost(
+        QStringLiteral("The connection to the database was lost, and %1. Log Off and log in "
+                       "again to reconnect.")
+            .arg(saving ? SaveRefusal::unfinishedSaveWroteNothing() : QStringLiteral("nothing was read")),
         sql);
 }
 
 // The server may have committed before the connection ended: only the record can tell.
 [[noreturn]] void failLostAtCommit(const QString &sql)
 {
-    throw ConnectionLost(QStringLiteral("The connection to the database was lost as the save was being "
-                                        "completed, so it may or may not have been written. Log Off and log "
-                                        "in again to reconnect, and look at the record before saving it "
-                                        "again."),
+    throw ConnectionLost(
+        QStringLiteral("The connection to the database was lost as the save was being "
+                       "completed, so %1. Log Off and log in again to reconnect, and look at "
+                       "the record before saving it again.")
+            .arg(SaveRefusal::mayOrMayNotHaveBeenWritten()),
         sql);
 }
 
@@ -282,6 +338,10 @@ public:
     } catch (const DbError &) {
         if (!db.isOpen())
             failClosed(sql, saving);
+        if (serverConnectionBroken(db)) {
+            db.close();
+            failClosed(sql, saving);
+        }
         throw;
     }
 }
@@ -888,6 +948,40 @@ std::future<void> &serverDriverLoad()
 }
 } // namespace
 
+namespace {
+// A server that did not answer the log-in at all is named in the program's words, not libpq's
+// ("connection to server on socket … failed"); one that answered and refused it (a password, a
+// database) has said why itself. Asked of the server again, briefly: the driver's refusal tells
+// neither apart by a code.
+void refuseUnreachable(const SqlConnection::ServerSettings &s)
+{
+    using Ping = int (*)(const char *const *, const char *const *, int);
+    static const auto ping = SqlEngine::loadedFunction<Ping>("libpq.so.5", "PQpingParams");
+    if (!ping)
+        return;
+    enum { Answers, Refuses, NoAnswer };
+    const QByteArray host = s.host.toUtf8();
+    const QByteArray port = QByteArray::number(s.port);
+    const QByteArray database = s.database.toUtf8();
+    const char *const keywords[] = { "host", "port", "dbname", "connect_timeout", nullptr };
+    const char *const values[] = { host.constData(), port.constData(), database.constData(), "3", nullptr };
+    const int answer = ping(keywords, values, 0);
+    const QString server
+        = QStringLiteral("%1:%2").arg(s.host.isEmpty() ? QStringLiteral("localhost") : s.host).arg(s.port);
+    if (answer == NoAnswer)
+        throw DbError(QStringLiteral("The database server %1 cannot be reached: it is not running, or the "
+                                     "network to it is down. Start the server (or ask the administrator "
+                                     "to), then log in again.")
+                          .arg(server));
+    if (answer == Refuses)
+        throw DbError(
+            QStringLiteral("The database server %1 takes no log-in now: it is starting, stopping or "
+                           "recovering after a failure. Try again in a moment; if this comes back, "
+                           "ask the administrator to look at the server.")
+                .arg(server));
+}
+} // namespace
+
 void SqlConnection::loadServerDriverAhead()
 {
     static std::once_flag once;
@@ -922,10 +1016,16 @@ SqlConnection SqlConnection::openServer(const ServerSettings &s)
         db.setPassword(s.password);
         db.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=RadiologyIS"));
     }
-    c.open();
+    try {
+        c.open();
+    } catch (const DbError &) {
+        refuseUnreachable(s);
+        throw;
+    }
     // The driver keeps the password only to open again; nothing here opens again.
     c.database().setPassword(QString());
     c.control(QStringLiteral("SET client_min_messages = warning"));
+    c.control(QStringLiteral("SET lock_timeout = %1").arg(LockSliceMs));
     c.m_planning = Planning::Session;
     return c;
 }
@@ -1074,6 +1174,8 @@ void SqlConnection::rethrowInWords(const QString &sql, bool saving) const
         rethrowUnlessLost(database(), sql, saving);
     } catch (const EngineBusy &) {
         throw LostRace(busyWords(saving), sql);
+    } catch (const EngineTimedOut &) {
+        throw DatabaseBusy(busyWords(saving), sql);
     } catch (const EngineRefusal &e) {
         SqlEngine::Place place;
         if (m_engine == Engine::PostgreSQL) {
@@ -1314,30 +1416,46 @@ auto SqlConnection::statement(
     // leaves the setting unknown (inside a transaction the rollback undoes what it set): the next
     // statement sets its own.
     const bool ownPlanning = server && !binds.isEmpty();
-    try {
-        if (server)
-            usePlanning(!ownPlanning || plan == Plan::Kept ? Planning::Session
-                    : plan == Plan::OnePlan                ? Planning::OnePlan
-                                                           : Planning::EachValue);
-        else
-            followSchema();
-        const QString text = executed(sql, binds, q, plan);
-        auto result = read(*q, text);
-        // An embedded statement kept half read would hold the databases' read snapshot open.
-        if (!server)
-            q->finish();
-        return result;
-    } catch (const DbError &e) {
-        m_planning = Planning::Unknown;
-        if (m_depth > 0) {
-            m_failed = true;
-            if (server && dynamic_cast<const LostRace *>(&e))
-                m_mustRetry = true;
-            if (server && q)
-                m_failedQueries.push_back(q);
+    for (bool firstSlice = true;; firstSlice = false) {
+        try {
+            if (server)
+                usePlanning(!ownPlanning || plan == Plan::Kept ? Planning::Session
+                        : plan == Plan::OnePlan                ? Planning::OnePlan
+                                                               : Planning::EachValue);
+            else
+                followSchema();
+            const QString text = executed(sql, binds, q, plan);
+            auto result = read(*q, text);
+            // An embedded statement kept half read would hold the databases' read snapshot open.
+            if (!server)
+                q->finish();
+            return result;
+        } catch (const DbError &e) {
+            m_planning = Planning::Unknown;
+            if (m_depth > 0) {
+                m_failed = true;
+                if (server && dynamic_cast<const LostRace *>(&e))
+                    m_mustRetry = true;
+                if (server && q)
+                    m_failedQueries.push_back(q);
+            }
+            if (dynamic_cast<const LockTimedOut *>(&e) && runsAgainAfterLock(firstSlice))
+                continue;
+            rethrowInWords(sql, writes || saving());
         }
-        rethrowInWords(sql, writes || saving());
     }
+}
+
+// A statement on the server that waited a slice for another session's lock: one outside a
+// transaction and a unit of work changed nothing and runs again, with the waiting line, while its
+// own budget lasts; in a unit of work the whole unit runs again (retrying).
+bool SqlConnection::runsAgainAfterLock(bool firstSlice) const
+{
+    const qint64 waited = lockSliceWaited(firstSlice);
+    if (m_depth > 0 || t_lockWait.units > 0 || waited >= lockWaitMs())
+        return false;
+    showLockWait(waited);
+    return isOpen();
 }
 
 // Sends the planning setting only when the session does not already use it. A setting made
@@ -1549,6 +1667,7 @@ void SqlConnection::beginRead(bool engineRefuses) const
             control(m_engine == Engine::SQLite
                     ? QStringLiteral("BEGIN")
                     : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+            waitWholeBudgetUnlessRunAgain();
             m_mustRetry = false;
             m_failed = false;
             m_transactionTime = QDateTime();
@@ -1591,6 +1710,7 @@ void SqlConnection::beginTransaction() const
     } else if (m_depth == 0) {
         control(m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                            : QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE"));
+        waitWholeBudgetUnlessRunAgain();
     }
     if (m_depth == 0) {
         m_mustRetry = false;
@@ -1607,6 +1727,15 @@ void SqlConnection::beginTransaction() const
         markSavepoint(m_depth, own);
     }
     ++m_depth;
+}
+
+// A server transaction that nothing runs again (one begun outside a unit of work, retrying) cannot
+// give way after a slice of waiting for another session's lock: it waits for it once, as long as the
+// whole budget, and is then refused in the busy words.
+void SqlConnection::waitWholeBudgetUnlessRunAgain() const
+{
+    if (m_engine == Engine::PostgreSQL && !m_pollWriteLock)
+        control(QStringLiteral("SET LOCAL lock_timeout = %1").arg(lockWaitMs()));
 }
 
 SqlConnection::WholeSave::WholeSave(const SqlConnection &c)
@@ -1786,10 +1915,15 @@ QDateTime SqlConnection::serverNow() const
     if (!m_clockRead.isValid() || m_sinceClockRead.elapsed() >= serverClockRereadMs()) {
         const QString sql = QStringLiteral("SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS')");
         if (!isOpen())
-            failClosed(sql);
-        QSqlQuery q(database());
-        run(q, sql, {});
-        const QString told = readAll(q, sql).rows.value(0).value(0).toString();
+            failClosed(sql, saving());
+        QString told;
+        try {
+            QSqlQuery q(database());
+            run(q, sql, {});
+            told = readAll(q, sql).rows.value(0).value(0).toString();
+        } catch (const DbError &) {
+            rethrowInWords(sql, saving());
+        }
         m_clockRead = QDateTime(QDate::fromString(told.left(10), Qt::ISODate),
             QTime::fromString(told.mid(11), QStringLiteral("HH:mm:ss.zzz")), QTimeZone::utc());
         m_sinceClockRead.start();
@@ -1835,18 +1969,23 @@ void SqlConnection::forgetColumnSpellings() const
 
 void SqlConnection::loadSpellings() const
 {
-    m_spellings.emplace();
     const QString table = spellingTable();
-    QSqlQuery q(database());
-    run(q, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), { table.toLower() });
-    if (readAll(q, table).rows.value(0).value(0).toBool()) {
-        const QString sql = QStringLiteral("SELECT TableName, ColumnName FROM %1").arg(table);
-        run(q, sql, {});
-        for (const QVariantList &row : readAll(q, sql).rows) {
-            const QString column = row.value(1).toString();
-            (*m_spellings)[row.value(0).toString().toLower()].insert(column.toLower(), column);
+    QHash<QString, QHash<QString, QString>> spellings;
+    try {
+        QSqlQuery q(database());
+        run(q, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), { table.toLower() });
+        if (readAll(q, table).rows.value(0).value(0).toBool()) {
+            const QString sql = QStringLiteral("SELECT TableName, ColumnName FROM %1").arg(table);
+            run(q, sql, {});
+            for (const QVariantList &row : readAll(q, sql).rows) {
+                const QString column = row.value(1).toString();
+                spellings[row.value(0).toString().toLower()].insert(column.toLower(), column);
+            }
         }
+    } catch (const DbError &) {
+        rethrowInWords(table, saving());
     }
+    m_spellings = std::move(spellings);
 }
 
 // Result columns named as SQLite names them: the alias as written, else the column as its

@@ -93,8 +93,9 @@ public:
     // it (from its transaction's start to its end, by the engine's own locks, which the system
     // frees when a program ends, killed or not). The log-in calls it; the server has none.
     void removeLeftCommitJournals() const;
-    // Opens a connection to a PostgreSQL server. Throws DbError (the server's own message,
-    // which never holds the password) when it cannot be opened.
+    // Opens a connection to a PostgreSQL server. Throws DbError when it cannot be opened: a server
+    // that does not answer, or takes no session yet, in words that name it; else the server's own
+    // message, which never holds the password.
     static SqlConnection openServer(const ServerSettings &settings);
     // Loads the server's driver and the libraries it uses on a thread of its own, once a process,
     // so that the log-in finds them loaded instead of loading them while the user waits (more than
@@ -212,8 +213,9 @@ public:
     static void setServerClockReread(int ms);
 
     // How long an action waits for other programs in all before it is refused as DatabaseBusy
-    // (LockWaitMs): a statement on the embedded engine for another program's lock, a unit of
-    // work's every wait and its runs again after it lost its turn, from its first wait. While it
+    // (LockWaitMs): a statement on the embedded engine for another program's lock, one on the server
+    // for a row another session holds, a unit of work's every wait and its runs again after it lost
+    // its turn, from its first wait. While it
     // waits past a moment, the window shows that it waits (BusyCursor). Tests shorten it; 0 or
     // less returns to LockWaitMs.
     static constexpr int LockWaitMs = 10000;
@@ -244,6 +246,8 @@ private:
     auto statement(const QString &sql, const QVariantList &binds, Read read, Plan plan = Plan::Kept,
         bool writes = false) const;
     bool saving() const;
+    // A statement on the server met another session's lock: whether it runs again at once.
+    bool runsAgainAfterLock(bool firstSlice) const;
     // Called while a statement's failure is handled: a lost connection, a busy database, a full
     // disk, a file or folder that cannot be written and a changed schema are told in the
     // program's words, those of a save or of a read; any other goes on as it was thrown.
@@ -273,6 +277,7 @@ private:
     void rememberFile(const QString &file);
     void refuseMovedFiles(const QString &sql) const;
     void beginRead(bool engineRefuses) const;
+    void waitWholeBudgetUnlessRunAgain() const;
     bool withoutSavepoint(int level) const; // a level about to open
     void markSavepoint(int level, bool set) const;
     bool levelWithoutSavepoint(int level) const; // an open level
@@ -326,7 +331,9 @@ private:
     mutable bool m_schemaKnown = false;
     // A statement of the connection's own in the transaction under way may have changed a schema.
     mutable bool m_schemaMayBeUndone = false;
-    mutable bool m_pollWriteLock = false; // SQLite: the transaction about to begin runs again when it loses
+    // The transaction about to begin runs again when it loses its turn (SQLite: it asks for the write
+    // lock without waiting; PostgreSQL: it waits for another session's lock a slice at a time).
+    mutable bool m_pollWriteLock = false;
     mutable int m_queryOnlyFrom = -1; // SQLite: the level whose end lets the engine write again
     mutable int m_readOnlyFrom = -1; // the read level whose end lets the program write again
     // PostgreSQL: the planning the session is known to use, and the transaction level that set

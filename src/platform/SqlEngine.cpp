@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace SqlEngine {
@@ -10,6 +13,21 @@ namespace SqlEngine {
 void configureAtStart()
 {
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
+void *loadedFunction(const char *library, const char *name)
+{
+    void *loaded = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+    return loaded ? dlsym(loaded, name) : nullptr;
+}
+
+void *driverHandle(const QSqlDatabase &db, const char *type)
+{
+    const QSqlDriver *driver = db.driver();
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    return handle.isValid() && qstrcmp(handle.typeName(), type) == 0
+        ? *static_cast<void *const *>(handle.constData())
+        : nullptr;
 }
 
 namespace {

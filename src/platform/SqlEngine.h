@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSqlDatabase;
+
 // The embedded engine's settings for the whole process, which it takes only before its first use:
 // each program sets them first thing, before it opens a database. And what either engine refuses,
 // in the program's words.
@@ -12,6 +14,17 @@ namespace SqlEngine {
 // session's look for grown tables) made a save wait for that lock at each allocation. The program
 // asks the engine nothing of its memory. Does nothing once the engine is in use.
 void configureAtStart();
+
+// A function of an engine's library that the database driver already loaded (libsqlite3.so.0,
+// libpq.so.5); null when it is not loaded.
+void *loadedFunction(const char *library, const char *name);
+template <typename Function> Function loadedFunction(const char *library, const char *name)
+{
+    return reinterpret_cast<Function>(loadedFunction(library, name));
+}
+
+// The driver's own handle of a connection, when it is of the type named ("sqlite3*", "pg_conn*").
+void *driverHandle(const QSqlDatabase &db, const char *type);
 
 // Why an engine refused a statement, as the user is told it.
 enum class Refusal {

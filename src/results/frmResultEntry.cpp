@@ -833,8 +833,13 @@ void frmResultEntry::settleStaleState()
 
 bool frmResultEntry::refusedOverVerified(bool verifying)
 {
-    if (m_state == ResultState::Verified
-        || !StoredProcs::IsResultVerified(m_loaded.values.requestNum, m_loaded.gType))
+    if (m_state == ResultState::Verified)
+        return false;
+    // The check every save of the result makes before it writes: a lost connection is the save's.
+    bool verified = false;
+    CurrentConnection().readForSave(
+        [&] { verified = StoredProcs::IsResultVerified(m_loaded.values.requestNum, m_loaded.gType); });
+    if (!verified)
         return false;
     showRefusal(overVerified(verifying));
     return true;

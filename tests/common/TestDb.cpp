@@ -70,6 +70,9 @@ void closeServerConnection()
 
 const SqlConnection &server()
 {
+    // A test that restarted the server, or ended every session on it, left this one closed.
+    if (serverConnection && !serverConnection->isOpen())
+        *serverConnection = SqlConnection::openServer(testServer());
     if (!serverConnection) {
         try {
             serverConnection = new SqlConnection(SqlConnection::openServer(testServer()));
@@ -81,9 +84,23 @@ const SqlConnection &server()
     return *serverConnection;
 }
 
+// Runs `work` on the server's own connection, again on a new one when the server had ended it.
+template <typename Work> auto onServer(Work work)
+{
+    try {
+        return work(server());
+    } catch (const DbError &) {
+        if (serverConnection->isOpen())
+            throw;
+        return work(server());
+    }
+}
+
 void dropDatabase(const QString &name)
 {
-    server().execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    onServer([&](const SqlConnection &c) {
+        return c.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    });
 }
 
 // A test's database is dropped once the server has let go of its connections; a drop that
@@ -91,8 +108,10 @@ void dropDatabase(const QString &name)
 void dropWhenUnused(const QString &name)
 {
     databasesToDrop.append(name);
-    const Rows inUse = server().query(QStringLiteral("SELECT DISTINCT datname FROM pg_stat_activity "
-                                                     "WHERE datname IS NOT NULL"));
+    const Rows inUse = onServer([](const SqlConnection &c) {
+        return c.query(
+            QStringLiteral("SELECT DISTINCT datname FROM pg_stat_activity WHERE datname IS NOT NULL"));
+    });
     QStringList busy;
     for (int i = 0; i < inUse.count(); ++i)
         busy.append(inUse.text(i, 0));

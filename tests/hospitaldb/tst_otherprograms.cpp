@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <latch>
 #include <memory>
 #include <thread>
 
@@ -139,6 +140,8 @@ private slots:
     void aSaveBesideALongReadWaitsOrIsTold_data();
     void aSaveBesideALongReadWaitsOrIsTold();
     void readsAndLogInsBehindAWaitingCommitWaitOrAreTold();
+    void aSaveBehindAnotherSessionsRowWaitsOrIsTold_data();
+    void aSaveBehindAnotherSessionsRowWaitsOrIsTold();
     void aReportsLayoutHoldsNoLock();
 };
 
@@ -287,6 +290,100 @@ void TestOtherPrograms::readsAndLogInsBehindAWaitingCommitWaitOrAreTold()
     QVERIFY(!lookupWait.isEmpty() || !logInWait.isEmpty());
     QCOMPARE(other.lastLine(), QStringLiteral("released"));
     QCOMPARE(rowsOf(c, QStringLiteral("W2")), 0);
+}
+
+void TestOtherPrograms::aSaveBehindAnotherSessionsRowWaitsOrIsTold_data()
+{
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<int>("heldMs");
+    QTest::addColumn<bool>("saved");
+    for (const char *save : { "unit of work", "single statement", "transaction of its own" }) {
+        QTest::addRow("%s, the row let go within the wait", save)
+            << QString::fromLatin1(save) << SaveLockWait / 2 << true;
+        QTest::addRow("%s, the row held past the wait", save)
+            << QString::fromLatin1(save) << SaveLockWait * 2 << false;
+    }
+}
+
+// On the server another session's open transaction holds a row a save changes: the save waits for it
+// one budget in all, then goes on, or is told in the program's words with nothing written. A save that
+// runs again (a unit of work, a statement on its own) shows that it waits, as on the embedded engine;
+// a transaction nothing runs again waits as long, without the line.
+void TestOtherPrograms::aSaveBehindAnotherSessionsRowWaitsOrIsTold()
+{
+    if (embedded())
+        QSKIP("The embedded engine's writers wait for the database, not for a row (above).");
+    QFETCH(QString, save);
+    QFETCH(int, heldMs);
+    QFETCH(bool, saved);
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID) VALUES ('R1', 'A')"));
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    SqlConnection::setLockWait(SaveLockWait);
+
+    std::latch holding(1);
+    std::thread other([&] {
+        const SqlConnection holder = db.open();
+        holder.beginTransaction();
+        holder.execute(
+            QStringLiteral("UPDATE BUILD_FILE.tbCoRoom SET RoomClassID = 'H' WHERE RoomID = 'R1'"));
+        holding.count_down();
+        QThread::msleep(ulong(heldMs));
+        holder.rollback();
+    });
+    auto joined = qScopeGuard([&] { other.join(); });
+    holding.wait();
+    const QString change
+        = QStringLiteral("UPDATE BUILD_FILE.tbCoRoom SET RoomClassID = 'B' WHERE RoomID = 'R1'");
+    const WaitLineRecorder line;
+    QElapsedTimer clock;
+    clock.start();
+    QString told;
+    try {
+        if (save == u"unit of work") {
+            c.serialised([&] {
+                c.execute(QStringLiteral(
+                    "INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID) VALUES ('R2', 'A')"));
+                c.execute(change);
+            });
+        } else if (save == u"single statement") {
+            c.execute(change);
+        } else {
+            Transaction t(c);
+            c.execute(
+                QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID, RoomClassID) VALUES ('R2', 'A')"));
+            c.execute(change);
+            t.commit();
+        }
+    } catch (const RadError &e) {
+        told = e.description();
+    }
+    const qint64 took = clock.elapsed();
+    const QString waitShown = waitShownAndGone(window);
+    other.join();
+    joined.dismiss();
+
+    QCOMPARE(told, saved ? QString() : busyOnSave());
+    QVERIFY2(saved ? took < SaveLockWait : took >= SaveLockWait && took < SaveLockWait + 1000,
+        qPrintable(QString::number(took)));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT RoomClassID FROM BUILD_FILE.tbCoRoom WHERE RoomID = 'R1'"))
+                 .toString(),
+        saved ? QStringLiteral("B") : QStringLiteral("A"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom WHERE RoomID = 'R2'")).toInt(),
+        saved && save != u"single statement" ? 1 : 0);
+    if (save == u"transaction of its own") {
+        QCOMPARE(line.texts(), QStringList());
+        return;
+    }
+    const QString counted = line.countsOneWait((SaveLockWait + 999) / 1000);
+    QVERIFY2(counted.isEmpty(), qPrintable(counted));
+    QVERIFY2(
+        waitShown.startsWith(QLatin1String("Another program on this database is busy: waiting for it (")),
+        qPrintable(waitShown));
 }
 
 // A report reads its rows, then lays its pages out holding nothing: another program's saves meanwhile

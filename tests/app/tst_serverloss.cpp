@@ -1,0 +1,342 @@
+// What the user hears when the server ends every session without a word (an immediate restart, a
+// crash of another server process that makes the server reset them all), when the server is down
+// at the log-in, and when a save meets a row that another workstation's open transaction holds.
+// These tests restart and crash a server: they run on one of their own (scripts/pg-test-server.sh),
+// never on the one the other tests share.
+#include "TestDb.h"
+
+#include "../reports/ReportFixture.h"
+
+#include "AppWindows.h"
+#include "ChargeSlips.h"
+#include "ChargingWindowFixture.h"
+#include "CurrentUser.h"
+#include "DemoResultEntry.h"
+#include "Globals.h"
+#include "SourcePaths.h"
+#include "WaitLine.h"
+#include "Windows.h"
+#include "frmDaily.h"
+#include "frmMain.h"
+#include "frmPatientList.h"
+#include "frmResultEntry.h"
+#include "frmStandBy.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QThread>
+#include <QtTest>
+
+#include <cstdlib>
+#include <latch>
+#include <thread>
+
+#include <signal.h>
+
+namespace {
+
+const QString LostOnRead = QStringLiteral(
+    "The connection to the database was lost, and nothing was read. Log Off and log in again to reconnect.");
+const QString LostOnSave = QStringLiteral("The connection to the database was lost, and the unfinished save "
+                                          "wrote nothing. Log Off and log in again to reconnect.");
+const QString BusyOnSave = QStringLiteral(
+    "Another program on this database is busy, and this save waited for it in vain: nothing of the save was "
+    "written. Try again in a moment.");
+
+// The server of these tests: started in a folder of its own, stopped and removed when the program ends.
+QString &serverFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+bool serverScript(const QString &action, QString *out = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(SourcePaths::file(QStringLiteral("scripts/pg-test-server.sh")), { action, serverFolder() });
+    const bool ran = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+    return ran;
+}
+
+void removeServer()
+{
+    if (serverFolder().isEmpty())
+        return;
+    serverScript(QStringLiteral("stop"));
+    QDir(serverFolder()).removeRecursively();
+}
+
+// Every session of `db`'s server ended without a word, as the server does it: `way` is an immediate
+// restart, or a server process killed, after which the server resets every other one.
+bool endEverySession(const TestDb &db, const QString &way)
+{
+    if (way == u"restart")
+        return serverScript(QStringLiteral("restart"));
+    // The victim is held open: a server process that ends of itself resets nothing.
+    const SqlConnection victim = db.open();
+    const int pid = victim.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    if (pid <= 0 || ::kill(pid, SIGKILL) != 0)
+        return false;
+    // The server takes new sessions again once it has recovered.
+    for (int tries = 0; tries < 300; ++tries) {
+        QThread::msleep(100);
+        try {
+            if (db.open().scalar(QStringLiteral("SELECT 1")).toInt() == 1)
+                return true;
+        } catch (const RadError &) {
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestServerLoss : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup()
+    {
+        Ui::setModalResponder({});
+        SqlConnection::setLockWait(0);
+    }
+    void everyActionAfterTheServerEndedEverySessionIsToldInWords_data();
+    void everyActionAfterTheServerEndedEverySessionIsToldInWords();
+    void theOutPatientSaveAfterTheServerEndedEverySessionIsToldInWords_data();
+    void theOutPatientSaveAfterTheServerEndedEverySessionIsToldInWords();
+    void aLogInWithTheServerDownNamesIt();
+    void aSaveBehindAnotherWorkstationsRowWaitsOrIsTold_data();
+    void aSaveBehindAnotherWorkstationsRowWaitsOrIsTold();
+};
+
+void TestServerLoss::initTestCase()
+{
+    if (TestDb::engine() != SqlConnection::Engine::PostgreSQL)
+        QSKIP("An embedded database has no server to restart.");
+    if (!TestDb::serverIsSet())
+        QSKIP("No test server is set.");
+    registerProgramWindows();
+    ChargingWindowFixture::registerFakes();
+    // Beside the shared server's socket, when that is a folder: the server stops itself once the
+    // shared one's folder is removed, even if this program did not get to stop it.
+    const QString shared
+        = SqlConnection::ServerSettings::fromAddress(qEnvironmentVariable("RIS_TEST_PG"))->host;
+    const QString parent = QFileInfo(shared).isDir() ? shared : QDir::tempPath();
+    QTemporaryDir folder(QDir(parent).filePath(QStringLiteral("own.XXXXXX")));
+    folder.setAutoRemove(false);
+    QVERIFY(folder.isValid());
+    serverFolder() = folder.path();
+    std::atexit(removeServer);
+    QString exports;
+    QVERIFY(serverScript(QStringLiteral("start"), &exports));
+    static const QRegularExpression exported(QStringLiteral("export (RIS_TEST_PG\\w*)='([^']*)'"));
+    for (const QRegularExpressionMatch &m : exported.globalMatch(exports))
+        qputenv(m.captured(1).toLocal8Bit().constData(), m.captured(2).toLocal8Bit());
+}
+
+void TestServerLoss::everyActionAfterTheServerEndedEverySessionIsToldInWords_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("action");
+    for (const char *way : { "restart", "crash" }) {
+        for (const char *action : { "search", "report", "Save Draft", "Unlock" })
+            QTest::addRow("%s, %s", way, action) << QString::fromLatin1(way) << QString::fromLatin1(action);
+    }
+}
+
+// The first action after the server ended every session is told in the program's words, in the
+// words of what met the loss: a search and a report that nothing was read, a result's draft that
+// the save wrote nothing, the lock that it cannot check the password. Log Off reconnects.
+void TestServerLoss::everyActionAfterTheServerEndedEverySessionIsToldInWords()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, action);
+    TestDb db;
+    frmMain main;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"));
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    ReportFixture::installShipped(QStringLiteral("RadioFilm.rpt"));
+    ReportFixture::installShipped(QStringLiteral("shapes/Counts.rpt"));
+    frmDaily daily(&main);
+    daily.setDailyReportKind(QStringLiteral("24HOURS"));
+    daily.Form_Load();
+    frmPatientList patients(&main);
+    patients.Form_Load();
+    // A result typed, for its draft.
+    QPointer<frmResultEntry> entry;
+    const auto closed = qScopeGuard([&entry] { delete entry.data(); });
+    if (action == u"Save Draft") {
+        HospitalDb::loadResultEntryRequests(db.connection());
+        const QString request
+            = db.connection()
+                  .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                                         "WHERE RevenueID = 'XR' AND Status = 'X'"))
+                  .toString();
+        entry = qobject_cast<frmResultEntry *>(Windows::show(QStringLiteral("frmResultEntry"),
+            { { QStringLiteral("Requestnum"), request },
+                { QStringLiteral("RevenueID"), QStringLiteral("XR") } },
+            &main));
+        QVERIFY(entry);
+        entry->txtInterpretation()->setPlainText(QStringLiteral("No active disease in the chest."));
+    }
+    QCOMPARE(db.messageTexts(), QStringList());
+
+    // The lock ends them once it shows.
+    QVERIFY(action == u"Unlock" || endEverySession(db, way));
+    QStringList told;
+    if (action == u"search") {
+        patients.findChild<QLineEdit *>(QStringLiteral("txtSearch"))->setText(QStringLiteral("SANTOS"));
+        patients.findChild<QPushButton *>(QStringLiteral("cmdSearch"))->click();
+        told << LostOnRead + QStringLiteral(" Patient Listing.");
+    } else if (action == u"report") {
+        daily.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        told << LostOnRead;
+    } else if (action == u"Save Draft") {
+        entry->cmdSave_Click();
+        told << LostOnSave;
+    } else {
+        int unlocked = -1;
+        db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *dialog) {
+            auto *standBy = qobject_cast<frmStandBy *>(dialog);
+            if (!standBy || !endEverySession(db, way))
+                return int(QDialog::Rejected);
+            standBy->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            unlocked = standBy->result();
+            standBy->findChild<QPushButton *>(QStringLiteral("cmdChangeUser"))->click();
+            return standBy->result();
+        });
+        main.findChild<QPushButton *>(QStringLiteral("cmdLock"))->click();
+        QCOMPARE(unlocked, 0);
+        told << QStringLiteral(
+            "The connection to the database was lost, so the password cannot be checked and "
+            "the program stays locked. Log Out and log in again to reconnect, or Exit "
+            "Program.");
+    }
+    QVERIFY2(db.messageTexts() == told, qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+
+    // The lock's Log Out has logged in again; Log Off does it for the others.
+    if (action != u"Unlock") {
+        db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); }); // the typed result let go
+        db.answerLogIn(QStringLiteral("ADMIN01"));
+        main.cmdLogOff_Click();
+    }
+    QVERIFY2(
+        G().gCurrentUser->SQLConnection().isOpen(), qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    QCOMPARE(G().gCurrentUser->SQLConnection().scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
+void TestServerLoss::theOutPatientSaveAfterTheServerEndedEverySessionIsToldInWords_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("restart") << QStringLiteral("restart");
+    QTest::newRow("crash") << QStringLiteral("crash");
+}
+
+// The out-patient Save meets the loss at the check of the user's right it makes before it writes:
+// told once as a save that wrote nothing, with what to do, and nothing is written.
+void TestServerLoss::theOutPatientSaveAfterTheServerEndedEverySessionIsToldInWords()
+{
+    QFETCH(QString, way);
+    ChargingWindowFixture fx;
+    QVERIFY(fx.start());
+    const auto stop = qScopeGuard([&fx] { fx.stop(); });
+    const QString requests = QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests");
+    const int before = fx.db->open().scalar(requests).toInt();
+    fx.openReadyToSave(QStringLiteral("frmOutPatient"), [&](ChargeRequestWindow &w) {
+        fx.db->recordMessages();
+        QVERIFY(endEverySession(*fx.db, way));
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+    });
+    QCOMPARE(fx.db->messageTexts(), QStringList { LostOnSave });
+    QCOMPARE(fx.db->open().scalar(requests).toInt(), before);
+}
+
+// With the server down the log-in names the server it could not reach, in the program's words.
+void TestServerLoss::aLogInWithTheServerDownNamesIt()
+{
+    TestDb db;
+    const auto started = qScopeGuard([] { serverScript(QStringLiteral("restart")); });
+    QVERIFY(serverScript(QStringLiteral("stop")));
+    CurrentUser user;
+    QCOMPARE(user.LogIn(QStringLiteral("CLERK01"), TestDb::password()),
+        QStringLiteral(
+            "The database server %1:5432 cannot be reached: it is not running, or the network to it "
+            "is down. Start the server (or ask the administrator to), then log in again.")
+            .arg(serverFolder()));
+    QVERIFY(!user.Connected);
+}
+
+void TestServerLoss::aSaveBehindAnotherWorkstationsRowWaitsOrIsTold_data()
+{
+    QTest::addColumn<int>("heldMs");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("the row let go within the wait") << 1200 << true;
+    QTest::newRow("the row held past the wait") << 6000 << false;
+}
+
+// Another workstation has drawn a slip number and not yet committed: the out-patient save waits for
+// the counter's row one budget, showing that it waits, and is then saved, or told in the program's
+// words with nothing written.
+void TestServerLoss::aSaveBehindAnotherWorkstationsRowWaitsOrIsTold()
+{
+    QFETCH(int, heldMs);
+    QFETCH(bool, saved);
+    constexpr int Budget = 2500;
+    ChargingWindowFixture fx;
+    QVERIFY(fx.start());
+    const auto stop = qScopeGuard([&fx] { fx.stop(); });
+    SqlConnection::setLockWait(Budget);
+    const QString requests = QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests");
+    const int before = fx.db->open().scalar(requests).toInt();
+    const ChargeSlips::Department department = ChargeSlips::currentDepartment();
+    WaitLineRecorder line;
+    qint64 took = 0;
+    fx.openReadyToSave(QStringLiteral("frmOutPatient"), [&](ChargeRequestWindow &w) {
+        fx.db->recordMessages();
+        w.show();
+        QCoreApplication::processEvents();
+        std::latch holding(1);
+        std::thread other([&] {
+            const SqlConnection c = fx.db->open();
+            c.beginTransaction();
+            ChargeSlips::next(c, department);
+            holding.count_down();
+            QThread::msleep(ulong(heldMs));
+            c.rollback();
+        });
+        const auto joined = qScopeGuard([&] { other.join(); });
+        holding.wait();
+        QElapsedTimer clock;
+        clock.start();
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        took = clock.elapsed();
+    });
+    const QString counted = line.countsOneWait((Budget + 999) / 1000);
+    QVERIFY2(counted.isEmpty(), qPrintable(counted));
+    QCOMPARE(fx.db->open().scalar(requests).toInt(), before + (saved ? 1 : 0));
+    if (saved) {
+        QVERIFY2(took >= heldMs - 100 && took < Budget, qPrintable(QString::number(took)));
+        return;
+    }
+    QVERIFY2(took >= Budget && took < Budget + 1500, qPrintable(QString::number(took)));
+    QCOMPARE(
+        fx.db->messageTexts(), QStringList { QStringLiteral("The request was not saved.\n\n") + BusyOnSave });
+}
+
+QTEST_MAIN(TestServerLoss)
+#include "tst_serverloss.moc"
