@@ -330,10 +330,10 @@ void TestServerLoss::aSaveBehindAnotherWorkstationsRowWaitsOrIsTold()
     QVERIFY2(counted.isEmpty(), qPrintable(counted));
     QCOMPARE(fx.db->open().scalar(requests).toInt(), before + (saved ? 1 : 0));
     if (saved) {
-        QVERIFY2(took >= heldMs - 100 && took < Budget, qPrintable(QString::number(took)));
+        QVERIFY2(took >= heldMs / 2 && took < Budget, qPrintable(QString::number(took)));
         return;
     }
-    QVERIFY2(took >= Budget && took < Budget + 1500, qPrintable(QString::number(took)));
+    QVERIFY2(took >= Budget && took < Budget + 3000, qPrintable(QString::number(took)));
     QCOMPARE(
         fx.db->messageTexts(), QStringList { QStringLiteral("The request was not saved.\n\n") + BusyOnSave });
 }

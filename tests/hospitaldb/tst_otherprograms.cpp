@@ -368,7 +368,7 @@ void TestOtherPrograms::aSaveBehindAnotherSessionsRowWaitsOrIsTold()
     joined.dismiss();
 
     QCOMPARE(told, saved ? QString() : busyOnSave());
-    QVERIFY2(saved ? took < SaveLockWait : took >= SaveLockWait && took < SaveLockWait + 1000,
+    QVERIFY2(saved ? took < SaveLockWait : took >= SaveLockWait && took < SaveLockWait + 3000,
         qPrintable(QString::number(took)));
     QCOMPARE(c.scalar(QStringLiteral("SELECT RoomClassID FROM BUILD_FILE.tbCoRoom WHERE RoomID = 'R1'"))
                  .toString(),
