@@ -1,18 +1,22 @@
 // What every charging window does through the charging-window core, window by window: the
 // question before an entry is abandoned on every way of closing, the revocation of a ward
-// request's line by a double-click, the holiday flag of the day, and the right asked again at saving.
+// request's line by a double-click, the holiday flag of the day, the right asked again at saving,
+// and the requesting doctor's pick list.
 #include "TestDb.h"
 
 #include "../reports/ReportFixture.h"
 #include "ChargeGridWidget.h"
 #include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
+#include "Components.h"
 #include "PreviewClick.h"
+#include "RowsModel.h"
 #include "UserRights.h"
 #include "frmAssess.h"
 #include "frmInPatient.h"
 #include "frmOutPatient.h"
 #include "frmReport.h"
+#include "frmSearch.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -70,6 +74,8 @@ private slots:
     void quantityIsACountTheSaveCanHold();
     void alreadyChargedSaysTheShownDate_data();
     void alreadyChargedSaysTheShownDate();
+    void doctorButtonOpensTheDoctorList_data();
+    void doctorButtonOpensTheDoctorList();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -98,6 +104,7 @@ void TestChargingWindows::initTestCase()
 {
     registerChargingWindows();
     ChargingWindowFixture::registerFakes();
+    Windows::add<frmSearch>(QStringLiteral("frmSearch"));
 }
 
 void TestChargingWindows::init()
@@ -366,6 +373,109 @@ void TestChargingWindows::slipPreviewStaysWholeWhenClicked()
 }
 
 QTEST_MAIN(TestChargingWindows)
+void TestChargingWindows::doctorButtonOpensTheDoctorList_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("typed"); // the code box's text when "..." is pressed
+    QTest::addColumn<QString>("listedBy"); // the doctor list's search text; "-": no list opens
+    QTest::addColumn<QString>("pick"); // the code picked in the list; empty: the list is cancelled
+    QTest::addColumn<QString>("code"); // the code box afterwards
+    QTest::addColumn<QString>("name"); // the name box afterwards; "-": as it was
+    QTest::addColumn<QString>("message"); // empty: none
+    for (const char *window : { "frmOutPatient", "frmInPatient" }) {
+        QTest::addRow("%s, the box's default 0 lists every doctor", window) << window << "0"
+                                                                            << ""
+                                                                            << "D0101"
+                                                                            << "D0101"
+                                                                            << "GARCIA, ELENA SY"
+                                                                            << "";
+        QTest::addRow("%s, an empty box lists every doctor", window) << window << ""
+                                                                     << ""
+                                                                     << "D0204"
+                                                                     << "D0204"
+                                                                     << "BAUTISTA, PEDRO ANG"
+                                                                     << "";
+        QTest::addRow("%s, the list closed unpicked changes nothing", window) << window << "0"
+                                                                              << ""
+                                                                              << ""
+                                                                              << "0"
+                                                                              << "-"
+                                                                              << "";
+        QTest::addRow("%s, the start of a last name lists its doctors", window) << window << "BAUTISTA"
+                                                                                << "BAUTISTA"
+                                                                                << "D0203"
+                                                                                << "D0203"
+                                                                                << "BAUTISTA, CORAZON DIAZ"
+                                                                                << "";
+        QTest::addRow("%s, a doctor's code is taken without a list", window) << window << "D0101"
+                                                                             << "-"
+                                                                             << ""
+                                                                             << "D0101"
+                                                                             << "GARCIA, ELENA SY"
+                                                                             << "";
+        QTest::addRow("%s, a text no doctor answers to is said", window)
+            << window << "NOSUCH"
+            << "-"
+            << ""
+            << "NOSUCH"
+            << "-"
+            << "No doctor's code or last name begins with \"NOSUCH\".";
+    }
+}
+
+// The "..." beside the requesting doctor opens the doctor list from whatever the code box holds:
+// its "0" (no doctor) and an empty box list every doctor, a text lists the doctors it begins, a
+// whole code is taken at once; a text that matches no doctor is said in words.
+void TestChargingWindows::doctorButtonOpensTheDoctorList()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, typed);
+    QFETCH(QString, listedBy);
+    QFETCH(QString, pick);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    // As the session sets the code search up: a text that names no one record offers the list.
+    G().gCodeSearch->SearchMode = true;
+    QStringList lists; // the search text of each list opened
+    int listed = 0;
+    m_fx.answerOther = [&](QDialog &d) {
+        auto *list = qobject_cast<frmSearch *>(&d);
+        if (!list)
+            return int(QDialog::Rejected);
+        lists << list->Criteria;
+        const RowsModel *rows = RowsView::model(list->grid());
+        listed = rows->rowCount();
+        for (int r = 0; r < rows->rowCount() && !pick.isEmpty(); ++r) {
+            if (rows->index(r, 1).data().toString() == pick) {
+                RowsView::setCurrentRow(list->grid(), r);
+                list->cmdSelect_Click();
+            }
+        }
+        return list->result();
+    };
+    m_fx.patient = window == u"frmInPatient" ? QStringLiteral("240101") : QStringLiteral("O24-0011B");
+    QString before;
+    open(window, [&](ChargeRequestWindow &w) {
+        if (auto *in = qobject_cast<frmInPatient *>(&w)) {
+            in->setText(QStringLiteral("txtSname"), QStringLiteral("ZZZ"));
+            in->txtSname_Validate();
+        }
+        w.setText(QStringLiteral("txtDoctorID"), typed);
+        before = w.text(QStringLiteral("txtDoctor"));
+        m_fx.db->recordMessages();
+        auto *button = w.findChild<QPushButton *>(QStringLiteral("cmdDoctor"));
+        QVERIFY(button->isEnabled());
+        button->click();
+        QCOMPARE(w.text(QStringLiteral("txtDoctorID")), code);
+        QCOMPARE(w.text(QStringLiteral("txtDoctor")), name == u"-" ? before : name);
+    });
+    QCOMPARE(lists, listedBy == u"-" ? QStringList() : QStringList { listedBy });
+    if (listedBy.isEmpty())
+        QCOMPARE(listed, c().scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoDoctor")).toInt());
+    QCOMPARE(m_fx.db->messageTexts(), message.isEmpty() ? QStringList() : QStringList { message });
+}
+
 #include "tst_chargingwindows.moc"
 
 void TestChargingWindows::quantityIsACountTheSaveCanHold_data()
