@@ -191,8 +191,9 @@ void ChargeGridEditor::giveLineBack()
     m_editorText = m_openedText;
 }
 
-void ChargeGridEditor::leaveCommitting()
+bool ChargeGridEditor::leaveCommitting()
 {
+    bool taken = true;
     if (m_companion == Companion::StatChoice) {
         commitStatChoice();
     } else {
@@ -202,6 +203,7 @@ void ChargeGridEditor::leaveCommitting()
             const int row = m_row, col = m_col;
             if (!commitEditor()) {
                 giveLineBack();
+                taken = false;
                 break;
             }
             if (m_row == row && m_col == col)
@@ -209,6 +211,7 @@ void ChargeGridEditor::leaveCommitting()
         }
     }
     leaveCell();
+    return taken;
 }
 
 void ChargeGridEditor::cancelEdit()

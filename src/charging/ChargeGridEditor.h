@@ -124,7 +124,8 @@ public:
     // as Enter commits it, the cursor staying; a refused text is refused in words as Enter
     // refuses it and the line gets back what it held when the companion opened. The companion
     // then closes. A look-up that moved on to a cell the program filled commits that cell too.
-    void leaveCommitting();
+    // False when the text was refused.
+    bool leaveCommitting();
     // Escape: the line gets back what it held when the companion opened, and the companion closes.
     void cancelEdit();
     void click(int row, int col); // leave (committing), move, enter

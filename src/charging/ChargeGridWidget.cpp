@@ -2,6 +2,7 @@
 
 #include "ChargeGridEditor.h"
 #include "ChargeGridModel.h"
+#include "EditorLeave.h"
 #include "ReadableValues.h"
 #include "UserAction.h"
 #include "Vb.h"
@@ -230,11 +231,10 @@ bool ChargeGridWidget::eventFilter(QObject *watched, QEvent *event)
     // companion holds. A message box or list the commit itself opens, or the program moving
     // the focus, leaves nothing.
     if (event->type() == QEvent::FocusOut && (watched == m_entry || watched == m_stat) && !m_syncing) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-            || reason == Qt::MouseFocusReason;
-        if (left && m_editor.companion() != ChargeGridEditor::Companion::None) {
-            UserAction::run([this] { m_editor.leaveCommitting(); });
+        if (EditorLeave::byUser(event) && m_editor.companion() != ChargeGridEditor::Companion::None) {
+            bool taken = true;
+            if (!UserAction::run([&] { taken = m_editor.leaveCommitting(); }) || !taken)
+                EditorLeave::dropPendingClick(event);
             sync();
         }
         return QWidget::eventFilter(watched, event);

@@ -7,6 +7,7 @@
 #include "Components.h"
 #include "CurrentUser.h"
 #include "Departments.h"
+#include "EditorLeave.h"
 #include "Globals.h"
 #include "NamedControls.h"
 #include "Pickers.h"
@@ -526,12 +527,11 @@ bool frmOrderEntry::eventFilter(QObject *watched, QEvent *event)
     // the box) leaves the box: its typed text is entered where it stands, or refused and given
     // back.
     if (event->type() == QEvent::FocusOut && watched == m_txtEntry && !m_syncing) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        const bool clickOnGrid = reason == Qt::MouseFocusReason && QApplication::focusWidget() == m_view;
-        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-                || reason == Qt::MouseFocusReason)
-            && !clickOnGrid && m_grid->boxEdited()) {
-            m_grid->takeBox();
+        const bool clickOnGrid = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason
+            && QApplication::focusWidget() == m_view;
+        if (EditorLeave::byUser(event) && !clickOnGrid && m_grid->boxEdited()) {
+            if (!m_grid->takeBox())
+                EditorLeave::dropPendingClick(event);
             sync(false);
         }
         return QDialog::eventFilter(watched, event);

@@ -23,6 +23,7 @@ private slots:
     void leavingTheQuantity_data();
     void leavingTheQuantity();
     void refusedLongEntryGivesItsWidthBack();
+    void clickThatLeftARefusedTextIsDropped();
 
 private:
     struct Fixture
@@ -35,6 +36,8 @@ private:
         ChargeGridEditor editor;
         ChargeGridWidget widget;
         QLineEdit other; // another control of the window, for Tab and clicks
+        QPushButton button;
+        int pressed = 0;
         explicit Fixture(GridRules rules)
             : editor(model, std::move(rules),
                 { [] { return QStringLiteral("XR"); },
@@ -47,7 +50,10 @@ private:
                     [this](int row, const QString &choice) { stats << QString::number(row) + choice; }, {} })
             , widget(editor)
             , other(&widget)
+            , button(QStringLiteral("Save"), &widget)
         {
+            button.setGeometry(120, 270, 80, 28);
+            QObject::connect(&button, &QPushButton::clicked, &widget, [this] { ++pressed; });
             QList<ChargeGridModel::Column> columns(43, { QStringLiteral("c"), 1000 });
             model.setColumns(columns);
             widget.resize(900, 300);
@@ -259,6 +265,27 @@ void TestChargeGridWidget::refusedLongEntryGivesItsWidthBack()
     QTest::keyClicks(f.widget.entry(), QStringLiteral("3"));
     QTest::keyClick(f.widget.entry(), Qt::Key_Escape);
     QCOMPARE(grid->columnWidth(C::Quantity), before + 30);
+}
+
+// A click on a button that leaves a refused quantity is dropped once the refusal is told: the
+// cell has its 1 back, the button is not left pressed and has done nothing.
+void TestChargeGridWidget::clickThatLeftARefusedTextIsDropped()
+{
+    Fixture f(GridRules::outPatient(false, false, false, false));
+    QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+    f.model.setCell(1, C::Department, QStringLiteral("XR"));
+    f.model.setCell(1, C::Quantity, QStringLiteral("1"));
+    f.editor.click(1, C::Quantity);
+    f.widget.sync();
+    QTest::keyClicks(f.widget.entry(), QStringLiteral("2.5"));
+    QTest::mouseClick(&f.button, Qt::LeftButton);
+    QCOMPARE(f.model.cell(1, C::Quantity), QStringLiteral("1"));
+    QCOMPARE(f.pressed, 0);
+    QVERIFY(!f.button.isDown());
+    // The dropping ends with that click: the next one is the button's.
+    QTest::qWait(1);
+    QTest::mouseClick(&f.button, Qt::LeftButton);
+    QCOMPARE(f.pressed, 1);
 }
 
 QTEST_MAIN(TestChargeGridWidget)
