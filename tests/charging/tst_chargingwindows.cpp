@@ -12,6 +12,7 @@
 #include "PreviewClick.h"
 #include "RowsModel.h"
 #include "UserRights.h"
+#include "Vb.h"
 #include "frmAssess.h"
 #include "frmInPatient.h"
 #include "frmOutPatient.h"
@@ -72,6 +73,8 @@ private slots:
     void slipPreviewStaysWholeWhenClicked();
     void quantityIsACountTheSaveCanHold_data();
     void quantityIsACountTheSaveCanHold();
+    void quantityLeftAnyWayIsSavedAsShown_data();
+    void quantityLeftAnyWayIsSavedAsShown();
     void alreadyChargedSaysTheShownDate_data();
     void alreadyChargedSaysTheShownDate();
     void doctorButtonOpensTheDoctorList_data();
@@ -611,6 +614,94 @@ void TestChargingWindows::quantityIsACountTheSaveCanHold()
     if (way == QLatin1String("Enter") && typed != QLatin1String("0"))
         QCOMPARE(cell, kept);
     QCOMPARE(rowsWritten(), before);
+}
+
+void TestChargingWindows::quantityLeftAnyWayIsSavedAsShown_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("quantity"); // shown and saved
+    for (const char *window : { "frmOutPatient", "frmInPatient", "frmAssess", "frmReceivableEntry" }) {
+        for (const auto &[way, quantity] : { std::pair { "Esc", "1" }, std::pair { "Tab", "3" },
+                 std::pair { "a click on another cell", "3" }, std::pair { "a click on another box", "3" } })
+            QTest::addRow("%s, %s", window, way) << window << way << quantity;
+    }
+}
+
+// A quantity typed over the chest X-ray's 1 and left without Enter is saved as the grid shows it,
+// in every charging window: Escape gives the cell back its 1, Tab and a click elsewhere take the 3
+// through Enter's pricing; the amount and the total shown before Save are the line's price times
+// the quantity shown, and Save writes that quantity and that amount.
+void TestChargingWindows::quantityLeftAnyWayIsSavedAsShown()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, way);
+    QFETCH(QString, quantity);
+    namespace C = OutPatientColumn;
+    const bool assessment = window == QLatin1String("frmAssess");
+    const QString table = assessment ? QStringLiteral("tbCashAssessment") : QStringLiteral("tbBillCharges");
+    const QString key = assessment ? QStringLiteral("AssessID") : QStringLiteral("ChargeID");
+    if (window == QLatin1String("frmReceivableEntry")) {
+        // The late charge opens the quantity of a line whose price may be edited.
+        for (const char *sql : { "UPDATE RADIOLOGY.tbBillExamListing SET FixRate = 'Y', Classification = 'B' "
+                                 "WHERE ItemID = 'XR-CHEST-PA'",
+                 "UPDATE BUILD_FILE.tbCoXRayExam SET FixRate = 'Y', Classification = 'B' "
+                 "WHERE XRayExamID = 'XR-CHEST-PA'" })
+            c().execute(QLatin1String(sql));
+    }
+    const qint64 lastKey
+        = c().scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM BILLING.%2").arg(key, table))
+              .toLongLong();
+    QString shownQuantity, shownAmount, shownTotal;
+    double price = 0;
+    m_fx.openReadyToSave(window, [&](ChargeRequestWindow &w) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *grid = w.findChild<ChargeGridWidget *>();
+        const ChargeGridModel &m = grid->editor().model();
+        const auto click = [grid](int column) {
+            QTest::mouseClick(grid->grid()->viewport(), Qt::LeftButton, {},
+                grid->grid()->visualRect(grid->grid()->model()->index(0, column)).center());
+        };
+        // The line is priced at its 1 (the assessment prices it only then), and the quantity
+        // opened again.
+        click(C::Quantity);
+        grid->sync();
+        QLineEdit *entry = grid->entry();
+        QVERIFY(entry->hasFocus());
+        QTest::keyClick(entry, Qt::Key_Return);
+        click(C::Quantity);
+        QVERIFY(entry->hasFocus());
+        QCOMPARE(entry->text(), QStringLiteral("1"));
+        price = m.line(1).number(C::Price);
+        QVERIFY(price > 0);
+        m_fx.db->recordMessages();
+        QTest::keyClicks(entry, QStringLiteral("3"));
+        if (way == QLatin1String("Esc"))
+            QTest::keyClick(entry, Qt::Key_Escape);
+        else if (way == QLatin1String("Tab"))
+            QTest::keyClick(entry, Qt::Key_Tab);
+        else if (way == QLatin1String("a click on another cell"))
+            click(C::Exam);
+        else
+            QTest::mouseClick(w.box(QStringLiteral("txtReason")), Qt::LeftButton);
+        QVERIFY(!entry->isVisible());
+        shownQuantity = m.cell(1, C::Quantity);
+        shownAmount = m.cell(1, C::Amount);
+        shownTotal = w.text(assessment ? QStringLiteral("txtGross") : QStringLiteral("txtTotal"));
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        w.setResult(QDialog::Rejected);
+    });
+    QCOMPARE(shownQuantity, quantity);
+    QCOMPARE(shownAmount, Vb::FormatMoney(price * quantity.toInt()));
+    QCOMPARE(shownTotal, shownAmount);
+    QVERIFY2(m_fx.db->messageTexts().size() == 1 && m_fx.db->messageTexts().at(0).contains(u"saved under"),
+        qPrintable(m_fx.db->messageTexts().join(u'|')));
+    const Rows rows = c().query(
+        QStringLiteral("SELECT Quantity, Amount FROM BILLING.%1 WHERE %2 > ?").arg(table, key), { lastKey });
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.value(0, u"Quantity").toInt(), quantity.toInt());
+    QCOMPARE(rows.value(0, u"Amount").toDouble(), price * quantity.toInt());
 }
 
 void TestChargingWindows::alreadyChargedSaysTheShownDate_data()
