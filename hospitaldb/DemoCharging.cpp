@@ -13,10 +13,6 @@ void completePriceList(const SqlConnection &c)
     // listed without one would be refused as zero-priced.
     c.execute(
         QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET RateH = RateA * 0.9 WHERE RateH IS NULL"));
-    // Views and films are counted in X-ray, mammography and ultrasound; the other sections
-    // charge one exam a line.
-    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET OpenQuantity = CASE WHEN RevenueID IN "
-                             "('XR', 'MM', 'US', 'OB') THEN '1' ELSE '0' END WHERE OpenQuantity IS NULL"));
 }
 
 void loadMarkups(const SqlConnection &c)

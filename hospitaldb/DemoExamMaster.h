@@ -3,7 +3,7 @@
 class SqlConnection;
 
 namespace HospitalDb {
-// Demo exam master: an X-ray exam charged in open quantities with its default film, and a
-// contrast CT with the supplies it consumes.
+// Demo exam master: the chest X-ray's default film (every exam's quantity rule comes with the
+// price list, loadMasterFileDemo).
 void loadExamMasterDemo(const SqlConnection &c);
 } // namespace HospitalDb

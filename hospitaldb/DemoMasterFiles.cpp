@@ -4,6 +4,7 @@
 
 #include "SqlConnection.h"
 
+#include <QStringList>
 #include <QVariantList>
 
 namespace HospitalDb {
@@ -59,19 +60,35 @@ void loadMasterExams(const SqlConnection &c)
                 "'0')"),
             values);
     }
-    // The sections that keep an exam table of their own get every exam of their price list.
+    // Views and films are counted in X-ray, mammography and both ultrasounds, up to 5 a line; the
+    // other sections charge one exam a line. The price list and the exam master say the same, so
+    // that every charge window takes the same quantity.
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET OpenQuantity = CASE WHEN RevenueID IN "
+                             "('XR', 'MM', 'US', 'OB') THEN '1' ELSE '0' END WHERE OpenQuantity IS NULL"));
+    const QString most = QStringLiteral("CASE WHEN OpenQuantity = '1' THEN '5' ELSE '1' END");
+    // The sections that keep an exam table of their own get every exam of their price list; the
+    // others keep theirs in the shared table of other revenues.
+    QStringList ownTables;
     for (const auto &[section, table, id] :
         { std::tuple { "CT", "tbCoCTExam", "CTExamID" }, std::tuple { "XR", "tbCoXRayExam", "XRayExamID" },
             std::tuple { "US", "tbCoUltraExam", "UltraExamID" },
-            std::tuple { "NU", "tbCoNucExam", "NucExamID" } })
+            std::tuple { "NU", "tbCoNucExam", "NucExamID" } }) {
         c.execute(
             QStringLiteral("INSERT INTO BUILD_FILE.%1 (%2, Description, RateA, RateB, RateC, RateD, RateE, "
-                           "RateF, RateG, RateH, FixRate, Classification) "
+                           "RateF, RateG, RateH, FixRate, Classification, OpenQuantity, MaxQty, isSupply) "
                            "SELECT ItemID, Description, RateA, RateB, RateC, RateD, RateE, RateE, RateE, "
-                           "RateE, FixRate, Classification FROM RADIOLOGY.tbBillExamListing "
-                           "WHERE RevenueID = ?")
-                .arg(QLatin1String(table), QLatin1String(id)),
+                           "RateE, FixRate, Classification, OpenQuantity, %3, '0' "
+                           "FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = ?")
+                .arg(QLatin1String(table), QLatin1String(id), most),
             { QLatin1String(section) });
+        ownTables << QStringLiteral("'%1'").arg(QLatin1String(section));
+    }
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoOtherRevenue (OtherSectionID, OtherRevenueID, "
+                             "Description, OpenQuantity, MaxQty, isSupply) "
+                             "SELECT RevenueID, ItemID, Description, OpenQuantity, %1, '0' "
+                             "FROM RADIOLOGY.tbBillExamListing WHERE RevenueID IN (SELECT RevenueID FROM "
+                             "RADIOLOGY.tbRadiologyRevenues) AND RevenueID NOT IN (%2)")
+                  .arg(most, ownTables.join(QStringLiteral(", "))));
 }
 
 void loadDoctors(const SqlConnection &c)

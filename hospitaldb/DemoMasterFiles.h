@@ -3,8 +3,8 @@
 class SqlConnection;
 
 namespace HospitalDb {
-// Demo master files of the lookups: exams of every section with rates A to E and fees, the
-// section exam tables, doctors of every kind, technologists, supply departments, companies and
-// HMOs, and supplies and films with stock.
+// Demo master files of the lookups: exams of every section with rates A to E and fees, each
+// section's exam master opening the quantity where its price list does, doctors of every kind,
+// technologists, supply departments, companies and HMOs, and supplies and films with stock.
 void loadMasterFileDemo(const SqlConnection &c);
 } // namespace HospitalDb

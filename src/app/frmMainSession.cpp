@@ -178,8 +178,7 @@ void frmMain::Form_Load()
         QString message = QStringLiteral("MAIN.LOAD: ");
         if (creatingUser)
             message += QStringLiteral("(CurrentUser)");
-        // The start-up is the log-in's last part: a busy database is told in the log-in's words.
-        message += dynamic_cast<const DatabaseBusy *>(&e) ? CurrentUser::busyAtStartUp() : e.description();
+        message += CurrentUser::toldAtSessionStart(e, CurrentUser::SessionStart::ProgramStart);
         if (beforeSettings)
             message += QStringLiteral(" SUB:Load_Prog_Settings ");
         failLoad(message);
@@ -451,33 +450,42 @@ void frmMain::Logout(bool &exit)
         endProgram();
         return;
     }
-    // The previous user's open panel goes with them; the next pointer over a button opens one.
-    cmdMain_Click(-1);
-    m_hoverIndex = -1;
-    ModFunc::DisableAllRights(m_rights.get());
     Globals &g = G();
-    closeLogInRow();
-    g.gCurrentUser->SQLConnection().Close();
-    g.gCurrentUser->Connected = false;
-    g.gCurrentUser = std::make_unique<CurrentUser>();
-    g.gUserDoctorID.clear();
-    g.gUserDoctorName.clear();
-    try {
-        Login();
-        if (m_ended)
+    // A log-in whose session start another program kept busy past the wait is told in the
+    // log-in's words, and the dialog comes back: the user tries again or leaves.
+    for (bool loggedIn = false; !loggedIn;) {
+        // The previous user's open panel goes with them; the next pointer over a button opens one.
+        cmdMain_Click(-1);
+        m_hoverIndex = -1;
+        ModFunc::DisableAllRights(m_rights.get());
+        closeLogInRow();
+        g.gCurrentUser->SQLConnection().Close();
+        g.gCurrentUser->Connected = false;
+        g.gCurrentUser = std::make_unique<CurrentUser>();
+        g.gUserDoctorID.clear();
+        g.gUserDoctorName.clear();
+        try {
+            Login();
+            if (m_ended)
+                return;
+            // The new user works with the new connection and the new department's settings.
+            SqlConnection &c = CurrentConnection();
+            c.setCommandTimeout(120);
+            handOverConnection(&c);
+            LoadProgramSettings();
+            LoadSectionOptions();
+            CheckHoliday();
+            ShowUserCaptions();
+            loggedIn = true;
+        } catch (const DatabaseBusy &e) {
+            // As the log-in dialog tells its own refusals.
+            Ui::MsgBox(CurrentUser::toldAtSessionStart(e, CurrentUser::SessionStart::AfterLogOff),
+                Ui::Exclamation, Ui::appTitle());
+        } catch (const RadError &e) {
+            Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+            Form_Unload();
             return;
-        // The new user works with the new connection and the new department's settings.
-        SqlConnection &c = CurrentConnection();
-        c.setCommandTimeout(120);
-        handOverConnection(&c);
-        LoadProgramSettings();
-        LoadSectionOptions();
-        CheckHoliday();
-        ShowUserCaptions();
-    } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
-        Form_Unload();
-        return;
+        }
     }
     if (g.gCurrentUser->Connected) {
         SetTimers(true);

@@ -149,7 +149,9 @@ void ChargeGridEditor::enterCell()
         return;
     if (m_col == m_rules.stat) {
         m_companion = Companion::StatChoice;
-        statChoiceChanged(statChoiceOnEntry());
+        m_openedLine = m_model.line(m_row);
+        m_openedStat = statChoiceOnEntry();
+        statChoiceChanged(m_openedStat);
     } else if (m_col >= 0 && m_col < ColumnLocked.size()
         && (!ColumnLocked.at(m_col)
             || (m_col == m_rules.price && m_rules.priceTyped && m_rules.priceTyped(m_model.line(m_row))))) {
@@ -168,6 +170,7 @@ void ChargeGridEditor::showEditor()
 {
     m_companion = Companion::Editor;
     m_editorText = m_openedText = currentText();
+    m_openedLine = m_model.line(m_row);
     editorGotFocus();
 }
 
@@ -176,9 +179,51 @@ void ChargeGridEditor::leaveCell()
     m_companion = Companion::None;
 }
 
+bool ChargeGridEditor::editorPending() const
+{
+    return m_companion == Companion::Editor && m_editorText != m_openedText;
+}
+
+void ChargeGridEditor::giveLineBack()
+{
+    if (m_model.line(m_row) != m_openedLine)
+        m_model.setLine(m_row, m_openedLine);
+    m_editorText = m_openedText;
+}
+
+bool ChargeGridEditor::leaveCommitting()
+{
+    bool taken = true;
+    if (m_companion == Companion::StatChoice) {
+        commitStatChoice();
+    } else {
+        // A look-up that took its text moves on; the cell it opens may hold what the program
+        // filled in (a quantity of 1), which the line takes as well. Twice is as far as it goes.
+        for (int step = 0; step < 2 && editorPending(); ++step) {
+            const int row = m_row, col = m_col;
+            if (!commitEditor()) {
+                giveLineBack();
+                taken = false;
+                break;
+            }
+            if (m_row == row && m_col == col)
+                break;
+        }
+    }
+    leaveCell();
+    return taken;
+}
+
+void ChargeGridEditor::cancelEdit()
+{
+    if (m_companion == Companion::Editor || m_companion == Companion::StatChoice)
+        giveLineBack();
+    leaveCell();
+}
+
 void ChargeGridEditor::click(int row, int col)
 {
-    leaveCell();
+    leaveCommitting();
     setCurrent(row, col);
     enterCell();
 }
@@ -262,7 +307,7 @@ int ChargeGridEditor::editorKeyPress(int key)
         return key;
     }
     if (key == KeyEscape) {
-        leaveCell();
+        cancelEdit();
         return key;
     }
     const KeyRule rule
@@ -272,7 +317,9 @@ int ChargeGridEditor::editorKeyPress(int key)
 
 bool ChargeGridEditor::commitEditor()
 {
-    if (m_companion != Companion::Editor || m_editorText == m_openedText)
+    if (m_companion == Companion::StatChoice)
+        return commitStatChoice();
+    if (!editorPending())
         return true;
     const int row = m_row, col = m_col;
     if (col >= 0 && col < ColumnLookup.size() && ColumnLookup.at(col)) {
@@ -326,9 +373,28 @@ int ChargeGridEditor::statChoiceKeyPress(int key)
             m_hooks.statChosen(m_row, m_statText);
         moveOn();
     } else if (key == KeyEscape) {
-        leaveCell();
+        cancelEdit();
     }
     return key;
+}
+
+bool ChargeGridEditor::commitStatChoice()
+{
+    if (m_companion != Companion::StatChoice || m_col != m_rules.stat)
+        return true;
+    if (m_statText == m_openedStat) {
+        // Passing through changes nothing: the cell shows again what it held (a line made Stat
+        // keeps its STAT text and its surcharge).
+        giveLineBack();
+        m_statText = m_openedStat;
+        return true;
+    }
+    setCurrentText(m_statText);
+    if (m_hooks.statChosen)
+        m_hooks.statChosen(m_row, m_statText);
+    m_openedLine = m_model.line(m_row);
+    m_openedStat = m_statText;
+    return true;
 }
 
 void ChargeGridEditor::filmsChosen(const QList<int> &counts)

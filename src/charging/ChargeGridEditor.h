@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChargeLine.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -15,7 +17,6 @@ class ChargeGridModel;
 enum class KeyRule { Any = 0, UpperCase = 1, SignedNumber = 2, UnsignedNumber = 3 };
 
 class ChargeGridEditor;
-class ChargeLine;
 
 // A window's grid as the rules see it: its column numbers (-1 for a column it has not), its
 // tables at start, and what the window does where the grids differ.
@@ -116,8 +117,18 @@ public:
 
     // Grid events.
     void enterCell();
+    // Hides the companion as it stands: the program moving the cursor after it committed.
     void leaveCell();
-    void click(int row, int col); // leave, move, enter
+    // The user leaves the cell some other way than Enter or Escape (a click on another cell, Tab,
+    // a click on another control): what the open editor or Routine/Stat choice holds is committed
+    // as Enter commits it, the cursor staying; a refused text is refused in words as Enter
+    // refuses it and the line gets back what it held when the companion opened. The companion
+    // then closes. A look-up that moved on to a cell the program filled commits that cell too.
+    // False when the text was refused.
+    bool leaveCommitting();
+    // Escape: the line gets back what it held when the companion opened, and the companion closes.
+    void cancelEdit();
+    void click(int row, int col); // leave (committing), move, enter
     // Editor events: its text changed (typed or set), it got the focus, a key went down, a key
     // was pressed (returns the key after the key rule: 0 cancels it).
     void editorChanged(const QString &text);
@@ -132,7 +143,9 @@ public:
     // Before a save: text typed into the open editor and not yet entered is committed as Enter
     // commits it, through the same refusal or look-up, but the cursor stays on a committed
     // cell. False when the text was refused (in words) or its look-up left the cursor on it: the
-    // save stops there. An editor that holds what it opened with commits nothing.
+    // save stops there. An editor that holds what it opened with commits nothing. A Routine/Stat
+    // choice changed and not yet entered is chosen as Enter chooses it; one left as it opened
+    // gives the cell back its text.
     bool commitEditor();
 
     // Navigation: the next open cell, appending a line after the last; and "move on" (leave,
@@ -150,6 +163,10 @@ private:
     void showEditor();
     QString statChoiceOnEntry() const;
     bool filmCellOpens() const;
+    // Text typed (or filled in by the program) that the line has not yet taken through Enter.
+    bool editorPending() const;
+    bool commitStatChoice();
+    void giveLineBack();
 
     ChargeGridModel &m_model;
     GridRules m_rules;
@@ -161,6 +178,8 @@ private:
 
     Companion m_companion = Companion::None;
     QString m_openedText; // the cell's text when its editor opened
+    ChargeLine m_openedLine; // the whole line then: a department typed over empties its cells
+    QString m_openedStat; // the Routine/Stat choice shown when it opened
     QString m_editorText;
     QString m_statText;
 };

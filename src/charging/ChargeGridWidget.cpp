@@ -2,6 +2,7 @@
 
 #include "ChargeGridEditor.h"
 #include "ChargeGridModel.h"
+#include "EditorLeave.h"
 #include "ReadableValues.h"
 #include "UserAction.h"
 #include "Vb.h"
@@ -79,6 +80,11 @@ ChargeGridWidget::ChargeGridWidget(ChargeGridEditor &editor, QWidget *parent)
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) { currentCellChanged(current); });
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) { cellClicked(index); });
+    // A column the user sized by hand keeps that width.
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (!m_widening)
+            m_widenedFrom.remove(column);
+    });
     connect(&m_editor.model(), &QAbstractItemModel::modelReset, this, [this] { applyColumns(); });
     // A code or a Routine/Stat choice longer than its column's design width still shows whole.
     connect(&m_editor.model(), &QAbstractItemModel::dataChanged, this,
@@ -113,6 +119,7 @@ int ChargeGridWidget::linesHeight(int lines) const
 
 void ChargeGridWidget::applyColumns()
 {
+    m_widenedFrom.clear();
     const QList<ChargeGridModel::Column> &columns = m_editor.model().columns();
     for (int c = 0; c < columns.size(); ++c) {
         const int twips = columns.at(c).widthTwips;
@@ -124,13 +131,26 @@ void ChargeGridWidget::applyColumns()
 
 void ChargeGridWidget::widenToContents(int first, int last)
 {
+    m_widening = true;
     for (int c = qMax(first, 1); c <= last; ++c) {
         if (m_grid->isColumnHidden(c))
             continue;
         const int needed = static_cast<QAbstractItemView *>(m_grid)->sizeHintForColumn(c);
-        if (needed > m_grid->columnWidth(c))
+        const int width = m_grid->columnWidth(c);
+        if (needed > width) {
+            if (!m_widenedFrom.contains(c))
+                m_widenedFrom.insert(c, width);
             m_grid->setColumnWidth(c, needed);
+        } else if (const auto from = m_widenedFrom.constFind(c); from != m_widenedFrom.cend()) {
+            // What widened it is gone: the column narrows, to no less than it was.
+            const int fits = qMax(*from, needed);
+            if (fits == *from)
+                m_widenedFrom.remove(c);
+            if (fits < width)
+                m_grid->setColumnWidth(c, fits);
+        }
     }
+    m_widening = false;
 }
 
 void ChargeGridWidget::currentCellChanged(const QModelIndex &current)
@@ -142,9 +162,9 @@ void ChargeGridWidget::currentCellChanged(const QModelIndex &current)
         sync();
         return;
     }
-    m_editor.leaveCell();
-    m_editor.setCurrent(current.row() + 1, current.column());
-    m_editor.enterCell();
+    // The cell left takes what its editor holds as Enter would (a look-up that fails on the
+    // database is shown); then the clicked cell is entered.
+    UserAction::run([&] { m_editor.click(current.row() + 1, current.column()); });
     sync();
 }
 
@@ -155,7 +175,7 @@ void ChargeGridWidget::cellClicked(const QModelIndex &index)
     if (m_syncing || !index.isValid() || index.column() == 0
         || m_editor.companion() != ChargeGridEditor::Companion::None)
         return;
-    m_editor.click(index.row() + 1, index.column());
+    UserAction::run([&] { m_editor.click(index.row() + 1, index.column()); });
     sync();
 }
 
@@ -207,6 +227,18 @@ void ChargeGridWidget::sync()
 
 bool ChargeGridWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    // The focus going to another control by Tab or a click leaves the cell: it takes what its
+    // companion holds. A message box or list the commit itself opens, or the program moving
+    // the focus, leaves nothing.
+    if (event->type() == QEvent::FocusOut && (watched == m_entry || watched == m_stat) && !m_syncing) {
+        if (EditorLeave::byUser(event) && m_editor.companion() != ChargeGridEditor::Companion::None) {
+            bool taken = true;
+            if (!UserAction::run([&] { taken = m_editor.leaveCommitting(); }) || !taken)
+                EditorLeave::dropPendingClick(event);
+            sync();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonDblClick && watched == m_grid->viewport()) {
         emit doubleClicked();
         return true;

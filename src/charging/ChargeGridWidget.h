@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 class ChargeGridEditor;
@@ -30,7 +31,9 @@ public:
 
     // Applies the model's column headings and widths (twips; 0 hides a column).
     void applyColumns();
-    // Widens the shown columns among these whose contents no longer fit; never narrows one.
+    // Widens the shown columns among these whose contents no longer fit, and gives a column its
+    // width back once what widened it is gone (a refused long entry); a width the user set by
+    // hand stands.
     void widenToContents(int first, int last);
     // Shows the editor's current cell and its companion; a window calls it after it moved the
     // editor itself (a look-up that moved on, lines loaded).
@@ -68,4 +71,6 @@ private:
     QPushButton *m_film;
     QComboBox *m_stat;
     bool m_syncing = false;
+    bool m_widening = false;
+    QHash<int, int> m_widenedFrom; // a column widened to its contents: its width before
 };

@@ -303,13 +303,42 @@ QFrame *additionalInfoPanel(QWidget *parent, NamedBoxes &boxes, const QStringLis
     return panel;
 }
 
+namespace {
+
+// The doctors whose code or last name begins with the text, as the doctor list counts them.
+int matchingDoctors(const QString &text)
+{
+    return CurrentConnection()
+        .callProc(QStringLiteral("Build_File..spCode_Search"),
+            { QString::number(CodeSearchMode::Doctors), QStringLiteral("2"), QString(), text })
+        .first(u"RecCount")
+        .toInt();
+}
+
+} // namespace
+
 bool pickDoctor(NamedBoxes &boxes)
 {
     Globals &g = G();
-    if (!g.gCodeSearch
-        || !g.gCodeSearch->SearchListing(
-            boxes.text(QStringLiteral("txtDoctorID")).trimmed(), CodeSearchMode::Doctors))
+    QString typed = boxes.text(QStringLiteral("txtDoctorID")).trimmed();
+    // "0" stands for no doctor (or one from outside): no doctor's code or name begins with it, so
+    // the box's default asks for the whole list, as an empty box does.
+    if (typed == QLatin1String("0"))
+        typed.clear();
+    if (!g.gCodeSearch) {
+        Ui::MsgBox(QStringLiteral("The doctor list cannot be opened: the code search is not loaded."),
+            Ui::Information);
         return false;
+    }
+    if (!g.gCodeSearch->SearchListing(typed, CodeSearchMode::Doctors)) {
+        // Nothing picked: a text that matches no doctor says so; a list closed unpicked says nothing.
+        if (matchingDoctors(typed) == 0)
+            Ui::MsgBox(typed.isEmpty()
+                    ? QStringLiteral("No doctor is on file to choose from.")
+                    : QStringLiteral("No doctor's code or last name begins with \"%1\".").arg(typed),
+                Ui::Information);
+        return false;
+    }
     const DoctorRecord &d = g.gCodeSearch->DoctorRecord;
     boxes.setText(QStringLiteral("txtDoctorID"), d.ResultCode);
     boxes.setText(QStringLiteral("txtDoctor"),

@@ -145,6 +145,8 @@ QFrame *additionalInfoPanel(QWidget *parent, NamedBoxes &boxes, const QStringLis
 const QStringList &informationBoxes();
 
 // The doctor picked through the code search into txtDoctorID and txtDoctor; false when none was.
+// The code box's "0" (no doctor) opens the whole list, as an empty box does; a text no doctor's
+// code or last name begins with is said in words.
 bool pickDoctor(NamedBoxes &boxes);
 // Enter in txtDoctorID with the code "0" where outside doctors may be named: the name box is
 // opened for typing (true). Otherwise the name box is locked again (false) and the caller picks.

@@ -72,8 +72,10 @@ void endDatabaseWait()
 QLabel *newWaitLine(QWidget *window)
 {
     // With no window shown (between the log-in and the main window) the line is a window itself.
-    auto *line = window ? new QLabel(window)
-                        : new QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    auto *line = window
+        ? new QLabel(window)
+        : new QLabel(nullptr,
+            Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     line->setObjectName(QStringLiteral("lblDatabaseWait"));
     line->setWordWrap(true);
     line->setAutoFillBackground(true);
@@ -106,6 +108,11 @@ QString BusyCursor::databaseWaitText(qint64 waitedMs, qint64 limitMs)
     return QStringLiteral("Another program on this database is busy: waiting for it (%1 of %2 seconds).")
         .arg(waitedMs / 1000)
         .arg((limitMs + 999) / 1000);
+}
+
+bool BusyCursor::isDatabaseWaitLine(const QWidget *window)
+{
+    return window && window == databaseWait().line.data();
 }
 
 bool BusyCursor::handlingEventsOfWait()

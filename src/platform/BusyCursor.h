@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+class QWidget;
+
 // Shows the wait cursor for as long as it lives, and puts the cursor back however the work ends
 // (also when a statement throws). release() puts it back early, before a message is shown.
 class BusyCursor
@@ -27,6 +29,10 @@ public:
     // Whether the calling thread is handling the program's events for the line: the work they start
     // must not use the connection that waits.
     static bool handlingEventsOfWait();
+    // Whether `window` is the line (with no window shown, a window of its own). It goes when the
+    // wait ends, and every window it owned would go with it: a box or a dialog never takes it for
+    // its owner, even as the active window (clicked, or activated by the platform on show).
+    static bool isDatabaseWaitLine(const QWidget *window);
 
 private:
     bool m_on = true;

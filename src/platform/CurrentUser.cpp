@@ -164,13 +164,6 @@ std::optional<Account> readLogInAccount(
     }
 }
 
-QString busyAtLogIn()
-{
-    return QStringLiteral(
-        "Another program on this database is busy, and the log-in waited for it in vain. Try "
-        "again in a moment.");
-}
-
 // The statistics of tables that grew outside the program are gathered on a connection of the
 // session's own, while the user works.
 void startStatistics(const DatabaseLocation &location, const QString &typedPassword)
@@ -188,11 +181,25 @@ void startStatistics(const DatabaseLocation &location, const QString &typedPassw
 }
 } // namespace
 
+QString CurrentUser::busyAtLogIn()
+{
+    return QStringLiteral(
+        "Another program on this database is busy, and the log-in waited for it in vain. Try "
+        "again in a moment.");
+}
+
 QString CurrentUser::busyAtStartUp()
 {
     return QStringLiteral(
         "Another program on this database is busy, and the log-in waited for it in vain: the "
         "program will close. Start it again in a moment.");
+}
+
+QString CurrentUser::toldAtSessionStart(const RadError &e, SessionStart start)
+{
+    if (!dynamic_cast<const DatabaseBusy *>(&e))
+        return e.description();
+    return start == SessionStart::ProgramStart ? busyAtStartUp() : busyAtLogIn();
 }
 
 QString DatabaseLocation::defaultFolder()

@@ -47,9 +47,17 @@ public:
     // Returns an empty text on success, otherwise the message the dialog shows.
     QString LogIn(const QString &employeeCode, const QString &password);
 
+    // What the log-in is told when another program kept the database busy past the wait.
+    static QString busyAtLogIn();
     // What the session's start after the log-in is told when another program kept the database
     // busy past the wait: the program closes.
     static QString busyAtStartUp();
+    // The session's start after the log-in dialog closed (the session's row of the user log, the
+    // settings) is the log-in's last part: its refusal by a database another program kept busy is
+    // told in the log-in's words, any other in its own. At the program's start the program then
+    // closes; after Log Off the log-in dialog comes back.
+    enum class SessionStart { ProgramStart, AfterLogOff };
+    static QString toldAtSessionStart(const RadError &e, SessionStart start);
 
     QString employeecode() const { return m_employeeCode; }
     QString employeename() const { return m_employeeName; }

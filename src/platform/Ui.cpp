@@ -1,4 +1,5 @@
 #include "Ui.h"
+#include "BusyCursor.h"
 #include "ReadableValues.h"
 #include "UserAction.h"
 
@@ -169,6 +170,14 @@ QPointer<FocusMarker> &marker()
     return m;
 }
 
+// The window a box or a dialog opens over: the active one, but never the line that says the
+// database waits, which goes when the wait ends and would take its boxes with it.
+QWidget *activeOwner()
+{
+    QWidget *active = QApplication::activeWindow();
+    return BusyCursor::isDatabaseWaitLine(active) ? nullptr : active;
+}
+
 QList<std::pair<QMessageBox::StandardButton, MsgBoxResult>> buttonsOf(int style)
 {
     switch (style & 0x7) {
@@ -201,7 +210,7 @@ int MsgBox(const QString &text, int style, const QString &title)
         return msgBoxResponder()(call);
 
     QMessageBox box(iconOf(style), title.isEmpty() ? QApplication::applicationName() : title, text,
-        QMessageBox::NoButton, QApplication::activeWindow());
+        QMessageBox::NoButton, activeOwner());
     const auto buttons = buttonsOf(style);
     for (const auto &b : buttons)
         box.addButton(b.first);
@@ -233,7 +242,7 @@ bool abandonEntry(const QString &question)
 
 void placeOnOwner(QDialog *dialog)
 {
-    QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : QApplication::activeWindow();
+    QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : activeOwner();
     if (owner == dialog || (owner && !owner->isVisible()))
         owner = nullptr;
     QScreen *screen = owner ? owner->screen() : dialog->screen();

@@ -112,6 +112,9 @@ std::optional<LoadedResult> ResultLoader::open(const OpenRequest &request, const
     v.preInterpretRtf
         = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 MS Sans Serif;}}\\f0 RichTextBox1\\par}");
 
+    // What a save expects to find, read before the result shown: a save at another workstation
+    // in between makes a later save of this window ask or refuse, never pass unseen.
+    r.stored = ResultSaver(m_c).stored(v.requestNum, r.revenueId);
     // The state is the database's, whatever the list showed ("ONGOING" included).
     const Rows result
         = m_c.callProc(QStringLiteral("RADIOLOGY..spRadio_InquiryResult"), { r.gType, v.requestNum });

@@ -51,6 +51,8 @@ struct LoadedResult
     QString requestRefNum; // RequestRefNum
     QString loadedFileNo; // LoadedFileNo
     std::optional<int> editCount; // ResultEditCount; nothing without a result row
+    // The result as stored when it was loaded, what a save expects to find (SaveRequest::loaded).
+    std::optional<StoredResult> stored;
 
     // Header and staff names.
     QString sex; // "M" or "F"

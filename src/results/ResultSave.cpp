@@ -128,23 +128,31 @@ QString printVerifyRemark(const ResultValues &v)
         + QStringLiteral(" and Trans#: ") + v.requestNum + QStringLiteral("; ");
 }
 
-std::optional<ResultSaver::Stored> ResultSaver::stored(
-    const QString &requestNum, const QString &revenueId) const
+SavedElsewhere::SavedElsewhere(const StoredResult &stored, bool verifying)
+    : DbError(stored.verified()
+            ? overVerified(verifying).message
+            : QStringLiteral("The result has been saved as a draft at another workstation since this window "
+                             "loaded it. Nothing was saved."))
+    , m_stored(stored)
+{
+}
+
+std::optional<StoredResult> ResultSaver::stored(const QString &requestNum, const QString &revenueId) const
 {
     const Rows rows = m_c.query(
-        QStringLiteral("SELECT COALESCE(EditCount, 0) AS Count, VerifyByID, Interpretation "
-                       "FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ? AND RevenueID = ?"),
+        QStringLiteral(
+            "SELECT COALESCE(EditCount, 0) AS Count, VerifyByID, VerifyDate, SavedDate, Interpretation "
+            "FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ? AND RevenueID = ?"),
         { requestKey(requestNum), revenueId });
     if (rows.isEmpty())
         return std::nullopt;
-    return Stored { rows.value(0, u"Count").toInt(), !rows.text(0, u"VerifyByID").trimmed().isEmpty(),
-        rows.text(0, u"Interpretation") };
-}
-
-std::optional<int> ResultSaver::storedEditCount(const QString &requestNum, const QString &revenueId) const
-{
-    const std::optional<Stored> result = stored(requestNum, revenueId);
-    return result ? std::optional<int>(result->editCount) : std::nullopt;
+    StoredResult s;
+    s.text = rows.text(0, u"Interpretation");
+    s.verifier = rows.text(0, u"VerifyByID");
+    s.verifyDate = rows.text(0, u"VerifyDate");
+    s.savedDate = rows.text(0, u"SavedDate");
+    s.editCount = rows.value(0, u"Count").toInt();
+    return s;
 }
 
 AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
@@ -158,9 +166,11 @@ AfterSave ResultSaver::save(const ResultValues &v, const SaveRequest &r) const
         // Only a verification writes the section's own columns here.
         const QString sectionTable = r.verifying ? sectionResultTable(m_c, v.revenueId) : QString();
         const QDateTime now = m_c.serverNow();
-        const std::optional<Stored> before = stored(v.requestNum, v.revenueId);
-        if (before && before->verified && r.state != ResultState::Verified)
-            throw DbError(overVerified(r.verifying).message);
+        // Decided here, in the save's own transaction, so that no save at another workstation can
+        // come in between the look and the write.
+        const std::optional<StoredResult> before = stored(v.requestNum, v.revenueId);
+        if (before && (before != r.loaded || (before->verified() && r.state != ResultState::Verified)))
+            throw SavedElsewhere(*before, r.verifying);
 
         const QString fileNo = v.fileNo.trimmed();
         if (saveKindFor(r.state) == SaveKind::NewResult) {

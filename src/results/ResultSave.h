@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RadError.h"
 #include "ResultStateMachine.h"
 
 #include <QDateTime>
@@ -71,10 +72,42 @@ QString draftRemark(const ResultValues &v); // Save Draft
 QString verifyRemark(const ResultValues &v); // every verification, with its save
 QString printVerifyRemark(const ResultValues &v); // Save&Print Draft, and every verification at its end
 
+// A result as stored: what every save writes into it - its text, its verifier and when it was
+// verified, its edit count and when it was saved. A window keeps the one it loaded; the result
+// found otherwise at a save has been saved at another workstation since.
+struct StoredResult
+{
+    QString text;
+    QString verifier; // empty: a draft
+    QString verifyDate;
+    QString savedDate;
+    int editCount = 0;
+
+    bool verified() const { return !verifier.trimmed().isEmpty(); }
+    bool operator==(const StoredResult &) const = default;
+};
+
+// A save that found the result saved at another workstation since the window loaded it (or
+// accepted it): nothing has been written. Over a verification its text is the refusal
+// (overVerified); over a draft the window asks whether to save over it (staleDraftQuestion).
+class SavedElsewhere : public DbError
+{
+public:
+    SavedElsewhere(const StoredResult &stored, bool verifying);
+
+    const StoredResult &stored() const { return m_stored; }
+
+private:
+    StoredResult m_stored;
+};
+
 // One save of a result.
 struct SaveRequest
 {
     ResultState state = ResultState::NoResult; // the state before the save
+    // The result as the window loaded it, accepted it from another workstation or last saved it;
+    // nothing when there was none. A save that finds another writes nothing (SavedElsewhere).
+    std::optional<StoredResult> loaded;
     bool verifying = false;
     QString actingUser; // the administrator who authorised, or the logged-in user
     QString verifier; // empty for a draft
@@ -95,8 +128,10 @@ struct SaveRequest
 // Writes a result: the first save or a later one, its edit count, the version of a verified
 // result edited again, the verifier columns, when the examination was done, and the audit
 // rows - all in one transaction, so that a failure anywhere leaves the result as it was. The
-// version keeps the text stored in the result, whatever the window holds; a result verified
-// since the window loaded it (the request's state is not Verified) is never saved over.
+// version keeps the text stored in the result, whatever the window holds. The transaction first
+// finds the result as the window loaded it: one saved at another workstation since (a draft, a
+// verification, a re-verification) is never saved over unseen, and the edit count raised is the
+// stored one.
 class ResultSaver
 {
 public:
@@ -105,21 +140,14 @@ public:
     {
     }
 
-    // Throws DbError (nothing written then). Returns the result as it is after the save.
+    // Throws SavedElsewhere or DbError (nothing written then). Returns the result as it is after
+    // the save.
     AfterSave save(const ResultValues &values, const SaveRequest &request) const;
 
-    // The stored edit count of the request's result in its department; nothing without a row.
-    std::optional<int> storedEditCount(const QString &requestNum, const QString &revenueId) const;
+    // The request's result in its department as stored; nothing without a row.
+    std::optional<StoredResult> stored(const QString &requestNum, const QString &revenueId) const;
 
 private:
-    struct Stored
-    {
-        int editCount = 0;
-        bool verified = false;
-        QString text; // the result's text as stored
-    };
-    std::optional<Stored> stored(const QString &requestNum, const QString &revenueId) const;
-
     const SqlConnection &m_c;
 };
 

@@ -115,13 +115,6 @@ SaveKind saveKindFor(ResultState state)
     return state == ResultState::NoResult ? SaveKind::NewResult : SaveKind::ResultEdit;
 }
 
-ResultState settledState(ResultState windowState, bool rowExists, bool rowVerified)
-{
-    if (windowState != ResultState::NoResult || !rowExists || rowVerified)
-        return windowState;
-    return ResultState::Draft;
-}
-
 Verdict overVerified(bool verifying)
 {
     if (!verifying)

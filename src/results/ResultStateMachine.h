@@ -98,18 +98,15 @@ struct Verdict
 enum class SaveKind { NewResult, ResultEdit };
 SaveKind saveKindFor(ResultState state);
 
-// A request the window opened without a result that has a draft now (saved on another
-// workstation): the window rewrites that draft. A result verified meanwhile settles nothing:
-// nothing is saved over it (overVerified).
-ResultState settledState(ResultState windowState, bool rowExists, bool rowVerified);
-
-// A save over a verified result the window did not open as verified - verified at another
-// workstation since the window loaded it - would replace that verification and its text unseen:
-// a draft (`verifying` false) or a verification is refused at once, before any question or proof.
+// A save over a result verified at another workstation since the window loaded it (a first
+// verification, or a re-verification of a result the window opened verified) would replace that
+// verification and its text unseen: a draft (`verifying` false) or a verification is refused at
+// once, before any question or proof.
 Verdict overVerified(bool verifying);
 
-// The question of a draft save when the window's request had no result and has one now (a
-// draft saved on another workstation): Yes rewrites that draft.
+// The question of every save button when the result has been saved as a draft at another
+// workstation since the window loaded it: Yes saves the window's text over that draft (a
+// request the window opened without a result is then a draft's), No saves nothing.
 Verdict staleDraftQuestion();
 
 // The checks of Save Draft and Save&Print Draft, in their order, after the stale-state question

@@ -216,7 +216,9 @@ QList<ResultSupplies::Posting> ResultSupplies::postingsFor(const QString &refNum
         p.idNum = idNum;
         p.itemId = cell(row, Code);
         p.refNum = refNum;
-        p.quantity = Vb::Val(cell(row, Quantity));
+        // However its editor was left, a quantity of none goes to the stock card as Enter
+        // makes it: 1.
+        p.quantity = Vb::Val(quantityOnEnter(cell(row, Quantity)));
         p.location = cell(row, Location);
         p.room = room;
         p.row = row;

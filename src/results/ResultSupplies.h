@@ -94,7 +94,8 @@ public:
         int row = 0; // the grid row it comes from
     };
     // The rows to post for the exam: a supply code, used for the exam, and neither built into
-    // it ("S", already charged with the request) nor posted before.
+    // it ("S", already charged with the request) nor posted before. A quantity of none is posted
+    // as 1, as Enter takes it.
     QList<Posting> postingsFor(const QString &refNum, const QString &examCode, const QString &hospNum,
         const QString &idNum, const QString &room) const;
     // Posts them through the stock card, in the caller's transaction, and returns them. Throws

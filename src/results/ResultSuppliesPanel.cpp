@@ -9,6 +9,7 @@
 #include "Vb.h"
 #include "clsRadioRevenueCode.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -53,14 +54,14 @@ ResultSuppliesPanel::ResultSuppliesPanel(QDialog *window)
     m_entry->installEventFilter(this);
     connect(m_entry, &QLineEdit::textEdited, this, [this](const QString &text) {
         // The cell follows the editor as it is typed in.
-        m_supplies.setCell(m_grid->currentRow() + 1, m_grid->currentColumn(), text);
-        if (QTableWidgetItem *item = m_grid->item(m_grid->currentRow(), m_grid->currentColumn()))
+        m_supplies.setCell(m_editRow, m_editColumn, text);
+        if (QTableWidgetItem *item = m_grid->item(m_editRow - 1, m_editColumn))
             item->setText(text);
     });
     connect(m_grid, &QTableWidget::cellClicked, this, [this] { grdSupplies_EnterCell(); });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this] {
         if (!m_filling) {
-            m_entry->hide();
+            leaveEntry();
             grdSupplies_EnterCell();
         }
     });
@@ -176,6 +177,11 @@ void ResultSuppliesPanel::grdSupplies_EnterCell()
     const int column = m_grid->currentColumn();
     if (row < 1 || column < 0)
         return;
+    // A click on the cell being typed in leaves its typing alone.
+    if (!m_entry->isHidden() && row == m_editRow && column == m_editColumn) {
+        m_entry->setFocus();
+        return;
+    }
     if (column == ResultSupplies::Department && m_supplies.cell(row, column).trimmed().isEmpty()) {
         txtRevenueID_GotFocus();
         if (m_supplies.cell(row, column).trimmed().isEmpty()) {
@@ -192,7 +198,12 @@ void ResultSuppliesPanel::grdSupplies_EnterCell()
     if (column == ResultSupplies::Quantity && Vb::Val(m_supplies.cell(row, column)) == 0)
         m_supplies.setCell(row, column, QStringLiteral("1"));
     refresh();
-    m_entry->setText(m_supplies.cell(row, column));
+    m_editRow = row;
+    m_editColumn = column;
+    m_before = m_supplies.cell(row, column);
+    m_entry->setText(m_before);
+    // What the cell holds (the 1 a quantity starts at) is replaced by typing.
+    m_entry->selectAll();
     const QRect cell = m_grid->visualRect(m_grid->model()->index(row - 1, column));
     m_entry->setGeometry(
         cell.left(), cell.top(), cell.width() > 0 ? cell.width() : m_entry->width(), cell.height());
@@ -219,7 +230,7 @@ bool ResultSuppliesPanel::txtEntry_KeyPress(QChar key)
         return false;
     }
     if (key == QChar(27)) {
-        m_entry->hide();
+        cancelEntry();
         return false;
     }
     const std::optional<QChar> filtered = ResultSupplies::filterKey(column, key);
@@ -234,10 +245,8 @@ bool ResultSuppliesPanel::txtEntry_KeyPress(QChar key)
     return true;
 }
 
-bool ResultSuppliesPanel::CommitCell(const QString &text)
+bool ResultSuppliesPanel::lookUp(int row, int column, const QString &text)
 {
-    const int row = m_grid->currentRow() + 1;
-    const int column = m_grid->currentColumn();
     bool ok = false;
     try {
         if (column == ResultSupplies::Department) {
@@ -254,12 +263,42 @@ bool ResultSuppliesPanel::CommitCell(const QString &text)
         Ui::MsgBox(e.description(), Ui::OKOnly);
         return false;
     }
+    return ok;
+}
+
+bool ResultSuppliesPanel::CommitCell(const QString &text)
+{
+    const bool ok = lookUp(m_grid->currentRow() + 1, m_grid->currentColumn(), text);
     refresh();
     if (!ok)
         return false;
     m_entry->hide();
     moveNextCell();
     return true;
+}
+
+void ResultSuppliesPanel::cancelEntry()
+{
+    if (m_entry->isHidden())
+        return;
+    m_entry->hide();
+    m_supplies.setCell(m_editRow, m_editColumn, m_before);
+    refresh();
+}
+
+void ResultSuppliesPanel::leaveEntry()
+{
+    if (m_entry->isHidden())
+        return;
+    // Closed first: a look-up's message takes the focus from it without leaving it again.
+    m_entry->hide();
+    const int row = m_editRow, column = m_editColumn;
+    const QString text = m_supplies.cell(row, column);
+    if (column == ResultSupplies::Quantity)
+        m_supplies.setCell(row, column, ResultSupplies::quantityOnEnter(text));
+    else if (text != m_before && ResultSupplies::validatesOnEnter(column) && !lookUp(row, column, text))
+        m_supplies.setCell(row, column, m_before);
+    refresh();
 }
 
 void ResultSuppliesPanel::moveNextCell()
@@ -274,6 +313,17 @@ void ResultSuppliesPanel::moveNextCell()
 
 bool ResultSuppliesPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // The focus going to another control leaves the cell (a click on the grid moves the editor
+    // itself; a message box or list the look-up opens leaves nothing).
+    if (watched == m_entry && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool toGrid = QApplication::focusWidget() == m_grid;
+        if (!toGrid
+            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason))
+            leaveEntry();
+        return QObject::eventFilter(watched, event);
+    }
     if (watched == m_entry && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         QChar ch;

@@ -38,6 +38,11 @@ public:
     void txtRevenueID_GotFocus();
     // The editor's keys: Enter, Escape and the column's filter. False: the key is dropped.
     bool txtEntry_KeyPress(QChar key);
+    // The editor left some other way than Enter or Escape (a click on another cell, Tab, a click
+    // on another control): its cell takes the typed text through Enter's rule (a quantity of
+    // none is 1; a department or supply is looked up, and one refused, in words, gives the cell
+    // back what it held when the editor opened). The editor closes.
+    void leaveEntry();
     // Shows the grid as the rules hold it.
     void refresh();
 
@@ -48,6 +53,10 @@ private:
     ResultSupplies::Lookups defaultLookups() const;
     void moveNextCell();
     bool CommitCell(const QString &text);
+    // Enter's look-up of a department or supply typed into the cell; false when refused.
+    bool lookUp(int row, int column, const QString &text);
+    // Escape: the cell gets back what it held when the editor opened.
+    void cancelEntry();
 
     QDialog *m_window;
     ResultSupplies m_supplies;
@@ -58,4 +67,8 @@ private:
     QLineEdit *m_entry = nullptr;
     QLineEdit *m_revenueId = nullptr;
     bool m_filling = false;
+    // The cell the editor is open over, and what it held then.
+    int m_editRow = 0;
+    int m_editColumn = -1;
+    QString m_before;
 };

@@ -5,8 +5,10 @@
 #include "RichText.h"
 #include "Vb.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -39,15 +41,33 @@ void showOnly(QTableView *list, const QList<QPair<int, int>> &widthsTwips)
     }
 }
 
+namespace {
+
+// The font a report is shown in, whatever fonts it was written with.
+const QString ReportFamily = QStringLiteral("Tahoma");
+constexpr int ReportPoints = 12;
+
+} // namespace
+
 void showInTahoma(QTextEdit *box, const QString &stored)
 {
     RichText::loadStored(*box->document(), stored);
     QTextCursor all(box->document());
     all.select(QTextCursor::Document);
     QTextCharFormat font;
-    font.setFontFamilies({ QStringLiteral("Tahoma") });
-    font.setFontPointSize(12);
+    font.setFontFamilies({ ReportFamily });
+    font.setFontPointSize(ReportPoints);
     all.mergeCharFormat(font);
+}
+
+int readingWidth(const QTextEdit *box)
+{
+    QFont font = box->font();
+    font.setFamilies({ ReportFamily });
+    font.setPointSize(ReportPoints);
+    const QFontMetrics metrics(font);
+    return ReadingLine * metrics.averageCharWidth() + 2 * int(box->document()->documentMargin())
+        + 2 * box->frameWidth() + box->verticalScrollBar()->sizeHint().width();
 }
 
 } // namespace ViewerOptions

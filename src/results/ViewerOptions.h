@@ -26,4 +26,10 @@ void showOnly(QTableView *list, const QList<QPair<int, int>> &widthsTwips);
 // apostrophes again, as the printed pages show it.
 void showInTahoma(QTextEdit *box, const QString &stored);
 
+// The characters of a line a report is read at without the eye turning back every few words.
+constexpr int ReadingLine = 60;
+// The width the box needs to show ReadingLine characters a line of a report in that font, with
+// its frame, margins and scroll bar.
+int readingWidth(const QTextEdit *box);
+
 } // namespace ViewerOptions

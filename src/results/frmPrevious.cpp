@@ -34,13 +34,17 @@ frmPrevious::frmPrevious(QWidget *parent)
     m_rows->setObjectName(QStringLiteral("lblNumRows"));
     left->addWidget(m_list, 1);
     left->addWidget(m_rows);
-    body->addLayout(left, 1);
+    body->addLayout(left);
     m_result = new QTextEdit;
     m_result->setObjectName(QStringLiteral("txtInterpretation"));
+    // The report is read here: the box holds a line of a reader's length at the font the report
+    // shows in, and takes the room the list's columns leave.
+    m_result->setMinimumWidth(ViewerOptions::readingWidth(m_result));
     body->addWidget(m_result, 1);
     layout->addLayout(body, 1);
     resize(1100, 650);
-    // The previous results show every column before the list scrolls sideways.
+    // The previous results show every column the screen leaves room for beside the report before
+    // the list scrolls sideways.
     Ui::keepColumnsInSight(m_list);
     connect(m_list, &QTableView::doubleClicked, this, [this] { grdList_DblClick(); });
 }

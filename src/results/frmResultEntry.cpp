@@ -819,29 +819,35 @@ static void clearBlankStaff(QHash<QString, QLineEdit *> &boxes)
         boxes.value(QStringLiteral("txtRadTechID"))->clear();
 }
 
-void frmResultEntry::settleStaleState()
+bool frmResultEntry::storedResultAsLoaded(bool verifying)
 {
-    if (m_state != ResultState::NoResult)
-        return;
-    const QString request = m_loaded.values.requestNum;
-    if (!StoredProcs::GetVerifier(request, m_loaded.gType))
-        return;
-    m_state = settledState(m_state, true, StoredProcs::IsResultVerified(request, m_loaded.gType));
-    ResultEditCount = ResultSaver(CurrentConnection()).storedEditCount(request, m_loaded.revenueId);
-    RequestStatus = stateLetter(m_state);
+    // The look every save of the result takes before it writes: a lost connection is the save's.
+    std::optional<StoredResult> now;
+    CurrentConnection().readForSave([&] {
+        now = ResultSaver(CurrentConnection()).stored(m_loaded.values.requestNum, m_loaded.revenueId);
+    });
+    if (now && now != m_loaded.stored && !acceptedSavedElsewhere(*now, verifying))
+        return false;
+    // The edit limit counts the edits stored.
+    ResultEditCount = now ? std::optional<int>(now->editCount) : std::nullopt;
+    return true;
 }
 
-bool frmResultEntry::refusedOverVerified(bool verifying)
+bool frmResultEntry::acceptedSavedElsewhere(const StoredResult &stored, bool verifying)
 {
-    if (m_state == ResultState::Verified)
+    if (stored.verified()) {
+        showRefusal(overVerified(verifying));
         return false;
-    // The check every save of the result makes before it writes: a lost connection is the save's.
-    bool verified = false;
-    CurrentConnection().readForSave(
-        [&] { verified = StoredProcs::IsResultVerified(m_loaded.values.requestNum, m_loaded.gType); });
-    if (!verified)
+    }
+    const Verdict question = staleDraftQuestion();
+    if (Ui::MsgBox(question.message, question.style, question.title) != Ui::Yes)
         return false;
-    showRefusal(overVerified(verifying));
+    // This window's text is saved over that draft, which is what a save now expects to find.
+    m_loaded.stored = stored;
+    if (m_state == ResultState::NoResult)
+        m_state = ResultState::Draft;
+    RequestStatus = stateLetter(m_state);
+    ResultEditCount = stored.editCount;
     return true;
 }
 
@@ -849,7 +855,6 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const Q
 {
     const ResultValues v = values();
     SaveRequest r;
-    r.state = m_state;
     r.verifying = verifying;
     r.actingUser = actingUser();
     r.verifier = verifying ? VerifierID : QString();
@@ -866,10 +871,26 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const Q
         AfterSave after;
         // The supplies used for the examination go to the stock card with its verification.
         QList<ResultSupplies::Posting> posted;
-        CurrentConnection().serialised([&] {
-            after = ResultSaver(CurrentConnection()).save(v, r);
-            posted = verifying ? m_extras->postSupplies(RequestRefNum) : QList<ResultSupplies::Posting>();
-        });
+        std::optional<StoredResult> saved;
+        for (;;) {
+            r.state = m_state;
+            r.loaded = m_loaded.stored;
+            try {
+                CurrentConnection().serialised([&] {
+                    const ResultSaver saver(CurrentConnection());
+                    after = saver.save(v, r);
+                    posted = verifying ? m_extras->postSupplies(RequestRefNum)
+                                       : QList<ResultSupplies::Posting>();
+                    saved = saver.stored(v.requestNum, v.revenueId);
+                });
+                break;
+            } catch (const SavedElsewhere &e) {
+                // Saved at another workstation since this window looked: refused, or asked again.
+                if (!acceptedSavedElsewhere(e.stored(), verifying))
+                    return false;
+            }
+        }
+        m_loaded.stored = saved;
         m_extras->markPosted(posted);
         m_state = after.state;
         showVerifiedDate();
@@ -892,16 +913,8 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const Q
 
 bool frmResultEntry::readyForDraft(const ResultSettings &settings, DraftButton button)
 {
-    // Told at once, not asked first whether to draft over it.
-    if (refusedOverVerified(false))
+    if (!storedResultAsLoaded(false))
         return false;
-    if (m_state == ResultState::NoResult
-        && StoredProcs::GetVerifier(m_loaded.values.requestNum, m_loaded.gType)) {
-        const Verdict question = staleDraftQuestion();
-        if (Ui::MsgBox(question.message, question.style, question.title) != Ui::Yes)
-            return false;
-    }
-    settleStaleState();
     VerifierID.clear();
     lookUpTypedStaff();
     clearBlankStaff(m_boxes);
@@ -998,10 +1011,9 @@ void frmResultEntry::cmdPrintVerify_Click()
 void frmResultEntry::ValidateResult()
 {
     try {
-        if (!verifyRightHeldNow() || refusedOverVerified(true))
+        if (!verifyRightHeldNow() || !storedResultAsLoaded(true))
             return;
         const ResultSettings settings = ResultSettings::fromGlobals(G());
-        settleStaleState();
         lookUpTypedStaff();
         clearBlankStaff(m_boxes);
         VerifierID = currentEmployee();
@@ -1232,7 +1244,7 @@ void frmResultEntry::PrintFormattedResult()
 void frmResultEntry::cmdDirectPrintVerify_Click()
 {
     try {
-        if (!verifyRightHeldNow() || refusedOverVerified(true))
+        if (!verifyRightHeldNow() || !storedResultAsLoaded(true))
             return;
         lookUpTypedStaff();
     } catch (const RadError &e) {
@@ -1257,7 +1269,6 @@ void frmResultEntry::cmdDirectPrintVerify_Click()
     }
     try {
         const ResultSettings settings = ResultSettings::fromGlobals(G());
-        settleStaleState();
         clearBlankStaff(m_boxes);
         QString verifier = VerifierID;
         StoredProcs::LoadUserDoctor(verifier);

@@ -164,10 +164,14 @@ private:
     void doctorTaken(const QString &first, const QString &second);
     void showProcedureDateNote();
     void print();
-    void settleStaleState();
-    // A save over a result verified at another workstation since the window loaded it (opened
-    // with no result or on a draft): true after the user has been told that nothing is saved.
-    bool refusedOverVerified(bool verifying);
+    // Before a save's checks and proofs: true when the result is stored as this window loaded
+    // it (or accepted it, or saved it last), or when the user chose to save over a draft saved
+    // at another workstation since; a verification saved since is refused at once in words.
+    // The edit count becomes the stored one.
+    bool storedResultAsLoaded(bool verifying);
+    // A result saved at another workstation since: a verification is refused in words; over a
+    // draft the user is asked, and Yes makes it what the save expects to find.
+    bool acceptedSavedElsewhere(const ResultEntry::StoredResult &stored, bool verifying);
     void showVerifiedDate();
     // The steps both draft buttons take before they save; false when the save does not go on.
     bool readyForDraft(const ResultEntry::ResultSettings &settings, ResultEntry::DraftButton button);

@@ -188,10 +188,39 @@ void OrderGrid::moveTo(int row, int col)
 {
     if (row == m_row && col == m_col)
         return;
+    takeBox();
+    go(row, col);
+}
+
+void OrderGrid::go(int row, int col)
+{
+    if (row == m_row && col == m_col)
+        return;
     leaveCell();
     m_row = row;
     m_col = col;
     enterCell();
+}
+
+bool OrderGrid::boxEdited() const
+{
+    return m_boxVisible && m_boxText != cell(m_row, m_col);
+}
+
+bool OrderGrid::takeBox()
+{
+    if (!boxEdited())
+        return true;
+    if (enterBox())
+        return true;
+    m_boxText = cell(m_row, m_col);
+    return false;
+}
+
+void OrderGrid::cancelBox()
+{
+    if (m_boxVisible)
+        m_boxText = cell(m_row, m_col);
 }
 
 void OrderGrid::place()
@@ -243,21 +272,23 @@ void OrderGrid::keyDown(int key)
 {
     switch (key) {
     case Home: {
+        takeBox();
         int k = m_col;
         if (k > 1)
             --k;
         while (k > 1 && exempt(k))
             --k;
-        moveTo(m_row, k);
+        go(m_row, k);
         break;
     }
     case End: {
+        takeBox();
         int k = m_col;
         if (k < ColumnCount - 3)
             ++k;
         while (k < Remarks && exempt(k))
             ++k;
-        moveTo(m_row, k);
+        go(m_row, k);
         break;
     }
     case Up:
@@ -288,9 +319,15 @@ void OrderGrid::message(const QString &text, int style, const QString &title)
 
 void OrderGrid::enterStep()
 {
-    const QString t = m_boxText;
     const int k = m_col;
-    switch (k) {
+    if (enterBox())
+        commonEnding(k);
+}
+
+bool OrderGrid::enterBox()
+{
+    const QString t = m_boxText;
+    switch (m_col) {
     case Code: {
         if (t.trimmed() == QLatin1String("00")) {
             m_boxText.clear();
@@ -306,29 +343,29 @@ void OrderGrid::enterStep()
             code = m_hooks.pickItem ? m_hooks.pickItem(properCase(m_variant.listTitle), t) : QString();
             m_boxText = code;
             if (code.isEmpty())
-                return;
+                return false;
         }
         const std::optional<Item> item = m_hooks.findItem ? m_hooks.findItem(code) : std::nullopt;
         if (!item) {
             message(QStringLiteral("Code Not Exists!"));
-            return;
+            return false;
         }
         if (item->inactive) {
             message(QStringLiteral("Record is inactive...please reenter..."), Ui::Exclamation,
                 QStringLiteral("Message"));
-            return;
+            return false;
         }
         m_boxText = item->code;
         if (checkCode(item->code)) {
             message(m_variant.duplicateText);
             m_boxText.clear();
-            return;
+            return false;
         }
         for (const auto &declined : { m_hooks.declinedRequested, m_hooks.declinedPosted }) {
             if (declined && declined(item->code)) {
                 m_boxText.clear();
                 setCell(m_row, Code, QString());
-                return;
+                return false;
             }
         }
         setCell(m_row, Code, item->code);
@@ -342,7 +379,7 @@ void OrderGrid::enterStep()
         const std::optional<Dosage> dosage = m_hooks.findDosage ? m_hooks.findDosage(t) : std::nullopt;
         if (!dosage) {
             message(QStringLiteral("Dosage Code Does not Exist !"));
-            return;
+            return false;
         }
         setCell(m_row, Freq, dosage->code);
         setCell(m_row, Quantity, dosage->frequency);
@@ -351,7 +388,7 @@ void OrderGrid::enterStep()
     case Quantity: {
         if (Vb::Val(t) <= 0) {
             message(QStringLiteral("Quantity should be greater than zero!"));
-            return;
+            return false;
         }
         // The supply room prices a confined patient's line at the price the code entry put in
         // Amount (the in-patient price); it keeps that unit price for every later quantity.
@@ -374,17 +411,19 @@ void OrderGrid::enterStep()
     default:
         break;
     }
-    commonEnding(k);
+    return true;
 }
 
 bool OrderGrid::commitBox()
 {
-    if (!m_boxVisible || m_boxText == cell(m_row, m_col))
+    if (!boxEdited())
         return true;
-    const int row = m_row, col = m_col;
-    enterStep();
     // Entered text moves the box on; refused text leaves it where it was.
-    return m_row != row || m_col != col;
+    const int k = m_col;
+    if (!enterBox())
+        return false;
+    commonEnding(k);
+    return true;
 }
 
 void OrderGrid::commonEnding(int k)
@@ -393,14 +432,14 @@ void OrderGrid::commonEnding(int k)
         addRow(m_row);
     if (k == Remarks) {
         const int row = m_row < lineCount() ? m_row + 1 : m_row;
-        moveTo(row, Code);
+        go(row, Code);
     } else {
         int next = k;
         if (next < ColumnCount)
             ++next;
         while (next < ColumnCount - 1 && exempt(next))
             ++next;
-        moveTo(m_row, next);
+        go(m_row, next);
     }
     place();
 }

@@ -84,7 +84,8 @@ public:
     QString cell(int row, int col) const;
 
     // Grid and box events.
-    void moveTo(int row, int col); // a click or the program moving the current cell
+    // A click moving the current cell: the box's typed text is first taken (see takeBox).
+    void moveTo(int row, int col);
     void setBoxText(const QString &text); // the box's text changed
     int keyPress(int character); // the filtered character; 0 drops it
     void keyDown(int key);
@@ -92,6 +93,15 @@ public:
     // through the same tests and look-ups. False when they refused it (the box stays on it): the
     // save stops there. A box that holds what its cell holds enters nothing.
     bool commitBox();
+    // The box left some other way than Enter (a click on another cell, Home, End, Up, Down, the
+    // focus to another control): its typed text is entered as Enter enters it, the box staying
+    // on its cell; text refused (in words, as Enter refuses it) is given back what the cell
+    // holds. False when it was refused.
+    bool takeBox();
+    // The box holds text its cell does not (typed and not yet entered).
+    bool boxEdited() const;
+    // Escape: the box gives back what its cell holds.
+    void cancelBox();
 
     bool completeRow(int row) const;
     bool qualifiedRow(int row) const; // any entry at all in columns 1 to 8
@@ -112,8 +122,11 @@ private:
     void setCell(int row, int col, const QString &text);
     void leaveCell();
     void enterCell();
+    void go(int row, int col); // the program moving the current cell
     void place();
     void enterStep();
+    // Enter's tests, look-ups and writes for the box's text; false when they refused it.
+    bool enterBox();
     void commonEnding(int k);
     void message(const QString &text, int style = 0, const QString &title = {});
 

@@ -7,6 +7,7 @@
 #include "Components.h"
 #include "CurrentUser.h"
 #include "Departments.h"
+#include "EditorLeave.h"
 #include "Globals.h"
 #include "NamedControls.h"
 #include "Pickers.h"
@@ -19,6 +20,7 @@
 #include "clsOutpatientSearch.h"
 #include "clsRadioSearch.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -167,6 +169,9 @@ void frmOrderEntry::build()
     m_view->verticalHeader()->hide();
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab in the entry box goes on to the window's next control, as in every other box: the
+    // grid's cells are moved between by the box's own keys.
+    m_view->setTabKeyNavigation(false);
     for (int col = 0; col < OrderGrid::ColumnCount; ++col) {
         const int twips = m_model->columns().at(col).widthTwips;
         m_view->setColumnHidden(col, twips == 0);
@@ -237,18 +242,22 @@ void frmOrderEntry::Form_Load()
     sync();
 }
 
-void frmOrderEntry::sync()
+void frmOrderEntry::sync(bool focusBox)
 {
     m_syncing = true;
     emit m_model->layoutChanged();
     m_txtEntry->setMaxLength(m_grid->boxMaxLength() > 0 ? m_grid->boxMaxLength() : 32767);
-    if (m_txtEntry->text() != m_grid->boxText())
+    // What the program put in the box (a cell's text as the box opens over it, the quantity a
+    // dosage fills in, a refused code) is selected: typing replaces it.
+    if (m_txtEntry->text() != m_grid->boxText()) {
         m_txtEntry->setText(m_grid->boxText());
+        m_txtEntry->selectAll();
+    }
     if (m_grid->boxVisible()) {
         const QRect r = m_view->visualRect(m_model->index(m_grid->row() - 1, m_grid->col()));
         m_txtEntry->setGeometry(r.adjusted(1, 1, -1, -1));
         m_txtEntry->show();
-        if (m_txtEntry->isEnabled() && isVisible())
+        if (focusBox && m_txtEntry->isEnabled() && isVisible())
             m_txtEntry->setFocus();
     } else {
         m_txtEntry->hide();
@@ -265,9 +274,11 @@ void frmOrderEntry::typeInBox(const QString &text)
         if (key)
             typed += QChar(key);
     }
-    const QString now
-        = (m_grid->boxText() + typed).left(m_grid->boxMaxLength() > 0 ? m_grid->boxMaxLength() : 32767);
-    m_grid->setBoxText(now);
+    // Typed where the box's cursor stands, over its selection, within its longest text.
+    if (m_txtEntry->text() != m_grid->boxText())
+        m_txtEntry->setText(m_grid->boxText());
+    m_txtEntry->insert(typed);
+    m_grid->setBoxText(m_txtEntry->text());
     sync();
 }
 
@@ -512,6 +523,19 @@ void frmOrderEntry::done(int result)
 
 bool frmOrderEntry::eventFilter(QObject *watched, QEvent *event)
 {
+    // The focus going to another control by Tab or a click (but on the grid, whose click moves
+    // the box) leaves the box: its typed text is entered where it stands, or refused and given
+    // back.
+    if (event->type() == QEvent::FocusOut && watched == m_txtEntry && !m_syncing) {
+        const bool clickOnGrid = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason
+            && QApplication::focusWidget() == m_view;
+        if (EditorLeave::byUser(event) && !clickOnGrid && m_grid->boxEdited()) {
+            if (!m_grid->takeBox())
+                EditorLeave::dropPendingClick(event);
+            sync(false);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
@@ -529,6 +553,12 @@ bool frmOrderEntry::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (watched == m_txtEntry) {
+        // Escape first gives the box back its cell's text; then it closes the window.
+        if (key->key() == Qt::Key_Escape && m_grid->boxEdited()) {
+            m_grid->cancelBox();
+            sync();
+            return true;
+        }
         if (const int k = orderKey(key->key())) {
             pressKey(k);
             return true;

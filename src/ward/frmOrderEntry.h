@@ -49,7 +49,9 @@ protected:
 
 private:
     void build();
-    void sync();
+    // Shows the grid and its box as OrderGrid holds them; the box takes the focus unless it has
+    // just lost it to another control.
+    void sync(bool focusBox = true);
     bool FindInPatient();
     bool FindOutPatient();
     bool registrationActive(const QString &idNum);

@@ -337,12 +337,18 @@ void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("exam");
     QTest::addColumn<QString>("proof");
-    QTest::newRow("ultrasound, by password") << "US"
-                                             << "US-WHOLE-AB"
-                                             << "password";
+    // The boxes the README has unticked, and the exams the list then shows; none: every section's
+    // requests stay listed.
+    QTest::addColumn<QStringList>("unticked");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("ultrasound, by password")
+        << "US"
+        << "US-WHOLE-AB"
+        << "password" << QStringList { "XR", "CT" }
+        << QStringList { "BREAST ULTRASOUND", "WHOLE ABDOMEN ULTRASOUND" };
     QTest::newRow("MRI, by fingerprint") << "MR"
                                          << "MR-BRAIN-PL"
-                                         << "fingerprint";
+                                         << "fingerprint" << QStringList() << QStringList();
 }
 
 // RAD01 starts in X-ray: the monitoring list offers every section of the user, so a request of
@@ -353,6 +359,8 @@ void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails()
     QFETCH(QString, section);
     QFETCH(QString, exam);
     QFETCH(QString, proof);
+    QFETCH(QStringList, unticked);
+    QFETCH(QStringList, listed);
     TestDb db;
     HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
     const SqlConnection c = db.open();
@@ -376,17 +384,36 @@ void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails()
 
     frmStatusPatientList list;
     list.Form_Load();
-    child<QCheckBox>(list, QStringLiteral("chkAllDates"))->setChecked(true);
+    // As the README walks it: the list opens with the first three sections ticked (X-ray, CT and
+    // ultrasound), a click on a box turns it over, then All Date and Search.
+    QStringList ticked;
     QCheckBox *sectionBox = nullptr;
     for (QCheckBox *box : list.findChildren<QCheckBox *>()) {
-        if (box->property("revenueId").toString() == section)
+        const QString id = box->property("revenueId").toString();
+        if (!id.isEmpty() && box->isChecked())
+            ticked << id;
+        if (id == section)
             sectionBox = box;
+        if (unticked.contains(id))
+            box->click();
     }
+    ticked.sort();
+    QCOMPARE(ticked, (QStringList { "CT", "US", "XR" }));
     QVERIFY(sectionBox && sectionBox->isVisibleTo(&list));
-    sectionBox->setChecked(true);
+    if (!sectionBox->isChecked())
+        sectionBox->click();
+    child<QCheckBox>(list, QStringLiteral("chkAllDates"))->click();
     auto *grid = child<QTableView>(list, QStringLiteral("grdRequest"));
     int row = listedRow(list, request);
     QVERIFY(row >= 0);
+    if (!listed.isEmpty()) {
+        QStringList exams;
+        for (int r = 0; r < list.model()->rowCount(); ++r)
+            exams << list.model()->cell(r, MonitoringModel::ProcedureName).trimmed();
+        exams.sort();
+        QCOMPARE(exams, listed);
+        QCOMPARE(list.model()->cell(row, MonitoringModel::ProcedureName).trimmed(), listed.last());
+    }
     RowsView::setCurrentRow(grid, row);
     list.cmdSelectPatient_Click();
     keepPicture(&list, section + QStringLiteral(" 1 monitoring list"));

@@ -1,6 +1,8 @@
 #include "TestDb.h"
 
 #include "../reports/ReportFixture.h"
+#include "HeldRead.h"
+#include "WaitLine.h"
 
 #include "ActivityLog.h"
 #include "AppWindows.h"
@@ -71,6 +73,8 @@ private slots:
     void logOffShowsTheNewUser_data();
     void logOffShowsTheNewUser();
     void logOffWithoutLogInEnds();
+    void logInAfterLogOffBesideAnotherProgramsRead_data();
+    void logInAfterLogOffBesideAnotherProgramsRead();
     void exitPaths_data();
     void exitPaths();
     void idleLock_data();
@@ -306,6 +310,64 @@ void TestMainSession::logOffWithoutLogInEnds()
     main.cmdLogOff_Click();
     QVERIFY(main.ended());
     QVERIFY(!main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive());
+}
+
+void TestMainSession::logInAfterLogOffBesideAnotherProgramsRead_data()
+{
+    QTest::addColumn<bool>("again"); // at the dialog back: logs in again, or cancels
+    QTest::newRow("tries again once the read ended") << true;
+    QTest::newRow("leaves") << false;
+}
+
+// Log Off, then another program begins a read of the embedded database as the next user logs in:
+// the session's row of the user log waits its budget with the line shown, and the refusal is told
+// in the log-in's words, as the log-in dialog tells its own (not as a save's), with the dialog
+// back: the user logs in again once the read ended, or leaves.
+void TestMainSession::logInAfterLogOffBesideAnotherProgramsRead()
+{
+    QFETCH(bool, again);
+    if (TestDb::engine() != SqlConnection::Engine::SQLite)
+        QSKIP("On the server a reader holds nobody.");
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("CLERK01"));
+    constexpr int wait = 2000;
+    SqlConnection::setLockWait(wait);
+    const auto waitAsBefore = qScopeGuard([] { SqlConnection::setLockWait(0); });
+    std::unique_ptr<HeldRead> other;
+    int dialogs = 0;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        auto *login = qobject_cast<LoginDialog *>(dialog);
+        if (!login)
+            return int(QDialog::Rejected);
+        if (++dialogs == 1) {
+            other = std::make_unique<HeldRead>(db);
+        } else {
+            other->release();
+            if (!again)
+                return int(QDialog::Rejected);
+        }
+        login->findChild<QLineEdit *>(QStringLiteral("txtEmployeeCode"))->setText(QStringLiteral("RAD01"));
+        login->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(TestDb::password());
+        login->cmdOK_Click();
+        return login->result();
+    });
+    const WaitLineRecorder line;
+    main.cmdLogOff_Click();
+
+    QCOMPARE(dialogs, 2);
+    const QString counted = line.countsOneWait(wait / 1000);
+    QVERIFY2(counted.isEmpty(), qPrintable(counted));
+    QCOMPARE(db.messageTexts(), QStringList { CurrentUser::busyAtLogIn() });
+    QCOMPARE(db.messages().first().style, int(Ui::Exclamation));
+    QCOMPARE(main.ended(), !again);
+    QCOMPARE(logInRows(db, QStringLiteral("RAD01")).count(), again ? 1 : 0);
+    QVERIFY(!logInRows(db, QStringLiteral("CLERK01")).isNull(0, u"LogOutDate"));
+    if (again) {
+        QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("RAD01"));
+        QCOMPARE(G().gLogUserCode, QStringLiteral("RAD01"));
+        QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrTimer"))->isActive());
+    }
 }
 
 void TestMainSession::exitPaths_data()

@@ -1,12 +1,21 @@
 #include "TestDb.h"
 
+#include "HeldRead.h"
+
+#include "CurrentUser.h"
+#include "Passwords.h"
 #include "Settings.h"
 #include "SourcePaths.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <QtTest>
+
+#include <map>
+#include <memory>
 
 // The program's own binary, started as a user starts it on a fresh demo database, logged in and
 // left by each way out: it ends with status 0, having closed the session's log-in row, and not in
@@ -16,9 +25,18 @@ class TestProgramEnd : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase() { m_besideRead.clear(); }
     void everyWayOutEndsTheProgramCleanly_data();
     void everyWayOutEndsTheProgramCleanly();
+    void startUpBesideAnotherProgramsRead_data();
+    void startUpBesideAnotherProgramsRead();
     void theSaveLoopEndsCleanly();
+
+private:
+    struct BesideRead;
+    // The programs of every row of startUpBesideAnotherProgramsRead, run at once.
+    std::map<int, std::unique_ptr<BesideRead>> m_besideRead;
+    void runBesideReads();
 };
 
 namespace {
@@ -31,15 +49,15 @@ struct Ended
     QString errors;
 };
 
-// Runs the program with the scripted user in it (tests/app/scripteduser), who logs in as
+// Starts the program with the scripted user in it (tests/app/scripteduser), who logs in as
 // `employeeCode` and leaves by `way`.
-Ended runProgram(const TestDb &db, const QString &employeeCode, const QString &way)
+void startProgram(QProcess &program, const TestDb &db, const QString &employeeCode, const QString &way)
 {
     // The program reads its settings (a server's address among them) from the user's store.
     const QDir home(db.folder());
     const QString store = home.filePath(QStringLiteral("home/RadiologyIS"));
     QDir().mkpath(store);
-    const QDir settings(Settings::storeFolder());
+    const QDir settings(home.filePath(QStringLiteral("settings")));
     for (const QString &file : settings.entryList({ QStringLiteral("*.ini") }, QDir::Files))
         QFile::copy(settings.filePath(file), QDir(store).filePath(file));
 
@@ -52,11 +70,15 @@ Ended runProgram(const TestDb &db, const QString &employeeCode, const QString &w
     env.insert(QStringLiteral("RIS_SCRIPT_USER"), employeeCode);
     env.insert(QStringLiteral("RIS_SCRIPT_PASSWORD"), TestDb::password());
     env.insert(QStringLiteral("RIS_SCRIPT_WAY"), way);
-    QProcess program;
     program.setProcessEnvironment(env);
     program.start(SourcePaths::program(), {});
+}
+
+// How the program ended, once it has ended; `said` holds what was read of its output before.
+Ended endOf(QProcess &program, const QStringList &said = {})
+{
     Ended ended;
-    if (!program.waitForFinished(180000)) {
+    if (program.state() != QProcess::NotRunning) {
         program.kill();
         program.waitForFinished();
         ended.errors = QStringLiteral("still running after three minutes");
@@ -64,9 +86,29 @@ Ended runProgram(const TestDb &db, const QString &employeeCode, const QString &w
     }
     ended.status = program.exitStatus();
     ended.code = program.exitCode();
-    ended.said = QString::fromLocal8Bit(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ended.said
+        = said + QString::fromLocal8Bit(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ended.errors = QString::fromLocal8Bit(program.readAllStandardError());
     return ended;
+}
+
+Ended runProgram(const TestDb &db, const QString &employeeCode, const QString &way)
+{
+    QProcess program;
+    startProgram(program, db, employeeCode, way);
+    program.waitForFinished(180000);
+    return endOf(program);
+}
+
+QString toldOf(const Ended &ended)
+{
+    return ended.said.join(u'|') + QStringLiteral(" / ") + ended.errors;
+}
+
+Rows logInRows(const TestDb &db)
+{
+    return db.open().query(QStringLiteral(
+        "SELECT LogOutDate FROM RADIOLOGY.tbRadiology_UserLogin WHERE EmployeeID = 'CLERK01'"));
 }
 
 } // namespace
@@ -88,15 +130,115 @@ void TestProgramEnd::everyWayOutEndsTheProgramCleanly()
     QFETCH(QStringList, seen);
     TestDb db;
     const Ended ended = runProgram(db, QStringLiteral("CLERK01"), way);
-    const QByteArray told = (ended.said.join(u'|') + QStringLiteral(" / ") + ended.errors).toLocal8Bit();
+    const QByteArray told = toldOf(ended).toLocal8Bit();
     QVERIFY2(ended.status == QProcess::NormalExit, told.constData());
     QVERIFY2(ended.code == 0, told.constData());
-    QCOMPARE(ended.said, QStringList { "main window shown" } + seen);
+    QCOMPARE(ended.said, QStringList({ "logging in", "main window shown" }) + seen);
     // The session's log-in row was closed before the end.
-    const Rows rows = db.open().query(QStringLiteral(
-        "SELECT LogOutDate FROM RADIOLOGY.tbRadiology_UserLogin WHERE EmployeeID = 'CLERK01'"));
+    const Rows rows = logInRows(db);
     QCOMPARE(rows.count(), 1);
     QVERIFY(!rows.isNull(0, u"LogOutDate"));
+}
+
+namespace {
+// The lengths of the other program's reads, in seconds: one within the log-in's wait of 10 s, two
+// past it.
+const QList<int> ReadSeconds { 5, 12, 30 };
+} // namespace
+
+// A program started beside another program's read of the embedded database.
+struct TestProgramEnd::BesideRead
+{
+    TestDb db;
+    std::unique_ptr<HeldRead> read;
+    QProcess program;
+    QStringList said;
+    Ended ended;
+};
+
+// Starts a program for each read at once, each on a database of its own beside a read of its own,
+// and waits for every one to end: the rows cost the time of the longest one. The read holds from
+// before the program starts, and its length counts from the moment the program meets it (its line
+// shows), so that the time the program takes to start does not shorten it; a read that outlives
+// the program ends with it, since nothing after the end can show it.
+void TestProgramEnd::runBesideReads()
+{
+    // The account's hash is of the program's cost, as in a database the program made: a hash of
+    // a test's lower cost is made again at the log-in, a save that would meet the read first.
+    const QString hashOfTheProgramsCost = Passwords::hash(TestDb::password(), Passwords::Cost::Normal);
+    QEventLoop allEnded;
+    int running = 0;
+    for (const int seconds : ReadSeconds) {
+        auto run = std::make_unique<BesideRead>();
+        BesideRead *r = run.get();
+        r->db.open().execute(
+            QStringLiteral("UPDATE PASSWORD.tbUserAccount SET PasswordHash = ? WHERE EmployeeID = 'CLERK01'"),
+            { hashOfTheProgramsCost });
+        r->read = std::make_unique<HeldRead>(r->db);
+        connect(&r->program, &QProcess::readyReadStandardOutput, this, [r, seconds] {
+            while (r->program.canReadLine()) {
+                r->said.append(QString::fromLocal8Bit(r->program.readLine()).chopped(1));
+                if (r->said.last() == u"waiting line shown")
+                    r->read->endIn(seconds * 1000);
+            }
+        });
+        connect(&r->program, &QProcess::finished, this, [r, &running, &allEnded] {
+            r->read->release();
+            if (--running == 0)
+                allEnded.quit();
+        });
+        startProgram(r->program, r->db, QStringLiteral("CLERK01"), QStringLiteral("File Exit"));
+        ++running;
+        m_besideRead[seconds] = std::move(run);
+    }
+    QTimer::singleShot(180000, &allEnded, &QEventLoop::quit);
+    allEnded.exec();
+    for (auto &[seconds, r] : m_besideRead) {
+        r->ended = endOf(r->program, r->said);
+        r->read->release();
+    }
+}
+
+void TestProgramEnd::startUpBesideAnotherProgramsRead_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QStringList>("seen"); // as the user saw it
+    QTest::addColumn<bool>("opens");
+    const QStringList waited { "logging in", "waiting line shown" };
+    for (const int seconds : ReadSeconds) {
+        const bool opens = seconds < 10;
+        QTest::addRow("a read of %d s", seconds) << seconds
+                                                 << waited
+                + QStringList { opens ? QStringLiteral("main window shown")
+                                      : QStringLiteral("box: MAIN.LOAD: ") + CurrentUser::busyAtStartUp()
+                              + QStringLiteral(" SUB:Load_Prog_Settings ") }
+                                                 << opens;
+    }
+}
+
+// Another program holds a read of the embedded database as the user logs in: the session's first
+// save (its row of the user log) waits for it with its line shown. Within the wait the program
+// opens once the read ends; past it the start-up is refused in the log-in's words, in a real box
+// the user answers, and the program ends with status 0, having written nothing.
+void TestProgramEnd::startUpBesideAnotherProgramsRead()
+{
+    QFETCH(int, seconds);
+    QFETCH(QStringList, seen);
+    QFETCH(bool, opens);
+    if (TestDb::engine() != SqlConnection::Engine::SQLite)
+        QSKIP("On the server a reader holds nobody.");
+    if (m_besideRead.empty())
+        runBesideReads();
+    const BesideRead &r = *m_besideRead.at(seconds);
+    QVERIFY(r.read->holds());
+    const QByteArray told = toldOf(r.ended).toLocal8Bit();
+    QVERIFY2(r.ended.status == QProcess::NormalExit, told.constData());
+    QVERIFY2(r.ended.code == 0, told.constData());
+    QCOMPARE(r.ended.said, seen);
+    const Rows rows = logInRows(r.db);
+    QCOMPARE(rows.count(), opens ? 1 : 0);
+    if (opens)
+        QVERIFY(!rows.isNull(0, u"LogOutDate"));
 }
 
 // The save loop the benchmarks and the killed-saves test run logs in as the program does: it too

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "HeldRead.h"
 #include "WaitLine.h"
 
 #include "Agent.h"
@@ -19,10 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-
-#include <atomic>
-#include <latch>
-#include <thread>
 
 class TestStartup : public QObject
 {
@@ -147,30 +144,15 @@ void TestStartup::startUpBehindAnotherProgramsRead()
     const auto waitAsBefore = qScopeGuard([] { SqlConnection::setLockWait(0); });
     const QString logInRows = QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiology_UserLogin");
     const int rowsBefore = db.open().scalar(logInRows).toInt();
-    std::latch holding(1);
-    std::atomic<bool> started = false;
-    std::thread other([&] {
-        const SqlConnection c = db.open();
-        c.beginReadOnly();
-        c.scalar(logInRows);
-        holding.count_down();
-        QElapsedTimer held;
-        held.start();
-        while (heldPastTheWait ? !started.load() : held.elapsed() < wait / 2)
-            QThread::msleep(10);
-        c.rollback();
-    });
-    const auto joined = qScopeGuard([&] {
-        started = true;
-        other.join();
-    });
-    holding.wait();
+    HeldRead other(db);
+    if (!heldPastTheWait)
+        other.endIn(wait / 2);
     db.recordMessages();
     db.answerLogIn(QStringLiteral("CLERK01"));
     const WaitLineRecorder line;
     frmMain main;
     main.Form_Load();
-    started = true;
+    other.release();
 
     QVERIFY2(line.inWindowOfItsOwn(), qPrintable(line.texts().join(QLatin1Char('|'))));
     const QString counted = line.countsOneWait(wait / 1000);

@@ -11,8 +11,10 @@
 #include "LoginDialog.h"
 #include "PatientChecks.h"
 #include "ReadableValues.h"
+#include "RowsModel.h"
 #include "SqlConnection.h"
 #include "UserRights.h"
+#include "ViewerOptions.h"
 #include "frmAccess.h"
 #include "frmBackLog.h"
 #include "frmColorScheme.h"
@@ -21,6 +23,7 @@
 #include "frmHelp.h"
 #include "frmListPrevPatients.h"
 #include "frmMain.h"
+#include "frmPrevious.h"
 #include "frmProgSettings.h"
 #include "frmReceivableEntry.h"
 #include "frmReceivableSearch.h"
@@ -51,8 +54,10 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -638,6 +643,8 @@ private slots:
     void panelKeepsGridAndButtons();
     void headerValuesReadWhole_data();
     void headerValuesReadWhole();
+    void previousResultReadsAsAReport_data();
+    void previousResultReadsAsAReport();
     void mainWindowFitsAndShowsEverything_data();
     void mainWindowFitsAndShowsEverything();
     void focusIsMarked();
@@ -1130,6 +1137,62 @@ void TestWindowLayout::headerValuesReadWhole()
     QVERIFY(opened);
     QVERIFY2(!shown.trimmed().isEmpty(), "the window shows no record");
     QVERIFY2(fits, qPrintable(shown));
+}
+
+void TestWindowLayout::previousResultReadsAsAReport_data()
+{
+    QTest::addColumn<bool>("largeFont");
+    atEachFont(QStringLiteral("frmPrevious"), [](QTestData &row) -> QTestData & { return row; });
+}
+
+// An earlier report opened in Previous Results reads in lines of a reader's length, beside a list
+// that keeps the date and the exam a result is picked by in sight.
+void TestWindowLayout::previousResultReadsAsAReport()
+{
+    QFETCH(bool, largeFont);
+    const ApplicationFont font(largeFont);
+    TestDb db;
+    QVERIFY(logInOnDemoDay(db));
+    const SqlConnection &c = db.connection();
+    const Windows::Properties handOver = WindowGallery::demoHandOver(QStringLiteral("frmPrevious"), c);
+    const QString hospNum = handOver.value(QStringLiteral("HospNum")).toString();
+    const QVariant request
+        = c.scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                                  "WHERE HospNum = ? AND RevenueID = ?"),
+            { hospNum, G().gRevenueID });
+    QVERIFY(!request.isNull());
+    const QString report = QStringLiteral(
+        "The lungs are clear. The heart is not enlarged and the mediastinum is not widened. Both "
+        "costophrenic angles are sharp. The bony thorax is intact. No pleural effusion is seen. "
+        "Impression: a normal chest, unchanged from the study before.");
+    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyResults (RequestNum, RevenueID, RadCode, "
+                             "HospNum, Interpretation) VALUES (?, ?, 'D0001', ?, ?)"),
+        { request, G().gRevenueID, hospNum, report });
+    QWidget owner;
+    QVERIFY(showOwner(owner));
+    int lines = 0;
+    int pickedBy = 0; // the width the date and exam columns take
+    int listShows = 0;
+    const bool shown = WindowGallery::open(QStringLiteral("frmPrevious"), handOver, &owner, [&](QWidget *d) {
+        auto *w = qobject_cast<frmPrevious *>(d);
+        QVERIFY(w);
+        QCOMPARE(RowsView::model(w->grdList())->rowCount(), 1);
+        RowsView::setCurrentRow(w->grdList(), 0);
+        w->grdList_DblClick();
+        QCoreApplication::processEvents();
+        keepPicture(d, QStringLiteral("frmPrevious a report"));
+        const QTextBlock block = w->txtInterpretation()->document()->firstBlock();
+        QCOMPARE(block.text(), report);
+        lines = block.layout()->lineCount();
+        const QHeaderView *header = w->grdList()->horizontalHeader();
+        pickedBy = header->sectionPosition(1) + header->sectionSize(1);
+        listShows = w->grdList()->viewport()->width();
+    });
+    QVERIFY(shown);
+    QVERIFY(lines > 0);
+    QVERIFY2(report.size() / lines >= ViewerOptions::ReadingLine * 4 / 5,
+        qPrintable(QStringLiteral("%1 characters in %2 lines").arg(report.size()).arg(lines)));
+    QVERIFY2(pickedBy <= listShows, qPrintable(QStringLiteral("%1 of %2").arg(pickedBy).arg(listShows)));
 }
 
 void TestWindowLayout::mainWindowFitsAndShowsEverything_data()

@@ -2,6 +2,7 @@
 
 #include "Components.h"
 #include "Globals.h"
+#include "LateChargeGate.h"
 #include "RadioSearchDb.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -10,6 +11,7 @@
 #include "frmFilms.h"
 #include "frmInPatient.h"
 #include "frmOutPatient.h"
+#include "frmReceivableEntry.h"
 
 void ChargingWindowFixture::registerFakes()
 {
@@ -80,22 +82,37 @@ int ChargingWindowFixture::openReadyToSave(
 {
     const QString xray = QStringLiteral("XR"), chest = QStringLiteral("XR-CHEST-PA");
     patient = name == u"frmInPatient" ? QStringLiteral("240101") : QStringLiteral("O24-0011B");
-    return open<ChargeRequestWindow>(name, [&](ChargeRequestWindow &w) {
-        if (auto *in = qobject_cast<frmInPatient *>(&w)) {
-            in->setText(QStringLiteral("txtSname"), QStringLiteral("ZZZ"));
-            in->txtSname_Validate();
-            enterExam(*in, 1, xray, chest);
-        } else if (auto *cash = qobject_cast<frmAssess *>(&w)) {
-            cash->setText(QStringLiteral("txtSname"), patient);
-            cash->cmdFind_Click();
-            enterExam(*cash, 1, xray, chest);
-            cash->setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
-        } else if (auto *out = qobject_cast<frmOutPatient *>(&w)) {
-            enterExam(*out, 1, xray, chest);
-        }
-        w.setText(QStringLiteral("txtReason"), QStringLiteral("Cough"));
-        drive(w);
-    });
+    Windows::Properties handOver;
+    if (name == u"frmReceivableEntry") {
+        const Rows billed = db->connection().callProc(
+            QStringLiteral("RADIOLOGY..spGlobal_BilledPatients"), { QStringLiteral("O24-0111B") });
+        QStringList cells;
+        for (int col = 0; col < billed.columns().size(); ++col)
+            cells << billed.text(0, col);
+        handOver.insert(QStringLiteral("Header"), LateChargeGate::handOver(db->connection(), cells));
+    }
+    return open<ChargeRequestWindow>(
+        name,
+        [&](ChargeRequestWindow &w) {
+            if (auto *late = qobject_cast<frmReceivableEntry *>(&w)) {
+                late->setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+                enterExam(*late, 1, xray, chest);
+            } else if (auto *in = qobject_cast<frmInPatient *>(&w)) {
+                in->setText(QStringLiteral("txtSname"), QStringLiteral("ZZZ"));
+                in->txtSname_Validate();
+                enterExam(*in, 1, xray, chest);
+            } else if (auto *cash = qobject_cast<frmAssess *>(&w)) {
+                cash->setText(QStringLiteral("txtSname"), patient);
+                cash->cmdFind_Click();
+                enterExam(*cash, 1, xray, chest);
+                cash->setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+            } else if (auto *out = qobject_cast<frmOutPatient *>(&w)) {
+                enterExam(*out, 1, xray, chest);
+            }
+            w.setText(QStringLiteral("txtReason"), QStringLiteral("Cough"));
+            drive(w);
+        },
+        handOver);
 }
 
 QString ChargingWindowFixture::logRemarks() const

@@ -78,7 +78,9 @@ public:
 
     // Opens the out-patient, in-patient or assessment window as the main window opens it (nothing
     // handed over), takes the demo's out-patient (the in-patient window: admission 240101), enters a
-    // chest X-ray and a reason, and hands the window to `drive` ready to be saved.
+    // chest X-ray and a reason, and hands the window to `drive` ready to be saved. The late-charge
+    // window (frmReceivableEntry) is opened as the billed-patient search opens it, for the billed
+    // out-patient O24-0111B.
     int openReadyToSave(const QString &name, const std::function<void(ChargeRequestWindow &)> &drive);
 
     // Types `code` into the code cell of line `row` under `department` and presses Enter.

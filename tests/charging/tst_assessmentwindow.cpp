@@ -8,6 +8,8 @@
 #include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
 #include "Clock.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
 #include "ReportDocument.h"
 #include "ReportPrinter.h"
 #include "ReportState.h"
@@ -536,30 +538,41 @@ void TestAssessmentWindow::requestingDoctorCodeTypedAsItIs()
 
 void TestAssessmentWindow::examQuantityKeptToItsMaster_data()
 {
+    QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("exam");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("message"); // empty: none
     QTest::newRow("a quantity of 1 only, 3 typed")
+        << "XR"
         << "XR-SKULL-AP"
         << "3"
         << "1"
         << "The quantity of SKULL AP/LAT cannot be more than 1: its exam master allows no more.";
-    QTest::newRow("up to 5, 3 typed") << "XR-CHEST-PA"
+    QTest::newRow("up to 5, 3 typed") << "XR"
+                                      << "XR-CHEST-PA"
                                       << "3"
                                       << "3"
                                       << "";
     QTest::newRow("up to 5, 7 typed")
+        << "XR"
         << "XR-CHEST-PA"
         << "7"
         << "5"
         << "The quantity of CHEST PA cannot be more than 5: its exam master allows no more.";
+    // Ultrasound counts its views as X-ray does: its price list and its exam master both say so.
+    QTest::newRow("ultrasound, 2 typed") << "US"
+                                         << "US-WHOLE-AB"
+                                         << "2"
+                                         << "2"
+                                         << "";
 }
 
 // The quantity of an exam is what its exam master allows: more, typed and entered, is said and
 // brought down; more left in the cell without Enter is refused by the save, which writes nothing.
 void TestAssessmentWindow::examQuantityKeptToItsMaster()
 {
+    QFETCH(QString, section);
     QFETCH(QString, exam);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
@@ -572,9 +585,11 @@ void TestAssessmentWindow::examQuantityKeptToItsMaster()
     // The skull's exam master closes its quantity.
     c().execute(QStringLiteral(
         "UPDATE BUILD_FILE.tbCoXRayExam SET OpenQuantity = '0' WHERE XRayExamID = 'XR-SKULL-AP'"));
+    QVERIFY(StoredProcs::SwitchDepartment(section));
+    QVERIFY(StoredProcs::LoadDepartmentSettings(section));
     open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
         findOutPatient(w);
-        enterCode(w, 1, QStringLiteral("XR"), exam);
+        enterCode(w, 1, section, exam);
         ChargeGridEditor &e = w.entry().editor();
         QCOMPARE(e.col(), int(A::Quantity));
         e.editorChanged(typed);

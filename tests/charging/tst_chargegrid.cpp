@@ -21,6 +21,9 @@ private slots:
     void departmentChangeClearsTheLine();
     void enterOnLookupColumnsCommits();
     void saveCommitsTypedText();
+    void leavingTakesOrGivesBackTheText_data();
+    void leavingTakesOrGivesBackTheText();
+    void statChoiceLeftWithoutEnter();
     void walkAndAppend();
     void filmCellAndStatChoice();
     void readerColumns();
@@ -35,13 +38,15 @@ private:
         QStringList commits;
         int rowAmounts = 0;
         QStringList stats;
+        QStringList refusals;
         ChargeGridEditor editor;
         explicit Fixture(GridRules rules)
             : editor(model, std::move(rules),
                 { [] { return QStringLiteral("XR"); },
                     [this](const QString &v, const QString &d) { commits << d + QLatin1Char(':') + v; },
                     [this] { ++rowAmounts; }, [] {}, {},
-                    [this](int row, const QString &choice) { stats << QString::number(row) + choice; }, {} })
+                    [this](int row, const QString &choice) { stats << QString::number(row) + choice; },
+                    [this](const QString &message) { refusals << message; } })
         {
             QList<ChargeGridModel::Column> columns(43);
             model.setColumns(columns);
@@ -106,10 +111,10 @@ void TestChargeGrid::departmentChangeClearsTheLine()
     for (int c : { C::Code, C::Exam, C::Price, C::Quantity, C::Amount, C::InventoryCode })
         QCOMPARE(f.model.cell(1, c), QString());
     QCOMPARE(f.model.cell(1, C::ReaderFee), QStringLiteral("v"));
-    // Escape hides the editor; the text stays in the cell.
+    // Escape hides the editor and gives the line back as it was.
     f.editor.editorKeyPress(Escape);
     QCOMPARE(f.editor.companion(), ChargeGridEditor::Companion::None);
-    QCOMPARE(f.model.cell(1, C::Department), QStringLiteral("CS"));
+    QCOMPARE(f.model.line(1), l);
 }
 
 void TestChargeGrid::enterOnLookupColumnsCommits()
@@ -153,6 +158,99 @@ void TestChargeGrid::saveCommitsTypedText()
     f.model.setCell(1, C::Amount, QString());
     QVERIFY(f.editor.commitEditor()); // nothing left to commit
     QCOMPARE(f.model.cell(1, C::Amount), QString());
+}
+
+void TestChargeGrid::leavingTakesOrGivesBackTheText_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell"); // the quantity once the cell is left
+    QTest::addColumn<int>("rowAmounts"); // the line priced again
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("Escape") << "Esc"
+                            << "4"
+                            << "1" << 0 << false;
+    QTest::newRow("a click on another cell") << "click"
+                                             << "4"
+                                             << "4" << 1 << false;
+    QTest::newRow("the focus to another control") << "focus"
+                                                  << "4"
+                                                  << "4" << 1 << false;
+    QTest::newRow("2.0 is written as its count") << "click"
+                                                 << "2.0"
+                                                 << "2" << 1 << false;
+    QTest::newRow("a click, refused") << "click"
+                                      << "2.5"
+                                      << "1" << 0 << true;
+    QTest::newRow("the focus, refused") << "focus"
+                                        << "40000"
+                                        << "1" << 0 << true;
+    QTest::newRow("Escape after a refusal at Enter") << "Enter Esc"
+                                                     << "2.5"
+                                                     << "1" << 0 << true;
+}
+
+// A quantity typed and left without Enter is never left unpriced: Escape gives the cell back
+// what it held, any other way takes it through Enter's check and pricing, a refused text being
+// refused in words and the cell keeping what it held.
+void TestChargeGrid::leavingTakesOrGivesBackTheText()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    QFETCH(int, rowAmounts);
+    QFETCH(bool, refused);
+    Fixture f(GridRules::outPatient(false, false, false, false));
+    f.model.setCell(1, C::Department, QStringLiteral("XR"));
+    f.model.setCell(1, C::Exam, QStringLiteral("CHEST PA"));
+    f.model.setCell(1, C::Quantity, QStringLiteral("1"));
+    f.editor.click(1, C::Quantity);
+    f.editor.editorChanged(typed);
+    QCOMPARE(f.model.cell(1, C::Quantity), typed); // shown as it is typed
+    for (const QString &step : way.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("Esc"))
+            f.editor.editorKeyPress(Escape);
+        else if (step == QLatin1String("Enter"))
+            f.editor.editorKeyPress(Enter);
+        else if (step == QLatin1String("click"))
+            f.editor.click(1, C::Exam);
+        else
+            f.editor.leaveCommitting();
+    }
+    QCOMPARE(f.model.cell(1, C::Quantity), cell);
+    QCOMPARE(f.rowAmounts, rowAmounts);
+    QCOMPARE(f.refusals.size(), refused ? 1 : 0);
+    QCOMPARE(f.editor.companion(), ChargeGridEditor::Companion::None);
+    QCOMPARE(f.editor.col(), way == QLatin1String("click") ? int(C::Exam) : int(C::Quantity));
+}
+
+// A Routine/Stat choice changed and left without Enter is chosen as Enter chooses it; one passed
+// through unchanged gives the cell back its text, so a Stat line keeps its STAT text.
+void TestChargeGrid::statChoiceLeftWithoutEnter()
+{
+    Fixture f(GridRules::outPatient(false, false, false, false));
+    f.model.setCell(1, C::Department, QStringLiteral("XR"));
+    f.model.setCell(1, C::Stat, QStringLiteral("* .25"));
+    f.editor.click(1, C::Stat);
+    QCOMPARE(f.editor.companion(), ChargeGridEditor::Companion::StatChoice);
+    QCOMPARE(f.model.cell(1, C::Stat), QStringLiteral("Routine"));
+    f.editor.click(1, C::Code);
+    QCOMPARE(f.model.cell(1, C::Stat), QStringLiteral("* .25"));
+    QCOMPARE(f.stats, QStringList());
+
+    f.editor.click(1, C::Stat);
+    f.editor.statChoiceChanged(QStringLiteral("Stat"));
+    f.editor.statChoiceKeyPress(Escape);
+    QCOMPARE(f.model.cell(1, C::Stat), QStringLiteral("* .25"));
+    QCOMPARE(f.stats, QStringList());
+
+    f.model.setCell(1, C::Stat, QString());
+    f.editor.click(1, C::Stat);
+    f.editor.statChoiceChanged(QStringLiteral("Stat"));
+    f.editor.leaveCommitting();
+    QCOMPARE(f.stats, QStringList { QStringLiteral("1Stat") });
+    QCOMPARE(f.model.cell(1, C::Stat), QStringLiteral("Stat"));
+    QVERIFY(f.editor.commitEditor());
 }
 
 void TestChargeGrid::walkAndAppend()

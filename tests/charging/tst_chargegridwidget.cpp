@@ -20,6 +20,10 @@ private slots:
     void keySequenceEntersALine();
     void clickAndFilmButton();
     void longTextsShowWhole();
+    void leavingTheQuantity_data();
+    void leavingTheQuantity();
+    void refusedLongEntryGivesItsWidthBack();
+    void clickThatLeftARefusedTextIsDropped();
 
 private:
     struct Fixture
@@ -31,6 +35,9 @@ private:
         int rowAmounts = 0;
         ChargeGridEditor editor;
         ChargeGridWidget widget;
+        QLineEdit other; // another control of the window, for Tab and clicks
+        QPushButton button;
+        int pressed = 0;
         explicit Fixture(GridRules rules)
             : editor(model, std::move(rules),
                 { [] { return QStringLiteral("XR"); },
@@ -42,10 +49,15 @@ private:
                     [this] { ++rowAmounts; }, [] {}, [this](int row) { wrapped << row; },
                     [this](int row, const QString &choice) { stats << QString::number(row) + choice; }, {} })
             , widget(editor)
+            , other(&widget)
+            , button(QStringLiteral("Save"), &widget)
         {
+            button.setGeometry(120, 270, 80, 28);
+            QObject::connect(&button, &QPushButton::clicked, &widget, [this] { ++pressed; });
             QList<ChargeGridModel::Column> columns(43, { QStringLiteral("c"), 1000 });
             model.setColumns(columns);
             widget.resize(900, 300);
+            other.setGeometry(0, 280, 100, 20);
             widget.show();
         }
         QRect cellRect(int line, int column) const
@@ -112,11 +124,13 @@ void TestChargeGridWidget::keySequenceEntersALine()
     QCOMPARE(entry->geometry(), f.cellRect(2, C::Department));
     QCOMPARE(entry->text(), QStringLiteral("XR"));
 
-    // Typing replaces the department filled in; Escape hides the editor and keeps what it wrote.
+    // Typing replaces the department filled in; Escape hides the editor and gives the cell back
+    // what it held.
     QTest::keyClicks(entry, QStringLiteral("c"));
+    QCOMPARE(f.model.cell(2, C::Department), QStringLiteral("C"));
     QTest::keyClick(entry, Qt::Key_Escape);
     QVERIFY(!entry->isVisible());
-    QCOMPARE(f.model.cell(2, C::Department), QStringLiteral("C"));
+    QCOMPARE(f.model.cell(2, C::Department), QStringLiteral("XR"));
 }
 
 void TestChargeGridWidget::clickAndFilmButton()
@@ -176,6 +190,102 @@ void TestChargeGridWidget::longTextsShowWhole()
     QVERIFY(stat->isVisible());
     QVERIFY(stat->width() >= stat->sizeHint().width());
     QVERIFY(grid->columnWidth(C::Stat) >= grid->fontMetrics().horizontalAdvance(QStringLiteral("Routine")));
+}
+
+void TestChargeGridWidget::leavingTheQuantity_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("shown"); // the quantity once the editor is gone
+    QTest::addColumn<int>("rowAmounts");
+    QTest::newRow("Escape") << "Esc"
+                            << "1" << 0;
+    QTest::newRow("Tab") << "Tab"
+                         << "4" << 1;
+    QTest::newRow("a click on another cell") << "cell"
+                                             << "4" << 1;
+    QTest::newRow("a click on another control") << "control"
+                                                << "4" << 1;
+}
+
+// The quantity typed over the 1 it opened with is taken, priced, however the editor is left but
+// by Escape, which gives the cell back its 1.
+void TestChargeGridWidget::leavingTheQuantity()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, shown);
+    QFETCH(int, rowAmounts);
+    Fixture f(GridRules::outPatient(false, false, false, false));
+    QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+    f.model.setCell(1, C::Department, QStringLiteral("XR"));
+    f.model.setCell(1, C::Code, QStringLiteral("XR-CHEST-PA"));
+    f.model.setCell(1, C::Quantity, QStringLiteral("1"));
+    QTest::mouseClick(f.widget.grid()->viewport(), Qt::LeftButton, {},
+        f.widget.grid()->visualRect(f.model.index(0, C::Quantity)).center());
+    QLineEdit *entry = f.widget.entry();
+    QVERIFY(entry->hasFocus());
+    // The 1 is selected: typing replaces it.
+    QTest::keyClicks(entry, QStringLiteral("4"));
+    QCOMPARE(entry->text(), QStringLiteral("4"));
+    if (way == QLatin1String("Esc"))
+        QTest::keyClick(entry, Qt::Key_Escape);
+    else if (way == QLatin1String("Tab"))
+        QTest::keyClick(entry, Qt::Key_Tab);
+    else if (way == QLatin1String("cell"))
+        QTest::mouseClick(f.widget.grid()->viewport(), Qt::LeftButton, {},
+            f.widget.grid()->visualRect(f.model.index(0, C::Exam)).center());
+    else
+        QTest::mouseClick(&f.other, Qt::LeftButton);
+    QVERIFY(!entry->isVisible());
+    QCOMPARE(f.model.cell(1, C::Quantity), shown);
+    QCOMPARE(f.rowAmounts, rowAmounts);
+    if (way != QLatin1String("Esc") && way != QLatin1String("cell"))
+        QVERIFY(f.other.hasFocus());
+}
+
+// A long entry widens its column while it is typed; refused, the column narrows back, so that the
+// grid's other columns show again.
+void TestChargeGridWidget::refusedLongEntryGivesItsWidthBack()
+{
+    Fixture f(GridRules::outPatient(false, false, false, false));
+    QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+    QTableView *grid = f.widget.grid();
+    f.model.setCell(1, C::Department, QStringLiteral("XR"));
+    f.model.setCell(1, C::Quantity, QStringLiteral("1"));
+    const int before = grid->columnWidth(C::Quantity);
+    f.editor.click(1, C::Quantity);
+    f.widget.sync();
+    QTest::keyClicks(f.widget.entry(), QString(500, QLatin1Char('9')));
+    QVERIFY(grid->columnWidth(C::Quantity) > 10 * before);
+    QTest::keyClick(f.widget.entry(), Qt::Key_Return);
+    QCOMPARE(f.model.cell(1, C::Quantity), QStringLiteral("1"));
+    QCOMPARE(grid->columnWidth(C::Quantity), before);
+    // A width given by hand stands.
+    grid->setColumnWidth(C::Quantity, before + 30);
+    f.widget.entry()->clear();
+    QTest::keyClicks(f.widget.entry(), QStringLiteral("3"));
+    QTest::keyClick(f.widget.entry(), Qt::Key_Escape);
+    QCOMPARE(grid->columnWidth(C::Quantity), before + 30);
+}
+
+// A click on a button that leaves a refused quantity is dropped once the refusal is told: the
+// cell has its 1 back, the button is not left pressed and has done nothing.
+void TestChargeGridWidget::clickThatLeftARefusedTextIsDropped()
+{
+    Fixture f(GridRules::outPatient(false, false, false, false));
+    QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+    f.model.setCell(1, C::Department, QStringLiteral("XR"));
+    f.model.setCell(1, C::Quantity, QStringLiteral("1"));
+    f.editor.click(1, C::Quantity);
+    f.widget.sync();
+    QTest::keyClicks(f.widget.entry(), QStringLiteral("2.5"));
+    QTest::mouseClick(&f.button, Qt::LeftButton);
+    QCOMPARE(f.model.cell(1, C::Quantity), QStringLiteral("1"));
+    QCOMPARE(f.pressed, 0);
+    QVERIFY(!f.button.isDown());
+    // The dropping ends with that click: the next one is the button's.
+    QTest::qWait(1);
+    QTest::mouseClick(&f.button, Qt::LeftButton);
+    QCOMPARE(f.pressed, 1);
 }
 
 QTEST_MAIN(TestChargeGridWidget)

@@ -31,6 +31,8 @@ private slots:
     void examPricing_data();
     void examPricing();
     void examAddedByTheMasterIsPriced();
+    void priceListAndExamMasterOpenTheSameQuantity_data();
+    void priceListAndExamMasterOpenTheSameQuantity();
     void erRateWinsOverSpecialRate();
     void zeroPriceAndFreeItems();
     void duplicateExam();
@@ -213,6 +215,47 @@ void TestChargingDb::examPricing()
         { section, code });
     QCOMPARE(line.cell(C::ReaderFee), Vb::FormatMoney(fees.value(0, u"ReaderFeeA").toDouble()));
     QCOMPARE(line.cell(C::PFFee), Vb::FormatMoney(fees.value(0, u"ProfFeeA").toDouble()));
+}
+
+void TestChargingDb::priceListAndExamMasterOpenTheSameQuantity_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("counted"); // a line may count more than one of the exam
+    QTest::newRow("X-ray") << "XR" << true;
+    QTest::newRow("CT") << "CT" << false;
+    QTest::newRow("ultrasound") << "US" << true;
+    QTest::newRow("MRI") << "MR" << false;
+    QTest::newRow("mammography") << "MM" << true;
+    QTest::newRow("OB ultrasound") << "OB" << true;
+    QTest::newRow("nuclear medicine") << "NU" << false;
+}
+
+// Every exam of the demo's sections: the quantity cell the charge windows open from the price list
+// takes what the exam master keeps the assessment's quantity to (up to 5 where views are counted,
+// else 1), so that a quantity one window takes another does not cut.
+void TestChargingDb::priceListAndExamMasterOpenTheSameQuantity()
+{
+    QFETCH(QString, section);
+    QFETCH(bool, counted);
+    open(section);
+    const Rows exams = c().query(
+        QStringLiteral("SELECT ItemID FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = ? ORDER BY ItemID"),
+        { section });
+    QVERIFY(exams.count() >= 3);
+    QStringList disagree;
+    for (int r = 0; r < exams.count(); ++r) {
+        const QString code = exams.text(r, u"ItemID");
+        m_editor->setCurrent(1, C::Code);
+        QCOMPARE(price(code, QStringLiteral("O24-0011B")), ExamPricing::Outcome::Priced);
+        const bool typed = !m_editor->ColumnLocked.at(C::Quantity);
+        const std::optional<int> kept = ExamPricing::AllowedQuantity(c(), section, code);
+        if (typed != counted || kept != (counted ? 5 : 1))
+            disagree << QStringLiteral("%1: quantity %2, exam master keeps %3")
+                            .arg(code, typed ? QStringLiteral("open") : QStringLiteral("closed"),
+                                kept ? QString::number(*kept) : QStringLiteral("none"));
+    }
+    QVERIFY2(disagree.isEmpty(), qPrintable(disagree.join(QStringLiteral("; "))));
+    QCOMPARE(m_db->messageTexts(), QStringList());
 }
 
 // What the exam master saves is what the line pricing reads: a new exam is priced at its rate A

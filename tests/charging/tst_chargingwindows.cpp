@@ -1,18 +1,23 @@
 // What every charging window does through the charging-window core, window by window: the
 // question before an entry is abandoned on every way of closing, the revocation of a ward
-// request's line by a double-click, the holiday flag of the day, and the right asked again at saving.
+// request's line by a double-click, the holiday flag of the day, the right asked again at saving,
+// and the requesting doctor's pick list.
 #include "TestDb.h"
 
 #include "../reports/ReportFixture.h"
 #include "ChargeGridWidget.h"
 #include "ChargingWindowFixture.h"
 #include "ChargingWindows.h"
+#include "Components.h"
 #include "PreviewClick.h"
+#include "RowsModel.h"
 #include "UserRights.h"
+#include "Vb.h"
 #include "frmAssess.h"
 #include "frmInPatient.h"
 #include "frmOutPatient.h"
 #include "frmReport.h"
+#include "frmSearch.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -68,8 +73,12 @@ private slots:
     void slipPreviewStaysWholeWhenClicked();
     void quantityIsACountTheSaveCanHold_data();
     void quantityIsACountTheSaveCanHold();
+    void quantityLeftAnyWayIsSavedAsShown_data();
+    void quantityLeftAnyWayIsSavedAsShown();
     void alreadyChargedSaysTheShownDate_data();
     void alreadyChargedSaysTheShownDate();
+    void doctorButtonOpensTheDoctorList_data();
+    void doctorButtonOpensTheDoctorList();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -98,6 +107,7 @@ void TestChargingWindows::initTestCase()
 {
     registerChargingWindows();
     ChargingWindowFixture::registerFakes();
+    Windows::add<frmSearch>(QStringLiteral("frmSearch"));
 }
 
 void TestChargingWindows::init()
@@ -366,6 +376,109 @@ void TestChargingWindows::slipPreviewStaysWholeWhenClicked()
 }
 
 QTEST_MAIN(TestChargingWindows)
+void TestChargingWindows::doctorButtonOpensTheDoctorList_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("typed"); // the code box's text when "..." is pressed
+    QTest::addColumn<QString>("listedBy"); // the doctor list's search text; "-": no list opens
+    QTest::addColumn<QString>("pick"); // the code picked in the list; empty: the list is cancelled
+    QTest::addColumn<QString>("code"); // the code box afterwards
+    QTest::addColumn<QString>("name"); // the name box afterwards; "-": as it was
+    QTest::addColumn<QString>("message"); // empty: none
+    for (const char *window : { "frmOutPatient", "frmInPatient" }) {
+        QTest::addRow("%s, the box's default 0 lists every doctor", window) << window << "0"
+                                                                            << ""
+                                                                            << "D0101"
+                                                                            << "D0101"
+                                                                            << "GARCIA, ELENA SY"
+                                                                            << "";
+        QTest::addRow("%s, an empty box lists every doctor", window) << window << ""
+                                                                     << ""
+                                                                     << "D0204"
+                                                                     << "D0204"
+                                                                     << "BAUTISTA, PEDRO ANG"
+                                                                     << "";
+        QTest::addRow("%s, the list closed unpicked changes nothing", window) << window << "0"
+                                                                              << ""
+                                                                              << ""
+                                                                              << "0"
+                                                                              << "-"
+                                                                              << "";
+        QTest::addRow("%s, the start of a last name lists its doctors", window) << window << "BAUTISTA"
+                                                                                << "BAUTISTA"
+                                                                                << "D0203"
+                                                                                << "D0203"
+                                                                                << "BAUTISTA, CORAZON DIAZ"
+                                                                                << "";
+        QTest::addRow("%s, a doctor's code is taken without a list", window) << window << "D0101"
+                                                                             << "-"
+                                                                             << ""
+                                                                             << "D0101"
+                                                                             << "GARCIA, ELENA SY"
+                                                                             << "";
+        QTest::addRow("%s, a text no doctor answers to is said", window)
+            << window << "NOSUCH"
+            << "-"
+            << ""
+            << "NOSUCH"
+            << "-"
+            << "No doctor's code or last name begins with \"NOSUCH\".";
+    }
+}
+
+// The "..." beside the requesting doctor opens the doctor list from whatever the code box holds:
+// its "0" (no doctor) and an empty box list every doctor, a text lists the doctors it begins, a
+// whole code is taken at once; a text that matches no doctor is said in words.
+void TestChargingWindows::doctorButtonOpensTheDoctorList()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, typed);
+    QFETCH(QString, listedBy);
+    QFETCH(QString, pick);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    // As the session sets the code search up: a text that names no one record offers the list.
+    G().gCodeSearch->SearchMode = true;
+    QStringList lists; // the search text of each list opened
+    int listed = 0;
+    m_fx.answerOther = [&](QDialog &d) {
+        auto *list = qobject_cast<frmSearch *>(&d);
+        if (!list)
+            return int(QDialog::Rejected);
+        lists << list->Criteria;
+        const RowsModel *rows = RowsView::model(list->grid());
+        listed = rows->rowCount();
+        for (int r = 0; r < rows->rowCount() && !pick.isEmpty(); ++r) {
+            if (rows->index(r, 1).data().toString() == pick) {
+                RowsView::setCurrentRow(list->grid(), r);
+                list->cmdSelect_Click();
+            }
+        }
+        return list->result();
+    };
+    m_fx.patient = window == u"frmInPatient" ? QStringLiteral("240101") : QStringLiteral("O24-0011B");
+    QString before;
+    open(window, [&](ChargeRequestWindow &w) {
+        if (auto *in = qobject_cast<frmInPatient *>(&w)) {
+            in->setText(QStringLiteral("txtSname"), QStringLiteral("ZZZ"));
+            in->txtSname_Validate();
+        }
+        w.setText(QStringLiteral("txtDoctorID"), typed);
+        before = w.text(QStringLiteral("txtDoctor"));
+        m_fx.db->recordMessages();
+        auto *button = w.findChild<QPushButton *>(QStringLiteral("cmdDoctor"));
+        QVERIFY(button->isEnabled());
+        button->click();
+        QCOMPARE(w.text(QStringLiteral("txtDoctorID")), code);
+        QCOMPARE(w.text(QStringLiteral("txtDoctor")), name == u"-" ? before : name);
+    });
+    QCOMPARE(lists, listedBy == u"-" ? QStringList() : QStringList { listedBy });
+    if (listedBy.isEmpty())
+        QCOMPARE(listed, c().scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbCoDoctor")).toInt());
+    QCOMPARE(m_fx.db->messageTexts(), message.isEmpty() ? QStringList() : QStringList { message });
+}
+
 #include "tst_chargingwindows.moc"
 
 void TestChargingWindows::quantityIsACountTheSaveCanHold_data()
@@ -501,6 +614,94 @@ void TestChargingWindows::quantityIsACountTheSaveCanHold()
     if (way == QLatin1String("Enter") && typed != QLatin1String("0"))
         QCOMPARE(cell, kept);
     QCOMPARE(rowsWritten(), before);
+}
+
+void TestChargingWindows::quantityLeftAnyWayIsSavedAsShown_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("quantity"); // shown and saved
+    for (const char *window : { "frmOutPatient", "frmInPatient", "frmAssess", "frmReceivableEntry" }) {
+        for (const auto &[way, quantity] : { std::pair { "Esc", "1" }, std::pair { "Tab", "3" },
+                 std::pair { "a click on another cell", "3" }, std::pair { "a click on another box", "3" } })
+            QTest::addRow("%s, %s", window, way) << window << way << quantity;
+    }
+}
+
+// A quantity typed over the chest X-ray's 1 and left without Enter is saved as the grid shows it,
+// in every charging window: Escape gives the cell back its 1, Tab and a click elsewhere take the 3
+// through Enter's pricing; the amount and the total shown before Save are the line's price times
+// the quantity shown, and Save writes that quantity and that amount.
+void TestChargingWindows::quantityLeftAnyWayIsSavedAsShown()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, way);
+    QFETCH(QString, quantity);
+    namespace C = OutPatientColumn;
+    const bool assessment = window == QLatin1String("frmAssess");
+    const QString table = assessment ? QStringLiteral("tbCashAssessment") : QStringLiteral("tbBillCharges");
+    const QString key = assessment ? QStringLiteral("AssessID") : QStringLiteral("ChargeID");
+    if (window == QLatin1String("frmReceivableEntry")) {
+        // The late charge opens the quantity of a line whose price may be edited.
+        for (const char *sql : { "UPDATE RADIOLOGY.tbBillExamListing SET FixRate = 'Y', Classification = 'B' "
+                                 "WHERE ItemID = 'XR-CHEST-PA'",
+                 "UPDATE BUILD_FILE.tbCoXRayExam SET FixRate = 'Y', Classification = 'B' "
+                 "WHERE XRayExamID = 'XR-CHEST-PA'" })
+            c().execute(QLatin1String(sql));
+    }
+    const qint64 lastKey
+        = c().scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM BILLING.%2").arg(key, table))
+              .toLongLong();
+    QString shownQuantity, shownAmount, shownTotal;
+    double price = 0;
+    m_fx.openReadyToSave(window, [&](ChargeRequestWindow &w) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *grid = w.findChild<ChargeGridWidget *>();
+        const ChargeGridModel &m = grid->editor().model();
+        const auto click = [grid](int column) {
+            QTest::mouseClick(grid->grid()->viewport(), Qt::LeftButton, {},
+                grid->grid()->visualRect(grid->grid()->model()->index(0, column)).center());
+        };
+        // The line is priced at its 1 (the assessment prices it only then), and the quantity
+        // opened again.
+        click(C::Quantity);
+        grid->sync();
+        QLineEdit *entry = grid->entry();
+        QVERIFY(entry->hasFocus());
+        QTest::keyClick(entry, Qt::Key_Return);
+        click(C::Quantity);
+        QVERIFY(entry->hasFocus());
+        QCOMPARE(entry->text(), QStringLiteral("1"));
+        price = m.line(1).number(C::Price);
+        QVERIFY(price > 0);
+        m_fx.db->recordMessages();
+        QTest::keyClicks(entry, QStringLiteral("3"));
+        if (way == QLatin1String("Esc"))
+            QTest::keyClick(entry, Qt::Key_Escape);
+        else if (way == QLatin1String("Tab"))
+            QTest::keyClick(entry, Qt::Key_Tab);
+        else if (way == QLatin1String("a click on another cell"))
+            click(C::Exam);
+        else
+            QTest::mouseClick(w.box(QStringLiteral("txtReason")), Qt::LeftButton);
+        QVERIFY(!entry->isVisible());
+        shownQuantity = m.cell(1, C::Quantity);
+        shownAmount = m.cell(1, C::Amount);
+        shownTotal = w.text(assessment ? QStringLiteral("txtGross") : QStringLiteral("txtTotal"));
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        w.setResult(QDialog::Rejected);
+    });
+    QCOMPARE(shownQuantity, quantity);
+    QCOMPARE(shownAmount, Vb::FormatMoney(price * quantity.toInt()));
+    QCOMPARE(shownTotal, shownAmount);
+    QVERIFY2(m_fx.db->messageTexts().size() == 1 && m_fx.db->messageTexts().at(0).contains(u"saved under"),
+        qPrintable(m_fx.db->messageTexts().join(u'|')));
+    const Rows rows = c().query(
+        QStringLiteral("SELECT Quantity, Amount FROM BILLING.%1 WHERE %2 > ?").arg(table, key), { lastKey });
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.value(0, u"Quantity").toInt(), quantity.toInt());
+    QCOMPARE(rows.value(0, u"Amount").toDouble(), price * quantity.toInt());
 }
 
 void TestChargingWindows::alreadyChargedSaysTheShownDate_data()

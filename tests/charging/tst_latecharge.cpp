@@ -179,13 +179,13 @@ void TestLateCharge::gridKeySequences()
     QCOMPARE(model.cell(3, C::Amount), QStringLiteral("750.00"));
     QVERIFY(totals > before);
 
-    // Department and code take capitals; Esc leaves the text typed in the cell.
+    // Department and code take capitals; Esc gives the cell back the code it held.
     e.click(1, C::Code);
     QCOMPARE(e.editorKeyPress('x'), int('X'));
     e.editorChanged(QStringLiteral("XR-A"));
     e.editorKeyPress(27);
     QCOMPARE(e.companion(), ChargeGridEditor::Companion::None);
-    QCOMPARE(model.cell(1, C::Code), QStringLiteral("XR-A"));
+    QCOMPARE(model.cell(1, C::Code), QStringLiteral("XR-CHEST-PA"));
 }
 
 // The statements of a late charge as written: an admission's in-patient charge (23 values, its

@@ -149,10 +149,10 @@ void saveResult(const QString &request, const QString &text, bool verified)
 }
 
 // The fingerprint dialog answers with the radiologist's enrolled finger, or is cancelled; the
-// count tells how often it was shown.
-void answerFingerprint(bool accepted, int *shown)
+// count tells how often it was shown. Every other window is turned away.
+std::function<int(QDialog *)> fingerprintAnswer(bool accepted, int *shown)
 {
-    Ui::setModalResponder([accepted, shown](QDialog *dialog) {
+    return [accepted, shown](QDialog *dialog) {
         if (dialog->objectName() != QLatin1String("frmFingerPrintScan"))
             return int(QDialog::Rejected);
         ++*shown;
@@ -162,7 +162,12 @@ void answerFingerprint(bool accepted, int *shown)
         scan->findChild<QLineEdit *>(QStringLiteral("txtUserID"))->setText(QStringLiteral("RAD01"));
         scan->curdev_SampleAcquired(SimulatedFingerprintReader::sample(QStringLiteral("RAD01/RI"), 7));
         return dialog->result();
-    });
+    };
+}
+
+void answerFingerprint(bool accepted, int *shown)
+{
+    Ui::setModalResponder(fingerprintAnswer(accepted, shown));
 }
 
 // The report viewer prints its page; every other window is turned away.
@@ -304,10 +309,10 @@ private slots:
     void staffCodeThatNamesNobodyIsRefused();
     void draftAndVerifiedPagesShowTheStoredCivilStatus_data();
     void draftAndVerifiedPagesShowTheStoredCivilStatus();
-    void draftOverAResultSavedElsewhere_data();
-    void draftOverAResultSavedElsewhere();
-    void verificationOverAResultVerifiedElsewhere_data();
-    void verificationOverAResultVerifiedElsewhere();
+    void saveOverAResultSavedElsewhere_data();
+    void saveOverAResultSavedElsewhere();
+    void saveRacedAtAnotherWorkstation_data();
+    void saveRacedAtAnotherWorkstation();
     void staffCodeTypedWithoutEnterIsLookedUpAtSave_data();
     void staffCodeTypedWithoutEnterIsLookedUpAtSave();
 };
@@ -1941,77 +1946,122 @@ void TestResultEntry::draftAndVerifiedPagesShowTheStoredCivilStatus()
     QCOMPARE(civilOn(page), word);
 }
 
-void TestResultEntry::draftOverAResultSavedElsewhere_data()
+namespace {
+
+// What the other workstation saves while this window is open on the same result.
+enum class Elsewhere { Nothing, Draft, Verification, Reverification };
+
+const char *const SaveButtons[]
+    = { "cmdSave", "cmdPrint", "cmdSaveVerify", "cmdPrintVerify", "cmdDirectPrintVerify" };
+
+} // namespace
+
+void TestResultEntry::saveOverAResultSavedElsewhere_data()
 {
-    QTest::addColumn<bool>("openedWithDraft"); // the window opened the draft, else no result yet
-    QTest::addColumn<bool>("verifiedElsewhere"); // else drafted elsewhere
-    QTest::addColumn<QStringList>("messages");
-
-    const QStringList verified { QStringLiteral(
-        "The result has already been verified. Unable to save it as a draft.") };
-    QTest::newRow("no result yet, verified elsewhere") << false << true << verified;
-    QTest::newRow("draft opened, verified elsewhere") << true << true << verified;
-    QTest::newRow("no result yet, drafted elsewhere")
-        << false << false
-        << QStringList { QStringLiteral("Result has already been drafted.\n\nProceed on drafting?") };
-}
-
-// A draft over a result saved at another workstation since the window opened: a verified one is
-// refused at once, with no question first; a draft is asked about, and No writes nothing.
-void TestResultEntry::draftOverAResultSavedElsewhere()
-{
-    QFETCH(bool, openedWithDraft);
-    QFETCH(bool, verifiedElsewhere);
-    QFETCH(QStringList, messages);
-    TestDb db;
-    QVERIFY(logIn(db, QStringLiteral("RAD01")));
-    HospitalDb::loadResultEntryRequests(db.connection());
-    const QString request = waitingRequest(db, QStringLiteral("XR"));
-    if (openedWithDraft)
-        saveResult(request, QStringLiteral("First reading."), false);
-    const auto w = openWindow(request);
-    QVERIFY(w);
-    saveResult(request, QStringLiteral("Reading of the other workstation."), verifiedElsewhere);
-    const qsizetype told = db.messages().size();
-    writeResult(*w, QStringLiteral("Reading of this window."));
-
-    w->cmdSave_Click();
-    QCOMPARE(db.messageTexts().mid(told), messages);
-    QCOMPARE(resultColumn(db, request, "VerifyByID").toString().isEmpty(), !verifiedElsewhere);
-    QVERIFY(!resultColumn(db, request, "Interpretation").toString().contains(QStringLiteral("this window")));
-}
-
-void TestResultEntry::verificationOverAResultVerifiedElsewhere_data()
-{
-    QTest::addColumn<bool>("openedWithDraft"); // the window opened the draft, else no result yet
+    QTest::addColumn<int>("opened"); // the state this window opened on
+    QTest::addColumn<int>("elsewhere");
     QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("offered"); // the button is enabled
+    QTest::addColumn<bool>("yes"); // the answer to the "already drafted" question
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("mine"); // this window's text is the result at the end
 
-    for (const bool draft : { false, true }) {
-        for (const char *button : { "cmdSaveVerify", "cmdPrintVerify", "cmdDirectPrintVerify" })
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
-                draft ? "draft opened" : "no result yet", QLatin1String(button))))
-                << draft << QString::fromLatin1(button);
+    const QString draftRefused
+        = QStringLiteral("The result has already been verified. Unable to save it as a draft.");
+    const QString verifyRefused = QStringLiteral(
+        "The result has already been verified at another workstation. Unable to verify this window's "
+        "text over it: close the window and open the verified result.");
+    const QString drafted = QStringLiteral("Result has already been drafted.\n\nProceed on drafting?");
+    const QString savedAsDraft = QStringLiteral("The result has been saved as a draft.");
+    // A draft holds no verifier for the fingerprint to prove.
+    const QString fingerRefused
+        = QStringLiteral("Fingerprint is not accepted. Unable to continue verifying the result.");
+
+    const std::pair<ResultState, const char *> openings[] = { { ResultState::NoResult, "nothing" },
+        { ResultState::Draft, "a draft" }, { ResultState::Verified, "a verified result" } };
+    const std::pair<Elsewhere, const char *> others[] = { { Elsewhere::Nothing, "nobody saves" },
+        { Elsewhere::Draft, "the other drafts" }, { Elsewhere::Verification, "the other verifies" },
+        { Elsewhere::Reverification, "the other re-verifies" } };
+    for (const auto &[opened, openedName] : openings) {
+        for (const auto &[other, otherName] : others) {
+            // A verified result is drafted nowhere; verifying it again is its re-verification.
+            if (opened == ResultState::Verified
+                && (other == Elsewhere::Draft || other == Elsewhere::Verification))
+                continue;
+            for (const char *b : SaveButtons) {
+                const QString button = QString::fromLatin1(b);
+                const bool draftButton = button == u"cmdSave" || button == u"cmdPrint";
+                // The buttons the window offers: no draft of a verified result, no direct
+                // verification of a result not saved yet.
+                const bool offered = draftButton
+                    ? opened != ResultState::Verified
+                    : button != u"cmdDirectPrintVerify" || opened != ResultState::NoResult;
+                // What the button does once nobody else's work stands in the way.
+                QStringList done;
+                bool saves = true;
+                if (button == u"cmdSave")
+                    done << savedAsDraft;
+                if (button == u"cmdDirectPrintVerify" && opened != ResultState::Verified) {
+                    done << fingerRefused;
+                    saves = false;
+                }
+                const auto row = [&](const char *answer, bool yes, const QStringList &messages, bool mine) {
+                    QTest::addRow("%s, %s, %s%s", openedName, otherName, b, answer)
+                        << int(opened) << int(other) << button << offered << yes << messages << mine;
+                };
+                if (!offered)
+                    row(" (not offered)", false, {}, false);
+                else if (other == Elsewhere::Nothing)
+                    row("", false, done, saves);
+                else if (other != Elsewhere::Draft)
+                    row("", false, { draftButton ? draftRefused : verifyRefused }, false);
+                else {
+                    row(", No", false, { drafted }, false);
+                    row(", Yes", true, QStringList { drafted } + done, saves);
+                }
+            }
+        }
     }
 }
 
-// Two windows on one request: the other workstation verifies the result while this window is
-// open. Every verify button of this window is refused at once, before any proof, and writes
-// nothing: the other's verified text stays the result. Opened again as verified and edited on
-// purpose, the result keeps that text as its version.
-void TestResultEntry::verificationOverAResultVerifiedElsewhere()
+// Two windows on one request: this one opens on nothing, a draft or a verified result; the other
+// workstation saves a draft, verifies or verifies again before this window's button is pressed.
+// This window's text never replaces the other's unseen: a verification is refused at once in
+// words, before any proof; a draft is asked about, whichever button, and No writes nothing. The
+// edit limit counts the stored edits. Where nobody else saved, each button does what it does.
+void TestResultEntry::saveOverAResultSavedElsewhere()
 {
-    QFETCH(bool, openedWithDraft);
+    QFETCH(int, opened);
+    QFETCH(int, elsewhere);
     QFETCH(QString, button);
+    QFETCH(bool, offered);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, mine);
+    const ResultState openedOn = ResultState(opened);
+    const Elsewhere other = Elsewhere(elsewhere);
     TestDb db;
     QVERIFY(radiologistsDesk(db));
-    G().gResultEdit = QStringLiteral("5");
+    // A verified draft has been edited once (its count is 1); one edit more is allowed.
+    const int limit = 1;
+    G().gResultEdit = QString::number(limit);
     const QString request = waitingRequest(db, QStringLiteral("XR"));
-    if (openedWithDraft)
+    if (openedOn != ResultState::NoResult)
         saveResult(request, QStringLiteral("First reading."), false);
+    if (openedOn == ResultState::Verified)
+        saveResult(request, QStringLiteral("First reading verified."), true);
+    UserRights().gRightVerify = true;
     const auto w = openWindow(request);
     QVERIFY(w);
-    const ResultState opened = w->state();
-    saveResult(request, QStringLiteral("Reading of the other workstation."), true);
+    QCOMPARE(w->state(), openedOn);
+
+    const QString theirs = QStringLiteral("Reading of the other workstation.");
+    if (other == Elsewhere::Draft)
+        saveResult(request, theirs, false);
+    if (other == Elsewhere::Reverification && openedOn != ResultState::Verified)
+        saveResult(request, QStringLiteral("Reading verified first."), true);
+    if (other == Elsewhere::Verification || other == Elsewhere::Reverification)
+        saveResult(request, theirs, true);
 
     const SqlConnection &c = db.connection();
     const auto row = [&] {
@@ -2021,9 +2071,6 @@ void TestResultEntry::verificationOverAResultVerifiedElsewhere()
                 { request.toLongLong() })
             .data();
     };
-    const auto count = [&](const QString &table) {
-        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
-    };
     const auto versions = [&] {
         return c
             .query(
@@ -2032,53 +2079,126 @@ void TestResultEntry::verificationOverAResultVerifiedElsewhere()
                 { request.toLongLong() })
             .data();
     };
-    const QString verified = resultColumn(db, request, "Interpretation").toString();
-    QVERIFY(verified.contains(QStringLiteral("Reading of the other workstation.")));
+    const auto count = [&](const QString &table) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    };
     const auto rowBefore = row();
     const auto versionsBefore = versions();
     const int audits = count(QStringLiteral("BUILD_FILE.tbBuildUserUpdateLog"));
-    const int staged = count(QStringLiteral("RADIOLOGY.tbRadioResult"));
+    const QString before = resultColumn(db, request, "Interpretation").toString();
 
     writeResult(*w, QStringLiteral("Reading of this window."));
-    UserRights().gRightVerify = true;
     int fingers = 0;
-    answerFingerprint(true, &fingers);
+    // The doctor of the result proves who he is for a printed draft; a verified result's verifier
+    // by his finger; the report viewer is closed.
+    db.answerLogIn(QStringLiteral("RAD01"), fingerprintAnswer(true, &fingers));
     int printed = 0;
     ReportPrinter::setSink([&](const ReportDocument &, int) { ++printed; });
     const qsizetype told = db.messages().size();
-    if (button == u"cmdSaveVerify")
-        w->cmdSaveVerify_Click();
-    else if (button == u"cmdPrintVerify")
-        w->cmdPrintVerify_Click();
-    else
-        w->cmdDirectPrintVerify_Click();
+    db.recordMessages([yes](const Ui::MsgBoxCall &call) {
+        return int(call.text.startsWith(QStringLiteral("Result has already been drafted.")) && yes ? Ui::Yes
+                                                                                                   : Ui::No);
+    });
+    QPushButton *pressed = child<QPushButton>(*w, button);
+    QCOMPARE(pressed->isEnabled(), offered);
+    pressed->click();
 
-    QCOMPARE(db.messageTexts().mid(told),
-        QStringList { QStringLiteral(
-            "The result has already been verified at another workstation. Unable to verify this window's "
-            "text over it: close the window and open the verified result.") });
-    QCOMPARE(fingers, 0);
-    QCOMPARE(printed, 0);
-    QCOMPARE(w->state(), opened);
+    QCOMPARE(db.messageTexts().mid(told), messages);
+    const QString stored = resultColumn(db, request, "Interpretation").toString();
+    QVERIFY2(stored.contains(QStringLiteral("Reading of this window.")) == mine, qPrintable(stored));
+    // The edit limit holds from the stored count, whoever verified last.
+    QVERIFY(resultColumn(db, request, "EditCount").toInt() <= limit + 1);
+    if (mine) {
+        const bool verifying = button != u"cmdSave" && button != u"cmdPrint";
+        QCOMPARE(resultColumn(db, request, "VerifyByID").toString().isEmpty(), !verifying);
+        QCOMPARE(w->state(), verifying ? ResultState::Verified : ResultState::Draft);
+        return;
+    }
+    // The other's result stands whole: its text, verifier, count and versions; nothing audited,
+    // no finger asked after a refusal, nothing printed.
+    QCOMPARE(stored, before);
     QCOMPARE(row(), rowBefore);
     QCOMPARE(versions(), versionsBefore);
     QCOMPARE(count(QStringLiteral("BUILD_FILE.tbBuildUserUpdateLog")), audits);
-    QCOMPARE(count(QStringLiteral("RADIOLOGY.tbRadioResult")), staged);
+    QCOMPARE(printed, 0);
+    if (other == Elsewhere::Verification || other == Elsewhere::Reverification)
+        QCOMPARE(fingers, 0);
+    if (!yes)
+        QCOMPARE(w->state(), openedOn);
+}
 
-    // Opened as verified, the result is edited on purpose: its version is the verified text.
-    const auto again = openWindow(request);
-    QVERIFY(again);
-    QCOMPARE(again->state(), ResultState::Verified);
-    QCOMPARE(again->txtInterpretation()->toPlainText().trimmed(),
-        QStringLiteral("Reading of the other workstation."));
-    again->txtInterpretation()->setPlainText(QStringLiteral("Amended reading."));
-    again->cmdSaveVerify_Click();
-    QCOMPARE(again->state(), ResultState::Verified);
-    QVERIFY(
-        resultColumn(db, request, "Interpretation").toString().contains(QStringLiteral("Amended reading.")));
-    const auto kept = versions();
-    QCOMPARE(kept.size(), versionsBefore.size() + 1);
-    QCOMPARE(kept.last().at(0).toString(), verified);
+void TestResultEntry::saveRacedAtAnotherWorkstation_data()
+{
+    QTest::addColumn<int>("opened");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("elsewhereVerifies"); // else the other saves a draft
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("mine");
+
+    const QString drafted = QStringLiteral("Result has already been drafted.\n\nProceed on drafting?");
+    const QString savedAsDraft = QStringLiteral("The result has been saved as a draft."); // the other's
+    const QString verifyRefused = QStringLiteral(
+        "The result has already been verified at another workstation. Unable to verify this window's "
+        "text over it: close the window and open the verified result.");
+    const int draft = int(ResultState::Draft);
+    QTest::newRow("Save and Verify, drafted elsewhere, No")
+        << draft << "cmdSaveVerify" << false << false << QStringList { savedAsDraft, drafted } << false;
+    QTest::newRow("Save and Verify, drafted elsewhere, Yes")
+        << draft << "cmdSaveVerify" << false << true << QStringList { savedAsDraft, drafted } << true;
+    QTest::newRow("Save and Verify, verified elsewhere")
+        << draft << "cmdSaveVerify" << true << false << QStringList { verifyRefused } << false;
+    QTest::newRow("Direct Print/Verify, verified again elsewhere")
+        << int(ResultState::Verified) << "cmdDirectPrintVerify" << true << false
+        << QStringList { verifyRefused } << false;
+}
+
+// The other workstation saves while this window's verifier lays his finger on the reader, after
+// the window's own look at the stored result: the save itself finds it, asks or refuses as the
+// buttons do, and writes nothing unless told Yes.
+void TestResultEntry::saveRacedAtAnotherWorkstation()
+{
+    QFETCH(int, opened);
+    QFETCH(QString, button);
+    QFETCH(bool, elsewhereVerifies);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, mine);
+    TestDb db;
+    QVERIFY(radiologistsDesk(db));
+    G().gResultEdit = QStringLiteral("1");
+    const QString request = waitingRequest(db, QStringLiteral("XR"));
+    saveResult(request, QStringLiteral("First reading."), false);
+    if (ResultState(opened) == ResultState::Verified)
+        saveResult(request, QStringLiteral("First reading verified."), true);
+    UserRights().gRightVerify = true;
+    const auto w = openWindow(request);
+    QVERIFY(w);
+    writeResult(*w, QStringLiteral("Reading of this window."));
+    setProofs(true, false, false);
+
+    int fingers = 0;
+    const auto finger = fingerprintAnswer(true, &fingers);
+    Ui::setModalResponder([&](QDialog *dialog) {
+        if (fingers == 0 && dialog->objectName() == QLatin1String("frmFingerPrintScan"))
+            saveResult(request, QStringLiteral("Reading of the other workstation."), elsewhereVerifies);
+        return finger(dialog);
+    });
+    const qsizetype told = db.messages().size();
+    db.recordMessages([yes](const Ui::MsgBoxCall &call) {
+        return int(call.text.startsWith(QStringLiteral("Result has already been drafted.")) && yes ? Ui::Yes
+                                                                                                   : Ui::No);
+    });
+    child<QPushButton>(*w, button)->click();
+
+    QCOMPARE(fingers, 1);
+    QCOMPARE(db.messageTexts().mid(told), messages);
+    const QString stored = resultColumn(db, request, "Interpretation").toString();
+    QVERIFY2(stored.contains(QStringLiteral("Reading of this window.")) == mine, qPrintable(stored));
+    QVERIFY2(
+        stored.contains(QStringLiteral("Reading of the other workstation.")) == !mine, qPrintable(stored));
+    QCOMPARE(resultColumn(db, request, "VerifyByID").toString().isEmpty(), !mine && !elsewhereVerifies);
+    QVERIFY(resultColumn(db, request, "EditCount").toInt() <= 2);
 }
 
 void TestResultEntry::staffCodeTypedWithoutEnterIsLookedUpAtSave_data()

@@ -53,6 +53,7 @@ void saveResult(const SqlConnection &c, LoadedResult &r, const QString &text, bo
     v.examDate = QDateTime(QDate(2024, 3, 5), QTime(9, 40, 0));
     SaveRequest s;
     s.state = r.state;
+    s.loaded = r.stored;
     s.verifying = verifying;
     s.actingUser = QStringLiteral("RAD01");
     s.verifier = verifying ? QStringLiteral("RAD01") : QString();
@@ -192,6 +193,8 @@ private slots:
         r = ResultLoader(c).open({ request, QStringLiteral("XR"), QStringLiteral("X") }, context());
         QCOMPARE(r->state, ResultState::Draft);
         QCOMPARE(r->editCount, std::optional<int>(0));
+        QCOMPARE(r->stored->text, QStringLiteral("{\\rtf1 The patient`s heart is normal.}"));
+        QVERIFY(!r->stored->verified());
         QCOMPARE(r->editorText, QStringLiteral("{\\rtf1 The patient's heart is normal.}"));
         QCOMPARE(r->baselineText, QStringLiteral("The patient's heart is normal."));
         QCOMPARE(r->values.radiologistId, QStringLiteral("D0001"));

@@ -80,19 +80,22 @@ Stored stored(const SqlConnection &c, const QString &request)
     return s;
 }
 
-SaveRequest draft(ResultState state, const ResultValues &v)
+// A save of a window that loaded the result as it is stored now.
+SaveRequest draft(const SqlConnection &c, ResultState state, const ResultValues &v)
 {
     SaveRequest r;
     r.state = state;
+    r.loaded = ResultSaver(c).stored(v.requestNum, v.revenueId);
     r.actingUser = QStringLiteral("RAD01");
     r.auditTexts = { draftAuditText(v) };
     return r;
 }
 
-SaveRequest verification(ResultState state, const ResultValues &v)
+SaveRequest verification(const SqlConnection &c, ResultState state, const ResultValues &v)
 {
     SaveRequest r;
     r.state = state;
+    r.loaded = ResultSaver(c).stored(v.requestNum, v.revenueId);
     r.verifying = true;
     r.actingUser = QStringLiteral("RAD01");
     r.verifier = QStringLiteral("RAD01");
@@ -181,7 +184,7 @@ private slots:
         const int auditsBefore = stored(c, request).audits;
 
         ResultValues v = values(request, QStringLiteral("First draft"));
-        AfterSave a = saver.save(v, draft(ResultState::NoResult, v));
+        AfterSave a = saver.save(v, draft(c, ResultState::NoResult, v));
         QCOMPARE(a.state, ResultState::Draft);
         Stored s = stored(c, request);
         QCOMPARE(s.status, QStringLiteral("Y"));
@@ -199,10 +202,10 @@ private slots:
                               "SELECT Activity FROM BUILD_FILE.tbBuildUserUpdateLog ORDER BY LogID DESC"))
                      .toString(),
             QStringLiteral("Click Save as Draft for patient0000201 ;IDNUM:240011"));
-        QCOMPARE(saver.storedEditCount(request, QStringLiteral("XR")), std::optional<int>(0));
+        QCOMPARE(saver.stored(request, QStringLiteral("XR"))->editCount, 0);
 
         // The draft verified unchanged: counted, and its text kept as version 1.
-        a = saver.save(v, verification(ResultState::Draft, v));
+        a = saver.save(v, verification(c, ResultState::Draft, v));
         QCOMPARE(a.state, ResultState::Verified);
         QCOMPARE(a.editCount, 1);
         s = stored(c, request);
@@ -222,7 +225,7 @@ private slots:
 
         // The verified result edited, with the reason: its version keeps the text as stored.
         ResultValues edited = values(request, QStringLiteral("Second reading"));
-        SaveRequest again = verification(ResultState::Verified, edited);
+        SaveRequest again = verification(c, ResultState::Verified, edited);
         again.reason = { QStringLiteral("It's a typo"), QStringLiteral("1|0|0|0"), QString() };
         a = saver.save(edited, again);
         QCOMPARE(a.editCount, 2);
@@ -246,7 +249,7 @@ private slots:
         const SqlConnection c = db.open();
         const QString request = ResultTestData::addRequest(c);
         const ResultValues v = values(request);
-        const AfterSave a = ResultSaver(c).save(v, verification(ResultState::NoResult, v));
+        const AfterSave a = ResultSaver(c).save(v, verification(c, ResultState::NoResult, v));
         QCOMPARE(a.editCount, 0);
         QVERIFY(!a.versionArchived);
         const Stored s = stored(c, request);
@@ -269,13 +272,13 @@ private slots:
         const QString request = ResultTestData::addRequest(c);
         const ResultSaver saver(c);
         const ResultValues v = values(request, QStringLiteral("First reading"));
-        saver.save(v, verification(ResultState::NoResult, v));
+        saver.save(v, verification(c, ResultState::NoResult, v));
         c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyResults SET VerifyDate = '2024-03-05 11:07:00' "
                                  "WHERE RequestNum = ?"),
             { request.toLongLong() });
 
         const ResultValues edited = values(request, QStringLiteral("Second reading"));
-        saver.save(edited, verification(ResultState::Verified, edited));
+        saver.save(edited, verification(c, ResultState::Verified, edited));
         QVERIFY(!resultVerifyDate(c, request).startsWith(QStringLiteral("2024-03-05")));
         const Rows listed = ResultVersions::list(c, QStringLiteral("XRAY"), request);
         QCOMPARE(listed.count(), 1);
@@ -287,54 +290,86 @@ private slots:
         QCOMPARE(opened->interpretation, QStringLiteral("{\\rtf1 First reading}"));
     }
 
-    // Saves refused in the save's own transaction: a draft or a verification over a result
-    // verified since the window loaded it (the window's state is not Verified), however the
-    // window came to save.
-    void refusedSaves_data()
+    // A save finds the result as its window loaded it, in the save's own transaction: one saved
+    // at another workstation since is never written over. A verification saved since (a
+    // re-verification of a result opened verified too) is refused in words; a draft saved since
+    // is reported for the window to ask about, and the save that accepts it goes through.
+    void savedElsewhere_data()
     {
-        QTest::addColumn<int>("state"); // the window's
+        QTest::addColumn<int>("opened"); // the state the window loaded
+        QTest::addColumn<bool>("elsewhereVerifies"); // else the other workstation saves a draft
         QTest::addColumn<bool>("verifying");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message"); // the refusal; empty: a draft saved since
 
         const QString draftRefused
             = QStringLiteral("The result has already been verified. Unable to save it as a draft.");
         const QString verifyRefused = QStringLiteral(
             "The result has already been verified at another workstation. Unable to verify this window's "
             "text over it: close the window and open the verified result.");
-        QTest::newRow("draft, no result yet") << int(ResultState::NoResult) << false << draftRefused;
-        QTest::newRow("draft, draft opened") << int(ResultState::Draft) << false << draftRefused;
-        QTest::newRow("verification, no result yet") << int(ResultState::NoResult) << true << verifyRefused;
-        QTest::newRow("verification, draft opened") << int(ResultState::Draft) << true << verifyRefused;
+        const std::pair<ResultState, const char *> openings[]
+            = { { ResultState::NoResult, "no result yet" }, { ResultState::Draft, "draft opened" } };
+        for (const auto &[opened, name] : openings) {
+            QTest::addRow("%s, drafted elsewhere, draft", name) << int(opened) << false << false << QString();
+            QTest::addRow("%s, drafted elsewhere, verification", name)
+                << int(opened) << false << true << QString();
+            QTest::addRow("%s, verified elsewhere, draft", name)
+                << int(opened) << true << false << draftRefused;
+            QTest::addRow("%s, verified elsewhere, verification", name)
+                << int(opened) << true << true << verifyRefused;
+        }
+        QTest::newRow("verified opened, verified again elsewhere, verification")
+            << int(ResultState::Verified) << true << true << verifyRefused;
     }
 
-    void refusedSaves()
+    void savedElsewhere()
     {
-        QFETCH(int, state);
+        QFETCH(int, opened);
+        QFETCH(bool, elsewhereVerifies);
         QFETCH(bool, verifying);
         QFETCH(QString, message);
+        const ResultState state = ResultState(opened);
         TestDb db(TestDb::Demo);
         const SqlConnection c = db.open();
         const QString request = ResultTestData::addRequest(c);
         const ResultSaver saver(c);
-        const ResultValues v = values(request);
-        saver.save(v, verification(ResultState::NoResult, v));
+        const ResultValues first = values(request, QStringLiteral("First reading"));
+        if (state != ResultState::NoResult)
+            saver.save(first, draft(c, ResultState::NoResult, first));
+        if (state == ResultState::Verified)
+            saver.save(first, verification(c, ResultState::Draft, first));
+
+        // This window loads the result; the other workstation saves it from the same state.
+        const ResultValues mine = values(request, QStringLiteral("Reading of this window"));
+        SaveRequest r = verifying ? verification(c, state, mine) : draft(c, state, mine);
+        const ResultValues other = values(request, QStringLiteral("Reading of the other workstation"));
+        saver.save(other, elsewhereVerifies ? verification(c, state, other) : draft(c, state, other));
         const Stored before = stored(c, request);
 
-        const ResultValues changed = values(request, QStringLiteral("Changed"));
-        const SaveRequest r
-            = verifying ? verification(ResultState(state), changed) : draft(ResultState(state), changed);
         try {
-            saver.save(changed, r);
-            QFAIL("saved over the verified result");
-        } catch (const DbError &e) {
-            QCOMPARE(e.description(), message);
+            saver.save(mine, r);
+            QFAIL("saved over the other workstation's result");
+        } catch (const SavedElsewhere &e) {
+            QCOMPARE(e.stored(), saver.stored(request, QStringLiteral("XR")));
+            QCOMPARE(e.stored().verified(), elsewhereVerifies);
+            if (!message.isEmpty())
+                QCOMPARE(e.description(), message);
         }
         const Stored after = stored(c, request);
-        QCOMPARE(after.interpretation, before.interpretation);
+        QCOMPARE(after.status, before.status);
+        QCOMPARE(after.interpretation, other.rtf);
         QCOMPARE(after.verifier, before.verifier);
         QCOMPARE(after.editCount, before.editCount);
         QCOMPARE(after.versions, before.versions);
         QCOMPARE(after.audits, before.audits);
+        if (elsewhereVerifies)
+            return;
+
+        // The other's draft accepted: this window's text replaces it.
+        r.state = ResultState::Draft;
+        r.loaded = saver.stored(request, QStringLiteral("XR"));
+        saver.save(mine, r);
+        QCOMPARE(stored(c, request).interpretation, mine.rtf);
+        QCOMPARE(stored(c, request).verifier.isEmpty(), !verifying);
     }
 
     // A fault in the middle of a save: the version table or the procedure-date table gone.
@@ -358,12 +393,12 @@ private slots:
         const ResultSaver saver(c);
         const ResultValues v = values(request, QStringLiteral("Draft text"));
         if (ResultState(state) == ResultState::Draft)
-            saver.save(v, draft(ResultState::NoResult, v));
+            saver.save(v, draft(c, ResultState::NoResult, v));
         const Stored before = stored(c, request);
         c.execute(QStringLiteral("DROP TABLE ") + dropped);
 
         const ResultValues changed = values(request, QStringLiteral("Verified text"));
-        QVERIFY_THROWS_EXCEPTION(DbError, saver.save(changed, verification(ResultState(state), changed)));
+        QVERIFY_THROWS_EXCEPTION(DbError, saver.save(changed, verification(c, ResultState(state), changed)));
         QCOMPARE(c.transactionDepth(), 0);
         const Rows row
             = c.query(QStringLiteral("SELECT Status FROM RADIOLOGY.tbXRRequest WHERE RequestNum = ?"),

@@ -41,13 +41,8 @@ private slots:
         QVERIFY(!stateFromLetter(QString()));
     }
 
-    void staleState()
+    void saveKinds()
     {
-        QCOMPARE(settledState(ResultState::NoResult, false, false), ResultState::NoResult);
-        QCOMPARE(settledState(ResultState::NoResult, true, false), ResultState::Draft);
-        // A result verified meanwhile is no state to save over.
-        QCOMPARE(settledState(ResultState::NoResult, true, true), ResultState::NoResult);
-        QCOMPARE(settledState(ResultState::Draft, true, true), ResultState::Draft);
         QCOMPARE(saveKindFor(ResultState::NoResult), SaveKind::NewResult);
         QCOMPARE(saveKindFor(ResultState::Draft), SaveKind::ResultEdit);
         QCOMPARE(saveKindFor(ResultState::Verified), SaveKind::ResultEdit);

@@ -10,6 +10,8 @@
 #include "frmResultEntry.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QTextEdit>
 
 using namespace WindowFixture;
@@ -248,22 +250,113 @@ private slots:
         QVERIFY(s.postingsFor(QStringLiteral("CT-77"), QStringLiteral("CT-CHEST-CO"), {}, {}, {}).isEmpty());
     }
 
+    // However its quantity was left, a row of none goes to the stock card as 1, as Enter takes it.
+    void quantityOfNonePostedAsOne_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<double>("posted");
+        QTest::newRow("emptied") << "" << 1.0;
+        QTest::newRow("zero") << "0" << 1.0;
+        QTest::newRow("a point") << "." << 1.0;
+        QTest::newRow("three") << "3" << 3.0;
+    }
+    void quantityOfNonePostedAsOne()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(double, posted);
+        C s;
+        fillRow(s, 1, QStringLiteral("20004"), QStringLiteral("CT-CHEST-CO"), QString(), quantity);
+        const QList<C::Posting> p
+            = s.postingsFor(QStringLiteral("CT-77"), QStringLiteral("CT-CHEST-CO"), {}, {}, {});
+        QCOMPARE(p.size(), 1);
+        QCOMPARE(p.at(0).quantity, posted);
+    }
+
+    void quantityLeftAnyWayReachesTheStockCardAsShown_data()
+    {
+        QTest::addColumn<QString>("typed"); // over the selected 2; empty: the 2 erased
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("kept"); // the quantity shown once left, and posted
+        QTest::newRow("0, Escape") << "0"
+                                   << "Esc"
+                                   << "2";
+        QTest::newRow("erased, Tab") << ""
+                                     << "Tab"
+                                     << "1";
+        QTest::newRow("0, a click on another cell") << "0"
+                                                    << "cell"
+                                                    << "1";
+        QTest::newRow("erased, a click on another control") << ""
+                                                            << "control"
+                                                            << "1";
+        QTest::newRow("3, Tab") << "3"
+                                << "Tab"
+                                << "3";
+    }
+    // A supply's quantity typed over and left without Enter goes to the stock card at the
+    // verification as the grid shows it: Escape gives the cell back its 2, any other way takes
+    // Enter's rule (none is 1), so that no 0 reaches the stock card.
+    void quantityLeftAnyWayReachesTheStockCardAsShown()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, way);
+        QFETCH(QString, kept);
+        TestDb db;
+        QVERIFY(logInToVerify(db));
+        frmResultEntry w;
+        w.Requestnum = ResultTestData::waitingRequest(db);
+        w.RevenueID = QStringLiteral("XR");
+        QVERIFY(w.Form_Load());
+        auto *panel = w.findChild<ResultSuppliesPanel *>(QStringLiteral("suppliesPanel"));
+        C &s = panel->supplies();
+        fillRow(s, 1, QStringLiteral("10001"), s.cell(1, C::ExamCode), QString(), QStringLiteral("2"),
+            QStringLiteral("CS"));
+        panel->refresh();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        child<QAbstractButton>(w, QStringLiteral("cmdSupplies"))->click();
+        QTableWidget *grid = panel->grdSupplies();
+        const auto click = [grid](int column) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                grid->visualRect(grid->model()->index(0, column)).center());
+        };
+        click(C::Quantity);
+        QLineEdit *entry = panel->txtEntry();
+        QVERIFY(entry->hasFocus());
+        QCOMPARE(entry->selectedText(), QStringLiteral("2"));
+        if (typed.isEmpty())
+            QTest::keyClick(entry, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(entry, typed);
+        QCOMPARE(s.cell(1, C::Quantity), typed);
+        if (way == QLatin1String("Esc"))
+            QTest::keyClick(entry, Qt::Key_Escape);
+        else if (way == QLatin1String("Tab"))
+            QTest::keyClick(entry, Qt::Key_Tab);
+        else if (way == QLatin1String("cell"))
+            click(C::Code);
+        else
+            QTest::mouseClick(child<QAbstractButton>(w, QStringLiteral("Image11")), Qt::LeftButton);
+        QCOMPARE(s.cell(1, C::Quantity), kept);
+        QCOMPARE(grid->item(0, C::Quantity)->text(), kept);
+
+        verify(w);
+        QCOMPARE(db.messageTexts(), QStringList());
+        QCOMPARE(
+            db.connection()
+                .scalar(QStringLiteral("SELECT Quantity FROM INVENTORY.tbInvStockCard WHERE ItemID = '10001' "
+                                       "ORDER BY StockCardID DESC"))
+                .toDouble(),
+            kept.toDouble());
+        G().gDrugSearch.reset();
+    }
+
     // The supplies of the examination reach the stock card with the verification of its result,
     // once; a draft posts nothing.
     void postedWithTheVerification()
     {
         TestDb db;
-        QVERIFY(logIn(db, QStringLiteral("RAD01")));
-        G().gDrugSearch = std::make_unique<DrugSearch>();
-        QVERIFY(G().gDrugSearch->InitConnect(&db.connection()));
-        Globals &g = G();
-        g.gVerifyByFingerPrint = false;
-        g.gVerifyByPassword = false;
-        g.gLoginIDRequired = false;
-        g.gResultUpdateOnlyByRadiologist = false;
-        g.gReasonEdit = false;
-        g.gResultFormatted = false;
-        g.gRequireExamDate = false;
+        QVERIFY(logInToVerify(db));
         const QString request = ResultTestData::waitingRequest(db);
         const auto stockLines = [&] {
             return db.connection().query(
@@ -283,10 +376,7 @@ private slots:
         fillRow(s, 1, QStringLiteral("10001"), exam, QString(), QStringLiteral("2"), QStringLiteral("CS"));
         s.appendRow();
         fillRow(s, 2, QStringLiteral("20002"), exam, QStringLiteral("S"));
-        w.txtInterpretation()->setPlainText(QStringLiteral("CHEST PA\n\nClear lungs."));
-        child<QLineEdit>(w, QStringLiteral("txtRadTechID"))->setText(QStringLiteral("TECH01"));
-        child<QLineEdit>(w, QStringLiteral("txtRadTech"))->setText(QStringLiteral("Tech One"));
-        w.cmdSaveVerify_Click();
+        verify(w);
         QCOMPARE(db.messageTexts(), QStringList());
         const Rows lines = stockLines();
         QCOMPARE(lines.count(), before + 1);
@@ -316,6 +406,28 @@ private slots:
         QVERIFY(!panel->isHidden());
         button->click();
         QVERIFY(panel->isHidden());
+    }
+
+private:
+    // RAD01 logged in, the supply look-ups on the database, and every check of the verification
+    // beyond the texts typed off.
+    static bool logInToVerify(TestDb &db)
+    {
+        if (!logIn(db, QStringLiteral("RAD01")))
+            return false;
+        G().gDrugSearch = std::make_unique<DrugSearch>();
+        Globals &g = G();
+        g.gVerifyByFingerPrint = g.gVerifyByPassword = g.gLoginIDRequired = false;
+        g.gResultUpdateOnlyByRadiologist = g.gReasonEdit = g.gResultFormatted = g.gRequireExamDate = false;
+        return G().gDrugSearch->InitConnect(&db.connection());
+    }
+    // The interpretation and the technologist typed, then Save and Verify.
+    static void verify(frmResultEntry &w)
+    {
+        w.txtInterpretation()->setPlainText(QStringLiteral("CHEST PA\n\nClear lungs."));
+        child<QLineEdit>(w, QStringLiteral("txtRadTechID"))->setText(QStringLiteral("TECH01"));
+        child<QLineEdit>(w, QStringLiteral("txtRadTech"))->setText(QStringLiteral("Tech One"));
+        w.cmdSaveVerify_Click();
     }
 };
 

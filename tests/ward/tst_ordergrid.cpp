@@ -174,6 +174,25 @@ void TestOrderGrid::keySequences_data()
                                       << "2,1"
                                       << ""
                                       << "" << 2 << "Can't Request the Same Supply!";
+    QTest::newRow("a click elsewhere enters the typed quantity")
+        << true << false << "t:10001 E t:TID E t:4 c:1,1"
+        << "1,1"
+        << "10001"
+        << "1,4=4;1,5=10" << 2 << "";
+    QTest::newRow("a click elsewhere refuses a quantity of none and gives the cell back")
+        << true << false << "t:10001 E t:TID E t:0 c:1,1"
+        << "1,1"
+        << "10001"
+        << "1,4=3;1,5=2.5" << 2 << "Quantity should be greater than zero!";
+    QTest::newRow("Home enters the typed dosage") << true << false << "t:10001 E t:TID H"
+                                                  << "1,1"
+                                                  << "10001"
+                                                  << "1,3=TID;1,4=3" << 2 << "";
+    QTest::newRow("Down refuses an unknown dosage and gives the cell back")
+        << true << false << "t:10001 E t:TID E t:1 E E c:1,3 t:XX D"
+        << "2,3"
+        << ""
+        << "1,3=TID;1,4=1" << 2 << "Dosage Code Does not Exist !";
     QTest::newRow("on a 00 line nothing is skipped") << true << false << "t:MISC E N N N"
                                                      << "1,5"
                                                      << "1"

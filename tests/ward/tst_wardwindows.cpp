@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -65,6 +66,8 @@ private slots:
     void orderSaveIsWholeOrNothing();
     void orderTypedWithoutEnterEnteredBySave_data();
     void orderTypedWithoutEnterEnteredBySave();
+    void quantityTypedOverTheDosagesOne_data();
+    void quantityTypedOverTheDosagesOne();
     void supplyRoomRefusesCashBasis();
     void orderDeleteAsksAndRenumbers();
     void orderCancelAsksBeforeTypedLinesAreLost_data();
@@ -905,6 +908,68 @@ void TestWardWindows::orderTypedWithoutEnterEnteredBySave()
     QCOMPARE(rows.count(), 1);
     QCOMPARE(rows.value(0, u"Quantity").toDouble(), typed.toDouble());
     QCOMPARE(rows.value(0, u"Amount").toDouble(), typed.toDouble() * unit);
+}
+
+void TestWardWindows::quantityTypedOverTheDosagesOne_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("saved");
+    for (const auto &[way, saved] :
+        { std::pair { "Enter", 2 }, std::pair { "Tab", 2 }, std::pair { "a click on another cell", 2 },
+            std::pair { "a click on another box", 2 }, std::pair { "Save", 2 }, std::pair { "Esc", 1 } })
+        QTest::newRow(way) << way << saved;
+}
+
+// The dosage "OD" fills the quantity with 1, selected as the box opens over it: a 2 typed replaces
+// it, and is what the log book gets however the box is left (but by Escape, which gives the box
+// back its 1).
+void TestWardWindows::quantityTypedOverTheDosagesOne()
+{
+    QFETCH(QString, way);
+    QFETCH(int, saved);
+    frmPHEntry w;
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.box("txtPname")->setText(QStringLiteral("240011"));
+    w.txtPname_Enter();
+    auto *entry = child<QLineEdit>(w, QStringLiteral("txtEntry"));
+    QVERIFY(entry->hasFocus());
+    QTest::keyClicks(entry, QStringLiteral("10001"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QTest::keyClicks(entry, QStringLiteral("od"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QCOMPARE(w.grid().col(), int(OrderGrid::Quantity));
+    QCOMPARE(entry->text(), QStringLiteral("1"));
+    QCOMPARE(entry->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(entry, QStringLiteral("2"));
+    QCOMPARE(entry->text(), QStringLiteral("2"));
+    const int told = texts().size();
+    if (way == QLatin1String("Enter")) {
+        QTest::keyClick(entry, Qt::Key_Return);
+    } else if (way == QLatin1String("Tab")) {
+        QTest::keyClick(entry, Qt::Key_Tab);
+        QVERIFY(!entry->hasFocus());
+    } else if (way == QLatin1String("a click on another cell")) {
+        auto *view = child<QTableView>(w, QStringLiteral("mshflexEntry"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+            view->visualRect(view->model()->index(0, OrderGrid::Remarks)).center());
+    } else if (way == QLatin1String("a click on another box")) {
+        QTest::mouseClick(w.box("txtPname"), Qt::LeftButton);
+    } else if (way == QLatin1String("Esc")) {
+        QTest::keyClick(entry, Qt::Key_Escape);
+        QVERIFY(w.isVisible()); // the first Escape gives the box back its 1
+    }
+    QCOMPARE(w.grid().cell(1, OrderGrid::Quantity),
+        way == QLatin1String("Save") ? QStringLiteral("1") : QString::number(saved));
+    const double unit = Vb::Val(w.grid().cell(1, OrderGrid::UnitPrice));
+    w.cmdSave_Click();
+    QCOMPARE(texts().mid(told), QStringList());
+    const Rows rows = c().query(QStringLiteral(
+        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '10001'"));
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.value(0, u"Quantity").toInt(), saved);
+    QCOMPARE(rows.value(0, u"Amount").toDouble(), saved * unit);
 }
 
 void TestWardWindows::supplyRoomRefusesCashBasis()

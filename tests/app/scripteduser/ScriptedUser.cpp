@@ -3,11 +3,14 @@
 // naming the folder above its own), so the program runs unchanged. It logs in with the code and
 // the password that RIS_SCRIPT_USER and RIS_SCRIPT_PASSWORD hold, then leaves the program the way
 // RIS_SCRIPT_WAY names: "File Exit", "Exit button", "Esc" (each answering the question Yes) or
-// "Lock Exit Program". Each message box is told on standard output ("box: " and its text) and
-// answered: the exit question Yes, any other with its default button.
+// "Lock Exit Program". It tells on standard output what it does and sees: "logging in", the line
+// that says the database waits for another program ("waiting line shown", each time it comes),
+// "main window shown", each message box ("box: " and its text), which it answers (the exit question
+// Yes, any other with its default button), and "locked".
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QGenericPlugin>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -41,6 +44,16 @@ public:
         look->setInterval(50);
         connect(look, &QTimer::timeout, this, &ScriptedUser::lookAtTheScreen);
         look->start();
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    // The line shows while a statement waits, when the looks (timers) do not run.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == u"lblDatabaseWait")
+            say(QStringLiteral("waiting line shown"));
+        return false;
     }
 
 private:
@@ -73,6 +86,7 @@ private:
         auto *password = modal ? modal->findChild<QLineEdit *>(QStringLiteral("txtPassword")) : nullptr;
         if (password && !m_loggedIn) {
             m_loggedIn = true;
+            say(QStringLiteral("logging in"));
             act([modal = QPointer<QWidget>(modal), this] {
                 if (!modal)
                     return;
