@@ -93,6 +93,8 @@ private slots:
     void feeLineSaysNothingWhenNothingFailed_data();
     void feeLineSaysNothingWhenNothingFailed();
     void savedAssessmentLeavesNoAgeBehind();
+    void examOfAnotherSectionPricedOnlyWhereGranted_data();
+    void examOfAnotherSectionPricedOnlyWhereGranted();
 
 private:
     // The out-patient of the demo found by the registration number, the exams frame open.
@@ -737,6 +739,78 @@ void TestAssessmentWindow::savedAssessmentLeavesNoAgeBehind()
     window = nullptr;
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(ageAtTheMessage, QString());
+}
+
+void TestAssessmentWindow::examOfAnotherSectionPricedOnlyWhereGranted_data()
+{
+    QTest::addColumn<QString>("employee");
+    QTest::addColumn<QString>("price"); // empty: not priced
+    QTest::addColumn<QStringList>("messages");
+    // Mammography is among the administrator's departments: its exam is priced from its own list.
+    QTest::newRow("granted") << "ADMIN01"
+                             << "2100.00" << QStringList();
+    // The clerk has X-ray and ultrasound only: the line cannot be made an exam of mammography, so
+    // Enter takes nothing, and the save asks for what the line lacks rather than charge it at 0.
+    QTest::newRow("not granted") << "CLERK01"
+                                 << ""
+                                 << QStringList { QStringLiteral(
+                                        "Please enter the quantity for the exam MAMMOGRAPHY.") };
+}
+
+// An exam typed under a section of the hospital other than the current one: the line is priced
+// only when the user may work in that section, and a line that was not priced is never saved.
+void TestAssessmentWindow::examOfAnotherSectionPricedOnlyWhereGranted()
+{
+    QFETCH(QString, employee);
+    QFETCH(QString, price);
+    QFETCH(QStringList, messages);
+    m_fx.stop();
+    QVERIFY(m_fx.start(employee));
+    QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("XR")));
+    QVERIFY(StoredProcs::LoadDepartmentSettings(QStringLiteral("XR")));
+    int result = -1;
+    open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
+        findOutPatient(w);
+        ChargeGridEditor &e = w.entry().editor();
+        const ChargeGridModel &m = w.entry().model();
+        e.leaveCell();
+        e.setCurrent(1, A::Department);
+        e.enterCell();
+        e.editorChanged(QStringLiteral("MM"));
+        e.editorKeyPress(13);
+        QCOMPARE(m.cell(1, A::Particular), QStringLiteral("MAMMOGRAPHY"));
+        QCOMPARE(e.col(), int(A::Code));
+        e.editorChanged(QStringLiteral("MM-BILATERAL"));
+        e.editorKeyPress(13);
+        w.grid()->sync();
+        QCOMPARE(m.cell(1, A::Price), price);
+        QCOMPARE(m.cell(1, A::Amount), price.isEmpty() ? QStringLiteral("0.00") : price);
+        QCOMPARE(m_fx.db->messageTexts(), QStringList());
+        // The clerk leaves the cell and saves.
+        e.leaveCell();
+        w.grid()->sync();
+        w.setText(QStringLiteral("txtReason"), QStringLiteral("Screening"));
+        w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        w.cmdSave_Click();
+        result = w.result();
+        if (result != int(QDialog::Accepted)) {
+            w.setText(QStringLiteral("txtSname"), QString());
+            w.reject();
+        }
+    });
+    QCOMPARE(m_fx.db->messageTexts().mid(0, messages.size()), messages);
+    const Rows written = c().query(QStringLiteral(
+        "SELECT RevenueID, ItemID, Amount FROM BILLING.tbCashAssessment WHERE HospNum = '0000202'"));
+    if (price.isEmpty()) {
+        QCOMPARE(result, 0);
+        QCOMPARE(written.count(), 0);
+        return;
+    }
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(written.count(), 1);
+    QCOMPARE(written.text(0, u"RevenueID"), QStringLiteral("MM"));
+    QCOMPARE(written.text(0, u"ItemID"), QStringLiteral("MM-BILATERAL"));
+    QCOMPARE(written.value(0, u"Amount").toDouble(), price.toDouble());
 }
 
 QTEST_MAIN(TestAssessmentWindow)
