@@ -520,21 +520,21 @@ void frmInterpretBuild::cmdSave_Click()
     const bool inserting = EntryMode == QLatin1String("NEW");
     try {
         const SqlConnection &c = CurrentConnection();
-        Transaction t(c);
-        if (inserting) {
-            c.callProc(QStringLiteral("RADIOLOGY..spRadio_InsertInterpret"),
-                { g.gRevenueID, m_code->text(), m_description->text(), m_sectionId->text(), text, normal,
-                    m_examId->text() + QLatin1Char(' '), m_radioId->text(), gender });
-        } else {
-            const QString exam = m_examId->text().trimmed();
-            c.callProc(QStringLiteral("RADIOLOGY..spRadio_UpdateInterpret"),
-                { g.gRevenueID, m_code->text(), m_description->text(), m_sectionId->text(), text, normal,
-                    exam, exam, m_radioId->text(), gender });
-        }
-        ActivityLog::LogUserUpdate(ActivityLog::ActingEmployee(), g.gSectionForm,
-            inserting ? QStringLiteral("SAVE NEW INTERPRETATION")
-                      : QStringLiteral("SAVE EDITED INTERPRETATION"));
-        t.commit();
+        c.serialised([&] {
+            if (inserting) {
+                c.callProc(QStringLiteral("RADIOLOGY..spRadio_InsertInterpret"),
+                    { g.gRevenueID, m_code->text(), m_description->text(), m_sectionId->text(), text, normal,
+                        m_examId->text() + QLatin1Char(' '), m_radioId->text(), gender });
+            } else {
+                const QString exam = m_examId->text().trimmed();
+                c.callProc(QStringLiteral("RADIOLOGY..spRadio_UpdateInterpret"),
+                    { g.gRevenueID, m_code->text(), m_description->text(), m_sectionId->text(), text, normal,
+                        exam, exam, m_radioId->text(), gender });
+            }
+            ActivityLog::LogUserUpdate(ActivityLog::ActingEmployee(), g.gSectionForm,
+                inserting ? QStringLiteral("SAVE NEW INTERPRETATION")
+                          : QStringLiteral("SAVE EDITED INTERPRETATION"));
+        });
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical);
         return;
@@ -761,17 +761,18 @@ void frmInterpretBuild::cmdSaveExam_Click()
     const QVariantList link { m_examId->text(), m_code->text(), G().gRevenueID };
     try {
         const SqlConnection &c = CurrentConnection();
-        Transaction t(c);
-        // A template, an exam and a department make at most one link.
-        if (c.query(QStringLiteral("SELECT ItemID FROM RADIOLOGY.tbBuildInterpretExamCode WHERE ItemID = ? "
-                                   "AND InterpretCode = ? AND RevenueID = ?"),
-                 link)
-                .isEmpty()) {
-            c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbBuildInterpretExamCode (ItemID, Description, "
-                                     "InterpretCode, RevenueID) VALUES (?, ?, ?, ?)"),
-                { m_examId->text(), m_examName->text(), m_code->text(), G().gRevenueID });
-        }
-        t.commit();
+        c.serialised([&] {
+            // A template, an exam and a department make at most one link.
+            if (c.query(
+                     QStringLiteral("SELECT ItemID FROM RADIOLOGY.tbBuildInterpretExamCode WHERE ItemID = ? "
+                                    "AND InterpretCode = ? AND RevenueID = ?"),
+                     link)
+                    .isEmpty()) {
+                c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbBuildInterpretExamCode (ItemID, "
+                                         "Description, InterpretCode, RevenueID) VALUES (?, ?, ?, ?)"),
+                    { m_examId->text(), m_examName->text(), m_code->text(), G().gRevenueID });
+            }
+        });
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical);
         return;

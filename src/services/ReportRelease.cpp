@@ -41,16 +41,17 @@ void MarkReleasedIn(const SqlConnection &c, const QString &requestNum, const QSt
     bool isNumber = false;
     const qlonglong number = requestNum.trimmed().toLongLong(&isNumber);
     const QVariantList keys { value, isNumber ? QVariant(number) : QVariant(), hospNum.trimmed() };
-    Transaction t(c);
-    for (const QString &table : { resultTable, requestTable })
+    c.serialised([&] {
+        for (const QString &table : { resultTable, requestTable })
+            c.execute(
+                QStringLiteral("UPDATE RADIOLOGY.%1 SET isReleased = ? WHERE RequestNum = ? AND HospNum = ?")
+                    .arg(table),
+                keys);
         c.execute(
-            QStringLiteral("UPDATE RADIOLOGY.%1 SET isReleased = ? WHERE RequestNum = ? AND HospNum = ?")
-                .arg(table),
-            keys);
-    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET isReleased = ? WHERE RequestNum = ? "
-                             "AND HospNum = ? AND RevenueID = ?"),
-        keys + QVariantList { revenueId.trimmed() });
-    t.commit();
+            QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET isReleased = ? WHERE RequestNum = ? "
+                           "AND HospNum = ? AND RevenueID = ?"),
+            keys + QVariantList { revenueId.trimmed() });
+    });
 }
 
 void MarkReleased(const QString &requestNum, const QString &hospNum, const QString &resultTable)
@@ -60,11 +61,15 @@ void MarkReleased(const QString &requestNum, const QString &hospNum, const QStri
         const QStringList departments = departmentsOfResultTable(c, resultTable);
         if (departments.isEmpty())
             throw DbError(resultTable + QStringLiteral(" is no result table."));
-        Transaction t(c);
-        for (const QString &revenueId : departments)
-            MarkReleasedIn(c, requestNum, hospNum, revenueId, QStringLiteral("1"));
-        t.commit();
-    } catch (const RadError &) {
+        c.serialised([&] {
+            for (const QString &revenueId : departments)
+                MarkReleasedIn(c, requestNum, hospNum, revenueId, QStringLiteral("1"));
+        });
+    } catch (const RadError &e) {
+        // Inside a caller's save a turn lost to another workstation ended that whole transaction:
+        // its owner runs it again, or tells the wait in vain once, not this box at every turn.
+        if (dynamic_cast<const DatabaseBusy *>(&e) && CurrentConnection().transactionDepth() > 0)
+            throw;
         Ui::MsgBox(QStringLiteral("unable to update as isReleased."), Ui::Information, Ui::appTitle());
     }
 }

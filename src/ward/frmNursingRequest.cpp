@@ -586,15 +586,15 @@ void frmNursingRequest::cmdCancelRequest_Click()
         // The line and its log-book entry change together: a revocation half written would leave
         // the station's book saying the line is still waiting.
         const SqlConnection &c = CurrentConnection();
-        Transaction t(c);
-        c.execute(
-            QStringLiteral("UPDATE STATION.tbNurseCommunicationFile SET Status = 'R', Revoke_UserID = ? "
-                           "WHERE IdNum = ? AND ItemID = ? AND CAST(RequestNum AS TEXT) = ?"),
-            { employee, idNum, itemId, requestNum });
-        c.execute(QStringLiteral("UPDATE STATION.tbNurseLogBook SET ProcessBy = ? "
-                                 "WHERE IdNum = ? AND ItemID = ? AND RequestNum = ?"),
-            { employee, idNum, itemId, requestNum });
-        t.commit();
+        c.serialised([&] {
+            c.execute(
+                QStringLiteral("UPDATE STATION.tbNurseCommunicationFile SET Status = 'R', Revoke_UserID = ? "
+                               "WHERE IdNum = ? AND ItemID = ? AND CAST(RequestNum AS TEXT) = ?"),
+                { employee, idNum, itemId, requestNum });
+            c.execute(QStringLiteral("UPDATE STATION.tbNurseLogBook SET ProcessBy = ? "
+                                     "WHERE IdNum = ? AND ItemID = ? AND RequestNum = ?"),
+                { employee, idNum, itemId, requestNum });
+        });
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical);
         return;

@@ -419,26 +419,27 @@ void frmOrderEntry::cmdSave_Click()
     const QString revenue = m_pharmacy ? QStringLiteral("PH") : QStringLiteral("CS");
     const SqlConnection &c = CurrentConnection();
     try {
-        Transaction t(c);
-        const QString when = ModFunc::GetServerDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-        // The patient's type as chosen with the patient, not as the option reads now: the line
-        // belongs to the registration or admission in the boxes.
-        const QString type = m_outPatientAccepted ? QStringLiteral("O") : QStringLiteral("I");
-        for (int r = 1; r <= m_grid->lineCount(); ++r) {
-            if (!m_grid->completeRow(r))
-                continue;
-            c.callProc(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                { m_txtHospNum->text().trimmed(), m_txtIdNum->text().trimmed(), type,
-                    m_grid->cell(r, G_::Code), m_grid->cell(r, G_::Amount), m_grid->cell(r, G_::Quantity),
-                    m_grid->cell(r, G_::Freq), revenue, when, revenue, QString(), QString(),
-                    ActivityLog::ActingEmployee(), m_grid->cell(r, G_::Remarks),
-                    m_grid->cell(r, G_::Description), g.gRevenueID, QStringLiteral("N"),
-                    m_grid->cell(r, G_::Flag).trimmed(), QStringLiteral("0"), QStringLiteral("0"),
-                    QStringLiteral("0"), QStringLiteral("0") });
-        }
-        if (m_pharmacy)
-            clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Click Save; "));
-        t.commit();
+        c.serialised([&] {
+            const QString when
+                = ModFunc::GetServerDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+            // The patient's type as chosen with the patient, not as the option reads now: the line
+            // belongs to the registration or admission in the boxes.
+            const QString type = m_outPatientAccepted ? QStringLiteral("O") : QStringLiteral("I");
+            for (int r = 1; r <= m_grid->lineCount(); ++r) {
+                if (!m_grid->completeRow(r))
+                    continue;
+                c.callProc(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                    { m_txtHospNum->text().trimmed(), m_txtIdNum->text().trimmed(), type,
+                        m_grid->cell(r, G_::Code), m_grid->cell(r, G_::Amount), m_grid->cell(r, G_::Quantity),
+                        m_grid->cell(r, G_::Freq), revenue, when, revenue, QString(), QString(),
+                        ActivityLog::ActingEmployee(), m_grid->cell(r, G_::Remarks),
+                        m_grid->cell(r, G_::Description), g.gRevenueID, QStringLiteral("N"),
+                        m_grid->cell(r, G_::Flag).trimmed(), QStringLiteral("0"), QStringLiteral("0"),
+                        QStringLiteral("0"), QStringLiteral("0") });
+            }
+            if (m_pharmacy)
+                clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Click Save; "));
+        });
     } catch (const RadError &e) {
         Ui::MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + e.description(), Ui::OKOnly,
             QString());

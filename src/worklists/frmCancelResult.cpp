@@ -122,11 +122,11 @@ void frmCancelResult::cmdDelete_Click()
     try {
         // The cancellation and its audit row are one transaction.
         const SqlConnection &c = CurrentConnection();
-        Transaction t(c);
-        c.callProc(QStringLiteral("RADIOLOGY..spRadio_CancelResult"), { typed.trimmed(), g.gRevenueID });
-        ActivityLog::LogUserUpdate(ActivityLog::ActingEmployee(), g.gSectionForm,
-            QStringLiteral("CANCEL RESULT (") + typed + QLatin1Char(')'));
-        t.commit();
+        c.serialised([&] {
+            c.callProc(QStringLiteral("RADIOLOGY..spRadio_CancelResult"), { typed.trimmed(), g.gRevenueID });
+            ActivityLog::LogUserUpdate(ActivityLog::ActingEmployee(), g.gSectionForm,
+                QStringLiteral("CANCEL RESULT (") + typed + QLatin1Char(')'));
+        });
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
         return;

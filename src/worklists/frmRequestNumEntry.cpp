@@ -205,11 +205,11 @@ void frmRequestNumEntry::cmdDelete_Click()
     const QString request = m_retrievedRequest;
     try {
         const SqlConnection &c = CurrentConnection();
-        Transaction t(c);
-        c.callProc(QStringLiteral("radiology..Radio_DeleteWrongResult"), { request, g.gRevenueID });
-        ActivityLog::LogUserUpdate(ActivityLog::ActingEmployee(), g.gSectionForm,
-            QStringLiteral("CANCEL RESULT (") + request + QLatin1Char(')'));
-        t.commit();
+        c.serialised([&] {
+            c.callProc(QStringLiteral("radiology..Radio_DeleteWrongResult"), { request, g.gRevenueID });
+            ActivityLog::LogUserUpdate(ActivityLog::ActingEmployee(), g.gSectionForm,
+                QStringLiteral("CANCEL RESULT (") + request + QLatin1Char(')'));
+        });
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
         return;

@@ -749,14 +749,14 @@ void frmRequestStatus::lblUpdateWoResult_Click()
     const QString reason = m_txtCancelReason->toPlainText();
     try {
         const SqlConnection &c = CurrentConnection();
-        Transaction t(c);
-        c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET CancelReason = ? WHERE RefNum = ? AND Code = ?")
-                      .arg(sectionRequestTable(G().gSectionForm)),
-            { reason, refNum, m_reasonItem });
-        c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET CancelReason = ? "
-                                 "WHERE RefNum = ? AND ItemID = ? AND RevenueID = ?"),
-            { reason, refNum, m_reasonItem, m_reasonRevenue });
-        t.commit();
+        c.serialised([&] {
+            c.execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET CancelReason = ? WHERE RefNum = ? AND Code = ?")
+                          .arg(sectionRequestTable(G().gSectionForm)),
+                { reason, refNum, m_reasonItem });
+            c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET CancelReason = ? "
+                                     "WHERE RefNum = ? AND ItemID = ? AND RevenueID = ?"),
+                { reason, refNum, m_reasonItem, m_reasonRevenue });
+        });
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
         return;

@@ -13,6 +13,7 @@
 #include "CurrentUser.h"
 #include "DemoResultEntry.h"
 #include "Globals.h"
+#include "HeldRow.h"
 #include "SourcePaths.h"
 #include "WaitLine.h"
 #include "Windows.h"
@@ -36,8 +37,6 @@
 #include <QtTest>
 
 #include <cstdlib>
-#include <latch>
-#include <thread>
 
 #include <signal.h>
 
@@ -310,17 +309,8 @@ void TestServerLoss::aSaveBehindAnotherWorkstationsRowWaitsOrIsTold()
         fx.db->recordMessages();
         w.show();
         QCoreApplication::processEvents();
-        std::latch holding(1);
-        std::thread other([&] {
-            const SqlConnection c = fx.db->open();
-            c.beginTransaction();
-            ChargeSlips::next(c, department);
-            holding.count_down();
-            QThread::msleep(ulong(heldMs));
-            c.rollback();
-        });
-        const auto joined = qScopeGuard([&] { other.join(); });
-        holding.wait();
+        const HeldRow other(
+            *fx.db, heldMs, [&](const SqlConnection &c) { ChargeSlips::next(c, department); });
         QElapsedTimer clock;
         clock.start();
         w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();

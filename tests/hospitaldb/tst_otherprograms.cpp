@@ -5,6 +5,7 @@
 // program's words; nothing is written half. On the server nobody waits for a reader.
 #include "BusyCursor.h"
 #include "CurrentUser.h"
+#include "HeldRow.h"
 #include "RadError.h"
 #include "Report.h"
 #include "ReportDocument.h"
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <latch>
 #include <memory>
 #include <thread>
 
@@ -325,18 +325,10 @@ void TestOtherPrograms::aSaveBehindAnotherSessionsRowWaitsOrIsTold()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     SqlConnection::setLockWait(SaveLockWait);
 
-    std::latch holding(1);
-    std::thread other([&] {
-        const SqlConnection holder = db.open();
-        holder.beginTransaction();
+    HeldRow other(db, heldMs, [](const SqlConnection &holder) {
         holder.execute(
             QStringLiteral("UPDATE BUILD_FILE.tbCoRoom SET RoomClassID = 'H' WHERE RoomID = 'R1'"));
-        holding.count_down();
-        QThread::msleep(ulong(heldMs));
-        holder.rollback();
     });
-    auto joined = qScopeGuard([&] { other.join(); });
-    holding.wait();
     const QString change
         = QStringLiteral("UPDATE BUILD_FILE.tbCoRoom SET RoomClassID = 'B' WHERE RoomID = 'R1'");
     const WaitLineRecorder line;
@@ -365,7 +357,6 @@ void TestOtherPrograms::aSaveBehindAnotherSessionsRowWaitsOrIsTold()
     const qint64 took = clock.elapsed();
     const QString waitShown = waitShownAndGone(window);
     other.join();
-    joined.dismiss();
 
     QCOMPARE(told, saved ? QString() : busyOnSave());
     QVERIFY2(saved ? took < SaveLockWait : took >= SaveLockWait && took < SaveLockWait + 3000,

@@ -4,11 +4,13 @@
 #include "../reports/PdfRecorder.h"
 #include "../reports/ReportFixture.h"
 #include "Globals.h"
+#include "HeldRow.h"
 #include "ListWindows.h"
 #include "Pickers.h"
 #include "ReportState.h"
 #include "ServerDate.h"
 #include "SqlConnection.h"
+#include "WaitLine.h"
 #include "WorklistFixture.h"
 #include "WorklistsWindows.h"
 #include "clsRequestSearch.h"
@@ -22,11 +24,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QtTest>
@@ -49,6 +53,7 @@ private slots:
     void administratorAskedBeforeTheAnswer();
     void savedResultCancellation_data();
     void savedResultCancellation();
+    void aCancellationBehindAnotherWorkstationsRowWaitsAndIsTold();
     void addressWindowRefusesSeparators();
     void statusListRowsAndColours();
     void statusListWithoutRows();
@@ -300,6 +305,53 @@ void TestWorklistWindows::savedResultCancellation()
 }
 
 // The address window keeps a comma or a semicolon out of every address box, telling why.
+// On the server another workstation's open transaction holds the result being cancelled: the
+// cancellation waits for it one budget, showing that it waits, and is then told in the program's
+// words, with nothing written and the window left open.
+void TestWorklistWindows::aCancellationBehindAnotherWorkstationsRowWaitsAndIsTold()
+{
+    if (TestDb::engine() != SqlConnection::Engine::PostgreSQL)
+        QSKIP("The embedded engine's writers wait for the database, not for a row.");
+    constexpr int Budget = 2500;
+    QVERIFY(logIn(QStringLiteral("RAD01")));
+    const QString request = addRequest(c());
+    const QString results
+        = QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?");
+    SqlConnection::setLockWait(Budget);
+    const auto waitAsBefore = qScopeGuard([] { SqlConnection::setLockWait(0); });
+    HeldRow other(*m_db, Budget + 1000, [&](const SqlConnection &holder) {
+        holder.execute(
+            QStringLiteral("UPDATE RADIOLOGY.tbRadiologyResults SET EditCount = 1 WHERE RequestNum = ?"),
+            { request.toLongLong() });
+    });
+    const WaitLineRecorder line;
+    qint64 took = 0;
+    int result = -2;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        dialog->show();
+        QCoreApplication::processEvents();
+        child<QLineEdit>(*dialog, QStringLiteral("txtRequestNum"))->setText(request);
+        QElapsedTimer clock;
+        clock.start();
+        static_cast<frmCancelResult &>(*dialog).cmdDelete_Click();
+        took = clock.elapsed();
+        result = dialog->result();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(Windows::showModal(QStringLiteral("frmCancelResult")).shown);
+    other.join();
+    const QString counted = line.countsOneWait((Budget + 999) / 1000);
+    QVERIFY2(counted.isEmpty(), qPrintable(counted));
+    QVERIFY2(took >= Budget && took < Budget + 3000, qPrintable(QString::number(took)));
+    QCOMPARE(m_db->messageTexts(),
+        QStringList {
+            QStringLiteral("Another program on this database is busy, and this save waited for it in "
+                           "vain: nothing of the save was written. Try again in a moment.") });
+    QCOMPARE(result, 0);
+    QCOMPARE(c().scalar(results, { request.toLongLong() }).toInt(), 1);
+    QCOMPARE(WindowFixture::auditRows(*m_db, QStringLiteral("CANCEL RESULT (%1)").arg(request)), 0);
+}
+
 void TestWorklistWindows::addressWindowRefusesSeparators()
 {
     QVERIFY(logIn(QStringLiteral("CLERK01")));
