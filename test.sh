@@ -9,7 +9,9 @@ scripts/setup.sh
 scripts/check-format.sh
 if [ "${RIS_SANITIZE:-}" = "1" ]; then
   export RIS_BUILD_DIR="${RIS_BUILD_DIR:-build-sanitize}"
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
+  # The sanitizer runtime of Debian 12's gcc can misread a thread's dynamic TLS block at the leak
+  # check at exit and crash there ("Tracer caught signal 11"); leaks are still found without it.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:intercept_tls_get_addr=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
 scripts/build.sh
