@@ -131,6 +131,32 @@ QString LoadMarkupSettings(const QString &revenueId)
     return {};
 }
 
+const QVector<bool Globals::*> &SettingsMirrorFlags()
+{
+    static const QVector<bool Globals::*> flags = [] {
+        QVector<bool Globals::*> list;
+        for (const Mirror &m : mirrors()) {
+            if (m.flag && !list.contains(m.flag))
+                list.append(m.flag);
+        }
+        return list;
+    }();
+    return flags;
+}
+
+const QVector<QString Globals::*> &SettingsMirrorTexts()
+{
+    static const QVector<QString Globals::*> texts = [] {
+        QVector<QString Globals::*> list;
+        for (const Mirror &m : mirrors()) {
+            if (m.text)
+                list.append(m.text);
+        }
+        return list;
+    }();
+    return texts;
+}
+
 void ClearUserGlobals()
 {
     Globals &g = G();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 class Rows;
+struct Globals;
 
 // The department settings row and the globals that mirror it.
 namespace StoredProcs {
@@ -17,5 +19,8 @@ void ApplySettingsRow(const Rows &row, bool pacsEmptyIsOff);
 bool LoadDepartmentSettings(const QString &revenueId);
 QString LoadMarkupSettings(const QString &revenueId);
 void ClearUserGlobals();
+// The members of the program-wide state that mirror the settings row: switches, then texts.
+const QVector<bool Globals::*> &SettingsMirrorFlags();
+const QVector<QString Globals::*> &SettingsMirrorTexts();
 void ClearSlipNumbers();
 } // namespace StoredProcs
