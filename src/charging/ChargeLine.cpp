@@ -35,14 +35,17 @@ namespace ChargeQuantity {
 
 std::optional<int> count(const QString &text)
 {
-    // Digits, then at most a point with zeros: the key rule lets "+" and "." through, and a
-    // stored quantity reads back with its decimals ("1.0000").
-    static const QRegularExpression whole(QStringLiteral("^\\s*\\+?0*([0-9]{1,5})(?:\\.0*)?\\s*$"));
+    // Digits, then at most a point with zeros: the key rule lets "+" and "." through (and "-"
+    // in the assessment), and a stored quantity reads back with its decimals ("1.0000").
+    static const QRegularExpression whole(QStringLiteral("^\\s*([+-]?)0*([0-9]{1,5})(?:\\.0*)?\\s*$"));
     const QRegularExpressionMatch m = whole.match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    const int value = m.captured(1).toInt();
-    return value <= Most ? std::optional(value) : std::nullopt;
+    const int value = m.captured(2).toInt();
+    // "-0" is none, as "0" is; below none is no count.
+    if (value > Most || (value > 0 && m.captured(1) == QLatin1String("-")))
+        return std::nullopt;
+    return value;
 }
 
 QString refusal(const QString &exam, const QString &text)

@@ -38,9 +38,9 @@ private:
 };
 
 // A line's quantity is a whole count the save can hold: it is stored as a 16-bit number, so
-// from 0 to 32767. "3", "+3" and "2.0" (the count 2) are quantities; "2.5", "-1" and
-// "100000002" are not. Every charging grid refuses any other at Enter and every save refuses a
-// line that holds one.
+// from 0 to 32767. "3", "+3", "2.0" (the count 2) and "-0" (none, as "0") are quantities; "2.5",
+// "-1" and "100000002" are not. Every charging grid refuses any other at Enter and every save
+// refuses a line that holds one.
 namespace ChargeQuantity {
 constexpr int Most = 32767;
 // The count `text` holds; nothing for empty text or text that is no count from 0 to Most.

@@ -291,17 +291,23 @@ void OrderGrid::keyDown(int key)
         go(m_row, k);
         break;
     }
+    // Up on the first line and Down on the last leave the box where it stands: its text is taken
+    // there, as the other moves take it.
     case Up:
         if (m_row > 1)
             moveTo(m_row - 1, m_col);
+        else
+            takeBox();
         break;
     case Down:
         if (m_row < lineCount())
             moveTo(m_row + 1, m_col);
+        else
+            takeBox();
         break;
     case Left:
     case Right:
-        break;
+        return; // the caret moves within the box's text, which stays to be entered
     case Enter:
         enterStep();
         return;

@@ -88,6 +88,9 @@ public:
     void moveTo(int row, int col);
     void setBoxText(const QString &text); // the box's text changed
     int keyPress(int character); // the filtered character; 0 drops it
+    // Home, End, Up and Down take the box's typed text (see takeBox) and move; Up on the first
+    // line and Down on the last take it and stay. Left and Right leave the box and its text as
+    // they are: the window lets them move the box's caret.
     void keyDown(int key);
     // Before a save: text typed into the box and not yet entered is entered as Enter enters it,
     // through the same tests and look-ups. False when they refused it (the box stays on it): the

@@ -7,6 +7,7 @@
 #include "Components.h"
 #include "CurrentUser.h"
 #include "Departments.h"
+#include "DoctorLookups.h"
 #include "EditorLeave.h"
 #include "Globals.h"
 #include "NamedControls.h"
@@ -420,18 +421,22 @@ void frmOrderEntry::cmdSave_Click()
     const SqlConnection &c = CurrentConnection();
     try {
         c.serialised([&] {
-            const QString when
-                = ModFunc::GetServerDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+            // The log book keeps its dates as the database keeps every date.
+            const QString when = Vb::FormatIso(ModFunc::GetServerDateTime());
             // The patient's type as chosen with the patient, not as the option reads now: the line
             // belongs to the registration or admission in the boxes.
             const QString type = m_outPatientAccepted ? QStringLiteral("O") : QStringLiteral("I");
+            // An admission's lines name its attending doctor; an out-patient has no admission.
+            const QString doctor = m_outPatientAccepted
+                ? QString()
+                : ModFunc::GetAttendingDoctor(m_txtIdNum->text().trimmed());
             for (int r = 1; r <= m_grid->lineCount(); ++r) {
                 if (!m_grid->completeRow(r))
                     continue;
                 c.callProc(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
                     { m_txtHospNum->text().trimmed(), m_txtIdNum->text().trimmed(), type,
                         m_grid->cell(r, G_::Code), m_grid->cell(r, G_::Amount), m_grid->cell(r, G_::Quantity),
-                        m_grid->cell(r, G_::Freq), revenue, when, revenue, QString(), QString(),
+                        m_grid->cell(r, G_::Freq), revenue, when, revenue, doctor, QString(),
                         ActivityLog::ActingEmployee(), m_grid->cell(r, G_::Remarks),
                         m_grid->cell(r, G_::Description), g.gRevenueID, QStringLiteral("N"),
                         m_grid->cell(r, G_::Flag).trimmed(), QStringLiteral("0"), QStringLiteral("0"),
@@ -562,7 +567,8 @@ bool frmOrderEntry::eventFilter(QObject *watched, QEvent *event)
         }
         if (const int k = orderKey(key->key())) {
             pressKey(k);
-            return true;
+            // Left and Right go on to the box: they move its caret.
+            return k != OrderGrid::Left && k != OrderGrid::Right;
         }
         if (!key->text().isEmpty() && key->text().at(0).unicode() > 32) {
             typeInBox(key->text());

@@ -100,6 +100,16 @@ private:
         return rows;
     }
 
+    // The late charge opens the quantity of a line whose price may be edited: the chest X-ray's.
+    void openLateChargeQuantity() const
+    {
+        for (const char *sql : { "UPDATE RADIOLOGY.tbBillExamListing SET FixRate = 'Y', Classification = 'B' "
+                                 "WHERE ItemID = 'XR-CHEST-PA'",
+                 "UPDATE BUILD_FILE.tbCoXRayExam SET FixRate = 'Y', Classification = 'B' "
+                 "WHERE XRayExamID = 'XR-CHEST-PA'" })
+            c().execute(QLatin1String(sql));
+    }
+
     ChargingWindowFixture m_fx;
 };
 
@@ -487,7 +497,7 @@ void TestChargingWindows::quantityIsACountTheSaveCanHold_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("way"); // Enter, Save (without Enter), or left (the editor closed)
     QTest::addColumn<QString>("message"); // empty: saved
-    QTest::addColumn<QString>("written"); // the quantity the cell and the charge hold
+    QTest::addColumn<QString>("written"); // what the cell (and a charge saved) holds
     QTest::addColumn<QString>("orNo");
     const QString refused
         = QStringLiteral("The quantity of the exam 'CHEST PA' must be a whole number from 0 to 32767.");
@@ -506,32 +516,32 @@ void TestChargingWindows::quantityIsACountTheSaveCanHold_data()
                     << window << typed << way << "" << count << "";
         }
     }
-    // 0 as each window has it: the out-patient line of amount 0 is asked for its quantity but
-    // under an O.R. number, the in-patient quantity becomes 1, the assessment asks for one.
-    QTest::newRow("frmOutPatient, 0") << "frmOutPatient"
-                                      << "0"
-                                      << "Enter"
-                                      << "Please indicate the quantity for the exam 'CHEST PA'."
-                                      << ""
-                                      << "";
-    QTest::newRow("frmOutPatient, 0 under an O.R. number") << "frmOutPatient"
-                                                           << "0"
-                                                           << "Enter"
-                                                           << ""
-                                                           << "0"
-                                                           << "OR0099999";
-    QTest::newRow("frmInPatient, 0") << "frmInPatient"
-                                     << "0"
-                                     << "Enter"
-                                     << ""
-                                     << "1"
-                                     << "";
-    QTest::newRow("frmAssess, 0") << "frmAssess"
-                                  << "0"
-                                  << "Enter"
-                                  << "Please enter the quantity for the exam CHEST PA."
-                                  << ""
-                                  << "";
+    // 0 as each window has it, and "-0" as 0: the out-patient and late-charge line of amount 0 is
+    // asked for its quantity but under an O.R. number, the in-patient quantity becomes 1, the
+    // assessment asks for one.
+    for (const char *zero : { "0", "-0" }) {
+        QTest::addRow("frmOutPatient, %s", zero) << "frmOutPatient" << zero << "Enter"
+                                                 << "Please indicate the quantity for the exam 'CHEST PA'."
+                                                 << "0"
+                                                 << "";
+        QTest::addRow("frmOutPatient, %s under an O.R. number", zero) << "frmOutPatient" << zero << "Enter"
+                                                                      << ""
+                                                                      << "0"
+                                                                      << "OR0099999";
+        QTest::addRow("frmReceivableEntry, %s", zero)
+            << "frmReceivableEntry" << zero << "Enter"
+            << "Please indicate the quantity for the exam 'CHEST PA'."
+            << "0"
+            << "";
+        QTest::addRow("frmInPatient, %s", zero) << "frmInPatient" << zero << "Enter"
+                                                << ""
+                                                << "1"
+                                                << "";
+        QTest::addRow("frmAssess, %s", zero) << "frmAssess" << zero << "Enter"
+                                             << "Please enter the quantity for the exam CHEST PA."
+                                             << "0"
+                                             << "";
+    }
 }
 
 // A quantity is a whole count the save can hold, in every charging window alike: any other is
@@ -555,6 +565,8 @@ void TestChargingWindows::quantityIsACountTheSaveCanHold()
     const auto key = [](const QString &window) {
         return window == QLatin1String("frmAssess") ? "AssessID" : "ChargeID";
     };
+    if (window == QLatin1String("frmReceivableEntry"))
+        openLateChargeQuantity();
     qint64 lastKey = 0;
     qint64 before = -1;
     int result = -2;
@@ -611,8 +623,9 @@ void TestChargingWindows::quantityIsACountTheSaveCanHold()
     QCOMPARE(result, -1);
     if (window != QLatin1String("frmAssess"))
         QCOMPARE(col, int(C::Quantity));
-    if (way == QLatin1String("Enter") && typed != QLatin1String("0"))
-        QCOMPARE(cell, kept);
+    // Refused, the cell keeps what it held; a zero entered is held as "0", whatever its sign.
+    if (way == QLatin1String("Enter"))
+        QCOMPARE(cell, written.isEmpty() ? kept : written);
     QCOMPARE(rowsWritten(), before);
 }
 
@@ -641,14 +654,8 @@ void TestChargingWindows::quantityLeftAnyWayIsSavedAsShown()
     const bool assessment = window == QLatin1String("frmAssess");
     const QString table = assessment ? QStringLiteral("tbCashAssessment") : QStringLiteral("tbBillCharges");
     const QString key = assessment ? QStringLiteral("AssessID") : QStringLiteral("ChargeID");
-    if (window == QLatin1String("frmReceivableEntry")) {
-        // The late charge opens the quantity of a line whose price may be edited.
-        for (const char *sql : { "UPDATE RADIOLOGY.tbBillExamListing SET FixRate = 'Y', Classification = 'B' "
-                                 "WHERE ItemID = 'XR-CHEST-PA'",
-                 "UPDATE BUILD_FILE.tbCoXRayExam SET FixRate = 'Y', Classification = 'B' "
-                 "WHERE XRayExamID = 'XR-CHEST-PA'" })
-            c().execute(QLatin1String(sql));
-    }
+    if (window == QLatin1String("frmReceivableEntry"))
+        openLateChargeQuantity();
     const qint64 lastKey
         = c().scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM BILLING.%2").arg(key, table))
               .toLongLong();

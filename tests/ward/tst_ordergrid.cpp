@@ -144,10 +144,20 @@ void TestOrderGrid::keySequences_data()
                                                              << "1,2"
                                                              << "-"
                                                              << "" << 1 << "";
-    QTest::newRow("up on line 1 reloads the stored text") << true << false << "t:10001 E t:TI U"
-                                                          << "1,3"
-                                                          << ""
-                                                          << "" << 1 << "";
+    QTest::newRow("Up on line 1 enters the typed dosage where it stands")
+        << true << false << "t:10001 E t:TID U"
+        << "1,3"
+        << "TID"
+        << "1,3=TID;1,4=3" << 1 << "";
+    QTest::newRow("Down on the last line refuses an unknown dosage and gives the cell back")
+        << true << false << "t:10001 E t:XX D"
+        << "1,3"
+        << ""
+        << "1,3=" << 1 << "Dosage Code Does not Exist !";
+    QTest::newRow("Left and Right leave the typed text in the box") << true << false << "t:10001 E t:TI L R"
+                                                                    << "1,3"
+                                                                    << "TI"
+                                                                    << "1,3=" << 1 << "";
     QTest::newRow("remarks of an incomplete last line wraps to its code cell")
         << true << false << "c:1,6 t:NOTE E"
         << "1,1"

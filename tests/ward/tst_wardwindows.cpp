@@ -68,6 +68,8 @@ private slots:
     void orderTypedWithoutEnterEnteredBySave();
     void quantityTypedOverTheDosagesOne_data();
     void quantityTypedOverTheDosagesOne();
+    void orderBoxTakenWhereItStands_data();
+    void orderBoxTakenWhereItStands();
     void supplyRoomRefusesCashBasis();
     void orderDeleteAsksAndRenumbers();
     void orderCancelAsksBeforeTypedLinesAreLost_data();
@@ -810,6 +812,10 @@ int logBookOrders(const SqlConnection &c)
 
 void TestWardWindows::pharmacyOrderSavedToLogBook()
 {
+    // The admission's attending doctor is named on its lines; the date is kept as every date is.
+    c().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbPatient SET AttendingDR1 = 'D0001' WHERE IDNum = '240011'"));
+    SqlConnection::setFixedServerNow(QDateTime(QDate(2026, 12, 16), QTime(19, 45, 39)));
     frmPHEntry w;
     w.Form_Load();
     QVERIFY(!child<QWidget>(w, QStringLiteral("mshflexEntry"))->isEnabled());
@@ -821,11 +827,11 @@ void TestWardWindows::pharmacyOrderSavedToLogBook()
     w.setOutPatient(true);
     w.cmdSave_Click();
     QVERIFY(w.isHidden());
-    const Rows rows
-        = c().query(QStringLiteral("SELECT HospNum, IdNum, PatientType, ItemID, Amount, Quantity, "
-                                   "Frequency, RevenueID, RequestDate, UserID, Remarks, Description, "
-                                   "DepartmentID, RecordStatus FROM STATION.tbNurseLogBook "
-                                   "WHERE RevenueID = 'PH' ORDER BY ItemID"));
+    const Rows rows = c().query(
+        QStringLiteral("SELECT HospNum, IdNum, PatientType, ItemID, Amount, Quantity, "
+                       "Frequency, RevenueID, RequestDate, DoctorID, UserID, Remarks, Description, "
+                       "DepartmentID, RecordStatus FROM STATION.tbNurseLogBook "
+                       "WHERE RevenueID = 'PH' ORDER BY ItemID"));
     QCOMPARE(rows.count(), 2);
     QCOMPARE(rows.text(0, u"IdNum"), QStringLiteral("240011"));
     QCOMPARE(rows.text(0, u"PatientType"), QStringLiteral("I"));
@@ -836,9 +842,10 @@ void TestWardWindows::pharmacyOrderSavedToLogBook()
     QCOMPARE(rows.text(0, u"Remarks"), QStringLiteral("AFTER MEALS"));
     QCOMPARE(rows.text(0, u"UserID"), QStringLiteral("CLERK01"));
     QCOMPARE(rows.text(0, u"DepartmentID"), QStringLiteral("XR"));
-    QCOMPARE(rows.text(0, u"RequestDate"), rows.text(1, u"RequestDate"));
-    QVERIFY(
-        rows.text(0, u"RequestDate").contains(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} "))));
+    for (int r = 0; r < rows.count(); ++r) {
+        QCOMPARE(rows.text(r, u"RequestDate"), QStringLiteral("2026-12-16 19:45:39"));
+        QCOMPARE(rows.text(r, u"DoctorID"), QStringLiteral("D0001"));
+    }
 }
 
 void TestWardWindows::orderSaveIsWholeOrNothing()
@@ -914,19 +921,25 @@ void TestWardWindows::quantityTypedOverTheDosagesOne_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<int>("saved");
-    for (const auto &[way, saved] :
-        { std::pair { "Enter", 2 }, std::pair { "Tab", 2 }, std::pair { "a click on another cell", 2 },
-            std::pair { "a click on another box", 2 }, std::pair { "Save", 2 }, std::pair { "Esc", 1 } })
+    for (const auto &[way, saved] : { std::pair { "Enter", 2 }, std::pair { "Tab", 2 },
+             std::pair { "a click on another cell", 2 }, std::pair { "a click on another box", 2 },
+             std::pair { "Save", 2 }, std::pair { "Up on the first line", 2 }, std::pair { "Down", 2 },
+             std::pair { "Home", 2 }, std::pair { "End", 2 }, std::pair { "Left", 2 },
+             std::pair { "Right", 2 }, std::pair { "Esc", 1 } })
         QTest::newRow(way) << way << saved;
 }
 
 // The dosage "OD" fills the quantity with 1, selected as the box opens over it: a 2 typed replaces
 // it, and is what the log book gets however the box is left (but by Escape, which gives the box
-// back its 1).
+// back its 1). Left and Right move the box's caret and leave its 2 to be entered.
 void TestWardWindows::quantityTypedOverTheDosagesOne()
 {
     QFETCH(QString, way);
     QFETCH(int, saved);
+    static const QHash<QString, Qt::Key> arrowKeys { { QStringLiteral("Up on the first line"), Qt::Key_Up },
+        { QStringLiteral("Down"), Qt::Key_Down }, { QStringLiteral("Home"), Qt::Key_Home },
+        { QStringLiteral("End"), Qt::Key_End }, { QStringLiteral("Left"), Qt::Key_Left },
+        { QStringLiteral("Right"), Qt::Key_Right } };
     frmPHEntry w;
     w.Form_Load();
     w.show();
@@ -959,9 +972,20 @@ void TestWardWindows::quantityTypedOverTheDosagesOne()
     } else if (way == QLatin1String("Esc")) {
         QTest::keyClick(entry, Qt::Key_Escape);
         QVERIFY(w.isVisible()); // the first Escape gives the box back its 1
+    } else if (const auto key = arrowKeys.find(way); key != arrowKeys.end()) {
+        if (way == QLatin1String("Right"))
+            entry->setCursorPosition(0);
+        QTest::keyClick(entry, key.value());
     }
-    QCOMPARE(w.grid().cell(1, OrderGrid::Quantity),
-        way == QLatin1String("Save") ? QStringLiteral("1") : QString::number(saved));
+    const bool stillInTheBox
+        = way == QLatin1String("Save") || way == QLatin1String("Left") || way == QLatin1String("Right");
+    QCOMPARE(
+        w.grid().cell(1, OrderGrid::Quantity), stillInTheBox ? QStringLiteral("1") : QString::number(saved));
+    if (way == QLatin1String("Left") || way == QLatin1String("Right")) {
+        QCOMPARE(entry->text(), QStringLiteral("2"));
+        QCOMPARE(entry->cursorPosition(), way == QLatin1String("Left") ? 0 : 1);
+        QVERIFY(entry->hasFocus());
+    }
     const double unit = Vb::Val(w.grid().cell(1, OrderGrid::UnitPrice));
     w.cmdSave_Click();
     QCOMPARE(texts().mid(told), QStringList());
@@ -970,6 +994,56 @@ void TestWardWindows::quantityTypedOverTheDosagesOne()
     QCOMPARE(rows.count(), 1);
     QCOMPARE(rows.value(0, u"Quantity").toInt(), saved);
     QCOMPARE(rows.value(0, u"Amount").toDouble(), saved * unit);
+}
+
+void TestWardWindows::orderBoxTakenWhereItStands_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: taken
+    for (const auto &[name, key] : { std::pair { "Up", Qt::Key_Up }, std::pair { "Down", Qt::Key_Down } }) {
+        QTest::addRow("%s, a quantity", name) << int(key) << "3"
+                                              << "";
+        QTest::addRow("%s, a quantity of none", name) << int(key) << "0"
+                                                      << "Quantity should be greater than zero!";
+    }
+}
+
+// On the supply room's only line, first and last, Up and Down keep the box where it stands and
+// take its typed quantity there as Enter takes it: entered, or refused in words and the box given
+// back the empty cell. Save writes what the line holds.
+void TestWardWindows::orderBoxTakenWhereItStands()
+{
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    frmCSEntry w;
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
+    w.box("txtPname")->setText(QStringLiteral("240011"));
+    w.txtPname_Enter();
+    auto *entry = child<QLineEdit>(w, QStringLiteral("txtEntry"));
+    QTest::keyClicks(entry, QStringLiteral("20001"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QCOMPARE(w.grid().col(), int(OrderGrid::Quantity));
+    QCOMPARE(w.grid().lineCount(), 1);
+    QTest::keyClicks(entry, typed);
+    const int told = texts().size();
+    QTest::keyClick(entry, Qt::Key(key));
+    QCOMPARE(texts().mid(told), message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(w.grid().row(), 1);
+    QCOMPARE(w.grid().col(), int(OrderGrid::Quantity));
+    const QString kept = message.isEmpty() ? typed : QString();
+    QCOMPARE(w.grid().cell(1, OrderGrid::Quantity), kept);
+    QCOMPARE(entry->text(), kept);
+    w.cmdSave_Click();
+    const Rows rows = c().query(QStringLiteral(
+        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'CS' AND ItemID = '20001'"));
+    QCOMPARE(rows.count(), message.isEmpty() ? 1 : 0);
+    if (message.isEmpty())
+        QCOMPARE(rows.value(0, u"Amount").toDouble(), 3 * 6.0); // the in-patient price of a confined patient
 }
 
 void TestWardWindows::supplyRoomRefusesCashBasis()
