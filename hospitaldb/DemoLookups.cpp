@@ -34,12 +34,13 @@ void loadExams(const SqlConnection &c)
             QLatin1String(e.description) };
         values << demoExamPrices(e.rateA);
         values << QLatin1String(e.fixRate);
-        c.execute(QStringLiteral(
-                      "INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, "
-                      "RateA, RateB, RateC, RateD, RateE, ReaderFeeA, ReaderFeeB, ReaderFeeC, ReaderFeeD, "
-                      "ReaderFeeE, ProfFeeA, ProfFeeB, ProfFeeC, ProfFeeD, ProfFeeE, FixRate, "
-                      "Classification, isFreeItem, ChargeCount, isEmailCharge) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A', '0', 0, '0')"),
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, "
+                "RateA, RateB, RateC, RateD, RateE, ReaderFeeA, ReaderFeeB, ReaderFeeC, ReaderFeeD, "
+                "ReaderFeeE, ProfFeeA, ProfFeeB, ProfFeeC, ProfFeeD, ProfFeeE, FixRate, "
+                "Classification, Status, isFreeItem, ChargeCount, isEmailCharge) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A', 'A', '0', 0, '0')"),
             values);
     }
 }

@@ -184,10 +184,13 @@ void frmWalkInUpdate::LoadWalkIn(const QString &hospNum)
     }
     const QDate birth = QDate::fromString(found.text(0, u"BirthDate").left(10), Qt::ISODate);
     box(QStringLiteral("dtpBirthDate"))->setText(birth.isValid() ? Vb::FormatMDY(birth) : QString());
-    m_sex->setCurrentIndex(found.text(0, u"Sex") == QLatin1String("M") ? 0 : 1);
-    const QString civil = found.text(0, u"CivilStatusId").trimmed();
-    const int index = civil.isEmpty() ? 1 : civil.toInt();
-    m_civil->setCurrentIndex(index >= 0 && index < Civil.size() ? index : 1);
+    // What is not recorded shows nothing picked, and stays unrecorded unless the user picks.
+    m_storedSex = found.text(0, u"Sex");
+    m_sex->setCurrentIndex(QStringList { QStringLiteral("M"), QStringLiteral("F") }.indexOf(m_storedSex));
+    m_storedCivil = found.text(0, u"CivilStatusId");
+    bool known = false;
+    const int civil = m_storedCivil.trimmed().toInt(&known);
+    m_civil->setCurrentIndex(known && civil >= 0 && civil < Civil.size() ? civil : -1);
     m_loaded = entered();
 }
 
@@ -233,12 +236,16 @@ void frmWalkInUpdate::cmdSave_Click()
     const SqlConnection &c = CurrentConnection();
     const QString acting = g.gLoginIDRequired ? g.gVerifiedEmployeeCode
                                               : (g.gCurrentUser ? g.gCurrentUser->employeecode() : QString());
+    const QString sex = m_sex->currentIndex() < 0 ? m_storedSex : m_sex->currentText().left(1);
+    const QString civil
+        = m_civil->currentIndex() < 0 ? m_storedCivil : QString::number(m_civil->currentIndex());
     c.serialised([&] {
-        c.callProc(QStringLiteral("PATIENT_DATA..spGlobal_UpdateWalkIn"),
-            { hospNum, text("txtLastName"), text("txtFirstName"), text("txtMiddleName"),
-                birth.isValid() ? Vb::FormatMDY(birth) : QString(), text("txtAge"),
-                m_sex->currentText().left(1), QString::number(m_civil->currentIndex()), text("txtAddress1"),
-                text("txtAddress2"), text("txtZipCode") });
+        // A walk-in saved as it was loaded has nothing to write.
+        if (entered() != m_loaded)
+            c.callProc(QStringLiteral("PATIENT_DATA..spGlobal_UpdateWalkIn"),
+                { hospNum, text("txtLastName"), text("txtFirstName"), text("txtMiddleName"),
+                    birth.isValid() ? Vb::FormatMDY(birth) : QString(), text("txtAge"), sex, civil,
+                    text("txtAddress1"), text("txtAddress2"), text("txtZipCode") });
         c.callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"),
             { acting, g.gSectionForm, QStringLiteral("SAVE EDITED WALK-IN DATA; WALKINNUM:") + hospNum });
     });

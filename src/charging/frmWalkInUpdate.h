@@ -52,6 +52,9 @@ private:
 
     QHash<QString, QLineEdit *> m_boxes;
     QStringList m_loaded;
+    // Sex and civil status as stored: written back while no value is picked.
+    QString m_storedSex;
+    QString m_storedCivil;
     QTabWidget *m_tabs = nullptr;
     QComboBox *m_searchBy = nullptr;
     QComboBox *m_sex = nullptr;

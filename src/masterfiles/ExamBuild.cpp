@@ -84,30 +84,60 @@ void loadSubRecord(
     }
 }
 
-QString save(const SqlConnection &c, const Department &d, const Entry &entry, const QString &actingEmployee)
+namespace {
+
+// The quantity rules go straight into the section's exam table.
+void saveQuantityRule(const SqlConnection &c, const Department &d, const Entry &entry, const QString &itemId)
 {
     const SectionTable t = sectionTable(d.sectionWord);
-    QString itemId;
+    QString where = t.key + QStringLiteral(" = ?");
+    QVariantList binds { entry.openQuantity ? QStringLiteral("1") : QStringLiteral("0"), entry.maxQuantity,
+        entry.isSupply ? QStringLiteral("1") : QStringLiteral("0"), itemId };
+    if (t.shared) {
+        where += QStringLiteral(" AND OtherSectionID = ?");
+        binds.append(d.revenueId);
+    }
+    c.execute(QStringLiteral("UPDATE %1 SET OpenQuantity = ?, MaxQty = ?, isSupply = ? WHERE %2")
+                  .arg(t.table, where),
+        binds);
+}
+
+} // namespace
+
+Parts changedParts(const Entry &e, const Entry &loaded)
+{
+    if (loaded.itemId.isEmpty() || loaded.itemId == QLatin1String("NEW") || loaded.itemId != e.itemId)
+        return {};
+    const Entry &l = loaded;
+    return { e.name != l.name || e.sectionId != l.sectionId || e.active != l.active
+            || e.buildType != l.buildType || e.rates != l.rates || e.formatId != l.formatId,
+        e.supplies != l.supplies,
+        e.openQuantity != l.openQuantity || e.maxQuantity != l.maxQuantity || e.isSupply != l.isSupply,
+        e.filmCode != l.filmCode || e.revenueCode != l.revenueCode || e.inventoryCode != l.inventoryCode
+            || e.locationId != l.locationId };
+}
+
+QString save(const SqlConnection &c, const Department &d, const Entry &entry, const QString &actingEmployee,
+    const Entry &loaded)
+{
+    const Parts changed = changedParts(entry, loaded);
+    QString itemId = entry.itemId;
     c.serialised([&] {
-        itemId = c.callProc(
-                      QStringLiteral("RADIOLOGY..spRadio_SaveExamBuild"), saveArguments(d.revenueId, entry))
-                     .first(u"ItemID");
-        if (itemId.isEmpty())
-            itemId = entry.itemId;
-        SupplyBuild::save(c, d.revenueId, itemId, entry.supplies);
-        QString where = t.key + QStringLiteral(" = ?");
-        QVariantList binds { entry.openQuantity ? QStringLiteral("1") : QStringLiteral("0"),
-            entry.maxQuantity, entry.isSupply ? QStringLiteral("1") : QStringLiteral("0"), itemId };
-        if (t.shared) {
-            where += QStringLiteral(" AND OtherSectionID = ?");
-            binds.append(d.revenueId);
+        if (changed.item) {
+            const QString saved = c.callProc(QStringLiteral("RADIOLOGY..spRadio_SaveExamBuild"),
+                                       saveArguments(d.revenueId, entry))
+                                      .first(u"ItemID");
+            if (!saved.isEmpty())
+                itemId = saved;
         }
-        c.execute(QStringLiteral("UPDATE %1 SET OpenQuantity = ?, MaxQty = ?, isSupply = ? WHERE %2")
-                      .arg(t.table, where),
-            binds);
-        c.callProc(QStringLiteral("Radiology..Radiology_BuildInvDefaultFilm"),
-            { QStringLiteral("2"), entry.filmCode, itemId, d.revenueId, entry.revenueCode,
-                entry.inventoryCode, entry.locationId });
+        if (changed.supplies)
+            SupplyBuild::save(c, d.revenueId, itemId, entry.supplies);
+        if (changed.quantityRule)
+            saveQuantityRule(c, d, entry, itemId);
+        if (changed.film)
+            c.callProc(QStringLiteral("Radiology..Radiology_BuildInvDefaultFilm"),
+                { QStringLiteral("2"), entry.filmCode, itemId, d.revenueId, entry.revenueCode,
+                    entry.inventoryCode, entry.locationId });
         ActivityLog::LogUserUpdate(actingEmployee, d.sectionWord, AuditActivity);
     });
     return itemId;

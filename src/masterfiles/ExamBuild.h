@@ -77,10 +77,24 @@ struct Department
 void loadSubRecord(
     const SqlConnection &c, const Department &d, bool films, bool filmsFromStockCards, Entry &entry);
 
-// Saves the entry as one transaction: the exam with its rates, its supplies, its quantity
-// rules, its default film and the audit row under `actingEmployee`. Returns the exam's code
-// (the one given out for a new exam). Errors reach the caller with nothing written.
-QString save(const SqlConnection &c, const Department &d, const Entry &entry, const QString &actingEmployee);
+// The parts of an entry a save writes.
+struct Parts
+{
+    bool item = true; // name, section, status, build type and rates, format
+    bool supplies = true;
+    bool quantityRule = true;
+    bool film = true; // the default film and where it is drawn from
+};
+// The parts of `entry` that differ from `loaded`, the same item as it was loaded; every part
+// when `loaded` is no loaded item or another one.
+Parts changedParts(const Entry &entry, const Entry &loaded);
+
+// Saves the entry as one transaction: of the exam with its rates, its supplies, its quantity
+// rules and its default film, the parts changed since `loaded` (changedParts), and the audit row
+// under `actingEmployee`. Returns the exam's code (the one given out for a new exam). Errors
+// reach the caller with nothing written.
+QString save(const SqlConnection &c, const Department &d, const Entry &entry, const QString &actingEmployee,
+    const Entry &loaded = {});
 
 extern const QString AuditActivity; // the audit row's activity text
 

@@ -336,7 +336,7 @@ QString SetupSettings::writtenChoice(const QString &group) const
     return value;
 }
 
-void SetupSettings::load(const Rows &row, const QDateTime &serverNow, Globals &g)
+void SetupSettings::load(const Rows &row, Globals &g)
 {
     if (row.isEmpty()) {
         setText(QStringLiteral("txtMarkupRate"), QStringLiteral("0"));
@@ -365,11 +365,10 @@ void SetupSettings::load(const Rows &row, const QDateTime &serverNow, Globals &g
             case Kind::Switch:
                 setChecked(f.control, ticks(stored, f.tick));
                 break;
-            case Kind::DateTime: {
-                const QDateTime value = ParseSettingDateTime(stored);
-                setDateTime(f.control, value.isValid() ? value : serverNow);
+            case Kind::DateTime:
+                // A bound the department never set stays unset; the server's time would be one.
+                setDateTime(f.control, ParseSettingDateTime(stored));
                 break;
-            }
             default:
                 break;
             }
@@ -419,7 +418,7 @@ QStringList SetupSettings::writeValues(
             values.append(checked(f.control) ? QStringLiteral("1") : QStringLiteral("0"));
             break;
         case Kind::DateTime:
-            values.append(Vb::FormatIso(dateTime(f.control)));
+            values.append(Vb::FormatIso(dateTime(f.control))); // empty when not set
             break;
         case Kind::Choice:
             values.append(f.control == QLatin1String("CancelRequestByStatus")

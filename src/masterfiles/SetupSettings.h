@@ -80,13 +80,14 @@ public:
     // Fills the controls from the first row of a settings read, or, when it has none, applies
     // the few defaults of a department without a row and leaves the rest as shown. Either way
     // the file-number suffix boxes and the result-edit box end up showing their globals, which
-    // a row sets first. Empty pickers show `serverNow`.
-    void load(const Rows &row, const QDateTime &serverNow, Globals &g);
+    // a row sets first. A picker whose column holds no time is not set (an invalid date-time).
+    void load(const Rows &row, Globals &g);
     // Ticks the registration boxes from the first row of the workstation read; no row keeps them.
     void loadWorkstationRow(const Rows &row);
 
-    // The write call's values, positions 1 to 82. `cancelStatusNow` is the current
-    // gCancelRequestByStatus (kept when no cancel-status button is selected).
+    // The write call's values, positions 1 to 82; a picker not set is written empty.
+    // `cancelStatusNow` is the current gCancelRequestByStatus (kept when no cancel-status button
+    // is selected).
     QStringList writeValues(
         const QString &revenueId, const QString &actingEmployee, const QString &cancelStatusNow) const;
     // The workstation write call's values: mode, user name and the three registration flags.

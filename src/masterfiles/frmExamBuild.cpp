@@ -519,6 +519,7 @@ void frmExamBuild::ClearEntry()
     m_chkActive->setChecked(true);
     m_grdSupplies->clearContents();
     m_grdSupplies->setRowCount(1);
+    m_loaded = {};
 }
 
 void frmExamBuild::InitSuppliesGrid()
@@ -608,7 +609,8 @@ void frmExamBuild::LoadExam(const QString &itemId)
         m_txtSection->setText(exam.Section);
         if (!loadRates())
             return;
-        m_chkActive->setChecked(exam.Status == QLatin1String("A"));
+        // Active as the list reads it: only "I" is inactive, an empty status is in use.
+        m_chkActive->setChecked(exam.Status != QLatin1String("I"));
         selectBuildType(ExamRates::fromClassification(exam.Classification));
         LoadSupplies();
 
@@ -633,6 +635,7 @@ void frmExamBuild::LoadExam(const QString &itemId)
         m_tabs->setTabVisible(1, true);
         m_tabs->setCurrentIndex(1);
         m_txtExam->setFocus();
+        m_loaded = entry();
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical);
     }
@@ -675,7 +678,7 @@ void frmExamBuild::cmdSave_Click()
         return;
     }
     try {
-        ExamBuild::save(CurrentConnection(), department(), e, ActivityLog::ActingEmployee());
+        ExamBuild::save(CurrentConnection(), department(), e, ActivityLog::ActingEmployee(), m_loaded);
     } catch (const RadError &error) {
         // Nothing was written: the entry stays for the user to correct or cancel.
         Ui::MsgBox(error.description(), Ui::Critical);

@@ -85,6 +85,8 @@ private:
     ExamBuild::Department department() const;
 
     bool m_searchTyped = false;
+    // The item as it was loaded: a save writes only what differs from it.
+    ExamBuild::Entry m_loaded;
 
     QLabel *m_heading = nullptr;
     QLabel *m_lblEditingOff = nullptr;

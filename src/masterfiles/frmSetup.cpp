@@ -141,10 +141,14 @@ QDateTimeEdit *frmSetup::picker(const char *name)
     const QString key = QLatin1String(name);
     p->setObjectName(key);
     p->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    // A time not set is the lowest the picker takes, shown as such; set, it is a time of day on
+    // the fixed day a picker without a date keeps.
+    p->setMinimumDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    p->setSpecialValueText(QStringLiteral("Not set"));
     m_pickers.insert(key, p);
-    connect(p, &QDateTimeEdit::dateTimeChanged, this, [this, key](const QDateTime &value) {
+    connect(p, &QDateTimeEdit::dateTimeChanged, this, [this, key, p](const QDateTime &value) {
         if (!m_showing)
-            m_settings.setDateTime(key, value);
+            m_settings.setDateTime(key, value == p->minimumDateTime() ? QDateTime() : value);
     });
     return p;
 }
@@ -601,8 +605,7 @@ void frmSetup::showSettings()
     }
     for (auto it = m_pickers.cbegin(); it != m_pickers.cend(); ++it) {
         const QDateTime value = m_settings.dateTime(it.key());
-        if (value.isValid())
-            it.value()->setDateTime(value);
+        it.value()->setDateTime(value.isValid() ? value : it.value()->minimumDateTime());
     }
     m_showing = false;
 }
@@ -679,7 +682,7 @@ void frmSetup::LoadSetup()
     m_tabs->setCurrentIndex(0);
 
     SqlConnection &conn = CurrentConnection();
-    m_settings.load(StoredProcs::ReadDepartmentSettings(G().gRevenueID), conn.serverNow(), G());
+    m_settings.load(StoredProcs::ReadDepartmentSettings(G().gRevenueID), G());
     const Rows access = conn.callProc(
         QStringLiteral("Radiology..Sp_RadioAccess"), { QStringLiteral("2"), G().gWindowsUserName });
     m_settings.loadWorkstationRow(access);

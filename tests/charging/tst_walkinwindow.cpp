@@ -37,6 +37,8 @@ private slots:
     void registerAndHandOver();
     void invalidBirthDateWritesNothing();
     void masterFileCorrects();
+    void masterFileSavesAnUntouchedWalkInUnchanged_data();
+    void masterFileSavesAnUntouchedWalkInUnchanged();
     void masterFileChecksWhatIsTyped_data();
     void masterFileChecksWhatIsTyped();
     void returningWalkInFoundInThePatientList();
@@ -158,7 +160,7 @@ void TestWalkInWindow::masterFileCorrects()
         QCOMPARE(w.box(QStringLiteral("txtHospNum"))->text(), QStringLiteral("W24-0001"));
         QCOMPARE(w.box(QStringLiteral("dtpBirthDate"))->text(), QStringLiteral("01/08/1999"));
         QCOMPARE(w.sex()->currentText(), QStringLiteral("FEMALE"));
-        QCOMPARE(w.civil()->currentText(), QStringLiteral("SINGLE"));
+        QCOMPARE(w.civil()->currentIndex(), -1); // no civil status recorded
         w.box(QStringLiteral("txtFirstName"))->setText(QStringLiteral("LEAH"));
         w.box(QStringLiteral("txtAge"))->setText(QStringLiteral("5"));
         w.AgeCheck();
@@ -192,6 +194,95 @@ void TestWalkInWindow::masterFileCorrects()
     QCOMPARE(
         WindowFixture::auditRows(*m_fx.db, QStringLiteral("SAVE EDITED WALK-IN DATA; WALKINNUM:W24-0001")),
         1);
+}
+
+void TestWalkInWindow::masterFileSavesAnUntouchedWalkInUnchanged_data()
+{
+    QTest::addColumn<QString>("hospNum");
+    QTest::addColumn<QString>("stored"); // written before the window opens
+    QTest::addColumn<QString>("sex"); // as the window shows it
+    QTest::addColumn<QString>("civil");
+    QTest::newRow("W24-0001") << "W24-0001"
+                              << ""
+                              << "FEMALE"
+                              << "";
+    QTest::newRow("W24-0002") << "W24-0002"
+                              << ""
+                              << "MALE"
+                              << "";
+    QTest::newRow("W24-0003") << "W24-0003"
+                              << ""
+                              << "MALE"
+                              << "";
+    QTest::newRow("no sex") << "W24-0003"
+                            << "Sex = NULL"
+                            << ""
+                            << "";
+    QTest::newRow("an unknown sex") << "W24-0003"
+                                    << "Sex = 'X'"
+                                    << ""
+                                    << "";
+    QTest::newRow("married") << "W24-0003"
+                             << "CivilStatusId = '2'"
+                             << "MALE"
+                             << "MARRIED";
+    QTest::newRow("an unknown civil status") << "W24-0003"
+                                             << "CivilStatusId = '9'"
+                                             << "MALE"
+                                             << "";
+}
+
+// A walk-in opened and saved without a change keeps its row as it was: no civil status or sex is
+// recorded that nobody gave. A value the user picks is saved.
+void TestWalkInWindow::masterFileSavesAnUntouchedWalkInUnchanged()
+{
+    QFETCH(QString, hospNum);
+    QFETCH(QString, stored);
+    if (!stored.isEmpty())
+        c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbCashPatient SET %1 WHERE HospNum = ?").arg(stored),
+            { hospNum });
+    const auto row = [this, &hospNum] {
+        const Rows r = c().query(
+            QStringLiteral("SELECT * FROM PATIENT_DATA.tbCashPatient WHERE HospNum = ?"), { hospNum });
+        QStringList cells;
+        for (int i = 0; i < r.columns().size(); ++i)
+            cells << r.columns().at(i) + QLatin1Char('=')
+                    + (r.value(0, i).isNull() ? QStringLiteral("null") : r.text(0, i));
+        return cells;
+    };
+    const QStringList before = row();
+    const QString civilBefore
+        = c().scalar(QStringLiteral("SELECT CivilStatusId FROM PATIENT_DATA.tbCashPatient WHERE HospNum = ?"),
+                 { hospNum })
+              .toString();
+    const auto open = [&hospNum](frmWalkInUpdate &w) {
+        w.findChild<QComboBox *>(QStringLiteral("cmbSearchBy"))->setCurrentIndex(1);
+        w.box(QStringLiteral("txtSearch"))->setText(hospNum);
+        w.Search();
+        RowsView::setCurrentRow(w.grid(), 0);
+        w.cmdEdit_Click();
+    };
+    m_fx.show<frmWalkInUpdate>(QStringLiteral("frmWalkInUpdate"), [&](frmWalkInUpdate &w) {
+        open(w);
+        QCOMPARE(w.box(QStringLiteral("txtHospNum"))->text(), hospNum);
+        QTEST(w.sex()->currentText(), "sex");
+        QTEST(w.civil()->currentText(), "civil");
+        w.cmdSave_Click();
+        QCOMPARE(row(), before);
+
+        // Picked, a sex is recorded; the civil status still is not, where it was not.
+        open(w);
+        w.sex()->setCurrentIndex(1);
+        w.cmdSave_Click();
+        w.cmdClose_Click();
+    });
+    QCOMPARE(
+        m_fx.db->messageTexts(), QStringList(2, QStringLiteral("Patient's information has been updated.")));
+    const Rows p = c().query(
+        QStringLiteral("SELECT Sex, CivilStatusId FROM PATIENT_DATA.tbCashPatient WHERE HospNum = ?"),
+        { hospNum });
+    QCOMPARE(p.text(0, u"Sex"), QStringLiteral("F"));
+    QCOMPARE(p.text(0, u"CivilStatusId"), civilBefore);
 }
 
 void TestWalkInWindow::masterFileChecksWhatIsTyped_data()

@@ -55,6 +55,37 @@ void allowPriceEditing(bool on)
         QStringLiteral("ISENABLED"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+// Every row of the tables the exam master writes, each as its columns' values.
+QStringList examMasterRows(TestDb &db)
+{
+    QStringList texts;
+    for (const char *table : { "RADIOLOGY.tbBillExamListing", "BUILD_FILE.tbCoXRayExam",
+             "BUILD_FILE.tbCoCTExam", "BUILD_FILE.tbCoUltraExam", "BUILD_FILE.tbCoNucExam",
+             "BUILD_FILE.tbCoOtherRevenue", "RADIOLOGY.tbInvDefaultFilm", "RADIOLOGY.tbRadioExamSupplies" }) {
+        const Rows rows = db.connection().query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+        for (int r = 0; r < rows.count(); ++r) {
+            QStringList cells { QLatin1String(table) };
+            for (int column = 0; column < rows.columns().size(); ++column)
+                cells << rows.columns().at(column) + QLatin1Char('=')
+                        + (rows.value(r, column).isNull() ? QStringLiteral("null") : rows.text(r, column));
+            texts << cells.join(QLatin1Char(' '));
+        }
+    }
+    texts.sort();
+    return texts;
+}
+
+// The exam's row in the window's list, -1 when it is not listed.
+int listRow(frmExamBuild &w, const QString &item)
+{
+    const RowsModel *model = RowsView::model(child<QTableView>(w, QStringLiteral("grdTable")));
+    for (int i = 0; i < model->rowCount(); ++i) {
+        if (model->text(i, u"ItemID") == item)
+            return i;
+    }
+    return -1;
+}
+
 // The window opened on a new exam, WRIST AP of the X-ray section, its quantity and rates not yet
 // given.
 void startWristExam(frmExamBuild &w)
@@ -120,6 +151,11 @@ private slots:
     void ratesReadAsAmounts();
     void maxQuantityIsACount_data();
     void maxQuantityIsACount();
+    void changedPartsOfAnEntry_data();
+    void changedPartsOfAnEntry();
+    void windowSavesAnUntouchedExamUnchanged_data();
+    void windowSavesAnUntouchedExamUnchanged();
+    void windowSavesWhatTheUserChanged();
 };
 
 void TestExamBuild::sectionWordChoosesTheTable_data()
@@ -557,13 +593,7 @@ void TestExamBuild::windowEditsAndSavesAnExam()
     auto *tabs = child<QTabWidget>(w, QStringLiteral("tabBuild"));
     QVERIFY(!tabs->isTabVisible(2));
     auto *list = child<QTableView>(w, QStringLiteral("grdTable"));
-    RowsModel *model = RowsView::model(list);
-    QVERIFY(model->rowCount() > 0);
-    int row = -1;
-    for (int i = 0; i < model->rowCount(); ++i) {
-        if (model->text(i, u"ItemID") == QLatin1String("XR-SKULL-AP"))
-            row = i;
-    }
+    const int row = listRow(w, QStringLiteral("XR-SKULL-AP"));
     QVERIFY(row >= 0);
     RowsView::setCurrentRow(list, row);
     QTest::keyClick(list, Qt::Key_Return);
@@ -820,6 +850,152 @@ void TestExamBuild::maxQuantityIsACount()
     QCOMPARE(count(db, examsSql), exams);
     QCOMPARE(count(db, rulesSql), rules);
     QCOMPARE(WindowFixture::auditRows(db, ExamBuild::AuditActivity), 0);
+}
+
+void TestExamBuild::changedPartsOfAnEntry_data()
+{
+    QTest::addColumn<QString>("loadedId");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QList<bool>>("parts"); // item, supplies, quantity rule, film
+    const QList<bool> all { true, true, true, true };
+    QTest::newRow("nothing loaded") << ""
+                                    << "" << all;
+    QTest::newRow("new item") << "NEW"
+                              << "" << all;
+    QTest::newRow("another item") << "XR-CHEST-PA"
+                                  << "" << all;
+    QTest::newRow("untouched") << "XR-SKULL-AP"
+                               << "" << QList<bool> { false, false, false, false };
+    QTest::newRow("active") << "XR-SKULL-AP"
+                            << "active" << QList<bool> { true, false, false, false };
+    QTest::newRow("rate I") << "XR-SKULL-AP"
+                            << "rate" << QList<bool> { true, false, false, false };
+    QTest::newRow("build type") << "XR-SKULL-AP"
+                                << "build type" << QList<bool> { true, false, false, false };
+    QTest::newRow("supplies") << "XR-SKULL-AP"
+                              << "supplies" << QList<bool> { false, true, false, false };
+    QTest::newRow("maximum quantity") << "XR-SKULL-AP"
+                                      << "maximum" << QList<bool> { false, false, true, false };
+    QTest::newRow("film's location") << "XR-SKULL-AP"
+                                     << "location" << QList<bool> { false, false, false, true };
+}
+
+void TestExamBuild::changedPartsOfAnEntry()
+{
+    QFETCH(QString, change);
+    ExamBuild::Entry loaded = newExam();
+    loaded.itemId = FETCHED(QString, loadedId);
+    ExamBuild::Entry e = newExam();
+    e.itemId = QStringLiteral("XR-SKULL-AP");
+    if (change == QLatin1String("active"))
+        e.active = false;
+    else if (change == QLatin1String("rate"))
+        e.rates[8] = QStringLiteral("0");
+    else if (change == QLatin1String("build type"))
+        e.buildType = ExamRates::HMO;
+    else if (change == QLatin1String("supplies"))
+        e.supplies.removeLast();
+    else if (change == QLatin1String("maximum"))
+        e.maxQuantity = QStringLiteral("4");
+    else if (change == QLatin1String("location"))
+        e.locationId.clear();
+    const ExamBuild::Parts p = ExamBuild::changedParts(e, loaded);
+    QCOMPARE((QList<bool> { p.item, p.supplies, p.quantityRule, p.film }), FETCHED(QList<bool>, parts));
+}
+
+void TestExamBuild::windowSavesAnUntouchedExamUnchanged_data()
+{
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QVariant>("status"); // written before the window opens; invalid: as the demo has it
+    TestDb db;
+    const Rows exams = db.open().query(QStringLiteral(
+        "SELECT RevenueID, ItemID FROM RADIOLOGY.tbBillExamListing ORDER BY RevenueID, ItemID"));
+    for (int i = 0; i < exams.count(); ++i)
+        QTest::newRow(qPrintable(exams.text(i, 1))) << exams.text(i, 0) << exams.text(i, 1) << QVariant();
+    // Statuses the list reads as active.
+    QTest::newRow("no status") << "XR"
+                               << "XR-CHEST-PA" << QVariant(QMetaType::fromType<QString>());
+    QTest::newRow("empty status") << "XR"
+                                  << "XR-CHEST-PA" << QVariant(QString(""));
+    QTest::newRow("unknown status") << "XR"
+                                    << "XR-CHEST-PA" << QVariant(QStringLiteral("X"));
+}
+
+// Every demo exam, opened with Edit and saved without a change, leaves every row of the exam
+// master as it was and stays listed as active.
+void TestExamBuild::windowSavesAnUntouchedExamUnchanged()
+{
+    QFETCH(QString, department);
+    QFETCH(QString, item);
+    QFETCH(QVariant, status);
+    TestDb db;
+    QVERIFY(WindowFixture::logIn(db, QStringLiteral("ADMIN01")));
+    QVERIFY(StoredProcs::SwitchDepartment(department));
+    StoredProcs::LoadDepartmentSettings(department);
+    allowPriceEditing(true);
+    QCOMPARE(value(db, QStringLiteral("SELECT Status FROM RADIOLOGY.tbBillExamListing WHERE ItemID = ?"),
+                 { item }),
+        QStringLiteral("A"));
+    if (status.isValid())
+        db.connection().execute(
+            QStringLiteral("UPDATE RADIOLOGY.tbBillExamListing SET Status = ? WHERE ItemID = ?"),
+            { status, item });
+    const QStringList before = examMasterRows(db);
+
+    frmExamBuild w;
+    w.Form_Load();
+    QVERIFY(listRow(w, item) >= 0);
+    RowsView::setCurrentRow(child<QTableView>(w, QStringLiteral("grdTable")), listRow(w, item));
+    child<QPushButton>(w, QStringLiteral("cmdEdit"))->click();
+    QCOMPARE(child<QLineEdit>(w, QStringLiteral("txtExamID"))->text(), item);
+    QVERIFY(child<QCheckBox>(w, QStringLiteral("chkActive"))->isChecked());
+    child<QPushButton>(w, QStringLiteral("cmdSave"))->click();
+    QCOMPARE(db.messageTexts(), QStringList { ExamSaved });
+    QCOMPARE(examMasterRows(db), before);
+    QVERIFY(listRow(w, item) >= 0);
+}
+
+// What the user changes is saved, and only that: the film's store and the supplies stay.
+void TestExamBuild::windowSavesWhatTheUserChanged()
+{
+    TestDb db;
+    QVERIFY(WindowFixture::logIn(db, QStringLiteral("ADMIN01")));
+    allowPriceEditing(true);
+    const QString item = QStringLiteral("XR-CHEST-PA");
+    const QString film
+        = QStringLiteral("SELECT FilmCode || '/' || RevenueID || '/' || InventoryCode || '/' || "
+                         "LocationID FROM RADIOLOGY.tbInvDefaultFilm WHERE ItemID = ?");
+    QCOMPARE(value(db, film, { item }), QStringLiteral("10003/CS/CSR-INV/CSR"));
+    frmExamBuild w;
+    w.Form_Load();
+    auto *list = child<QTableView>(w, QStringLiteral("grdTable"));
+    RowsView::setCurrentRow(list, listRow(w, item));
+    child<QPushButton>(w, QStringLiteral("cmdEdit"))->click();
+    child<QLineEdit>(w, QStringLiteral("txtExam"))->setText(QStringLiteral("CHEST PA VIEW"));
+    child<QLineEdit>(w, QStringLiteral("txtRateB"))->setText(QStringLiteral("400"));
+    child<QPushButton>(w, QStringLiteral("cmdSave"))->click();
+    QCOMPARE(db.messageTexts(), QStringList { ExamSaved });
+    const Rows row = db.connection().query(
+        QStringLiteral(
+            "SELECT Description, RateA, RateB, Status FROM RADIOLOGY.tbBillExamListing WHERE ItemID = ?"),
+        { item });
+    QCOMPARE(row.text(0, u"Description"), QStringLiteral("CHEST PA VIEW"));
+    QCOMPARE(ExamRates::boxText(row.value(0, u"RateA")), QStringLiteral("350"));
+    QCOMPARE(ExamRates::boxText(row.value(0, u"RateB")), QStringLiteral("400"));
+    QCOMPARE(row.text(0, u"Status"), QStringLiteral("A"));
+    QCOMPARE(value(db, film, { item }), QStringLiteral("10003/CS/CSR-INV/CSR"));
+
+    // Unticked, it is inactive and leaves the list of exams in use.
+    RowsView::setCurrentRow(list, listRow(w, item));
+    child<QPushButton>(w, QStringLiteral("cmdEdit"))->click();
+    child<QCheckBox>(w, QStringLiteral("chkActive"))->setChecked(false);
+    child<QPushButton>(w, QStringLiteral("cmdSave"))->click();
+    QCOMPARE(value(db, QStringLiteral("SELECT Status FROM RADIOLOGY.tbBillExamListing WHERE ItemID = ?"),
+                 { item }),
+        QStringLiteral("I"));
+    QCOMPARE(listRow(w, item), -1);
+    QCOMPARE(WindowFixture::auditRows(db, ExamBuild::AuditActivity), 2);
 }
 
 QTEST_MAIN(TestExamBuild)

@@ -101,6 +101,7 @@ private slots:
 
     void loadFillsTheControlsFromTheRow();
     void saveWritesTheRowAndRefreshesTheMirrors();
+    void untouchedSaveKeepsTheRow();
     void departmentWithoutRowKeepsTheOtherControls();
     void workstationWithoutRowHasNoRestriction();
     void defaultDepartmentIsAnnounced();
@@ -154,7 +155,6 @@ void TestFrmSetup::loadFillsTheControlsFromTheRow()
                        "CancelRequestByStatus = '1' WHERE RevenueID = 'XR'"));
     db.connection().callProc(QStringLiteral("Radiology..Sp_RadioAccess"),
         { QStringLiteral("1"), Workstation, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1") });
-    const QDateTime serverNow = db.connection().serverNow();
 
     SetupWindow w;
     QVERIFY(w.Form_Load());
@@ -191,8 +191,9 @@ void TestFrmSetup::loadFillsTheControlsFromTheRow()
     QCOMPARE(setupEdit(w, "txtResultEdit")->text(), QStringLiteral("0"));
     QCOMPARE(setupEdit(w, "txtHMOFileNum")->text(), QStringLiteral("HM"));
     QCOMPARE(G().gHMOFileNum, QStringLiteral("HM"));
-    const QDateTime from = setupChild<QDateTimeEdit>(w, QStringLiteral("dtRegFrom"))->dateTime();
-    QVERIFY(qAbs(from.secsTo(serverNow)) < 120);
+    // The bound never set shows so, not as the time the window opened.
+    QCOMPARE(setupChild<QDateTimeEdit>(w, QStringLiteral("dtRegFrom"))->text(), QStringLiteral("Not set"));
+    QVERIFY(!w.settings().dateTime(QStringLiteral("dtRegFrom")).isValid());
     QCOMPARE(setupChild<QDateTimeEdit>(w, QStringLiteral("dtRegTo"))->time(), QTime(17, 0));
     QVERIFY(box(w, "chkResultEntry")->isChecked());
     QVERIFY(!box(w, "chkCharging")->isChecked());
@@ -284,6 +285,50 @@ void TestFrmSetup::saveWritesTheRowAndRefreshesTheMirrors()
     // The department switch outlives the window.
     w.Command2_Click();
     QCOMPARE(G().gRevenueID, QStringLiteral("CT"));
+}
+
+// A department whose regular hours were never set, saved untouched, keeps its row as it was: the
+// bounds stay empty rather than becoming the time of the save. A bound the user sets is saved.
+void TestFrmSetup::untouchedSaveKeepsTheRow()
+{
+    TestDb db;
+    logIn(db);
+    const SqlConnection &c = db.connection();
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET BeyondRegHrsFrom = '', BeyondRegHrsTo = '' "
+                             "WHERE RevenueID = 'US'"));
+    const auto rowText = [&c] {
+        const Rows r = c.query(QStringLiteral("SELECT * FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = 'US'"));
+        QStringList cells;
+        // Who saved the row last is the one column a save writes whatever it holds.
+        for (int i = 0; i < r.columns().size(); ++i)
+            if (r.columns().at(i) != QLatin1String("UpdatedBy"))
+                cells << r.columns().at(i) + QLatin1Char('=')
+                        + (r.value(0, i).isNull() ? QStringLiteral("null") : r.text(0, i));
+        return cells;
+    };
+    const QStringList before = rowText();
+    SetupWindow w;
+    QVERIFY(w.Form_Load());
+    w.optDepartment_Click(modality(w, QStringLiteral("US")));
+    auto *from = setupChild<QDateTimeEdit>(w, QStringLiteral("dtRegFrom"));
+    auto *to = setupChild<QDateTimeEdit>(w, QStringLiteral("dtRegTo"));
+    QCOMPARE(from->text(), QStringLiteral("Not set"));
+    QCOMPARE(to->text(), QStringLiteral("Not set"));
+    w.Command1_Click();
+    QCOMPARE(db.messageTexts(), QStringList { SetupSaved });
+    QCOMPARE(rowText(), before);
+
+    from->setTime(QTime(7, 30));
+    QCOMPARE(from->text(), QStringLiteral("07:30:00 AM"));
+    w.Command1_Click();
+    const Rows row = settingsRow(QStringLiteral("US"));
+    QCOMPARE(row.text(0, u"BeyondRegHrsFrom"), QStringLiteral("2000-01-01 07:30:00"));
+    QCOMPARE(row.text(0, u"BeyondRegHrsTo"), QString());
+    // Taken back to its lowest, it is not set again.
+    from->setDateTime(from->minimumDateTime());
+    QCOMPARE(from->text(), QStringLiteral("Not set"));
+    w.Command1_Click();
+    QCOMPARE(settingsRow(QStringLiteral("US")).text(0, u"BeyondRegHrsFrom"), QString());
 }
 
 void TestFrmSetup::departmentWithoutRowKeepsTheOtherControls()

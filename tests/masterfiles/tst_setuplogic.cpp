@@ -33,7 +33,9 @@ private slots:
     void clearingFilmsClearsTheStockCard();
     void supplyBoxesAreIndependent();
     void missingRowKeepsTheOtherControls();
-    void emptyResultEditAndTimesLoadDefaults();
+    void emptyResultEditLoadsItsDefault();
+    void regularHoursLoadAndWriteBack_data();
+    void regularHoursLoadAndWriteBack();
     void saveRefreshesTheMirrors();
 
     void optionsOnAWorkstationWithoutKeys();
@@ -179,7 +181,7 @@ void TestSetupLogic::loadTicksByTextOrNumber()
     QFETCH(bool, ticked);
     const QString column = SetupSettings::fields().at(position(box) - 1).column;
     SetupSettings s;
-    s.load(row({ { column, stored } }), QDateTime::currentDateTime(), G());
+    s.load(row({ { column, stored } }), G());
     QCOMPARE(s.checked(box), ticked);
     QCOMPARE(
         s.writeValues({}, {}, {}).at(position(box) - 1), ticked ? QStringLiteral("1") : QStringLiteral("0"));
@@ -230,7 +232,7 @@ void TestSetupLogic::optionGroupsLoadAndWrite()
     QFETCH(int, pos);
     QFETCH(QString, written);
     SetupSettings s;
-    s.load(row({ { column, stored } }), QDateTime::currentDateTime(), G());
+    s.load(row({ { column, stored } }), G());
     QCOMPARE(s.writeValues({}, {}, QStringLiteral("1")).at(pos - 1), written);
 }
 
@@ -243,7 +245,7 @@ void TestSetupLogic::loadingAppliesTheBoxRules()
                { QStringLiteral("VerifyByPassword"), QStringLiteral("1") },
                { QStringLiteral("UnifiedSections"), QStringLiteral("1") },
                { QStringLiteral("BGImage"), QStringLiteral("1") } }),
-        QDateTime::currentDateTime(), G());
+        G());
     QVERIFY(s.checked(QStringLiteral("chkFormatted")));
     QVERIFY(!s.checked(QStringLiteral("chkNarrative")));
     QVERIFY(s.checked(QStringLiteral("chkPassword")));
@@ -286,7 +288,7 @@ void TestSetupLogic::clearingFilmsClearsTheStockCard()
     QVERIFY(!s.isEnabled(QStringLiteral("chkFilmStockCard")));
     s.load(row({ { QStringLiteral("Film"), QStringLiteral("1") },
                { QStringLiteral("FilmStockCard"), QStringLiteral("1") } }),
-        QDateTime::currentDateTime(), G());
+        G());
     QVERIFY(s.isEnabled(QStringLiteral("chkFilmStockCard")));
     QVERIFY(s.checked(QStringLiteral("chkFilmStockCard")));
     s.setChecked(QStringLiteral("chkFilm"), false);
@@ -329,11 +331,11 @@ void TestSetupLogic::missingRowKeepsTheOtherControls()
                { QStringLiteral("FileNoPrefix"), QStringLiteral("XR") },
                { QStringLiteral("CompanyMarkup"), QStringLiteral("10") },
                { QStringLiteral("HMOFileNum"), QStringLiteral("H") } }),
-        QDateTime::currentDateTime(), G());
+        G());
     QCOMPARE(G().gHMOFileNum, QStringLiteral("H"));
 
     G().gHMOFileNum = QStringLiteral("-HMO"); // what the department switch left
-    s.load(Rows(), QDateTime::currentDateTime(), G());
+    s.load(Rows(), G());
     QVERIFY(s.checked(QStringLiteral("chkBonzi")));
     QVERIFY(!s.checked(QStringLiteral("chkEnablePACS")));
     QCOMPARE(s.text(QStringLiteral("txtMrkupRate")), QStringLiteral("7"));
@@ -349,18 +351,45 @@ void TestSetupLogic::missingRowKeepsTheOtherControls()
     QCOMPARE(v.at(14), QStringLiteral("1")); // Bonzi kept
 }
 
-void TestSetupLogic::emptyResultEditAndTimesLoadDefaults()
+void TestSetupLogic::emptyResultEditLoadsItsDefault()
 {
-    const QDateTime now(QDate(2024, 3, 5), QTime(14, 30, 0));
     SetupSettings s;
-    s.load(row({ { QStringLiteral("BeyondRegHrsTo"), QStringLiteral("2000-01-01 17:00:00") } }), now, G());
+    s.load(row({ { QStringLiteral("BeyondRegHrsTo"), QStringLiteral("2000-01-01 17:00:00") } }), G());
     QCOMPARE(s.text(QStringLiteral("txtResultEdit")), QStringLiteral("0"));
     QCOMPARE(G().gResultEdit, QStringLiteral("0"));
+    QCOMPARE(s.writeValues({}, {}, {}).at(65), QStringLiteral("0"));
+}
+
+void TestSetupLogic::regularHoursLoadAndWriteBack_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("not set") << ""
+                             << "";
+    QTest::newRow("blanks") << "  "
+                            << "";
+    QTest::newRow("no time") << "later"
+                             << "";
+    QTest::newRow("date and time") << "2000-01-01 17:00:00"
+                                   << "2000-01-01 17:00:00";
+    QTest::newRow("time of day") << "5:30:00 PM"
+                                 << "1899-12-30 17:30:00";
+}
+
+// A regular-hours bound the department never set stays unset: written back empty, never as the
+// time the window was opened, which would put every hour beyond regular hours.
+void TestSetupLogic::regularHoursLoadAndWriteBack()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, written);
+    SetupSettings s;
+    s.load(
+        row({ { QStringLiteral("BeyondRegHrsFrom"), stored }, { QStringLiteral("BeyondRegHrsTo"), stored } }),
+        G());
+    QCOMPARE(s.dateTime(QStringLiteral("dtRegFrom")).isValid(), !written.isEmpty());
     const QStringList v = s.writeValues({}, {}, {});
-    QCOMPARE(v.at(21), QStringLiteral("2024-03-05 14:30:00"));
-    QCOMPARE(v.at(22), QStringLiteral("2000-01-01 17:00:00"));
-    QCOMPARE(v.at(65), QStringLiteral("0"));
-    QCOMPARE(ParseSettingDateTime(QStringLiteral("5:30:00 PM")).time(), QTime(17, 30));
+    QCOMPARE(v.at(21), written);
+    QCOMPARE(v.at(22), written);
 }
 
 void TestSetupLogic::saveRefreshesTheMirrors()
