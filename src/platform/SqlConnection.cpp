@@ -65,7 +65,8 @@ public:
     using EngineBusy::EngineBusy;
 };
 
-// The server stopped a statement at the statement time-out (57014): told as a wait in vain.
+// The server stopped a statement at the statement time-out, or its administrator stopped it (57014):
+// a long report or save of the program's own, told as such, not as another program's wait.
 class EngineTimedOut : public DbError
 {
 public:
@@ -295,15 +296,6 @@ int waitForLock(void *, int count)
     return 1;
 }
 
-// A statement meets a closed connection only when the server ended it or the database went
-// away: the user hears that in plain words, not the driver's, and how to go on. Nothing of the
-// transaction it ended was committed.
-class ConnectionLost : public DbError
-{
-public:
-    using DbError::DbError;
-};
-
 // A save is told that it wrote nothing; a read (a search, a list, a report) that nothing was read.
 [[noreturn]] void failClosed(const QString &sql, bool saving)
 {
@@ -357,6 +349,15 @@ QString busyWords(bool saving)
     return QStringLiteral("Another program on this database is busy, and %1 waited for it in vain: %2. "
                           "Try again in a moment.")
         .arg(saving ? QStringLiteral("this save") : QStringLiteral("this program"), nothingDone(saving));
+}
+
+QString timedOutWords(const QString &server, bool saving)
+{
+    return QStringLiteral(
+        "The database on the server %1 stopped this %2 before it ended, as it ran longer than "
+        "a statement may run there (or the administrator stopped it): %3. Try again; if this "
+        "comes back, tell the administrator.")
+        .arg(server, saving ? QStringLiteral("save") : QStringLiteral("read"), nothingDone(saving));
 }
 
 // The window that shows a wait handles the program's events meanwhile (its painting, the screen's
@@ -1175,7 +1176,7 @@ void SqlConnection::rethrowInWords(const QString &sql, bool saving) const
     } catch (const EngineBusy &) {
         throw LostRace(busyWords(saving), sql);
     } catch (const EngineTimedOut &) {
-        throw DatabaseBusy(busyWords(saving), sql);
+        throw DbError(timedOutWords(m_serverName, saving), sql);
     } catch (const EngineRefusal &e) {
         SqlEngine::Place place;
         if (m_engine == Engine::PostgreSQL) {

@@ -26,6 +26,15 @@ public:
     using DbError::DbError;
 };
 
+// A statement met a closed connection: the server ended it or the database went away. The user hears
+// that in plain words, not the driver's: what became of the work and how to go on (Log Off and log in
+// again); every statement after it fails so too. A window that holds typed work says what to do with it.
+class ConnectionLost : public DbError
+{
+public:
+    using DbError::DbError;
+};
+
 // The one database connection of the program. Every statement binds its values; names are
 // written DATABASE.object. The embedded engine is SQLite with the nine hospital databases
 // attached under their names; a shared server is PostgreSQL with nine schemas of the same names.

@@ -123,7 +123,7 @@ void PrepareSubreport(const QString &name, const QString &database, const QVaria
 
 void ShowReport(bool viewerOption, const QString &caption, bool directPrint, qint16 copies,
     const QString &reportType, const QString &, const QString &requestNum, const QString &hospNum,
-    const QString &idNum)
+    const QString &idNum, const QString &resultTable, const QString &form)
 {
     if (!gReportOpened || !gCurrentReport)
         return;
@@ -143,9 +143,9 @@ void ShowReport(bool viewerOption, const QString &caption, bool directPrint, qin
     preview(window, caption, viewerOption);
     window.Requestnum = requestNum;
     window.HospNum = hospNum;
-    window.REsultTable = G().gResultTableName;
+    window.REsultTable = resultTable.isEmpty() ? G().gResultTableName : resultTable;
     window.UserID = G().gCurrentUser ? G().gCurrentUser->employeecode() : QString();
-    window.Form = G().gSectionForm;
+    window.Form = form.isEmpty() ? G().gSectionForm : form;
     window.IdNum = idNum;
     Ui::ShowModal(&window);
     gCurrentReport.reset();

@@ -30,10 +30,12 @@ void PrepareSubreport(const QString &name, const QString &database, const QVaria
 
 // Prints (a number of copies, no dialog) or shows gCurrentReport in a new report window, then
 // releases it. Does nothing when the last open failed. A direct print of "VIEWRESULTONLY" is
-// refused. Failures of the report reach the caller.
+// refused. Failures of the report reach the caller. A "PRINTRESULT" window marks the release in
+// `resultTable` and writes its audit row with `form`, the result's own section's, whatever section
+// is current when it prints; empty, the current section's.
 void ShowReport(bool viewerOption, const QString &caption, bool directPrint, qint16 copies,
     const QString &reportType, const QString &unused, const QString &requestNum, const QString &hospNum,
-    const QString &idNum);
+    const QString &idNum, const QString &resultTable = {}, const QString &form = {});
 
 // Shows gCurrentReport in a new report window that stays open beside the program (it deletes
 // itself when closed) and releases the report. Nothing when no report is open. Failures of the

@@ -107,7 +107,7 @@ QPushButton *frmReportBrowser::asksDateRange(
 {
     QPushButton *button = reportButton(panel, name, caption, row);
     connect(button, &QPushButton::clicked, this,
-        [this, properties] { Windows::showModal(QStringLiteral("frmDateRange"), properties, this); });
+        [this, properties] { openReportWindow(QStringLiteral("frmDateRange"), properties); });
     return button;
 }
 
@@ -115,7 +115,7 @@ void frmReportBrowser::asksDailyReport(
     QFrame *panel, const char *name, const QString &caption, int row, const QString &kind)
 {
     connect(reportButton(panel, name, caption, row), &QPushButton::clicked, this, [this, kind] {
-        Windows::showModal(QStringLiteral("frmDaily"), { { QStringLiteral("DailyReportKind"), kind } }, this);
+        openReportWindow(QStringLiteral("frmDaily"), { { QStringLiteral("DailyReportKind"), kind } });
     });
 }
 
@@ -277,6 +277,7 @@ void frmReportBrowser::Form_Load()
     placeInBrowser(m_subPanels.at(2), 3720, 3000, PanelWidth, 4020);
     fitPanels();
     CurrentCategory = -1;
+    m_section = SectionState::current();
     ApplyRights();
 }
 
@@ -298,6 +299,11 @@ void frmReportBrowser::ApplyRights()
 
 void frmReportBrowser::showEvent(QShowEvent *event)
 {
+    // Opened again, the browser works in the department the program works in now.
+    if (!event->spontaneous() && !m_section.isEmpty()) {
+        m_section = SectionState::current();
+        showOwnSection();
+    }
     ApplyRights();
     QWidget::showEvent(event);
 }
@@ -364,15 +370,26 @@ void frmReportBrowser::Form_Resize()
         placeInBrowser(m_description, AreaLeft + 30, height - DescriptionHeight - 500,
             width - AreaLeft - 30 - 500, DescriptionHeight);
     placeInBrowser(m_band, 0, 0, width, 1185);
-    const Globals &g = G();
-    if (g.gUnifiedSections) {
-        try {
-            DepartmentOptions::fillAndCheckCurrent(m_departments);
-        } catch (const RadError &) {
-            // The row of departments stays as it was; the reports still work.
-        }
+    showOwnSection();
+    setWindowTitle(G().gCompanyName + QStringLiteral(" - ") + QStringLiteral(" Report Browser"));
+}
+
+void frmReportBrowser::showOwnSection()
+{
+    const SectionScope own(m_section);
+    if (!G().gUnifiedSections)
+        return;
+    try {
+        DepartmentOptions::fillAndCheckCurrent(m_departments);
+    } catch (const RadError &) {
+        // The row of departments stays as it was; the reports still work.
     }
-    setWindowTitle(g.gCompanyName + QStringLiteral(" - ") + QStringLiteral(" Report Browser"));
+}
+
+void frmReportBrowser::openReportWindow(const QString &name, const QVariantMap &properties)
+{
+    const SectionScope own(m_section);
+    Windows::showModal(name, properties, this);
 }
 
 void frmReportBrowser::ShowCategory(int index)
@@ -450,7 +467,7 @@ bool frmReportBrowser::eventFilter(QObject *watched, QEvent *event)
 void frmReportBrowser::cmdRadReport_Click(int index)
 {
     auto dateRange = [this](const QVariantMap &properties) {
-        Windows::showModal(QStringLiteral("frmDateRange"), properties, this);
+        openReportWindow(QStringLiteral("frmDateRange"), properties);
     };
     const QString code = QStringLiteral("ReportCode");
     switch (index) {
@@ -476,7 +493,7 @@ void frmReportBrowser::cmdRadReport_Click(int index)
         dateRange({ { code, QStringLiteral("RadiologistPatientList") } });
         break;
     case 10:
-        Windows::showModal(QStringLiteral("frmMammoRep"), {}, this);
+        openReportWindow(QStringLiteral("frmMammoRep"), {});
         break;
     case 12:
         HideSubPanels();
@@ -502,6 +519,7 @@ void frmReportBrowser::PrintListOfExams()
     const QString name = QStringLiteral("ListExams.rpt");
     if (!ReportDispatch::templateReady(name))
         return;
+    const SectionScope own(m_section);
     const Globals &g = G();
     try {
         ModFunc::OpenReport(ReportFiles::templatePath(name), QStringLiteral("BUILD_FILE"),
@@ -516,11 +534,15 @@ void frmReportBrowser::PrintListOfExams()
 void frmReportBrowser::optDepartment_Click(int index)
 {
     try {
-        if (!DepartmentOptions::switchTo(m_departments.value(index - 1)))
+        if (DepartmentOptions::switchTo(m_departments.value(index - 1))) {
+            m_section = SectionState::current();
             return;
+        }
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical);
     }
+    // A refused switch leaves the browser in its department, and the options say so.
+    showOwnSection();
 }
 
 void frmReportBrowser::cmdClose_Click()

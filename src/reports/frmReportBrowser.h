@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SectionState.h"
+
 #include <QHash>
 #include <QList>
 #include <QVariantMap>
@@ -14,7 +16,9 @@ class QRadioButton;
 // report buttons; resting on a Radiology or Financial report writes its description and opens
 // its variants. A report button hands its code to the date-range window, its kind to the
 // daily-reports window, prints the list of exams or opens the radiologic reports menu. One
-// browser, modeless: Close hides it and the next opening shows it as it was left.
+// browser, modeless: Close hides it and the next opening shows it as it was left, in the program's
+// current department. Its reports are of the department it shows, whatever another window made
+// current meanwhile.
 class frmReportBrowser : public QWidget
 {
     Q_OBJECT
@@ -64,6 +68,10 @@ private:
     void HideAllPanels();
     void HideSubPanels();
     void toggleSubPanel(QFrame *subPanel);
+    // Checks the option of the browser's own department.
+    void showOwnSection();
+    // A report window of the browser, working in the browser's department.
+    void openReportWindow(const QString &name, const QVariantMap &properties);
 
     QWidget *m_band;
     QWidget *m_reports;
@@ -75,4 +83,5 @@ private:
     QHash<int, QPushButton *> m_radReports;
     QPushButton *m_mnuCen = nullptr;
     QList<QRadioButton *> m_departments;
+    SectionState m_section;
 };

@@ -10,6 +10,7 @@
 #include "ResultPreviousPanel.h"
 #include "ResultSuppliesPanel.h"
 #include "ResultVersionsPanel.h"
+#include "SectionState.h"
 #include "Ui.h"
 #include "Vb.h"
 #include "Windows.h"
@@ -30,10 +31,12 @@ const QString FilmsReleasedWindow = QStringLiteral("frmFilmsReleased");
 
 } // namespace
 
-ResultEntryExtras::ResultEntryExtras(QDialog *window, const ResultEntryControls &controls)
+ResultEntryExtras::ResultEntryExtras(
+    QDialog *window, const ResultEntryControls &controls, const SectionState &section)
     : QObject(window)
     , m_window(window)
     , m_controls(controls)
+    , m_section(section)
 {
     setObjectName(QStringLiteral("resultEntryExtras"));
     m_versions = new ResultVersionsPanel(window, controls);
@@ -110,7 +113,7 @@ QPushButton *ResultEntryExtras::button(
 {
     auto *b = new QPushButton(QLatin1String(caption), m_window);
     b->setObjectName(QLatin1String(name));
-    connect(b, &QPushButton::clicked, this, handler);
+    connect(b, &QPushButton::clicked, this, inSection(m_section, [this, handler] { (this->*handler)(); }));
     return b;
 }
 

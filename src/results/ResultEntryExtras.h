@@ -13,6 +13,7 @@ class QFrame;
 class QPushButton;
 class QTextEdit;
 class ResultPreviousPanel;
+class SectionState;
 class ResultSuppliesPanel;
 class ResultVersionsPanel;
 namespace ResultHints {
@@ -22,12 +23,13 @@ class Watcher;
 // What the result entry window offers beside the result itself: the verified versions, the
 // draft history, the patient's earlier results, the images in the archive, the films of the
 // examination and its supplies. The window places the buttons in its button bar, hands over the
-// request once it is loaded and asks for the supplies' posting with a verification.
+// request once it is loaded and asks for the supplies' posting with a verification. Its buttons,
+// and the windows they open, act by the window's own section (`section`, kept by the window).
 class ResultEntryExtras : public QObject
 {
     Q_OBJECT
 public:
-    ResultEntryExtras(QDialog *window, const ResultEntryControls &controls);
+    ResultEntryExtras(QDialog *window, const ResultEntryControls &controls, const SectionState &section);
 
     // Puts the buttons into the window's button bar, before position `before`, and the draft
     // history's and the films' into its lower row.
@@ -80,6 +82,7 @@ private:
 
     QDialog *m_window;
     ResultEntryControls m_controls;
+    const SectionState &m_section;
     Request m_request;
     ResultVersionsPanel *m_versions = nullptr;
     ResultPreviousPanel *m_previous = nullptr;

@@ -125,11 +125,27 @@ Verdict overVerified(bool verifying)
                        "window's text over it: close the window and open the verified result."));
 }
 
-Verdict staleDraftQuestion()
+Verdict staleDraftQuestion(ResultState state, bool verifying)
 {
+    const QString question = !verifying && state == ResultState::NoResult
+        ? QStringLiteral("Result has already been drafted.\n\nProceed on drafting?")
+        : QStringLiteral("The result was saved as a draft at another workstation since this window opened "
+                         "it.\n\n%1 this window's text over it?")
+              .arg(verifying ? QStringLiteral("Verify") : QStringLiteral("Save"));
     // Yes and No, No the default (256), information icon, system-modal (4096).
-    return refuse(Refusal::None, QStringLiteral("Result has already been drafted.\n\nProceed on drafting?"),
-        Ui::YesNo | Ui::Information | 256 | 4096, Ui::appTitle());
+    return refuse(Refusal::None, question, Ui::YesNo | Ui::Information | 256 | 4096, Ui::appTitle());
+}
+
+Verdict lostConnection(const QString &told)
+{
+    return refuse(Refusal::None,
+        told
+            + QStringLiteral(
+                "\n\nThe text of the result is still in this window, and closing the window discards "
+                "it. To keep it, copy it before you close the window: click in the text, press "
+                "Ctrl+A, then Ctrl+C. Once you have logged in again, open the result, click in its "
+                "text and press Ctrl+A, then Ctrl+V to put it back."),
+        Ui::OKOnly | Ui::Critical, Ui::appTitle());
 }
 
 Verdict checkDraft(const ResultSettings &settings, const ResultFacts &facts, DraftButton button)

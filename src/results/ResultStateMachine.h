@@ -106,8 +106,16 @@ Verdict overVerified(bool verifying);
 
 // The question of every save button when the result has been saved as a draft at another
 // workstation since the window loaded it: Yes saves the window's text over that draft (a
-// request the window opened without a result is then a draft's), No saves nothing.
-Verdict staleDraftQuestion();
+// request the window opened without a result is then a draft's), No (the default) saves nothing.
+// A draft (`verifying` false) of a window that holds no result yet (`state`) is asked in the
+// long-standing words; a verification, and a draft over the window's own, are told what happened
+// and what Yes does.
+Verdict staleDraftQuestion(ResultState state, bool verifying);
+
+// A save or its checks met a lost connection (`told`, the connection's words) while the window's text
+// is not saved: the text is still in the window, and closing it discards it. The box says so, and
+// how to keep it, as an error.
+Verdict lostConnection(const QString &told);
 
 // The checks of Save Draft and Save&Print Draft, in their order, after the stale-state question
 // (a draft over a verified result is refused: it would take its verifier away).

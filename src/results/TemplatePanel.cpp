@@ -1,8 +1,6 @@
 #include "TemplatePanel.h"
 
-#include "Departments.h"
 #include "FloatingPanel.h"
-#include "Globals.h"
 #include "RadError.h"
 #include "ReadableValues.h"
 #include "RichText.h"
@@ -120,7 +118,6 @@ void TemplatePanel::mouseDoubleClickEvent(QMouseEvent *)
 void TemplatePanel::SearchNormalTemplates()
 {
     try {
-        const QString revenueId = G().gRevenueID;
         const Rows rows = CurrentConnection().query(
             QStringLiteral(
                 "SELECT I.Description, I.Code, COALESCE(I.Interpretation, '') AS Interpretation "
@@ -129,7 +126,7 @@ void TemplatePanel::SearchNormalTemplates()
                 "AND COALESCE(I.Normal, '0') = '1' AND COALESCE(I.Code, '') <> '' AND I.RevenueID = ?"),
             { QLatin1Char('%') + SqlText::likeLiteral(m_search->text().trimmed().toUpper())
                     + QLatin1Char('%'),
-                m_radiologist.trimmed(), genderLetter(), revenueId });
+                m_radiologist.trimmed(), genderLetter(), m_revenueId });
         if (rows.count() > 1) {
             m_filling = true;
             RowsView::model(m_list)->setRows(rows);
@@ -151,7 +148,7 @@ void TemplatePanel::listCoded()
 {
     const Rows rows
         = CurrentConnection().callProc(QStringLiteral("RADIOLOGY..spRadio_ViewInterpretationByRAdio"),
-            { G().gRevenueID, m_search->text().trimmed(), m_examId.trimmed(), m_radiologist.trimmed(),
+            { m_revenueId, m_search->text().trimmed(), m_examId.trimmed(), m_radiologist.trimmed(),
                 genderLetter() });
     m_filling = true;
     RowsView::model(m_list)->setRows(rows);
@@ -210,7 +207,7 @@ void TemplatePanel::PreviewTemplate()
         return;
     try {
         QString text;
-        if (TemplateLists::storedText(currentCode(), G().gRevenueID, text))
+        if (TemplateLists::storedText(currentCode(), m_revenueId, text))
             m_preview->setPlainText(text);
     } catch (const RadError &e) {
         Ui::MsgBox(e.description());
@@ -223,7 +220,7 @@ bool TemplatePanel::chosenTemplate(QString &text)
         Ui::MsgBox(QStringLiteral("No selected data"));
         return false;
     }
-    return TemplateLists::storedText(TemplateLists::choiceCode(currentCode()), G().gRevenueID, text);
+    return TemplateLists::storedText(TemplateLists::choiceCode(currentCode()), m_revenueId, text);
 }
 
 void TemplatePanel::grdInterpretations_DblClick()

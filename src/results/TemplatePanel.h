@@ -19,7 +19,9 @@ class TemplatePanel : public QFrame
 public:
     explicit TemplatePanel(QTextEdit *editor, QWidget *parent = nullptr);
 
-    // The values of the result the templates must fit.
+    // The values of the result the templates must fit: its section's templates only, whatever
+    // section the program has made current since the window opened.
+    void setDepartment(const QString &revenueId) { m_revenueId = revenueId; }
     void setRadiologist(const QString &doctorId) { m_radiologist = doctorId; }
     void setMale(bool male) { m_male = male; }
     void setExamId(const QString &examId) { m_examId = examId; }
@@ -62,6 +64,7 @@ private:
     QTableView *m_list = nullptr;
     QPlainTextEdit *m_preview = nullptr;
     QToolButton *m_close = nullptr;
+    QString m_revenueId;
     QString m_radiologist;
     QString m_examId;
     bool m_male = false;

@@ -247,7 +247,8 @@ void frmResultEntry::buildHolder(QVBoxLayout *layout)
     // Direct print and verify lies on the holder page with the boxes it reads.
     auto *directPrint = new QPushButton(QStringLiteral("Direct Print/Verif&y"), holder);
     directPrint->setObjectName(QStringLiteral("cmdDirectPrintVerify"));
-    connect(directPrint, &QPushButton::clicked, this, &frmResultEntry::cmdDirectPrintVerify_Click);
+    connect(directPrint, &QPushButton::clicked, this,
+        inSection(m_section, [this] { cmdDirectPrintVerify_Click(); }));
     holderLayout->addWidget(directPrint);
     m_cmd.insert(directPrint->objectName(), directPrint);
     // Enter in the last name picks another result of a patient.
@@ -463,7 +464,8 @@ void frmResultEntry::buildReasonPanel()
     r->addWidget(addBox("txtReasonEdit"), row++, 1);
     m_saveReason = new QPushButton(QStringLiteral("Save"), m_reason);
     m_saveReason->setObjectName(QStringLiteral("imgSaveReasonEdit"));
-    connect(m_saveReason, &QPushButton::clicked, this, &frmResultEntry::imgSaveReasonEdit_Click);
+    connect(m_saveReason, &QPushButton::clicked, this,
+        inSection(m_section, [this] { imgSaveReasonEdit_Click(); }));
     m_closeReason = new QPushButton(QStringLiteral("Close"), m_reason);
     m_closeReason->setObjectName(QStringLiteral("Image12"));
     connect(m_closeReason, &QPushButton::clicked, this, &frmResultEntry::imgCloseReasonEdit_Click);
@@ -496,7 +498,9 @@ void frmResultEntry::buildButtons(QVBoxLayout *layout)
         = [&](const char *name, const char *caption, void (frmResultEntry::*handler)(), QHBoxLayout *row) {
               auto *cmd = new QPushButton(QLatin1String(caption), m_buttons);
               cmd->setObjectName(QLatin1String(name));
-              connect(cmd, &QPushButton::clicked, this, handler);
+              // Every button, and every window it opens, acts by the result's own section.
+              connect(cmd, &QPushButton::clicked, this,
+                  inSection(m_section, [this, handler] { (this->*handler)(); }));
               row->addWidget(cmd);
               m_cmd.insert(QLatin1String(name), cmd);
           };
@@ -508,7 +512,7 @@ void frmResultEntry::buildButtons(QVBoxLayout *layout)
     button("cmdPrintVerify", "Save Verify/Prt", &frmResultEntry::cmdPrintVerify_Click, b);
     button("cmdPrint1", "Preview", &frmResultEntry::cmdPrint1_Click, b);
     button("cmdClose", "Close", &frmResultEntry::cmdClose_Click, b);
-    m_extras = new ResultEntryExtras(this, panelControls());
+    m_extras = new ResultEntryExtras(this, panelControls(), m_section);
     m_extras->placeButtons(b, b->count() - 1, lower);
     lower->addStretch(1);
     m_templates = new TemplatePanel(txtInterpretation(), this);
@@ -517,7 +521,7 @@ void frmResultEntry::buildButtons(QVBoxLayout *layout)
         [this](const QString &baseline) { BaselineText = baseline; });
     connect(m_templates, &TemplatePanel::searched, m_extras, &ResultEntryExtras::hideOlderOptions);
     connect(m_extras->versions(), &ResultVersionsPanel::cmdPrintVersionClicked, this,
-        &frmResultEntry::cmdPrintVersion_Click);
+        inSection(m_section, [this] { cmdPrintVersion_Click(); }));
     connect(m_extras->versions(), &ResultVersionsPanel::versionNumberChanged, this,
         [this](const QString &number) { VersionNumber = number; });
     layout->addWidget(m_buttons);
@@ -560,17 +564,28 @@ bool frmResultEntry::Form_Load()
     if (!m_loadedOk)
         ModFunc::RestoreFormPlacement(this, Placement);
     VerifierID.clear();
+    const QString revenueId = RevenueID.trimmed().isEmpty() ? G().gRevenueID : RevenueID;
+    try {
+        m_section = SectionState::read(revenueId);
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description() + LoadFailureTag, Ui::OKOnly);
+        return false;
+    }
+    // A section that cannot be read opens nothing: the window never acts by another's rules.
+    if (m_section.isEmpty())
+        return false;
+    const SectionScope own(m_section);
     try {
         QString user;
         StoredProcs::LoadUserDoctor(user);
         OpenContext context;
-        context.settings = ResultSettings::fromGlobals(G());
+        context.settings = settings();
         context.userDoctorId = G().gUserDoctorID;
         context.userDoctorName = G().gUserDoctorName;
         context.verifyRight = UserRights().gRightVerify;
         OpenRequest request;
         request.requestNum = Requestnum;
-        request.revenueId = RevenueID.trimmed().isEmpty() ? G().gRevenueID : RevenueID;
+        request.revenueId = revenueId;
         request.requestStatus = RequestStatus;
         const std::optional<LoadedResult> loaded = ResultLoader(CurrentConnection()).open(request, context);
         if (!loaded)
@@ -819,6 +834,19 @@ static void clearBlankStaff(QHash<QString, QLineEdit *> &boxes)
         boxes.value(QStringLiteral("txtRadTechID"))->clear();
 }
 
+// A lost connection is the end of the session, and a typed result not yet saved lives in the
+// window alone: the words say how to keep it, as the way to log in again closes the window.
+static void tellFailure(
+    const RadError &e, bool textUnsaved, int style = Ui::OKOnly, const QString &title = {})
+{
+    if (textUnsaved && dynamic_cast<const ConnectionLost *>(&e)) {
+        const Verdict lost = lostConnection(e.description());
+        Ui::MsgBox(lost.message, lost.style, lost.title);
+        return;
+    }
+    Ui::MsgBox(e.description(), style, title);
+}
+
 bool frmResultEntry::storedResultAsLoaded(bool verifying)
 {
     // The look every save of the result takes before it writes: a lost connection is the save's.
@@ -839,7 +867,7 @@ bool frmResultEntry::acceptedSavedElsewhere(const StoredResult &stored, bool ver
         showRefusal(overVerified(verifying));
         return false;
     }
-    const Verdict question = staleDraftQuestion();
+    const Verdict question = staleDraftQuestion(m_state, verifying);
     if (Ui::MsgBox(question.message, question.style, question.title) != Ui::Yes)
         return false;
     // This window's text is saved over that draft, which is what a save now expects to find.
@@ -906,7 +934,7 @@ bool frmResultEntry::save(bool verifying, const QStringList &auditTexts, const Q
         }
         return true;
     } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly | Ui::Critical, Ui::appTitle());
+        tellFailure(e, unsaved(), Ui::OKOnly | Ui::Critical, Ui::appTitle());
         return false;
     }
 }
@@ -939,14 +967,14 @@ bool frmResultEntry::readyForDraft(const ResultSettings &settings, DraftButton b
 void frmResultEntry::cmdSave_Click()
 {
     try {
-        if (!readyForDraft(ResultSettings::fromGlobals(G()), DraftButton::SaveDraft))
+        if (!readyForDraft(settings(), DraftButton::SaveDraft))
             return;
         SaveAsVerified = false;
         const ResultValues v = values();
         if (!save(false, { draftAuditText(v) }, { draftRemark(v) }))
             return;
     } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly);
+        tellFailure(e, unsaved());
         return;
     }
     // The window closes after the save, as after every save: the user is told where the result is.
@@ -957,7 +985,7 @@ void frmResultEntry::cmdSave_Click()
 void frmResultEntry::cmdPrint_Click()
 {
     try {
-        if (!readyForDraft(ResultSettings::fromGlobals(G()), DraftButton::SaveAndPrintDraft))
+        if (!readyForDraft(settings(), DraftButton::SaveAndPrintDraft))
             return;
         SaveAsVerified = false;
         if (!resultDoctorProved())
@@ -968,7 +996,7 @@ void frmResultEntry::cmdPrint_Click()
             return;
         print();
     } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly);
+        tellFailure(e, unsaved());
         return;
     }
     closeAfterSave(false);
@@ -1013,19 +1041,19 @@ void frmResultEntry::ValidateResult()
     try {
         if (!verifyRightHeldNow() || !storedResultAsLoaded(true))
             return;
-        const ResultSettings settings = ResultSettings::fromGlobals(G());
+        const ResultSettings rules = settings();
         lookUpTypedStaff();
         clearBlankStaff(m_boxes);
         VerifierID = currentEmployee();
         // The doctor record of the user who verifies.
         QString verifier = VerifierID;
         StoredProcs::LoadUserDoctor(verifier);
-        const Verdict verdict = checkVerification(settings, facts());
+        const Verdict verdict = checkVerification(rules, facts());
         if (verdict.refused()) {
             showRefusal(verdict);
             return;
         }
-        switch (proofFor(settings)) {
+        switch (proofFor(rules)) {
         case Proof::Fingerprint:
             if (!VerifyThumbPrint())
                 return;
@@ -1053,7 +1081,7 @@ void frmResultEntry::ValidateResult()
         }
         ContinueVerifyPrint(VerifyRequested, PrintRequested);
     } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly);
+        tellFailure(e, unsaved());
     }
 }
 
@@ -1074,8 +1102,8 @@ bool frmResultEntry::VerifyThumbPrint()
 
 void frmResultEntry::ContinueVerifyPrint(bool &verify, bool &printAfter)
 {
-    const ResultSettings settings = ResultSettings::fromGlobals(G());
-    if (verify && needsReason(settings, m_state, m_boxes.value(QStringLiteral("txtReasonEdit"))->text())) {
+    const ResultSettings rules = settings();
+    if (verify && needsReason(rules, m_state, m_boxes.value(QStringLiteral("txtReasonEdit"))->text())) {
         m_reason->show();
         setEntryEnabled(false);
         return;
@@ -1207,8 +1235,8 @@ void frmResultEntry::showResultForm(
     const ResultPrintSetting setting = resultPrintSetting();
     ModFunc::ShowReport(false, choice.caption, setting.direct, qint16(setting.copies), choice.reportType,
         m_loaded.gType, m_boxes.value(QStringLiteral("txtTransNo"))->text(),
-        m_boxes.value(QStringLiteral("txtHospNo"))->text(),
-        m_boxes.value(QStringLiteral("txtAdmNo"))->text());
+        m_boxes.value(QStringLiteral("txtHospNo"))->text(), m_boxes.value(QStringLiteral("txtAdmNo"))->text(),
+        m_section.resultTable(), m_loaded.sectionForm);
 }
 
 QVariantList frmResultEntry::formattedParameters() const
@@ -1248,7 +1276,7 @@ void frmResultEntry::cmdDirectPrintVerify_Click()
             return;
         lookUpTypedStaff();
     } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly);
+        tellFailure(e, unsaved());
         return;
     }
     if (m_boxes.value(QStringLiteral("txtRadioID"))->text().trimmed().isEmpty()) {
@@ -1268,16 +1296,16 @@ void frmResultEntry::cmdDirectPrintVerify_Click()
         return;
     }
     try {
-        const ResultSettings settings = ResultSettings::fromGlobals(G());
+        const ResultSettings rules = settings();
         clearBlankStaff(m_boxes);
         QString verifier = VerifierID;
         StoredProcs::LoadUserDoctor(verifier);
-        const Verdict verdict = checkVerification(settings, facts());
+        const Verdict verdict = checkVerification(rules, facts());
         if (verdict.refused()) {
             showRefusal(verdict);
             return;
         }
-        if (needsReason(settings, m_state, m_boxes.value(QStringLiteral("txtReasonEdit"))->text())) {
+        if (needsReason(rules, m_state, m_boxes.value(QStringLiteral("txtReasonEdit"))->text())) {
             VerifyRequested = true;
             PrintRequested = true;
             m_reason->show();
@@ -1285,7 +1313,7 @@ void frmResultEntry::cmdDirectPrintVerify_Click()
             return;
         }
     } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly);
+        tellFailure(e, unsaved());
         return;
     }
     SaveAsVerified = true;
@@ -1314,7 +1342,7 @@ void frmResultEntry::cmdDirectPrintVerify_Click()
             plainFormParameters(
                 m_loaded.sectionName, G().gCompanyName, G().gCompanyAddress, user, admNum, PatientBirthDate));
     } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly);
+        tellFailure(e, unsaved());
     }
 }
 
@@ -1430,6 +1458,13 @@ void frmResultEntry::prepareTemplates()
     m_templates->setRadiologist(m_boxes.value(QStringLiteral("txtRadioID"))->text().trimmed());
     m_templates->setMale(m_sex.at(0)->isChecked());
     m_templates->setExamId(m_loaded.values.examCode);
+    m_templates->setDepartment(m_loaded.revenueId);
+}
+
+ResultSettings frmResultEntry::settings() const
+{
+    const SectionScope own(m_section);
+    return ResultSettings::fromGlobals(G());
 }
 
 void frmResultEntry::cmdNormalTemp_Click()
@@ -1492,6 +1527,7 @@ void frmResultEntry::Form_Unload()
 {
     if (!m_loadedOk)
         return;
+    const SectionScope own(m_section);
     try {
         clsFunction::Update_LogFile(G().gLogUserCode, exitRemark(m_loaded.values));
         // The request is no longer being entered by this user, whether or not the text changed;

@@ -5,6 +5,7 @@
 
 #include "ResultLoad.h"
 #include "ResultPrint.h"
+#include "SectionState.h"
 
 #include <QDialog>
 #include <QHash>
@@ -193,8 +194,12 @@ private:
     bool radiologistNamed();
     // The template searches fit the result's radiologist, the patient's sex and the exam.
     void prepareTemplates();
+    // The rules of the result's own section, whatever section another window made current since.
+    ResultEntry::ResultSettings settings() const;
 
     ResultEntry::LoadedResult m_loaded;
+    // The result's section, read when the window opens it: what the window acts by.
+    SectionState m_section;
     ResultEntry::ResultState m_state = ResultEntry::ResultState::NoResult;
     bool m_loadedOk = false;
     bool m_unloaded = false;

@@ -159,6 +159,7 @@ void frmReprint::Form_Load()
         ColorScheme::paintText(
             m_caption, ColorScheme::read(ColorScheme::OtherKey, ColorScheme::DefaultOther));
     }
+    m_section = SectionState::current();
     if (g.gUnifiedSections) {
         if (const int position = DepartmentOptions::fillAndCheckCurrent(m_departments))
             optDepartment_Click(position);
@@ -168,10 +169,24 @@ void frmReprint::Form_Load()
 
 void frmReprint::optDepartment_Click(int index)
 {
-    if (!DepartmentOptions::switchTo(m_departments.at(index - 1)))
-        return;
-    // The list was of the other department.
-    clearCharges();
+    try {
+        if (DepartmentOptions::switchTo(m_departments.at(index - 1))) {
+            m_section = SectionState::current();
+            // The list was of the other department.
+            clearCharges();
+            return;
+        }
+    } catch (const RadError &e) {
+        Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
+    }
+    // A refused switch leaves the window in its department, and the options say so.
+    showOwnSection();
+}
+
+void frmReprint::showOwnSection()
+{
+    const SectionScope own(m_section);
+    DepartmentOptions::fillAndCheckCurrent(m_departments);
 }
 
 void frmReprint::clearCharges()
@@ -215,6 +230,7 @@ void frmReprint::loadPatientDetails()
 
 void frmReprint::cmdViewCharges_Click()
 {
+    const SectionScope own(m_section);
     const QString idNum = m_txtIDNum->text();
     if (idNum.isEmpty()) {
         Ui::MsgBox(noAdmissionText(), Ui::Critical, Ui::appTitle());
@@ -269,6 +285,7 @@ void frmReprint::cmdPrint_Click()
     const QString reference = cell(1).trimmed();
     if (reference.isEmpty())
         return;
+    const SectionScope own(m_section);
     const Globals &g = G();
     clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Click Print; "));
     try {
@@ -287,6 +304,7 @@ void frmReprint::cmdRequestForm_Click()
     const QString reference = cell(1).trimmed();
     if (reference.isEmpty())
         return;
+    const SectionScope own(m_section);
     const Globals &g = G();
     const QString hospNum = m_txtHospNum->text();
     try {
@@ -309,6 +327,7 @@ void frmReprint::cmdRequestForm_Click()
 
 void frmReprint::PrintCostCenterSlip()
 {
+    const SectionScope own(m_section);
     const QString reference = cell(1).trimmed();
     const Globals &g = G();
     const QString user = g.gCurrentUser ? g.gCurrentUser->employeecode() : QString();

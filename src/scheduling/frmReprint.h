@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SectionState.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -11,7 +13,9 @@ class QWidget;
 
 // Charge and Request Slip Duplicate: finds an admission, lists its charges in the department
 // and previews a second copy of a line's charge slip or request form. A new search or another
-// department empties the list, so a print never takes a line of an earlier list.
+// department empties the list, so a print never takes a line of an earlier list. The window keeps
+// the department it lists and shows: a switch another window makes meanwhile is for what the user
+// opens next, never for this list's copies.
 class frmReprint : public QDialog
 {
     Q_OBJECT
@@ -48,6 +52,8 @@ public:
 private:
     static QString GetEmployeeName(const QString &code);
     void clearCharges();
+    // Checks the option of the window's own department.
+    void showOwnSection();
     QString cell(int column) const;
 
     QList<QRadioButton *> m_departments;
@@ -58,5 +64,6 @@ private:
               *m_txtCompany = nullptr, *m_txtRoom = nullptr;
     QTableWidget *m_grid = nullptr;
     QPushButton *m_print = nullptr, *m_requestForm = nullptr;
+    SectionState m_section;
     bool m_closed = false;
 };

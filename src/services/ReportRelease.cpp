@@ -66,9 +66,11 @@ void MarkReleased(const QString &requestNum, const QString &hospNum, const QStri
                 MarkReleasedIn(c, requestNum, hospNum, revenueId, QStringLiteral("1"));
         });
     } catch (const RadError &e) {
-        // Inside a caller's save a turn lost to another workstation ended that whole transaction:
-        // its owner runs it again, or tells the wait in vain once, not this box at every turn.
-        if (dynamic_cast<const DatabaseBusy *>(&e) && CurrentConnection().transactionDepth() > 0)
+        // Inside a caller's save a turn lost to another workstation, or the connection lost, ended
+        // that whole transaction: its owner runs it again, or tells the failure once in its own
+        // words, not this box first.
+        const SqlConnection &c = CurrentConnection();
+        if (c.transactionDepth() > 0 && (dynamic_cast<const DatabaseBusy *>(&e) || !c.isOpen()))
             throw;
         Ui::MsgBox(QStringLiteral("unable to update as isReleased."), Ui::Information, Ui::appTitle());
     }

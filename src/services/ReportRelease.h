@@ -12,6 +12,7 @@ void MarkReleasedIn(const SqlConnection &c, const QString &requestNum, const QSt
     const QString &revenueId, const QString &value);
 // Marks a printed result released ("1") for that request and hospital number in the department
 // whose result table is named, as MarkReleasedIn does. The table must be a section's result
-// table. A failure is shown ("unable to update as isReleased.") and the caller goes on.
+// table. A failure is shown ("unable to update as isReleased.") and the caller goes on; inside a
+// caller's transaction, a busy database or a lost connection reaches the caller, to be told once.
 void MarkReleased(const QString &requestNum, const QString &hospNum, const QString &resultTable);
 } // namespace StoredProcs

@@ -98,6 +98,8 @@ SectionScope::SectionScope(const SectionState &own)
 
 SectionScope::~SectionScope()
 {
-    if (m_swapped && SectionState::current() == m_own)
+    // A section's settings read again meanwhile (a window that checks its current section's option
+    // reloads them) are no switch: only another section's code is.
+    if (m_swapped && SectionState::current().revenueId() == m_own.revenueId())
         m_before.makeCurrent();
 }

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <type_traits>
+#include <utility>
+
 // One section's codes (revenue code, form, group, tables) and the settings the program reads
 // for it, as the program-wide current section holds them. A window that works on one section's
 // record keeps its own, so that a switch made meanwhile by another window (for what the user
@@ -49,3 +52,17 @@ private:
     SectionState m_before;
     bool m_swapped = false;
 };
+
+// A slot that runs `handler` by the window's own `section` (as a SectionScope does): connected
+// where a window connects its handlers, so that each of them, and every window it opens, acts by
+// that section. `section` is the window's member, read again as it stands at each run.
+template <class F> auto inSection(const SectionState &section, F handler)
+{
+    return [&section, handler = std::move(handler)](const auto &...values) {
+        const SectionScope own(section);
+        if constexpr (std::is_invocable_v<const F &, decltype(values)...>)
+            handler(values...);
+        else
+            handler();
+    };
+}

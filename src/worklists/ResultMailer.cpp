@@ -1,10 +1,10 @@
 #include "ResultMailer.h"
 
 #include "BusyCursor.h"
-#include "DepartmentSettings.h"
 #include "Departments.h"
 #include "EmailAddress.h"
 #include "Globals.h"
+#include "ListedSection.h"
 #include "Mailer.h"
 #include "PrivateFiles.h"
 #include "RadError.h"
@@ -137,12 +137,8 @@ bool ResultMailer::EmailListedResult(const ListedRow &row)
         information(QStringLiteral("This request has no E-mail charge: its result cannot be e-mailed."));
         return false;
     }
-    if (row.revenueId.trimmed() != G().gRevenueID) {
-        // The department's settings come with it, as with every other switch.
-        if (!StoredProcs::SwitchDepartment(row.revenueId.trimmed()))
-            return false;
-        StoredProcs::LoadDepartmentSettings(G().gRevenueID);
-    }
+    if (!ListedSection::makeCurrent(row.revenueId, QStringLiteral("sent")))
+        return false;
     return EmailResult(
         G().gSectionGType, row.hospNum.trimmed(), row.requestNum.trimmed(), row.idNum.trimmed(), charged);
 }

@@ -12,6 +12,7 @@
 #include "Globals.h"
 #include "KeyFilters.h"
 #include "ListWindows.h"
+#include "ListedSection.h"
 #include "MonitoringFill.h"
 #include "MonitoringModel.h"
 #include "MonitoringOpen.h"
@@ -836,23 +837,20 @@ void frmStatusPatientList::cmdSelectPatient_Click()
     const QString hospNum = m_model->cell(row, MonitoringModel::HospNo);
     const QString department = m_model->cell(row, MonitoringModel::Section);
 
-    if (g.gTrackResultOngoing) {
-        if (MonitoringOpen::ongoingHolder(requestNum, hospNum, department, g.gLogUserCode) == g.gLogUserCode
-            && Ui::MsgBox(QStringLiteral("There was a current result entry ongoing.\nYou want to update?"),
-                   Ui::YesNo | Ui::Information, Ui::appTitle())
-                == Ui::No)
-            return;
-        MonitoringOpen::markOngoing(requestNum, hospNum, department, g.gLogUserCode);
-    }
+    if (g.gTrackResultOngoing
+        && MonitoringOpen::ongoingHolder(requestNum, hospNum, department, g.gLogUserCode) == g.gLogUserCode
+        && Ui::MsgBox(QStringLiteral("There was a current result entry ongoing.\nYou want to update?"),
+               Ui::YesNo | Ui::Information, Ui::appTitle())
+            == Ui::No)
+        return;
 
+    // A result is never opened under another department's rules: a switch that fails opens
+    // nothing (and marks nothing).
     g.gSelectedRevenueID = department;
-    if (department != g.gRevenueID) {
-        try {
-            if (StoredProcs::SwitchDepartment(department))
-                StoredProcs::LoadDepartmentSettings(g.gRevenueID);
-        } catch (const RadError &) {
-        }
-    }
+    if (!ListedSection::makeCurrent(department, QStringLiteral("opened")))
+        return;
+    if (g.gTrackResultOngoing)
+        MonitoringOpen::markOngoing(requestNum, hospNum, department, g.gLogUserCode);
 
     // Each selection decides by its own exam: a look-up that finds no exam leaves no form type of
     // an earlier one.

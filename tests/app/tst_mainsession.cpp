@@ -945,7 +945,15 @@ void TestMainSession::aLostConnectionIsNotAnInactiveAccount()
     }
     const QString save = QStringLiteral("The connection to the database was lost, and the unfinished save "
                                         "wrote nothing. Log Off and log in again to reconnect.");
-    QCOMPARE(db.messageTexts(), QStringList(4, save));
+    // Result entry adds how to keep its typed text, which closing the window discards, as an error.
+    const QString kept = save
+        + QStringLiteral(
+            "\n\nThe text of the result is still in this window, and closing the window discards "
+            "it. To keep it, copy it before you close the window: click in the text, press Ctrl+A, "
+            "then Ctrl+C. Once you have logged in again, open the result, click in its text and "
+            "press Ctrl+A, then Ctrl+V to put it back.");
+    QCOMPARE(db.messageTexts(), (QStringList { kept, save, kept, save }));
+    QCOMPARE(db.messages().at(0).icon(), int(Ui::Critical));
     delete entry.data();
 }
 

@@ -46,6 +46,13 @@ const QString LostOnRead = QStringLiteral(
     "The connection to the database was lost, and nothing was read. Log Off and log in again to reconnect.");
 const QString LostOnSave = QStringLiteral("The connection to the database was lost, and the unfinished save "
                                           "wrote nothing. Log Off and log in again to reconnect.");
+// A typed result not yet saved is in the window alone, which the way to log in again closes.
+const QString TextKept
+    = QStringLiteral("\n\nThe text of the result is still in this window, and closing the window discards "
+                     "it. To keep it, copy it "
+                     "before you close the window: click in the text, press Ctrl+A, then Ctrl+C. Once you "
+                     "have logged in again, "
+                     "open the result, click in its text and press Ctrl+A, then Ctrl+V to put it back.");
 const QString BusyOnSave = QStringLiteral(
     "Another program on this database is busy, and this save waited for it in vain: nothing of the save was "
     "written. Try again in a moment.");
@@ -80,6 +87,9 @@ void removeServer()
 // restart, or a server process killed, after which the server resets every other one.
 bool endEverySession(const TestDb &db, const QString &way)
 {
+    // What was committed stays, as on a server that waits for its log at each commit (this one,
+    // for speed, does not).
+    db.open().execute(QStringLiteral("CHECKPOINT"));
     if (way == u"restart")
         return serverScript(QStringLiteral("restart"));
     // The victim is held open: a server process that ends of itself resets nothing.
@@ -158,15 +168,18 @@ void TestServerLoss::everyActionAfterTheServerEndedEverySessionIsToldInWords_dat
 
 // The first action after the server ended every session is told in the program's words, in the
 // words of what met the loss: a search and a report that nothing was read, a result's draft that
-// the save wrote nothing, the lock that it cannot check the password. Log Off reconnects.
+// the save wrote nothing and how to keep its text, the lock that it cannot check the password. Log
+// Off reconnects; the result's text, kept as the words say, is saved after it.
 void TestServerLoss::everyActionAfterTheServerEndedEverySessionIsToldInWords()
 {
     QFETCH(QString, way);
     QFETCH(QString, action);
     TestDb db;
     frmMain main;
+    // The result's radiologist types it.
+    const QString user = action == u"Save Draft" ? QStringLiteral("RAD01") : QStringLiteral("ADMIN01");
     db.recordMessages();
-    db.answerLogIn(QStringLiteral("ADMIN01"));
+    db.answerLogIn(user);
     main.Form_Load();
     QVERIFY(!main.ended());
     ReportFixture::installShipped(QStringLiteral("RadioFilm.rpt"));
@@ -179,19 +192,23 @@ void TestServerLoss::everyActionAfterTheServerEndedEverySessionIsToldInWords()
     // A result typed, for its draft.
     QPointer<frmResultEntry> entry;
     const auto closed = qScopeGuard([&entry] { delete entry.data(); });
-    if (action == u"Save Draft") {
-        HospitalDb::loadResultEntryRequests(db.connection());
-        const QString request
-            = db.connection()
-                  .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
-                                         "WHERE RevenueID = 'XR' AND Status = 'X'"))
-                  .toString();
-        entry = qobject_cast<frmResultEntry *>(Windows::show(QStringLiteral("frmResultEntry"),
+    const QString Typed = QStringLiteral("No active disease in the chest.");
+    QString request;
+    const auto openEntry = [&] {
+        return qobject_cast<frmResultEntry *>(Windows::show(QStringLiteral("frmResultEntry"),
             { { QStringLiteral("Requestnum"), request },
                 { QStringLiteral("RevenueID"), QStringLiteral("XR") } },
             &main));
+    };
+    if (action == u"Save Draft") {
+        HospitalDb::loadResultEntryRequests(db.connection());
+        request = db.connection()
+                      .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                                             "WHERE RevenueID = 'XR' AND Status = 'X'"))
+                      .toString();
+        entry = openEntry();
         QVERIFY(entry);
-        entry->txtInterpretation()->setPlainText(QStringLiteral("No active disease in the chest."));
+        entry->txtInterpretation()->setPlainText(Typed);
     }
     QCOMPARE(db.messageTexts(), QStringList());
 
@@ -207,7 +224,8 @@ void TestServerLoss::everyActionAfterTheServerEndedEverySessionIsToldInWords()
         told << LostOnRead;
     } else if (action == u"Save Draft") {
         entry->cmdSave_Click();
-        told << LostOnSave;
+        told << LostOnSave + TextKept;
+        QCOMPARE(db.messages().constLast().icon(), int(Ui::Critical));
     } else {
         int unlocked = -1;
         db.answerLogIn(QStringLiteral("ADMIN01"), [&](QDialog *dialog) {
@@ -228,15 +246,50 @@ void TestServerLoss::everyActionAfterTheServerEndedEverySessionIsToldInWords()
     }
     QVERIFY2(db.messageTexts() == told, qPrintable(db.messageTexts().join(QLatin1Char('|'))));
 
+    // The typed result is kept as the words say: copied, the window closed, and put back once logged in.
+    if (action == u"Save Draft") {
+        QTextEdit *text = entry->txtInterpretation();
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+        db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); }); // abandoned, as copied
+        entry->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+        QVERIFY(!entry || !entry->isVisible());
+    }
     // The lock's Log Out has logged in again; Log Off does it for the others.
     if (action != u"Unlock") {
-        db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); }); // the typed result let go
-        db.answerLogIn(QStringLiteral("ADMIN01"));
+        db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+        db.answerLogIn(user);
         main.cmdLogOff_Click();
     }
     QVERIFY2(
         G().gCurrentUser->SQLConnection().isOpen(), qPrintable(db.messageTexts().join(QLatin1Char('|'))));
     QCOMPARE(G().gCurrentUser->SQLConnection().scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    if (action != u"Save Draft")
+        return;
+    delete entry.data();
+    entry = openEntry();
+    QVERIFY2(entry,
+        qPrintable(db.messageTexts().join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    QTextEdit *text = entry->txtInterpretation();
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text->toPlainText(), Typed);
+    // The technologist, whom a draft names, as before the loss.
+    entry->findChild<QLineEdit *>(QStringLiteral("txtRadTechID"))->setText(QStringLiteral("TECH01"));
+    entry->findChild<QLineEdit *>(QStringLiteral("txtRadTech"))->setText(QStringLiteral("TECH ONE"));
+    const qsizetype before = db.messages().size();
+    entry->findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+    QCOMPARE(db.messageTexts().mid(before),
+        QStringList { QStringLiteral("The result has been saved as a draft.") });
+    QVERIFY2(G().gCurrentUser->SQLConnection()
+                 .scalar(QStringLiteral(
+                             "SELECT Interpretation FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?"),
+                     { request.toLongLong() })
+                 .toString()
+                 .contains(Typed),
+        "the kept text was not saved");
 }
 
 void TestServerLoss::theOutPatientSaveAfterTheServerEndedEverySessionIsToldInWords_data()

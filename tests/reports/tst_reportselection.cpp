@@ -5,6 +5,8 @@
 #include "ActivityLog.h"
 #include "Clock.h"
 #include "Components.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
 #include "Globals.h"
 #include "HospitalDb.h"
 #include "LookupsWindows.h"
@@ -152,6 +154,8 @@ private slots:
     void theOldModuleIsForOneSite();
     void theRadiologicMenuHandsItsCodes_data();
     void theRadiologicMenuHandsItsCodes();
+    void theBrowserPrintsTheDepartmentItShows_data();
+    void theBrowserPrintsTheDepartmentItShows();
 
 private:
     frmDateRange &dateRange();
@@ -163,6 +167,7 @@ private:
     std::unique_ptr<frmDateRange> m_window;
     QList<Shown> m_shown;
     QStringList m_modals; // the names of windows shown modally, with their report code or kind
+    QStringList m_modalSections; // the program's current department while each was shown
     bool m_pickDoctor = true;
     QList<QStringList> m_calls;
 };
@@ -184,6 +189,7 @@ void TestReportSelection::init()
     g.gCodeSearch->setConnection(&m_db->connection());
     m_shown.clear();
     m_modals.clear();
+    m_modalSections.clear();
     m_calls.clear();
     m_pickDoctor = true;
     Ui::setModalResponder([this](QDialog *dialog) {
@@ -207,6 +213,7 @@ void TestReportSelection::init()
         if (name == QLatin1String("frmDaily"))
             name += QLatin1Char(' ') + gDailyReportKind();
         m_modals << name;
+        m_modalSections << G().gRevenueID;
         dialog->reject();
         return int(QDialog::Rejected);
     });
@@ -1087,6 +1094,84 @@ void TestReportSelection::theRadiologicMenuHandsItsCodes()
     QCOMPARE(dateRangeState().ReportSubCode, QStringLiteral("3"));
     QCOMPARE(child<QLabel>(menu, QStringLiteral("Command17Caption"))->text(),
         QStringLiteral("Statistical Report (Pay & Charity)"));
+}
+
+void TestReportSelection::theBrowserPrintsTheDepartmentItShows_data()
+{
+    QTest::addColumn<QString>("option"); // the browser's own option clicked, if any
+    QTest::addColumn<bool>("refused"); // that department has no settings row
+    QTest::addColumn<QString>("elsewhere"); // what another window then switches the program to
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("another window switches")
+        << QString() << false << QStringLiteral("CT") << QStringLiteral("XR");
+    QTest::newRow("own option, then another window")
+        << QStringLiteral("CT") << false << QStringLiteral("US") << QStringLiteral("CT");
+    QTest::newRow("own option refused") << QStringLiteral("CT") << true << QString() << QStringLiteral("XR");
+}
+
+// The list of exams and the report windows are of the department the browser checks, whatever
+// another window switched the program to since; that switch stands for what the user opens next.
+// Opened again, the browser takes the program's department.
+void TestReportSelection::theBrowserPrintsTheDepartmentItShows()
+{
+    QFETCH(QString, option);
+    QFETCH(bool, refused);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, shown);
+    writeTemplate(QStringLiteral("ListExams.rpt"), listing(numbered(5)));
+    if (refused)
+        m_db->connection().execute(
+            QStringLiteral("DELETE FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = ?"), { option });
+    ReportRights().radiology = true;
+    ReportRights().census = true;
+    m_db->connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET UnifiedSections = '1'"));
+    G().gUnifiedSections = true;
+    QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
+    auto *browser = static_cast<frmReportBrowser *>(Windows::show(QStringLiteral("frmReportBrowser")));
+    const auto checked = [browser] {
+        for (QRadioButton *o : browser->findChildren<QRadioButton *>()) {
+            if (o->isChecked())
+                return o->text();
+        }
+        return QString();
+    };
+    QCOMPARE(checked(), QStringLiteral("XR"));
+    if (!option.isEmpty()) {
+        for (QRadioButton *o : browser->findChildren<QRadioButton *>()) {
+            if (o->text() == option)
+                o->click();
+        }
+        QCOMPARE(messages(),
+            refused ? QStringList { QStringLiteral("Settings for Revenue Code has not yet been set.") }
+                    : QStringList());
+    }
+    if (!elsewhere.isEmpty()) {
+        QVERIFY(StoredProcs::SwitchDepartment(elsewhere));
+        StoredProcs::LoadDepartmentSettings(G().gRevenueID);
+    }
+    const QString program = G().gRevenueID;
+    const QString section
+        = m_db->connection()
+              .scalar(QStringLiteral("SELECT SectionName FROM RADIOLOGY.tbRadiologyRevenues "
+                                     "WHERE RevenueID = ?"),
+                  { shown })
+              .toString();
+    QCOMPARE(checked(), shown);
+    for (const char *name : { "cmdRadReport0", "cmdRadReport13", "cmdInDaily" })
+        child<QPushButton>(*browser, QLatin1String(name))->click();
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY2(m_shown.first().text.contains(QStringLiteral("P0=") + section)
+            && m_shown.first().text.contains(QStringLiteral("P2=") + shown),
+        qPrintable(m_shown.first().text));
+    QCOMPARE(m_modals, QStringList({ "frmDateRange audit", "frmDaily IN" }));
+    QCOMPARE(m_modalSections, QStringList({ shown, shown }));
+    QCOMPARE(G().gRevenueID, program);
+
+    child<QPushButton>(*browser, QStringLiteral("cmdClose"))->click();
+    QCOMPARE(Windows::show(QStringLiteral("frmReportBrowser")), browser);
+    QCOMPARE(checked(), program);
+    child<QPushButton>(*browser, QStringLiteral("cmdRadReport0"))->click();
+    QVERIFY(m_shown.last().text.contains(QStringLiteral("P2=") + program));
 }
 
 QTEST_MAIN(TestReportSelection)

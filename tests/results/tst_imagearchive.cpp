@@ -199,6 +199,8 @@ private slots:
         HospitalDb::loadImageArchiveSettings(db.connection());
         const QString request = ResultTestData::waitingRequest(db);
         G().gPacsEnabled = true;
+        // The window keeps its section's provider as it opened it.
+        G().gPACSProvider = QStringLiteral("KORVAN");
         frmResultEntry w;
         w.Requestnum = request;
         w.RevenueID = QStringLiteral("XR");
@@ -213,7 +215,6 @@ private slots:
             ++made;
             return std::make_unique<RecordingViewer>(&calls);
         });
-        G().gPACSProvider = QStringLiteral("KORVAN");
         pacs->click();
         pacs->click();
         QCOMPARE(made, 2);
@@ -233,10 +234,14 @@ private slots:
         QCOMPARE(logged(), 2);
 
         G().gPACSProvider = QStringLiteral("URL");
+        frmResultEntry byAddress;
+        byAddress.Requestnum = request;
+        byAddress.RevenueID = QStringLiteral("XR");
+        QVERIFY(byAddress.Form_Load());
         setAddressForm(db, QStringLiteral("javascript:open('{RequestNum}')"));
         bool opened = false;
         ImageArchive::setOpener([&](const QUrl &) { return opened = true; });
-        pacs->click();
+        child<QPushButton>(byAddress, QStringLiteral("cmdViewImages"))->click();
         QVERIFY(!opened);
         QCOMPARE(db.messageTexts(),
             QStringList(QStringLiteral("The image archive gave an address that is not a web address (http or "

@@ -1972,6 +1972,9 @@ void TestResultEntry::saveOverAResultSavedElsewhere_data()
         "The result has already been verified at another workstation. Unable to verify this window's "
         "text over it: close the window and open the verified result.");
     const QString drafted = QStringLiteral("Result has already been drafted.\n\nProceed on drafting?");
+    const QString draftedElsewhere = QStringLiteral(
+        "The result was saved as a draft at another workstation since this window opened it.\n\n%1 this "
+        "window's text over it?");
     const QString savedAsDraft = QStringLiteral("The result has been saved as a draft.");
     // A draft holds no verifier for the fingerprint to prove.
     const QString fingerRefused
@@ -2016,8 +2019,13 @@ void TestResultEntry::saveOverAResultSavedElsewhere_data()
                 else if (other != Elsewhere::Draft)
                     row("", false, { draftButton ? draftRefused : verifyRefused }, false);
                 else {
-                    row(", No", false, { drafted }, false);
-                    row(", Yes", true, QStringList { drafted } + done, saves);
+                    // A draft of a window that holds no result is asked as ever; the others are told
+                    // what happened and what Yes does.
+                    const QString asked = !draftButton    ? draftedElsewhere.arg(QStringLiteral("Verify"))
+                        : opened == ResultState::NoResult ? drafted
+                                                          : draftedElsewhere.arg(QStringLiteral("Save"));
+                    row(", No", false, { asked }, false);
+                    row(", Yes", true, QStringList { asked } + done, saves);
                 }
             }
         }
@@ -2095,15 +2103,20 @@ void TestResultEntry::saveOverAResultSavedElsewhere()
     int printed = 0;
     ReportPrinter::setSink([&](const ReportDocument &, int) { ++printed; });
     const qsizetype told = db.messages().size();
-    db.recordMessages([yes](const Ui::MsgBoxCall &call) {
-        return int(call.text.startsWith(QStringLiteral("Result has already been drafted.")) && yes ? Ui::Yes
-                                                                                                   : Ui::No);
+    db.recordMessages([yes, asked = messages.value(0)](const Ui::MsgBoxCall &call) {
+        return int(yes && call.text == asked ? Ui::Yes : Ui::No);
     });
     QPushButton *pressed = child<QPushButton>(*w, button);
     QCOMPARE(pressed->isEnabled(), offered);
     pressed->click();
 
     QCOMPARE(db.messageTexts().mid(told), messages);
+    if (other == Elsewhere::Draft && offered) {
+        // A question whose No, the default, writes nothing.
+        const Ui::MsgBoxCall asked = db.messages().at(told);
+        QCOMPARE(asked.buttons(), int(Ui::YesNo));
+        QVERIFY(asked.style & Ui::DefaultButton2);
+    }
     const QString stored = resultColumn(db, request, "Interpretation").toString();
     QVERIFY2(stored.contains(QStringLiteral("Reading of this window.")) == mine, qPrintable(stored));
     // The edit limit holds from the stored count, whoever verified last.
@@ -2136,7 +2149,9 @@ void TestResultEntry::saveRacedAtAnotherWorkstation_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("mine");
 
-    const QString drafted = QStringLiteral("Result has already been drafted.\n\nProceed on drafting?");
+    const QString drafted = QStringLiteral(
+        "The result was saved as a draft at another workstation since this window opened it.\n\nVerify this "
+        "window's text over it?");
     const QString savedAsDraft = QStringLiteral("The result has been saved as a draft."); // the other's
     const QString verifyRefused = QStringLiteral(
         "The result has already been verified at another workstation. Unable to verify this window's "
@@ -2172,10 +2187,10 @@ void TestResultEntry::saveRacedAtAnotherWorkstation()
     if (ResultState(opened) == ResultState::Verified)
         saveResult(request, QStringLiteral("First reading verified."), true);
     UserRights().gRightVerify = true;
+    setProofs(true, false, false);
     const auto w = openWindow(request);
     QVERIFY(w);
     writeResult(*w, QStringLiteral("Reading of this window."));
-    setProofs(true, false, false);
 
     int fingers = 0;
     const auto finger = fingerprintAnswer(true, &fingers);
@@ -2186,8 +2201,9 @@ void TestResultEntry::saveRacedAtAnotherWorkstation()
     });
     const qsizetype told = db.messages().size();
     db.recordMessages([yes](const Ui::MsgBoxCall &call) {
-        return int(call.text.startsWith(QStringLiteral("Result has already been drafted.")) && yes ? Ui::Yes
-                                                                                                   : Ui::No);
+        return int(call.text.startsWith(QStringLiteral("The result was saved as a draft at another")) && yes
+                ? Ui::Yes
+                : Ui::No);
     });
     child<QPushButton>(*w, button)->click();
 

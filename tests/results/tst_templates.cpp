@@ -139,6 +139,7 @@ void TestTemplates::normalSearchFilters()
     QTextEdit editor(&host);
     editor.setPlainText(QStringLiteral("Kept"));
     TemplatePanel panel(&editor, &host);
+    panel.setDepartment(QStringLiteral("XR"));
     panel.setMale(male);
     panel.setRadiologist(radiologist);
     panel.txtInterpretSearch()->blockSignals(true);
@@ -163,6 +164,7 @@ void TestTemplates::normalSearchWithOneMatchLoadsIt()
     QTextEdit editor(&host);
     editor.setPlainText(QStringLiteral("Written before"));
     TemplatePanel panel(&editor, &host);
+    panel.setDepartment(QStringLiteral("XR"));
     QString baseline;
     connect(&panel, &TemplatePanel::templateLoaded, [&](const QString &rtf) { baseline = rtf; });
     panel.SearchNormalTemplates();
@@ -182,6 +184,7 @@ void TestTemplates::codedSearchAndChoosing()
     QWidget host;
     QTextEdit editor(&host);
     TemplatePanel panel(&editor, &host);
+    panel.setDepartment(QStringLiteral("XR"));
     panel.setMale(true);
 
     panel.SearchCodedTemplates();
@@ -221,6 +224,7 @@ void TestTemplates::choosingWithoutRowAnswers()
     QTextEdit editor(&host);
     editor.setPlainText(QStringLiteral("Result"));
     TemplatePanel panel(&editor, &host);
+    panel.setDepartment(QStringLiteral("XR"));
     panel.SearchCodedTemplates();
     QVERIFY(!panel.isHidden());
     panel.grdInterpretations_DblClick();

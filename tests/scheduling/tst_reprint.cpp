@@ -3,6 +3,8 @@
 #include "../common/WindowFixture.h"
 #include "../reports/PdfRecorder.h"
 #include "../reports/ReportFixture.h"
+#include "DepartmentSettings.h"
+#include "Departments.h"
 #include "Globals.h"
 #include "ReportState.h"
 #include "SchedulingWindows.h"
@@ -50,6 +52,8 @@ private slots:
     void requestFormAtBqaListsTheChargedItems();
     void newSearchEmptiesTheList();
     void costCenterSlipOfTheSelectedLine();
+    void copiesAreOfTheDepartmentShown_data();
+    void copiesAreOfTheDepartmentShown();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
@@ -289,6 +293,96 @@ void TestReprint::costCenterSlipOfTheSelectedLine()
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
     QVERIFY(!text.contains(QStringLiteral("CHEST PA")));
     QCOMPARE(auditRows(*m_db, QStringLiteral("REPRINT CHARGE SLIP; CSNUM:CS-9002")), 1);
+}
+
+void TestReprint::copiesAreOfTheDepartmentShown_data()
+{
+    QTest::addColumn<QString>("option"); // the window's own option clicked, if any
+    QTest::addColumn<bool>("refused"); // that department has no settings row
+    QTest::addColumn<QString>("elsewhere"); // what another window then switches the program to
+    QTest::addColumn<QString>("slip");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("another window switches")
+        << QString() << false << QStringLiteral("US") << QStringLiteral("CS-9002") << QStringLiteral("X-RAY")
+        << QStringLiteral("XRAY");
+    QTest::newRow("own option refused")
+        << QStringLiteral("US") << true << QString() << QStringLiteral("CS-9002") << QStringLiteral("X-RAY")
+        << QStringLiteral("XRAY");
+    QTest::newRow("own option, then another window")
+        << QStringLiteral("US") << false << QStringLiteral("XR") << QStringLiteral("CS-9003")
+        << QStringLiteral("ULTRASOUND") << QStringLiteral("ULTRA");
+}
+
+// The copies are of the department the window lists and checks, whatever the program was
+// switched to since; the other window's switch stands for what the user opens next.
+void TestReprint::copiesAreOfTheDepartmentShown()
+{
+    QFETCH(QString, option);
+    QFETCH(bool, refused);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, slip);
+    QFETCH(QString, section);
+    QFETCH(QString, form);
+    for (const char *file :
+        { "ChargeSlip_NewFormat.rpt", "RadioConsultationCharged.rpt", "PatientPhoto.rpt", "ChargeSlip.rpt" })
+        ReportFixture::installShipped(QLatin1String(file));
+    c().execute(QStringLiteral(
+        "INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, ItemID, Description, "
+        "RevenueID, HospNum, IdNum, LastName, FirstName, MiddleName, Quantity, Amount, UserID) VALUES ('C', "
+        "'CS-9003', '2026-12-09 11:00:00', 'US-ABD', 'WHOLE ABDOMEN', 'US', '0000201', '240011', 'BAUTISTA', "
+        "'ROMEO', 'CRUZ', 1, 1500, 'CLERK01')"));
+    if (refused)
+        c().execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = ?"), { option });
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET UnifiedSections = '1'"));
+    G().gUnifiedSections = true;
+    frmReprint w;
+    w.Form_Load();
+    QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
+    findAndList(w, QStringLiteral("240011"), QStringLiteral("0000201"));
+    QRadioButton *xr = nullptr, *clicked = nullptr;
+    for (QRadioButton *o : w.findChildren<QRadioButton *>()) {
+        if (o->text() == QLatin1String("XR"))
+            xr = o;
+        if (!option.isEmpty() && o->text() == option)
+            clicked = o;
+    }
+    QVERIFY(xr && xr->isChecked());
+    if (!option.isEmpty()) {
+        QVERIFY(clicked);
+        clicked->click();
+        QCOMPARE(xr->isChecked(), refused);
+        QCOMPARE(clicked->isChecked(), !refused);
+        QCOMPARE(m_db->messageTexts(),
+            refused ? QStringList { QStringLiteral("Settings for Revenue Code has not yet been set.") }
+                    : QStringList());
+        w.cmdViewCharges_Click();
+    }
+    if (!elsewhere.isEmpty()) {
+        QVERIFY(StoredProcs::SwitchDepartment(elsewhere));
+        StoredProcs::LoadDepartmentSettings(G().gRevenueID);
+    }
+    const QString program = G().gRevenueID;
+    const QList<QTableWidgetItem *> line = w.grdTable()->findItems(slip, Qt::MatchExactly);
+    QCOMPARE(line.size(), 1);
+    w.grdTable()->setCurrentCell(line.first()->row(), 1);
+
+    const ReportFixture::PrintRecorder printer;
+    child<QPushButton>(w, QStringLiteral("cmdPrint"))->click();
+    child<QPushButton>(w, QStringLiteral("cmdRequestForm"))->click();
+    w.PrintCostCenterSlip();
+    QCOMPARE(printer.printed().size(), 3);
+    const QString heads[] = { QStringLiteral("DEPARTMENT OF RADIOLOGY - ") + section,
+        QStringLiteral("RADIOLOGY REQUEST FORM - ") + section };
+    for (int i = 0; i < 2; ++i) {
+        const QString text = printer.printed().at(i).texts.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(heads[i]) && text.contains(slip), qPrintable(text));
+    }
+    QCOMPARE(c().scalar(QStringLiteral("SELECT Form FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity = ?"),
+                    { QStringLiteral("REPRINT CHARGE SLIP; CSNUM:") + slip })
+                 .toString(),
+        form);
+    QCOMPARE(G().gRevenueID, program);
 }
 
 QTEST_MAIN(TestReprint)

@@ -78,4 +78,27 @@ inline QString released(const SqlConnection &c, const QString &request)
         .toString();
 }
 
+// The ways a switch to a department fails for the logged-in user: the department has no settings
+// row (the switch says so), is not one of the user's (the switch says nothing), or the database
+// fails under it.
+enum class Refusal { NoSettingsRow, NotTheUsers, DatabaseFails };
+
+inline void refuseSwitchTo(const SqlConnection &c, const QString &revenueId, const QString &user, Refusal how)
+{
+    switch (how) {
+    case Refusal::NoSettingsRow:
+        c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = ?"), { revenueId });
+        break;
+    case Refusal::NotTheUsers:
+        c.execute(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE EmployeeID = ? AND "
+                                 "OriginalDepartment = (SELECT DeptNum FROM RADIOLOGY.tbRadiologyRevenues "
+                                 "WHERE RevenueID = ?)"),
+            { user, revenueId });
+        break;
+    case Refusal::DatabaseFails:
+        c.execute(QStringLiteral("ALTER TABLE RADIOLOGY.tbRadioSetup RENAME TO tbRadioSetupGone"));
+        break;
+    }
+}
+
 } // namespace WorklistFixture

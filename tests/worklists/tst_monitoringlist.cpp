@@ -2,6 +2,7 @@
 
 #include "../reports/ReportFixture.h"
 #include "DemoMonitoring.h"
+#include "ListedSection.h"
 #include "MonitoringFill.h"
 #include "MonitoringModel.h"
 #include "MonitoringOpen.h"
@@ -12,6 +13,7 @@
 #include "ServerDate.h"
 #include "Settings.h"
 #include "UserRights.h"
+#include "WorklistFixture.h"
 #include "WorklistsWindows.h"
 #include "frmReport.h"
 #include "frmStatusPatientList.h"
@@ -24,6 +26,8 @@
 #include <QTableView>
 
 using namespace WindowFixture;
+using WorklistFixture::Refusal;
+using WorklistFixture::refuseSwitchTo;
 
 namespace {
 // Stands in for result entry: keeps what the list handed over and shows nothing.
@@ -99,6 +103,22 @@ QString requestOf(TestDb &db, const char *status, const char *revenueId = "XR")
                                "AND RevenueID = ?"),
             { QLatin1String(status), QLatin1String(revenueId) })
         .toString();
+}
+// Lists the requests of every section and selects the first waiting CT request; answers its
+// number, or nothing when it is not listed.
+QString selectWaitingCt(TestDb &db, frmStatusPatientList &list)
+{
+    G().gUnifiedSections = true;
+    for (QCheckBox *c : list.findChildren<QCheckBox *>()) {
+        if (c->objectName().startsWith(QLatin1String("chkRevenues")) && !c->text().isEmpty())
+            c->setChecked(true);
+    }
+    list.Search();
+    waitForFill(list);
+    const QString ct = requestOf(db, "X", "CT");
+    const int row = rowOf(list.model(), ct);
+    RowsView::setCurrentRow(child<QTableView>(list, QStringLiteral("grdRequest")), row);
+    return row >= 0 ? ct : QString();
 }
 } // namespace
 
@@ -389,18 +409,8 @@ private slots:
     void departmentAndResultForms()
     {
         frmStatusPatientList &list = open();
-        G().gUnifiedSections = true;
-        for (QCheckBox *c : list.findChildren<QCheckBox *>()) {
-            if (c->objectName().startsWith(QLatin1String("chkRevenues")) && !c->text().isEmpty())
-                c->setChecked(true);
-        }
-        list.Search();
-        waitForFill(list);
-        auto *grid = child<QTableView>(list, QStringLiteral("grdRequest"));
-        const QString ct = requestOf(*m_db, "X", "CT");
-        const int row = rowOf(list.model(), ct);
-        QVERIFY(row >= 0);
-        RowsView::setCurrentRow(grid, row);
+        const QString ct = selectWaitingCt(*m_db, list);
+        QVERIFY(!ct.isEmpty());
         list.cmdSelectPatient_Click();
         QCOMPARE(G().gRevenueID, QStringLiteral("CT"));
         QCOMPARE(handedOver().size(), 1);
@@ -422,6 +432,54 @@ private slots:
         list.cmdSelectPatient_Click();
         QCOMPARE(handedOver().size(), 1);
         QCOMPARE(forms, QStringList { QStringLiteral("F1/CT/") + ct });
+    }
+
+    void aFailedSwitchOpensNothing_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QStringList>("told"); // empty: the database's own words, one message
+        QTest::newRow("no settings row")
+            << int(Refusal::NoSettingsRow)
+            << QStringList { QStringLiteral("Settings for Revenue Code has not yet been set.") };
+        QTest::newRow("not the user's")
+            << int(Refusal::NotTheUsers)
+            << QStringList { ListedSection::notYoursText(QStringLiteral("CT"), QStringLiteral("opened")) };
+        QTest::newRow("the database fails") << int(Refusal::DatabaseFails) << QStringList();
+    }
+
+    // A request whose department cannot be made current is not opened under the current one's
+    // rules, nor marked as being entered: the user is told why, and the program stays as it was.
+    void aFailedSwitchOpensNothing()
+    {
+        QFETCH(int, how);
+        QFETCH(QStringList, told);
+        frmStatusPatientList &list = open();
+        G().gTrackResultOngoing = true;
+        const QString ct = selectWaitingCt(*m_db, list);
+        QVERIFY(!ct.isEmpty());
+        const auto mark = [this, &ct] {
+            return m_db->connection()
+                .scalar(
+                    QStringLiteral("SELECT COALESCE(isResultOngoing, '') FROM RADIOLOGY.tbRadiologyRequests "
+                                   "WHERE RequestNum = ?"),
+                    { ct.toLongLong() })
+                .toString();
+        };
+        const QString markBefore = mark();
+        refuseSwitchTo(m_db->connection(), QStringLiteral("CT"), QStringLiteral("RAD01"), Refusal(how));
+        const bool verifyByPassword = G().gVerifyByPassword;
+        child<QPushButton>(list, QStringLiteral("cmdSelectPatient"))->click();
+        if (told.isEmpty()) {
+            QCOMPARE(m_db->messages().size(), 1);
+            QCOMPARE(m_db->messages().first().icon(), int(Ui::Critical));
+        } else {
+            QCOMPARE(m_db->messageTexts(), told);
+        }
+        QVERIFY(handedOver().isEmpty());
+        QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
+        QCOMPARE(G().gVerifyByPassword, verifyByPassword);
+        QCOMPARE(mark(), markBefore);
+        QVERIFY(markBefore != QLatin1String("RAD01"));
     }
 
     // The Results launcher opens the list once; launched again, the same list comes forward.

@@ -3,6 +3,7 @@
 #include "../reports/ReportFixture.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "ListedSection.h"
 #include "Mailer.h"
 #include "RadError.h"
 #include "ReportState.h"
@@ -31,6 +32,8 @@ private slots:
     void failures();
     void listedRowChecks_data();
     void listedRowChecks();
+    void aFailedSwitchSendsNothing_data();
+    void aFailedSwitchSendsNothing();
     void headersEncodedAndFolded_data();
     void headersEncodedAndFolded();
 
@@ -320,6 +323,36 @@ void TestResultMailer::listedRowChecks()
     }
     QCOMPARE(shown, messages);
     QCOMPARE(released(c(), m_request), release);
+}
+
+void TestResultMailer::aFailedSwitchSendsNothing_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("no settings row") << int(Refusal::NoSettingsRow)
+                                     << QStringList { "Settings for Revenue Code has not yet been set." };
+    QTest::newRow("not the user's") << int(Refusal::NotTheUsers)
+                                    << QStringList { ListedSection::notYoursText(
+                                           QStringLiteral("US"), QStringLiteral("sent")) };
+}
+
+// A result of a department that cannot be made current is not sent under the current one's
+// settings: the user is told why and nothing is marked released.
+void TestResultMailer::aFailedSwitchSendsNothing()
+{
+    QFETCH(int, how);
+    QFETCH(QStringList, told);
+    c().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET RevenueID = 'US' WHERE RequestNum = ?"),
+        { m_request.toLongLong() });
+    refuseSwitchTo(c(), QStringLiteral("US"), QStringLiteral("RAD01"), Refusal(how));
+    const QStringList mailed = outbox();
+    QVERIFY(!ResultMailer::EmailListedResult(
+        { QStringLiteral("V"), IdNum, HospNum, m_request, QStringLiteral("US"), QStringLiteral("0"), "1" }));
+    QCOMPARE(m_db->messageTexts(), told);
+    QCOMPARE(G().gRevenueID, QStringLiteral("XR"));
+    QCOMPARE(outbox(), mailed);
+    QCOMPARE(released(c(), m_request), QStringLiteral("/"));
 }
 
 void TestResultMailer::headersEncodedAndFolded_data()
