@@ -19,7 +19,11 @@ QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &passwor
     createOrUpgradeSchema(c);
     const QList<DemoUser> users = isNew && demo ? loadDemoData(c, password, cost) : QList<DemoUser>();
     // The planner chooses its indexes by the statistics: new indexes and tables are known at once.
-    refreshStatistics(c);
+    busyToldAs(QStringLiteral("the gathering of the planner's statistics"),
+        QStringLiteral("the database is ready at schema version %1, but its searches may be slow until they "
+                       "are gathered: run this again to gather them")
+            .arg(currentSchemaVersion()),
+        [&] { refreshStatistics(c); });
     return users;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 // The development hospital database: schema of the nine databases, the stored procedures and
 // functions the program calls (C++ registered by name), and demo data.
@@ -17,6 +18,9 @@ void registerProcedures();
 // current schema version. Each step runs in one transaction.
 void createOrUpgradeSchema(const SqlConnection &c);
 int schemaVersion(const SqlConnection &c); // 0 for an empty database
+// Runs `work`, a part of the database's creation or upgrade: a wait in vain for another program's
+// lock is told as what it was doing and what became of it (`outcome`), not in a save's words.
+void busyToldAs(const QString &doing, const QString &outcome, const std::function<void()> &work);
 int currentSchemaVersion();
 // Gathers the planner's statistics of every table (SQLite's ANALYZE, VACUUM (ANALYZE) on
 // PostgreSQL). Run where a database is created or upgraded and after a bulk load, outside a

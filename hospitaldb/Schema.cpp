@@ -7,6 +7,8 @@
 #include "SqlConnection.h"
 #include "Vb.h"
 
+#include <optional>
+
 namespace HospitalDb {
 namespace {
 
@@ -94,25 +96,70 @@ int schemaVersion(const SqlConnection &c)
         .toInt();
 }
 
+namespace {
+[[noreturn]] void failBusy(const QString &doing, const QString &outcome)
+{
+    throw DatabaseBusy(
+        QStringLiteral("Another program on this database is busy, and %1 waited for it in vain: "
+                       "%2. Try again in a moment.")
+            .arg(doing, outcome));
+}
+} // namespace
+
+void busyToldAs(const QString &doing, const QString &outcome, const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const DatabaseBusy &) {
+        failBusy(doing, outcome);
+    }
+}
+
 void createOrUpgradeSchema(const SqlConnection &c)
 {
-    ensureVersionTable(c);
-    const int found = schemaVersion(c);
-    if (found > currentSchemaVersion())
+    // Each step is written whole or not at all: one behind another program's lock is told as the
+    // upgrade it is, with the version the database stays at, from which running again goes on.
+    std::optional<int> found;
+    int reached = 0;
+    const auto upgrading = [&](const std::function<void()> &work) {
+        try {
+            work();
+        } catch (const DatabaseBusy &) {
+            const QString doing = !found ? QStringLiteral("the creation or upgrade of the database")
+                : *found == 0 ? QStringLiteral("the creation of the database's tables (schema version %1)")
+                                    .arg(currentSchemaVersion())
+                              : QStringLiteral("the upgrade of the database from schema version %1 to %2")
+                                    .arg(*found)
+                                    .arg(currentSchemaVersion());
+            const QString outcome = !found || reached == *found
+                ? QStringLiteral("nothing of it was written")
+                : QStringLiteral("the steps it finished are kept, up to schema version %1").arg(reached);
+            failBusy(doing, outcome);
+        }
+    };
+    upgrading([&] {
+        found = schemaVersion(c);
+        reached = *found;
+        ensureVersionTable(c);
+    });
+    if (*found > currentSchemaVersion())
         throw DbError(
             QStringLiteral("The database has schema version %1; this program knows versions up to %2.")
-                .arg(found)
+                .arg(*found)
                 .arg(currentSchemaVersion()));
-    for (int version = found + 1; version <= currentSchemaVersion(); ++version) {
-        Transaction t(c);
-        // Another workstation may have run the step since the version was read.
-        if (schemaVersion(c) < version) {
-            SchemaSteps::all().at(version - 1).run(c);
-            c.execute(
-                QStringLiteral("INSERT INTO RADIOLOGY.tbSchemaVersion (Version, AppliedDate) VALUES (?, ?)"),
-                { version, Vb::FormatIso(c.serverNow()) });
-        }
-        t.commit();
+    for (int version = *found + 1; version <= currentSchemaVersion(); ++version) {
+        upgrading([&] {
+            Transaction t(c);
+            // Another workstation may have run the step since the version was read.
+            if (schemaVersion(c) < version) {
+                SchemaSteps::all().at(version - 1).run(c);
+                c.execute(QStringLiteral(
+                              "INSERT INTO RADIOLOGY.tbSchemaVersion (Version, AppliedDate) VALUES (?, ?)"),
+                    { version, Vb::FormatIso(c.serverNow()) });
+            }
+            t.commit();
+        });
+        reached = version;
     }
 }
 

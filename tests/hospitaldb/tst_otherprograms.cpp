@@ -6,6 +6,7 @@
 #include "BusyCursor.h"
 #include "CurrentUser.h"
 #include "HeldRow.h"
+#include "HospitalDb.h"
 #include "RadError.h"
 #include "Report.h"
 #include "ReportDocument.h"
@@ -143,6 +144,7 @@ private slots:
     void aSaveBehindAnotherSessionsRowWaitsOrIsTold_data();
     void aSaveBehindAnotherSessionsRowWaitsOrIsTold();
     void aReportsLayoutHoldsNoLock();
+    void anUpgradeBehindAnotherSessionsLockIsToldAsTheUpgrade();
 };
 
 // A save's budget long enough for its line to count whole seconds.
@@ -427,6 +429,45 @@ void TestOtherPrograms::aReportsLayoutHoldsNoLock()
     QCOMPARE(told.value(5), QStringLiteral("0"));
     // Saves that waited for the layout would wait up to a whole render.
     QVERIFY2(told.value(3).toInt() * 2 < longestRender, qPrintable(seen));
+}
+
+// The creation tool upgrades a database while another session holds what the upgrade changes (on the
+// embedded engine the database, on the server the table): told as the upgrade it is, with what
+// became of it, never as a save; once the other lets go, running it again finishes the upgrade.
+void TestOtherPrograms::anUpgradeBehindAnotherSessionsLockIsToldAsTheUpgrade()
+{
+    TestDb db(TestDb::Empty);
+    const int current = HospitalDb::currentSchemaVersion();
+    {
+        // As before the last step, which indexes the patients' names.
+        const SqlConnection c = db.open();
+        c.execute(QStringLiteral("DROP INDEX PATIENT_DATA.ix_tbMaster_NamesByKey"));
+        c.execute(QStringLiteral("DELETE FROM RADIOLOGY.tbSchemaVersion WHERE Version = ?"), { current });
+    }
+    QString told;
+    {
+        const HeldRow other(db, LockWaitForTests * 3, [](const SqlConnection &holder) {
+            holder.execute(
+                QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET LastName = LastName WHERE HospNum = "
+                               "'NONE'"));
+        });
+        try {
+            HospitalDb::create(db.open(), false);
+        } catch (const RadError &e) {
+            told = e.description();
+        }
+    }
+    QCOMPARE(told,
+        QStringLiteral(
+            "Another program on this database is busy, and the upgrade of the database from schema "
+            "version %1 to %2 waited for it in vain: nothing of it was written. Try again in a "
+            "moment.")
+            .arg(current - 1)
+            .arg(current));
+    const SqlConnection c = db.open();
+    QCOMPARE(HospitalDb::schemaVersion(c), current - 1);
+    HospitalDb::create(c, false);
+    QCOMPARE(HospitalDb::schemaVersion(c), current);
 }
 
 QTEST_MAIN(TestOtherPrograms)

@@ -238,6 +238,18 @@ void TestRefusals::refusalsAreToldInTheProgramsWords_data()
                                             "again; if this comes back, ask the administrator to bring the "
                                             "program and the database to the same "
                                             "version.";
+    // A long statement of the program's own is stopped by the server, not held by another program.
+    const QString stopped = QStringLiteral(
+        "The database on the server %1 stopped this %2 before it ended, as it ran longer than a statement "
+        "may "
+        "run there (or the administrator stopped it): %3. Try again; if this comes back, tell the "
+        "administrator.");
+    QTest::newRow("statement time-out, save") << "statement time-out, save"
+                                              << stopped.arg(QStringLiteral("%1"), QStringLiteral("save"),
+                                                     QStringLiteral("nothing of the save was written"));
+    QTest::newRow("statement time-out, read")
+        << "statement time-out, read"
+        << stopped.arg(QStringLiteral("%1"), QStringLiteral("read"), QStringLiteral("nothing was read"));
 }
 
 void TestRefusals::refusalsAreToldInTheProgramsWords()
@@ -245,8 +257,11 @@ void TestRefusals::refusalsAreToldInTheProgramsWords()
     QFETCH(QString, refusal);
     QFETCH(QString, told);
     const bool server = TestDb::engine() == SqlConnection::Engine::PostgreSQL;
-    if (server && !refusal.startsWith(QLatin1String("dropped")))
+    const bool timeOut = refusal.startsWith(QLatin1String("statement time-out"));
+    if (server && !refusal.startsWith(QLatin1String("dropped")) && !timeOut)
         QSKIP("the server's disk and files are its administrator's");
+    if (!server && timeOut)
+        QSKIP("the embedded engine stops no statement at a time-out");
     TestDb db(TestDb::Empty);
     std::optional<SqlConnection> c = db.open();
     saveTwoRooms(*c, QStringLiteral("KEPT"));
@@ -269,6 +284,8 @@ void TestRefusals::refusalsAreToldInTheProgramsWords()
         refuse(QDir(db.folder()).filePath(QStringLiteral("BUILD_FILE.sqlite")));
         c.reset();
         c = db.open();
+    } else if (timeOut) {
+        c->setCommandTimeout(1);
     } else if (refusal == QLatin1String("dropped column")) {
         db.open().execute(QStringLiteral("ALTER TABLE BUILD_FILE.tbCoRoom DROP COLUMN RoomRate"));
     } else {
@@ -285,6 +302,13 @@ void TestRefusals::refusalsAreToldInTheProgramsWords()
     try {
         if (refusal == QLatin1String("dropped table"))
             c->query(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbcoHolidays"));
+        else if (refusal == QLatin1String("statement time-out, read"))
+            c->query(QStringLiteral("SELECT pg_sleep(3)"));
+        else if (timeOut)
+            c->serialised([&] {
+                saveTwoRooms(*c, QStringLiteral("NEW"));
+                c->query(QStringLiteral("SELECT pg_sleep(3)"));
+            });
         else
             saveTwoRooms(*c, QStringLiteral("NEW"), QString(200000, QLatin1Char('x')));
     } catch (const RadError &e) {

@@ -27,6 +27,13 @@ void TestSaveRefusal::toldOnce_data()
         = QStringLiteral("The connection to the database was lost, and the unfinished save wrote "
                          "nothing. Log Off and log in again to reconnect.");
     QTest::newRow("connection lost") << lost << QStringLiteral("The request was not saved.\n\n") + lost;
+    const QString timedOut = QStringLiteral(
+        "The database on the server db:5432/ris stopped this save before it ended, as it ran longer than a "
+        "statement may run there (or the administrator stopped it): nothing of the save was written. Try "
+        "again; "
+        "if this comes back, tell the administrator.");
+    QTest::newRow("statement time-out")
+        << timedOut << QStringLiteral("The request was not saved.\n\n") + timedOut;
     const QString atCommit = QStringLiteral(
         "The connection to the database was lost as the save was being completed, so it may or may not have "
         "been written. Log Off and log in again to reconnect, and look at the record before saving it "
