@@ -361,7 +361,9 @@ void TestOtherPrograms::aSaveBehindAnotherSessionsRowWaitsOrIsTold()
     other.join();
 
     QCOMPARE(told, saved ? QString() : busyOnSave());
-    QVERIFY2(saved ? took < SaveLockWait : took >= SaveLockWait && took < SaveLockWait + 3000,
+    // The server times the lock's slices by its own clock: a few milliseconds short of the budget on
+    // this clock is still the whole wait, not a refusal before it.
+    QVERIFY2(saved ? took < SaveLockWait : took >= SaveLockWait - 50 && took < SaveLockWait + 3000,
         qPrintable(QString::number(took)));
     QCOMPARE(c.scalar(QStringLiteral("SELECT RoomClassID FROM BUILD_FILE.tbCoRoom WHERE RoomID = 'R1'"))
                  .toString(),
