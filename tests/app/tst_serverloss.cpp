@@ -253,8 +253,11 @@ void TestServerLoss::everyActionAfterTheServerEndedEverySessionIsToldInWords()
         QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
         db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); }); // abandoned, as copied
+        const qsizetype beforeClose = db.messages().size();
         entry->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
         QVERIFY(!entry || !entry->isVisible());
+        // Asked once, and nothing the closing reads is told on top of it.
+        QCOMPARE(db.messageTexts().mid(beforeClose), QStringList { Ui::unsavedEntryQuestion() });
     }
     // The lock's Log Out has logged in again; Log Off does it for the others.
     if (action != u"Unlock") {
