@@ -1,5 +1,6 @@
 #include "TemplatePanel.h"
 
+#include "Departments.h"
 #include "FloatingPanel.h"
 #include "RadError.h"
 #include "ReadableValues.h"
