@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "AppWindows.h"
+#include "CurrentUser.h"
 #include "DemoResultEntry.h"
 #include "FingerprintReader.h"
 #include "LoginDialog.h"
