@@ -69,8 +69,8 @@ void MarkReleased(const QString &requestNum, const QString &hospNum, const QStri
         // Inside a caller's save a turn lost to another workstation, or the connection lost, ended
         // that whole transaction: its owner runs it again, or tells the failure once in its own
         // words, not this box first.
-        const SqlConnection &c = CurrentConnection();
-        if (c.transactionDepth() > 0 && (dynamic_cast<const DatabaseBusy *>(&e) || !c.isOpen()))
+        if (CurrentConnection().transactionDepth() > 0
+            && (dynamic_cast<const DatabaseBusy *>(&e) || dynamic_cast<const ConnectionLost *>(&e)))
             throw;
         Ui::MsgBox(QStringLiteral("unable to update as isReleased."), Ui::Information, Ui::appTitle());
     }
