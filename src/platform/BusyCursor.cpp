@@ -122,6 +122,11 @@ bool BusyCursor::handlingEventsOfWait()
 
 void BusyCursor::showDatabaseWait(qint64 waitedMs, qint64 limitMs)
 {
+    showWait(databaseWaitText(waitedMs, limitMs));
+}
+
+void BusyCursor::showWait(const QString &text)
+{
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!app || QThread::currentThread() != app->thread() || t_handlingEvents)
         return;
@@ -139,7 +144,6 @@ void BusyCursor::showDatabaseWait(qint64 waitedMs, qint64 limitMs)
         wait.line = newWaitLine(windowInFront());
     }
     if (wait.line) {
-        const QString text = databaseWaitText(waitedMs, limitMs);
         if (wait.line->text() != text || !wait.line->isVisible()) {
             wait.line->setText(text);
             placeWaitLine(wait.line);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class QWidget;
@@ -24,6 +25,9 @@ public:
     // the program handles its events again. Only the program's own thread shows them; any thread
     // may call.
     static void showDatabaseWait(qint64 waitedMs, qint64 limitMs);
+    // Another wait of the program's own work for someone outside it (a mail server's answer): the
+    // same cursor and line, in that wait's words.
+    static void showWait(const QString &text);
     // The line's text while it shows, as the user reads it.
     static QString databaseWaitText(qint64 waitedMs, qint64 limitMs);
     // Whether the calling thread is handling the program's events for the line: the work they start

@@ -1,22 +1,32 @@
 #include "Mailer.h"
 
+#include "BusyCursor.h"
+#include "EmailAddress.h"
 #include "PrivateFiles.h"
 #include "RadError.h"
 #include "Settings.h"
 #include "SqlConnection.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QUuid>
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <dlfcn.h>
+#include <thread>
 
 namespace {
 
@@ -117,9 +127,64 @@ QByteArray fileNameText(const QString &path)
     return headerText(name);
 }
 
+// A sender setting as "Name <address>" (the name may be quoted) or as the address alone.
+struct SenderParts
+{
+    QString name;
+    QString address;
+};
+
+SenderParts senderParts(const QString &sender)
+{
+    static const QRegularExpression named(QStringLiteral("^(.*)<([^<>]*)>$"));
+    const QString text = oneLine(sender).trimmed();
+    const QRegularExpressionMatch m = named.match(text);
+    if (!m.hasMatch())
+        return { QString(), text };
+    QString name = m.captured(1).trimmed();
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        name = name.mid(1, name.size() - 2);
+    return { name, m.captured(2).trimmed() };
+}
+
+// "From: Name <address>": a name of plain ASCII is quoted where it holds a character that means
+// something in an address; any other is an encoded word.
+QByteArray fromField(const QString &sender)
+{
+    const SenderParts parts = senderParts(sender);
+    if (parts.name.isEmpty())
+        return "From: " + headerText(parts.address);
+    QByteArray name = headerText(parts.name);
+    if (plainAscii(parts.name)) {
+        name.replace('\\', "\\\\").replace('"', "\\\"");
+        name = '"' + name + '"';
+    }
+    return "From: " + name + " <" + parts.address.toLatin1() + ">";
+}
+
+} // namespace
+
+namespace MailerSmtp {
+
+// What the server was told and answered, as the mail library reports the conversation: the
+// account's log-in is never kept.
+struct Outcome
+{
+    int code = CURLE_OK;
+    bool connected = false;
+    QByteArray command; // the last command sent, as sent
+    QByteArray reply; // the server's last whole reply line
+    QByteArray refusal; // its last reply that refused (4xx, 5xx)
+    QByteArray refusedCommand; // the command that reply answered
+    QStringList refused; // "address (the server's words)"
+    bool handedOver = false; // the whole message was given to the server
+    QByteArray finalReply; // the server's answer to the message handed over
+};
+
 struct Upload
 {
     const QByteArray *data;
+    Outcome *outcome;
     qsizetype offset = 0;
 };
 
@@ -128,14 +193,107 @@ size_t readUpload(char *buffer, size_t size, size_t count, void *user)
     auto *u = static_cast<Upload *>(user);
     const qsizetype room = qsizetype(size * count);
     const qsizetype n = std::min(room, u->data->size() - u->offset);
-    if (n <= 0)
+    if (n <= 0) {
+        u->outcome->handedOver = true;
         return 0;
+    }
     std::memcpy(buffer, u->data->constData() + u->offset, size_t(n));
     u->offset += n;
     return size_t(n);
 }
 
-} // namespace
+QByteArray keptCommand(const QByteArray &line)
+{
+    static const QList<QByteArray> kept { "EHLO", "HELO", "STARTTLS", "MAIL", "RCPT", "DATA", "QUIT", "." };
+    const qsizetype blank = line.indexOf(' ');
+    return kept.contains(line.left(blank < 0 ? line.size() : blank).toUpper()) ? line : QByteArray("AUTH");
+}
+
+bool isReplyLine(const QByteArray &line)
+{
+    return line.size() >= 3
+        && std::all_of(line.begin(), line.begin() + 3, [](char ch) { return ch >= '0' && ch <= '9'; })
+        && (line.size() == 3 || line.at(3) == ' ');
+}
+
+int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    if (type != CURLINFO_HEADER_OUT && type != CURLINFO_HEADER_IN)
+        return 0;
+    auto *o = static_cast<Outcome *>(user);
+    for (QByteArray line : QByteArray(data, qsizetype(size)).split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (type == CURLINFO_HEADER_OUT) {
+            o->command = keptCommand(line);
+            continue;
+        }
+        if (!isReplyLine(line))
+            continue;
+        o->reply = line.left(200);
+        if (line.startsWith('4') || line.startsWith('5')) {
+            o->refusal = o->reply;
+            o->refusedCommand = o->command;
+        }
+        if (o->handedOver)
+            o->finalReply = o->reply;
+        if (o->command.toUpper().startsWith("RCPT") && !o->reply.startsWith('2')) {
+            const qsizetype open = o->command.indexOf('<');
+            const QByteArray address = o->command.mid(open + 1, o->command.lastIndexOf('>') - open - 1);
+            o->refused.append(
+                QStringLiteral("%1 (%2)").arg(QString::fromUtf8(address), QString::fromUtf8(o->reply)));
+        }
+    }
+    return 0;
+}
+
+// The user's clicks, keys and window closes while the e-mail is sent: none is acted on, then or
+// after, so that a button pressed again meanwhile never sends the mail a second time.
+class HeldInput : public QObject
+{
+public:
+    HeldInput()
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->installEventFilter(this);
+    }
+    ~HeldInput() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+    }
+    HeldInput(const HeldInput &) = delete;
+    HeldInput &operator=(const HeldInput &) = delete;
+
+    // What the waiting line held back reaches this filter now, and goes.
+    void drop() { QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace MailerSmtp
 
 Mailer::Mailer()
 {
@@ -161,6 +319,14 @@ Mailer::Mailer()
                 PrivateFiles::makeFile(QDir(Settings::storeFolder()).filePath(App + QStringLiteral(".ini")));
         }
         m_requireTls = setting(QStringLiteral("RequireTLS")) != QLatin1String("0");
+        const QString timeout = setting(QStringLiteral("ReplyTimeout"));
+        bool number = true;
+        if (!timeout.isEmpty())
+            m_replyTimeout = timeout.toInt(&number);
+        if (!number || m_replyTimeout < 1 || m_replyTimeout > 600)
+            throw RadError(
+                QStringLiteral("The mail server's ReplyTimeout %1 is no number of seconds from 1 to 600")
+                    .arg(timeout));
         return;
     }
     // The mails carry results: the program's own outbox, and one made here, are the owner's only;
@@ -185,6 +351,21 @@ QString Mailer::outboxFolder()
     return folder.isEmpty() ? fallback : folder;
 }
 
+QString Mailer::senderAddress(const QString &sender)
+{
+    const QString address = senderParts(sender).address;
+    return EmailAddress::valid(address) ? address : QString();
+}
+
+QString Mailer::waitText(const QString &server, qint64 elapsedMs, int replyTimeout)
+{
+    return QStringLiteral("Sending the e-mail through the mail server %1: waiting for its answers (%2 "
+                          "seconds so far; at most %3 seconds for each).")
+        .arg(server)
+        .arg(elapsedMs / 1000)
+        .arg(replyTimeout);
+}
+
 void Mailer::setSmtpSink(SmtpSink sink)
 {
     smtpSink() = std::move(sink);
@@ -197,7 +378,7 @@ QByteArray Mailer::mime(const MailMessage &message, const QDateTime &date)
     for (const QString &address : message.to)
         to.append(oneLine(address));
     QByteArray out;
-    out += headerField("From", message.sender) + "\r\n";
+    out += fromField(message.sender) + "\r\n";
     out += headerField("To", to.join(QStringLiteral(", "))) + "\r\n";
     out += headerField("Subject", message.subject) + "\r\n";
     out += "Date: "
@@ -233,11 +414,13 @@ Mailer::Delivery Mailer::send(const MailMessage &message) const
 {
     if (message.to.isEmpty())
         throw RadError(QStringLiteral("The e-mail has no address to go to"));
+    if (senderAddress(message.sender).isEmpty())
+        throw RadError(QStringLiteral("The e-mail's sender \"%1\" is no e-mail address").arg(message.sender));
     const QByteArray text = mime(message, QDateTime::currentDateTimeUtc());
     if (route() == Route::Outbox)
-        return { Route::Outbox, writeOutbox(message, text) };
-    sendSmtp(message, text);
-    return { Route::Smtp, serverName() };
+        return { Route::Outbox, writeOutbox(message, text), {} };
+    const QStringList refused = sendSmtp(message, text);
+    return { Route::Smtp, serverName(), refused };
 }
 
 QString Mailer::writeOutbox(const MailMessage &, const QByteArray &mime) const
@@ -278,7 +461,7 @@ struct MailLibrary
     decltype(&curl_easy_setopt) setOption = nullptr;
     decltype(&curl_easy_perform) perform = nullptr;
     decltype(&curl_easy_cleanup) cleanup = nullptr;
-    decltype(&curl_easy_strerror) describe = nullptr;
+    decltype(&curl_easy_getinfo) getInfo = nullptr;
     decltype(&curl_slist_append) listAppend = nullptr;
     decltype(&curl_slist_free_all) listFree = nullptr;
     QString failure;
@@ -305,7 +488,7 @@ const MailLibrary &mailLibrary()
         mailFunction(library, "curl_easy_setopt", m.setOption, m.failure);
         mailFunction(library, "curl_easy_perform", m.perform, m.failure);
         mailFunction(library, "curl_easy_cleanup", m.cleanup, m.failure);
-        mailFunction(library, "curl_easy_strerror", m.describe, m.failure);
+        mailFunction(library, "curl_easy_getinfo", m.getInfo, m.failure);
         mailFunction(library, "curl_slist_append", m.listAppend, m.failure);
         mailFunction(library, "curl_slist_free_all", m.listFree, m.failure);
         if (m.failure.isEmpty())
@@ -314,49 +497,188 @@ const MailLibrary &mailLibrary()
     }();
     return loaded;
 }
+
+#if LIBCURL_VERSION_NUM >= 0x080200
+constexpr CURLoption RecipientsMayFail = CURLOPT_MAIL_RCPT_ALLOWFAILS;
+#else
+constexpr CURLoption RecipientsMayFail = CURLOPT_MAIL_RCPT_ALLLOWFAILS;
+#endif
 } // namespace
 
-void Mailer::sendSmtp(const MailMessage &message, const QByteArray &mime) const
+QStringList Mailer::sendSmtp(const MailMessage &message, const QByteArray &mime) const
 {
     if (smtpSink()) {
         smtpSink()(m_server, message, mime);
-        return;
+        return {};
     }
     const MailLibrary &m = mailLibrary();
     if (!m.failure.isEmpty())
         throw RadError(QStringLiteral("The mail library cannot be loaded: %1").arg(m.failure));
+    // The server may take its time: the window is painted meanwhile, and says so.
+    MailerSmtp::Outcome outcome;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        talkToServer(message, mime, outcome);
+        done = true;
+    });
+    const auto joined = qScopeGuard([&worker] { worker.join(); });
+    MailerSmtp::HeldInput held;
+    QElapsedTimer clock;
+    clock.start();
+    while (!done.load()) {
+        BusyCursor::showWait(waitText(serverName(), clock.elapsed(), m_replyTimeout));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    held.drop();
+    if (outcome.code != CURLE_OK)
+        throw RadError(failureText(outcome, message));
+    return outcome.refused;
+}
+
+void Mailer::talkToServer(
+    const MailMessage &message, const QByteArray &mime, MailerSmtp::Outcome &outcome) const
+{
+    const MailLibrary &m = mailLibrary();
     CURL *curl = m.easyInit();
-    if (!curl)
-        throw RadError(QStringLiteral("The mail library cannot be started"));
-    char error[CURL_ERROR_SIZE] = {};
+    if (!curl) {
+        outcome.code = CURLE_FAILED_INIT;
+        return;
+    }
     curl_slist *recipients = nullptr;
     for (const QString &address : message.to)
         recipients = m.listAppend(recipients, ("<" + oneLine(address).toUtf8() + ">").constData());
     const QByteArray url = m_server.toUtf8();
-    const QByteArray from = "<" + oneLine(message.sender).toUtf8() + ">";
+    const QByteArray from = "<" + senderAddress(message.sender).toUtf8() + ">";
     const QByteArray user = m_user.toUtf8();
     const QByteArray password = m_password.toUtf8();
-    Upload upload { &mime };
+    MailerSmtp::Upload upload { &mime, &outcome };
+    const long timeout = m_replyTimeout;
     m.setOption(curl, CURLOPT_URL, url.constData());
-    m.setOption(curl, CURLOPT_ERRORBUFFER, error);
+    m.setOption(curl, CURLOPT_NOSIGNAL, 1L);
     m.setOption(curl, CURLOPT_MAIL_FROM, from.constData());
     m.setOption(curl, CURLOPT_MAIL_RCPT, recipients);
-    m.setOption(curl, CURLOPT_READFUNCTION, readUpload);
+    m.setOption(curl, RecipientsMayFail, 1L);
+    m.setOption(curl, CURLOPT_READFUNCTION, MailerSmtp::readUpload);
     m.setOption(curl, CURLOPT_READDATA, &upload);
     m.setOption(curl, CURLOPT_UPLOAD, 1L);
-    m.setOption(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    m.setOption(curl, CURLOPT_TIMEOUT, 300L);
+    // The conversation reaches the program, not the standard error.
+    m.setOption(curl, CURLOPT_VERBOSE, 1L);
+    m.setOption(curl, CURLOPT_DEBUGFUNCTION, MailerSmtp::onDebug);
+    m.setOption(curl, CURLOPT_DEBUGDATA, &outcome);
+    m.setOption(curl, CURLOPT_CONNECTTIMEOUT, timeout);
+    m.setOption(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    m.setOption(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    m.setOption(curl, CURLOPT_LOW_SPEED_TIME, timeout);
     m.setOption(curl, CURLOPT_USE_SSL, long(m_requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (!user.isEmpty()) {
         m.setOption(curl, CURLOPT_USERNAME, user.constData());
         m.setOption(curl, CURLOPT_PASSWORD, password.constData());
     }
-    const CURLcode code = m.perform(curl);
+    outcome.code = m.perform(curl);
+    double connectSeconds = 0;
+    m.getInfo(curl, CURLINFO_CONNECT_TIME, &connectSeconds);
+    outcome.connected = connectSeconds > 0 || !outcome.reply.isEmpty();
     m.listFree(recipients);
     m.cleanup(curl);
-    if (code != CURLE_OK) {
-        const QString detail = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(m.describe(code));
-        throw RadError(
-            QStringLiteral("The mail server %1 did not take the e-mail: %2").arg(serverName(), detail));
+}
+
+// The mail library's outcome in the program's words, naming the server and what to do.
+QString Mailer::failureText(const MailerSmtp::Outcome &o, const MailMessage &message) const
+{
+    const QString server = serverName();
+    const QString again = QStringLiteral("Try again in a moment; if this comes back, tell the administrator");
+    const QString says = QString::fromUtf8(o.refusal);
+    if (o.handedOver && o.finalReply.isEmpty())
+        return QStringLiteral(
+            "The mail server %1 was given the whole e-mail but did not confirm that it took it%2: "
+            "the e-mail may have gone out. Ask the patient whether it arrived before e-mailing "
+            "the result again; it is not marked released")
+            .arg(server,
+                o.code == CURLE_OPERATION_TIMEDOUT ? QStringLiteral(" within %1 seconds").arg(m_replyTimeout)
+                                                   : QStringLiteral(" before the connection ended"));
+    switch (o.code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral(
+            "The mail server %1 is not known on this network: the e-mail was not sent. Ask the "
+            "administrator to check the Server setting in section [EMAIL] of KORVANRADIOLOGY.ini")
+            .arg(server);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral(
+            "The mail server %1 cannot be reached: it is not running, or the network to it is "
+            "down. The e-mail was not sent. %2")
+            .arg(server, again);
+    case CURLE_OPERATION_TIMEDOUT:
+        return o.connected
+            ? QStringLiteral("The mail server %1 did not answer within %2 seconds: the e-mail was not "
+                             "sent. %3")
+                  .arg(server)
+                  .arg(m_replyTimeout)
+                  .arg(again)
+            : QStringLiteral("The mail server %1 cannot be reached: it did not take the connection "
+                             "within %2 seconds. The e-mail was not sent. %3")
+                  .arg(server)
+                  .arg(m_replyTimeout)
+                  .arg(again);
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral(
+            "The mail server %1 offers no encrypted connection (STARTTLS), and the program sends "
+            "neither results nor the account's password in the clear: the e-mail was not sent. "
+            "Ask the administrator to turn on TLS at the mail server")
+            .arg(server);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+        return QStringLiteral(
+            "The mail server %1 showed a certificate that this workstation does not trust (its "
+            "authority is not in the system's certificate store, or it is made out to another "
+            "name): the e-mail was not sent. The README's section \"E-mailed results\" says how "
+            "a site's own certificate authority is trusted")
+            .arg(server);
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral(
+            "No encrypted connection could be made with the mail server %1: the e-mail was not "
+            "sent. Ask the administrator to check the server's TLS settings")
+            .arg(server);
+    case CURLE_LOGIN_DENIED:
+    case CURLE_AUTH_ERROR:
+        return QStringLiteral(
+            "The mail server %1 refused the log-in of the account %2: the e-mail was not sent. "
+            "Ask the administrator to check the User and the password in section [EMAIL] of "
+            "KORVANRADIOLOGY.ini")
+            .arg(server, m_user);
+    default:
+        break;
     }
+    // A refused address among others that were taken is no reason the mail stopped.
+    const QByteArray verb = o.refusedCommand.left(4).toUpper();
+    if (!o.refusal.isEmpty() && (verb != "RCPT" || o.refused.size() == message.to.size())) {
+        if (verb == "MAIL")
+            return QStringLiteral(
+                "The mail server %1 refused the sender %2 (it says: %3): the e-mail was not sent. "
+                "Ask the administrator to check the e-mail sender set for this installation")
+                .arg(server, senderAddress(message.sender), says);
+        if (verb == "RCPT")
+            return QStringLiteral(
+                "The mail server %1 refused every address of the patient: %2. The e-mail was not "
+                "sent")
+                .arg(server, o.refused.join(QStringLiteral("; ")));
+        if (o.refusal.startsWith('4'))
+            return QStringLiteral(
+                "The mail server %1 takes no e-mail now (it says: %2): the e-mail was not sent. %3")
+                .arg(server, says, again);
+        return QStringLiteral(
+            "The mail server %1 refused the e-mail (it says: %2): it was not sent. Tell the "
+            "administrator")
+            .arg(server, says);
+    }
+    if (o.code == CURLE_GOT_NOTHING || o.code == CURLE_SEND_ERROR || o.code == CURLE_RECV_ERROR)
+        return QStringLiteral(
+            "The mail server %1 ended the connection before it took the e-mail: the e-mail was "
+            "not sent. %2")
+            .arg(server, again);
+    return QStringLiteral(
+        "The e-mail could not be sent through the mail server %1 (error %2 of the mail library): "
+        "it was not sent. Tell the administrator")
+        .arg(server)
+        .arg(o.code);
 }

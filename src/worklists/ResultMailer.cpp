@@ -17,15 +17,20 @@
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "Vb.h"
 #include "clsPatientInfo.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -41,6 +46,13 @@ void information(const QString &text)
 {
     Ui::MsgBox(text, Ui::Information, Ui::appTitle());
 }
+
+void warning(const QString &text)
+{
+    Ui::MsgBox(text, Ui::Exclamation, Ui::appTitle());
+}
+
+const QString NotVerified = QStringLiteral("Unable to send. Request is not yet been verified.");
 
 QString exportError(const QString &text)
 {
@@ -99,6 +111,151 @@ QString doctorName(const SqlConnection &c, const QString &code)
         + r.text(0, u"LastName");
 }
 
+// "Last, First Middle", without a blank for an empty middle name.
+QString patientNameOf(const clsPatientInfo &p)
+{
+    const QString middle = p.MiddleName().trimmed();
+    return p.LastName() + QStringLiteral(", ") + p.FirstName()
+        + (middle.isEmpty() ? QString() : QLatin1Char(' ') + middle);
+}
+
+QString quotedList(const QStringList &texts)
+{
+    QStringList quoted;
+    for (const QString &text : texts)
+        quoted.append(QLatin1Char('"') + text + QLatin1Char('"'));
+    return quoted.join(QStringLiteral(", "));
+}
+
+// The release mark of a result that was e-mailed while the database did not take the mark: kept in
+// the workstation's settings, so that it is written later and the result never goes out twice.
+struct KeptMark
+{
+    QString database;
+    QString revenueId;
+    QString requestNum;
+    QString hospNum;
+    QString value;
+    QString to; // the addresses it went to
+};
+
+const QString KeptSection = QStringLiteral("EMAILED UNMARKED");
+
+QString databaseOf(const SqlConnection &c)
+{
+    return c.ServerName() + QLatin1Char('/') + c.database().databaseName();
+}
+
+QList<KeptMark> keptMarks()
+{
+    const QByteArray stored
+        = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), KeptSection, QStringLiteral("Results"))
+              .toUtf8();
+    QList<KeptMark> marks;
+    for (const QJsonValue &v : QJsonDocument::fromJson(stored).array()) {
+        const QJsonObject o = v.toObject();
+        marks.append({ o.value(u"database").toString(), o.value(u"revenueId").toString(),
+            o.value(u"requestNum").toString(), o.value(u"hospNum").toString(), o.value(u"value").toString(),
+            o.value(u"to").toString() });
+    }
+    return marks;
+}
+
+void saveKeptMarks(const QList<KeptMark> &marks)
+{
+    QJsonArray list;
+    for (const KeptMark &k : marks)
+        list.append(QJsonObject { { QStringLiteral("database"), k.database },
+            { QStringLiteral("revenueId"), k.revenueId }, { QStringLiteral("requestNum"), k.requestNum },
+            { QStringLiteral("hospNum"), k.hospNum }, { QStringLiteral("value"), k.value },
+            { QStringLiteral("to"), k.to } });
+    if (marks.isEmpty())
+        Settings::DeleteSetting(QStringLiteral("KORVANRADIOLOGY"), KeptSection, QStringLiteral("Results"));
+    else
+        Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), KeptSection, QStringLiteral("Results"),
+            QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+}
+
+// Why the database did not take a release mark, to follow "as".
+QString markFailure(const RadError &e)
+{
+    if (dynamic_cast<const DatabaseBusy *>(&e))
+        return QStringLiteral("another program on this database was busy");
+    if (dynamic_cast<const ConnectionLost *>(&e))
+        return QStringLiteral("the connection to the database was lost");
+    return QStringLiteral("the database refused it (") + e.description() + QLatin1Char(')');
+}
+
+// What became of the kept mark of the result e-mailed again, if it had one.
+struct OwnMark
+{
+    bool kept = false;
+    QString to;
+    QString failure; // empty once written
+};
+
+// Writes the marks kept for this database: the one of the result at hand first, then the others
+// until one fails (the database is then busy or gone, and the rest waits for the next e-mail).
+OwnMark writeKeptMarks(const SqlConnection &c, const QString &requestNum, const QString &revenueId)
+{
+    const QString database = databaseOf(c);
+    const auto isOwn = [&](const KeptMark &k) {
+        return k.database == database && k.requestNum == requestNum && k.revenueId == revenueId;
+    };
+    QList<KeptMark> marks = keptMarks();
+    std::stable_partition(marks.begin(), marks.end(), isOwn);
+    OwnMark own;
+    QList<KeptMark> left;
+    bool failed = false;
+    for (const KeptMark &k : marks) {
+        if (k.database != database || (failed && !isOwn(k))) {
+            left.append(k);
+            continue;
+        }
+        QString failure;
+        try {
+            StoredProcs::MarkReleasedIn(c, k.requestNum, k.hospNum, k.revenueId, k.value);
+        } catch (const RadError &e) {
+            failure = markFailure(e);
+            failed = true;
+            left.append(k);
+        }
+        if (isOwn(k))
+            own = { true, k.to, failure };
+    }
+    if (!marks.isEmpty())
+        saveKeptMarks(left);
+    return own;
+}
+
+QString keptMarkText(const QString &failure)
+{
+    return QStringLiteral(
+        "But the result could not be marked released, as %1. Do not e-mail it again: this "
+        "workstation keeps its mark and writes it at its next e-mail (Email on this result then "
+        "writes the mark and sends nothing).")
+        .arg(failure);
+}
+
+// Where the e-mail went, who did not get it, and which addresses were left out.
+QString sentText(const Mailer::Delivery &delivery, const QStringList &taken, const QStringList &leftOut)
+{
+    const QString to = taken.join(QStringLiteral("; "));
+    QString text = delivery.route == Mailer::Route::Smtp
+        ? QStringLiteral("The result was e-mailed to %1.").arg(to)
+        : QStringLiteral("No mail server is set: the e-mail to %1 was written to %2 for sending.")
+              .arg(to, QDir::toNativeSeparators(delivery.where));
+    if (!delivery.refused.isEmpty())
+        text += QStringLiteral(" The mail server refused %1: %2 not receive it.")
+                    .arg(delivery.refused.join(QStringLiteral("; ")),
+                        delivery.refused.size() == 1 ? QStringLiteral("that address does")
+                                                     : QStringLiteral("those addresses do"));
+    if (!leftOut.isEmpty())
+        text += QStringLiteral(" Left out as no valid e-mail address%1: %2.")
+                    .arg(leftOut.size() == 1 ? QString() : QStringLiteral("es"), quotedList(leftOut));
+    return text;
+}
+
 QString safeNamePart(QString text)
 {
     text = text.trimmed();
@@ -122,8 +279,9 @@ QString ResultMailer::PdfPath(const QString &hospNum, const QString &revenueId, 
 bool ResultMailer::EmailListedResult(const ListedRow &row)
 {
     const QString released = row.isReleased.trimmed();
-    if (released != QLatin1String("1") && row.status.trimmed() != QLatin1String("V")) {
-        information(QStringLiteral("Unable to send. Request is not yet been verified."));
+    // A draft is never e-mailed, printed and marked released or not.
+    if (row.status.trimmed() != QLatin1String("V")) {
+        information(NotVerified);
         return false;
     }
     const bool charged = row.emailCharge.trimmed() == QLatin1String("1");
@@ -150,6 +308,22 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
     const Globals &g = G();
     try {
         const SqlConnection &c = CurrentConnection();
+        // A result e-mailed before whose mark the database did not take is only marked now.
+        const OwnMark own = writeKeptMarks(c, requestNum, g.gRevenueID);
+        if (own.kept) {
+            if (own.failure.isEmpty())
+                information(
+                    QStringLiteral("The result was e-mailed to %1 already; it is now marked released. "
+                                   "Nothing was sent again.")
+                        .arg(own.to));
+            else
+                warning(
+                    QStringLiteral("The result was e-mailed to %1 already, and it still cannot be marked "
+                                   "released, as %2. Nothing was sent again: this workstation keeps its mark "
+                                   "and writes it at its next e-mail.")
+                        .arg(own.to, own.failure));
+            return true;
+        }
         clsPatientInfo patient;
         if (!patient.Search(hospNum)) {
             critical(QStringLiteral("Patient information not Found. (Ref : spRadio_PatientInfo)"));
@@ -159,6 +333,18 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
             = c.callProc(QStringLiteral("RADIOLOGY..spRadio_InquiryResult"), { gType, requestNum });
         if (header.isEmpty()) {
             critical(QStringLiteral("Patient Result information not Found. (Ref : spRadio_InquiryResult)"));
+            return false;
+        }
+        // The stored result, not the list's row: only a verified result leaves the department.
+        bool isNumber = false;
+        const qlonglong number = requestNum.toLongLong(&isNumber);
+        const Rows verification
+            = c.query(QStringLiteral("SELECT VerifyByID, VerifyDate FROM RADIOLOGY.tbRadiologyResults "
+                                     "WHERE RequestNum = ? AND RevenueID = ?"),
+                { isNumber ? QVariant(number) : QVariant(), g.gRevenueID });
+        const QDateTime verified = mailerStoredDateTime(verification.first(u"VerifyDate"));
+        if (verification.first(u"VerifyByID").trimmed().isEmpty() || !verified.isValid()) {
+            information(NotVerified);
             return false;
         }
         const QString interpretation = c.callProc(QStringLiteral("RADIOLOGY..spRadio_InquiryInterpret"),
@@ -172,18 +358,34 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
                                      "WHERE HospNum = ? ORDER BY SortOrder"),
                 { hospNum });
         QStringList addresses;
+        QStringList leftOut;
         for (int i = 0; i < stored.count(); ++i) {
             const QString address = stored.text(i, u"EmailAddress").trimmed();
             if (EmailAddress::valid(address))
                 addresses.append(address);
+            else if (!address.isEmpty())
+                leftOut.append(address);
         }
         if (addresses.isEmpty()) {
             information(QStringLiteral("Patient email address not found."));
             return false;
         }
+        // The sender goes to the server as the mail's origin: an address, or "Name <address>".
+        if (g.gEmailSender.trimmed().isEmpty()) {
+            information(QStringLiteral(
+                "Please contact IT System Administrator for Sender/Subject/Body Message Defaults."));
+            return false;
+        }
+        if (Mailer::senderAddress(g.gEmailSender).isEmpty()) {
+            critical(
+                QStringLiteral("The e-mail sender set for this installation, \"%1\", is neither an e-mail "
+                               "address nor of the form Name <address>: nothing was sent. Please contact IT "
+                               "System Administrator to correct it.")
+                    .arg(g.gEmailSender));
+            return false;
+        }
 
-        const QString patientName = patient.LastName() + QStringLiteral(", ") + patient.FirstName()
-            + QLatin1Char(' ') + patient.MiddleName();
+        const QString patientName = patientNameOf(patient);
         const QString examination = header.first(u"Examination");
         const QString department = g.gSectionName;
         MailMessage message;
@@ -215,19 +417,15 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
                         patient.BirthDate() }))
                 return false;
 
-            const QDateTime verified = mailerStoredDateTime(resultDate);
-            message.sender = g.gEmailSender;
+            message.sender = g.gEmailSender.trimmed();
             message.to = addresses;
             message.subject = QStringLiteral("Email Result of ") + patientName + QStringLiteral(" - [")
                 + examination + QStringLiteral("] ");
+            // The verification's own day, in the program's one date form whatever the locale.
             message.body = QStringLiteral("Patient Name: ") + patientName + CrLf + CrLf
-                + QStringLiteral("Verification Date: ")
-                + (verified.isValid() ? QLocale().toString(verified.date(), QLocale::ShortFormat) : QString())
-                + CrLf + QStringLiteral("Department: ") + department + CrLf
-                + QStringLiteral("Procedure Name: ") + examination + CrLf + CrLf + CrLf + g.gEmailFooter;
-            if (message.sender.isEmpty() || message.subject.isEmpty() || message.body.isEmpty())
-                information(QStringLiteral("Please contact IT System Administrator for Sender/Subject/Body "
-                                           "Message Defaults."));
+                + QStringLiteral("Verification Date: ") + Vb::FormatMDY(verified.date()) + CrLf
+                + QStringLiteral("Department: ") + department + CrLf + QStringLiteral("Procedure Name: ")
+                + examination + CrLf + CrLf + CrLf + g.gEmailFooter;
             pdfPath = PdfPath(hospNum, g.gRevenueID, requestNum);
         } catch (const RadError &e) {
             critical(exportError(QStringLiteral("There was a problem Generating RPT File. (")
@@ -261,6 +459,7 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
             return false;
         }
 
+        const QString database = databaseOf(c);
         Mailer::Delivery delivery;
         try {
             message.attachments = { pdfPath };
@@ -270,15 +469,26 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
             return false;
         }
 
-        // Released once the mail has gone out (or lies in the outbox for the mail program).
-        StoredProcs::MarkReleasedIn(c, requestNum, hospNum, g.gRevenueID,
-            withEmailCharge ? QStringLiteral("1") : QStringLiteral("2"));
-        const QString to = addresses.join(QStringLiteral("; "));
-        const QString sent = delivery.route == Mailer::Route::Smtp
-            ? QStringLiteral("The result was e-mailed to %1.").arg(to)
-            : QStringLiteral("No mail server is set: the e-mail to %1 was written to %2 for sending.")
-                  .arg(to, QDir::toNativeSeparators(delivery.where));
-        information(withEmailCharge ? sent : QStringLiteral("This request has no E-mail charge. ") + sent);
+        // Released once the mail has gone out (or lies in the outbox for the mail program). The mail
+        // cannot be called back: when the database does not take the mark now, it is kept.
+        QStringList taken = addresses;
+        for (const QString &refused : delivery.refused)
+            taken.removeAll(refused.section(QLatin1Char(' '), 0, 0));
+        const QString value = withEmailCharge ? QStringLiteral("1") : QStringLiteral("2");
+        QString sent = sentText(delivery, taken, leftOut);
+        if (!withEmailCharge)
+            sent.prepend(QStringLiteral("This request has no E-mail charge. "));
+        try {
+            StoredProcs::MarkReleasedIn(c, requestNum, hospNum, g.gRevenueID, value);
+        } catch (const RadError &e) {
+            QList<KeptMark> marks = keptMarks();
+            marks.append(
+                { database, g.gRevenueID, requestNum, hospNum, value, taken.join(QStringLiteral("; ")) });
+            saveKeptMarks(marks);
+            warning(sent + QLatin1Char(' ') + keptMarkText(markFailure(e)));
+            return true;
+        }
+        information(sent);
         return true;
     } catch (const RadError &e) {
         critical(e.description());

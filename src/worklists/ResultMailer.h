@@ -6,7 +6,9 @@ class SqlConnection;
 
 // The e-mail of a verified result: the result staged and laid out by the result template,
 // exported to a PDF file in the program folder's Results_PDF, sent to the patient's addresses
-// by the mail component, and marked released once the mail has gone out.
+// by the mail component, and marked released once the mail has gone out. A mark the database does
+// not take then is kept on the workstation and written at its next e-mail: the result is never
+// e-mailed twice for it.
 class ResultMailer
 {
 public:
@@ -23,11 +25,12 @@ public:
     };
 
     // The Email button of the monitoring list: checks the row, makes its department current and
-    // e-mails the result. True when the e-mail went out and the result was marked released.
+    // e-mails the result. True when the result has gone out (see EmailResult).
     static bool EmailListedResult(const ListedRow &row);
 
-    // E-mails one result of the current department (its group number `gType`); every outcome is
-    // told to the user. True when the e-mail went out and the result was marked released.
+    // E-mails one verified result of the current department (its group number `gType`); every
+    // outcome is told to the user. True when the result has gone out, now or at an earlier press
+    // whose release mark was kept.
     static bool EmailResult(const QString &gType, const QString &hospNum, const QString &requestNum,
         const QString &idNum, bool withEmailCharge);
 

@@ -1,21 +1,29 @@
 #include "TestDb.h"
 
+#include "../app/HeldRead.h"
 #include "../reports/ReportFixture.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "HeldRow.h"
 #include "ListedSection.h"
 #include "Mailer.h"
 #include "RadError.h"
 #include "ReportState.h"
 #include "ResultMailer.h"
+#include "ScriptedSmtp.h"
 #include "Settings.h"
 #include "SqlConnection.h"
+#include "WaitLine.h"
 #include "WorklistFixture.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <QtTest>
+
+#include <optional>
 
 using namespace WorklistFixture;
 
@@ -36,10 +44,28 @@ private slots:
     void aFailedSwitchSendsNothing();
     void headersEncodedAndFolded_data();
     void headersEncodedAndFolded();
+    void deliveredThroughAMailServer();
+    void serverRefusalsAndSilences_data();
+    void serverRefusalsAndSilences();
+    void aMarkRefusedAfterDeliveryIsKeptAndNothingSentAgain();
+    void theSenderSettingIsChecked_data();
+    void theSenderSettingIsChecked();
+    void aDraftIsNeverEmailed_data();
+    void aDraftIsNeverEmailed();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
     QStringList outbox() const;
+    int staged() const
+    {
+        return c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioResult")).toInt();
+    }
+    void useServer(const ScriptedSmtp &server) const
+    {
+        setEmail(QStringLiteral("Server"), server.address());
+        setEmail(QStringLiteral("RequireTLS"), QStringLiteral("0"));
+        setEmail(QStringLiteral("ReplyTimeout"), QStringLiteral("2"));
+    }
     void setEmail(const QString &key, const QString &value) const
     {
         Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("EMAIL"), key, value);
@@ -86,6 +112,35 @@ bool ownerOnly(const QString &path)
     const QFileInfo info(path);
     return info.exists() && !(info.permissions() & others);
 }
+
+// The text of a mail's body and the bytes of its PDF, each decoded from base64.
+std::pair<QString, QByteArray> mailParts(const QByteArray &eml)
+{
+    QByteArray body;
+    QByteArray pdf;
+    QByteArray *into = nullptr;
+    bool inHeaders = false;
+    for (QByteArray line : eml.split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith("--=_")) {
+            into = nullptr;
+            inHeaders = true;
+            continue;
+        }
+        if (inHeaders) {
+            if (line.startsWith("Content-Type: text/plain"))
+                into = &body;
+            else if (line.startsWith("Content-Type: application/pdf"))
+                into = &pdf;
+            if (line.isEmpty())
+                inHeaders = false;
+            continue;
+        }
+        if (into)
+            *into += line;
+    }
+    return { QString::fromUtf8(QByteArray::fromBase64(body)), QByteArray::fromBase64(pdf) };
+}
 } // namespace
 
 QStringList TestResultMailer::outbox() const
@@ -120,36 +175,12 @@ void TestResultMailer::emailWritesTheOutboxWithThePdf()
     const QString pdfName = QStringLiteral("%1_XR%2.pdf").arg(HospNum, m_request);
     QVERIFY(eml.contains("Content-Disposition: attachment; filename=\"" + pdfName.toLatin1() + "\""));
     // The parts: the body, then the PDF, each base64.
-    const QList<QByteArray> parts = eml.split('\n');
-    QByteArray body;
-    QByteArray pdf;
-    QByteArray *into = nullptr;
-    bool inHeaders = false;
-    for (QByteArray line : parts) {
-        line = line.trimmed();
-        if (line.startsWith("--=_")) {
-            into = nullptr;
-            inHeaders = true;
-            continue;
-        }
-        if (inHeaders) {
-            if (line.startsWith("Content-Type: text/plain"))
-                into = &body;
-            else if (line.startsWith("Content-Type: application/pdf"))
-                into = &pdf;
-            if (line.isEmpty())
-                inHeaders = false;
-            continue;
-        }
-        if (into)
-            *into += line;
-    }
-    const QString text = QString::fromUtf8(QByteArray::fromBase64(body));
+    const auto [text, pdf] = mailParts(eml);
     QVERIFY2(text.startsWith(QStringLiteral("Patient Name: VILLANUEVA, CARMEN LIM")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("\r\nDepartment: ") + G().gSectionName + QStringLiteral("\r\n")));
     QVERIFY(
         text.contains(QStringLiteral("Procedure Name: Chest PA\r\n\r\n\r\nThis result is confidential.")));
-    QVERIFY(QByteArray::fromBase64(pdf).startsWith("%PDF"));
+    QVERIFY(pdf.startsWith("%PDF"));
     // The result is kept from other local users: the outbox and its mail are the owner's, and
     // the PDF is gone once the mail holds it.
     QVERIFY(!QFileInfo::exists(ResultMailer::PdfPath(HospNum, QStringLiteral("XR"), m_request)));
@@ -198,7 +229,8 @@ void TestResultMailer::smtpRouteAndReleaseWithoutCharge()
     QVERIFY(outbox().isEmpty());
     QCOMPARE(m_db->messageTexts(),
         QStringList { "This request has no E-mail charge. The result was e-mailed to "
-                      "family_santos@mail.example.ph; ana.santos@example.com." });
+                      "family_santos@mail.example.ph; ana.santos@example.com. Left out as no valid e-mail "
+                      "address: \"bad address\"." });
     QVERIFY(!m_db->messageTexts().join(QString()).contains(QLatin1String("s3cret")));
 }
 
@@ -402,6 +434,273 @@ void TestResultMailer::headersEncodedAndFolded()
         read = QString::fromLatin1(field.replace("\r\n", ""));
     }
     QCOMPARE(read, subject);
+}
+
+// Through a mail server: the sender's address goes as the mail's origin and its name stays in the
+// header, the mail carries the verification's own day in the program's date form whatever the
+// workstation's locale (not the draft's result date), one blank follows an empty middle name, and
+// the PDF is attached. The window is painted meanwhile and a click on it is not acted on.
+void TestResultMailer::deliveredThroughAMailServer()
+{
+    ScriptedSmtp server;
+    useServer(server);
+    G().gEmailSender = QStringLiteral("Radiology Department <radiology@example.org>");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto localeBack = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyResults SET VerifyDate = '2026-12-14 08:30:00' "
+                               "WHERE RequestNum = ?"),
+        { m_request.toLongLong() });
+    c().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET MiddleName = '' WHERE HospNum = ?"), { HospNum });
+    QPushButton other(QStringLiteral("Other"));
+    other.show();
+    int clicks = 0;
+    connect(&other, &QPushButton::clicked, &other, [&clicks] { ++clicks; });
+    server.whileTaking = [&other] { QTest::mouseClick(&other, Qt::LeftButton); };
+    const WaitLineRecorder line;
+
+    QVERIFY(ResultMailer::EmailResult(G().gSectionGType, HospNum, m_request, IdNum, true));
+    QCOMPARE(server.messages.size(), 1);
+    const ScriptedSmtp::Message &mail = server.messages.at(0);
+    QCOMPARE(mail.from, QByteArray("radiology@example.org"));
+    QCOMPARE(mail.to, QList<QByteArray>({ "family_santos@mail.example.ph", "ana.santos@example.com" }));
+    QVERIFY2(mail.data.contains("From: \"Radiology Department\" <radiology@example.org>\r\n"),
+        mail.data.left(500));
+    QVERIFY(mail.data.contains("To: family_santos@mail.example.ph, ana.santos@example.com\r\n"));
+    QVERIFY(mail.data.contains("Subject: Email Result of VILLANUEVA, CARMEN - [Chest PA] \r\n"));
+    const auto [body, pdf] = mailParts(mail.data);
+    QVERIFY2(body.startsWith(
+                 QStringLiteral("Patient Name: VILLANUEVA, CARMEN\r\n\r\nVerification Date: 12/14/2026\r\n")),
+        qPrintable(body));
+    QVERIFY(pdf.startsWith("%PDF"));
+    QCOMPARE(released(c(), m_request), QStringLiteral("1/1"));
+    QCOMPARE(m_db->messageTexts(),
+        QStringList {
+            "The result was e-mailed to family_santos@mail.example.ph; ana.santos@example.com. Left out "
+            "as no valid e-mail address: \"bad address\"." });
+    QVERIFY2(!line.texts().isEmpty()
+            && line.texts().at(0).startsWith(
+                QStringLiteral("Sending the e-mail through the mail server %1: waiting for its answers (")
+                    .arg(server.address())),
+        qPrintable(line.texts().join(QLatin1Char('|'))));
+    QCOMPARE(clicks, 0);
+}
+
+// What the server refuses or leaves unanswered is told in the program's words, naming the server
+// (%1 in the texts) and the addresses; the result is marked released only for a mail that went out.
+void TestResultMailer::serverRefusalsAndSilences_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("given"); // messages the server was given
+    QTest::addColumn<QString>("release");
+    QTest::newRow("one address refused: the other gets it")
+        << "refuse ana"
+        << "The result was e-mailed to family_santos@mail.example.ph. The mail server refused "
+           "ana.santos@example.com "
+           "(550 5.1.1 <ana.santos@example.com>: Recipient address rejected): that address does not receive "
+           "it. "
+           "Left out as no valid e-mail address: \"bad address\"."
+        << 1 << "1/1";
+    QTest::newRow("every address refused")
+        << "refuse both"
+        << "The mail server %1 refused every address of the patient: family_santos@mail.example.ph (550 "
+           "5.1.1 "
+           "<family_santos@mail.example.ph>: Recipient address rejected); ana.santos@example.com (550 5.1.1 "
+           "<ana.santos@example.com>: Recipient address rejected). The e-mail was not sent. (Object "
+           "Reference "
+           "KorvanClass_DLL)"
+        << 0 << "/";
+    QTest::newRow("never answers")
+        << "silent"
+        << "The mail server %1 did not answer within 2 seconds: the e-mail was not sent. Try again in a "
+           "moment; if "
+           "this comes back, tell the administrator. (Object Reference KorvanClass_DLL)"
+        << 0 << "/";
+    QTest::newRow("given the mail, never confirms it")
+        << "silent after"
+        << "The mail server %1 was given the whole e-mail but did not confirm that it took it within 2 "
+           "seconds: the "
+           "e-mail may have gone out. Ask the patient whether it arrived before e-mailing the result again; "
+           "it is "
+           "not marked released. (Object Reference KorvanClass_DLL)"
+        << 1 << "/";
+    QTest::newRow("busy")
+        << "busy"
+        << "The mail server %1 takes no e-mail now (it says: 421 4.3.2 Service not available): the e-mail "
+           "was not "
+           "sent. Try again in a moment; if this comes back, tell the administrator. (Object Reference "
+           "KorvanClass_DLL)"
+        << 0 << "/";
+    QTest::newRow("sender refused")
+        << "refuse sender"
+        << "The mail server %1 refused the sender radiology@example.org (it says: 501 5.1.7 Bad sender "
+           "address "
+           "syntax): the e-mail was not sent. Ask the administrator to check the e-mail sender set for this "
+           "installation. (Object Reference KorvanClass_DLL)"
+        << 0 << "/";
+    QTest::newRow("no STARTTLS where TLS is required")
+        << "tls"
+        << "The mail server %1 offers no encrypted connection (STARTTLS), and the program sends neither "
+           "results nor "
+           "the account's password in the clear: the e-mail was not sent. Ask the administrator to turn on "
+           "TLS at "
+           "the mail server. (Object Reference KorvanClass_DLL)"
+        << 0 << "/";
+}
+
+void TestResultMailer::serverRefusalsAndSilences()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, told);
+    QFETCH(int, given);
+    QFETCH(QString, release);
+    ScriptedSmtp server;
+    useServer(server);
+    if (script.startsWith(QLatin1String("refuse ")) && script != QLatin1String("refuse sender"))
+        server.refused = { "ana.santos@example.com" };
+    if (script == QLatin1String("refuse both"))
+        server.refused.append("family_santos@mail.example.ph");
+    if (script == QLatin1String("silent"))
+        server.silent = ScriptedSmtp::Silent::FromTheStart;
+    if (script == QLatin1String("silent after"))
+        server.silent = ScriptedSmtp::Silent::AfterTheMessage;
+    if (script == QLatin1String("busy"))
+        server.greeting = "421 4.3.2 Service not available";
+    if (script == QLatin1String("refuse sender"))
+        server.senderReply = "501 5.1.7 Bad sender address syntax";
+    if (script == QLatin1String("tls"))
+        setEmail(QStringLiteral("RequireTLS"), QString());
+    const bool sent = ResultMailer::EmailResult(G().gSectionGType, HospNum, m_request, IdNum, true);
+    QCOMPARE(sent, release != QLatin1String("/"));
+    QCOMPARE(m_db->messageTexts(), QStringList { told.arg(server.address()) });
+    QCOMPARE(server.messages.size(), given);
+    if (given == 1 && sent)
+        QCOMPARE(server.messages.at(0).to, QList<QByteArray> { "family_santos@mail.example.ph" });
+    QCOMPARE(released(c(), m_request), release);
+}
+
+// The mail has gone when the release mark meets another workstation's hold (a reader of the whole
+// database on the embedded engine, the result's row on the server): the user reads that it went
+// out, and Email on the result again writes the kept mark and sends nothing.
+void TestResultMailer::aMarkRefusedAfterDeliveryIsKeptAndNothingSentAgain()
+{
+    ScriptedSmtp server;
+    useServer(server);
+    constexpr int Budget = 1000;
+    SqlConnection::setLockWait(Budget);
+    const auto waitAsBefore = qScopeGuard([] { SqlConnection::setLockWait(0); });
+    std::optional<HeldRead> read;
+    std::optional<HeldRow> row;
+    server.whileTaking = [&] {
+        if (TestDb::engine() == SqlConnection::Engine::SQLite)
+            read.emplace(*m_db);
+        else
+            row.emplace(*m_db, Budget + 1500, [this](const SqlConnection &holder) {
+                holder.execute(
+                    QStringLiteral("UPDATE RADIOLOGY.tbXRResult SET isReleased = '' WHERE RequestNum = ?"),
+                    { m_request.toLongLong() });
+            });
+    };
+    QVERIFY(ResultMailer::EmailResult(G().gSectionGType, HospNum, m_request, IdNum, true));
+    QVERIFY(read || row);
+    QCOMPARE(server.messages.size(), 1);
+    QCOMPARE(released(c(), m_request), QStringLiteral("/"));
+    QCOMPARE(m_db->messageTexts(),
+        QStringList {
+            "The result was e-mailed to family_santos@mail.example.ph; ana.santos@example.com. Left out "
+            "as no valid e-mail address: \"bad address\". But the result could not be marked released, "
+            "as another program on this database was busy. Do not e-mail it again: this workstation "
+            "keeps its mark and writes it at its next e-mail (Email on this result then writes the mark "
+            "and sends nothing)." });
+    QVERIFY(m_db->messages().at(0).icon() == Ui::Exclamation);
+
+    server.whileTaking = {};
+    if (read)
+        read->release();
+    if (row)
+        row->join();
+    QVERIFY(ResultMailer::EmailListedResult(
+        { QStringLiteral("V"), IdNum, HospNum, m_request, QStringLiteral("XR"), QStringLiteral("0"), "1" }));
+    QCOMPARE(server.messages.size(), 1);
+    QCOMPARE(released(c(), m_request), QStringLiteral("1/1"));
+    QCOMPARE(m_db->messageTexts().mid(1),
+        QStringList {
+            "The result was e-mailed to family_santos@mail.example.ph; ana.santos@example.com already; it "
+            "is now marked released. Nothing was sent again." });
+}
+
+// The sender setting is an address or "Name <address>"; anything else sends and stages nothing.
+void TestResultMailer::theSenderSettingIsChecked_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("told"); // empty: sent
+    QTest::newRow("an address") << "radiology@example.org" << QString();
+    QTest::newRow("name and address") << "\"St. Luke's Radiology\" <radiology@example.org>" << QString();
+    QTest::newRow("a name only")
+        << "Radiology Department"
+        << "The e-mail sender set for this installation, \"Radiology Department\", is "
+           "neither an e-mail address nor of the form Name <address>: nothing was sent. "
+           "Please contact IT System Administrator to correct it.";
+    QTest::newRow("an address in brackets gone wrong")
+        << "Radiology <radiology at example.org>"
+        << "The e-mail sender set for this installation, \"Radiology <radiology at example.org>\", is "
+           "neither an "
+           "e-mail address nor of the form Name <address>: nothing was sent. Please contact IT System "
+           "Administrator to correct it.";
+    QTest::newRow("none")
+        << ""
+        << "Please contact IT System Administrator for Sender/Subject/Body Message Defaults.";
+}
+
+void TestResultMailer::theSenderSettingIsChecked()
+{
+    QFETCH(QString, sender);
+    QFETCH(QString, told);
+    G().gEmailSender = sender;
+    const bool sent = ResultMailer::EmailResult(G().gSectionGType, HospNum, m_request, IdNum, true);
+    QCOMPARE(sent, told.isEmpty());
+    QCOMPARE(outbox().size(), sent ? 1 : 0);
+    QCOMPARE(staged(), sent ? 1 : 0);
+    if (!sent) {
+        QCOMPARE(m_db->messageTexts(), QStringList { told });
+        return;
+    }
+    QFile file(outbox().at(0));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray from = sender.contains(QLatin1Char('<'))
+        ? "From: \"St. Luke's Radiology\" <radiology@example.org>\r\n"
+        : "From: radiology@example.org\r\n";
+    QVERIFY(file.readAll().contains(from));
+}
+
+// A draft never leaves the department as a result: neither one printed from the viewer (marked
+// released) nor one the list still shows as verified. Nothing is staged, mailed or marked.
+void TestResultMailer::aDraftIsNeverEmailed_data()
+{
+    QTest::addColumn<QString>("listed"); // the list's state letter
+    QTest::addColumn<QString>("listedRelease");
+    QTest::newRow("a printed draft") << "Y"
+                                     << "1";
+    QTest::newRow("listed as verified, stored as a draft") << "V"
+                                                           << "0";
+}
+
+void TestResultMailer::aDraftIsNeverEmailed()
+{
+    QFETCH(QString, listed);
+    QFETCH(QString, listedRelease);
+    const QString draft = addRequest(c(), Line().with(&Line::state, QStringLiteral("Y")));
+    for (const char *table : { "tbXRResult", "tbRadiologyRequests" })
+        c().execute(QStringLiteral("UPDATE RADIOLOGY.%1 SET isReleased = '1' WHERE RequestNum = ?")
+                        .arg(QLatin1String(table)),
+            { draft.toLongLong() });
+    QVERIFY(!ResultMailer::EmailListedResult(
+        { listed, IdNum, HospNum, draft, QStringLiteral("XR"), listedRelease, QStringLiteral("1") }));
+    QCOMPARE(m_db->messageTexts(), QStringList { "Unable to send. Request is not yet been verified." });
+    QVERIFY(outbox().isEmpty());
+    QCOMPARE(staged(), 0);
+    QCOMPARE(released(c(), draft), QStringLiteral("1/1"));
 }
 
 QTEST_MAIN(TestResultMailer)
