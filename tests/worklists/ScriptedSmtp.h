@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 
 #include <functional>
+#include <memory>
 
 // A mail server of the test's own on 127.0.0.1, answering as its script says: it greets, takes
 // EHLO, MAIL, RCPT (refusing the addresses it is told to), DATA and the message, and keeps each
