@@ -1060,10 +1060,10 @@ void SqlConnection::useTimeZone(const QTimeZone &zone) const
     if ((name.isEmpty() || !sessionTakesZone(database(), name, &refusal))
         && !sessionTakesZone(database(), QString::number(offset / 3600.0, 'g', 8), &refusal)) {
         throw DbError(
-            QStringLiteral("The database server %1 takes neither this workstation's time zone (%2) "
-                           "nor its offset from UTC (%3): the dates and times it would record "
-                           "are not the hospital's, so the program does not work with it. Ask "
-                           "the administrator to look at the server. The server says: %4")
+            QStringLiteral("The database server %1 takes neither this workstation's time zone (%2) nor its "
+                           "offset from UTC (%3), so the dates and times it records would not be the "
+                           "hospital's: the connection is not used. Ask the administrator to look at the "
+                           "server. The server says: %4")
                 .arg(m_serverName, name.isEmpty() ? QStringLiteral("unnamed") : name,
                     QTimeZone(offset).displayName(QTimeZone::StandardTime, QTimeZone::OffsetName), refusal));
     }
