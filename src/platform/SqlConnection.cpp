@@ -1028,7 +1028,47 @@ SqlConnection SqlConnection::openServer(const ServerSettings &s)
     c.control(QStringLiteral("SET client_min_messages = warning"));
     c.control(QStringLiteral("SET lock_timeout = %1").arg(LockSliceMs));
     c.m_planning = Planning::Session;
+    c.useTimeZone(QTimeZone::systemTimeZone());
     return c;
+}
+
+namespace {
+// Whether the server's session takes `zone` (a zone's name, or hours east of UTC) as its time zone;
+// else what the server said. A lost connection is no refusal: it goes on as thrown.
+bool sessionTakesZone(const QSqlDatabase &db, const QString &zone, QString *refusal)
+{
+    try {
+        QSqlQuery q(db);
+        run(q, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), { zone });
+        return true;
+    } catch (const ConnectionLost &) {
+        throw;
+    } catch (const DbError &e) {
+        *refusal = e.description();
+        return false;
+    }
+}
+} // namespace
+
+void SqlConnection::useTimeZone(const QTimeZone &zone) const
+{
+    if (m_engine != Engine::PostgreSQL)
+        return;
+    const QString name = QString::fromUtf8(zone.id());
+    const int offset = zone.offsetFromUtc(QDateTime::currentDateTimeUtc());
+    QString refusal;
+    if ((name.isEmpty() || !sessionTakesZone(database(), name, &refusal))
+        && !sessionTakesZone(database(), QString::number(offset / 3600.0, 'g', 8), &refusal)) {
+        throw DbError(
+            QStringLiteral("The database server %1 takes neither this workstation's time zone (%2) nor its "
+                           "offset from UTC (%3), so the dates and times it records would not be the "
+                           "hospital's: the connection is not used. Ask the administrator to look at the "
+                           "server. The server says: %4")
+                .arg(m_serverName, name.isEmpty() ? QStringLiteral("unnamed") : name,
+                    QTimeZone(offset).displayName(QTimeZone::StandardTime, QTimeZone::OffsetName), refusal));
+    }
+    // The clock read before gave the time in the zone the session had.
+    m_clockRead = QDateTime();
 }
 
 void SqlConnection::open()
@@ -1872,6 +1912,12 @@ QDateTime &fixedServerNow()
     return fixed;
 }
 
+QDateTime &fixedServerMoment()
+{
+    static QDateTime fixed;
+    return fixed;
+}
+
 int &serverClockRereadMs()
 {
     static int ms = SqlConnection::ServerClockRereadMs;
@@ -1882,6 +1928,11 @@ int &serverClockRereadMs()
 void SqlConnection::setFixedServerNow(const QDateTime &value)
 {
     fixedServerNow() = value;
+}
+
+void SqlConnection::setFixedServerMoment(const QDateTime &moment)
+{
+    fixedServerMoment() = moment;
 }
 
 void SqlConnection::setServerClockReread(int ms)
@@ -1899,6 +1950,16 @@ QDateTime SqlConnection::serverNow() const
     if (fixedServerNow().isValid())
         return fixedServerNow();
     const bool embedded = m_engine == Engine::SQLite;
+    if (fixedServerMoment().isValid()) {
+        // The server gives the moment as it gives its own clock: in the session's time zone.
+        const QString sql = embedded
+            ? QStringLiteral("SELECT datetime(?, 'localtime')")
+            : QStringLiteral("SELECT to_char(CAST(? AS timestamp) AT TIME ZONE 'UTC', "
+                             "'YYYY-MM-DD HH24:MI:SS')");
+        return Vb::ParseIso(
+            scalar(sql, { fixedServerMoment().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) })
+                .toString());
+    }
     const QString reading = embedded
         ? QStringLiteral("SELECT datetime('now','localtime')")
         : QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')");

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QSqlQuery;
+class QTimeZone;
 
 // Another program held the database longer than a statement waits for it (on the embedded engine
 // a reader holds a writer's commit, and a waiting commit holds every new reader), or kept winning
@@ -205,7 +206,8 @@ public:
         int m_from;
     };
 
-    // The database server's clock, to the second. Inside a transaction on the server, the
+    // The database server's clock, to the second, as the wall time of the session's time zone (the
+    // workstation's: see useTimeZone). Inside a transaction on the server, the
     // transaction's time, as the server gives it (asked once: it stays the same until the
     // transaction ends). Outside one, the time the server last told
     // the connection, advanced by the program's own steady clock: the server is asked again
@@ -218,6 +220,15 @@ public:
     static constexpr int ServerClockRereadMs = 10000;
     // Tests fix the server's clock for every connection; an invalid value returns to the server's.
     static void setFixedServerNow(const QDateTime &value);
+    // Tests fix the moment the server's clock shows, which each connection's server then gives in
+    // its session's time zone, as it gives its own clock's; an invalid value returns to the server's.
+    static void setFixedServerMoment(const QDateTime &moment);
+    // Every business time is the hospital's: the server's session gives its clock in `zone`, by its
+    // name, or by its present offset from UTC where the server does not know the name. Opening a
+    // server connection sets the workstation's zone, that of its own clock; the embedded engine's
+    // clock is the workstation's local time already, and nothing is set there. Throws DbError in
+    // words when the server takes neither.
+    void useTimeZone(const QTimeZone &zone) const;
     // Tests shorten or lengthen the time after which the server's clock is read again.
     static void setServerClockReread(int ms);
 

@@ -58,6 +58,24 @@ QString plainTextOf(const QString &text)
 
 std::optional<LoadedResult> ResultLoader::open(const OpenRequest &request, const OpenContext &context) const
 {
+    try {
+        return read(request, context);
+    } catch (const ConnectionLost &) {
+        throw;
+    } catch (const DatabaseBusy &) {
+        throw;
+    } catch (const RadError &e) {
+        // The database's words name the cause; the user first hears what it stopped.
+        throw DbError(
+            QStringLiteral("The result of request %1 cannot be opened: reading it from the database "
+                           "failed. %2")
+                .arg(request.requestNum.trimmed(), e.description()),
+            e.source());
+    }
+}
+
+std::optional<LoadedResult> ResultLoader::read(const OpenRequest &request, const OpenContext &context) const
+{
     LoadedResult r;
 
     // The department is taken once: the program's current department may change while the window

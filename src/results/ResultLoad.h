@@ -82,10 +82,12 @@ public:
     {
     }
 
-    // Nothing when the request is not one of the department's. Throws DbError.
+    // Nothing when the request is not one of the department's. Throws DbError, in words that say
+    // the result cannot be opened (a lost connection and a busy database in their own).
     std::optional<LoadedResult> open(const OpenRequest &request, const OpenContext &context) const;
 
 private:
+    std::optional<LoadedResult> read(const OpenRequest &request, const OpenContext &context) const;
     const SqlConnection &m_c;
 };
 

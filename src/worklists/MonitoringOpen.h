@@ -12,7 +12,8 @@ namespace MonitoringOpen {
 // a check that fails answers the user's code, so that the user is asked.
 QString ongoingHolder(
     const QString &requestNum, const QString &hospNum, const QString &revenueId, const QString &userCode);
-// Gives the user the request's ongoing mark; a failure is passed over.
+// Gives the user the request's ongoing mark, once its result window has opened; a failure is
+// passed over.
 void markOngoing(
     const QString &requestNum, const QString &hospNum, const QString &revenueId, const QString &userCode);
 

@@ -849,8 +849,6 @@ void frmStatusPatientList::cmdSelectPatient_Click()
     g.gSelectedRevenueID = department;
     if (!ListedSection::makeCurrent(department, QStringLiteral("opened")))
         return;
-    if (g.gTrackResultOngoing)
-        MonitoringOpen::markOngoing(requestNum, hospNum, department, g.gLogUserCode);
 
     // Each selection decides by its own exam: a look-up that finds no exam leaves no form type of
     // an earlier one.
@@ -859,22 +857,28 @@ void frmStatusPatientList::cmdSelectPatient_Click()
         exam.LoadExam_OtherDEtails(m_model->cell(row, MonitoringModel::ItemCode), g.gRevenueID);
     } catch (const RadError &) {
     }
+    QWidget *opened = nullptr;
     if (!exam.ResultCode.trimmed().isEmpty()) {
         // An exam with a result form of its own goes to the result-entry component of that form.
-        m_results << MonitoringOpen::openResultForm(
-            exam.ResultCode.trimmed(), g.gRevenueID, g.gSelectedRequestNums);
-        return;
+        opened
+            = MonitoringOpen::openResultForm(exam.ResultCode.trimmed(), g.gRevenueID, g.gSelectedRequestNums);
+    } else {
+        const QString listed = m_model->cell(row, MonitoringModel::ProcedureDate);
+        QString procedureDate = listed;
+        if (g.gUseProcedureDate && !listed.isEmpty())
+            procedureDate
+                = listed.mid(4, 2) + QLatin1Char('/') + listed.mid(6, 2) + QLatin1Char('/') + listed.left(4);
+        opened = Windows::show(QStringLiteral("frmResultEntry"),
+            { { QStringLiteral("Requestnum"), g.gSelectedRequestNums },
+                { QStringLiteral("RevenueID"), g.gSelectedRevenueID }, { QStringLiteral("HospNum"), hospNum },
+                { QStringLiteral("RequestStatus"), state },
+                { QStringLiteral("ProcedureDate"), procedureDate } });
     }
-
-    const QString listed = m_model->cell(row, MonitoringModel::ProcedureDate);
-    QString procedureDate = listed;
-    if (g.gUseProcedureDate && !listed.isEmpty())
-        procedureDate
-            = listed.mid(4, 2) + QLatin1Char('/') + listed.mid(6, 2) + QLatin1Char('/') + listed.left(4);
-    m_results << Windows::show(QStringLiteral("frmResultEntry"),
-        { { QStringLiteral("Requestnum"), g.gSelectedRequestNums },
-            { QStringLiteral("RevenueID"), g.gSelectedRevenueID }, { QStringLiteral("HospNum"), hospNum },
-            { QStringLiteral("RequestStatus"), state }, { QStringLiteral("ProcedureDate"), procedureDate } });
+    m_results << opened;
+    // Only a window that opened marks its request as being entered: one that could not load has
+    // said why, and leaves the request (and another user's mark) as it was.
+    if (opened && g.gTrackResultOngoing)
+        MonitoringOpen::markOngoing(requestNum, hospNum, department, g.gLogUserCode);
 }
 
 void frmStatusPatientList::cmdSettings_Click()

@@ -18,6 +18,7 @@
 #include "frmReport.h"
 #include "frmStatusPatientList.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QPointer>
@@ -50,6 +51,13 @@ QList<QVariantMap> &handedOver()
     return h;
 }
 
+// Whether the stub's loading succeeds (and the window opens).
+bool &stubOpens()
+{
+    static bool opens = false;
+    return opens;
+}
+
 void registerResultEntryStub()
 {
     Windows::Registration r;
@@ -60,9 +68,18 @@ void registerResultEntryStub()
             { QStringLiteral("RevenueID"), e->RevenueID }, { QStringLiteral("HospNum"), e->HospNum },
             { QStringLiteral("RequestStatus"), e->RequestStatus },
             { QStringLiteral("ProcedureDate"), e->ProcedureDate } });
-        return false;
+        return stubOpens();
     };
     Windows::add(QStringLiteral("frmResultEntry"), r);
+}
+
+QList<ResultEntryStub *> findStubs()
+{
+    QList<ResultEntryStub *> stubs;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *stub = qobject_cast<ResultEntryStub *>(w))
+            stubs << stub;
+    return stubs;
 }
 
 void waitForFill(frmStatusPatientList &list)
@@ -154,6 +171,8 @@ private slots:
         delete m_list;
         m_db.reset();
         handedOver().clear();
+        stubOpens() = false;
+        qDeleteAll(findStubs());
         MonitoringOpen::setResultFormHandler({});
         Ui::setMsgBoxResponder({});
         Ui::setModalResponder({});
@@ -362,11 +381,13 @@ private slots:
         QCOMPARE(h.value(QStringLiteral("ProcedureDate")).toString(), StoredProcs::GetServerDateText());
     }
 
-    // The ongoing mark: taken over from another user without a question; one's own asks first.
+    // The ongoing mark of an opened result: taken over from another user without a question; one's
+    // own asks first.
     void ongoingMark()
     {
         frmStatusPatientList &list = open();
         G().gTrackResultOngoing = true;
+        stubOpens() = true;
         const QString ongoing
             = m_db->connection()
                   .scalar(QStringLiteral("SELECT RequestNum FROM RADIOLOGY.tbRadiologyRequests "
