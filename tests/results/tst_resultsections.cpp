@@ -4,11 +4,13 @@
 #include "Components.h"
 #include "DemoResultEntry.h"
 #include "LoginDialog.h"
+#include "MonitoringModel.h"
 #include "ResultEditor.h"
 #include "ResultTestData.h"
 #include "frmMain.h"
 #include "frmResultEntry.h"
 #include "frmSetup.h"
+#include "frmStatusPatientList.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -114,6 +116,7 @@ private slots:
     void aPickedSectionStands();
     void aCheckWhileAPressWaitsReadsTheProgramsSection_data();
     void aCheckWhileAPressWaitsReadsTheProgramsSection();
+    void theListReadAgainAfterASaveShowsTheProgramsSection();
     void aProofTightenedInTheSetupIsAsked_data();
     void aProofTightenedInTheSetupIsAsked();
 };
@@ -257,6 +260,35 @@ void TestResultSections::aCheckWhileAPressWaitsReadsTheProgramsSection()
     QCOMPARE(pressSection, XRay);
     QCOMPARE(G().gRevenueID, Ct);
     QVERIFY(w && w->isVisible());
+}
+
+// An X-ray result verified while CT is the program's section: the monitoring list, read again
+// after the save, lists CT's requests.
+void TestResultSections::theListReadAgainAfterASaveShowsTheProgramsSection()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    db.connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET UnifiedSections = '0'"));
+    const QString ctRequest = ResultTestData::waitingRequest(db, Ct);
+    UserRights().gRightVerify = true;
+    const QPointer<frmResultEntry> w = openBesideCt(db, XRay);
+    QVERIFY(w);
+    const QString xrayRequest = w->Requestnum;
+    frmStatusPatientList list;
+    list.Form_Load();
+    child<QCheckBox>(list, QStringLiteral("chkAllDates"))->setChecked(true);
+    QVERIFY(QTest::qWaitFor([&list] { return !list.isSearching(); }, 20000));
+
+    w->txtInterpretation()->setPlainText(QStringLiteral("Normal chest."));
+    click(*w, "cmdSaveVerify");
+    QVERIFY2(!w || w->isHidden(), qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    QVERIFY(QTest::qWaitFor([&list] { return !list.isSearching(); }, 20000));
+    QStringList listed;
+    for (int r = 0; r < list.model()->rowCount(); ++r)
+        listed << list.model()->cell(r, MonitoringModel::Accession);
+    QVERIFY2(listed.contains(ctRequest), qPrintable(listed.join(QLatin1Char(' '))));
+    QVERIFY(!listed.contains(xrayRequest));
+    QCOMPARE(G().gRevenueID, Ct);
 }
 
 void TestResultSections::aProofTightenedInTheSetupIsAsked_data()
