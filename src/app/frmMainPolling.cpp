@@ -10,6 +10,7 @@
 #include "MainWidgets.h"
 #include "ProgramEvents.h"
 #include "RadError.h"
+#include "SectionState.h"
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -55,7 +56,12 @@ QTimer *frmMain::addTimer(const QString &name, int interval, void (frmMain::*tic
     auto *timer = new QTimer(this);
     timer->setObjectName(name);
     timer->setInterval(interval);
-    connect(timer, &QTimer::timeout, this, tick);
+    // A tick that comes while a window's press waits for the user reads the program's own
+    // section, not the one the window lent the program for its press.
+    connect(timer, &QTimer::timeout, this, [this, tick] {
+        const SectionScope program(SectionState::program());
+        (this->*tick)();
+    });
     m_timers.append(timer);
     return timer;
 }

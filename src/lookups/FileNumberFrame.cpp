@@ -61,6 +61,11 @@ bool FileNumberFrame::holdsProposal() const
     return !m_proposal.isEmpty() && number().trimmed() == m_proposal;
 }
 
+SectionState FileNumberFrame::section() const
+{
+    return m_options.section ? *m_options.section : SectionState();
+}
+
 FileNumbers::Holder FileNumberFrame::holder() const
 {
     const Patient p = m_patient();
@@ -76,13 +81,15 @@ bool FileNumberFrame::eventFilter(QObject *watched, QEvent *event)
 
 void FileNumberFrame::cmdFileNum_Click()
 {
+    const SectionScope own(section());
     clsRadioSearch &search = gSearchFacade();
     search.setRevenueID(FileNumbers::lookupDepartment());
     if (search.PatientListing(m_patient().lastName, RadioSearching::FileNum, true) && search.FileNum()) {
         setNumber(search.FileNum()->FileNum);
         m_box->setFocus();
     }
-    search.setRevenueID(G().gRevenueID);
+    // The shared search answers for the program's section again.
+    search.setRevenueID(SectionState::program().revenueId());
 }
 
 // A number that another patient holds: the clerk takes a computer-generated one or none.
@@ -113,6 +120,7 @@ bool FileNumberFrame::txtFileNumber_Validate()
 {
     if (number().isEmpty())
         return true;
+    const SectionScope own(section());
     // Back to false also when the check fails on the database.
     const QScopedValueRollback validating(m_validating, true);
     const QString before = number();
@@ -122,6 +130,7 @@ bool FileNumberFrame::txtFileNumber_Validate()
 
 void FileNumberFrame::CmdNewFileNo_Click()
 {
+    const SectionScope own(section());
     const Globals &g = G();
     const auto counter = FileNumbers::readCounter(CurrentConnection(), g.gRevenueID);
     if (!counter) {
@@ -142,6 +151,7 @@ void FileNumberFrame::CmdNewFileNo_Click()
 
 void FileNumberFrame::ConfirmNewFileNumber()
 {
+    const SectionScope own(section());
     const QString text = number();
     if (!text.isEmpty() && text != QLatin1String(" ")) {
         m_new->setEnabled(m_options.keepNewEnabled);
@@ -167,6 +177,7 @@ std::optional<QString> FileNumberFrame::claimPending(const SqlConnection &c) con
 {
     if (!holdsProposal())
         return std::nullopt;
+    const SectionScope own(section());
     return FileNumbers::claimNext(c, FileNumbers::lookupDepartment(), G().gRevenueID, m_affixes, holder());
 }
 
@@ -177,6 +188,7 @@ void FileNumberFrame::cmdSaveFileNum_Click()
         Ui::MsgBox(FileNumbers::noNumberText());
         return;
     }
+    const SectionScope own(section());
     const SqlConnection &c = CurrentConnection();
     if (const auto claimed = claimPending(c)) {
         setNumber(*claimed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileNumbers.h"
+#include "SectionState.h"
 
 #include <QGroupBox>
 #include <functional>
@@ -42,6 +43,9 @@ public:
         // A typed or picked number saved moves the department's counter on too; false: only a
         // number the counter made does.
         bool typedNumberAdvances = true;
+        // The window's own section, read as it stands at each action: the numbers are its
+        // department's whatever section is current. None: the program's current section.
+        const SectionState *section = nullptr;
     };
 
     FileNumberFrame(const Options &options, std::function<Patient()> patient, QWidget *parent = nullptr);
@@ -75,6 +79,7 @@ protected:
 
 private:
     FileNumbers::Holder holder() const;
+    SectionState section() const;
     bool resolveClash();
 
     Options m_options;

@@ -9,6 +9,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "KeyFilters.h"
+#include "ProgramEvents.h"
 #include "RadError.h"
 #include "Rows.h"
 #include "SqlConnection.h"
@@ -769,6 +770,7 @@ void frmSetup::SaveSetup()
         WorkstationOptions::saveLoginDepartment(department);
     g.gUnifiedSections = unified;
     ModFunc::ApplyUserRights();
+    emit ProgramEvents::hub().departmentSettingsSaved(g.gRevenueID);
     Ui::MsgBox(QStringLiteral("Record has been successfully saved. Press OK to continue."), Ui::OKOnly);
 }
 

@@ -16,6 +16,10 @@ public:
 signals:
     // A department's settings were read into the program state: at log-in and after a switch.
     void departmentSettingsLoaded(const QString &revenueId);
+    // The department setup saved a department's settings row: the program's current section is
+    // that department, its state refreshed from what was written. A window that keeps that
+    // section acts by them from its next press.
+    void departmentSettingsSaved(const QString &revenueId);
     // The current user's rights were read again; `rights` are the right numbers granted.
     void userRightsApplied(const QList<int> &rights);
     // A result was saved and its window closed: the lists that show it read it again, after a

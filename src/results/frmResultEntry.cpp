@@ -118,6 +118,8 @@ frmResultEntry::frmResultEntry(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmResultEntry"));
     build();
+    // A proof or rule the setup changes for the result's section reaches the next press.
+    SectionState::followSavedSettings(this, m_section);
     // A coded interpretation chosen from the template pick follows the text written so far.
     connect(&ProgramEvents::hub(), &ProgramEvents::interpretationChosen, this, [this](const QString &text) {
         QTextEdit *editor = txtInterpretation();
@@ -285,6 +287,7 @@ void frmResultEntry::buildHeader(QVBoxLayout *layout)
     fileOptions.boxLabel = QStringLiteral("File No. ");
     fileOptions.checkTypedNumber = false;
     fileOptions.keepNewEnabled = false;
+    fileOptions.section = &m_section;
     m_fileFrame = new FileNumberFrame(
         fileOptions, [this] { return fileNumberPatient(); }, header);
     m_fileFrame->setObjectName(QStringLiteral("fraFilenum"));
@@ -1483,7 +1486,8 @@ void frmResultEntry::closeAfterSave(bool verified)
 {
     done(QDialog::Accepted);
     close();
-    // The monitoring list shows the request's new state.
+    // The monitoring list shows the request's new state, in the program's section.
+    const SectionScope program(SectionState::program());
     emit ProgramEvents::hub().resultSaved(Requestnum, verified);
 }
 

@@ -3,6 +3,7 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "SectionState.h"
 #include "UserAction.h"
 
 #include <QBoxLayout>
@@ -32,7 +33,12 @@ QList<QRadioButton *> make(QBoxLayout *layout, QWidget *owner, const std::functi
         auto *o = new QRadioButton;
         o->setObjectName(QStringLiteral("optDepartment%1").arg(i));
         o->setVisible(false);
-        QObject::connect(o, &QRadioButton::clicked, owner, UserAction::guarded([clicked, i] { clicked(i); }));
+        QObject::connect(o, &QRadioButton::clicked, owner, UserAction::guarded([clicked, i, o] {
+            clicked(i);
+            // The user's pick stands over a section a window lent the program for its press.
+            if (G().gRevenueID.trimmed() == tag(o).trimmed())
+                SectionState::notePick();
+        }));
         options.append(o);
         row->addWidget(o);
     }

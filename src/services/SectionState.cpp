@@ -3,6 +3,7 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "ProgramEvents.h"
 #include "SqlConnection.h"
 
 namespace {
@@ -16,6 +17,20 @@ const QVector<QString Globals::*> &codeMembers()
 }
 
 enum CodeIndex { RevenueId, ListedRevenueId, Form, GType, Name, RefNumSuffix, RequestTable, ResultTable };
+
+// The scopes that lend a window's section to the program now, the outermost first.
+QVector<const SectionScope *> &openScopes()
+{
+    static QVector<const SectionScope *> scopes;
+    return scopes;
+}
+
+// How many sections the user has picked since the program started.
+quint64 &picks()
+{
+    static quint64 count = 0;
+    return count;
+}
 } // namespace
 
 SectionState SectionState::current()
@@ -29,6 +44,16 @@ SectionState SectionState::current()
     for (bool Globals::*flag : StoredProcs::SettingsMirrorFlags())
         s.m_flags.append(g.*flag);
     return s;
+}
+
+SectionState SectionState::program()
+{
+    // The outermost scope opened since the user's last pick lent its section over the program's.
+    for (const SectionScope *scope : std::as_const(openScopes())) {
+        if (scope->m_picks == picks())
+            return scope->m_before;
+    }
+    return current();
 }
 
 SectionState SectionState::read(const QString &revenueId)
@@ -48,6 +73,30 @@ SectionState SectionState::read(const QString &revenueId)
     }
     before.makeCurrent();
     return section;
+}
+
+void SectionState::notePick()
+{
+    ++picks();
+}
+
+void SectionState::followSavedSettings(QObject *window, SectionState &kept)
+{
+    QObject::connect(&ProgramEvents::hub(), &ProgramEvents::departmentSettingsSaved, window,
+        [&kept](const QString &revenueId) { kept.takeSavedSettings(revenueId); });
+}
+
+// The setup saves the program's current section and refreshes the program's state from what it
+// wrote: a window of that section takes its settings from there, keeping its own codes.
+void SectionState::takeSavedSettings(const QString &revenueId)
+{
+    const SectionState saved = current();
+    if (isEmpty() || this->revenueId().trimmed() != revenueId.trimmed()
+        || saved.revenueId().trimmed() != revenueId.trimmed())
+        return;
+    const qsizetype codes = codeMembers().size();
+    m_texts = m_texts.mid(0, codes) + saved.m_texts.mid(codes);
+    m_flags = saved.m_flags;
 }
 
 QString SectionState::revenueId() const
@@ -86,11 +135,13 @@ void SectionState::makeCurrent() const
 }
 
 SectionScope::SectionScope(const SectionState &own)
-    : m_own(own)
 {
     if (own.isEmpty())
         return;
     m_before = SectionState::current();
+    m_picks = picks();
+    m_open = true;
+    openScopes().append(this);
     m_swapped = !(m_before == own);
     if (m_swapped)
         own.makeCurrent();
@@ -98,8 +149,11 @@ SectionScope::SectionScope(const SectionState &own)
 
 SectionScope::~SectionScope()
 {
-    // A section's settings read again meanwhile (a window that checks its current section's option
-    // reloads them) are no switch: only another section's code is.
-    if (m_swapped && SectionState::current().revenueId() == m_own.revenueId())
+    if (!m_open)
+        return;
+    openScopes().removeOne(this);
+    // A window's switch to its current section meanwhile (one that checks its section's option
+    // when it opens) is no pick: only the user's pick stands, whichever section it is.
+    if (m_swapped && picks() == m_picks)
         m_before.makeCurrent();
 }

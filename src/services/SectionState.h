@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+class QObject;
+
 // One section's codes (revenue code, form, group, tables) and the settings the program reads
 // for it, as the program-wide current section holds them. A window that works on one section's
 // record keeps its own, so that a switch made meanwhile by another window (for what the user
@@ -16,10 +18,21 @@ class SectionState
 public:
     // What the program holds now.
     static SectionState current();
+    // The program's own section: what is current once every window's borrowed section is given
+    // back, a section the user picked meanwhile included. What runs beside the windows' presses
+    // (the main window's checks, the idle lock, a list read again after a save) acts under a
+    // SectionScope of it.
+    static SectionState program();
     // The section of that code as a switch to it would make it, read without changing the
     // program's current section; empty when the switch would be refused (the user is told
     // as a switch tells).
     static SectionState read(const QString &revenueId);
+    // The user picked the section now current (a window's section options): it stands once the
+    // presses under way end, whichever section it is.
+    static void notePick();
+    // Keeps `kept`, a window's own section, following the settings the department setup saves for
+    // that section while the window is open: the window's next press acts by them.
+    static void followSavedSettings(QObject *window, SectionState &kept);
 
     bool isEmpty() const { return m_texts.isEmpty(); }
     QString revenueId() const;
@@ -32,13 +45,15 @@ public:
     bool operator==(const SectionState &other) const = default;
 
 private:
+    void takeSavedSettings(const QString &revenueId);
+
     QVector<bool> m_flags;
     QStringList m_texts;
 };
 
 // While it lives, the window's own section is the program's current one, for every rule read
 // and every window opened meanwhile; afterwards the section current before comes back, unless
-// something done meanwhile switched the program on purpose (then that switch stands).
+// the user picked a section meanwhile (then that pick stands).
 class SectionScope
 {
 public:
@@ -48,8 +63,11 @@ public:
     SectionScope &operator=(const SectionScope &) = delete;
 
 private:
-    SectionState m_own;
+    friend class SectionState;
+
     SectionState m_before;
+    quint64 m_picks = 0; // the user's picks before it
+    bool m_open = false;
     bool m_swapped = false;
 };
 

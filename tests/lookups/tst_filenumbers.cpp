@@ -2,8 +2,10 @@
 
 #include "FileNumberFrame.h"
 #include "FileNumbers.h"
+#include "LookupsWindows.h"
 #include "RadioSearch.h"
 #include "RadioSearchDb.h"
+#include "SectionState.h"
 #include "clsRadioSearch.h"
 
 #include <QLineEdit>
@@ -38,11 +40,18 @@ void addPatient(const SqlConnection &c, const QString &hospNum, const QString &x
             xrayNum.isEmpty() ? QVariant() : QVariant(xrayNum) });
 }
 
-QString xrayNumOf(TestDb &db, const QString &hospNum)
+QString fileNumOf(TestDb &db, const char *column, const QString &hospNum)
 {
     return db.connection()
-        .scalar(QStringLiteral("SELECT XRayNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"), { hospNum })
+        .scalar(QStringLiteral("SELECT %1 FROM PATIENT_DATA.tbMaster WHERE HospNum = ?")
+                    .arg(QLatin1String(column)),
+            { hospNum })
         .toString();
+}
+
+QString xrayNumOf(TestDb &db, const QString &hospNum)
+{
+    return fileNumOf(db, "XRayNum", hospNum);
 }
 
 FileNumberFrame::Patient patient(const QString &hospNum, const QString &registration = QStringLiteral("O-1"))
@@ -66,6 +75,7 @@ class TestFileNumbers : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerLookupsWindows(); }
     void init();
     void nextNumber_data();
     void nextNumber();
@@ -78,6 +88,8 @@ private slots:
     void sectionHFilesUnderXM();
     void twoProposalsStoreTwoNumbers();
     void resultEntryConfirmation();
+    void theFrameActsByItsWindowsSection_data();
+    void theFrameActsByItsWindowsSection();
     void claimsAtOnce();
 };
 
@@ -321,6 +333,103 @@ void TestFileNumbers::resultEntryConfirmation()
     QCOMPARE(frame.number(), QStringLiteral("2"));
     QVERIFY(!frame.newButton()->isEnabled());
     QVERIFY(frame.saveButton()->isEnabled());
+}
+
+void TestFileNumbers::theFrameActsByItsWindowsSection_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("counter");
+    QTest::newRow("*New proposes") << "new"
+                                   << ""
+                                   << "XR-124"
+                                   << ""
+                                   << "123";
+    QTest::newRow("Save stores the proposal") << "new, save"
+                                              << ""
+                                              << "XR-124"
+                                              << "XR-124"
+                                              << "124";
+    QTest::newRow("Save stores a typed number") << "save"
+                                                << "MANUAL-7"
+                                                << "MANUAL-7"
+                                                << "MANUAL-7"
+                                                << "124";
+    // Another patient holds X-41 among the X-ray numbers only; the highest ten-digit X-ray number
+    // is 0000000041.
+    QTest::newRow("Save offers for a number held in the series") << "save"
+                                                                 << "X-41"
+                                                                 << "0000000042"
+                                                                 << "0000000042"
+                                                                 << "124";
+    QTest::newRow("typed check") << "check"
+                                 << "X-41"
+                                 << "0000000042"
+                                 << ""
+                                 << "123";
+    QTest::newRow("... lists the series") << "pick"
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "123";
+}
+
+// A window that keeps its own section (an X-ray result) while another window made CT current:
+// every button of the frame and its typed check use the X-ray series and counter, the CT ones stay
+// as they were, and the program stays in CT.
+void TestFileNumbers::theFrameActsByItsWindowsSection()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    QFETCH(QString, counter);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    const SqlConnection &c = db.connection();
+    setCounter(db, QStringLiteral("XR"), QStringLiteral("123"), QStringLiteral("XR-"));
+    setCounter(db, QStringLiteral("CT"), QStringLiteral("500"), QStringLiteral("CT-"));
+    addPatient(c, QStringLiteral("FN-1"));
+    addPatient(c, QStringLiteral("FN-2"), QStringLiteral("X-41"));
+    addPatient(c, QStringLiteral("FN-3"), QStringLiteral("0000000041"));
+    c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET CTNum = '0000000900' WHERE HospNum = 'FN-3'"));
+    const SectionState xray = SectionState::current();
+    QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("CT")));
+    StoredProcs::LoadDepartmentSettings(QStringLiteral("CT"));
+    db.recordMessages(
+        [](const Ui::MsgBoxCall &call) { return call.buttons() == Ui::YesNo ? Ui::Yes : Ui::OK; });
+    QStringList listed;
+    Ui::setModalResponder([&listed](QDialog *dialog) {
+        listed = dialog->property("PatientQuery").toStringList();
+        return int(QDialog::Rejected);
+    });
+    FileNumberFrame::Options options;
+    options.section = &xray;
+    FileNumberFrame frame(options, [] { return patient(QStringLiteral("FN-1")); });
+    frame.setNumber(typed);
+
+    for (const QString &step : action.split(QStringLiteral(", "))) {
+        if (step == QLatin1String("new"))
+            frame.newButton()->click();
+        else if (step == QLatin1String("save"))
+            frame.saveButton()->click();
+        else if (step == QLatin1String("check"))
+            frame.txtFileNumber_Validate();
+        else
+            frame.findChild<QPushButton *>(QStringLiteral("cmdFileNum"))->click();
+    }
+    Ui::setModalResponder({});
+    if (action == QLatin1String("pick"))
+        QCOMPARE(listed.mid(0, 2), QStringList({ "RADIOLOGY..spGlobal_FileNumList", "XR" }));
+    else
+        QCOMPARE(frame.number(), shown);
+    QCOMPARE(fileNumOf(db, "XRayNum", QStringLiteral("FN-1")), stored);
+    QCOMPARE(fileNumOf(db, "CTNum", QStringLiteral("FN-1")), QString());
+    QCOMPARE(counterOf(c, QStringLiteral("XR")), counter);
+    QCOMPARE(counterOf(c, QStringLiteral("CT")), QStringLiteral("500"));
+    QCOMPARE(G().gRevenueID, QStringLiteral("CT"));
 }
 
 // Two workstations claiming numbers at the same moment never get one number.

@@ -1,0 +1,369 @@
+#include "WindowFixture.h"
+
+#include "AppWindows.h"
+#include "Components.h"
+#include "DemoResultEntry.h"
+#include "LoginDialog.h"
+#include "MonitoringModel.h"
+#include "ResultEditor.h"
+#include "ResultTestData.h"
+#include "frmMain.h"
+#include "frmResultEntry.h"
+#include "frmSetup.h"
+#include "frmStatusPatientList.h"
+
+#include <QCheckBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace WindowFixture;
+
+namespace {
+
+const QString XRay = QStringLiteral("XR");
+const QString Ct = QStringLiteral("CT");
+
+// Makes the section current as the monitoring list does before it opens a result.
+bool makeCurrent(const QString &revenueId)
+{
+    return StoredProcs::SwitchDepartment(revenueId) && StoredProcs::LoadDepartmentSettings(revenueId);
+}
+
+// Opens the section's waiting result as the monitoring list does, then another window makes CT the
+// program's section.
+QPointer<frmResultEntry> openBesideCt(TestDb &db, const QString &revenueId)
+{
+    const QString request = ResultTestData::waitingRequest(db, revenueId);
+    if (!makeCurrent(revenueId))
+        return {};
+    const QPointer<frmResultEntry> w
+        = qobject_cast<frmResultEntry *>(Windows::show(QStringLiteral("frmResultEntry"),
+            { { QStringLiteral("Requestnum"), request }, { QStringLiteral("RevenueID"), revenueId } }));
+    if (!w || !makeCurrent(Ct))
+        return {};
+    return w;
+}
+
+void click(QWidget &window, const char *button)
+{
+    child<QPushButton>(window, QLatin1String(button))->click();
+}
+
+// Picks the option of that code in a window with section options, as the user clicks it.
+bool pickSection(QWidget *window, const QString &code)
+{
+    for (QRadioButton *option : window->findChildren<QRadioButton *>()) {
+        if (option->objectName().startsWith(QLatin1String("optDepartment")) && option->text() == code
+            && !option->isHidden()) {
+            option->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The window of that name the program shows beside the others.
+QDialog *shownDialog(const QString &name)
+{
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (w->objectName() == name && w->isVisible())
+            return qobject_cast<QDialog *>(w);
+    }
+    return nullptr;
+}
+
+QString stored(TestDb &db, const char *column, const QString &request)
+{
+    return db.connection()
+        .scalar(QStringLiteral("SELECT %1 FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?")
+                    .arg(QLatin1String(column)),
+            { request.toLongLong() })
+        .toString();
+}
+
+QString today(TestDb &db)
+{
+    return db.connection().serverNow().date().toString(QStringLiteral("yyyy-MM-dd"))
+        + QStringLiteral(" 09:00:00");
+}
+
+} // namespace
+
+// A result entry window keeps its own section while the program's is another: what the user picks
+// in a window it opens stands, the main window's checks that come meanwhile read the program's own
+// section, its file numbers are its section's, and a proof the setup asks from then on is asked.
+class TestResultSections : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerProgramWindows(); }
+    void cleanup()
+    {
+        Ui::setModalResponder({});
+        QList<QPointer<QWidget>> open;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog *>(w))
+                open << w;
+        }
+        for (const QPointer<QWidget> &w : open)
+            delete w.data();
+    }
+    void fileNumbersAreTheResultsSection();
+    void aPickedSectionStands_data();
+    void aPickedSectionStands();
+    void aCheckWhileAPressWaitsReadsTheProgramsSection_data();
+    void aCheckWhileAPressWaitsReadsTheProgramsSection();
+    void theListReadAgainAfterASaveShowsTheProgramsSection();
+    void aProofTightenedInTheSetupIsAsked_data();
+    void aProofTightenedInTheSetupIsAsked();
+};
+
+// With an X-ray result open and CT made current by another window, "*New" proposes the X-ray
+// counter's next number and Save stores it as the patient's X-ray number, moving that counter.
+void TestResultSections::fileNumbersAreTheResultsSection()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    const SqlConnection &c = db.connection();
+    for (const auto &[section, prefix] : { std::pair { XRay, "XR-" }, std::pair { Ct, "CT-" } })
+        c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET FileNumber = '40', FileNoPrefix = ? "
+                                 "WHERE RevenueID = ?"),
+            { QLatin1String(prefix), section });
+    const QPointer<frmResultEntry> w = openBesideCt(db, XRay);
+    QVERIFY(w);
+    const QString hospNum = ResultTestData::hospNumOf(db, w->Requestnum);
+
+    click(*w, "CmdNewFileNo");
+    QCOMPARE(child<QLineEdit>(*w, QStringLiteral("txtFileNo"))->text(), QStringLiteral("XR-41"));
+    click(*w, "cmdOK");
+    QCOMPARE(db.messageTexts(), QStringList { "File Number Saved!" });
+    const Rows patient = c.query(
+        QStringLiteral("SELECT XRayNum, CTNum FROM PATIENT_DATA.tbMaster WHERE HospNum = ?"), { hospNum });
+    QCOMPARE(patient.text(0, u"XRayNum"), QStringLiteral("XR-41"));
+    QCOMPARE(patient.text(0, u"CTNum"), QString());
+    const auto counter = [&c](const QString &section) {
+        return c
+            .scalar(QStringLiteral("SELECT FileNumber FROM RADIOLOGY.tbRadioSetup WHERE RevenueID = ?"),
+                { section })
+            .toString();
+    };
+    QCOMPARE(counter(XRay), QStringLiteral("41"));
+    QCOMPARE(counter(Ct), QStringLiteral("40"));
+    QCOMPARE(G().gRevenueID, Ct);
+}
+
+void TestResultSections::aPickedSectionStands_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("picked");
+    for (const char *window : { "frmResultHistory", "frmPrevious" }) {
+        QTest::addRow("%s, the result's own section", window) << window << XRay;
+        QTest::addRow("%s, the program's section", window) << window << Ct;
+        QTest::addRow("%s, a third section", window) << window << "US";
+    }
+}
+
+// Program in CT, an X-ray result open: the section picked in Result History or Previous Results,
+// opened from the result, is the program's afterwards, whichever it is.
+void TestResultSections::aPickedSectionStands()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, picked);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    db.connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET UnifiedSections = '1'"));
+    G().gDraftHistory = true;
+    const QPointer<frmResultEntry> w = openBesideCt(db, XRay);
+    QVERIFY(w);
+    bool done = false;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        if (dialog->objectName() == window)
+            done = pickSection(dialog, picked);
+        return int(QDialog::Rejected);
+    });
+    click(*w, window == QLatin1String("frmPrevious") ? "cmdPreviousresult" : "cmdDraftHistory");
+    // A window shown beside the result is picked in once it is open.
+    if (!done) {
+        QDialog *shown = shownDialog(window);
+        QVERIFY(shown);
+        done = pickSection(shown, picked);
+    }
+    QVERIFY(done);
+    QCOMPARE(G().gRevenueID, picked);
+}
+
+void TestResultSections::aCheckWhileAPressWaitsReadsTheProgramsSection_data()
+{
+    QTest::addColumn<QString>("timer");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("insert");
+    QTest::newRow("appointments") << "tmrAppointment"
+                                  << "cmdAppoint"
+                                  << "INSERT INTO RADIOLOGY.tbUltraAppointment (IdNum, RevenueID, "
+                                     "AppointmentDate, Status) VALUES ('U1', 'CT', ?, NULL)";
+    QTest::newRow("scheduled exams")
+        << "tmrTimer"
+        << "cmdScheduledRequests"
+        << "INSERT INTO RADIOLOGY.tbRadioSchedule (IDNum, RevenueID, ScheduleDate, "
+           "Status) VALUES ('S1', 'CT', ?, NULL)";
+    QTest::newRow("request slips") << "tmrOPDComm"
+                                   << "lblRequest"
+                                   << "INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (IdNum, RevenueID, "
+                                      "RequestDate, Printed) VALUES ('O1', 'CT', ?, NULL)";
+}
+
+// The main window's minute check that comes while a press of an X-ray result waits in a box reads
+// the program's section (CT, where the work waits, the print requests allowed), and the press goes
+// on by the result's section.
+void TestResultSections::aCheckWhileAPressWaitsReadsTheProgramsSection()
+{
+    QFETCH(QString, timer);
+    QFETCH(QString, button);
+    QFETCH(QString, insert);
+    TestDb db;
+    const SqlConnection c = db.open();
+    for (const char *table : { "RADIOLOGY.tbRadioSchedule", "RADIOLOGY.tbUltraAppointment",
+             "PATIENT_DATA.tbOPDCommunicationFile" })
+        c.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET AllowOPDRequest = CASE WHEN RevenueID = 'CT' "
+                             "THEN '1' ELSE '0' END"));
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|40|37' WHERE "
+                             "EmployeeID = 'RAD01'"));
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("RAD01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    main.SetTimers(false);
+    const QPointer<frmResultEntry> w = openBesideCt(db, XRay);
+    QVERIFY(w);
+    c.execute(insert, { today(db) });
+    QWidget *shown = main.findChild<QWidget *>(button);
+    QVERIFY(shown && shown->isHidden());
+
+    w->txtInterpretation()->setPlainText(QStringLiteral("Typed, not saved."));
+    QString pressSection;
+    db.recordMessages([&](const Ui::MsgBoxCall &) {
+        auto *tick = main.findChild<QTimer *>(timer);
+        tick->setInterval(0);
+        tick->start();
+        QTest::qWait(50);
+        tick->stop();
+        pressSection = G().gRevenueID;
+        return int(Ui::No);
+    });
+    click(*w, "cmdClose");
+    QVERIFY(!shown->isHidden());
+    QCOMPARE(pressSection, XRay);
+    QCOMPARE(G().gRevenueID, Ct);
+    QVERIFY(w && w->isVisible());
+}
+
+// An X-ray result verified while CT is the program's section: the monitoring list, read again
+// after the save, lists CT's requests.
+void TestResultSections::theListReadAgainAfterASaveShowsTheProgramsSection()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    db.connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET UnifiedSections = '0'"));
+    const QString ctRequest = ResultTestData::waitingRequest(db, Ct);
+    UserRights().gRightVerify = true;
+    const QPointer<frmResultEntry> w = openBesideCt(db, XRay);
+    QVERIFY(w);
+    const QString xrayRequest = w->Requestnum;
+    frmStatusPatientList list;
+    list.Form_Load();
+    child<QCheckBox>(list, QStringLiteral("chkAllDates"))->setChecked(true);
+    QVERIFY(QTest::qWaitFor([&list] { return !list.isSearching(); }, 20000));
+
+    w->txtInterpretation()->setPlainText(QStringLiteral("Normal chest."));
+    click(*w, "cmdSaveVerify");
+    QVERIFY2(!w || w->isHidden(), qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+    QVERIFY(QTest::qWaitFor([&list] { return !list.isSearching(); }, 20000));
+    QStringList listed;
+    for (int r = 0; r < list.model()->rowCount(); ++r)
+        listed << list.model()->cell(r, MonitoringModel::Accession);
+    QVERIFY2(listed.contains(ctRequest), qPrintable(listed.join(QLatin1Char(' '))));
+    QVERIFY(!listed.contains(xrayRequest));
+    QCOMPARE(G().gRevenueID, Ct);
+}
+
+void TestResultSections::aProofTightenedInTheSetupIsAsked_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("given");
+    QTest::newRow("program left in the result's section, refused") << "US" << false;
+    QTest::newRow("program left in the result's section, given") << "US" << true;
+    QTest::newRow("program switched on, refused") << "CT" << false;
+    QTest::newRow("program switched on, given") << "CT" << true;
+}
+
+// An ultrasound result opened while its section asked no password: the administrator makes
+// ultrasound ask it in the department setup, and the window's next Save and Verify asks it; refused,
+// nothing is written.
+void TestResultSections::aProofTightenedInTheSetupIsAsked()
+{
+    QFETCH(QString, current);
+    QFETCH(bool, given);
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    const SqlConnection &c = db.connection();
+    c.execute(
+        QStringLiteral("UPDATE PASSWORD.tbUserAccount SET SystemSettings = '1' WHERE EmployeeID = 'RAD01'"));
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET VerifyByPassword = '0', VerifyByFingerPrint = "
+                       "'0', LoginID = '0' WHERE RevenueID = 'US'"));
+    UserRights().gRightVerify = true;
+    G().gWindowsUserName = QStringLiteral("WS-RAD-01");
+    G().gUserCheck = std::make_unique<UserCheck>();
+    const QPointer<frmResultEntry> w = openBesideCt(db, QStringLiteral("US"));
+    QVERIFY(w);
+    const QString request = w->Requestnum;
+    w->txtInterpretation()->setPlainText(QStringLiteral("Normal liver."));
+
+    {
+        frmSetup setup;
+        QVERIFY(setup.Form_Load());
+        int us = 0;
+        for (int i = 1; i <= 16 && !us; ++i)
+            us = setup.departmentTag(i) == QLatin1String("US") ? i : 0;
+        QVERIFY(us);
+        setup.optDepartment_Click(us);
+        child<QCheckBox>(setup, QStringLiteral("chkPassword"))->setChecked(true);
+        setup.Command1_Click();
+        QCOMPARE(
+            db.messageTexts(), QStringList { "Record has been successfully saved. Press OK to continue." });
+    }
+    QVERIFY(makeCurrent(current));
+
+    QStringList asked;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        auto *login = qobject_cast<LoginDialog *>(dialog);
+        asked << (login ? QStringLiteral("LoginDialog") : dialog->objectName());
+        if (!login || !given)
+            return int(QDialog::Rejected);
+        login->findChild<QLineEdit *>(QStringLiteral("txtEmployeeCode"))->setText(QStringLiteral("RAD01"));
+        login->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(TestDb::password());
+        login->cmdOK_Click();
+        return login->result();
+    });
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::No); });
+    const qsizetype told = db.messages().size();
+    click(*w, "cmdSaveVerify");
+    QCOMPARE(asked, QStringList { "LoginDialog" });
+    if (given) {
+        QCOMPARE(db.messageTexts().mid(told), QStringList());
+        QCOMPARE(stored(db, "VerifyByID", request), QStringLiteral("RAD01"));
+    } else {
+        QCOMPARE(db.messageTexts().mid(told), QStringList { "Access Denied!. Try Again?" });
+        QCOMPARE(stored(db, "VerifyByID", request), QString());
+        QVERIFY(w && w->isVisible());
+    }
+    QCOMPARE(G().gRevenueID, current);
+}
+
+QTEST_MAIN(TestResultSections)
+#include "tst_resultsections.moc"
