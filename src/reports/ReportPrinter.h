@@ -5,13 +5,15 @@
 
 class ReportDocument;
 
-// Printing without a dialog. The pages go to the workstation's default printer (or its first
-// one); a workstation without a printer writes them into a PDF file in the spool folder and
-// says where, so that a print never fails silently.
+// Printing without a dialog. The pages go to the workstation's default printer on the paper and
+// in the orientation of their form; without a default printer, to its first one, which the user
+// is told. Pages no printer takes (none installed, the print service not answering, a printer
+// without that paper or whose queue refuses the job) are kept as a PDF file in the spool folder,
+// and the user is told why and where, so that a print never fails silently.
 namespace ReportPrinter {
-// Prints `copies` copies (at least one). Throws RadError when the printer cannot be used or
-// the spool file cannot be written.
-void PrintOut(const ReportDocument &document, int copies);
+// Prints `copies` copies (at least one); true when a printer's queue took them, false when they
+// were kept in the spool folder instead. Throws RadError when the spool file cannot be written.
+bool PrintOut(const ReportDocument &document, int copies);
 
 // The spool folder: setting "SpoolFolder" of section "REPORTS" (application
 // "KORVANRADIOLOGY"), by default "spool" in the settings store.

@@ -48,8 +48,9 @@ public:
     // A percentage, PageWidth or WholePage.
     void Zoom(int level);
 
-    // Prints one copy without a dialog (ReportPrinter). Throws RadError.
-    void PrintReport() const;
+    // Prints one copy without a dialog (ReportPrinter): true when a printer's queue took it.
+    // Throws RadError.
+    bool PrintReport() const;
 
 signals:
     void printRequested();

@@ -20,6 +20,10 @@ namespace {
 
 const QString ViewResultOnly = QStringLiteral("VIEWRESULTONLY");
 const QString PrintResult = QStringLiteral("PRINTRESULT");
+const QString StoredAsSaved
+    = QStringLiteral("The result stays stored as it was saved (a verification included)");
+const QString PrintAgain = QStringLiteral(
+    "Log Off and log in again, then open the result and print it from there: that print marks it released.");
 
 // Places and sizes as designed, in twips.
 constexpr int ButtonTop = 180;
@@ -110,15 +114,35 @@ void frmReport::cmdPrint_Click()
 {
     if (!m_print->isEnabled())
         return;
-    if (TypeReport == PrintResult && !recordRelease())
+    bool verified = false;
+    if (TypeReport == PrintResult && !readVerified(verified))
         return;
-    print();
+    // Only a page the printer's queue took releases the result, and only a verified one.
+    if (print() && verified)
+        recordRelease();
 }
 
-bool frmReport::recordRelease()
+bool frmReport::readVerified(bool &verified)
 {
-    // The release mark and its audit row are stored together; a released result leaves no paper
-    // without its trail.
+    verified = false;
+    try {
+        verified = StoredProcs::IsResultVerifiedIn(Requestnum, HospNum, REsultTable);
+    } catch (const ConnectionLost &) {
+        Ui::MsgBox(QStringLiteral("The connection to the database was lost before this result was printed. ")
+                + StoredAsSaved + QStringLiteral(": only its print and its release mark are missing. ")
+                + PrintAgain,
+            Ui::Critical, Ui::appTitle());
+        return false;
+    } catch (const RadError &e) {
+        // The page still prints; a result whose state is not known is not released.
+        Ui::MsgBox(StoredProcs::NotReleasedText(e), Ui::Information, Ui::appTitle());
+    }
+    return true;
+}
+
+void frmReport::recordRelease()
+{
+    // The release mark and its audit row are stored together or not at all.
     try {
         const SqlConnection &c = CurrentConnection();
         c.serialised([&] {
@@ -127,19 +151,24 @@ bool frmReport::recordRelease()
                 QStringLiteral("RELEASED VERIFIED RESULT{") + Requestnum + QStringLiteral("}; HOSPNUM:")
                     + HospNum + QStringLiteral(" ;IDNUM:") + IdNum);
         });
+    } catch (const ConnectionLost &) {
+        Ui::MsgBox(
+            QStringLiteral("The page was printed, but the connection to the database was lost before the "
+                           "result was marked released. ")
+                + StoredAsSaved + QStringLiteral(": only its release mark is missing. ") + PrintAgain,
+            Ui::Critical, Ui::appTitle());
+    } catch (const RadError &e) {
+        Ui::MsgBox(StoredProcs::NotReleasedText(e), Ui::Information, Ui::appTitle());
+    }
+}
+
+bool frmReport::print()
+{
+    try {
+        return m_viewer->PrintReport();
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::OKOnly | Ui::Critical, Ui::appTitle());
         return false;
-    }
-    return true;
-}
-
-void frmReport::print()
-{
-    try {
-        m_viewer->PrintReport();
-    } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly | Ui::Critical, Ui::appTitle());
     }
 }
 

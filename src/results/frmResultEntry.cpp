@@ -1483,8 +1483,10 @@ void frmResultEntry::closeAfterSave(bool verified)
 {
     done(QDialog::Accepted);
     close();
-    // The monitoring list shows the request's new state.
-    emit ProgramEvents::hub().resultSaved(Requestnum, verified);
+    // The monitoring list shows the request's new state; a connection lost since the save has been
+    // told once already, and the list could read nothing.
+    if (CurrentConnection().isOpen())
+        emit ProgramEvents::hub().resultSaved(Requestnum, verified);
 }
 
 void frmResultEntry::cmdClose_Click()
