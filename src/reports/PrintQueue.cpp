@@ -39,14 +39,26 @@ const char *mediaName(const QPageSize &size)
     return media ? media->pwg : nullptr;
 }
 
-// Why the printer refused, as it says itself when it says more than its queue did.
+// Why the printer refused, as it says itself (the reason its queue was stopped with) when it says
+// more than its queue did.
 QString printerStateMessage(const QString &printer)
 {
     const Dest dest = destination(printer);
-    if (!dest)
+    const char *uri
+        = dest ? cupsGetOption("printer-uri-supported", dest->num_options, dest->options) : nullptr;
+    if (!uri)
         return {};
-    return QString::fromUtf8(cupsGetOption("printer-state-message", dest->num_options, dest->options))
-        .trimmed();
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+        "printer-state-message");
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString message;
+    if (ipp_attribute_t *attribute
+        = response ? ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT) : nullptr)
+        message = QString::fromUtf8(ippGetString(attribute, 0, nullptr)).trimmed();
+    ippDelete(response);
+    return message;
 }
 
 } // namespace
