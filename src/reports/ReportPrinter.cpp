@@ -82,35 +82,55 @@ void setSink(Sink s)
     sink() = std::move(s);
 }
 
-bool PrintOut(const ReportDocument &document, int copies)
+Handover HandOver(const ReportDocument &document, int copies)
 {
     copies = qMax(1, copies);
+    Handover handover;
     if (sink()) {
         sink()(document, copies);
-        return true;
+        handover.taken = true;
+        return handover;
     }
-    const PrintQueue::Choice choice = PrintQueue::choose();
-    // The pages go to the printer as a PDF laid out as the form is; one the printer does not take
-    // stays in the spool folder.
-    const QString path = spoolFile(document.title);
-    auto removeUnwritten = qScopeGuard([&path] { QFile::remove(path); });
-    const bool toPrinter = choice.serviceFailure.isEmpty() && !choice.printer.isEmpty();
-    document.exportPdf(path, toPrinter ? 1 : copies);
-    removeUnwritten.dismiss();
-    const QString notPrinted = handOver(choice, document, path, copies);
-    if (notPrinted.isEmpty()) {
-        QFile::remove(path);
-        if (!choice.isDefault)
-            Ui::MsgBox(
-                QStringLiteral("This workstation has no default printer: the report was printed on %1.")
-                    .arg(choice.printer),
-                Ui::Information, Ui::appTitle());
-        return true;
+    try {
+        const PrintQueue::Choice choice = PrintQueue::choose();
+        // The pages go to the printer as a PDF laid out as the form is; one the printer does not
+        // take stays in the spool folder.
+        const QString path = spoolFile(document.title);
+        auto removeUnwritten = qScopeGuard([&path] { QFile::remove(path); });
+        const bool toPrinter = choice.serviceFailure.isEmpty() && !choice.printer.isEmpty();
+        document.exportPdf(path, toPrinter ? 1 : copies);
+        removeUnwritten.dismiss();
+        const QString notPrinted = handOver(choice, document, path, copies);
+        if (notPrinted.isEmpty()) {
+            QFile::remove(path);
+            handover.taken = true;
+            if (!choice.isDefault)
+                handover.told
+                    = QStringLiteral("This workstation has no default printer: the report was printed on %1.")
+                          .arg(choice.printer);
+            return handover;
+        }
+        handover.told = notPrinted + QStringLiteral(" The report has been saved as ")
+            + QDir::toNativeSeparators(path) + QStringLiteral(".");
+        handover.style = toPrinter ? Ui::Exclamation : Ui::Information;
+    } catch (const RadError &e) {
+        handover.told = e.description();
+        handover.style = Ui::OKOnly | Ui::Critical;
     }
-    Ui::MsgBox(notPrinted + QStringLiteral(" The report has been saved as ") + QDir::toNativeSeparators(path)
-            + QStringLiteral("."),
-        toPrinter ? Ui::Exclamation : Ui::Information, Ui::appTitle());
-    return false;
+    return handover;
+}
+
+void Tell(const Handover &handover)
+{
+    if (!handover.told.isEmpty())
+        Ui::MsgBox(handover.told, handover.style, Ui::appTitle());
+}
+
+bool PrintOut(const ReportDocument &document, int copies)
+{
+    const Handover handover = HandOver(document, copies);
+    Tell(handover);
+    return handover.taken;
 }
 
 } // namespace ReportPrinter

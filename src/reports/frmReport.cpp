@@ -4,6 +4,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReportPrinter.h"
 #include "ReportRelease.h"
 #include "ReportViewer.h"
 #include "SqlConnection.h"
@@ -15,11 +16,22 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <optional>
 
 namespace {
 
 const QString ViewResultOnly = QStringLiteral("VIEWRESULTONLY");
 const QString PrintResult = QStringLiteral("PRINTRESULT");
+// Ends the unit of work of a release whose page the printer's queue did not take.
+class PageNotTaken : public RadError
+{
+public:
+    PageNotTaken()
+        : RadError(QStringLiteral("The page was not printed."))
+    {
+    }
+};
+
 const QString StoredAsSaved
     = QStringLiteral("The result stays stored as it was saved (a verification included)");
 const QString PrintAgain = QStringLiteral(
@@ -114,62 +126,52 @@ void frmReport::cmdPrint_Click()
 {
     if (!m_print->isEnabled())
         return;
-    bool verified = false;
-    if (TypeReport == PrintResult && !readVerified(verified))
-        return;
-    // Only a page the printer's queue took releases the result, and only a verified one.
-    if (print() && verified)
-        recordRelease();
+    if (TypeReport == PrintResult)
+        printReleasing();
+    else
+        ReportPrinter::PrintOut(m_viewer->document(), 1);
 }
 
-bool frmReport::readVerified(bool &verified)
+void frmReport::printReleasing()
 {
-    verified = false;
+    // A verified result is marked released, with its audit row, in the unit of work that hands its
+    // page to the printer: stored once the printer's queue took the page, undone when it did not.
+    // A draft prints without a release.
+    std::optional<ReportPrinter::Handover> handed;
     try {
-        verified = StoredProcs::IsResultVerifiedIn(Requestnum, HospNum, REsultTable);
-    } catch (const ConnectionLost &) {
-        Ui::MsgBox(QStringLiteral("The connection to the database was lost before this result was printed. ")
-                + StoredAsSaved + QStringLiteral(": only its print and its release mark are missing. ")
-                + PrintAgain,
-            Ui::Critical, Ui::appTitle());
-        return false;
-    } catch (const RadError &e) {
-        // The page still prints; a result whose state is not known is not released.
-        Ui::MsgBox(StoredProcs::NotReleasedText(e), Ui::Information, Ui::appTitle());
-    }
-    return true;
-}
-
-void frmReport::recordRelease()
-{
-    // The release mark and its audit row are stored together or not at all.
-    try {
-        const SqlConnection &c = CurrentConnection();
-        c.serialised([&] {
+        CurrentConnection().serialised([&] {
+            if (!StoredProcs::IsResultVerifiedIn(Requestnum, HospNum, REsultTable))
+                return;
             StoredProcs::MarkReleased(Requestnum, HospNum, REsultTable);
             ActivityLog::LogUserUpdate(UserID, Form,
                 QStringLiteral("RELEASED VERIFIED RESULT{") + Requestnum + QStringLiteral("}; HOSPNUM:")
                     + HospNum + QStringLiteral(" ;IDNUM:") + IdNum);
+            // A turn lost to another workstation runs the writes again, never the print.
+            if (!handed)
+                handed = ReportPrinter::HandOver(m_viewer->document(), 1);
+            if (!handed->taken)
+                throw PageNotTaken();
         });
+    } catch (const PageNotTaken &) {
     } catch (const ConnectionLost &) {
-        Ui::MsgBox(
-            QStringLiteral("The page was printed, but the connection to the database was lost before the "
-                           "result was marked released. ")
-                + StoredAsSaved + QStringLiteral(": only its release mark is missing. ") + PrintAgain,
+        const bool printed = handed && handed->taken;
+        Ui::MsgBox(printed
+                ? QStringLiteral("The page was printed, but the connection to the database was lost "
+                                 "before the result was marked released. ")
+                    + StoredAsSaved + QStringLiteral(": only its release mark is missing. ") + PrintAgain
+                : QStringLiteral("The connection to the database was lost before this result was "
+                                 "printed. ")
+                    + StoredAsSaved + QStringLiteral(": only its print and its release mark are missing. ")
+                    + PrintAgain,
             Ui::Critical, Ui::appTitle());
+        return;
     } catch (const RadError &e) {
+        // Nothing of the release is stored; the page prints all the same.
         Ui::MsgBox(StoredProcs::NotReleasedText(e), Ui::Information, Ui::appTitle());
     }
-}
-
-bool frmReport::print()
-{
-    try {
-        return m_viewer->PrintReport();
-    } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly | Ui::Critical, Ui::appTitle());
-        return false;
-    }
+    if (!handed)
+        handed = ReportPrinter::HandOver(m_viewer->document(), 1);
+    ReportPrinter::Tell(*handed);
 }
 
 void frmReport::crvReport_PrintButtonClicked()

@@ -42,13 +42,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Reads whether the result is verified; false, after telling it, when the connection is lost:
-    // nothing prints then.
-    bool readVerified(bool &verified);
-    // Marks and records the release of a printed verified result; a failure is told.
-    void recordRelease();
-    // True when the printer's queue took the page.
-    bool print();
+    // Prints a "PRINTRESULT" window's page and releases a verified result with it.
+    void printReleasing();
 
     QPushButton *m_close;
     QPushButton *m_print;

@@ -154,8 +154,8 @@ void TestFrmReport::onlyAPrintedVerifiedResultIsReleased_data()
     QTest::newRow("a draft, the viewer's print") << "124" << true << false;
 }
 
-// A printed draft is no release. A verified result is marked released, with its audit row, once
-// its page has been printed, at every print.
+// A printed draft is no release. A verified result is marked released, with its audit row, with
+// its page, at every print.
 void TestFrmReport::onlyAPrintedVerifiedResultIsReleased()
 {
     QFETCH(QString, request);
@@ -176,7 +176,8 @@ void TestFrmReport::onlyAPrintedVerifiedResultIsReleased()
             + QStringLiteral(" ;IDNUM:789") };
     QCOMPARE(audits(), released ? QList<Audit> { row } : QList<Audit>());
     QCOMPARE(::released(request), released ? QStringLiteral("1") : QStringLiteral("0"));
-    QCOMPARE(atPrint, QStringList { "00" });
+    // The page is handed over in the unit of work that marks a verified result.
+    QCOMPARE(atPrint, QStringList { released ? QStringLiteral("11") : QStringLiteral("00") });
     QCOMPARE(m_printer->printed().size(), 1);
     QCOMPARE(m_printer->printed().at(0).pages, 2);
     QCOMPARE(m_printer->printed().at(0).copies, 1);
@@ -369,31 +370,36 @@ void TestFrmReport::theReleaseMarkAndItsAuditRowFailTogether()
 }
 
 // The connection lost before the print: nothing prints, and the words say what is missing and how
-// to print it once logged in again; the same lost after the print says the page came out.
+// to print it once logged in again. Lost on the server as the page was handed over, the words say
+// the page came out.
 void TestFrmReport::aLostConnectionPrintsNothingAndSaysWhatIsMissing()
 {
     auto w = window(QStringLiteral("PRINTRESULT"));
-    m_printer->onPrint = [] { G().gCurrentUser->SQLConnection().Close(); };
-    w->Requestnum = QStringLiteral("123");
+    SqlConnection &session = G().gCurrentUser->SQLConnection();
     QStringList told;
-    w->cmdPrint_Click();
-    QCOMPARE(m_printer->printed().size(), 1);
-    told << QStringLiteral(
-        "The page was printed, but the connection to the database was lost before the result "
-        "was marked released. The result stays stored as it was saved (a verification "
-        "included): only its release mark is missing. Log Off and log in again, then open "
-        "the result and print it from there: that print marks it released.");
-    QCOMPARE(m_db->messageTexts(), told);
-    QCOMPARE(m_db->messages().at(0).style, int(Ui::Critical));
+    if (session.engine() == SqlConnection::Engine::PostgreSQL) {
+        m_printer->onPrint = [&] { QVERIFY(m_db->loseConnection(session)); };
+        w->cmdPrint_Click();
+        QCOMPARE(m_printer->printed().size(), 1);
+        told << QStringLiteral(
+            "The page was printed, but the connection to the database was lost before the result "
+            "was marked released. The result stays stored as it was saved (a verification "
+            "included): only its release mark is missing. Log Off and log in again, then open "
+            "the result and print it from there: that print marks it released.");
+        QCOMPARE(m_db->messageTexts(), told);
+    } else {
+        QVERIFY(m_db->loseConnection(session));
+    }
 
     w->cmdPrint_Click();
-    QCOMPARE(m_printer->printed().size(), 1);
     told << QStringLiteral(
         "The connection to the database was lost before this result was printed. The result "
         "stays stored as it was saved (a verification included): only its print and its "
         "release mark are missing. Log Off and log in again, then open the result and print "
         "it from there: that print marks it released.");
     QCOMPARE(m_db->messageTexts(), told);
+    QCOMPARE(m_db->messages().last().style, int(Ui::Critical));
+    QCOMPARE(m_printer->printed().size(), told.size() - 1);
 }
 
 QTEST_MAIN(TestFrmReport)
