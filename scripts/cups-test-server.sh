@@ -4,8 +4,9 @@
 # made by the tests (lpadmin) on the backend "keepjob" (scripts/cups-keepjob-backend), which keeps
 # each job in a folder instead of printing it.
 #
-#   scripts/cups-test-server.sh start FOLDER   starts it and prints the variables that reach it
-#                                              (CUPS_SERVER, RIS_TEST_CUPS) as shell exports
+#   scripts/cups-test-server.sh start FOLDER   starts it and prints the variable that names its
+#                                              socket (RIS_TEST_CUPS) as a shell export; a test
+#                                              that prints through it points CUPS_SERVER there
 #   scripts/cups-test-server.sh stop FOLDER    stops it (the caller removes the folder)
 set -euo pipefail
 
@@ -82,7 +83,6 @@ EOF
   echo $! >"$folder/cupsd.pid"
   for _ in $(seq 1 100); do
     if [ -S "$socket" ] && CUPS_SERVER="$socket" lpstat -r >/dev/null 2>&1; then
-      echo "export CUPS_SERVER='$socket'"
       echo "export RIS_TEST_CUPS='$socket'"
       return 0
     fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command beside a throw-away print service of its own (scripts/cups-test-server.sh), which
-# it reaches through CUPS_SERVER and RIS_TEST_CUPS, and stops and removes the service afterwards,
+# it names in RIS_TEST_CUPS, and stops and removes the service afterwards,
 # whatever the command's outcome. When the service cannot be started the command runs without one
 # and the tests that print through a real queue are skipped; in CI (CI=true) that is a failure.
 #
