@@ -170,9 +170,9 @@ double ReportViewer::scale() const
     return qMax(0.1, m_zoom == PageWidth ? byWidth : qMin(byWidth, byHeight));
 }
 
-bool ReportViewer::PrintReport() const
+void ReportViewer::PrintReport() const
 {
-    return ReportPrinter::PrintOut(m_document, 1);
+    ReportPrinter::PrintOut(m_document, 1);
 }
 
 void ReportViewer::resizeEvent(QResizeEvent *event)

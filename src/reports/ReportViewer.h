@@ -48,9 +48,8 @@ public:
     // A percentage, PageWidth or WholePage.
     void Zoom(int level);
 
-    // Prints one copy without a dialog (ReportPrinter): true when a printer's queue took it.
-    // Throws RadError.
-    bool PrintReport() const;
+    // Prints one copy without a dialog (ReportPrinter), telling the user what became of it.
+    void PrintReport() const;
 
 signals:
     void printRequested();

@@ -129,7 +129,7 @@ void frmReport::cmdPrint_Click()
     if (TypeReport == PrintResult)
         printReleasing();
     else
-        ReportPrinter::PrintOut(m_viewer->document(), 1);
+        m_viewer->PrintReport();
 }
 
 void frmReport::printReleasing()
