@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that every source is formatted with the project's
-# .clang-format, builds, starts a throw-away PostgreSQL server and runs every test headless
-# through ctest: the database tests once on the embedded database and once on the server.
+# .clang-format, builds, starts a throw-away PostgreSQL server and a throw-away print service and
+# runs every test headless through ctest: the database tests once on the embedded database and
+# once on the server.
 # RIS_SANITIZE=1 ./test.sh does the same with the sanitizer build (see scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,4 +17,4 @@ if [ "${RIS_SANITIZE:-}" = "1" ]; then
 fi
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-scripts/pg-with-test-server.sh ctest --test-dir "${RIS_BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" "$@"
+scripts/pg-with-test-server.sh scripts/cups-with-test-server.sh ctest --test-dir "${RIS_BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" "$@"

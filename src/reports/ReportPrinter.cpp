@@ -1,6 +1,7 @@
 #include "ReportPrinter.h"
 
 #include "Clock.h"
+#include "PrintQueue.h"
 #include "PrivateFiles.h"
 #include "RadError.h"
 #include "ReportDocument.h"
@@ -11,9 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -24,15 +22,6 @@ Sink &sink()
 {
     static Sink s;
     return s;
-}
-
-QPrinterInfo chosenPrinter()
-{
-    const QPrinterInfo preferred = QPrinterInfo::defaultPrinter();
-    if (!preferred.isNull())
-        return preferred;
-    const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
-    return all.isEmpty() ? QPrinterInfo() : all.first();
 }
 
 QString spoolFile(const QString &title)
@@ -56,29 +45,26 @@ QString spoolFile(const QString &title)
     return path;
 }
 
-void printOn(const QPrinterInfo &info, const ReportDocument &document, int copies)
+// Why the pages were not printed, with the printer's own words where it gave them; empty when the
+// printer's queue took them.
+QString handOver(
+    const PrintQueue::Choice &choice, const ReportDocument &document, const QString &path, int copies)
 {
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(document.title);
-    printer.setFullPage(true);
-    printer.setPageLayout(document.layout);
-    const bool driverCopies = printer.supportsMultipleCopies();
-    if (driverCopies)
-        printer.setCopyCount(copies);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw RadError(
-            QStringLiteral("The printer ") + info.printerName() + QStringLiteral(" cannot be used."));
-    bool first = true;
-    for (int copy = 0; copy < (driverCopies ? 1 : copies); ++copy) {
-        for (int i = 0; i < document.pageCount(); ++i) {
-            if (!first)
-                printer.newPage();
-            first = false;
-            document.paintPage(painter, i, printer.resolution());
-        }
-    }
-    painter.end();
+    if (!choice.serviceFailure.isEmpty())
+        return QStringLiteral("The print service at %1 does not answer (%2).")
+            .arg(choice.service, choice.serviceFailure);
+    if (choice.printer.isEmpty())
+        return QStringLiteral("No printer is installed on this workstation.");
+    const QPageSize paper = document.layout.pageSize();
+    if (!PrintQueue::takesPaper(choice.printer, paper))
+        return QStringLiteral("The printer %1 cannot take %2 paper, on which this report is laid out.")
+            .arg(choice.printer, PrintQueue::paperName(paper));
+    const PrintQueue::Submission submission
+        = PrintQueue::submit(choice.printer, path, document.title, document.layout, copies);
+    if (submission.job == 0)
+        return QStringLiteral("The printer %1 did not take the report: %2.")
+            .arg(choice.printer, submission.refusal);
+    return {};
 }
 
 } // namespace
@@ -96,25 +82,55 @@ void setSink(Sink s)
     sink() = std::move(s);
 }
 
-void PrintOut(const ReportDocument &document, int copies)
+Handover HandOver(const ReportDocument &document, int copies)
 {
     copies = qMax(1, copies);
+    Handover handover;
     if (sink()) {
         sink()(document, copies);
-        return;
+        handover.taken = true;
+        return handover;
     }
-    const QPrinterInfo printer = chosenPrinter();
-    if (!printer.isNull()) {
-        printOn(printer, document, copies);
-        return;
+    try {
+        const PrintQueue::Choice choice = PrintQueue::choose();
+        // The pages go to the printer as a PDF laid out as the form is; one the printer does not
+        // take stays in the spool folder.
+        const QString path = spoolFile(document.title);
+        auto removeUnwritten = qScopeGuard([&path] { QFile::remove(path); });
+        const bool toPrinter = choice.serviceFailure.isEmpty() && !choice.printer.isEmpty();
+        document.exportPdf(path, toPrinter ? 1 : copies);
+        removeUnwritten.dismiss();
+        const QString notPrinted = handOver(choice, document, path, copies);
+        if (notPrinted.isEmpty()) {
+            QFile::remove(path);
+            handover.taken = true;
+            if (!choice.isDefault)
+                handover.told
+                    = QStringLiteral("This workstation has no default printer: the report was printed on %1.")
+                          .arg(choice.printer);
+            return handover;
+        }
+        handover.told = notPrinted + QStringLiteral(" The report has been saved as ")
+            + QDir::toNativeSeparators(path) + QStringLiteral(".");
+        handover.style = toPrinter ? Ui::Exclamation : Ui::Information;
+    } catch (const RadError &e) {
+        handover.told = e.description();
+        handover.style = Ui::OKOnly | Ui::Critical;
     }
-    const QString path = spoolFile(document.title);
-    auto removeUnwritten = qScopeGuard([&path] { QFile::remove(path); });
-    document.exportPdf(path, copies);
-    removeUnwritten.dismiss();
-    Ui::MsgBox(QStringLiteral("No printer is installed on this workstation. The report has been saved as ")
-            + QDir::toNativeSeparators(path) + QStringLiteral("."),
-        Ui::Information, Ui::appTitle());
+    return handover;
+}
+
+void Tell(const Handover &handover)
+{
+    if (!handover.told.isEmpty())
+        Ui::MsgBox(handover.told, handover.style, Ui::appTitle());
+}
+
+bool PrintOut(const ReportDocument &document, int copies)
+{
+    const Handover handover = HandOver(document, copies);
+    Tell(handover);
+    return handover.taken;
 }
 
 } // namespace ReportPrinter

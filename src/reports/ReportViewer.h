@@ -48,7 +48,7 @@ public:
     // A percentage, PageWidth or WholePage.
     void Zoom(int level);
 
-    // Prints one copy without a dialog (ReportPrinter). Throws RadError.
+    // Prints one copy without a dialog (ReportPrinter), telling the user what became of it.
     void PrintReport() const;
 
 signals:

@@ -4,6 +4,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReportPrinter.h"
 #include "ReportRelease.h"
 #include "ReportViewer.h"
 #include "SqlConnection.h"
@@ -15,11 +16,26 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <optional>
 
 namespace {
 
 const QString ViewResultOnly = QStringLiteral("VIEWRESULTONLY");
 const QString PrintResult = QStringLiteral("PRINTRESULT");
+// Ends the unit of work of a release whose page the printer's queue did not take.
+class PageNotTaken : public RadError
+{
+public:
+    PageNotTaken()
+        : RadError(QStringLiteral("The page was not printed."))
+    {
+    }
+};
+
+const QString StoredAsSaved
+    = QStringLiteral("The result stays stored as it was saved (a verification included)");
+const QString PrintAgain = QStringLiteral(
+    "Log Off and log in again, then open the result and print it from there: that print marks it released.");
 
 // Places and sizes as designed, in twips.
 constexpr int ButtonTop = 180;
@@ -110,37 +126,52 @@ void frmReport::cmdPrint_Click()
 {
     if (!m_print->isEnabled())
         return;
-    if (TypeReport == PrintResult && !recordRelease())
-        return;
-    print();
+    if (TypeReport == PrintResult)
+        printReleasing();
+    else
+        m_viewer->PrintReport();
 }
 
-bool frmReport::recordRelease()
+void frmReport::printReleasing()
 {
-    // The release mark and its audit row are stored together; a released result leaves no paper
-    // without its trail.
+    // A verified result is marked released, with its audit row, in the unit of work that hands its
+    // page to the printer: stored once the printer's queue took the page, undone when it did not.
+    // A draft prints without a release.
+    std::optional<ReportPrinter::Handover> handed;
     try {
-        const SqlConnection &c = CurrentConnection();
-        c.serialised([&] {
+        CurrentConnection().serialised([&] {
+            if (!StoredProcs::IsResultVerifiedIn(Requestnum, HospNum, REsultTable))
+                return;
             StoredProcs::MarkReleased(Requestnum, HospNum, REsultTable);
             ActivityLog::LogUserUpdate(UserID, Form,
                 QStringLiteral("RELEASED VERIFIED RESULT{") + Requestnum + QStringLiteral("}; HOSPNUM:")
                     + HospNum + QStringLiteral(" ;IDNUM:") + IdNum);
+            // A turn lost to another workstation runs the writes again, never the print.
+            if (!handed)
+                handed = ReportPrinter::HandOver(m_viewer->document(), 1);
+            if (!handed->taken)
+                throw PageNotTaken();
         });
+    } catch (const PageNotTaken &) {
+    } catch (const ConnectionLost &) {
+        const bool printed = handed && handed->taken;
+        Ui::MsgBox(printed
+                ? QStringLiteral("The page was printed, but the connection to the database was lost "
+                                 "before the result was marked released. ")
+                    + StoredAsSaved + QStringLiteral(": only its release mark is missing. ") + PrintAgain
+                : QStringLiteral("The connection to the database was lost before this result was "
+                                 "printed. ")
+                    + StoredAsSaved + QStringLiteral(": only its print and its release mark are missing. ")
+                    + PrintAgain,
+            Ui::Critical, Ui::appTitle());
+        return;
     } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly | Ui::Critical, Ui::appTitle());
-        return false;
+        // Nothing of the release is stored; the page prints all the same.
+        Ui::MsgBox(StoredProcs::NotReleasedText(e), Ui::Information, Ui::appTitle());
     }
-    return true;
-}
-
-void frmReport::print()
-{
-    try {
-        m_viewer->PrintReport();
-    } catch (const RadError &e) {
-        Ui::MsgBox(e.description(), Ui::OKOnly | Ui::Critical, Ui::appTitle());
-    }
+    if (!handed)
+        handed = ReportPrinter::HandOver(m_viewer->document(), 1);
+    ReportPrinter::Tell(*handed);
 }
 
 void frmReport::crvReport_PrintButtonClicked()

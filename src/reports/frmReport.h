@@ -9,8 +9,9 @@ class ReportViewer;
 // opener sets TypeReport first and calls Form_Load, then the caption, the viewer's report
 // and the remaining properties, and shows it modally.
 //
-// "VIEWRESULTONLY" disables printing; Print of a "PRINTRESULT" window marks the result
-// released and writes the release to the audit trail before it prints.
+// "VIEWRESULTONLY" disables printing; Print of a "PRINTRESULT" window marks a verified result
+// released and writes the release to the audit trail once the printer's queue took the page. A
+// draft prints without a release.
 class frmReport : public QDialog
 {
     Q_OBJECT
@@ -41,9 +42,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Marks and records the release of a "PRINTRESULT" window; False when the record failed.
-    bool recordRelease();
-    void print();
+    // Prints a "PRINTRESULT" window's page and releases a verified result with it.
+    void printReleasing();
 
     QPushButton *m_close;
     QPushButton *m_print;

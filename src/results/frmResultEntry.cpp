@@ -1486,9 +1486,12 @@ void frmResultEntry::closeAfterSave(bool verified)
 {
     done(QDialog::Accepted);
     close();
-    // The monitoring list shows the request's new state, in the program's section.
-    const SectionScope program(SectionState::program());
-    emit ProgramEvents::hub().resultSaved(Requestnum, verified);
+    // The monitoring list shows the request's new state, in the program's section; a connection
+    // lost since the save has been told once already, and the list could read nothing.
+    if (CurrentConnection().isOpen()) {
+        const SectionScope program(SectionState::program());
+        emit ProgramEvents::hub().resultSaved(Requestnum, verified);
+    }
 }
 
 void frmResultEntry::cmdClose_Click()

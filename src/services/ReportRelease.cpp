@@ -54,6 +54,20 @@ void MarkReleasedIn(const SqlConnection &c, const QString &requestNum, const QSt
     });
 }
 
+bool IsResultVerifiedIn(const QString &requestNum, const QString &hospNum, const QString &resultTable)
+{
+    const SqlConnection &c = CurrentConnection();
+    if (departmentsOfResultTable(c, resultTable).isEmpty())
+        throw DbError(resultTable + QStringLiteral(" is no result table."));
+    bool isNumber = false;
+    const qlonglong number = requestNum.trimmed().toLongLong(&isNumber);
+    const Rows rows
+        = c.query(QStringLiteral("SELECT VerifyByID FROM RADIOLOGY.%1 WHERE RequestNum = ? AND HospNum = ?")
+                      .arg(ModFunc::CheckedTableName(resultTable)),
+            { isNumber ? QVariant(number) : QVariant(), hospNum.trimmed() });
+    return !rows.isEmpty() && !rows.text(0, u"VerifyByID").trimmed().isEmpty();
+}
+
 void MarkReleased(const QString &requestNum, const QString &hospNum, const QString &resultTable)
 {
     try {
@@ -66,14 +80,17 @@ void MarkReleased(const QString &requestNum, const QString &hospNum, const QStri
                 MarkReleasedIn(c, requestNum, hospNum, revenueId, QStringLiteral("1"));
         });
     } catch (const RadError &e) {
-        // Inside a caller's save a turn lost to another workstation, or the connection lost, ended
-        // that whole transaction: its owner runs it again, or tells the failure once in its own
-        // words, not this box first.
-        if (CurrentConnection().transactionDepth() > 0
-            && (dynamic_cast<const DatabaseBusy *>(&e) || dynamic_cast<const ConnectionLost *>(&e)))
+        // Inside a caller's unit of work the failure ends it: what it writes with the mark (the
+        // release's audit row) is stored with it or not at all, and the caller tells it once.
+        if (CurrentConnection().transactionDepth() > 0)
             throw;
-        Ui::MsgBox(QStringLiteral("unable to update as isReleased."), Ui::Information, Ui::appTitle());
+        Ui::MsgBox(NotReleasedText(e), Ui::Information, Ui::appTitle());
     }
+}
+
+QString NotReleasedText(const RadError &error)
+{
+    return QStringLiteral("unable to update as isReleased.\n\n") + error.description();
 }
 
 } // namespace StoredProcs

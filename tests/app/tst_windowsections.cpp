@@ -463,9 +463,13 @@ void TestWindowSections::aReleaseMarkLostWithTheConnectionIsToldOnce()
         return int(QDialog::Accepted);
     });
     click(*w, "cmdPrintVerify");
-    QCOMPARE(db.messages().size(), 1);
-    QVERIFY2(db.messageTexts().at(0).startsWith(QLatin1String("The connection to the database was lost")),
-        qPrintable(db.messageTexts().at(0)));
+    // One box: the verification is stored, the mark and the print are missing, and how to print it.
+    QCOMPARE(db.messageTexts(),
+        QStringList { QStringLiteral(
+            "The connection to the database was lost before this result was printed. The result stays "
+            "stored as it was saved (a verification included): only its print and its release mark are "
+            "missing. Log Off and log in again, then open the result and print it from there: that print "
+            "marks it released.") });
     QCOMPARE(printed, 0);
     QCOMPARE(admin
                  .scalar(QStringLiteral("SELECT isReleased FROM RADIOLOGY.tbXRResult WHERE RequestNum = ?"),

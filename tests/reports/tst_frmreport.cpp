@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 #include "TestDb.h"
 
+#include "CurrentUser.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "ReportViewer.h"
@@ -81,13 +82,15 @@ private slots:
     void init();
     void cleanup();
 
-    void printingAResultReleasesAndRecordsItFirst();
+    void onlyAPrintedVerifiedResultIsReleased_data();
+    void onlyAPrintedVerifiedResultIsReleased();
     void otherReportsOnlyPrint_data();
     void otherReportsOnlyPrint();
     void aViewOnlyResultCannotBePrinted();
     void aFailedReleaseMarkIsShownAndPrintingGoesOn();
-    void aFailedAuditRowUndoesTheReleaseAndPrintsNothing();
-    void theViewersPrintIsThePrintButtonsPrint();
+    void theReleaseMarkAndItsAuditRowFailTogether_data();
+    void theReleaseMarkAndItsAuditRowFailTogether();
+    void aLostConnectionPrintsNothingAndSaysWhatIsMissing();
     void closingWritesTheRemarkOnce();
     void theViewerFollowsTheWindowsSize();
     void pagesAreTurnedAndZoomed();
@@ -109,11 +112,13 @@ void TestFrmReport::init()
     G().gLogUserCode = QStringLiteral("RAD01");
     c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbRadiology_UserLogin (EmployeeID, LogInDate, Remarks) "
                              "VALUES ('RAD01', '2024-03-05 08:00:00', 'LogIn:')"));
-    for (const auto &[requestNum, hospNum] : { std::pair { 123, "456" }, { 124, "457" } })
+    // 123 verified, 124 a draft.
+    for (const auto &[requestNum, hospNum, verifier] :
+        { std::tuple { 123, "456", "RAD01" }, { 124, "457", "" } })
         c.execute(
-            QStringLiteral("INSERT INTO RADIOLOGY.tbXRResult (RequestNum, RevenueID, HospNum, isReleased) "
-                           "VALUES (?, 'XR', ?, '0')"),
-            { requestNum, QString::fromLatin1(hospNum) });
+            QStringLiteral("INSERT INTO RADIOLOGY.tbXRResult (RequestNum, RevenueID, HospNum, VerifyByID, "
+                           "isReleased) VALUES (?, 'XR', ?, ?, '0')"),
+            { requestNum, QString::fromLatin1(hospNum), QString::fromLatin1(verifier) });
 }
 
 void TestFrmReport::cleanup()
@@ -138,28 +143,56 @@ std::unique_ptr<frmReport> TestFrmReport::window(const QString &type)
     return w;
 }
 
-void TestFrmReport::printingAResultReleasesAndRecordsItFirst()
+void TestFrmReport::onlyAPrintedVerifiedResultIsReleased_data()
 {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("viewersPrint");
+    QTest::addColumn<bool>("released");
+    QTest::newRow("verified, Print") << "123" << false << true;
+    QTest::newRow("verified, the viewer's print") << "123" << true << true;
+    QTest::newRow("a draft, Print") << "124" << false << false;
+    QTest::newRow("a draft, the viewer's print") << "124" << true << false;
+}
+
+// A printed draft is no release. A verified result is marked released, with its audit row, with
+// its page, at every print.
+void TestFrmReport::onlyAPrintedVerifiedResultIsReleased()
+{
+    QFETCH(QString, request);
+    QFETCH(bool, viewersPrint);
+    QFETCH(bool, released);
     auto w = window(QStringLiteral("PRINTRESULT"));
+    w->Requestnum = request;
+    w->HospNum = request == QLatin1String("123") ? QStringLiteral("456") : QStringLiteral("457");
     QStringList atPrint;
-    m_printer->onPrint
-        = [&] { atPrint << released(QStringLiteral("123")) + QString::number(audits().size()); };
-    w->cmdPrint_Click();
+    m_printer->onPrint = [&] { atPrint << ::released(request) + QString::number(audits().size()); };
+    if (viewersPrint)
+        emit w->crvReport()->printRequested();
+    else
+        w->cmdPrint_Click();
 
     const Audit row { QStringLiteral("RAD01"), QStringLiteral("XRAY"),
-        QStringLiteral("RELEASED VERIFIED RESULT{123}; HOSPNUM:456 ;IDNUM:789") };
-    QCOMPARE(audits(), QList<Audit> { row });
-    QCOMPARE(released(QStringLiteral("123")), QStringLiteral("1"));
-    QCOMPARE(released(QStringLiteral("124")), QStringLiteral("0"));
-    QCOMPARE(atPrint, QStringList { "11" });
+        QStringLiteral("RELEASED VERIFIED RESULT{") + request + QStringLiteral("}; HOSPNUM:") + w->HospNum
+            + QStringLiteral(" ;IDNUM:789") };
+    QCOMPARE(audits(), released ? QList<Audit> { row } : QList<Audit>());
+    QCOMPARE(::released(request), released ? QStringLiteral("1") : QStringLiteral("0"));
+    // The page is handed over in the unit of work that marks a verified result.
+    QCOMPARE(atPrint, QStringList { released ? QStringLiteral("11") : QStringLiteral("00") });
+    QCOMPARE(m_printer->printed().size(), 1);
     QCOMPARE(m_printer->printed().at(0).pages, 2);
     QCOMPARE(m_printer->printed().at(0).copies, 1);
-
-    w->cmdPrint_Click();
-    w->cmdPrint_Click();
-    QCOMPARE(audits(), (QList<Audit> { row, row, row }));
-    QCOMPARE(m_printer->printed().size(), 3);
     QVERIFY(m_db->messages().isEmpty());
+    if (viewersPrint) {
+        QCOMPARE(w->result(), int(QDialog::Rejected));
+        QCOMPARE(remarks(), QStringLiteral("LogIn:") + Remark);
+        return;
+    }
+    w->cmdPrint_Click();
+    w->cmdPrint_Click();
+    QCOMPARE(audits(), released ? (QList<Audit> { row, row, row }) : QList<Audit>());
+    QCOMPARE(m_printer->printed().size(), 3);
+    const QString other = request == QLatin1String("123") ? QStringLiteral("124") : QStringLiteral("123");
+    QCOMPARE(::released(other), QStringLiteral("0"));
 }
 
 void TestFrmReport::otherReportsOnlyPrint_data()
@@ -192,37 +225,30 @@ void TestFrmReport::aViewOnlyResultCannotBePrinted()
     QCOMPARE(remarks(), QStringLiteral("LogIn:") + Remark);
 }
 
+// A result table that is none: the failure in its own words; the page prints, unreleased.
 void TestFrmReport::aFailedReleaseMarkIsShownAndPrintingGoesOn()
 {
     auto w = window(QStringLiteral("PRINTRESULT"));
     w->REsultTable = QStringLiteral("tbXRRequest; DELETE FROM RADIOLOGY.tbXRResult");
     w->cmdPrint_Click();
-    QCOMPARE(m_db->messageTexts(), QStringList { "unable to update as isReleased." });
+    QCOMPARE(m_db->messageTexts(),
+        QStringList {
+            "unable to update as isReleased.\n\ntbXRRequest; DELETE FROM RADIOLOGY.tbXRResult is no "
+            "result table." });
     QCOMPARE(m_db->messages().at(0).style, int(Ui::Information));
     QCOMPARE(m_db->messages().at(0).title, Ui::appTitle());
-    QCOMPARE(audits().size(), 1);
+    QVERIFY(audits().isEmpty());
     QCOMPARE(m_printer->printed().size(), 1);
     QCOMPARE(released(QStringLiteral("123")), QStringLiteral("0"));
 
-    // Empty numbers run the same update and record them empty.
+    // Empty numbers name no verified result: the page prints unreleased.
     w->REsultTable = QStringLiteral("TBXRRESULT");
     w->Requestnum.clear();
     w->HospNum.clear();
     w->cmdPrint_Click();
-    QCOMPARE(audits().last().activity, QStringLiteral("RELEASED VERIFIED RESULT{}; HOSPNUM: ;IDNUM:789"));
+    QVERIFY(audits().isEmpty());
     QCOMPARE(m_db->messages().size(), 1);
     QCOMPARE(m_printer->printed().size(), 2);
-}
-
-void TestFrmReport::theViewersPrintIsThePrintButtonsPrint()
-{
-    auto w = window(QStringLiteral("PRINTRESULT"));
-    emit w->crvReport()->printRequested();
-    QCOMPARE(m_printer->printed().size(), 1);
-    QCOMPARE(audits().size(), 1);
-    QCOMPARE(released(QStringLiteral("123")), QStringLiteral("1"));
-    QCOMPARE(w->result(), int(QDialog::Rejected));
-    QCOMPARE(remarks(), QStringLiteral("LogIn:") + Remark);
 }
 
 void TestFrmReport::closingWritesTheRemarkOnce()
@@ -295,15 +321,85 @@ void TestFrmReport::pagesAreTurnedAndZoomed()
     QCOMPARE(viewer.currentPage(), 3);
 }
 
-void TestFrmReport::aFailedAuditRowUndoesTheReleaseAndPrintsNothing()
+void TestFrmReport::theReleaseMarkAndItsAuditRowFailTogether_data()
 {
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("the release mark") << "mark";
+    QTest::newRow("the audit row") << "audit";
+}
+
+// The release mark's update stopped by the server's statement time-out (a full disk on the
+// embedded engine), or its audit row refused: neither is stored, the page is printed, and the
+// failure is told in its own words under the release mark's.
+void TestFrmReport::theReleaseMarkAndItsAuditRowFailTogether()
+{
+    QFETCH(QString, failing);
     auto w = window(QStringLiteral("PRINTRESULT"));
-    CurrentConnection().execute(QStringLiteral("DROP TABLE BUILD_FILE.tbBuildUserUpdateLog"));
+    const SqlConnection &c = CurrentConnection();
+    const bool server = c.engine() == SqlConnection::Engine::PostgreSQL;
+    if (failing == QLatin1String("audit")) {
+        c.execute(QStringLiteral("DROP TABLE BUILD_FILE.tbBuildUserUpdateLog"));
+    } else if (server) {
+        const SqlConnection admin = m_db->open();
+        admin.execute(QStringLiteral("CREATE FUNCTION radiology.slow_mark() RETURNS trigger LANGUAGE plpgsql "
+                                     "AS $$ BEGIN PERFORM pg_sleep(3); RETURN NEW; END $$"));
+        admin.execute(QStringLiteral("CREATE TRIGGER slow_mark BEFORE UPDATE ON radiology.tbxrresult "
+                                     "FOR EACH ROW EXECUTE FUNCTION radiology.slow_mark()"));
+        G().gCurrentUser->SQLConnection().setCommandTimeout(1);
+    } else {
+        // The mark's update writes a page more, which the file may not grow by.
+        c.execute(QStringLiteral("CREATE TABLE RADIOLOGY.tbFiller (Data BLOB)"));
+        c.execute(QStringLiteral("CREATE TRIGGER RADIOLOGY.fill AFTER UPDATE ON tbXRResult BEGIN "
+                                 "INSERT INTO tbFiller VALUES (randomblob(100000)); END"));
+        const int pages = c.scalar(QStringLiteral("PRAGMA RADIOLOGY.page_count")).toInt();
+        c.query(QStringLiteral("PRAGMA RADIOLOGY.max_page_count = %1").arg(pages));
+    }
     w->cmdPrint_Click();
     QCOMPARE(m_db->messages().size(), 1);
-    QCOMPARE(m_db->messages().at(0).style, int(Ui::OKOnly) | int(Ui::Critical));
+    const QString told = m_db->messageTexts().at(0);
+    QVERIFY2(told.startsWith(QStringLiteral("unable to update as isReleased.\n\n")), qPrintable(told));
+    if (failing == QLatin1String("mark"))
+        QVERIFY2(told.contains(server ? QStringLiteral("stopped this save") : QStringLiteral("full")),
+            qPrintable(told));
+    QCOMPARE(m_db->messages().at(0).style, int(Ui::Information));
+    QCOMPARE(m_printer->printed().size(), 1);
+    G().gCurrentUser->SQLConnection().setCommandTimeout(0);
     QCOMPARE(released(QStringLiteral("123")), QStringLiteral("0"));
-    QVERIFY(m_printer->printed().isEmpty());
+    if (failing == QLatin1String("mark"))
+        QVERIFY(audits().isEmpty());
+}
+
+// The connection lost before the print: nothing prints, and the words say what is missing and how
+// to print it once logged in again. Lost on the server as the page was handed over, the words say
+// the page came out.
+void TestFrmReport::aLostConnectionPrintsNothingAndSaysWhatIsMissing()
+{
+    auto w = window(QStringLiteral("PRINTRESULT"));
+    SqlConnection &session = G().gCurrentUser->SQLConnection();
+    QStringList told;
+    if (session.engine() == SqlConnection::Engine::PostgreSQL) {
+        m_printer->onPrint = [&] { QVERIFY(m_db->loseConnection(session)); };
+        w->cmdPrint_Click();
+        QCOMPARE(m_printer->printed().size(), 1);
+        told << QStringLiteral(
+            "The page was printed, but the connection to the database was lost before the result "
+            "was marked released. The result stays stored as it was saved (a verification "
+            "included): only its release mark is missing. Log Off and log in again, then open "
+            "the result and print it from there: that print marks it released.");
+        QCOMPARE(m_db->messageTexts(), told);
+    } else {
+        QVERIFY(m_db->loseConnection(session));
+    }
+
+    w->cmdPrint_Click();
+    told << QStringLiteral(
+        "The connection to the database was lost before this result was printed. The result "
+        "stays stored as it was saved (a verification included): only its print and its "
+        "release mark are missing. Log Off and log in again, then open the result and print "
+        "it from there: that print marks it released.");
+    QCOMPARE(m_db->messageTexts(), told);
+    QCOMPARE(m_db->messages().last().style, int(Ui::Critical));
+    QCOMPARE(m_printer->printed().size(), told.size() - 1);
 }
 
 QTEST_MAIN(TestFrmReport)

@@ -1,3 +1,4 @@
+#include "PrintService.h"
 #include "ReportFixture.h"
 #include "TestDb.h"
 
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -427,12 +427,12 @@ void TestReportProcedures::withoutAPrinterTheReportIsSpooled_data()
     QTest::newRow("the site's folder, open to all") << true;
 }
 
-// The spooled report names a patient: only its owner reads it, wherever it is spooled.
+// A print service that does not answer is told as such, and the report is spooled. The spooled
+// report names a patient: only its owner reads it, wherever it is spooled.
 void TestReportProcedures::withoutAPrinterTheReportIsSpooled()
 {
     QFETCH(bool, siteFolder);
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        QSKIP("this workstation has a printer");
+    PrintService::pointAt(QDir(m_db->folder()).filePath(QStringLiteral("no-service.sock")));
     m_printer.reset();
     const QString spool = QDir(m_db->folder()).filePath(QStringLiteral("spool here/reports"));
     constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
@@ -450,10 +450,14 @@ void TestReportProcedures::withoutAPrinterTheReportIsSpooled()
     const QStringList files = QDir(spool).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
     QCOMPARE(files.size(), 1);
     const QString file = QDir(spool).filePath(files.first());
-    QCOMPARE(m_db->messageTexts(),
-        QStringList {
-            QStringLiteral("No printer is installed on this workstation. The report has been saved as ")
-            + QDir::toNativeSeparators(file) + QStringLiteral(".") });
+    QCOMPARE(m_db->messageTexts().size(), 1);
+    const QString told = m_db->messageTexts().first();
+    QVERIFY2(told.startsWith(QStringLiteral("The print service at ")
+                 + QDir(m_db->folder()).filePath(QStringLiteral("no-service.sock"))
+                 + QStringLiteral(" does not answer ("))
+            && told.endsWith(QStringLiteral("). The report has been saved as ")
+                + QDir::toNativeSeparators(file) + QStringLiteral(".")),
+        qPrintable(told));
     QFile pdf(file);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
