@@ -1,6 +1,7 @@
 #include "OrderGrid.h"
 
 #include "ChargeGridModel.h"
+#include "ChargeLine.h"
 #include "Ui.h"
 #include "Vb.h"
 
@@ -36,6 +37,11 @@ OrderGrid::OrderGrid(ChargeGridModel &model, Variant variant, Hooks hooks)
     , m_variant(std::move(variant))
     , m_hooks(std::move(hooks))
 {
+}
+
+QString OrderGrid::notACountText(const QString &item)
+{
+    return QStringLiteral("The quantity of '%1' must be a whole number.").arg(item.trimmed());
 }
 
 QString OrderGrid::numberText(double value)
@@ -392,7 +398,13 @@ bool OrderGrid::enterBox()
         break;
     }
     case Quantity: {
-        if (Vb::Val(t) <= 0) {
+        // A count is stored as its digits and priced as that count: "1/2" or "1e3" is no count.
+        const std::optional<int> count = ChargeQuantity::count(t);
+        if (!count && !t.trimmed().isEmpty()) {
+            message(notACountText(cell(m_row, Description)));
+            return false;
+        }
+        if (count.value_or(0) <= 0) {
             message(QStringLiteral("Quantity should be greater than zero!"));
             return false;
         }
@@ -404,8 +416,8 @@ bool OrderGrid::enterBox()
             unit = quantity > 0 && !cell(m_row, Quantity).isEmpty() ? Vb::Val(cell(m_row, Amount)) / quantity
                                                                     : Vb::Val(cell(m_row, Amount));
         }
-        setCell(m_row, Quantity, t);
-        setCell(m_row, Amount, numberText(Vb::Val(t) * unit));
+        setCell(m_row, Quantity, QString::number(*count));
+        setCell(m_row, Amount, numberText(*count * unit));
         break;
     }
     case Description:

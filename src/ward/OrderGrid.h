@@ -120,6 +120,8 @@ public:
     bool exempt(int col) const;
 
     static QString numberText(double value);
+    // Why a quantity typed for `item` that is no whole number is refused.
+    static QString notACountText(const QString &item);
 
 private:
     void setCell(int row, int col, const QString &text);

@@ -119,10 +119,15 @@ void TestOrderGrid::keySequences_data()
                                    << "1,4"
                                    << "0"
                                    << "1,4=3" << 2 << "Quantity should be greater than zero!";
-    QTest::newRow("2.5 and 1/2 as quantities") << true << false << "t:10001 E t:TID E t:2.5 E"
-                                               << "1,6"
-                                               << ""
-                                               << "1,5=6.25" << 2 << "";
+    for (const char *typed : { "1/2", "1e3", "2.5" })
+        QTest::addRow("%s is no count", typed)
+            << true << false << QStringLiteral("t:10001 E t:TID E t:%1 E").arg(typed) << "1,4"
+            << QString::fromLatin1(typed) << "1,4=3;1,5=2.5" << 2
+            << OrderGrid::notACountText(QStringLiteral("PARACETAMOL"));
+    QTest::newRow("2.0 is the count 2") << true << false << "t:10001 E t:TID E t:2.0 E"
+                                        << "1,6"
+                                        << ""
+                                        << "1,4=2;1,5=5" << 2 << "";
     QTest::newRow("the same medicine on another line")
         << true << false << "t:10001 E t:TID E t:1 E E t:10001 E"
         << "2,1"
