@@ -134,6 +134,14 @@ int switchPosition(const QString &code, StoredProcs::SwitchFor purpose, const Te
     }
     return position;
 }
+
+bool switchDepartmentTo(const QString &code, StoredProcs::SwitchFor purpose, const Tell &tell)
+{
+    const int position = switchPosition(code, purpose, tell);
+    if (position > 0)
+        ModFunc::MakeDepartmentCurrent(position);
+    return position > 0;
+}
 } // namespace
 
 SqlConnection &CurrentConnection()
@@ -233,10 +241,7 @@ namespace StoredProcs {
 
 bool SwitchDepartment(const QString &code, SwitchFor purpose)
 {
-    const int position = switchPosition(code, purpose, Ui::MsgBox);
-    if (position > 0)
-        ModFunc::MakeDepartmentCurrent(position);
-    return position > 0;
+    return switchDepartmentTo(code, purpose, Ui::MsgBox);
 }
 
 QString AskBeforeSwitch(const QString &code, SwitchFor purpose)
@@ -247,10 +252,7 @@ QString AskBeforeSwitch(const QString &code, SwitchFor purpose)
 
 bool SwitchDepartmentUntold(const QString &code, SwitchFor purpose)
 {
-    const int position = switchPosition(code, purpose, {});
-    if (position > 0)
-        ModFunc::MakeDepartmentCurrent(position);
-    return position > 0;
+    return switchDepartmentTo(code, purpose, {});
 }
 
 } // namespace StoredProcs

@@ -394,7 +394,11 @@ bool OrderGrid::enterBox()
             return false;
         }
         setCell(m_row, Freq, dosage->code);
-        setCell(m_row, Quantity, dosage->frequency);
+        // The dosage's quantity is priced as a typed one is: the line is saved as it stands.
+        if (const std::optional<int> count = ChargeQuantity::count(dosage->frequency); count && *count > 0)
+            setQuantity(*count);
+        else
+            setCell(m_row, Quantity, dosage->frequency);
         break;
     }
     case Quantity: {
@@ -408,16 +412,7 @@ bool OrderGrid::enterBox()
             message(QStringLiteral("Quantity should be greater than zero!"));
             return false;
         }
-        // The supply room prices a confined patient's line at the price the code entry put in
-        // Amount (the in-patient price); it keeps that unit price for every later quantity.
-        double unit = Vb::Val(cell(m_row, UnitPrice));
-        if (!m_variant.pharmacy && !(m_hooks.outPatient && m_hooks.outPatient())) {
-            const double quantity = Vb::Val(cell(m_row, Quantity));
-            unit = quantity > 0 && !cell(m_row, Quantity).isEmpty() ? Vb::Val(cell(m_row, Amount)) / quantity
-                                                                    : Vb::Val(cell(m_row, Amount));
-        }
-        setCell(m_row, Quantity, QString::number(*count));
-        setCell(m_row, Amount, numberText(*count * unit));
+        setQuantity(*count);
         break;
     }
     case Description:
@@ -430,6 +425,20 @@ bool OrderGrid::enterBox()
         break;
     }
     return true;
+}
+
+void OrderGrid::setQuantity(int count)
+{
+    // The supply room prices a confined patient's line at the price the code entry put in Amount
+    // (the in-patient price); it keeps that unit price for every later quantity.
+    double unit = Vb::Val(cell(m_row, UnitPrice));
+    if (!m_variant.pharmacy && !(m_hooks.outPatient && m_hooks.outPatient())) {
+        const double quantity = Vb::Val(cell(m_row, Quantity));
+        unit = quantity > 0 && !cell(m_row, Quantity).isEmpty() ? Vb::Val(cell(m_row, Amount)) / quantity
+                                                                : Vb::Val(cell(m_row, Amount));
+    }
+    setCell(m_row, Quantity, QString::number(count));
+    setCell(m_row, Amount, numberText(count * unit));
 }
 
 bool OrderGrid::commitBox()

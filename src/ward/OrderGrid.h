@@ -132,6 +132,8 @@ private:
     void enterStep();
     // Enter's tests, look-ups and writes for the box's text; false when they refused it.
     bool enterBox();
+    // The line's quantity, with its amount priced for it.
+    void setQuantity(int count);
     void commonEnding(int k);
     void message(const QString &text, int style = 0, const QString &title = {});
 
