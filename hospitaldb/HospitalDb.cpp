@@ -15,8 +15,7 @@ void registerProcedures()
 QList<DemoUser> create(const SqlConnection &c, bool demo, const QString &password, PasswordCost cost)
 {
     registerProcedures();
-    const bool isNew = schemaVersion(c) == 0;
-    createOrUpgradeSchema(c);
+    const bool isNew = createOrUpgradeSchema(c) == 0;
     const QList<DemoUser> users = isNew && demo ? loadDemoData(c, password, cost) : QList<DemoUser>();
     // The planner chooses its indexes by the statistics: new indexes and tables are known at once.
     busyToldAs(QStringLiteral("the gathering of the planner's statistics"),

@@ -15,8 +15,9 @@ namespace HospitalDb {
 void registerProcedures();
 
 // Creates the tables of all nine databases, or upgrades an older database step by step to the
-// current schema version. Each step runs in one transaction.
-void createOrUpgradeSchema(const SqlConnection &c);
+// current schema version. Each step runs in one transaction. Returns the version the database
+// had (0 for an empty one), read as part of the upgrade: a wait in vain for it is told as the upgrade.
+int createOrUpgradeSchema(const SqlConnection &c);
 int schemaVersion(const SqlConnection &c); // 0 for an empty database
 // Runs `work`, a part of the database's creation or upgrade: a wait in vain for another program's
 // lock is told as what it was doing and what became of it (`outcome`), not in a save's words.

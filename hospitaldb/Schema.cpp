@@ -115,7 +115,7 @@ void busyToldAs(const QString &doing, const QString &outcome, const std::functio
     }
 }
 
-void createOrUpgradeSchema(const SqlConnection &c)
+int createOrUpgradeSchema(const SqlConnection &c)
 {
     // Each step is written whole or not at all: one behind another program's lock is told as the
     // upgrade it is, with the version the database stays at, from which running again goes on.
@@ -161,6 +161,7 @@ void createOrUpgradeSchema(const SqlConnection &c)
         });
         reached = version;
     }
+    return *found;
 }
 
 } // namespace HospitalDb

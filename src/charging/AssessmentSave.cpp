@@ -139,6 +139,7 @@ AssessmentSave::Outcome AssessmentSave::save() const
     const QString name = patientName(m_form);
     const bool email = emailCharge();
 
+    ChargeSave::askLineSwitches(m_lines, A::Department, A::Code);
     ChargeSave::inTransaction(c, [&] {
         o = {};
         QString gtype = g.gSectionGType;
@@ -155,7 +156,7 @@ AssessmentSave::Outcome AssessmentSave::save() const
             if (g.gUnifiedSections) {
                 g.gSelectedRevenueID = l.cell(A::Department);
                 if (g.gSelectedRevenueID != g.gRevenueID
-                    && StoredProcs::SwitchDepartment(g.gSelectedRevenueID)) {
+                    && StoredProcs::SwitchDepartmentUntold(g.gSelectedRevenueID)) {
                     StoredProcs::LoadDepartmentSettings(g.gRevenueID);
                     gtype = g.gSectionGType;
                 }

@@ -282,10 +282,11 @@ int ChargeGridEditor::filterKey(KeyRule rule, int key)
         return key;
     case KeyRule::UpperCase:
         return ch.toUpper().unicode();
+    // A comma goes through: dropped, "1.234,50" would read as 1.2345; the cell refuses it in words.
     case KeyRule::SignedNumber:
-        return QStringLiteral("1234567890.+-").contains(ch) ? key : 0;
+        return QStringLiteral("1234567890.,+-").contains(ch) ? key : 0;
     case KeyRule::UnsignedNumber:
-        return QStringLiteral("1234567890.+").contains(ch) ? key : 0;
+        return QStringLiteral("1234567890.,+").contains(ch) ? key : 0;
     }
     return key;
 }
@@ -342,8 +343,10 @@ bool ChargeGridEditor::commitEditor()
 bool ChargeGridEditor::refused()
 {
     const bool quantity = m_col >= 0 && m_col == m_rules.quantity;
-    QString why
-        = quantity ? ChargeQuantity::refusal(m_model.cell(m_row, m_rules.exam), currentText()) : QString();
+    const QString exam = m_model.cell(m_row, m_rules.exam);
+    QString why = quantity ? ChargeQuantity::refusal(exam, currentText()) : QString();
+    if (why.isEmpty() && m_col >= 0 && m_col == m_rules.price)
+        why = ChargeAmount::refusal(exam, currentText());
     if (why.isEmpty() && m_rules.refusal)
         why = m_rules.refusal(*this);
     if (why.isEmpty()) {

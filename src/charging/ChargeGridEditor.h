@@ -44,7 +44,8 @@ struct GridRules
     // Enter in a cell that commits no look-up: why its typed text is refused, in words, or empty
     // text when it is taken. A refused text gives the cell back what it held when its editor
     // opened, and the editor stays on it. Every grid's quantity is first held to the count the
-    // save can hold (`ChargeQuantity`) and written as that count.
+    // save can hold (`ChargeQuantity`) and written as that count, and its price to a number read
+    // whole (`ChargeAmount`).
     std::function<QString(const ChargeGridEditor &)> refusal;
     // Enter in a cell that commits no look-up: what it computes before the cursor moves on.
     std::function<void(ChargeGridEditor &)> entered;

@@ -65,6 +65,21 @@ QString written(const QString &text)
 
 } // namespace ChargeQuantity
 
+namespace ChargeAmount {
+
+QString refusal(const QString &exam, const QString &amount)
+{
+    const QString notANumber = Vb::AmountRefusal(amount);
+    if (!amount.trimmed().isEmpty() && !notANumber.isEmpty())
+        return notANumber;
+    if (Vb::Val(amount) >= 0)
+        return {};
+    return QStringLiteral("The amount of the exam '") + exam.trimmed()
+        + QStringLiteral("' cannot be below zero. A credit is given through a credit memo.");
+}
+
+} // namespace ChargeAmount
+
 void PrepareRequestLine(ChargeLine &line)
 {
     namespace C = OutPatientColumn;

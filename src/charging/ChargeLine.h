@@ -53,6 +53,14 @@ QString refusal(const QString &exam, const QString &text);
 QString written(const QString &text);
 } // namespace ChargeQuantity
 
+// A line's amount or price as typed is read whole or refused, never read in part (Vb::AmountRefusal);
+// it is never below zero either: a credit is given through the credit memo, which reverses the line
+// it credits.
+namespace ChargeAmount {
+// Why `amount`, typed for the line of `exam`, is refused, in words; empty text when it is taken.
+QString refusal(const QString &exam, const QString &amount);
+} // namespace ChargeAmount
+
 // The columns of the out-patient charge line, the reference layout of the charging windows.
 namespace OutPatientColumn {
 enum : int {

@@ -96,12 +96,27 @@ QString nextFreeSlip(const SqlConnection &c)
     return NumberCounters::next(c, counter);
 }
 
+void askLineSwitches(const QList<ChargeLine> &lines, int departmentColumn, int codeColumn)
+{
+    const Globals &g = G();
+    if (!g.gUnifiedSections)
+        return;
+    QString current = g.gRevenueID;
+    for (const ChargeLine &l : lines) {
+        const QString department = l.cell(departmentColumn);
+        if (!l.hasCode(codeColumn) || department == current)
+            continue;
+        if (const QString switched = StoredProcs::AskBeforeSwitch(department); !switched.isEmpty())
+            current = switched;
+    }
+}
+
 void inTransaction(const SqlConnection &c, const std::function<void()> &write)
 {
     Globals &g = G();
     const QString departmentAtStart = g.gRevenueID;
     c.serialised([&] {
-        if (g.gRevenueID != departmentAtStart && StoredProcs::SwitchDepartment(departmentAtStart))
+        if (g.gRevenueID != departmentAtStart && StoredProcs::SwitchDepartmentUntold(departmentAtStart))
             StoredProcs::LoadDepartmentSettings(g.gRevenueID);
         write();
     });

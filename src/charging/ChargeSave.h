@@ -48,6 +48,12 @@ QString unsavedLineText(const QString &exam);
 // refused with an error.
 QString nextFreeSlip(const SqlConnection &c);
 
+// Where one client serves every section, a save makes the department of each coded line current
+// before it writes the line, inside its transaction, where nothing is asked. Asks before the
+// transaction, in the save's order, what those switches would ask (a department without its
+// settings row and the like); changes nothing else.
+void askLineSwitches(const QList<ChargeLine> &lines, int departmentColumn, int codeColumn);
+
 // Runs `write` as one transaction of `c`. A save that runs again after a lost race starts from
 // the department it began in.
 void inTransaction(const SqlConnection &c, const std::function<void()> &write);

@@ -109,6 +109,7 @@ InPatientSave::Outcome InPatientSave::save(bool printed) const
     const QString acting = ChargeSave::actingUser();
     const QString hospNo = m_form.hospNo.trimmed();
 
+    ChargeSave::askLineSwitches(m_lines, C::Department, C::Code);
     ChargeSave::inTransaction(c, [&] {
         o = {};
         const QString slip = ChargeSave::nextFreeSlip(c);

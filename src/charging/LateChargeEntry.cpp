@@ -1,11 +1,11 @@
 #include "LateChargeEntry.h"
 
+#include "ChargeLine.h"
 #include "Components.h"
 #include "Departments.h"
 #include "ExamPricing.h"
 #include "Globals.h"
 #include "LateChargePricing.h"
-#include "LateChargeSave.h"
 #include "LineLookups.h"
 #include "RequestStatements.h"
 #include "Ui.h"
@@ -127,7 +127,7 @@ GridRules LateChargeGridRules(bool filmShown)
     r.refusal = [](const ChargeGridEditor &e) {
         if (e.col() != e.rules().amount)
             return QString();
-        return LateChargeSave::amountRefusal(e.model().cell(e.row(), C::Exam), e.currentText());
+        return ChargeAmount::refusal(e.model().cell(e.row(), C::Exam), e.currentText());
     };
     r.entered = lateChargeEntered;
     r.focused = [](ChargeGridEditor &e) { return lateChargeFocused(e, {}); };

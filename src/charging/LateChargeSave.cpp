@@ -31,17 +31,6 @@ QString LateChargeSave::orLineText(const QString &exam)
         + exam.trimmed() + QStringLiteral("' or clear the O.R. number.");
 }
 
-QString LateChargeSave::amountRefusal(const QString &exam, const QString &amount)
-{
-    const QString notANumber = Vb::AmountRefusal(amount);
-    if (!amount.trimmed().isEmpty() && !notANumber.isEmpty())
-        return notANumber;
-    if (Vb::Val(amount) >= 0)
-        return {};
-    return QStringLiteral("The amount of the exam '") + exam.trimmed()
-        + QStringLiteral("' cannot be below zero. A credit is given through a credit memo.");
-}
-
 QString LateChargeSave::savedText(const QString &slip, bool orNumber)
 {
     return (orNumber ? QStringLiteral("Requests have been saved under O.R. number %1.")
@@ -128,9 +117,10 @@ LateChargeSave::Outcome LateChargeSave::check() const
         }
         if (kind == Kind::None)
             continue;
-        const std::pair<Refusal, QString> counts[]
-            = { { Refusal::Quantity, ChargeQuantity::refusal(l.cell(C::Exam), l.cell(C::Quantity)) },
-                  { Refusal::Amount, amountRefusal(l.cell(C::Exam), Vb::FormatMoney(l.number(C::Amount))) } };
+        const std::pair<Refusal, QString> counts[] = {
+            { Refusal::Quantity, ChargeQuantity::refusal(l.cell(C::Exam), l.cell(C::Quantity)) },
+            { Refusal::Amount, ChargeAmount::refusal(l.cell(C::Exam), Vb::FormatMoney(l.number(C::Amount))) }
+        };
         for (const auto &[kindOfRefusal, text] : counts) {
             if (text.isEmpty())
                 continue;
@@ -194,6 +184,9 @@ QStringList LateChargeSave::receivable() const
 void LateChargeSave::write(
     const SqlConnection &c, const ChargeLine &l, const QString &slip, const QString &acting) const
 {
+    // A line without a code writes nothing, and switches no department either.
+    if (!l.hasCode(C::Code))
+        return;
     RequestStatements::switchToLineDepartment(l.cell(C::Department));
     switch (kindOf(l)) {
     case Kind::None:
@@ -234,6 +227,7 @@ LateChargeSave::Outcome LateChargeSave::save(bool printed) const
         return o;
     const SqlConnection &c = CurrentConnection();
     const QString acting = ChargeSave::actingUser();
+    ChargeSave::askLineSwitches(m_lines, C::Department, C::Code);
     ChargeSave::inTransaction(c, [&] {
         o = {};
         const QString slip = orMode() ? m_form.orNo.trimmed() : ChargeSave::nextFreeSlip(c);

@@ -39,11 +39,6 @@ public:
     static QString quantityText(const QString &exam);
     static QString orNumberText(const QString &orNo);
     static QString orLineText(const QString &exam);
-    // A late charge adds to the bill: its amount is never below zero (a credit is given through
-    // the credit memo, which reverses the line it credits). Why the amount text of the line of
-    // `exam` is refused, in words, or empty text when it is taken. The grid refuses it as typed
-    // and the save refuses a line holding one, as both do a quantity no count (`ChargeQuantity`).
-    static QString amountRefusal(const QString &exam, const QString &amount);
     // What a save tells, with the number the charges were written under.
     static QString savedText(const QString &slip, bool orNumber);
     static QString auditText(const Form &f, bool printed);

@@ -131,6 +131,7 @@ OutPatientSave::Outcome OutPatientSave::save(bool printed) const
     const QString acting = ChargeSave::actingUser();
     const QString hospNo = m_form.hospNo.trimmed();
 
+    ChargeSave::askLineSwitches(m_lines, C::Department, C::Code);
     ChargeSave::inTransaction(c, [&] {
         o = {};
         QString slip = orMode() ? m_form.orNo.trimmed() : ChargeSave::nextFreeSlip(c);

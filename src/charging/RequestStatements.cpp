@@ -46,7 +46,7 @@ void RequestStatements::switchToLineDepartment(const QString &department)
     if (!g.gUnifiedSections || department == g.gRevenueID)
         return;
     g.gSelectedRevenueID = department;
-    if (StoredProcs::SwitchDepartment(department))
+    if (StoredProcs::SwitchDepartmentUntold(department))
         StoredProcs::LoadDepartmentSettings(g.gRevenueID);
 }
 

@@ -100,7 +100,8 @@ public:
     // slip number and who acts.
     static Request forCurrentDepartment(const QString &slip, const QString &actingUser);
     // Where one client serves every section, a line of another department makes that department
-    // current (with its settings) before it is written.
+    // current (with its settings) before it is written. Inside the save's transaction: it asks
+    // nothing, the save asked before (ChargeSave::askLineSwitches).
     static void switchToLineDepartment(const QString &department);
     // A scheduled request's save first marks the patient's waiting bookings processed; none
     // waiting (another workstation charged them meanwhile) refuses the save with a DbError, so

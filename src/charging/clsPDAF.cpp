@@ -24,6 +24,12 @@ QString clsPDAF::amountText(double amount)
     return QString::number(cents(amount), 'g', 15);
 }
 
+void clsPDAF::rethrowInSave() const
+{
+    if (m_c.transactionDepth() > 0)
+        throw;
+}
+
 void clsPDAF::LoadAllocations()
 {
     m_found = false;
@@ -42,6 +48,7 @@ void clsPDAF::LoadAllocations()
             s.SeqNum = rows.text(i, u"SeqNum");
         }
     } catch (const RadError &e) {
+        rethrowInSave();
         // The slots read so far stay.
         Ui::MsgBox(e.description());
     }
@@ -73,6 +80,7 @@ bool clsPDAF::CheckRegisteredAccount()
         first.FundBalance = balance;
         return false;
     } catch (const RadError &e) {
+        rethrowInSave();
         Ui::MsgBox(e.description());
         return false;
     }

@@ -55,6 +55,9 @@ public:
     static QString amountText(double amount);
 
 private:
+    // Called where a failed read is told: inside a save's transaction it reaches the save instead,
+    // which tells it once the transaction is over (no box is asked inside one).
+    void rethrowInSave() const;
     void LoadAllocations();
     bool CheckRegisteredAccount();
     void LoadUnregisteredAccounts();

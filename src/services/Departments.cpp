@@ -8,6 +8,8 @@
 #include "Ui.h"
 #include "Vb.h"
 
+#include <functional>
+
 namespace {
 const QString DefaultDepartmentMark = QStringLiteral("[Default Department]");
 
@@ -51,6 +53,95 @@ qint16 gTypeOf(const Rows &rows)
 {
     return rows.isEmpty() ? qint16(0) : Vb::CInt(rows.text(0, u"Gtype"));
 }
+
+// Says something to the user, as Ui::MsgBox; empty inside a save's transaction, where nothing is
+// asked: the words go unsaid there, and a failure reaches the save instead of a box.
+using Tell = std::function<int(const QString &text, int style, const QString &title)>;
+
+qint16 revenueType(const QString &code, bool activeOnly, const Tell &tell)
+{
+    try {
+        QString sql = QStringLiteral("SELECT * FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?");
+        if (activeOnly)
+            sql += QStringLiteral(" AND Active = '1'");
+        return gTypeOf(CurrentConnection().query(sql, { code }));
+    } catch (const RadError &) {
+        if (!tell)
+            throw;
+        tell(QStringLiteral("There was a problem loading sub. (ModFunc.GetRevenuetype)"), Ui::OKOnly, {});
+        return 0;
+    }
+}
+
+qint16 supplyMedsRevType(const QString &revenueCode, const Tell &tell)
+{
+    try {
+        const Rows codes = CurrentConnection().query(
+            QStringLiteral("SELECT DepartmentCode FROM BUILD_FILE.tbCoRevenueCode r"
+                           " WHERE r.risactive = '1' AND r.RecordStatus = 'A' AND r.RevenueID = ?"),
+            { revenueCode });
+        if (codes.isEmpty()) {
+            if (tell)
+                tell(QStringLiteral("There is no assigned DepartmentCode for revenue '") + revenueCode
+                        + QStringLiteral("' at build."),
+                    Ui::OKOnly, {});
+            return 0;
+        }
+        const QString department = codes.text(0, u"DepartmentCode");
+        if (department.isEmpty())
+            return 0;
+        return gTypeOf(CurrentConnection().query(
+            QStringLiteral(
+                "SELECT * FROM RADIOLOGY.tbRadiologyRevenues WHERE Active = '1' AND RevenueID = ?"),
+            { department }));
+    } catch (const RadError &e) {
+        if (!tell)
+            throw;
+        tell(QStringLiteral("There was a problem loading sub. (ModFunc.GetSupplyMedsRevType) ")
+                + e.description(),
+            Ui::Critical, Ui::appTitle());
+        return 0;
+    }
+}
+
+// The position in the department list (1-based) a switch to the department of that code makes
+// current; 0 when it refuses, having told why where a refusal has words.
+int switchPosition(const QString &code, StoredProcs::SwitchFor purpose, const Tell &tell)
+{
+    ModFunc::LoadDepartments(false);
+    qint16 g = revenueType(code, true, tell);
+    if (g == 0)
+        g = supplyMedsRevType(code, tell);
+    if (g == 0)
+        return 0;
+    const QString gType = QString::number(g);
+    // Only a department granted to the user may become current: without this check the first
+    // department of the list would silently take the place of the one asked for.
+    int position = 0;
+    for (int i = 0; i < Globals::MaxDepartments && !G().gDeptRevenueIDs.at(i).isEmpty(); ++i) {
+        if (G().gDeptGTypes.at(i) == gType)
+            position = i + 1;
+    }
+    if (position == 0)
+        return 0;
+    // A department without its one settings row is not switched to: the program would go on
+    // with the current department's settings (among them the administrator log-in) under its code.
+    if (purpose == StoredProcs::SwitchFor::Work
+        && StoredProcs::ReadDepartmentSettings(G().gDeptRevenueIDs.at(position - 1)).count() != 1) {
+        if (tell)
+            tell(QStringLiteral("Settings for Revenue Code has not yet been set."), Ui::Information, {});
+        return 0;
+    }
+    return position;
+}
+
+bool switchDepartmentTo(const QString &code, StoredProcs::SwitchFor purpose, const Tell &tell)
+{
+    const int position = switchPosition(code, purpose, tell);
+    if (position > 0)
+        ModFunc::MakeDepartmentCurrent(position);
+    return position > 0;
+}
 } // namespace
 
 SqlConnection &CurrentConnection()
@@ -89,43 +180,12 @@ void LoadDepartments(bool activeOnly)
 
 qint16 GetRevenuetype(const QString &code, bool activeOnly)
 {
-    try {
-        QString sql = QStringLiteral("SELECT * FROM RADIOLOGY.tbRadiologyRevenues WHERE RevenueID = ?");
-        if (activeOnly)
-            sql += QStringLiteral(" AND Active = '1'");
-        return gTypeOf(CurrentConnection().query(sql, { code }));
-    } catch (const RadError &) {
-        Ui::MsgBox(QStringLiteral("There was a problem loading sub. (ModFunc.GetRevenuetype)"), Ui::OKOnly);
-        return 0;
-    }
+    return revenueType(code, activeOnly, Ui::MsgBox);
 }
 
 qint16 GetSupplyMedsRevType(const QString &revenueCode)
 {
-    try {
-        const Rows codes = CurrentConnection().query(
-            QStringLiteral("SELECT DepartmentCode FROM BUILD_FILE.tbCoRevenueCode r"
-                           " WHERE r.risactive = '1' AND r.RecordStatus = 'A' AND r.RevenueID = ?"),
-            { revenueCode });
-        if (codes.isEmpty()) {
-            Ui::MsgBox(QStringLiteral("There is no assigned DepartmentCode for revenue '") + revenueCode
-                    + QStringLiteral("' at build."),
-                Ui::OKOnly);
-            return 0;
-        }
-        const QString department = codes.text(0, u"DepartmentCode");
-        if (department.isEmpty())
-            return 0;
-        return gTypeOf(CurrentConnection().query(
-            QStringLiteral(
-                "SELECT * FROM RADIOLOGY.tbRadiologyRevenues WHERE Active = '1' AND RevenueID = ?"),
-            { department }));
-    } catch (const RadError &e) {
-        Ui::MsgBox(QStringLiteral("There was a problem loading sub. (ModFunc.GetSupplyMedsRevType) ")
-                + e.description(),
-            Ui::Critical, Ui::appTitle());
-        return 0;
-    }
+    return supplyMedsRevType(revenueCode, Ui::MsgBox);
 }
 
 qint16 FindUserDepartment(const QString &gType, bool activeOnly)
@@ -181,31 +241,18 @@ namespace StoredProcs {
 
 bool SwitchDepartment(const QString &code, SwitchFor purpose)
 {
-    ModFunc::LoadDepartments(false);
-    qint16 g = ModFunc::GetRevenuetype(code, true);
-    if (g == 0)
-        g = ModFunc::GetSupplyMedsRevType(code);
-    if (g == 0)
-        return false;
-    const QString gType = QString::number(g);
-    // Only a department granted to the user may become current: without this check the first
-    // department of the list would silently take the place of the one asked for.
-    int position = 0;
-    for (int i = 0; i < Globals::MaxDepartments && !G().gDeptRevenueIDs.at(i).isEmpty(); ++i) {
-        if (G().gDeptGTypes.at(i) == gType)
-            position = i + 1;
-    }
-    if (position == 0)
-        return false;
-    // A department without its one settings row is not switched to: the program would go on
-    // with the current department's settings (among them the administrator log-in) under its code.
-    if (purpose == SwitchFor::Work
-        && ReadDepartmentSettings(G().gDeptRevenueIDs.at(position - 1)).count() != 1) {
-        Ui::MsgBox(QStringLiteral("Settings for Revenue Code has not yet been set."), Ui::Information);
-        return false;
-    }
-    ModFunc::MakeDepartmentCurrent(position);
-    return true;
+    return switchDepartmentTo(code, purpose, Ui::MsgBox);
+}
+
+QString AskBeforeSwitch(const QString &code, SwitchFor purpose)
+{
+    const int position = switchPosition(code, purpose, Ui::MsgBox);
+    return position > 0 ? G().gDeptRevenueIDs.at(position - 1) : QString();
+}
+
+bool SwitchDepartmentUntold(const QString &code, SwitchFor purpose)
+{
+    return switchDepartmentTo(code, purpose, {});
 }
 
 } // namespace StoredProcs

@@ -33,6 +33,13 @@ enum class SwitchFor { Work, Setup };
 // it was, when the code names no department granted to the user, or, for work, a department
 // without its one settings row (the user is told).
 bool SwitchDepartment(const QString &code, SwitchFor purpose = SwitchFor::Work);
+// No box is asked inside a save's transaction, where it would hold every other workstation's save
+// while the user reads it. A save that switches departments inside its transaction first asks,
+// for each switch in turn, what the switch would ask (AskBeforeSwitch: the RevenueID it would make
+// current, empty when it refuses; nothing else changes), then switches inside it untold: the words
+// go unsaid and a failed read reaches the save.
+QString AskBeforeSwitch(const QString &code, SwitchFor purpose = SwitchFor::Work);
+bool SwitchDepartmentUntold(const QString &code, SwitchFor purpose = SwitchFor::Work);
 } // namespace StoredProcs
 
 // The connection of the current user; throws when nobody is connected.

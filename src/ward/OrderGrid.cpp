@@ -1,6 +1,7 @@
 #include "OrderGrid.h"
 
 #include "ChargeGridModel.h"
+#include "ChargeLine.h"
 #include "Ui.h"
 #include "Vb.h"
 
@@ -36,6 +37,11 @@ OrderGrid::OrderGrid(ChargeGridModel &model, Variant variant, Hooks hooks)
     , m_variant(std::move(variant))
     , m_hooks(std::move(hooks))
 {
+}
+
+QString OrderGrid::notACountText(const QString &item)
+{
+    return QStringLiteral("The quantity of '%1' must be a whole number.").arg(item.trimmed());
 }
 
 QString OrderGrid::numberText(double value)
@@ -388,24 +394,25 @@ bool OrderGrid::enterBox()
             return false;
         }
         setCell(m_row, Freq, dosage->code);
-        setCell(m_row, Quantity, dosage->frequency);
+        // The dosage's quantity is priced as a typed one is: the line is saved as it stands.
+        if (const std::optional<int> count = ChargeQuantity::count(dosage->frequency); count && *count > 0)
+            setQuantity(*count);
+        else
+            setCell(m_row, Quantity, dosage->frequency);
         break;
     }
     case Quantity: {
-        if (Vb::Val(t) <= 0) {
+        // A count is stored as its digits and priced as that count: "1/2" or "1e3" is no count.
+        const std::optional<int> count = ChargeQuantity::count(t);
+        if (!count && !t.trimmed().isEmpty()) {
+            message(notACountText(cell(m_row, Description)));
+            return false;
+        }
+        if (count.value_or(0) <= 0) {
             message(QStringLiteral("Quantity should be greater than zero!"));
             return false;
         }
-        // The supply room prices a confined patient's line at the price the code entry put in
-        // Amount (the in-patient price); it keeps that unit price for every later quantity.
-        double unit = Vb::Val(cell(m_row, UnitPrice));
-        if (!m_variant.pharmacy && !(m_hooks.outPatient && m_hooks.outPatient())) {
-            const double quantity = Vb::Val(cell(m_row, Quantity));
-            unit = quantity > 0 && !cell(m_row, Quantity).isEmpty() ? Vb::Val(cell(m_row, Amount)) / quantity
-                                                                    : Vb::Val(cell(m_row, Amount));
-        }
-        setCell(m_row, Quantity, t);
-        setCell(m_row, Amount, numberText(Vb::Val(t) * unit));
+        setQuantity(*count);
         break;
     }
     case Description:
@@ -418,6 +425,20 @@ bool OrderGrid::enterBox()
         break;
     }
     return true;
+}
+
+void OrderGrid::setQuantity(int count)
+{
+    // The supply room prices a confined patient's line at the price the code entry put in Amount
+    // (the in-patient price); it keeps that unit price for every later quantity.
+    double unit = Vb::Val(cell(m_row, UnitPrice));
+    if (!m_variant.pharmacy && !(m_hooks.outPatient && m_hooks.outPatient())) {
+        const double quantity = Vb::Val(cell(m_row, Quantity));
+        unit = quantity > 0 && !cell(m_row, Quantity).isEmpty() ? Vb::Val(cell(m_row, Amount)) / quantity
+                                                                : Vb::Val(cell(m_row, Amount));
+    }
+    setCell(m_row, Quantity, QString::number(count));
+    setCell(m_row, Amount, numberText(count * unit));
 }
 
 bool OrderGrid::commitBox()

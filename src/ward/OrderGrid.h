@@ -120,6 +120,8 @@ public:
     bool exempt(int col) const;
 
     static QString numberText(double value);
+    // Why a quantity typed for `item` that is no whole number is refused.
+    static QString notACountText(const QString &item);
 
 private:
     void setCell(int row, int col, const QString &text);
@@ -130,6 +132,8 @@ private:
     void enterStep();
     // Enter's tests, look-ups and writes for the box's text; false when they refused it.
     bool enterBox();
+    // The line's quantity, with its amount priced for it.
+    void setQuantity(int count);
     void commonEnding(int k);
     void message(const QString &text, int style = 0, const QString &title = {});
 

@@ -247,7 +247,10 @@ void frmOrderEntry::sync(bool focusBox)
 {
     m_syncing = true;
     emit m_model->layoutChanged();
-    m_txtEntry->setMaxLength(m_grid->boxMaxLength() > 0 ? m_grid->boxMaxLength() : 32767);
+    // Setting the box's longest text puts its caret at the end: it is set only when the cell changed it.
+    if (const int most = m_grid->boxMaxLength() > 0 ? m_grid->boxMaxLength() : 32767;
+        m_txtEntry->maxLength() != most)
+        m_txtEntry->setMaxLength(most);
     // What the program put in the box (a cell's text as the box opens over it, the quantity a
     // dosage fills in, a refused code) is selected: typing replaces it.
     if (m_txtEntry->text() != m_grid->boxText()) {

@@ -123,3 +123,14 @@ QString ChargingWindowFixture::logRemarks() const
             { m_employee })
         .toString();
 }
+
+qint64 ChargingWindowFixture::rowsWritten() const
+{
+    qint64 rows = 0;
+    for (const char *table : { "RADIOLOGY.tbRadiologyRequests", "BILLING.tbBillCharges",
+             "BILLING.tbCashAssessment", "BUILD_FILE.tbBuildUserUpdateLog" })
+        rows += db->connection()
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+                    .toLongLong();
+    return rows;
+}

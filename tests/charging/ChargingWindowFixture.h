@@ -101,6 +101,8 @@ public:
 
     // The remarks of the employee's latest log-in row: what the windows logged.
     QString logRemarks() const;
+    // The rows of the tables every charge save writes to (requests, charges, assessments, audit).
+    qint64 rowsWritten() const;
 
     std::unique_ptr<TestDb> db;
     bool pick = true;

@@ -23,6 +23,8 @@ private slots:
     void saveCommitsTypedText();
     void leavingTakesOrGivesBackTheText_data();
     void leavingTakesOrGivesBackTheText();
+    void typedPriceIsReadWholeOrRefused_data();
+    void typedPriceIsReadWholeOrRefused();
     void statChoiceLeftWithoutEnter();
     void walkAndAppend();
     void filmCellAndStatChoice();
@@ -62,7 +64,7 @@ void TestChargeGrid::keyRules_data()
     QTest::newRow("upper case") << int(KeyRule::UpperCase) << "xr-1a"
                                 << "XR-1A";
     QTest::newRow("price and quantity") << int(KeyRule::UnsignedNumber) << "1-2,a.5+ "
-                                        << "12.5+ ";
+                                        << "12,.5+ ";
     QTest::newRow("signed numbers") << int(KeyRule::SignedNumber) << "-1x"
                                     << "-1";
     QTest::newRow("any") << int(KeyRule::Any) << "a,b"
@@ -222,6 +224,58 @@ void TestChargeGrid::leavingTakesOrGivesBackTheText()
     QCOMPARE(f.refusals.size(), refused ? 1 : 0);
     QCOMPARE(f.editor.companion(), ChargeGridEditor::Companion::None);
     QCOMPARE(f.editor.col(), way == QLatin1String("click") ? int(C::Exam) : int(C::Quantity));
+}
+
+void TestChargeGrid::typedPriceIsReadWholeOrRefused_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("price"); // the cell after Enter
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("refusal"); // empty: taken
+    QTest::newRow("a decimal comma") << "1.234,50"
+                                     << "350"
+                                     << "700.00"
+                                     << "\"1.234,50\" is not a number. Please enter a number.";
+    QTest::newRow("a thousands comma") << "1,234.50"
+                                       << "350"
+                                       << "700.00"
+                                       << "\"1,234.50\" is not a number. Please enter a number.";
+    QTest::newRow("a number") << "1234.50"
+                              << "1234.50"
+                              << "2469.00"
+                              << "";
+}
+
+// A price typed as the workstation's locale writes it is read whole or refused in words, as an
+// amount is: the comma's key is not dropped to leave a number the user never typed, and a refused
+// text leaves the line as it was.
+void TestChargeGrid::typedPriceIsReadWholeOrRefused()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, price);
+    QFETCH(QString, amount);
+    QFETCH(QString, refusal);
+    Fixture f(GridRules::outPatient(false, false, false, false));
+    f.model.setCell(1, C::Department, QStringLiteral("C2"));
+    f.model.setCell(1, C::Exam, QStringLiteral("CONTRAST"));
+    f.model.setCell(1, C::Price, QStringLiteral("350"));
+    f.model.setCell(1, C::Quantity, QStringLiteral("2"));
+    f.model.setCell(1, C::Amount, QStringLiteral("700.00"));
+    f.editor.ColumnLocked[C::Price] = false;
+    f.editor.click(1, C::Price);
+    QCOMPARE(f.editor.companion(), ChargeGridEditor::Companion::Editor);
+    QString typed;
+    for (const QChar ch : keys) {
+        if (const int key = f.editor.editorKeyPress(ch.unicode()))
+            typed += QChar(key);
+        f.editor.editorChanged(typed);
+    }
+    QCOMPARE(typed, keys);
+    f.editor.editorKeyPress(Enter);
+    QCOMPARE(f.model.cell(1, C::Price), price);
+    QCOMPARE(f.model.cell(1, C::Amount), amount);
+    QCOMPARE(f.refusals, refusal.isEmpty() ? QStringList() : QStringList { refusal });
+    QCOMPARE(f.editor.col(), refusal.isEmpty() ? int(C::Quantity) : int(C::Price));
 }
 
 // A Routine/Stat choice changed and left without Enter is chosen as Enter chooses it; one passed

@@ -94,11 +94,12 @@ void TestChargeGridWidget::keySequenceEntersALine()
     QTest::keyClick(entry, Qt::Key_Enter);
     QCOMPARE(f.commits.last(), QStringLiteral("XR:XR-CHEST"));
 
-    // The quantity opens as 1 and takes digits only.
+    // The quantity opens as 1 and takes digits only (a point or a comma goes through, to be
+    // refused at Enter rather than dropped).
     QCOMPARE(f.editor.col(), int(C::Quantity));
     QCOMPARE(entry->text(), QStringLiteral("1"));
     QTest::keyClick(entry, Qt::Key_Backspace);
-    QTest::keyClicks(entry, QStringLiteral("a-3,"));
+    QTest::keyClicks(entry, QStringLiteral("a-3"));
     QCOMPARE(entry->text(), QStringLiteral("3"));
     QCOMPARE(f.model.cell(1, C::Quantity), QStringLiteral("3"));
     QTest::keyClick(entry, Qt::Key_Return);

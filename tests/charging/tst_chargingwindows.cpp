@@ -90,15 +90,7 @@ private:
     }
 
     // The rows a save writes: requests, charges, assessments and audit rows.
-    qint64 rowsWritten() const
-    {
-        qint64 rows = 0;
-        for (const char *table : { "RADIOLOGY.tbRadiologyRequests", "BILLING.tbBillCharges",
-                 "BILLING.tbCashAssessment", "BUILD_FILE.tbBuildUserUpdateLog" })
-            rows += c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
-                        .toLongLong();
-        return rows;
-    }
+    qint64 rowsWritten() const { return m_fx.rowsWritten(); }
 
     // The late charge opens the quantity of a line whose price may be edited: the chest X-ray's.
     void openLateChargeQuantity() const

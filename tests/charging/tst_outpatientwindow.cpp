@@ -7,6 +7,7 @@
 #include "ChargingWindows.h"
 #include "Components.h"
 #include "OutPatientSave.h"
+#include "ProcRegistry.h"
 #include "RadioSearchDb.h"
 #include "ReportDocument.h"
 #include "ReportPrinter.h"
@@ -65,6 +66,7 @@ private slots:
     void civilStatusShown();
     void fundCheckAndPayment_data();
     void fundCheckAndPayment();
+    void aFundReadFailingInTheSaveEndsIt();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -685,6 +687,34 @@ void TestOutPatientWindow::fundCheckAndPayment()
     QCOMPARE(c().scalar(QStringLiteral("SELECT Balance FROM BILLING.tbPDAFAllocation WHERE RevenueID = 'XR'"))
                  .toDouble(),
         5000.0 - amount);
+}
+
+// The fund's allocations, read again inside the save, cannot be read: the save ends whole and says
+// so once its transaction is over, never in a box inside it while the charge goes on unpaid.
+void TestOutPatientWindow::aFundReadFailingInTheSaveEndsIt()
+{
+    G().gPDAF = QStringLiteral("True");
+    c().execute(QStringLiteral("UPDATE BILLING.tbPDAFAllocation SET Balance = 5000 WHERE RevenueID = 'XR'"));
+    m_fx.patient = QStringLiteral("O24-0014B");
+    qint64 before = -1;
+    open([&](frmOutPatient &w) {
+        enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-HAND-AP"));
+        w.setText(QStringLiteral("txtReason"), QStringLiteral("fall"));
+        ProcRegistry::add(
+            QStringLiteral("BILLING..sp_PDAF_GetAllocation"), 2,
+            [](const SqlConnection &, const QStringList &) -> Rows {
+                throw DbError(QStringLiteral("The fund's allocations cannot be read."));
+            },
+            ProcRegistry::Access::ReadOnly);
+        before = m_fx.rowsWritten();
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+    });
+    HospitalDb::registerProcedures();
+    QCOMPARE(m_fx.db->messageTexts(),
+        QStringList {
+            "The request was not saved. Nothing of it was written.\n\nThe fund's allocations cannot "
+            "be read." });
+    QCOMPARE(m_fx.rowsWritten(), before);
 }
 
 QTEST_MAIN(TestOutPatientWindow)

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -412,9 +413,20 @@ void TestDb::answerLogIn(const QString &employeeCode, std::function<int(QDialog 
     });
 }
 
+void TestDb::failBoxInTransaction(const Ui::MsgBoxCall &call)
+{
+    const int depth = G().gCurrentUser ? G().gCurrentUser->SQLConnection().transactionDepth() : 0;
+    if (depth > 0)
+        QTest::qFail(qPrintable(QStringLiteral("A box was asked inside a transaction (depth %1): %2")
+                                    .arg(depth)
+                                    .arg(call.text)),
+            __FILE__, __LINE__);
+}
+
 void TestDb::recordMessages(std::function<int(const Ui::MsgBoxCall &)> answer)
 {
     Ui::setMsgBoxResponder([this, answer](const Ui::MsgBoxCall &call) {
+        failBoxInTransaction(call);
         m_messages.append(call);
         return answer ? answer(call) : int(Ui::OK);
     });

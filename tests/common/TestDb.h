@@ -68,8 +68,13 @@ public:
     // every other modal window goes to `others` (rejected when not set).
     void answerLogIn(const QString &employeeCode, std::function<int(QDialog *)> others = {});
 
-    // Records every message box and answers with `answer` (OK when not set).
+    // Records every message box and answers with `answer` (OK when not set). A box asked while the
+    // current user's connection is inside a transaction fails the test: the user reading it would
+    // hold every other workstation's save.
     void recordMessages(std::function<int(const Ui::MsgBoxCall &)> answer = {});
+    // Fails the running test when `call` is asked inside a transaction of the current user's
+    // connection; for responders of a test's own.
+    static void failBoxInTransaction(const Ui::MsgBoxCall &call);
     const QList<Ui::MsgBoxCall> &messages() const { return m_messages; }
     QStringList messageTexts() const;
 

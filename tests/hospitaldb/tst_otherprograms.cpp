@@ -19,9 +19,11 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <latch>
 #include <memory>
 #include <thread>
 
@@ -129,6 +131,37 @@ QString waitShownAndGone(QWidget &window)
     return shown;
 }
 
+// Another session keeps everyone from reading the schema's version for `heldMs`: on the embedded
+// engine it holds the whole database (an exclusive transaction), on the server that table.
+class SchemaVersionLocked
+{
+public:
+    SchemaVersionLocked(const TestDb &db, int heldMs)
+    {
+        std::latch holding(1);
+        m_thread = std::thread([&db, heldMs, &holding] {
+            const SqlConnection c = db.open();
+            QSqlQuery q(c.database());
+            if (embedded()) {
+                q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            } else {
+                q.exec(QStringLiteral("BEGIN"));
+                q.exec(QStringLiteral("LOCK TABLE radiology.tbschemaversion IN ACCESS EXCLUSIVE MODE"));
+            }
+            holding.count_down();
+            QThread::msleep(ulong(heldMs));
+            q.exec(QStringLiteral("ROLLBACK"));
+        });
+        holding.wait();
+    }
+    ~SchemaVersionLocked() { m_thread.join(); }
+    SchemaVersionLocked(const SchemaVersionLocked &) = delete;
+    SchemaVersionLocked &operator=(const SchemaVersionLocked &) = delete;
+
+private:
+    std::thread m_thread;
+};
+
 } // namespace
 
 class TestOtherPrograms : public QObject
@@ -145,6 +178,7 @@ private slots:
     void aSaveBehindAnotherSessionsRowWaitsOrIsTold();
     void aReportsLayoutHoldsNoLock();
     void anUpgradeBehindAnotherSessionsLockIsToldAsTheUpgrade();
+    void theSchemaVersionBehindAnotherSessionsLockIsToldAsTheUpgrade();
 };
 
 // A save's budget long enough for its line to count whole seconds.
@@ -470,6 +504,29 @@ void TestOtherPrograms::anUpgradeBehindAnotherSessionsLockIsToldAsTheUpgrade()
     QCOMPARE(HospitalDb::schemaVersion(c), current - 1);
     HospitalDb::create(c, false);
     QCOMPARE(HospitalDb::schemaVersion(c), current);
+}
+
+// The version the tool reads first, to know whether the database is new, is part of the upgrade:
+// a wait in vain for it is told as the upgrade's, never as a read's.
+void TestOtherPrograms::theSchemaVersionBehindAnotherSessionsLockIsToldAsTheUpgrade()
+{
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    QString told;
+    {
+        const SchemaVersionLocked other(db, LockWaitForTests * 3);
+        try {
+            HospitalDb::create(c, false);
+        } catch (const RadError &e) {
+            told = e.description();
+        }
+    }
+    QCOMPARE(told,
+        QStringLiteral(
+            "Another program on this database is busy, and the creation or upgrade of the database "
+            "waited for it in vain: nothing of it was written. Try again in a moment."));
+    HospitalDb::create(c, false);
+    QCOMPARE(HospitalDb::schemaVersion(c), HospitalDb::currentSchemaVersion());
 }
 
 QTEST_MAIN(TestOtherPrograms)

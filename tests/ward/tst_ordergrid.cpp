@@ -77,11 +77,11 @@ void TestOrderGrid::keySequences_data()
     QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("messages"); // joined by "|"
 
-    QTest::newRow("pharmacy line: code, freq fills quantity and completes the line")
+    QTest::newRow("pharmacy line: code, freq fills and prices the quantity and completes the line")
         << true << false << "t:10001 E t:TID E"
         << "1,4"
         << "3"
-        << "1,2=PARACETAMOL;1,5=2.5;1,8=2.5;1,7=0;2,0= 2" << 2 << "";
+        << "1,2=PARACETAMOL;1,5=7.5;1,8=2.5;1,7=0;2,0= 2" << 2 << "";
     QTest::newRow("quantity then remarks wraps to the next code cell")
         << true << false << "t:10001 E t:TID E t:4 E t:AFTER MEALS E"
         << "2,1"
@@ -119,10 +119,15 @@ void TestOrderGrid::keySequences_data()
                                    << "1,4"
                                    << "0"
                                    << "1,4=3" << 2 << "Quantity should be greater than zero!";
-    QTest::newRow("2.5 and 1/2 as quantities") << true << false << "t:10001 E t:TID E t:2.5 E"
-                                               << "1,6"
-                                               << ""
-                                               << "1,5=6.25" << 2 << "";
+    for (const char *typed : { "1/2", "1e3", "2.5" })
+        QTest::addRow("%s is no count", typed)
+            << true << false << QStringLiteral("t:10001 E t:TID E t:%1 E").arg(typed) << "1,4"
+            << QString::fromLatin1(typed) << "1,4=3;1,5=7.5" << 2
+            << OrderGrid::notACountText(QStringLiteral("PARACETAMOL"));
+    QTest::newRow("2.0 is the count 2") << true << false << "t:10001 E t:TID E t:2.0 E"
+                                        << "1,6"
+                                        << ""
+                                        << "1,4=2;1,5=5" << 2 << "";
     QTest::newRow("the same medicine on another line")
         << true << false << "t:10001 E t:TID E t:1 E E t:10001 E"
         << "2,1"
@@ -193,7 +198,7 @@ void TestOrderGrid::keySequences_data()
         << true << false << "t:10001 E t:TID E t:0 c:1,1"
         << "1,1"
         << "10001"
-        << "1,4=3;1,5=2.5" << 2 << "Quantity should be greater than zero!";
+        << "1,4=3;1,5=7.5" << 2 << "Quantity should be greater than zero!";
     QTest::newRow("Home enters the typed dosage") << true << false << "t:10001 E t:TID H"
                                                   << "1,1"
                                                   << "10001"

@@ -26,6 +26,8 @@
 #include "frmReport.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +70,8 @@ private slots:
     void orderTypedWithoutEnterEnteredBySave();
     void quantityTypedOverTheDosagesOne_data();
     void quantityTypedOverTheDosagesOne();
+    void orderBoxKeysAndQuantities_data();
+    void orderBoxKeysAndQuantities();
     void orderBoxTakenWhereItStands_data();
     void orderBoxTakenWhereItStands();
     void supplyRoomRefusesCashBasis();
@@ -802,6 +806,28 @@ void pickConfinedAndType(frmOrderEntry &w)
     }
 }
 
+// The pharmacy's order window shown for a confined patient, paracetamol typed with the dosage
+// "OD": the box stands over the quantity the dosage filled, 1, selected. Null when it does not.
+QLineEdit *openAtTheDosagesQuantity(frmPHEntry &w)
+{
+    w.Form_Load();
+    w.show();
+    if (!QTest::qWaitForWindowActive(&w))
+        return nullptr;
+    w.box("txtPname")->setText(QStringLiteral("240011"));
+    w.txtPname_Enter();
+    auto *entry = w.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+    if (!entry->hasFocus())
+        return nullptr;
+    QTest::keyClicks(entry, QStringLiteral("10001"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QTest::keyClicks(entry, QStringLiteral("od"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    const bool atQuantity = w.grid().col() == OrderGrid::Quantity && entry->text() == QLatin1String("1")
+        && entry->selectedText() == QLatin1String("1");
+    return atQuantity ? entry : nullptr;
+}
+
 int logBookOrders(const SqlConnection &c)
 {
     return c
@@ -941,20 +967,8 @@ void TestWardWindows::quantityTypedOverTheDosagesOne()
         { QStringLiteral("End"), Qt::Key_End }, { QStringLiteral("Left"), Qt::Key_Left },
         { QStringLiteral("Right"), Qt::Key_Right } };
     frmPHEntry w;
-    w.Form_Load();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.box("txtPname")->setText(QStringLiteral("240011"));
-    w.txtPname_Enter();
-    auto *entry = child<QLineEdit>(w, QStringLiteral("txtEntry"));
-    QVERIFY(entry->hasFocus());
-    QTest::keyClicks(entry, QStringLiteral("10001"));
-    QTest::keyClick(entry, Qt::Key_Return);
-    QTest::keyClicks(entry, QStringLiteral("od"));
-    QTest::keyClick(entry, Qt::Key_Return);
-    QCOMPARE(w.grid().col(), int(OrderGrid::Quantity));
-    QCOMPARE(entry->text(), QStringLiteral("1"));
-    QCOMPARE(entry->selectedText(), QStringLiteral("1"));
+    QLineEdit *entry = openAtTheDosagesQuantity(w);
+    QVERIFY(entry);
     QTest::keyClicks(entry, QStringLiteral("2"));
     QCOMPARE(entry->text(), QStringLiteral("2"));
     const int told = texts().size();
@@ -994,6 +1008,63 @@ void TestWardWindows::quantityTypedOverTheDosagesOne()
     QCOMPARE(rows.count(), 1);
     QCOMPARE(rows.value(0, u"Quantity").toInt(), saved);
     QCOMPARE(rows.value(0, u"Amount").toDouble(), saved * unit);
+}
+
+void TestWardWindows::orderBoxKeysAndQuantities_data()
+{
+    QTest::addColumn<QStringList>("keys"); // "L" Left, "R" Right, "paste:TEXT", else typed
+    QTest::addColumn<QString>("box"); // the box's text after the keys
+    QTest::addColumn<int>("stored"); // the quantity written; 0: refused in words, nothing written
+    QTest::newRow("27, Left, Left, 9") << QStringList { "27", "L", "L", "9" } << "927" << 927;
+    QTest::newRow("27, Left, 9") << QStringList { "27", "L", "9" } << "297" << 297;
+    QTest::newRow("27, Left, Left, Left, Right, 9")
+        << QStringList { "27", "L", "L", "L", "R", "9" } << "297" << 297;
+    QTest::newRow("2") << QStringList { "2" } << "2" << 2;
+    QTest::newRow("2.0, the count 2") << QStringList { "2.0" } << "2.0" << 2;
+    QTest::newRow("1/2 typed") << QStringList { "1/2" } << "1/2" << 0;
+    QTest::newRow("1e3 pasted") << QStringList { "paste:1e3" } << "1e3" << 0;
+    QTest::newRow("2.5 typed") << QStringList { "2.5" } << "2.5" << 0;
+}
+
+// The order box over the quantity moves its caret as a text box does, and takes a whole number
+// only: what is written is the count the line was priced by; any other text is refused in words,
+// at Enter and again at Save, and nothing is written.
+void TestWardWindows::orderBoxKeysAndQuantities()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, box);
+    QFETCH(int, stored);
+    frmPHEntry w;
+    QLineEdit *entry = openAtTheDosagesQuantity(w);
+    QVERIFY(entry);
+    for (const QString &key : keys) {
+        if (key == QLatin1String("L") || key == QLatin1String("R")) {
+            QTest::keyClick(entry, key == QLatin1String("L") ? Qt::Key_Left : Qt::Key_Right);
+        } else if (key.startsWith(QLatin1String("paste:"))) {
+            QGuiApplication::clipboard()->setText(key.mid(6));
+            entry->paste();
+        } else {
+            QTest::keyClicks(entry, key);
+        }
+    }
+    QCOMPARE(entry->text(), box);
+    const QString refusal = OrderGrid::notACountText(QStringLiteral("PARACETAMOL 500MG TAB"));
+    const int told = texts().size();
+    QTest::keyClick(entry, Qt::Key_Return);
+    QCOMPARE(texts().mid(told), stored ? QStringList() : QStringList { refusal });
+    QCOMPARE(w.grid().cell(1, OrderGrid::Quantity), stored ? QString::number(stored) : QStringLiteral("1"));
+    const double unit = Vb::Val(w.grid().cell(1, OrderGrid::UnitPrice));
+    w.cmdSave_Click();
+    const Rows rows = c().query(QStringLiteral(
+        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '10001'"));
+    if (!stored) {
+        QCOMPARE(texts().mid(told), (QStringList { refusal, refusal }));
+        QCOMPARE(rows.count(), 0);
+        return;
+    }
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.value(0, u"Quantity").toInt(), stored);
+    QCOMPARE(rows.value(0, u"Amount").toDouble(), stored * unit);
 }
 
 void TestWardWindows::orderBoxTakenWhereItStands_data()
