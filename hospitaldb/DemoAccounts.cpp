@@ -61,29 +61,36 @@ void loadDemoFee(const SqlConnection &c, const QString &slip, const QString &idN
         QStringLiteral(
             "SELECT Description FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = ? AND ItemID = ?"),
         { revenueId, itemId });
+    // The patient, and the room and doctor of the stay the slip is charged in ("OPD" for a visit),
+    // as the charge windows write them on each request row; a stay without a doctor of its own is
+    // requested by the demo's radiologist.
     const Rows patient = c.query(
         QStringLiteral(
-            "SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName FROM PATIENT_DATA.tbMaster m WHERE "
-            "m.HospNum IN (SELECT HospNum FROM PATIENT_DATA.tbPatient WHERE IDNum = ? UNION ALL "
-            "SELECT HospNum FROM PATIENT_DATA.tbOutPatient WHERE IDNum = ?)"),
-        { idNum, idNum });
+            "SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, m.BirthDate, m.Sex, s.RoomID, "
+            "COALESCE(NULLIF(s.Doctor, ''), ?) AS Doctor FROM PATIENT_DATA.tbMaster m JOIN "
+            "(SELECT HospNum, RoomID, AttendingDR1 AS Doctor FROM PATIENT_DATA.tbPatient WHERE IDNum = ? "
+            "UNION ALL SELECT HospNum, 'OPD' AS RoomID, DoctorID1 AS Doctor FROM PATIENT_DATA.tbOutPatient "
+            "WHERE IDNum = ?) s ON s.HospNum = m.HospNum"),
+        { doctor, idNum, idNum });
     if (patient.isEmpty())
         return;
     const QString request
         = QStringLiteral("INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, ItemID, "
-                         "Description, RevenueID, "
-                         "DepartmentID, HospNum, IdNum, LastName, FirstName, MiddleName, Status, Quantity, "
-                         "Amount, UserID, GType) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'X', 1, ?, 'CLERK01', ?)");
+                         "Description, RevenueID, DepartmentID, HospNum, IdNum, LastName, FirstName, "
+                         "MiddleName, RoomID, RequestDoctorCode, BirthDate, Sex, Status, Quantity, Amount, "
+                         "UserID, GType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'X', 1, ?, "
+                         "'CLERK01', ?)");
     const QVariant description = exam.isEmpty() ? QVariant() : exam.value(0, 0);
-    c.execute(request,
-        { QStringLiteral("C"), slip, when, itemId, description, revenueId, revenueId,
-            patient.value(0, u"HospNum"), idNum, patient.value(0, u"LastName"),
-            patient.value(0, u"FirstName"), patient.value(0, u"MiddleName"), amount, revenueId });
-    c.execute(request,
-        { QStringLiteral("R"), slip, when, doctor, QVariant(), revenueId, QStringLiteral("MD"),
-            patient.value(0, u"HospNum"), idNum, patient.value(0, u"LastName"),
-            patient.value(0, u"FirstName"), patient.value(0, u"MiddleName"), fee, revenueId });
+    const auto line = [&](const QString &kind, const QString &item, const QVariant &text,
+                          const QString &department, double price) {
+        c.execute(request,
+            { kind, slip, when, item, text, revenueId, department, patient.value(0, u"HospNum"), idNum,
+                patient.value(0, u"LastName"), patient.value(0, u"FirstName"),
+                patient.value(0, u"MiddleName"), patient.value(0, u"RoomID"), patient.value(0, u"Doctor"),
+                patient.value(0, u"BirthDate"), patient.value(0, u"Sex"), price, revenueId });
+    };
+    line(QStringLiteral("C"), itemId, description, revenueId, amount);
+    line(QStringLiteral("R"), doctor, QVariant(), QStringLiteral("MD"), fee);
     const QString charge = QStringLiteral(
         "INSERT INTO BILLING.tbBillCharges (PatientType, ChargeKind, RefNum, IdNum, HospNum, RevenueID, "
         "ItemID, "

@@ -1,6 +1,7 @@
 #include "DemoInPatient.h"
 
 #include "DemoDays.h"
+#include "DemoMasterFiles.h"
 #include "SqlConnection.h"
 
 #include <tuple>
@@ -20,6 +21,7 @@ void loadInPatientDemo(const SqlConnection &c)
                        "RateH = RateA * 0.9, HMORateA = RateA * 0.8, HMORateB = RateB * 0.8, "
                        "HMORateC = RateC * 0.8, HMORateD = RateD * 0.8, HMORateE = RateE * 0.8, "
                        "HMORateF = RateA * 1.2, HMORateG = RateA * 1.3"));
+    matchSectionExamRates(c);
     // The company modes of the departments: X-ray adds 10 % for HMO members, ultrasound
     // charges them rate H, CT the HMO table.
     for (const auto &[department, mode, markup] :

@@ -43,6 +43,18 @@ QVariant text(const char *value)
     return value ? QVariant(QLatin1String(value)) : QVariant(QMetaType::fromType<QString>());
 }
 
+// The sections that keep an exam table of their own: section, table, the table's code column.
+struct SectionExamTable
+{
+    const char *section, *table, *id;
+};
+const SectionExamTable SectionExamTables[] = {
+    { "CT", "tbCoCTExam", "CTExamID" },
+    { "XR", "tbCoXRayExam", "XRayExamID" },
+    { "US", "tbCoUltraExam", "UltraExamID" },
+    { "NU", "tbCoNucExam", "NucExamID" },
+};
+
 void loadMasterExams(const SqlConnection &c)
 {
     for (const MasterExam &e : MasterExams) {
@@ -69,15 +81,12 @@ void loadMasterExams(const SqlConnection &c)
     // The sections that keep an exam table of their own get every exam of their price list; the
     // others keep theirs in the shared table of other revenues.
     QStringList ownTables;
-    for (const auto &[section, table, id] :
-        { std::tuple { "CT", "tbCoCTExam", "CTExamID" }, std::tuple { "XR", "tbCoXRayExam", "XRayExamID" },
-            std::tuple { "US", "tbCoUltraExam", "UltraExamID" },
-            std::tuple { "NU", "tbCoNucExam", "NucExamID" } }) {
+    for (const auto &[section, table, id] : SectionExamTables) {
         c.execute(
             QStringLiteral("INSERT INTO BUILD_FILE.%1 (%2, Description, RateA, RateB, RateC, RateD, RateE, "
                            "RateF, RateG, RateH, FixRate, Classification, OpenQuantity, MaxQty, isSupply) "
-                           "SELECT ItemID, Description, RateA, RateB, RateC, RateD, RateE, RateE, RateE, "
-                           "RateE, FixRate, Classification, OpenQuantity, %3, '0' "
+                           "SELECT ItemID, Description, RateA, RateB, RateC, RateD, RateE, RateF, RateG, "
+                           "RateH, FixRate, Classification, OpenQuantity, %3, '0' "
                            "FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = ?")
                 .arg(QLatin1String(table), QLatin1String(id), most),
             { QLatin1String(section) });
@@ -197,6 +206,21 @@ void loadCompanies(const SqlConnection &c)
 }
 
 } // namespace
+
+void matchSectionExamRates(const SqlConnection &c)
+{
+    for (const auto &[section, table, id] : SectionExamTables) {
+        QStringList rates;
+        for (const QChar rate : QStringLiteral("ABCDEFGH"))
+            rates << QStringLiteral("Rate%1 = (SELECT e.Rate%1 FROM RADIOLOGY.tbBillExamListing e WHERE "
+                                    "e.RevenueID = ? AND e.ItemID = %2)")
+                         .arg(rate)
+                         .arg(QLatin1String(id));
+        c.execute(QStringLiteral("UPDATE BUILD_FILE.%1 SET %2")
+                      .arg(QLatin1String(table), rates.join(QStringLiteral(", "))),
+            QVariantList(8, QString::fromLatin1(section)));
+    }
+}
 
 void loadMasterFileDemo(const SqlConnection &c)
 {

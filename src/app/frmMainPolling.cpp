@@ -8,7 +8,6 @@
 #include "MainPolling.h"
 #include "MainRights.h"
 #include "MainWidgets.h"
-#include "ProgramEvents.h"
 #include "RadError.h"
 #include "SectionState.h"
 #include "Settings.h"
@@ -33,10 +32,8 @@ void frmMain::addTimers()
     addTimer(QStringLiteral("tmrOPDComm"), 60000, &frmMain::tmrOPDComm_Timer);
     addTimer(QStringLiteral("tmrTimer"), 60000, &frmMain::tmrTimer_Timer);
     m_tmrNotice = addTimer(QStringLiteral("tmrNotice"), 60000, &frmMain::tmrNotice_Timer);
-    QTimer *appointments = addTimer(QStringLiteral("tmrAppointment"), 60000, &frmMain::tmrAppointment_Timer);
-    // A department's settings read anew: its appointments are looked for again.
-    connect(&ProgramEvents::hub(), &ProgramEvents::departmentSettingsLoaded, appointments,
-        [appointments] { appointments->start(); });
+    // A department switch leaves its minute running: the next tick looks in the new department.
+    addTimer(QStringLiteral("tmrAppointment"), 60000, &frmMain::tmrAppointment_Timer);
     m_tmrLight = addTimer(QStringLiteral("tmrLight"), 1000, &frmMain::tmrLight_Timer);
     m_tmrLightRequest = addTimer(QStringLiteral("tmrLightRequest"), 1000, &frmMain::tmrLightRequest_Timer);
     m_timerLightAppt = addTimer(QStringLiteral("TimerLightAppt"), 1000, &frmMain::TimerLightAppt_Timer);

@@ -136,22 +136,31 @@ QRadioButton *frmSetup::option(const char *name, const QString &caption)
     return button;
 }
 
-QDateTimeEdit *frmSetup::picker(const char *name)
+QWidget *frmSetup::picker(const char *name)
 {
-    auto *p = new QDateTimeEdit;
+    auto *p = new QDateTimeEdit(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
     const QString key = QLatin1String(name);
     p->setObjectName(key);
     p->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
-    // A time not set is the lowest the picker takes, shown as such; set, it is a time of day on
-    // the fixed day a picker without a date keeps.
-    p->setMinimumDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-    p->setSpecialValueText(QStringLiteral("Not set"));
-    m_pickers.insert(key, p);
-    connect(p, &QDateTimeEdit::dateTimeChanged, this, [this, key, p](const QDateTime &value) {
+    // Every time of day is a bound, midnight too: a bound not set is the box beside the picker.
+    auto *notSet = new QCheckBox(QStringLiteral("Not set"));
+    notSet->setObjectName(key + QStringLiteral("NotSet"));
+    m_pickers.insert(key, { p, notSet });
+    connect(p, &QDateTimeEdit::dateTimeChanged, this, [this, key](const QDateTime &value) {
         if (!m_showing)
-            m_settings.setDateTime(key, value == p->minimumDateTime() ? QDateTime() : value);
+            m_settings.setDateTime(key, value);
     });
-    return p;
+    connect(notSet, &QCheckBox::toggled, this, [this, key, p](bool on) {
+        p->setEnabled(!on);
+        if (!m_showing)
+            m_settings.setDateTime(key, on ? QDateTime() : p->dateTime());
+    });
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(p, 1);
+    layout->addWidget(notSet);
+    return row;
 }
 
 void frmSetup::buildUi()
@@ -606,7 +615,10 @@ void frmSetup::showSettings()
     }
     for (auto it = m_pickers.cbegin(); it != m_pickers.cend(); ++it) {
         const QDateTime value = m_settings.dateTime(it.key());
-        it.value()->setDateTime(value.isValid() ? value : it.value()->minimumDateTime());
+        if (value.isValid())
+            it->picker->setDateTime(value);
+        it->notSet->setChecked(!value.isValid());
+        it->picker->setEnabled(value.isValid());
     }
     m_showing = false;
 }

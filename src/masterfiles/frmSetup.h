@@ -83,7 +83,8 @@ private:
     QCheckBox *check(const char *name, const QString &caption);
     QLineEdit *edit(const char *name);
     QRadioButton *option(const char *name, const QString &caption);
-    QDateTimeEdit *picker(const char *name);
+    // A time-of-day picker and its "Not set" box, side by side.
+    QWidget *picker(const char *name);
 
     void fillDepartmentButtons();
     void showSettings();
@@ -109,7 +110,12 @@ private:
     QHash<QString, QCheckBox *> m_checks;
     QHash<QString, QLineEdit *> m_edits;
     QHash<QString, QRadioButton *> m_optionButtons;
-    QHash<QString, QDateTimeEdit *> m_pickers;
+    struct Picker
+    {
+        QDateTimeEdit *picker;
+        QCheckBox *notSet;
+    };
+    QHash<QString, Picker> m_pickers;
     QList<QRadioButton *> m_departmentButtons;
     QTabWidget *m_tabs = nullptr;
     QGroupBox *m_byDepartment = nullptr;

@@ -12,6 +12,7 @@
 #include "DoctorLookups.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "Report.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
@@ -155,6 +156,8 @@ QWidget *frmInterpretBuild::buildFields()
     m_sectionId = box("txtSectionID");
     m_section = box("txtSection", true);
     m_description = box("txtDescription");
+    // A template's description reads whole, as the template lists name it.
+    Ui::holdsValue(m_description, QStringLiteral("CT BRAIN PLAIN - NORMAL"));
     m_equipment = box("txtEquipment");
     m_examId = box("txtExamID");
     m_examName = box("txtExamName", true);
@@ -451,6 +454,7 @@ void frmInterpretBuild::LoadTemplate(const QString &code)
     }
     m_code->setText(found.text(0, u"Code"));
     m_description->setText(found.text(0, u"Description"));
+    m_description->setCursorPosition(0);
     m_sectionId->setText(found.text(0, u"SectionID"));
     m_section->setText(found.text(0, u"SectionName"));
     QString text = found.text(0, u"Interpretation");

@@ -85,6 +85,7 @@ private slots:
     }
     void demoChargesOnlyWhatTheMasterFilesHold();
     void demoDatesFallWithinTheirStays();
+    void demoRowsAgreeWithTheirSources();
     // The README's roads, in its order.
     void emailDetailsKeptWithTheCharge();
     void radiologistVerifiesInAnotherSectionAndEmails_data();
@@ -328,6 +329,60 @@ void TestDemoRoads::demoDatesFallWithinTheirStays()
         }
         if (!back.isValid() && loans.text(r, u"Location") == QLatin1String("F"))
             faults << loan + QStringLiteral(" still out, its films recorded as filed");
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+// The demo's rows say what their sources say. A slip's request rows carry the room of the stay
+// they were charged in (an admission's room, "OPD" for a visit), the patient's birth date and sex
+// and a requesting doctor on file, as a charge window's save writes them: a reprint prints them.
+// The exam tables of the sections that keep their own hold the price list's rates A to H, so that
+// the exam master, which writes the price list's rates to both, changes only the rate changed.
+void TestDemoRoads::demoRowsAgreeWithTheirSources()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const SqlConnection c = db.open();
+    QStringList faults;
+    const Rows slips = c.query(
+        QStringLiteral("SELECT q.RefNum, q.ItemID, q.IdNum, COALESCE(q.RoomID, '') AS Room, "
+                       "COALESCE(s.RoomID, '') AS StayRoom, "
+                       "COALESCE(q.BirthDate, '') AS Born, COALESCE(m.BirthDate, '') AS PatientBorn, "
+                       "COALESCE(q.Sex, '') AS Sex, "
+                       "COALESCE(m.Sex, '') AS PatientSex, COALESCE(d.DoctorID, '') AS Doctor "
+                       "FROM RADIOLOGY.tbRadiologyRequests q "
+                       "JOIN (SELECT IDNum, RoomID FROM PATIENT_DATA.tbPatient UNION ALL "
+                       "SELECT IDNum, 'OPD' AS RoomID FROM PATIENT_DATA.tbOutPatient) s ON s.IDNum = q.IdNum "
+                       "LEFT JOIN PATIENT_DATA.tbMaster m ON m.HospNum = q.HospNum "
+                       "LEFT JOIN BUILD_FILE.tbCoDoctor d ON d.DoctorID = q.RequestDoctorCode "
+                       "WHERE COALESCE(q.RefNum, '') <> '' ORDER BY q.RefNum, q.RequestNum"));
+    QVERIFY(!slips.isEmpty());
+    for (int r = 0; r < slips.count(); ++r) {
+        const QString line = slips.text(r, u"RefNum") + QLatin1Char(' ') + slips.text(r, u"ItemID");
+        for (const auto &[column, source] : { std::pair { u"Room", u"StayRoom" },
+                 std::pair { u"Born", u"PatientBorn" }, std::pair { u"Sex", u"PatientSex" } })
+            if (slips.text(r, column) != slips.text(r, source))
+                faults << QStringLiteral("%1 of %2: %3 '%4', its stay's or patient's '%5'")
+                              .arg(line, slips.text(r, u"IdNum"), QString::fromUtf16(column),
+                                  slips.text(r, column), slips.text(r, source));
+        if (slips.text(r, u"Doctor").isEmpty())
+            faults << line + QStringLiteral(" names no requesting doctor on file");
+    }
+    for (const auto &[section, table, id] :
+        { std::tuple { "CT", "tbCoCTExam", "CTExamID" }, std::tuple { "XR", "tbCoXRayExam", "XRayExamID" },
+            std::tuple { "US", "tbCoUltraExam", "UltraExamID" },
+            std::tuple { "NU", "tbCoNucExam", "NucExamID" } }) {
+        QStringList differing;
+        for (const QChar rate : QStringLiteral("ABCDEFGH"))
+            differing << QStringLiteral("COALESCE(x.Rate%1, -1) <> COALESCE(e.Rate%1, -1)").arg(rate);
+        const Rows found = c.query(
+            QStringLiteral("SELECT x.%2 FROM BUILD_FILE.%1 x JOIN RADIOLOGY.tbBillExamListing e "
+                           "ON e.RevenueID = ? AND e.ItemID = x.%2 WHERE %3")
+                .arg(QLatin1String(table), QLatin1String(id), differing.join(QStringLiteral(" OR "))),
+            { QLatin1String(section) });
+        for (int r = 0; r < found.count(); ++r)
+            faults << QStringLiteral("%1 %2: rates apart from the price list")
+                          .arg(QLatin1String(table), found.text(r, 0));
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }

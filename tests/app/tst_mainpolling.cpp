@@ -149,10 +149,16 @@ void TestMainPolling::otherWaitingWork()
     for (const char *table : { "RADIOLOGY.tbRadioSchedule", "RADIOLOGY.tbUltraAppointment",
              "PATIENT_DATA.tbOPDCommunicationFile" })
         db.open().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-    // A department's settings read anew (as after a switch): its appointments are looked for again.
-    timer(main, "tmrAppointment")->stop();
+    // A department's settings read anew (as after each switch) leave the appointment check's minute
+    // running: switches a minute apart must not keep the check from ever coming.
+    QTimer *appointments = timer(main, "tmrAppointment");
+    appointments->start();
+    QTest::qWait(300);
+    const int left = appointments->remainingTime();
     QVERIFY(StoredProcs::LoadDepartmentSettings(G().gRevenueID));
-    QVERIFY(timer(main, "tmrAppointment")->isActive());
+    QVERIFY(appointments->isActive());
+    QVERIFY2(
+        appointments->remainingTime() <= left, qPrintable(QString::number(appointments->remainingTime())));
     G().gAllowPrepaidRequest = true;
     G().gAllowOPDRequest = true;
     main.tmrTimer_Timer();
@@ -191,7 +197,10 @@ void TestMainPolling::otherWaitingWork()
     G().gAllowOPDRequest = false;
     c.execute(QStringLiteral("DELETE FROM PATIENT_DATA.tbOPDCommunicationFile"));
     c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSchedule SET Status = 'C'"));
-    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbUltraAppointment SET Status = 'X'"));
+    // The day's last appointment revoked in the appointment book.
+    c.callProc(QStringLiteral("Radiology..spUltra_AppointmentStatus"),
+        { QStringLiteral("R"),
+            c.scalar(QStringLiteral("SELECT AppointmentID FROM RADIOLOGY.tbUltraAppointment")).toString() });
     main.tmrTimer_Timer();
     main.tmrOPDComm_Timer();
     main.tmrAppointment_Timer();

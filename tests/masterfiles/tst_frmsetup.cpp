@@ -5,6 +5,7 @@
 #include "DepartmentSettings.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "MarkupSetup.h"
 #include "Rows.h"
 #include "Settings.h"
 #include "SqlConnection.h"
@@ -102,6 +103,8 @@ private slots:
     void loadFillsTheControlsFromTheRow();
     void saveWritesTheRowAndRefreshesTheMirrors();
     void untouchedSaveKeepsTheRow();
+    void hoursTakeEveryTimeOfDay_data();
+    void hoursTakeEveryTimeOfDay();
     void departmentWithoutRowKeepsTheOtherControls();
     void workstationWithoutRowHasNoRestriction();
     void defaultDepartmentIsAnnounced();
@@ -192,8 +195,10 @@ void TestFrmSetup::loadFillsTheControlsFromTheRow()
     QCOMPARE(setupEdit(w, "txtHMOFileNum")->text(), QStringLiteral("HM"));
     QCOMPARE(G().gHMOFileNum, QStringLiteral("HM"));
     // The bound never set shows so, not as the time the window opened.
-    QCOMPARE(setupChild<QDateTimeEdit>(w, QStringLiteral("dtRegFrom"))->text(), QStringLiteral("Not set"));
+    QVERIFY(box(w, "dtRegFromNotSet")->isChecked());
+    QVERIFY(!setupChild<QDateTimeEdit>(w, QStringLiteral("dtRegFrom"))->isEnabled());
     QVERIFY(!w.settings().dateTime(QStringLiteral("dtRegFrom")).isValid());
+    QVERIFY(!box(w, "dtRegToNotSet")->isChecked());
     QCOMPARE(setupChild<QDateTimeEdit>(w, QStringLiteral("dtRegTo"))->time(), QTime(17, 0));
     QVERIFY(box(w, "chkResultEntry")->isChecked());
     QVERIFY(!box(w, "chkCharging")->isChecked());
@@ -288,7 +293,7 @@ void TestFrmSetup::saveWritesTheRowAndRefreshesTheMirrors()
 }
 
 // A department whose regular hours were never set, saved untouched, keeps its row as it was: the
-// bounds stay empty rather than becoming the time of the save. A bound the user sets is saved.
+// bounds stay empty rather than becoming the time of the save.
 void TestFrmSetup::untouchedSaveKeepsTheRow()
 {
     TestDb db;
@@ -310,25 +315,72 @@ void TestFrmSetup::untouchedSaveKeepsTheRow()
     SetupWindow w;
     QVERIFY(w.Form_Load());
     w.optDepartment_Click(modality(w, QStringLiteral("US")));
-    auto *from = setupChild<QDateTimeEdit>(w, QStringLiteral("dtRegFrom"));
-    auto *to = setupChild<QDateTimeEdit>(w, QStringLiteral("dtRegTo"));
-    QCOMPARE(from->text(), QStringLiteral("Not set"));
-    QCOMPARE(to->text(), QStringLiteral("Not set"));
+    QVERIFY(box(w, "dtRegFromNotSet")->isChecked());
+    QVERIFY(box(w, "dtRegToNotSet")->isChecked());
     w.Command1_Click();
     QCOMPARE(db.messageTexts(), QStringList { SetupSaved });
     QCOMPARE(rowText(), before);
+}
 
-    from->setTime(QTime(7, 30));
-    QCOMPARE(from->text(), QStringLiteral("07:30:00 AM"));
-    w.Command1_Click();
-    const Rows row = settingsRow(QStringLiteral("US"));
-    QCOMPARE(row.text(0, u"BeyondRegHrsFrom"), QStringLiteral("2000-01-01 07:30:00"));
-    QCOMPARE(row.text(0, u"BeyondRegHrsTo"), QString());
-    // Taken back to its lowest, it is not set again.
-    from->setDateTime(from->minimumDateTime());
-    QCOMPARE(from->text(), QStringLiteral("Not set"));
-    w.Command1_Click();
-    QCOMPARE(settingsRow(QStringLiteral("US")).text(0, u"BeyondRegHrsFrom"), QString());
+void TestFrmSetup::hoursTakeEveryTimeOfDay_data()
+{
+    QTest::addColumn<QTime>("from");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("midnight") << QTime(0, 0) << "12:00:00 AM"
+                              << "2000-01-01 00:00:00";
+    QTest::newRow("afternoon") << QTime(17, 30) << "05:30:00 PM"
+                               << "2000-01-01 17:30:00";
+    QTest::newRow("not set") << QTime() << QString() << QString();
+}
+
+// Every time of day is a bound the picker shows and the save stores, midnight too; "Not set" is
+// a box of its own, and a bound taken back to it is stored empty again. Regular hours from
+// midnight are hours the in-patient window charges by.
+void TestFrmSetup::hoursTakeEveryTimeOfDay()
+{
+    QFETCH(QTime, from);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    TestDb db;
+    logIn(db);
+    db.connection().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET BeyondRegHrsFrom = '', "
+                                           "BeyondRegHrsTo = '2000-01-01 17:00:00' WHERE RevenueID = 'XR'"));
+    {
+        SetupWindow w;
+        QVERIFY(w.Form_Load());
+        w.optDepartment_Click(modality(w, QStringLiteral("XR")));
+        auto *picker = setupChild<QDateTimeEdit>(w, QStringLiteral("dtRegFrom"));
+        if (from.isValid()) {
+            box(w, "dtRegFromNotSet")->click();
+            QVERIFY(picker->isEnabled());
+            picker->setTime(from);
+            QCOMPARE(picker->text(), shown);
+        }
+        w.Command1_Click();
+        QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"BeyondRegHrsFrom"), stored);
+    }
+    SetupWindow again;
+    QVERIFY(again.Form_Load());
+    auto *picker = setupChild<QDateTimeEdit>(again, QStringLiteral("dtRegFrom"));
+    QCOMPARE(box(again, "dtRegFromNotSet")->isChecked(), !from.isValid());
+    if (from.isValid())
+        QCOMPARE(picker->text(), shown);
+
+    const std::optional<MarkupSettings> hours
+        = MarkupSetup::load(db.connection(), QStringLiteral("XR"), MarkupVariant::inPatient());
+    QVERIFY(hours);
+    const MarkupSetup::Automatic at
+        = MarkupSetup::decide(QDateTime(QDate(2026, 3, 10), QTime(9, 0)), *hours, {}, {}, false);
+    QCOMPARE(at.problem.isEmpty(), from.isValid());
+
+    // Taken back to "Not set", the bound is stored empty again.
+    if (from.isValid()) {
+        box(again, "dtRegFromNotSet")->click();
+        QVERIFY(!picker->isEnabled());
+        again.Command1_Click();
+        QCOMPARE(settingsRow(QStringLiteral("XR")).text(0, u"BeyondRegHrsFrom"), QString());
+    }
 }
 
 void TestFrmSetup::departmentWithoutRowKeepsTheOtherControls()

@@ -57,6 +57,16 @@ struct Printed
     QStringList texts;
 };
 
+// The line printed `offset` lines from the first line of the page text that reads `label`
+// (1 the line after it, -1 the line before): the value a form prints beside its label. A null
+// text when no line reads the label.
+inline QString lineBeside(const QString &pageText, const QString &label, int offset)
+{
+    const QStringList lines = pageText.split(QLatin1Char('\n'));
+    const qsizetype at = lines.indexOf(label);
+    return at < 0 ? QString() : lines.value(at + offset, QStringLiteral("<none>"));
+}
+
 // Records every print instead of printing, for as long as it lives.
 class PrintRecorder
 {

@@ -9,9 +9,11 @@
 #include "frmResultFormat.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -84,6 +86,7 @@ private slots:
     void codedSearchAndChoosing();
     void choosingWithoutRowAnswers();
     void maintenanceNewAndEdit();
+    void maintenanceShowsTheDescriptionWhole();
     void maintenanceMessages();
     void maintenanceDelete();
     void resultTable();
@@ -281,6 +284,31 @@ void TestTemplates::maintenanceNewAndEdit()
     w.cmdSave_Click();
     QCOMPARE(storedTemplate(db, "21"), (QStringList { "CHEST - O'BRIEN", "Edited.", "1", "N", "XR01", "" }));
     QCOMPARE(auditRows(db).last(), QStringLiteral("RAD01|XRAY|SAVE EDITED INTERPRETATION"));
+}
+
+// A template loaded for editing shows its description whole in the window as it opens, not the
+// description's end.
+void TestTemplates::maintenanceShowsTheDescriptionWhole()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    frmInterpretBuild w;
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString code = db.open()
+                             .scalar(QStringLiteral("SELECT Code FROM RADIOLOGY.tbRadInterpretations WHERE "
+                                                    "Description = 'CHEST PA - NORMAL'"))
+                             .toString();
+    w.LoadTemplate(code);
+    auto *description = child<QLineEdit>(w, QStringLiteral("txtDescription"));
+    QCOMPARE(description->text(), QStringLiteral("CHEST PA - NORMAL"));
+    const int room = description->contentsRect().width() - description->textMargins().left()
+        - description->textMargins().right()
+        - 2 * description->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
+    QVERIFY2(description->fontMetrics().horizontalAdvance(description->text()) <= room,
+        qPrintable(QString::number(room)));
+    QCOMPARE(description->cursorPosition(), 0);
 }
 
 void TestTemplates::maintenanceMessages()

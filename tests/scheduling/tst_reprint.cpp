@@ -49,6 +49,8 @@ private slots:
     void listsTheAdmissionsCharges();
     void duplicatesCarryTheirParameters_data();
     void duplicatesCarryTheirParameters();
+    void requestFormNamesItsPhysicianOrNone_data();
+    void requestFormNamesItsPhysicianOrNone();
     void requestFormAtBqaListsTheChargedItems();
     void newSearchEmptiesTheList();
     void costCenterSlipOfTheSelectedLine();
@@ -189,6 +191,44 @@ void TestReprint::duplicatesCarryTheirParameters()
         at = found;
     }
     QVERIFY(!text.contains(QStringLiteral("CHEST PA")));
+}
+
+void TestReprint::requestFormNamesItsPhysicianOrNone_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QString>("physician");
+    QTest::newRow("none") << QString() << QString() << QString();
+    QTest::newRow("on file") << QStringLiteral("D0001") << QString() << QStringLiteral("Reyes, Ana");
+    QTest::newRow("typed") << QStringLiteral("0") << QStringLiteral("DR. JUAN LUNA")
+                           << QStringLiteral("DR. JUAN LUNA");
+}
+
+// The duplicate request form's physician line names the requesting physician, or stays blank:
+// never a lone comma.
+void TestReprint::requestFormNamesItsPhysicianOrNone()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, typedName);
+    QFETCH(QString, physician);
+    c().execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyRequests SET RequestDoctorCode = ?, "
+                               "RequestDoctorName = ? WHERE RefNum = 'CS-9002'"),
+        { code.isEmpty() ? QVariant() : QVariant(code),
+            typedName.isEmpty() ? QVariant() : QVariant(typedName) });
+    for (const char *file : { "RadioConsultationCharged.rpt", "PatientPhoto.rpt" })
+        ReportFixture::installShipped(QLatin1String(file));
+    const ReportFixture::PrintRecorder printer;
+    frmReprint w;
+    w.Form_Load();
+    findAndList(w, QStringLiteral("240011"), QStringLiteral("0000201"));
+    w.grdTable()->setCurrentCell(1, 1);
+    w.cmdRequestForm_Click();
+    QCOMPARE(printer.printed().size(), 1);
+    const QString text = printer.printed().first().texts.join(QLatin1Char('\n'));
+    QCOMPARE(ReportFixture::lineBeside(text, QStringLiteral("Requesting physician"), -1), physician);
+    QCOMPARE(ReportFixture::lineBeside(text, QStringLiteral("Patient:"), 1),
+        QStringLiteral("BAUTISTA, ROMEO CRUZ"));
+    QCOMPARE(ReportFixture::lineBeside(text, QStringLiteral("Charge slip:"), 1), QStringLiteral("CS-9002"));
 }
 
 // At BQA the request form lists the slip's charged items under their own headings: the

@@ -9,6 +9,7 @@
 #include "ReportState.h"
 #include "SchedulingWindows.h"
 #include "SqlConnection.h"
+#include "Vb.h"
 #include "frmReport.h"
 #include "frmRequestFormPackage.h"
 #include "frmRequestPrinting.h"
@@ -40,7 +41,11 @@ private slots:
     void printMarksOnlyAnOpenedFormsSlip_data();
     void printMarksOnlyAnOpenedFormsSlip();
     void listReloadedAfterAPrintShowsWholeValues();
+    void requestFormShowsItsOwnSlip_data();
+    void requestFormShowsItsOwnSlip();
     void prepaidListRecognisesAndPrints();
+    void prepaidFormShowsItsRequest_data();
+    void prepaidFormShowsItsRequest();
     void prepaidRecognitionFailureIsTold();
     void prepaidFormAtBqaListsTheChargedItems();
 
@@ -210,8 +215,8 @@ void TestRequestPrinting::printMarksOnlyAnOpenedFormsSlip()
     qsizetype at = 0;
     for (const QString &expected : { QStringLiteral("DEMO GENERAL HOSPITAL"), QStringLiteral("1 Demo Street"),
              QStringLiteral("AQUINO, BENIGNO SORIANO"), QStringLiteral("0000205"),
-             QStringLiteral("O24-0013B"), QStringLiteral("OR-24001"), QStringLiteral("CS-777"),
-             QStringLiteral("CHEST PA"), QStringLiteral("350.00"), QStringLiteral("CLERK01") }) {
+             QStringLiteral("O24-0013B"), QStringLiteral("OR-24001"), QStringLiteral("CHEST PA"),
+             QStringLiteral("350.00"), QStringLiteral("CLERK01") }) {
         const qsizetype found = text.indexOf(expected, at);
         QVERIFY2(found >= 0, qPrintable(expected + QStringLiteral(" in ") + text));
         at = found;
@@ -249,6 +254,36 @@ void TestRequestPrinting::listReloadedAfterAPrintShowsWholeValues()
     w.cmdPrint_Click();
     QCOMPARE(printer.printed().size(), 1);
     QCOMPARE(cutValues(), QStringList());
+}
+
+void TestRequestPrinting::requestFormShowsItsOwnSlip_data()
+{
+    QTest::addColumn<QString>("slip");
+    QTest::newRow("no slip of its own") << QString();
+    QTest::newRow("its own slip") << QStringLiteral("OR-SLIP-9");
+}
+
+// The out-patient request form shows the request's own charge slip, or none: never the slip last
+// saved in the session, another patient's.
+void TestRequestPrinting::requestFormShowsItsOwnSlip()
+{
+    QFETCH(QString, slip);
+    c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbOPDCommunicationFile SET RefNum = ? WHERE RequestNum = "
+                               "'OR-24001'"),
+        { slip });
+    ReportFixture::installShipped(QStringLiteral("OPDRequestPrinting.rpt"));
+    const ReportFixture::PrintRecorder printer;
+    printPreviews();
+    G().gCurrentChargeSlipNum = QStringLiteral("CS-777");
+    frmRequestPrinting w;
+    w.Form_Load();
+    w.grdRequest()->setCurrentCell(rowOf(w.grdRequest(), 10, QStringLiteral("OR-24001")), 1);
+    w.cmdPrint_Click();
+    QCOMPARE(printer.printed().size(), 1);
+    const QString text = printer.printed().first().texts.join(QLatin1Char('\n'));
+    QCOMPARE(ReportFixture::lineBeside(text, QStringLiteral("Request No.:"), 1), QStringLiteral("OR-24001"));
+    QCOMPARE(ReportFixture::lineBeside(text, QStringLiteral("Charge slip:"), 1), slip);
+    QVERIFY2(!text.contains(QStringLiteral("CS-777")), qPrintable(text));
 }
 
 // The department's prepaid requests list at once (sections not unified); Recognized records the
@@ -289,6 +324,64 @@ void TestRequestPrinting::prepaidListRecognisesAndPrints()
     }
     QCOMPARE(G().gFromPendingList, QStringLiteral("0"));
     QVERIFY(m_db->messageTexts().isEmpty());
+}
+
+void TestRequestPrinting::prepaidFormShowsItsRequest_data()
+{
+    QTest::addColumn<bool>("recognise");
+    QTest::newRow("Recognized") << true;
+    QTest::newRow("Print Request Form") << false;
+}
+
+// A prepaid request's form shows the request as it waits in the patients' communication file:
+// its patient, section, date and exam, and no physician, for none requested it.
+void TestRequestPrinting::prepaidFormShowsItsRequest()
+{
+    QFETCH(bool, recognise);
+    ReportFixture::installShipped(QStringLiteral("RadioConsultationCharged.rpt"));
+    ReportFixture::installShipped(QStringLiteral("PatientPhoto.rpt"));
+    const ReportFixture::PrintRecorder printer;
+    printPreviews();
+    const Rows request = c().query(QStringLiteral(
+        "SELECT o.HospNum, o.IdNum, o.ItemID, o.RequestDate, e.Description, m.LastName, m.FirstName, "
+        "m.MiddleName, m.BirthDate, m.Sex, v.SectionName FROM PATIENT_DATA.tbOPDCommunicationFile o "
+        "JOIN PATIENT_DATA.tbMaster m ON m.HospNum = o.HospNum "
+        "JOIN RADIOLOGY.tbBillExamListing e ON e.RevenueID = o.RevenueID AND e.ItemID = o.ItemID "
+        "JOIN RADIOLOGY.tbRadiologyRevenues v ON v.RevenueID = o.RevenueID WHERE o.RefNum = 'XR-PP-0011'"));
+    QCOMPARE(request.count(), 1);
+    frmRequestFormPackage w;
+    w.Form_Load();
+    w.grdRequest()->setCurrentCell(rowOf(w.grdRequest(), 8, QStringLiteral("XR-PP-0011")), 1);
+    if (recognise)
+        w.cmdAccept_Click();
+    else
+        w.cmdPrint_Click();
+    QCOMPARE(m_db->messageTexts(), QStringList());
+    QCOMPARE(printer.printed().size(), 1);
+    const QString text = printer.printed().first().texts.join(QLatin1Char('\n'));
+    const auto beside
+        = [&text](const char *label) { return ReportFixture::lineBeside(text, QLatin1String(label), 1); };
+    QVERIFY2(text.contains(
+                 QStringLiteral("RADIOLOGY REQUEST FORM - ") + request.text(0, u"SectionName").toUpper()),
+        qPrintable(text));
+    QCOMPARE(beside("Patient:"),
+        QStringLiteral("%1, %2 %3")
+            .arg(request.text(0, u"LastName"), request.text(0, u"FirstName"), request.text(0, u"MiddleName"))
+            .toUpper());
+    QCOMPARE(beside("Hospital No.:"), request.text(0, u"HospNum"));
+    QCOMPARE(beside("OPD No.:"), request.text(0, u"IdNum"));
+    QCOMPARE(beside("Birth date:"), Vb::ParseIso(request.text(0, u"BirthDate")).toString("MM/dd/yyyy"));
+    QCOMPARE(beside("Sex:"), request.text(0, u"Sex") == QLatin1String("M") ? "Male" : "Female");
+    QCOMPARE(beside("Charge slip:"), QStringLiteral("XR-PP-0011"));
+    QCOMPARE(beside("Date:"),
+        QLocale::c().toString(Vb::ParseIso(request.text(0, u"RequestDate")), "MMMM d, yyyy h:mm AP"));
+    QString missing;
+    QVERIFY2(ReportFixture::containsInOrder(text,
+                 { "Examination requested", request.text(0, u"ItemID"), request.text(0, u"Description"),
+                     "Routine", "1 examination(s)" },
+                 &missing),
+        qPrintable(missing));
+    QCOMPARE(ReportFixture::lineBeside(text, QStringLiteral("Requesting physician"), -1), QString(""));
 }
 
 void TestRequestPrinting::prepaidRecognitionFailureIsTold()
