@@ -70,6 +70,8 @@ frmReportBrowser::frmReportBrowser(QWidget *parent)
     setObjectName(QStringLiteral("frmReportBrowser"));
     setWindowTitle(QStringLiteral(" "));
     openBrowser() = this;
+    // A rule the setup changes for the section shown reaches the next report.
+    SectionState::followSavedSettings(this, m_section);
     build();
 }
 

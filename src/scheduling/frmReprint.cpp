@@ -59,6 +59,8 @@ frmReprint::frmReprint(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmReprint"));
     setWindowTitle(QStringLiteral("Charge and Request Slip Duplicate"));
+    // A rule the setup changes for the section shown reaches the next print.
+    SectionState::followSavedSettings(this, m_section);
     auto *outer = new QVBoxLayout(this);
     m_band = new QWidget;
     m_band->setObjectName(QStringLiteral("Shape2"));
