@@ -17,6 +17,7 @@
 #include "frmReceivableSearch.h"
 #include "frmResultEntry.h"
 #include "frmStandBy.h"
+#include "frmStatusPatientList.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,6 +47,7 @@ private slots:
     void theIdleCountHasOneFormInEveryLocale();
     void aQueuedExitInTheLogInsWaitEndsTheProgramAfterIt();
     void theChecksStaySilentWhileABoxIsOpen();
+    void theResultsListTellsALostConnectionAsEveryActionDoes();
 };
 
 namespace SessionLock {
@@ -528,6 +530,27 @@ void TestSessionLock::theChecksStaySilentWhileABoxIsOpen()
     QCOMPARE(db.messageTexts().size(), 2);
     QCOMPARE(db.messages().last().style, int(Ui::Critical));
     QCOMPARE(db.messages().last().title, Ui::appTitle());
+}
+
+// The results list's search that meets a lost connection tells it with the program's error icon and
+// title, as every other action does.
+void TestSessionLock::theResultsListTellsALostConnectionAsEveryActionDoes()
+{
+    TestDb db;
+    frmMain main;
+    SessionLock::startSession(db, main, QStringLiteral("RAD01"));
+    main.findChild<QPushButton *>(QStringLiteral("cmdMain0"))->click();
+    QPointer<frmStatusPatientList> list = frmStatusPatientList::instance();
+    QVERIFY(list);
+    QVERIFY(db.loseConnection(G().gCurrentUser->SQLConnection()));
+    const qsizetype before = db.messages().size();
+    list->Search();
+    QCOMPARE(db.messageTexts().mid(before),
+        QStringList { QStringLiteral("The connection to the database was lost, and nothing was read. Log Off "
+                                     "and log in again to reconnect.") });
+    QCOMPARE(db.messages().last().style, int(Ui::Critical));
+    QCOMPARE(db.messages().last().title, Ui::appTitle());
+    delete list.data();
 }
 
 QTEST_MAIN(TestSessionLock)
