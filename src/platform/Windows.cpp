@@ -151,9 +151,9 @@ QDialog *nextOpenWindow(QWidget *keep)
 QString answerAwaitedText()
 {
     return QStringLiteral(
-        "A window is still waiting for an answer (a question, a password, a reason), and the "
-        "work that asked for it is not finished, so nothing was closed. Answer or close "
-        "that window first (Unlock takes you back to it), then try again.");
+        "A window is still open over the work that opened it (a question, a password prompt, "
+        "a window opened from another), and that work waits for it, so nothing was closed. "
+        "Answer or close that window first (Unlock takes you back to it), then try again.");
 }
 
 bool closeAllBut(QWidget *keep)
