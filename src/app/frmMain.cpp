@@ -108,6 +108,10 @@ void frmMain::resizeEvent(QResizeEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    if (afterTheWait([this] { close(); })) {
+        event->ignore();
+        return;
+    }
     if (!m_unloaded && !closeUserWindows()) {
         event->ignore();
         return;

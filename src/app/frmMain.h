@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -149,6 +151,10 @@ private:
     bool closeUserWindows();
     void handOverConnection(SqlConnection *connection);
     void showStandBy();
+    void giveBackKeyboard(const QPointer<QWidget> &window, const QPointer<QWidget> &control);
+    // Runs `call` once the statement waiting for another program is done, when these events are
+    // handled during its wait; false, having run nothing, outside such a wait.
+    bool afterTheWait(const std::function<void()> &call);
     void hideCharacter(const QString &characterId);
     // Shows a poll's failure; a lost connection only once for the connection.
     void tellPollFailure(const RadError &error);
@@ -158,6 +164,7 @@ private:
 
     bool m_ended = false;
     bool m_unloaded = false;
+    bool m_locked = false; // the stand-by shows
     int m_hoverIndex = -1;
     Agent *m_agent = nullptr;
     QLabel *m_imgPhoto = nullptr;

@@ -75,6 +75,8 @@ void frmMain::wireLaunchers()
 
 void frmMain::launch(const Launcher &l)
 {
+    if (l.session && afterTheWait([this, launcher = &l] { UserAction::run([&] { launch(*launcher); }); }))
+        return;
     const auto afterwards = qScopeGuard([&l] {
         if (l.afterwards)
             l.afterwards();

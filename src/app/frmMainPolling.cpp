@@ -13,6 +13,7 @@
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
+#include "UserAction.h"
 
 #include <QAction>
 #include <QLabel>
@@ -166,15 +167,22 @@ void frmMain::tmrOPDComm_Timer()
 // each to tell it, their boxes would stack up over the window, the same words each. The first one
 // tells it; the session's next connection (Log Off and a log-in) may be told its own loss. A
 // database another program keeps busy is told the same way, once until a poll is answered again.
+// While a box is open the checks say nothing: the box is an action's, which tells what it met
+// itself (a loss met then counts as told), and a check's box on top of it would be a second box
+// for one failure. What a check tells looks as every failure of an action does.
 void frmMain::tellPollFailure(const RadError &error)
 {
     const bool lost = G().gCurrentUser && !G().gCurrentUser->SQLConnection().isOpen();
     const bool busy = dynamic_cast<const DatabaseBusy *>(&error) != nullptr;
+    if (Ui::answersAwaited() > 0) {
+        m_pollsToldLoss = m_pollsToldLoss || lost;
+        return;
+    }
     if ((lost && m_pollsToldLoss) || (busy && m_pollsToldBusy))
         return;
     m_pollsToldLoss = m_pollsToldLoss || lost;
     m_pollsToldBusy = m_pollsToldBusy || busy;
-    Ui::MsgBox(error.description(), Ui::OKOnly, Ui::appTitle());
+    UserAction::showError(error);
 }
 
 void frmMain::CheckOPDCommunication()

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -540,29 +541,75 @@ void frmMain::mnuLock_Click()
 
 void frmMain::showStandBy()
 {
+    // The idle timer, which Ctrl+Shift+L leaves running, does not lock a locked program again.
+    if (m_locked)
+        return;
+    m_locked = true;
+    const QPointer<QWidget> userWindow = QApplication::activeWindow();
+    const QPointer<QWidget> userControl = QApplication::focusWidget();
     int outcome = 0;
     for (;;) {
         frmStandBy standBy(this);
         outcome = Ui::ShowModal(&standBy);
         // The user's windows close before the change of user or the end; one kept open (unsaved
-        // work) stays behind the lock.
+        // work, or a press waiting for an answer) stays behind the lock.
         const bool leaving = outcome == frmStandBy::LogOut || outcome == frmStandBy::ExitProgram;
         if (!leaving || Windows::closeAllBut(this))
             break;
     }
+    m_locked = false;
     item("mnuLock")->setChecked(false);
-    if (outcome == frmStandBy::Unlocked) {
-        noteInput();
-        CheckTimers();
-        SetTimers(true);
-    } else if (outcome == frmStandBy::LogOut) {
+    if (outcome == frmStandBy::LogOut) {
         cmdLogOff_Click();
     } else if (outcome == frmStandBy::ExitProgram) {
         // Ends at once, as the Exit button does, without the update.
         closeLogInRow();
         m_unloaded = true;
         endProgram();
+    } else {
+        // Back to work: the idle count starts again, the checks run again, and the window the user
+        // was in (a box a press waits in, too) has the keyboard again.
+        noteInput();
+        CheckTimers();
+        SetTimers(true);
+        giveBackKeyboard(userWindow, userControl);
     }
+}
+
+void frmMain::giveBackKeyboard(const QPointer<QWidget> &window, const QPointer<QWidget> &control)
+{
+    // The platform hands the keyboard to the stand-by's owner once the stand-by has gone; the
+    // user's window takes it back after that too.
+    const auto takeBack = [window, control] {
+        if (!window || !window->isVisible())
+            return;
+        window->raise();
+        window->activateWindow();
+        if (control && control->window() == window)
+            control->setFocus(Qt::ActiveWindowFocusReason);
+    };
+    takeBack();
+    QTimer::singleShot(0, this, takeBack);
+}
+
+// A statement that waits for another program handles the program's events meanwhile (its
+// waiting line): a request to end the session or the program that those events bring (a queued
+// File Exit, a close request) would close the connection under the statement. It runs once the
+// statement is done instead, on a timer of its own, which the wait's handling of events leaves
+// alone.
+bool frmMain::afterTheWait(const std::function<void()> &call)
+{
+    if (!BusyCursor::handlingEventsOfWait())
+        return false;
+    auto *later = new QTimer(this);
+    later->setSingleShot(true);
+    later->setInterval(0);
+    connect(later, &QTimer::timeout, this, [later, call] {
+        later->deleteLater();
+        call();
+    });
+    later->start();
+    return true;
 }
 
 void frmMain::noteInput()
@@ -576,7 +623,9 @@ void frmMain::tmrIdle_Timer()
     if (!t.counting)
         return;
     QWidget *caption = control("lblCaption");
-    static_cast<QLabel *>(caption)->setText(QLocale().toString(t.idleSeconds));
+    // The program's one form of a count, whatever the workstation's locale: "1,200".
+    static_cast<QLabel *>(caption)->setText(
+        QLocale(QLocale::English, QLocale::UnitedStates).toString(t.idleSeconds));
     caption->repaint();
     if (t.lock)
         AutoLock();

@@ -8,8 +8,8 @@
 #include "Ui.h"
 #include "UserAction.h"
 
+#include <QCloseEvent>
 #include <QFont>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -109,10 +109,9 @@ void frmStandBy::cmdExit_Click()
     done(ExitProgram);
 }
 
-void frmStandBy::keyPressEvent(QKeyEvent *event)
+void frmStandBy::reject() { }
+
+void frmStandBy::closeEvent(QCloseEvent *event)
 {
-    // Esc does not leave the lock.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(event);
+    event->ignore();
 }

@@ -20,8 +20,11 @@ public:
     void cmdChangeUser_Click();
     void cmdExit_Click();
 
+    // Neither Esc nor a close request (the window manager's close box, Alt+F4) leaves the lock.
+    void reject() override;
+
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QLabel *m_title;

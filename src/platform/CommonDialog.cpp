@@ -1,5 +1,7 @@
 #include "CommonDialog.h"
 
+#include "Ui.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -55,7 +57,8 @@ std::optional<QString> ShowFile(QWidget *parent, const FileRequest &request)
     }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // Shown as every modal window is: the press that asked waits for the answer.
+    if (Ui::ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
@@ -64,21 +67,20 @@ std::optional<QColor> ShowColor(QWidget *parent)
 {
     if (colorResponder())
         return colorResponder()();
-    const QColor colour = QColorDialog::getColor(Qt::black, parent);
-    if (!colour.isValid())
+    QColorDialog dialog(Qt::black, parent);
+    if (Ui::ShowModal(&dialog) != QDialog::Accepted || !dialog.selectedColor().isValid())
         return std::nullopt;
-    return colour;
+    return dialog.selectedColor();
 }
 
 std::optional<FontChoice> ShowFont(QWidget *parent)
 {
     if (fontResponder())
         return fontResponder()();
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, parent);
-    if (!ok)
+    QFontDialog dialog(parent);
+    if (Ui::ShowModal(&dialog) != QDialog::Accepted)
         return std::nullopt;
-    return FontChoice { font, std::nullopt };
+    return FontChoice { dialog.selectedFont(), std::nullopt };
 }
 
 void setFileResponder(FileResponder responder)

@@ -32,6 +32,18 @@ ModalResponder &modalResponder()
     return r;
 }
 
+int awaited = 0;
+
+// A box or a modal window, from its show to its answer, however the answer comes.
+class AwaitedAnswer
+{
+public:
+    AwaitedAnswer() { ++awaited; }
+    ~AwaitedAnswer() { --awaited; }
+    AwaitedAnswer(const AwaitedAnswer &) = delete;
+    AwaitedAnswer &operator=(const AwaitedAnswer &) = delete;
+};
+
 QMessageBox::Icon iconOf(int style)
 {
     switch (style & 0x70) {
@@ -206,6 +218,7 @@ QString appTitle()
 int MsgBox(const QString &text, int style, const QString &title)
 {
     const MsgBoxCall call { text, style, title };
+    const AwaitedAnswer answer;
     if (msgBoxResponder())
         return msgBoxResponder()(call);
 
@@ -228,6 +241,11 @@ int MsgBox(const QString &text, int style, const QString &title)
     }
     // Closed without a button: the cancel button's answer, or the only button's.
     return (style & 0x7) == OKOnly ? OK : (style & 0x7) == YesNo ? No : Cancel;
+}
+
+int answersAwaited()
+{
+    return awaited;
 }
 
 QString unsavedEntryQuestion()
@@ -378,6 +396,7 @@ int ShowModal(QDialog *dialog)
     keepHeadingsWhole();
     keepValuesReadable();
     placeOnOwner(dialog);
+    const AwaitedAnswer answer;
     if (modalResponder())
         return modalResponder()(dialog);
     const UserAction::WaitingForUser waiting;

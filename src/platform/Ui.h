@@ -42,6 +42,10 @@ struct MsgBoxCall
 // Shows a message box; an empty title shows the program's name, as the original did.
 int MsgBox(const QString &text, int style = OKOnly, const QString &title = {});
 
+// How many message boxes and modal windows wait for the user's answer now, one inside another:
+// below each, the press that asked waits for it to close.
+int answersAwaited();
+
 // What a window asks before it drops typed entries that are not saved.
 QString unsavedEntryQuestion();
 // Asks `question` (Yes and No, question icon, the program's name for title); true on Yes, when

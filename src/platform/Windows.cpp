@@ -148,8 +148,22 @@ QDialog *nextOpenWindow(QWidget *keep)
 }
 } // namespace
 
+QString answerAwaitedText()
+{
+    return QStringLiteral(
+        "A window is still open over the work that opened it (a question, a password prompt, "
+        "a window opened from another), and that work waits for it, so nothing was closed. "
+        "Answer or close that window first (Unlock takes you back to it), then try again.");
+}
+
 bool closeAllBut(QWidget *keep)
 {
+    // A window deleted under its waiting press, or a session ended under it, would let the press
+    // run on in a freed window or under the next log-in.
+    if (Ui::answersAwaited() > 0) {
+        Ui::MsgBox(answerAwaitedText(), Ui::Exclamation, Ui::appTitle());
+        return false;
+    }
     QSet<QDialog *> tried;
     while (QDialog *window = nextOpenWindow(keep)) {
         if (tried.contains(window) || !window->close())

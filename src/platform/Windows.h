@@ -84,7 +84,11 @@ WarningHandler setWarningHandler(WarningHandler handler);
 
 // Closes every open window but `keep`, the modal one in front first, each through its own close
 // so that it asks about unsaved work as it does when the user closes it. False when one stays
-// open (the user kept it); the windows after it are left open too.
+// open (the user kept it); the windows after it are left open too. While a box or a modal window
+// waits for an answer (Ui::answersAwaited), the press that asked for it waits below: nothing is
+// closed, the user is told why, and the answer is false.
 bool closeAllBut(QWidget *keep);
+// What closeAllBut tells while an answer is awaited.
+QString answerAwaitedText();
 
 } // namespace Windows

@@ -697,7 +697,7 @@ void frmStatusPatientList::Search()
         m_fill->start(CurrentConnection(), q.sql(), q.binds());
     } catch (const RadError &e) {
         setBusy(false);
-        Ui::MsgBox(e.description(), Ui::Exclamation, Ui::appTitle());
+        UserAction::showError(e);
     }
 }
 

@@ -503,7 +503,9 @@ void TestMainRights::toldAtEveryClick()
                               : ModFunc::InactiveAccountText();
     if (launcher.session) {
         QCOMPARE(opened, (QStringList { "frmStandBy", "frmStandBy" }));
-        QVERIFY(!db.messageTexts().contains(told));
+        // The click itself tells nothing; the checks that run again after the lock tell a lost
+        // connection once.
+        QCOMPARE(db.messageTexts().count(told), lost ? 1 : 0);
         return;
     }
     QCOMPARE(db.messageTexts(), (QStringList { told, told }));

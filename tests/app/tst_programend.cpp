@@ -6,6 +6,7 @@
 #include "Passwords.h"
 #include "Settings.h"
 #include "SourcePaths.h"
+#include "Windows.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -117,18 +118,28 @@ void TestProgramEnd::everyWayOutEndsTheProgramCleanly_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QStringList>("seen"); // after the main window, as the user saw it
+    QTest::addColumn<QString>("idleMinutes"); // the installation's idle lock
     const QString question = QStringLiteral("box: Want to Exit Program?");
-    QTest::newRow("File > Exit") << "File Exit" << QStringList {};
-    QTest::newRow("Exit button > Yes") << "Exit button" << QStringList { question };
-    QTest::newRow("Esc > Yes") << "Esc" << QStringList { question };
-    QTest::newRow("Lock > Exit Program") << "Lock Exit Program" << QStringList { "locked" };
+    QTest::newRow("File > Exit") << "File Exit" << QStringList {} << "0";
+    QTest::newRow("Exit button > Yes") << "Exit button" << QStringList { question } << "0";
+    QTest::newRow("Esc > Yes") << "Esc" << QStringList { question } << "0";
+    QTest::newRow("Lock > Exit Program") << "Lock Exit Program" << QStringList { "locked" } << "0";
+    // The question's press waits under the lock: Exit Program is refused until it is answered.
+    QTest::newRow("Exit button > idle lock > Exit Program refused > Unlock > Yes")
+        << "Exit button, away at its question"
+        << QStringList { question + QStringLiteral(" left open"), "locked",
+               QStringLiteral("box: ") + Windows::answerAwaitedText(), "locked", "unlocking", question }
+        << "0.05";
 }
 
 void TestProgramEnd::everyWayOutEndsTheProgramCleanly()
 {
     QFETCH(QString, way);
     QFETCH(QStringList, seen);
+    QFETCH(QString, idleMinutes);
     TestDb db;
+    db.open().execute(
+        QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET DAVIdleTimeLock = ?"), { idleMinutes });
     const Ended ended = runProgram(db, QStringLiteral("CLERK01"), way);
     const QByteArray told = toldOf(ended).toLocal8Bit();
     QVERIFY2(ended.status == QProcess::NormalExit, told.constData());

@@ -49,4 +49,18 @@ inline QString addRequest(const SqlConnection &c, const QString &hospNum = QStri
     return QString::number(n);
 }
 
+// The proof a verification asks (none when all are false), and none of the department's other
+// rules of a save.
+inline void setProofs(bool fingerprint, bool password, bool loginId)
+{
+    Globals &g = G();
+    g.gVerifyByFingerPrint = fingerprint;
+    g.gVerifyByPassword = password;
+    g.gLoginIDRequired = loginId;
+    g.gResultUpdateOnlyByRadiologist = false;
+    g.gReasonEdit = false;
+    g.gResultFormatted = false;
+    g.gRequireExamDate = false;
+}
+
 } // namespace ResultTestData

@@ -11,6 +11,7 @@
 #include "ResultEditor.h"
 #include "ResultHeader.h"
 #include "ResultPrint.h"
+#include "ResultTestData.h"
 #include "ResultsWindows.h"
 #include "SecurityWindows.h"
 #include "SourcePaths.h"
@@ -114,17 +115,7 @@ void writeResult(frmResultEntry &w, const QString &text)
     box(w, "txtRadTech")->setText(QStringLiteral("Tech One"));
 }
 
-void setProofs(bool fingerprint, bool password, bool loginId)
-{
-    Globals &g = G();
-    g.gVerifyByFingerPrint = fingerprint;
-    g.gVerifyByPassword = password;
-    g.gLoginIDRequired = loginId;
-    g.gResultUpdateOnlyByRadiologist = false;
-    g.gReasonEdit = false;
-    g.gResultFormatted = false;
-    g.gRequireExamDate = false;
-}
+using ResultTestData::setProofs;
 
 QVariant resultColumn(TestDb &db, const QString &request, const char *column)
 {

@@ -3,10 +3,13 @@
 // naming the folder above its own), so the program runs unchanged. It logs in with the code and
 // the password that RIS_SCRIPT_USER and RIS_SCRIPT_PASSWORD hold, then leaves the program the way
 // RIS_SCRIPT_WAY names: "File Exit", "Exit button", "Esc" (each answering the question Yes) or
-// "Lock Exit Program". It tells on standard output what it does and sees: "logging in", the line
-// that says the database waits for another program ("waiting line shown", each time it comes),
-// "main window shown", each message box ("box: " and its text), which it answers (the exit question
-// Yes, any other with its default button), and "locked".
+// "Lock Exit Program". "Exit button, away at its question" leaves the exit question open until the
+// idle lock comes, presses Exit Program at the stand-by, and at the stand-by that comes back
+// Unlock, proves the password ("unlocking") and answers the question Yes. It tells on standard
+// output what it does and sees: "logging in", the line that says the database waits for another
+// program ("waiting line shown", each time it comes), "main window shown", each message box ("box: "
+// and its text, "left open" added to one it leaves), which it answers (the exit question Yes, any
+// other with its default button), and "locked".
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -63,6 +66,12 @@ private:
             return;
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (box->text() == ExitQuestion && awayAtTheQuestion() && !m_unlocked) {
+                if (box != m_leftOpen)
+                    say(QStringLiteral("box: ") + box->text() + QStringLiteral(" left open"));
+                m_leftOpen = box;
+                return;
+            }
             say(QStringLiteral("box: ") + box->text());
             QAbstractButton *answer
                 = box->text() == ExitQuestion ? box->button(QMessageBox::Yes) : box->defaultButton();
@@ -76,14 +85,30 @@ private:
         }
         if (modal && modal->objectName() == u"frmStandBy") {
             say(QStringLiteral("locked"));
-            act([modal = QPointer<QWidget>(modal)] {
+            // Away at the question, the first lock's Exit Program is refused: the second is unlocked.
+            const bool unlock = awayAtTheQuestion() && ++m_locks > 1;
+            m_unlocking = unlock;
+            act([modal = QPointer<QWidget>(modal), unlock] {
                 if (modal)
-                    QTest::mouseClick(
-                        modal->findChild<QPushButton *>(QStringLiteral("cmdExit")), Qt::LeftButton);
+                    QTest::mouseClick(modal->findChild<QPushButton *>(
+                                          unlock ? QStringLiteral("cmdOK") : QStringLiteral("cmdExit")),
+                        Qt::LeftButton);
             });
             return;
         }
         auto *password = modal ? modal->findChild<QLineEdit *>(QStringLiteral("txtPassword")) : nullptr;
+        if (password && m_unlocking) {
+            m_unlocking = false;
+            m_unlocked = true;
+            say(QStringLiteral("unlocking"));
+            act([modal = QPointer<QWidget>(modal), this] {
+                if (!modal)
+                    return;
+                QTest::keyClicks(modal->findChild<QLineEdit *>(QStringLiteral("txtPassword")), m_password);
+                QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            });
+            return;
+        }
         if (password && !m_loggedIn) {
             m_loggedIn = true;
             say(QStringLiteral("logging in"));
@@ -118,7 +143,9 @@ private:
 
     void leave(QWidget *main) const
     {
-        if (m_way == u"File Exit") {
+        if (awayAtTheQuestion()) {
+            QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("cmdExit")), Qt::LeftButton);
+        } else if (m_way == u"File Exit") {
             main->findChild<QAction *>(QStringLiteral("mnuExit"))->trigger();
         } else if (m_way == u"Exit button") {
             QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("cmdExit")), Qt::LeftButton);
@@ -130,6 +157,8 @@ private:
             say(QStringLiteral("unknown way: ") + m_way);
         }
     }
+
+    bool awayAtTheQuestion() const { return m_way == u"Exit button, away at its question"; }
 
     // Runs `step` from the event loop; the next look waits until it has begun (a modal window it
     // opens runs its own loop, in which the looks go on).
@@ -148,6 +177,10 @@ private:
     bool m_busy = false;
     bool m_loggedIn = false;
     bool m_left = false;
+    QPointer<QMessageBox> m_leftOpen;
+    int m_locks = 0;
+    bool m_unlocking = false;
+    bool m_unlocked = false;
 };
 
 } // namespace

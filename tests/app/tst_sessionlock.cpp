@@ -1,0 +1,557 @@
+#include "WindowFixture.h"
+
+#include "../results/ResultTestData.h"
+#include "AppWindows.h"
+#include "ChargingWindowFixture.h"
+#include "Clock.h"
+#include "CurrentUser.h"
+#include "FingerprintReader.h"
+#include "HeldRead.h"
+#include "LateChargeSave.h"
+#include "LoginDialog.h"
+#include "ResultStateMachine.h"
+#include "WaitLine.h"
+#include "frmFingerPrintScan.h"
+#include "frmMain.h"
+#include "frmReceivableEntry.h"
+#include "frmReceivableSearch.h"
+#include "frmResultEntry.h"
+#include "frmStandBy.h"
+#include "frmStatusPatientList.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+// The lock over a session at work: a press that waits in a box (a password, a question) keeps its
+// session and its windows whatever the stand-by is asked, the stand-by is left only by its own
+// buttons, and every way back from it starts the idle lock and the checks again.
+class TestSessionLock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerProgramWindows(); }
+    void cleanup();
+    void aPressWaitingInABoxKeepsItsSession_data();
+    void aPressWaitingInABoxKeepsItsSession();
+    void theStandByIsLeftOnlyByItsButtons_data();
+    void theStandByIsLeftOnlyByItsButtons();
+    void unlockGivesTheKeyboardBackToTheUsersWindow();
+    void theIdleCountHasOneFormInEveryLocale();
+    void aQueuedExitInTheLogInsWaitEndsTheProgramAfterIt();
+    void theChecksStaySilentWhileABoxIsOpen();
+    void theResultsListTellsALostConnectionAsEveryActionDoes();
+};
+
+namespace SessionLock {
+
+const QString Refused = Windows::answerAwaitedText();
+
+void startSession(TestDb &db, frmMain &main, const QString &user)
+{
+    db.recordMessages();
+    db.answerLogIn(user);
+    main.Form_Load();
+    QVERIFY2(!main.ended(), qPrintable(db.messageTexts().join(QLatin1Char('|'))));
+}
+
+Rows logInRows(TestDb &db)
+{
+    return db.open().query(QStringLiteral(
+        "SELECT EmployeeID, Remarks, LogOutDate FROM RADIOLOGY.tbRadiology_UserLogin ORDER BY LogSequence"));
+}
+
+// The idle time passes: the idle lock's next tick locks the program, as its timer would.
+void idleUntilLocked(frmMain &main)
+{
+    G().gIdleLockMinutes = QStringLiteral("1");
+    Clock::setFixed(Clock::now().addSecs(3600));
+    main.tmrIdle_Timer();
+}
+
+QString oldestWaitingRequest(TestDb &db)
+{
+    HospitalDb::loadResultEntryRequests(db.connection());
+    return db.connection()
+        .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                               "WHERE RevenueID = 'XR' AND Status = 'X'"))
+        .toString();
+}
+
+QPointer<frmResultEntry> openResult(frmMain &main, const QString &request)
+{
+    return qobject_cast<frmResultEntry *>(Windows::show(QStringLiteral("frmResultEntry"),
+        { { QStringLiteral("Requestnum"), request }, { QStringLiteral("RevenueID"), QStringLiteral("XR") } },
+        &main));
+}
+
+void writeResult(frmResultEntry &w, const QString &text)
+{
+    w.txtInterpretation()->setPlainText(text);
+    w.findChild<QLineEdit *>(QStringLiteral("txtRadTechID"))->setText(QStringLiteral("TECH01"));
+    w.findChild<QLineEdit *>(QStringLiteral("txtRadTech"))->setText(QStringLiteral("Tech One"));
+}
+
+// A person at the desk: answers every window and box as the work asks, and when the box the press
+// under test waits in first shows, walks away until the idle lock comes and presses `first` at the
+// stand-by; a refusal brings the stand-by back, where he unlocks.
+struct Desk
+{
+    TestDb &db;
+    frmMain &main;
+    QString box; // the box under test
+    QString first; // the stand-by's button pressed first
+    QString typing; // whose code and password the next log-in dialog gets
+    bool pressing = false;
+    bool lockedAtBox = false;
+    bool ending = false;
+    int standBys = 0;
+    std::function<int(QDialog *)> work; // the windows of the work itself
+
+    static int press(frmStandBy &standBy, const QString &button)
+    {
+        const QString name = button == u"Unlock" ? QStringLiteral("cmdOK")
+            : button == u"Log Out"               ? QStringLiteral("cmdChangeUser")
+                                                 : QStringLiteral("cmdExit");
+        standBy.findChild<QPushButton *>(name)->click();
+        return standBy.result();
+    }
+
+    void atBox(bool underTest)
+    {
+        if (pressing && underTest && !lockedAtBox) {
+            lockedAtBox = true;
+            idleUntilLocked(main);
+        }
+    }
+
+    int modal(QDialog *d)
+    {
+        if (auto *standBy = qobject_cast<frmStandBy *>(d))
+            return press(*standBy, ++standBys == 1 || ending ? first : QStringLiteral("Unlock"));
+        const QString name = d->objectName();
+        if (auto *login = qobject_cast<LoginDialog *>(d)) {
+            atBox(box == u"password");
+            login->findChild<QLineEdit *>(QStringLiteral("txtEmployeeCode"))->setText(typing);
+            login->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(TestDb::password());
+            login->cmdOK_Click();
+            return login->result();
+        }
+        if (name == u"frmFingerPrintScan") {
+            atBox(box == u"fingerprint");
+            auto *scan = static_cast<frmFingerPrintScan *>(d);
+            scan->findChild<QLineEdit *>(QStringLiteral("txtUserID"))->setText(QStringLiteral("RAD01"));
+            scan->curdev_SampleAcquired(SimulatedFingerprintReader::sample(QStringLiteral("RAD01/RI"), 7));
+            return d->result();
+        }
+        if (name == u"frmAdminLogin") {
+            atBox(box == u"administrator's log-in");
+            d->findChild<QLineEdit *>(QStringLiteral("txtEmployeeCode"))->setText(QStringLiteral("ADMIN01"));
+            d->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(TestDb::password());
+            return int(QDialog::Accepted);
+        }
+        return work ? work(d) : int(QDialog::Rejected);
+    }
+
+    int message(const Ui::MsgBoxCall &call)
+    {
+        const QString draftQuestion
+            = ResultEntry::staleDraftQuestion(ResultEntry::ResultState::NoResult, false).message;
+        atBox((box == u"draft question" && call.text == draftQuestion)
+            || (box == u"reason for an edit" && call.text == u"Reason for editting field is blank.")
+            || (box == u"charge save's box" && call.text.startsWith(u"Requests have been saved under")));
+        return call.buttons() == Ui::YesNo ? int(Ui::Yes) : int(Ui::OK);
+    }
+
+    void answer()
+    {
+        db.recordMessages([this](const Ui::MsgBoxCall &call) { return message(call); });
+        Ui::setModalResponder([this](QDialog *d) { return modal(d); });
+    }
+};
+
+// The late charge of the billed out-patient: Receivable Entry from the main window, the patient
+// picked, a chest X-ray entered and saved (Save), as the late-charge road does.
+void chargeLate(Desk &desk)
+{
+    desk.work = [&desk](QDialog *d) {
+        if (auto *search = qobject_cast<frmReceivableSearch *>(d)) {
+            search->findChild<QLineEdit *>(QStringLiteral("txtSearch"))->setText(QStringLiteral("LAUREL"));
+            search->LoadList();
+            search->OpenReceivableEntry(1);
+            return int(QDialog::Rejected);
+        }
+        auto *w = qobject_cast<frmReceivableEntry *>(d);
+        if (!w)
+            return int(QDialog::Rejected);
+        w->Form_Activate();
+        ChargingWindowFixture::enterExam(*w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        desk.pressing = true;
+        w->findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        return w->result();
+    };
+    desk.main.findChild<QPushButton *>(QStringLiteral("cmdReceivableEntry"))->click();
+}
+
+// The result of the oldest waiting X-ray request written and saved by the press that waits in the
+// box under test.
+void resultPress(Desk &desk, const QString &request)
+{
+    const QString box = desk.box;
+    if (box == u"draft question") {
+        ResultTestData::setProofs(false, false, false);
+        const QPointer<frmResultEntry> here = openResult(desk.main, request);
+        QVERIFY(here);
+        writeResult(*here, QStringLiteral("Written here."));
+        // Saved at another workstation meanwhile.
+        const QPointer<frmResultEntry> there = openResult(desk.main, request);
+        QVERIFY(there);
+        writeResult(*there, QStringLiteral("Written there."));
+        there->cmdSave_Click();
+        desk.pressing = true;
+        here->cmdSave_Click();
+        return;
+    }
+    if (box == u"reason for an edit") {
+        ResultTestData::setProofs(false, false, false);
+        const QPointer<frmResultEntry> first = openResult(desk.main, request);
+        QVERIFY(first);
+        writeResult(*first, QStringLiteral("First reading."));
+        first->cmdSaveVerify_Click();
+        G().gReasonEdit = true;
+        const QPointer<frmResultEntry> again = openResult(desk.main, request);
+        QVERIFY(again);
+        again->txtInterpretation()->setPlainText(QStringLiteral("Second reading."));
+        again->cmdSaveVerify_Click();
+        again->findChild<QLineEdit *>(QStringLiteral("txtOtherCategory"))->setText(QStringLiteral("Typing"));
+        desk.pressing = true;
+        again->findChild<QPushButton *>(QStringLiteral("imgSaveReasonEdit"))->click();
+        QVERIFY(again && again->isVisible());
+        again->findChild<QLineEdit *>(QStringLiteral("txtReasonEdit"))
+            ->setText(QStringLiteral("A typing error."));
+        again->findChild<QPushButton *>(QStringLiteral("imgSaveReasonEdit"))->click();
+        return;
+    }
+    ResultTestData::setProofs(box == u"fingerprint", box == u"password", box == u"administrator's log-in");
+    const QPointer<frmResultEntry> w = openResult(desk.main, request);
+    QVERIFY(w);
+    writeResult(*w, QStringLiteral("No active disease in the chest."));
+    desk.pressing = true;
+    w->cmdSaveVerify_Click();
+}
+
+} // namespace SessionLock
+
+void TestSessionLock::cleanup()
+{
+    Ui::setModalResponder({});
+    Ui::setMsgBoxResponder({});
+    Clock::setFixed({});
+    SqlConnection::setFixedServerNow({});
+    QLocale::setDefault(QLocale::c());
+    G().gIdleLockMinutes = QStringLiteral("0");
+}
+
+void TestSessionLock::aPressWaitingInABoxKeepsItsSession_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("button");
+    for (const char *box : { "password", "fingerprint", "administrator's log-in", "draft question",
+             "reason for an edit", "charge save's box" }) {
+        for (const char *button : { "Log Out", "Exit Program", "Unlock" })
+            QTest::addRow("%s, %s", box, button) << QString::fromLatin1(box) << QString::fromLatin1(button);
+    }
+}
+
+// The idle lock comes while a press waits in a box. The stand-by's Log Out and Exit Program are
+// refused in words and the stand-by comes back; Unlock goes back to the box, whose press ends
+// under its own log-in. Then the session ends by the same button: nothing of the press reaches the
+// next log-in, no box of it shows after it, every log-in row is closed.
+void TestSessionLock::aPressWaitingInABoxKeepsItsSession()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, button);
+    const bool charge = box == u"charge save's box";
+    const QString user = charge ? QStringLiteral("CLERK01") : QStringLiteral("RAD01");
+    const QDateTime morning(QDate(2026, 12, 10), QTime(10, 0));
+    SqlConnection::setFixedServerNow(morning);
+    Clock::setFixed(morning);
+    TestDb db;
+    if (charge) {
+        const SqlConnection c = db.open();
+        c.execute(
+            QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET HolidayMarkUp = '0' WHERE RevenueID = 'XR'"));
+        c.execute(QStringLiteral(
+            "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|28' WHERE EmployeeID = 'CLERK01'"));
+        c.execute(QStringLiteral(
+            "UPDATE PASSWORD.tbUserAccount SET RightLetters = 'S' WHERE EmployeeID = 'CLERK01'"));
+    }
+    frmMain main;
+    SessionLock::startSession(db, main, user);
+    const QString request = charge ? QString() : SessionLock::oldestWaitingRequest(db);
+    main.noteInput();
+    SessionLock::Desk desk { db, main, box, button, user };
+    desk.answer();
+    if (charge)
+        SessionLock::chargeLate(desk);
+    else
+        SessionLock::resultPress(desk, request);
+    QVERIFY(desk.lockedAtBox);
+    QVERIFY(!main.ended());
+    QCOMPARE(G().gCurrentUser->employeecode(), user);
+    const bool refused = button != u"Unlock";
+    QCOMPARE(db.messageTexts().count(SessionLock::Refused), refused ? 1 : 0);
+    QCOMPARE(desk.standBys, refused ? 2 : 1);
+    QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
+    // The press ended under its own log-in, and wrote there.
+    Rows rows = SessionLock::logInRows(db);
+    QCOMPARE(rows.count(), 1);
+    QVERIFY2(rows.text(0, u"Remarks") != u"LogIn:", qPrintable(rows.text(0, u"Remarks")));
+    if (!charge) {
+        const Rows result = db.open().query(
+            QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?"),
+            { request.toLongLong() });
+        QCOMPARE(result.value(0, 0).toInt(), 1);
+    }
+
+    // Now nothing waits: the same button ends the session.
+    const qsizetype told = db.messages().size();
+    desk.ending = true;
+    desk.typing = QStringLiteral("TECH01");
+    SessionLock::idleUntilLocked(main);
+    QCOMPARE(main.ended(), button == u"Exit Program");
+    if (!main.ended())
+        main.close();
+    QVERIFY(main.ended());
+    QCOMPARE(db.messageTexts().mid(told), QStringList());
+    rows = SessionLock::logInRows(db);
+    QCOMPARE(rows.count(), button == u"Log Out" ? 2 : 1);
+    for (int r = 0; r < rows.count(); ++r)
+        QVERIFY2(!rows.isNull(r, u"LogOutDate"), qPrintable(rows.text(r, u"EmployeeID")));
+    if (button == u"Log Out") {
+        QCOMPARE(rows.text(1, u"EmployeeID"), QStringLiteral("TECH01"));
+        QCOMPARE(rows.text(1, u"Remarks"), QStringLiteral("LogIn:Exit REprogram;"));
+    }
+}
+
+void TestSessionLock::theStandByIsLeftOnlyByItsButtons_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Unlock") << "Unlock";
+    QTest::newRow("close event") << "close event";
+    QTest::newRow("Alt+F4 key") << "Alt+F4";
+    QTest::newRow("Esc key") << "Esc";
+    QTest::newRow("Log Out refused for unsaved work") << "Log Out";
+}
+
+// A close request (the window manager's close box, Alt+F4) or Esc leaves the stand-by showing and
+// the program locked; Log Out with unsaved work kept brings the stand-by back. Only Unlock leaves
+// it, and then the idle lock and the checks run again: the next idle time locks again.
+void TestSessionLock::theStandByIsLeftOnlyByItsButtons()
+{
+    QFETCH(QString, way);
+    TestDb db;
+    frmMain main;
+    SessionLock::startSession(db, main, QStringLiteral("RAD01"));
+    QPointer<frmResultEntry> entry = SessionLock::openResult(main, SessionLock::oldestWaitingRequest(db));
+    QVERIFY(entry);
+    entry->txtInterpretation()->setPlainText(QStringLiteral("Not saved yet."));
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::No); });
+    QStringList seen;
+    int standBys = 0;
+    db.answerLogIn(QStringLiteral("RAD01"), [&](QDialog *d) {
+        auto *standBy = qobject_cast<frmStandBy *>(d);
+        if (!standBy)
+            return int(QDialog::Rejected);
+        if (++standBys > 1)
+            return SessionLock::Desk::press(*standBy, QStringLiteral("Unlock"));
+        standBy->show();
+        if (!QTest::qWaitForWindowExposed(standBy))
+            return -1;
+        if (way == u"close event") {
+            QCloseEvent close;
+            QApplication::sendEvent(standBy, &close);
+        } else if (way == u"Alt+F4") {
+            QTest::keyClick(standBy, Qt::Key_F4, Qt::AltModifier);
+        } else if (way == u"Esc") {
+            QTest::keyClick(standBy, Qt::Key_Escape);
+        }
+        seen << (standBy->isVisible() && standBy->result() == 0 ? QStringLiteral("still locked")
+                                                                : QStringLiteral("left"));
+        seen << (main.findChild<QAction *>(QStringLiteral("mnuLock"))->isChecked() ? QStringLiteral("checked")
+                                                                                   : QString());
+        return SessionLock::Desk::press(*standBy, way == u"Log Out" ? way : QStringLiteral("Unlock"));
+    });
+    main.noteInput();
+    SessionLock::idleUntilLocked(main);
+    QCOMPARE(seen, (QStringList { "still locked", "checked" }));
+    QCOMPARE(standBys, way == u"Log Out" ? 2 : 1);
+    QCOMPARE(
+        db.messageTexts(), way == u"Log Out" ? QStringList { Ui::unsavedEntryQuestion() } : QStringList());
+    QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("RAD01"));
+    QVERIFY(!main.findChild<QAction *>(QStringLiteral("mnuLock"))->isChecked());
+    for (const char *timer : { "tmrIdle", "tmrTimer", "tmrNotice", "tmrAppointment" })
+        QVERIFY2(main.findChild<QTimer *>(QLatin1String(timer))->isActive(), timer);
+    // The next idle time locks again.
+    SessionLock::idleUntilLocked(main);
+    QCOMPARE(standBys, way == u"Log Out" ? 3 : 2);
+    QVERIFY(entry && entry->isVisible());
+    delete entry.data();
+}
+
+// After Unlock the window the user was in, not the main window, has the keyboard.
+void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow()
+{
+    TestDb db;
+    frmMain main;
+    SessionLock::startSession(db, main, QStringLiteral("RAD01"));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QPointer<frmResultEntry> entry = SessionLock::openResult(main, SessionLock::oldestWaitingRequest(db));
+    QVERIFY(entry);
+    entry->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(entry));
+    QTextEdit *text = entry->txtInterpretation();
+    text->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), text);
+    db.answerLogIn(QStringLiteral("RAD01"), [&main](QDialog *d) {
+        auto *standBy = qobject_cast<frmStandBy *>(d);
+        if (!standBy)
+            return int(QDialog::Rejected);
+        QTimer::singleShot(0, standBy, [standBy] { standBy->cmdOK_Click(); });
+        const int unlocked = standBy->exec();
+        // As a window manager does, the keyboard goes to the stand-by's owner as it closes.
+        main.activateWindow();
+        if (!QTest::qWaitForWindowActive(&main))
+            return -1;
+        return unlocked;
+    });
+    main.findChild<QAction *>(QStringLiteral("mnuLock"))->trigger();
+    QTRY_COMPARE(QApplication::activeWindow(), entry.data());
+    QTRY_COMPARE(QApplication::focusWidget(), text);
+    delete entry.data();
+}
+
+// The idle count reads "1,200" whatever the workstation's locale, as every count the program shows.
+void TestSessionLock::theIdleCountHasOneFormInEveryLocale()
+{
+    TestDb db;
+    frmMain main;
+    SessionLock::startSession(db, main, QStringLiteral("CLERK01"));
+    Ui::setModalResponder([](QDialog *d) {
+        return qobject_cast<frmStandBy *>(d) ? int(frmStandBy::Unlocked) : int(QDialog::Rejected);
+    });
+    G().gIdleLockMinutes = QStringLiteral("20");
+    auto *caption = main.findChild<QLabel *>(QStringLiteral("lblCaption"));
+    for (const QLocale &locale : { QLocale(QLocale::German, QLocale::Germany),
+             QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates) }) {
+        QLocale::setDefault(locale);
+        const QDateTime input = QDateTime::currentDateTime();
+        Clock::setFixed(input);
+        main.noteInput();
+        Clock::setFixed(input.addSecs(1199));
+        main.tmrIdle_Timer();
+        QCOMPARE(caption->text(), QStringLiteral("1,199"));
+    }
+}
+
+// Log Off, and another program's read of the embedded database holds the next log-in's first save
+// (its row of the user log) while File Exit, queued before, comes in: the exit waits for the save,
+// then ends the program cleanly with both log-in rows closed.
+void TestSessionLock::aQueuedExitInTheLogInsWaitEndsTheProgramAfterIt()
+{
+    if (TestDb::engine() != SqlConnection::Engine::SQLite)
+        QSKIP("On the server a reader holds nobody.");
+    TestDb db;
+    frmMain main;
+    SessionLock::startSession(db, main, QStringLiteral("CLERK01"));
+    SqlConnection::setLockWait(5000);
+    const auto waitAsBefore = qScopeGuard([] { SqlConnection::setLockWait(0); });
+    std::unique_ptr<HeldRead> other;
+    QAction *exit = main.findChild<QAction *>(QStringLiteral("mnuExit"));
+    Ui::setModalResponder([&](QDialog *dialog) {
+        auto *login = qobject_cast<LoginDialog *>(dialog);
+        if (!login)
+            return int(QDialog::Rejected);
+        login->findChild<QLineEdit *>(QStringLiteral("txtEmployeeCode"))->setText(QStringLiteral("RAD01"));
+        login->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(TestDb::password());
+        login->cmdOK_Click();
+        other = std::make_unique<HeldRead>(db);
+        other->endIn(1500);
+        QMetaObject::invokeMethod(exit, &QAction::trigger, Qt::QueuedConnection);
+        return login->result();
+    });
+    const WaitLineRecorder line;
+    main.cmdLogOff_Click();
+    QVERIFY(other && other->holds());
+    QVERIFY2(!line.texts().isEmpty(), "the log-in did not wait");
+    QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("RAD01"));
+    QVERIFY(!main.ended());
+    QTRY_VERIFY(main.ended());
+    QCOMPARE(db.messageTexts(), QStringList());
+    const Rows rows = SessionLock::logInRows(db);
+    QCOMPARE(rows.count(), 2);
+    QCOMPARE(rows.text(1, u"EmployeeID"), QStringLiteral("RAD01"));
+    for (int r = 0; r < rows.count(); ++r)
+        QVERIFY2(!rows.isNull(r, u"LogOutDate"), qPrintable(rows.text(r, u"EmployeeID")));
+}
+
+// The connection lost while a box is open: the minute's checks that run meanwhile say nothing over
+// it, nor after it; what they tell otherwise has the program's error icon and title.
+void TestSessionLock::theChecksStaySilentWhileABoxIsOpen()
+{
+    TestDb db;
+    frmMain main;
+    SessionLock::startSession(db, main, QStringLiteral("CLERK01"));
+    const QString asked = QStringLiteral("A question of the user's work?");
+    db.recordMessages([&](const Ui::MsgBoxCall &call) {
+        if (call.text == asked) {
+            db.loseConnection(G().gCurrentUser->SQLConnection());
+            main.CheckTimers();
+            main.tmrAppointment_Timer();
+        }
+        return int(Ui::OK);
+    });
+    Ui::MsgBox(asked, Ui::OKOnly);
+    main.CheckTimers();
+    QCOMPARE(db.messageTexts(), QStringList { asked });
+
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    main.cmdLogOff_Click();
+    QVERIFY(db.loseConnection(G().gCurrentUser->SQLConnection()));
+    main.CheckTimers();
+    QCOMPARE(db.messageTexts().size(), 2);
+    QCOMPARE(db.messages().last().style, int(Ui::Critical));
+    QCOMPARE(db.messages().last().title, Ui::appTitle());
+}
+
+// The results list's search that meets a lost connection tells it with the program's error icon and
+// title, as every other action does.
+void TestSessionLock::theResultsListTellsALostConnectionAsEveryActionDoes()
+{
+    TestDb db;
+    frmMain main;
+    SessionLock::startSession(db, main, QStringLiteral("RAD01"));
+    main.findChild<QPushButton *>(QStringLiteral("cmdMain0"))->click();
+    QPointer<frmStatusPatientList> list = frmStatusPatientList::instance();
+    QVERIFY(list);
+    QVERIFY(db.loseConnection(G().gCurrentUser->SQLConnection()));
+    const qsizetype before = db.messages().size();
+    list->Search();
+    QCOMPARE(db.messageTexts().mid(before),
+        QStringList { QStringLiteral("The connection to the database was lost, and nothing was read. Log Off "
+                                     "and log in again to reconnect.") });
+    QCOMPARE(db.messages().last().style, int(Ui::Critical));
+    QCOMPARE(db.messages().last().title, Ui::appTitle());
+    delete list.data();
+}
+
+QTEST_MAIN(TestSessionLock)
+#include "tst_sessionlock.moc"
