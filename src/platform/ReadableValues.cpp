@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -338,17 +339,25 @@ void pullOntoScreen(QWidget *window)
 } // namespace
 
 namespace {
+// The layout an item holds: its own, its widget's, or that of the form a scrolled area holds.
+QLayout *innerLayout(QLayoutItem *item)
+{
+    if (QLayout *inner = item->layout())
+        return inner;
+    QWidget *w = item->widget();
+    if (const auto *area = qobject_cast<const QScrollArea *>(w); area && area->widget())
+        w = area->widget();
+    return w ? w->layout() : nullptr;
+}
+
 // Drops what the layout and every layout within it keep of their sizes: a control's new least
 // width reaches the layouts of a window only once the window shows.
 void measureAfresh(QLayout *layout)
 {
     layout->invalidate();
     for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (QLayout *inner = item->layout())
+        if (QLayout *inner = innerLayout(layout->itemAt(i)))
             measureAfresh(inner);
-        else if (QWidget *w = item->widget(); w && w->layout())
-            measureAfresh(w->layout());
     }
 }
 
@@ -359,8 +368,7 @@ QLayoutItem *itemOf(QLayout *layout, const QWidget *control)
         QLayoutItem *item = layout->itemAt(i);
         if (item->widget() == control)
             return item;
-        QLayout *inner
-            = item->layout() ? item->layout() : (item->widget() ? item->widget()->layout() : nullptr);
+        QLayout *inner = innerLayout(item);
         if (QLayoutItem *found = inner ? itemOf(inner, control) : nullptr)
             return found;
     }

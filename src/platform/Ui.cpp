@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace Ui {
 
 namespace {
@@ -178,6 +180,15 @@ QWidget *activeOwner()
     return BusyCursor::isDatabaseWaitLine(active) ? nullptr : active;
 }
 
+// Whether another shown window of the dialog's kind stands at that place.
+bool standsOnAnother(const QDialog *dialog, QPoint place)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget *w) {
+        return w != dialog && w->isVisible() && w->objectName() == dialog->objectName() && w->pos() == place;
+    });
+}
+
 QList<std::pair<QMessageBox::StandardButton, MsgBoxResult>> buttonsOf(int style)
 {
     switch (style & 0x7) {
@@ -242,6 +253,9 @@ bool abandonEntry(const QString &question)
 
 void placeOnOwner(QDialog *dialog)
 {
+    // A maximised window fills the screen and is placed by it.
+    if (dialog->isMaximized())
+        return;
     QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : activeOwner();
     if (owner == dialog || (owner && !owner->isVisible()))
         owner = nullptr;
@@ -259,6 +273,8 @@ void placeOnOwner(QDialog *dialog)
         dialog->layout()->activate();
     if (!dialog->testAttribute(Qt::WA_Resized))
         dialog->adjustSize();
+    // A window is never smaller than its layout's least size: a form that would not fit the screen
+    // scrolls within it (WindowFit::scrollAllBut).
     const QSize fitted = dialog->size().boundedTo(area.size() - QSize(0, titleBar));
     if (fitted != dialog->size())
         dialog->resize(fitted);
@@ -268,10 +284,15 @@ void placeOnOwner(QDialog *dialog)
         const QRect around = owner ? owner->frameGeometry() : area;
         topLeft = around.center() - QPoint(dialog->width() / 2, (dialog->height() + titleBar) / 2);
     }
-    topLeft.setX(qBound(area.left(), topLeft.x(), qMax(area.left(), area.right() + 1 - dialog->width())));
-    topLeft.setY(
-        qBound(area.top(), topLeft.y(), qMax(area.top(), area.bottom() + 1 - dialog->height() - titleBar)));
-    dialog->move(topLeft);
+    const auto onScreen = [&](QPoint p) {
+        return QPoint(qBound(area.left(), p.x(), qMax(area.left(), area.right() + 1 - dialog->width())),
+            qBound(area.top(), p.y(), qMax(area.top(), area.bottom() + 1 - dialog->height() - titleBar)));
+    };
+    // A window opened where another of its kind stands (a second result) stands below and right of
+    // it, as far as the screen has room, so that each can be seen.
+    for (int step = 0; step < 10 && standsOnAnother(dialog, onScreen(topLeft)); ++step)
+        topLeft += QPoint(titleBar, titleBar);
+    dialog->move(onScreen(topLeft));
 }
 
 void placeBeside(QWidget *tool, QWidget *window)

@@ -128,6 +128,9 @@ QWidget *show(const QString &name, const Properties &handOver, QWidget *parent)
     window->setAttribute(Qt::WA_DeleteOnClose);
     Ui::keepHeadingsWhole();
     Ui::keepValuesReadable();
+    // Placed as a modal window is: on the screen, over the window it opens from.
+    if (auto *dialog = qobject_cast<QDialog *>(window); dialog && !dialog->isVisible())
+        Ui::placeOnOwner(dialog);
     window->show();
     return window;
 }
