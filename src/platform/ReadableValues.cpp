@@ -1,5 +1,7 @@
 #include "ReadableValues.h"
 
+#include "WindowFit.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -322,23 +324,6 @@ void showsRows(QAbstractItemView *view, int rows)
 }
 
 namespace {
-// A window placed on the screen before its list widened it (rows read after it opened) is moved
-// back within the screen once its layout has taken the new width.
-void pullOntoScreen(QWidget *window)
-{
-    QTimer::singleShot(0, window, [window] {
-        const QScreen *screen = window->screen();
-        if (!screen || !window->isVisible())
-            return;
-        const QRect area = screen->availableGeometry();
-        const int over = window->frameGeometry().right() - area.right();
-        if (over > 0)
-            window->move(qMax(area.left(), window->x() - over), window->y());
-    });
-}
-} // namespace
-
-namespace {
 // The layout an item holds: its own, its widget's, or that of the form a scrolled area holds.
 QLayout *innerLayout(QLayoutItem *item)
 {
@@ -434,7 +419,7 @@ protected:
         // A window that grew with the list after it was placed is moved back within the screen.
         if (watched != m_view) {
             if (event->type() == QEvent::Resize && m_view->window()->isVisible())
-                pullOntoScreen(m_view->window());
+                WindowFit::pullOntoScreen(m_view->window());
             return false;
         }
         // A width set while the list was hidden reaches the layouts that hold it once it shows.
@@ -528,7 +513,7 @@ private:
         for (QWidget *w = m_view; w && !w->isWindow(); w = w->parentWidget())
             w->updateGeometry();
         if (m_view->window()->isVisible())
-            pullOntoScreen(m_view->window());
+            WindowFit::pullOntoScreen(m_view->window());
     }
 
     QAbstractItemView *m_view;

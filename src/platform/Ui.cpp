@@ -180,12 +180,14 @@ QWidget *activeOwner()
     return BusyCursor::isDatabaseWaitLine(active) ? nullptr : active;
 }
 
-// Whether another shown window of the dialog's kind stands at that place.
-bool standsOnAnother(const QDialog *dialog, QPoint place)
+// Whether another shown window of the dialog's kind stands at that place, or less than `near` from it.
+bool standsOnAnother(const QDialog *dialog, QPoint place, int near)
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget *w) {
-        return w != dialog && w->isVisible() && w->objectName() == dialog->objectName() && w->pos() == place;
+        const QPoint apart = w->pos() - place;
+        return w != dialog && w->isVisible() && w->objectName() == dialog->objectName()
+            && qAbs(apart.x()) < near && qAbs(apart.y()) < near;
     });
 }
 
@@ -290,9 +292,15 @@ void placeOnOwner(QDialog *dialog)
     };
     // A window opened where another of its kind stands (a second result) stands below and right of
     // it, as far as the screen has room, so that each can be seen.
-    for (int step = 0; step < 10 && standsOnAnother(dialog, onScreen(topLeft)); ++step)
+    for (int step = 0; step < 10 && standsOnAnother(dialog, onScreen(topLeft), titleBar); ++step)
         topLeft += QPoint(titleBar, titleBar);
-    dialog->move(onScreen(topLeft));
+    topLeft = onScreen(topLeft);
+    // X11 takes the place of a window made but not yet shown (its frame unknown) for its contents,
+    // and the window manager puts the title bar above them.
+    if (!dialog->isVisible() && dialog->testAttribute(Qt::WA_WState_Created)
+        && QGuiApplication::platformName() == QLatin1String("xcb"))
+        topLeft.ry() += titleBar;
+    dialog->move(topLeft);
 }
 
 void placeBeside(QWidget *tool, QWidget *window)

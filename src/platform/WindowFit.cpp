@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 
 namespace WindowFit {
 
@@ -26,6 +27,7 @@ public:
         // The window's own background shows through, whatever paints it.
         viewport()->setAutoFillBackground(false);
         viewport()->installEventFilter(this);
+        window->installEventFilter(this);
     }
 
     QSize sizeHint() const override { return fitted(widget() ? widget()->sizeHint() : QSize()); }
@@ -48,6 +50,9 @@ protected:
     {
         if (watched == viewport() && event->type() == QEvent::LayoutRequest)
             QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+        // A window that grew once shown (a scroll bar the form takes) stays on the screen.
+        if (watched == window() && event->type() == QEvent::Resize && window()->isVisible())
+            pullOntoScreen(window());
         return QScrollArea::eventFilter(watched, event);
     }
 
@@ -126,6 +131,22 @@ QScrollArea *scrollAllBut(QWidget *window, QBoxLayout *layout, int kept)
     area->setWidget(form);
     layout->insertWidget(0, area, 1);
     return area;
+}
+
+void pullOntoScreen(QWidget *window)
+{
+    QTimer::singleShot(0, window, [window] {
+        const QScreen *screen = window->screen();
+        if (!screen || !window->isVisible())
+            return;
+        const QRect area = screen->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        const int right = frame.right() - area.right();
+        const int below = frame.bottom() - area.bottom();
+        if (right > 0 || below > 0)
+            window->move(qMax(area.left(), window->x() - qMax(0, right)),
+                qMax(area.top(), window->y() - qMax(0, below)));
+    });
 }
 
 void bringToFront(QWidget *window)

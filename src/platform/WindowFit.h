@@ -18,6 +18,11 @@ QSize room(const QWidget *window);
 // where it has not, the form scrolls and the kept items stay on the screen.
 QScrollArea *scrollAllBut(QWidget *window, QBoxLayout *layout, int kept);
 
+// Moves a shown window that grew past the screen's right or bottom edge (a list widened to its
+// columns after the window was placed) back within the screen, once its layout has taken the new
+// size.
+void pullOntoScreen(QWidget *window);
+
 // Raises the window over the others and gives it the keyboard, so that a question asked next
 // stands over it.
 void bringToFront(QWidget *window);

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
 #include <QWindow>
@@ -128,6 +129,8 @@ void TestWindowOwners::launchedWindowsStandOnTheirOwn()
     QPointer<QWidget> w = opened.first();
     QCOMPARE(w->parentWidget(), owned ? main.get() : nullptr);
     QCOMPARE(ownerOf(w), owned ? main->windowHandle() : nullptr);
+    // A dialog without an owner would still be kept above the program's windows on X11.
+    QVERIFY(owned || w->windowType() == Qt::Window);
 
     main.reset();
     QVERIFY(!w);
@@ -146,7 +149,9 @@ void TestWindowOwners::previousResultsIsOneViewerOfItsOwn()
     QPointer<frmResultEntry> first = openResult(requests.at(0));
     QPointer<frmResultEntry> second = openResult(requests.at(1));
     QVERIFY(first && second);
-    QVERIFY(first->pos() != second->pos());
+    const QPoint apart = second->pos() - first->pos();
+    QVERIFY2(apart.manhattanLength() >= first->style()->pixelMetric(QStyle::PM_TitleBarHeight),
+        qPrintable(QStringLiteral("%1,%2").arg(apart.x()).arg(apart.y())));
 
     const auto press = [](QWidget *result) {
         result->findChild<QPushButton *>(QStringLiteral("cmdPreviousresult"))->click();
@@ -157,6 +162,7 @@ void TestWindowOwners::previousResultsIsOneViewerOfItsOwn()
     QPointer<QWidget> viewer = viewers.first();
     QCOMPARE(viewer->parentWidget(), nullptr);
     QCOMPARE(ownerOf(viewer), nullptr);
+    QCOMPARE(viewer->windowType(), Qt::Window);
     const QString firstPatient = viewer->property("HospNum").toString();
     QVERIFY(!firstPatient.isEmpty());
 
