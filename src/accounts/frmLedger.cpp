@@ -77,7 +77,7 @@ frmLedger::frmLedger(QWidget *parent)
     }
     body->addWidget(details);
 
-    m_previous = new QCheckBox(QStringLiteral("Include Pre&vious Transactions"));
+    m_previous = new QCheckBox(QStringLiteral("Include P&revious Transactions"));
     m_previous->setObjectName(QStringLiteral("Check1"));
     m_payment = new QCheckBox(QStringLiteral("Include &Payment"));
     m_payment->setObjectName(QStringLiteral("chkPayment"));

@@ -133,7 +133,7 @@ const QList<Launcher> &table()
         { .controls = { "cmdMain3" },
             .action = [](frmMain &m) { m.cmdMain_Click(3); },
             .window = "frmReportBrowser",
-            .show = Show::Modeless },
+            .show = Show::OwnedModeless },
         { .controls = { "btnRequestStat" }, .rights = { 30 }, .window = "frmRequestStatus" },
         { .controls = { "cmdPendingReq" },
             .characters = { "Bonzi" },

@@ -15,7 +15,9 @@ struct Launcher
 {
     // What the rights additionally need: the workstation's access flags or an installation switch.
     enum class Needs { Nothing, ChargingAccess, ResultEntryAccess, ManualPosting };
-    enum class Show { Modal, Modeless };
+    // Modeless: a window of its own, which the main window can be brought over; OwnedModeless:
+    // kept above the main window.
+    enum class Show { Modal, Modeless, OwnedModeless };
 
     QStringList controls {};
     QStringList characters {};

@@ -28,6 +28,15 @@ const Launcher &row(const char *control)
     Q_ASSERT(l);
     return *l;
 }
+
+// A window of its own is not the main window's child, yet ends with it as a child would.
+void goesWithMainWindow(QWidget *window, QObject *main)
+{
+    if (window->property("goesWithMainWindow").toBool())
+        return;
+    window->setProperty("goesWithMainWindow", true);
+    QObject::connect(main, &QObject::destroyed, window, [window] { delete window; });
+}
 } // namespace
 
 // The window's own buttons and menu items, not those of a window it parents (the log-in dialog
@@ -95,10 +104,12 @@ void frmMain::launch(const Launcher &l)
         l.action(*this);
     if (l.window.isEmpty() || !Windows::exists(l.window))
         return;
-    if (l.show == Launcher::Show::Modeless)
-        Windows::show(l.window, {}, this);
-    else
+    if (l.show == Launcher::Show::Modal)
         Windows::showModal(l.window, {}, this);
+    else if (l.show == Launcher::Show::OwnedModeless)
+        Windows::show(l.window, {}, this);
+    else if (QWidget *shown = Windows::show(l.window))
+        goesWithMainWindow(shown, this);
 }
 
 // The rights read again and given to the launchers; without one of the row's, a refusal.

@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Vb.h"
+#include "WindowFit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,6 +53,10 @@ void setTop(QWidget *w, int twips)
     w->move(w->x(), Vb::TwipsToPixels(twips));
 }
 
+// The launcher panels' heights as designed, in twips.
+constexpr int RequestPanelHeight = 4635;
+constexpr int MaintenancePanelHeight = 7665;
+
 // A control refuses a negative width and keeps the one it had.
 void setWidth(QWidget *w, int twips)
 {
@@ -89,7 +94,8 @@ void frmMain::buildLayout()
     placeTwips(m_lblHoliday, 120, 8640, 6000, 360);
     buildStatusBar(central);
     setCentralWidget(central);
-    resize(Vb::TwipsToPixels(16665), Vb::TwipsToPixels(10370));
+    // As designed, or what a smaller screen (or a larger desktop scale) has room for.
+    resize(QSize(Vb::TwipsToPixels(16665), Vb::TwipsToPixels(10370)).boundedTo(WindowFit::room(this)));
 
     // The launcher panels open over the picture in the middle and hide it where they stand.
     for (QFrame *panel : { m_pctRequest, m_pctMaintenance })
@@ -171,7 +177,7 @@ void frmMain::buildRequestPanel(QWidget *central)
 {
     m_pctRequest = new QFrame(central);
     m_pctRequest->setObjectName(QStringLiteral("pctRequest"));
-    placeTwips(m_pctRequest, 120, 1320, 4215, 4635);
+    placeTwips(m_pctRequest, 120, 1320, 4215, RequestPanelHeight);
     remember(m_pctRequest);
     auto *req = new QVBoxLayout(m_pctRequest);
     for (const auto &[name, caption] :
@@ -194,7 +200,7 @@ void frmMain::buildMaintenancePanel(QWidget *central)
 {
     m_pctMaintenance = new QFrame(central);
     m_pctMaintenance->setObjectName(QStringLiteral("pctMaintenance"));
-    placeTwips(m_pctMaintenance, 4680, 1320, 9000, 7665);
+    placeTwips(m_pctMaintenance, 4680, 1320, 9000, MaintenancePanelHeight);
     remember(m_pctMaintenance);
     auto *maint = new QGridLayout(m_pctMaintenance);
     auto *build = new QGroupBox(QStringLiteral("Build File"), m_pctMaintenance);
@@ -215,10 +221,10 @@ void frmMain::buildMaintenancePanel(QWidget *central)
     other->setContentsMargins(4, 4, 4, 4);
     for (const auto &[name, caption] : { std::pair { "cmdDeleteResult", "Cancel Result" },
              std::pair { "cmdUserlogs", "User Logs" }, std::pair { "cmdAppointment", "Scheduling" },
-             std::pair { "cmdReceivableEntry", "&Receivable Entry" },
+             std::pair { "cmdReceivableEntry", "Receivable En&try" },
              std::pair { "cmdUserRights", "&User Access Rights" },
              std::pair { "cmdCensus", "&Inpatient Census" },
-             std::pair { "cmdFileNumbers", "&File Numbers Inquiry" },
+             std::pair { "cmdFileNumbers", "File &Numbers Inquiry" },
              std::pair { "cmdLedger", "Patient's &Ledger" }, std::pair { "cmdSlip", "Slip &Verification" },
              std::pair { "cmdDuplicate", "Charge Slip &Duplicate" },
              std::pair { "cmdWalkInUpdate", "&Walk-in Master File" },
@@ -347,6 +353,14 @@ void frmMain::Form_Resize()
     for (const char *name : { "cmdLogOff", "cmdLock", "cmdExit" })
         setLeft(control(name), widthOf(band) - widthOf(control("cmdLock")) - 1100);
     setLeft(control("Line2"), leftOf(control("cmdLogOff")) - 200);
+    // A launcher panel ends above the status bar: as tall as designed where there is room, as its
+    // buttons need at the least.
+    for (const auto &[panel, designed] : { std::pair { m_pctRequest, RequestPanelHeight },
+             std::pair { m_pctMaintenance, MaintenancePanelHeight } }) {
+        const int room = bottom->y() - panel->y();
+        panel->resize(
+            panel->width(), qMax(panel->minimumSizeHint().height(), qMin(Vb::TwipsToPixels(designed), room)));
+    }
 }
 
 void frmMain::ApplyColorScheme()

@@ -24,6 +24,7 @@
 #include "UserAction.h"
 #include "UserRights.h"
 #include "Vb.h"
+#include "WindowFit.h"
 #include "Windows.h"
 #include "clsAssessInfo.h"
 
@@ -169,6 +170,8 @@ void frmAssess::build()
     buildExams(outer);
     buildNotes(outer);
     buildButtons(outer);
+    // On a small screen the form scrolls; its buttons stay in reach.
+    WindowFit::scrollAllBut(this, outer, 1);
     resize(1000, 700);
 }
 

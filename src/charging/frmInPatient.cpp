@@ -32,6 +32,7 @@
 #include "Ui.h"
 #include "UserAction.h"
 #include "Vb.h"
+#include "WindowFit.h"
 #include "Windows.h"
 #include "clsRadioSearch.h"
 
@@ -87,6 +88,8 @@ void frmInPatient::build()
     buildExams(outer);
     buildPanels(outer);
     buildButtons(outer);
+    // On a small screen the form scrolls; its buttons stay in reach.
+    WindowFit::scrollAllBut(this, outer, 1);
     resize(1120, 730);
 }
 

@@ -30,6 +30,7 @@
 #include "Ui.h"
 #include "UserAction.h"
 #include "Vb.h"
+#include "WindowFit.h"
 #include "Windows.h"
 #include "clsPDAF.h"
 
@@ -93,6 +94,8 @@ void frmOutPatient::build()
     QGroupBox *supplies = W::suppliesPanel(this, m_supplies);
     buildEmailAndInfo();
     buildButtons(outer, supplies);
+    // On a small screen the form scrolls; its buttons stay in reach.
+    WindowFit::scrollAllBut(this, outer, 1);
     // An apostrophe typed or pasted into any box of the window becomes a back-quote; the box
     // still counts as typed into, so the visit's own texts do not replace the clerk's.
     for (QLineEdit *e : findChildren<QLineEdit *>())

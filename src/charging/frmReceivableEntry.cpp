@@ -28,6 +28,7 @@
 #include "UserAction.h"
 #include "UserRights.h"
 #include "Vb.h"
+#include "WindowFit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -87,6 +88,8 @@ void frmReceivableEntry::build()
     outer->addWidget(m_suppliesPanel);
     buildWarning(outer);
     buildButtons(outer);
+    // On a small screen the form scrolls; its buttons stay in reach.
+    WindowFit::scrollAllBut(this, outer, 1);
     resize(1000, 760);
 }
 

@@ -1,5 +1,7 @@
 #include "ReadableValues.h"
 
+#include "WindowFit.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -321,34 +324,25 @@ void showsRows(QAbstractItemView *view, int rows)
 }
 
 namespace {
-// A window placed on the screen before its list widened it (rows read after it opened) is moved
-// back within the screen once its layout has taken the new width.
-void pullOntoScreen(QWidget *window)
+// The layout an item holds: its own, its widget's, or that of the form a scrolled area holds.
+QLayout *innerLayout(QLayoutItem *item)
 {
-    QTimer::singleShot(0, window, [window] {
-        const QScreen *screen = window->screen();
-        if (!screen || !window->isVisible())
-            return;
-        const QRect area = screen->availableGeometry();
-        const int over = window->frameGeometry().right() - area.right();
-        if (over > 0)
-            window->move(qMax(area.left(), window->x() - over), window->y());
-    });
+    if (QLayout *inner = item->layout())
+        return inner;
+    QWidget *w = item->widget();
+    if (const auto *area = qobject_cast<const QScrollArea *>(w); area && area->widget())
+        w = area->widget();
+    return w ? w->layout() : nullptr;
 }
-} // namespace
 
-namespace {
 // Drops what the layout and every layout within it keep of their sizes: a control's new least
 // width reaches the layouts of a window only once the window shows.
 void measureAfresh(QLayout *layout)
 {
     layout->invalidate();
     for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (QLayout *inner = item->layout())
+        if (QLayout *inner = innerLayout(layout->itemAt(i)))
             measureAfresh(inner);
-        else if (QWidget *w = item->widget(); w && w->layout())
-            measureAfresh(w->layout());
     }
 }
 
@@ -359,8 +353,7 @@ QLayoutItem *itemOf(QLayout *layout, const QWidget *control)
         QLayoutItem *item = layout->itemAt(i);
         if (item->widget() == control)
             return item;
-        QLayout *inner
-            = item->layout() ? item->layout() : (item->widget() ? item->widget()->layout() : nullptr);
+        QLayout *inner = innerLayout(item);
         if (QLayoutItem *found = inner ? itemOf(inner, control) : nullptr)
             return found;
     }
@@ -426,7 +419,7 @@ protected:
         // A window that grew with the list after it was placed is moved back within the screen.
         if (watched != m_view) {
             if (event->type() == QEvent::Resize && m_view->window()->isVisible())
-                pullOntoScreen(m_view->window());
+                WindowFit::pullOntoScreen(m_view->window());
             return false;
         }
         // A width set while the list was hidden reaches the layouts that hold it once it shows.
@@ -520,7 +513,7 @@ private:
         for (QWidget *w = m_view; w && !w->isWindow(); w = w->parentWidget())
             w->updateGeometry();
         if (m_view->window()->isVisible())
-            pullOntoScreen(m_view->window());
+            WindowFit::pullOntoScreen(m_view->window());
     }
 
     QAbstractItemView *m_view;

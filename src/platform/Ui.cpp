@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace Ui {
 
 namespace {
@@ -190,6 +192,17 @@ QWidget *activeOwner()
     return BusyCursor::isDatabaseWaitLine(active) ? nullptr : active;
 }
 
+// Whether another shown window of the dialog's kind stands at that place, or less than `near` from it.
+bool standsOnAnother(const QDialog *dialog, QPoint place, int near)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget *w) {
+        const QPoint apart = w->pos() - place;
+        return w != dialog && w->isVisible() && w->objectName() == dialog->objectName()
+            && qAbs(apart.x()) < near && qAbs(apart.y()) < near;
+    });
+}
+
 QList<std::pair<QMessageBox::StandardButton, MsgBoxResult>> buttonsOf(int style)
 {
     switch (style & 0x7) {
@@ -260,6 +273,9 @@ bool abandonEntry(const QString &question)
 
 void placeOnOwner(QDialog *dialog)
 {
+    // A maximised window fills the screen and is placed by it.
+    if (dialog->isMaximized())
+        return;
     QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : activeOwner();
     if (owner == dialog || (owner && !owner->isVisible()))
         owner = nullptr;
@@ -277,6 +293,8 @@ void placeOnOwner(QDialog *dialog)
         dialog->layout()->activate();
     if (!dialog->testAttribute(Qt::WA_Resized))
         dialog->adjustSize();
+    // A window is never smaller than its layout's least size: a form that would not fit the screen
+    // scrolls within it (WindowFit::scrollAllBut).
     const QSize fitted = dialog->size().boundedTo(area.size() - QSize(0, titleBar));
     if (fitted != dialog->size())
         dialog->resize(fitted);
@@ -286,9 +304,20 @@ void placeOnOwner(QDialog *dialog)
         const QRect around = owner ? owner->frameGeometry() : area;
         topLeft = around.center() - QPoint(dialog->width() / 2, (dialog->height() + titleBar) / 2);
     }
-    topLeft.setX(qBound(area.left(), topLeft.x(), qMax(area.left(), area.right() + 1 - dialog->width())));
-    topLeft.setY(
-        qBound(area.top(), topLeft.y(), qMax(area.top(), area.bottom() + 1 - dialog->height() - titleBar)));
+    const auto onScreen = [&](QPoint p) {
+        return QPoint(qBound(area.left(), p.x(), qMax(area.left(), area.right() + 1 - dialog->width())),
+            qBound(area.top(), p.y(), qMax(area.top(), area.bottom() + 1 - dialog->height() - titleBar)));
+    };
+    // A window opened where another of its kind stands (a second result) stands below and right of
+    // it, as far as the screen has room, so that each can be seen.
+    for (int step = 0; step < 10 && standsOnAnother(dialog, onScreen(topLeft), titleBar); ++step)
+        topLeft += QPoint(titleBar, titleBar);
+    topLeft = onScreen(topLeft);
+    // X11 takes the place of a window made but not yet shown (its frame unknown) for its contents,
+    // and the window manager puts the title bar above them.
+    if (!dialog->isVisible() && dialog->testAttribute(Qt::WA_WState_Created)
+        && QGuiApplication::platformName() == QLatin1String("xcb"))
+        topLeft.ry() += titleBar;
     dialog->move(topLeft);
 }
 

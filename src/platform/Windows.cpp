@@ -126,8 +126,15 @@ QWidget *show(const QString &name, const Properties &handOver, QWidget *parent)
     if (!window)
         return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Without an owner the window stands on its own: as a dialog, X11 window managers would keep it
+    // above every other window of the program.
+    if (!parent && !window->isVisible())
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     Ui::keepHeadingsWhole();
     Ui::keepValuesReadable();
+    // Placed as a modal window is: on the screen, over the window it opens from.
+    if (auto *dialog = qobject_cast<QDialog *>(window); dialog && !dialog->isVisible())
+        Ui::placeOnOwner(dialog);
     window->show();
     return window;
 }

@@ -73,7 +73,9 @@ struct Outcome
 // Makes the window, hands the properties over, loads it and shows it modally through
 // Ui::ShowModal. An unknown name shows nothing.
 Outcome showModal(const QString &name, const Properties &handOver = {}, QWidget *parent = nullptr);
-// The same, shown modeless; the window deletes itself when closed. Null when nothing shows.
+// The same, shown modeless and placed as a modal window is; the window deletes itself when
+// closed. Without a parent it is a window of its own, which the window it opens from can be
+// brought over. Null when nothing shows.
 QWidget *show(const QString &name, const Properties &handOver = {}, QWidget *parent = nullptr);
 
 // Where the registry's warnings go (a window name it does not know, a value handed to a property

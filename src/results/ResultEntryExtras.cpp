@@ -13,6 +13,7 @@
 #include "SectionState.h"
 #include "Ui.h"
 #include "Vb.h"
+#include "WindowFit.h"
 #include "Windows.h"
 
 #include <QBoxLayout>
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -170,10 +172,20 @@ void ResultEntryExtras::cmdDraftHistory_Click()
 
 void ResultEntryExtras::cmdPreviousresult_Click()
 {
-    Windows::show(QStringLiteral("frmPrevious"),
-        { { QStringLiteral("HospNum"), m_controls.hospNo->text() },
-            { QStringLiteral("PatientName"), m_controls.patientName->text() } },
-        m_window);
+    showPreviousResults(m_controls.hospNo->text(), m_controls.patientName->text());
+}
+
+void ResultEntryExtras::showPreviousResults(const QString &hospNum, const QString &patientName)
+{
+    static QPointer<QWidget> viewer;
+    if (viewer && viewer->property("HospNum").toString() == hospNum) {
+        WindowFit::bringToFront(viewer);
+        return;
+    }
+    // Another patient's results are never shown under this one's: the viewer is made anew.
+    delete viewer.data();
+    viewer = Windows::show(QStringLiteral("frmPrevious"),
+        { { QStringLiteral("HospNum"), hospNum }, { QStringLiteral("PatientName"), patientName } });
 }
 
 ImageArchive::StudyRequest ResultEntryExtras::study() const

@@ -61,6 +61,9 @@ public:
 
     void cmdDraftHistory_Click();
     void cmdPreviousresult_Click();
+    // The program's one Previous Results viewer, a window of its own that no result window keeps
+    // under it: shown for the patient, or brought to the front when it shows that patient already.
+    static void showPreviousResults(const QString &hospNum, const QString &patientName);
     void cmdViewImages_Click();
     // At the closing of a changed result: unloads the study from the archive's web viewer when
     // the workstation asks for it and the images could be opened. Throws RadError.

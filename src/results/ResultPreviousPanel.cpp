@@ -5,12 +5,12 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ResultEntryExtras.h"
 #include "RichText.h"
 #include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
-#include "Windows.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -39,7 +39,6 @@ const Option Options[] = { { "optAll", "ALL" }, { "optXR", "XR" }, { "optUS", "U
 
 ResultPreviousPanel::ResultPreviousPanel(QDialog *window, const ResultEntryControls &controls)
     : QObject(window)
-    , m_window(window)
     , m_controls(controls)
 {
     setObjectName(QStringLiteral("previousPanel"));
@@ -155,10 +154,7 @@ void ResultPreviousPanel::ShowPrevious()
             if (column < model->columnCount())
                 m_list->setColumnWidth(column, qMax(1, Vb::TwipsToPixels(twips)));
         }
-        Windows::show(QStringLiteral("frmPrevious"),
-            { { QStringLiteral("HospNum"), m_controls.hospNo->text() },
-                { QStringLiteral("PatientName"), m_controls.patientName->text() } },
-            m_window);
+        ResultEntryExtras::showPreviousResults(m_controls.hospNo->text(), m_controls.patientName->text());
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::OKOnly);
     }

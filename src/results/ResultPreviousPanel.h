@@ -50,7 +50,6 @@ public:
     void Image9_Click();
 
 private:
-    QDialog *m_window;
     ResultEntryControls m_controls;
     QString m_revenueId;
     QString m_code;

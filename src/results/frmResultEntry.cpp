@@ -29,6 +29,7 @@
 #include "UserDoctor.h"
 #include "UserRights.h"
 #include "Vb.h"
+#include "WindowFit.h"
 #include "Windows.h"
 #include "clsRadiologist.h"
 
@@ -138,6 +139,8 @@ void frmResultEntry::build()
     buildEntry(layout);
     buildReasonPanel();
     buildButtons(layout);
+    // On a small screen the header and the result scroll; the buttons stay in reach.
+    WindowFit::scrollAllBut(this, layout, 1);
     m_doctors = new DoctorsPanel(this);
     connect(m_doctors, &DoctorsPanel::taken, this, &frmResultEntry::doctorTaken);
     resize(900, 700);
@@ -509,12 +512,12 @@ void frmResultEntry::buildButtons(QVBoxLayout *layout)
           };
     button("cmdCodedTemp", "Coded Temp.", &frmResultEntry::cmdCodedTemp_Click, lower);
     button("cmdNormalTemp", "Normal Temp.", &frmResultEntry::cmdNormalTemp_Click, lower);
-    button("cmdSave", "Save Draft", &frmResultEntry::cmdSave_Click, b);
+    button("cmdSave", "&Save Draft", &frmResultEntry::cmdSave_Click, b);
     button("cmdPrint", "Save&&Print Draft", &frmResultEntry::cmdPrint_Click, b);
-    button("cmdSaveVerify", "Save and Verify", &frmResultEntry::cmdSaveVerify_Click, b);
+    button("cmdSaveVerify", "Save and &Verify", &frmResultEntry::cmdSaveVerify_Click, b);
     button("cmdPrintVerify", "Save Verify/Prt", &frmResultEntry::cmdPrintVerify_Click, b);
     button("cmdPrint1", "Preview", &frmResultEntry::cmdPrint1_Click, b);
-    button("cmdClose", "Close", &frmResultEntry::cmdClose_Click, b);
+    button("cmdClose", "&Close", &frmResultEntry::cmdClose_Click, b);
     m_extras = new ResultEntryExtras(this, panelControls(), m_section);
     m_extras->placeButtons(b, b->count() - 1, lower);
     lower->addStretch(1);
@@ -1505,9 +1508,13 @@ void frmResultEntry::cmdClose_Click()
 // The close box asks as Close does; a window already unloaded (saved or closed) is not asked.
 void frmResultEntry::closeEvent(QCloseEvent *event)
 {
-    if (!m_unloaded && unsaved() && !Ui::abandonEntry()) {
-        event->ignore();
-        return;
+    if (!m_unloaded && unsaved()) {
+        // Closed with the program, the window comes over the others before it asks about itself.
+        WindowFit::bringToFront(this);
+        if (!Ui::abandonEntry()) {
+            event->ignore();
+            return;
+        }
     }
     QDialog::closeEvent(event);
 }

@@ -125,7 +125,7 @@ frmReprint::frmReprint(QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     m_print = reprintButton(QStringLiteral("&Print Chargeslip"), "cmdPrint");
-    m_requestForm = reprintButton(QStringLiteral("&Print Request Form"), "cmdRequestForm");
+    m_requestForm = reprintButton(QStringLiteral("Print &Request Form"), "cmdRequestForm");
     buttons->addStretch();
     buttons->addWidget(m_print);
     buttons->addWidget(m_requestForm);

@@ -28,7 +28,7 @@ frmSelectExam::frmSelectExam(QWidget *parent)
     body->addWidget(m_band.band);
 
     auto *top = new QHBoxLayout;
-    m_all = new QCheckBox(QStringLiteral("&Select All"));
+    m_all = new QCheckBox(QStringLiteral("Select &All"));
     m_all->setObjectName(QStringLiteral("chkAll"));
     top->addWidget(m_all);
     top->addStretch();

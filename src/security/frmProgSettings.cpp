@@ -92,7 +92,7 @@ frmProgSettings::frmProgSettings(QWidget *parent)
     m_description->setObjectName(QStringLiteral("txtDescription"));
     ColumnLengths::limit(
         m_description, QStringLiteral("RADIOLOGY.tbRadioProgramAccess"), QStringLiteral("Description"));
-    m_status = new QCheckBox(QStringLiteral("&Active"), m_properties);
+    m_status = new QCheckBox(QStringLiteral("Ac&tive"), m_properties);
     m_status->setObjectName(QStringLiteral("chkStatus"));
     auto *form = new QFormLayout(m_properties);
     form->addRow(QStringLiteral(" Code : "), m_code);

@@ -231,7 +231,7 @@ void frmNursingRequest::buildCommands(QVBoxLayout *layout)
     connect(m_cmdAccept, &QPushButton::clicked, this, &frmNursingRequest::cmdAccept_Click);
     auto *printList = button(commands, "cmdPrintPending", QStringLiteral("Print &List"));
     connect(printList, &QPushButton::clicked, this, &frmNursingRequest::cmdPrintPending_Click);
-    auto *print = button(commands, "cmdPrint", QStringLiteral("&Print Requestform"));
+    auto *print = button(commands, "cmdPrint", QStringLiteral("P&rint Requestform"));
     connect(print, &QPushButton::clicked, this, &frmNursingRequest::cmdPrint_Click);
     m_cmdCancelRequest = button(commands, "cmdCancelRequest", QStringLiteral("Ca&ncel Request"));
     connect(m_cmdCancelRequest, &QPushButton::clicked, this, &frmNursingRequest::cmdCancelRequest_Click);

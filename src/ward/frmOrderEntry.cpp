@@ -145,7 +145,7 @@ void frmOrderEntry::build()
     top->addWidget(info, 1);
     auto *type = new QGroupBox(QStringLiteral("Patient Type"), this);
     auto *types = new QVBoxLayout(type);
-    m_optConfined = new QRadioButton(QStringLiteral("&Confined Patients"), type);
+    m_optConfined = new QRadioButton(QStringLiteral("Co&nfined Patients"), type);
     m_optConfined->setObjectName(QStringLiteral("optType2"));
     m_optConfined->setChecked(true);
     m_optOPD = new QRadioButton(QStringLiteral("&OPD Patients"), type);

@@ -31,6 +31,7 @@
 #include "UserDoctor.h"
 #include "UserRights.h"
 #include "Vb.h"
+#include "WindowFit.h"
 #include "Windows.h"
 #include "clsRadiologist.h"
 
@@ -175,6 +176,8 @@ void frmStatusPatientList::build()
     layout->setMenuBar(menuBar);
     layout->addLayout(left, 1);
     layout->addWidget(Frame2);
+    // On a small screen the filters and the list scroll; the actions beside them stay in reach.
+    WindowFit::scrollAllBut(this, layout, 1);
     resize(15000 / Vb::TwipsPerPixel, 9000 / Vb::TwipsPerPixel);
     // The list takes what the screen leaves beside the actions for its many columns before it
     // scrolls sideways: measured once the window's layout holds it.
@@ -210,7 +213,7 @@ void frmStatusPatientList::buildLabels()
     Label4[2]->setText(QStringLiteral("&Radiologist:"));
     Label4[3]->setText(QStringLiteral("Hosp&Num"));
     Label4[4]->setText(QStringLiteral("&Accession"));
-    Label4[5]->setText(QStringLiteral("Resi&dent:"));
+    Label4[5]->setText(QStringLiteral("Res&ident:"));
     Label4[6]->setText(QStringLiteral("Exams"));
 }
 
@@ -344,7 +347,7 @@ void frmStatusPatientList::buildActions()
     Frame2->setObjectName(QStringLiteral("Frame2"));
     cmdSearchPatients = button(QStringLiteral("Search (F5)"), "cmdSearchPatients");
     cmdSearchPatients->setDefault(true);
-    cmdSelectPatient = button(QStringLiteral("S&elect"), "cmdSelectPatient");
+    cmdSelectPatient = button(QStringLiteral("&Select"), "cmdSelectPatient");
     cmdCancel = button(QStringLiteral("&Close [esc]"), "cmdCancel");
     cmdESend = button(QStringLiteral("Email"), "cmdESend");
     cmdSettings = button(QStringLiteral("Settings"), "cmdSettings");
@@ -1051,6 +1054,9 @@ void frmStatusPatientList::closeEvent(QCloseEvent *event)
     // The result windows opened from the list go with it: typed text is not lost unasked, and
     // text the user lets go here is not asked about again by its own window.
     const QList<QDialog *> typed = resultsWithTypedText();
+    // Asked over the result the question is about, not over the list that hides it.
+    if (!typed.isEmpty())
+        WindowFit::bringToFront(typed.constFirst());
     if (!typed.isEmpty() && !Ui::abandonEntry()) {
         event->ignore();
         return;

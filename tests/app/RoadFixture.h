@@ -1,6 +1,12 @@
 #pragma once
 
+#include "WindowFixture.h"
+
+#include "Clock.h"
+#include "Components.h"
+#include "DemoRoads.h"
 #include "MonitoringModel.h"
+#include "UserRights.h"
 #include "frmStatusPatientList.h"
 
 #include <QDialog>
@@ -51,6 +57,24 @@ inline void keepPicture(QWidget *window, const QString &name)
     const QString folder = qEnvironmentVariable("RIS_SCREENSHOTS");
     if (!folder.isEmpty() && QDir().mkpath(folder))
         window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// Logged in on the demo day as the main window's session leaves the program: the exam code search
+// loaded, every clock at ten o'clock of the demo's day.
+inline bool logInOnDemoDay(TestDb &db)
+{
+    HospitalDb::loadDemoDay(db.open());
+    Clock::setFixed(QDateTime(db.open().serverNow().date(), QTime(10, 0)));
+    if (!WindowFixture::logIn(db, QStringLiteral("ADMIN01")))
+        return false;
+    // With the user's rights, so that what the user may open (the report browser's panels) opens.
+    ModFunc::ApplyUserRights(nullptr);
+    G().gCodeSearch = std::make_unique<CodeSearch>();
+    G().gCodeSearch->setConnection(&db.connection());
+    // The ward inbox lists its waiting lines as it opens, as the departments that load them at
+    // once see it.
+    G().gAutoLoadPendingRequest = true;
+    return true;
 }
 
 } // namespace RoadFixture

@@ -517,24 +517,6 @@ QStringList faults(QWidget *window, const QStringList &backdrops = {})
     return found + countFaults(window);
 }
 
-// Logged in on the demo day as the main window's session leaves the program: the exam code search
-// loaded, every clock at ten o'clock of the demo's day.
-bool logInOnDemoDay(TestDb &db)
-{
-    HospitalDb::loadDemoDay(db.open());
-    Clock::setFixed(QDateTime(db.open().serverNow().date(), QTime(10, 0)));
-    if (!logIn(db, QStringLiteral("ADMIN01")))
-        return false;
-    // With the user's rights, so that what the user may open (the report browser's panels) opens.
-    ModFunc::ApplyUserRights(nullptr);
-    G().gCodeSearch = std::make_unique<CodeSearch>();
-    G().gCodeSearch->setConnection(&db.connection());
-    // The ward inbox lists its waiting lines as it opens, as the departments that load them at
-    // once see it.
-    G().gAutoLoadPendingRequest = true;
-    return true;
-}
-
 // The generic pick list as the doctor look-ups open it (the radiologists', the resident doctors'
 // of the radiologist search and the sonologists'), every doctor of its kind listed.
 const QHash<QString, std::pair<QString, QStringList>> &doctorPickers()

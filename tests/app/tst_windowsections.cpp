@@ -271,7 +271,8 @@ void TestWindowSections::switchAway(
     }
     case Way::PreviousResults: {
         click(window, "cmdPreviousresult");
-        auto *previous = window.findChild<QDialog *>(QStringLiteral("frmPrevious"));
+        // The program's one viewer, a window of its own.
+        auto *previous = shownWindow<QDialog>(QStringLiteral("frmPrevious"));
         QVERIFY(previous && previous->isVisible());
         QVERIFY(pickSection(previous, Other));
         break;

@@ -12,6 +12,7 @@
 #include "frmResultHistory.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -184,7 +185,6 @@ private slots:
         w.Requestnum = request;
         w.RevenueID = QStringLiteral("XR");
         QVERIFY(w.Form_Load());
-        int viewers = 0;
         Ui::setModalResponder([&](QDialog *) { return int(QDialog::Rejected); });
         auto *panel = w.findChild<ResultPreviousPanel *>(QStringLiteral("previousPanel"));
         QVERIFY(panel);
@@ -194,8 +194,9 @@ private slots:
         const RowsModel *model = RowsView::model(panel->grdList());
         QCOMPARE(model->rowCount(), 1);
         QVERIFY(panel->fraList()->isEnabled());
-        viewers = int(w.findChildren<QDialog *>(QStringLiteral("frmPrevious")).size());
-        QVERIFY(viewers >= 1); // every refresh brings up the previous-results viewer
+        // Every refresh brings up the program's one previous-results viewer, a window of its own.
+        QPointer<QDialog> viewer = shownWindow<QDialog>(QStringLiteral("frmPrevious"));
+        QVERIFY(viewer && !viewer->parentWidget());
         QCOMPARE(model->rows().text(0, ResultPreviousPanel::KeyField), request);
         QCOMPARE(model->rows().text(0, ResultPreviousPanel::ReaderField), QStringLiteral("D0001"));
 
@@ -219,6 +220,7 @@ private slots:
             QStringLiteral("It's an earlier result."));
         QVERIFY(!panel->txtResultDate1()->text().isEmpty());
         QCOMPARE(db.messageTexts().size(), 1);
+        delete viewer.data();
     }
 
     // The calcium-scoring form shows the request's patient; a patient without civil status shows

@@ -1,0 +1,233 @@
+#include "WindowFixture.h"
+
+#include "AppWindows.h"
+#include "RoadFixture.h"
+#include "WindowGallery.h"
+
+#include "Clock.h"
+#include "Globals.h"
+#include "frmMain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+
+using namespace RoadFixture;
+using namespace WindowFixture;
+
+namespace {
+
+// The smallest screen the program is used on (1366 x 768) at a desktop scale of 1.25: what the
+// windows lay themselves out in.
+const QSize ScaledScreen(1366 * 4 / 5, 768 * 4 / 5);
+
+// The window as the screen holds it: from its place, with a title bar above its contents.
+QRect onScreen(const QWidget *window)
+{
+    const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return { window->pos(), window->size() + QSize(0, titleBar) };
+}
+
+// The buttons among `names` that the user cannot reach: hidden, outside the screen, or cut by a
+// scrolled area around them.
+QStringList outOfReach(QWidget *window, const QStringList &names)
+{
+    const QRect screen = window->screen()->availableGeometry();
+    QStringList found;
+    for (const QString &name : names) {
+        auto *b = window->findChild<QAbstractButton *>(name);
+        if (!b) {
+            found << name + QStringLiteral(" missing");
+            continue;
+        }
+        const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const QRect at(window->pos() + QPoint(0, titleBar) + b->mapTo(window, QPoint()), b->size());
+        if (!b->isVisible() || !screen.contains(at) || b->visibleRegion().boundingRect() != b->rect())
+            found << QStringLiteral("%1 at %2,%3 %4 x %5")
+                         .arg(name)
+                         .arg(at.x())
+                         .arg(at.y())
+                         .arg(at.width())
+                         .arg(at.height());
+    }
+    return found;
+}
+
+// The Alt key a caption gives: the letter after a single ampersand.
+QChar mnemonic(const QString &caption)
+{
+    for (qsizetype i = caption.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < caption.size();
+         i = caption.indexOf(QLatin1Char('&'), i + 2)) {
+        if (caption.at(i + 1) != QLatin1Char('&'))
+            return caption.at(i + 1).toUpper();
+    }
+    return {};
+}
+
+// Each Alt key of the window that more than one of its shown controls answers to, with them.
+QStringList sharedKeys(QWidget *window)
+{
+    QMultiHash<QChar, QString> keys;
+    const auto note = [&keys](const QString &caption, const QString &control) {
+        if (const QChar key = mnemonic(caption); !key.isNull())
+            keys.insert(key, control.isEmpty() ? caption : control);
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->window() != window || !w->isVisibleTo(window))
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            note(b->text(), b->objectName());
+        else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
+            note(l->text(), l->objectName());
+        else if (auto *g = qobject_cast<QGroupBox *>(w); g && g->isCheckable())
+            note(g->title(), g->objectName());
+        else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
+            for (const QAction *a : bar->actions())
+                if (a->isVisible())
+                    note(a->text(), a->objectName());
+        }
+    }
+    QStringList shared;
+    for (const QChar key : keys.uniqueKeys()) {
+        QStringList controls = keys.values(key);
+        if (controls.size() < 2)
+            continue;
+        controls.sort();
+        shared << QStringLiteral("Alt+%1: %2").arg(key, controls.join(QStringLiteral(", ")));
+    }
+    return shared;
+}
+
+} // namespace
+
+class TestScaledScreen : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { WindowGallery::useOffscreenScreen(ScaledScreen); }
+
+private slots:
+    void initTestCase() { registerProgramWindows(); }
+    void cleanup()
+    {
+        Ui::setModalResponder({});
+        Ui::setMsgBoxResponder({});
+        Clock::setFixed({});
+        G().gCodeSearch.reset();
+    }
+    void windowsKeepTheirButtonsOnTheScreen_data();
+    void windowsKeepTheirButtonsOnTheScreen();
+    void mainWindowFitsTheScreen();
+    void noTwoControlsShareAnAltKey();
+};
+
+void TestScaledScreen::windowsKeepTheirButtonsOnTheScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("buttons");
+    const QStringList charges { QStringLiteral("cmdSave"), QStringLiteral("cmdPrint"),
+        QStringLiteral("cmdClose") };
+    QTest::newRow("result entry") << QStringLiteral("frmResultEntry")
+                                  << QStringList { QStringLiteral("cmdSave"), QStringLiteral("cmdSaveVerify"),
+                                         QStringLiteral("cmdClose") };
+    QTest::newRow("out-patient") << QStringLiteral("frmOutPatient") << charges;
+    QTest::newRow("in-patient") << QStringLiteral("frmInPatient") << charges;
+    QTest::newRow("assessment") << QStringLiteral("frmAssess") << charges;
+    QTest::newRow("late charge") << QStringLiteral("frmReceivableEntry") << charges;
+    QTest::newRow("monitoring list") << QStringLiteral("frmStatusPatientList")
+                                     << QStringList { QStringLiteral("cmdSearchPatients"),
+                                            QStringLiteral("cmdSelectPatient"), QStringLiteral("cmdCancel") };
+}
+
+// Each window, opened as the program opens it on a typical record of the demo day, lies on the
+// scaled screen with its title bar, and its Save, Verify and Close are on the screen, whole.
+void TestScaledScreen::windowsKeepTheirButtonsOnTheScreen()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, buttons);
+    TestDb db;
+    QVERIFY(logInOnDemoDay(db));
+    QWidget owner;
+    owner.setGeometry(0, 0, ScaledScreen.width() - 20, ScaledScreen.height() - 60);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    QRect placed;
+    QStringList unreachable;
+    const bool shown = WindowGallery::open(
+        window, WindowGallery::demoHandOver(window, db.connection()), &owner, [&](QWidget *d) {
+            placed = onScreen(d);
+            unreachable = outOfReach(d, buttons);
+        });
+    QVERIFY(shown);
+    QVERIFY2(owner.screen()->availableGeometry().contains(placed),
+        qPrintable(QStringLiteral("at %1,%2 %3 x %4")
+                       .arg(placed.x())
+                       .arg(placed.y())
+                       .arg(placed.width())
+                       .arg(placed.height())));
+    QVERIFY2(unreachable.isEmpty(), qPrintable(unreachable.join(QStringLiteral("; "))));
+}
+
+// The main window, with each of its launcher panels open, lies on the scaled screen with its
+// launchers and Log Off and Exit, and no two of its controls share an Alt key.
+void TestScaledScreen::mainWindowFitsTheScreen()
+{
+    TestDb db;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"));
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    for (int panel = 0; panel < 3; ++panel) {
+        main.cmdMain_Click(panel);
+        QCoreApplication::processEvents();
+        const QRect placed = onScreen(&main);
+        QVERIFY2(main.screen()->availableGeometry().contains(placed),
+            qPrintable(QStringLiteral("panel %1 at %2,%3 %4 x %5")
+                           .arg(panel)
+                           .arg(placed.x())
+                           .arg(placed.y())
+                           .arg(placed.width())
+                           .arg(placed.height())));
+        const QStringList unreachable = outOfReach(&main,
+            { QStringLiteral("cmdMain0"), QStringLiteral("cmdMain1"), QStringLiteral("cmdMain2"),
+                QStringLiteral("cmdMain3"), QStringLiteral("cmdLogOff"), QStringLiteral("cmdExit") });
+        QVERIFY2(unreachable.isEmpty(), qPrintable(unreachable.join(QStringLiteral("; "))));
+        const QStringList shared = sharedKeys(&main);
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral("; "))));
+    }
+}
+
+// In every window the program opens by name, as it first shows on the demo day, each Alt key
+// belongs to one control: a key two controls share only moves the focus between them.
+void TestScaledScreen::noTwoControlsShareAnAltKey()
+{
+    TestDb db;
+    QVERIFY(logInOnDemoDay(db));
+    QWidget owner;
+    owner.setGeometry(0, 0, 400, 300);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QStringList shared;
+    for (const QString &name : Windows::names()) {
+        WindowGallery::open(
+            name, WindowGallery::demoHandOver(name, db.connection()), &owner, [&](QWidget *d) {
+                for (const QString &key : sharedKeys(d))
+                    shared << name + QStringLiteral(" ") + key;
+            });
+        Ui::setModalResponder({});
+        Ui::setMsgBoxResponder({});
+    }
+    QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral("\n"))));
+}
+
+QTEST_MAIN(TestScaledScreen)
+#include "tst_scaledscreen.moc"
