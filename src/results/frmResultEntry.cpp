@@ -294,9 +294,15 @@ void frmResultEntry::buildHeader(QVBoxLayout *layout)
     m_fileFrame = new FileNumberFrame(
         fileOptions, [this] { return fileNumberPatient(); }, header);
     m_fileFrame->setObjectName(QStringLiteral("fraFilenum"));
+    // A row of the header like the others: its box's label names it, so a frame's title would
+    // only take the result's height; it spreads over the rest of the row and reads a number whole.
+    m_fileFrame->setTitle(QString());
+    m_fileFrame->setFlat(true);
+    m_fileFrame->layout()->setContentsMargins(0, 0, 0, 0);
+    Ui::holdsValue(m_fileFrame->box(), QStringLiteral("XR-10000H"));
     m_fileFrame->hide();
     m_boxes.insert(m_fileFrame->box()->objectName(), m_fileFrame->box());
-    h->addWidget(m_fileFrame, 2, 2, 1, 2);
+    h->addWidget(m_fileFrame, 2, 2, 1, 4);
     const auto headerBox = [&](int row, int pair, const char *caption, const char *name, int span = 1) {
         h->addWidget(new QLabel(QLatin1String(caption), header), row, pair * 2);
         h->addWidget(addBox(name, true), row, pair * 2 + 1, 1, span);

@@ -538,9 +538,15 @@ const QHash<QString, std::pair<QString, QStringList>> &doctorPickers()
     return pickers;
 }
 
+// Result entry where the installation keeps file numbers, which shows the file-number frame in
+// its header.
+const QString ResultEntryWithFileNumbers = QStringLiteral("frmResultEntry file numbers");
+
 // What a window, or a variant of it, is handed as the program hands it over on the demo day.
 Windows::Properties handOverFor(const QString &row, const SqlConnection &c)
 {
+    if (row == ResultEntryWithFileNumbers)
+        return WindowGallery::demoHandOver(QStringLiteral("frmResultEntry"), c);
     const auto picker = doctorPickers().constFind(row);
     if (picker == doctorPickers().cend())
         return WindowGallery::demoHandOver(row, c);
@@ -820,7 +826,8 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything_data()
             { QStringLiteral("grdTable column 0 has no heading"), QStringLiteral("grdTable covers txtEntry"),
                 QStringLiteral("fraSupplies: grdSupplies column 0 has no heading") } },
     };
-    for (const QString &name : everyWindow()) {
+    const QStringList rows = everyWindow() << ResultEntryWithFileNumbers;
+    for (const QString &name : rows) {
         const QString window = name.section(QLatin1Char(' '), 0, 0);
         const QStringList expected = byDesign.value(window);
         atEachFont(name, [&](QTestData &row) -> QTestData & { return row << name << expected; });
@@ -845,6 +852,8 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
     const Windows::Properties handOver = handOverFor(row, db.connection());
     // Today's appointments, as the main window's Appointments button opens the list.
     G().gAppointmentMode = QStringLiteral("SHOW");
+    if (row == ResultEntryWithFileNumbers)
+        G().gFileNumbersEnabled = true;
     QWidget owner;
     QVERIFY(showOwner(owner));
 
