@@ -4,6 +4,7 @@
 #include <cups/pwg.h>
 
 #include <QList>
+#include <QSizeF>
 #include <memory>
 
 namespace PrintQueue {
@@ -76,9 +77,12 @@ Choice choose()
         cupsFreeDests(count, dests);
         return choice;
     }
-    if (const cups_dest_t *preferred = cupsGetDest(nullptr, nullptr, count, dests)) {
+    // The workstation's default as every program of the desktop finds it: LPDEST or PRINTER, the
+    // user's lpoptions, else the service's default.
+    if (cups_dest_t *preferred = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr)) {
         choice.printer = QString::fromUtf8(preferred->name);
         choice.isDefault = true;
+        cupsFreeDests(1, preferred);
     } else {
         choice.printer = QString::fromUtf8(dests[0].name);
     }

@@ -3,6 +3,7 @@
 #include "TestDb.h"
 
 #include "ActivityLog.h"
+#include "Departments.h"
 #include "Globals.h"
 #include "ReportViewer.h"
 #include "frmReport.h"
