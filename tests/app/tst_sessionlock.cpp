@@ -113,7 +113,7 @@ struct Desk
     bool lockedAtBox = false;
     bool ending = false;
     int standBys = 0;
-    std::function<int(QDialog *)> work; // the windows of the work itself
+    std::function<int(QDialog *)> work {}; // the windows of the work itself
 
     static int press(frmStandBy &standBy, const QString &button)
     {
