@@ -14,7 +14,6 @@
 #include "frmFingerPrintScan.h"
 #include "frmMain.h"
 #include "frmReceivableEntry.h"
-#include "frmReceivableSearch.h"
 #include "frmResultEntry.h"
 #include "frmStandBy.h"
 #include "frmStatusPatientList.h"
@@ -182,12 +181,8 @@ struct Desk
 void chargeLate(Desk &desk)
 {
     desk.work = [&desk](QDialog *d) {
-        if (auto *search = qobject_cast<frmReceivableSearch *>(d)) {
-            search->findChild<QLineEdit *>(QStringLiteral("txtSearch"))->setText(QStringLiteral("LAUREL"));
-            search->LoadList();
-            search->OpenReceivableEntry(1);
+        if (ChargingWindowFixture::pickBilledPatient(d))
             return int(QDialog::Rejected);
-        }
         auto *w = qobject_cast<frmReceivableEntry *>(d);
         if (!w)
             return int(QDialog::Rejected);

@@ -12,6 +12,9 @@
 #include "frmInPatient.h"
 #include "frmOutPatient.h"
 #include "frmReceivableEntry.h"
+#include "frmReceivableSearch.h"
+
+#include <QLineEdit>
 
 void ChargingWindowFixture::registerFakes()
 {
@@ -133,4 +136,15 @@ qint64 ChargingWindowFixture::rowsWritten() const
                     .scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
                     .toLongLong();
     return rows;
+}
+
+bool ChargingWindowFixture::pickBilledPatient(QDialog *dialog)
+{
+    auto *search = qobject_cast<frmReceivableSearch *>(dialog);
+    if (!search)
+        return false;
+    search->findChild<QLineEdit *>(QStringLiteral("txtSearch"))->setText(QStringLiteral("LAUREL"));
+    search->LoadList();
+    search->OpenReceivableEntry(1);
+    return true;
 }

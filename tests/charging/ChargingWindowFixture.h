@@ -83,6 +83,10 @@ public:
     // out-patient O24-0111B.
     int openReadyToSave(const QString &name, const std::function<void(ChargeRequestWindow &)> &drive);
 
+    // The billed-patient search as Receivable Entry opens it: the billed out-patient LAUREL is
+    // searched and picked, which opens the late-charge window. False for any other window.
+    static bool pickBilledPatient(QDialog *dialog);
+
     // Types `code` into the code cell of line `row` under `department` and presses Enter.
     template <class W> static void enterExam(W &w, int row, const QString &department, const QString &code)
     {

@@ -4,12 +4,12 @@
 #include "AppWindows.h"
 #include "ChargeGridEditor.h"
 #include "ChargeGridModel.h"
+#include "ChargingWindowFixture.h"
 #include "Globals.h"
 #include "LauncherFixture.h"
 #include "ReportState.h"
 #include "Ui.h"
 #include "frmReceivableEntry.h"
-#include "frmReceivableSearch.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
@@ -72,13 +72,8 @@ void TestLateChargeLauncher::searchChargeAndPrint()
     QVERIFY(LauncherFixture::press(
         db, QStringLiteral("CLERK01"), 28, QStringLiteral("cmdReceivableEntry"), [&](QDialog *d) {
             shown << d->objectName();
-            if (auto *search = qobject_cast<frmReceivableSearch *>(d)) {
-                search->findChild<QLineEdit *>(QStringLiteral("txtSearch"))
-                    ->setText(QStringLiteral("LAUREL"));
-                search->LoadList();
-                search->OpenReceivableEntry(1);
+            if (ChargingWindowFixture::pickBilledPatient(d))
                 return int(QDialog::Rejected);
-            }
             auto *w = qobject_cast<frmReceivableEntry *>(d);
             if (!w)
                 return int(QDialog::Rejected);
