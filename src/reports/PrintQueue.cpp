@@ -1,5 +1,7 @@
 #include "PrintQueue.h"
 
+#include "PageFit.h"
+
 #include <cups/cups.h>
 #include <cups/pwg.h>
 
@@ -38,6 +40,24 @@ const char *mediaName(const QPageSize &size)
     const int length = qRound(qMax(mm.width(), mm.height()) * 100);
     const pwg_media_t *media = pwgMediaForSize(width, length);
     return media ? media->pwg : nullptr;
+}
+
+// The strip along the sheet's edges that the printer cannot print on, for that paper, as the
+// service reports it; none when it does not say.
+QMarginsF deadBand(const QString &printer, const char *media)
+{
+    const Dest dest = destination(printer);
+    if (!media || !dest)
+        return {};
+    cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get());
+    if (!info)
+        return {};
+    cups_size_t size {};
+    const bool known
+        = cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest.get(), info, media, CUPS_MEDIA_FLAGS_DEFAULT, &size)
+        != 0;
+    cupsFreeDestInfo(info);
+    return known ? QMarginsF(size.left, size.top, size.right, size.bottom) / 100.0 : QMarginsF();
 }
 
 // Why the printer refused, as it says itself (the reason its queue was stopped with) when it says
@@ -117,12 +137,15 @@ Submission submit(const QString &printer, const QString &pdfPath, const QString 
 {
     cups_option_t *options = nullptr;
     int count = 0;
-    if (const char *media = mediaName(layout.pageSize()))
+    const char *media = mediaName(layout.pageSize());
+    if (media)
         count = cupsAddOption(CUPS_MEDIA, media, count, &options);
     count = cupsAddOption(CUPS_ORIENTATION,
         layout.orientation() == QPageLayout::Landscape ? CUPS_ORIENTATION_LANDSCAPE
                                                        : CUPS_ORIENTATION_PORTRAIT,
         count, &options);
+    if (PageFit::needsFitting(layout, deadBand(printer, media)))
+        count = cupsAddOption("print-scaling", "fit", count, &options);
     count = cupsAddOption(CUPS_COPIES, QByteArray::number(qMax(1, copies)).constData(), count, &options);
     Submission submission;
     submission.job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(),

@@ -31,6 +31,8 @@ struct Submission
 };
 
 // Hands a PDF file to the printer's queue as one job: its paper, its orientation and the copies.
+// A page whose margins (the layout's) reach into the printer's dead band is fitted into the
+// printable area.
 Submission submit(const QString &printer, const QString &pdfPath, const QString &title,
     const QPageLayout &layout, int copies);
 

@@ -1,6 +1,7 @@
 #include "ReportPrinter.h"
 
 #include "Clock.h"
+#include "PageFit.h"
 #include "PrintQueue.h"
 #include "PrivateFiles.h"
 #include "RadError.h"
@@ -60,7 +61,7 @@ QString handOver(
         return QStringLiteral("The printer %1 cannot take %2 paper, on which this report is laid out.")
             .arg(choice.printer, PrintQueue::paperName(paper));
     const PrintQueue::Submission submission
-        = PrintQueue::submit(choice.printer, path, document.title, document.layout, copies);
+        = PrintQueue::submit(choice.printer, path, document.title, PageFit::laidOut(document), copies);
     if (submission.job == 0)
         return QStringLiteral("The printer %1 did not take the report: %2.")
             .arg(choice.printer, submission.refusal);

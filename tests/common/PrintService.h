@@ -55,15 +55,17 @@ public:
     TestQueues(const TestQueues &) = delete;
     TestQueues &operator=(const TestQueues &) = delete;
 
-    // A queue taking jobs; the workstation's default when `isDefault`.
-    bool add(const QString &queue, bool isDefault = true)
+    // A queue taking jobs; the workstation's default when `isDefault`. Its printer is the Generic
+    // PDF driver's, or the one a PPD file of the test's describes.
+    bool add(const QString &queue, bool isDefault = true, const QString &ppd = {})
     {
         const QString folder = m_folder.filePath(queue);
         if (!QDir().mkpath(folder)
             || !run(QStringLiteral("lpadmin"),
                 { QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
                     QStringLiteral("keepjob:") + folder, QStringLiteral("-P"),
-                    QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd") }))
+                    ppd.isEmpty() ? QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd")
+                                  : ppd }))
             return false;
         m_queues << queue;
         if (isDefault)
