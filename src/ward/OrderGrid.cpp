@@ -54,13 +54,9 @@ std::optional<double> OrderGrid::readQuantity(const QString &text)
 
 QString OrderGrid::notAQuantityText(const QString &item)
 {
-    const QString most = QString(QuantityLength, QLatin1Char('9'));
-    if (item.trimmed().isEmpty())
-        return QStringLiteral("The quantity must be a number above 0 and no more than %1, such as 2 or 2.5.")
-            .arg(most);
-    return QStringLiteral(
-        "The quantity of '%1' must be a number above 0 and no more than %2, such as 2 or 2.5.")
-        .arg(item.trimmed(), most);
+    const QString of = item.trimmed().isEmpty() ? QString() : QStringLiteral(" of '%1'").arg(item.trimmed());
+    return QStringLiteral("The quantity%1 must be a number above 0 and no more than %2, such as 2 or 2.5.")
+        .arg(of, QString(QuantityLength, QLatin1Char('9')));
 }
 
 QString OrderGrid::numberText(double value)

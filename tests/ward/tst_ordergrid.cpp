@@ -154,6 +154,11 @@ void TestOrderGrid::keySequences_data()
                 << "";
         }
     }
+    QTest::newRow("a line without an item is named by none")
+        << true << false << "c:1,4 t:1/2 E"
+        << "1,4"
+        << "1/2"
+        << "1,4=" << 1 << "The quantity must be a number above 0 and no more than 999, such as 2 or 2.5.";
     QTest::newRow("2.0 is stored as typed") << true << false << "t:10001 E t:TID E t:2.0 E"
                                             << "1,6"
                                             << ""
