@@ -282,7 +282,9 @@ int ChargeGridEditor::filterKey(KeyRule rule, int key)
         return key;
     case KeyRule::UpperCase:
         return ch.toUpper().unicode();
-    // A comma goes through: dropped, "1.234,50" would read as 1.2345; the cell refuses it in words.
+    // A comma goes through: commas between groups of three digits are read as the program writes
+    // its amounts ("1,234.50"); dropped, "1.234,50" would read as 1.2345, so the cell refuses any
+    // other comma in words.
     case KeyRule::SignedNumber:
         return QStringLiteral("1234567890.,+-").contains(ch) ? key : 0;
     case KeyRule::UnsignedNumber:
@@ -344,8 +346,11 @@ bool ChargeGridEditor::refused()
 {
     const bool quantity = m_col >= 0 && m_col == m_rules.quantity;
     const QString exam = m_model.cell(m_row, m_rules.exam);
+    const bool price = m_col >= 0 && m_col == m_rules.price;
+    if (price)
+        setCurrentText(ChargeAmount::ungrouped(currentText()));
     QString why = quantity ? ChargeQuantity::refusal(exam, currentText()) : QString();
-    if (why.isEmpty() && m_col >= 0 && m_col == m_rules.price)
+    if (why.isEmpty() && price)
         why = ChargeAmount::refusal(exam, currentText());
     if (why.isEmpty() && m_rules.refusal)
         why = m_rules.refusal(*this);

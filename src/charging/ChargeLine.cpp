@@ -67,6 +67,13 @@ QString written(const QString &text)
 
 namespace ChargeAmount {
 
+QString ungrouped(const QString &typed)
+{
+    static const QRegularExpression grouped(
+        QStringLiteral("^\\s*[+-]?[0-9]{1,3}(?:,[0-9]{3})+(?:\\.[0-9]*)?\\s*$"));
+    return grouped.match(typed).hasMatch() ? QString(typed).remove(QLatin1Char(',')) : typed;
+}
+
 QString refusal(const QString &exam, const QString &amount)
 {
     const QString notANumber = Vb::AmountRefusal(amount);

@@ -57,6 +57,10 @@ QString written(const QString &text);
 // it is never below zero either: a credit is given through the credit memo, which reverses the line
 // it credits.
 namespace ChargeAmount {
+// A price typed with commas between groups of three digits before the point ("1,234.50", as the
+// program writes its amounts) without them ("1234.50"); any other text as it stands, so that any
+// other comma ("1.234,50", "1,23") is refused as no number.
+QString ungrouped(const QString &typed);
 // Why `amount`, typed for the line of `exam`, is refused, in words; empty text when it is taken.
 QString refusal(const QString &exam, const QString &amount);
 } // namespace ChargeAmount

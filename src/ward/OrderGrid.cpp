@@ -1,11 +1,15 @@
 #include "OrderGrid.h"
 
 #include "ChargeGridModel.h"
-#include "ChargeLine.h"
 #include "Ui.h"
 #include "Vb.h"
 
+#include <QRegularExpression>
+
 namespace {
+// The most characters the box takes in the Quantity column.
+constexpr int QuantityLength = 3;
+
 const QString CodePrompt
     = QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>....");
 
@@ -39,9 +43,20 @@ OrderGrid::OrderGrid(ChargeGridModel &model, Variant variant, Hooks hooks)
 {
 }
 
-QString OrderGrid::notACountText(const QString &item)
+std::optional<double> OrderGrid::readQuantity(const QString &text)
 {
-    return QStringLiteral("The quantity of '%1' must be a whole number.").arg(item.trimmed());
+    static const QRegularExpression number(QStringLiteral("^(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    const QString t = text.trimmed();
+    if (t.size() > QuantityLength || !number.match(t).hasMatch())
+        return std::nullopt;
+    return t.toDouble();
+}
+
+QString OrderGrid::notAQuantityText(const QString &item)
+{
+    const QString of = item.trimmed().isEmpty() ? QString() : QStringLiteral(" of '%1'").arg(item.trimmed());
+    return QStringLiteral("The quantity%1 must be a number above 0 and no more than %2, such as 2 or 2.5.")
+        .arg(of, QString(QuantityLength, QLatin1Char('9')));
 }
 
 QString OrderGrid::numberText(double value)
@@ -51,7 +66,7 @@ QString OrderGrid::numberText(double value)
 
 void OrderGrid::setUp()
 {
-    m_maxLengths = { 0, 5, 35, 8, 3, 3, 30, 0 };
+    m_maxLengths = { 0, 5, 35, 8, QuantityLength, 3, 30, 0 };
     m_skipped = QList<qint16>(8, 0);
     m_skipped[2] = Amount;
     m_lineCounter = 1;
@@ -194,8 +209,8 @@ void OrderGrid::moveTo(int row, int col)
 {
     if (row == m_row && col == m_col)
         return;
-    takeBox();
-    go(row, col);
+    if (takeBox())
+        go(row, col);
 }
 
 void OrderGrid::go(int row, int col)
@@ -215,12 +230,7 @@ bool OrderGrid::boxEdited() const
 
 bool OrderGrid::takeBox()
 {
-    if (!boxEdited())
-        return true;
-    if (enterBox())
-        return true;
-    m_boxText = cell(m_row, m_col);
-    return false;
+    return !boxEdited() || enterBox();
 }
 
 void OrderGrid::cancelBox()
@@ -276,9 +286,12 @@ int OrderGrid::keyPress(int character)
 
 void OrderGrid::keyDown(int key)
 {
+    // Text the move's taking refused stays in the box, and the box where it stands.
+    const bool moves = key == Home || key == End || key == Up || key == Down;
+    if (moves && !takeBox())
+        return;
     switch (key) {
     case Home: {
-        takeBox();
         int k = m_col;
         if (k > 1)
             --k;
@@ -288,7 +301,6 @@ void OrderGrid::keyDown(int key)
         break;
     }
     case End: {
-        takeBox();
         int k = m_col;
         if (k < ColumnCount - 3)
             ++k;
@@ -301,15 +313,11 @@ void OrderGrid::keyDown(int key)
     // there, as the other moves take it.
     case Up:
         if (m_row > 1)
-            moveTo(m_row - 1, m_col);
-        else
-            takeBox();
+            go(m_row - 1, m_col);
         break;
     case Down:
         if (m_row < lineCount())
-            moveTo(m_row + 1, m_col);
-        else
-            takeBox();
+            go(m_row + 1, m_col);
         break;
     case Left:
     case Right:
@@ -394,25 +402,25 @@ bool OrderGrid::enterBox()
             return false;
         }
         setCell(m_row, Freq, dosage->code);
-        // The dosage's quantity is priced as a typed one is: the line is saved as it stands.
-        if (const std::optional<int> count = ChargeQuantity::count(dosage->frequency); count && *count > 0)
-            setQuantity(*count);
-        else
-            setCell(m_row, Quantity, dosage->frequency);
+        // The dosage's quantity is priced as a typed one is. A frequency that is no quantity
+        // (a site's "1/2", say) is not taken for one: the quantity is left for the user to type.
+        if (const std::optional<double> q = readQuantity(dosage->frequency); q && *q > 0)
+            setQuantity(dosage->frequency.trimmed(), *q);
         break;
     }
     case Quantity: {
-        // A count is stored as its digits and priced as that count: "1/2" or "1e3" is no count.
-        const std::optional<int> count = ChargeQuantity::count(t);
-        if (!count && !t.trimmed().isEmpty()) {
-            message(notACountText(cell(m_row, Description)));
+        // Stored as typed and priced by the number typed; "1/2" or "1e3" is refused, never read
+        // in part.
+        const std::optional<double> q = readQuantity(t);
+        if (!q && !t.trimmed().isEmpty()) {
+            message(notAQuantityText(cell(m_row, Description)));
             return false;
         }
-        if (count.value_or(0) <= 0) {
+        if (q.value_or(0) <= 0) {
             message(QStringLiteral("Quantity should be greater than zero!"));
             return false;
         }
-        setQuantity(*count);
+        setQuantity(t.trimmed(), *q);
         break;
     }
     case Description:
@@ -427,18 +435,18 @@ bool OrderGrid::enterBox()
     return true;
 }
 
-void OrderGrid::setQuantity(int count)
+void OrderGrid::setQuantity(const QString &text, double quantity)
 {
     // The supply room prices a confined patient's line at the price the code entry put in Amount
     // (the in-patient price); it keeps that unit price for every later quantity.
     double unit = Vb::Val(cell(m_row, UnitPrice));
     if (!m_variant.pharmacy && !(m_hooks.outPatient && m_hooks.outPatient())) {
-        const double quantity = Vb::Val(cell(m_row, Quantity));
-        unit = quantity > 0 && !cell(m_row, Quantity).isEmpty() ? Vb::Val(cell(m_row, Amount)) / quantity
-                                                                : Vb::Val(cell(m_row, Amount));
+        const double before = Vb::Val(cell(m_row, Quantity));
+        unit = before > 0 && !cell(m_row, Quantity).isEmpty() ? Vb::Val(cell(m_row, Amount)) / before
+                                                              : Vb::Val(cell(m_row, Amount));
     }
-    setCell(m_row, Quantity, QString::number(count));
-    setCell(m_row, Amount, numberText(count * unit));
+    setCell(m_row, Quantity, text);
+    setCell(m_row, Amount, numberText(quantity * unit));
 }
 
 bool OrderGrid::commitBox()

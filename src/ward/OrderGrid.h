@@ -84,13 +84,15 @@ public:
     QString cell(int row, int col) const;
 
     // Grid and box events.
-    // A click moving the current cell: the box's typed text is first taken (see takeBox).
+    // A click moving the current cell: the box's typed text is first taken (see takeBox); text
+    // refused keeps the box where it stands.
     void moveTo(int row, int col);
     void setBoxText(const QString &text); // the box's text changed
     int keyPress(int character); // the filtered character; 0 drops it
     // Home, End, Up and Down take the box's typed text (see takeBox) and move; Up on the first
-    // line and Down on the last take it and stay. Left and Right leave the box and its text as
-    // they are: the window lets them move the box's caret.
+    // line and Down on the last take it and stay; text refused stays in the box, which stays on
+    // its cell. Left and Right leave the box and its text as they are: the window lets them move
+    // the box's caret.
     void keyDown(int key);
     // Before a save: text typed into the box and not yet entered is entered as Enter enters it,
     // through the same tests and look-ups. False when they refused it (the box stays on it): the
@@ -98,8 +100,8 @@ public:
     bool commitBox();
     // The box left some other way than Enter (a click on another cell, Home, End, Up, Down, the
     // focus to another control): its typed text is entered as Enter enters it, the box staying
-    // on its cell; text refused (in words, as Enter refuses it) is given back what the cell
-    // holds. False when it was refused.
+    // on its cell. Text refused (in words, as Enter refuses it) stays in the box, the line as it
+    // was, so that the user mends what was typed. False when it was refused.
     bool takeBox();
     // The box holds text its cell does not (typed and not yet entered).
     bool boxEdited() const;
@@ -120,8 +122,12 @@ public:
     bool exempt(int col) const;
 
     static QString numberText(double value);
-    // Why a quantity typed for `item` that is no whole number is refused.
-    static QString notACountText(const QString &item);
+    // A quantity is a plain decimal number the box can hold, its three characters: digits with at
+    // most one point ("2", "2.5", ".5", "999"). Nothing for any other text ("1/2", "1e3", "99999");
+    // the caller refuses a quantity of none.
+    static std::optional<double> readQuantity(const QString &text);
+    // Why a quantity typed for `item` that is no such number is refused.
+    static QString notAQuantityText(const QString &item);
 
 private:
     void setCell(int row, int col, const QString &text);
@@ -132,8 +138,8 @@ private:
     void enterStep();
     // Enter's tests, look-ups and writes for the box's text; false when they refused it.
     bool enterBox();
-    // The line's quantity, with its amount priced for it.
-    void setQuantity(int count);
+    // The line's quantity as written, with its amount priced for it.
+    void setQuantity(const QString &text, double quantity);
     void commonEnding(int k);
     void message(const QString &text, int style = 0, const QString &title = {});
 

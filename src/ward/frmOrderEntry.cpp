@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -201,7 +202,7 @@ void frmOrderEntry::build()
     buttons->addStretch();
     m_save = new QPushButton(QStringLiteral("&Save"), this);
     m_save->setObjectName(QStringLiteral("cmdMedOption0"));
-    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto *cancel = m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdMedOption1"));
     auto *del = new QPushButton(QStringLiteral("&Delete"), this);
     del->setObjectName(QStringLiteral("cmdMedOption2"));
@@ -533,15 +534,21 @@ void frmOrderEntry::done(int result)
 bool frmOrderEntry::eventFilter(QObject *watched, QEvent *event)
 {
     // The focus going to another control by Tab or a click (but on the grid, whose click moves
-    // the box) leaves the box: its typed text is entered where it stands, or refused and given
-    // back.
+    // the box, and on Cancel, which asks before typing is lost) leaves the box: its typed text is
+    // entered where it stands, or refused in words, when the box keeps it and takes the focus
+    // back, so that the next key mends what was refused.
     if (event->type() == QEvent::FocusOut && watched == m_txtEntry && !m_syncing) {
-        const bool clickOnGrid = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason
-            && QApplication::focusWidget() == m_view;
-        if (EditorLeave::byUser(event) && !clickOnGrid && m_grid->boxEdited()) {
-            if (!m_grid->takeBox())
-                EditorLeave::dropPendingClick(event);
+        const QWidget *to = QApplication::focusWidget();
+        const bool clickOnGrid
+            = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason && to == m_view;
+        if (EditorLeave::byUser(event) && !clickOnGrid && to != m_cancel && m_grid->boxEdited()) {
+            const bool taken = m_grid->takeBox();
             sync(false);
+            if (!taken) {
+                EditorLeave::dropPendingClick(event);
+                // Once the focus change under way is over.
+                QTimer::singleShot(0, m_txtEntry, [this] { m_txtEntry->setFocus(); });
+            }
         }
         return QDialog::eventFilter(watched, event);
     }

@@ -69,7 +69,7 @@ private:
     QLabel *m_lblMessage = nullptr;
     QRadioButton *m_optOPD = nullptr, *m_optConfined = nullptr;
     QGroupBox *m_items = nullptr;
-    QPushButton *m_save = nullptr;
+    QPushButton *m_save = nullptr, *m_cancel = nullptr;
     bool m_accepted = false;
     bool m_outPatientAccepted = false;
     bool m_unloaded = false;

@@ -236,19 +236,27 @@ void TestChargeGrid::typedPriceIsReadWholeOrRefused_data()
                                      << "350"
                                      << "700.00"
                                      << "\"1.234,50\" is not a number. Please enter a number.";
+    QTest::newRow("a comma within a group") << "1,23"
+                                            << "350"
+                                            << "700.00"
+                                            << "\"1,23\" is not a number. Please enter a number.";
     QTest::newRow("a thousands comma") << "1,234.50"
-                                       << "350"
-                                       << "700.00"
-                                       << "\"1,234.50\" is not a number. Please enter a number.";
+                                       << "1234.50"
+                                       << "2469.00"
+                                       << "";
+    QTest::newRow("two thousands commas") << "12,345,678.00"
+                                          << "12345678.00"
+                                          << "24691356.00"
+                                          << "";
     QTest::newRow("a number") << "1234.50"
                               << "1234.50"
                               << "2469.00"
                               << "";
 }
 
-// A price typed as the workstation's locale writes it is read whole or refused in words, as an
-// amount is: the comma's key is not dropped to leave a number the user never typed, and a refused
-// text leaves the line as it was.
+// A price typed as the program writes its amounts, commas between groups of three digits, is
+// read without them; any other comma is refused in words, never dropped to leave a number the user
+// never typed, and a refused text leaves the line as it was.
 void TestChargeGrid::typedPriceIsReadWholeOrRefused()
 {
     QFETCH(QString, keys);

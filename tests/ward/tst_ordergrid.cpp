@@ -51,8 +51,14 @@ std::unique_ptr<TestOrderGrid::Run> TestOrderGrid::make(bool pharmacy)
         return QString();
     };
     h.findDosage = [](const QString &text) -> std::optional<OrderGrid::Dosage> {
-        if (text == QLatin1String("TID"))
-            return OrderGrid::Dosage { QStringLiteral("TID"), QStringLiteral("3") };
+        // A site's dosages may hold any frequency.
+        static const QHash<QString, QString> frequencies { { QStringLiteral("TID"), QStringLiteral("3") },
+            { QStringLiteral("PT5"), QStringLiteral("0.5") },
+            { QStringLiteral("HALF"), QStringLiteral("1/2") },
+            { QStringLiteral("KILO"), QStringLiteral("1e3") },
+            { QStringLiteral("BIG"), QStringLiteral("99999") } };
+        if (frequencies.contains(text))
+            return OrderGrid::Dosage { text, frequencies.value(text) };
         return std::nullopt;
     };
     h.declinedRequested = [](const QString &code) { return code == QLatin1String("10002"); };
@@ -119,15 +125,44 @@ void TestOrderGrid::keySequences_data()
                                    << "1,4"
                                    << "0"
                                    << "1,4=3" << 2 << "Quantity should be greater than zero!";
-    for (const char *typed : { "1/2", "1e3", "2.5" })
-        QTest::addRow("%s is no count", typed)
-            << true << false << QStringLiteral("t:10001 E t:TID E t:%1 E").arg(typed) << "1,4"
-            << QString::fromLatin1(typed) << "1,4=3;1,5=7.5" << 2
-            << OrderGrid::notACountText(QStringLiteral("PARACETAMOL"));
-    QTest::newRow("2.0 is the count 2") << true << false << "t:10001 E t:TID E t:2.0 E"
-                                        << "1,6"
-                                        << ""
-                                        << "1,4=2;1,5=5" << 2 << "";
+    // A quantity is a number, decimals taken, stored as typed and priced by it; any other text is
+    // refused in words however the box is left, the box keeping it where it stands and the line as
+    // it was.
+    const QString refusal = OrderGrid::notAQuantityText(QStringLiteral("PARACETAMOL"));
+    for (const auto &[way, leave, next] : { std::tuple { "Enter", "E", "1,6" },
+             std::tuple { "End", "N", "1,6" }, std::tuple { "a click", "c:1,6", "1,6" } }) {
+        for (const auto &[typed, amount] : { std::pair { "2.5", "6.25" }, std::pair { "3.5", "8.75" },
+                 std::pair { "1/2", "" }, std::pair { "1e3", "" }, std::pair { "99999", "" } }) {
+            const bool taken = *amount;
+            QTest::addRow("%s left by %s", typed, way)
+                << true << false << QStringLiteral("t:10001 E t:TID E t:%1 %2").arg(typed, leave)
+                << (taken ? next : "1,4") << (taken ? "" : typed)
+                << (taken ? QStringLiteral("1,4=%1;1,5=%2").arg(typed, amount)
+                          : QStringLiteral("1,4=3;1,5=7.5"))
+                << 2 << (taken ? QString() : refusal);
+        }
+        // A dosage's frequency that is no quantity leaves the quantity to be typed: the line is
+        // not complete until it is.
+        for (const auto &[dosage, quantity, amount] :
+            { std::tuple { "PT5", "0.5", "1.25" }, std::tuple { "HALF", "", "2.5" },
+                std::tuple { "KILO", "", "2.5" }, std::tuple { "BIG", "", "2.5" } }) {
+            const bool click = *leave == 'c';
+            QTest::addRow("dosage %s left by %s", dosage, way)
+                << true << false << QStringLiteral("t:10001 E t:%1 %2").arg(dosage, leave)
+                << (click ? "1,6" : "1,4") << (click ? "" : quantity)
+                << QStringLiteral("1,3=%1;1,4=%2;1,5=%3").arg(dosage, quantity, amount) << (*quantity ? 2 : 1)
+                << "";
+        }
+    }
+    QTest::newRow("a line without an item is named by none")
+        << true << false << "c:1,4 t:1/2 E"
+        << "1,4"
+        << "1/2"
+        << "1,4=" << 1 << "The quantity must be a number above 0 and no more than 999, such as 2 or 2.5.";
+    QTest::newRow("2.0 is stored as typed") << true << false << "t:10001 E t:TID E t:2.0 E"
+                                            << "1,6"
+                                            << ""
+                                            << "1,4=2.0;1,5=5" << 2 << "";
     QTest::newRow("the same medicine on another line")
         << true << false << "t:10001 E t:TID E t:1 E E t:10001 E"
         << "2,1"
@@ -154,10 +189,10 @@ void TestOrderGrid::keySequences_data()
         << "1,3"
         << "TID"
         << "1,3=TID;1,4=3" << 1 << "";
-    QTest::newRow("Down on the last line refuses an unknown dosage and gives the cell back")
+    QTest::newRow("Down on the last line refuses an unknown dosage and keeps it in the box")
         << true << false << "t:10001 E t:XX D"
         << "1,3"
-        << ""
+        << "XX"
         << "1,3=" << 1 << "Dosage Code Does not Exist !";
     QTest::newRow("Left and Right leave the typed text in the box") << true << false << "t:10001 E t:TI L R"
                                                                     << "1,3"
@@ -194,19 +229,19 @@ void TestOrderGrid::keySequences_data()
         << "1,1"
         << "10001"
         << "1,4=4;1,5=10" << 2 << "";
-    QTest::newRow("a click elsewhere refuses a quantity of none and gives the cell back")
+    QTest::newRow("a click elsewhere refuses a quantity of none and stays")
         << true << false << "t:10001 E t:TID E t:0 c:1,1"
-        << "1,1"
-        << "10001"
+        << "1,4"
+        << "0"
         << "1,4=3;1,5=7.5" << 2 << "Quantity should be greater than zero!";
     QTest::newRow("Home enters the typed dosage") << true << false << "t:10001 E t:TID H"
                                                   << "1,1"
                                                   << "10001"
                                                   << "1,3=TID;1,4=3" << 2 << "";
-    QTest::newRow("Down refuses an unknown dosage and gives the cell back")
+    QTest::newRow("Down refuses an unknown dosage and stays")
         << true << false << "t:10001 E t:TID E t:1 E E c:1,3 t:XX D"
-        << "2,3"
-        << ""
+        << "1,3"
+        << "XX"
         << "1,3=TID;1,4=1" << 2 << "Dosage Code Does not Exist !";
     QTest::newRow("on a 00 line nothing is skipped") << true << false << "t:MISC E N N N"
                                                      << "1,5"

@@ -72,12 +72,15 @@ private slots:
     void quantityTypedOverTheDosagesOne();
     void orderBoxKeysAndQuantities_data();
     void orderBoxKeysAndQuantities();
+    void orderQuantityLeftEveryWay_data();
+    void orderQuantityLeftEveryWay();
     void orderBoxTakenWhereItStands_data();
     void orderBoxTakenWhereItStands();
     void supplyRoomRefusesCashBasis();
     void orderDeleteAsksAndRenumbers();
     void orderCancelAsksBeforeTypedLinesAreLost_data();
     void orderCancelAsksBeforeTypedLinesAreLost();
+    void orderCancelReachedPastARefusedQuantity();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
@@ -806,9 +809,9 @@ void pickConfinedAndType(frmOrderEntry &w)
     }
 }
 
-// The pharmacy's order window shown for a confined patient, paracetamol typed with the dosage
-// "OD": the box stands over the quantity the dosage filled, 1, selected. Null when it does not.
-QLineEdit *openAtTheDosagesQuantity(frmPHEntry &w)
+// The pharmacy's order window shown for a confined patient, paracetamol typed: the box stands
+// over its dosage. Null when it does not.
+QLineEdit *openAtTheDosage(frmPHEntry &w)
 {
     w.Form_Load();
     w.show();
@@ -821,11 +824,39 @@ QLineEdit *openAtTheDosagesQuantity(frmPHEntry &w)
         return nullptr;
     QTest::keyClicks(entry, QStringLiteral("10001"));
     QTest::keyClick(entry, Qt::Key_Return);
+    return w.grid().col() == OrderGrid::Freq ? entry : nullptr;
+}
+
+// The same with the dosage "OD": the box stands over the quantity the dosage filled, 1, selected.
+// Null when it does not.
+QLineEdit *openAtTheDosagesQuantity(frmPHEntry &w)
+{
+    QLineEdit *entry = openAtTheDosage(w);
+    if (!entry)
+        return nullptr;
     QTest::keyClicks(entry, QStringLiteral("od"));
     QTest::keyClick(entry, Qt::Key_Return);
     const bool atQuantity = w.grid().col() == OrderGrid::Quantity && entry->text() == QLatin1String("1")
         && entry->selectedText() == QLatin1String("1");
     return atQuantity ? entry : nullptr;
+}
+
+// The box left by `way`: "Enter", "Tab", "End", "a click on another cell" (the line's remarks) or
+// "a click on another box" (the patient's name).
+void leaveOrderBox(frmOrderEntry &w, QLineEdit *entry, const QString &way)
+{
+    if (way == QLatin1String("Enter") || way == QLatin1String("Tab") || way == QLatin1String("End")) {
+        QTest::keyClick(entry,
+            way == QLatin1String("Enter")     ? Qt::Key_Return
+                : way == QLatin1String("Tab") ? Qt::Key_Tab
+                                              : Qt::Key_End);
+    } else if (way == QLatin1String("a click on another cell")) {
+        auto *view = child<QTableView>(w, QStringLiteral("mshflexEntry"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+            view->visualRect(view->model()->index(0, OrderGrid::Remarks)).center());
+    } else {
+        QTest::mouseClick(w.box("txtPname"), Qt::LeftButton);
+    }
 }
 
 int logBookOrders(const SqlConnection &c)
@@ -1014,26 +1045,33 @@ void TestWardWindows::orderBoxKeysAndQuantities_data()
 {
     QTest::addColumn<QStringList>("keys"); // "L" Left, "R" Right, "paste:TEXT", else typed
     QTest::addColumn<QString>("box"); // the box's text after the keys
-    QTest::addColumn<int>("stored"); // the quantity written; 0: refused in words, nothing written
-    QTest::newRow("27, Left, Left, 9") << QStringList { "27", "L", "L", "9" } << "927" << 927;
-    QTest::newRow("27, Left, 9") << QStringList { "27", "L", "9" } << "297" << 297;
-    QTest::newRow("27, Left, Left, Left, Right, 9")
-        << QStringList { "27", "L", "L", "L", "R", "9" } << "297" << 297;
-    QTest::newRow("2") << QStringList { "2" } << "2" << 2;
-    QTest::newRow("2.0, the count 2") << QStringList { "2.0" } << "2.0" << 2;
-    QTest::newRow("1/2 typed") << QStringList { "1/2" } << "1/2" << 0;
-    QTest::newRow("1e3 pasted") << QStringList { "paste:1e3" } << "1e3" << 0;
-    QTest::newRow("2.5 typed") << QStringList { "2.5" } << "2.5" << 0;
+    QTest::addColumn<QString>("stored"); // the quantity written; empty: refused in words, nothing written
+    QTest::newRow("27, Left, Left, 9") << QStringList { "27", "L", "L", "9" } << "927"
+                                       << "927";
+    QTest::newRow("27, Left, 9") << QStringList { "27", "L", "9" } << "297"
+                                 << "297";
+    QTest::newRow("27, Left, Left, Left, Right, 9") << QStringList { "27", "L", "L", "L", "R", "9" } << "297"
+                                                    << "297";
+    QTest::newRow("2") << QStringList { "2" } << "2"
+                       << "2";
+    QTest::newRow("2.0 as typed") << QStringList { "2.0" } << "2.0"
+                                  << "2.0";
+    QTest::newRow("2.5 typed") << QStringList { "2.5" } << "2.5"
+                               << "2.5";
+    QTest::newRow("1/2 typed") << QStringList { "1/2" } << "1/2"
+                               << "";
+    QTest::newRow("1e3 pasted") << QStringList { "paste:1e3" } << "1e3"
+                                << "";
 }
 
-// The order box over the quantity moves its caret as a text box does, and takes a whole number
-// only: what is written is the count the line was priced by; any other text is refused in words,
-// at Enter and again at Save, and nothing is written.
+// The order box over the quantity moves its caret as a text box does, and takes a number, decimals
+// too: what is written is the quantity as typed, the line priced by it; any other text is refused
+// in words, at Enter and again at Save, and nothing is written.
 void TestWardWindows::orderBoxKeysAndQuantities()
 {
     QFETCH(QStringList, keys);
     QFETCH(QString, box);
-    QFETCH(int, stored);
+    QFETCH(QString, stored);
     frmPHEntry w;
     QLineEdit *entry = openAtTheDosagesQuantity(w);
     QVERIFY(entry);
@@ -1048,23 +1086,113 @@ void TestWardWindows::orderBoxKeysAndQuantities()
         }
     }
     QCOMPARE(entry->text(), box);
-    const QString refusal = OrderGrid::notACountText(QStringLiteral("PARACETAMOL 500MG TAB"));
+    const QString refusal = OrderGrid::notAQuantityText(QStringLiteral("PARACETAMOL 500MG TAB"));
     const int told = texts().size();
     QTest::keyClick(entry, Qt::Key_Return);
-    QCOMPARE(texts().mid(told), stored ? QStringList() : QStringList { refusal });
-    QCOMPARE(w.grid().cell(1, OrderGrid::Quantity), stored ? QString::number(stored) : QStringLiteral("1"));
+    QCOMPARE(texts().mid(told), stored.isEmpty() ? QStringList { refusal } : QStringList());
+    QCOMPARE(w.grid().cell(1, OrderGrid::Quantity), stored.isEmpty() ? QStringLiteral("1") : stored);
     const double unit = Vb::Val(w.grid().cell(1, OrderGrid::UnitPrice));
     w.cmdSave_Click();
     const Rows rows = c().query(QStringLiteral(
         "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '10001'"));
-    if (!stored) {
+    if (stored.isEmpty()) {
         QCOMPARE(texts().mid(told), (QStringList { refusal, refusal }));
         QCOMPARE(rows.count(), 0);
         return;
     }
     QCOMPARE(rows.count(), 1);
-    QCOMPARE(rows.value(0, u"Quantity").toInt(), stored);
-    QCOMPARE(rows.value(0, u"Amount").toDouble(), stored * unit);
+    QCOMPARE(rows.text(0, u"Quantity"), stored);
+    QCOMPARE(rows.value(0, u"Amount").toDouble(), stored.toDouble() * unit);
+}
+
+void TestWardWindows::orderQuantityLeftEveryWay_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("typed"); // into the quantity box over the dosage's 1
+    QTest::addColumn<QString>("dosage"); // else a dosage of this frequency typed, the box left from it
+    QTest::addColumn<QString>("quantity"); // the line's after the leave; empty: none
+    QTest::addColumn<bool>("refused");
+    for (const char *way : { "Enter", "Tab", "End", "a click on another cell", "a click on another box" }) {
+        for (const char *typed : { "2.5", "3.5" })
+            QTest::addRow("%s left by %s", typed, way) << way << typed << "" << typed << false;
+        for (const char *typed : { "1/2", "1e3" })
+            QTest::addRow("%s left by %s", typed, way) << way << typed << ""
+                                                       << "1" << true;
+        for (const char *frequency : { "0.5", "1/2", "1e3", "99999" })
+            QTest::addRow("a dosage of %s left by %s", frequency, way)
+                << way << "" << frequency << (QLatin1String(frequency) == QLatin1String("0.5") ? "0.5" : "")
+                << false;
+    }
+}
+
+// However the order box is left, a quantity is taken as Enter takes it: a number, decimals too, is
+// stored as typed and the line priced by it; any other text is refused in words, the line as it
+// was, the box keeping the text with the focus, so that the next keys mend it. A dosage whose
+// frequency is no such number leaves the quantity for the user to type.
+void TestWardWindows::orderQuantityLeftEveryWay()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, typed);
+    QFETCH(QString, dosage);
+    QFETCH(QString, quantity);
+    QFETCH(bool, refused);
+    c().execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoDosage (DosageCode, DosageName, Frequency) "
+                               "VALUES ('SITE', 'THE SITE''S OWN', ?)"),
+        { dosage });
+    frmPHEntry w;
+    QLineEdit *entry = openAtTheDosage(w);
+    QVERIFY(entry);
+    const double unit = Vb::Val(w.grid().cell(1, OrderGrid::UnitPrice));
+    if (dosage.isEmpty()) {
+        QTest::keyClicks(entry, QStringLiteral("od"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(entry->selectedText(), QStringLiteral("1"));
+        // The box's keys are only digits, "." and "/": other text comes pasted.
+        if (typed.contains(QLatin1Char('e'))) {
+            QGuiApplication::clipboard()->setText(typed);
+            entry->paste();
+        } else {
+            QTest::keyClicks(entry, typed);
+        }
+        QCOMPARE(entry->text(), typed);
+    } else {
+        QTest::keyClicks(entry, QStringLiteral("site"));
+    }
+    const int told = texts().size();
+    leaveOrderBox(w, entry, way);
+    const QString refusal = OrderGrid::notAQuantityText(QStringLiteral("PARACETAMOL 500MG TAB"));
+    QCOMPARE(texts().mid(told), refused ? QStringList { refusal } : QStringList());
+    QCOMPARE(w.grid().cell(1, OrderGrid::Quantity), quantity);
+    QCOMPARE(w.grid().cell(1, OrderGrid::Amount),
+        OrderGrid::numberText(quantity.isEmpty() ? unit : quantity.toDouble() * unit));
+    QString stored = quantity;
+    if (refused) {
+        QCOMPARE(w.grid().col(), int(OrderGrid::Quantity));
+        QTRY_VERIFY(entry->hasFocus());
+        QCOMPARE(entry->text(), typed);
+        for (int i = 0; i < typed.size(); ++i)
+            QTest::keyClick(entry, Qt::Key_Backspace);
+        QTest::keyClicks(entry, QStringLiteral("2"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        stored = QStringLiteral("2");
+    } else if (quantity.isEmpty()) {
+        // Typed where the user puts it.
+        auto *view = child<QTableView>(w, QStringLiteral("mshflexEntry"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+            view->visualRect(view->model()->index(0, OrderGrid::Quantity)).center());
+        QTRY_VERIFY(entry->hasFocus());
+        QTest::keyClicks(entry, QStringLiteral("2"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        stored = QStringLiteral("2");
+    }
+    QCOMPARE(w.grid().cell(1, OrderGrid::Quantity), stored);
+    w.cmdSave_Click();
+    QCOMPARE(texts().mid(told), refused ? QStringList { refusal } : QStringList());
+    const Rows rows = c().query(QStringLiteral(
+        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '10001'"));
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.text(0, u"Quantity"), stored);
+    QCOMPARE(rows.value(0, u"Amount").toDouble(), stored.toDouble() * unit);
 }
 
 void TestWardWindows::orderBoxTakenWhereItStands_data()
@@ -1081,8 +1209,8 @@ void TestWardWindows::orderBoxTakenWhereItStands_data()
 }
 
 // On the supply room's only line, first and last, Up and Down keep the box where it stands and
-// take its typed quantity there as Enter takes it: entered, or refused in words and the box given
-// back the empty cell. Save writes what the line holds.
+// take its typed quantity there as Enter takes it: entered, or refused in words, the box keeping
+// the text and the cell empty. Save writes what the line holds.
 void TestWardWindows::orderBoxTakenWhereItStands()
 {
     QFETCH(int, key);
@@ -1106,9 +1234,8 @@ void TestWardWindows::orderBoxTakenWhereItStands()
     QCOMPARE(texts().mid(told), message.isEmpty() ? QStringList() : QStringList { message });
     QCOMPARE(w.grid().row(), 1);
     QCOMPARE(w.grid().col(), int(OrderGrid::Quantity));
-    const QString kept = message.isEmpty() ? typed : QString();
-    QCOMPARE(w.grid().cell(1, OrderGrid::Quantity), kept);
-    QCOMPARE(entry->text(), kept);
+    QCOMPARE(w.grid().cell(1, OrderGrid::Quantity), message.isEmpty() ? typed : QString());
+    QCOMPARE(entry->text(), typed);
     w.cmdSave_Click();
     const Rows rows = c().query(QStringLiteral(
         "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'CS' AND ItemID = '20001'"));
@@ -1200,6 +1327,22 @@ void TestWardWindows::orderCancelAsksBeforeTypedLinesAreLost()
     }
     QCOMPARE(shown, QList<bool>(2, !closed));
     QCOMPARE(texts().mid(before), typed ? QStringList(2, Ui::unsavedEntryQuestion()) : QStringList());
+    QCOMPARE(logBookOrders(c()), 0);
+}
+
+// A quantity the box refuses keeps the box and the focus, but Cancel is still a way out: its click
+// asks only whether the typed lines may be lost.
+void TestWardWindows::orderCancelReachedPastARefusedQuantity()
+{
+    frmPHEntry w;
+    QLineEdit *entry = openAtTheDosagesQuantity(w);
+    QVERIFY(entry);
+    QTest::keyClicks(entry, QStringLiteral("1/2"));
+    m_db->recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    const qsizetype before = texts().size();
+    QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cmdMedOption1")), Qt::LeftButton);
+    QCOMPARE(texts().mid(before), QStringList { Ui::unsavedEntryQuestion() });
+    QVERIFY(!w.isVisible());
     QCOMPARE(logBookOrders(c()), 0);
 }
 
