@@ -186,10 +186,9 @@ QByteArray fromField(const QString &sender)
     return folded("From", words);
 }
 
-// "1 second", "12 seconds": a wait rounded to whole seconds, at least one.
-QString secondsText(qint64 ms)
+// "1 second", "12 seconds".
+QString secondsText(qint64 seconds)
 {
-    const qint64 seconds = std::max<qint64>(1, (ms + 500) / 1000);
     return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
 }
 
@@ -397,11 +396,10 @@ QString Mailer::senderAddress(const QString &sender)
 
 QString Mailer::waitText(const QString &server, qint64 elapsedMs, int replyTimeout)
 {
-    return QStringLiteral("Sending the e-mail through the mail server %1: waiting for its answers (%2 "
-                          "seconds so far; at most %3 seconds for each).")
-        .arg(server)
-        .arg(elapsedMs / 1000)
-        .arg(replyTimeout);
+    return QStringLiteral(
+        "Sending the e-mail through the mail server %1: waiting for its answers (%2 so far; "
+        "at most %3 for each).")
+        .arg(server, secondsText(elapsedMs / 1000), secondsText(replyTimeout));
 }
 
 void Mailer::setSmtpSink(SmtpSink sink)
@@ -637,7 +635,8 @@ QString Mailer::failureText(const MailerSmtp::Outcome &o, const MailMessage &mes
     const QString server = serverName();
     const QString again = QStringLiteral("Try again in a moment; if this comes back, tell the administrator");
     const QString says = QString::fromUtf8(o.refusal);
-    const QString waited = QStringLiteral("in the %1 the program waited for it").arg(secondsText(o.waitedMs));
+    const QString waited = QStringLiteral("in the %1 the program waited for it")
+                               .arg(secondsText(std::max<qint64>(1, (o.waitedMs + 500) / 1000)));
     if (o.handedOver && o.finalReply.isEmpty())
         return QStringLiteral(
             "The mail server %1 was sent the whole e-mail but did not confirm that it took it %2: "
