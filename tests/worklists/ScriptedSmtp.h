@@ -14,6 +14,7 @@
 class ScriptedSmtp : public QObject
 {
 public:
+    // InTheMessage: it stops reading once 2000 bytes of the message arrived.
     enum class Silent { Never, FromTheStart, AfterTheMessage, InTheMessage };
     struct Message
     {
@@ -29,7 +30,6 @@ public:
     std::function<void()> whileTaking; // runs as the message begins to arrive
     qsizetype cutAfter = -1; // the connection is cut once the server asked for the message and this
                              // many bytes of it arrived
-    qsizetype stopsAfter = 2000; // with Silent::InTheMessage: bytes of the message read before it stops
     QList<Message> messages; // each message given, confirmed or not
 
     ScriptedSmtp()
@@ -61,7 +61,7 @@ private:
             if (session->stopped)
                 return;
             session->buffer += socket->readAll();
-            if (session->inData && silent == Silent::InTheMessage && session->buffer.size() >= stopsAfter) {
+            if (session->inData && silent == Silent::InTheMessage && session->buffer.size() >= 2000) {
                 // What is not read fills the connection, and the sender can write no more.
                 session->stopped = true;
                 socket->setReadBufferSize(1);
