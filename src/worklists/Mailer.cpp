@@ -22,10 +22,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <dlfcn.h>
+#include <future>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -67,48 +68,70 @@ bool plainAscii(const QString &text)
         text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() >= 32 && ch.unicode() <= 126; });
 }
 
-// A header field on lines of at most 78 characters: a value of printable ASCII is folded before a
-// blank (RFC 5322); any other value, and one with a word too long for a line of 998 characters
-// (the most a server takes), is written as UTF-8 encoded words (RFC 2047), each on a line of its
-// own, that a reader joins again without the line breaks.
-QByteArray headerField(const char *name, const QString &value)
+constexpr qsizetype HeaderWidth = 78;
+constexpr qsizetype MostOnALine = 998; // the most a server takes
+
+// The blank-separated words of a value of printable ASCII, each of which fits a line after `lead`
+// characters; none when the value has another character or a word too long.
+std::optional<QList<QByteArray>> plainWords(const QString &text, qsizetype lead)
 {
-    constexpr qsizetype Width = 78;
-    constexpr qsizetype MostOnALine = 998;
-    QByteArray out = QByteArray(name) + ": ";
-    const QString line = oneLine(value);
-    const QStringList words = line.split(QLatin1Char(' '));
-    const bool foldable = plainAscii(line)
-        && std::all_of(words.cbegin(), words.cend(),
-            [&](const QString &word) { return out.size() + word.size() <= MostOnALine; });
-    if (foldable) {
-        qsizetype length = out.size();
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            const QByteArray piece = (i == 0 ? QByteArray() : QByteArray(" ")) + words.at(i).toLatin1();
-            if (i > 0 && !words.at(i).isEmpty() && length + piece.size() > Width) {
-                out += "\r\n";
-                length = 0;
-            }
-            out += piece;
-            length += piece.size();
-        }
-        return out;
+    if (!plainAscii(text))
+        return std::nullopt;
+    QList<QByteArray> words;
+    for (const QString &word : text.split(QLatin1Char(' '))) {
+        if (lead + word.size() > MostOnALine)
+            return std::nullopt;
+        words.append(word.toLatin1());
     }
-    // 39 bytes make 52 characters of base64: with "=?UTF-8?B?" and "?=" and the field's name, a
-    // word fits its line. A character is never split between two words.
+    return words;
+}
+
+// The text as UTF-8 encoded words (RFC 2047), which a reader joins again without the blanks between
+// them. 39 bytes make 52 characters of base64: with "=?UTF-8?B?" and "?=" and a field's name, a word
+// fits its line. A character is never split between two words.
+QList<QByteArray> encodedWords(const QString &text)
+{
     constexpr qsizetype ChunkBytes = 39;
     QList<QByteArray> chunks { QByteArray() };
-    for (qsizetype i = 0; i < line.size();) {
-        const qsizetype n = line.at(i).isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
-        const QByteArray bytes = line.mid(i, n).toUtf8();
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray bytes = text.mid(i, n).toUtf8();
         if (chunks.last().size() + bytes.size() > ChunkBytes)
             chunks.append(QByteArray());
         chunks.last() += bytes;
         i += n;
     }
-    for (qsizetype i = 0; i < chunks.size(); ++i)
-        out += (i == 0 ? QByteArray() : QByteArray("\r\n ")) + "=?UTF-8?B?" + chunks.at(i).toBase64() + "?=";
+    QList<QByteArray> words;
+    for (const QByteArray &chunk : chunks)
+        words.append("=?UTF-8?B?" + chunk.toBase64() + "?=");
+    return words;
+}
+
+// "Name: " and the words, blank-separated, on lines of at most 78 characters where the words allow:
+// a line is folded before a blank (RFC 5322), which the reader's unfolding keeps.
+QByteArray folded(const char *name, const QList<QByteArray> &words)
+{
+    QByteArray out = QByteArray(name) + ": ";
+    qsizetype length = out.size();
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QByteArray piece = (i == 0 ? QByteArray() : QByteArray(" ")) + words.at(i);
+        if (i > 0 && !words.at(i).isEmpty() && length + piece.size() > HeaderWidth) {
+            out += "\r\n";
+            length = 0;
+        }
+        out += piece;
+        length += piece.size();
+    }
     return out;
+}
+
+// A header field folded: a value of printable ASCII as it is, any other (and one with a word too long
+// for a line) as encoded words.
+QByteArray headerField(const char *name, const QString &value)
+{
+    const QString line = oneLine(value);
+    const auto words = plainWords(line, qsizetype(std::strlen(name)) + 2);
+    return folded(name, words ? *words : encodedWords(line));
 }
 
 QByteArray wrapped(const QByteArray &base64)
@@ -147,19 +170,26 @@ SenderParts senderParts(const QString &sender)
     return { name, m.captured(2).trimmed() };
 }
 
-// "From: Name <address>": a name of plain ASCII is quoted where it holds a character that means
-// something in an address; any other is an encoded word.
+// "From: Name <address>", folded: a name of printable ASCII is quoted, with a backslash before a
+// quote or backslash in it; any other (a control character, a letter beyond ASCII, a word too long
+// for a line) is encoded words. The address goes as it is.
 QByteArray fromField(const QString &sender)
 {
     const SenderParts parts = senderParts(sender);
     if (parts.name.isEmpty())
         return "From: " + headerText(parts.address);
-    QByteArray name = headerText(parts.name);
-    if (plainAscii(parts.name)) {
-        name.replace('\\', "\\\\").replace('"', "\\\"");
-        name = '"' + name + '"';
-    }
-    return "From: " + name + " <" + parts.address.toLatin1() + ">";
+    QString quoted = parts.name;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    const auto plain = plainWords(QLatin1Char('"') + quoted + QLatin1Char('"'), 6);
+    QList<QByteArray> words = plain ? *plain : encodedWords(parts.name);
+    words.append("<" + parts.address.toLatin1() + ">");
+    return folded("From", words);
+}
+
+// "1 second", "12 seconds".
+QString secondsText(qint64 seconds)
+{
+    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
 }
 
 } // namespace
@@ -177,14 +207,18 @@ struct Outcome
     QByteArray refusal; // its last reply that refused (4xx, 5xx)
     QByteArray refusedCommand; // the command that reply answered
     QStringList refused; // "address (the server's words)"
-    bool handedOver = false; // the whole message was given to the server
-    QByteArray finalReply; // the server's answer to the message handed over
+    bool dataAccepted = false; // the server asked for the message (354 to DATA)
+    QByteArray finalReply; // the server's answer once the message had been sent
+    // The message's every byte and its closing dot were written to the connection: only then can
+    // the server have taken it without saying so.
+    bool handedOver = false;
+    std::chrono::steady_clock::time_point lastMoved; // the last line or data sent or received
+    qint64 waitedMs = 0; // from then until the conversation ended
 };
 
 struct Upload
 {
     const QByteArray *data;
-    Outcome *outcome;
     qsizetype offset = 0;
 };
 
@@ -193,10 +227,8 @@ size_t readUpload(char *buffer, size_t size, size_t count, void *user)
     auto *u = static_cast<Upload *>(user);
     const qsizetype room = qsizetype(size * count);
     const qsizetype n = std::min(room, u->data->size() - u->offset);
-    if (n <= 0) {
-        u->outcome->handedOver = true;
+    if (n <= 0)
         return 0;
-    }
     std::memcpy(buffer, u->data->constData() + u->offset, size_t(n));
     u->offset += n;
     return size_t(n);
@@ -218,9 +250,12 @@ bool isReplyLine(const QByteArray &line)
 
 int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
+    auto *o = static_cast<Outcome *>(user);
+    if (type == CURLINFO_HEADER_OUT || type == CURLINFO_HEADER_IN || type == CURLINFO_DATA_OUT
+        || type == CURLINFO_DATA_IN)
+        o->lastMoved = std::chrono::steady_clock::now();
     if (type != CURLINFO_HEADER_OUT && type != CURLINFO_HEADER_IN)
         return 0;
-    auto *o = static_cast<Outcome *>(user);
     for (QByteArray line : QByteArray(data, qsizetype(size)).split('\n')) {
         line = line.trimmed();
         if (line.isEmpty())
@@ -236,8 +271,10 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
             o->refusal = o->reply;
             o->refusedCommand = o->command;
         }
-        if (o->handedOver)
+        if (o->dataAccepted)
             o->finalReply = o->reply;
+        else if (o->command.toUpper().startsWith("DATA") && o->reply.startsWith("354"))
+            o->dataAccepted = true;
         if (o->command.toUpper().startsWith("RCPT") && !o->reply.startsWith('2')) {
             const qsizetype open = o->command.indexOf('<');
             const QByteArray address = o->command.mid(open + 1, o->command.lastIndexOf('>') - open - 1);
@@ -359,11 +396,10 @@ QString Mailer::senderAddress(const QString &sender)
 
 QString Mailer::waitText(const QString &server, qint64 elapsedMs, int replyTimeout)
 {
-    return QStringLiteral("Sending the e-mail through the mail server %1: waiting for its answers (%2 "
-                          "seconds so far; at most %3 seconds for each).")
-        .arg(server)
-        .arg(elapsedMs / 1000)
-        .arg(replyTimeout);
+    return QStringLiteral(
+        "Sending the e-mail through the mail server %1: waiting for its answers (%2 so far; "
+        "at most %3 for each).")
+        .arg(server, secondsText(elapsedMs / 1000), secondsText(replyTimeout));
 }
 
 void Mailer::setSmtpSink(SmtpSink sink)
@@ -516,18 +552,20 @@ QStringList Mailer::sendSmtp(const MailMessage &message, const QByteArray &mime)
         throw RadError(QStringLiteral("The mail library cannot be loaded: %1").arg(m.failure));
     // The server may take its time: the window is painted meanwhile, and says so.
     MailerSmtp::Outcome outcome;
-    std::atomic<bool> done = false;
+    std::promise<void> done;
+    const std::future<void> finished = done.get_future();
     std::thread worker([&] {
         talkToServer(message, mime, outcome);
-        done = true;
+        done.set_value();
     });
     const auto joined = qScopeGuard([&worker] { worker.join(); });
     MailerSmtp::HeldInput held;
     QElapsedTimer clock;
     clock.start();
-    while (!done.load()) {
+    // A quick server's answer is taken at once; a slow one's wait is painted every 20 ms.
+    while (finished.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
         BusyCursor::showWait(waitText(serverName(), clock.elapsed(), m_replyTimeout));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        finished.wait_for(std::chrono::milliseconds(20));
     }
     held.drop();
     if (outcome.code != CURLE_OK)
@@ -551,7 +589,7 @@ void Mailer::talkToServer(
     const QByteArray from = "<" + senderAddress(message.sender).toUtf8() + ">";
     const QByteArray user = m_user.toUtf8();
     const QByteArray password = m_password.toUtf8();
-    MailerSmtp::Upload upload { &mime, &outcome };
+    MailerSmtp::Upload upload { &mime };
     const long timeout = m_replyTimeout;
     m.setOption(curl, CURLOPT_URL, url.constData());
     m.setOption(curl, CURLOPT_NOSIGNAL, 1L);
@@ -574,10 +612,19 @@ void Mailer::talkToServer(
         m.setOption(curl, CURLOPT_USERNAME, user.constData());
         m.setOption(curl, CURLOPT_PASSWORD, password.constData());
     }
+    outcome.lastMoved = std::chrono::steady_clock::now();
     outcome.code = m.perform(curl);
+    outcome.waitedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - outcome.lastMoved)
+                           .count();
     double connectSeconds = 0;
     m.getInfo(curl, CURLINFO_CONNECT_TIME, &connectSeconds);
     outcome.connected = connectSeconds > 0 || !outcome.reply.isEmpty();
+    // What the library wrote of the message (no line of it begins with a dot, which would go
+    // doubled); the closing dot follows its last byte, and a failure to write that is a send's.
+    curl_off_t written = 0;
+    m.getInfo(curl, CURLINFO_SIZE_UPLOAD_T, &written);
+    outcome.handedOver = outcome.dataAccepted && written >= mime.size() && outcome.code != CURLE_SEND_ERROR;
     m.listFree(recipients);
     m.cleanup(curl);
 }
@@ -588,14 +635,15 @@ QString Mailer::failureText(const MailerSmtp::Outcome &o, const MailMessage &mes
     const QString server = serverName();
     const QString again = QStringLiteral("Try again in a moment; if this comes back, tell the administrator");
     const QString says = QString::fromUtf8(o.refusal);
+    const QString waited = QStringLiteral("in the %1 the program waited for it")
+                               .arg(secondsText(std::max<qint64>(1, (o.waitedMs + 500) / 1000)));
     if (o.handedOver && o.finalReply.isEmpty())
         return QStringLiteral(
-            "The mail server %1 was given the whole e-mail but did not confirm that it took it%2: "
+            "The mail server %1 was sent the whole e-mail but did not confirm that it took it %2: "
             "the e-mail may have gone out. Ask the patient whether it arrived before e-mailing "
             "the result again; it is not marked released")
             .arg(server,
-                o.code == CURLE_OPERATION_TIMEDOUT ? QStringLiteral(" within %1 seconds").arg(m_replyTimeout)
-                                                   : QStringLiteral(" before the connection ended"));
+                o.code == CURLE_OPERATION_TIMEDOUT ? waited : QStringLiteral("before the connection ended"));
     switch (o.code) {
     case CURLE_COULDNT_RESOLVE_HOST:
         return QStringLiteral(
@@ -609,16 +657,11 @@ QString Mailer::failureText(const MailerSmtp::Outcome &o, const MailMessage &mes
             .arg(server, again);
     case CURLE_OPERATION_TIMEDOUT:
         return o.connected
-            ? QStringLiteral("The mail server %1 did not answer within %2 seconds: the e-mail was not "
-                             "sent. %3")
-                  .arg(server)
-                  .arg(m_replyTimeout)
-                  .arg(again)
-            : QStringLiteral("The mail server %1 cannot be reached: it did not take the connection "
-                             "within %2 seconds. The e-mail was not sent. %3")
-                  .arg(server)
-                  .arg(m_replyTimeout)
-                  .arg(again);
+            ? QStringLiteral("The mail server %1 did not answer %2: the e-mail was not sent. %3")
+                  .arg(server, waited, again)
+            : QStringLiteral("The mail server %1 cannot be reached: it did not take the connection %2. "
+                             "The e-mail was not sent. %3")
+                  .arg(server, waited, again);
     case CURLE_USE_SSL_FAILED:
         return QStringLiteral(
             "The mail server %1 offers no encrypted connection (STARTTLS), and the program sends "

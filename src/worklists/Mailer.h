@@ -16,7 +16,9 @@ struct Outcome;
 // by default "outbox" in the settings folder) for the site's mail program to send. The server's
 // account is key User; its password comes from the environment variable that key PasswordEnv
 // names, or else from key Password. The password is never logged or shown. Each answer of the
-// server is waited for at most key ReplyTimeout seconds (30 when not set).
+// server is waited for at most key ReplyTimeout seconds (30 when not set); a server that stops
+// taking the message is given up once the mail library finds it took nothing for that long, which
+// the library measures over a few seconds more. A failure's words name the seconds actually waited.
 struct MailMessage
 {
     QString sender; // an address, or "Name <address>"
@@ -45,7 +47,8 @@ public:
     // still delivers to the others. The send runs on a thread of its own while the program's waiting
     // line says so, and the user's clicks and keys meanwhile are dropped. Throws RadError with the
     // reason in the program's words; nothing has gone out then, unless the words say that it may
-    // have (the server was given the whole message and never confirmed it).
+    // have (the whole message and its closing dot were written to the server, which never
+    // confirmed it).
     Delivery send(const MailMessage &message) const;
 
     Route route() const { return m_server.isEmpty() ? Route::Outbox : Route::Smtp; }

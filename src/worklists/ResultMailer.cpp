@@ -14,6 +14,7 @@
 #include "ReportProcedures.h"
 #include "ReportRelease.h"
 #include "ReportState.h"
+#include "SaveRefusal.h"
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -176,6 +177,22 @@ void saveKeptMarks(const QList<KeptMark> &marks)
             QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
 }
 
+// What the database said happened, without what it said became of the save or what to do next:
+// the e-mail's warning says that in its own words.
+QString whatHappened(const QString &description)
+{
+    QString text = description;
+    const qsizetype outcome
+        = text.indexOf(QStringLiteral(": ") + SaveRefusal::nothingOfTheSaveWritten(), 0, Qt::CaseInsensitive);
+    if (outcome >= 0)
+        text.truncate(outcome);
+    while (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text.size() > 1 && text.at(0).isUpper() && text.at(1).isLower())
+        text[0] = text.at(0).toLower();
+    return text;
+}
+
 // Why the database did not take a release mark, to follow "as".
 QString markFailure(const RadError &e)
 {
@@ -183,7 +200,7 @@ QString markFailure(const RadError &e)
         return QStringLiteral("another program on this database was busy");
     if (dynamic_cast<const ConnectionLost *>(&e))
         return QStringLiteral("the connection to the database was lost");
-    return QStringLiteral("the database refused it (") + e.description() + QLatin1Char(')');
+    return whatHappened(e.description());
 }
 
 // What became of the kept mark of the result e-mailed again, if it had one.
@@ -373,7 +390,8 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
         // The sender goes to the server as the mail's origin: an address, or "Name <address>".
         if (g.gEmailSender.trimmed().isEmpty()) {
             information(QStringLiteral(
-                "Please contact IT System Administrator for Sender/Subject/Body Message Defaults."));
+                "No e-mail sender is set for this installation: nothing was sent. Please contact IT "
+                "System Administrator for Sender/Subject/Body Message Defaults."));
             return false;
         }
         if (Mailer::senderAddress(g.gEmailSender).isEmpty()) {

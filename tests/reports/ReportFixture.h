@@ -90,4 +90,15 @@ private:
     QList<Printed> m_printed;
 };
 
+// On the server, an update of an X-ray result's row (its release mark) takes 3 seconds: longer than
+// a statement time-out of 1 second lets it run. `admin` is a connection of its own to the test's
+// database.
+inline void slowReleaseMarkOnServer(const SqlConnection &admin)
+{
+    admin.execute(QStringLiteral("CREATE FUNCTION radiology.slow_mark() RETURNS trigger LANGUAGE plpgsql "
+                                 "AS $$ BEGIN PERFORM pg_sleep(3); RETURN NEW; END $$"));
+    admin.execute(QStringLiteral("CREATE TRIGGER slow_mark BEFORE UPDATE ON radiology.tbxrresult "
+                                 "FOR EACH ROW EXECUTE FUNCTION radiology.slow_mark()"));
+}
+
 } // namespace ReportFixture

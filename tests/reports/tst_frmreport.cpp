@@ -340,11 +340,7 @@ void TestFrmReport::theReleaseMarkAndItsAuditRowFailTogether()
     if (failing == QLatin1String("audit")) {
         c.execute(QStringLiteral("DROP TABLE BUILD_FILE.tbBuildUserUpdateLog"));
     } else if (server) {
-        const SqlConnection admin = m_db->open();
-        admin.execute(QStringLiteral("CREATE FUNCTION radiology.slow_mark() RETURNS trigger LANGUAGE plpgsql "
-                                     "AS $$ BEGIN PERFORM pg_sleep(3); RETURN NEW; END $$"));
-        admin.execute(QStringLiteral("CREATE TRIGGER slow_mark BEFORE UPDATE ON radiology.tbxrresult "
-                                     "FOR EACH ROW EXECUTE FUNCTION radiology.slow_mark()"));
+        ReportFixture::slowReleaseMarkOnServer(m_db->open());
         G().gCurrentUser->SQLConnection().setCommandTimeout(1);
     } else {
         // The mark's update writes a page more, which the file may not grow by.

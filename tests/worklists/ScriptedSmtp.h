@@ -14,7 +14,8 @@
 class ScriptedSmtp : public QObject
 {
 public:
-    enum class Silent { Never, FromTheStart, AfterTheMessage };
+    // InTheMessage: it stops reading once 2000 bytes of the message arrived.
+    enum class Silent { Never, FromTheStart, AfterTheMessage, InTheMessage };
     struct Message
     {
         QByteArray from;
@@ -27,6 +28,8 @@ public:
     QList<QByteArray> refused; // addresses answered 550
     Silent silent = Silent::Never;
     std::function<void()> whileTaking; // runs as the message begins to arrive
+    qsizetype cutAfter = -1; // the connection is cut once the server asked for the message and this
+                             // many bytes of it arrived
     QList<Message> messages; // each message given, confirmed or not
 
     ScriptedSmtp()
@@ -45,6 +48,7 @@ private:
     {
         QByteArray buffer;
         bool inData = false;
+        bool stopped = false;
         Message message;
     };
 
@@ -54,8 +58,20 @@ private:
         if (silent != Silent::FromTheStart)
             socket->write(greeting + "\r\n");
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, session] {
+            if (session->stopped)
+                return;
             session->buffer += socket->readAll();
+            if (session->inData && silent == Silent::InTheMessage && session->buffer.size() >= 2000) {
+                // What is not read fills the connection, and the sender can write no more.
+                session->stopped = true;
+                socket->setReadBufferSize(1);
+                return;
+            }
             while (step(socket, *session)) { }
+            if (session->inData && cutAfter >= 0 && session->buffer.size() >= cutAfter) {
+                socket->flush();
+                socket->abort();
+            }
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }

@@ -2,6 +2,7 @@
 
 #include "../app/HeldRead.h"
 #include "../reports/ReportFixture.h"
+#include "CurrentUser.h"
 #include "Departments.h"
 #include "Globals.h"
 #include "HeldRow.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -47,7 +49,10 @@ private slots:
     void deliveredThroughAMailServer();
     void serverRefusalsAndSilences_data();
     void serverRefusalsAndSilences();
+    void aServerThatFailsMidMessageHasNotTakenIt_data();
+    void aServerThatFailsMidMessageHasNotTakenIt();
     void aMarkRefusedAfterDeliveryIsKeptAndNothingSentAgain();
+    void aMarkTheDatabaseStopsIsToldAsWhatHappened();
     void theSenderSettingIsChecked_data();
     void theSenderSettingIsChecked();
     void aDraftIsNeverEmailed_data();
@@ -390,50 +395,100 @@ void TestResultMailer::aFailedSwitchSendsNothing()
 void TestResultMailer::headersEncodedAndFolded_data()
 {
     QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("senderName"); // before <radiology@example.org>; none when empty
     QString words = QStringLiteral("Email Result of SANTOS, ANA -");
     for (int i = 0; i < 20; ++i)
         words += QStringLiteral(" [Chest PA %1]").arg(i);
-    QTest::newRow("long") << words;
+    QTest::newRow("long") << words << QString();
     QTest::newRow("long, other than ASCII")
-        << QStringLiteral("Email Result of PEÑA, JOSÉ MARÍA - [Ultrasound 腹部 😀] ").repeated(4);
-    QTest::newRow("short, other than ASCII") << QStringLiteral("Résultat");
-    QTest::newRow("trailing blank") << QStringLiteral("Email Result of SANTOS, ANA - [Chest PA] ");
+        << QStringLiteral("Email Result of PEÑA, JOSÉ MARÍA - [Ultrasound 腹部 😀] ").repeated(4) << QString();
+    QTest::newRow("short, other than ASCII") << QStringLiteral("Résultat") << QString();
+    QTest::newRow("trailing blank") << QStringLiteral("Email Result of SANTOS, ANA - [Chest PA] ")
+                                    << QString();
     QTest::newRow("a word longer than a line may be")
-        << QStringLiteral("Email Result of ") + QString(1200, QLatin1Char('X'));
+        << QStringLiteral("Email Result of ") + QString(1200, QLatin1Char('X')) << QString();
     QTest::newRow("a word that fills a line but for the field's name")
-        << QString(990, QLatin1Char('Y')) + QStringLiteral(" [Chest PA]");
+        << QString(990, QLatin1Char('Y')) + QStringLiteral(" [Chest PA]") << QString();
+    const QString subject = QStringLiteral("Result");
+    QTest::newRow("a sender name of 10 000 characters")
+        << subject << QStringLiteral("Radiology ").repeated(1000).trimmed();
+    QTest::newRow("a sender name of one word of 10 000 characters")
+        << subject << QString(10000, QLatin1Char('R'));
+    QTest::newRow("a tab and a NUL in the sender name")
+        << subject << QStringLiteral("Radiology") + QChar(u'\t') + QStringLiteral("Dept") + QChar(u'\0');
+    QTest::newRow("a quote and a backslash in the sender name")
+        << subject << QStringLiteral("St. Luke's \"Radiology\" \\ Dept");
+    QTest::newRow("a sender name other than ASCII") << subject << QStringLiteral("Radiología Peña");
 }
 
-// The header lines are ASCII of at most 78 characters, and read back as the subject.
+namespace {
+// A header field's value unfolded, each run of encoded words decoded (the blanks between two of
+// them are not text).
+QString fieldValue(const QByteArray &headers, const QByteArray &name)
+{
+    const qsizetype start = headers.indexOf("\r\n" + name + ": ") + name.size() + 4;
+    qsizetype end = start;
+    while ((end = headers.indexOf("\r\n", end)) >= 0 && headers.mid(end + 2, 1) == " ")
+        end += 2;
+    const QString field
+        = QString::fromLatin1(headers.mid(start, end < 0 ? -1 : end - start)).remove(QStringLiteral("\r\n"));
+    static const QRegularExpression encoded(QStringLiteral("=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?="));
+    QString read;
+    QByteArray run;
+    qsizetype at = 0;
+    for (auto it = encoded.globalMatch(field); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString between = field.mid(at, m.capturedStart() - at);
+        if (run.isEmpty() || !between.trimmed().isEmpty()) {
+            read += QString::fromUtf8(run) + between;
+            run.clear();
+        }
+        run += QByteArray::fromBase64(m.captured(1).toLatin1());
+        at = m.capturedEnd();
+    }
+    return read + QString::fromUtf8(run) + field.mid(at);
+}
+
+// The display name of "Name <address>": a quoted one without its quotes and backslashes.
+QString displayName(const QString &from)
+{
+    QString name = from.left(from.lastIndexOf(QStringLiteral(" <")));
+    if (!name.startsWith(QLatin1Char('"')))
+        return name;
+    QString plain;
+    for (qsizetype i = 1; i + 1 < name.size(); ++i)
+        plain += name.at(name.at(i) == QLatin1Char('\\') ? ++i : i);
+    return plain;
+}
+} // namespace
+
+// The header lines are printable ASCII of at most 78 characters, and read back as the subject and
+// the sender's name; the sender's address goes as it is.
 void TestResultMailer::headersEncodedAndFolded()
 {
     QFETCH(QString, subject);
+    QFETCH(QString, senderName);
     MailMessage m;
-    m.sender = QStringLiteral("radiology@example.org");
+    m.sender = senderName.isEmpty() ? QStringLiteral("radiology@example.org")
+                                    : senderName + QStringLiteral(" <radiology@example.org>");
     m.to = { QStringLiteral("ana@example.com") };
     m.subject = subject;
     const QByteArray mime = Mailer::mime(m, QDateTime(QDate(2026, 12, 11), QTime(9, 0), QTimeZone::utc()));
     // The fields written from the message: From, To and Subject, up to the date.
-    const QByteArray headers = mime.left(mime.indexOf("\r\nDate: "));
+    const QByteArray headers = "\r\n" + mime.left(mime.indexOf("\r\nDate: ") + 2);
     for (const QByteArray &line : headers.split('\n')) {
         QVERIFY2(line.size() <= 79, line.constData()); // with its carriage return
-        for (const char ch : line)
-            QVERIFY(uchar(ch) < 128);
+        for (const char ch : line.chopped(line.endsWith('\r') ? 1 : 0))
+            QVERIFY2(ch >= 32 && ch < 127, line.constData());
     }
-    const qsizetype at = headers.indexOf("\r\nSubject: ") + 11;
-    QByteArray field = headers.mid(at);
-    // Unfolded, then each encoded word decoded (the space between two of them is not text).
-    static const QRegularExpression encoded(QStringLiteral("=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?="));
-    QString read;
-    if (field.startsWith("=?")) {
-        QByteArray bytes;
-        for (auto it = encoded.globalMatch(QString::fromLatin1(field)); it.hasNext();)
-            bytes += QByteArray::fromBase64(it.next().captured(1).toLatin1());
-        read = QString::fromUtf8(bytes);
-    } else {
-        read = QString::fromLatin1(field.replace("\r\n", ""));
+    QCOMPARE(fieldValue(headers, "Subject"), subject);
+    const QString from = fieldValue(headers, "From");
+    if (senderName.isEmpty()) {
+        QCOMPARE(from, m.sender);
+        return;
     }
-    QCOMPARE(read, subject);
+    QVERIFY2(from.endsWith(QStringLiteral(" <radiology@example.org>")), qPrintable(from.right(100)));
+    QCOMPARE(displayName(from), senderName);
 }
 
 // Through a mail server: the sender's address goes as the mail's origin and its name stays in the
@@ -513,18 +568,23 @@ void TestResultMailer::serverRefusalsAndSilences_data()
         << 0 << "/";
     QTest::newRow("never answers")
         << "silent"
-        << "The mail server %1 did not answer within 2 seconds: the e-mail was not sent. Try again in a "
-           "moment; if "
+        << "The mail server %1 did not answer in the 2 seconds the program waited for it: the e-mail was not "
+           "sent. Try again in a moment; if "
            "this comes back, tell the administrator. (Object Reference KorvanClass_DLL)"
         << 0 << "/";
     QTest::newRow("given the mail, never confirms it")
         << "silent after"
-        << "The mail server %1 was given the whole e-mail but did not confirm that it took it within 2 "
-           "seconds: the "
+        << "The mail server %1 was sent the whole e-mail but did not confirm that it took it in the 2 "
+           "seconds the program waited for it: the "
            "e-mail may have gone out. Ask the patient whether it arrived before e-mailing the result again; "
            "it is "
            "not marked released. (Object Reference KorvanClass_DLL)"
         << 1 << "/";
+    QTest::newRow("cuts the connection as the message begins")
+        << "cut"
+        << "The mail server %1 ended the connection before it took the e-mail: the e-mail was not sent. Try "
+           "again in a moment; if this comes back, tell the administrator. (Object Reference KorvanClass_DLL)"
+        << 0 << "/";
     QTest::newRow("busy")
         << "busy"
         << "The mail server %1 takes no e-mail now (it says: 421 4.3.2 Service not available): the e-mail "
@@ -565,6 +625,8 @@ void TestResultMailer::serverRefusalsAndSilences()
         server.silent = ScriptedSmtp::Silent::FromTheStart;
     if (script == QLatin1String("silent after"))
         server.silent = ScriptedSmtp::Silent::AfterTheMessage;
+    if (script == QLatin1String("cut"))
+        server.cutAfter = 0;
     if (script == QLatin1String("busy"))
         server.greeting = "421 4.3.2 Service not available";
     if (script == QLatin1String("refuse sender"))
@@ -578,6 +640,63 @@ void TestResultMailer::serverRefusalsAndSilences()
     if (given == 1 && sent)
         QCOMPARE(server.messages.at(0).to, QList<QByteArray> { "family_santos@mail.example.ph" });
     QCOMPARE(released(c(), m_request), release);
+}
+
+// A server that fails while the message is on its way has not taken it, however much of it the mail
+// library had read: the words say it was not sent, and a stall names the seconds the program waited,
+// from the last byte the server took (at least the reply time-out, at most the whole send).
+void TestResultMailer::aServerThatFailsMidMessageHasNotTakenIt_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("cuts the connection after 2000 bytes")
+        << "cut"
+        << "The mail server %1 ended the connection before it took the e-mail: the e-mail was not sent. Try "
+           "again in a moment; if this comes back, tell the administrator";
+    QTest::newRow("stops reading after 2000 bytes")
+        << "stop"
+        << "The mail server %1 did not answer in the %2 seconds the program waited for it: the e-mail was "
+           "not sent. Try again in a moment; if this comes back, tell the administrator";
+}
+
+void TestResultMailer::aServerThatFailsMidMessageHasNotTakenIt()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, told);
+    ScriptedSmtp server;
+    useServer(server);
+    if (how == QLatin1String("cut"))
+        server.cutAfter = 2000;
+    else
+        server.silent = ScriptedSmtp::Silent::InTheMessage;
+    // More than the connection's buffers on both ends hold, so that the message cannot be written
+    // whole before the server fails.
+    QTemporaryDir folder;
+    QFile big(folder.filePath(QStringLiteral("images.pdf")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.write(QByteArray(16 * 1024 * 1024, '%')) > 0);
+    big.close();
+    const MailMessage message { QStringLiteral("radiology@example.org"),
+        { QStringLiteral("ana@example.com") }, QStringLiteral("Result"),
+        QStringLiteral("Patient Name: SANTOS, ANA"), { big.fileName() } };
+    QString said;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        Mailer().send(message);
+    } catch (const RadError &e) {
+        said = e.description();
+    }
+    const qint64 sendMs = clock.elapsed();
+    QVERIFY(server.messages.isEmpty());
+    if (how == QLatin1String("cut")) {
+        QCOMPARE(said, told.arg(server.address()));
+        return;
+    }
+    static const QRegularExpression seconds(QStringLiteral("in the (\\d+) seconds"));
+    const int waited = seconds.match(said).captured(1).toInt();
+    QCOMPARE(said, told.arg(server.address()).arg(waited));
+    QVERIFY2(waited >= 2 && waited * 1000 <= sendMs + 500, qPrintable(QString::number(sendMs)));
 }
 
 // The mail has gone when the release mark meets another workstation's hold (a reader of the whole
@@ -630,6 +749,46 @@ void TestResultMailer::aMarkRefusedAfterDeliveryIsKeptAndNothingSentAgain()
             "is now marked released. Nothing was sent again." });
 }
 
+// The release mark stopped by the server's statement time-out (refused by a rule of the table in its
+// own words on the embedded engine) after the mail went out: the warning says what happened to the mark, and
+// never to try again beside "Do not e-mail it again".
+void TestResultMailer::aMarkTheDatabaseStopsIsToldAsWhatHappened()
+{
+    ScriptedSmtp server;
+    useServer(server);
+    const bool onServer = c().engine() == SqlConnection::Engine::PostgreSQL;
+    if (onServer) {
+        ReportFixture::slowReleaseMarkOnServer(m_db->open());
+        G().gCurrentUser->SQLConnection().setCommandTimeout(1);
+    } else {
+        c().execute(QStringLiteral("CREATE TRIGGER RADIOLOGY.no_mark BEFORE UPDATE ON tbXRResult BEGIN "
+                                   "SELECT RAISE(ABORT, 'no release mark here'); END"));
+    }
+    const auto timeoutBack = qScopeGuard([] { G().gCurrentUser->SQLConnection().setCommandTimeout(0); });
+    QVERIFY(ResultMailer::EmailResult(G().gSectionGType, HospNum, m_request, IdNum, true));
+    QCOMPARE(server.messages.size(), 1);
+    QCOMPARE(released(c(), m_request), QStringLiteral("/"));
+    QCOMPARE(m_db->messageTexts().size(), 1);
+    const QString told = m_db->messageTexts().at(0);
+    const QString sent = QStringLiteral(
+        "The result was e-mailed to family_santos@mail.example.ph; ana.santos@example.com. Left out as no "
+        "valid e-mail address: \"bad address\". But the result could not be marked released, as ");
+    const QString kept = QStringLiteral(
+        ". Do not e-mail it again: this workstation keeps its mark and writes it at its next e-mail (Email "
+        "on this result then writes the mark and sends nothing).");
+    QVERIFY2(told.startsWith(sent) && told.endsWith(kept), qPrintable(told));
+    const QString why = told.mid(sent.size(), told.size() - sent.size() - kept.size());
+    if (onServer)
+        QVERIFY2(why.startsWith(QStringLiteral("the database on the server "))
+                && why.endsWith(QStringLiteral(" stopped this save before it ended, as it ran longer than a "
+                                               "statement may run there (or the administrator stopped it)")),
+            qPrintable(why));
+    else
+        QCOMPARE(why, QStringLiteral("no release mark here"));
+    QVERIFY2(!why.contains(QLatin1String("try again"), Qt::CaseInsensitive), qPrintable(why));
+    QVERIFY2(!why.contains(QLatin1String("refused it")), qPrintable(why));
+}
+
 // The sender setting is an address or "Name <address>"; anything else sends and stages nothing.
 void TestResultMailer::theSenderSettingIsChecked_data()
 {
@@ -650,7 +809,8 @@ void TestResultMailer::theSenderSettingIsChecked_data()
            "Administrator to correct it.";
     QTest::newRow("none")
         << ""
-        << "Please contact IT System Administrator for Sender/Subject/Body Message Defaults.";
+        << "No e-mail sender is set for this installation: nothing was sent. Please contact IT System "
+           "Administrator for Sender/Subject/Body Message Defaults.";
 }
 
 void TestResultMailer::theSenderSettingIsChecked()
