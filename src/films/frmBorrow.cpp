@@ -12,6 +12,7 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
+#include "WindowFit.h"
 #include "clsPatientInfo.h"
 #include "clsRadioSearch.h"
 #include "clsRequestSearch.h"
@@ -151,6 +152,9 @@ frmBorrow::frmBorrow(QWidget *parent)
     m_bar->setObjectName(QStringLiteral("sbar"));
     m_bar->setSizeGripEnabled(false);
     body->addWidget(m_bar);
+    // On a small screen the patient and the frames scroll above the exams, and Save and Close with
+    // the hint below them stay on the screen.
+    WindowFit::scrollAllBut(this, body, 2);
 
     for (QLineEdit *box : { m_txtBorrowedBy, m_txtReturnedBy, m_txtBorrowerCode, m_txtReturnedByCode })
         box->installEventFilter(this);

@@ -17,6 +17,7 @@
 #include "UserAction.h"
 #include "UserRights.h"
 #include "Vb.h"
+#include "WindowFit.h"
 #include "Windows.h"
 
 #include <QCheckBox>
@@ -222,11 +223,16 @@ void frmSetup::buildUi()
     right->addWidget(modalities);
     right->addWidget(m_tabs, 1);
     right->addStretch();
-    right->addLayout(buttons);
 
-    auto *main = new QHBoxLayout(this);
-    main->addWidget(buildWorkstationOptions());
-    main->addLayout(right, 1);
+    auto *form = new QHBoxLayout;
+    form->addWidget(buildWorkstationOptions());
+    form->addLayout(right, 1);
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(form, 1);
+    main->addLayout(buttons);
+    // The pages a modality shows make the window taller than a small screen: they scroll there,
+    // and SAVE and CLOSE stay on the screen.
+    WindowFit::scrollAllBut(this, main, 1);
 
     buildPreview();
 

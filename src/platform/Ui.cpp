@@ -313,11 +313,14 @@ void placeOnOwner(QDialog *dialog)
     for (int step = 0; step < 10 && standsOnAnother(dialog, onScreen(topLeft), titleBar); ++step)
         topLeft += QPoint(titleBar, titleBar);
     topLeft = onScreen(topLeft);
-    // X11 takes the place of a window made but not yet shown (its frame unknown) for its contents,
+    // Before a window shows, X11 does not know its frame: a place moved to then is taken for the
+    // frame's or for the contents' depending on whether the native window was made yet and on what
+    // set its geometry last. The window is given the place of its contents, always taken as such,
     // and the window manager puts the title bar above them.
-    if (!dialog->isVisible() && dialog->testAttribute(Qt::WA_WState_Created)
-        && QGuiApplication::platformName() == QLatin1String("xcb"))
-        topLeft.ry() += titleBar;
+    if (!dialog->isVisible() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        dialog->setGeometry(QRect(topLeft + QPoint(0, titleBar), dialog->size()));
+        return;
+    }
     dialog->move(topLeft);
 }
 

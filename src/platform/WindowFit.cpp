@@ -1,5 +1,6 @@
 #include "WindowFit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
@@ -7,6 +8,9 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
+
+#include <climits>
+#include <optional>
 
 namespace WindowFit {
 
@@ -147,6 +151,43 @@ void pullOntoScreen(QWidget *window)
             window->move(qMax(area.left(), window->x() - qMax(0, right)),
                 qMax(area.top(), window->y() - qMax(0, below)));
     });
+}
+
+namespace {
+
+// Where the buttons the opener keeps in reach begin on the screen: below its scrolled form where it
+// has one, else at its lowest button.
+std::optional<int> buttonsTop(const QWidget *opener)
+{
+    if (const auto *form = opener->findChild<QScrollArea *>(QStringLiteral("scrolledForm")))
+        return form->mapToGlobal(QPoint(0, form->height())).y();
+    std::optional<int> lowest;
+    for (const QAbstractButton *b : opener->findChildren<QAbstractButton *>()) {
+        if (b->window() == opener && b->isVisible())
+            lowest = qMax(lowest.value_or(INT_MIN), b->mapToGlobal(QPoint()).y());
+    }
+    return lowest;
+}
+
+} // namespace
+
+void standAboveButtonsOf(QWidget *window, const QWidget *opener)
+{
+    if (!opener || !opener->isVisible() || !opener->screen())
+        return;
+    const std::optional<int> buttons = buttonsTop(opener);
+    if (!buttons)
+        return;
+    const QRect area = opener->screen()->availableGeometry();
+    const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int gap = window->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+    const int height = *buttons - gap - titleBar - area.top();
+    if (window->layout())
+        window->layout()->activate();
+    if (height < window->minimumSizeHint().height())
+        return;
+    window->resize(window->width(), qMin(window->height(), height));
+    window->move(opener->frameGeometry().center().x() - window->width() / 2, area.top());
 }
 
 void bringToFront(QWidget *window)

@@ -23,6 +23,12 @@ QScrollArea *scrollAllBut(QWidget *window, QBoxLayout *layout, int kept);
 // size.
 void pullOntoScreen(QWidget *window);
 
+// Sizes and places a window about to open from `opener` so that it ends above the buttons the
+// opener keeps in reach (below its scrolled form, else its lowest row: a result's Save and Close
+// under the earlier results read beside it), where the screen leaves the window its least height
+// there; else leaves it to be placed as any other.
+void standAboveButtonsOf(QWidget *window, const QWidget *opener);
+
 // Raises the window over the others and gives it the keyboard, so that a question asked next
 // stands over it.
 void bringToFront(QWidget *window);

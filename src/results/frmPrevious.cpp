@@ -9,7 +9,9 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "ViewerOptions.h"
+#include "WindowFit.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,6 +66,8 @@ void frmPrevious::Form_Load()
             }
         }
         setWindowTitle(QStringLiteral("Previous Results ( ") + PatientName + QStringLiteral(" )"));
+        // Read beside the result it was opened from, whose Save and Close stay in reach below it.
+        WindowFit::standAboveButtonsOf(this, QApplication::activeWindow());
         m_result->setReadOnly(true);
         ShowPrevious();
     } catch (const RadError &e) {

@@ -2,10 +2,12 @@
 
 #include "AppWindows.h"
 #include "RoadFixture.h"
+#include "WholeOnScreen.h"
 #include "WindowGallery.h"
 
 #include "Clock.h"
 #include "Globals.h"
+#include "WindowFit.h"
 #include "frmMain.h"
 
 #include <QAbstractButton>
@@ -25,11 +27,12 @@ namespace {
 // windows lay themselves out in.
 const QSize ScaledScreen(1366 * 4 / 5, 768 * 4 / 5);
 
-// The window as the screen holds it: from its place, with a title bar above its contents.
-QRect onScreen(const QWidget *window)
+// The owner the windows open over, where the main window stands on the scaled screen.
+bool showOwner(QWidget &owner)
 {
-    const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return { window->pos(), window->size() + QSize(0, titleBar) };
+    owner.setGeometry(0, 0, ScaledScreen.width() - 20, ScaledScreen.height() - 60);
+    owner.show();
+    return QTest::qWaitForWindowExposed(&owner);
 }
 
 // The buttons among `names` that the user cannot reach: hidden, outside the screen, or cut by a
@@ -120,11 +123,31 @@ private slots:
         Clock::setFixed({});
         G().gCodeSearch.reset();
     }
+    void everyWindowOpensWholeOnTheScreen_data();
+    void everyWindowOpensWholeOnTheScreen();
     void windowsKeepTheirButtonsOnTheScreen_data();
     void windowsKeepTheirButtonsOnTheScreen();
+    void previousResultsLeaveTheResultsButtonsInReach();
     void mainWindowFitsTheScreen();
     void noTwoControlsShareAnAltKey();
 };
+
+void TestScaledScreen::everyWindowOpensWholeOnTheScreen_data()
+{
+    WholeOnScreen::addRows(QStringLiteral("1.25"));
+}
+
+// Every window the program opens by name, opened over the main window on a typical record of the
+// demo day, its lists filled and its modality picked, lies on the scaled screen with its title bar,
+// and every button it shows can be reached.
+void TestScaledScreen::everyWindowOpensWholeOnTheScreen()
+{
+    QFETCH(QString, window);
+    QWidget owner;
+    QVERIFY(showOwner(owner));
+    const QStringList found = WholeOnScreen::outsideWhenOpened(window, &owner);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+}
 
 void TestScaledScreen::windowsKeepTheirButtonsOnTheScreen_data()
 {
@@ -153,15 +176,13 @@ void TestScaledScreen::windowsKeepTheirButtonsOnTheScreen()
     TestDb db;
     QVERIFY(logInOnDemoDay(db));
     QWidget owner;
-    owner.setGeometry(0, 0, ScaledScreen.width() - 20, ScaledScreen.height() - 60);
-    owner.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QVERIFY(showOwner(owner));
 
     QRect placed;
     QStringList unreachable;
     const bool shown = WindowGallery::open(
         window, WindowGallery::demoHandOver(window, db.connection()), &owner, [&](QWidget *d) {
-            placed = onScreen(d);
+            placed = WholeOnScreen::withTitleBar(d);
             unreachable = outOfReach(d, buttons);
         });
     QVERIFY(shown);
@@ -172,6 +193,50 @@ void TestScaledScreen::windowsKeepTheirButtonsOnTheScreen()
                        .arg(placed.width())
                        .arg(placed.height())));
     QVERIFY2(unreachable.isEmpty(), qPrintable(unreachable.join(QStringLiteral("; "))));
+}
+
+// Previous Results, opened from a result on the scaled screen, stands on the screen above the
+// result's Save, Verify and Close, which stay in reach.
+void TestScaledScreen::previousResultsLeaveTheResultsButtonsInReach()
+{
+    TestDb db;
+    QVERIFY(logInOnDemoDay(db));
+    Ui::setMsgBoxResponder([](const Ui::MsgBoxCall &) { return int(Ui::OK); });
+    const std::unique_ptr<QWidget> result(Windows::show(QStringLiteral("frmResultEntry"),
+        WindowGallery::demoHandOver(QStringLiteral("frmResultEntry"), db.connection())));
+    QVERIFY(result);
+    QVERIFY(QTest::qWaitForWindowExposed(result.get()));
+    WindowFit::bringToFront(result.get());
+    child<QAbstractButton>(*result, QStringLiteral("cmdPreviousresult"))->click();
+    const std::unique_ptr<QDialog> previous(shownWindow<QDialog>(QStringLiteral("frmPrevious")));
+    QVERIFY(previous);
+    QVERIFY(QTest::qWaitForWindowExposed(previous.get()));
+    QCoreApplication::processEvents();
+
+    const QRect screen = previous->screen()->availableGeometry();
+    const QRect covered = WholeOnScreen::withTitleBar(previous.get());
+    QVERIFY2(screen.contains(covered),
+        qPrintable(QStringLiteral("Previous Results at %1,%2 %3 x %4")
+                       .arg(covered.x())
+                       .arg(covered.y())
+                       .arg(covered.width())
+                       .arg(covered.height())));
+    const QRect resultPlaced = WholeOnScreen::withTitleBar(result.get());
+    const int titleBar = resultPlaced.height() - result->height();
+    for (const char *name : { "cmdSave", "cmdSaveVerify", "cmdClose" }) {
+        const auto *b = child<QAbstractButton>(*result, QLatin1String(name));
+        const QRect at(
+            resultPlaced.topLeft() + QPoint(0, titleBar) + b->mapTo(result.get(), QPoint()), b->size());
+        QVERIFY2(screen.contains(at) && !covered.intersects(at),
+            qPrintable(QStringLiteral("%1 at %2,%3 under Previous Results at %4,%5 %6 x %7")
+                           .arg(QLatin1String(name))
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(covered.x())
+                           .arg(covered.y())
+                           .arg(covered.width())
+                           .arg(covered.height())));
+    }
 }
 
 // The main window, with each of its launcher panels open, lies on the scaled screen with its
@@ -189,7 +254,7 @@ void TestScaledScreen::mainWindowFitsTheScreen()
     for (int panel = 0; panel < 3; ++panel) {
         main.cmdMain_Click(panel);
         QCoreApplication::processEvents();
-        const QRect placed = onScreen(&main);
+        const QRect placed = WholeOnScreen::withTitleBar(&main);
         QVERIFY2(main.screen()->availableGeometry().contains(placed),
             qPrintable(QStringLiteral("panel %1 at %2,%3 %4 x %5")
                            .arg(panel)

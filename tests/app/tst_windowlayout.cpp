@@ -2,6 +2,7 @@
 
 #include "AppWindows.h"
 #include "RoadFixture.h"
+#include "WholeOnScreen.h"
 #include "WindowGallery.h"
 
 #include "Clock.h"
@@ -562,27 +563,6 @@ QStringList everyWindow()
     return rows;
 }
 
-// The lists that wait for a search show what their user's first search finds: the billed
-// admission of the late-charge window, the requests the cancellation lists.
-void searchAsItsUser(QWidget *window)
-{
-    const QHash<QString, QString> searches { { QStringLiteral("frmReceivableSearch"),
-                                                 QStringLiteral("240111") },
-        { QStringLiteral("frmSearchRequest"), QString() } };
-    const auto search = searches.constFind(window->objectName());
-    if (search == searches.cend())
-        return;
-    auto *box = window->findChild<QLineEdit *>(QStringLiteral("txtSearch"));
-    box->setText(*search);
-    if (auto *button = window->findChild<QAbstractButton *>(QStringLiteral("cmdSearch")))
-        button->click();
-    else
-        QTest::keyClick(box, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    window->repaint();
-    QCoreApplication::processEvents();
-}
-
 // The owner the windows open over, smaller than they are, shown on the screen.
 // The owner stands where the main window does on the small screen, so that a window centred on it
 // and widened by its list afterwards would reach past the screen's right edge.
@@ -635,6 +615,8 @@ private slots:
     void previousResultReadsAsAReport();
     void mainWindowFitsAndShowsEverything_data();
     void mainWindowFitsAndShowsEverything();
+    void everyWindowOpensWholeOnTheScreen_data();
+    void everyWindowOpensWholeOnTheScreen();
     void focusIsMarked();
 };
 
@@ -864,7 +846,7 @@ void TestWindowLayout::everyRegisteredWindowFitsAndShowsEverything()
     QRect placed;
     const bool shown = WindowGallery::open(window, handOver, &owner, [&](QWidget *d) {
         placed = d->geometry();
-        searchAsItsUser(d);
+        WholeOnScreen::actAsItsUser(d);
         keepPicture(d, row);
         natural = d->sizeHint().expandedTo(d->minimumSize());
         found = faults(d);
@@ -943,7 +925,7 @@ void TestWindowLayout::everyWindowShowsDatesInTheProgramsForm()
     QStringList found;
     const bool shown = WindowGallery::open(
         row.section(QLatin1Char(' '), 0, 0), handOverFor(row, db.connection()), &owner, [&](QWidget *d) {
-            searchAsItsUser(d);
+            WholeOnScreen::actAsItsUser(d);
             found = engineDates(d);
             clickFirstRows(d);
             if (!d->isVisible())
@@ -1232,6 +1214,23 @@ void TestWindowLayout::mainWindowFitsAndShowsEverything()
 
 // The control with the focus carries a frame that stands out from the window's background,
 // also when the colour scheme paints it dark.
+void TestWindowLayout::everyWindowOpensWholeOnTheScreen_data()
+{
+    WholeOnScreen::addRows(QStringLiteral("1.0"));
+}
+
+// Every window the program opens by name, opened over the main window on a typical record of the
+// demo day, its lists filled and its modality picked, lies on the smallest screen with its title
+// bar, and every button it shows can be reached (at a desktop scale of 1.25: tst_scaledscreen).
+void TestWindowLayout::everyWindowOpensWholeOnTheScreen()
+{
+    QFETCH(QString, window);
+    QWidget owner;
+    QVERIFY(showOwner(owner));
+    const QStringList found = WholeOnScreen::outsideWhenOpened(window, &owner);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+}
+
 void TestWindowLayout::focusIsMarked()
 {
     Ui::markFocus();
