@@ -1094,7 +1094,20 @@ QString departmentSlipNotPrepaid()
 {
     return QStringLiteral("o.RevenueID = ? AND COALESCE(o.Prepaid, '') <> 'Y'");
 }
+
+// Slip `o` is one of the department's (bound) that its list shows as waiting to be printed.
+QString departmentSlipWaiting()
+{
+    return departmentSlipNotPrepaid() + QStringLiteral(" AND COALESCE(o.Printed, '') <> 'Y'");
+}
 } // namespace
+
+Query waitingSlipQuery(const QString &revenueId)
+{
+    return { QStringLiteral("SELECT o.CommID FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE ")
+            + departmentSlipWaiting() + QStringLiteral(" LIMIT 1"),
+        { revenueId } };
+}
 
 Query prepaidRequestsQuery(const QString &revenueId, const std::optional<Batch> &batch)
 {
@@ -1204,17 +1217,18 @@ Query requestSlipsQuery(SqlConnection::Engine engine, const QString &category, c
         // The slips still waiting, and those printed since the day: each the department's range of
         // an index in the list's order, read up to the batch's end and merged, the patient and
         // exam looked up only for the lines listed.
-        const QString lines = QStringLiteral(
-            "SELECT * FROM (SELECT o.* FROM PATIENT_DATA.tbOPDCommunicationFile o WHERE o.RevenueID = ? AND "
-            "COALESCE(o.Prepaid, '') <> 'Y' AND %1 ORDER BY o.RequestDate, o.CommID LIMIT %3) %2");
+        const QString lines
+            = QStringLiteral("SELECT * FROM (SELECT o.* FROM PATIENT_DATA.tbOPDCommunicationFile o "
+                             "WHERE %1 ORDER BY o.RequestDate, o.CommID LIMIT %3) %2");
         binds = { revenueId, revenueId, printedSince };
         const QString limit = cappedLimit(SlipListRows, batch, binds);
         return { columns
                 + QStringLiteral("(%1 UNION ALL %2) o")
-                      .arg(lines.arg(QStringLiteral("COALESCE(o.Printed, '') <> 'Y'"), QStringLiteral("w"))
-                               .arg(upToBatchEnd),
+                      .arg(lines.arg(departmentSlipWaiting(), QStringLiteral("w")).arg(upToBatchEnd),
                           lines
-                              .arg(QStringLiteral("COALESCE(o.Printed, '') = 'Y' AND o.RequestDate >= ?"),
+                              .arg(departmentSlipNotPrepaid()
+                                      + QStringLiteral(
+                                          " AND COALESCE(o.Printed, '') = 'Y' AND o.RequestDate >= ?"),
                                   QStringLiteral("p"))
                               .arg(upToBatchEnd))
                 + slipJoins() + order + limit,

@@ -146,6 +146,9 @@ Query prepaidWaitingQuery();
 // The department's prepaid request lines not yet recognised, by request date and line, the first
 // 2 000 (spRadio_SearchPrepaidRequest); a batch reads its part of them.
 Query prepaidRequestsQuery(const QString &revenueId, const std::optional<Batch> &batch = std::nullopt);
+// One of the slips the department's list of slips shows as waiting to be printed; no row when
+// none waits.
+Query waitingSlipQuery(const QString &revenueId);
 // The department's out-patient request slips by category: '1' the start of the last name, '2' the
 // registration number, '3' the hospital number, any other the list of the slips still waiting
 // and those printed since `printedSince` (an ISO date); by request date and line, the first

@@ -2,6 +2,7 @@
 
 #include "SqlConnection.h"
 #include "Vb.h"
+#include "procs/LookupQueries.h"
 
 namespace MainPolling {
 
@@ -35,10 +36,8 @@ int dischargeNotices(SqlConnection &c, const QString &revenueId)
 
 bool unprintedRequestSlips(SqlConnection &c, const QString &revenueId)
 {
-    return !c.query(QStringLiteral("SELECT RevenueID FROM PATIENT_DATA.tbOPDCommunicationFile "
-                                   "WHERE RevenueID = ? AND (Printed <> 'Y' OR Printed IS NULL) LIMIT 1"),
-                 { revenueId.trimmed() })
-                .isEmpty();
+    const HospitalDb::Procs::Query q = HospitalDb::Procs::waitingSlipQuery(revenueId.trimmed());
+    return !c.query(q.sql, q.binds, q.plan).isEmpty();
 }
 
 bool appointmentsToday(SqlConnection &c, const QString &revenueId)

@@ -14,6 +14,8 @@ std::optional<bool> pendingRequests(SqlConnection &c, bool unifiedSections, cons
 bool prepaidRequestsWaiting(SqlConnection &c);
 bool examsScheduledToday(SqlConnection &c, const QString &revenueId, const QDate &serverDate);
 int dischargeNotices(SqlConnection &c, const QString &revenueId);
+// Whether the department's list of request slips to print shows any still waiting (it lists no
+// prepaid request).
 bool unprintedRequestSlips(SqlConnection &c, const QString &revenueId);
 bool appointmentsToday(SqlConnection &c, const QString &revenueId);
 

@@ -1,6 +1,7 @@
 #include "SqlConnection.h"
 
 #include "BusyCursor.h"
+#include "Clock.h"
 #include "FreedMemory.h"
 #include "PrivateFiles.h"
 #include "ProcRegistry.h"
@@ -1028,47 +1029,111 @@ SqlConnection SqlConnection::openServer(const ServerSettings &s)
     c.control(QStringLiteral("SET client_min_messages = warning"));
     c.control(QStringLiteral("SET lock_timeout = %1").arg(LockSliceMs));
     c.m_planning = Planning::Session;
-    c.useTimeZone(QTimeZone::systemTimeZone());
+    c.useTimeZone();
     return c;
 }
 
 namespace {
-// Whether the server's session takes `zone` (a zone's name, or hours east of UTC) as its time zone;
-// else what the server said. A lost connection is no refusal: it goes on as thrown.
-bool sessionTakesZone(const QSqlDatabase &db, const QString &zone, QString *refusal)
+// "UTC+08:00": an offset east of UTC in seconds, as the refusal names it.
+QString offsetText(int seconds)
 {
+    const int minutes = std::abs(seconds) / 60;
+    return QStringLiteral("UTC%1%2:%3")
+        .arg(seconds < 0 ? u'-' : u'+')
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The offset from UTC, in seconds east, of the session's time zone at this moment.
+int sessionOffset(const QSqlDatabase &db)
+{
+    const QString sql = QStringLiteral("SELECT CAST(EXTRACT(TIMEZONE FROM clock_timestamp()) AS integer)");
+    QSqlQuery q(db);
+    run(q, sql, {});
+    return readAll(q, sql).rows.value(0).value(0).toInt();
+}
+
+// Whether the server knows the zone `name` and gives it `offset` from UTC at this moment. Outside a
+// transaction only: the server refuses an unknown name as an error.
+bool serverZoneAgrees(const QSqlDatabase &db, const QString &name, int offset)
+{
+    const QString sql = QStringLiteral(
+        "SELECT CAST(EXTRACT(EPOCH FROM (now() AT TIME ZONE ?) - (now() AT TIME ZONE 'UTC')) AS integer)");
     try {
         QSqlQuery q(db);
-        run(q, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), { zone });
-        return true;
+        run(q, sql, { name });
+        return readAll(q, sql).rows.value(0).value(0).toInt() == offset;
     } catch (const ConnectionLost &) {
         throw;
-    } catch (const DbError &e) {
-        *refusal = e.description();
+    } catch (const DbError &) {
         return false;
     }
 }
 } // namespace
 
-void SqlConnection::useTimeZone(const QTimeZone &zone) const
+void SqlConnection::useTimeZone() const
 {
     if (m_engine != Engine::PostgreSQL)
         return;
-    const QString name = QString::fromUtf8(zone.id());
-    const int offset = zone.offsetFromUtc(QDateTime::currentDateTimeUtc());
+    m_zoneOffset.reset();
+    const int offset = Clock::utcOffset();
+    const QString name = QString::fromUtf8(Clock::zoneName());
+    // The zone's name keeps the session's summer time in step on its own, but the workstation's
+    // name for its zone may be stale or unknown to the server: it is sent only where the server
+    // knows it with the clock's present offset, else the offset itself, to the second. Inside a
+    // transaction, where asking for an unknown name would end it, the offset is set.
     QString refusal;
-    if ((name.isEmpty() || !sessionTakesZone(database(), name, &refusal))
-        && !sessionTakesZone(database(), QString::number(offset / 3600.0, 'g', 8), &refusal)) {
+    std::optional<int> session;
+    try {
+        const bool byName = m_depth == 0 && !name.isEmpty() && serverZoneAgrees(database(), name, offset);
+        QSqlQuery q(database());
+        run(q, QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
+            { byName ? name : QStringLiteral("INTERVAL '%1 seconds'").arg(offset) });
+        session = sessionOffset(database());
+    } catch (const ConnectionLost &) {
+        throw;
+    } catch (const DbError &e) {
+        refusal = e.description();
+    }
+    if (!session) {
         throw DbError(
             QStringLiteral("The database server %1 takes neither this workstation's time zone (%2) nor its "
                            "offset from UTC (%3), so the dates and times it records would not be the "
                            "hospital's: the connection is not used. Ask the administrator to look at the "
                            "server. The server says: %4")
-                .arg(m_serverName, name.isEmpty() ? QStringLiteral("unnamed") : name,
-                    QTimeZone(offset).displayName(QTimeZone::StandardTime, QTimeZone::OffsetName), refusal));
+                .arg(m_serverName, name.isEmpty() ? QStringLiteral("unnamed") : name, offsetText(offset),
+                    refusal));
     }
+    if (*session != offset) {
+        throw DbError(QStringLiteral("The database server %1 keeps this session's clock at %2 while this "
+                                     "workstation's clock is at %3, so the dates and times it records would "
+                                     "not be the hospital's: the connection is not used. Ask the "
+                                     "administrator to look at the server's time zones.")
+                          .arg(m_serverName, offsetText(*session), offsetText(offset)));
+    }
+    m_zoneOffset = offset;
+    m_zoneLevel = m_depth;
+    m_followsClock = true;
     // The clock read before gave the time in the zone the session had.
     m_clockRead = QDateTime();
+}
+
+// Before a statement: once the workstation's clock has changed its offset (summer time), a zone
+// set by its name that followed it is kept, and one set by an offset, which follows nothing, is
+// set again; so is a setting a rollback undid.
+void SqlConnection::followWorkstationClock() const
+{
+    if (!m_followsClock)
+        return;
+    const int offset = Clock::utcOffset();
+    if (m_zoneOffset == offset)
+        return;
+    if (m_zoneOffset && sessionOffset(database()) == offset) {
+        m_zoneOffset = offset;
+        m_clockRead = QDateTime();
+        return;
+    }
+    useTimeZone();
 }
 
 void SqlConnection::open()
@@ -1117,6 +1182,9 @@ SqlConnection &SqlConnection::operator=(SqlConnection &&other) noexcept
         m_readOnlyFrom = std::exchange(other.m_readOnlyFrom, -1);
         m_planning = std::exchange(other.m_planning, Planning::Unknown);
         m_planningLevel = std::exchange(other.m_planningLevel, 0);
+        m_zoneOffset = std::exchange(other.m_zoneOffset, std::nullopt);
+        m_zoneLevel = std::exchange(other.m_zoneLevel, 0);
+        m_followsClock = std::exchange(other.m_followsClock, false);
         m_clockRead = std::exchange(other.m_clockRead, QDateTime());
         m_sinceClockRead = other.m_sinceClockRead;
         m_transactionTime = std::exchange(other.m_transactionTime, QDateTime());
@@ -1167,6 +1235,9 @@ void SqlConnection::Close()
     m_spellings.reset();
     m_planning = Planning::Unknown;
     m_planningLevel = 0;
+    m_zoneOffset.reset();
+    m_zoneLevel = 0;
+    m_followsClock = false;
     m_clockRead = QDateTime();
     m_transactionTime = QDateTime();
 }
@@ -1459,12 +1530,14 @@ auto SqlConnection::statement(
     const bool ownPlanning = server && !binds.isEmpty();
     for (bool firstSlice = true;; firstSlice = false) {
         try {
-            if (server)
+            if (server) {
+                followWorkstationClock();
                 usePlanning(!ownPlanning || plan == Plan::Kept ? Planning::Session
                         : plan == Plan::OnePlan                ? Planning::OnePlan
                                                                : Planning::EachValue);
-            else
+            } else {
                 followSchema();
+            }
             const QString text = executed(sql, binds, q, plan);
             auto result = read(*q, text);
             // An embedded statement kept half read would hold the databases' read snapshot open.
@@ -1518,6 +1591,8 @@ void SqlConnection::forgetPlanningAbove(int level) const
 {
     if (m_planningLevel > level)
         m_planning = Planning::Unknown;
+    if (m_zoneLevel > level)
+        m_zoneOffset.reset();
 }
 
 Rows SqlConnection::fetch(QSqlQuery &q, const QString &text, const QString &sql) const
@@ -1849,6 +1924,7 @@ void SqlConnection::commit() const
     }
     m_depth = level;
     m_planningLevel = qMin(m_planningLevel, level);
+    m_zoneLevel = qMin(m_zoneLevel, level);
     if (level == 0) {
         m_schemaKnown = false; // the files are free for other connections' changes again
         m_schemaMayBeUndone = false;
@@ -1974,6 +2050,11 @@ QDateTime SqlConnection::serverNow() const
     // On the server each reading is a round trip. The time is kept as plain figures (UTC has no
     // summer time to shift them) and advanced from when the answer came, so it never runs ahead
     // of the server's. The reading has no values to plan: it leaves the planning setting as it is.
+    try {
+        followWorkstationClock();
+    } catch (const DbError &) {
+        rethrowInWords(QStringLiteral("SET TimeZone"), saving());
+    }
     if (!m_clockRead.isValid() || m_sinceClockRead.elapsed() >= serverClockRereadMs()) {
         const QString sql = QStringLiteral("SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS')");
         if (!isOpen())

@@ -15,7 +15,6 @@
 #include <vector>
 
 class QSqlQuery;
-class QTimeZone;
 
 // Another program held the database longer than a statement waits for it (on the embedded engine
 // a reader holds a writer's commit, and a waiting commit holds every new reader), or kept winning
@@ -223,12 +222,14 @@ public:
     // Tests fix the moment the server's clock shows, which each connection's server then gives in
     // its session's time zone, as it gives its own clock's; an invalid value returns to the server's.
     static void setFixedServerMoment(const QDateTime &moment);
-    // Every business time is the hospital's: the server's session gives its clock in `zone`, by its
-    // name, or by its present offset from UTC where the server does not know the name. Opening a
-    // server connection sets the workstation's zone, that of its own clock; the embedded engine's
-    // clock is the workstation's local time already, and nothing is set there. Throws DbError in
-    // words when the server takes neither.
-    void useTimeZone(const QTimeZone &zone) const;
+    // Every business time is the hospital's: the server's session gives its clock at the offset of
+    // the workstation's local clock (Clock::utcOffset), by the zone's name where the server knows
+    // it with that offset, else by the offset itself, which is set again before the next statement
+    // once the workstation's offset changes (summer time). Opening a server connection sets it; the
+    // embedded engine's clock is the workstation's local time already, and nothing is set there.
+    // Throws DbError in words when the server takes neither, or its session's offset is not the
+    // clock's.
+    void useTimeZone() const;
     // Tests shorten or lengthen the time after which the server's clock is read again.
     static void setServerClockReread(int ms);
 
@@ -308,6 +309,7 @@ private:
     enum class Planning { Unknown, Session, OnePlan, EachValue };
     void usePlanning(Planning planning) const;
     void forgetPlanningAbove(int level) const;
+    void followWorkstationClock() const;
     void spell(QStringList &columns, const QString &sql) const;
     void loadSpellings() const;
 
@@ -360,6 +362,12 @@ private:
     // it (a rollback to below that level undoes the setting).
     mutable Planning m_planning = Planning::Unknown;
     mutable int m_planningLevel = 0;
+    // PostgreSQL: the workstation's offset from UTC that the session's time zone was set for (none:
+    // to be set before the next statement), the transaction level that set it, and whether the
+    // session follows the workstation's clock (once the connection has set it).
+    mutable std::optional<int> m_zoneOffset;
+    mutable int m_zoneLevel = 0;
+    mutable bool m_followsClock = false;
     // PostgreSQL: the server's local time when it was last read, and the time since.
     mutable QDateTime m_clockRead;
     mutable QElapsedTimer m_sinceClockRead;

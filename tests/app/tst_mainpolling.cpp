@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "frmMain.h"
+#include "frmRequestPrinting.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -30,6 +32,7 @@ private slots:
     void pendingRequests();
     void pendingButtonComesBackAfterAnEmptyPoll();
     void otherWaitingWork();
+    void printRequestsCountsWhatItsListShows();
     void announcements();
     void pollFailureIsShownAndPollingGoesOn();
     void aBusyDatabaseIsToldOnce();
@@ -42,6 +45,8 @@ private:
     static void start(TestDb &db, frmMain &main, const QString &rights);
     static void addPending(TestDb &db, const QString &revenueId);
     static QString today(TestDb &db);
+    // The slips the department's list of slips to print shows, by request number.
+    static QStringList listedSlips();
     static QPushButton *button(frmMain &main, const char *name)
     {
         return main.findChild<QPushButton *>(QLatin1String(name));
@@ -74,6 +79,19 @@ void TestMainPolling::addPending(TestDb &db, const QString &revenueId)
 QString TestMainPolling::today(TestDb &db)
 {
     return db.open().serverNow().date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QStringList TestMainPolling::listedSlips()
+{
+    frmRequestPrinting list;
+    list.Form_Load();
+    QStringList shown;
+    const QTableWidget *grid = list.grdRequest();
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (!grid->isRowHidden(r) && grid->item(r, 10))
+            shown << grid->item(r, 10)->text();
+    }
+    return shown;
 }
 
 void TestMainPolling::pendingRequests_data()
@@ -222,6 +240,39 @@ void TestMainPolling::otherWaitingWork()
     const QColor first = button(main, "cmdPendingReq")->property("backColour").value<QColor>();
     main.tmrLight_Timer();
     QVERIFY(first != button(main, "cmdPendingReq")->property("backColour").value<QColor>());
+}
+
+// With every slip printed, the department's unprinted prepaid request (which its list of slips
+// to print never shows) lights nothing, from the log-in on; a slip to print lights the button.
+void TestMainPolling::printRequestsCountsWhatItsListShows()
+{
+    TestDb db;
+    {
+        const SqlConnection c = db.open();
+        c.execute(
+            QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET AllowOPDRequest = '1' WHERE RevenueID = 'XR'"));
+        c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbOPDCommunicationFile SET Printed = 'Y' "
+                                 "WHERE COALESCE(Prepaid, '') <> 'Y'"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA.tbOPDCommunicationFile "
+                                         "WHERE RevenueID = 'XR' AND Prepaid = 'Y' AND Printed IS NULL"))
+                     .toInt(),
+            1);
+    }
+    frmMain main;
+    start(db, main, QStringLiteral("|37"));
+    QCOMPARE(G().gRevenueID.trimmed(), QStringLiteral("XR"));
+    QVERIFY(button(main, "lblRequest")->isHidden());
+    main.tmrOPDComm_Timer();
+    QVERIFY(button(main, "lblRequest")->isHidden());
+    QVERIFY(!timer(main, "tmrLightRequest")->isActive());
+    QCOMPARE(listedSlips(), QStringList());
+
+    db.open().execute(QStringLiteral(
+        "UPDATE PATIENT_DATA.tbOPDCommunicationFile SET Printed = NULL WHERE RequestNum = 'OR-24001'"));
+    main.tmrOPDComm_Timer();
+    QVERIFY(!button(main, "lblRequest")->isHidden());
+    QVERIFY(timer(main, "tmrLightRequest")->isActive());
+    QCOMPARE(listedSlips(), QStringList { QStringLiteral("OR-24001") });
 }
 
 void TestMainPolling::announcements()

@@ -91,6 +91,7 @@ private slots:
     {
         SqlConnection::setFixedServerMoment({});
         Clock::setFixed({});
+        Clock::setZoneName(std::nullopt);
         Ui::setModalResponder({});
     }
     void aRequestJustAfterMidnightIsFiledUnderItsOwnDay();
@@ -164,9 +165,8 @@ void TestHospitalDay::aZoneTheServerDoesNotKnowGoesByItsOffset()
         QSKIP("The embedded engine's clock is the workstation's own.");
     TestDb db;
     const SqlConnection c = db.open();
-    const QTimeZone unknown(
-        QByteArrayLiteral("Hospital/Ward"), 8 * 3600, QStringLiteral("Ward"), QStringLiteral("WRD"));
-    c.useTimeZone(unknown);
+    Clock::setZoneName(QByteArrayLiteral("Hospital/Ward"));
+    c.useTimeZone();
     QCOMPARE(c.scalar(QStringLiteral("SELECT current_setting('TimeZone')")).toString(),
         QStringLiteral("<+08>-08"));
     SqlConnection::setFixedServerMoment(HospitalDay::JustAfterMidnight);
