@@ -19,8 +19,9 @@ namespace ReportPrinter {
 // folder instead or could not be written there.
 bool PrintOut(const ReportDocument &document, int copies);
 
-// The same in two steps, for a caller that hands the pages over inside its unit of work and
-// tells the user once it has ended: HandOver asks nothing and shows nothing.
+// The same in two steps, for a caller that writes what the print decides before the user is told:
+// HandOver asks nothing and shows nothing. It waits for the print service, so it is never called
+// inside a unit of work.
 struct Handover
 {
     bool taken = false; // a printer's queue took the pages
