@@ -6,20 +6,20 @@
 #include <cups/pwg.h>
 
 #include <QList>
+#include <QScopeGuard>
 #include <QSizeF>
+#include <QStringList>
+#include <QThread>
+#include <iterator>
 #include <memory>
 
 namespace PrintQueue {
 namespace {
 
-// The service's words for its last failure, without a trailing full stop to add to.
-QString lastFailure()
-{
-    QString words = QString::fromUtf8(cupsLastErrorString()).trimmed();
-    if (words.endsWith(QLatin1Char('.')))
-        words.chop(1);
-    return words.isEmpty() ? QStringLiteral("no reason given") : words;
-}
+// How long one wait for the service lasts before the deadline is looked at again.
+constexpr double WaitSliceSeconds = 0.25;
+// How often a job's progress is asked.
+constexpr int FollowPauseMs = 100;
 
 // One printer as the service describes it now; null when it does not know the name.
 struct DestDeleter
@@ -28,9 +28,48 @@ struct DestDeleter
 };
 using Dest = std::unique_ptr<cups_dest_t, DestDeleter>;
 
-Dest destination(const QString &printer)
+Dest destination(Service &service, const QString &printer)
 {
-    return Dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), nullptr));
+    http_t *http = service.http();
+    if (!http)
+        return nullptr;
+    Dest dest(cupsGetNamedDest(http, printer.toUtf8().constData(), nullptr));
+    service.noteAnswer();
+    return dest;
+}
+
+struct IppDeleter
+{
+    void operator()(ipp_t *ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
+
+// The printer's address as the service knows it.
+QByteArray printerUri(Service &service, const QString &printer)
+{
+    const Dest dest = destination(service, printer);
+    if (const char *uri
+        = dest ? cupsGetOption("printer-uri-supported", dest->num_options, dest->options) : nullptr)
+        return uri;
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+        "/printers/%s", printer.toUtf8().constData());
+    return uri;
+}
+
+// Asks the service; null when it did not answer or refused.
+Ipp ask(Service &service, ipp_t *request)
+{
+    http_t *http = service.http();
+    if (!http) {
+        ippDelete(request);
+        return nullptr;
+    }
+    Ipp response(cupsDoRequest(http, request, "/"));
+    service.noteAnswer();
+    if (response && ippGetStatusCode(response.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return nullptr;
+    return response;
 }
 
 const char *mediaName(const QPageSize &size)
@@ -42,85 +81,180 @@ const char *mediaName(const QPageSize &size)
     return media ? media->pwg : nullptr;
 }
 
-// The strip along the sheet's edges that the printer cannot print on, for that paper, as the
-// service reports it; none when it does not say.
-QMarginsF deadBand(const QString &printer, const char *media)
+// Asks the service about the printer's papers: `ask` gets the connection, the printer and its
+// description. False when the service could not be asked.
+template <typename Ask>
+bool askAboutPapers(Service &service, const QString &printer, const char *media, Ask ask)
 {
-    const Dest dest = destination(printer);
-    if (!media || !dest)
-        return {};
-    cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get());
-    if (!info)
-        return {};
-    cups_size_t size {};
-    const bool known
-        = cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest.get(), info, media, CUPS_MEDIA_FLAGS_DEFAULT, &size)
-        != 0;
-    cupsFreeDestInfo(info);
-    return known ? QMarginsF(size.left, size.top, size.right, size.bottom) / 100.0 : QMarginsF();
+    const Dest dest = media ? destination(service, printer) : nullptr;
+    http_t *http = service.http();
+    if (!dest || !http)
+        return false;
+    cups_dinfo_t *info = cupsCopyDestInfo(http, dest.get());
+    service.noteAnswer();
+    const auto freed = qScopeGuard([info] { cupsFreeDestInfo(info); });
+    if (!info || !service.http())
+        return false;
+    ask(http, dest.get(), info);
+    service.noteAnswer();
+    return true;
 }
 
-// Why the printer refused, as it says itself (the reason its queue was stopped with) when it says
-// more than its queue did.
-QString printerStateMessage(const QString &printer)
+// The strip along the sheet's edges that the printer cannot print on, for that paper, as the
+// service reports it; none when it does not say.
+QMarginsF deadBand(Service &service, const QString &printer, const char *media)
 {
-    const Dest dest = destination(printer);
-    const char *uri
-        = dest ? cupsGetOption("printer-uri-supported", dest->num_options, dest->options) : nullptr;
-    if (!uri)
-        return {};
+    QMarginsF band;
+    askAboutPapers(service, printer, media, [&](http_t *http, cups_dest_t *dest, cups_dinfo_t *info) {
+        cups_size_t size {};
+        if (cupsGetDestMediaByName(http, dest, info, media, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+            band = QMarginsF(size.left, size.top, size.right, size.bottom) / 100.0;
+    });
+    return band;
+}
+
+int jobState(Service &service, const QByteArray &printer, int job)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer.constData());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    const Ipp response = ask(service, request);
+    ipp_attribute_t *state = response ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM) : nullptr;
+    return state ? ippGetInteger(state, 0) : 0;
+}
+
+PrinterState stateAt(Service &service, const QByteArray &uri)
+{
     ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-        "printer-state-message");
-    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    QString message;
-    if (ipp_attribute_t *attribute
-        = response ? ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT) : nullptr)
-        message = QString::fromUtf8(ippGetString(attribute, 0, nullptr)).trimmed();
-    ippDelete(response);
-    return message;
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    static const char *const wanted[]
+        = { "printer-state", "printer-state-message", "printer-state-reasons", "printer-is-accepting-jobs" };
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(wanted)),
+        nullptr, wanted);
+    const Ipp response = ask(service, request);
+    PrinterState state;
+    if (!response)
+        return state;
+    state.known = true;
+    if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM)) {
+        state.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+        state.printing = ippGetInteger(a, 0) == IPP_PSTATE_PROCESSING;
+    }
+    if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+        state.accepting = ippGetBoolean(a, 0) != 0;
+    if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT))
+        state.reason = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+    // Without a message, the printer's own reasons, such as "media-empty-error".
+    if (ipp_attribute_t *a = state.reason.isEmpty()
+            ? ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD)
+            : nullptr) {
+        QStringList reasons;
+        for (int i = 0; i < ippGetCount(a); ++i) {
+            const QString reason = QString::fromUtf8(ippGetString(a, i, nullptr));
+            if (reason != QLatin1String("none") && reason != QLatin1String("paused"))
+                reasons << reason;
+        }
+        state.reason = reasons.join(QStringLiteral(", "));
+    }
+    if (state.reason.endsWith(QLatin1Char('.')))
+        state.reason.chop(1);
+    return state;
 }
 
 } // namespace
 
-Choice choose()
+Address Address::ofWorkstation()
 {
-    cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    Choice choice;
-    choice.service = QString::fromUtf8(cupsServer());
-    if (count == 0) {
-        const ipp_status_t status = cupsLastError();
-        if (status != IPP_STATUS_OK && status != IPP_STATUS_ERROR_NOT_FOUND)
-            choice.serviceFailure = lastFailure();
-        cupsFreeDests(count, dests);
-        return choice;
+    Address address;
+    address.host = QString::fromUtf8(cupsServer());
+    address.port = ippPort();
+    return address;
+}
+
+bool Address::onThisWorkstation() const
+{
+    return host.startsWith(QLatin1Char('/')) || host == QLatin1String("localhost")
+        || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
+}
+
+QString Address::shown() const
+{
+    if (host.startsWith(QLatin1Char('/')) || port == IPP_PORT)
+        return host;
+    return host + QLatin1Char(':') + QString::number(port);
+}
+
+Service::Service(const Address &address, QDeadlineTimer deadline)
+    : m_deadline(deadline)
+{
+    const int ms = int(qMax<qint64>(1, m_deadline.remainingTime()));
+    m_http = httpConnect2(address.host.toUtf8().constData(), address.port, nullptr, AF_UNSPEC,
+        cupsEncryption(), 1, ms, nullptr);
+    if (!m_http) {
+        m_silence = m_deadline.hasExpired() ? Silence::NoAnswer : Silence::NoService;
+        return;
     }
+    httpSetTimeout(m_http, WaitSliceSeconds, &Service::stillWaiting, this);
+}
+
+Service::~Service()
+{
+    if (m_http)
+        httpClose(m_http);
+}
+
+int Service::stillWaiting(http_t *, void *service)
+{
+    auto *s = static_cast<Service *>(service);
+    if (s->m_deadline.hasExpired())
+        s->m_waitedOut = true;
+    return s->m_waitedOut ? 0 : 1;
+}
+
+void Service::noteAnswer()
+{
+    if (m_silence != Silence::None)
+        return;
+    if (m_waitedOut || m_deadline.hasExpired())
+        m_silence = Silence::NoAnswer;
+    else if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        m_silence = Silence::NoService;
+}
+
+Choice choose(Service &service)
+{
+    Choice choice;
+    http_t *http = service.http();
+    if (!http)
+        return choice;
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests2(http, &dests);
+    service.noteAnswer();
+    const auto freed = qScopeGuard([&] { cupsFreeDests(count, dests); });
+    if (count == 0 || !service.http())
+        return choice;
     // The workstation's default as every program of the desktop finds it: LPDEST or PRINTER, the
     // user's lpoptions, else the service's default.
-    if (cups_dest_t *preferred = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr)) {
+    cups_dest_t *preferred = cupsGetNamedDest(http, nullptr, nullptr);
+    service.noteAnswer();
+    if (preferred) {
         choice.printer = QString::fromUtf8(preferred->name);
         choice.isDefault = true;
         cupsFreeDests(1, preferred);
     } else {
         choice.printer = QString::fromUtf8(dests[0].name);
     }
-    cupsFreeDests(count, dests);
     return choice;
 }
 
-bool takesPaper(const QString &printer, const QPageSize &size)
+bool takesPaper(Service &service, const QString &printer, const QPageSize &size)
 {
     const char *media = mediaName(size);
-    const Dest dest = destination(printer);
-    if (!media || !dest)
-        return true;
-    cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get());
-    if (!info)
-        return true;
-    const bool takes = cupsCheckDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info, CUPS_MEDIA, media) != 0;
-    cupsFreeDestInfo(info);
+    bool takes = true;
+    askAboutPapers(service, printer, media, [&](http_t *http, cups_dest_t *dest, cups_dinfo_t *info) {
+        takes = cupsCheckDestSupported(http, dest, info, CUPS_MEDIA, media) != 0;
+    });
     return takes;
 }
 
@@ -132,9 +266,17 @@ QString paperName(const QPageSize &size)
     return QStringLiteral("%1 x %2 mm").arg(qRound(mm.width())).arg(qRound(mm.height()));
 }
 
-Submission submit(const QString &printer, const QString &pdfPath, const QString &title,
+PrinterState printerState(Service &service, const QString &printer)
+{
+    return stateAt(service, printerUri(service, printer));
+}
+
+int submit(Service &service, const QString &printer, const QString &pdfPath, const QString &title,
     const QPageLayout &layout, int copies)
 {
+    http_t *http = service.http();
+    if (!http)
+        return 0;
     cups_option_t *options = nullptr;
     int count = 0;
     const char *media = mediaName(layout.pageSize());
@@ -144,21 +286,45 @@ Submission submit(const QString &printer, const QString &pdfPath, const QString 
         layout.orientation() == QPageLayout::Landscape ? CUPS_ORIENTATION_LANDSCAPE
                                                        : CUPS_ORIENTATION_PORTRAIT,
         count, &options);
-    if (PageFit::needsFitting(layout, deadBand(printer, media)))
+    if (PageFit::needsFitting(layout, deadBand(service, printer, media)))
         count = cupsAddOption("print-scaling", "fit", count, &options);
     count = cupsAddOption(CUPS_COPIES, QByteArray::number(qMax(1, copies)).constData(), count, &options);
-    Submission submission;
-    submission.job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(),
-        pdfPath.toUtf8().constData(), title.toUtf8().constData(), count, options);
+    const int job = cupsPrintFile2(http, printer.toUtf8().constData(), pdfPath.toUtf8().constData(),
+        title.toUtf8().constData(), count, options);
+    service.noteAnswer();
     cupsFreeOptions(count, options);
-    if (submission.job > 0)
-        return submission;
-    submission.job = 0;
-    submission.refusal = lastFailure();
-    const QString state = printerStateMessage(printer);
-    if (!state.isEmpty() && !submission.refusal.contains(state))
-        submission.refusal += QStringLiteral(" (") + state + QLatin1Char(')');
-    return submission;
+    return qMax(0, job);
+}
+
+JobFate follow(Service &service, const QString &printer, int job)
+{
+    const QByteArray uri = printerUri(service, printer);
+    JobFate fate;
+    bool begun = false; // the printer began the job
+    while (service.http() && service.timeLeft()) {
+        const int state = jobState(service, uri, job);
+        fate.printer = stateAt(service, uri);
+        // A job the service no longer knows has left its queue.
+        if (!service.http() || state == IPP_JSTATE_COMPLETED || state == 0)
+            break;
+        if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
+            fate.fate = JobFate::Ended;
+            break;
+        }
+        // A job in a stopped queue, or held back after its printer failed on it, would print
+        // whenever someone starts the queue again or the service tries again, unseen and with its
+        // result not marked released: it goes, and its page stays in the spool folder.
+        if (fate.printer.stopped || state == IPP_JSTATE_STOPPED || (state == IPP_JSTATE_HELD && begun)) {
+            cupsCancelJob2(service.http(), printer.toUtf8().constData(), job, 0);
+            fate.fate = JobFate::Stopped;
+            break;
+        }
+        if (state == IPP_JSTATE_PENDING && fate.printer.printing)
+            break;
+        begun = begun || state == IPP_JSTATE_PROCESSING;
+        QThread::msleep(FollowPauseMs);
+    }
+    return fate;
 }
 
 } // namespace PrintQueue

@@ -1,39 +1,104 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QPageLayout>
 #include <QString>
 
-// The workstation's print service (CUPS), asked directly: which printer a page goes to, whether
-// it takes the page's paper, and whether its queue took the job, in the service's own words.
+typedef struct _http_s http_t;
+
+// The workstation's print service (CUPS), asked directly over a connection of the program's own
+// that waits for each answer only until a deadline: which printer a page goes to, whether it takes
+// the page's paper, whether its queue runs, and what became of the job.
 namespace PrintQueue {
+
+// Where the workstation's print service is, as its setting names it (CUPS_SERVER, the client's
+// configuration). Read on the program's own thread, where the setting is made.
+struct Address
+{
+    QString host; // a host name or address, or the path of a local socket
+    int port = 0;
+
+    static Address ofWorkstation();
+    bool onThisWorkstation() const;
+    QString shown() const; // the host, with the port when it is not the usual one
+};
+
+// One connection to the service, for one hand-over; it may be used on another thread than the one
+// that made the address.
+class Service
+{
+public:
+    enum class Silence {
+        None,
+        NoService, // nothing answers at the address (no service runs there)
+        NoAnswer, // the service took the connection but did not answer by the deadline
+    };
+
+    Service(const Address &address, QDeadlineTimer deadline);
+    ~Service();
+    Service(const Service &) = delete;
+    Service &operator=(const Service &) = delete;
+
+    // Why the service told nothing, once it did not: every question after that fails at once.
+    Silence silence() const { return m_silence; }
+    http_t *http() const { return m_silence == Silence::None ? m_http : nullptr; }
+    // Called after each question: notes that the service went silent.
+    void noteAnswer();
+    bool timeLeft() const { return !m_deadline.hasExpired(); }
+
+private:
+    static int stillWaiting(http_t *http, void *service);
+
+    http_t *m_http = nullptr;
+    QDeadlineTimer m_deadline;
+    bool m_waitedOut = false;
+    Silence m_silence = Silence::None;
+};
 
 struct Choice
 {
     QString printer; // empty: none to print on
     bool isDefault = false; // the workstation's default printer, not the first one found
-    QString service; // where the service is asked (its socket or host)
-    QString serviceFailure; // the service's words when it did not answer
 };
 
 // The workstation's default printer, else its first one.
-Choice choose();
+Choice choose(Service &service);
 
 // Whether the printer takes paper of that size; true when the printer does not say.
-bool takesPaper(const QString &printer, const QPageSize &size);
+bool takesPaper(Service &service, const QString &printer, const QPageSize &size);
 
 // The paper's name as the user knows it ("A5", "Letter").
 QString paperName(const QPageSize &size);
 
-struct Submission
+// A printer's state as the service tells it now.
+struct PrinterState
 {
-    int job = 0; // the queue's job number; 0 when the queue did not take it
-    QString refusal; // the queue's words when it did not
+    bool known = false; // the service answered about it
+    bool stopped = false; // its queue is stopped (paused by someone, or after its device failed)
+    bool accepting = true; // its queue takes new jobs
+    bool printing = false; // it is printing a job now
+    QString reason; // why, as whoever stopped it said; empty when nobody said
 };
+PrinterState printerState(Service &service, const QString &printer);
 
 // Hands a PDF file to the printer's queue as one job: its paper, its orientation and the copies.
 // A page whose margins (the layout's) reach into the printer's dead band is fitted into the
 // printable area.
-Submission submit(const QString &printer, const QString &pdfPath, const QString &title,
+// Returns the queue's job number, 0 when the queue did not take it.
+int submit(Service &service, const QString &printer, const QString &pdfPath, const QString &title,
     const QPageLayout &layout, int copies);
+
+// What became of a job the queue took, followed until it printed, or until it waits behind other
+// jobs of a printer that prints, or until the deadline.
+struct JobFate
+{
+    enum { Printing, Stopped, Ended } fate = Printing;
+    // Printing: printed, being printed or waiting its turn on a printer that prints.
+    // Stopped: its queue stopped, or its printer failed on it, before it printed (printer says
+    // why); the job has been cancelled.
+    // Ended: the service ended it unprinted.
+    PrinterState printer;
+};
+JobFate follow(Service &service, const QString &printer, int job);
 
 } // namespace PrintQueue

@@ -16,25 +16,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <optional>
 
 namespace {
 
 const QString ViewResultOnly = QStringLiteral("VIEWRESULTONLY");
 const QString PrintResult = QStringLiteral("PRINTRESULT");
-// Ends the unit of work of a release whose page the printer's queue did not take.
-class PageNotTaken : public RadError
-{
-public:
-    PageNotTaken()
-        : RadError(QStringLiteral("The page was not printed."))
-    {
-    }
-};
-
 const QString StoredAsSaved
     = QStringLiteral("The result stays stored as it was saved (a verification included)");
-const QString PrintAgain = QStringLiteral(
+const QString OnlyTheMarkIsMissing = QStringLiteral(": only its release mark is missing. ");
+const QString LogInAndPrintAgain = QStringLiteral(
     "Log Off and log in again, then open the result and print it from there: that print marks it released.");
 
 // Places and sizes as designed, in twips.
@@ -134,44 +124,46 @@ void frmReport::cmdPrint_Click()
 
 void frmReport::printReleasing()
 {
-    // A verified result is marked released, with its audit row, in the unit of work that hands its
-    // page to the printer: stored once the printer's queue took the page, undone when it did not.
-    // A draft prints without a release.
-    std::optional<ReportPrinter::Handover> handed;
+    // The page goes to the printer outside every unit of work, so that no wait for the print
+    // service holds the database; only once a printer that runs has it are the release mark and its
+    // audit row written, together. A draft prints without a release.
+    bool verified = false;
     try {
-        CurrentConnection().serialised([&] {
-            if (!StoredProcs::IsResultVerifiedIn(Requestnum, HospNum, REsultTable))
-                return;
-            StoredProcs::MarkReleased(Requestnum, HospNum, REsultTable);
-            ActivityLog::LogUserUpdate(UserID, Form,
-                QStringLiteral("RELEASED VERIFIED RESULT{") + Requestnum + QStringLiteral("}; HOSPNUM:")
-                    + HospNum + QStringLiteral(" ;IDNUM:") + IdNum);
-            // A turn lost to another workstation runs the writes again, never the print.
-            if (!handed)
-                handed = ReportPrinter::HandOver(m_viewer->document(), 1);
-            if (!handed->taken)
-                throw PageNotTaken();
-        });
-    } catch (const PageNotTaken &) {
+        verified = StoredProcs::IsResultVerifiedIn(Requestnum, HospNum, REsultTable);
     } catch (const ConnectionLost &) {
-        const bool printed = handed && handed->taken;
-        Ui::MsgBox(printed
-                ? QStringLiteral("The page was printed, but the connection to the database was lost "
-                                 "before the result was marked released. ")
-                    + StoredAsSaved + QStringLiteral(": only its release mark is missing. ") + PrintAgain
-                : QStringLiteral("The connection to the database was lost before this result was "
-                                 "printed. ")
-                    + StoredAsSaved + QStringLiteral(": only its print and its release mark are missing. ")
-                    + PrintAgain,
+        Ui::MsgBox(QStringLiteral("The connection to the database was lost before this result was printed. ")
+                + StoredAsSaved + QStringLiteral(": only its print and its release mark are missing. ")
+                + LogInAndPrintAgain,
             Ui::Critical, Ui::appTitle());
         return;
     } catch (const RadError &e) {
         // Nothing of the release is stored; the page prints all the same.
         Ui::MsgBox(StoredProcs::NotReleasedText(e), Ui::Information, Ui::appTitle());
     }
-    if (!handed)
-        handed = ReportPrinter::HandOver(m_viewer->document(), 1);
-    ReportPrinter::Tell(*handed);
+    const ReportPrinter::Handover handed = ReportPrinter::HandOver(m_viewer->document(), 1);
+    ReportPrinter::Tell(handed);
+    if (!verified || !handed.taken)
+        return;
+    try {
+        CurrentConnection().serialised([&] {
+            StoredProcs::MarkReleased(Requestnum, HospNum, REsultTable);
+            ActivityLog::LogUserUpdate(UserID, Form,
+                QStringLiteral("RELEASED VERIFIED RESULT{") + Requestnum + QStringLiteral("}; HOSPNUM:")
+                    + HospNum + QStringLiteral(" ;IDNUM:") + IdNum);
+        });
+    } catch (const ConnectionLost &) {
+        Ui::MsgBox(QStringLiteral("The page was printed, but the connection to the database was lost before "
+                                  "the result was marked released. ")
+                + StoredAsSaved + OnlyTheMarkIsMissing + LogInAndPrintAgain,
+            Ui::Critical, Ui::appTitle());
+    } catch (const RadError &e) {
+        Ui::MsgBox(QStringLiteral("The page was printed, but the result could not be marked released. ")
+                + StoredAsSaved + OnlyTheMarkIsMissing
+                + QStringLiteral("To mark it, print the result again once the database answers: that print "
+                                 "marks it released.\n\nWhat stopped the mark: ")
+                + e.description(),
+            Ui::Exclamation, Ui::appTitle());
+    }
 }
 
 void frmReport::crvReport_PrintButtonClicked()

@@ -9,9 +9,9 @@ class ReportViewer;
 // opener sets TypeReport first and calls Form_Load, then the caption, the viewer's report
 // and the remaining properties, and shows it modally.
 //
-// "VIEWRESULTONLY" disables printing; Print of a "PRINTRESULT" window marks a verified result
-// released and writes the release to the audit trail once the printer's queue took the page. A
-// draft prints without a release.
+// "VIEWRESULTONLY" disables printing; Print of a "PRINTRESULT" window prints outside every unit of
+// work, then marks a verified result released and writes the release to the audit trail, together,
+// once a running printer has the page. A draft prints without a release.
 class frmReport : public QDialog
 {
     Q_OBJECT

@@ -1,21 +1,17 @@
 #include "Mailer.h"
 
-#include "BusyCursor.h"
 #include "EmailAddress.h"
+#include "OutsideWait.h"
 #include "PrivateFiles.h"
 #include "RadError.h"
 #include "Settings.h"
 #include "SqlConnection.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QUrl>
 #include <QUuid>
 
@@ -25,9 +21,7 @@
 #include <chrono>
 #include <cstring>
 #include <dlfcn.h>
-#include <future>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -285,51 +279,6 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
     return 0;
 }
 
-// The user's clicks, keys and window closes while the e-mail is sent: none is acted on, then or
-// after, so that a button pressed again meanwhile never sends the mail a second time.
-class HeldInput : public QObject
-{
-public:
-    HeldInput()
-    {
-        if (QCoreApplication *app = QCoreApplication::instance())
-            app->installEventFilter(this);
-    }
-    ~HeldInput() override
-    {
-        if (QCoreApplication *app = QCoreApplication::instance())
-            app->removeEventFilter(this);
-    }
-    HeldInput(const HeldInput &) = delete;
-    HeldInput &operator=(const HeldInput &) = delete;
-
-    // What the waiting line held back reaches this filter now, and goes.
-    void drop() { QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
 } // namespace MailerSmtp
 
 Mailer::Mailer()
@@ -552,22 +501,8 @@ QStringList Mailer::sendSmtp(const MailMessage &message, const QByteArray &mime)
         throw RadError(QStringLiteral("The mail library cannot be loaded: %1").arg(m.failure));
     // The server may take its time: the window is painted meanwhile, and says so.
     MailerSmtp::Outcome outcome;
-    std::promise<void> done;
-    const std::future<void> finished = done.get_future();
-    std::thread worker([&] {
-        talkToServer(message, mime, outcome);
-        done.set_value();
-    });
-    const auto joined = qScopeGuard([&worker] { worker.join(); });
-    MailerSmtp::HeldInput held;
-    QElapsedTimer clock;
-    clock.start();
-    // A quick server's answer is taken at once; a slow one's wait is painted every 20 ms.
-    while (finished.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-        BusyCursor::showWait(waitText(serverName(), clock.elapsed(), m_replyTimeout));
-        finished.wait_for(std::chrono::milliseconds(20));
-    }
-    held.drop();
+    OutsideWait::run([&] { talkToServer(message, mime, outcome); },
+        [&](qint64 elapsedMs) { return waitText(serverName(), elapsedMs, m_replyTimeout); });
     if (outcome.code != CURLE_OK)
         throw RadError(failureText(outcome, message));
     return outcome.refused;

@@ -77,6 +77,28 @@ public:
     {
         return run(QStringLiteral("cupsreject"), { QStringLiteral("-r"), reason, queue });
     }
+    // The folder the queue's printer keeps its jobs in.
+    QString folderOf(const QString &queue) const { return m_folder.filePath(queue); }
+    // The queue stops printing, for that reason: it still takes jobs, and keeps them.
+    bool stop(const QString &queue, const QString &reason)
+    {
+        return run(QStringLiteral("cupsdisable"), { QStringLiteral("-r"), reason, queue });
+    }
+    // The queue's printer goes away: the job it is given fails, and the service stops the queue.
+    bool breakPrinter(const QString &queue)
+    {
+        QFile fail(QDir(folderOf(queue)).filePath(QStringLiteral("FAIL")));
+        return fail.open(QIODevice::WriteOnly);
+    }
+    // The jobs that wait in the queue, unprinted.
+    int waiting(const QString &queue) const
+    {
+        cups_job_t *active = nullptr;
+        const int count
+            = cupsGetJobs2(CUPS_HTTP_DEFAULT, &active, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(count, active);
+        return count;
+    }
     // The jobs the queue's printer kept so far, waiting up to a few seconds for `count` of them.
     QList<KeptJob> jobs(const QString &queue, int count = 1) const
     {

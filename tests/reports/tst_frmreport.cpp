@@ -1,5 +1,7 @@
+#include "PrintService.h"
 #include "ReportFixture.h"
 #include "TestDb.h"
+#include "WaitLine.h"
 
 #include "CurrentUser.h"
 #include "Departments.h"
@@ -12,8 +14,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTcpServer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <atomic>
+#include <thread>
 
 using namespace ReportFixture;
 
@@ -91,6 +96,8 @@ private slots:
     void theReleaseMarkAndItsAuditRowFailTogether_data();
     void theReleaseMarkAndItsAuditRowFailTogether();
     void aLostConnectionPrintsNothingAndSaysWhatIsMissing();
+    void aSilentPrintServiceHoldsNeitherTheDatabaseNorTheWindow_data();
+    void aSilentPrintServiceHoldsNeitherTheDatabaseNorTheWindow();
     void closingWritesTheRemarkOnce();
     void theViewerFollowsTheWindowsSize();
     void pagesAreTurnedAndZoomed();
@@ -154,7 +161,7 @@ void TestFrmReport::onlyAPrintedVerifiedResultIsReleased_data()
     QTest::newRow("a draft, the viewer's print") << "124" << true << false;
 }
 
-// A printed draft is no release. A verified result is marked released, with its audit row, with
+// A printed draft is no release. A verified result is marked released, with its audit row, after
 // its page, at every print.
 void TestFrmReport::onlyAPrintedVerifiedResultIsReleased()
 {
@@ -165,7 +172,10 @@ void TestFrmReport::onlyAPrintedVerifiedResultIsReleased()
     w->Requestnum = request;
     w->HospNum = request == QLatin1String("123") ? QStringLiteral("456") : QStringLiteral("457");
     QStringList atPrint;
-    m_printer->onPrint = [&] { atPrint << ::released(request) + QString::number(audits().size()); };
+    m_printer->onPrint = [&] {
+        atPrint << ::released(request) + QString::number(audits().size())
+                + QString::number(CurrentConnection().transactionDepth());
+    };
     if (viewersPrint)
         emit w->crvReport()->printRequested();
     else
@@ -176,8 +186,8 @@ void TestFrmReport::onlyAPrintedVerifiedResultIsReleased()
             + QStringLiteral(" ;IDNUM:789") };
     QCOMPARE(audits(), released ? QList<Audit> { row } : QList<Audit>());
     QCOMPARE(::released(request), released ? QStringLiteral("1") : QStringLiteral("0"));
-    // The page is handed over in the unit of work that marks a verified result.
-    QCOMPARE(atPrint, QStringList { released ? QStringLiteral("11") : QStringLiteral("00") });
+    // The page is handed over outside every unit of work; the mark and its audit row follow it.
+    QCOMPARE(atPrint, QStringList { QStringLiteral("000") });
     QCOMPARE(m_printer->printed().size(), 1);
     QCOMPARE(m_printer->printed().at(0).pages, 2);
     QCOMPARE(m_printer->printed().at(0).copies, 1);
@@ -330,7 +340,7 @@ void TestFrmReport::theReleaseMarkAndItsAuditRowFailTogether_data()
 
 // The release mark's update stopped by the server's statement time-out (a full disk on the
 // embedded engine), or its audit row refused: neither is stored, the page is printed, and the
-// failure is told in its own words under the release mark's.
+// words say what is stored, what is missing and how to mark it, then what stopped the mark.
 void TestFrmReport::theReleaseMarkAndItsAuditRowFailTogether()
 {
     QFETCH(QString, failing);
@@ -353,11 +363,15 @@ void TestFrmReport::theReleaseMarkAndItsAuditRowFailTogether()
     w->cmdPrint_Click();
     QCOMPARE(m_db->messages().size(), 1);
     const QString told = m_db->messageTexts().at(0);
-    QVERIFY2(told.startsWith(QStringLiteral("unable to update as isReleased.\n\n")), qPrintable(told));
+    const QString headline = QStringLiteral(
+        "The page was printed, but the result could not be marked released. The result stays stored as "
+        "it was saved (a verification included): only its release mark is missing. To mark it, print the "
+        "result again once the database answers: that print marks it released.\n\nWhat stopped the mark: ");
+    QVERIFY2(told.startsWith(headline), qPrintable(told));
     if (failing == QLatin1String("mark"))
         QVERIFY2(told.contains(server ? QStringLiteral("stopped this save") : QStringLiteral("full")),
             qPrintable(told));
-    QCOMPARE(m_db->messages().at(0).style, int(Ui::Information));
+    QCOMPARE(m_db->messages().at(0).style, int(Ui::Exclamation));
     QCOMPARE(m_printer->printed().size(), 1);
     G().gCurrentUser->SQLConnection().setCommandTimeout(0);
     QCOMPARE(released(QStringLiteral("123")), QStringLiteral("0"));
@@ -396,6 +410,93 @@ void TestFrmReport::aLostConnectionPrintsNothingAndSaysWhatIsMissing()
     QCOMPARE(m_db->messageTexts(), told);
     QCOMPARE(m_db->messages().last().style, int(Ui::Critical));
     QCOMPARE(m_printer->printed().size(), told.size() - 1);
+}
+
+void TestFrmReport::aSilentPrintServiceHoldsNeitherTheDatabaseNorTheWindow_data()
+{
+    QTest::addColumn<QString>("service"); // "silent": one that takes the connection and never answers
+    QTest::addColumn<QString>("told"); // before the spool file's words; %1 the silent one's port
+    QTest::newRow("a service that never answers")
+        << "silent"
+        << "The print service at 127.0.0.1:%1 did not answer within 2 seconds.";
+    QTest::newRow("no service on this workstation") << "/nonexistent/cups.sock"
+                                                    << "No print service answers on this workstation.";
+    QTest::newRow("no service at the address set") << "127.0.0.2:1"
+                                                   << "No print service answers at 127.0.0.2:1.";
+}
+
+// The page of a verified result goes to a print service that does not answer: it waits for the
+// service only as long as the setting says, painting the wait meanwhile, holds no lock of the
+// database (another workstation saves the same result's row at once), tells the service's state in
+// the program's words, keeps the page in the spool folder and marks nothing.
+void TestFrmReport::aSilentPrintServiceHoldsNeitherTheDatabaseNorTheWindow()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, told);
+    QTcpServer silent; // listens, and is never asked to take a connection: the system takes it
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    if (service == QLatin1String("silent"))
+        service = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    PrintService::pointAt(service);
+    m_printer.reset();
+    const QString spool = QDir(m_db->folder()).filePath(QStringLiteral("spool"));
+    Settings::SaveSetting(
+        QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"), QStringLiteral("SpoolFolder"), spool);
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
+        QStringLiteral("PrintServiceWait"), QStringLiteral("2"));
+    auto w = window(QStringLiteral("PRINTRESULT"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const WaitLineRecorder line;
+
+    // The other workstation saves half a second into the print.
+    std::atomic<bool> done = false;
+    QString otherSave;
+    qint64 otherSaveMs = -1;
+    bool savedDuringThePrint = false;
+    std::thread other([&] {
+        try {
+            const SqlConnection c = m_db->open();
+            for (int i = 0; i < 50 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            QElapsedTimer clock;
+            clock.start();
+            c.execute(QStringLiteral(
+                "UPDATE RADIOLOGY.tbXRResult SET VerifyByID = 'RAD01' WHERE RequestNum = 123"));
+            otherSaveMs = clock.elapsed();
+            savedDuringThePrint = !done;
+        } catch (const RadError &e) {
+            otherSave = e.description();
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    w->cmdPrint_Click();
+    const qint64 printMs = clock.elapsed();
+    done = true;
+    other.join();
+    PrintService::pointAt(PrintService::testService());
+
+    QVERIFY2(printMs < 4000, qPrintable(QString::number(printMs)));
+    const QStringList files = QDir(spool).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(m_db->messageTexts(),
+        QStringList { told.arg(silent.serverPort()) + QStringLiteral(" The report has been saved as ")
+            + QDir::toNativeSeparators(QDir(spool).filePath(files.first())) + QLatin1Char('.') });
+    QCOMPARE(m_db->messages().at(0).style, int(Ui::Exclamation));
+    QCOMPARE(released(QStringLiteral("123")), QStringLiteral("0"));
+    QVERIFY(audits().isEmpty());
+    QCOMPARE(otherSave, QString());
+    if (service.endsWith(QString::number(silent.serverPort()))) {
+        QVERIFY2(printMs >= 2000, qPrintable(QString::number(printMs)));
+        QVERIFY(savedDuringThePrint);
+        QVERIFY2(otherSaveMs < 1000, qPrintable(QString::number(otherSaveMs)));
+        QVERIFY2(line.texts().value(0).startsWith(QStringLiteral(
+                     "Handing the report to the print service at %1: waiting for its answers (0 of "
+                     "2 seconds).")
+                                                      .arg(service)),
+            qPrintable(line.texts().join(QLatin1Char('|'))));
+    }
 }
 
 QTEST_MAIN(TestFrmReport)

@@ -193,22 +193,43 @@ void TestPrintQueue::paperThePrinterCannotTakeIsTold()
 
 void TestPrintQueue::aResultIsReleasedOnlyWhenTheQueueTookItsPage_data()
 {
-    QTest::addColumn<bool>("refusing");
-    QTest::newRow("the queue takes the page") << false;
-    QTest::newRow("the queue refuses jobs") << true;
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QString>("told"); // before the spool file's words
+    QTest::newRow("the queue takes the page") << "takes"
+                                              << "";
+    QTest::newRow("the queue refuses jobs")
+        << "refuses"
+        << "The printer WardLaser takes no jobs now (Tray 2 is jammed): the report was not printed.";
+    QTest::newRow("the queue is stopped")
+        << "stopped"
+        << "The printer WardLaser is stopped (toner empty): the report was not printed.";
+    QTest::newRow("the printer fails under the job")
+        << "breaks"
+        << "The printer WardLaser stopped before it printed the report (the printer in %1 is not there), and "
+           "the report was taken out of its queue.";
 }
 
-// The viewer's Print of a verified result through a real queue: a page the queue took releases
-// it; a refused one is told in the queue's words, kept in the spool folder, and releases nothing.
+// The viewer's Print of a verified result through a real queue: a page a running printer took
+// releases it. One the queue refused, or that waits in a stopped queue, is told with the reason in
+// the program's words, kept in the spool folder, and releases nothing; no job is left to print
+// unseen once the queue runs again.
 void TestPrintQueue::aResultIsReleasedOnlyWhenTheQueueTookItsPage()
 {
-    QFETCH(bool, refusing);
+    QFETCH(QString, queue);
+    QFETCH(QString, told);
+    if (queue == QLatin1String("breaks"))
+        told = told.arg(m_queues->folderOf(QStringLiteral("WardLaser")));
     const SqlConnection &c = CurrentConnection();
     c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbXRResult (RequestNum, RevenueID, HospNum, VerifyByID, "
                              "isReleased) VALUES (123, 'XR', '456', 'RAD01', '0')"));
-    QVERIFY(m_queues->add(QStringLiteral("WardLaser")));
-    if (refusing)
-        QVERIFY(m_queues->reject(QStringLiteral("WardLaser"), QStringLiteral("Tray 2 is jammed")));
+    const QString printer = QStringLiteral("WardLaser");
+    QVERIFY(m_queues->add(printer));
+    if (queue == QLatin1String("refuses"))
+        QVERIFY(m_queues->reject(printer, QStringLiteral("Tray 2 is jammed")));
+    if (queue == QLatin1String("stopped"))
+        QVERIFY(m_queues->stop(printer, QStringLiteral("toner empty")));
+    if (queue == QLatin1String("breaks"))
+        QVERIFY(m_queues->breakPrinter(printer));
     frmReport w;
     w.TypeReport = QStringLiteral("PRINTRESULT");
     w.Form_Load();
@@ -228,9 +249,9 @@ void TestPrintQueue::aResultIsReleasedOnlyWhenTheQueueTookItsPage()
                                                "Activity LIKE 'RELEASED VERIFIED RESULT{123}%'"))
                            .toInt();
     const QStringList files = spooled(spoolFolder());
-    if (!refusing) {
+    if (told.isEmpty()) {
         QCOMPARE(m_db->messageTexts(), QStringList());
-        QCOMPARE(m_queues->jobs(QStringLiteral("WardLaser")).size(), 1);
+        QCOMPARE(m_queues->jobs(printer).size(), 1);
         QCOMPARE(released, QStringLiteral("1"));
         QCOMPARE(audits, 1);
         QVERIFY(files.isEmpty());
@@ -238,14 +259,13 @@ void TestPrintQueue::aResultIsReleasedOnlyWhenTheQueueTookItsPage()
     }
     QCOMPARE(files.size(), 1);
     QCOMPARE(m_db->messageTexts(),
-        QStringList {
-            QStringLiteral("The printer WardLaser did not take the report: Destination \"WardLaser\" is "
-                           "not accepting jobs (Tray 2 is jammed). The report has been saved as ")
+        QStringList { told + QStringLiteral(" The report has been saved as ")
             + QDir::toNativeSeparators(QDir(spoolFolder()).filePath(files.first())) + QLatin1Char('.') });
     QCOMPARE(m_db->messages().at(0).style, int(Ui::Exclamation));
     QCOMPARE(released, QStringLiteral("0"));
     QCOMPARE(audits, 0);
-    QVERIFY(m_queues->jobs(QStringLiteral("WardLaser"), 0).isEmpty());
+    QCOMPARE(m_queues->waiting(printer), 0);
+    QVERIFY(m_queues->jobs(printer, 0).isEmpty());
 }
 
 // Without a default printer the page goes to the one there is, and the user is told which; with

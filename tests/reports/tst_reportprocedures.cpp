@@ -427,7 +427,7 @@ void TestReportProcedures::withoutAPrinterTheReportIsSpooled_data()
     QTest::newRow("the site's folder, open to all") << true;
 }
 
-// A print service that does not answer is told as such, and the report is spooled. The spooled
+// No print service on the workstation is told as such, and the report is spooled. The spooled
 // report names a patient: only its owner reads it, wherever it is spooled.
 void TestReportProcedures::withoutAPrinterTheReportIsSpooled()
 {
@@ -451,13 +451,9 @@ void TestReportProcedures::withoutAPrinterTheReportIsSpooled()
     QCOMPARE(files.size(), 1);
     const QString file = QDir(spool).filePath(files.first());
     QCOMPARE(m_db->messageTexts().size(), 1);
-    const QString told = m_db->messageTexts().first();
-    QVERIFY2(told.startsWith(QStringLiteral("The print service at ")
-                 + QDir(m_db->folder()).filePath(QStringLiteral("no-service.sock"))
-                 + QStringLiteral(" does not answer ("))
-            && told.endsWith(QStringLiteral("). The report has been saved as ")
-                + QDir::toNativeSeparators(file) + QStringLiteral(".")),
-        qPrintable(told));
+    QCOMPARE(m_db->messageTexts().first(),
+        QStringLiteral("No print service answers on this workstation. The report has been saved as ")
+            + QDir::toNativeSeparators(file) + QStringLiteral("."));
     QFile pdf(file);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");

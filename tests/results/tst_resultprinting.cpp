@@ -108,8 +108,8 @@ void TestResultPrinting::anAdministratorsDirectPrintReachesTheQueueOrIsTold()
         QCOMPARE(spooled.size(), 1);
         QCOMPARE(db.messageTexts(),
             QStringList {
-                QStringLiteral("The printer RadLaser did not take the report: Destination \"RadLaser\" is "
-                               "not accepting jobs (Out of toner). The report has been saved as ")
+                QStringLiteral("The printer RadLaser takes no jobs now (Out of toner): the report was not "
+                               "printed. The report has been saved as ")
                 + QDir::toNativeSeparators(QDir(spool).filePath(spooled.first())) + QLatin1Char('.') });
         QVERIFY(queues.jobs(printer, 0).isEmpty());
         return;
