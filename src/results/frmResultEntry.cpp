@@ -1014,7 +1014,7 @@ bool frmResultEntry::readyForDraft(const ResultSettings &settings, DraftButton b
         }
         return false;
     }
-    return !settings.loginIdRequired || ModFunc::AdminAuthorize();
+    return !settings.loginIdRequired || ModFunc::AdminAuthorize(this);
 }
 
 void frmResultEntry::cmdSave_Click()
@@ -1133,7 +1133,7 @@ void frmResultEntry::ValidateResult()
             break;
         }
         case Proof::AdministratorAuthorisation:
-            if (!ModFunc::AdminAuthorize())
+            if (!ModFunc::AdminAuthorize(this))
                 return;
             VerifierID = G().gVerifiedEmployeeCode;
             break;
@@ -1438,6 +1438,18 @@ void frmResultEntry::imgSaveReasonEdit_Click()
     }
     if (m_boxes.value(QStringLiteral("txtReasonEdit"))->text().trimmed().isEmpty()) {
         Ui::MsgBox(QStringLiteral("Reason for editting field is blank."), Ui::Information, Ui::appTitle());
+        return;
+    }
+    // The rules as read now hold the save this finishes: a limit lowered or a doctors-only rule set
+    // since the press refuses it.
+    try {
+        const Verdict verdict = checkVerification(settings(), facts());
+        if (verdict.refused()) {
+            showRefusal(verdict);
+            return;
+        }
+    } catch (const RadError &e) {
+        tellFailure(e, unsaved());
         return;
     }
     setEntryEnabled(true);

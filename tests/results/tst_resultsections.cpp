@@ -114,7 +114,7 @@ QList<QVariantList> storedRows(TestDb &db, const QString &request)
         .data();
 }
 
-enum class Tightened { Proof, RadiologistOnly, SameUser, EditLimit, Reason };
+enum class Tightened { Proof, Administrator, RadiologistOnly, SameUser, EditLimit, Reason };
 
 } // namespace
 
@@ -150,6 +150,7 @@ private slots:
     void aProofTightenedInTheSetupIsAsked();
     void aRuleTightenedAtAnotherWorkstationHoldsAtThePress_data();
     void aRuleTightenedAtAnotherWorkstationHoldsAtThePress();
+    void anEditLimitLoweredWhileTheReasonIsTypedHoldsAtItsSave();
 };
 
 // With an X-ray result open and CT made current by another window, "*New" proposes the X-ray
@@ -410,6 +411,9 @@ void TestResultSections::aRuleTightenedAtAnotherWorkstationHoldsAtThePress_data(
                                                   << QStringList { "LoginDialog over the result" } << denied;
     QTest::newRow("password, window opened after") << Tightened::Proof << "RAD01" << false << false
                                                    << QStringList { "LoginDialog over the result" } << denied;
+    QTest::newRow("administrator's log-in")
+        << Tightened::Administrator << "RAD01" << true << false
+        << QStringList { "frmAdminLogin over the result" } << QStringList { "Access denied!" };
     QTest::newRow("radiologist-only verification")
         << Tightened::RadiologistOnly << "ADMIN01" << true << false << none
         << QStringList { "The user who's trying to verify the result is not distinguised as a doctor by the "
@@ -474,6 +478,9 @@ void TestResultSections::aRuleTightenedAtAnotherWorkstationHoldsAtThePress()
             case Tightened::Proof:
                 setup.setChecked(QStringLiteral("chkPassword"), true);
                 break;
+            case Tightened::Administrator:
+                setup.setChecked(QStringLiteral("chkLoginID"), true);
+                break;
             case Tightened::RadiologistOnly:
                 setup.setChecked(QStringLiteral("chkResultsUpdateByRad"), true);
                 break;
@@ -519,6 +526,55 @@ void TestResultSections::aRuleTightenedAtAnotherWorkstationHoldsAtThePress()
     QCOMPARE(storedRows(db, request), before);
     QVERIFY(w && w->isVisible());
     QCOMPARE(!child<QFrame>(*w, QStringLiteral("pctReasonEdit"))->isHidden(), rule == Tightened::Reason);
+}
+
+// A verified X-ray result is saved again: Save and Verify asks the reason for the edit, and while
+// the radiologist types it ADMIN01 lowers the edit limit at another workstation. The reason's save
+// is refused by the limit, and nothing is written.
+void TestResultSections::anEditLimitLoweredWhileTheReasonIsTypedHoldsAtItsSave()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    const SqlConnection &c = db.connection();
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET VerifyByPassword = '0', VerifyByFingerPrint = '0', "
+                       "LoginID = '0', ResultUpdateOnlyByRadiologist = '0', ResultEdit = '5', "
+                       "ReasonEdit = '1', ResultFormatted = '0' WHERE RevenueID = 'XR'"));
+    UserRights().gRightVerify = true;
+    const QString request = ResultTestData::waitingRequest(db, XRay);
+    QVERIFY(makeCurrent(XRay));
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::OK); });
+    const auto open = [&] {
+        return QPointer<frmResultEntry>(
+            qobject_cast<frmResultEntry *>(Windows::show(QStringLiteral("frmResultEntry"),
+                { { QStringLiteral("Requestnum"), request }, { QStringLiteral("RevenueID"), XRay } })));
+    };
+    const QPointer<frmResultEntry> first = open();
+    QVERIFY(first);
+    first->txtInterpretation()->setPlainText(QStringLiteral("Normal chest."));
+    click(*first, "cmdSaveVerify");
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyResults SET EditCount = 1 WHERE RequestNum = ?"),
+        { request.toLongLong() });
+
+    const QPointer<frmResultEntry> w = open();
+    QVERIFY(w);
+    w->txtInterpretation()->setPlainText(QStringLiteral("Small left pleural effusion."));
+    click(*w, "cmdSaveVerify");
+    QVERIFY(!child<QFrame>(*w, QStringLiteral("pctReasonEdit"))->isHidden());
+    saveSetupElsewhere(db, XRay,
+        [](SetupSettings &setup) { setup.setText(QStringLiteral("txtResultEdit"), QStringLiteral("0")); });
+    child<QLineEdit>(*w, QStringLiteral("txtOtherCategory"))->setText(QStringLiteral("Typing"));
+    child<QLineEdit>(*w, QStringLiteral("txtReasonEdit"))->setText(QStringLiteral("A typing error."));
+    const QList<QVariantList> before = storedRows(db, request);
+    const qsizetype told = db.messages().size();
+    click(*w, "imgSaveReasonEdit");
+
+    QCOMPARE(db.messageTexts().mid(told),
+        QStringList {
+            "Cannot edit verified result more than 0 times. Please contact IT Department for setting "
+            "assistance." });
+    QCOMPARE(storedRows(db, request), before);
+    QVERIFY(w && w->isVisible());
 }
 
 QTEST_MAIN(TestResultSections)
