@@ -4,8 +4,10 @@
 #include "DrugComponent.h"
 #include "RadError.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QWidget>
 #include <memory>
 
 class SqlConnection;
@@ -113,6 +115,8 @@ public:
     QString PasswordRightCode;
     QString employeerightcode;
     QString Passwordtitle;
+    // The window the dialog stands over; none: the active one.
+    QPointer<QWidget> hwndParentForm;
     void ShowMain();
     bool Valid() const { return m_valid; }
     QString employeecode() const { return m_employeeCode; }

@@ -35,7 +35,7 @@ void UserCheck::ShowMain()
 {
     m_valid = false;
     m_employeeCode.clear();
-    QDialog dialog;
+    QDialog dialog(hwndParentForm);
     dialog.setObjectName(QStringLiteral("frmAdminLogin"));
     dialog.setWindowTitle(Passwordtitle);
     auto *code = new QLineEdit(&dialog);

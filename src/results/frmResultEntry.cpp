@@ -43,6 +43,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -96,6 +97,32 @@ QString currentEmployee()
 {
     return G().gCurrentUser ? G().gCurrentUser->employeecode() : QString();
 }
+
+// The log-in prompt a press asks stands over the window whose press asked it, and the user is back
+// there afterwards.
+class PromptOwner
+{
+public:
+    explicit PromptOwner(QWidget *window)
+        : m_user(G().gCurrentUser.get())
+    {
+        if (!m_user)
+            return;
+        m_before = m_user->hwndParentForm;
+        m_user->hwndParentForm = window;
+    }
+    ~PromptOwner()
+    {
+        if (m_user)
+            m_user->hwndParentForm = m_before;
+    }
+    PromptOwner(const PromptOwner &) = delete;
+    PromptOwner &operator=(const PromptOwner &) = delete;
+
+private:
+    CurrentUser *m_user;
+    QPointer<QWidget> m_before;
+};
 
 // The right to verify is read again at each verification: the window may have been opened by
 // another user before a Log Off, or the right taken away, or the account made inactive, since.
@@ -859,6 +886,20 @@ static void tellFailure(
     Ui::MsgBox(e.description(), style, title);
 }
 
+// The rules a save acts by (the proof, who may verify, the edit limit, the reason for an edit)
+// are the section's as they stand in the database at the press, whichever workstation saved
+// them: read before any question and any write. A failed read is told, and the press stops.
+bool frmResultEntry::rulesReadNow()
+{
+    try {
+        CurrentConnection().readForSave([this] { m_section.readStoredSettings(); });
+        return true;
+    } catch (const RadError &e) {
+        tellFailure(e, unsaved());
+        return false;
+    }
+}
+
 bool frmResultEntry::storedResultAsLoaded(bool verifying)
 {
     // The look every save of the result takes before it writes: a lost connection is the save's.
@@ -973,11 +1014,13 @@ bool frmResultEntry::readyForDraft(const ResultSettings &settings, DraftButton b
         }
         return false;
     }
-    return !settings.loginIdRequired || ModFunc::AdminAuthorize();
+    return !settings.loginIdRequired || ModFunc::AdminAuthorize(this);
 }
 
 void frmResultEntry::cmdSave_Click()
 {
+    if (!rulesReadNow())
+        return;
     try {
         if (!readyForDraft(settings(), DraftButton::SaveDraft))
             return;
@@ -996,6 +1039,8 @@ void frmResultEntry::cmdSave_Click()
 
 void frmResultEntry::cmdPrint_Click()
 {
+    if (!rulesReadNow())
+        return;
     try {
         if (!readyForDraft(settings(), DraftButton::SaveAndPrintDraft))
             return;
@@ -1020,6 +1065,7 @@ bool frmResultEntry::resultDoctorProved()
 {
     const QString radiologist = m_boxes.value(QStringLiteral("txtRadioID"))->text().trimmed();
     const QString resident = m_boxes.value(QStringLiteral("txtRadioID2"))->text().trimmed();
+    const PromptOwner owner(this);
     for (;;) {
         const QString proved = G().gCurrentUser ? G().gCurrentUser->ProveEmployee() : QString();
         const QString doctor = proved.isEmpty() ? QString() : StoredProcs::DoctorOfUser(proved).trimmed();
@@ -1050,6 +1096,8 @@ void frmResultEntry::cmdPrintVerify_Click()
 
 void frmResultEntry::ValidateResult()
 {
+    if (!rulesReadNow())
+        return;
     try {
         if (!verifyRightHeldNow() || !storedResultAsLoaded(true))
             return;
@@ -1070,7 +1118,8 @@ void frmResultEntry::ValidateResult()
             if (!VerifyThumbPrint())
                 return;
             break;
-        case Proof::Password:
+        case Proof::Password: {
+            const PromptOwner owner(this);
             for (;;) {
                 const QString proved
                     = G().gCurrentUser ? G().gCurrentUser->ValidateUserID(VerifierID) : QString();
@@ -1082,8 +1131,9 @@ void frmResultEntry::ValidateResult()
                     return;
             }
             break;
+        }
         case Proof::AdministratorAuthorisation:
-            if (!ModFunc::AdminAuthorize())
+            if (!ModFunc::AdminAuthorize(this))
                 return;
             VerifierID = G().gVerifiedEmployeeCode;
             break;
@@ -1283,6 +1333,8 @@ void frmResultEntry::PrintFormattedResult()
 
 void frmResultEntry::cmdDirectPrintVerify_Click()
 {
+    if (!rulesReadNow())
+        return;
     try {
         if (!verifyRightHeldNow() || !storedResultAsLoaded(true))
             return;
@@ -1374,6 +1426,8 @@ void frmResultEntry::setEntryEnabled(bool enabled)
 
 void frmResultEntry::imgSaveReasonEdit_Click()
 {
+    if (!rulesReadNow())
+        return;
     bool category = !m_boxes.value(QStringLiteral("txtOtherCategory"))->text().trimmed().isEmpty();
     for (const QCheckBox *check : m_classification)
         category = category || check->isChecked();
@@ -1384,6 +1438,18 @@ void frmResultEntry::imgSaveReasonEdit_Click()
     }
     if (m_boxes.value(QStringLiteral("txtReasonEdit"))->text().trimmed().isEmpty()) {
         Ui::MsgBox(QStringLiteral("Reason for editting field is blank."), Ui::Information, Ui::appTitle());
+        return;
+    }
+    // The rules as read now hold the save this finishes: a limit lowered or a doctors-only rule set
+    // since the press refuses it.
+    try {
+        const Verdict verdict = checkVerification(settings(), facts());
+        if (verdict.refused()) {
+            showRefusal(verdict);
+            return;
+        }
+    } catch (const RadError &e) {
+        tellFailure(e, unsaved());
         return;
     }
     setEntryEnabled(true);

@@ -165,6 +165,9 @@ private:
     void doctorTaken(const QString &first, const QString &second);
     void showProcedureDateNote();
     void print();
+    // At a save's press: the section's rules read as they stand in the database; false (told)
+    // when they cannot be read.
+    bool rulesReadNow();
     // Before a save's checks and proofs: true when the result is stored as this window loaded
     // it (or accepted it, or saved it last), or when the user chose to save over a draft saved
     // at another workstation since; a verification saved since is refused at once in words.

@@ -27,7 +27,7 @@ void ApplyUserRights()
     emit ProgramEvents::hub().userRightsApplied(granted.rights);
 }
 
-bool AdminAuthorize()
+bool AdminAuthorize(QWidget *owner)
 {
     if (!G().gUserCheck)
         G().gUserCheck = CreateObject<UserCheck>();
@@ -37,7 +37,9 @@ bool AdminAuthorize()
     check.employeerightcode = QStringLiteral("30");
     check.Passwordtitle = QStringLiteral("Administrator Rights Only");
     check.setConnection(&CurrentConnection());
+    check.hwndParentForm = owner;
     check.ShowMain();
+    check.hwndParentForm = nullptr;
     if (check.Valid()) {
         G().gVerifiedEmployeeCode = check.employeecode();
         return true;

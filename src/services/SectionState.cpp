@@ -6,6 +6,8 @@
 #include "ProgramEvents.h"
 #include "SqlConnection.h"
 
+#include <QPointer>
+
 namespace {
 // The current section's codes, in the order revenueId() and the others read them.
 const QVector<QString Globals::*> &codeMembers()
@@ -19,10 +21,23 @@ const QVector<QString Globals::*> &codeMembers()
 enum CodeIndex { RevenueId, ListedRevenueId, Form, GType, Name, RefNumSuffix, RequestTable, ResultTable };
 
 // The scopes that lend a window's section to the program now, the outermost first.
-QVector<const SectionScope *> &openScopes()
+QVector<SectionScope *> &openScopes()
 {
-    static QVector<const SectionScope *> scopes;
+    static QVector<SectionScope *> scopes;
     return scopes;
+}
+
+// The windows' own sections that follow their settings, with the window that keeps each.
+struct Follower
+{
+    QPointer<QObject> window;
+    SectionState *kept;
+};
+
+QVector<Follower> &followers()
+{
+    static QVector<Follower> list;
+    return list;
 }
 
 // How many sections the user has picked since the program started.
@@ -59,8 +74,11 @@ SectionState SectionState::program()
 SectionState SectionState::read(const QString &revenueId)
 {
     const SectionState before = current();
-    if (before.revenueId().trimmed() == revenueId.trimmed())
-        return before;
+    if (before.revenueId().trimmed() == revenueId.trimmed()) {
+        SectionState section = before;
+        section.readStoredSettings();
+        return section;
+    }
     SectionState section;
     try {
         if (StoredProcs::SwitchDepartment(revenueId.trimmed())) {
@@ -72,6 +90,7 @@ SectionState SectionState::read(const QString &revenueId)
         throw;
     }
     before.makeCurrent();
+    spread(section);
     return section;
 }
 
@@ -82,21 +101,76 @@ void SectionState::notePick()
 
 void SectionState::followSavedSettings(QObject *window, SectionState &kept)
 {
-    QObject::connect(&ProgramEvents::hub(), &ProgramEvents::departmentSettingsSaved, window,
-        [&kept](const QString &revenueId) { kept.takeSavedSettings(revenueId); });
+    // The setup's save and a switch leave the section they read current.
+    static const bool heard = [] {
+        const auto fromCurrent = [](const QString &revenueId) {
+            const SectionState read = current();
+            if (read.revenueId().trimmed() == revenueId.trimmed())
+                spread(read);
+        };
+        ProgramEvents &hub = ProgramEvents::hub();
+        QObject::connect(&hub, &ProgramEvents::departmentSettingsSaved, &hub, fromCurrent);
+        QObject::connect(&hub, &ProgramEvents::departmentSettingsLoaded, &hub, fromCurrent);
+        return true;
+    }();
+    Q_UNUSED(heard);
+    followers().append({ window, &kept });
+    QObject::connect(window, &QObject::destroyed, [window] {
+        followers().removeIf([window](const Follower &f) { return f.window.isNull() || f.window == window; });
+    });
 }
 
-// The setup saves the program's current section and refreshes the program's state from what it
-// wrote: a window of that section takes its settings from there, keeping its own codes.
-void SectionState::takeSavedSettings(const QString &revenueId)
+void SectionState::readStoredSettings()
 {
-    const SectionState saved = current();
-    if (isEmpty() || this->revenueId().trimmed() != revenueId.trimmed()
-        || saved.revenueId().trimmed() != revenueId.trimmed())
+    if (isEmpty())
         return;
+    const Rows row = StoredProcs::ReadDepartmentSettings(revenueId().trimmed());
+    if (row.count() != 1)
+        return;
+    const SectionState before = current();
+    SectionState fresh;
+    makeCurrent();
+    try {
+        StoredProcs::ApplySettingsRow(row, true);
+    } catch (...) {
+        before.makeCurrent();
+        throw;
+    }
+    fresh = current();
+    before.makeCurrent();
+    takeSettingsOf(fresh);
+    spread(fresh);
+}
+
+// Every holder of the section takes what was read: the windows that keep it, the program's state
+// the open presses give back, and the program's current state.
+void SectionState::spread(const SectionState &fresh)
+{
+    if (fresh.isEmpty())
+        return;
+    for (const Follower &f : std::as_const(followers())) {
+        if (!f.window.isNull())
+            f.kept->takeSettingsOf(fresh);
+    }
+    for (SectionScope *scope : std::as_const(openScopes()))
+        scope->m_before.takeSettingsOf(fresh);
+    SectionState now = current();
+    if (now.takeSettingsOf(fresh))
+        now.makeCurrent();
+}
+
+// A window's section takes the settings read, keeping its own codes.
+bool SectionState::takeSettingsOf(const SectionState &fresh)
+{
+    if (isEmpty() || revenueId().trimmed() != fresh.revenueId().trimmed())
+        return false;
     const qsizetype codes = codeMembers().size();
-    m_texts = m_texts.mid(0, codes) + saved.m_texts.mid(codes);
-    m_flags = saved.m_flags;
+    const QStringList texts = m_texts.mid(0, codes) + fresh.m_texts.mid(codes);
+    if (texts == m_texts && m_flags == fresh.m_flags)
+        return false;
+    m_texts = texts;
+    m_flags = fresh.m_flags;
+    return true;
 }
 
 QString SectionState::revenueId() const

@@ -23,16 +23,23 @@ public:
     // (the main window's checks, the idle lock, a list read again after a save) acts under a
     // SectionScope of it.
     static SectionState program();
-    // The section of that code as a switch to it would make it, read without changing the
-    // program's current section; empty when the switch would be refused (the user is told
-    // as a switch tells).
+    // The section of that code as a switch to it would make it, its settings read from the
+    // database, without changing the program's current section; empty when the switch would be
+    // refused (the user is told as a switch tells).
     static SectionState read(const QString &revenueId);
     // The user picked the section now current (a window's section options): it stands once the
     // presses under way end, whichever section it is.
     static void notePick();
-    // Keeps `kept`, a window's own section, following the settings the department setup saves for
-    // that section while the window is open: the window's next press acts by them.
+    // Keeps `kept`, a window's own section, following every read of that section's settings while
+    // the window is open (the setup's save, a switch, another window's press): the window's next
+    // press acts by them.
     static void followSavedSettings(QObject *window, SectionState &kept);
+
+    // Reads the section's settings row as it stands now, whichever workstation saved it, and takes
+    // its settings, as do the open windows that keep the section and the program when it is in
+    // that section. A section without its single row keeps what it holds. Throws a RadError when
+    // the row cannot be read.
+    void readStoredSettings();
 
     bool isEmpty() const { return m_texts.isEmpty(); }
     QString revenueId() const;
@@ -45,7 +52,9 @@ public:
     bool operator==(const SectionState &other) const = default;
 
 private:
-    void takeSavedSettings(const QString &revenueId);
+    // Takes the settings of `fresh` when it is the same section; true when they changed.
+    bool takeSettingsOf(const SectionState &fresh);
+    static void spread(const SectionState &fresh);
 
     QVector<bool> m_flags;
     QStringList m_texts;

@@ -220,7 +220,7 @@ void resultPress(Desk &desk, const QString &request)
         QVERIFY(first);
         writeResult(*first, QStringLiteral("First reading."));
         first->cmdSaveVerify_Click();
-        G().gReasonEdit = true;
+        ResultTestData::setRule(&Globals::gReasonEdit, "ReasonEdit", true);
         const QPointer<frmResultEntry> again = openResult(desk.main, request);
         QVERIFY(again);
         again->txtInterpretation()->setPlainText(QStringLiteral("Second reading."));

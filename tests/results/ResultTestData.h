@@ -3,6 +3,7 @@
 #include "TestDb.h"
 
 #include "DemoResultEntry.h"
+#include "Departments.h"
 #include "Globals.h"
 #include "SqlConnection.h"
 
@@ -49,18 +50,35 @@ inline QString addRequest(const SqlConnection &c, const QString &hospNum = QStri
     return QString::number(n);
 }
 
+// Writes a text setting into every section's settings row, as the department setup saves it,
+// and the program's mirror of it: a save's press reads the row again.
+inline void setRule(QString Globals::*mirror, const char *column, const QString &value)
+{
+    CurrentConnection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET %1 = ?").arg(QLatin1String(column)), { value });
+    G().*mirror = value;
+}
+
+// A switch of every section's settings row and its mirror.
+inline void setRule(bool Globals::*mirror, const char *column, bool on)
+{
+    CurrentConnection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET %1 = ?").arg(QLatin1String(column)),
+        { on ? QStringLiteral("1") : QStringLiteral("0") });
+    G().*mirror = on;
+}
+
 // The proof a verification asks (none when all are false), and none of the department's other
 // rules of a save.
 inline void setProofs(bool fingerprint, bool password, bool loginId)
 {
-    Globals &g = G();
-    g.gVerifyByFingerPrint = fingerprint;
-    g.gVerifyByPassword = password;
-    g.gLoginIDRequired = loginId;
-    g.gResultUpdateOnlyByRadiologist = false;
-    g.gReasonEdit = false;
-    g.gResultFormatted = false;
-    g.gRequireExamDate = false;
+    setRule(&Globals::gVerifyByFingerPrint, "VerifyByFingerPrint", fingerprint);
+    setRule(&Globals::gVerifyByPassword, "VerifyByPassword", password);
+    setRule(&Globals::gLoginIDRequired, "LoginID", loginId);
+    setRule(&Globals::gResultUpdateOnlyByRadiologist, "ResultUpdateOnlyByRadiologist", false);
+    setRule(&Globals::gReasonEdit, "ReasonEdit", false);
+    setRule(&Globals::gResultFormatted, "ResultFormatted", false);
+    G().gRequireExamDate = false;
 }
 
 } // namespace ResultTestData

@@ -198,9 +198,9 @@ private slots:
         QVERIFY(logIn(db, QStringLiteral("RAD01")));
         HospitalDb::loadImageArchiveSettings(db.connection());
         const QString request = ResultTestData::waitingRequest(db);
-        G().gPacsEnabled = true;
+        ResultTestData::setRule(&Globals::gPacsEnabled, "Pacs", true);
         // The window keeps its section's provider as it opened it.
-        G().gPACSProvider = QStringLiteral("KORVAN");
+        ResultTestData::setRule(&Globals::gPACSProvider, "PACSProvider", QStringLiteral("KORVAN"));
         frmResultEntry w;
         w.Requestnum = request;
         w.RevenueID = QStringLiteral("XR");
@@ -233,7 +233,7 @@ private slots:
         };
         QCOMPARE(logged(), 2);
 
-        G().gPACSProvider = QStringLiteral("URL");
+        ResultTestData::setRule(&Globals::gPACSProvider, "PACSProvider", QStringLiteral("URL"));
         frmResultEntry byAddress;
         byAddress.Requestnum = request;
         byAddress.RevenueID = QStringLiteral("XR");
@@ -283,8 +283,8 @@ private slots:
             db, QStringLiteral("https://pacs.example.org/viewer?action={Action}&acc={RequestNum}"));
         const QString request = ResultTestData::waitingRequest(db);
         db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
-        G().gPacsEnabled = pacsEnabled;
-        G().gPACSProvider = provider;
+        ResultTestData::setRule(&Globals::gPacsEnabled, "Pacs", pacsEnabled);
+        ResultTestData::setRule(&Globals::gPACSProvider, "PACSProvider", provider);
         G().gAutoClosePacs = autoClose;
         QList<QUrl> opened;
         ImageArchive::setOpener([&](const QUrl &url) {

@@ -116,6 +116,7 @@ void writeResult(frmResultEntry &w, const QString &text)
 }
 
 using ResultTestData::setProofs;
+using ResultTestData::setRule;
 
 QVariant resultColumn(TestDb &db, const QString &request, const char *column)
 {
@@ -630,8 +631,8 @@ void TestResultEntry::reasonAskedBeforeAVerifiedResultIsSavedAgain()
         w->cmdSaveVerify_Click();
         QCOMPARE(w->state(), ResultState::Verified);
     }
-    G().gReasonEdit = true;
-    G().gResultEdit = QStringLiteral("2");
+    setRule(&Globals::gReasonEdit, "ReasonEdit", true);
+    setRule(&Globals::gResultEdit, "ResultEdit", QStringLiteral("2"));
     const auto w = openWindow(request);
     QVERIFY(w);
     QCOMPARE(w->state(), ResultState::Verified);
@@ -804,7 +805,7 @@ void TestResultEntry::directPrintAndVerify()
     if (!radiologist)
         box(*w, "txtRadioID")->clear();
     w->txtInterpretation()->setPlainText(QStringLiteral("Second reading."));
-    G().gResultFormatted = formatted;
+    setRule(&Globals::gResultFormatted, "ResultFormatted", formatted);
     int shown = 0;
     answerFingerprint(fingerAccepted, &shown);
     QList<int> copies;
@@ -817,7 +818,7 @@ void TestResultEntry::directPrintAndVerify()
     const QString admNum = box(*w, "txtAdmNo")->text();
     db.recordMessages();
     w->cmdDirectPrintVerify_Click();
-    G().gResultFormatted = false;
+    setRule(&Globals::gResultFormatted, "ResultFormatted", false);
 
     // A draft saved before told that it was saved.
     const QStringList told
@@ -1186,7 +1187,7 @@ void TestResultEntry::loadsAnotherResultIntoTheOpenWindow()
     db.connection().execute(
         QStringLiteral("UPDATE RADIOLOGY.tbRadiologyResults SET EditCount = 5 WHERE RequestNum = ?"),
         { second.toLongLong() });
-    G().gResultEdit = QStringLiteral("1");
+    setRule(&Globals::gResultEdit, "ResultEdit", QStringLiteral("1"));
     w->LoadPickedResult(second);
     G().gTrackResultOngoing = false;
     QCOMPARE(w->Requestnum, second);
@@ -1645,8 +1646,8 @@ void TestResultEntry::verifiedResultOpenedAgainOnASmallScreen()
     HospitalDb::loadResultEntryRequests(db.connection());
     const QString request = waitingRequest(db, QStringLiteral("XR"));
     saveResult(request, QStringLiteral("First reading."), true);
-    G().gReasonEdit = true;
-    G().gResultEdit = QStringLiteral("2");
+    setRule(&Globals::gReasonEdit, "ReasonEdit", true);
+    setRule(&Globals::gResultEdit, "ResultEdit", QStringLiteral("2"));
     const auto w = openWindow(request);
     QVERIFY(w);
     w->show();
@@ -2043,7 +2044,7 @@ void TestResultEntry::saveOverAResultSavedElsewhere()
     QVERIFY(radiologistsDesk(db));
     // A verified draft has been edited once (its count is 1); one edit more is allowed.
     const int limit = 1;
-    G().gResultEdit = QString::number(limit);
+    setRule(&Globals::gResultEdit, "ResultEdit", QString::number(limit));
     const QString request = waitingRequest(db, QStringLiteral("XR"));
     if (openedOn != ResultState::NoResult)
         saveResult(request, QStringLiteral("First reading."), false);
@@ -2172,7 +2173,7 @@ void TestResultEntry::saveRacedAtAnotherWorkstation()
     QFETCH(bool, mine);
     TestDb db;
     QVERIFY(radiologistsDesk(db));
-    G().gResultEdit = QStringLiteral("1");
+    setRule(&Globals::gResultEdit, "ResultEdit", QStringLiteral("1"));
     const QString request = waitingRequest(db, QStringLiteral("XR"));
     saveResult(request, QStringLiteral("First reading."), false);
     if (ResultState(opened) == ResultState::Verified)

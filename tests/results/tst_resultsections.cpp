@@ -7,6 +7,7 @@
 #include "MonitoringModel.h"
 #include "ResultEditor.h"
 #include "ResultTestData.h"
+#include "SetupSettings.h"
 #include "frmMain.h"
 #include "frmResultEntry.h"
 #include "frmSetup.h"
@@ -89,7 +90,35 @@ QString today(TestDb &db)
         + QStringLiteral(" 09:00:00");
 }
 
+// The administrator saves the section's settings in the department setup at another workstation:
+// the setup's own values, changed by `change`, written on a connection of its own.
+void saveSetupElsewhere(
+    TestDb &db, const QString &revenueId, const std::function<void(SetupSettings &)> &change)
+{
+    const SqlConnection other = db.open();
+    SetupSettings setup;
+    Globals shown;
+    setup.load(other.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"), { QStringLiteral("1"), revenueId }),
+        shown);
+    change(setup);
+    other.callProc(QStringLiteral("RADIOLOGY..Sp_RadioSetup"),
+        setup.writeValues(revenueId, QStringLiteral("ADMIN01"), shown.gCancelRequestByStatus));
+}
+
+// The result rows as stored, every column.
+QList<QVariantList> storedRows(TestDb &db, const QString &request)
+{
+    return db.connection()
+        .query(QStringLiteral("SELECT * FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?"),
+            { request.toLongLong() })
+        .data();
+}
+
+enum class Tightened { Proof, Administrator, RadiologistOnly, SameUser, EditLimit, Reason };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Tightened)
 
 // A result entry window keeps its own section while the program's is another: what the user picks
 // in a window it opens stands, the main window's checks that come meanwhile read the program's own
@@ -119,6 +148,9 @@ private slots:
     void theListReadAgainAfterASaveShowsTheProgramsSection();
     void aProofTightenedInTheSetupIsAsked_data();
     void aProofTightenedInTheSetupIsAsked();
+    void aRuleTightenedAtAnotherWorkstationHoldsAtThePress_data();
+    void aRuleTightenedAtAnotherWorkstationHoldsAtThePress();
+    void anEditLimitLoweredWhileTheReasonIsTypedHoldsAtItsSave();
 };
 
 // With an X-ray result open and CT made current by another window, "*New" proposes the X-ray
@@ -363,6 +395,186 @@ void TestResultSections::aProofTightenedInTheSetupIsAsked()
         QVERIFY(w && w->isVisible());
     }
     QCOMPARE(G().gRevenueID, current);
+}
+
+void TestResultSections::aRuleTightenedAtAnotherWorkstationHoldsAtThePress_data()
+{
+    QTest::addColumn<Tightened>("rule");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("openedBefore");
+    QTest::addColumn<bool>("verified");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList none;
+    const QStringList denied { "Access Denied!. Try Again?" };
+    QTest::newRow("password, window open before") << Tightened::Proof << "RAD01" << true << false
+                                                  << QStringList { "LoginDialog over the result" } << denied;
+    QTest::newRow("password, window opened after") << Tightened::Proof << "RAD01" << false << false
+                                                   << QStringList { "LoginDialog over the result" } << denied;
+    QTest::newRow("administrator's log-in")
+        << Tightened::Administrator << "RAD01" << true << false
+        << QStringList { "frmAdminLogin over the result" } << QStringList { "Access denied!" };
+    QTest::newRow("radiologist-only verification")
+        << Tightened::RadiologistOnly << "ADMIN01" << true << false << none
+        << QStringList { "The user who's trying to verify the result is not distinguised as a doctor by the "
+                         "system.\n\n" };
+    // The message names the result's radiologist as the window shows him.
+    QTest::newRow("same-user editing") << Tightened::SameUser << "RAD01" << true << false << none
+                                       << QStringList { "You are about to verify %1's findings. Unable to "
+                                                        "continue.\n\n" };
+    QTest::newRow("edit limit") << Tightened::EditLimit << "RAD01" << true << true << none
+                                << QStringList { "Cannot edit verified result more than 0 times. Please "
+                                                 "contact IT Department for setting assistance." };
+    QTest::newRow("reason for an edit") << Tightened::Reason << "RAD01" << true << true << none << none;
+}
+
+// ADMIN01 tightens a rule of X-ray results at another workstation while a result window is open
+// here (or before it opens): Save and Verify acts by the rule as the database holds it at the
+// press, and writes nothing.
+void TestResultSections::aRuleTightenedAtAnotherWorkstationHoldsAtThePress()
+{
+    QFETCH(Tightened, rule);
+    QFETCH(QString, user);
+    QFETCH(bool, openedBefore);
+    QFETCH(bool, verified);
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, messages);
+    TestDb db;
+    QVERIFY(logIn(db, user));
+    const SqlConnection &c = db.connection();
+    c.execute(
+        QStringLiteral("INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, userid, Radiologist, Title, LastName, "
+                       "FirstName, MiddleName) VALUES ('D0002', '', 'Y', 'M.D.', 'Lim', 'Jose', 'Santos')"));
+    // Every rule as loose as it goes, but the one that lets a doctor verify another's findings
+    // counts only with radiologist-only verification.
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET VerifyByPassword = '0', VerifyByFingerPrint = '0', "
+                       "LoginID = '0', ResultUpdateOnlyByRadiologist = ?, EditResultSameUser = '1', "
+                       "ResultEdit = '5', ReasonEdit = '0', ResultFormatted = '0' WHERE RevenueID = 'XR'"),
+        { rule == Tightened::SameUser ? QStringLiteral("1") : QStringLiteral("0") });
+    UserRights().gRightVerify = true;
+    const QString request = ResultTestData::waitingRequest(db, XRay);
+    QVERIFY(makeCurrent(XRay));
+    const auto open = [&] {
+        return QPointer<frmResultEntry>(
+            qobject_cast<frmResultEntry *>(Windows::show(QStringLiteral("frmResultEntry"),
+                { { QStringLiteral("Requestnum"), request }, { QStringLiteral("RevenueID"), XRay } })));
+    };
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::No); });
+    if (verified) {
+        const QPointer<frmResultEntry> first = open();
+        QVERIFY(first);
+        first->txtInterpretation()->setPlainText(QStringLiteral("Normal chest."));
+        click(*first, "cmdSaveVerify");
+        QVERIFY(!first || !first->isVisible());
+        c.execute(
+            QStringLiteral("UPDATE RADIOLOGY.tbRadiologyResults SET EditCount = 1 WHERE RequestNum = ?"),
+            { request.toLongLong() });
+    }
+
+    const auto tighten = [&] {
+        saveSetupElsewhere(db, XRay, [rule](SetupSettings &setup) {
+            switch (rule) {
+            case Tightened::Proof:
+                setup.setChecked(QStringLiteral("chkPassword"), true);
+                break;
+            case Tightened::Administrator:
+                setup.setChecked(QStringLiteral("chkLoginID"), true);
+                break;
+            case Tightened::RadiologistOnly:
+                setup.setChecked(QStringLiteral("chkResultsUpdateByRad"), true);
+                break;
+            case Tightened::SameUser:
+                setup.setChecked(QStringLiteral("chkEditSameUser"), false);
+                break;
+            case Tightened::EditLimit:
+                setup.setText(QStringLiteral("txtResultEdit"), QStringLiteral("0"));
+                break;
+            case Tightened::Reason:
+                setup.setChecked(QStringLiteral("chkReasonEdit"), true);
+                break;
+            }
+        });
+    };
+    if (!openedBefore)
+        tighten();
+    const QPointer<frmResultEntry> w = open();
+    QVERIFY(w);
+    if (openedBefore)
+        tighten();
+    w->txtInterpretation()->setPlainText(QStringLiteral("Small left pleural effusion."));
+    if (rule == Tightened::SameUser) {
+        child<QLineEdit>(*w, QStringLiteral("txtRadioID"))->setText(QStringLiteral("D0002"));
+        child<QLineEdit>(*w, QStringLiteral("txtRadiologist"))->clear();
+    }
+
+    QStringList shown;
+    Ui::setModalResponder([&](QDialog *dialog) {
+        // The prompt stands over the window whose press asked it.
+        shown << (qobject_cast<LoginDialog *>(dialog) ? QStringLiteral("LoginDialog") : dialog->objectName())
+                + (dialog->parentWidget() == w.data() ? QStringLiteral(" over the result") : QString());
+        return int(QDialog::Rejected);
+    });
+    const QList<QVariantList> before = storedRows(db, request);
+    const qsizetype told = db.messages().size();
+    click(*w, "cmdSaveVerify");
+
+    if (rule == Tightened::SameUser)
+        messages = { messages.first().arg(child<QLineEdit>(*w, QStringLiteral("txtRadiologist"))->text()) };
+    QCOMPARE(shown, asked);
+    QCOMPARE(db.messageTexts().mid(told), messages);
+    QCOMPARE(storedRows(db, request), before);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(!child<QFrame>(*w, QStringLiteral("pctReasonEdit"))->isHidden(), rule == Tightened::Reason);
+}
+
+// A verified X-ray result is saved again: Save and Verify asks the reason for the edit, and while
+// the radiologist types it ADMIN01 lowers the edit limit at another workstation. The reason's save
+// is refused by the limit, and nothing is written.
+void TestResultSections::anEditLimitLoweredWhileTheReasonIsTypedHoldsAtItsSave()
+{
+    TestDb db;
+    QVERIFY(logIn(db, QStringLiteral("RAD01")));
+    const SqlConnection &c = db.connection();
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET VerifyByPassword = '0', VerifyByFingerPrint = '0', "
+                       "LoginID = '0', ResultUpdateOnlyByRadiologist = '0', ResultEdit = '5', "
+                       "ReasonEdit = '1', ResultFormatted = '0' WHERE RevenueID = 'XR'"));
+    UserRights().gRightVerify = true;
+    const QString request = ResultTestData::waitingRequest(db, XRay);
+    QVERIFY(makeCurrent(XRay));
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::OK); });
+    const auto open = [&] {
+        return QPointer<frmResultEntry>(
+            qobject_cast<frmResultEntry *>(Windows::show(QStringLiteral("frmResultEntry"),
+                { { QStringLiteral("Requestnum"), request }, { QStringLiteral("RevenueID"), XRay } })));
+    };
+    const QPointer<frmResultEntry> first = open();
+    QVERIFY(first);
+    first->txtInterpretation()->setPlainText(QStringLiteral("Normal chest."));
+    click(*first, "cmdSaveVerify");
+    c.execute(QStringLiteral("UPDATE RADIOLOGY.tbRadiologyResults SET EditCount = 1 WHERE RequestNum = ?"),
+        { request.toLongLong() });
+
+    const QPointer<frmResultEntry> w = open();
+    QVERIFY(w);
+    w->txtInterpretation()->setPlainText(QStringLiteral("Small left pleural effusion."));
+    click(*w, "cmdSaveVerify");
+    QVERIFY(!child<QFrame>(*w, QStringLiteral("pctReasonEdit"))->isHidden());
+    saveSetupElsewhere(db, XRay,
+        [](SetupSettings &setup) { setup.setText(QStringLiteral("txtResultEdit"), QStringLiteral("0")); });
+    child<QLineEdit>(*w, QStringLiteral("txtOtherCategory"))->setText(QStringLiteral("Typing"));
+    child<QLineEdit>(*w, QStringLiteral("txtReasonEdit"))->setText(QStringLiteral("A typing error."));
+    const QList<QVariantList> before = storedRows(db, request);
+    const qsizetype told = db.messages().size();
+    click(*w, "imgSaveReasonEdit");
+
+    QCOMPARE(db.messageTexts().mid(told),
+        QStringList {
+            "Cannot edit verified result more than 0 times. Please contact IT Department for setting "
+            "assistance." });
+    QCOMPARE(storedRows(db, request), before);
+    QVERIFY(w && w->isVisible());
 }
 
 QTEST_MAIN(TestResultSections)
