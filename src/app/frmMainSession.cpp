@@ -599,6 +599,7 @@ void frmMain::showStandBy()
     item("mnuLock")->setChecked(false);
     if (leaving) {
         // A launcher's window closed above returns to its press first; the session ends after.
+        SetTimers(false);
         if (Ui::answersAwaited() == 0)
             endSessionAtLock(outcome == frmStandBy::ExitProgram);
         else

@@ -4,8 +4,9 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
 class QDialog;
+class QObject;
+class QWidget;
 
 // Every message box and every modal show of the program goes through these functions, so that
 // tests can answer them from a script.

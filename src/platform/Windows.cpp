@@ -160,7 +160,7 @@ QString answerAwaitedText()
     return QStringLiteral(
         "A window is still open over the work that opened it (a question, a password prompt, "
         "a window opened from another), and that work waits for it, so nothing was closed. "
-        "Answer or close that window first (Unlock takes you back to it), then try again.");
+        "Answer or close that window first, then try again.");
 }
 
 bool closeAllBut(QWidget *keep)
