@@ -233,10 +233,15 @@ void chargeLate(Desk &desk)
             desk.atBox(true);
             return w->result();
         }
-        w->findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        w->cmdSave_Click();
         return w->result();
     };
-    desk.main.findChild<QPushButton *>(QStringLiteral("cmdReceivableEntry"))->click();
+    // The press under test is called as its handler, not through the button's signal: the tests'
+    // stand-in for the program's end unwinds it by an exception, which Qt's signals do not carry.
+    if (desk.box.startsWith(u"launcher's window"))
+        desk.main.findChild<QPushButton *>(QStringLiteral("cmdReceivableEntry"))->click();
+    else
+        Windows::showModal(QStringLiteral("frmReceivableSearch"), {}, &desk.main, Windows::After::Nothing);
 }
 
 // The result of the oldest waiting X-ray request written and saved by the press that waits in the
@@ -271,7 +276,7 @@ void resultPress(Desk &desk, const QString &request)
         again->cmdSaveVerify_Click();
         again->findChild<QLineEdit *>(QStringLiteral("txtOtherCategory"))->setText(QStringLiteral("Typing"));
         desk.pressing = true;
-        again->findChild<QPushButton *>(QStringLiteral("imgSaveReasonEdit"))->click();
+        again->imgSaveReasonEdit_Click();
         QVERIFY(again && again->isVisible());
         again->findChild<QLineEdit *>(QStringLiteral("txtReasonEdit"))
             ->setText(QStringLiteral("A typing error."));
