@@ -5,7 +5,16 @@
 #include "Ui.h"
 #include "UserAction.h"
 
+#include <QByteArray>
+
+#include <QDir>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
+#include <vector>
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -16,6 +25,57 @@ Application::Application(int &argc, char **argv)
 Application::~Application()
 {
     resetGlobals();
+}
+
+namespace {
+std::function<void(Application::Leaving)> &leavingInstead()
+{
+    static std::function<void(Application::Leaving)> instead;
+    return instead;
+}
+
+// The program image that runs next gets none of this one's files: its connections to the database
+// and the display end with this image, and its windows with them.
+void closeFilesOnRestart()
+{
+    const QStringList open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString &name : open) {
+        bool isNumber = false;
+        const int fd = name.toInt(&isNumber);
+        if (isNumber && fd > STDERR_FILENO)
+            ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+    }
+}
+} // namespace
+
+void Application::setLeaving(std::function<void(Leaving)> instead)
+{
+    leavingInstead() = std::move(instead);
+}
+
+void Application::leave(Leaving way)
+{
+    if (leavingInstead()) {
+        leavingInstead()(way);
+        std::terminate(); // the tests' stand-in throws
+    }
+    std::fflush(nullptr);
+    if (way == Leaving::Restart) {
+        closeFilesOnRestart();
+        QList<QByteArray> arguments;
+        for (const QString &a : QCoreApplication::arguments())
+            arguments.append(a.toLocal8Bit());
+        std::vector<char *> argv;
+        for (QByteArray &a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv("/proc/self/exe", argv.data());
+        // Nothing of the waiting work may run on, and the program cannot start again: it ends,
+        // saying why.
+        std::fprintf(stderr, "The program could not start again at the log-in.\n");
+        std::_Exit(EXIT_FAILURE);
+    }
+    std::_Exit(EXIT_SUCCESS);
 }
 
 QString Application::unknownErrorText()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 
 // The program's application. Its safety net: an error that escaped every handler (a database
 // error no window caught) is shown to the user instead of ending the program, which would lose
@@ -19,4 +20,11 @@ public:
 
     // The text shown for an error of no known kind.
     static QString unknownErrorText();
+
+    // Ways to leave the program from under presses that wait for an answer, none of which may run
+    // on: the process ends at once, or runs afresh from its start (the log-in), neither returning.
+    enum class Leaving { End, Restart };
+    [[noreturn]] static void leave(Leaving way);
+    // Tests: `instead` runs in place of leaving, and must not return (it throws).
+    static void setLeaving(std::function<void(Leaving)> instead);
 };

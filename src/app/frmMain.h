@@ -151,6 +151,8 @@ private:
     bool closeUserWindows();
     void handOverConnection(SqlConnection *connection);
     void showStandBy();
+    // The stand-by's Log Out or Exit Program, once no window of the session is left open.
+    void endSessionAtLock(bool exit);
     void giveBackKeyboard(const QPointer<QWidget> &window, const QPointer<QWidget> &control);
     // Runs `call` once the statement waiting for another program is done, when these events are
     // handled during its wait; false, having run nothing, outside such a wait.

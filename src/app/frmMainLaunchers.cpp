@@ -105,7 +105,7 @@ void frmMain::launch(const Launcher &l)
     if (l.window.isEmpty() || !Windows::exists(l.window))
         return;
     if (l.show == Launcher::Show::Modal)
-        Windows::showModal(l.window, {}, this);
+        Windows::showModal(l.window, {}, this, Windows::After::Nothing);
     else if (l.show == Launcher::Show::OwnedModeless)
         Windows::show(l.window, {}, this);
     else if (QWidget *shown = Windows::show(l.window))

@@ -2,6 +2,7 @@
 
 #include "ActivityLog.h"
 #include "Agent.h"
+#include "Application.h"
 #include "Authorisation.h"
 #include "BusyCursor.h"
 #include "ClientUpdate.h"
@@ -97,17 +98,37 @@ bool holdsLogInRow()
     return G().gCurrentUser && G().gCurrentUser->Connected && !G().gCurrentUser->logRow().isEmpty();
 }
 
-// The log-out of the session's row, on the connection the session ends with.
+// The log-out of the session's row, on the connection the session ends with, or on one of its own
+// when that connection has been lost.
 void closeLogInRow()
 {
     if (!holdsLogInRow())
         return;
+    const QStringList row { G().gLogUserCode, G().gCurrentUser->logRow() };
     try {
-        G().gCurrentUser->SQLConnection().callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"),
-            { G().gLogUserCode, G().gCurrentUser->logRow() });
+        G().gCurrentUser->onConnectionOrAnew([&row](const SqlConnection &c) {
+            c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin_Update"), row);
+        });
     } catch (const RadError &) {
         // The session ends all the same; its row keeps no log-out.
     }
+}
+
+// What the stand-by asks before its Log Out or Exit Program ends a press that waits for an answer.
+QString waitingWorkQuestion(const Ui::AwaitedAnswer &waiting, const QString &button)
+{
+    const CurrentUser *user = G().gCurrentUser.get();
+    const QString code = user ? user->employeecode() : QString();
+    const QString name = user ? user->employeename().trimmed() : QString();
+    const QString whose = name.isEmpty() ? code : QStringLiteral("%1 (%2)").arg(name, code);
+    const QString asked = waiting.box
+        ? QStringLiteral("the question \"%1\"").arg(waiting.asked.section(QLatin1Char('\n'), 0, 0).trimmed())
+        : QStringLiteral("the window \"%1\"").arg(waiting.asked);
+    const QString where = waiting.over.isEmpty() ? QString() : QStringLiteral(" in \"%1\"").arg(waiting.over);
+    return QStringLiteral("The work of %1 waits for an answer to %2%3.\n\n%4 ends that work where it stands: "
+                          "what it has not saved is lost, as is anything not saved in the other open "
+                          "windows. %4 anyway?")
+        .arg(whose, asked, where, button);
 }
 
 // The session's first charge save finds its statements prepared, and memory already touched, once
@@ -548,32 +569,64 @@ void frmMain::showStandBy()
     const QPointer<QWidget> userWindow = QApplication::activeWindow();
     const QPointer<QWidget> userControl = QApplication::focusWidget();
     int outcome = 0;
+    bool leaving = false;
     for (;;) {
         frmStandBy standBy(this);
         outcome = Ui::ShowModal(&standBy);
-        // The user's windows close before the change of user or the end; one kept open (unsaved
-        // work, or a press waiting for an answer) stays behind the lock.
-        const bool leaving = outcome == frmStandBy::LogOut || outcome == frmStandBy::ExitProgram;
-        if (!leaving || Windows::closeAllBut(this))
+        leaving = outcome == frmStandBy::LogOut || outcome == frmStandBy::ExitProgram;
+        if (!leaving)
+            break;
+        // A press waiting for an answer can neither be closed under nor go on under the next
+        // log-in: the program ends, or starts afresh at the log-in, once the user agrees to lose it.
+        const QList<Ui::AwaitedAnswer> waiting = Ui::pressesWaiting();
+        if (!waiting.isEmpty()) {
+            const bool exit = outcome == frmStandBy::ExitProgram;
+            if (Ui::MsgBox(waitingWorkQuestion(waiting.last(),
+                               exit ? QStringLiteral("Exit Program") : QStringLiteral("Log Out")),
+                    Ui::YesNo | Ui::Question | Ui::DefaultButton2, Ui::appTitle())
+                == Ui::Yes) {
+                closeLogInRow();
+                Application::leave(exit ? Application::Leaving::End : Application::Leaving::Restart);
+            }
+            continue;
+        }
+        // The user's windows close through their own close; one kept open (unsaved work) stays
+        // behind the lock.
+        if (Windows::closeAllBut(this))
             break;
     }
     m_locked = false;
     item("mnuLock")->setChecked(false);
-    if (outcome == frmStandBy::LogOut) {
-        cmdLogOff_Click();
-    } else if (outcome == frmStandBy::ExitProgram) {
-        // Ends at once, as the Exit button does, without the update.
-        closeLogInRow();
-        m_unloaded = true;
-        endProgram();
-    } else {
-        // Back to work: the idle count starts again, the checks run again, and the window the user
-        // was in (a box a press waits in, too) has the keyboard again.
-        noteInput();
-        CheckTimers();
-        SetTimers(true);
-        giveBackKeyboard(userWindow, userControl);
+    if (leaving) {
+        // A launcher's window closed above returns to its press first; the session ends after.
+        SetTimers(false);
+        if (Ui::answersAwaited() == 0)
+            endSessionAtLock(outcome == frmStandBy::ExitProgram);
+        else
+            Ui::whenNoAnswerAwaited(
+                this, [this, exit = outcome == frmStandBy::ExitProgram] { endSessionAtLock(exit); });
+        return;
     }
+    // Back to work: the idle count starts again, the checks run again, and the window the user was
+    // in (a box a press waits in, too) has the keyboard again.
+    noteInput();
+    CheckTimers();
+    SetTimers(true);
+    giveBackKeyboard(userWindow, userControl);
+}
+
+void frmMain::endSessionAtLock(bool exit)
+{
+    if (afterTheWait([this, exit] { endSessionAtLock(exit); }))
+        return;
+    if (!exit) {
+        cmdLogOff_Click();
+        return;
+    }
+    // Ends at once, as the Exit button does, without the update.
+    closeLogInRow();
+    m_unloaded = true;
+    endProgram();
 }
 
 void frmMain::giveBackKeyboard(const QPointer<QWidget> &window, const QPointer<QWidget> &control)

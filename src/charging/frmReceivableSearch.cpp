@@ -169,7 +169,7 @@ void frmReceivableSearch::OpenReceivableEntry(int row)
     for (int column = 1; column < Columns; ++column)
         cells << cellOf(column);
     Windows::showModal(QStringLiteral("frmReceivableEntry"),
-        { { QStringLiteral("Header"), LateChargeGate::handOver(c, cells) } }, this);
+        { { QStringLiteral("Header"), LateChargeGate::handOver(c, cells) } }, this, Windows::After::Nothing);
 }
 
 bool frmReceivableSearch::eventFilter(QObject *watched, QEvent *event)

@@ -298,6 +298,7 @@ bool CurrentUser::openConnection(const QString &typedPassword, QString *error)
             SqlConnection::ServerSettings settings = m_location.settings;
             settings.password = serverPassword(settings, typedPassword);
             m_connection = SqlConnection::openServer(settings);
+            m_openedWith = settings;
         } else {
             m_connection = SqlConnection::openEmbedded(m_location.folder);
         }
@@ -324,6 +325,22 @@ void CurrentUser::logOut()
     m_initial.clear();
     m_rights.clear();
     m_logRow.clear();
+    m_openedWith = {};
+}
+
+void CurrentUser::onConnectionOrAnew(const std::function<void(const SqlConnection &)> &work)
+{
+    try {
+        work(m_connection);
+        return;
+    } catch (const DbError &) {
+        if (m_connection.isOpen())
+            throw;
+    }
+    SqlConnection anew = m_location.server ? SqlConnection::openServer(m_openedWith)
+                                           : SqlConnection::openEmbedded(m_location.folder);
+    work(anew);
+    anew.Close();
 }
 
 QString CurrentUser::Database() const

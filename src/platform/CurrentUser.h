@@ -88,6 +88,9 @@ public:
     // account. Empty before it is written.
     QString logRow() const { return m_logRow; }
     void setLogRow(const QString &row) { m_logRow = row; }
+    // Runs `work` on the session's connection or, when that connection has been lost, on a new one
+    // to the same database, closed after it: the end of a session is written however it ends.
+    void onConnectionOrAnew(const std::function<void(const SqlConnection &)> &work);
 
     // Where the connection goes; tests and the settings choose it before ShowMain.
     void setLocation(const DatabaseLocation &location) { m_location = location; }
@@ -108,5 +111,6 @@ private:
     QString m_initial;
     QString m_rights;
     QString m_logRow;
+    SqlConnection::ServerSettings m_openedWith; // the server's, as the session's connection opened
     std::function<void()> m_whileChecking;
 };

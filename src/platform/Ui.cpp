@@ -16,8 +16,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace Ui {
 
@@ -34,16 +36,45 @@ ModalResponder &modalResponder()
     return r;
 }
 
-int awaited = 0;
+QList<AwaitedAnswer> &awaited()
+{
+    static QList<AwaitedAnswer> a;
+    return a;
+}
+
+QList<std::pair<QPointer<QObject>, std::function<void()>>> &afterAnswers()
+{
+    static QList<std::pair<QPointer<QObject>, std::function<void()>>> calls;
+    return calls;
+}
+
+// From the event loop: the press whose answer came last returns first.
+void runAfterAnswers()
+{
+    QTimer::singleShot(0, qApp, [] {
+        if (!awaited().isEmpty())
+            return; // another answer is awaited: its end runs them
+        const auto calls = std::exchange(afterAnswers(), {});
+        for (const auto &[context, call] : calls) {
+            if (context)
+                call();
+        }
+    });
+}
 
 // A box or a modal window, from its show to its answer, however the answer comes.
-class AwaitedAnswer
+class Awaiting
 {
 public:
-    AwaitedAnswer() { ++awaited; }
-    ~AwaitedAnswer() { --awaited; }
-    AwaitedAnswer(const AwaitedAnswer &) = delete;
-    AwaitedAnswer &operator=(const AwaitedAnswer &) = delete;
+    explicit Awaiting(AwaitedAnswer answer) { awaited().append(std::move(answer)); }
+    ~Awaiting()
+    {
+        awaited().removeLast();
+        if (awaited().isEmpty() && !afterAnswers().isEmpty())
+            runAfterAnswers();
+    }
+    Awaiting(const Awaiting &) = delete;
+    Awaiting &operator=(const Awaiting &) = delete;
 };
 
 QMessageBox::Icon iconOf(int style)
@@ -203,6 +234,11 @@ bool standsOnAnother(const QDialog *dialog, QPoint place, int near)
     });
 }
 
+QString titleOf(const QWidget *window)
+{
+    return window ? window->windowTitle() : QString();
+}
+
 QList<std::pair<QMessageBox::StandardButton, MsgBoxResult>> buttonsOf(int style)
 {
     switch (style & 0x7) {
@@ -231,7 +267,7 @@ QString appTitle()
 int MsgBox(const QString &text, int style, const QString &title)
 {
     const MsgBoxCall call { text, style, title };
-    const AwaitedAnswer answer;
+    const Awaiting answer({ true, text, titleOf(activeOwner()), false });
     if (msgBoxResponder())
         return msgBoxResponder()(call);
 
@@ -258,7 +294,29 @@ int MsgBox(const QString &text, int style, const QString &title)
 
 int answersAwaited()
 {
-    return awaited;
+    return int(awaited().size());
+}
+
+QList<AwaitedAnswer> awaitedAnswers()
+{
+    return awaited();
+}
+
+QList<AwaitedAnswer> pressesWaiting()
+{
+    QList<AwaitedAnswer> waiting;
+    for (const AwaitedAnswer &a : std::as_const(awaited())) {
+        if (!a.wholePress)
+            waiting.append(a);
+    }
+    return waiting;
+}
+
+void whenNoAnswerAwaited(QObject *context, std::function<void()> call)
+{
+    afterAnswers().append({ context, std::move(call) });
+    if (awaited().isEmpty())
+        runAfterAnswers();
 }
 
 QString unsavedEntryQuestion()
@@ -422,13 +480,16 @@ void keepHeadingsWhole()
     qApp->installEventFilter(keeper);
 }
 
-int ShowModal(QDialog *dialog)
+int ShowModal(QDialog *dialog, bool wholePress)
 {
     markFocus();
     keepHeadingsWhole();
     keepValuesReadable();
     placeOnOwner(dialog);
-    const AwaitedAnswer answer;
+    QWidget *over = activeOwner();
+    if (!over && dialog->parentWidget())
+        over = dialog->parentWidget()->window();
+    const Awaiting answer({ false, dialog->windowTitle(), titleOf(over), wholePress });
     if (modalResponder())
         return modalResponder()(dialog);
     const UserAction::WaitingForUser waiting;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 
-class QWidget;
 class QDialog;
+class QObject;
+class QWidget;
 
 // Every message box and every modal show of the program goes through these functions, so that
 // tests can answer them from a script.
@@ -46,6 +48,26 @@ int MsgBox(const QString &text, int style = OKOnly, const QString &title = {});
 // below each, the press that asked waits for it to close.
 int answersAwaited();
 
+// One of them.
+struct AwaitedAnswer
+{
+    bool box = false; // a message box, else a modal window
+    QString asked; // the box's text, or the window's title
+    QString over; // the title of the window it was asked over; empty when none
+    // A window that is all its press waits for (a launcher's): closed through its own close, it
+    // cuts no work short.
+    bool wholePress = false;
+};
+// Those awaited now, the outermost first.
+QList<AwaitedAnswer> awaitedAnswers();
+// Those a press waits for to go on with its work: every one but a launcher's window.
+QList<AwaitedAnswer> pressesWaiting();
+
+// Runs `call` once no answer is awaited any more and every press that waited for one has returned,
+// from the event loop; at once (still from the event loop) when none is awaited now. Dropped when
+// `context` goes first.
+void whenNoAnswerAwaited(QObject *context, std::function<void()> call);
+
 // What a window asks before it drops typed entries that are not saved.
 QString unsavedEntryQuestion();
 // Asks `question` (Yes and No, question icon, the program's name for title); true on Yes, when
@@ -53,8 +75,9 @@ QString unsavedEntryQuestion();
 bool abandonEntry(const QString &question = unsavedEntryQuestion());
 
 // Shows a window modally and returns its result. The window is first placed (placeOnOwner) and
-// the keyboard focus is marked from then on (markFocus).
-int ShowModal(QDialog *dialog);
+// the keyboard focus is marked from then on (markFocus). `wholePress`: the press that shows it
+// waits for it only, and does no work of its own after it (a launcher's window).
+int ShowModal(QDialog *dialog, bool wholePress = false);
 
 // Fits the window into the available area of its owner's screen and, unless it has placed itself,
 // centres it on the window that opens it (its parent, else the active window, else the screen).

@@ -97,7 +97,7 @@ QStringList names()
     return all;
 }
 
-Outcome showModal(const QString &name, const Properties &handOver, QWidget *parent)
+Outcome showModal(const QString &name, const Properties &handOver, QWidget *parent, After after)
 {
     Outcome outcome;
     std::unique_ptr<QWidget> window(prepare(name, handOver, parent));
@@ -109,7 +109,7 @@ Outcome showModal(const QString &name, const Properties &handOver, QWidget *pare
         return outcome;
     }
     outcome.shown = true;
-    outcome.result = Ui::ShowModal(dialog);
+    outcome.result = Ui::ShowModal(dialog, after == After::Nothing);
     const QMetaObject *meta = dialog->metaObject();
     for (int i = firstOwnProperty(meta); i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
@@ -160,14 +160,14 @@ QString answerAwaitedText()
     return QStringLiteral(
         "A window is still open over the work that opened it (a question, a password prompt, "
         "a window opened from another), and that work waits for it, so nothing was closed. "
-        "Answer or close that window first (Unlock takes you back to it), then try again.");
+        "Answer or close that window first, then try again.");
 }
 
 bool closeAllBut(QWidget *keep)
 {
     // A window deleted under its waiting press, or a session ended under it, would let the press
     // run on in a freed window or under the next log-in.
-    if (Ui::answersAwaited() > 0) {
+    if (!Ui::pressesWaiting().isEmpty()) {
         Ui::MsgBox(answerAwaitedText(), Ui::Exclamation, Ui::appTitle());
         return false;
     }

@@ -70,9 +70,15 @@ struct Outcome
     QVariant value(const QString &name) const { return values.value(name); }
 };
 
+// What the press that shows a modal window does once the window has closed: work of its own with
+// the window's answer, or nothing (a launcher's window), so that the window may be closed through
+// its own close while the press waits for it.
+enum class After { Work, Nothing };
+
 // Makes the window, hands the properties over, loads it and shows it modally through
 // Ui::ShowModal. An unknown name shows nothing.
-Outcome showModal(const QString &name, const Properties &handOver = {}, QWidget *parent = nullptr);
+Outcome showModal(const QString &name, const Properties &handOver = {}, QWidget *parent = nullptr,
+    After after = After::Work);
 // The same, shown modeless and placed as a modal window is; the window deletes itself when
 // closed. Without a parent it is a window of its own, which the window it opens from can be
 // brought over. Null when nothing shows.
@@ -86,9 +92,9 @@ WarningHandler setWarningHandler(WarningHandler handler);
 
 // Closes every open window but `keep`, the modal one in front first, each through its own close
 // so that it asks about unsaved work as it does when the user closes it. False when one stays
-// open (the user kept it); the windows after it are left open too. While a box or a modal window
-// waits for an answer (Ui::answersAwaited), the press that asked for it waits below: nothing is
-// closed, the user is told why, and the answer is false.
+// open (the user kept it); the windows after it are left open too. While a press waits for an
+// answer (Ui::pressesWaiting), nothing is closed, the user is told why, and the answer is false: a
+// launcher's window alone is no press waiting.
 bool closeAllBut(QWidget *keep);
 // What closeAllBut tells while an answer is awaited.
 QString answerAwaitedText();

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -29,6 +30,8 @@ private slots:
     void cleanupTestCase() { m_besideRead.clear(); }
     void everyWayOutEndsTheProgramCleanly_data();
     void everyWayOutEndsTheProgramCleanly();
+    void aColleagueLeavesFromTheStandBy_data();
+    void aColleagueLeavesFromTheStandBy();
     void startUpBesideAnotherProgramsRead_data();
     void startUpBesideAnotherProgramsRead();
     void theSaveLoopEndsCleanly();
@@ -52,7 +55,8 @@ struct Ended
 
 // Starts the program with the scripted user in it (tests/app/scripteduser), who logs in as
 // `employeeCode` and leaves by `way`.
-void startProgram(QProcess &program, const TestDb &db, const QString &employeeCode, const QString &way)
+void startProgram(QProcess &program, const TestDb &db, const QString &employeeCode, const QString &way,
+    const QString &atLock = {})
 {
     // The program reads its settings (a server's address among them) from the user's store.
     const QDir home(db.folder());
@@ -71,6 +75,9 @@ void startProgram(QProcess &program, const TestDb &db, const QString &employeeCo
     env.insert(QStringLiteral("RIS_SCRIPT_USER"), employeeCode);
     env.insert(QStringLiteral("RIS_SCRIPT_PASSWORD"), TestDb::password());
     env.insert(QStringLiteral("RIS_SCRIPT_WAY"), way);
+    env.insert(QStringLiteral("RIS_SCRIPT_AT_LOCK"), atLock);
+    env.insert(QStringLiteral("RIS_SCRIPT_COLLEAGUE"), QStringLiteral("TECH01"));
+    env.insert(QStringLiteral("RIS_SCRIPT_MEMORY"), home.filePath(QStringLiteral("scripted-user-started")));
     program.setProcessEnvironment(env);
     program.start(SourcePaths::program(), {});
 }
@@ -93,10 +100,11 @@ Ended endOf(QProcess &program, const QStringList &said = {})
     return ended;
 }
 
-Ended runProgram(const TestDb &db, const QString &employeeCode, const QString &way)
+Ended runProgram(
+    const TestDb &db, const QString &employeeCode, const QString &way, const QString &atLock = {})
 {
     QProcess program;
-    startProgram(program, db, employeeCode, way);
+    startProgram(program, db, employeeCode, way, atLock);
     program.waitForFinished(180000);
     return endOf(program);
 }
@@ -112,34 +120,102 @@ Rows logInRows(const TestDb &db)
         "SELECT LogOutDate FROM RADIOLOGY.tbRadiology_UserLogin WHERE EmployeeID = 'CLERK01'"));
 }
 
+Rows everyLogInRow(const TestDb &db)
+{
+    return db.open().query(QStringLiteral(
+        "SELECT EmployeeID, Remarks, LogOutDate FROM RADIOLOGY.tbRadiology_UserLogin ORDER BY LogSequence"));
+}
+
 } // namespace
 
 void TestProgramEnd::everyWayOutEndsTheProgramCleanly_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QStringList>("seen"); // after the main window, as the user saw it
-    QTest::addColumn<QString>("idleMinutes"); // the installation's idle lock
     const QString question = QStringLiteral("box: Want to Exit Program?");
-    QTest::newRow("File > Exit") << "File Exit" << QStringList {} << "0";
-    QTest::newRow("Exit button > Yes") << "Exit button" << QStringList { question } << "0";
-    QTest::newRow("Esc > Yes") << "Esc" << QStringList { question } << "0";
-    QTest::newRow("Lock > Exit Program") << "Lock Exit Program" << QStringList { "locked" } << "0";
-    // The question's press waits under the lock: Exit Program is refused until it is answered.
-    QTest::newRow("Exit button > idle lock > Exit Program refused > Unlock > Yes")
-        << "Exit button, away at its question"
-        << QStringList { question + QStringLiteral(" left open"), "locked",
-               QStringLiteral("box: ") + Windows::answerAwaitedText(), "locked", "unlocking", question }
-        << "0.05";
+    QTest::newRow("File > Exit") << "File Exit" << QStringList {};
+    QTest::newRow("Exit button > Yes") << "Exit button" << QStringList { question };
+    QTest::newRow("Esc > Yes") << "Esc" << QStringList { question };
+    QTest::newRow("Lock > Exit Program") << "Lock Exit Program" << QStringList { "locked" };
+}
+
+void TestProgramEnd::aColleagueLeavesFromTheStandBy_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("atLock");
+    QTest::addColumn<QStringList>("seen"); // after the main window, as the user saw it
+    const QString question = QStringLiteral("box: Want to Exit Program?");
+    // The question on the waiting work, as the user's lines tell it: its two paragraphs.
+    const auto waiting = [](const char *button) {
+        return QStringList { QStringLiteral(
+                                 "box: The work of Santos, Clara M. (CLERK01) waits for an answer to "
+                                 "the question \"Want to Exit Program?\" in \"%main\"."),
+            QStringLiteral("%1 ends that work where it stands: what it has not saved is lost, as is anything "
+                           "not saved in the other open windows. %1 anyway?")
+                .arg(QString::fromLatin1(button)) };
+    };
+    const QStringList afresh { "started afresh", "logging in", "main window shown" };
+    for (const char *atLock : { "Exit Program", "Log Out" }) {
+        const bool logOut = atLock == QLatin1String("Log Out");
+        QTest::addRow("Exit button's question left open, %s", atLock)
+            << "Exit button, away at its question" << atLock
+            << QStringList { question + QStringLiteral(" left open"), "locked" } + waiting(atLock)
+                + (logOut ? afresh : QStringList {});
+        QTest::addRow("Receivable Entry left open, %s", atLock)
+            << "Receivable Entry, away" << atLock
+            << QStringList { "window left open", "locked" }
+                + (logOut ? QStringList { "logging in", "main window shown" } : QStringList {});
+    }
+}
+
+// The idle lock comes over work left open, and a colleague leaves from the stand-by: a press that
+// waits in a box is named, and the program ends or starts afresh at the log-in, where the colleague
+// logs in; a launcher's window closes, and the colleague logs in at once. The program ends with
+// status 0 and every log-in row closed.
+void TestProgramEnd::aColleagueLeavesFromTheStandBy()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, atLock);
+    QFETCH(QStringList, seen);
+    TestDb db;
+    const SqlConnection c = db.open();
+    c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET DAVIdleTimeLock = '0.05'"));
+    c.execute(QStringLiteral(
+        "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|28' WHERE EmployeeID = 'CLERK01'"));
+    c.execute(
+        QStringLiteral("UPDATE PASSWORD.tbUserAccount SET RightLetters = 'S' WHERE EmployeeID = 'CLERK01'"));
+    const Ended ended = runProgram(db, QStringLiteral("CLERK01"), way, atLock);
+    const QByteArray told = toldOf(ended).toLocal8Bit();
+    QVERIFY2(ended.status == QProcess::NormalExit, told.constData());
+    QVERIFY2(ended.code == 0, told.constData());
+    const QStringList said = ended.said.mid(2);
+    QCOMPARE(ended.said.mid(0, 2), QStringList({ "logging in", "main window shown" }));
+    // The main window's title holds the version: the waiting work's place is read from the log.
+    QStringList expected = seen;
+    for (QString &line : expected) {
+        if (line.contains(u"%main")) {
+            const qsizetype at = said.indexOf(QRegularExpression(QStringLiteral("^box: The work of .*")));
+            QVERIFY2(at >= 0, told.constData());
+            const QString title = said.at(at).section(u'"', 3, 3);
+            line.replace(QStringLiteral("%main"), title);
+            QVERIFY2(title.startsWith(u"Radiology Information System - "), told.constData());
+        }
+    }
+    QCOMPARE(said.mid(0, expected.size()), expected);
+    const Rows rows = everyLogInRow(db);
+    QCOMPARE(rows.count(), atLock == u"Log Out" ? 2 : 1);
+    for (int r = 0; r < rows.count(); ++r)
+        QVERIFY2(!rows.isNull(r, u"LogOutDate"), qPrintable(rows.text(r, u"EmployeeID")));
+    QCOMPARE(rows.text(rows.count() - 1, u"EmployeeID"),
+        atLock == u"Log Out" ? QStringLiteral("TECH01") : QStringLiteral("CLERK01"));
 }
 
 void TestProgramEnd::everyWayOutEndsTheProgramCleanly()
 {
     QFETCH(QString, way);
     QFETCH(QStringList, seen);
-    QFETCH(QString, idleMinutes);
     TestDb db;
-    db.open().execute(
-        QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET DAVIdleTimeLock = ?"), { idleMinutes });
+    db.open().execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET DAVIdleTimeLock = '0'"));
     const Ended ended = runProgram(db, QStringLiteral("CLERK01"), way);
     const QByteArray told = toldOf(ended).toLocal8Bit();
     QVERIFY2(ended.status == QProcess::NormalExit, told.constData());

@@ -2,6 +2,7 @@
 
 #include "../results/ResultTestData.h"
 #include "AppWindows.h"
+#include "Application.h"
 #include "ChargingWindowFixture.h"
 #include "Clock.h"
 #include "CurrentUser.h"
@@ -28,6 +29,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <optional>
+
 // The lock over a session at work: a press that waits in a box (a password, a question) keeps its
 // session and its windows whatever the stand-by is asked, the stand-by is left only by its own
 // buttons, and every way back from it starts the idle lock and the checks again.
@@ -38,8 +41,8 @@ class TestSessionLock : public QObject
 private slots:
     void initTestCase() { registerProgramWindows(); }
     void cleanup();
-    void aPressWaitingInABoxKeepsItsSession_data();
-    void aPressWaitingInABoxKeepsItsSession();
+    void aColleagueTakesOverAtTheStandBy_data();
+    void aColleagueTakesOverAtTheStandBy();
     void theStandByIsLeftOnlyByItsButtons_data();
     void theStandByIsLeftOnlyByItsButtons();
     void unlockGivesTheKeyboardBackToTheUsersWindow();
@@ -98,21 +101,41 @@ void writeResult(frmResultEntry &w, const QString &text)
     w.findChild<QLineEdit *>(QStringLiteral("txtRadTech"))->setText(QStringLiteral("Tech One"));
 }
 
-// A person at the desk: answers every window and box as the work asks, and when the box the press
-// under test waits in first shows, walks away until the idle lock comes and presses `first` at the
-// stand-by; a refusal brings the stand-by back, where he unlocks.
+// The program left from under a waiting press: in place of the process's end or its start
+// afresh, the tests unwind the press without running any more of it.
+struct Left
+{
+    Application::Leaving way;
+};
+
+// A person at the desk: answers every window and box as the work asks, and when the work under test
+// reaches its point (the box its press waits in, or the window left open), walks away until the idle
+// lock comes; then a colleague at the stand-by presses `first`, and a log-in dialog after it gets
+// the colleague's code. Unlock by the first user goes back to the work; with the connection lost
+// the stand-by says so and stays, and the colleague takes its advice: Log Out.
 struct Desk
 {
     TestDb &db;
     frmMain &main;
-    QString box; // the box under test
+    QString box; // the box or window under test
     QString first; // the stand-by's button pressed first
     QString typing; // whose code and password the next log-in dialog gets
+    bool lost = false; // the connection is lost before the lock
     bool pressing = false;
     bool lockedAtBox = false;
-    bool ending = false;
     int standBys = 0;
+    QString remarksAtLock {}; // of the session's log-in row
+    QString request {}; // the result's
+    int resultsAtLock = 0;
     std::function<int(QDialog *)> work {}; // the windows of the work itself
+
+    int results() const
+    {
+        return db.open()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?"),
+                { request.toLongLong() })
+            .toInt();
+    }
 
     static int press(frmStandBy &standBy, const QString &button)
     {
@@ -120,21 +143,30 @@ struct Desk
             : button == u"Log Out"               ? QStringLiteral("cmdChangeUser")
                                                  : QStringLiteral("cmdExit");
         standBy.findChild<QPushButton *>(name)->click();
+        if (standBy.result() == 0 && button == u"Unlock")
+            standBy.findChild<QPushButton *>(QStringLiteral("cmdChangeUser"))->click();
         return standBy.result();
     }
 
     void atBox(bool underTest)
     {
-        if (pressing && underTest && !lockedAtBox) {
-            lockedAtBox = true;
-            idleUntilLocked(main);
-        }
+        if (!pressing || !underTest || lockedAtBox)
+            return;
+        lockedAtBox = true;
+        remarksAtLock = logInRows(db).text(0, u"Remarks");
+        resultsAtLock = results();
+        typing = first == u"Unlock" && !lost ? typing : QStringLiteral("TECH01");
+        if (lost)
+            QVERIFY(db.loseConnection(G().gCurrentUser->SQLConnection()));
+        idleUntilLocked(main);
     }
 
     int modal(QDialog *d)
     {
-        if (auto *standBy = qobject_cast<frmStandBy *>(d))
-            return press(*standBy, ++standBys == 1 || ending ? first : QStringLiteral("Unlock"));
+        if (auto *standBy = qobject_cast<frmStandBy *>(d)) {
+            ++standBys;
+            return press(*standBy, first);
+        }
         const QString name = d->objectName();
         if (auto *login = qobject_cast<LoginDialog *>(d)) {
             atBox(box == u"password");
@@ -177,7 +209,8 @@ struct Desk
 };
 
 // The late charge of the billed out-patient: Receivable Entry from the main window, the patient
-// picked, a chest X-ray entered and saved (Save), as the late-charge road does.
+// picked, a chest X-ray entered and saved (Save), as the late-charge road does. With the window as
+// the work under test, Receivable Entry is left open (typed into or empty) instead.
 void chargeLate(Desk &desk)
 {
     desk.work = [&desk](QDialog *d) {
@@ -187,12 +220,28 @@ void chargeLate(Desk &desk)
         if (!w)
             return int(QDialog::Rejected);
         w->Form_Activate();
+        if (desk.box == u"launcher's window, empty") {
+            desk.pressing = true;
+            w->show();
+            desk.atBox(true);
+            return w->result();
+        }
         ChargingWindowFixture::enterExam(*w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
         desk.pressing = true;
-        w->findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        if (desk.box == u"launcher's window, typed into") {
+            w->show();
+            desk.atBox(true);
+            return w->result();
+        }
+        w->cmdSave_Click();
         return w->result();
     };
-    desk.main.findChild<QPushButton *>(QStringLiteral("cmdReceivableEntry"))->click();
+    // The press under test is called as its handler, not through the button's signal: the tests'
+    // stand-in for the program's end unwinds it by an exception, which Qt's signals do not carry.
+    if (desk.box.startsWith(u"launcher's window"))
+        desk.main.findChild<QPushButton *>(QStringLiteral("cmdReceivableEntry"))->click();
+    else
+        Windows::showModal(QStringLiteral("frmReceivableSearch"), {}, &desk.main, Windows::After::Nothing);
 }
 
 // The result of the oldest waiting X-ray request written and saved by the press that waits in the
@@ -227,7 +276,7 @@ void resultPress(Desk &desk, const QString &request)
         again->cmdSaveVerify_Click();
         again->findChild<QLineEdit *>(QStringLiteral("txtOtherCategory"))->setText(QStringLiteral("Typing"));
         desk.pressing = true;
-        again->findChild<QPushButton *>(QStringLiteral("imgSaveReasonEdit"))->click();
+        again->imgSaveReasonEdit_Click();
         QVERIFY(again && again->isVisible());
         again->findChild<QLineEdit *>(QStringLiteral("txtReasonEdit"))
             ->setText(QStringLiteral("A typing error."));
@@ -239,13 +288,17 @@ void resultPress(Desk &desk, const QString &request)
     QVERIFY(w);
     writeResult(*w, QStringLiteral("No active disease in the chest."));
     desk.pressing = true;
-    w->cmdSaveVerify_Click();
+    if (box == u"result window, typed into")
+        desk.atBox(true);
+    else
+        w->cmdSaveVerify_Click();
 }
 
 } // namespace SessionLock
 
 void TestSessionLock::cleanup()
 {
+    Application::setLeaving({});
     Ui::setModalResponder({});
     Ui::setMsgBoxResponder({});
     Clock::setFixed({});
@@ -254,26 +307,49 @@ void TestSessionLock::cleanup()
     G().gIdleLockMinutes = QStringLiteral("0");
 }
 
-void TestSessionLock::aPressWaitingInABoxKeepsItsSession_data()
+void TestSessionLock::aColleagueTakesOverAtTheStandBy_data()
 {
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("left"); // what is left open at the idle lock
     QTest::addColumn<QString>("button");
-    for (const char *box : { "password", "fingerprint", "administrator's log-in", "draft question",
-             "reason for an edit", "charge save's box" }) {
-        for (const char *button : { "Log Out", "Exit Program", "Unlock" })
-            QTest::addRow("%s, %s", box, button) << QString::fromLatin1(box) << QString::fromLatin1(button);
+    QTest::addColumn<bool>("lost"); // the connection lost before the lock
+    QTest::addColumn<QString>("asked"); // what the waiting press waits for, as the question names it
+    // "%main": the main window's title.
+    const QList<std::pair<const char *, const char *>> left { { "launcher's window, empty", "" },
+        { "launcher's window, typed into", "" }, { "result window, typed into", "" },
+        { "password", "the window \"Log-in\" in \"%main\"" },
+        { "fingerprint",
+            "the window \"Finger Print Verification\" in \"GARCIA, PAOLO  - [X-RAY Result Entry]\"" },
+        { "administrator's log-in", "the window \"Administrator Rights Only\"" },
+        { "draft question", "the question \"Result has already been drafted.\"" },
+        { "reason for an edit", "the question \"Reason for editting field is blank.\"" },
+        { "charge save's box", "the question \"Requests have been saved under charge slip number C1X.\"" } };
+    for (const auto &[what, asked] : left) {
+        for (const char *button : { "Log Out", "Exit Program", "Unlock" }) {
+            for (const bool lost : { false, true })
+                QTest::addRow("%s, %s%s", what, button, lost ? ", connection lost" : "")
+                    << QString::fromLatin1(what) << QString::fromLatin1(button) << lost
+                    << QString::fromLatin1(asked);
+        }
     }
 }
 
-// The idle lock comes while a press waits in a box. The stand-by's Log Out and Exit Program are
-// refused in words and the stand-by comes back; Unlock goes back to the box, whose press ends
-// under its own log-in. Then the session ends by the same button: nothing of the press reaches the
-// next log-in, no box of it shows after it, every log-in row is closed.
-void TestSessionLock::aPressWaitingInABoxKeepsItsSession()
+// The idle lock comes over work left open, and a colleague is at the stand-by. A window no press
+// waits under closes through its own close (asking about unsaved work), and Log Out reaches the
+// log-in, Exit Program the end. A press waiting in a box is named once, with its loss; agreed to, the
+// program ends or starts afresh at the log-in without running any more of it. Unlock stays the
+// locked user's: the work goes on under its own log-in. With the connection lost Unlock cannot
+// check the password and the colleague logs out. Every way closes the session's log-in row, and the
+// old press writes nothing after the lock.
+void TestSessionLock::aColleagueTakesOverAtTheStandBy()
 {
-    QFETCH(QString, box);
+    QFETCH(QString, left);
     QFETCH(QString, button);
-    const bool charge = box == u"charge save's box";
+    QFETCH(bool, lost);
+    QFETCH(QString, asked);
+    const bool charge = left == u"charge save's box" || left.startsWith(u"launcher's window");
+    const bool pressWaits = !asked.isEmpty();
+    const bool backToWork = button == u"Unlock" && !lost;
+    const bool exits = button == u"Exit Program";
     const QString user = charge ? QStringLiteral("CLERK01") : QStringLiteral("RAD01");
     const QDateTime morning(QDate(2026, 12, 10), QTime(10, 0));
     SqlConnection::setFixedServerNow(morning);
@@ -292,47 +368,78 @@ void TestSessionLock::aPressWaitingInABoxKeepsItsSession()
     SessionLock::startSession(db, main, user);
     const QString request = charge ? QString() : SessionLock::oldestWaitingRequest(db);
     main.noteInput();
-    SessionLock::Desk desk { db, main, box, button, user };
+    SessionLock::Desk desk { db, main, left, button, user, lost };
+    desk.request = request;
     desk.answer();
-    if (charge)
-        SessionLock::chargeLate(desk);
-    else
-        SessionLock::resultPress(desk, request);
-    QVERIFY(desk.lockedAtBox);
-    QVERIFY(!main.ended());
-    QCOMPARE(G().gCurrentUser->employeecode(), user);
-    const bool refused = button != u"Unlock";
-    QCOMPARE(db.messageTexts().count(SessionLock::Refused), refused ? 1 : 0);
-    QCOMPARE(desk.standBys, refused ? 2 : 1);
-    QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
-    // The press ended under its own log-in, and wrote there.
-    Rows rows = SessionLock::logInRows(db);
-    QCOMPARE(rows.count(), 1);
-    QVERIFY2(rows.text(0, u"Remarks") != u"LogIn:", qPrintable(rows.text(0, u"Remarks")));
-    if (!charge) {
-        const Rows result = db.open().query(
-            QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyResults WHERE RequestNum = ?"),
-            { request.toLongLong() });
-        QCOMPARE(result.value(0, 0).toInt(), 1);
+    std::optional<Application::Leaving> leftBy;
+    Application::setLeaving([](Application::Leaving way) { throw SessionLock::Left { way }; });
+    try {
+        if (charge)
+            SessionLock::chargeLate(desk);
+        else
+            SessionLock::resultPress(desk, request);
+    } catch (const SessionLock::Left &l) {
+        leftBy = l.way;
     }
+    QVERIFY(desk.lockedAtBox);
+    QCOMPARE(desk.standBys, 1);
+    const QStringList told = db.messageTexts();
+    const QStringList questions = told.filter(QStringLiteral("waits for an answer"));
+    if (pressWaits && !backToWork) {
+        QVERIFY(leftBy);
+        QCOMPARE(*leftBy, exits ? Application::Leaving::End : Application::Leaving::Restart);
+        const QString whose
+            = charge ? QStringLiteral("Santos, Clara M. (CLERK01)") : QStringLiteral("Reyes, Ana M. (RAD01)");
+        const QString leaving = exits ? QStringLiteral("Exit Program") : QStringLiteral("Log Out");
+        QCOMPARE(questions,
+            QStringList { QStringLiteral("The work of %1 waits for an answer to %2.\n\n%3 ends that work "
+                                         "where it stands: what it has not saved is lost, as is anything "
+                                         "not saved in the other open windows. %3 anyway?")
+                              .arg(whose, QString(asked).replace(QStringLiteral("%main"), main.windowTitle()),
+                                  leaving) });
+    } else {
+        QVERIFY(!leftBy);
+        QCOMPARE(questions, QStringList());
+    }
+    QCOMPARE(told.count(Windows::answerAwaitedText()), 0);
+    if (!pressWaits && !backToWork) {
+        if (exits)
+            QTRY_VERIFY(main.ended());
+        else
+            QTRY_COMPARE(G().gCurrentUser->employeecode(), QStringLiteral("TECH01"));
+    }
+    if (left == u"result window, typed into" && !backToWork)
+        QCOMPARE(told.count(Ui::unsavedEntryQuestion()), 1);
 
-    // Now nothing waits: the same button ends the session.
-    const qsizetype told = db.messages().size();
-    desk.ending = true;
-    desk.typing = QStringLiteral("TECH01");
-    SessionLock::idleUntilLocked(main);
-    QCOMPARE(main.ended(), button == u"Exit Program");
-    if (!main.ended())
-        main.close();
-    QVERIFY(main.ended());
-    QCOMPARE(db.messageTexts().mid(told), QStringList());
-    rows = SessionLock::logInRows(db);
-    QCOMPARE(rows.count(), button == u"Log Out" ? 2 : 1);
-    for (int r = 0; r < rows.count(); ++r)
-        QVERIFY2(!rows.isNull(r, u"LogOutDate"), qPrintable(rows.text(r, u"EmployeeID")));
-    if (button == u"Log Out") {
+    Rows rows = SessionLock::logInRows(db);
+    const bool loggedIn = !pressWaits && !backToWork && !exits;
+    QCOMPARE(rows.count(), loggedIn ? 2 : 1);
+    QCOMPARE(rows.isNull(0, u"LogOutDate"), backToWork);
+    if (backToWork) {
+        // The work went on under its own log-in, and wrote there.
+        QCOMPARE(G().gCurrentUser->employeecode(), user);
+        QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
+        if (pressWaits)
+            QVERIFY2(rows.text(0, u"Remarks") != desk.remarksAtLock, qPrintable(rows.text(0, u"Remarks")));
+        if (!charge && pressWaits)
+            QCOMPARE(desk.results(), 1);
+        return;
+    }
+    // Nothing of the old press was written after the lock; a window closed through its own close
+    // writes what its close writes.
+    if (pressWaits)
+        QCOMPARE(rows.text(0, u"Remarks"), desk.remarksAtLock);
+    if (!charge)
+        QCOMPARE(desk.results(), desk.resultsAtLock);
+    if (loggedIn) {
+        // The colleague's session: no box of the old one after his log-in, and it ends as any.
+        const qsizetype atLogIn = db.messages().size();
         QCOMPARE(rows.text(1, u"EmployeeID"), QStringLiteral("TECH01"));
-        QCOMPARE(rows.text(1, u"Remarks"), QStringLiteral("LogIn:Exit REprogram;"));
+        main.close();
+        QVERIFY(main.ended());
+        QCOMPARE(db.messageTexts().mid(atLogIn), QStringList());
+        rows = SessionLock::logInRows(db);
+        QVERIFY(!rows.isNull(1, u"LogOutDate"));
     }
 }
 

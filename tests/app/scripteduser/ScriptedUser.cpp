@@ -3,9 +3,13 @@
 // naming the folder above its own), so the program runs unchanged. It logs in with the code and
 // the password that RIS_SCRIPT_USER and RIS_SCRIPT_PASSWORD hold, then leaves the program the way
 // RIS_SCRIPT_WAY names: "File Exit", "Exit button", "Esc" (each answering the question Yes) or
-// "Lock Exit Program". "Exit button, away at its question" leaves the exit question open until the
-// idle lock comes, presses Exit Program at the stand-by, and at the stand-by that comes back
-// Unlock, proves the password ("unlocking") and answers the question Yes. It tells on standard
+// "Lock Exit Program". "Exit button, away at its question" leaves the exit question open, and
+// "Receivable Entry, away" the launcher's window typed into ("window left open"), until the idle
+// lock comes; then a colleague presses the stand-by's button RIS_SCRIPT_AT_LOCK names ("Exit
+// Program" unless it names "Log Out") and answers Yes to the question on the work that waits. When
+// the program starts afresh at the log-in ("started afresh"; RIS_SCRIPT_MEMORY names the file that
+// remembers the first start), the colleague (RIS_SCRIPT_COLLEAGUE) logs in and leaves by File
+// Exit. It tells on standard
 // output what it does and sees: "logging in", the line that says the database waits for another
 // program ("waiting line shown", each time it comes), "main window shown", each message box ("box: "
 // and its text, "left open" added to one it leaves), which it answers (the exit question Yes, any
@@ -14,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QGenericPlugin>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -41,6 +46,17 @@ public:
         , m_password(qEnvironmentVariable("RIS_SCRIPT_PASSWORD"))
         , m_way(qEnvironmentVariable("RIS_SCRIPT_WAY"))
     {
+        QFile memory(qEnvironmentVariable("RIS_SCRIPT_MEMORY"));
+        if (!memory.fileName().isEmpty()) {
+            m_afresh = memory.exists();
+            if (m_afresh) {
+                say(QStringLiteral("started afresh"));
+                m_code = qEnvironmentVariable("RIS_SCRIPT_COLLEAGUE");
+                m_way = QStringLiteral("File Exit");
+            } else if (memory.open(QIODevice::WriteOnly)) {
+                memory.write("started\n");
+            }
+        }
         // A person looks at the screen now and then; each look acts once, outside the event
         // that showed the window, as a click would come.
         auto *look = new QTimer(this);
@@ -66,15 +82,15 @@ private:
             return;
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            if (box->text() == ExitQuestion && awayAtTheQuestion() && !m_unlocked) {
+            if (box->text() == ExitQuestion && awayAtTheQuestion()) {
                 if (box != m_leftOpen)
                     say(QStringLiteral("box: ") + box->text() + QStringLiteral(" left open"));
                 m_leftOpen = box;
                 return;
             }
             say(QStringLiteral("box: ") + box->text());
-            QAbstractButton *answer
-                = box->text() == ExitQuestion ? box->button(QMessageBox::Yes) : box->defaultButton();
+            const bool yes = box->text() == ExitQuestion || box->text().contains(u"waits for an answer to");
+            QAbstractButton *answer = yes ? box->button(QMessageBox::Yes) : box->defaultButton();
             if (!answer)
                 answer = box->buttons().value(0);
             act([answer = QPointer<QAbstractButton>(answer)] {
@@ -85,29 +101,33 @@ private:
         }
         if (modal && modal->objectName() == u"frmStandBy") {
             say(QStringLiteral("locked"));
-            // Away at the question, the first lock's Exit Program is refused: the second is unlocked.
-            const bool unlock = awayAtTheQuestion() && ++m_locks > 1;
-            m_unlocking = unlock;
-            act([modal = QPointer<QWidget>(modal), unlock] {
+            const QString button = qEnvironmentVariable("RIS_SCRIPT_AT_LOCK") == u"Log Out"
+                ? QStringLiteral("cmdChangeUser")
+                : QStringLiteral("cmdExit");
+            act([modal = QPointer<QWidget>(modal), button] {
                 if (modal)
-                    QTest::mouseClick(modal->findChild<QPushButton *>(
-                                          unlock ? QStringLiteral("cmdOK") : QStringLiteral("cmdExit")),
-                        Qt::LeftButton);
+                    QTest::mouseClick(modal->findChild<QPushButton *>(button), Qt::LeftButton);
+            });
+            return;
+        }
+        if (modal && modal->objectName() == u"frmReceivableSearch" && !m_leftOpenWindow) {
+            m_leftOpenWindow = true;
+            say(QStringLiteral("window left open"));
+            act([modal = QPointer<QWidget>(modal)] {
+                if (modal)
+                    QTest::keyClicks(
+                        modal->findChild<QLineEdit *>(QStringLiteral("txtSearch")), QStringLiteral("LAUREL"));
             });
             return;
         }
         auto *password = modal ? modal->findChild<QLineEdit *>(QStringLiteral("txtPassword")) : nullptr;
-        if (password && m_unlocking) {
-            m_unlocking = false;
-            m_unlocked = true;
-            say(QStringLiteral("unlocking"));
-            act([modal = QPointer<QWidget>(modal), this] {
-                if (!modal)
-                    return;
-                QTest::keyClicks(modal->findChild<QLineEdit *>(QStringLiteral("txtPassword")), m_password);
-                QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
-            });
-            return;
+        // The log-in after the stand-by's Log Out is the colleague's, who then leaves.
+        if (password && m_loggedIn && !m_colleagueIn && m_left) {
+            m_colleagueIn = true;
+            m_loggedIn = false;
+            m_left = false;
+            m_code = qEnvironmentVariable("RIS_SCRIPT_COLLEAGUE");
+            m_way = QStringLiteral("File Exit");
         }
         if (password && !m_loggedIn) {
             m_loggedIn = true;
@@ -145,6 +165,9 @@ private:
     {
         if (awayAtTheQuestion()) {
             QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("cmdExit")), Qt::LeftButton);
+        } else if (m_way == u"Receivable Entry, away") {
+            QTest::mouseClick(
+                main->findChild<QPushButton *>(QStringLiteral("cmdReceivableEntry")), Qt::LeftButton);
         } else if (m_way == u"File Exit") {
             main->findChild<QAction *>(QStringLiteral("mnuExit"))->trigger();
         } else if (m_way == u"Exit button") {
@@ -171,16 +194,16 @@ private:
         });
     }
 
-    const QString m_code;
+    QString m_code;
     const QString m_password;
-    const QString m_way;
+    QString m_way;
+    bool m_afresh = false;
     bool m_busy = false;
     bool m_loggedIn = false;
     bool m_left = false;
     QPointer<QMessageBox> m_leftOpen;
-    int m_locks = 0;
-    bool m_unlocking = false;
-    bool m_unlocked = false;
+    bool m_leftOpenWindow = false;
+    bool m_colleagueIn = false;
 };
 
 } // namespace
