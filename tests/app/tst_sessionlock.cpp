@@ -313,13 +313,14 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("lost"); // the connection lost before the lock
     QTest::addColumn<QString>("asked"); // what the waiting press waits for, as the question names it
-    // "%main": the main window's title.
+    // Every prompt of a result-entry press stands over its result window.
     const QList<std::pair<const char *, const char *>> left { { "launcher's window, empty", "" },
         { "launcher's window, typed into", "" }, { "result window, typed into", "" },
-        { "password", "the window \"Log-in\" in \"%main\"" },
+        { "password", "the window \"Log-in\" in \"GARCIA, PAOLO  - [X-RAY Result Entry]\"" },
         { "fingerprint",
             "the window \"Finger Print Verification\" in \"GARCIA, PAOLO  - [X-RAY Result Entry]\"" },
-        { "administrator's log-in", "the window \"Administrator Rights Only\"" },
+        { "administrator's log-in",
+            "the window \"Administrator Rights Only\" in \"GARCIA, PAOLO  - [X-RAY Result Entry]\"" },
         { "draft question", "the question \"Result has already been drafted.\"" },
         { "reason for an edit", "the question \"Reason for editting field is blank.\"" },
         { "charge save's box", "the question \"Requests have been saved under charge slip number C1X.\"" } };
@@ -395,8 +396,7 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy()
             QStringList { QStringLiteral("The work of %1 waits for an answer to %2.\n\n%3 ends that work "
                                          "where it stands: what it has not saved is lost, as is anything "
                                          "not saved in the other open windows. %3 anyway?")
-                              .arg(whose, QString(asked).replace(QStringLiteral("%main"), main.windowTitle()),
-                                  leaving) });
+                              .arg(whose, asked, leaving) });
     } else {
         QVERIFY(!leftBy);
         QCOMPARE(questions, QStringList());

@@ -426,8 +426,9 @@ void TestWindowSections::theFilmsWindowFindsTheResultsOwnRequest()
     QCOMPARE(G().gRevenueID, Other);
 }
 
-// The release mark of a printed verification meets a lost connection: the user is told once, in
-// the lost connection's words, and nothing is printed.
+// A printed verification meets a lost connection: the user is told once, in the lost connection's
+// words. On the server the session ends at the release mark, after the page printed; on the
+// embedded database the connection closes before the print, and nothing is printed.
 void TestWindowSections::aReleaseMarkLostWithTheConnectionIsToldOnce()
 {
     TestDb db;
@@ -464,14 +465,23 @@ void TestWindowSections::aReleaseMarkLostWithTheConnectionIsToldOnce()
         return int(QDialog::Accepted);
     });
     click(*w, "cmdPrintVerify");
-    // One box: the verification is stored, the mark and the print are missing, and how to print it.
+    // One box: the verification is stored, what is missing, and how to print it.
+    const QString logInAndPrint = QStringLiteral(
+        "Log Off and log in again, then open the result and print it from there: that print marks it "
+        "released.");
     QCOMPARE(db.messageTexts(),
-        QStringList { QStringLiteral(
-            "The connection to the database was lost before this result was printed. The result stays "
-            "stored as it was saved (a verification included): only its print and its release mark are "
-            "missing. Log Off and log in again, then open the result and print it from there: that print "
-            "marks it released.") });
-    QCOMPARE(printed, 0);
+        QStringList { server
+                ? QStringLiteral(
+                      "The page was printed, but the connection to the database was lost before the "
+                      "result was marked released. The result stays stored as it was saved (a "
+                      "verification included): only its release mark is missing. ")
+                    + logInAndPrint
+                : QStringLiteral(
+                      "The connection to the database was lost before this result was printed. The "
+                      "result stays stored as it was saved (a verification included): only its print "
+                      "and its release mark are missing. ")
+                    + logInAndPrint });
+    QCOMPARE(printed, server ? 1 : 0);
     QCOMPARE(admin
                  .scalar(QStringLiteral("SELECT isReleased FROM RADIOLOGY.tbXRResult WHERE RequestNum = ?"),
                      { request.toLongLong() })
