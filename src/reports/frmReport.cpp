@@ -146,6 +146,9 @@ void frmReport::printReleasing()
         return;
     try {
         CurrentConnection().serialised([&] {
+            // The verification may have been undone on another workstation while the page printed.
+            if (!StoredProcs::IsResultVerifiedIn(Requestnum, HospNum, REsultTable))
+                return;
             StoredProcs::MarkReleased(Requestnum, HospNum, REsultTable);
             ActivityLog::LogUserUpdate(UserID, Form,
                 QStringLiteral("RELEASED VERIFIED RESULT{") + Requestnum + QStringLiteral("}; HOSPNUM:")

@@ -155,26 +155,34 @@ void TestFrmReport::onlyAPrintedVerifiedResultIsReleased_data()
     QTest::addColumn<QString>("request");
     QTest::addColumn<bool>("viewersPrint");
     QTest::addColumn<bool>("released");
-    QTest::newRow("verified, Print") << "123" << false << true;
-    QTest::newRow("verified, the viewer's print") << "123" << true << true;
-    QTest::newRow("a draft, Print") << "124" << false << false;
-    QTest::newRow("a draft, the viewer's print") << "124" << true << false;
+    QTest::addColumn<bool>("undoneMeanwhile"); // another workstation undoes the verification as it prints
+    QTest::newRow("verified, Print") << "123" << false << true << false;
+    QTest::newRow("verified, the viewer's print") << "123" << true << true << false;
+    QTest::newRow("a draft, Print") << "124" << false << false << false;
+    QTest::newRow("a draft, the viewer's print") << "124" << true << false << false;
+    QTest::newRow("verified, undone as it prints") << "123" << false << false << true;
 }
 
 // A printed draft is no release. A verified result is marked released, with its audit row, after
-// its page, at every print.
+// its page, at every print, if it is still verified then.
 void TestFrmReport::onlyAPrintedVerifiedResultIsReleased()
 {
     QFETCH(QString, request);
     QFETCH(bool, viewersPrint);
     QFETCH(bool, released);
+    QFETCH(bool, undoneMeanwhile);
     auto w = window(QStringLiteral("PRINTRESULT"));
     w->Requestnum = request;
     w->HospNum = request == QLatin1String("123") ? QStringLiteral("456") : QStringLiteral("457");
+    const SqlConnection elsewhere = m_db->open();
     QStringList atPrint;
     m_printer->onPrint = [&] {
         atPrint << ::released(request) + QString::number(audits().size())
                 + QString::number(CurrentConnection().transactionDepth());
+        if (undoneMeanwhile)
+            elsewhere.execute(
+                QStringLiteral("UPDATE RADIOLOGY.tbXRResult SET VerifyByID = '' WHERE RequestNum = ?"),
+                { request.toLongLong() });
     };
     if (viewersPrint)
         emit w->crvReport()->printRequested();
