@@ -52,11 +52,16 @@ std::optional<double> OrderGrid::readQuantity(const QString &text)
     return t.toDouble();
 }
 
-QString OrderGrid::notAQuantityText(const QString &item)
+QString OrderGrid::notAQuantityText(const QString &item, const QString &typed)
 {
+    const QString notANumber = Vb::AmountRefusal(typed);
     const QString of = item.trimmed().isEmpty() ? QString() : QStringLiteral(" of '%1'").arg(item.trimmed());
-    return QStringLiteral("The quantity%1 must be a number above 0 and no more than %2, such as 2 or 2.5.")
-        .arg(of, QString(QuantityLength, QLatin1Char('9')));
+    const QString limit = QStringLiteral("The quantity%1 must be a number above 0 of at most %2 characters: "
+                                         "a whole number up to %3, or a decimal such as 2.5 or .25.")
+                              .arg(of)
+                              .arg(QuantityLength)
+                              .arg(QString(QuantityLength, QLatin1Char('9')));
+    return notANumber.isEmpty() ? limit : notANumber + QLatin1Char(' ') + limit;
 }
 
 QString OrderGrid::numberText(double value)
@@ -115,6 +120,40 @@ bool OrderGrid::completeRow(int row) const
     for (int col : needed) {
         if (cell(row, col).isEmpty())
             return false;
+    }
+    return true;
+}
+
+bool OrderGrid::begunRow(int row) const
+{
+    for (int col : { Code, Description, Freq, Quantity, Remarks }) {
+        if (!cell(row, col).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool OrderGrid::linesComplete()
+{
+    // An item brings its price, so a line with an item lacks at most its dosage or its quantity.
+    static const std::pair<Column, const char *> needs[]
+        = { { Code, "item" }, { Freq, "dosage" }, { Quantity, "quantity" } };
+    for (int r = 1; r <= lineCount(); ++r) {
+        if (!begunRow(r))
+            continue;
+        for (const auto &[col, what] : needs) {
+            if ((col == Freq && !m_variant.pharmacy) || !cell(r, col).isEmpty())
+                continue;
+            const QString item = cell(r, Description).trimmed();
+            message(
+                QStringLiteral("Nothing has been saved: line %1%2 has no %3. Type it, or delete the line, "
+                               "then save again.")
+                    .arg(r)
+                    .arg(item.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(item), QLatin1String(what)),
+                Ui::Exclamation);
+            go(r, col);
+            return false;
+        }
     }
     return true;
 }
@@ -277,7 +316,8 @@ void OrderGrid::setBoxText(const QString &text)
 int OrderGrid::keyPress(int character)
 {
     if (m_col == Quantity || m_col == Amount) {
-        if (character == 0 || character == 8 || (character >= 46 && character <= 57))
+        // A comma goes through, to be refused in words at Enter: dropped, "2,5" would read as 25.
+        if (character == 0 || character == 8 || character == ',' || (character >= '.' && character <= '9'))
             return character;
         return 0;
     }
@@ -391,7 +431,9 @@ bool OrderGrid::enterBox()
         setCell(m_row, Code, item->code);
         setCell(m_row, Description, item->name);
         setCell(m_row, Amount, numberText(item->priceIn));
-        setCell(m_row, UnitPrice, numberText(m_variant.pharmacy ? item->priceIn : item->priceOut));
+        // The supply room's out-patient pays its own price; every other line the in-patient one.
+        const bool outPrice = !m_variant.pharmacy && m_hooks.outPatient && m_hooks.outPatient();
+        setCell(m_row, UnitPrice, numberText(outPrice ? item->priceOut : item->priceIn));
         setCell(m_row, Flag, QStringLiteral("0"));
         break;
     }
@@ -413,7 +455,7 @@ bool OrderGrid::enterBox()
         // in part.
         const std::optional<double> q = readQuantity(t);
         if (!q && !t.trimmed().isEmpty()) {
-            message(notAQuantityText(cell(m_row, Description)));
+            message(notAQuantityText(cell(m_row, Description), t));
             return false;
         }
         if (q.value_or(0) <= 0) {
@@ -437,16 +479,8 @@ bool OrderGrid::enterBox()
 
 void OrderGrid::setQuantity(const QString &text, double quantity)
 {
-    // The supply room prices a confined patient's line at the price the code entry put in Amount
-    // (the in-patient price); it keeps that unit price for every later quantity.
-    double unit = Vb::Val(cell(m_row, UnitPrice));
-    if (!m_variant.pharmacy && !(m_hooks.outPatient && m_hooks.outPatient())) {
-        const double before = Vb::Val(cell(m_row, Quantity));
-        unit = before > 0 && !cell(m_row, Quantity).isEmpty() ? Vb::Val(cell(m_row, Amount)) / before
-                                                              : Vb::Val(cell(m_row, Amount));
-    }
     setCell(m_row, Quantity, text);
-    setCell(m_row, Amount, numberText(quantity * unit));
+    setCell(m_row, Amount, Vb::FormatMoney(quantity * Vb::Val(cell(m_row, UnitPrice))));
 }
 
 bool OrderGrid::commitBox()

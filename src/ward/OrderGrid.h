@@ -24,7 +24,7 @@ public:
         Amount = 5,
         Remarks = 6,
         Flag = 7,
-        UnitPrice = 8,
+        UnitPrice = 8, // the price of one, as the line's patient pays it
         ColumnCount = 9
     };
     // The key codes the box's key handler acts on.
@@ -62,7 +62,8 @@ public:
         std::function<bool(const QString &code)> declinedRequested;
         std::function<bool(const QString &code)> declinedPosted;
         std::function<void(const QString &text, int style, const QString &title)> message;
-        // Whether the patient is an out-patient (the supply room's out-patient price).
+        // Whether the patient is an out-patient (the supply room's out-patient price), asked as
+        // the item is entered: the line keeps that unit price for every later quantity.
         std::function<bool()> outPatient;
     };
 
@@ -110,6 +111,12 @@ public:
 
     bool completeRow(int row) const;
     bool qualifiedRow(int row) const; // any entry at all in columns 1 to 8
+    // A line the user began: an item, a description, a dosage, a quantity or remarks typed. The
+    // empty line at the end of the grid is none.
+    bool begunRow(int row) const;
+    // Before a save: every line begun is complete. The first that is not is refused in words that
+    // name it and what it lacks, the box moving to that cell, every line as typed; false then.
+    bool linesComplete();
     void addRow(int row);
     // Empties line 1, or removes another line and renumbers the rest; the box ends on the last
     // line's code cell.
@@ -126,8 +133,9 @@ public:
     // most one point ("2", "2.5", ".5", "999"). Nothing for any other text ("1/2", "1e3", "99999");
     // the caller refuses a quantity of none.
     static std::optional<double> readQuantity(const QString &text);
-    // Why a quantity typed for `item` that is no such number is refused.
-    static QString notAQuantityText(const QString &item);
+    // Why `typed`, typed as the quantity of `item` and no such number, is refused: a comma, a
+    // fraction or any other text that is no number in the words every amount is refused in.
+    static QString notAQuantityText(const QString &item, const QString &typed);
 
 private:
     void setCell(int row, int col, const QString &text);
@@ -138,7 +146,7 @@ private:
     void enterStep();
     // Enter's tests, look-ups and writes for the box's text; false when they refused it.
     bool enterBox();
-    // The line's quantity as written, with its amount priced for it.
+    // The line's quantity as written, with its amount priced for it and rounded to the cent.
     void setQuantity(const QString &text, double quantity);
     void commonEnding(int k);
     void message(const QString &text, int style = 0, const QString &title = {});

@@ -414,9 +414,9 @@ bool frmOrderEntry::FindOutPatient()
 
 void frmOrderEntry::cmdSave_Click()
 {
-    const bool committed = m_grid->commitBox();
+    const bool complete = m_grid->commitBox() && m_grid->linesComplete();
     sync();
-    if (!committed)
+    if (!complete)
         return;
     Globals &g = G();
     if (g.gLoginIDRequired && !ModFunc::AdminAuthorize())
@@ -435,7 +435,7 @@ void frmOrderEntry::cmdSave_Click()
                 ? QString()
                 : ModFunc::GetAttendingDoctor(m_txtIdNum->text().trimmed());
             for (int r = 1; r <= m_grid->lineCount(); ++r) {
-                if (!m_grid->completeRow(r))
+                if (!m_grid->begunRow(r))
                     continue;
                 c.callProc(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
                     { m_txtHospNum->text().trimmed(), m_txtIdNum->text().trimmed(), type,

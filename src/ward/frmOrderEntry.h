@@ -14,9 +14,9 @@ class QRadioButton;
 class QTableView;
 
 // A medicine or supply order for one patient, confined or out-patient: the patient picked by
-// name, the order lines typed into the order grid, and Save posting every complete line to the
-// nursing stations' log book in one transaction. frmPHEntry orders from the pharmacy,
-// frmCSEntry from the central supply room.
+// name, the order lines typed into the order grid, and Save posting every line to the nursing
+// stations' log book in one transaction, or refusing them all while a line begun is incomplete.
+// frmPHEntry orders from the pharmacy, frmCSEntry from the central supply room.
 class frmOrderEntry : public QDialog
 {
     Q_OBJECT

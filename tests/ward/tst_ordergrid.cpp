@@ -5,7 +5,8 @@
 
 // The order grid's key sequences, each row a script of steps and what the grid shows after it.
 // Steps: "t:TEXT" the box's text becomes TEXT (typed), "E" Enter, "H" Home, "N" End, "U" Up,
-// "D" Down, "L" Left, "R" Right, "c:ROW,COL" a click on a cell, "x" the row deletion (F3).
+// "D" Down, "L" Left, "R" Right, "c:ROW,COL" a click on a cell, "x" the row deletion (F3), "S" the
+// check of the lines before a save.
 class TestOrderGrid : public QObject
 {
     Q_OBJECT
@@ -87,12 +88,12 @@ void TestOrderGrid::keySequences_data()
         << true << false << "t:10001 E t:TID E"
         << "1,4"
         << "3"
-        << "1,2=PARACETAMOL;1,5=7.5;1,8=2.5;1,7=0;2,0= 2" << 2 << "";
+        << "1,2=PARACETAMOL;1,5=7.50;1,8=2.5;1,7=0;2,0= 2" << 2 << "";
     QTest::newRow("quantity then remarks wraps to the next code cell")
         << true << false << "t:10001 E t:TID E t:4 E t:AFTER MEALS E"
         << "2,1"
         << ""
-        << "1,4=4;1,5=10;1,6=AFTER MEALS" << 2 << "";
+        << "1,4=4;1,5=10.00;1,6=AFTER MEALS" << 2 << "";
     QTest::newRow("00 stores nothing and moves on") << true << false << "t:00 E"
                                                     << "1,2"
                                                     << ""
@@ -128,7 +129,6 @@ void TestOrderGrid::keySequences_data()
     // A quantity is a number, decimals taken, stored as typed and priced by it; any other text is
     // refused in words however the box is left, the box keeping it where it stands and the line as
     // it was.
-    const QString refusal = OrderGrid::notAQuantityText(QStringLiteral("PARACETAMOL"));
     for (const auto &[way, leave, next] : { std::tuple { "Enter", "E", "1,6" },
              std::tuple { "End", "N", "1,6" }, std::tuple { "a click", "c:1,6", "1,6" } }) {
         for (const auto &[typed, amount] : { std::pair { "2.5", "6.25" }, std::pair { "3.5", "8.75" },
@@ -138,8 +138,9 @@ void TestOrderGrid::keySequences_data()
                 << true << false << QStringLiteral("t:10001 E t:TID E t:%1 %2").arg(typed, leave)
                 << (taken ? next : "1,4") << (taken ? "" : typed)
                 << (taken ? QStringLiteral("1,4=%1;1,5=%2").arg(typed, amount)
-                          : QStringLiteral("1,4=3;1,5=7.5"))
-                << 2 << (taken ? QString() : refusal);
+                          : QStringLiteral("1,4=3;1,5=7.50"))
+                << 2
+                << (taken ? QString() : OrderGrid::notAQuantityText(QStringLiteral("PARACETAMOL"), typed));
         }
         // A dosage's frequency that is no quantity leaves the quantity to be typed: the line is
         // not complete until it is.
@@ -158,11 +159,22 @@ void TestOrderGrid::keySequences_data()
         << true << false << "c:1,4 t:1/2 E"
         << "1,4"
         << "1/2"
-        << "1,4=" << 1 << "The quantity must be a number above 0 and no more than 999, such as 2 or 2.5.";
+        << "1,4=" << 1
+        << "\"1/2\" is not a number. Please enter a number. The quantity must be a number above 0 of at "
+           "most 3 characters: a whole number up to 999, or a decimal such as 2.5 or .25.";
+    // A comma is refused, never dropped: "2,5" is no 25.
+    QTest::newRow("a comma in the quantity")
+        << true << false << "t:10001 E t:TID E t:2,5 E"
+        << "1,4"
+        << "2,5"
+        << "1,4=3;1,5=7.50" << 2
+        << "\"2,5\" is not a number. Please enter a number. The quantity of "
+           "'PARACETAMOL' must be a number above 0 of at most 3 characters: a "
+           "whole number up to 999, or a decimal such as 2.5 or .25.";
     QTest::newRow("2.0 is stored as typed") << true << false << "t:10001 E t:TID E t:2.0 E"
                                             << "1,6"
                                             << ""
-                                            << "1,4=2.0;1,5=5" << 2 << "";
+                                            << "1,4=2.0;1,5=5.00" << 2 << "";
     QTest::newRow("the same medicine on another line")
         << true << false << "t:10001 E t:TID E t:1 E E t:10001 E"
         << "2,1"
@@ -214,12 +226,47 @@ void TestOrderGrid::keySequences_data()
     QTest::newRow("supply line: code, quantity, remarks") << false << true << "t:10001 E t:2 E"
                                                           << "1,6"
                                                           << ""
-                                                          << "1,5=6;1,8=3;2,0= 2" << 2 << "";
+                                                          << "1,5=6.00;1,8=3;2,0= 2" << 2 << "";
     QTest::newRow("supply confined quantity twice keeps the in-patient price")
-        << false << false << "t:10001 E t:2 E c:1,4 t:4 E"
+        << false << false << "t:10001 E t:.05 E c:1,4 t:4 E"
         << "1,6"
         << ""
-        << "1,5=10" << 2 << "";
+        << "1,5=10.00" << 2 << "";
+    // Save ("S") refuses a line begun and not complete, naming it and what it lacks, the box going
+    // there and every line kept; the empty last line is no line begun.
+    const QString gap = QStringLiteral(
+        "Nothing has been saved: line %1 has no %2. Type it, or delete the line, then save again.");
+    QTest::newRow("save: complete lines and the empty last one") << true << false << "t:10001 E t:TID E S"
+                                                                 << "1,4"
+                                                                 << "3"
+                                                                 << "1,4=3" << 2 << "";
+    QTest::newRow("save: an item without its dosage")
+        << true << false << "t:10001 E S"
+        << "1,3"
+        << ""
+        << "1,1=10001;1,3=;1,4=" << 1 << gap.arg(QStringLiteral("1 (PARACETAMOL)"), QStringLiteral("dosage"));
+    QTest::newRow("save: a dosage whose frequency is no quantity")
+        << true << false << "t:10001 E t:HALF E S"
+        << "1,4"
+        << ""
+        << "1,3=HALF;1,4=" << 1 << gap.arg(QStringLiteral("1 (PARACETAMOL)"), QStringLiteral("quantity"));
+    QTest::newRow("save: the second line without its dosage")
+        << true << false << "t:10001 E t:TID E E E t:MISC E S"
+        << "2,3"
+        << ""
+        << "1,4=3;2,1=00;2,3=" << 2
+        << QStringLiteral("pick List Of Medicines MISC|")
+            + gap.arg(QStringLiteral("2 (MISCELLANEOUS)"), QStringLiteral("dosage"));
+    QTest::newRow("save: remarks without an item")
+        << true << false << "c:1,6 t:NOTE E S"
+        << "1,1"
+        << ""
+        << "1,6=NOTE" << 1 << gap.arg(QStringLiteral("1"), QStringLiteral("item"));
+    QTest::newRow("save: a supply without its quantity")
+        << false << false << "t:10001 E S"
+        << "1,4"
+        << ""
+        << "1,1=10001;1,4=" << 1 << gap.arg(QStringLiteral("1 (PARACETAMOL)"), QStringLiteral("quantity"));
     QTest::newRow("supply duplicate") << false << false << "t:10001 E t:1 E E t:10001 E"
                                       << "2,1"
                                       << ""
@@ -228,12 +275,12 @@ void TestOrderGrid::keySequences_data()
         << true << false << "t:10001 E t:TID E t:4 c:1,1"
         << "1,1"
         << "10001"
-        << "1,4=4;1,5=10" << 2 << "";
+        << "1,4=4;1,5=10.00" << 2 << "";
     QTest::newRow("a click elsewhere refuses a quantity of none and stays")
         << true << false << "t:10001 E t:TID E t:0 c:1,1"
         << "1,4"
         << "0"
-        << "1,4=3;1,5=7.5" << 2 << "Quantity should be greater than zero!";
+        << "1,4=3;1,5=7.50" << 2 << "Quantity should be greater than zero!";
     QTest::newRow("Home enters the typed dosage") << true << false << "t:10001 E t:TID H"
                                                   << "1,1"
                                                   << "10001"
@@ -267,7 +314,7 @@ void TestOrderGrid::keySequences()
         { QStringLiteral("U"), OrderGrid::Up }, { QStringLiteral("D"), OrderGrid::Down },
         { QStringLiteral("L"), OrderGrid::Left }, { QStringLiteral("R"), OrderGrid::Right } };
     // Texts may hold blanks: a step runs to the next step letter.
-    const QRegularExpression step(QStringLiteral(R"((t:[^ ]+(?: [A-Z][A-Z]+)*|c:\d+,\d+|[EHNUDLRx]))"));
+    const QRegularExpression step(QStringLiteral(R"((t:[^ ]+(?: [A-Z][A-Z]+)*|c:\d+,\d+|[EHNUDLRxS]))"));
     for (auto it = step.globalMatch(steps); it.hasNext();) {
         const QString s = it.next().captured(1);
         if (s.startsWith(QLatin1String("t:")))
@@ -277,6 +324,8 @@ void TestOrderGrid::keySequences()
                 s.mid(2).section(QLatin1Char(','), 1, 1).toInt());
         else if (s == QLatin1String("x"))
             g.deleteRow(g.row());
+        else if (s == QLatin1String("S"))
+            g.linesComplete();
         else
             g.keyDown(keys.value(s));
     }
@@ -300,6 +349,7 @@ void TestOrderGrid::keyFilter()
     g.moveTo(1, OrderGrid::Quantity);
     QCOMPARE(g.keyPress('a'), 0);
     QCOMPARE(g.keyPress('/'), int('/'));
+    QCOMPARE(g.keyPress(','), int(','));
     QCOMPARE(g.keyPress('7'), int('7'));
     QCOMPARE(g.keyPress('+'), 0);
     QCOMPARE(g.keyPress(8), 8);

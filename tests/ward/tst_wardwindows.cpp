@@ -66,6 +66,10 @@ private slots:
     void outPatientLoadsWardAndScheduledLines();
     void pharmacyOrderSavedToLogBook();
     void orderSaveIsWholeOrNothing();
+    void orderSaveRefusesALineBegunAndIncomplete_data();
+    void orderSaveRefusesALineBegunAndIncomplete();
+    void orderAmountRoundedToTheCent_data();
+    void orderAmountRoundedToTheCent();
     void orderTypedWithoutEnterEnteredBySave_data();
     void orderTypedWithoutEnterEnteredBySave();
     void quantityTypedOverTheDosagesOne_data();
@@ -933,6 +937,104 @@ void TestWardWindows::orderSaveIsWholeOrNothing()
     QCOMPARE(logBookOrders(c()), 2);
 }
 
+void TestWardWindows::orderSaveRefusesALineBegunAndIncomplete_data()
+{
+    QTest::addColumn<QString>("frequency"); // of the dosage typed on the second line; empty: none
+    QTest::addColumn<QString>("mend"); // typed where the box went, then Enter
+    QTest::addColumn<int>("lacking"); // the column the box went to
+    QTest::addColumn<QString>("message");
+    const QString gap = QStringLiteral(
+        "Nothing has been saved: line 2 (AMOXICILLIN 500MG CAP) has no %1. Type it, or delete the line, then "
+        "save again.");
+    QTest::newRow("an item without its dosage")
+        << ""
+        << "tid" << int(OrderGrid::Freq) << gap.arg(QStringLiteral("dosage"));
+    QTest::newRow("a dosage whose frequency is no number, so no quantity")
+        << "1/2"
+        << "2" << int(OrderGrid::Quantity) << gap.arg(QStringLiteral("quantity"));
+}
+
+// Save never drops a line begun: one that lacks its dosage or its quantity refuses the save in words
+// naming it and what it lacks, nothing is written, and the window stays with every line as typed,
+// the box on what is lacking. Once mended, every line is saved.
+void TestWardWindows::orderSaveRefusesALineBegunAndIncomplete()
+{
+    QFETCH(QString, frequency);
+    QFETCH(QString, mend);
+    QFETCH(int, lacking);
+    QFETCH(QString, message);
+    if (!frequency.isEmpty())
+        c().execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoDosage (DosageCode, DosageName, Frequency) "
+                                   "VALUES ('SITE', 'THE SITE''S OWN', ?)"),
+            { frequency });
+    frmPHEntry w;
+    w.Form_Load();
+    w.show();
+    w.box("txtPname")->setText(QStringLiteral("240011"));
+    w.txtPname_Enter();
+    const auto enter = [&w](const QString &text) {
+        w.grid().setBoxText(QString());
+        w.typeInBox(text);
+        w.pressKey(OrderGrid::Enter);
+    };
+    for (const char *text : { "10001", "tid", "2", "after meals", "10002" })
+        enter(QLatin1String(text));
+    if (!frequency.isEmpty())
+        enter(QStringLiteral("site"));
+    w.grid().moveTo(1, OrderGrid::Remarks);
+    const QList<ChargeLine> typed = w.grid().model().lines();
+    QCOMPARE(typed.size(), 2);
+    const int told = texts().size();
+    w.cmdSave_Click();
+    QCOMPARE(texts().mid(told), QStringList { message });
+    QCOMPARE(logBookOrders(c()), 0);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.grid().model().lines(), typed);
+    QCOMPARE(w.grid().row(), 2);
+    QCOMPARE(w.grid().col(), lacking);
+    enter(mend);
+    w.cmdSave_Click();
+    QCOMPARE(texts().mid(told), QStringList { message });
+    QCOMPARE(logBookOrders(c()), 2);
+    QVERIFY(!w.isVisible());
+}
+
+void TestWardWindows::orderAmountRoundedToTheCent_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<double>("amount"); // rounded half away from zero, as every amount is
+    QTest::newRow(".05 x 12.34") << 12.34 << ".05" << 0.62;
+    QTest::newRow(".05 x 12.35") << 12.35 << ".05" << 0.62;
+    QTest::newRow("2.5 x 12.34") << 12.34 << "2.5" << 30.85;
+    QTest::newRow("2.5 x 12.35") << 12.35 << "2.5" << 30.88;
+    QTest::newRow("9.9 x 12.34") << 12.34 << "9.9" << 122.17;
+    QTest::newRow("9.9 x 12.35") << 12.35 << "9.9" << 122.27;
+}
+
+// An order's amount is money: the log book gets it to the cent.
+void TestWardWindows::orderAmountRoundedToTheCent()
+{
+    QFETCH(double, price);
+    QFETCH(QString, quantity);
+    QFETCH(double, amount);
+    c().execute(QStringLiteral("UPDATE INVENTORY.tbInvMaster SET SellingPrice = ? WHERE ItemID = '10001'"),
+        { price });
+    frmPHEntry w;
+    QLineEdit *entry = openAtTheDosagesQuantity(w);
+    QVERIFY(entry);
+    QTest::keyClicks(entry, quantity);
+    QTest::keyClick(entry, Qt::Key_Return);
+    const int told = texts().size();
+    w.cmdSave_Click();
+    QCOMPARE(texts().mid(told), QStringList());
+    const Rows rows = c().query(QStringLiteral(
+        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '10001'"));
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.text(0, u"Quantity"), quantity);
+    QCOMPARE(rows.value(0, u"Amount").toDouble(), amount);
+}
+
 void TestWardWindows::orderTypedWithoutEnterEnteredBySave_data()
 {
     QTest::addColumn<QString>("typed");
@@ -1062,6 +1164,8 @@ void TestWardWindows::orderBoxKeysAndQuantities_data()
                                << "";
     QTest::newRow("1e3 pasted") << QStringList { "paste:1e3" } << "1e3"
                                 << "";
+    QTest::newRow("2,5 typed: the comma stays, refused") << QStringList { "2,5" } << "2,5"
+                                                         << "";
 }
 
 // The order box over the quantity moves its caret as a text box does, and takes a number, decimals
@@ -1086,7 +1190,7 @@ void TestWardWindows::orderBoxKeysAndQuantities()
         }
     }
     QCOMPARE(entry->text(), box);
-    const QString refusal = OrderGrid::notAQuantityText(QStringLiteral("PARACETAMOL 500MG TAB"));
+    const QString refusal = OrderGrid::notAQuantityText(QStringLiteral("PARACETAMOL 500MG TAB"), box);
     const int told = texts().size();
     QTest::keyClick(entry, Qt::Key_Return);
     QCOMPARE(texts().mid(told), stored.isEmpty() ? QStringList { refusal } : QStringList());
@@ -1160,11 +1264,12 @@ void TestWardWindows::orderQuantityLeftEveryWay()
     }
     const int told = texts().size();
     leaveOrderBox(w, entry, way);
-    const QString refusal = OrderGrid::notAQuantityText(QStringLiteral("PARACETAMOL 500MG TAB"));
+    const QString refusal = OrderGrid::notAQuantityText(QStringLiteral("PARACETAMOL 500MG TAB"), typed);
     QCOMPARE(texts().mid(told), refused ? QStringList { refusal } : QStringList());
     QCOMPARE(w.grid().cell(1, OrderGrid::Quantity), quantity);
+    // Before its quantity a line holds the price its item was entered with.
     QCOMPARE(w.grid().cell(1, OrderGrid::Amount),
-        OrderGrid::numberText(quantity.isEmpty() ? unit : quantity.toDouble() * unit));
+        quantity.isEmpty() ? OrderGrid::numberText(unit) : Vb::FormatMoney(quantity.toDouble() * unit));
     QString stored = quantity;
     if (refused) {
         QCOMPARE(w.grid().col(), int(OrderGrid::Quantity));
