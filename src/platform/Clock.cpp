@@ -2,6 +2,9 @@
 
 #include <QTimeZone>
 
+#include <cstdlib>
+#include <ctime>
+
 namespace Clock {
 namespace {
 QDateTime &fixed()
@@ -34,7 +37,31 @@ void setFixed(const QDateTime &value)
 
 int utcOffset()
 {
-    return QDateTime::currentDateTime().offsetFromUtc();
+    // Qt's conversion of local time guesses the offset from the wall time, which a change of the
+    // standard offset without a summer-time flag leaves ambiguous; the C library's local time of
+    // the moment itself is exact. Its wall time less the moment, not tm_gmtoff, which leaves out
+    // the leap seconds a right/ zone's clock counts.
+    tzset();
+    const std::time_t moment
+        = fixed().isValid() ? std::time_t(fixed().toSecsSinceEpoch()) : std::time(nullptr);
+    std::tm local {};
+    if (!localtime_r(&moment, &local))
+        return QDateTime::currentDateTime().offsetFromUtc();
+    const qint64 days = QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).toJulianDay()
+        - QDate(1970, 1, 1).toJulianDay();
+    const qint64 wall = days * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    return int(wall - moment);
+}
+
+QString offsetText(int seconds)
+{
+    const int size = std::abs(seconds);
+    const auto figures = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    QString text = QStringLiteral("UTC") + QLatin1Char(seconds < 0 ? '-' : '+') + figures(size / 3600)
+        + QLatin1Char(':') + figures(size / 60 % 60);
+    if (size % 60 != 0)
+        text += QLatin1Char(':') + figures(size % 60);
+    return text;
 }
 
 QByteArray zoneName()

@@ -1034,16 +1034,6 @@ SqlConnection SqlConnection::openServer(const ServerSettings &s)
 }
 
 namespace {
-// "UTC+08:00": an offset east of UTC in seconds, as the refusal names it.
-QString offsetText(int seconds)
-{
-    const int minutes = std::abs(seconds) / 60;
-    return QStringLiteral("UTC%1%2:%3")
-        .arg(seconds < 0 ? u'-' : u'+')
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
 // The offset from UTC, in seconds east, of the session's time zone at this moment.
 int sessionOffset(const QSqlDatabase &db)
 {
@@ -1069,6 +1059,22 @@ bool serverZoneAgrees(const QSqlDatabase &db, const QString &name, int offset)
         return false;
     }
 }
+
+// Sets the session's time zone to `zone` and answers the offset read back; nothing where the server
+// refuses it, with its words in `refusal`.
+std::optional<int> setSessionZone(const QSqlDatabase &db, const QString &zone, QString &refusal)
+{
+    try {
+        QSqlQuery q(db);
+        run(q, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), { zone });
+        return sessionOffset(db);
+    } catch (const ConnectionLost &) {
+        throw;
+    } catch (const DbError &e) {
+        refusal = e.description();
+        return std::nullopt;
+    }
+}
 } // namespace
 
 void SqlConnection::useTimeZone() const
@@ -1080,36 +1086,31 @@ void SqlConnection::useTimeZone() const
     const QString name = QString::fromUtf8(Clock::zoneName());
     // The zone's name keeps the session's summer time in step on its own, but the workstation's
     // name for its zone may be stale or unknown to the server: it is sent only where the server
-    // knows it with the clock's present offset, else the offset itself, to the second. Inside a
-    // transaction, where asking for an unknown name would end it, the offset is set.
+    // knows it with the clock's present offset. Else, and where the server will not keep a zone it
+    // knows as the session's (one it reads with leap seconds, or whose offset has seconds), the
+    // offset itself is set, to the second. Inside a transaction, where asking for an unknown name
+    // would end it, the offset is set.
     QString refusal;
     std::optional<int> session;
-    try {
-        const bool byName = m_depth == 0 && !name.isEmpty() && serverZoneAgrees(database(), name, offset);
-        QSqlQuery q(database());
-        run(q, QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
-            { byName ? name : QStringLiteral("INTERVAL '%1 seconds'").arg(offset) });
-        session = sessionOffset(database());
-    } catch (const ConnectionLost &) {
-        throw;
-    } catch (const DbError &e) {
-        refusal = e.description();
-    }
+    if (m_depth == 0 && !name.isEmpty() && serverZoneAgrees(database(), name, offset))
+        session = setSessionZone(database(), name, refusal);
+    if (session != offset)
+        session = setSessionZone(database(), QStringLiteral("INTERVAL '%1 seconds'").arg(offset), refusal);
     if (!session) {
         throw DbError(
             QStringLiteral("The database server %1 takes neither this workstation's time zone (%2) nor its "
                            "offset from UTC (%3), so the dates and times it records would not be the "
                            "hospital's: the connection is not used. Ask the administrator to look at the "
                            "server. The server says: %4")
-                .arg(m_serverName, name.isEmpty() ? QStringLiteral("unnamed") : name, offsetText(offset),
-                    refusal));
+                .arg(m_serverName, name.isEmpty() ? QStringLiteral("unnamed") : name,
+                    Clock::offsetText(offset), refusal));
     }
     if (*session != offset) {
         throw DbError(QStringLiteral("The database server %1 keeps this session's clock at %2 while this "
                                      "workstation's clock is at %3, so the dates and times it records would "
                                      "not be the hospital's: the connection is not used. Ask the "
                                      "administrator to look at the server's time zones.")
-                          .arg(m_serverName, offsetText(*session), offsetText(offset)));
+                          .arg(m_serverName, Clock::offsetText(*session), Clock::offsetText(offset)));
     }
     m_zoneOffset = offset;
     m_zoneLevel = m_depth;
@@ -1118,9 +1119,9 @@ void SqlConnection::useTimeZone() const
     m_clockRead = QDateTime();
 }
 
-// Before a statement: once the workstation's clock has changed its offset (summer time), a zone
-// set by its name that followed it is kept, and one set by an offset, which follows nothing, is
-// set again; so is a setting a rollback undid.
+// Before a statement: once the workstation's clock has changed its offset (summer time, a new
+// standard offset), a zone set by its name that followed it is kept, and one set by an offset,
+// which follows nothing, is set again; so is a setting a rollback undid.
 void SqlConnection::followWorkstationClock() const
 {
     if (!m_followsClock)
@@ -1988,6 +1989,18 @@ QDateTime &fixedServerNow()
     return fixed;
 }
 
+// A wall time of the session's clock, set for the workstation's offset `sessionOffset`, as the
+// workstation's local date-time. Until the session follows a change of the workstation's offset,
+// its wall time may fall in the hour the workstation's clock skipped, which is no local time: it is
+// the same moment on the workstation's clock then.
+QDateTime workstationTime(const QDate &date, const QTime &time, int sessionOffset)
+{
+    const QDateTime local(date, time);
+    if (local.isValid() || !date.isValid() || !time.isValid())
+        return local;
+    return QDateTime(date, time, QTimeZone::utc()).addSecs(-sessionOffset).toLocalTime();
+}
+
 QDateTime &fixedServerMoment()
 {
     static QDateTime fixed;
@@ -2032,7 +2045,7 @@ QDateTime SqlConnection::serverNow() const
             ? QStringLiteral("SELECT datetime(?, 'localtime')")
             : QStringLiteral("SELECT to_char(CAST(? AS timestamp) AT TIME ZONE 'UTC', "
                              "'YYYY-MM-DD HH24:MI:SS')");
-        return Vb::ParseIso(
+        return sessionTime(
             scalar(sql, { fixedServerMoment().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) })
                 .toString());
     }
@@ -2042,7 +2055,7 @@ QDateTime SqlConnection::serverNow() const
     if (m_depth > 0) {
         // The transaction's time is its first reading's: one reading serves every statement of it.
         if (!m_transactionTime.isValid())
-            m_transactionTime = Vb::ParseIso(scalar(reading).toString());
+            m_transactionTime = sessionTime(scalar(reading).toString());
         return m_transactionTime;
     }
     if (embedded)
@@ -2073,7 +2086,18 @@ QDateTime SqlConnection::serverNow() const
     }
     const QDateTime now = m_clockRead.addMSecs(m_sinceClockRead.elapsed());
     const QTime t = now.time();
-    return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+    return workstationTime(
+        now.date(), QTime(t.hour(), t.minute(), t.second()), m_zoneOffset.value_or(Clock::utcOffset()));
+}
+
+// A reading of the server's clock ("YYYY-MM-DD HH:MM:SS") as the workstation's local date-time.
+QDateTime SqlConnection::sessionTime(const QString &reading) const
+{
+    if (m_engine != Engine::PostgreSQL)
+        return Vb::ParseIso(reading);
+    return workstationTime(QDate::fromString(reading.left(10), Qt::ISODate),
+        QTime::fromString(reading.mid(11, 8), QStringLiteral("HH:mm:ss")),
+        m_zoneOffset.value_or(Clock::utcOffset()));
 }
 
 void SqlConnection::readAhead() const

@@ -211,7 +211,8 @@ public:
     // transaction ends). Outside one, the time the server last told
     // the connection, advanced by the program's own steady clock: the server is asked again
     // when ServerClockRereadMs have passed since, so that a change of its clock (summer time,
-    // a correction) is seen within them.
+    // a correction) is seen within them. Never an invalid date-time: a wall time the workstation's
+    // clock skipped is given as that moment on the workstation's clock.
     QDateTime serverNow() const;
     // Reads what a session on the server reads before anything else, the columns' spellings and
     // the server's clock, while the log-in waits for the password's check.
@@ -224,11 +225,11 @@ public:
     static void setFixedServerMoment(const QDateTime &moment);
     // Every business time is the hospital's: the server's session gives its clock at the offset of
     // the workstation's local clock (Clock::utcOffset), by the zone's name where the server knows
-    // it with that offset, else by the offset itself, which is set again before the next statement
-    // once the workstation's offset changes (summer time). Opening a server connection sets it; the
-    // embedded engine's clock is the workstation's local time already, and nothing is set there.
-    // Throws DbError in words when the server takes neither, or its session's offset is not the
-    // clock's.
+    // it with that offset and keeps it, else by the offset itself, which is set again before the
+    // next statement once the workstation's offset changes (summer time, a new standard offset).
+    // Opening a server connection sets it; the embedded engine's clock is the workstation's local
+    // time already, and nothing is set there. Throws DbError in words when the server takes
+    // neither, or its session's offset is not the clock's.
     void useTimeZone() const;
     // Tests shorten or lengthen the time after which the server's clock is read again.
     static void setServerClockReread(int ms);
@@ -310,6 +311,7 @@ private:
     void usePlanning(Planning planning) const;
     void forgetPlanningAbove(int level) const;
     void followWorkstationClock() const;
+    QDateTime sessionTime(const QString &reading) const;
     void spell(QStringList &columns, const QString &sql) const;
     void loadSpellings() const;
 
