@@ -21,7 +21,12 @@
 #include <chrono>
 #include <cstring>
 #include <dlfcn.h>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <optional>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -203,17 +208,17 @@ struct Outcome
     QStringList refused; // "address (the server's words)"
     bool dataAccepted = false; // the server asked for the message (354 to DATA)
     QByteArray finalReply; // the server's answer once the message had been sent
-    // The message's every byte and its closing dot were written to the connection: only then can
-    // the server have taken it without saying so.
+    // The server's side holds the message's every byte and its closing dot, and it then closed the
+    // connection in order or said nothing: only then can it have taken the mail without saying so.
     bool handedOver = false;
-    std::chrono::steady_clock::time_point lastMoved; // the last line or data sent or received
-    qint64 waitedMs = 0; // from then until the conversation ended
+    qint64 elapsedMs = 0; // the whole conversation, from the connection to its end
 };
 
 struct Upload
 {
     const QByteArray *data;
     qsizetype offset = 0;
+    bool ended = false; // the library asked for more after the last byte: it wrote them all
 };
 
 size_t readUpload(char *buffer, size_t size, size_t count, void *user)
@@ -221,8 +226,10 @@ size_t readUpload(char *buffer, size_t size, size_t count, void *user)
     auto *u = static_cast<Upload *>(user);
     const qsizetype room = qsizetype(size * count);
     const qsizetype n = std::min(room, u->data->size() - u->offset);
-    if (n <= 0)
+    if (n <= 0) {
+        u->ended = true;
         return 0;
+    }
     std::memcpy(buffer, u->data->constData() + u->offset, size_t(n));
     u->offset += n;
     return size_t(n);
@@ -245,9 +252,6 @@ bool isReplyLine(const QByteArray &line)
 int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
     auto *o = static_cast<Outcome *>(user);
-    if (type == CURLINFO_HEADER_OUT || type == CURLINFO_HEADER_IN || type == CURLINFO_DATA_OUT
-        || type == CURLINFO_DATA_IN)
-        o->lastMoved = std::chrono::steady_clock::now();
     if (type != CURLINFO_HEADER_OUT && type != CURLINFO_HEADER_IN)
         return 0;
     for (QByteArray line : QByteArray(data, qsizetype(size)).split('\n')) {
@@ -277,6 +281,21 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
         }
     }
     return 0;
+}
+
+// Whether the server's system acknowledged every byte written on the connection and the server
+// then at most closed it in order. Bytes written into the local socket prove nothing: a whole
+// result mail fits in its buffer before a server's close or reset arrives. A server that closes
+// with bytes unread resets the connection, and one that closed before they came acknowledges none.
+bool serverHoldsAllWritten(curl_socket_t socket)
+{
+    tcp_info info {};
+    socklen_t size = sizeof info;
+    int unacknowledged = -1;
+    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0
+        || ioctl(socket, SIOCOUTQ, &unacknowledged) != 0)
+        return false;
+    return (info.tcpi_state == TCP_ESTABLISHED || info.tcpi_state == TCP_CLOSE_WAIT) && unacknowledged == 0;
 }
 
 } // namespace MailerSmtp
@@ -547,21 +566,25 @@ void Mailer::talkToServer(
         m.setOption(curl, CURLOPT_USERNAME, user.constData());
         m.setOption(curl, CURLOPT_PASSWORD, password.constData());
     }
-    outcome.lastMoved = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     outcome.code = m.perform(curl);
-    outcome.waitedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - outcome.lastMoved)
-                           .count();
     double connectSeconds = 0;
     m.getInfo(curl, CURLINFO_CONNECT_TIME, &connectSeconds);
     outcome.connected = connectSeconds > 0 || !outcome.reply.isEmpty();
-    // What the library wrote of the message (no line of it begins with a dot, which would go
-    // doubled); the closing dot follows its last byte, and a failure to write that is a send's.
-    curl_off_t written = 0;
-    m.getInfo(curl, CURLINFO_SIZE_UPLOAD_T, &written);
-    outcome.handedOver = outcome.dataAccepted && written >= mime.size() && outcome.code != CURLE_SEND_ERROR;
+    // The closing dot follows the message's last byte; a failure to write it is a send's.
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    m.getInfo(curl, CURLINFO_ACTIVESOCKET, &socket);
+    outcome.handedOver = outcome.dataAccepted && upload.ended && outcome.code != CURLE_SEND_ERROR
+        && socket != CURL_SOCKET_BAD && MailerSmtp::serverHoldsAllWritten(socket);
+    // A failed conversation is over: the library's farewell (QUIT) would wait for a silent server
+    // once more, and the user twice the time-out.
+    if (outcome.code != CURLE_OK && socket != CURL_SOCKET_BAD)
+        shutdown(socket, SHUT_RDWR);
     m.listFree(recipients);
     m.cleanup(curl);
+    outcome.elapsedMs
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+              .count();
 }
 
 // The mail library's outcome in the program's words, naming the server and what to do.
@@ -571,7 +594,7 @@ QString Mailer::failureText(const MailerSmtp::Outcome &o, const MailMessage &mes
     const QString again = QStringLiteral("Try again in a moment; if this comes back, tell the administrator");
     const QString says = QString::fromUtf8(o.refusal);
     const QString waited = QStringLiteral("in the %1 the program waited for it")
-                               .arg(secondsText(std::max<qint64>(1, (o.waitedMs + 500) / 1000)));
+                               .arg(secondsText(std::max<qint64>(1, (o.elapsedMs + 500) / 1000)));
     if (o.handedOver && o.finalReply.isEmpty())
         return QStringLiteral(
             "The mail server %1 was sent the whole e-mail but did not confirm that it took it %2: "

@@ -18,7 +18,8 @@ struct Outcome;
 // names, or else from key Password. The password is never logged or shown. Each answer of the
 // server is waited for at most key ReplyTimeout seconds (30 when not set); a server that stops
 // taking the message is given up once the mail library finds it took nothing for that long, which
-// the library measures over a few seconds more. A failure's words name the seconds actually waited.
+// the library measures over a few seconds more. A failure's words name the seconds the whole
+// conversation took; a conversation that failed is not drawn out by a farewell to the server.
 struct MailMessage
 {
     QString sender; // an address, or "Name <address>"
@@ -47,8 +48,8 @@ public:
     // still delivers to the others. The send runs on a thread of its own while the program's waiting
     // line says so, and the user's clicks and keys meanwhile are dropped. Throws RadError with the
     // reason in the program's words; nothing has gone out then, unless the words say that it may
-    // have (the whole message and its closing dot were written to the server, which never
-    // confirmed it).
+    // have (the server's side acknowledged the whole message and its closing dot, then closed the
+    // connection in order or never answered).
     Delivery send(const MailMessage &message) const;
 
     Route route() const { return m_server.isEmpty() ? Route::Outbox : Route::Smtp; }

@@ -260,7 +260,8 @@ QString sentText(const Mailer::Delivery &delivery, const QStringList &taken, con
     const QString to = taken.join(QStringLiteral("; "));
     QString text = delivery.route == Mailer::Route::Smtp
         ? QStringLiteral("The result was e-mailed to %1.").arg(to)
-        : QStringLiteral("No mail server is set: the e-mail to %1 was written to %2 for sending.")
+        : QStringLiteral("No mail server is set: the e-mail to %1 was written to %2 for the site's mail "
+                         "program to send. An e-mail in the outbox counts as sent and releases the result.")
               .arg(to, QDir::toNativeSeparators(delivery.where));
     if (!delivery.refused.isEmpty())
         text += QStringLiteral(" The mail server refused %1: %2 not receive it.")

@@ -14,8 +14,9 @@
 class ScriptedSmtp : public QObject
 {
 public:
-    // InTheMessage: it stops reading once 2000 bytes of the message arrived.
-    enum class Silent { Never, FromTheStart, AfterTheMessage, InTheMessage };
+    // InTheMessage: it stops reading once 2000 bytes of the message arrived. ClosingAfterTheMessage:
+    // it reads the whole message and its closing dot, then closes the connection in order unanswered.
+    enum class Silent { Never, FromTheStart, AfterTheMessage, ClosingAfterTheMessage, InTheMessage };
     struct Message
     {
         QByteArray from;
@@ -28,8 +29,9 @@ public:
     QList<QByteArray> refused; // addresses answered 550
     Silent silent = Silent::Never;
     std::function<void()> whileTaking; // runs as the message begins to arrive
-    qsizetype cutAfter = -1; // the connection is cut once the server asked for the message and this
-                             // many bytes of it arrived
+    // The connection is closed once the server asked for the message and took this many bytes of it;
+    // it takes no more, so that the rest of the message is never acknowledged or is reset.
+    qsizetype cutAfter = -1;
     QList<Message> messages; // each message given, confirmed or not
 
     ScriptedSmtp()
@@ -60,6 +62,11 @@ private:
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, session] {
             if (session->stopped)
                 return;
+            if (session->inData && cutAfter > 0) {
+                if (socket->bytesAvailable() >= cutAfter)
+                    cut(socket, *session);
+                return;
+            }
             session->buffer += socket->readAll();
             if (session->inData && silent == Silent::InTheMessage && session->buffer.size() >= 2000) {
                 // What is not read fills the connection, and the sender can write no more.
@@ -67,13 +74,18 @@ private:
                 socket->setReadBufferSize(1);
                 return;
             }
-            while (step(socket, *session)) { }
-            if (session->inData && cutAfter >= 0 && session->buffer.size() >= cutAfter) {
-                socket->flush();
-                socket->abort();
-            }
+            while (!session->stopped && step(socket, *session)) { }
+            if (session->inData && cutAfter == 0)
+                cut(socket, *session);
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    static void cut(QTcpSocket *socket, Session &s)
+    {
+        s.stopped = true;
+        socket->flush();
+        socket->abort();
     }
 
     // Handles one command or one whole message of the buffer; false when it holds neither yet.
@@ -88,8 +100,12 @@ private:
             s.inData = false;
             messages.append(s.message);
             s.message = {};
-            if (silent != Silent::AfterTheMessage)
+            if (silent == Silent::ClosingAfterTheMessage) {
+                s.stopped = true;
+                socket->disconnectFromHost();
+            } else if (silent != Silent::AfterTheMessage) {
                 socket->write("250 2.0.0 Ok: queued\r\n");
+            }
             return true;
         }
         const qsizetype end = s.buffer.indexOf("\r\n");
@@ -114,6 +130,9 @@ private:
             }
         } else if (verb == "DATA") {
             s.inData = true;
+            // Only what it takes of the message is read from the connection.
+            if (cutAfter > 0)
+                socket->setReadBufferSize(cutAfter);
             socket->write("354 End data with <CR><LF>.<CR><LF>\r\n");
             if (whileTaking)
                 whileTaking();

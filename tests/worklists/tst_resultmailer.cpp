@@ -49,8 +49,7 @@ private slots:
     void deliveredThroughAMailServer();
     void serverRefusalsAndSilences_data();
     void serverRefusalsAndSilences();
-    void aServerThatFailsMidMessageHasNotTakenIt_data();
-    void aServerThatFailsMidMessageHasNotTakenIt();
+    void aServerThatStopsReadingMidMessageHasNotTakenIt();
     void aMarkRefusedAfterDeliveryIsKeptAndNothingSentAgain();
     void aMarkTheDatabaseStopsIsToldAsWhatHappened();
     void theSenderSettingIsChecked_data();
@@ -158,17 +157,20 @@ QStringList TestResultMailer::outbox() const
 }
 
 // No server set: the message lies in the outbox with the PDF attached, the result is released
-// ("1", with an e-mail charge) and the user is told where the file is. A second e-mail of the
-// admission stages the result once, not twice.
+// ("1", with an e-mail charge) and the user is told where the file is and that it counts as sent. A
+// second e-mail of the admission stages the result once, not twice.
 void TestResultMailer::emailWritesTheOutboxWithThePdf()
 {
     QVERIFY(ResultMailer::EmailResult(G().gSectionGType, HospNum, m_request, IdNum, true));
     QCOMPARE(released(c(), m_request), QStringLiteral("1/1"));
     const QStringList files = outbox();
     QCOMPARE(files.size(), 1);
-    QCOMPARE(m_db->messageTexts().size(), 1);
-    QVERIFY2(m_db->messageTexts().at(0).contains(QDir::toNativeSeparators(files.at(0))),
-        qPrintable(m_db->messageTexts().at(0)));
+    QCOMPARE(m_db->messageTexts(),
+        QStringList { QStringLiteral(
+            "No mail server is set: the e-mail to family_santos@mail.example.ph; ana.santos@example.com was "
+            "written to %1 for the site's mail program to send. An e-mail in the outbox counts as sent and "
+            "releases the result. Left out as no valid e-mail address: \"bad address\".")
+                          .arg(QDir::toNativeSeparators(files.at(0))) });
 
     QFile file(files.at(0));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -543,6 +545,8 @@ void TestResultMailer::deliveredThroughAMailServer()
 
 // What the server refuses or leaves unanswered is told in the program's words, naming the server
 // (%1 in the texts) and the addresses; the result is marked released only for a mail that went out.
+// A wait names the seconds the conversation took (%2), at least the reply time-out. The mail is the
+// real result's, which the connection's buffers hold whole before a server's close can arrive.
 void TestResultMailer::serverRefusalsAndSilences_data()
 {
     QTest::addColumn<QString>("script");
@@ -568,23 +572,30 @@ void TestResultMailer::serverRefusalsAndSilences_data()
         << 0 << "/";
     QTest::newRow("never answers")
         << "silent"
-        << "The mail server %1 did not answer in the 2 seconds the program waited for it: the e-mail was not "
-           "sent. Try again in a moment; if "
-           "this comes back, tell the administrator. (Object Reference KorvanClass_DLL)"
+        << "The mail server %1 did not answer in the %2 seconds the program waited for it: the e-mail was "
+           "not sent. Try again in a moment; if this comes back, tell the administrator. (Object Reference "
+           "KorvanClass_DLL)"
         << 0 << "/";
     QTest::newRow("given the mail, never confirms it")
         << "silent after"
-        << "The mail server %1 was sent the whole e-mail but did not confirm that it took it in the 2 "
+        << "The mail server %1 was sent the whole e-mail but did not confirm that it took it in the %2 "
            "seconds the program waited for it: the "
            "e-mail may have gone out. Ask the patient whether it arrived before e-mailing the result again; "
            "it is "
            "not marked released. (Object Reference KorvanClass_DLL)"
         << 1 << "/";
-    QTest::newRow("cuts the connection as the message begins")
-        << "cut"
-        << "The mail server %1 ended the connection before it took the e-mail: the e-mail was not sent. Try "
-           "again in a moment; if this comes back, tell the administrator. (Object Reference KorvanClass_DLL)"
-        << 0 << "/";
+    QTest::newRow("given the mail, closes without confirming it")
+        << "close after"
+        << "The mail server %1 was sent the whole e-mail but did not confirm that it took it before the "
+           "connection ended: the e-mail may have gone out. Ask the patient whether it arrived before "
+           "e-mailing the result again; it is not marked released. (Object Reference KorvanClass_DLL)"
+        << 1 << "/";
+    const char *ended
+        = "The mail server %1 ended the connection before it took the e-mail: the e-mail was not "
+          "sent. Try again in a moment; if this comes back, tell the administrator. (Object "
+          "Reference KorvanClass_DLL)";
+    QTest::newRow("closes the connection right after 354") << "cut" << ended << 0 << "/";
+    QTest::newRow("closes the connection after 2000 bytes of the message") << "cut 2000" << ended << 0 << "/";
     QTest::newRow("busy")
         << "busy"
         << "The mail server %1 takes no e-mail now (it says: 421 4.3.2 Service not available): the e-mail "
@@ -625,8 +636,12 @@ void TestResultMailer::serverRefusalsAndSilences()
         server.silent = ScriptedSmtp::Silent::FromTheStart;
     if (script == QLatin1String("silent after"))
         server.silent = ScriptedSmtp::Silent::AfterTheMessage;
+    if (script == QLatin1String("close after"))
+        server.silent = ScriptedSmtp::Silent::ClosingAfterTheMessage;
     if (script == QLatin1String("cut"))
         server.cutAfter = 0;
+    if (script == QLatin1String("cut 2000"))
+        server.cutAfter = 2000;
     if (script == QLatin1String("busy"))
         server.greeting = "421 4.3.2 Service not available";
     if (script == QLatin1String("refuse sender"))
@@ -635,42 +650,28 @@ void TestResultMailer::serverRefusalsAndSilences()
         setEmail(QStringLiteral("RequireTLS"), QString());
     const bool sent = ResultMailer::EmailResult(G().gSectionGType, HospNum, m_request, IdNum, true);
     QCOMPARE(sent, release != QLatin1String("/"));
-    QCOMPARE(m_db->messageTexts(), QStringList { told.arg(server.address()) });
+    QString expected = told.arg(server.address());
+    if (expected.contains(QLatin1String("%2"))) {
+        static const QRegularExpression seconds(QStringLiteral("in the (\\d+) seconds the program waited"));
+        const int waited = seconds.match(m_db->messageTexts().value(0)).captured(1).toInt();
+        QVERIFY2(waited >= 2, qPrintable(m_db->messageTexts().value(0)));
+        expected = expected.arg(waited);
+    }
+    QCOMPARE(m_db->messageTexts(), QStringList { expected });
     QCOMPARE(server.messages.size(), given);
     if (given == 1 && sent)
         QCOMPARE(server.messages.at(0).to, QList<QByteArray> { "family_santos@mail.example.ph" });
     QCOMPARE(released(c(), m_request), release);
 }
 
-// A server that fails while the message is on its way has not taken it, however much of it the mail
-// library had read: the words say it was not sent, and a stall names the seconds the program waited,
-// from the last byte the server took (at least the reply time-out, at most the whole send).
-void TestResultMailer::aServerThatFailsMidMessageHasNotTakenIt_data()
+// A server that stops reading while the message is on its way has not taken it: the words say it was
+// not sent, and name the seconds the conversation took, at least the reply time-out. The message is
+// more than the connection's buffers on both ends hold, so that it cannot be written whole first.
+void TestResultMailer::aServerThatStopsReadingMidMessageHasNotTakenIt()
 {
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("told");
-    QTest::newRow("cuts the connection after 2000 bytes")
-        << "cut"
-        << "The mail server %1 ended the connection before it took the e-mail: the e-mail was not sent. Try "
-           "again in a moment; if this comes back, tell the administrator";
-    QTest::newRow("stops reading after 2000 bytes")
-        << "stop"
-        << "The mail server %1 did not answer in the %2 seconds the program waited for it: the e-mail was "
-           "not sent. Try again in a moment; if this comes back, tell the administrator";
-}
-
-void TestResultMailer::aServerThatFailsMidMessageHasNotTakenIt()
-{
-    QFETCH(QString, how);
-    QFETCH(QString, told);
     ScriptedSmtp server;
     useServer(server);
-    if (how == QLatin1String("cut"))
-        server.cutAfter = 2000;
-    else
-        server.silent = ScriptedSmtp::Silent::InTheMessage;
-    // More than the connection's buffers on both ends hold, so that the message cannot be written
-    // whole before the server fails.
+    server.silent = ScriptedSmtp::Silent::InTheMessage;
     QTemporaryDir folder;
     QFile big(folder.filePath(QStringLiteral("images.pdf")));
     QVERIFY(big.open(QIODevice::WriteOnly));
@@ -680,23 +681,21 @@ void TestResultMailer::aServerThatFailsMidMessageHasNotTakenIt()
         { QStringLiteral("ana@example.com") }, QStringLiteral("Result"),
         QStringLiteral("Patient Name: SANTOS, ANA"), { big.fileName() } };
     QString said;
-    QElapsedTimer clock;
-    clock.start();
     try {
         Mailer().send(message);
     } catch (const RadError &e) {
         said = e.description();
     }
-    const qint64 sendMs = clock.elapsed();
     QVERIFY(server.messages.isEmpty());
-    if (how == QLatin1String("cut")) {
-        QCOMPARE(said, told.arg(server.address()));
-        return;
-    }
     static const QRegularExpression seconds(QStringLiteral("in the (\\d+) seconds"));
     const int waited = seconds.match(said).captured(1).toInt();
-    QCOMPARE(said, told.arg(server.address()).arg(waited));
-    QVERIFY2(waited >= 2 && waited * 1000 <= sendMs + 500, qPrintable(QString::number(sendMs)));
+    QCOMPARE(said,
+        QStringLiteral(
+            "The mail server %1 did not answer in the %2 seconds the program waited for it: the "
+            "e-mail was not sent. Try again in a moment; if this comes back, tell the administrator")
+            .arg(server.address())
+            .arg(waited));
+    QVERIFY2(waited >= 2, qPrintable(said));
 }
 
 // The mail has gone when the release mark meets another workstation's hold (a reader of the whole
