@@ -101,9 +101,10 @@ void loadCorrectionsDemo(const SqlConnection &c)
             QStringLiteral("350.00"), QStringLiteral("CLERK01"), QStringLiteral("MD") });
     correctionRequestOnly(c, outPatient, QStringLiteral("MD"), QStringLiteral("D0101"), QStringLiteral("1"),
         QStringLiteral("350.00"));
-    correctionStock(c, outPatient, "20001", 2, 95.5, "PHA", "PH");
+    // Priced as the stock room sells it: two vials of 1 450.00.
+    correctionStock(c, outPatient, "20001", 2, 2900, "PHA", "PH");
     correctionRequestOnly(c, outPatient, QStringLiteral("PH"), QStringLiteral("20001"), QStringLiteral("2"),
-        QStringLiteral("95.50"));
+        QStringLiteral("2900.00"));
 
     // An admission's slip: an exam and a sonologist's fee. The exams are priced as the charge windows
     // price them: an HMO member's room rate (class D, F) 10 % up, an out-patient's rate A.
@@ -119,7 +120,7 @@ void loadCorrectionsDemo(const SqlConnection &c)
 
     // Billed: an admission whose bill may still be corrected (right 29), an out-patient visit
     // whose bill may not.
-    correctionExam(c, billedAdmission, gtype, "XR-CHEST-PA", "539");
+    correctionExam(c, billedAdmission, gtype, "XR-CHEST-PA", "577.50");
     correctionExam(c, billedOutPatient, gtype, "XR-CHEST-PA", "350");
     // Billed the day before the demo's day: an account billed today refuses every cancellation.
     const QString billed = demoDaysAgo(c, 1, QTime(17, 0));

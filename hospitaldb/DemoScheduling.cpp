@@ -18,19 +18,21 @@ void loadSchedulingDemo(const SqlConnection &c)
         return QLocale::c().toString(QTime(hour, minute), QStringLiteral("h:mm:ss AP"));
     };
 
-    // Bookings: two admitted patients' exams today (the first charged to the bill, the second's
-    // X-ray charges refused: the patient is under cash basis for X-ray; an exam she has not had
-    // yet, so that nothing warns of a repeat first), an out-patient's today, another's tomorrow.
+    // Bookings: admitted patients' exams today (the first charged to the bill, the second's X-ray
+    // charges refused: the patient is under cash basis for X-ray; an exam she has not had yet, so
+    // that nothing warns of a repeat first; the third's of the ER patient admitted this morning),
+    // an out-patient's tomorrow and the day after.
     struct Booking
     {
         const char *idNum, *hospNum, *revenueId, *itemId, *doctorId;
         int days, hour, minute;
+        bool enteredToday = false; // booked this morning, else yesterday afternoon
     };
     const Booking bookings[] = {
         { "240104", "0000304", "XR", "XR-CHEST-PA", "D0001", 0, 9, 30 },
         { "240012", "0000204", "XR", "XR-ABD-UPR", "D0001", 0, 10, 0 },
-        { "O24-0012B", "0000203", "XR", "XR-SKULL-AP", "D0001", 0, 14, 30 },
-        { "O24-0012B", "0000203", "XR", "XR-CHEST-PA", "D0001", 0, 14, 30 },
+        { "240013", "0000203", "XR", "XR-SKULL-AP", "D0001", 0, 14, 30, true },
+        { "240013", "0000203", "XR", "XR-CHEST-PA", "D0001", 0, 14, 30, true },
         { "O24-0014B", "0000206", "XR", "XR-CHEST-PA", "D0002", 1, 9, 0 },
         { "O24-0014B", "0000206", "US", "US-WHOLE-AB", "D0002", 2, 8, 30 },
     };
@@ -41,7 +43,7 @@ void loadSchedulingDemo(const SqlConnection &c)
                            "VALUES (?, ?, ?, ?, ?, ?, ?, 'REFNNUM', 'CLERK01', ?)"),
             { QLatin1String(b.idNum), QLatin1String(b.revenueId), at(b.days, b.hour, b.minute),
                 QLatin1String(b.itemId), QLatin1String(b.doctorId), QLatin1String(b.hospNum),
-                timeText(b.hour, b.minute), at(-1, 16, 0) });
+                timeText(b.hour, b.minute), b.enteredToday ? at(0, 7, 0) : at(-1, 16, 0) });
 
     // The appointment book: today's appointments of X-ray and ultrasound, one next week.
     struct Booked
@@ -78,7 +80,7 @@ void loadSchedulingDemo(const SqlConnection &c)
         { "O24-0013B", "0000205", "XR", "XR-SKULL-AP", "OR-24002", "", nullptr, nullptr, 520, 8, 15 },
         { "O24-0011B", "0000202", "XR", "XR-CHEST-PA", "OR-24003", "", "Y", nullptr, 350, 7, 40 },
         { "O24-0014B", "0000206", "XR", "XR-CHEST-PA", "PP-24011", "XR-PP-0011", nullptr, "Y", 350, 8, 45 },
-        { "O24-0012B", "0000203", "US", "US-WHOLE-AB", "PP-24012", "US-PP-0012", nullptr, "Y", 1800, 9, 5 },
+        { "O24-0011B", "0000202", "US", "US-WHOLE-AB", "PP-24012", "US-PP-0012", nullptr, "Y", 1800, 9, 5 },
     };
     for (const Waiting &w : slips)
         c.execute(

@@ -254,9 +254,10 @@ QVariantList frmCreditMemo::printParameters(const QString &title) const
 {
     const Globals &g = G();
     const int row = m_grdExams->currentRow() + 1;
+    // The line is printed by the name the grid shows it under (a doctor's fee as "PROF. FEE: DR. …").
     return { row >= 1 ? cell(row, LineRequest).trimmed() : QString(), g.gRevenueID, m_txtRemarks->text(),
-        g.gCompanyName, g.gCompanyAddress, title,
-        g.gCurrentUser ? g.gCurrentUser->employeename() : QString() };
+        g.gCompanyName, g.gCompanyAddress, title, g.gCurrentUser ? g.gCurrentUser->employeename() : QString(),
+        row >= 1 ? cell(row, LineDescription) : QString() };
 }
 
 void frmCreditMemo::cmdPrint_Click()

@@ -51,6 +51,9 @@ void lateChargeEntered(ChargeGridEditor &e)
     const GridRules &r = e.rules();
     ChargeGridModel &m = e.model();
     const int row = e.row();
+    // A typed amount is read as a typed price is, thousands commas and all.
+    if (e.col() == r.amount)
+        e.setCurrentText(ChargeAmount::ungrouped(e.currentText()));
     const auto money = [&m, row](int col) { return Vb::Val(Vb::FormatMoney(m.line(row).number(col))); };
     // A price or quantity entered prices the line from them again.
     if (e.col() == r.price || e.col() == r.quantity || (e.col() == r.amount && money(r.amount) == 0))
@@ -123,11 +126,12 @@ GridRules LateChargeGridRules(bool filmShown)
     r.keyRules[C::Price] = r.keyRules[C::Quantity] = KeyRule::UnsignedNumber;
     r.moved = lateChargeMoved;
     // A typed amount is read as every amount is: a text that is none is refused, never read in
-    // part; so is an amount below zero.
+    // part; so is an amount below zero. Commas between groups of three digits are read as in Price.
     r.refusal = [](const ChargeGridEditor &e) {
         if (e.col() != e.rules().amount)
             return QString();
-        return ChargeAmount::refusal(e.model().cell(e.row(), C::Exam), e.currentText());
+        return ChargeAmount::refusal(
+            e.model().cell(e.row(), C::Exam), ChargeAmount::ungrouped(e.currentText()));
     };
     r.entered = lateChargeEntered;
     r.focused = [](ChargeGridEditor &e) { return lateChargeFocused(e, {}); };

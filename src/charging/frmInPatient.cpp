@@ -320,8 +320,10 @@ void frmInPatient::showAdmission(const InPatientAdmission &a)
     const bool male = a.sex == QLatin1String("M");
     m_sex[male ? 0 : 1]->setChecked(true);
     setText(QStringLiteral("txtGender"), male ? QStringLiteral("Male") : QStringLiteral("Female"));
-    if (text(QStringLiteral("txtDoctorID")).trimmed().isEmpty()
-        && text(QStringLiteral("txtDoctor")).trimmed().isEmpty()) {
+    // The box starts at "0", no doctor: until one is chosen, the request is the attending doctor's.
+    const QString chosen = text(QStringLiteral("txtDoctorID")).trimmed();
+    if ((chosen.isEmpty() || chosen == QLatin1String("0"))
+        && text(QStringLiteral("txtDoctor")).trimmed().isEmpty() && !a.attendingDrId.trimmed().isEmpty()) {
         setText(QStringLiteral("txtDoctorID"), a.attendingDrId);
         setText(QStringLiteral("txtDoctor"), a.attendingDr);
     }

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "../reports/PdfRecorder.h"
 #include "../reports/ReportFixture.h"
 #include "AccountsWindows.h"
 #include "Components.h"
@@ -63,6 +64,8 @@ private slots:
     void finishedOrUnreversibleLinesAreRefused();
     void administratorAuthorisesTheCredit();
     void printsMemoOrRefundSlip();
+    void printsEachLineAsTheGridShowsIt_data();
+    void printsEachLineAsTheGridShowsIt();
     void adjustmentReportShowsTheMemo();
 
 private:
@@ -266,6 +269,50 @@ void TestCreditMemo::printsMemoOrRefundSlip()
     QVERIFY(remarks);
     QVERIFY(remarks->rect.height() > 2.5 * remarks->document->defaultFont().pixelSize());
     QVERIFY(remarks->rect.right() <= docs.last().pageSizeDots().width());
+}
+
+void TestCreditMemo::printsEachLineAsTheGridShowsIt_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("doctor's fee") << 2 << "PROF. FEE: DR. AQUINO, ROSA"
+                                  << "350.00";
+    QTest::newRow("supply") << 3 << "IOHEXOL 350MG/ML 50ML"
+                            << "95.50";
+}
+
+// A line named from the master files reaches the printed page, read back from its PDF, by the name
+// the grid shows it under: a doctor's fee by its doctor's name, not by its code twice.
+void TestCreditMemo::printsEachLineAsTheGridShowsIt()
+{
+    QFETCH(int, row);
+    QFETCH(QString, shown);
+    QFETCH(QString, amount);
+    c().execute(QStringLiteral("DELETE FROM BUILD_FILE.tbCoDoctor WHERE DoctorID = 'D0003'"));
+    c().execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoDoctor (DoctorID, LastName, FirstName) VALUES "
+                               "('D0003', 'AQUINO', 'ROSA')"));
+    ReportFixture::installShipped(QStringLiteral("CreditMemo.rpt"));
+    Ui::setModalResponder([](QDialog *dialog) {
+        if (auto *viewer = qobject_cast<frmReport *>(dialog))
+            viewer->cmdPrint_Click();
+        return int(QDialog::Rejected);
+    });
+    const ReportFixture::PdfRecorder printer(m_db->folder());
+    auto w = open(QStringLiteral("C950X"));
+    auto *grid = WindowFixture::child<QTableWidget>(*w, QStringLiteral("grdExams"));
+    grid->setCurrentCell(row - 1, 2);
+    QCOMPARE(grid->item(row - 1, 3)->text(), shown);
+    w->cmdPrint_Click();
+    QCOMPARE(said(), QStringList());
+    QCOMPARE(printer.texts().size(), 1);
+    const QString code = grid->item(row - 1, 2)->text();
+    QString missing;
+    QVERIFY2(ReportFixture::containsInOrder(
+                 printer.texts().first(), { code, shown, amount, "AMOUNT CREDITED", amount }, &missing),
+        qPrintable(missing));
+    QVERIFY2(!printer.texts().first().contains(code + QLatin1Char(' ') + code),
+        qPrintable(printer.texts().first()));
 }
 
 // A doctor's fee charged in March and credited today: the adjustment report lists it on the

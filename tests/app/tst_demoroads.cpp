@@ -86,6 +86,7 @@ private slots:
     void demoChargesOnlyWhatTheMasterFilesHold();
     void demoDatesFallWithinTheirStays();
     void demoRowsAgreeWithTheirSources();
+    void demoPricesAndPatientTypesAgree();
     // The README's roads, in its order.
     void emailDetailsKeptWithTheCharge();
     void radiologistVerifiesInAnotherSectionAndEmails_data();
@@ -387,6 +388,84 @@ void TestDemoRoads::demoRowsAgreeWithTheirSources()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
+// The demo's records agree with each other. A supply charged on a slip costs what the stock it was
+// issued from sells it for, times its quantity, on its request line and its stock card alike, and
+// an item the stock rooms keep under one name has one price. A patient is of one type on a day:
+// every line names a registration of its own patient and, where it says, that registration's type
+// (an admission "I", a visit "O"), and nothing is asked for, booked or charged on a visit once its
+// patient has been admitted to a room he is still in.
+void TestDemoRoads::demoPricesAndPatientTypesAgree()
+{
+    TestDb db;
+    HospitalDb::loadDemoDay(db.open()); // as hospitaldb-create --demo makes it
+    const SqlConnection c = db.open();
+    QStringList faults;
+    const Rows supplies = c.query(QStringLiteral(
+        "SELECT q.RefNum, q.ItemID, q.Quantity, q.Amount, s.Amount AS Issued, CASE WHEN EXISTS (SELECT 1 "
+        "FROM PATIENT_DATA.tbPatient p WHERE p.IDNum = q.IdNum) THEN COALESCE(i.SellingPriceOut, "
+        "i.SellingPrice) ELSE i.SellingPrice END AS Price FROM RADIOLOGY.tbRadiologyRequests q "
+        "JOIN INVENTORY.tbInvStockCard s ON s.RefNum = q.RefNum AND s.ItemID = q.ItemID "
+        "JOIN INVENTORY.tbInvMaster i ON i.ItemID = s.ItemID AND i.LocationID = s.LocationID"));
+    QVERIFY(!supplies.isEmpty());
+    const auto cents = [](const QVariant &v) { return qRound64(v.toDouble() * 100); };
+    for (int r = 0; r < supplies.count(); ++r) {
+        const qint64 due
+            = qRound64(supplies.value(r, u"Quantity").toDouble() * cents(supplies.value(r, u"Price")));
+        if (cents(supplies.value(r, u"Amount")) != due || cents(supplies.value(r, u"Issued")) != due)
+            faults << QStringLiteral("%1 %2: %3 on its line, %4 on its stock card, %5 x %6 in the stock")
+                          .arg(supplies.text(r, u"RefNum"), supplies.text(r, u"ItemID"),
+                              supplies.text(r, u"Amount"), supplies.text(r, u"Issued"),
+                              supplies.text(r, u"Quantity"), supplies.text(r, u"Price"));
+    }
+    const Rows prices = c.query(QStringLiteral("SELECT ItemName FROM INVENTORY.tbInvMaster GROUP BY ItemName "
+                                               "HAVING COUNT(DISTINCT SellingPrice) > 1"));
+    for (int r = 0; r < prices.count(); ++r)
+        faults << prices.text(r, 0) + QStringLiteral(" at more than one price in the stock");
+
+    struct Lines
+    {
+        const char *table, *idColumn, *dateColumn, *typeColumn;
+    };
+    const Lines lines[] = {
+        { "RADIOLOGY.tbRadiologyRequests", "IdNum", "TransDate", nullptr },
+        { "RADIOLOGY.tbRadioSchedule", "IDNum", "ScheduleDate", nullptr },
+        { "PATIENT_DATA.tbOPDCommunicationFile", "IdNum", "RequestDate", nullptr },
+        { "STATION.tbNurseCommunicationFile", "IdNum", "RequestDate", "PatientType" },
+        { "STATION.tbNurseLogBook", "IdNum", "RequestDate", "PatientType" },
+        { "BILLING.tbBillCharges", "IdNum", "TransDate", "PatientType" },
+        { "INVENTORY.tbInvStockCard", "IDNum", "TransDate", nullptr },
+    };
+    for (const Lines &l : lines) {
+        const QString type = l.typeColumn ? QStringLiteral("l.%1").arg(QLatin1String(l.typeColumn))
+                                          : QStringLiteral("s.Kind");
+        const Rows found = c.query(
+            QStringLiteral(
+                "SELECT l.%2 AS Id, l.HospNum, s.HospNum AS Holder, %4 AS Type, s.Kind, l.%3 AS Dated, "
+                "(SELECT MIN(p.IDNum) FROM PATIENT_DATA.tbPatient p WHERE p.HospNum = l.HospNum AND "
+                "s.Kind = 'O' AND p.DcrDate IS NULL AND p.AdmDate <= l.%3) AS Admitted FROM %1 l "
+                "LEFT JOIN (SELECT IDNum, HospNum, 'I' AS Kind FROM PATIENT_DATA.tbPatient UNION ALL "
+                "SELECT IDNum, HospNum, 'O' AS Kind FROM PATIENT_DATA.tbOutPatient) s ON s.IDNum = l.%2 "
+                "WHERE l.HospNum NOT IN (SELECT HospNum FROM PATIENT_DATA.tbCashPatient)")
+                .arg(QLatin1String(l.table), QLatin1String(l.idColumn), QLatin1String(l.dateColumn), type));
+        for (int r = 0; r < found.count(); ++r) {
+            const QString line
+                = QStringLiteral("%1 of %2 on %3")
+                      .arg(QLatin1String(l.table), found.text(r, u"Id"), found.text(r, u"Dated"));
+            if (found.text(r, u"Holder") != found.text(r, u"HospNum"))
+                faults << line
+                        + QStringLiteral(": a registration of %1, not of its patient %2")
+                              .arg(found.text(r, u"Holder"), found.text(r, u"HospNum"));
+            else if (found.text(r, u"Type") != found.text(r, u"Kind"))
+                faults << line + QStringLiteral(": patient type %1").arg(found.text(r, u"Type"));
+            else if (!found.text(r, u"Admitted").isEmpty())
+                faults << line
+                        + QStringLiteral(": a visit of a patient admitted as %1")
+                              .arg(found.text(r, u"Admitted"));
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
 void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails_data()
 {
     QTest::addColumn<QString>("section");
@@ -507,7 +586,8 @@ void TestDemoRoads::radiologistVerifiesInAnotherSectionAndEmails()
     QCOMPARE(db.messageTexts(),
         QStringList {
             QStringLiteral("This request has no E-mail charge. No mail server is set: the e-mail to "
-                           "%1 was written to %2 for sending.")
+                           "%1 was written to %2 for the site's mail program to send. An e-mail in the "
+                           "outbox counts as sent and releases the result.")
                 .arg(address, QDir::toNativeSeparators(mails.first().filePath())) });
     const QString resultTable
         = c.scalar(QStringLiteral(
@@ -1466,12 +1546,12 @@ void TestDemoRoads::incomeReportCountsTheExamsAlone()
     browser->close();
     QCOMPARE(db.messageTexts(), QStringList {});
     // Item, exams, charges: a fee's or a supply's "Exams" cell is empty.
-    const QStringList lines { "IPD", "ABDOMEN UPRIGHT", "2", "450.00", "CHEST PA", "3", "1,389.50",
+    const QStringList lines { "IPD", "ABDOMEN UPRIGHT", "2", "450.00", "CHEST PA", "3", "1,428.00",
         "GARCIA, ELENA (doctor's fee)", "", "200.00", "Reyes, Ana (doctor's fee)", "", "900.00",
-        "SKULL AP/LAT", "1", "520.00", "Total for IPD", "6", "3,459.50", "OPD", "ABDOMEN UPRIGHT", "2",
+        "SKULL AP/LAT", "1", "520.00", "Total for IPD", "6", "3,498.00", "OPD", "ABDOMEN UPRIGHT", "2",
         "1,300.00", "CHEST PA", "3", "1,350.00", "GARCIA, ELENA (doctor's fee)", "", "350.00",
-        "IOHEXOL 350MG/ML 50ML", "", "95.50", "Reyes, Ana (doctor's fee)", "", "850.00", "Total for OPD", "5",
-        "3,945.50", "Grand total", "11", "7,405.00" };
+        "IOHEXOL 350MG/ML 50ML", "", "2,900.00", "Reyes, Ana (doctor's fee)", "", "850.00", "Total for OPD",
+        "5", "6,750.00", "Grand total", "11", "10,248.00" };
     const qsizetype from = page.indexOf(QStringLiteral("IPD"));
     QCOMPARE(page.mid(from, lines.size()), lines);
 }

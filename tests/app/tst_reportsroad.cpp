@@ -71,7 +71,7 @@ void TestReportsRoad::eachWayFromTheBrowserToAPdf_data()
         << "btnMenu13" << QStringList { "cmdRadReport13" } << "frmDateRange"
         << "RadioAudit.rpt"
         << "Audit Report"
-        << QStringList { "Audit Report", "DC0001X", "VILLANUEVA, CARMEN LIM", "In all: 9 exam(s) 3,385.00" };
+        << QStringList { "Audit Report", "DC0001X", "VILLANUEVA, CARMEN LIM", "In all: 9 exam(s) 6,228.00" };
     // The slips' doctors' fee and supply lines are charges, not exams: five exams of nine lines.
     QTest::newRow("opened and previewed")
         << "btnMenu12" << QStringList { "cmdStatisticalReports", "cmdConsultant" } << "frmDateRange"

@@ -117,9 +117,11 @@ void TestInPatientWindow::pickPriceAndSave()
         'f', 2);
     const QString counter = c().scalar(QStringLiteral("SELECT CSlip FROM RADIOLOGY.tbXROpd")).toString();
     QString total;
+    QStringList doctor;
     const int result = open([&](frmInPatient &w) {
         pick(w);
         QCOMPARE(w.text(QStringLiteral("txtAdmNo")), admission);
+        doctor = QStringList { w.text(QStringLiteral("txtDoctorID")), w.text(QStringLiteral("txtDoctor")) };
         QVERIFY(w.text(QStringLiteral("txtTown")).endsWith(QLatin1String(", Metro Manila")));
         enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
         QCOMPARE(w.entry().model().cell(1, C::Price), price);
@@ -129,11 +131,14 @@ void TestInPatientWindow::pickPriceAndSave()
     });
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(total, price);
+    // Nobody chose a doctor: the request is the admission's attending doctor's, shown by name.
+    QCOMPARE(doctor, (QStringList { "D0100", "FERNANDEZ, ANTONIO GO" }));
     const Rows requests
-        = c().query(QStringLiteral("SELECT RefNum, ItemID, Amount, RequestKind, Quantity FROM "
-                                   "RADIOLOGY.tbRadiologyRequests WHERE IdNum = ?"),
+        = c().query(QStringLiteral("SELECT RefNum, ItemID, Amount, RequestKind, Quantity, RequestDoctorCode "
+                                   "FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = ?"),
             { admission });
     QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.text(0, u"RequestDoctorCode"), QStringLiteral("D0100"));
     const QString slip = requests.text(0, u"RefNum");
     QCOMPARE(slip, QStringLiteral("C") + counter + QStringLiteral("X"));
     // The save that closed the window said what it saved.

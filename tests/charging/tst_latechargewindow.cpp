@@ -430,6 +430,19 @@ void TestLateChargeWindow::doubleClickedAmountIsTypedWhole_data()
     QTest::newRow("letters among the digits") << "4x50"
                                               << "\"4x50\" is not a number. Please enter a number."
                                               << "350.00" << 350.0;
+    // Commas between groups of three digits are read as the Price cells read them.
+    QTest::newRow("a thousands comma") << "1,000.00"
+                                       << ""
+                                       << "1000.00" << 1000.0;
+    QTest::newRow("two thousands commas") << "1,234,567.5"
+                                          << ""
+                                          << "1234567.50" << 1234567.5;
+    QTest::newRow("a decimal comma") << "1.000,50"
+                                     << "\"1.000,50\" is not a number. Please enter a number."
+                                     << "350.00" << 350.0;
+    QTest::newRow("a comma within a group") << "10,00"
+                                            << "\"10,00\" is not a number. Please enter a number."
+                                            << "350.00" << 350.0;
     // The largest amount a stored amount keeps once read, and the least beyond it.
     QTest::newRow("the largest amount") << "999999999999999.875"
                                         << ""
