@@ -2,11 +2,14 @@
 // layout, grouped and totalled), from opening its template to the finished PDF, on a fresh
 // database. The budget is half a second a report. Each report's processor time (all threads) is
 // given beside its time: on a workstation of few cores that, not the clock, sets how quick it
-// can be. Usage: bench_report [iterations] [rows]
+// can be. With "queue", each report goes to the workstation's default printer instead of a file, as
+// the program's Print does (the spool PDF, then the hand-over to the print service), and the
+// budget is 0.7 s. Usage: bench_report [iterations] [rows] [queue]
 #include "Clock.h"
 #include "Report.h"
 #include "ReportDocument.h"
 #include "ReportFiles.h"
+#include "ReportPrinter.h"
 #include "Settings.h"
 #include "SourcePaths.h"
 #include "SqlConnection.h"
@@ -69,6 +72,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int iterations = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
     const int rows = argc > 2 ? QByteArray(argv[2]).toInt() : 10000;
+    const bool toQueue = argc > 3 && QByteArray(argv[3]) == "queue";
+    const double budget = toQueue ? 700 : 500;
     TestDb db(TestDb::Empty);
     const SqlConnection c = db.open();
     fill(c, rows);
@@ -90,11 +95,19 @@ int main(int argc, char *argv[])
         const double processorBefore = processorMs();
         const ReportDocument doc = report->render(c);
         const qint64 rendered = part.restart();
-        doc.exportPdf(pdf);
+        if (toQueue) {
+            const ReportPrinter::Handover handover = ReportPrinter::HandOver(doc, 1);
+            if (!handover.taken) {
+                std::printf("%s\n", qPrintable(handover.told));
+                return 1;
+            }
+        } else {
+            doc.exportPdf(pdf);
+        }
         const qint64 written = part.elapsed();
         const double processor = processorMs() - processorBefore;
-        std::printf("laid out in %lld ms, written to PDF in %lld ms, processor time %.0f ms\n", rendered,
-            written, processor);
+        std::printf("laid out in %lld ms, %s in %lld ms, processor time %.0f ms\n", rendered,
+            toQueue ? "handed to the printer's queue" : "written to PDF", written, processor);
         if (i > 0) {
             warm.push_back(double(rendered + written));
             warmProcessor.push_back(processor);
@@ -102,10 +115,10 @@ int main(int argc, char *argv[])
         pages = doc.pageCount();
     }
     const double each = double(total.elapsed()) / iterations;
-    std::printf("%d reports of %d rows (%d pages) to PDF, %.1f ms each (budget 500 ms): %s\n", iterations,
-        rows, pages, each, each <= 500 ? "within" : "OVER");
+    std::printf("%d reports of %d rows (%d pages) %s, %.1f ms each (budget %.0f ms): %s\n", iterations, rows,
+        pages, toQueue ? "to a printer's queue" : "to PDF", each, budget, each <= budget ? "within" : "OVER");
     if (!warm.empty())
         std::printf("after the first: median %.0f ms a report, processor time median %.0f ms a report\n",
             median(warm), median(warmProcessor));
-    return each <= 500 ? 0 : 1;
+    return each <= budget ? 0 : 1;
 }

@@ -9,7 +9,6 @@
 #include <QScopeGuard>
 #include <QSizeF>
 #include <QStringList>
-#include <QThread>
 #include <iterator>
 #include <memory>
 
@@ -18,8 +17,6 @@ namespace {
 
 // How long one wait for the service lasts before the deadline is looked at again.
 constexpr double WaitSliceSeconds = 0.25;
-// How often a job's progress is asked.
-constexpr int FollowPauseMs = 100;
 
 // One printer as the service describes it now; null when it does not know the name.
 struct DestDeleter
@@ -113,15 +110,11 @@ QMarginsF deadBand(Service &service, const QString &printer, const char *media)
     return band;
 }
 
-int jobState(Service &service, const QByteArray &printer, int job)
+// What a printer's message says; nothing for the service's own word for a queue stopped without one.
+QString said(ipp_attribute_t *message)
 {
-    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer.constData());
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
-    const Ipp response = ask(service, request);
-    ipp_attribute_t *state = response ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM) : nullptr;
-    return state ? ippGetInteger(state, 0) : 0;
+    const QString text = QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed();
+    return text == QLatin1String("Paused") ? QString() : text;
 }
 
 PrinterState stateAt(Service &service, const QByteArray &uri)
@@ -144,18 +137,22 @@ PrinterState stateAt(Service &service, const QByteArray &uri)
     if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
         state.accepting = ippGetBoolean(a, 0) != 0;
     if (ipp_attribute_t *a = ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT))
-        state.reason = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+        state.reason = said(a);
     // Without a message, the printer's own reasons, such as "media-empty-error".
     if (ipp_attribute_t *a = state.reason.isEmpty()
             ? ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD)
             : nullptr) {
         QStringList reasons;
+        bool paused = false;
         for (int i = 0; i < ippGetCount(a); ++i) {
             const QString reason = QString::fromUtf8(ippGetString(a, i, nullptr));
+            paused = paused || reason == QLatin1String("paused");
             if (reason != QLatin1String("none") && reason != QLatin1String("paused"))
                 reasons << reason;
         }
-        state.reason = reasons.join(QStringLiteral(", "));
+        // Stopping a queue under a job loses the words it was stopped with.
+        state.reason = reasons.isEmpty() && paused ? QStringLiteral("its queue was stopped")
+                                                   : reasons.join(QStringLiteral(", "));
     }
     if (state.reason.endsWith(QLatin1Char('.')))
         state.reason.chop(1);
@@ -185,8 +182,9 @@ QString Address::shown() const
     return host + QLatin1Char(':') + QString::number(port);
 }
 
-Service::Service(const Address &address, QDeadlineTimer deadline)
+Service::Service(const Address &address, QDeadlineTimer deadline, const std::atomic<bool> *giveUp)
     : m_deadline(deadline)
+    , m_giveUp(giveUp)
 {
     const int ms = int(qMax<qint64>(1, m_deadline.remainingTime()));
     m_http = httpConnect2(address.host.toUtf8().constData(), address.port, nullptr, AF_UNSPEC,
@@ -207,7 +205,7 @@ Service::~Service()
 int Service::stillWaiting(http_t *, void *service)
 {
     auto *s = static_cast<Service *>(service);
-    if (s->m_deadline.hasExpired())
+    if (s->m_deadline.hasExpired() || (s->m_giveUp && *s->m_giveUp))
         s->m_waitedOut = true;
     return s->m_waitedOut ? 0 : 1;
 }
@@ -296,35 +294,77 @@ int submit(Service &service, const QString &printer, const QString &pdfPath, con
     return qMax(0, job);
 }
 
-JobFate follow(Service &service, const QString &printer, int job)
+JobState jobState(Service &service, int job)
 {
-    const QByteArray uri = printerUri(service, printer);
-    JobFate fate;
-    bool begun = false; // the printer began the job
-    while (service.http() && service.timeLeft()) {
-        const int state = jobState(service, uri, job);
-        fate.printer = stateAt(service, uri);
-        // A job the service no longer knows has left its queue.
-        if (!service.http() || state == IPP_JSTATE_COMPLETED || state == 0)
-            break;
-        if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
-            fate.fate = JobFate::Ended;
-            break;
-        }
-        // A job in a stopped queue, or held back after its printer failed on it, would print
-        // whenever someone starts the queue again or the service tries again, unseen and with its
-        // result not marked released: it goes, and its page stays in the spool folder.
-        if (fate.printer.stopped || state == IPP_JSTATE_STOPPED || (state == IPP_JSTATE_HELD && begun)) {
-            cupsCancelJob2(service.http(), printer.toUtf8().constData(), job, 0);
-            fate.fate = JobFate::Stopped;
-            break;
-        }
-        if (state == IPP_JSTATE_PENDING && fate.printer.printing)
-            break;
-        begun = begun || state == IPP_JSTATE_PROCESSING;
-        QThread::msleep(FollowPauseMs);
+    // The job's own address: the service answers from its record, whatever its printer does now.
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(
+        HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", job);
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    static const char *const wanted[] = { "job-state", "job-state-reasons", "time-at-processing",
+        "job-printer-state-message", "job-state-message" };
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(wanted)),
+        nullptr, wanted);
+    const Ipp response = ask(service, request);
+    JobState read;
+    ipp_attribute_t *state = response ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM) : nullptr;
+    if (!state)
+        return read;
+    QStringList reasons;
+    if (ipp_attribute_t *a = ippFindAttribute(response.get(), "job-state-reasons", IPP_TAG_KEYWORD)) {
+        for (int i = 0; i < ippGetCount(a); ++i)
+            reasons << QString::fromUtf8(ippGetString(a, i, nullptr));
     }
-    return fate;
+    // Set once the printer began the job; a job that began and waits again was stopped under it.
+    const bool begun = ippFindAttribute(response.get(), "time-at-processing", IPP_TAG_INTEGER) != nullptr;
+    for (const char *name : { "job-printer-state-message", "job-state-message" }) {
+        ipp_attribute_t *a = ippFindAttribute(response.get(), name, IPP_TAG_TEXT);
+        if (read.reason.isEmpty() && a)
+            read.reason = said(a);
+    }
+    if (read.reason.endsWith(QLatin1Char('.')))
+        read.reason.chop(1);
+    switch (ippGetInteger(state, 0)) {
+    case IPP_JSTATE_COMPLETED:
+        read.kind = JobState::Printed;
+        break;
+    case IPP_JSTATE_CANCELED:
+        read.kind = JobState::Cancelled;
+        break;
+    case IPP_JSTATE_ABORTED:
+        read.kind = JobState::Aborted;
+        break;
+    case IPP_JSTATE_STOPPED:
+        read.kind = JobState::NotPrinting;
+        break;
+    case IPP_JSTATE_HELD:
+        // Held by the queue's rule before it ever began; held after it began is the service's wait
+        // before it tries a failed printer again.
+        read.kind = !begun && reasons.contains(QLatin1String("job-hold-until-specified"))
+            ? JobState::HeldForRelease
+            : JobState::NotPrinting;
+        break;
+    case IPP_JSTATE_PROCESSING:
+        read.kind = JobState::Waiting;
+        break;
+    default:
+        read.kind = begun || reasons.contains(QLatin1String("printer-stopped")) ? JobState::NotPrinting
+                                                                                : JobState::Waiting;
+    }
+    return read;
+}
+
+bool cancel(Service &service, const QString &printer, int job)
+{
+    http_t *http = service.http();
+    if (!http)
+        return false;
+    const bool cancelled = cupsCancelJob2(http, printer.toUtf8().constData(), job, 0) == IPP_STATUS_OK;
+    const ipp_status_t status = cupsLastError();
+    service.noteAnswer();
+    // A job that ended meanwhile, or that the service no longer knows, is out of its queue too.
+    return cancelled || status == IPP_STATUS_ERROR_NOT_POSSIBLE || status == IPP_STATUS_ERROR_NOT_FOUND;
 }
 
 } // namespace PrintQueue

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QPageLayout>
 #include <QString>
+#include <atomic>
 
 typedef struct _http_s http_t;
 
@@ -34,7 +35,8 @@ public:
         NoAnswer, // the service took the connection but did not answer by the deadline
     };
 
-    Service(const Address &address, QDeadlineTimer deadline);
+    // `giveUp`, when given, ends every wait as soon as it is set (the program is ending).
+    Service(const Address &address, QDeadlineTimer deadline, const std::atomic<bool> *giveUp = nullptr);
     ~Service();
     Service(const Service &) = delete;
     Service &operator=(const Service &) = delete;
@@ -51,6 +53,7 @@ private:
 
     http_t *m_http = nullptr;
     QDeadlineTimer m_deadline;
+    const std::atomic<bool> *m_giveUp = nullptr;
     bool m_waitedOut = false;
     Silence m_silence = Silence::None;
 };
@@ -88,17 +91,24 @@ PrinterState printerState(Service &service, const QString &printer);
 int submit(Service &service, const QString &printer, const QString &pdfPath, const QString &title,
     const QPageLayout &layout, int copies);
 
-// What became of a job the queue took, followed until it printed, or until it waits behind other
-// jobs of a printer that prints, or until the deadline.
-struct JobFate
+// A job as its own record in the queue tells it, read in one question.
+struct JobState
 {
-    enum { Printing, Stopped, Ended } fate = Printing;
-    // Printing: printed, being printed or waiting its turn on a printer that prints.
-    // Stopped: its queue stopped, or its printer failed on it, before it printed (printer says
-    // why); the job has been cancelled.
-    // Ended: the service ended it unprinted.
-    PrinterState printer;
+    enum Kind {
+        Unread, // the service did not answer, or no longer knows the job
+        Waiting, // waiting its turn, or being printed
+        HeldForRelease, // held by the queue's own rule until someone releases it at the printer
+        Printed, // the printer has it whole
+        NotPrinting, // its printer failed on it or its queue stopped: it would print unseen later
+        Cancelled, // cancelled by someone at the printer or the service
+        Aborted, // the service ended it unprinted
+    } kind
+        = Unread;
+    QString reason; // what the printer said of the job; empty when it said nothing
 };
-JobFate follow(Service &service, const QString &printer, int job);
+JobState jobState(Service &service, int job);
+
+// Takes the job out of its queue; true once it is out (or had ended already).
+bool cancel(Service &service, const QString &printer, int job);
 
 } // namespace PrintQueue

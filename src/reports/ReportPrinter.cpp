@@ -1,8 +1,12 @@
 #include "ReportPrinter.h"
 
 #include "Clock.h"
+#include "CurrentUser.h"
+#include "FreeMoment.h"
+#include "Globals.h"
 #include "OutsideWait.h"
 #include "PageFit.h"
+#include "PrintJobs.h"
 #include "PrintQueue.h"
 #include "PrivateFiles.h"
 #include "RadError.h"
@@ -18,6 +22,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
+#include <memory>
 
 namespace ReportPrinter {
 namespace {
@@ -68,12 +74,13 @@ QString because(const QString &reason)
 
 struct Outcome
 {
-    QString notPrinted; // why the pages were not printed; empty when they are printing
+    QString notPrinted; // why the pages were not printed; empty when a queue took them
     PrintQueue::Choice choice;
+    int job = 0; // the queue's job
 };
 
-// On a thread of its own: the whole talk with the print service, which waits for it until the
-// deadline at most. The pages count as printed only once a printer that runs has them.
+// On a thread of its own: the talk with the print service until it holds the job, which waits for
+// it until the deadline at most. What the printer then does is followed on (PrintJobs).
 Outcome handOver(const PrintQueue::Address &address, int limitSeconds, const QString &title,
     const QPageLayout &layout, const QString &path, int copies)
 {
@@ -111,25 +118,101 @@ Outcome handOver(const PrintQueue::Address &address, int limitSeconds, const QSt
                   .arg(printer, because(state.reason));
     if (!outcome.notPrinted.isEmpty())
         return outcome;
-    const int job = PrintQueue::submit(service, printer, path, title, layout, copies);
+    outcome.job = PrintQueue::submit(service, printer, path, title, layout, copies);
     if (silent())
         return outcome;
-    if (job == 0) {
+    if (outcome.job == 0)
         outcome.notPrinted
             = QStringLiteral("The print service did not take the report for the printer %1.").arg(printer);
-        return outcome;
-    }
-    const PrintQueue::JobFate fate = PrintQueue::follow(service, printer, job);
-    if (fate.fate == PrintQueue::JobFate::Stopped)
-        outcome.notPrinted
-            = QStringLiteral("The printer %1 stopped before it printed the report (%2), and the report "
-                             "was taken out of its queue.")
-                  .arg(printer, because(fate.printer.reason));
-    else if (fate.fate == PrintQueue::JobFate::Ended)
-        outcome.notPrinted
-            = QStringLiteral("The print service ended the report's job on the printer %1 unprinted.")
-                  .arg(printer);
     return outcome;
+}
+
+// Why a job the queue took did not print, in the program's words.
+QString unprinted(const PrintJobs::Job &job, const PrintJobs::News &news)
+{
+    const QString report = QStringLiteral("the report \"%1\"").arg(job.title);
+    const QString reason = because(news.job.reason);
+    const QString out = news.outOfQueue
+        ? QStringLiteral("it was taken out of its queue")
+        : QStringLiteral("it is taken out of its queue once the print service answers again");
+    switch (news.job.kind) {
+    case PrintQueue::JobState::Cancelled:
+        return QStringLiteral("The job of %1 was cancelled in the queue of the printer %2 before it printed.")
+            .arg(report, job.printer);
+    case PrintQueue::JobState::Aborted:
+        return QStringLiteral("The print service ended the job of %1 on the printer %2 unprinted (%3).")
+            .arg(report, job.printer, reason);
+    case PrintQueue::JobState::Unread:
+        if (news.silence == PrintQueue::Service::Silence::None)
+            return QStringLiteral(
+                "The print service no longer knows the job of %1 on the printer %2: it counts "
+                "as not printed, and %3.")
+                .arg(report, job.printer, out);
+        return silence(job.address, news.silence, job.answerSeconds)
+            + QStringLiteral(
+                " It no longer tells what became of %1 on the printer %2: it counts as not printed, "
+                "and %3.")
+                  .arg(report, job.printer, out);
+    default:
+        return QStringLiteral("The printer %1 stopped before it printed %2 (%3), and %4.")
+            .arg(job.printer, report, reason, out);
+    }
+}
+
+// The log-in that prints now; its end ends what its pages would still write or tell.
+QString session()
+{
+    CurrentUser *user = G().gCurrentUser.get();
+    return user ? user->SQLConnection().connectionName() : QString();
+}
+
+// No unit of work is open on the program's connection.
+bool noUnitOpen()
+{
+    return !G().gCurrentUser || G().gCurrentUser->SQLConnection().transactionDepth() == 0;
+}
+
+int &taken()
+{
+    static int count = 0;
+    return count;
+}
+
+// Hears what became of a job the queue took: its spool copy goes once it printed, and stays, with
+// every copy, when it did not.
+void follow(const PrintJobs::Job &job, const QString &path, int copies,
+    std::shared_ptr<const ReportDocument> document, const Follow &after)
+{
+    PrintJobs::follow(job, [job, path, copies, document, after](const PrintJobs::News &news) {
+        if (job.session != session())
+            return;
+        switch (news.kind) {
+        case PrintJobs::News::WaitsForRelease:
+            FreeMoment::tell(
+                QStringLiteral(
+                    "The report \"%1\" waits in the queue of the printer %2 until it is released at "
+                    "the printer.")
+                        .arg(job.title, job.printer)
+                    + after.held,
+                Ui::Information, noUnitOpen);
+            return;
+        case PrintJobs::News::Printed:
+            QFile::remove(path);
+            if (after.printed)
+                FreeMoment::when(noUnitOpen, [printed = after.printed, printing = job.session] {
+                    if (printing == session())
+                        printed();
+                });
+            return;
+        case PrintJobs::News::NotPrinted:
+            if (document)
+                document->exportPdf(path, copies);
+            FreeMoment::tell(unprinted(job, news) + QStringLiteral(" The report has been saved as ")
+                    + QDir::toNativeSeparators(path) + QLatin1Char('.') + after.unprinted,
+                Ui::Exclamation, noUnitOpen);
+            return;
+        }
+    });
 }
 
 } // namespace
@@ -144,8 +227,26 @@ QString spoolFolder()
 
 int serviceWaitSeconds()
 {
-    return WholeNumberSetting::read(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
-        QStringLiteral("PrintServiceWait"), QStringLiteral("Print service wait (seconds)"), 20);
+    constexpr int Default = 20;
+    const QString app = QStringLiteral("KORVANRADIOLOGY");
+    const QString stored = Settings::GetSetting(
+        app, QStringLiteral("REPORTS"), QStringLiteral("PrintServiceWait"), QString::number(Default));
+    if (WholeNumberSetting::accepts(stored))
+        return stored.trimmed().toInt();
+    // No window of the program sets it: the words name the file and section where it is written.
+    static QSet<QString> told;
+    if (!told.contains(stored)) {
+        told.insert(stored);
+        Ui::MsgBox(QStringLiteral("The setting PrintServiceWait in section [REPORTS] of this workstation's "
+                                  "settings file %1 reads \"%2\", which is not a whole number of seconds "
+                                  "from 1 to 32767; %3 seconds are used instead. Correct it in that file.")
+                       .arg(QDir::toNativeSeparators(
+                                QDir(Settings::storeFolder()).filePath(app + QStringLiteral(".ini"))),
+                           stored)
+                       .arg(Default),
+            Ui::Exclamation, Ui::appTitle());
+    }
+    return Default;
 }
 
 QString waitText(const QString &service, qint64 elapsedMs, int limitSeconds)
@@ -157,18 +258,31 @@ QString waitText(const QString &service, qint64 elapsedMs, int limitSeconds)
         .arg(limitSeconds);
 }
 
+QStringList pagesInPrint()
+{
+    return PrintJobs::followed(session());
+}
+
 void setSink(Sink s)
 {
     sink() = std::move(s);
 }
 
-Handover HandOver(const ReportDocument &document, int copies)
+int takenSoFar()
+{
+    return taken();
+}
+
+Handover HandOver(const ReportDocument &document, int copies, const Follow &after)
 {
     copies = qMax(1, copies);
     Handover handover;
     if (sink()) {
         sink()(document, copies);
         handover.taken = true;
+        ++taken();
+        if (after.printed)
+            after.printed();
         return handover;
     }
     try {
@@ -178,17 +292,24 @@ Handover HandOver(const ReportDocument &document, int copies)
         auto removeUnwritten = qScopeGuard([&path] { QFile::remove(path); });
         document.exportPdf(path, 1);
         removeUnwritten.dismiss();
-        const PrintQueue::Address address = PrintQueue::Address::ofWorkstation();
-        const int limit = serviceWaitSeconds();
+        PrintJobs::Job job;
+        job.address = PrintQueue::Address::ofWorkstation();
+        job.answerSeconds = serviceWaitSeconds();
+        job.title = document.title;
+        job.session = session();
         Outcome outcome;
         OutsideWait::run(
-            [&, title = document.title, layout = PageFit::laidOut(document)] {
-                outcome = handOver(address, limit, title, layout, path, copies);
+            [&, layout = PageFit::laidOut(document)] {
+                outcome = handOver(job.address, job.answerSeconds, job.title, layout, path, copies);
             },
-            [&](qint64 elapsedMs) { return waitText(address.shown(), elapsedMs, limit); });
+            [&](qint64 elapsedMs) { return waitText(job.address.shown(), elapsedMs, job.answerSeconds); });
         if (outcome.notPrinted.isEmpty()) {
-            QFile::remove(path);
+            job.printer = outcome.choice.printer;
+            job.id = outcome.job;
+            follow(job, path, copies, copies > 1 ? std::make_shared<const ReportDocument>(document) : nullptr,
+                after);
             handover.taken = true;
+            ++taken();
             if (!outcome.choice.isDefault)
                 handover.told
                     = QStringLiteral("This workstation has no default printer: the report was printed on %1.")
@@ -198,10 +319,10 @@ Handover HandOver(const ReportDocument &document, int copies)
         if (copies > 1)
             document.exportPdf(path, copies);
         handover.told = outcome.notPrinted + QStringLiteral(" The report has been saved as ")
-            + QDir::toNativeSeparators(path) + QStringLiteral(".");
+            + QDir::toNativeSeparators(path) + QStringLiteral(".") + after.unprinted;
         handover.style = Ui::Exclamation;
     } catch (const RadError &e) {
-        handover.told = e.description();
+        handover.told = e.description() + after.unprinted;
         handover.style = Ui::OKOnly | Ui::Critical;
     }
     return handover;

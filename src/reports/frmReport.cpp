@@ -1,14 +1,9 @@
 #include "frmReport.h"
 
 #include "ActivityLog.h"
-#include "Departments.h"
 #include "Globals.h"
-#include "RadError.h"
-#include "ReportPrinter.h"
-#include "ReportRelease.h"
+#include "PrintedRelease.h"
 #include "ReportViewer.h"
-#include "SqlConnection.h"
-#include "Ui.h"
 #include "Vb.h"
 
 #include <QGuiApplication>
@@ -21,11 +16,6 @@ namespace {
 
 const QString ViewResultOnly = QStringLiteral("VIEWRESULTONLY");
 const QString PrintResult = QStringLiteral("PRINTRESULT");
-const QString StoredAsSaved
-    = QStringLiteral("The result stays stored as it was saved (a verification included)");
-const QString OnlyTheMarkIsMissing = QStringLiteral(": only its release mark is missing. ");
-const QString LogInAndPrintAgain = QStringLiteral(
-    "Log Off and log in again, then open the result and print it from there: that print marks it released.");
 
 // Places and sizes as designed, in twips.
 constexpr int ButtonTop = 180;
@@ -124,49 +114,8 @@ void frmReport::cmdPrint_Click()
 
 void frmReport::printReleasing()
 {
-    // The page goes to the printer outside every unit of work, so that no wait for the print
-    // service holds the database; only once a printer that runs has it are the release mark and its
-    // audit row written, together. A draft prints without a release.
-    bool verified = false;
-    try {
-        verified = StoredProcs::IsResultVerifiedIn(Requestnum, HospNum, REsultTable);
-    } catch (const ConnectionLost &) {
-        Ui::MsgBox(QStringLiteral("The connection to the database was lost before this result was printed. ")
-                + StoredAsSaved + QStringLiteral(": only its print and its release mark are missing. ")
-                + LogInAndPrintAgain,
-            Ui::Critical, Ui::appTitle());
-        return;
-    } catch (const RadError &e) {
-        // Nothing of the release is stored; the page prints all the same.
-        Ui::MsgBox(StoredProcs::NotReleasedText(e), Ui::Information, Ui::appTitle());
-    }
-    const ReportPrinter::Handover handed = ReportPrinter::HandOver(m_viewer->document(), 1);
-    ReportPrinter::Tell(handed);
-    if (!verified || !handed.taken)
-        return;
-    try {
-        CurrentConnection().serialised([&] {
-            // The verification may have been undone on another workstation while the page printed.
-            if (!StoredProcs::IsResultVerifiedIn(Requestnum, HospNum, REsultTable))
-                return;
-            StoredProcs::MarkReleased(Requestnum, HospNum, REsultTable);
-            ActivityLog::LogUserUpdate(UserID, Form,
-                QStringLiteral("RELEASED VERIFIED RESULT{") + Requestnum + QStringLiteral("}; HOSPNUM:")
-                    + HospNum + QStringLiteral(" ;IDNUM:") + IdNum);
-        });
-    } catch (const ConnectionLost &) {
-        Ui::MsgBox(QStringLiteral("The page was printed, but the connection to the database was lost before "
-                                  "the result was marked released. ")
-                + StoredAsSaved + OnlyTheMarkIsMissing + LogInAndPrintAgain,
-            Ui::Critical, Ui::appTitle());
-    } catch (const RadError &e) {
-        Ui::MsgBox(QStringLiteral("The page was printed, but the result could not be marked released. ")
-                + StoredAsSaved + OnlyTheMarkIsMissing
-                + QStringLiteral("To mark it, print the result again once the database answers: that print "
-                                 "marks it released.\n\nWhat stopped the mark: ")
-                + e.description(),
-            Ui::Exclamation, Ui::appTitle());
-    }
+    PrintedRelease::print(
+        m_viewer->document(), { Requestnum, HospNum, REsultTable, UserID, Form, IdNum, {} });
 }
 
 void frmReport::crvReport_PrintButtonClicked()

@@ -10,8 +10,9 @@ class ReportViewer;
 // and the remaining properties, and shows it modally.
 //
 // "VIEWRESULTONLY" disables printing; Print of a "PRINTRESULT" window prints outside every unit of
-// work, then marks a verified result released and writes the release to the audit trail, together,
-// once a running printer has the page. A draft prints without a release.
+// work and marks a verified result released, with its audit row, once its printer has the page
+// whole, if the result still holds what the page carries (PrintedRelease). A draft prints without a
+// release.
 class frmReport : public QDialog
 {
     Q_OBJECT

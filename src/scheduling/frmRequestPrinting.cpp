@@ -8,6 +8,7 @@
 #include "Pickers.h"
 #include "RadError.h"
 #include "ReportFiles.h"
+#include "ReportPrinter.h"
 #include "ReportProcedures.h"
 #include "ReportState.h"
 #include "Rows.h"
@@ -255,11 +256,12 @@ void frmRequestPrinting::cmdPrint_Click()
             QStringLiteral("RADIOLOGY"),
             { g.gCompanyName, g.gCompanyAddress, g.gCompanyLine3, g.gRevenueID, requestNum,
                 ActivityLog::ActingEmployee(), StoredProcs::GetServerDate(), g.gCurrentChargeSlipNum });
-        // A form that did not open printed nothing: its slip keeps waiting.
-        const bool opened = gReportOpened;
+        // Only a slip whose page a printer's queue took from its preview counts as printed: one that
+        // did not open, was closed unprinted or that no printer took keeps waiting.
+        const int takenBefore = ReportPrinter::takenSoFar();
         ModFunc::ShowReport(false, QStringLiteral("Radiology Request Form"), false, 1, QString(), QString(),
             QString(), QString(), QString());
-        if (opened && !requestNum.isEmpty())
+        if (ReportPrinter::takenSoFar() > takenBefore && !requestNum.isEmpty())
             CurrentConnection().execute(
                 QStringLiteral("UPDATE PATIENT_DATA.tbOPDCommunicationFile SET Printed = 'Y' WHERE IdNum = ? "
                                "AND RequestNum = ? AND RevenueID = ?"),

@@ -10,7 +10,7 @@ class Rows;
 
 // Printing of Request: the out-patient request slips of the department, waiting and (on demand)
 // printed, found by last name, admission or hospital number; Print previews a slip's request
-// form and, once the form has opened, marks the slip printed.
+// form and marks the slip printed once a printer's queue took the page printed from the preview.
 class frmRequestPrinting : public QDialog
 {
     Q_OBJECT

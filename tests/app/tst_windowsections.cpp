@@ -465,11 +465,12 @@ void TestWindowSections::aReleaseMarkLostWithTheConnectionIsToldOnce()
         return int(QDialog::Accepted);
     });
     click(*w, "cmdPrintVerify");
-    // One box: the verification is stored, what is missing, and how to print it.
+    // One box: the verification is stored, what is missing, and how to print it. The mark follows
+    // the printed page, once the program is free again.
     const QString logInAndPrint = QStringLiteral(
         "Log Off and log in again, then open the result and print it from there: that print marks it "
         "released.");
-    QCOMPARE(db.messageTexts(),
+    QTRY_COMPARE_WITH_TIMEOUT(db.messageTexts(),
         QStringList { server
                 ? QStringLiteral(
                       "The page was printed, but the connection to the database was lost before the "
@@ -480,7 +481,8 @@ void TestWindowSections::aReleaseMarkLostWithTheConnectionIsToldOnce()
                       "The connection to the database was lost before this result was printed. The "
                       "result stays stored as it was saved (a verification included): only its print "
                       "and its release mark are missing. ")
-                    + logInAndPrint });
+                    + logInAndPrint },
+        30000);
     QCOMPARE(printed, server ? 1 : 0);
     QCOMPARE(admin
                  .scalar(QStringLiteral("SELECT isReleased FROM RADIOLOGY.tbXRResult WHERE RequestNum = ?"),

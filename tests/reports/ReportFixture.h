@@ -4,15 +4,18 @@
 #include "ReportDocument.h"
 #include "ReportFiles.h"
 #include "ReportPrinter.h"
+#include "ReportViewer.h"
 #include "Settings.h"
 #include "SourcePaths.h"
 #include "SqlConnection.h"
+#include "frmReport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QtTest>
+#include <memory>
 
 // Report templates written into the test's program folder, and the pages printed instead of
 // going to a printer.
@@ -89,6 +92,23 @@ public:
 private:
     QList<Printed> m_printed;
 };
+
+// The report window of the X-ray result of request 123 (hospital number 456) as the result entry
+// opens it, showing that page.
+inline std::unique_ptr<frmReport> xrayResultWindow(const QString &type, const ReportDocument &page)
+{
+    auto w = std::make_unique<frmReport>();
+    w->TypeReport = type;
+    w->Form_Load();
+    w->crvReport()->setDocument(page);
+    w->Requestnum = QStringLiteral("123");
+    w->HospNum = QStringLiteral("456");
+    w->REsultTable = QStringLiteral("tbXRResult");
+    w->UserID = QStringLiteral("RAD01");
+    w->Form = QStringLiteral("XRAY");
+    w->IdNum = QStringLiteral("789");
+    return w;
+}
 
 // On the server, an update of an X-ray result's row (its release mark) takes 3 seconds: longer than
 // a statement time-out of 1 second lets it run. `admin` is a connection of its own to the test's

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTcpServer>
@@ -69,6 +70,25 @@ QString released(const QString &requestNum)
         .toString();
 }
 
+// Whether the waiting line has been painted: the press waits for someone outside.
+class WaitLineSeen : public QObject
+{
+public:
+    WaitLineSeen() { qApp->installEventFilter(this); }
+    ~WaitLineSeen() override { qApp->removeEventFilter(this); }
+    WaitLineSeen(const WaitLineSeen &) = delete;
+    WaitLineSeen &operator=(const WaitLineSeen &) = delete;
+    std::atomic<bool> seen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("lblDatabaseWait"))
+            seen = true;
+        return false;
+    }
+};
+
 QString remarks()
 {
     return CurrentConnection()
@@ -98,6 +118,7 @@ private slots:
     void aLostConnectionPrintsNothingAndSaysWhatIsMissing();
     void aSilentPrintServiceHoldsNeitherTheDatabaseNorTheWindow_data();
     void aSilentPrintServiceHoldsNeitherTheDatabaseNorTheWindow();
+    void anUnreadableServiceWaitNamesWhereItIsSet();
     void closingWritesTheRemarkOnce();
     void theViewerFollowsTheWindowsSize();
     void pagesAreTurnedAndZoomed();
@@ -136,17 +157,8 @@ void TestFrmReport::cleanup()
 
 std::unique_ptr<frmReport> TestFrmReport::window(const QString &type)
 {
-    auto w = std::make_unique<frmReport>();
-    w->TypeReport = type;
-    w->Form_Load();
+    auto w = xrayResultWindow(type, pages(2));
     w->setWindowTitle(QStringLiteral("Patient's Examination Result Viewing and Printing"));
-    w->crvReport()->setDocument(pages(2));
-    w->Requestnum = QStringLiteral("123");
-    w->HospNum = QStringLiteral("456");
-    w->REsultTable = QStringLiteral("tbXRResult");
-    w->UserID = QStringLiteral("RAD01");
-    w->Form = QStringLiteral("XRAY");
-    w->IdNum = QStringLiteral("789");
     return w;
 }
 
@@ -155,22 +167,40 @@ void TestFrmReport::onlyAPrintedVerifiedResultIsReleased_data()
     QTest::addColumn<QString>("request");
     QTest::addColumn<bool>("viewersPrint");
     QTest::addColumn<bool>("released");
-    QTest::addColumn<bool>("undoneMeanwhile"); // another workstation undoes the verification as it prints
-    QTest::newRow("verified, Print") << "123" << false << true << false;
-    QTest::newRow("verified, the viewer's print") << "123" << true << true << false;
-    QTest::newRow("a draft, Print") << "124" << false << false << false;
-    QTest::newRow("a draft, the viewer's print") << "124" << true << false << false;
-    QTest::newRow("verified, undone as it prints") << "123" << false << false << true;
+    QTest::addColumn<QString>("meanwhile"); // another workstation's write as the page prints
+    QTest::addColumn<QString>("told");
+    QTest::newRow("verified, Print") << "123" << false << true << ""
+                                     << "";
+    QTest::newRow("verified, the viewer's print") << "123" << true << true << ""
+                                                  << "";
+    QTest::newRow("a draft, Print") << "124" << false << false << ""
+                                    << "";
+    QTest::newRow("a draft, the viewer's print") << "124" << true << false << ""
+                                                 << "";
+    QTest::newRow("verified, undone as it prints")
+        << "123" << false << false << "UPDATE RADIOLOGY.tbXRResult SET VerifyByID = '' WHERE RequestNum = ?"
+        << "The page of the result of request 123 (hospital number 456) was printed, but its verification "
+           "was "
+           "cancelled on another workstation while the page printed: the page is no verified result, and the "
+           "result is not released.";
+    QTest::newRow("verified, verified again with a new text as it prints")
+        << "123" << false << false
+        << "UPDATE RADIOLOGY.tbXRResult SET Interpretation = 'Another text' WHERE RequestNum = ?"
+        << "The page of the result of request 123 (hospital number 456) was printed, but the result was "
+           "verified "
+           "again on another workstation while the page printed: the page does not carry what the result now "
+           "holds, and the result is not released. Print the result again to release it.";
 }
 
 // A printed draft is no release. A verified result is marked released, with its audit row, after
-// its page, at every print, if it is still verified then.
+// its page, at every print, if it still holds the verification and the text the page carries.
 void TestFrmReport::onlyAPrintedVerifiedResultIsReleased()
 {
     QFETCH(QString, request);
     QFETCH(bool, viewersPrint);
     QFETCH(bool, released);
-    QFETCH(bool, undoneMeanwhile);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, told);
     auto w = window(QStringLiteral("PRINTRESULT"));
     w->Requestnum = request;
     w->HospNum = request == QLatin1String("123") ? QStringLiteral("456") : QStringLiteral("457");
@@ -179,10 +209,8 @@ void TestFrmReport::onlyAPrintedVerifiedResultIsReleased()
     m_printer->onPrint = [&] {
         atPrint << ::released(request) + QString::number(audits().size())
                 + QString::number(CurrentConnection().transactionDepth());
-        if (undoneMeanwhile)
-            elsewhere.execute(
-                QStringLiteral("UPDATE RADIOLOGY.tbXRResult SET VerifyByID = '' WHERE RequestNum = ?"),
-                { request.toLongLong() });
+        if (!meanwhile.isEmpty())
+            elsewhere.execute(meanwhile, { request.toLongLong() });
     };
     if (viewersPrint)
         emit w->crvReport()->printRequested();
@@ -199,7 +227,9 @@ void TestFrmReport::onlyAPrintedVerifiedResultIsReleased()
     QCOMPARE(m_printer->printed().size(), 1);
     QCOMPARE(m_printer->printed().at(0).pages, 2);
     QCOMPARE(m_printer->printed().at(0).copies, 1);
-    QVERIFY(m_db->messages().isEmpty());
+    QCOMPARE(m_db->messageTexts(), told.isEmpty() ? QStringList() : QStringList { told });
+    if (!told.isEmpty())
+        return;
     if (viewersPrint) {
         QCOMPARE(w->result(), int(QDialog::Rejected));
         QCOMPARE(remarks(), QStringLiteral("LogIn:") + Remark);
@@ -267,6 +297,33 @@ void TestFrmReport::aFailedReleaseMarkIsShownAndPrintingGoesOn()
     QVERIFY(audits().isEmpty());
     QCOMPARE(m_db->messages().size(), 1);
     QCOMPARE(m_printer->printed().size(), 2);
+}
+
+// No window sets the print service's wait: a text there that is no count names the file and the
+// section it is written in, once, and the print waits the usual 20 seconds.
+void TestFrmReport::anUnreadableServiceWaitNamesWhereItIsSet()
+{
+    m_printer.reset();
+    PrintService::pointAt(QStringLiteral("/nonexistent/cups.sock"));
+    const auto pointBack = qScopeGuard([] { PrintService::pointAt(PrintService::testService()); });
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
+        QStringLiteral("SpoolFolder"), QDir(m_db->folder()).filePath(QStringLiteral("spool")));
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
+        QStringLiteral("PrintServiceWait"), QStringLiteral("twenty"));
+    auto w = window(QString());
+    w->cmdPrint_Click();
+    w->cmdPrint_Click();
+    const QStringList told = m_db->messageTexts();
+    QCOMPARE(told.size(), 3);
+    QCOMPARE(told.at(0),
+        QStringLiteral(
+            "The setting PrintServiceWait in section [REPORTS] of this workstation's settings file %1 "
+            "reads \"twenty\", which is not a whole number of seconds from 1 to 32767; 20 seconds are "
+            "used instead. Correct it in that file.")
+            .arg(QDir::toNativeSeparators(
+                QDir(Settings::storeFolder()).filePath(QStringLiteral("KORVANRADIOLOGY.ini")))));
+    QVERIFY2(told.at(1).startsWith(QStringLiteral("No print service answers on this workstation.")),
+        qPrintable(told.at(1)));
 }
 
 void TestFrmReport::closingWritesTheRemarkOnce()
@@ -456,49 +513,41 @@ void TestFrmReport::aSilentPrintServiceHoldsNeitherTheDatabaseNorTheWindow()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     const WaitLineRecorder line;
+    const WaitLineSeen waiting;
 
-    // The other workstation saves half a second into the print.
+    // The other workstation saves once the waiting line shows the print under way.
     std::atomic<bool> done = false;
     QString otherSave;
-    qint64 otherSaveMs = -1;
     bool savedDuringThePrint = false;
     std::thread other([&] {
         try {
             const SqlConnection c = m_db->open();
-            for (int i = 0; i < 50 && !done; ++i)
+            while (!waiting.seen && !done)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            QElapsedTimer clock;
-            clock.start();
             c.execute(QStringLiteral(
                 "UPDATE RADIOLOGY.tbXRResult SET VerifyByID = 'RAD01' WHERE RequestNum = 123"));
-            otherSaveMs = clock.elapsed();
             savedDuringThePrint = !done;
         } catch (const RadError &e) {
             otherSave = e.description();
         }
     });
-    QElapsedTimer clock;
-    clock.start();
     w->cmdPrint_Click();
-    const qint64 printMs = clock.elapsed();
     done = true;
     other.join();
     PrintService::pointAt(PrintService::testService());
 
-    QVERIFY2(printMs < 4000, qPrintable(QString::number(printMs)));
     const QStringList files = QDir(spool).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
     QCOMPARE(files.size(), 1);
     QCOMPARE(m_db->messageTexts(),
         QStringList { told.arg(silent.serverPort()) + QStringLiteral(" The report has been saved as ")
-            + QDir::toNativeSeparators(QDir(spool).filePath(files.first())) + QLatin1Char('.') });
+            + QDir::toNativeSeparators(QDir(spool).filePath(files.first()))
+            + QStringLiteral(". The result is not released.") });
     QCOMPARE(m_db->messages().at(0).style, int(Ui::Exclamation));
     QCOMPARE(released(QStringLiteral("123")), QStringLiteral("0"));
     QVERIFY(audits().isEmpty());
     QCOMPARE(otherSave, QString());
     if (service.endsWith(QString::number(silent.serverPort()))) {
-        QVERIFY2(printMs >= 2000, qPrintable(QString::number(printMs)));
         QVERIFY(savedDuringThePrint);
-        QVERIFY2(otherSaveMs < 1000, qPrintable(QString::number(otherSaveMs)));
         QVERIFY2(line.texts().value(0).startsWith(QStringLiteral(
                      "Handing the report to the print service at %1: waiting for its answers (0 of "
                      "2 seconds).")

@@ -8,6 +8,8 @@
 #include "ReportViewer.h"
 #include "frmReport.h"
 
+#include <QScopeGuard>
+
 using namespace ReportFixture;
 using PrintService::KeptJob;
 using PrintService::TestQueues;
@@ -69,6 +71,27 @@ QStringList spooled(const QString &folder)
     return QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
 }
 
+QString released()
+{
+    return CurrentConnection()
+        .scalar(QStringLiteral("SELECT isReleased FROM RADIOLOGY.tbXRResult WHERE RequestNum = 123"))
+        .toString();
+}
+
+int releaseAudits()
+{
+    return CurrentConnection()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity LIKE "
+                               "'RELEASED VERIFIED RESULT{123}%'"))
+        .toInt();
+}
+
+void setServiceWait(int seconds)
+{
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
+        QStringLiteral("PrintServiceWait"), QString::number(seconds));
+}
+
 } // namespace
 
 class TestPrintQueue : public QObject
@@ -82,12 +105,16 @@ private slots:
     void pagesArriveOnTheirPaperAndWhole_data();
     void pagesArriveOnTheirPaperAndWhole();
     void paperThePrinterCannotTakeIsTold();
-    void aResultIsReleasedOnlyWhenTheQueueTookItsPage_data();
-    void aResultIsReleasedOnlyWhenTheQueueTookItsPage();
+    void theReleaseFollowsThePage_data();
+    void theReleaseFollowsThePage();
+    void anotherWorkstationsVerificationMeanwhileIsTold_data();
+    void anotherWorkstationsVerificationMeanwhileIsTold();
     void thePrinterUsedWithoutADefaultIsNamed();
 
 private:
     QString spoolFolder() const { return QDir(m_db->folder()).filePath(QStringLiteral("spool")); }
+    // The verified result 123's window, ready to print it.
+    std::unique_ptr<frmReport> resultWindow() const;
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<TestQueues> m_queues;
@@ -102,6 +129,15 @@ void TestPrintQueue::init()
     m_queues = std::make_unique<TestQueues>();
     Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
         QStringLiteral("SpoolFolder"), spoolFolder());
+}
+
+std::unique_ptr<frmReport> TestPrintQueue::resultWindow() const
+{
+    CurrentConnection().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbXRResult (RequestNum, RevenueID, HospNum, "
+                       "VerifyByID, Interpretation, isReleased) VALUES (123, 'XR', '456', "
+                       "'RAD01', 'No acute findings', '0')"));
+    return xrayResultWindow(QStringLiteral("PRINTRESULT"), edgeForm(QPageSize::A4, QPageLayout::Portrait));
 }
 
 void TestPrintQueue::cleanup()
@@ -143,7 +179,7 @@ void TestPrintQueue::pagesArriveOnTheirPaperAndWhole()
 
     QVERIFY(ReportPrinter::PrintOut(doc, 2));
     QCOMPARE(m_db->messageTexts(), QStringList());
-    QVERIFY(spooled(spoolFolder()).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(spooled(spoolFolder()).isEmpty(), 30000);
     const QList<KeptJob> jobs = m_queues->jobs(QStringLiteral("WardLaser"));
     QCOMPARE(jobs.size(), 1);
     const QStringList options = jobs.at(0).options.split(QLatin1Char('\n'));
@@ -191,81 +227,205 @@ void TestPrintQueue::paperThePrinterCannotTakeIsTold()
     QVERIFY(m_queues->jobs(QStringLiteral("WardLaser"), 0).isEmpty());
 }
 
-void TestPrintQueue::aResultIsReleasedOnlyWhenTheQueueTookItsPage_data()
+void TestPrintQueue::theReleaseFollowsThePage_data()
 {
-    QTest::addColumn<QString>("queue");
-    QTest::addColumn<QString>("told"); // before the spool file's words
-    QTest::newRow("the queue takes the page") << "takes"
-                                              << "";
-    QTest::newRow("the queue refuses jobs")
+    QTest::addColumn<QString>("printer");
+    // What the user is told, at the press or later: %1 the printer's folder, %2 the spool file, %3 the
+    // print service. Empty: nothing.
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("left"); // jobs left in the queue once the page's job ended
+    QTest::addColumn<int>("comesOut"); // pages that come out once the queue runs again
+    const QString saved = QStringLiteral(" The report has been saved as %2. The result is not released.");
+    const QString taken
+        = QStringLiteral("The printer WardLaser stopped before it printed the report \"Edges\" (%1), "
+                         "and it was taken out of its queue.")
+        + saved;
+    QTest::newRow("prints at once") << ""
+                                    << "" << 0 << 1;
+    QTest::newRow("takes 8 s") << "slow"
+                               << "" << 0 << 1;
+    QTest::newRow("refuses jobs")
         << "refuses"
-        << "The printer WardLaser takes no jobs now (Tray 2 is jammed): the report was not printed.";
-    QTest::newRow("the queue is stopped")
-        << "stopped"
-        << "The printer WardLaser is stopped (toner empty): the report was not printed.";
-    QTest::newRow("the printer fails under the job")
-        << "breaks"
-        << "The printer WardLaser stopped before it printed the report (the printer in %1 is not there), and "
-           "the report was taken out of its queue.";
+        << "The printer WardLaser takes no jobs now (Tray 2 is jammed): the report was not printed." + saved
+        << 0 << 0;
+    QTest::newRow("stopped") << "stopped"
+                             << "The printer WardLaser is stopped (toner empty): the report was not printed."
+            + saved << 0 << 0;
+    QTest::newRow("fails at once") << "breaks" << taken.arg(QStringLiteral("the printer in %1 is not there"))
+                                   << 0 << 0;
+    QTest::newRow("fails after longer than the service's wait")
+        << "failsLate" << taken.arg(QStringLiteral("the printer in %1 stopped answering")) << 0 << 0;
+    QTest::newRow("behind another job, then the queue stopped")
+        << "behind" << taken.arg(QStringLiteral("its queue was stopped")) << 1 << 1;
+    QTest::newRow("held for release at the printer")
+        << "held"
+        << "The report \"Edges\" waits in the queue of the printer WardLaser until it is released at the "
+           "printer. "
+           "The result is marked released once the page has printed, while this program runs."
+        << 0 << 1;
+    QTest::newRow("the service stops answering") << "silent"
+                                                 << "The print service at %3 did not answer within 2 "
+                                                    "seconds. It no longer tells what became of the report "
+                                                    "\"Edges\" on the printer WardLaser: it counts as not "
+                                                    "printed, and it is taken out of its queue once the "
+                                                    "print service answers again."
+            + saved << 0 << 0;
 }
 
-// The viewer's Print of a verified result through a real queue: a page a running printer took
-// releases it. One the queue refused, or that waits in a stopped queue, is told with the reason in
-// the program's words, kept in the spool folder, and releases nothing; no job is left to print
-// unseen once the queue runs again.
-void TestPrintQueue::aResultIsReleasedOnlyWhenTheQueueTookItsPage()
+// The viewer's Print of a verified result through a real queue returns once the queue holds the
+// page, whatever its printer then does. The result is released, with its audit row, once the
+// printer has the page whole, and its spool copy goes. A page that did not print is told with the
+// reason in the program's words, kept in the spool folder, and releases nothing; its job is taken
+// out of the queue, so that nothing prints unseen once the queue runs again.
+void TestPrintQueue::theReleaseFollowsThePage()
 {
-    QFETCH(QString, queue);
+    QFETCH(QString, printer);
     QFETCH(QString, told);
-    if (queue == QLatin1String("breaks"))
-        told = told.arg(m_queues->folderOf(QStringLiteral("WardLaser")));
-    const SqlConnection &c = CurrentConnection();
-    c.execute(QStringLiteral("INSERT INTO RADIOLOGY.tbXRResult (RequestNum, RevenueID, HospNum, VerifyByID, "
-                             "isReleased) VALUES (123, 'XR', '456', 'RAD01', '0')"));
-    const QString printer = QStringLiteral("WardLaser");
-    QVERIFY(m_queues->add(printer));
-    if (queue == QLatin1String("refuses"))
-        QVERIFY(m_queues->reject(printer, QStringLiteral("Tray 2 is jammed")));
-    if (queue == QLatin1String("stopped"))
-        QVERIFY(m_queues->stop(printer, QStringLiteral("toner empty")));
-    if (queue == QLatin1String("breaks"))
-        QVERIFY(m_queues->breakPrinter(printer));
-    frmReport w;
-    w.TypeReport = QStringLiteral("PRINTRESULT");
-    w.Form_Load();
-    w.crvReport()->setDocument(edgeForm(QPageSize::A4, QPageLayout::Portrait));
-    w.Requestnum = QStringLiteral("123");
-    w.HospNum = QStringLiteral("456");
-    w.REsultTable = QStringLiteral("tbXRResult");
-    w.UserID = QStringLiteral("RAD01");
-    w.Form = QStringLiteral("XRAY");
-    w.IdNum = QStringLiteral("789");
-    w.cmdPrint_Click();
-
-    const QString released
-        = c.scalar(QStringLiteral("SELECT isReleased FROM RADIOLOGY.tbXRResult WHERE RequestNum = 123"))
-              .toString();
-    const int audits = c.scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE.tbBuildUserUpdateLog WHERE "
-                                               "Activity LIKE 'RELEASED VERIFIED RESULT{123}%'"))
-                           .toInt();
-    const QStringList files = spooled(spoolFolder());
-    if (told.isEmpty()) {
-        QCOMPARE(m_db->messageTexts(), QStringList());
-        QCOMPARE(m_queues->jobs(printer).size(), 1);
-        QCOMPARE(released, QStringLiteral("1"));
-        QCOMPARE(audits, 1);
-        QVERIFY(files.isEmpty());
-        return;
+    QFETCH(int, left);
+    QFETCH(int, comesOut);
+    std::unique_ptr<PrintService::OwnPrintService> own;
+    if (printer == QLatin1String("silent")) {
+        own = std::make_unique<PrintService::OwnPrintService>();
+        QVERIFY(!own->socket().isEmpty());
+        m_queues = std::make_unique<TestQueues>(own->socket());
     }
-    QCOMPARE(files.size(), 1);
-    QCOMPARE(m_db->messageTexts(),
-        QStringList { told + QStringLiteral(" The report has been saved as ")
-            + QDir::toNativeSeparators(QDir(spoolFolder()).filePath(files.first())) + QLatin1Char('.') });
+    const auto stopService = qScopeGuard([&] {
+        m_queues.reset();
+        own.reset();
+    });
+    const QString queue = QStringLiteral("WardLaser");
+    QVERIFY(m_queues->add(queue, true, {},
+        printer == QLatin1String("held") ? QStringList { QStringLiteral("job-hold-until-default=indefinite") }
+                                         : QStringList()));
+    if (printer == QLatin1String("refuses"))
+        QVERIFY(m_queues->reject(queue, QStringLiteral("Tray 2 is jammed")));
+    if (printer == QLatin1String("stopped"))
+        QVERIFY(m_queues->stop(queue, QStringLiteral("toner empty")));
+    if (printer == QLatin1String("breaks"))
+        QVERIFY(m_queues->breakPrinter(queue));
+    if (printer == QLatin1String("slow"))
+        QVERIFY(m_queues->takeTime(queue, 8));
+    if (printer == QLatin1String("failsLate") || printer == QLatin1String("silent"))
+        setServiceWait(2);
+    if (printer == QLatin1String("failsLate"))
+        QVERIFY(m_queues->failAfter(queue, 4));
+    if (printer == QLatin1String("silent") || printer == QLatin1String("behind"))
+        QVERIFY(m_queues->hold(queue));
+    if (printer == QLatin1String("behind")) {
+        QVERIFY(m_queues->printOther(queue, QStringLiteral("Another program's page")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_queues->inHand(queue), 1, 30000);
+    }
+    auto w = resultWindow();
+    w->cmdPrint_Click();
+    // The press returned with nothing marked; a printer that takes its time still has the page.
+    QCOMPARE(released(), QStringLiteral("0"));
+    QCOMPARE(releaseAudits(), 0);
+    if (printer == QLatin1String("slow") || printer == QLatin1String("silent")) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_queues->inHand(queue), 1, 30000);
+        QVERIFY(m_queues->jobs(queue, 0).isEmpty());
+        QCOMPARE(released(), QStringLiteral("0"));
+        QCOMPARE(ReportPrinter::pagesInPrint(), QStringList { QStringLiteral("Edges") });
+    }
+    if (printer == QLatin1String("behind"))
+        QVERIFY(m_queues->stop(queue, QString()));
+    if (printer == QLatin1String("silent"))
+        QVERIFY(own->pause());
+
+    const auto expected = [&] {
+        if (told.isEmpty())
+            return QStringList();
+        const QStringList files = spooled(spoolFolder());
+        QString text = told;
+        text.replace(QStringLiteral("%1"), m_queues->folderOf(queue))
+            .replace(QStringLiteral("%2"),
+                files.isEmpty() ? QString()
+                                : QDir::toNativeSeparators(QDir(spoolFolder()).filePath(files.first())))
+            .replace(QStringLiteral("%3"), own ? own->socket() : QString());
+        return QStringList { text };
+    };
+    const bool printed = comesOut > left;
+    if (printed && printer != QLatin1String("held")) {
+        QTRY_COMPARE_WITH_TIMEOUT(released(), QStringLiteral("1"), 30000);
+        QCOMPARE(m_queues->jobs(queue).size(), 1);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!m_db->messages().isEmpty() || told.isEmpty(), 30000);
+    QCOMPARE(m_db->messageTexts(), expected());
+    if (printer == QLatin1String("held")) {
+        QCOMPARE(m_db->messages().at(0).style, int(Ui::Information));
+        QCOMPARE(m_queues->waiting(queue), 1);
+        QCOMPARE(released(), QStringLiteral("0"));
+        QCOMPARE(spooled(spoolFolder()).size(), 1);
+        QVERIFY(m_queues->releaseAll(queue));
+        QTRY_COMPARE_WITH_TIMEOUT(released(), QStringLiteral("1"), 30000);
+        QCOMPARE(m_db->messageTexts(), expected());
+    } else if (!printed) {
+        QCOMPARE(m_db->messages().at(0).style, int(Ui::Exclamation));
+    }
+    if (printer == QLatin1String("silent")) {
+        QVERIFY(own->resume());
+        QTRY_COMPARE_WITH_TIMEOUT(m_queues->waiting(queue), 0, 30000);
+        QVERIFY(m_queues->letGo(queue));
+    }
+    QCOMPARE(releaseAudits(), printed ? 1 : 0);
+    QCOMPARE(released(), printed ? QStringLiteral("1") : QStringLiteral("0"));
+    QTRY_COMPARE_WITH_TIMEOUT(spooled(spoolFolder()).size(), printed ? 0 : 1, 30000);
+    QCOMPARE(m_queues->waiting(queue), left);
+    QVERIFY(ReportPrinter::pagesInPrint().isEmpty());
+
+    // The queue runs again: only what was left in it comes out.
+    for (const QString &file :
+        { QStringLiteral("FAIL"), QStringLiteral("FAIL_AFTER"), QStringLiteral("HOLD") })
+        QFile::remove(QDir(m_queues->folderOf(queue)).filePath(file));
+    QVERIFY(m_queues->start(queue));
+    QTRY_COMPARE_WITH_TIMEOUT(m_queues->waiting(queue), 0, 30000);
+    const QList<KeptJob> out = m_queues->jobs(queue, comesOut);
+    QCOMPARE(out.size(), comesOut);
+    if (printer == QLatin1String("behind"))
+        QVERIFY2(out.at(0).options.contains(QStringLiteral("title=Another program's page")),
+            qPrintable(out.at(0).options));
+    QCOMPARE(releaseAudits(), printed ? 1 : 0);
+}
+
+void TestPrintQueue::anotherWorkstationsVerificationMeanwhileIsTold_data()
+{
+    QTest::addColumn<QString>("write"); // the other workstation's, while the printer has the page
+    QTest::addColumn<QString>("told");
+    QTest::newRow("verified again with a new text")
+        << "UPDATE RADIOLOGY.tbXRResult SET Interpretation = 'A new text', VerifyByID = 'RAD02' WHERE "
+           "RequestNum = 123"
+        << "The page of the result of request 123 (hospital number 456) was printed, but the result was "
+           "verified "
+           "again on another workstation while the page printed: the page does not carry what the result now "
+           "holds, and the result is not released. Print the result again to release it.";
+    QTest::newRow("verification cancelled")
+        << "UPDATE RADIOLOGY.tbXRResult SET VerifyByID = NULL WHERE RequestNum = 123"
+        << "The page of the result of request 123 (hospital number 456) was printed, but its verification "
+           "was "
+           "cancelled on another workstation while the page printed: the page is no verified result, and the "
+           "result is not released.";
+}
+
+// Another workstation verifies the result again, or cancels its verification, while the printer
+// has its page: that write goes through at once, the page prints, and no release is marked for
+// what the page does not carry; the user is told why.
+void TestPrintQueue::anotherWorkstationsVerificationMeanwhileIsTold()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, told);
+    const QString queue = QStringLiteral("WardLaser");
+    QVERIFY(m_queues->add(queue));
+    QVERIFY(m_queues->hold(queue));
+    auto w = resultWindow();
+    w->cmdPrint_Click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_queues->inHand(queue), 1, 30000);
+    QCOMPARE(m_db->open().execute(write), 1);
+    QVERIFY(m_queues->letGo(queue));
+    QTRY_COMPARE_WITH_TIMEOUT(m_db->messageTexts(), QStringList { told }, 30000);
     QCOMPARE(m_db->messages().at(0).style, int(Ui::Exclamation));
-    QCOMPARE(released, QStringLiteral("0"));
-    QCOMPARE(audits, 0);
-    QCOMPARE(m_queues->waiting(printer), 0);
-    QVERIFY(m_queues->jobs(printer, 0).isEmpty());
+    QCOMPARE(m_queues->jobs(queue).size(), 1);
+    QCOMPARE(released(), QStringLiteral("0"));
+    QCOMPARE(releaseAudits(), 0);
+    QVERIFY(spooled(spoolFolder()).isEmpty());
 }
 
 // Without a default printer the page goes to the one there is, and the user is told which; with

@@ -103,7 +103,9 @@ void TestResultPrinting::anAdministratorsDirectPrintReachesTheQueueOrIsTold()
     w.cmdPrintVerify_Click();
 
     QCOMPARE(w.state(), ResultEntry::ResultState::Verified);
-    const QStringList spooled = QDir(spool).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    const auto spoolFiles
+        = [&spool] { return QDir(spool).entryList({ QStringLiteral("*.pdf") }, QDir::Files); };
+    const QStringList spooled = spoolFiles();
     if (queue == QLatin1String("refusing")) {
         QCOMPARE(spooled.size(), 1);
         QCOMPARE(db.messageTexts(),
@@ -118,7 +120,8 @@ void TestResultPrinting::anAdministratorsDirectPrintReachesTheQueueOrIsTold()
         queue == QLatin1String("another")
             ? QStringList { "This workstation has no default printer: the report was printed on FrontDesk." }
             : QStringList());
-    QVERIFY(spooled.isEmpty());
+    // The spool copy goes once the printer has the page whole.
+    QTRY_VERIFY_WITH_TIMEOUT(spoolFiles().isEmpty(), 30000);
     const QList<KeptJob> jobs = queues.jobs(printer);
     QCOMPARE(jobs.size(), 1);
     QVERIFY2(jobs.at(0).options.split(QLatin1Char('\n')).contains(QStringLiteral("media=iso_a4_210x297mm")),

@@ -177,41 +177,59 @@ void TestRequestPrinting::slipListReadsPastHiddenBatches()
 
 void TestRequestPrinting::printMarksOnlyAnOpenedFormsSlip_data()
 {
-    QTest::addColumn<bool>("shipped");
-    QTest::newRow("form opened") << true;
-    QTest::newRow("template missing") << false;
+    QTest::addColumn<QString>("print"); // what becomes of the slip's page
+    QTest::newRow("a printer took it") << "taken";
+    QTest::newRow("template missing") << "missing";
+    QTest::newRow("preview closed unprinted") << "closed";
+    QTest::newRow("no printer took it") << "refused";
 }
 
-// Print previews the slip's form; only a form that opened marks the slip printed, and only in
-// its own department (a slip of the same numbers in another department keeps waiting).
+// Print previews the slip's form; only a slip whose page a printer's queue took from its preview
+// counts as printed, and only in its own department (a slip of the same numbers in another
+// department keeps waiting). One that did not print stays in the list, to be printed again.
 void TestRequestPrinting::printMarksOnlyAnOpenedFormsSlip()
 {
-    QFETCH(bool, shipped);
+    QFETCH(QString, print);
     c().execute(
         QStringLiteral("INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (IdNum, HospNum, RevenueID, ItemID, "
                        "RequestNum) VALUES ('O24-0013B', '0000205', 'CT', 'CT-HEAD', 'OR-24001')"));
-    if (shipped)
-        ReportFixture::installShipped(QStringLiteral("OPDRequestPrinting.rpt"));
-    else
+    if (print == QLatin1String("missing"))
         QFile::remove(QDir(ReportFiles::reportsFolder()).filePath(QStringLiteral("OPDRequestPrinting.rpt")));
-    const ReportFixture::PrintRecorder printer;
-    printPreviews();
+    else
+        ReportFixture::installShipped(QStringLiteral("OPDRequestPrinting.rpt"));
+    auto printer = std::make_unique<ReportFixture::PrintRecorder>();
+    if (print == QLatin1String("refused")) {
+        // The page cannot even be kept for a printer: no spool folder can be made under a file.
+        printer.reset();
+        Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
+            QStringLiteral("SpoolFolder"), QStringLiteral("/dev/null/spool"));
+    }
+    if (print == QLatin1String("closed"))
+        Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
+    else
+        printPreviews();
     G().gCurrentChargeSlipNum = QStringLiteral("CS-777");
     frmRequestPrinting w;
     w.Form_Load();
     const int row = rowOf(w.grdRequest(), 10, QStringLiteral("OR-24001"));
     w.grdRequest()->setCurrentCell(row, 1);
     w.cmdPrint_Click();
+    const bool taken = print == QLatin1String("taken");
     QCOMPARE(printedOf(QStringLiteral("XR"), QStringLiteral("OR-24001")),
-        shipped ? QStringLiteral("Y") : QStringLiteral("-"));
+        taken ? QStringLiteral("Y") : QStringLiteral("-"));
     QCOMPARE(printedOf(QStringLiteral("CT"), QStringLiteral("OR-24001")), QStringLiteral("-"));
-    if (!shipped) {
-        QCOMPARE(printer.printed().size(), 0);
+    QCOMPARE(w.grdRequest()->isRowHidden(rowOf(w.grdRequest(), 10, QStringLiteral("OR-24001"))), taken);
+    if (print == QLatin1String("missing"))
         QVERIFY(m_db->messageTexts().last().contains(QStringLiteral("not exists")));
+    if (print == QLatin1String("refused"))
+        QCOMPARE(m_db->messageTexts().last(),
+            QStringLiteral("The spool folder /dev/null/spool cannot be created."));
+    if (!taken) {
+        QCOMPARE(printer ? printer->printed().size() : 0, 0);
         return;
     }
-    QCOMPARE(printer.printed().size(), 1);
-    const QString text = printer.printed().first().texts.join(QLatin1Char('\n'));
+    QCOMPARE(printer->printed().size(), 1);
+    const QString text = printer->printed().first().texts.join(QLatin1Char('\n'));
     qsizetype at = 0;
     for (const QString &expected : { QStringLiteral("DEMO GENERAL HOSPITAL"), QStringLiteral("1 Demo Street"),
              QStringLiteral("AQUINO, BENIGNO SORIANO"), QStringLiteral("0000205"),
@@ -221,8 +239,6 @@ void TestRequestPrinting::printMarksOnlyAnOpenedFormsSlip()
         QVERIFY2(found >= 0, qPrintable(expected + QStringLiteral(" in ") + text));
         at = found;
     }
-    // The printed slip leaves the list of waiting ones.
-    QVERIFY(w.grdRequest()->isRowHidden(rowOf(w.grdRequest(), 10, QStringLiteral("OR-24001"))));
 }
 
 // The list loaded again after a print, with its columns back at their first widths, shows every
