@@ -5,11 +5,16 @@
 #include "Ui.h"
 #include "UserAction.h"
 
+#include <QAbstractButton>
 #include <QByteArray>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <optional>
@@ -34,6 +39,38 @@ std::function<void(Application::Leaving)> &leavingInstead()
     return instead;
 }
 
+// How the program was started (noteStart).
+struct Start
+{
+    QString file; // empty: not noted, and the running image starts again
+    std::vector<QByteArray> arguments;
+    std::vector<QByteArray> environment;
+    QString folder;
+};
+Start &start()
+{
+    static Start s;
+    return s;
+}
+
+// The file a shell runs for the program's name as the user typed it: a name with a slash from the
+// working folder, one without from the folders of PATH. Links are kept, so that the program runs
+// under the name it was started by; a name not found is the file of the running image.
+QString programFile(const QString &typed)
+{
+    if (typed.contains(u'/'))
+        return QDir::cleanPath(QDir::current().absoluteFilePath(typed));
+    if (!typed.isEmpty()) {
+        const QStringList folders = qEnvironmentVariable("PATH").split(u':');
+        for (const QString &folder : folders) {
+            const QFileInfo candidate(QDir(folder.isEmpty() ? QStringLiteral(".") : folder), typed);
+            if (candidate.isFile() && candidate.isExecutable())
+                return candidate.absoluteFilePath();
+        }
+    }
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+}
+
 // The program image that runs next gets none of this one's files: its connections to the database
 // and the display end with this image, and its windows with them.
 void closeFilesOnRestart()
@@ -45,6 +82,41 @@ void closeFilesOnRestart()
         if (isNumber && fd > STDERR_FILENO)
             ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
     }
+}
+
+std::vector<char *> pointersTo(std::vector<QByteArray> &texts)
+{
+    std::vector<char *> pointers;
+    for (QByteArray &t : texts)
+        pointers.push_back(t.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Runs the program afresh as it was started, in place of this image; returns only when that failed,
+// having told the user and ended the program.
+void startAfresh()
+{
+    Start s = start();
+    if (s.file.isEmpty()) {
+        s.file = QStringLiteral("/proc/self/exe");
+        for (const QString &a : QCoreApplication::arguments())
+            s.arguments.push_back(a.toLocal8Bit());
+        for (char **e = environ; *e; ++e)
+            s.environment.emplace_back(*e);
+    }
+    closeFilesOnRestart();
+    if (!s.folder.isEmpty())
+        QDir::setCurrent(s.folder);
+    std::vector<char *> argv = pointersTo(s.arguments);
+    std::vector<char *> envp = pointersTo(s.environment);
+    ::execve(QFile::encodeName(s.file).constData(), argv.data(), envp.data());
+    // Nothing of the waiting work may run on: the program ends, and the user hears why and what to do.
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    std::fprintf(stderr, "The program could not start again at the log-in: %s\n", qPrintable(reason));
+    Ui::MsgBox(Application::startAfreshFailedText(reason), Ui::Critical | Ui::OKOnly, Ui::appTitle());
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
 }
 } // namespace
 
@@ -60,22 +132,35 @@ void Application::leave(Leaving way)
         std::terminate(); // the tests' stand-in throws
     }
     std::fflush(nullptr);
-    if (way == Leaving::Restart) {
-        closeFilesOnRestart();
-        QList<QByteArray> arguments;
-        for (const QString &a : QCoreApplication::arguments())
-            arguments.append(a.toLocal8Bit());
-        std::vector<char *> argv;
-        for (QByteArray &a : arguments)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv("/proc/self/exe", argv.data());
-        // Nothing of the waiting work may run on, and the program cannot start again: it ends,
-        // saying why.
-        std::fprintf(stderr, "The program could not start again at the log-in.\n");
-        std::_Exit(EXIT_FAILURE);
-    }
+    if (way == Leaving::Restart)
+        startAfresh();
     std::_Exit(EXIT_SUCCESS);
+}
+
+void Application::noteStart(int argc, char **argv)
+{
+    Start &s = start();
+    s.arguments.clear();
+    for (int i = 0; i < argc; ++i)
+        s.arguments.emplace_back(argv[i]);
+    s.environment.clear();
+    for (char **e = environ; *e; ++e)
+        s.environment.emplace_back(*e);
+    s.folder = QDir::currentPath();
+    s.file = programFile(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+}
+
+bool Application::canStartAfresh()
+{
+    const QFileInfo file(start().file.isEmpty() ? QStringLiteral("/proc/self/exe") : start().file);
+    return file.isFile() && ::access(QFile::encodeName(file.filePath()).constData(), X_OK) == 0;
+}
+
+QString Application::startAfreshFailedText(const QString &reason)
+{
+    return QStringLiteral("The program could not start again for the next log-in (%1), so it ends now.\n\n"
+                          "Start the program again from the desktop.")
+        .arg(reason);
 }
 
 QString Application::unknownErrorText()
@@ -105,8 +190,13 @@ bool isUsersAction(QEvent::Type type)
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     std::optional<UserAction::UnderWay> action;
-    if (isUsersAction(event->type()))
+    std::optional<Ui::Press> press;
+    if (isUsersAction(event->type())) {
         action.emplace();
+        // A box or window the press asks in is named by its button.
+        if (const auto *button = qobject_cast<const QAbstractButton *>(receiver))
+            press.emplace(button);
+    }
     QString failure;
     try {
         return QApplication::notify(receiver, event);

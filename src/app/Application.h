@@ -21,6 +21,15 @@ public:
     // The text shown for an error of no known kind.
     static QString unknownErrorText();
 
+    // Notes how the program was started, before Qt takes its own options out of the command line:
+    // its file as the user's shell found it, the whole command line, the environment and the working
+    // folder. A fresh start repeats them; the file is then the one installed under that name now.
+    static void noteStart(int argc, char **argv);
+    // Whether a fresh start can be made now: the program's file is still there and may be run.
+    static bool canStartAfresh();
+    // What the user is told when a fresh start failed after all, and the program ends instead.
+    static QString startAfreshFailedText(const QString &reason);
+
     // Ways to leave the program from under presses that wait for an answer, none of which may run
     // on: the process ends at once, or runs afresh from its start (the log-in), neither returning.
     enum class Leaving { End, Restart };

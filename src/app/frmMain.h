@@ -151,6 +151,11 @@ private:
     bool closeUserWindows();
     void handOverConnection(SqlConnection *connection);
     void showStandBy();
+    // The stand-by over `cover`, until it closes: how it closed (frmStandBy::Outcome).
+    int standByOutcome(QWidget *cover);
+    // The stand-by's Log Out or Exit Program (`exit`): false when the user kept the work, and the
+    // stand-by comes back; a press left waiting ends the program here or starts it afresh.
+    bool leftAtLock(bool exit);
     // The stand-by's Log Out or Exit Program, once no window of the session is left open.
     void endSessionAtLock(bool exit);
     void giveBackKeyboard(const QPointer<QWidget> &window, const QPointer<QWidget> &control);

@@ -16,6 +16,7 @@
 #include "HospitalDb.h"
 #include "Installation.h"
 #include "Launchers.h"
+#include "LeavingWork.h"
 #include "MainRights.h"
 #include "RadError.h"
 #include "Settings.h"
@@ -114,21 +115,14 @@ void closeLogInRow()
     }
 }
 
-// What the stand-by asks before its Log Out or Exit Program ends a press that waits for an answer.
-QString waitingWorkQuestion(const Ui::AwaitedAnswer &waiting, const QString &button)
+// Whether the user lets the pages still printing go without their release marked; asked only when
+// there are any, with No as the default.
+bool letPagesGo(const QStringList &pages, const QString &button)
 {
-    const CurrentUser *user = G().gCurrentUser.get();
-    const QString code = user ? user->employeecode() : QString();
-    const QString name = user ? user->employeename().trimmed() : QString();
-    const QString whose = name.isEmpty() ? code : QStringLiteral("%1 (%2)").arg(name, code);
-    const QString asked = waiting.box
-        ? QStringLiteral("the question \"%1\"").arg(waiting.asked.section(QLatin1Char('\n'), 0, 0).trimmed())
-        : QStringLiteral("the window \"%1\"").arg(waiting.asked);
-    const QString where = waiting.over.isEmpty() ? QString() : QStringLiteral(" in \"%1\"").arg(waiting.over);
-    return QStringLiteral("The work of %1 waits for an answer to %2%3.\n\n%4 ends that work where it stands: "
-                          "what it has not saved is lost, as is anything not saved in the other open "
-                          "windows. %4 anyway?")
-        .arg(whose, asked, where, button);
+    return pages.isEmpty()
+        || Ui::MsgBox(LeavingWork::pagesQuestion(pages, button),
+               Ui::YesNo | Ui::Question | Ui::DefaultButton2, Ui::appTitle())
+        == Ui::Yes;
 }
 
 // The session's first charge save finds its statements prepared, and memory already touched, once
@@ -446,8 +440,8 @@ void frmMain::mnuExit_Click()
 void frmMain::cmdExit_Click()
 {
     // No is the default: Esc then Enter does not end the program.
-    if (Ui::MsgBox(QStringLiteral("Want to Exit Program?"), Ui::YesNo | Ui::Question | Ui::DefaultButton2,
-            Ui::appTitle())
+    if (Ui::MsgBox(LeavingWork::exitQuestion(LeavingWork::pagesInPrint()),
+            Ui::YesNo | Ui::Question | Ui::DefaultButton2, Ui::appTitle())
         != Ui::Yes)
         return;
     bool exit = true;
@@ -456,6 +450,8 @@ void frmMain::cmdExit_Click()
 
 void frmMain::cmdLogOff_Click()
 {
+    if (!letPagesGo(LeavingWork::pagesInPrint(), QStringLiteral("Log Out")))
+        return;
     bool exit = false;
     Logout(exit);
 }
@@ -570,41 +566,23 @@ void frmMain::showStandBy()
     const QPointer<QWidget> userControl = QApplication::focusWidget();
     int outcome = 0;
     bool leaving = false;
-    for (;;) {
-        frmStandBy standBy(this);
-        outcome = Ui::ShowModal(&standBy);
-        leaving = outcome == frmStandBy::LogOut || outcome == frmStandBy::ExitProgram;
-        if (!leaving)
-            break;
-        // A press waiting for an answer can neither be closed under nor go on under the next
-        // log-in: the program ends, or starts afresh at the log-in, once the user agrees to lose it.
-        const QList<Ui::AwaitedAnswer> waiting = Ui::pressesWaiting();
-        if (!waiting.isEmpty()) {
-            const bool exit = outcome == frmStandBy::ExitProgram;
-            if (Ui::MsgBox(waitingWorkQuestion(waiting.last(),
-                               exit ? QStringLiteral("Exit Program") : QStringLiteral("Log Out")),
-                    Ui::YesNo | Ui::Question | Ui::DefaultButton2, Ui::appTitle())
-                == Ui::Yes) {
-                closeLogInRow();
-                Application::leave(exit ? Application::Leaving::End : Application::Leaving::Restart);
-            }
-            continue;
-        }
-        // The user's windows close through their own close; one kept open (unsaved work) stays
-        // behind the lock.
-        if (Windows::closeAllBut(this))
-            break;
+    {
+        const LockCovers covers;
+        do {
+            outcome = standByOutcome(covers.over(this));
+            leaving = outcome == frmStandBy::LogOut || outcome == frmStandBy::ExitProgram;
+        } while (leaving && !leftAtLock(outcome == frmStandBy::ExitProgram));
     }
     m_locked = false;
     item("mnuLock")->setChecked(false);
     if (leaving) {
         // A launcher's window closed above returns to its press first; the session ends after.
         SetTimers(false);
+        const bool exit = outcome == frmStandBy::ExitProgram;
         if (Ui::answersAwaited() == 0)
-            endSessionAtLock(outcome == frmStandBy::ExitProgram);
+            endSessionAtLock(exit);
         else
-            Ui::whenNoAnswerAwaited(
-                this, [this, exit = outcome == frmStandBy::ExitProgram] { endSessionAtLock(exit); });
+            Ui::whenNoAnswerAwaited(this, [this, exit] { endSessionAtLock(exit); });
         return;
     }
     // Back to work: the idle count starts again, the checks run again, and the window the user was
@@ -615,12 +593,49 @@ void frmMain::showStandBy()
     giveBackKeyboard(userWindow, userControl);
 }
 
+int frmMain::standByOutcome(QWidget *cover)
+{
+    frmStandBy standBy(cover);
+    return Ui::ShowModal(&standBy);
+}
+
+bool frmMain::leftAtLock(bool exit)
+{
+    // The work left open is the locked user's, not the colleague's at the stand-by: each question
+    // names whose it is, and No takes Enter.
+    const QString button = exit ? QStringLiteral("Exit Program") : QStringLiteral("Log Out");
+    const QStringList pages = LeavingWork::pagesInPrint();
+    // A press waiting for an answer can neither be closed under nor go on under the next log-in:
+    // the program ends, or starts afresh at the log-in, once the user agrees to lose it. A notice
+    // waits for no answer: it closes with the windows.
+    const QList<Ui::AwaitedAnswer> waiting = Ui::pressesWaiting();
+    if (!waiting.isEmpty()) {
+        const bool afresh = !exit && Application::canStartAfresh();
+        const LeavingWork::Way way = exit ? LeavingWork::Way::ExitProgram
+            : afresh                      ? LeavingWork::Way::LogOutAfresh
+                                          : LeavingWork::Way::LogOutEnds;
+        if (Ui::MsgBox(LeavingWork::waitingQuestion(waiting.last(), way, pages),
+                Ui::YesNo | Ui::Question | Ui::DefaultButton2, Ui::appTitle())
+            == Ui::Yes) {
+            closeLogInRow();
+            Application::leave(afresh ? Application::Leaving::Restart : Application::Leaving::End);
+        }
+        return false;
+    }
+    if (!letPagesGo(pages, button))
+        return false;
+    // The user's windows close through their own close; one kept open (unsaved work) stays
+    // behind the lock.
+    return Windows::closeAllBut(this, LeavingWork::whose());
+}
+
 void frmMain::endSessionAtLock(bool exit)
 {
     if (afterTheWait([this, exit] { endSessionAtLock(exit); }))
         return;
     if (!exit) {
-        cmdLogOff_Click();
+        // Asked at the stand-by already.
+        Logout(exit);
         return;
     }
     // Ends at once, as the Exit button does, without the update.

@@ -10,8 +10,10 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 frmStandBy::frmStandBy(QWidget *parent)
@@ -114,4 +116,50 @@ void frmStandBy::reject() { }
 void frmStandBy::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+}
+
+namespace {
+// A frameless window painted in one colour over a whole screen; it takes no close request.
+class Cover : public QWidget
+{
+public:
+    explicit Cover(QScreen *screen)
+    {
+        setObjectName(QStringLiteral("lockCover"));
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAutoFillBackground(true);
+        QPalette dark = palette();
+        dark.setColor(QPalette::Window, Qt::black);
+        setPalette(dark);
+        setFocusPolicy(Qt::NoFocus);
+        setScreen(screen);
+        setGeometry(screen->geometry());
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+} // namespace
+
+LockCovers::LockCovers()
+{
+    for (QScreen *screen : QGuiApplication::screens()) {
+        auto cover = std::make_unique<Cover>(screen);
+        cover->show();
+        m_covers.push_back(std::move(cover));
+    }
+    if (!m_covers.empty())
+        m_boxesOnTop = std::make_unique<Ui::Covered>(m_covers.front().get());
+}
+
+LockCovers::~LockCovers() = default;
+
+QWidget *LockCovers::over(const QWidget *window) const
+{
+    for (const std::unique_ptr<QWidget> &cover : m_covers) {
+        if (window && cover->screen() == window->screen())
+            return cover.get();
+    }
+    return m_covers.empty() ? nullptr : m_covers.front().get();
 }

@@ -17,6 +17,8 @@ int main(int argc, char *argv[])
         std::fputs(ProgramHelp::text().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // Before Qt takes its options (-platform, -display, -style) out of argv.
+    Application::noteStart(argc, argv);
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Radiology Information System"));
     HospitalDb::registerProcedures();

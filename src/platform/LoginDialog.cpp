@@ -31,7 +31,7 @@ LoginDialog::LoginDialog(Check check, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &LoginDialog::cmdCancel_Click);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Employee &code:"), m_employeeCode);
+    form->addRow(QStringLiteral("&Employee code:"), m_employeeCode);
     form->addRow(QStringLiteral("&Password:"), m_password);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -42,6 +42,8 @@ void LoginDialog::setEmployeeCode(const QString &employeeCode, bool readOnly)
 {
     m_employeeCode->setText(employeeCode);
     m_employeeCode->setReadOnly(readOnly);
+    // A user proving who he is for a press of his work (a verification) knows the box by what it asks.
+    Ui::setWaitingName(this, QStringLiteral("the password prompt"));
     (readOnly ? m_password : m_employeeCode)->setFocus();
 }
 

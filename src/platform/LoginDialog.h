@@ -17,7 +17,8 @@ public:
 
     explicit LoginDialog(Check check, QWidget *parent = nullptr);
 
-    // Pre-fills the code; a read-only code asks only for the password of that employee.
+    // Pre-fills the code, for an employee who proves who he is during his work (not a log-in); a
+    // read-only code asks only for the password of that employee.
     void setEmployeeCode(const QString &employeeCode, bool readOnly);
 
 public slots:

@@ -3,6 +3,7 @@
 #include "ReadableValues.h"
 #include "UserAction.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace Ui {
@@ -40,6 +42,37 @@ QList<AwaitedAnswer> &awaited()
 {
     static QList<AwaitedAnswer> a;
     return a;
+}
+
+// The presses under way, the innermost last.
+QStringList &presses()
+{
+    static QStringList p;
+    return p;
+}
+
+QString currentPress()
+{
+    return presses().isEmpty() ? QString() : presses().constLast();
+}
+
+struct Behalf
+{
+    QString whose;
+    QString window;
+};
+std::optional<Behalf> &othersWork()
+{
+    static std::optional<Behalf> w;
+    return w;
+}
+
+const char *const WaitingNameProperty = "waitingName";
+
+QPointer<QWidget> &cover()
+{
+    static QPointer<QWidget> c;
+    return c;
 }
 
 QList<std::pair<QPointer<QObject>, std::function<void()>>> &afterAnswers()
@@ -267,12 +300,20 @@ QString appTitle()
 int MsgBox(const QString &text, int style, const QString &title)
 {
     const MsgBoxCall call { text, style, title };
-    const Awaiting answer({ true, text, titleOf(activeOwner()), false });
+    AwaitedAnswer asked;
+    asked.box = true;
+    asked.asked = text;
+    asked.over = titleOf(activeOwner());
+    asked.notice = (style & 0x7) == OKOnly;
+    asked.press = currentPress();
+    const Awaiting answer(std::move(asked));
     if (msgBoxResponder())
         return msgBoxResponder()(call);
 
     QMessageBox box(iconOf(style), title.isEmpty() ? QApplication::applicationName() : title, text,
-        QMessageBox::NoButton, activeOwner());
+        QMessageBox::NoButton, cover() ? cover().data() : activeOwner());
+    if (cover())
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const auto buttons = buttonsOf(style);
     for (const auto &b : buttons)
         box.addButton(b.first);
@@ -306,10 +347,26 @@ QList<AwaitedAnswer> pressesWaiting()
 {
     QList<AwaitedAnswer> waiting;
     for (const AwaitedAnswer &a : std::as_const(awaited())) {
-        if (!a.wholePress)
+        if (!a.wholePress && !a.notice)
             waiting.append(a);
     }
     return waiting;
+}
+
+Press::Press(const QAbstractButton *button)
+{
+    // The mnemonic's mark is not read: "Save and &Verify" is "Save and Verify".
+    presses().append((button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&'));
+}
+
+Press::~Press()
+{
+    presses().removeLast();
+}
+
+void setWaitingName(QWidget *window, const QString &name)
+{
+    window->setProperty(WaitingNameProperty, name);
 }
 
 void whenNoAnswerAwaited(QObject *context, std::function<void()> call)
@@ -324,8 +381,29 @@ QString unsavedEntryQuestion()
     return QStringLiteral("Data is not saved. Abandon current entry?");
 }
 
+OthersWork::OthersWork(const QString &whose, const QString &window)
+{
+    othersWork() = Behalf { whose, window };
+}
+
+OthersWork::~OthersWork()
+{
+    othersWork().reset();
+}
+
+QString othersWorkQuestion(const QString &question, const QString &whose, const QString &window)
+{
+    return QStringLiteral("\"%1\" holds work of %2 that is not saved.\n\n%3\n\nYes loses that work; No keeps "
+                          "it, and the program stays locked.")
+        .arg(window, whose, question);
+}
+
 bool abandonEntry(const QString &question)
 {
+    if (const std::optional<Behalf> &behalf = othersWork())
+        return MsgBox(othersWorkQuestion(question, behalf->whose, behalf->window),
+                   Question | YesNo | DefaultButton2, appTitle())
+            == Yes;
     return MsgBox(question, Question | YesNo) == Yes;
 }
 
@@ -480,8 +558,20 @@ void keepHeadingsWhole()
     qApp->installEventFilter(keeper);
 }
 
+Covered::Covered(QWidget *window)
+{
+    cover() = window;
+}
+
+Covered::~Covered()
+{
+    cover() = nullptr;
+}
+
 int ShowModal(QDialog *dialog, bool wholePress)
 {
+    if (cover() && !dialog->isVisible())
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
     markFocus();
     keepHeadingsWhole();
     keepValuesReadable();
@@ -489,7 +579,13 @@ int ShowModal(QDialog *dialog, bool wholePress)
     QWidget *over = activeOwner();
     if (!over && dialog->parentWidget())
         over = dialog->parentWidget()->window();
-    const Awaiting answer({ false, dialog->windowTitle(), titleOf(over), wholePress });
+    AwaitedAnswer shown;
+    shown.asked = dialog->windowTitle();
+    shown.knownAs = dialog->property(WaitingNameProperty).toString();
+    shown.over = titleOf(over);
+    shown.wholePress = wholePress;
+    shown.press = currentPress();
+    const Awaiting answer(std::move(shown));
     if (modalResponder())
         return modalResponder()(dialog);
     const UserAction::WaitingForUser waiting;

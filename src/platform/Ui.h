@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
 class QDialog;
 class QObject;
 class QWidget;
@@ -53,15 +54,35 @@ struct AwaitedAnswer
 {
     bool box = false; // a message box, else a modal window
     QString asked; // the box's text, or the window's title
+    QString knownAs; // how its user knows the window (setWaitingName); empty: by its title
     QString over; // the title of the window it was asked over; empty when none
     // A window that is all its press waits for (a launcher's): closed through its own close, it
     // cuts no work short.
     bool wholePress = false;
+    // A box with OK alone: it tells what was done and waits for no decision.
+    bool notice = false;
+    // The button whose press asked it, as its user reads it ("Save and Verify"); empty when unknown.
+    QString press;
 };
 // Those awaited now, the outermost first.
 QList<AwaitedAnswer> awaitedAnswers();
-// Those a press waits for to go on with its work: every one but a launcher's window.
+// Those a press waits for to go on with its work: every one but a launcher's window and a notice.
 QList<AwaitedAnswer> pressesWaiting();
+
+// While one stands, the user's press of `button` runs (the program's dispatch of its click or key):
+// the boxes and windows it asks in are named by it.
+class Press
+{
+public:
+    explicit Press(const QAbstractButton *button);
+    ~Press();
+    Press(const Press &) = delete;
+    Press &operator=(const Press &) = delete;
+};
+
+// How the user knows a window that waits (for a password prompt: "the password prompt"), in place
+// of its title, when the waiting work is named.
+void setWaitingName(QWidget *window, const QString &name);
 
 // Runs `call` once no answer is awaited any more and every press that waited for one has returned,
 // from the event loop; at once (still from the event loop) when none is awaited now. Dropped when
@@ -73,6 +94,30 @@ QString unsavedEntryQuestion();
 // Asks `question` (Yes and No, question icon, the program's name for title); true on Yes, when
 // the user lets the entries go.
 bool abandonEntry(const QString &question = unsavedEntryQuestion());
+
+// While one stands, the entries are someone else's (a colleague leaves a locked workstation): the
+// question names whose work and which window it is, and No takes Enter.
+class OthersWork
+{
+public:
+    OthersWork(const QString &whose, const QString &window);
+    ~OthersWork();
+    OthersWork(const OthersWork &) = delete;
+    OthersWork &operator=(const OthersWork &) = delete;
+};
+// The question asked then.
+QString othersWorkQuestion(const QString &question, const QString &whose, const QString &window);
+
+// While one stands, an opaque cover hides the program's windows (a locked workstation): the boxes
+// and modal windows asked meanwhile stand on top of it, the boxes centred on it.
+class Covered
+{
+public:
+    explicit Covered(QWidget *cover);
+    ~Covered();
+    Covered(const Covered &) = delete;
+    Covered &operator=(const Covered &) = delete;
+};
 
 // Shows a window modally and returns its result. The window is first placed (placeOnOwner) and
 // the keyboard focus is marked from then on (markFocus). `wholePress`: the press that shows it

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace Windows {
@@ -163,7 +164,7 @@ QString answerAwaitedText()
         "Answer or close that window first, then try again.");
 }
 
-bool closeAllBut(QWidget *keep)
+bool closeAllBut(QWidget *keep, const QString &whose)
 {
     // A window deleted under its waiting press, or a session ended under it, would let the press
     // run on in a freed window or under the next log-in.
@@ -173,7 +174,12 @@ bool closeAllBut(QWidget *keep)
     }
     QSet<QDialog *> tried;
     while (QDialog *window = nextOpenWindow(keep)) {
-        if (tried.contains(window) || !window->close())
+        if (tried.contains(window))
+            return false;
+        std::optional<Ui::OthersWork> behalf;
+        if (!whose.isEmpty())
+            behalf.emplace(whose, window->windowTitle());
+        if (!window->close())
             return false;
         tried.insert(window);
     }

@@ -94,8 +94,10 @@ WarningHandler setWarningHandler(WarningHandler handler);
 // so that it asks about unsaved work as it does when the user closes it. False when one stays
 // open (the user kept it); the windows after it are left open too. While a press waits for an
 // answer (Ui::pressesWaiting), nothing is closed, the user is told why, and the answer is false: a
-// launcher's window alone is no press waiting.
-bool closeAllBut(QWidget *keep);
+// launcher's window alone is no press waiting. A notice (a box with OK alone) closes as any window.
+// With `whose`, the work is that user's and not the one closing it (a colleague at a locked
+// workstation): each window's question about its unsaved work names both, and No takes Enter.
+bool closeAllBut(QWidget *keep, const QString &whose = {});
 // What closeAllBut tells while an answer is awaited.
 QString answerAwaitedText();
 

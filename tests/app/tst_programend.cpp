@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -32,6 +33,9 @@ private slots:
     void everyWayOutEndsTheProgramCleanly();
     void aColleagueLeavesFromTheStandBy_data();
     void aColleagueLeavesFromTheStandBy();
+    void theFreshStartIsTheProgramAsItWasStarted();
+    void aFreshStartThatCannotBeMadeIsTold_data();
+    void aFreshStartThatCannotBeMadeIsTold();
     void startUpBesideAnotherProgramsRead_data();
     void startUpBesideAnotherProgramsRead();
     void theSaveLoopEndsCleanly();
@@ -53,10 +57,19 @@ struct Ended
     QString errors;
 };
 
+// How a site starts the program: its file (this build's by default), the command line after it,
+// and the file the colleague at the stand-by waits for (RIS_SCRIPT_AT_LOCK_AFTER).
+struct Launch
+{
+    QString file = SourcePaths::program();
+    QStringList arguments {};
+    QString lockAfter {};
+};
+
 // Starts the program with the scripted user in it (tests/app/scripteduser), who logs in as
 // `employeeCode` and leaves by `way`.
 void startProgram(QProcess &program, const TestDb &db, const QString &employeeCode, const QString &way,
-    const QString &atLock = {})
+    const QString &atLock = {}, const Launch &launch = {})
 {
     // The program reads its settings (a server's address among them) from the user's store.
     const QDir home(db.folder());
@@ -67,7 +80,15 @@ void startProgram(QProcess &program, const TestDb &db, const QString &employeeCo
         QFile::copy(settings.filePath(file), QDir(store).filePath(file));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Qt's platform named on the command line is the only one the program has.
+    if (launch.arguments.contains(u"-platform")) {
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    env.insert(QStringLiteral("RIS_SCRIPT_AT_LOCK_AFTER"), launch.lockAfter);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("RIS_DATABASE_FOLDER"), db.folder());
     env.insert(QStringLiteral("QT_PLUGIN_PATH"), SourcePaths::scriptedUserPlugins());
@@ -79,7 +100,7 @@ void startProgram(QProcess &program, const TestDb &db, const QString &employeeCo
     env.insert(QStringLiteral("RIS_SCRIPT_COLLEAGUE"), QStringLiteral("TECH01"));
     env.insert(QStringLiteral("RIS_SCRIPT_MEMORY"), home.filePath(QStringLiteral("scripted-user-started")));
     program.setProcessEnvironment(env);
-    program.start(SourcePaths::program(), {});
+    program.start(launch.file, launch.arguments);
 }
 
 // How the program ended, once it has ended; `said` holds what was read of its output before.
@@ -147,14 +168,17 @@ void TestProgramEnd::aColleagueLeavesFromTheStandBy_data()
     const QString question = QStringLiteral("box: Want to Exit Program?");
     // The question on the waiting work, as the user's lines tell it: its two paragraphs.
     const auto waiting = [](const char *button) {
-        return QStringList { QStringLiteral(
-                                 "box: The work of Santos, Clara M. (CLERK01) waits for an answer to "
-                                 "the question \"Want to Exit Program?\" in \"%main\"."),
+        return QStringList {
+            QStringLiteral("box: The work of Santos, Clara M. (CLERK01) waits for an answer to "
+                           "the question \"Want to Exit Program?\" that \"Exit(Alt+X)\" asked in \"%main\"."),
             QStringLiteral("%1 ends that work where it stands: what it has not saved is lost, as is anything "
                            "not saved in the other open windows. %1 anyway?")
-                .arg(QString::fromLatin1(button)) };
+                .arg(QString::fromLatin1(button))
+        };
     };
-    const QStringList afresh { "started afresh", "logging in", "main window shown" };
+    const QStringList afresh { "started afresh",
+        QStringLiteral("running as: radiology ") + SourcePaths::program(), "logging in",
+        "main window shown" };
     for (const char *atLock : { "Exit Program", "Log Out" }) {
         const bool logOut = atLock == QLatin1String("Log Out");
         QTest::addRow("Exit button's question left open, %s", atLock)
@@ -172,18 +196,32 @@ void TestProgramEnd::aColleagueLeavesFromTheStandBy_data()
 // waits in a box is named, and the program ends or starts afresh at the log-in, where the colleague
 // logs in; a launcher's window closes, and the colleague logs in at once. The program ends with
 // status 0 and every log-in row closed.
-void TestProgramEnd::aColleagueLeavesFromTheStandBy()
+// The clerk's session locks after 3 s idle, and the clerk may open Receivable Entry.
+void lockSoon(const TestDb &db)
 {
-    QFETCH(QString, way);
-    QFETCH(QString, atLock);
-    QFETCH(QStringList, seen);
-    TestDb db;
     const SqlConnection c = db.open();
     c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET DAVIdleTimeLock = '0.05'"));
     c.execute(QStringLiteral(
         "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|28' WHERE EmployeeID = 'CLERK01'"));
     c.execute(
         QStringLiteral("UPDATE PASSWORD.tbUserAccount SET RightLetters = 'S' WHERE EmployeeID = 'CLERK01'"));
+}
+
+void verifyEveryLogInRowClosed(const TestDb &db, int count)
+{
+    const Rows rows = everyLogInRow(db);
+    QCOMPARE(rows.count(), count);
+    for (int r = 0; r < rows.count(); ++r)
+        QVERIFY2(!rows.isNull(r, u"LogOutDate"), qPrintable(rows.text(r, u"EmployeeID")));
+}
+
+void TestProgramEnd::aColleagueLeavesFromTheStandBy()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, atLock);
+    QFETCH(QStringList, seen);
+    TestDb db;
+    lockSoon(db);
     const Ended ended = runProgram(db, QStringLiteral("CLERK01"), way, atLock);
     const QByteArray told = toldOf(ended).toLocal8Bit();
     QVERIFY2(ended.status == QProcess::NormalExit, told.constData());
@@ -196,18 +234,115 @@ void TestProgramEnd::aColleagueLeavesFromTheStandBy()
         if (line.contains(u"%main")) {
             const qsizetype at = said.indexOf(QRegularExpression(QStringLiteral("^box: The work of .*")));
             QVERIFY2(at >= 0, told.constData());
-            const QString title = said.at(at).section(u'"', 3, 3);
+            const QString title = said.at(at).section(u'"', 5, 5);
             line.replace(QStringLiteral("%main"), title);
             QVERIFY2(title.startsWith(u"Radiology Information System - "), told.constData());
         }
     }
     QCOMPARE(said.mid(0, expected.size()), expected);
+    verifyEveryLogInRowClosed(db, atLock == u"Log Out" ? 2 : 1);
     const Rows rows = everyLogInRow(db);
-    QCOMPARE(rows.count(), atLock == u"Log Out" ? 2 : 1);
-    for (int r = 0; r < rows.count(); ++r)
-        QVERIFY2(!rows.isNull(r, u"LogOutDate"), qPrintable(rows.text(r, u"EmployeeID")));
     QCOMPARE(rows.text(rows.count() - 1, u"EmployeeID"),
         atLock == u"Log Out" ? QStringLiteral("TECH01") : QStringLiteral("CLERK01"));
+}
+
+// Started with Qt's own options on its command line and no platform in its environment, the program
+// starts afresh at a colleague's Log Out under a waiting press with that same command line and under
+// its own name, reaches the log-in, and ends with status 0.
+void TestProgramEnd::theFreshStartIsTheProgramAsItWasStarted()
+{
+    TestDb db;
+    lockSoon(db);
+    Launch launch;
+    launch.arguments = QStringList { QStringLiteral("-platform"), QStringLiteral("offscreen") };
+    QProcess program;
+    startProgram(program, db, QStringLiteral("CLERK01"), QStringLiteral("Exit button, away at its question"),
+        QStringLiteral("Log Out"), launch);
+    program.waitForFinished(180000);
+    const Ended ended = endOf(program);
+    const QByteArray told = toldOf(ended).toLocal8Bit();
+    QVERIFY2(ended.status == QProcess::NormalExit, told.constData());
+    QVERIFY2(ended.code == 0, told.constData());
+    const qsizetype afresh = ended.said.indexOf(QStringLiteral("started afresh"));
+    QVERIFY2(afresh > 0, told.constData());
+    QCOMPARE(ended.said.mid(afresh + 1, 3),
+        (QStringList {
+            QStringLiteral("running as: radiology %1 -platform offscreen").arg(SourcePaths::program()),
+            "logging in", "main window shown" }));
+    verifyEveryLogInRowClosed(db, 2);
+}
+
+void TestProgramEnd::aFreshStartThatCannotBeMadeIsTold_data()
+{
+    QTest::addColumn<bool>("removed"); // else replaced by a file that is no program
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("told"); // from the question on the waiting work on
+    QTest::newRow("program file removed")
+        << true << 0
+        << QStringList { QStringLiteral(
+               "Log Out ends that work where it stands: what it has not saved is lost, as "
+               "is anything not saved in the other open windows. The program cannot "
+               "start again for the next log-in (its file is gone or cannot be run): it "
+               "ends instead, and is started again from the desktop. Log Out anyway?") };
+    QTest::newRow("program file no longer a program")
+        << false << 1
+        << QStringList { QStringLiteral(
+                             "Log Out ends that work where it stands: what it has not saved is lost, as "
+                             "is anything not saved in the other open windows. Log Out anyway?"),
+               QStringLiteral(
+                   "box: The program could not start again for the next log-in (Exec format error), "
+                   "so it ends now."),
+               QStringLiteral("Start the program again from the desktop.") };
+}
+
+// The program's file, as the site starts it, is removed or replaced during the session: the
+// colleague's Log Out under a waiting press cannot start it afresh. The question says so before, or
+// a box after the try; the program ends, having closed the session's log-in row.
+void TestProgramEnd::aFreshStartThatCannotBeMadeIsTold()
+{
+    QFETCH(bool, removed);
+    QFETCH(int, code);
+    QFETCH(QStringList, told);
+    TestDb db;
+    lockSoon(db);
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    Launch launch;
+    launch.file = site.filePath(QStringLiteral("radiology"));
+    launch.lockAfter = site.filePath(QStringLiteral("uninstalled"));
+    QVERIFY(QFile::link(SourcePaths::program(), launch.file));
+    QProcess program;
+    QStringList said;
+    connect(&program, &QProcess::readyReadStandardOutput, this, [&] {
+        while (program.canReadLine()) {
+            const QString line = QString::fromLocal8Bit(program.readLine()).chopped(1);
+            if (!line.isEmpty())
+                said.append(line);
+            if (line != u"locked")
+                continue;
+            QVERIFY(QFile::remove(launch.file));
+            if (!removed) {
+                QFile notAProgram(launch.file);
+                QVERIFY(notAProgram.open(QIODevice::WriteOnly));
+                notAProgram.write("not a program\n");
+                notAProgram.close();
+                QVERIFY(notAProgram.setPermissions(notAProgram.permissions() | QFile::ExeOwner));
+            }
+            QFile uninstalled(launch.lockAfter);
+            QVERIFY(uninstalled.open(QIODevice::WriteOnly));
+        }
+    });
+    startProgram(program, db, QStringLiteral("CLERK01"), QStringLiteral("Exit button, away at its question"),
+        QStringLiteral("Log Out"), launch);
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 180000);
+    const Ended ended = endOf(program, said);
+    const QByteArray all = toldOf(ended).toLocal8Bit();
+    QVERIFY2(ended.status == QProcess::NormalExit, all.constData());
+    QCOMPARE(ended.code, code);
+    const qsizetype asked = ended.said.indexOf(QRegularExpression(QStringLiteral("^box: The work of .*")));
+    QVERIFY2(asked > 0, all.constData());
+    QCOMPARE(ended.said.mid(asked + 1), told);
+    verifyEveryLogInRowClosed(db, 1);
 }
 
 void TestProgramEnd::everyWayOutEndsTheProgramCleanly()

@@ -9,6 +9,7 @@
 #include "FingerprintReader.h"
 #include "HeldRead.h"
 #include "LateChargeSave.h"
+#include "LeavingWork.h"
 #include "LoginDialog.h"
 #include "ResultStateMachine.h"
 #include "WaitLine.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -46,6 +48,9 @@ private slots:
     void theStandByIsLeftOnlyByItsButtons_data();
     void theStandByIsLeftOnlyByItsButtons();
     void unlockGivesTheKeyboardBackToTheUsersWindow();
+    void theQuestionBeforeLeavingNamesThePagesStillPrinting_data();
+    void theQuestionBeforeLeavingNamesThePagesStillPrinting();
+    void eachKeyOfTheLogInBoxReachesOneControl();
     void theIdleCountHasOneFormInEveryLocale();
     void aQueuedExitInTheLogInsWaitEndsTheProgramAfterIt();
     void theChecksStaySilentWhileABoxIsOpen();
@@ -126,6 +131,7 @@ struct Desk
     int standBys = 0;
     QString remarksAtLock {}; // of the session's log-in row
     QString request {}; // the result's
+    QString leftTitle {}; // the title of the window the work is in
     int resultsAtLock = 0;
     std::function<int(QDialog *)> work {}; // the windows of the work itself
 
@@ -228,6 +234,7 @@ void chargeLate(Desk &desk)
         }
         ChargingWindowFixture::enterExam(*w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
         desk.pressing = true;
+        desk.leftTitle = w->windowTitle();
         if (desk.box == u"launcher's window, typed into") {
             w->show();
             desk.atBox(true);
@@ -276,8 +283,11 @@ void resultPress(Desk &desk, const QString &request)
         again->cmdSaveVerify_Click();
         again->findChild<QLineEdit *>(QStringLiteral("txtOtherCategory"))->setText(QStringLiteral("Typing"));
         desk.pressing = true;
+        desk.leftTitle = again->windowTitle();
         again->imgSaveReasonEdit_Click();
-        QVERIFY(again && again->isVisible());
+        // Closed with its unsaved work when the colleague left.
+        if (!again || !again->isVisible())
+            return;
         again->findChild<QLineEdit *>(QStringLiteral("txtReasonEdit"))
             ->setText(QStringLiteral("A typing error."));
         again->findChild<QPushButton *>(QStringLiteral("imgSaveReasonEdit"))->click();
@@ -288,10 +298,14 @@ void resultPress(Desk &desk, const QString &request)
     QVERIFY(w);
     writeResult(*w, QStringLiteral("No active disease in the chest."));
     desk.pressing = true;
-    if (box == u"result window, typed into")
+    desk.leftTitle = w->windowTitle();
+    if (box == u"result window, typed into") {
         desk.atBox(true);
-    else
-        w->cmdSaveVerify_Click();
+        return;
+    }
+    // As the program's dispatch of the button's click notes it.
+    const Ui::Press press(w->findChild<QPushButton *>(QStringLiteral("cmdSaveVerify")));
+    w->cmdSaveVerify_Click();
 }
 
 } // namespace SessionLock
@@ -299,6 +313,7 @@ void resultPress(Desk &desk, const QString &request)
 void TestSessionLock::cleanup()
 {
     Application::setLeaving({});
+    LeavingWork::setPagesInPrint({});
     Ui::setModalResponder({});
     Ui::setMsgBoxResponder({});
     Clock::setFixed({});
@@ -313,23 +328,33 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("lost"); // the connection lost before the lock
     QTest::addColumn<QString>("asked"); // what the waiting press waits for, as the question names it
-    // Every prompt of a result-entry press stands over its result window.
-    const QList<std::pair<const char *, const char *>> left { { "launcher's window, empty", "" },
-        { "launcher's window, typed into", "" }, { "result window, typed into", "" },
-        { "password", "the window \"Log-in\" in \"GARCIA, PAOLO  - [X-RAY Result Entry]\"" },
-        { "fingerprint",
-            "the window \"Finger Print Verification\" in \"GARCIA, PAOLO  - [X-RAY Result Entry]\"" },
-        { "administrator's log-in",
-            "the window \"Administrator Rights Only\" in \"GARCIA, PAOLO  - [X-RAY Result Entry]\"" },
+    QTest::addColumn<bool>("unsaved"); // the window left holds work it asks about as it closes
+    struct Left
+    {
+        const char *what;
+        const char *asked;
+        bool unsaved = false;
+    };
+    // Every prompt of a result-entry press stands over its result window. A notice (a box with OK
+    // alone) waits for no decision: it is no work to lose, and closes with the windows.
+    const QString over
+        = QStringLiteral(" that \"Save and Verify\" opened in \"GARCIA, PAOLO  - [X-RAY Result Entry]\"");
+    const QList<Left> left { { "launcher's window, empty", "", true },
+        { "launcher's window, typed into", "", true }, { "result window, typed into", "", true },
+        { "password", "the password prompt%1" },
+        { "fingerprint", "the window \"Finger Print Verification\"%1" },
+        { "administrator's log-in", "the window \"Administrator Rights Only\"%1" },
         { "draft question", "the question \"Result has already been drafted.\"" },
-        { "reason for an edit", "the question \"Reason for editting field is blank.\"" },
-        { "charge save's box", "the question \"Requests have been saved under charge slip number C1X.\"" } };
-    for (const auto &[what, asked] : left) {
+        { "reason for an edit", "", true }, { "charge save's box", "" } };
+    for (const Left &l : left) {
+        const QString asked = QString::fromLatin1(l.asked).contains(u"%1")
+            ? QString::fromLatin1(l.asked).arg(over)
+            : QString::fromLatin1(l.asked);
         for (const char *button : { "Log Out", "Exit Program", "Unlock" }) {
             for (const bool lost : { false, true })
-                QTest::addRow("%s, %s%s", what, button, lost ? ", connection lost" : "")
-                    << QString::fromLatin1(what) << QString::fromLatin1(button) << lost
-                    << QString::fromLatin1(asked);
+                QTest::addRow("%s, %s%s", l.what, button, lost ? ", connection lost" : "")
+                    << QString::fromLatin1(l.what) << QString::fromLatin1(button) << lost << asked
+                    << (l.unsaved && (lost || button != QLatin1String("Unlock")));
         }
     }
 }
@@ -347,6 +372,7 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy()
     QFETCH(QString, button);
     QFETCH(bool, lost);
     QFETCH(QString, asked);
+    QFETCH(bool, unsaved);
     const bool charge = left == u"charge save's box" || left.startsWith(u"launcher's window");
     const bool pressWaits = !asked.isEmpty();
     const bool backToWork = button == u"Unlock" && !lost;
@@ -386,11 +412,11 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy()
     QCOMPARE(desk.standBys, 1);
     const QStringList told = db.messageTexts();
     const QStringList questions = told.filter(QStringLiteral("waits for an answer"));
+    const QString whose
+        = charge ? QStringLiteral("Santos, Clara M. (CLERK01)") : QStringLiteral("Reyes, Ana M. (RAD01)");
     if (pressWaits && !backToWork) {
         QVERIFY(leftBy);
         QCOMPARE(*leftBy, exits ? Application::Leaving::End : Application::Leaving::Restart);
-        const QString whose
-            = charge ? QStringLiteral("Santos, Clara M. (CLERK01)") : QStringLiteral("Reyes, Ana M. (RAD01)");
         const QString leaving = exits ? QStringLiteral("Exit Program") : QStringLiteral("Log Out");
         QCOMPARE(questions,
             QStringList { QStringLiteral("The work of %1 waits for an answer to %2.\n\n%3 ends that work "
@@ -408,8 +434,19 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy()
         else
             QTRY_COMPARE(G().gCurrentUser->employeecode(), QStringLiteral("TECH01"));
     }
-    if (left == u"result window, typed into" && !backToWork)
-        QCOMPARE(told.count(Ui::unsavedEntryQuestion()), 1);
+    // The window's own question on its unsaved work names whose work it is, and No takes Enter.
+    // Receivable Entry holds its picked patient as work, with or without lines.
+    QList<Ui::MsgBoxCall> abandon;
+    for (const Ui::MsgBoxCall &call : db.messages()) {
+        if (call.text.contains(Ui::unsavedEntryQuestion()))
+            abandon << call;
+    }
+    QCOMPARE(abandon.size(), unsaved ? 1 : 0);
+    if (unsaved) {
+        QCOMPARE(
+            abandon.first().text, Ui::othersWorkQuestion(Ui::unsavedEntryQuestion(), whose, desk.leftTitle));
+        QCOMPARE(abandon.first().style, Ui::Question | Ui::YesNo | Ui::DefaultButton2);
+    }
 
     Rows rows = SessionLock::logInRows(db);
     const bool loggedIn = !pressWaits && !backToWork && !exits;
@@ -495,8 +532,10 @@ void TestSessionLock::theStandByIsLeftOnlyByItsButtons()
     SessionLock::idleUntilLocked(main);
     QCOMPARE(seen, (QStringList { "still locked", "checked" }));
     QCOMPARE(standBys, way == u"Log Out" ? 2 : 1);
-    QCOMPARE(
-        db.messageTexts(), way == u"Log Out" ? QStringList { Ui::unsavedEntryQuestion() } : QStringList());
+    QCOMPARE(db.messageTexts(),
+        way == u"Log Out" ? QStringList { Ui::othersWorkQuestion(
+            Ui::unsavedEntryQuestion(), QStringLiteral("Reyes, Ana M. (RAD01)"), entry->windowTitle()) }
+                          : QStringList());
     QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("RAD01"));
     QVERIFY(!main.findChild<QAction *>(QStringLiteral("mnuLock"))->isChecked());
     for (const char *timer : { "tmrIdle", "tmrTimer", "tmrNotice", "tmrAppointment" })
@@ -508,7 +547,40 @@ void TestSessionLock::theStandByIsLeftOnlyByItsButtons()
     delete entry.data();
 }
 
-// After Unlock the window the user was in, not the main window, has the keyboard.
+// Whether the image shows one colour alone: nothing is readable in it.
+bool oneColour(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+        }
+    }
+    return !image.isNull();
+}
+
+// Whether the stand-by stands over covers of every screen whole, in one colour and kept above the
+// program's other windows, with `under` still shown beneath them.
+bool coveredWhole(const frmStandBy &standBy, const QWidget &under)
+{
+    QWidgetList covers;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == u"lockCover" && w->isVisible())
+            covers << w;
+    }
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return under.isVisible() && covers.contains(standBy.parentWidget()) && covers.size() == screens.size()
+        && std::all_of(screens.cbegin(), screens.cend(), [&covers](const QScreen *screen) {
+               return std::any_of(covers.cbegin(), covers.cend(), [screen](QWidget *cover) {
+                   return cover->geometry() == screen->geometry()
+                       && cover->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+                       && oneColour(cover->grab().toImage());
+               });
+           });
+}
+
+// While locked, opaque covers over every screen hide the program's windows, which stay shown under
+// them. After Unlock the window the user was in, not the main window, has the keyboard.
 void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow()
 {
     TestDb db;
@@ -523,22 +595,99 @@ void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow()
     QTextEdit *text = entry->txtInterpretation();
     text->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), text);
-    db.answerLogIn(QStringLiteral("RAD01"), [&main](QDialog *d) {
+    bool covered = false;
+    db.answerLogIn(QStringLiteral("RAD01"), [&](QDialog *d) {
         auto *standBy = qobject_cast<frmStandBy *>(d);
         if (!standBy)
             return int(QDialog::Rejected);
-        QTimer::singleShot(0, standBy, [standBy] { standBy->cmdOK_Click(); });
-        const int unlocked = standBy->exec();
-        // As a window manager does, the keyboard goes to the stand-by's owner as it closes.
-        main.activateWindow();
-        if (!QTest::qWaitForWindowActive(&main))
+        standBy->show();
+        if (!QTest::qWaitForWindowExposed(standBy))
             return -1;
-        return unlocked;
+        covered = entry && coveredWhole(*standBy, *entry);
+        standBy->cmdOK_Click();
+        // As a window manager does, the keyboard goes to the stand-by's owner as it closes, and to
+        // the main window when that goes.
+        standBy->parentWidget()->activateWindow();
+        main.activateWindow();
+        return standBy->result();
     });
     main.findChild<QAction *>(QStringLiteral("mnuLock"))->trigger();
+    QVERIFY(covered);
     QTRY_COMPARE(QApplication::activeWindow(), entry.data());
     QTRY_COMPARE(QApplication::focusWidget(), text);
     delete entry.data();
+}
+
+void TestSessionLock::theQuestionBeforeLeavingNamesThePagesStillPrinting_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : { "Exit Program", "Log Off", "stand-by's Log Out", "stand-by's Exit Program",
+             "stand-by's Log Out over a waiting question" })
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// A page still printing when the session or the program would end is named once, in the question
+// asked before, whose No (the default) keeps the session as it was.
+void TestSessionLock::theQuestionBeforeLeavingNamesThePagesStillPrinting()
+{
+    QFETCH(QString, way);
+    TestDb db;
+    frmMain main;
+    SessionLock::startSession(db, main, QStringLiteral("RAD01"));
+    const QString page = QStringLiteral("Result of GARCIA, PAOLO");
+    LeavingWork::setPagesInPrint([page] { return QStringList { page }; });
+    const QString waiting = QStringLiteral("A question of the user's work?");
+    db.recordMessages([&](const Ui::MsgBoxCall &call) {
+        if (call.text == waiting)
+            SessionLock::idleUntilLocked(main);
+        return int(Ui::No);
+    });
+    int standBys = 0;
+    Ui::setModalResponder([&](QDialog *d) {
+        if (!qobject_cast<frmStandBy *>(d))
+            return int(QDialog::Rejected);
+        if (++standBys > 1)
+            return int(frmStandBy::Unlocked);
+        return int(way.endsWith(u"Exit Program") ? frmStandBy::ExitProgram : frmStandBy::LogOut);
+    });
+    main.noteInput();
+    if (way == u"Exit Program")
+        main.cmdExit_Click();
+    else if (way == u"Log Off")
+        main.cmdLogOff_Click();
+    else if (way.endsWith(u"waiting question"))
+        Ui::MsgBox(waiting, Ui::YesNo);
+    else
+        SessionLock::idleUntilLocked(main);
+    QList<Ui::MsgBoxCall> naming;
+    for (const Ui::MsgBoxCall &call : db.messages()) {
+        if (call.text.contains(QStringLiteral("\"%1\"").arg(page)))
+            naming << call;
+    }
+    QCOMPARE(naming.size(), 1);
+    QCOMPARE(naming.first().style, Ui::YesNo | Ui::Question | Ui::DefaultButton2);
+    QCOMPARE(standBys, way.startsWith(u"stand-by") ? 2 : 0);
+    QVERIFY(!main.ended());
+    QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("RAD01"));
+    QVERIFY(SessionLock::logInRows(db).isNull(0, u"LogOutDate"));
+}
+
+// Each key of the log-in box reaches one control: Alt+C cancels it.
+void TestSessionLock::eachKeyOfTheLogInBoxReachesOneControl()
+{
+    LoginDialog login([](const QString &, const QString &) { return QString(); });
+    login.show();
+    QVERIFY(QTest::qWaitForWindowActive(&login));
+    QStringList keys;
+    for (const QLabel *label : login.findChildren<QLabel *>())
+        keys << label->text().section(u'&', 1).left(1).toLower();
+    for (const QAbstractButton *button : login.findChildren<QAbstractButton *>())
+        keys << button->text().section(u'&', 1).left(1).toLower();
+    keys.removeAll(QString());
+    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
+    QTest::keyClick(&login, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!login.isVisible());
+    QCOMPARE(login.result(), int(QDialog::Rejected));
 }
 
 // The idle count reads "1,200" whatever the workstation's locale, as every count the program shows.

@@ -8,8 +8,10 @@
 // lock comes; then a colleague presses the stand-by's button RIS_SCRIPT_AT_LOCK names ("Exit
 // Program" unless it names "Log Out") and answers Yes to the question on the work that waits. When
 // the program starts afresh at the log-in ("started afresh"; RIS_SCRIPT_MEMORY names the file that
-// remembers the first start), the colleague (RIS_SCRIPT_COLLEAGUE) logs in and leaves by File
-// Exit. It tells on standard
+// remembers the first start), it tells how it runs ("running as: " the program's name and its
+// command line), and the colleague (RIS_SCRIPT_COLLEAGUE) logs in and leaves by File Exit. With
+// RIS_SCRIPT_AT_LOCK_AFTER naming a file, the colleague comes to the stand-by once that file is
+// there. It tells on standard
 // output what it does and sees: "logging in", the line that says the database waits for another
 // program ("waiting line shown", each time it comes), "main window shown", each message box ("box: "
 // and its text, "left open" added to one it leaves), which it answers (the exit question Yes, any
@@ -51,6 +53,7 @@ public:
             m_afresh = memory.exists();
             if (m_afresh) {
                 say(QStringLiteral("started afresh"));
+                say(QStringLiteral("running as: ") + runningAs());
                 m_code = qEnvironmentVariable("RIS_SCRIPT_COLLEAGUE");
                 m_way = QStringLiteral("File Exit");
             } else if (memory.open(QIODevice::WriteOnly)) {
@@ -100,7 +103,14 @@ private:
             return;
         }
         if (modal && modal->objectName() == u"frmStandBy") {
-            say(QStringLiteral("locked"));
+            if (!m_lockSeen)
+                say(QStringLiteral("locked"));
+            m_lockSeen = true;
+            // The colleague comes once what RIS_SCRIPT_AT_LOCK_AFTER names is there.
+            const QString after = qEnvironmentVariable("RIS_SCRIPT_AT_LOCK_AFTER");
+            if (!after.isEmpty() && !QFile::exists(after))
+                return;
+            m_lockSeen = false;
             const QString button = qEnvironmentVariable("RIS_SCRIPT_AT_LOCK") == u"Log Out"
                 ? QStringLiteral("cmdChangeUser")
                 : QStringLiteral("cmdExit");
@@ -150,6 +160,20 @@ private:
             if (main)
                 leave(main);
         });
+    }
+
+    // The program's name as the system shows it, and its command line: "radiology /path/radiology
+    // -platform offscreen".
+    static QString runningAs()
+    {
+        QFile name(QStringLiteral("/proc/self/comm"));
+        QFile line(QStringLiteral("/proc/self/cmdline"));
+        if (!name.open(QIODevice::ReadOnly) || !line.open(QIODevice::ReadOnly))
+            return QStringLiteral("unknown");
+        QByteArray arguments = line.readAll();
+        arguments.chop(1);
+        arguments.replace('\0', ' ');
+        return QString::fromLocal8Bit(name.readAll().trimmed() + ' ' + arguments);
     }
 
     static QWidget *mainWindow()
@@ -204,6 +228,7 @@ private:
     QPointer<QMessageBox> m_leftOpen;
     bool m_leftOpenWindow = false;
     bool m_colleagueIn = false;
+    bool m_lockSeen = false;
 };
 
 } // namespace
