@@ -80,8 +80,14 @@ OutPatientHandOver OutPatientPick::handOver(const RadioSearching::Record &p, con
     h.txtAgeSex = h.txtAge + QLatin1Char('/') + h.txtGender;
     h.txtAddress = joinPresent({ h.txtHouse, h.txtBarangay, h.txtTown }, QStringLiteral(" "));
 
-    if (h.txtDoctorID.trimmed().isEmpty())
-        h.txtDoctorID = ModFunc::GetAttendingDoctor(idNum);
+    // The box starts at "0", no doctor: until one is chosen, the request is the visit's doctor's.
+    // Where outside doctors are allowed, "0" is a choice of its own.
+    const QString chosen = h.txtDoctorID.trimmed();
+    if (!G().gOutsideDoctors && (chosen.isEmpty() || chosen == QLatin1String("0"))) {
+        const QString attending = ModFunc::GetAttendingDoctor(idNum);
+        if (!attending.trimmed().isEmpty())
+            h.txtDoctorID = attending;
+    }
     if (!h.txtDoctorID.trimmed().isEmpty() && h.txtDoctorID.trimmed() != QLatin1String("0"))
         h.txtDoctor = ModFunc::GetDoctorName(h.txtDoctorID.trimmed());
     return h;

@@ -70,7 +70,8 @@ public:
 
     // Whether the billing date (month/day/year) is today's server date.
     static bool isClosedBill(const QString &billingDate, const QString &today);
-    // The hand-over of a picked registration. Throws RadError for a civil status beyond the
-    // options or a failing lookup.
+    // The hand-over of a picked registration. A box with no doctor ("0" or empty) takes the visit's
+    // doctor unless the department allows outside doctors. Throws RadError for a civil status beyond
+    // the options or a failing lookup.
     static OutPatientHandOver handOver(const RadioSearching::Record &p, const QString &doctorIdInWindow = {});
 };

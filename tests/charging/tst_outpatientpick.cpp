@@ -208,28 +208,43 @@ void TestOutPatientPick::requestingDoctor_data()
 {
     QTest::addColumn<bool>("outsideDoctors");
     QTest::addColumn<QString>("attending");
+    QTest::addColumn<QString>("inWindow");
     QTest::addColumn<QString>("doctorId");
-    QTest::addColumn<bool>("named");
 
-    QTest::newRow("outside doctors") << true << "D0001"
-                                     << "0" << false;
-    QTest::newRow("no attending doctor") << false << ""
-                                         << "" << false;
+    QTest::newRow("outside doctors: no doctor is a choice") << true << "D0001"
+                                                            << "0"
+                                                            << "0";
+    QTest::newRow("no doctor in the box: the visit's") << false << "D0100"
+                                                       << "0"
+                                                       << "D0100";
+    QTest::newRow("empty box: the visit's") << false << "D0100"
+                                            << ""
+                                            << "D0100";
+    QTest::newRow("a chosen doctor is kept") << false << "D0100"
+                                             << "D0101"
+                                             << "D0101";
+    QTest::newRow("the visit has no doctor") << false << ""
+                                             << "0"
+                                             << "0";
+    QTest::newRow("empty box, the visit has no doctor") << false << ""
+                                                        << ""
+                                                        << "";
 }
 
 void TestOutPatientPick::requestingDoctor()
 {
     QFETCH(bool, outsideDoctors);
     QFETCH(QString, attending);
-    QFETCH(bool, named);
+    QFETCH(QString, inWindow);
+    QFETCH(QString, doctorId);
     G().gOutsideDoctors = outsideDoctors;
     patient(QStringLiteral("F"), QStringLiteral("1"), QString(), attending);
     OutPatientHandOver h;
-    QCOMPARE(int(OutPatientPick::Run(h)), int(OutPatientPick::Outcome::Picked));
-    QTEST(h.txtDoctorID, "doctorId");
-    QCOMPARE(h.txtDoctor.isEmpty(), !named);
-    if (named)
-        QCOMPARE(h.txtDoctor, ModFunc::GetDoctorName(attending));
+    QCOMPARE(int(OutPatientPick::Run(h, inWindow)), int(OutPatientPick::Outcome::Picked));
+    QCOMPARE(h.txtDoctorID, doctorId);
+    const bool named = !doctorId.isEmpty() && doctorId != QLatin1String("0");
+    QCOMPARE(h.txtDoctor, named ? ModFunc::GetDoctorName(doctorId) : QString());
+    QVERIFY(!named || !h.txtDoctor.isEmpty());
 }
 
 void TestOutPatientPick::cancelledPick()

@@ -57,6 +57,8 @@ private slots:
     void counterBehindTheSlipsOnFile();
     void emailPanel();
     void pickCancelledShowsNoWindow();
+    void requestTakesTheVisitsDoctor_data();
+    void requestTakesTheVisitsDoctor();
     void unifiedSaveWithSupplies();
     void anExamsSuppliesBesideAHeldReadAnswerAtOnce();
     void lineOfAnotherSectionIsNeverDropped_data();
@@ -460,6 +462,50 @@ void TestOutPatientWindow::pickCancelledShowsNoWindow()
     QVERIFY(!o.shown);
     QVERIFY(!shown);
     QCOMPARE(m_fx.db->messageTexts(), QStringList());
+}
+
+void TestOutPatientWindow::requestTakesTheVisitsDoctor_data()
+{
+    QTest::addColumn<QString>("chosen"); // empty: the box as the window opens, "0"
+    QTest::addColumn<QString>("doctorId");
+    QTest::addColumn<QString>("doctor");
+    QTest::newRow("no doctor chosen: the visit's") << ""
+                                                   << "D0100"
+                                                   << "FERNANDEZ, ANTONIO G.";
+    QTest::newRow("a doctor chosen first is kept") << "D0101"
+                                                   << "D0101"
+                                                   << "GARCIA, ELENA S.";
+}
+
+// F5's pick fills the requesting doctor from the visit where the box still holds none, and the
+// request is saved under that doctor.
+void TestOutPatientWindow::requestTakesTheVisitsDoctor()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, doctorId);
+    QFETCH(QString, doctor);
+    c().execute(QStringLiteral("UPDATE PATIENT_DATA.tbOutPatient SET DoctorID1 = 'D0100' WHERE IDNum = ?"),
+        { OutPatientRegistration });
+    Windows::Properties handOver;
+    if (!chosen.isEmpty())
+        handOver.insert(QStringLiteral("Header"), QVariantMap { { QStringLiteral("txtDoctorID"), chosen } });
+    const int result = m_fx.open<frmOutPatient>(
+        QStringLiteral("frmOutPatient"),
+        [&](frmOutPatient &w) {
+            QCOMPARE(w.text(QStringLiteral("txtDoctorID")), doctorId);
+            QCOMPARE(w.text(QStringLiteral("txtDoctor")), doctor);
+            enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+            w.setText(QStringLiteral("txtReason"), QStringLiteral("Cough"));
+            w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        },
+        handOver);
+    QCOMPARE(result, int(QDialog::Accepted));
+    const Rows saved = c().query(QStringLiteral("SELECT RequestDoctorCode, RequestDoctorName FROM "
+                                                "RADIOLOGY.tbRadiologyRequests WHERE IdNum = ?"),
+        { OutPatientRegistration });
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.text(0, u"RequestDoctorCode"), doctorId);
+    QCOMPARE(saved.text(0, u"RequestDoctorName"), doctor);
 }
 
 // One client for every section: the lines of two departments under one slip, a blank line
