@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTextEdit>
@@ -868,11 +869,30 @@ void TestMainSession::leavingAsksAboutUnsavedWork()
             return int(frmStandBy::Unlocked);
         return lockButton(dialog, way);
     });
+    // The windows close whatever the row's outcome: one left open would be asked about again by
+    // the next row's way out.
+    const auto closeWindows = qScopeGuard([&entry, &list] {
+        delete entry.data();
+        delete list.data();
+    });
+    // At the lock the question names the locked user's work and the window that holds it, and No
+    // takes Enter. The windows close in no set order: a result opened from the list is asked about
+    // by whichever of the two closes first.
+    const bool atTheLock = way == u"Exit Program" || way == u"Log Out";
+    const auto heldIn = [](const QString &window) {
+        return Ui::othersWorkQuestion(
+            Ui::unsavedEntryQuestion(), QStringLiteral("Reyes, Ana M. (RAD01)"), window);
+    };
+    QStringList questions { atTheLock ? heldIn(entry->windowTitle()) : Ui::unsavedEntryQuestion() };
+    if (atTheLock && fromTheList)
+        questions << heldIn(list->windowTitle());
     leaveBy(main, way);
-    QStringList asked { "Data is not saved. Abandon current entry?" };
+    QStringList asked = db.messageTexts();
     if (way == u"Exit button")
-        asked.prepend(exitQuestion);
-    QCOMPARE(db.messageTexts(), asked);
+        QCOMPARE(asked.isEmpty() ? QString() : asked.takeFirst(), exitQuestion);
+    QVERIFY2(asked.size() == 1 && questions.contains(asked.constFirst()), qPrintable(asked.join(u"|")));
+    if (atTheLock)
+        QCOMPARE(db.messages().constLast().style, int(Ui::Question | Ui::YesNo | Ui::DefaultButton2));
     const bool loggingOff = way.startsWith(u"Log ");
     QCOMPARE(main.ended(), abandon && !loggingOff);
     QCOMPARE(G().gCurrentUser->employeecode(),
@@ -888,10 +908,8 @@ void TestMainSession::leavingAsksAboutUnsavedWork()
     QVERIFY(entry && entry->isVisible());
     QCOMPARE(entry->txtInterpretation()->toPlainText(), typed);
     QCOMPARE(list && list->isVisible(), fromTheList);
-    QCOMPARE(standBys, way == u"Exit Program" || way == u"Log Out" ? 2 : 0);
+    QCOMPARE(standBys, atTheLock ? 2 : 0);
     QVERIFY(main.findChild<QTimer *>(QStringLiteral("tmrIdle"))->isActive());
-    delete entry.data();
-    delete list.data();
 }
 
 // A connection lost between two actions: a report and a search that meet it say that nothing

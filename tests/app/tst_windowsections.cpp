@@ -222,8 +222,9 @@ private slots:
         Ui::setModalResponder({});
         ReportPrinter::setSink({});
         QList<QPointer<QWidget>> open;
+        // The program's windows a test left open, modeless ones too: none may act in the next.
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog *>(w))
+            if (qobject_cast<QDialog *>(w) || w->objectName().startsWith(QLatin1String("frm")))
                 open << w;
         for (const QPointer<QWidget> &w : open)
             delete w.data();
