@@ -112,7 +112,7 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!m_unloaded && !closeUserWindows()) {
+    if (!m_unloaded && (!pagesMayGo() || !closeUserWindows())) {
         event->ignore();
         return;
     }

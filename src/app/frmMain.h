@@ -149,6 +149,8 @@ private:
     // Closes every window the user opened, each asking about its unsaved work, before the
     // session ends or changes hands; false when the user keeps one, and the session goes on.
     bool closeUserWindows();
+    // Whether the user lets the pages still printing go, when the window is closed as a whole.
+    bool pagesMayGo();
     void handOverConnection(SqlConnection *connection);
     void showStandBy();
     // The stand-by over `cover`, until it closes: how it closed (frmStandBy::Outcome).

@@ -432,6 +432,11 @@ void frmMain::ResetMenuPanels()
     m_pctMaintenance->move(Vb::TwipsToPixels(2520), m_pctMaintenance->y());
 }
 
+bool frmMain::pagesMayGo()
+{
+    return letPagesGo(LeavingWork::pagesInPrint(), QStringLiteral("Exit Program"));
+}
+
 void frmMain::mnuExit_Click()
 {
     close();

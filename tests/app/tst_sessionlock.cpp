@@ -621,8 +621,8 @@ void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow()
 void TestSessionLock::theQuestionBeforeLeavingNamesThePagesStillPrinting_data()
 {
     QTest::addColumn<QString>("way");
-    for (const char *way : { "Exit Program", "Log Off", "stand-by's Log Out", "stand-by's Exit Program",
-             "stand-by's Log Out over a waiting question" })
+    for (const char *way : { "Exit Program", "File Exit", "close box", "Log Off", "stand-by's Log Out",
+             "stand-by's Exit Program", "stand-by's Log Out over a waiting question" })
         QTest::newRow(way) << QString::fromLatin1(way);
 }
 
@@ -653,6 +653,10 @@ void TestSessionLock::theQuestionBeforeLeavingNamesThePagesStillPrinting()
     main.noteInput();
     if (way == u"Exit Program")
         main.cmdExit_Click();
+    else if (way == u"File Exit")
+        main.mnuExit_Click();
+    else if (way == u"close box")
+        main.close();
     else if (way == u"Log Off")
         main.cmdLogOff_Click();
     else if (way.endsWith(u"waiting question"))
