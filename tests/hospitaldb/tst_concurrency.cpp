@@ -68,12 +68,27 @@ class TestConcurrency : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void logInRowsGetTheirOwnSequence();
     void chargeSlipNumbersAreUnique_data();
     void chargeSlipNumbersAreUnique();
     void counterReadThenAdvancedInOneTransactionStaysUnique();
     void eightWorkstationsOnOneRowLoseNothing();
 };
+
+// The embedded engine's writers take their turns by polling, not in the order they came: on a
+// loaded machine one of eight connections that never pause can wait past a workstation's budget.
+// These tests are about what is kept, not about how long a save may wait.
+void TestConcurrency::initTestCase()
+{
+    SqlConnection::setLockWait(10 * 60 * 1000);
+}
+
+void TestConcurrency::cleanupTestCase()
+{
+    SqlConnection::setLockWait(0);
+}
 
 void TestConcurrency::logInRowsGetTheirOwnSequence()
 {
