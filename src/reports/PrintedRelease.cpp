@@ -50,9 +50,13 @@ void print(const ReportDocument &page, Release release)
         release.carried = *carried;
         // The mark needs the release alone: the window may be closed by then.
         follow.printed = [release] { markPrinted(release); };
-        follow.unprinted = QStringLiteral(" The result is not released.");
-        follow.held = QStringLiteral(" The result is marked released once the page has printed, while this "
-                                     "program runs.");
+        if (carried->released) {
+            follow.unprinted = QStringLiteral(" The result stays released, as it was before this print.");
+        } else {
+            follow.unprinted = QStringLiteral(" The result is not released.");
+            follow.held = QStringLiteral(" The result is marked released once the page has printed, while "
+                                         "this program runs.");
+        }
     }
     ReportPrinter::Tell(ReportPrinter::HandOver(page, 1, follow));
 }
@@ -66,15 +70,18 @@ std::optional<Carried> read(const QString &requestNum, const QString &hospNum, c
     // The section's row holds the text; the department's row of the results, when the verification
     // was entered there, its time.
     const Rows rows = CurrentConnection().query(
-        QStringLiteral("SELECT s.VerifyByID, s.Interpretation, r.VerifyDate FROM RADIOLOGY.%1 s LEFT JOIN "
-                       "RADIOLOGY.tbRadiologyResults r ON r.RequestNum = s.RequestNum AND r.RevenueID = "
-                       "s.RevenueID WHERE s.RequestNum = ? AND s.HospNum = ?")
+        QStringLiteral(
+            "SELECT s.VerifyByID, s.Interpretation, s.isReleased, r.VerifyDate FROM RADIOLOGY.%1 s LEFT JOIN "
+            "RADIOLOGY.tbRadiologyResults r ON r.RequestNum = s.RequestNum AND r.RevenueID = "
+            "s.RevenueID WHERE s.RequestNum = ? AND s.HospNum = ?")
             .arg(ModFunc::CheckedTableName(resultTable)),
         { isNumber ? QVariant(number) : QVariant(), hospNum.trimmed() });
     if (rows.isEmpty() || rows.text(0, u"VerifyByID").trimmed().isEmpty())
         return std::nullopt;
+    const QString released = rows.text(0, u"isReleased").trimmed();
     return Carried { rows.text(0, u"VerifyByID").trimmed(), rows.text(0, u"VerifyDate"),
-        QCryptographicHash::hash(rows.text(0, u"Interpretation").toUtf8(), QCryptographicHash::Sha256) };
+        QCryptographicHash::hash(rows.text(0, u"Interpretation").toUtf8(), QCryptographicHash::Sha256),
+        released == QLatin1String("1") || released == QLatin1String("2") };
 }
 
 void markPrinted(const Release &r)

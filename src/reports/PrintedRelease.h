@@ -16,7 +16,11 @@ struct Carried
     QString verifier;
     QString verifiedAt;
     QByteArray textHash;
-    bool operator==(const Carried &) const = default;
+    bool released = false; // released already, by an earlier print or mail; no part of what is carried
+    bool operator==(const Carried &other) const
+    {
+        return verifier == other.verifier && verifiedAt == other.verifiedAt && textHash == other.textHash;
+    }
 };
 
 // The result a page releases, with what the page carries.

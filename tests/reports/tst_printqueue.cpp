@@ -107,6 +107,7 @@ private slots:
     void paperThePrinterCannotTakeIsTold();
     void theReleaseFollowsThePage_data();
     void theReleaseFollowsThePage();
+    void aFailedReprintLeavesTheReleaseAsItWas();
     void anotherWorkstationsVerificationMeanwhileIsTold_data();
     void anotherWorkstationsVerificationMeanwhileIsTold();
     void thePrinterUsedWithoutADefaultIsNamed();
@@ -384,6 +385,31 @@ void TestPrintQueue::theReleaseFollowsThePage()
         QVERIFY2(out.at(0).options.contains(QStringLiteral("title=Another program's page")),
             qPrintable(out.at(0).options));
     QCOMPARE(releaseAudits(), printed ? 1 : 0);
+}
+
+// A result released by an earlier print is printed again to a printer that fails: the user is told
+// the page did not print, and that the result stays released, as it is.
+void TestPrintQueue::aFailedReprintLeavesTheReleaseAsItWas()
+{
+    const QString queue = QStringLiteral("WardLaser");
+    QVERIFY(m_queues->add(queue));
+    QVERIFY(m_queues->breakPrinter(queue));
+    auto w = resultWindow();
+    CurrentConnection().execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbXRResult SET isReleased = '1' WHERE RequestNum = 123"));
+    w->cmdPrint_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_db->messages().isEmpty(), 30000);
+    const QStringList files = spooled(spoolFolder());
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(m_db->messageTexts(),
+        QStringList { QStringLiteral("The printer WardLaser stopped before it printed the report \"Edges\" "
+                                     "(the printer in %1 is not there), and it was taken out of its queue. "
+                                     "The report has been saved as %2. The result stays released, as it "
+                                     "was before this print.")
+                          .arg(m_queues->folderOf(queue),
+                              QDir::toNativeSeparators(QDir(spoolFolder()).filePath(files.first()))) });
+    QCOMPARE(released(), QStringLiteral("1"));
+    QCOMPARE(releaseAudits(), 0);
 }
 
 void TestPrintQueue::anotherWorkstationsVerificationMeanwhileIsTold_data()
