@@ -4,7 +4,8 @@
 // given beside its time: on a workstation of few cores that, not the clock, sets how quick it
 // can be. With "queue", each report goes to the workstation's default printer instead of a file, as
 // the program's Print does (the spool PDF, then the hand-over to the print service), and the
-// budget is 0.7 s. Usage: bench_report [iterations] [rows] [queue]
+// budget is 0.7 s; the next report waits, untimed, until the service has printed the last one, as
+// a user prints one report and reads it. Usage: bench_report [iterations] [rows] [queue]
 #include "Clock.h"
 #include "Report.h"
 #include "ReportDocument.h"
@@ -17,8 +18,10 @@
 #include "TestDb.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -54,6 +57,16 @@ double processorMs()
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
+// Until the print service has ended the job of every page handed to it; at most a minute.
+void waitForThePrinter()
+{
+    const QDeadlineTimer deadline(60000);
+    while (!ReportPrinter::pagesInPrint().isEmpty() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -81,9 +94,10 @@ int main(int argc, char *argv[])
     const QString pdf = QDir(db.folder()).filePath(QStringLiteral("Logbook.pdf"));
     int pages = 0;
     std::vector<double> warm, warmProcessor;
-    QElapsedTimer total;
-    total.start();
+    qint64 spent = 0;
     for (int i = 0; i < iterations; ++i) {
+        QElapsedTimer whole;
+        whole.start();
         const auto report = Report::open(ReportFiles::resolve(QStringLiteral("LogbookReport.rpt")));
         const QVariantList values { QStringLiteral("03/01/2026"), QStringLiteral("03/31/2026"),
             QStringLiteral("XR"), QStringLiteral("General Hospital"), QStringLiteral("1 Main Street"),
@@ -105,6 +119,7 @@ int main(int argc, char *argv[])
             doc.exportPdf(pdf);
         }
         const qint64 written = part.elapsed();
+        spent += whole.elapsed();
         const double processor = processorMs() - processorBefore;
         std::printf("laid out in %lld ms, %s in %lld ms, processor time %.0f ms\n", rendered,
             toQueue ? "handed to the printer's queue" : "written to PDF", written, processor);
@@ -113,8 +128,10 @@ int main(int argc, char *argv[])
             warmProcessor.push_back(processor);
         }
         pages = doc.pageCount();
+        if (toQueue)
+            waitForThePrinter();
     }
-    const double each = double(total.elapsed()) / iterations;
+    const double each = double(spent) / iterations;
     std::printf("%d reports of %d rows (%d pages) %s, %.1f ms each (budget %.0f ms): %s\n", iterations, rows,
         pages, toQueue ? "to a printer's queue" : "to PDF", each, budget, each <= budget ? "within" : "OVER");
     if (!warm.empty())

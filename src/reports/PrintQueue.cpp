@@ -18,23 +18,6 @@ namespace {
 // How long one wait for the service lasts before the deadline is looked at again.
 constexpr double WaitSliceSeconds = 0.25;
 
-// One printer as the service describes it now; null when it does not know the name.
-struct DestDeleter
-{
-    void operator()(cups_dest_t *dest) const { cupsFreeDests(1, dest); }
-};
-using Dest = std::unique_ptr<cups_dest_t, DestDeleter>;
-
-Dest destination(Service &service, const QString &printer)
-{
-    http_t *http = service.http();
-    if (!http)
-        return nullptr;
-    Dest dest(cupsGetNamedDest(http, printer.toUtf8().constData(), nullptr));
-    service.noteAnswer();
-    return dest;
-}
-
 struct IppDeleter
 {
     void operator()(ipp_t *ipp) const { ippDelete(ipp); }
@@ -44,7 +27,7 @@ using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 // The printer's address as the service knows it.
 QByteArray printerUri(Service &service, const QString &printer)
 {
-    const Dest dest = destination(service, printer);
+    const cups_dest_t *dest = service.printer(printer);
     if (const char *uri
         = dest ? cupsGetOption("printer-uri-supported", dest->num_options, dest->options) : nullptr)
         return uri;
@@ -83,16 +66,12 @@ const char *mediaName(const QPageSize &size)
 template <typename Ask>
 bool askAboutPapers(Service &service, const QString &printer, const char *media, Ask ask)
 {
-    const Dest dest = media ? destination(service, printer) : nullptr;
+    cups_dest_t *dest = media ? service.printer(printer) : nullptr;
+    cups_dinfo_t *info = dest ? service.papers(printer) : nullptr;
     http_t *http = service.http();
-    if (!dest || !http)
+    if (!info || !http)
         return false;
-    cups_dinfo_t *info = cupsCopyDestInfo(http, dest.get());
-    service.noteAnswer();
-    const auto freed = qScopeGuard([info] { cupsFreeDestInfo(info); });
-    if (!info || !service.http())
-        return false;
-    ask(http, dest.get(), info);
+    ask(http, dest, info);
     service.noteAnswer();
     return true;
 }
@@ -198,8 +177,45 @@ Service::Service(const Address &address, QDeadlineTimer deadline, const std::ato
 
 Service::~Service()
 {
+    forgetPrinter();
     if (m_http)
         httpClose(m_http);
+}
+
+void Service::forgetPrinter()
+{
+    cupsFreeDestInfo(m_papers);
+    m_papers = nullptr;
+    m_papersAsked = false;
+    if (m_printer)
+        cupsFreeDests(1, m_printer);
+    m_printer = nullptr;
+    m_printerAsked = false;
+}
+
+cups_dest_t *Service::printer(const QString &name)
+{
+    if (m_printerAsked && name == m_printerName)
+        return m_printer;
+    forgetPrinter();
+    if (!http())
+        return nullptr;
+    m_printer = cupsGetNamedDest(m_http, name.isEmpty() ? nullptr : name.toUtf8().constData(), nullptr);
+    noteAnswer();
+    m_printerAsked = true;
+    m_printerName = m_printer ? QString::fromUtf8(m_printer->name) : name;
+    return m_printer;
+}
+
+cups_dinfo_t *Service::papers(const QString &name)
+{
+    cups_dest_t *dest = printer(name);
+    if (!dest || m_papersAsked || !http())
+        return m_papers;
+    m_papers = cupsCopyDestInfo(m_http, dest);
+    noteAnswer();
+    m_papersAsked = true;
+    return m_papers;
 }
 
 int Service::stillWaiting(http_t *, void *service)
@@ -223,6 +239,13 @@ void Service::noteAnswer()
 Choice choose(Service &service)
 {
     Choice choice;
+    // The workstation's default as every program of the desktop finds it: LPDEST or PRINTER, the
+    // user's lpoptions, else the service's default.
+    if (const cups_dest_t *preferred = service.printer(QString())) {
+        choice.printer = QString::fromUtf8(preferred->name);
+        choice.isDefault = true;
+        return choice;
+    }
     http_t *http = service.http();
     if (!http)
         return choice;
@@ -230,19 +253,8 @@ Choice choose(Service &service)
     const int count = cupsGetDests2(http, &dests);
     service.noteAnswer();
     const auto freed = qScopeGuard([&] { cupsFreeDests(count, dests); });
-    if (count == 0 || !service.http())
-        return choice;
-    // The workstation's default as every program of the desktop finds it: LPDEST or PRINTER, the
-    // user's lpoptions, else the service's default.
-    cups_dest_t *preferred = cupsGetNamedDest(http, nullptr, nullptr);
-    service.noteAnswer();
-    if (preferred) {
-        choice.printer = QString::fromUtf8(preferred->name);
-        choice.isDefault = true;
-        cupsFreeDests(1, preferred);
-    } else {
+    if (count > 0 && service.http())
         choice.printer = QString::fromUtf8(dests[0].name);
-    }
     return choice;
 }
 

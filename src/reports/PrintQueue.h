@@ -6,6 +6,8 @@
 #include <atomic>
 
 typedef struct _http_s http_t;
+struct cups_dest_s;
+struct _cups_dinfo_s;
 
 // The workstation's print service (CUPS), asked directly over a connection of the program's own
 // that waits for each answer only until a deadline: which printer a page goes to, whether it takes
@@ -25,7 +27,8 @@ struct Address
 };
 
 // One connection to the service, for one hand-over; it may be used on another thread than the one
-// that made the address.
+// that made the address. What it was told of a printer's description and papers it keeps for the
+// hand-over, so that each is asked once.
 class Service
 {
 public:
@@ -48,14 +51,26 @@ public:
     void noteAnswer();
     bool timeLeft() const { return !m_deadline.hasExpired(); }
 
+    // The printer's description as the service told it on this connection; null when it does not
+    // know the printer. An empty name asks for the workstation's default. Asked once a printer.
+    cups_dest_s *printer(const QString &name);
+    // The papers the printer takes and its printable areas; null when the service did not tell.
+    _cups_dinfo_s *papers(const QString &name);
+
 private:
     static int stillWaiting(http_t *http, void *service);
+    void forgetPrinter();
 
     http_t *m_http = nullptr;
     QDeadlineTimer m_deadline;
     const std::atomic<bool> *m_giveUp = nullptr;
     bool m_waitedOut = false;
     Silence m_silence = Silence::None;
+    bool m_printerAsked = false;
+    QString m_printerName; // the printer asked for (the default's own name once it is known)
+    cups_dest_s *m_printer = nullptr;
+    bool m_papersAsked = false;
+    _cups_dinfo_s *m_papers = nullptr;
 };
 
 struct Choice
