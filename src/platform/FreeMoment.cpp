@@ -26,9 +26,12 @@ QList<Waiting> &waiting()
     return w;
 }
 
+const char *const TellOver = "freeMomentTellsOver";
+
 bool noAnswerAwaited()
 {
-    return Ui::answersAwaited() == 0 && !QApplication::activeModalWidget();
+    const QWidget *modal = QApplication::activeModalWidget();
+    return Ui::answersAwaited() == 0 && (!modal || modal->property(TellOver).toBool());
 }
 
 bool holds(const std::function<bool()> &ready)
@@ -82,6 +85,11 @@ void tell(const QString &text, int style, std::function<bool()> ready)
         show();
     else
         when(free, show);
+}
+
+void mayTellOver(QWidget *window)
+{
+    window->setProperty(TellOver, true);
 }
 
 } // namespace FreeMoment

@@ -108,6 +108,8 @@ private slots:
     void theReleaseFollowsThePage_data();
     void theReleaseFollowsThePage();
     void aFailedReprintLeavesTheReleaseAsItWas();
+    void aPrintsEndIsToldAtAFreeMoment_data();
+    void aPrintsEndIsToldAtAFreeMoment();
     void anotherWorkstationsVerificationMeanwhileIsTold_data();
     void anotherWorkstationsVerificationMeanwhileIsTold();
     void thePrinterUsedWithoutADefaultIsNamed();
@@ -410,6 +412,51 @@ void TestPrintQueue::aFailedReprintLeavesTheReleaseAsItWas()
                               QDir::toNativeSeparators(QDir(spoolFolder()).filePath(files.first()))) });
     QCOMPARE(released(), QStringLiteral("1"));
     QCOMPARE(releaseAudits(), 0);
+}
+
+void TestPrintQueue::aPrintsEndIsToldAtAFreeMoment_data()
+{
+    QTest::addColumn<bool>("question"); // another press's question is open when the print ends
+    QTest::newRow("over the preview it was printed from") << false;
+    QTest::newRow("after another press's question") << true;
+}
+
+// A page that did not print is told over the preview it was printed from, but never inside another
+// press's box: once that box has its answer.
+void TestPrintQueue::aPrintsEndIsToldAtAFreeMoment()
+{
+    QFETCH(bool, question);
+    const QString queue = QStringLiteral("WardLaser");
+    QVERIFY(m_queues->add(queue));
+    QVERIFY(m_queues->breakPrinter(queue));
+    auto w = resultWindow();
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    w->cmdPrint_Click();
+    const QString notPrinted = QStringLiteral("The printer WardLaser stopped before it printed");
+    if (!question) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_db->messages().size(), 1, 30000);
+        QVERIFY2(m_db->messageTexts().at(0).startsWith(notPrinted), qPrintable(m_db->messageTexts().at(0)));
+        QCOMPARE(QApplication::activeModalWidget(), w.get());
+        return;
+    }
+    const QString asked = QStringLiteral("Save the changes?");
+    bool ended = false;
+    QStringList toldMeanwhile;
+    m_db->recordMessages([&](const Ui::MsgBoxCall &call) {
+        if (call.text == asked) {
+            ended = QTest::qWaitFor([] { return ReportPrinter::pagesInPrint().isEmpty(); }, 30000);
+            // Long enough for the notice to have looked for its moment several times.
+            QTest::qWait(500);
+            toldMeanwhile = m_db->messageTexts();
+        }
+        return int(Ui::No);
+    });
+    QCOMPARE(Ui::MsgBox(asked, Ui::YesNo | Ui::Question, Ui::appTitle()), int(Ui::No));
+    QVERIFY(ended);
+    QCOMPARE(toldMeanwhile, QStringList { asked });
+    QTRY_COMPARE_WITH_TIMEOUT(m_db->messages().size(), 2, 30000);
+    QVERIFY2(m_db->messageTexts().at(1).startsWith(notPrinted), qPrintable(m_db->messageTexts().at(1)));
 }
 
 void TestPrintQueue::anotherWorkstationsVerificationMeanwhileIsTold_data()
