@@ -191,10 +191,15 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     std::optional<UserAction::UnderWay> action;
     std::optional<Ui::Press> press;
-    if (isUsersAction(event->type())) {
+    const bool usersAction = isUsersAction(event->type());
+    const auto *button = usersAction || event->type() == QEvent::Timer
+        ? qobject_cast<const QAbstractButton *>(receiver)
+        : nullptr;
+    // A button pressed by its mnemonic shows pressed a moment and clicks from its own timer.
+    if (usersAction || (button && button->isDown())) {
         action.emplace();
         // A box or window the press asks in is named by its button.
-        if (const auto *button = qobject_cast<const QAbstractButton *>(receiver))
+        if (button)
             press.emplace(button);
     }
     QString failure;

@@ -3,6 +3,7 @@
 #include "RadError.h"
 #include "Ui.h"
 
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <stdexcept>
@@ -17,6 +18,8 @@ private slots:
     void cleanup() { Ui::setMsgBoxResponder({}); }
     void escapedErrorIsShownAndTheProgramGoesOn_data();
     void escapedErrorIsShownAndTheProgramGoesOn();
+    void aBoxNamesThePressThatAskedIt_data();
+    void aBoxNamesThePressThatAskedIt();
 };
 
 void TestApplication::escapedErrorIsShownAndTheProgramGoesOn_data()
@@ -50,6 +53,40 @@ void TestApplication::escapedErrorIsShownAndTheProgramGoesOn()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.constFirst().text, shown);
     QCOMPARE(boxes.constFirst().icon(), int(Ui::Critical));
+}
+
+void TestApplication::aBoxNamesThePressThatAskedIt_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("clicked") << "click";
+    QTest::newRow("its mnemonic, Alt+X") << "mnemonic";
+    QTest::newRow("the space bar on it") << "space";
+}
+
+// A box a press asks in knows the press by its button's words, however the user pressed it.
+void TestApplication::aBoxNamesThePressThatAskedIt()
+{
+    QFETCH(QString, how);
+    QWidget window;
+    auto *button = new QPushButton(QStringLiteral("E&xit"), &window);
+    QString press;
+    Ui::setMsgBoxResponder([&press](const Ui::MsgBoxCall &) {
+        press = Ui::awaitedAnswers().constLast().press;
+        return int(Ui::No);
+    });
+    QObject::connect(button, &QPushButton::clicked,
+        [] { Ui::MsgBox(QStringLiteral("Want to Exit Program?"), Ui::YesNo, Ui::appTitle()); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (how == QLatin1String("click")) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (how == QLatin1String("mnemonic")) {
+        QTest::keyClick(&window, Qt::Key_X, Qt::AltModifier);
+    } else {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    }
+    QTRY_COMPARE(press, QStringLiteral("Exit"));
 }
 
 // The test runs under the program's own application class, so its entry is registered by hand.
