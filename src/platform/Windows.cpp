@@ -10,6 +10,7 @@
 #include <QMetaProperty>
 #include <QPointer>
 #include <QSet>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -17,6 +18,16 @@
 namespace Windows {
 
 namespace {
+
+// When a window was opened, in the order of the program's openings.
+const char *const OpenedAsProperty = "windowsOpenedAs";
+
+void stampOpening(QWidget *window)
+{
+    static quint64 openings = 0;
+    window->setProperty(OpenedAsProperty, ++openings);
+}
+
 QHash<QString, Registration> &registry()
 {
     static QHash<QString, Registration> r;
@@ -127,6 +138,7 @@ QWidget *show(const QString &name, const Properties &handOver, QWidget *parent)
     if (!window)
         return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    stampOpening(window);
     // Without an owner the window stands on its own: as a dialog, X11 window managers would keep it
     // above every other window of the program.
     if (!parent && !window->isVisible())
@@ -141,18 +153,39 @@ QWidget *show(const QString &name, const Properties &handOver, QWidget *parent)
 }
 
 namespace {
-// The next window to close: the modal one in front, else any other shown window.
+bool opensFrom(const QWidget *window, const QWidget *owner)
+{
+    for (const QWidget *w = window->parentWidget(); w; w = w->parentWidget()) {
+        if (w == owner)
+            return true;
+    }
+    return false;
+}
+
+// The next window to close: the modal one in front, else the shown window opened last of those
+// from which no other shown window was opened, so that each window's own question on its work
+// names that window, not the list or window it was opened from.
 QDialog *nextOpenWindow(QWidget *keep)
 {
     if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()); modal && modal != keep)
         return modal;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
+    QList<QDialog *> open;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *dialog = qobject_cast<QDialog *>(w);
         if (dialog && dialog != keep && dialog->isVisible())
-            return dialog;
+            open.append(dialog);
     }
-    return nullptr;
+    QDialog *next = nullptr;
+    for (QDialog *dialog : std::as_const(open)) {
+        const bool leaf = std::none_of(
+            open.cbegin(), open.cend(), [dialog](const QDialog *other) { return opensFrom(other, dialog); });
+        if (leaf
+            && (!next
+                || dialog->property(OpenedAsProperty).toULongLong()
+                    > next->property(OpenedAsProperty).toULongLong()))
+            next = dialog;
+    }
+    return next ? next : open.value(0);
 }
 } // namespace
 

@@ -5,7 +5,10 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 // A window with a hand-over: a request number in, a Valid flag and a result code out.
@@ -50,6 +53,42 @@ protected:
             event->ignore();
     }
 };
+
+// A window whose close asks about its unsaved entry, as the program's entry windows do.
+class Entry : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (!Ui::abandonEntry(Ui::unsavedEntryQuestion()))
+            event->ignore();
+    }
+};
+
+// A list whose entry windows go with it: its close asks about the one left typed into, as the
+// worklists do.
+class ListOfEntries : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    QPointer<QWidget> entry;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (entry && entry->isVisible() && !Ui::abandonEntry(Ui::unsavedEntryQuestion())) {
+            event->ignore();
+            return;
+        }
+        if (entry)
+            entry->hide();
+    }
+};
 } // namespace
 
 class TestWindows : public QObject
@@ -70,12 +109,15 @@ private slots:
     void enterAnswersTheDefaultButton();
     void closeAllButAsksEachWindow_data();
     void closeAllButAsksEachWindow();
+    void theLastOpenedClosesFirst();
 };
 
 void TestWindows::init()
 {
     Windows::add<Picker>(QStringLiteral("frmPicker"));
     Windows::add<Plain>(QStringLiteral("frmPlain"));
+    Windows::add<Entry>(QStringLiteral("frmEntry"));
+    Windows::add<ListOfEntries>(QStringLiteral("frmListOfEntries"));
 }
 
 void TestWindows::cleanup()
@@ -83,6 +125,8 @@ void TestWindows::cleanup()
     Ui::setModalResponder({});
     Windows::remove(QStringLiteral("frmPicker"));
     Windows::remove(QStringLiteral("frmPlain"));
+    Windows::remove(QStringLiteral("frmEntry"));
+    Windows::remove(QStringLiteral("frmListOfEntries"));
 }
 
 void TestWindows::handOverAndReadBack_data()
@@ -247,6 +291,34 @@ void TestWindows::closeAllButAsksEachWindow()
     if (allClosed)
         QTRY_VERIFY(!plain);
     Ui::setMsgBoxResponder({});
+}
+
+// The windows close in the reverse order of their opening, so that the question on a window's
+// unsaved entry names the window that holds it, not the list it was opened from, whatever order
+// the program holds its windows in.
+void TestWindows::theLastOpenedClosesFirst()
+{
+    const QString whose = QStringLiteral("Santos, Clara M. (CLERK01)");
+    QStringList asked;
+    Ui::setMsgBoxResponder([&](const Ui::MsgBoxCall &call) {
+        asked << call.text;
+        return int(Ui::Yes);
+    });
+    const auto answered = qScopeGuard([] { Ui::setMsgBoxResponder({}); });
+    Plain main;
+    main.show();
+    QStringList expected;
+    for (int i = 0; i < 8; ++i) {
+        auto *list = qobject_cast<ListOfEntries *>(Windows::show(QStringLiteral("frmListOfEntries")));
+        QVERIFY(list);
+        list->setWindowTitle(QStringLiteral("Patient Monitoring %1").arg(i));
+        list->entry = Windows::show(QStringLiteral("frmEntry"));
+        list->entry->setWindowTitle(QStringLiteral("Result Entry %1").arg(i));
+        expected << Ui::othersWorkQuestion(Ui::unsavedEntryQuestion(), whose, list->entry->windowTitle());
+    }
+    QVERIFY(Windows::closeAllBut(&main, whose));
+    std::reverse(expected.begin(), expected.end());
+    QCOMPARE(asked, expected);
 }
 
 QTEST_MAIN(TestWindows)
