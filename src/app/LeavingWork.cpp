@@ -19,11 +19,7 @@ QString pagesNote(const QStringList &pages)
 {
     if (pages.isEmpty())
         return {};
-    QStringList quoted;
-    for (const QString &title : pages)
-        quoted << QStringLiteral("\"%1\"").arg(title);
-    return QStringLiteral("Still printing, and their release will not be marked: %1.")
-        .arg(quoted.join(u", "));
+    return QStringLiteral("Still printing, and their release will not be marked: %1.").arg(pages.join(u", "));
 }
 
 // The waiting window or box as its user knows it, with the press that asked it.

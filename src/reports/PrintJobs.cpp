@@ -52,7 +52,7 @@ public:
         QStringList titles;
         for (const Listener &l : m_heard) {
             if (l.job.session == session)
-                titles << l.job.title;
+                titles << l.job.named;
         }
         return titles;
     }

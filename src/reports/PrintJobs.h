@@ -17,6 +17,7 @@ struct Job
     QString printer;
     int id = 0;
     QString title;
+    QString named; // the pages as the program's words name them: their title, and whose they are
     QString session; // the log-in that printed it
     int answerSeconds = 20; // how long a look waits for the service's answer
 };
@@ -40,7 +41,7 @@ struct News
 // for its release and at its end.
 void follow(const Job &job, std::function<void(const News &)> heard);
 
-// The titles of the jobs of that log-in followed now, in the order they were taken.
+// The pages of the jobs of that log-in followed now, as named, in the order they were taken.
 QStringList followed(const QString &session);
 
 } // namespace PrintJobs

@@ -50,6 +50,8 @@ void print(const ReportDocument &page, Release release)
         release.carried = *carried;
         // The mark needs the release alone: the window may be closed by then.
         follow.printed = [release] { markPrinted(release); };
+        follow.of = QStringLiteral(" of request %1, hospital number %2")
+                        .arg(release.requestNum.trimmed(), release.hospNum.trimmed());
         if (carried->released) {
             follow.unprinted = QStringLiteral(" The result stays released, as it was before this print.");
         } else {

@@ -130,7 +130,7 @@ Outcome handOver(const PrintQueue::Address &address, int limitSeconds, const QSt
 // Why a job the queue took did not print, in the program's words.
 QString unprinted(const PrintJobs::Job &job, const PrintJobs::News &news)
 {
-    const QString report = QStringLiteral("the report \"%1\"").arg(job.title);
+    const QString report = QStringLiteral("the report ") + job.named;
     const QString reason = because(news.job.reason);
     const QString out = news.outOfQueue
         ? QStringLiteral("it was taken out of its queue")
@@ -189,10 +189,9 @@ void follow(const PrintJobs::Job &job, const QString &path, int copies,
         switch (news.kind) {
         case PrintJobs::News::WaitsForRelease:
             FreeMoment::tell(
-                QStringLiteral(
-                    "The report \"%1\" waits in the queue of the printer %2 until it is released at "
-                    "the printer.")
-                        .arg(job.title, job.printer)
+                QStringLiteral("The report %1 waits in the queue of the printer %2 until it is released at "
+                               "the printer.")
+                        .arg(job.named, job.printer)
                     + after.held,
                 Ui::Information, noUnitOpen);
             return;
@@ -296,6 +295,7 @@ Handover HandOver(const ReportDocument &document, int copies, const Follow &afte
         job.address = PrintQueue::Address::ofWorkstation();
         job.answerSeconds = serviceWaitSeconds();
         job.title = document.title;
+        job.named = QStringLiteral("\"%1\"").arg(document.title) + after.of;
         job.session = session();
         Outcome outcome;
         OutsideWait::run(

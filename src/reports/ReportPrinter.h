@@ -28,6 +28,7 @@ struct Follow
     // Runs on the program's thread once the printer has the pages whole, at a moment no unit of work
     // is open, while the log-in that printed them lasts; it must not need the caller to be alive.
     std::function<void()> printed;
+    QString of; // whose the pages are, said after their title: " of request 123, hospital number 456"
     QString unprinted; // said after the words of pages that did not print
     QString held; // said after the words of pages held for their release at the printer
 };
@@ -54,8 +55,9 @@ int serviceWaitSeconds();
 // The waiting line's words while the print service is waited for.
 QString waitText(const QString &service, qint64 elapsedMs, int limitSeconds);
 
-// The titles of the pages a printer's queue took whose end is still followed: the program leaving
-// now leaves them to print, and the release a page carries would not be marked.
+// The pages a printer's queue took whose end is still followed, named as the words name them (their
+// title in quotes, and whose they are): the program leaving now leaves them to print, and the
+// release a page carries would not be marked.
 QStringList pagesInPrint();
 
 // The spool folder: setting "SpoolFolder" of section "REPORTS" (application

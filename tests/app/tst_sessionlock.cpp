@@ -634,7 +634,7 @@ void TestSessionLock::theQuestionBeforeLeavingNamesThePagesStillPrinting()
     TestDb db;
     frmMain main;
     SessionLock::startSession(db, main, QStringLiteral("RAD01"));
-    const QString page = QStringLiteral("Result of GARCIA, PAOLO");
+    const QString page = QStringLiteral("\"Radiology Report\" of request 123, hospital number 456");
     LeavingWork::setPagesInPrint([page] { return QStringList { page }; });
     const QString waiting = QStringLiteral("A question of the user's work?");
     db.recordMessages([&](const Ui::MsgBoxCall &call) {
@@ -665,7 +665,7 @@ void TestSessionLock::theQuestionBeforeLeavingNamesThePagesStillPrinting()
         SessionLock::idleUntilLocked(main);
     QList<Ui::MsgBoxCall> naming;
     for (const Ui::MsgBoxCall &call : db.messages()) {
-        if (call.text.contains(QStringLiteral("\"%1\"").arg(page)))
+        if (call.text.contains(page))
             naming << call;
     }
     QCOMPARE(naming.size(), 1);

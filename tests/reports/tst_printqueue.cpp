@@ -240,8 +240,10 @@ void TestPrintQueue::theReleaseFollowsThePage_data()
     QTest::addColumn<int>("comesOut"); // pages that come out once the queue runs again
     const QString saved = QStringLiteral(" The report has been saved as %2. The result is not released.");
     const QString taken
-        = QStringLiteral("The printer WardLaser stopped before it printed the report \"Edges\" (%1), "
-                         "and it was taken out of its queue.")
+        = QStringLiteral(
+              "The printer WardLaser stopped before it printed the report \"Edges\" of request 123, "
+              "hospital number 456 (%1), "
+              "and it was taken out of its queue.")
         + saved;
     QTest::newRow("prints at once") << ""
                                     << "" << 0 << 1;
@@ -262,14 +264,16 @@ void TestPrintQueue::theReleaseFollowsThePage_data()
         << "behind" << taken.arg(QStringLiteral("its queue was stopped")) << 1 << 1;
     QTest::newRow("held for release at the printer")
         << "held"
-        << "The report \"Edges\" waits in the queue of the printer WardLaser until it is released at the "
+        << "The report \"Edges\" of request 123, hospital number 456 waits in the queue of the printer "
+           "WardLaser until it is released at the "
            "printer. "
            "The result is marked released once the page has printed, while this program runs."
         << 0 << 1;
     QTest::newRow("the service stops answering") << "silent"
                                                  << "The print service at %3 did not answer within 2 "
                                                     "seconds. It no longer tells what became of the report "
-                                                    "\"Edges\" on the printer WardLaser: it counts as not "
+                                                    "\"Edges\" of request 123, hospital number 456 on the "
+                                                    "printer WardLaser: it counts as not "
                                                     "printed, and it is taken out of its queue once the "
                                                     "print service answers again."
             + saved << 0 << 0;
@@ -327,7 +331,8 @@ void TestPrintQueue::theReleaseFollowsThePage()
         QTRY_COMPARE_WITH_TIMEOUT(m_queues->inHand(queue), 1, 30000);
         QVERIFY(m_queues->jobs(queue, 0).isEmpty());
         QCOMPARE(released(), QStringLiteral("0"));
-        QCOMPARE(ReportPrinter::pagesInPrint(), QStringList { QStringLiteral("Edges") });
+        QCOMPARE(ReportPrinter::pagesInPrint(),
+            QStringList { QStringLiteral("\"Edges\" of request 123, hospital number 456") });
     }
     if (printer == QLatin1String("behind"))
         QVERIFY(m_queues->stop(queue, QString()));
@@ -405,7 +410,8 @@ void TestPrintQueue::aFailedReprintLeavesTheReleaseAsItWas()
     QCOMPARE(files.size(), 1);
     QCOMPARE(m_db->messageTexts(),
         QStringList { QStringLiteral("The printer WardLaser stopped before it printed the report \"Edges\" "
-                                     "(the printer in %1 is not there), and it was taken out of its queue. "
+                                     "of request 123, hospital number 456 (the printer in %1 is not there), "
+                                     "and it was taken out of its queue. "
                                      "The report has been saved as %2. The result stays released, as it "
                                      "was before this print.")
                           .arg(m_queues->folderOf(queue),
