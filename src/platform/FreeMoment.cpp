@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 namespace FreeMoment {
 namespace {
@@ -26,12 +27,14 @@ QList<Waiting> &waiting()
     return w;
 }
 
-const char *const TellOver = "freeMomentTellsOver";
-
+// Nothing awaits an answer but a window only read in front of everything else.
 bool noAnswerAwaited()
 {
+    const QList<Ui::AwaitedAnswer> awaited = Ui::awaitedAnswers();
+    if (!awaited.isEmpty() && !awaited.constLast().onlyRead)
+        return false;
     const QWidget *modal = QApplication::activeModalWidget();
-    return Ui::answersAwaited() == 0 && (!modal || modal->property(TellOver).toBool());
+    return !modal || Ui::isOnlyRead(modal);
 }
 
 bool holds(const std::function<bool()> &ready)
@@ -85,11 +88,6 @@ void tell(const QString &text, int style, std::function<bool()> ready)
         show();
     else
         when(free, show);
-}
-
-void mayTellOver(QWidget *window)
-{
-    window->setProperty(TellOver, true);
 }
 
 } // namespace FreeMoment

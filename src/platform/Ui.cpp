@@ -68,6 +68,7 @@ std::optional<Behalf> &othersWork()
 }
 
 const char *const WaitingNameProperty = "waitingName";
+const char *const OnlyReadProperty = "onlyRead";
 
 QPointer<QWidget> &cover()
 {
@@ -369,6 +370,16 @@ void setWaitingName(QWidget *window, const QString &name)
     window->setProperty(WaitingNameProperty, name);
 }
 
+void markOnlyRead(QWidget *window)
+{
+    window->setProperty(OnlyReadProperty, true);
+}
+
+bool isOnlyRead(const QWidget *window)
+{
+    return window->property(OnlyReadProperty).toBool();
+}
+
 void whenNoAnswerAwaited(QObject *context, std::function<void()> call)
 {
     afterAnswers().append({ context, std::move(call) });
@@ -585,6 +596,7 @@ int ShowModal(QDialog *dialog, bool wholePress)
     shown.over = titleOf(over);
     shown.wholePress = wholePress;
     shown.press = currentPress();
+    shown.onlyRead = isOnlyRead(dialog);
     const Awaiting answer(std::move(shown));
     if (modalResponder())
         return modalResponder()(dialog);

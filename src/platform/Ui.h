@@ -63,6 +63,8 @@ struct AwaitedAnswer
     bool notice = false;
     // The button whose press asked it, as its user reads it ("Save and Verify"); empty when unknown.
     QString press;
+    // A window only read (markOnlyRead): it asks nothing of its user.
+    bool onlyRead = false;
 };
 // Those awaited now, the outermost first.
 QList<AwaitedAnswer> awaitedAnswers();
@@ -83,6 +85,11 @@ public:
 // How the user knows a window that waits (for a password prompt: "the password prompt"), in place
 // of its title, when the waiting work is named.
 void setWaitingName(QWidget *window, const QString &name);
+
+// Marks a modal window in which the user reads and neither answers nor types (a report's preview):
+// words from outside every press may be told over it (FreeMoment).
+void markOnlyRead(QWidget *window);
+bool isOnlyRead(const QWidget *window);
 
 // Runs `call` once no answer is awaited any more and every press that waited for one has returned,
 // from the event loop; at once (still from the event loop) when none is awaited now. Dropped when

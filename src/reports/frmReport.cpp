@@ -1,10 +1,10 @@
 #include "frmReport.h"
 
 #include "ActivityLog.h"
-#include "FreeMoment.h"
 #include "Globals.h"
 #include "PrintedRelease.h"
 #include "ReportViewer.h"
+#include "Ui.h"
 #include "Vb.h"
 
 #include <QGuiApplication>
@@ -57,7 +57,7 @@ frmReport::frmReport(QWidget *parent)
     m_print->setFont(font);
     m_viewer = new ReportViewer(this);
     // A print's end is told over the preview it was printed from.
-    FreeMoment::mayTellOver(this);
+    Ui::markOnlyRead(this);
     m_viewer->setGeometry(
         Vb::TwipsToPixels(210), Vb::TwipsToPixels(1350), Vb::TwipsToPixels(9375), Vb::TwipsToPixels(5595));
     m_close->setAutoDefault(false);

@@ -9,6 +9,7 @@
 #include "frmReport.h"
 
 #include <QScopeGuard>
+#include <QTimer>
 
 using namespace ReportFixture;
 using PrintService::KeptJob;
@@ -427,8 +428,8 @@ void TestPrintQueue::aPrintsEndIsToldAtAFreeMoment_data()
     QTest::newRow("after another press's question") << true;
 }
 
-// A page that did not print is told over the preview it was printed from, but never inside another
-// press's box: once that box has its answer.
+// A page that did not print is told over the preview it was printed from, shown as the program
+// shows it, but never inside another press's box: once that box has its answer.
 void TestPrintQueue::aPrintsEndIsToldAtAFreeMoment()
 {
     QFETCH(bool, question);
@@ -436,16 +437,6 @@ void TestPrintQueue::aPrintsEndIsToldAtAFreeMoment()
     QVERIFY(m_queues->add(queue));
     QVERIFY(m_queues->breakPrinter(queue));
     auto w = resultWindow();
-    w->setWindowModality(Qt::ApplicationModal);
-    w->show();
-    w->cmdPrint_Click();
-    const QString notPrinted = QStringLiteral("The printer WardLaser stopped before it printed");
-    if (!question) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_db->messages().size(), 1, 30000);
-        QVERIFY2(m_db->messageTexts().at(0).startsWith(notPrinted), qPrintable(m_db->messageTexts().at(0)));
-        QCOMPARE(QApplication::activeModalWidget(), w.get());
-        return;
-    }
     const QString asked = QStringLiteral("Save the changes?");
     bool ended = false;
     QStringList toldMeanwhile;
@@ -456,13 +447,29 @@ void TestPrintQueue::aPrintsEndIsToldAtAFreeMoment()
             QTest::qWait(500);
             toldMeanwhile = m_db->messageTexts();
         }
-        return int(Ui::No);
+        return int(question ? Ui::No : Ui::OK);
     });
-    QCOMPARE(Ui::MsgBox(asked, Ui::YesNo | Ui::Question, Ui::appTitle()), int(Ui::No));
-    QVERIFY(ended);
-    QCOMPARE(toldMeanwhile, QStringList { asked });
-    QTRY_COMPARE_WITH_TIMEOUT(m_db->messages().size(), 2, 30000);
-    QVERIFY2(m_db->messageTexts().at(1).startsWith(notPrinted), qPrintable(m_db->messageTexts().at(1)));
+    // The preview stands as the program shows it, in its own event loop.
+    Ui::setModalResponder({});
+    bool toldOverThePreview = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        w->cmdPrint_Click();
+        if (question)
+            Ui::MsgBox(asked, Ui::YesNo | Ui::Question, Ui::appTitle());
+        toldOverThePreview
+            = QTest::qWaitFor([&] { return m_db->messages().size() == (question ? 2 : 1); }, 30000)
+            && QApplication::activeModalWidget() == w.get();
+        w->reject();
+    });
+    Ui::ShowModal(w.get());
+    QVERIFY(toldOverThePreview);
+    const QString notPrinted = QStringLiteral("The printer WardLaser stopped before it printed");
+    QVERIFY2(m_db->messageTexts().constLast().startsWith(notPrinted),
+        qPrintable(m_db->messageTexts().constLast()));
+    if (question) {
+        QVERIFY(ended);
+        QCOMPARE(toldMeanwhile, QStringList { asked });
+    }
 }
 
 void TestPrintQueue::anotherWorkstationsVerificationMeanwhileIsTold_data()
