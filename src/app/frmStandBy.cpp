@@ -12,6 +12,8 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -127,11 +129,9 @@ public:
     {
         setObjectName(QStringLiteral("lockCover"));
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        // It paints every pixel itself: what its memory held before (another window's pixels) never
+        // shows through.
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setAutoFillBackground(true);
-        QPalette dark = palette();
-        dark.setColor(QPalette::Window, Qt::black);
-        setPalette(dark);
         setFocusPolicy(Qt::NoFocus);
         setScreen(screen);
         setGeometry(screen->geometry());
@@ -139,6 +139,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override { event->ignore(); }
+    void paintEvent(QPaintEvent *event) override { QPainter(this).fillRect(event->rect(), Qt::black); }
 };
 } // namespace
 

@@ -559,9 +559,9 @@ bool oneColour(const QImage &image)
     return !image.isNull();
 }
 
-// Whether the stand-by stands over covers of every screen whole, in one colour and kept above the
-// program's other windows, with `under` still shown beneath them.
-bool coveredWhole(const frmStandBy &standBy, const QWidget &under)
+// What keeps the stand-by from standing over covers of every screen whole, in one colour and kept
+// above the program's other windows, with `under` still shown beneath them; empty when nothing.
+QString notCoveredWhole(const frmStandBy &standBy, const QWidget &under)
 {
     QWidgetList covers;
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -569,14 +569,22 @@ bool coveredWhole(const frmStandBy &standBy, const QWidget &under)
             covers << w;
     }
     const QList<QScreen *> screens = QGuiApplication::screens();
-    return under.isVisible() && covers.contains(standBy.parentWidget()) && covers.size() == screens.size()
-        && std::all_of(screens.cbegin(), screens.cend(), [&covers](const QScreen *screen) {
-               return std::any_of(covers.cbegin(), covers.cend(), [screen](QWidget *cover) {
-                   return cover->geometry() == screen->geometry()
-                       && cover->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
-                       && oneColour(cover->grab().toImage());
-               });
-           });
+    if (!under.isVisible())
+        return QStringLiteral("the window under the covers is hidden");
+    if (!covers.contains(standBy.parentWidget()))
+        return QStringLiteral("the stand-by stands on no cover");
+    if (covers.size() != screens.size())
+        return QStringLiteral("%1 covers for %2 screens").arg(covers.size()).arg(screens.size());
+    for (const QScreen *screen : screens) {
+        const bool whole = std::any_of(covers.cbegin(), covers.cend(), [screen](QWidget *cover) {
+            return cover->geometry() == screen->geometry()
+                && cover->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+                && oneColour(cover->grab().toImage());
+        });
+        if (!whole)
+            return QStringLiteral("no cover hides the screen %1 whole in one colour").arg(screen->name());
+    }
+    return {};
 }
 
 // While locked, opaque covers over every screen hide the program's windows, which stay shown under
@@ -595,15 +603,16 @@ void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow()
     QTextEdit *text = entry->txtInterpretation();
     text->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), text);
-    bool covered = false;
+    QString uncovered = QStringLiteral("the stand-by was not shown");
     db.answerLogIn(QStringLiteral("RAD01"), [&](QDialog *d) {
         auto *standBy = qobject_cast<frmStandBy *>(d);
         if (!standBy)
             return int(QDialog::Rejected);
         standBy->show();
-        if (!QTest::qWaitForWindowExposed(standBy))
+        // A loaded machine may take its time over the first paint.
+        if (!QTest::qWaitForWindowExposed(standBy, 30000))
             return -1;
-        covered = entry && coveredWhole(*standBy, *entry);
+        uncovered = entry ? notCoveredWhole(*standBy, *entry) : QStringLiteral("the result window is gone");
         standBy->cmdOK_Click();
         // As a window manager does, the keyboard goes to the stand-by's owner as it closes, and to
         // the main window when that goes.
@@ -612,7 +621,7 @@ void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow()
         return standBy->result();
     });
     main.findChild<QAction *>(QStringLiteral("mnuLock"))->trigger();
-    QVERIFY(covered);
+    QVERIFY2(uncovered.isEmpty(), qPrintable(uncovered));
     QTRY_COMPARE(QApplication::activeWindow(), entry.data());
     QTRY_COMPARE(QApplication::focusWidget(), text);
     delete entry.data();
