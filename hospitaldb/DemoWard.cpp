@@ -53,12 +53,13 @@ void loadWardRequests(const SqlConnection &c)
                 QLatin1String(l.itemId), when, number });
     }
     // What the pharmacy (location 20) and the supply room (21) keep besides the master files'
-    // items, and the dosages. The supply room's IV cannula is the master files' 10002, at its price.
+    // items, and the dosages. An item's code names one item wherever it is kept, so these have
+    // codes of their own. The supply room's IV cannula is the master files' 10002, at its price.
     const char *const items[][6] = {
-        { "20", "10001", "PARACETAMOL 500MG TAB", "2.5", "3", "0" },
-        { "20", "10002", "AMOXICILLIN 500MG CAP", "8", "9.5", "0" },
-        { "20", "10003", "RANITIDINE 150MG TAB", "4", "5", "1" },
-        { "21", "20001", "SYRINGE 5CC", "6", "7", "0" },
+        { "20", "30001", "PARACETAMOL 500MG TAB", "2.5", "3", "0" },
+        { "20", "30002", "AMOXICILLIN 500MG CAP", "8", "9.5", "0" },
+        { "20", "30003", "RANITIDINE 150MG TAB", "4", "5", "1" },
+        { "21", "10006", "SYRINGE 5CC", "6", "7", "0" },
     };
     for (const auto &i : items)
         c.execute(

@@ -421,6 +421,10 @@ void TestDemoRoads::demoPricesAndPatientTypesAgree()
                                                "HAVING COUNT(DISTINCT SellingPrice) > 1"));
     for (int r = 0; r < prices.count(); ++r)
         faults << prices.text(r, 0) + QStringLiteral(" at more than one price in the stock");
+    const Rows codes = c.query(QStringLiteral("SELECT ItemID FROM INVENTORY.tbInvMaster GROUP BY ItemID "
+                                              "HAVING COUNT(DISTINCT ItemName) > 1"));
+    for (int r = 0; r < codes.count(); ++r)
+        faults << QStringLiteral("item %1 names more than one item in the stock").arg(codes.text(r, 0));
 
     struct Lines
     {

@@ -801,7 +801,7 @@ void pickConfinedAndType(frmOrderEntry &w)
         w.grid().setBoxText(QString());
         w.typeInBox(text);
     };
-    for (const char *code : { "10001", "10002" }) {
+    for (const char *code : { "30001", "30002" }) {
         type(QLatin1String(code));
         w.pressKey(OrderGrid::Enter);
         type(QStringLiteral("tid"));
@@ -826,7 +826,7 @@ QLineEdit *openAtTheDosage(frmPHEntry &w)
     auto *entry = w.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
     if (!entry->hasFocus())
         return nullptr;
-    QTest::keyClicks(entry, QStringLiteral("10001"));
+    QTest::keyClicks(entry, QStringLiteral("30001"));
     QTest::keyClick(entry, Qt::Key_Return);
     return w.grid().col() == OrderGrid::Freq ? entry : nullptr;
 }
@@ -896,7 +896,7 @@ void TestWardWindows::pharmacyOrderSavedToLogBook()
     QCOMPARE(rows.count(), 2);
     QCOMPARE(rows.text(0, u"IdNum"), QStringLiteral("240011"));
     QCOMPARE(rows.text(0, u"PatientType"), QStringLiteral("I"));
-    QCOMPARE(rows.text(0, u"ItemID"), QStringLiteral("10001"));
+    QCOMPARE(rows.text(0, u"ItemID"), QStringLiteral("30001"));
     QCOMPARE(rows.value(0, u"Amount").toDouble(), 5.0);
     QCOMPARE(rows.text(1, u"Description"), QStringLiteral("AMOXICILLIN 500MG CAP"));
     QCOMPARE(rows.text(0, u"Frequency"), QStringLiteral("TID"));
@@ -977,7 +977,7 @@ void TestWardWindows::orderSaveRefusesALineBegunAndIncomplete()
         w.typeInBox(text);
         w.pressKey(OrderGrid::Enter);
     };
-    for (const char *text : { "10001", "tid", "2", "after meals", "10002" })
+    for (const char *text : { "30001", "tid", "2", "after meals", "30002" })
         enter(QLatin1String(text));
     if (!frequency.isEmpty())
         enter(QStringLiteral("site"));
@@ -1018,7 +1018,7 @@ void TestWardWindows::orderAmountRoundedToTheCent()
     QFETCH(double, price);
     QFETCH(QString, quantity);
     QFETCH(double, amount);
-    c().execute(QStringLiteral("UPDATE INVENTORY.tbInvMaster SET SellingPrice = ? WHERE ItemID = '10001'"),
+    c().execute(QStringLiteral("UPDATE INVENTORY.tbInvMaster SET SellingPrice = ? WHERE ItemID = '30001'"),
         { price });
     frmPHEntry w;
     QLineEdit *entry = openAtTheDosagesQuantity(w);
@@ -1029,7 +1029,7 @@ void TestWardWindows::orderAmountRoundedToTheCent()
     w.cmdSave_Click();
     QCOMPARE(texts().mid(told), QStringList());
     const Rows rows = c().query(QStringLiteral(
-        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '10001'"));
+        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '30001'"));
     QCOMPARE(rows.count(), 1);
     QCOMPARE(rows.text(0, u"Quantity"), quantity);
     QCOMPARE(rows.value(0, u"Amount").toDouble(), amount);
@@ -1070,7 +1070,7 @@ void TestWardWindows::orderTypedWithoutEnterEnteredBySave()
     }
     QCOMPARE(texts().mid(told), QStringList());
     const Rows rows = c().query(QStringLiteral(
-        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '10001'"));
+        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '30001'"));
     QCOMPARE(rows.count(), 1);
     QCOMPARE(rows.value(0, u"Quantity").toDouble(), typed.toDouble());
     QCOMPARE(rows.value(0, u"Amount").toDouble(), typed.toDouble() * unit);
@@ -1137,7 +1137,7 @@ void TestWardWindows::quantityTypedOverTheDosagesOne()
     w.cmdSave_Click();
     QCOMPARE(texts().mid(told), QStringList());
     const Rows rows = c().query(QStringLiteral(
-        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '10001'"));
+        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '30001'"));
     QCOMPARE(rows.count(), 1);
     QCOMPARE(rows.value(0, u"Quantity").toInt(), saved);
     QCOMPARE(rows.value(0, u"Amount").toDouble(), saved * unit);
@@ -1198,7 +1198,7 @@ void TestWardWindows::orderBoxKeysAndQuantities()
     const double unit = Vb::Val(w.grid().cell(1, OrderGrid::UnitPrice));
     w.cmdSave_Click();
     const Rows rows = c().query(QStringLiteral(
-        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '10001'"));
+        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '30001'"));
     if (stored.isEmpty()) {
         QCOMPARE(texts().mid(told), (QStringList { refusal, refusal }));
         QCOMPARE(rows.count(), 0);
@@ -1294,7 +1294,7 @@ void TestWardWindows::orderQuantityLeftEveryWay()
     w.cmdSave_Click();
     QCOMPARE(texts().mid(told), refused ? QStringList { refusal } : QStringList());
     const Rows rows = c().query(QStringLiteral(
-        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '10001'"));
+        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'PH' AND ItemID = '30001'"));
     QCOMPARE(rows.count(), 1);
     QCOMPARE(rows.text(0, u"Quantity"), stored);
     QCOMPARE(rows.value(0, u"Amount").toDouble(), stored.toDouble() * unit);
@@ -1329,7 +1329,7 @@ void TestWardWindows::orderBoxTakenWhereItStands()
     w.box("txtPname")->setText(QStringLiteral("240011"));
     w.txtPname_Enter();
     auto *entry = child<QLineEdit>(w, QStringLiteral("txtEntry"));
-    QTest::keyClicks(entry, QStringLiteral("20001"));
+    QTest::keyClicks(entry, QStringLiteral("10006"));
     QTest::keyClick(entry, Qt::Key_Return);
     QCOMPARE(w.grid().col(), int(OrderGrid::Quantity));
     QCOMPARE(w.grid().lineCount(), 1);
@@ -1343,7 +1343,7 @@ void TestWardWindows::orderBoxTakenWhereItStands()
     QCOMPARE(entry->text(), typed);
     w.cmdSave_Click();
     const Rows rows = c().query(QStringLiteral(
-        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'CS' AND ItemID = '20001'"));
+        "SELECT Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = 'CS' AND ItemID = '10006'"));
     QCOMPARE(rows.count(), message.isEmpty() ? 1 : 0);
     if (message.isEmpty())
         QCOMPARE(rows.value(0, u"Amount").toDouble(), 3 * 6.0); // the in-patient price of a confined patient
@@ -1381,7 +1381,7 @@ void TestWardWindows::orderDeleteAsksAndRenumbers()
     w.cmdDelete_Click();
     QCOMPARE(texts().last(), QStringLiteral("Are you sure to delete the request?"));
     QCOMPARE(w.grid().lineCount(), 2);
-    QCOMPARE(w.grid().cell(1, OrderGrid::Code), QStringLiteral("10002"));
+    QCOMPARE(w.grid().cell(1, OrderGrid::Code), QStringLiteral("30002"));
     QCOMPARE(w.grid().cell(1, OrderGrid::Number), QStringLiteral("1"));
     QCOMPARE(w.grid().cell(2, OrderGrid::Number), QStringLiteral("2"));
 }
