@@ -7,7 +7,9 @@
 #   scripts/cups-test-server.sh start FOLDER   starts it and prints the variable that names its
 #                                              socket (RIS_TEST_CUPS) as a shell export; a test
 #                                              that prints through it points CUPS_SERVER there
-#   scripts/cups-test-server.sh stop FOLDER    stops it (the caller removes the folder)
+#   scripts/cups-test-server.sh stop FOLDER    stops it (the caller removes the folder); started
+#                                              again in the same folder, it keeps its printers and
+#                                              the jobs they had not finished
 set -euo pipefail
 
 action="${1:-}"
@@ -31,7 +33,7 @@ start() {
   local conf="$folder/etc" bin="$folder/bin"
   mkdir -p "$conf/ppd" "$bin/backend" "$folder/spool/tmp" "$folder/cache" "$folder/state" "$folder/log"
   for part in cgi-bin daemon driver filter monitor notifier; do
-    [ -e "/usr/lib/cups/$part" ] && ln -s "/usr/lib/cups/$part" "$bin/$part"
+    [ -e "/usr/lib/cups/$part" ] && ln -sfn "/usr/lib/cups/$part" "$bin/$part"
   done
   local user group system_group
   if [ "$(id -u)" -eq 0 ]; then

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpoppler-qt6-dev
           libsodium-dev libcurl4-openssl-dev libgl-dev libsqlite3-dev postgresql clang-format lld fonts-liberation
-          libcups2-dev cups cups-client cups-filters tzdata)
+          libcups2-dev cups cups-client cups-filters tzdata xvfb openbox xdotool x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,6 +7,7 @@
 #include "Departments.h"
 #include "Globals.h"
 #include "RadError.h"
+#include "ReadableValues.h"
 #include "ReportFiles.h"
 #include "ReportProcedures.h"
 #include "SaveRefusal.h"
@@ -14,6 +15,7 @@
 #include "Ui.h"
 #include "UserRights.h"
 #include "Vb.h"
+#include "WindowFit.h"
 #include "clsPatientInfo.h"
 
 #include <QFormLayout>
@@ -87,6 +89,8 @@ frmCreditMemo::frmCreditMemo(QWidget *parent)
     m_grdExams->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdExams->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdExams->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The slip's lines stay readable with the remarks shown below them.
+    Ui::showsRows(m_grdExams, 5);
     requestsLayout->addWidget(m_grdExams);
 
     m_fmeCM = new QGroupBox(requests);
@@ -121,6 +125,8 @@ frmCreditMemo::frmCreditMemo(QWidget *parent)
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
+    // On a small screen the form scrolls rather than squeezing the slip's lines; the buttons stay.
+    WindowFit::scrollAllBut(this, layout, 1);
     connect(cmdSave, &QPushButton::clicked, this, &frmCreditMemo::cmdSave_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmCreditMemo::cmdPrint_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmCreditMemo::cmdClose_Click);
@@ -264,9 +270,15 @@ void frmCreditMemo::cmdPrint_Click()
 {
     const bool memo = m_optType[0]->isChecked();
     const QString title = memo ? QStringLiteral("Credit Memo") : QStringLiteral("Refund Slip");
+    const QVariantList parameters = printParameters(title);
+    // There is no memo number of its own: a memo is its charge slip's line, named by its request.
+    ReportPrinter::Follow follow;
+    follow.of = QStringLiteral(" of charge slip %1, request %2, hospital number %3")
+                    .arg(m_txtCSlip->text().trimmed(), parameters.value(0).toString(),
+                        m_txtHospNo->text().trimmed());
     ModFunc::OpenAndPreviewReport(QStringLiteral("RADIOLOGY"),
         ReportFiles::templatePath(memo ? QStringLiteral("CreditMemo.rpt") : QStringLiteral("RefundSlip.rpt")),
-        QStringLiteral("Credit Memo"), false, printParameters(title));
+        QStringLiteral("Credit Memo"), false, parameters, follow);
 }
 
 void frmCreditMemo::cmdClose_Click()

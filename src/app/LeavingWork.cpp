@@ -8,18 +8,37 @@
 namespace LeavingWork {
 
 namespace {
-std::function<QStringList()> &pagesSource()
+std::function<Pages()> &pagesSource()
 {
-    static std::function<QStringList()> source;
+    static std::function<Pages()> source;
     return source;
 }
 
-// One sentence, empty without pages.
-QString pagesNote(const QStringList &pages)
+// What becomes of each page, a line each; empty without pages. While the program runs the session's
+// end lets its pages go (ReportPrinter::endSession); once it has ended, nobody follows them.
+QString pagesNote(const Pages &pages, bool programEnds)
 {
     if (pages.isEmpty())
         return {};
-    return QStringLiteral("Still printing, and their release will not be marked: %1.").arg(pages.join(u", "));
+    QStringList lines { programEnds
+            ? QStringLiteral("Still printing, and followed by nobody once the program has ended:")
+            : QStringLiteral("Still printing, and nobody will be told what becomes of them after Log Out:") };
+    for (const ReportPrinter::PageInPrint &page : pages) {
+        QStringList fate;
+        if (programEnds) {
+            fate << QStringLiteral("it is left to its printer");
+            if (!page.marked.isEmpty())
+                fate << QStringLiteral("%1 will not be marked, even if it prints").arg(page.marked);
+            fate << QStringLiteral("if it does not print, its copy stays as %1").arg(page.kept);
+        } else {
+            if (!page.marked.isEmpty())
+                fate << QStringLiteral("if it prints, %1 will not be marked").arg(page.marked);
+            fate << QStringLiteral("if it does not print, it is taken out of its queue and kept as %1")
+                        .arg(page.kept);
+        }
+        lines << QStringLiteral("%1: %2.").arg(page.named, fate.join(QStringLiteral("; ")));
+    }
+    return lines.join(u'\n');
 }
 
 // The waiting window or box as its user knows it, with the press that asked it.
@@ -45,28 +64,28 @@ QString whose()
     return name.isEmpty() ? code : QStringLiteral("%1 (%2)").arg(name, code);
 }
 
-QStringList pagesInPrint()
+Pages pagesInPrint()
 {
-    return pagesSource() ? pagesSource()() : ReportPrinter::pagesInPrint();
+    return pagesSource() ? pagesSource()() : ReportPrinter::pagesLeft();
 }
 
-void setPagesInPrint(std::function<QStringList()> pages)
+void setPagesInPrint(std::function<Pages()> pages)
 {
     pagesSource() = std::move(pages);
 }
 
-QString exitQuestion(const QStringList &pages)
+QString exitQuestion(const Pages &pages)
 {
     const QString question = QStringLiteral("Want to Exit Program?");
-    return pages.isEmpty() ? question : pagesNote(pages) + QStringLiteral("\n\n") + question;
+    return pages.isEmpty() ? question : pagesNote(pages, true) + QStringLiteral("\n\n") + question;
 }
 
-QString pagesQuestion(const QStringList &pages, const QString &button)
+QString pagesQuestion(const Pages &pages, const QString &button, bool programEnds)
 {
-    return pagesNote(pages) + QStringLiteral("\n\n%1 anyway?").arg(button);
+    return pagesNote(pages, programEnds) + QStringLiteral("\n\n%1 anyway?").arg(button);
 }
 
-QString waitingQuestion(const Ui::AwaitedAnswer &waiting, Way way, const QStringList &pages)
+QString waitingQuestion(const Ui::AwaitedAnswer &waiting, Way way, const Pages &pages)
 {
     const QString button
         = way == Way::ExitProgram ? QStringLiteral("Exit Program") : QStringLiteral("Log Out");
@@ -80,7 +99,7 @@ QString waitingQuestion(const Ui::AwaitedAnswer &waiting, Way way, const QString
                               "or cannot be run): it ends instead, and is started again from the "
                               "desktop.");
     if (!pages.isEmpty())
-        consequences += u' ' + pagesNote(pages);
+        consequences += QStringLiteral("\n\n") + pagesNote(pages, true);
     return QStringLiteral("The work of %1 waits for an answer to %2.\n\n%3 %4 anyway?")
         .arg(whose(), waitingFor(waiting), consequences, button);
 }

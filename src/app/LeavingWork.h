@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportPrinter.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -9,25 +11,27 @@ struct AwaitedAnswer;
 }
 
 // What the questions asked before a session or the program ends say of the work it leaves: whose
-// work a press waits in, and the pages still printing, whose release will not be marked.
+// work a press waits in, and what becomes of each page still printing.
 namespace LeavingWork {
 
 // The session's user as the questions name him: "Reyes, Ana M. (RAD01)".
 QString whose();
 
-// The titles of the pages a printer still prints (ReportPrinter::pagesInPrint).
-QStringList pagesInPrint();
+using Pages = QList<ReportPrinter::PageInPrint>;
+// The pages a printer still prints (ReportPrinter::pagesLeft).
+Pages pagesInPrint();
 // Tests: `pages` answers in place of the printer's follow-up; empty restores it.
-void setPagesInPrint(std::function<QStringList()> pages);
+void setPagesInPrint(std::function<Pages()> pages);
 
 // The main window's Exit question, with the pages still printing.
-QString exitQuestion(const QStringList &pages);
-// The question before `button` ("Log Out", "Exit Program") leaves pages still printing.
-QString pagesQuestion(const QStringList &pages, const QString &button);
+QString exitQuestion(const Pages &pages);
+// The question before `button` ("Log Out", "Exit Program") leaves pages still printing; `programEnds`:
+// the program ends with the session.
+QString pagesQuestion(const Pages &pages, const QString &button, bool programEnds);
 
 // How the stand-by's Log Out or Exit Program leaves a press that waits.
 enum class Way { ExitProgram, LogOutAfresh, LogOutEnds };
 // The stand-by's question before it leaves a press waiting for `waiting`.
-QString waitingQuestion(const Ui::AwaitedAnswer &waiting, Way way, const QStringList &pages);
+QString waitingQuestion(const Ui::AwaitedAnswer &waiting, Way way, const Pages &pages);
 
 } // namespace LeavingWork

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -18,6 +19,7 @@ class QPushButton;
 class QTimer;
 class RadError;
 class Agent;
+class LockCovers;
 class SqlConnection;
 struct Launcher;
 
@@ -153,6 +155,11 @@ private:
     bool pagesMayGo();
     void handOverConnection(SqlConnection *connection);
     void showStandBy();
+    // The stand-by over the covers until it is left; Unlock gives the keyboard back to `window`.
+    // `exitChosen`: Log Out (false) or Exit Program (true), pressed before the notices open then
+    // were closed, goes on once their presses have finished.
+    void standBy(const QPointer<QWidget> &window, const QPointer<QWidget> &control,
+        std::optional<bool> exitChosen = {});
     // The stand-by over `cover`, until it closes: how it closed (frmStandBy::Outcome).
     int standByOutcome(QWidget *cover);
     // The stand-by's Log Out or Exit Program (`exit`): false when the user kept the work, and the
@@ -174,6 +181,7 @@ private:
     bool m_ended = false;
     bool m_unloaded = false;
     bool m_locked = false; // the stand-by shows
+    std::shared_ptr<LockCovers> m_covers; // while locked
     int m_hoverIndex = -1;
     Agent *m_agent = nullptr;
     QLabel *m_imgPhoto = nullptr;

@@ -11,6 +11,7 @@
 #include "CurrentUser.h"
 #include "DepartmentSettings.h"
 #include "Departments.h"
+#include "FreeMoment.h"
 #include "FreedMemory.h"
 #include "Globals.h"
 #include "HospitalDb.h"
@@ -19,6 +20,7 @@
 #include "LeavingWork.h"
 #include "MainRights.h"
 #include "RadError.h"
+#include "ReportPrinter.h"
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -38,6 +40,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 // The user's session in the main window: start-up, log-in and user set-up, the department's
 // settings and section options, the idle lock, Log Off and the ways out of the program.
@@ -115,14 +120,31 @@ void closeLogInRow()
     }
 }
 
-// Whether the user lets the pages still printing go without their release marked; asked only when
-// there are any, with No as the default.
-bool letPagesGo(const QStringList &pages, const QString &button)
+// Whether the user lets the pages still printing go as the question says; asked only when there are
+// any, with No as the default. From the Yes on, what their ends would mark or tell waits for the
+// session's end (endSessionsWork), which drops it, or for the user to stay after all (stay).
+bool letPagesGo(const LeavingWork::Pages &pages, const QString &button, bool programEnds)
 {
-    return pages.isEmpty()
-        || Ui::MsgBox(LeavingWork::pagesQuestion(pages, button),
+    const bool go = pages.isEmpty()
+        || Ui::MsgBox(LeavingWork::pagesQuestion(pages, button, programEnds),
                Ui::YesNo | Ui::Question | Ui::DefaultButton2, Ui::appTitle())
-        == Ui::Yes;
+            == Ui::Yes;
+    ReportPrinter::holdEnds(go);
+    return go;
+}
+
+// The session does not end after all: its pages' ends are marked and told again.
+void stay()
+{
+    ReportPrinter::holdEnds(false);
+}
+
+// The session ends: the news of its work goes unread, and its pages print on unfollowed by its
+// words and marks.
+void endSessionsWork()
+{
+    FreeMoment::endSession();
+    ReportPrinter::endSession();
 }
 
 // The session's first charge save finds its statements prepared, and memory already touched, once
@@ -404,6 +426,7 @@ void frmMain::SetMainCaption()
     caption
         += QStringLiteral(" v.%1.%2.%3").arg(RIS_VERSION_MAJOR).arg(RIS_VERSION_MINOR).arg(RIS_VERSION_PATCH);
     setWindowTitle(caption);
+    Ui::setKind(this, caption);
 }
 
 void frmMain::CheckHoliday()
@@ -434,7 +457,7 @@ void frmMain::ResetMenuPanels()
 
 bool frmMain::pagesMayGo()
 {
-    return letPagesGo(LeavingWork::pagesInPrint(), QStringLiteral("Exit Program"));
+    return letPagesGo(LeavingWork::pagesInPrint(), QStringLiteral("Exit Program"), true);
 }
 
 void frmMain::mnuExit_Click()
@@ -449,13 +472,14 @@ void frmMain::cmdExit_Click()
             Ui::YesNo | Ui::Question | Ui::DefaultButton2, Ui::appTitle())
         != Ui::Yes)
         return;
+    ReportPrinter::holdEnds(true);
     bool exit = true;
     Logout(exit);
 }
 
 void frmMain::cmdLogOff_Click()
 {
-    if (!letPagesGo(LeavingWork::pagesInPrint(), QStringLiteral("Log Out")))
+    if (!letPagesGo(LeavingWork::pagesInPrint(), QStringLiteral("Log Out"), false))
         return;
     bool exit = false;
     Logout(exit);
@@ -465,6 +489,7 @@ void frmMain::Logout(bool &exit)
 {
     if (!closeUserWindows())
         return;
+    endSessionsWork();
     if (exit) {
         // Ends at once: the session's row gets its log-out but no exit remark.
         closeLogInRow();
@@ -522,6 +547,7 @@ bool frmMain::closeUserWindows()
     if (Windows::closeAllBut(this))
         return true;
     SetTimers(true);
+    stay();
     return false;
 }
 
@@ -567,17 +593,42 @@ void frmMain::showStandBy()
     if (m_locked)
         return;
     m_locked = true;
-    const QPointer<QWidget> userWindow = QApplication::activeWindow();
-    const QPointer<QWidget> userControl = QApplication::focusWidget();
+    m_covers = std::make_shared<LockCovers>();
+    standBy(QApplication::activeWindow(), QApplication::focusWidget());
+}
+
+namespace {
+bool noticeShown()
+{
+    const QList<Ui::AwaitedAnswer> awaited = Ui::awaitedAnswers();
+    return std::any_of(awaited.cbegin(), awaited.cend(), [](const Ui::AwaitedAnswer &a) { return a.notice; });
+}
+} // namespace
+
+void frmMain::standBy(
+    const QPointer<QWidget> &window, const QPointer<QWidget> &control, std::optional<bool> exitChosen)
+{
+    if (exitChosen
+        && afterTheWait([this, window, control, exitChosen] { standBy(window, control, exitChosen); }))
+        return;
     int outcome = 0;
     bool leaving = false;
-    {
-        const LockCovers covers;
-        do {
-            outcome = standByOutcome(covers.over(this));
-            leaving = outcome == frmStandBy::LogOut || outcome == frmStandBy::ExitProgram;
-        } while (leaving && !leftAtLock(outcome == frmStandBy::ExitProgram));
-    }
+    do {
+        if (exitChosen)
+            outcome = *std::exchange(exitChosen, std::nullopt) ? frmStandBy::ExitProgram : frmStandBy::LogOut;
+        else
+            outcome = standByOutcome(m_covers->over(this));
+        leaving = outcome == frmStandBy::LogOut || outcome == frmStandBy::ExitProgram;
+        // A notice is the end of a press still running: the notices close first, and the windows
+        // close once their presses have finished, never under them. The covers stay meanwhile.
+        if (leaving && Ui::pressesWaiting().isEmpty() && noticeShown()) {
+            const bool exit = outcome == frmStandBy::ExitProgram;
+            Ui::whenNoPressRuns(this, [this, window, control, exit] { standBy(window, control, exit); });
+            Ui::closeNotices();
+            return;
+        }
+    } while (leaving && !leftAtLock(outcome == frmStandBy::ExitProgram));
+    m_covers.reset();
     m_locked = false;
     item("mnuLock")->setChecked(false);
     if (leaving) {
@@ -595,7 +646,7 @@ void frmMain::showStandBy()
     noteInput();
     CheckTimers();
     SetTimers(true);
-    giveBackKeyboard(userWindow, userControl);
+    giveBackKeyboard(window, control);
 }
 
 int frmMain::standByOutcome(QWidget *cover)
@@ -609,10 +660,9 @@ bool frmMain::leftAtLock(bool exit)
     // The work left open is the locked user's, not the colleague's at the stand-by: each question
     // names whose it is, and No takes Enter.
     const QString button = exit ? QStringLiteral("Exit Program") : QStringLiteral("Log Out");
-    const QStringList pages = LeavingWork::pagesInPrint();
+    const LeavingWork::Pages pages = LeavingWork::pagesInPrint();
     // A press waiting for an answer can neither be closed under nor go on under the next log-in:
-    // the program ends, or starts afresh at the log-in, once the user agrees to lose it. A notice
-    // waits for no answer: it closes with the windows.
+    // the program ends, or starts afresh at the log-in, once the user agrees to lose it.
     const QList<Ui::AwaitedAnswer> waiting = Ui::pressesWaiting();
     if (!waiting.isEmpty()) {
         const bool afresh = !exit && Application::canStartAfresh();
@@ -627,11 +677,14 @@ bool frmMain::leftAtLock(bool exit)
         }
         return false;
     }
-    if (!letPagesGo(pages, button))
+    if (!letPagesGo(pages, button, exit))
         return false;
     // The user's windows close through their own close; one kept open (unsaved work) stays
     // behind the lock.
-    return Windows::closeAllBut(this, LeavingWork::whose());
+    if (Windows::closeAllBut(this, LeavingWork::whose()))
+        return true;
+    stay();
+    return false;
 }
 
 void frmMain::endSessionAtLock(bool exit)
@@ -644,6 +697,7 @@ void frmMain::endSessionAtLock(bool exit)
         return;
     }
     // Ends at once, as the Exit button does, without the update.
+    endSessionsWork();
     closeLogInRow();
     m_unloaded = true;
     endProgram();
@@ -720,6 +774,7 @@ void frmMain::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    endSessionsWork();
     Globals &g = G();
     if (g.gCurrentUser) {
         CurrentUser &user = *g.gCurrentUser;

@@ -39,7 +39,8 @@ private:
 // While they stand, opaque windows cover every screen whole, over the program's windows, so that
 // nothing of them (a patient's name, a result's text) is readable at a locked workstation. The
 // windows under them stay shown: a modal window hidden would end its own loop, and with it the
-// press waiting in it. The boxes asked meanwhile stand on top of them (Ui::Covered).
+// press waiting in it. The boxes asked meanwhile stand on top of them, and the windows under them
+// carry the program's title (Ui::Covered).
 class LockCovers
 {
 public:

@@ -395,6 +395,9 @@ bool ChargeGridEditor::commitStatChoice()
         // keeps its STAT text and its surcharge).
         giveLineBack();
         m_statText = m_openedStat;
+        // A line given no priority yet shows the one the choice showed, as Enter would leave it.
+        if (m_model.cell(m_row, m_col).trimmed().isEmpty())
+            setCurrentText(m_openedStat);
         return true;
     }
     setCurrentText(m_statText);

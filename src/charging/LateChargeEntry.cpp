@@ -11,6 +11,8 @@
 #include "Ui.h"
 #include "Vb.h"
 
+#include <QRegularExpression>
+
 namespace C = OutPatientColumn;
 
 QList<ChargeGridModel::Column> LateChargeColumns(bool filmShown)
@@ -89,6 +91,18 @@ void lateChargeEntered(ChargeGridEditor &e)
     }
 }
 
+// Money is kept to the cent: a price or amount typed with a digit beyond the cents is refused,
+// never rounded to the nearest cent without a word.
+QString beyondCentsRefusal(const QString &what, const QString &exam, const QString &typed)
+{
+    static const QRegularExpression beyondCents(QStringLiteral("\\.[0-9]{2}[0-9]*[1-9]"));
+    if (!beyondCents.match(typed).hasMatch())
+        return {};
+    return QStringLiteral("The %1 of the exam '%2' must be given to the cent: \"%3\" has more than two "
+                          "decimals.")
+        .arg(what, exam.trimmed(), typed.trimmed());
+}
+
 bool lateChargeFocused(ChargeGridEditor &e, const std::function<bool()> &reasonFirst)
 {
     const GridRules &r = e.rules();
@@ -127,11 +141,17 @@ GridRules LateChargeGridRules(bool filmShown)
     r.moved = lateChargeMoved;
     // A typed amount is read as every amount is: a text that is none is refused, never read in
     // part; so is an amount below zero. Commas between groups of three digits are read as in Price.
+    // A price or amount with more decimals than cents is refused as well.
     r.refusal = [](const ChargeGridEditor &e) {
-        if (e.col() != e.rules().amount)
+        const bool amount = e.col() == e.rules().amount;
+        if (!amount && e.col() != e.rules().price)
             return QString();
-        return ChargeAmount::refusal(
-            e.model().cell(e.row(), C::Exam), ChargeAmount::ungrouped(e.currentText()));
+        const QString exam = e.model().cell(e.row(), C::Exam);
+        const QString typed = ChargeAmount::ungrouped(e.currentText());
+        const QString why = amount ? ChargeAmount::refusal(exam, typed) : QString();
+        return why.isEmpty()
+            ? beyondCentsRefusal(amount ? QStringLiteral("amount") : QStringLiteral("price"), exam, typed)
+            : why;
     };
     r.entered = lateChargeEntered;
     r.focused = [](ChargeGridEditor &e) { return lateChargeFocused(e, {}); };

@@ -54,7 +54,6 @@ const QString AssessExitText = QStringLiteral("Exit Assessment Entry; ");
 struct State
 {
     bool searchNow = false;
-    bool saved = false;
     QString hospitalNumber, orNumber, itemId;
     bool paid = false;
 };
@@ -713,13 +712,12 @@ QString frmAssess::saveEntry()
 
 void frmAssess::cmdSave_Click()
 {
-    state().saved = false;
     const QString number = saveEntry();
     if (G().gUnifiedSections)
         StoredProcs::ClearSlipNumbers();
     if (number.isEmpty())
         return;
-    state().saved = true;
+    m_saved = true;
     clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Click Save; "));
     ChargeWindow::tellSavedAssessment(number);
     accept();
@@ -729,6 +727,7 @@ void frmAssess::cmdPrint_Click()
 {
     const QString number = saveEntry();
     if (!number.isEmpty()) {
+        m_saved = true;
         clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Click Save and Print; "));
         try {
             AssessmentForms::PrintRequestForms(number, text(QStringLiteral("txtIDNum")));
@@ -783,7 +782,7 @@ void frmAssess::cmdClose_Click()
 
 bool frmAssess::entryAtRisk() const
 {
-    return !text(QStringLiteral("txtSname")).isEmpty() && !state().saved;
+    return !text(QStringLiteral("txtSname")).isEmpty() && !m_saved;
 }
 
 void frmAssess::Form_Unload()

@@ -128,4 +128,6 @@ private:
     QPushButton *m_emailDetails = nullptr;
     QLabel *m_title = nullptr;
     bool m_loaded = false;
+    // This window's entry is saved: its close asks nothing, also while its notice is read.
+    bool m_saved = false;
 };

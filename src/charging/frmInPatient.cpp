@@ -646,7 +646,8 @@ void frmInPatient::GetDiagnosis()
 
 bool frmInPatient::entryAtRisk() const
 {
-    return !text(QStringLiteral("txtSname")).isEmpty() || !text(QStringLiteral("txtAdmNo")).isEmpty();
+    return !m_saved
+        && (!text(QStringLiteral("txtSname")).isEmpty() || !text(QStringLiteral("txtAdmNo")).isEmpty());
 }
 
 void frmInPatient::cmdClose_Click()
@@ -829,6 +830,7 @@ void frmInPatient::cmdSave_Click()
     if (!saved)
         return;
     clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Click Save; "));
+    m_saved = true;
     ChargeWindow::tellSavedRequest(slip);
     accept();
 }
@@ -850,6 +852,7 @@ void frmInPatient::cmdPrint_Click()
     if (G().gUnifiedSections)
         StoredProcs::ClearSlipNumbers();
     if (saved) {
+        m_saved = true;
         ChargeWindow::tellSavedRequest(slip);
         accept();
     }

@@ -130,6 +130,7 @@ private:
     QLabel *m_transplantLabel = nullptr;
     int m_firstActivation = 0;
     bool m_unloaded = false;
+    bool m_saved = false; // a saved entry is not called unsaved while its notice is read
     QString m_loadedRequestNum;
     QString m_accountName;
 };

@@ -785,6 +785,7 @@ void frmOutPatient::cmdSave_Click()
     if (!saved)
         return;
     clsFunction::Update_LogFile(G().gLogUserCode, QStringLiteral("Click Save; "));
+    m_saved = true;
     ChargeWindow::tellSavedRequest(slip);
     accept();
 }
@@ -812,6 +813,7 @@ void frmOutPatient::cmdPrint_Click()
     if (G().gUnifiedSections)
         StoredProcs::ClearSlipNumbers();
     if (saved) {
+        m_saved = true;
         ChargeWindow::tellSavedRequest(slip);
         accept();
     }

@@ -110,8 +110,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
-    // Closing always asks: the entry is not saved until Save closes the window.
-    bool entryAtRisk() const override { return true; }
+    // Closing always asks until the entry is saved: a saved one is not called unsaved while its
+    // notice is read.
+    bool entryAtRisk() const override { return !m_saved; }
 
 private:
     void build();
@@ -145,5 +146,6 @@ private:
     QList<QWidget *> m_discount;
     int m_activated = 0;
     bool m_unloaded = false;
+    bool m_saved = false;
     QString m_nurseRequestNum;
 };

@@ -93,6 +93,21 @@ void frmReceivableEntry::build()
     resize(1000, 760);
 }
 
+bool frmReceivableEntry::event(QEvent *event)
+{
+    // The window takes the screen's height less a title bar; a window manager's frame, known only
+    // once the window shows, may be taller and reach below the screen: the window is then fitted
+    // within it once.
+    if (event->type() == QEvent::Hide) {
+        m_framed = false;
+    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() && !m_framed
+        && frameGeometry() != geometry()) {
+        m_framed = true;
+        WindowFit::fitOntoScreen(this);
+    }
+    return ChargeRequestWindow::event(event);
+}
+
 void frmReceivableEntry::buildTitle(QVBoxLayout *outer)
 {
     namespace W = ChargeWindow;

@@ -62,6 +62,7 @@ public:
 
 protected:
     bool entryAtRisk() const override { return true; }
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -90,4 +91,5 @@ private:
     QPushButton *m_save = nullptr, *m_print = nullptr, *m_close = nullptr;
     QString m_rateClass;
     bool m_unloaded = false;
+    bool m_framed = false; // the window manager's frame was known since the window showed
 };

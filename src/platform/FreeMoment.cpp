@@ -1,13 +1,13 @@
 #include "FreeMoment.h"
 
 #include "BusyCursor.h"
+#include "NewsBoard.h"
 #include "Ui.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
 
 namespace FreeMoment {
 namespace {
@@ -19,22 +19,13 @@ struct Waiting
 {
     std::function<bool()> ready;
     std::function<void()> call;
+    bool news = false; // words to tell, which go with the log-in
 };
 
 QList<Waiting> &waiting()
 {
     static QList<Waiting> w;
     return w;
-}
-
-// Nothing awaits an answer but a window only read in front of everything else.
-bool noAnswerAwaited()
-{
-    const QList<Ui::AwaitedAnswer> awaited = Ui::awaitedAnswers();
-    if (!awaited.isEmpty() && !awaited.constLast().onlyRead)
-        return false;
-    const QWidget *modal = QApplication::activeModalWidget();
-    return !modal || Ui::isOnlyRead(modal);
 }
 
 bool holds(const std::function<bool()> &ready)
@@ -60,7 +51,7 @@ void lookAgain()
 
 void runThoseReady()
 {
-    // One at a time: a call may show a box, whose answer another call then waits for.
+    // One at a time: a call may ask in a box, whose answer another call then waits for.
     for (qsizetype i = 0; i < waiting().size(); ++i) {
         if (!holds(waiting().at(i).ready))
             continue;
@@ -72,22 +63,35 @@ void runThoseReady()
         lookAgain();
 }
 
+void wait(Waiting waits)
+{
+    waiting().append(std::move(waits));
+    lookAgain();
+}
+
 } // namespace
 
 void when(std::function<bool()> ready, std::function<void()> call)
 {
-    waiting().append({ std::move(ready), std::move(call) });
-    lookAgain();
+    wait({ std::move(ready), std::move(call), false });
 }
 
 void tell(const QString &text, int style, std::function<bool()> ready)
 {
-    const auto free = [ready = std::move(ready)] { return noAnswerAwaited() && (!ready || ready()); };
-    const auto show = [text, style] { Ui::MsgBox(text, style, Ui::appTitle()); };
-    if (holds(free))
+    const auto show = [text, style] {
+        if (!Ui::toldToScript({ text, style, Ui::appTitle() }))
+            NewsBoard::tell(text, style);
+    };
+    if (holds(ready))
         show();
     else
-        when(free, show);
+        wait({ std::move(ready), show, true });
+}
+
+void endSession()
+{
+    waiting().removeIf([](const Waiting &w) { return w.news; });
+    NewsBoard::clear();
 }
 
 } // namespace FreeMoment

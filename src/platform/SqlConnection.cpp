@@ -230,6 +230,15 @@ struct LockWait
 };
 thread_local LockWait t_lockWait;
 thread_local bool t_lockNoWait = false;
+// A unit of work that asked for a shorter wait than every other action's (0: none asked).
+thread_local int t_unitLockWaitMs = 0;
+
+// How long the action waiting now may wait for other programs in all.
+qint64 lockBudgetMs()
+{
+    const int all = lockWaitMs();
+    return t_unitLockWaitMs > 0 ? qMin(all, t_unitLockWaitMs) : all;
+}
 constexpr int ShowLockWaitAfterMs = 300;
 
 // How long the action has waited so far; `newWait` starts a statement's own clock outside a unit.
@@ -286,7 +295,7 @@ int waitForLock(void *, int count)
     if (t_lockNoWait)
         return 0;
     const qint64 waited = lockWaited(count == 0);
-    const qint64 limit = lockWaitMs();
+    const qint64 limit = lockBudgetMs();
     if (waited >= limit)
         return 0;
     showLockWait(waited);
@@ -1727,7 +1736,7 @@ void SqlConnection::retrying(const std::function<void()> &work) const
             return;
         } catch (const LostRace &) {
             // Inside an outer transaction the loss ends that transaction: its owner runs again.
-            if (!outermost || m_depth > 0 || lockWaited(false) >= lockWaitMs())
+            if (!outermost || m_depth > 0 || lockWaited(false) >= lockBudgetMs())
                 throw;
             showLockWait(lockWaited(false));
         }
@@ -1748,6 +1757,18 @@ void SqlConnection::serialised(const std::function<void()> &work) const
         Transaction t(*this);
         work();
         t.commit();
+    });
+}
+
+void SqlConnection::serialised(const std::function<void()> &work, int lockWaitMs) const
+{
+    const QScopedValueRollback shortWait(t_unitLockWaitMs, lockWaitMs);
+    serialised([&] {
+        // On the server each statement waits a slice for a row another session holds: the unit's
+        // first level waits no longer than the unit may.
+        if (m_engine == Engine::PostgreSQL && m_depth == 1)
+            control(QStringLiteral("SET LOCAL lock_timeout = %1").arg(qMin(lockWaitMs, LockSliceMs)));
+        work();
     });
 }
 

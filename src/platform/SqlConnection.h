@@ -168,6 +168,9 @@ public:
     // here. Inside an outer transaction it is part of that one, and a lost race ends the
     // outermost, which runs again when it is serialised() itself.
     void serialised(const std::function<void()> &work) const;
+    // The same for a unit the user did not ask for at that moment, which gives up rather than hold
+    // the window: it waits for other programs `lockWaitMs` in all at most.
+    void serialised(const std::function<void()> &work, int lockWaitMs) const;
 
     // Runs `work` so that it can change neither the database nor the connection's session:
     // in a read-only transaction of its own (a read-only savepoint inside an open one) that is

@@ -15,6 +15,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -69,6 +71,8 @@ std::optional<Behalf> &othersWork()
 
 const char *const WaitingNameProperty = "waitingName";
 const char *const OnlyReadProperty = "onlyRead";
+const char *const KindProperty = "windowKind";
+const char *const OwnTitleProperty = "titleUnderCover";
 
 QPointer<QWidget> &cover()
 {
@@ -76,24 +80,62 @@ QPointer<QWidget> &cover()
     return c;
 }
 
-QList<std::pair<QPointer<QObject>, std::function<void()>>> &afterAnswers()
+// The message boxes shown now that tell and ask nothing.
+QList<QPointer<QMessageBox>> &noticesShown()
 {
-    static QList<std::pair<QPointer<QObject>, std::function<void()>>> calls;
+    static QList<QPointer<QMessageBox>> n;
+    return n;
+}
+
+struct AfterAnswers
+{
+    QPointer<QObject> context;
+    std::function<void()> call;
+    bool launchersMayStay = false; // a launcher's window may still be awaited
+};
+
+QList<AfterAnswers> &afterAnswers()
+{
+    static QList<AfterAnswers> calls;
     return calls;
 }
 
-// From the event loop: the press whose answer came last returns first.
+bool due(const AfterAnswers &after)
+{
+    // A launcher's window is never a box, and no press goes on after it.
+    return !after.launchersMayStay ? awaited().isEmpty()
+                                   : std::all_of(awaited().cbegin(), awaited().cend(),
+                                       [](const AwaitedAnswer &a) { return a.wholePress; });
+}
+
+// From the event loop: the press whose answer came last returns first. A call not due yet waits for
+// the end of another answer.
 void runAfterAnswers()
 {
     QTimer::singleShot(0, qApp, [] {
-        if (!awaited().isEmpty())
-            return; // another answer is awaited: its end runs them
-        const auto calls = std::exchange(afterAnswers(), {});
-        for (const auto &[context, call] : calls) {
-            if (context)
-                call();
+        QList<AfterAnswers> now;
+        QList<AfterAnswers> &all = afterAnswers();
+        for (auto it = all.begin(); it != all.end();) {
+            if (due(*it)) {
+                now.append(std::move(*it));
+                it = all.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const AfterAnswers &after : std::as_const(now)) {
+            if (after.context)
+                after.call();
         }
     });
+}
+
+void whenDue(AfterAnswers after)
+{
+    const bool now = due(after);
+    afterAnswers().append(std::move(after));
+    if (now)
+        runAfterAnswers();
 }
 
 // A box or a modal window, from its show to its answer, however the answer comes.
@@ -104,7 +146,7 @@ public:
     ~Awaiting()
     {
         awaited().removeLast();
-        if (awaited().isEmpty() && !afterAnswers().isEmpty())
+        if (std::any_of(afterAnswers().cbegin(), afterAnswers().cend(), due))
             runAfterAnswers();
     }
     Awaiting(const Awaiting &) = delete;
@@ -268,10 +310,79 @@ bool standsOnAnother(const QDialog *dialog, QPoint place, int near)
     });
 }
 
-QString titleOf(const QWidget *window)
+// "frmSOPDetails": "SOP Details".
+QString wordsOf(QString name)
 {
-    return window ? window->windowTitle() : QString();
+    if (name.startsWith(u"frm"))
+        name.remove(0, 3);
+    static const QRegularExpression boundary(
+        QStringLiteral("(?<=[a-z0-9])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z])"));
+    return name.split(boundary, Qt::SkipEmptyParts).join(u' ').trimmed();
 }
+
+// Whether the window stands on top of the others (a cover, a box asked over it, the database's
+// waiting line), or opens from one that does.
+bool standsOnTop(const QWidget *window)
+{
+    for (const QWidget *w = window; w; w = w->parentWidget()) {
+        if (w->isWindow() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    }
+    return false;
+}
+
+// The window's own title, kept while a cover stood, given back.
+void giveTitleBack(QWidget *window)
+{
+    const QVariant own = window->property(OwnTitleProperty);
+    if (!own.isValid())
+        return;
+    window->setProperty(OwnTitleProperty, QVariant());
+    window->setWindowTitle(own.toString());
+}
+
+// While a cover stands: the windows under it carry the program's title, and each keeps the last
+// title it was given, which it gets back when the cover goes.
+class TitlesUnderCover : public QObject
+{
+public:
+    TitlesUnderCover()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            hideTitle(w);
+        qApp->installEventFilter(this);
+    }
+
+    ~TitlesUnderCover() override
+    {
+        qApp->removeEventFilter(this);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            giveTitleBack(w);
+    }
+
+    TitlesUnderCover(const TitlesUnderCover &) = delete;
+    TitlesUnderCover &operator=(const TitlesUnderCover &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange && !m_renaming && watched->isWidgetType())
+            hideTitle(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    void hideTitle(QWidget *window)
+    {
+        if (!window->isWindow() || standsOnTop(window))
+            return;
+        window->setProperty(OwnTitleProperty, window->windowTitle());
+        const QScopedValueRollback renaming(m_renaming, true);
+        window->setWindowTitle(appTitle());
+    }
+
+    bool m_renaming = false;
+};
 
 QList<std::pair<QMessageBox::StandardButton, MsgBoxResult>> buttonsOf(int style)
 {
@@ -298,40 +409,59 @@ QString appTitle()
     return QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer");
 }
 
+namespace {
+// A question asked while the work is someone else's names whose and where, and the answer that keeps
+// the work (the last button: No, else Cancel) takes Enter.
+MsgBoxCall onBehalf(MsgBoxCall call)
+{
+    const std::optional<Behalf> &behalf = othersWork();
+    if (!behalf || call.buttons() == OKOnly)
+        return call;
+    call.text = othersWorkQuestion(call.text, behalf->whose, behalf->window);
+    call.style = (call.style & ~0x300) | (int(buttonsOf(call.style).size() - 1) << 8);
+    call.title = appTitle();
+    return call;
+}
+} // namespace
+
 int MsgBox(const QString &text, int style, const QString &title)
 {
-    const MsgBoxCall call { text, style, title };
+    const MsgBoxCall call = onBehalf({ text, style, title });
+    const bool notice = call.buttons() == OKOnly;
     AwaitedAnswer asked;
     asked.box = true;
-    asked.asked = text;
-    asked.over = titleOf(activeOwner());
-    asked.notice = (style & 0x7) == OKOnly;
+    asked.asked = call.text;
+    asked.over = kindOf(activeOwner());
+    asked.notice = notice;
     asked.press = currentPress();
     const Awaiting answer(std::move(asked));
     if (msgBoxResponder())
         return msgBoxResponder()(call);
 
-    QMessageBox box(iconOf(style), title.isEmpty() ? QApplication::applicationName() : title, text,
-        QMessageBox::NoButton, cover() ? cover().data() : activeOwner());
+    QMessageBox box(iconOf(call.style), call.title.isEmpty() ? QApplication::applicationName() : call.title,
+        call.text, QMessageBox::NoButton, cover() ? cover().data() : activeOwner());
     if (cover())
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    const auto buttons = buttonsOf(style);
+    const auto buttons = buttonsOf(call.style);
     for (const auto &b : buttons)
         box.addButton(b.first);
     // 256 and 512 name the second and the third button as the one Enter presses.
-    const qsizetype defaultIndex = qMin<qsizetype>((style >> 8) & 0x3, buttons.size() - 1);
+    const qsizetype defaultIndex = qMin<qsizetype>((call.style >> 8) & 0x3, buttons.size() - 1);
     box.setDefaultButton(buttons.at(defaultIndex).first);
+    if (notice)
+        noticesShown().append(&box);
     {
         const UserAction::WaitingForUser waiting;
         box.exec();
     }
+    noticesShown().removeAll(&box);
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto &b : buttons) {
         if (b.first == clicked)
             return b.second;
     }
     // Closed without a button: the cancel button's answer, or the only button's.
-    return (style & 0x7) == OKOnly ? OK : (style & 0x7) == YesNo ? No : Cancel;
+    return call.buttons() == OKOnly ? OK : call.buttons() == YesNo ? No : Cancel;
 }
 
 int answersAwaited()
@@ -382,9 +512,46 @@ bool isOnlyRead(const QWidget *window)
 
 void whenNoAnswerAwaited(QObject *context, std::function<void()> call)
 {
-    afterAnswers().append({ context, std::move(call) });
-    if (awaited().isEmpty())
-        runAfterAnswers();
+    whenDue({ context, std::move(call), false });
+}
+
+void whenNoPressRuns(QObject *context, std::function<void()> call)
+{
+    whenDue({ context, std::move(call), true });
+}
+
+void closeNotices()
+{
+    for (const QPointer<QMessageBox> &box : std::as_const(noticesShown())) {
+        if (box)
+            box->done(QMessageBox::Ok);
+    }
+}
+
+void setKind(QWidget *window, const QString &kind)
+{
+    window->setProperty(KindProperty, kind.trimmed());
+}
+
+QString kindOf(const QWidget *window)
+{
+    if (!window)
+        return {};
+    const QString kind = window->property(KindProperty).toString();
+    if (!kind.isEmpty())
+        return kind;
+    // Their users know them by the heading they show.
+    static const QHash<QString, QString> untitled {
+        { QStringLiteral("frmReceivableEntry"), QStringLiteral("Receivable Request Entry") },
+        { QStringLiteral("frmReceivableSearch"), QStringLiteral("Registered Outpatients") },
+        { QStringLiteral("frmSOPDetails"), QStringLiteral("Standard Operating Procedure Details") },
+    };
+    QString name = window->objectName();
+    // Qt's own classes name no kind of the program's.
+    if (name.isEmpty() && !QByteArray(window->metaObject()->className()).startsWith('Q'))
+        name = QString::fromLatin1(window->metaObject()->className());
+    const QString named = untitled.value(name, wordsOf(name));
+    return named.isEmpty() ? QStringLiteral("Window") : named;
 }
 
 QString unsavedEntryQuestion()
@@ -411,10 +578,6 @@ QString othersWorkQuestion(const QString &question, const QString &whose, const 
 
 bool abandonEntry(const QString &question)
 {
-    if (const std::optional<Behalf> &behalf = othersWork())
-        return MsgBox(othersWorkQuestion(question, behalf->whose, behalf->window),
-                   Question | YesNo | DefaultButton2, appTitle())
-            == Yes;
     return MsgBox(question, Question | YesNo) == Yes;
 }
 
@@ -570,6 +733,7 @@ void keepHeadingsWhole()
 }
 
 Covered::Covered(QWidget *window)
+    : m_titles(std::make_unique<TitlesUnderCover>())
 {
     cover() = window;
 }
@@ -579,10 +743,18 @@ Covered::~Covered()
     cover() = nullptr;
 }
 
+bool covered()
+{
+    return !cover().isNull();
+}
+
 int ShowModal(QDialog *dialog, bool wholePress)
 {
-    if (cover() && !dialog->isVisible())
+    if (cover() && !dialog->isVisible()) {
         dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+        // Asked on the cover (the log-in box of Unlock), it reads as it always does.
+        giveTitleBack(dialog);
+    }
     markFocus();
     keepHeadingsWhole();
     keepValuesReadable();
@@ -593,7 +765,7 @@ int ShowModal(QDialog *dialog, bool wholePress)
     AwaitedAnswer shown;
     shown.asked = dialog->windowTitle();
     shown.knownAs = dialog->property(WaitingNameProperty).toString();
-    shown.over = titleOf(over);
+    shown.over = kindOf(over);
     shown.wholePress = wholePress;
     shown.press = currentPress();
     shown.onlyRead = isOnlyRead(dialog);
@@ -612,6 +784,14 @@ void setMsgBoxResponder(MsgBoxResponder responder)
 void setModalResponder(ModalResponder responder)
 {
     modalResponder() = std::move(responder);
+}
+
+bool toldToScript(const MsgBoxCall &call)
+{
+    if (!msgBoxResponder())
+        return false;
+    msgBoxResponder()(call);
+    return true;
 }
 
 } // namespace Ui

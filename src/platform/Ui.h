@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QDialog;
@@ -86,6 +87,13 @@ public:
 // of its title, when the waiting work is named.
 void setWaitingName(QWidget *window, const QString &name);
 
+// The kind of window it is, as its user knows it ("X-RAY Result Entry"): what the program names a
+// window by where someone other than its user may read it. Never a patient's name, never empty: a
+// window given no kind (setKind; Windows gives each window it makes the title its class gave it) is
+// named by a table of the windows that carry no title of their own, else by the words of its name.
+void setKind(QWidget *window, const QString &kind);
+QString kindOf(const QWidget *window);
+
 // Marks a modal window in which the user reads and neither answers nor types (a report's preview):
 // words from outside every press may be told over it (FreeMoment).
 void markOnlyRead(QWidget *window);
@@ -95,6 +103,12 @@ bool isOnlyRead(const QWidget *window);
 // from the event loop; at once (still from the event loop) when none is awaited now. Dropped when
 // `context` goes first.
 void whenNoAnswerAwaited(QObject *context, std::function<void()> call);
+// The same, once no press waits in a box or a window any more nor shows a notice, and each has
+// returned: a launcher's window may stay open, as no press goes on after it.
+void whenNoPressRuns(QObject *context, std::function<void()> call);
+
+// Closes every notice shown now (a box with OK alone), as if read: the press that shows it goes on.
+void closeNotices();
 
 // What a window asks before it drops typed entries that are not saved.
 QString unsavedEntryQuestion();
@@ -102,8 +116,9 @@ QString unsavedEntryQuestion();
 // the user lets the entries go.
 bool abandonEntry(const QString &question = unsavedEntryQuestion());
 
-// While one stands, the entries are someone else's (a colleague leaves a locked workstation): the
-// question names whose work and which window it is, and No takes Enter.
+// While one stands, the entries are someone else's (a colleague leaves a locked workstation): every
+// question asked meanwhile (MsgBox with more than OK) names whose work and which window it is, with
+// the program's title, and the answer that keeps the work (No, else Cancel) takes Enter.
 class OthersWork
 {
 public:
@@ -116,7 +131,10 @@ public:
 QString othersWorkQuestion(const QString &question, const QString &whose, const QString &window);
 
 // While one stands, an opaque cover hides the program's windows (a locked workstation): the boxes
-// and modal windows asked meanwhile stand on top of it, the boxes centred on it.
+// and modal windows asked meanwhile stand on top of it, the boxes centred on it; no window is
+// brought to the front under it; and every other window carries the program's title, so that no
+// window list, task bar or window switcher names a patient. Each window gets back its own title
+// (the last one it was given) when the cover goes.
 class Covered
 {
 public:
@@ -124,7 +142,12 @@ public:
     ~Covered();
     Covered(const Covered &) = delete;
     Covered &operator=(const Covered &) = delete;
+
+private:
+    std::unique_ptr<QObject> m_titles;
 };
+// Whether a cover stands now.
+bool covered();
 
 // Shows a window modally and returns its result. The window is first placed (placeOnOwner) and
 // the keyboard focus is marked from then on (markFocus). `wholePress`: the press that shows it
@@ -157,5 +180,8 @@ using MsgBoxResponder = std::function<int(const MsgBoxCall &)>;
 using ModalResponder = std::function<int(QDialog *)>;
 void setMsgBoxResponder(MsgBoxResponder responder);
 void setModalResponder(ModalResponder responder);
+// Words told without a box (news that takes no keyboard): a test's box responder hears them as it
+// hears a box; false when none is set, and they are shown.
+bool toldToScript(const MsgBoxCall &call);
 
 } // namespace Ui

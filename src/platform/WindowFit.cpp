@@ -1,4 +1,5 @@
 #include "WindowFit.h"
+#include "Ui.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -137,13 +138,18 @@ QScrollArea *scrollAllBut(QWidget *window, QBoxLayout *layout, int kept)
     return area;
 }
 
-void pullOntoScreen(QWidget *window)
+namespace {
+
+void moveOntoScreen(QWidget *window, bool shrink)
 {
-    QTimer::singleShot(0, window, [window] {
+    QTimer::singleShot(0, window, [window, shrink] {
         const QScreen *screen = window->screen();
         if (!screen || !window->isVisible())
             return;
         const QRect area = screen->availableGeometry();
+        const QSize over = window->frameGeometry().size() - area.size();
+        if (shrink && (over.width() > 0 || over.height() > 0))
+            window->resize(window->size() - over.expandedTo(QSize(0, 0)));
         const QRect frame = window->frameGeometry();
         const int right = frame.right() - area.right();
         const int below = frame.bottom() - area.bottom();
@@ -151,6 +157,18 @@ void pullOntoScreen(QWidget *window)
             window->move(qMax(area.left(), window->x() - qMax(0, right)),
                 qMax(area.top(), window->y() - qMax(0, below)));
     });
+}
+
+} // namespace
+
+void pullOntoScreen(QWidget *window)
+{
+    moveOntoScreen(window, false);
+}
+
+void fitOntoScreen(QWidget *window)
+{
+    moveOntoScreen(window, true);
 }
 
 namespace {
@@ -192,6 +210,10 @@ void standAboveButtonsOf(QWidget *window, const QWidget *opener)
 
 void bringToFront(QWidget *window)
 {
+    // Under the cover of a locked workstation nothing of the user's windows may show: the question
+    // asked next stands on the cover instead.
+    if (Ui::covered())
+        return;
     if (window->isMinimized())
         window->showNormal();
     window->raise();

@@ -22,6 +22,9 @@ QScrollArea *scrollAllBut(QWidget *window, QBoxLayout *layout, int kept);
 // columns after the window was placed) back within the screen, once its layout has taken the new
 // size.
 void pullOntoScreen(QWidget *window);
+// The same for a window whose frame (a window manager's, known only once it shows) may be larger
+// than the screen: it is first made as much smaller as its least size allows, and its form scrolls.
+void fitOntoScreen(QWidget *window);
 
 // Sizes and places a window about to open from `opener` so that it ends above the buttons the
 // opener keeps in reach (below its scrolled form, else its lowest row: a result's Save and Close
@@ -30,7 +33,7 @@ void pullOntoScreen(QWidget *window);
 void standAboveButtonsOf(QWidget *window, const QWidget *opener);
 
 // Raises the window over the others and gives it the keyboard, so that a question asked next
-// stands over it.
+// stands over it; nothing while a cover hides the program's windows (Ui::Covered).
 void bringToFront(QWidget *window);
 
 } // namespace WindowFit

@@ -71,6 +71,9 @@ QWidget *prepare(const QString &name, const Properties &handOver, QWidget *paren
     QWidget *window = nullptr;
     if (!UserAction::run([&] { window = found->make(parent); }))
         return nullptr;
+    // The title its class gives it, before any patient is handed over, names its kind.
+    if (!window->windowTitle().trimmed().isEmpty())
+        Ui::setKind(window, window->windowTitle());
     const QMetaObject *meta = window->metaObject();
     for (auto it = handOver.cbegin(); it != handOver.cend(); ++it) {
         const int index = meta->indexOfProperty(it.key().toLatin1().constData());
@@ -211,7 +214,7 @@ bool closeAllBut(QWidget *keep, const QString &whose)
             return false;
         std::optional<Ui::OthersWork> behalf;
         if (!whose.isEmpty())
-            behalf.emplace(whose, window->windowTitle());
+            behalf.emplace(whose, Ui::kindOf(window));
         if (!window->close())
             return false;
         tried.insert(window);

@@ -96,7 +96,8 @@ WarningHandler setWarningHandler(WarningHandler handler);
 // answer (Ui::pressesWaiting), nothing is closed, the user is told why, and the answer is false: a
 // launcher's window alone is no press waiting. A notice (a box with OK alone) closes as any window.
 // With `whose`, the work is that user's and not the one closing it (a colleague at a locked
-// workstation): each window's question about its unsaved work names both, and No takes Enter.
+// workstation): each question a window asks as it closes names both, the window by its kind
+// (Ui::kindOf), and No takes Enter.
 bool closeAllBut(QWidget *keep, const QString &whose = {});
 // What closeAllBut tells while an answer is awaited.
 QString answerAwaitedText();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace PrintJobs {
@@ -16,6 +17,12 @@ namespace {
 
 // The pause between two looks at the jobs followed.
 constexpr std::chrono::milliseconds LookPause(500);
+
+std::atomic<int> &looks()
+{
+    static std::atomic<int> count = 0;
+    return count;
+}
 
 // Lives on the program's thread (a child of the application, which ends it); its follower thread
 // looks at the jobs and posts what it finds back to it.
@@ -63,12 +70,16 @@ private:
         Job job;
         std::function<void(const News &)> heard;
     };
+    using Steady = std::chrono::steady_clock;
     struct Followed
     {
         int key = 0;
         Job job;
         bool toldHeld = false;
-        bool cancelling = false; // ended unprinted; waits for the service to take it out
+        bool toldUnknown = false; // MayStillPrint was heard
+        // The record that said it stopped, kept for the words once it is out of its queue.
+        std::optional<PrintQueue::JobState> stopped;
+        std::optional<Steady::time_point> silentSince; // the start of the looks the service left unanswered
     };
 
     void run()
@@ -80,7 +91,9 @@ private:
             jobs.append(std::exchange(m_incoming, {}));
             lock.unlock();
             for (qsizetype i = 0; i < jobs.size() && !m_stop;) {
-                if (look(jobs[i]))
+                const bool ended = look(jobs[i]);
+                ++looks();
+                if (ended)
                     jobs.removeAt(i);
                 else
                     ++i;
@@ -89,44 +102,71 @@ private:
         }
     }
 
-    // One look at the job; true when it needs no more.
+    // One look at the job; true when it needs no more. Its end is decided from its record alone: a
+    // job is told not printed only once its record says that nothing of it is left to print.
     bool look(Followed &f)
     {
+        const Steady::time_point began = Steady::now();
         PrintQueue::Service service(f.job.address, QDeadlineTimer(f.job.answerSeconds * 1000), &m_stop);
-        if (f.cancelling)
-            return PrintQueue::cancel(service, f.job.printer, f.job.id)
-                || service.silence() == PrintQueue::Service::Silence::None;
-        News news;
-        news.job = PrintQueue::jobState(service, f.job.id);
+        PrintQueue::JobState read = PrintQueue::jobState(service, f.job.id);
         if (m_stop)
             return false;
-        switch (news.job.kind) {
+        if (service.silence() != PrintQueue::Service::Silence::None)
+            return unanswered(f, began, service.silence());
+        f.silentSince.reset();
+        News news { News::NotPrinted, read, PrintQueue::Service::Silence::None, f.toldUnknown };
+        switch (read.kind) {
         case PrintQueue::JobState::Waiting:
             return false;
         case PrintQueue::JobState::HeldForRelease:
             if (!std::exchange(f.toldHeld, true))
-                post(f.key, { News::WaitsForRelease, news.job });
+                post(f.key, { News::WaitsForRelease, read });
             return false;
         case PrintQueue::JobState::Printed:
-            post(f.key, news);
-            return true;
+            news.kind = News::Printed;
+            break;
         case PrintQueue::JobState::Cancelled:
         case PrintQueue::JobState::Aborted:
+            // Taken out of its queue by us, it is told as what stopped it.
+            news.job = f.stopped.value_or(read);
+            break;
+        case PrintQueue::JobState::Unread:
+            // The service no longer knows it: nothing of it is left to print.
             break;
         case PrintQueue::JobState::NotPrinting:
-        case PrintQueue::JobState::Unread:
-            // It would print whenever its queue runs again, unseen and unmarked: it goes.
-            news.silence = service.silence();
-            if (news.job.reason.isEmpty() && service.http())
-                news.job.reason = PrintQueue::printerState(service, f.job.printer).reason;
-            news.outOfQueue = PrintQueue::cancel(service, f.job.printer, f.job.id);
-            // Asked again only while the service is silent: one that refuses says so every time.
-            f.cancelling = !news.outOfQueue && service.silence() != PrintQueue::Service::Silence::None;
-            break;
+            // It would print whenever its queue runs again, unseen and unmarked: it goes, and the
+            // next look reads what became of it (it may have printed meanwhile).
+            if (!f.stopped) {
+                if (read.reason.isEmpty())
+                    read.reason = PrintQueue::printerState(service, f.job.printer).reason;
+                f.stopped = read;
+            }
+            if (!PrintQueue::cancel(service, f.job.printer, f.job.id)) {
+                if (service.silence() != PrintQueue::Service::Silence::None)
+                    return unanswered(f, began, service.silence());
+                tellUnknown(f, *f.stopped, PrintQueue::Service::Silence::None);
+            }
+            return false;
         }
-        news.kind = News::NotPrinted;
         post(f.key, news);
-        return !f.cancelling;
+        return true;
+    }
+
+    // A look the service left unanswered: the job's end is unknown, and it is looked at again. Once
+    // the service has been silent for the job's whole wait, the user hears that it may still print.
+    bool unanswered(Followed &f, Steady::time_point began, PrintQueue::Service::Silence silence)
+    {
+        if (!f.silentSince)
+            f.silentSince = began;
+        if (Steady::now() - *f.silentSince >= std::chrono::seconds(f.job.answerSeconds))
+            tellUnknown(f, f.stopped.value_or(PrintQueue::JobState()), silence);
+        return false;
+    }
+
+    void tellUnknown(Followed &f, const PrintQueue::JobState &job, PrintQueue::Service::Silence silence)
+    {
+        if (!std::exchange(f.toldUnknown, true))
+            post(f.key, { News::MayStillPrint, job, silence });
     }
 
     void post(int key, const News &news)
@@ -138,7 +178,7 @@ private:
                 if (at == m_heard.cend())
                     return;
                 const std::function<void(const News &)> heard = at->heard;
-                if (news.kind != News::WaitsForRelease)
+                if (news.kind == News::Printed || news.kind == News::NotPrinted)
                     m_heard.erase(at);
                 heard(news);
             },
@@ -177,6 +217,11 @@ QStringList followed(const QString &session)
 {
     const Follower *f = follower(false);
     return f ? f->titles(session) : QStringList();
+}
+
+int looksSoFar()
+{
+    return looks();
 }
 
 } // namespace PrintJobs

@@ -27,21 +27,30 @@ struct News
     enum Kind {
         WaitsForRelease, // held in the queue until someone releases it at the printer (heard once)
         Printed, // the printer has it whole
-        NotPrinted,
+        NotPrinted, // it ended unprinted, and nothing of it is left in its queue to print later
+        // Its end is unknown (heard once): the service has been silent for the job's whole wait, or
+        // would not take the stopped job out of its queue. It is still followed, and may still print.
+        MayStillPrint,
     } kind
         = Printed;
-    PrintQueue::JobState job; // NotPrinted: what the job's record said, with the printer's reason
-    // NotPrinted with the job unread: why the service told nothing (None: it no longer knows the job).
+    // NotPrinted, MayStillPrint: what the job's record said when it stopped (its printer's reason
+    // with it); Unread when it never said that it stopped.
+    PrintQueue::JobState job;
+    // MayStillPrint: why the service told nothing (None: it answers, but kept the job in its queue).
     PrintQueue::Service::Silence silence = PrintQueue::Service::Silence::None;
-    // NotPrinted: the job is out of its queue; else it is taken out once the service answers again.
-    bool outOfQueue = true;
+    bool late = false; // Printed: heard after MayStillPrint
 };
 
 // Follows the job; `heard` runs on the program's thread, from its event loop, when the job waits
-// for its release and at its end.
+// for its release, when its end is unknown and at its end. While the service does not answer, the
+// job is followed on: its end is decided from its record once the service answers again.
 void follow(const Job &job, std::function<void(const News &)> heard);
 
 // The pages of the jobs of that log-in followed now, as named, in the order they were taken.
 QStringList followed(const QString &session);
+
+// How many looks at a job have ended since the program started: a test waits for the next one, not
+// for a time.
+int looksSoFar();
 
 } // namespace PrintJobs

@@ -46,7 +46,7 @@ Ipp ask(Service &service, ipp_t *request)
         return nullptr;
     }
     Ipp response(cupsDoRequest(http, request, "/"));
-    service.noteAnswer();
+    service.noteAnswer(response != nullptr);
     if (response && ippGetStatusCode(response.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return nullptr;
     return response;
@@ -226,13 +226,16 @@ int Service::stillWaiting(http_t *, void *service)
     return s->m_waitedOut ? 0 : 1;
 }
 
-void Service::noteAnswer()
+void Service::noteAnswer(bool answered)
 {
     if (m_silence != Silence::None)
         return;
+    // The library tells a connection lost before the reply as an internal error of its own.
+    const ipp_status_t error = cupsLastError();
     if (m_waitedOut || m_deadline.hasExpired())
         m_silence = Silence::NoAnswer;
-    else if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+    else if (error == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
+        || (!answered && error == IPP_STATUS_ERROR_INTERNAL))
         m_silence = Silence::NoService;
 }
 
@@ -374,7 +377,7 @@ bool cancel(Service &service, const QString &printer, int job)
         return false;
     const bool cancelled = cupsCancelJob2(http, printer.toUtf8().constData(), job, 0) == IPP_STATUS_OK;
     const ipp_status_t status = cupsLastError();
-    service.noteAnswer();
+    service.noteAnswer(status != IPP_STATUS_ERROR_INTERNAL);
     // A job that ended meanwhile, or that the service no longer knows, is out of its queue too.
     return cancelled || status == IPP_STATUS_ERROR_NOT_POSSIBLE || status == IPP_STATUS_ERROR_NOT_FOUND;
 }

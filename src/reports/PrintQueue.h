@@ -47,8 +47,9 @@ public:
     // Why the service told nothing, once it did not: every question after that fails at once.
     Silence silence() const { return m_silence; }
     http_t *http() const { return m_silence == Silence::None ? m_http : nullptr; }
-    // Called after each question: notes that the service went silent.
-    void noteAnswer();
+    // Called after each question: notes that the service went silent. `answered`: a reply came at all;
+    // a connection that ended without one is the service's end, never an answer.
+    void noteAnswer(bool answered = true);
     bool timeLeft() const { return !m_deadline.hasExpired(); }
 
     // The printer's description as the service told it on this connection; null when it does not

@@ -22,6 +22,10 @@ const QString OnlyTheMarkIsMissing = QStringLiteral(": only its release mark is 
 const QString LogInAndPrintAgain = QStringLiteral(
     "Log Off and log in again, then open the result and print it from there: that print marks it released.");
 
+// The mark runs when the page has printed, whatever the user does then: a row another workstation
+// holds is waited for a moment only, and the next print marks it.
+constexpr int MarkLockWaitMs = 500;
+
 void tell(const QString &text, int style)
 {
     FreeMoment::tell(text, style,
@@ -56,6 +60,7 @@ void print(const ReportDocument &page, Release release)
             follow.unprinted = QStringLiteral(" The result stays released, as it was before this print.");
         } else {
             follow.unprinted = QStringLiteral(" The result is not released.");
+            follow.marked = QStringLiteral("its release");
             follow.held = QStringLiteral(" The result is marked released once the page has printed, while "
                                          "this program runs.");
         }
@@ -90,16 +95,18 @@ void markPrinted(const Release &r)
 {
     enum { Marked, Unverified, Changed } outcome = Marked;
     try {
-        CurrentConnection().serialised([&] {
-            const std::optional<Carried> now = read(r.requestNum, r.hospNum, r.resultTable);
-            outcome = !now ? Unverified : *now != r.carried ? Changed : Marked;
-            if (outcome != Marked)
-                return;
-            StoredProcs::MarkReleased(r.requestNum, r.hospNum, r.resultTable);
-            ActivityLog::LogUserUpdate(r.userId, r.form,
-                QStringLiteral("RELEASED VERIFIED RESULT{") + r.requestNum + QStringLiteral("}; HOSPNUM:")
-                    + r.hospNum + QStringLiteral(" ;IDNUM:") + r.idNum);
-        });
+        CurrentConnection().serialised(
+            [&] {
+                const std::optional<Carried> now = read(r.requestNum, r.hospNum, r.resultTable);
+                outcome = !now ? Unverified : *now != r.carried ? Changed : Marked;
+                if (outcome != Marked)
+                    return;
+                StoredProcs::MarkReleased(r.requestNum, r.hospNum, r.resultTable);
+                ActivityLog::LogUserUpdate(r.userId, r.form,
+                    QStringLiteral("RELEASED VERIFIED RESULT{") + r.requestNum + QStringLiteral("}; HOSPNUM:")
+                        + r.hospNum + QStringLiteral(" ;IDNUM:") + r.idNum);
+            },
+            MarkLockWaitMs);
     } catch (const ConnectionLost &) {
         tell(QStringLiteral("The page was printed, but the connection to the database was lost before the "
                             "result was marked released. ")

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
@@ -127,36 +128,52 @@ Outcome handOver(const PrintQueue::Address &address, int limitSeconds, const QSt
     return outcome;
 }
 
-// Why a job the queue took did not print, in the program's words.
+// Why a job the queue took did not print, in the program's words: nothing of it is left in a queue.
 QString unprinted(const PrintJobs::Job &job, const PrintJobs::News &news)
 {
     const QString report = QStringLiteral("the report ") + job.named;
-    const QString reason = because(news.job.reason);
-    const QString out = news.outOfQueue
-        ? QStringLiteral("it was taken out of its queue")
-        : QStringLiteral("it is taken out of its queue once the print service answers again");
     switch (news.job.kind) {
     case PrintQueue::JobState::Cancelled:
         return QStringLiteral("The job of %1 was cancelled in the queue of the printer %2 before it printed.")
             .arg(report, job.printer);
     case PrintQueue::JobState::Aborted:
         return QStringLiteral("The print service ended the job of %1 on the printer %2 unprinted (%3).")
-            .arg(report, job.printer, reason);
+            .arg(report, job.printer, because(news.job.reason));
     case PrintQueue::JobState::Unread:
-        if (news.silence == PrintQueue::Service::Silence::None)
-            return QStringLiteral(
-                "The print service no longer knows the job of %1 on the printer %2: it counts "
-                "as not printed, and %3.")
-                .arg(report, job.printer, out);
-        return silence(job.address, news.silence, job.answerSeconds)
-            + QStringLiteral(
-                " It no longer tells what became of %1 on the printer %2: it counts as not printed, "
-                "and %3.")
-                  .arg(report, job.printer, out);
+        return QStringLiteral(
+            "The print service no longer knows the job of %1 on the printer %2: it counts as not printed.")
+            .arg(report, job.printer);
     default:
-        return QStringLiteral("The printer %1 stopped before it printed %2 (%3), and %4.")
-            .arg(job.printer, report, reason, out);
+        return QStringLiteral("The printer %1 stopped before it printed %2 (%3), and it was taken out of its "
+                              "queue.")
+            .arg(job.printer, report, because(news.job.reason));
     }
+}
+
+// Why the end of a job the queue took is unknown: it may still print.
+QString mayStillPrint(const PrintJobs::Job &job, const PrintJobs::News &news)
+{
+    const QString report = QStringLiteral("the report ") + job.named;
+    if (news.silence == PrintQueue::Service::Silence::None)
+        return QStringLiteral("The printer %1 stopped before it printed %2 (%3), and the print service did "
+                              "not take its job %4 out of its queue: it may still print once the queue runs "
+                              "again.")
+            .arg(job.printer, report, because(news.job.reason))
+            .arg(job.id);
+    return silence(job.address, news.silence, job.answerSeconds)
+        + QStringLiteral(" It does not tell what became of %1, job %2 on the printer %3: the page may still "
+                         "print. It is looked for until the print service answers again.")
+              .arg(report)
+              .arg(job.id)
+              .arg(job.printer);
+}
+
+// A job whose end was unknown printed after all.
+QString printedLate(const PrintJobs::Job &job, const QString &path)
+{
+    return QStringLiteral("The print service answers again: %1 was printed on the printer %2 after all, "
+                          "and its copy saved as %3 was removed.")
+        .arg(QStringLiteral("the report ") + job.named, job.printer, QDir::toNativeSeparators(path));
 }
 
 // The log-in that prints now; its end ends what its pages would still write or tell.
@@ -172,20 +189,59 @@ bool noUnitOpen()
     return !G().gCurrentUser || G().gCurrentUser->SQLConnection().transactionDepth() == 0;
 }
 
-int &taken()
+// The log-in its user is leaving (the question before leaving answered Yes), and the last one that
+// ended: what their pages' ends would mark or tell waits, and then goes unmarked and untold.
+QString &leaving()
 {
-    static int count = 0;
-    return count;
+    static QString s;
+    return s;
+}
+QString &ended()
+{
+    static QString s;
+    return s;
+}
+
+bool heardBy(const QString &printing)
+{
+    return printing == session() && printing != ended();
+}
+
+std::function<bool()> freeFor(const QString &printing)
+{
+    return [printing] { return noUnitOpen() && printing != leaving(); };
+}
+
+// The pages followed now, with their log-in, in the order the queues took them.
+struct Followed
+{
+    QString session;
+    PageInPrint page;
+};
+QMap<int, Followed> &inPrint()
+{
+    static QMap<int, Followed> pages;
+    return pages;
 }
 
 // Hears what became of a job the queue took: its spool copy goes once it printed, and stays, with
-// every copy, when it did not.
+// every copy, when it did not, whoever works then. Its log-in alone is told and marks it.
 void follow(const PrintJobs::Job &job, const QString &path, int copies,
     std::shared_ptr<const ReportDocument> document, const Follow &after)
 {
-    PrintJobs::follow(job, [job, path, copies, document, after](const PrintJobs::News &news) {
-        if (job.session != session())
+    static int lastKey = 0;
+    const int key = ++lastKey;
+    inPrint().insert(key, { job.session, { job.named, QDir::toNativeSeparators(path), after.marked } });
+    PrintJobs::follow(job, [job, key, path, copies, document, after](const PrintJobs::News &news) {
+        if (news.kind == PrintJobs::News::Printed)
+            QFile::remove(path);
+        else if (news.kind != PrintJobs::News::WaitsForRelease && document)
+            document->exportPdf(path, copies);
+        if (news.kind == PrintJobs::News::Printed || news.kind == PrintJobs::News::NotPrinted)
+            inPrint().remove(key);
+        if (!heardBy(job.session))
             return;
+        const std::function<bool()> free = freeFor(job.session);
         switch (news.kind) {
         case PrintJobs::News::WaitsForRelease:
             FreeMoment::tell(
@@ -193,22 +249,26 @@ void follow(const PrintJobs::Job &job, const QString &path, int copies,
                                "the printer.")
                         .arg(job.named, job.printer)
                     + after.held,
-                Ui::Information, noUnitOpen);
+                Ui::Information, free);
             return;
         case PrintJobs::News::Printed:
-            QFile::remove(path);
+            if (news.late)
+                FreeMoment::tell(printedLate(job, path), Ui::Information, free);
             if (after.printed)
-                FreeMoment::when(noUnitOpen, [printed = after.printed, printing = job.session] {
-                    if (printing == session())
+                FreeMoment::when(free, [printed = after.printed, printing = job.session] {
+                    if (heardBy(printing))
                         printed();
                 });
             return;
+        case PrintJobs::News::MayStillPrint:
+            FreeMoment::tell(mayStillPrint(job, news) + QStringLiteral(" The report has been saved as ")
+                    + QDir::toNativeSeparators(path) + QLatin1Char('.') + after.held,
+                Ui::Exclamation, free);
+            return;
         case PrintJobs::News::NotPrinted:
-            if (document)
-                document->exportPdf(path, copies);
             FreeMoment::tell(unprinted(job, news) + QStringLiteral(" The report has been saved as ")
                     + QDir::toNativeSeparators(path) + QLatin1Char('.') + after.unprinted,
-                Ui::Exclamation, noUnitOpen);
+                Ui::Exclamation, free);
             return;
         }
     });
@@ -257,19 +317,38 @@ QString waitText(const QString &service, qint64 elapsedMs, int limitSeconds)
         .arg(limitSeconds);
 }
 
+QList<PageInPrint> pagesLeft()
+{
+    QList<PageInPrint> pages;
+    for (const Followed &f : std::as_const(inPrint())) {
+        if (heardBy(f.session))
+            pages << f.page;
+    }
+    return pages;
+}
+
 QStringList pagesInPrint()
 {
-    return PrintJobs::followed(session());
+    QStringList named;
+    for (const PageInPrint &page : pagesLeft())
+        named << page.named;
+    return named;
+}
+
+void holdEnds(bool hold)
+{
+    leaving() = hold ? session() : QString();
+}
+
+void endSession()
+{
+    ended() = session();
+    leaving().clear();
 }
 
 void setSink(Sink s)
 {
     sink() = std::move(s);
-}
-
-int takenSoFar()
-{
-    return taken();
 }
 
 Handover HandOver(const ReportDocument &document, int copies, const Follow &after)
@@ -279,7 +358,6 @@ Handover HandOver(const ReportDocument &document, int copies, const Follow &afte
     if (sink()) {
         sink()(document, copies);
         handover.taken = true;
-        ++taken();
         if (after.printed)
             after.printed();
         return handover;
@@ -309,7 +387,6 @@ Handover HandOver(const ReportDocument &document, int copies, const Follow &afte
             follow(job, path, copies, copies > 1 ? std::make_shared<const ReportDocument>(document) : nullptr,
                 after);
             handover.taken = true;
-            ++taken();
             if (!outcome.choice.isDefault)
                 handover.told
                     = QStringLiteral("This workstation has no default printer: the report was printed on %1.")

@@ -123,7 +123,8 @@ void PrepareSubreport(const QString &name, const QString &database, const QVaria
 
 void ShowReport(bool viewerOption, const QString &caption, bool directPrint, qint16 copies,
     const QString &reportType, const QString &, const QString &requestNum, const QString &hospNum,
-    const QString &idNum, const QString &resultTable, const QString &form)
+    const QString &idNum, const QString &resultTable, const QString &form,
+    const ReportPrinter::Follow &follow)
 {
     if (!gReportOpened || !gCurrentReport)
         return;
@@ -141,6 +142,7 @@ void ShowReport(bool viewerOption, const QString &caption, bool directPrint, qin
     window.TypeReport = reportType;
     window.Form_Load();
     preview(window, caption, viewerOption);
+    window.crvReport()->setFollow(follow);
     window.Requestnum = requestNum;
     window.HospNum = hospNum;
     window.REsultTable = resultTable.isEmpty() ? G().gResultTableName : resultTable;
@@ -194,7 +196,7 @@ void OpenAndPrintReport(const QString &templatePath, const QString &database, co
 }
 
 void OpenAndPreviewReport(const QString &database, const QString &templatePath, const QString &caption,
-    bool viewerOption, const QVariantList &parameters)
+    bool viewerOption, const QVariantList &parameters, const ReportPrinter::Follow &follow)
 {
     if (!openTelling(templatePath, database, parameters, true))
         return;
@@ -202,6 +204,7 @@ void OpenAndPreviewReport(const QString &database, const QString &templatePath, 
         frmReport window;
         window.Form_Load();
         preview(window, caption, viewerOption);
+        window.crvReport()->setFollow(follow);
         Ui::ShowModal(&window);
     } catch (const RadError &e) {
         gReportOpened = false;

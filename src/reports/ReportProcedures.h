@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportPrinter.h"
 #include "ReportState.h"
 
 #include <QString>
@@ -32,10 +33,12 @@ void PrepareSubreport(const QString &name, const QString &database, const QVaria
 // releases it. Does nothing when the last open failed. A direct print of "VIEWRESULTONLY" is
 // refused. Failures of the report reach the caller. A "PRINTRESULT" window marks the release in
 // `resultTable` and writes its audit row with `form`, the result's own section's, whatever section
-// is current when it prints; empty, the current section's.
+// is current when it prints; empty, the current section's. Any other window's print follows its page
+// as `follow` says (whose pages they are, and the caller's step once they printed).
 void ShowReport(bool viewerOption, const QString &caption, bool directPrint, qint16 copies,
     const QString &reportType, const QString &unused, const QString &requestNum, const QString &hospNum,
-    const QString &idNum, const QString &resultTable = {}, const QString &form = {});
+    const QString &idNum, const QString &resultTable = {}, const QString &form = {},
+    const ReportPrinter::Follow &follow = {});
 
 // Shows gCurrentReport in a new report window that stays open beside the program (it deletes
 // itself when closed) and releases the report. Nothing when no report is open. Failures of the
@@ -47,9 +50,9 @@ void ShowReportModeless(const QString &caption, bool viewerOption, QWidget *pare
 // gCurrentReport. A failure is shown with the parameter at hand.
 void OpenAndPrintReport(const QString &templatePath, const QString &database, const QVariantList &parameters);
 
-// Opens as OpenAndPrintReport does and shows the report in a new report window; then
-// releases it. Any failure is shown as an error.
+// Opens as OpenAndPrintReport does and shows the report in a new report window, whose print follows
+// its page as `follow` says; then releases it. Any failure is shown as an error.
 void OpenAndPreviewReport(const QString &database, const QString &templatePath, const QString &caption,
-    bool viewerOption, const QVariantList &parameters);
+    bool viewerOption, const QVariantList &parameters, const ReportPrinter::Follow &follow = {});
 
 } // namespace ModFunc

@@ -172,7 +172,7 @@ double ReportViewer::scale() const
 
 void ReportViewer::PrintReport() const
 {
-    ReportPrinter::PrintOut(m_document, 1);
+    ReportPrinter::Tell(ReportPrinter::HandOver(m_document, 1, m_follow));
 }
 
 void ReportViewer::resizeEvent(QResizeEvent *event)

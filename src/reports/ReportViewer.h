@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportDocument.h"
+#include "ReportPrinter.h"
 
 #include <QWidget>
 
@@ -48,8 +49,10 @@ public:
     // A percentage, PageWidth or WholePage.
     void Zoom(int level);
 
-    // Prints one copy without a dialog (ReportPrinter), telling the user what became of it.
+    // Prints one copy without a dialog (ReportPrinter), telling the user what became of it; the
+    // opener's follow names the pages and does its step once they printed.
     void PrintReport() const;
+    void setFollow(const ReportPrinter::Follow &follow) { m_follow = follow; }
 
 signals:
     void printRequested();
@@ -66,6 +69,7 @@ private:
 
     Report *m_source = nullptr;
     ReportDocument m_document;
+    ReportPrinter::Follow m_follow;
     int m_page = -1;
     int m_zoom = 100;
     bool m_groupTreeOn = false;

@@ -735,6 +735,7 @@ void frmResultEntry::fill()
         m_examDate->setDateTime(v.resultDate);
     RichText::load(*txtInterpretation()->document(), m_loaded.editorText);
     setWindowTitle(m_loaded.caption);
+    Ui::setKind(this, m_loaded.sectionName + QStringLiteral(" Result Entry"));
     m_resultForm->setText(QStringLiteral("Result Form : ") + ResultForm.trimmed());
     m_resultForm->setVisible(!ResultForm.trimmed().isEmpty());
 }
@@ -1032,7 +1033,9 @@ void frmResultEntry::cmdSave_Click()
         tellFailure(e, unsaved());
         return;
     }
-    // The window closes after the save, as after every save: the user is told where the result is.
+    // The window closes after the save, as after every save: the user is told where the result is,
+    // once the window is done with it.
+    unload();
     Ui::MsgBox(QStringLiteral("The result has been saved as a draft."), Ui::Information);
     closeAfterSave(false);
 }
@@ -1602,11 +1605,16 @@ void frmResultEntry::keyPressEvent(QKeyEvent *event)
 
 void frmResultEntry::done(int result)
 {
-    if (!m_unloaded) {
-        m_unloaded = true;
-        Form_Unload();
-    }
+    unload();
     QDialog::done(result);
+}
+
+void frmResultEntry::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Form_Unload();
 }
 
 void frmResultEntry::Form_Unload()

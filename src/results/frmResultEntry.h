@@ -180,6 +180,8 @@ private:
     // The steps both draft buttons take before they save; false when the save does not go on.
     bool readyForDraft(const ResultEntry::ResultSettings &settings, ResultEntry::DraftButton button);
     void closeAfterSave(bool verified);
+    // The window's work is over (saved or let go): it unloads once, and its close asks nothing.
+    void unload();
     void Form_Unload();
     void showRefusal(const ResultEntry::Verdict &verdict);
     const StaffCodeBox *unnamedStaff() const;

@@ -4,6 +4,7 @@
 
 #include "ActivityLog.h"
 #include "Departments.h"
+#include "FreeMoment.h"
 #include "Globals.h"
 #include "Pickers.h"
 #include "RadError.h"
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -53,6 +55,7 @@ const SlipColumn SlipColumns[] = {
 constexpr int PrintedColumn = 9;
 constexpr int RequestColumn = 10;
 constexpr int IdNumColumn = 2;
+constexpr int HospNumColumn = 1;
 
 QColor printedSlipColour()
 {
@@ -168,17 +171,38 @@ void frmRequestPrinting::appendRows(const Rows &rows, bool markPrinted)
             m_grid->setItem(r, c, item);
         }
         // Only an exact "Y" is printed.
-        const bool printed = rows.text(i, u"Printed") == QLatin1String("Y");
-        m_grid->setRowHidden(r, markPrinted && printed && !m_showPrinted);
-        if (markPrinted && printed)
-            for (int c = 1; c <= 10; ++c)
-                m_grid->item(r, c)->setBackground(printedSlipColour());
+        if (markPrinted && rows.text(i, u"Printed") == QLatin1String("Y"))
+            showPrinted(r);
+        else
+            m_grid->setRowHidden(r, false);
     }
     m_grid->setUpdatesEnabled(true);
 }
 
+void frmRequestPrinting::showPrinted(int row)
+{
+    m_grid->setRowHidden(row, !m_showPrinted);
+    for (int c = 1; c <= 10; ++c)
+        m_grid->item(row, c)->setBackground(printedSlipColour());
+}
+
+void frmRequestPrinting::slipPrinted(const QString &idNum, const QString &requestNum)
+{
+    if (!m_listMarksPrinted)
+        return;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        const QTableWidgetItem *request = m_grid->item(r, RequestColumn);
+        const QTableWidgetItem *id = m_grid->item(r, IdNumColumn);
+        if (request && id && request->text() == requestNum && id->text() == idNum) {
+            m_grid->item(r, PrintedColumn)->setText(QStringLiteral("Y"));
+            showPrinted(r);
+        }
+    }
+}
+
 void frmRequestPrinting::readSlips(const QStringList &arguments, bool markPrinted)
 {
+    m_listMarksPrinted = markPrinted;
     const auto procedure
         = PickList::procedureBatches(QStringLiteral("RADIOLOGY..spRadio_OPDRequestPrinting"), arguments);
     // The printed slips a list hides take no room: a batch reads on until it shows a batch's worth
@@ -240,6 +264,44 @@ void frmRequestPrinting::chkShow_Click()
     Form_Load();
 }
 
+// A slip counts as printed only once its page printed: the mark follows the page, whether or not
+// this window is still open, and a slip whose page did not print keeps waiting.
+ReportPrinter::Follow frmRequestPrinting::slipFollow(
+    const QString &idNum, const QString &requestNum, const QString &hospNum)
+{
+    ReportPrinter::Follow follow;
+    follow.of
+        = QStringLiteral(" of request %1, hospital number %2").arg(requestNum.trimmed(), hospNum.trimmed());
+    follow.unprinted = QStringLiteral(" The request keeps waiting in the list of requests to print.");
+    follow.held
+        = QStringLiteral(" The request is marked printed once its page has printed, while this program "
+                         "runs.");
+    if (requestNum.isEmpty())
+        return follow;
+    follow.marked = QStringLiteral("its request slip");
+    const QPointer<frmRequestPrinting> window(this);
+    follow.printed = [window, idNum, requestNum, hospNum, revenueId = G().gRevenueID.trimmed()] {
+        try {
+            CurrentConnection().execute(
+                QStringLiteral("UPDATE PATIENT_DATA.tbOPDCommunicationFile SET Printed = 'Y' WHERE IdNum = ? "
+                               "AND RequestNum = ? AND RevenueID = ?"),
+                { idNum, requestNum, revenueId });
+        } catch (const RadError &e) {
+            FreeMoment::tell(
+                QStringLiteral("The request form of request %1, hospital number %2 was printed, but "
+                               "it could not be marked printed: it keeps waiting in the list of "
+                               "requests to print.\n\nWhat stopped the mark: %3")
+                    .arg(requestNum.trimmed(), hospNum.trimmed(), e.description()),
+                Ui::Exclamation);
+            return;
+        }
+        // The list as the user left it, the slip shown printed.
+        if (window)
+            window->slipPrinted(idNum, requestNum);
+    };
+    return follow;
+}
+
 void frmRequestPrinting::cmdPrint_Click()
 {
     const Globals &g = G();
@@ -249,23 +311,15 @@ void frmRequestPrinting::cmdPrint_Click()
         return item ? item->text() : QString();
     };
     const QString requestNum = cell(RequestColumn);
-    const QString idNum = cell(IdNumColumn);
     clsFunction::Update_LogFile(g.gLogUserCode, QStringLiteral("Click Print Request Form; "));
     try {
         ModFunc::OpenReport(ReportFiles::templatePath(QStringLiteral("OPDRequestPrinting.rpt")),
             QStringLiteral("RADIOLOGY"),
             { g.gCompanyName, g.gCompanyAddress, g.gCompanyLine3, g.gRevenueID, requestNum,
                 ActivityLog::ActingEmployee(), StoredProcs::GetServerDate(), g.gCurrentChargeSlipNum });
-        // Only a slip whose page a printer's queue took from its preview counts as printed: one that
-        // did not open, was closed unprinted or that no printer took keeps waiting.
-        const int takenBefore = ReportPrinter::takenSoFar();
         ModFunc::ShowReport(false, QStringLiteral("Radiology Request Form"), false, 1, QString(), QString(),
-            QString(), QString(), QString());
-        if (ReportPrinter::takenSoFar() > takenBefore && !requestNum.isEmpty())
-            CurrentConnection().execute(
-                QStringLiteral("UPDATE PATIENT_DATA.tbOPDCommunicationFile SET Printed = 'Y' WHERE IdNum = ? "
-                               "AND RequestNum = ? AND RevenueID = ?"),
-                { idNum, requestNum, g.gRevenueID.trimmed() });
+            QString(), QString(), QString(), QString(), QString(),
+            slipFollow(cell(IdNumColumn), requestNum, cell(HospNumColumn)));
     } catch (const RadError &e) {
         Ui::MsgBox(e.description(), Ui::Critical, Ui::appTitle());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportPrinter.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -10,7 +12,7 @@ class Rows;
 
 // Printing of Request: the out-patient request slips of the department, waiting and (on demand)
 // printed, found by last name, admission or hospital number; Print previews a slip's request
-// form and marks the slip printed once a printer's queue took the page printed from the preview.
+// form and marks the slip printed once the page printed from the preview has printed.
 class frmRequestPrinting : public QDialog
 {
     Q_OBJECT
@@ -41,10 +43,17 @@ private:
     void appendRows(const Rows &rows, bool markPrinted);
     // Lists the procedure's slips for the arguments a batch at a time as the user scrolls.
     void readSlips(const QStringList &arguments, bool markPrinted);
+    // Shows the row printed: painted, hidden unless printed slips are shown.
+    void showPrinted(int row);
+    // The slip's page printed: its rows show it, in a list that marks printed slips.
+    void slipPrinted(const QString &idNum, const QString &requestNum);
+    // What a print of the slip names, and its mark once its page printed.
+    ReportPrinter::Follow slipFollow(const QString &idNum, const QString &requestNum, const QString &hospNum);
 
     QComboBox *m_category = nullptr;
     QLineEdit *m_search = nullptr;
     QCheckBox *m_show = nullptr;
     QTableWidget *m_grid = nullptr;
     bool m_showPrinted = false;
+    bool m_listMarksPrinted = true; // the list shown marks printed slips (a search's does not)
 };

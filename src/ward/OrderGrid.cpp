@@ -200,17 +200,9 @@ void OrderGrid::deleteRow(int row)
         for (int col = Code; col <= Remarks; ++col)
             setCell(1, col, QString());
     } else if (row <= lineCount()) {
-        QList<ChargeLine> lines = m_model.lines();
-        lines.removeAt(row - 1);
-        m_model.setLines(lines);
-        --m_lineCounter;
-        renumber();
+        removeLine(row);
     }
-    m_row = lineCount();
-    m_col = Code;
-    m_maxLength = m_maxLengths.at(Code);
-    m_boxVisible = true;
-    m_boxText = cell(m_row, Code);
+    standOnEntryLine();
 }
 
 void OrderGrid::removeCurrentLine()
@@ -218,16 +210,33 @@ void OrderGrid::removeCurrentLine()
     if (lineCount() <= 1) {
         for (int col = Code; col < ColumnCount; ++col)
             setCell(1, col, QString());
-        m_boxText.clear();
+        renumber();
     } else {
-        QList<ChargeLine> lines = m_model.lines();
-        lines.removeAt(m_row - 1);
-        m_model.setLines(lines);
-        --m_lineCounter;
-        m_row = std::min(m_row, lineCount());
-        m_boxText = cell(m_row, m_col);
+        removeLine(m_row);
     }
+    standOnEntryLine();
+}
+
+void OrderGrid::removeLine(int row)
+{
+    QList<ChargeLine> lines = m_model.lines();
+    lines.removeAt(row - 1);
+    m_model.setLines(lines);
     renumber();
+}
+
+void OrderGrid::standOnEntryLine()
+{
+    m_lineCounter = lineCount();
+    // Left on a filled line's code, the next code typed would replace that line's item.
+    if (begunRow(lineCount())) {
+        const int added = m_model.appendLine();
+        setCell(added, Number, QLatin1Char(' ') + QString::number(++m_lineCounter));
+    }
+    m_row = lineCount();
+    m_col = Code;
+    m_boxVisible = false;
+    place();
 }
 
 void OrderGrid::leaveCell()
@@ -430,11 +439,15 @@ bool OrderGrid::enterBox()
         }
         setCell(m_row, Code, item->code);
         setCell(m_row, Description, item->name);
-        setCell(m_row, Amount, numberText(item->priceIn));
         // The supply room's out-patient pays its own price; every other line the in-patient one.
         const bool outPrice = !m_variant.pharmacy && m_hooks.outPatient && m_hooks.outPatient();
         setCell(m_row, UnitPrice, numberText(outPrice ? item->priceOut : item->priceIn));
         setCell(m_row, Flag, QStringLiteral("0"));
+        // An item retyped on a line that has its quantity is priced for that quantity.
+        if (const std::optional<double> q = readQuantity(cell(m_row, Quantity)); q && *q > 0)
+            setQuantity(cell(m_row, Quantity), *q);
+        else
+            setCell(m_row, Amount, numberText(item->priceIn));
         break;
     }
     case Freq: {

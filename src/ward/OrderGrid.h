@@ -118,11 +118,11 @@ public:
     // name it and what it lacks, the box moving to that cell, every line as typed; false then.
     bool linesComplete();
     void addRow(int row);
-    // Empties line 1, or removes another line and renumbers the rest; the box ends on the last
-    // line's code cell.
+    // Empties line 1, or removes another line and renumbers the rest; the grid ends with its
+    // empty entry line, the box on its code cell.
     void deleteRow(int row);
     // Removes the current line or, the only one, empties it (the Delete button's step); every
-    // line is renumbered from 1 either way.
+    // line is renumbered from 1 either way, and the grid ends as deleteRow leaves it.
     void removeCurrentLine();
     void renumber();
     bool checkCode(const QString &code) const;
@@ -148,6 +148,9 @@ private:
     bool enterBox();
     // The line's quantity as written, with its amount priced for it and rounded to the cent.
     void setQuantity(const QString &text, double quantity);
+    void removeLine(int row);
+    // After a deletion: an empty entry line ends the grid, and the box stands on its code cell.
+    void standOnEntryLine();
     void commonEnding(int k);
     void message(const QString &text, int style = 0, const QString &title = {});
 

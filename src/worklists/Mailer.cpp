@@ -27,6 +27,7 @@
 #include <optional>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <thread>
 
 namespace {
 
@@ -208,8 +209,9 @@ struct Outcome
     QStringList refused; // "address (the server's words)"
     bool dataAccepted = false; // the server asked for the message (354 to DATA)
     QByteArray finalReply; // the server's answer once the message had been sent
-    // The server's side holds the message's every byte and its closing dot, and it then closed the
-    // connection in order or said nothing: only then can it have taken the mail without saying so.
+    // The server's side holds the message's every byte and its closing dot, and its program then let go
+    // of the connection or said nothing: only then can it have taken the mail without saying so. A
+    // server that ended its side while its program still held bytes unread has not taken it.
     bool handedOver = false;
     qint64 elapsedMs = 0; // the whole conversation, from the connection to its end
 };
@@ -296,6 +298,36 @@ bool serverHoldsAllWritten(curl_socket_t socket)
         || ioctl(socket, SIOCOUTQ, &unacknowledged) != 0)
         return false;
     return (info.tcpi_state == TCP_ESTABLISHED || info.tcpi_state == TCP_CLOSE_WAIT) && unacknowledged == 0;
+}
+
+// How long the server's system is given to answer what is written after it ended its side.
+constexpr int EndProbeMs = 2000;
+
+// The server ended its side of the connection in order without answering the message: whether its
+// program had let go of the connection, as a server that read the message to its closing dot does.
+// Its system acknowledges bytes a program that still holds the connection never read; a connection
+// its program closed answers what is written to it with a reset. A farewell (QUIT) is written to
+// tell the two apart; false when the server's system answers neither in time.
+bool serverLetGoAfterTheEnd(curl_socket_t socket)
+{
+    tcp_info info {};
+    socklen_t size = sizeof info;
+    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || info.tcpi_state != TCP_CLOSE_WAIT)
+        return true;
+    static constexpr char Farewell[] = "QUIT\r\n";
+    if (send(socket, Farewell, sizeof Farewell - 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0)
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(EndProbeMs);
+    do {
+        int unacknowledged = -1;
+        size = sizeof info;
+        if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || info.tcpi_state == TCP_CLOSE)
+            return true;
+        if (ioctl(socket, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return true;
 }
 
 } // namespace MailerSmtp
@@ -575,7 +607,8 @@ void Mailer::talkToServer(
     curl_socket_t socket = CURL_SOCKET_BAD;
     m.getInfo(curl, CURLINFO_ACTIVESOCKET, &socket);
     outcome.handedOver = outcome.dataAccepted && upload.ended && outcome.code != CURLE_SEND_ERROR
-        && socket != CURL_SOCKET_BAD && MailerSmtp::serverHoldsAllWritten(socket);
+        && socket != CURL_SOCKET_BAD && MailerSmtp::serverHoldsAllWritten(socket)
+        && (!outcome.finalReply.isEmpty() || MailerSmtp::serverLetGoAfterTheEnd(socket));
     // A failed conversation is over: the library's farewell (QUIT) would wait for a silent server
     // once more, and the user twice the time-out.
     if (outcome.code != CURLE_OK && socket != CURL_SOCKET_BAD)

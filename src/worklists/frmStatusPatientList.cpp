@@ -123,6 +123,7 @@ frmStatusPatientList::frmStatusPatientList(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmStatusPatientList"));
     setWindowTitle(QStringLiteral("Patient Monitoring "));
+    Ui::setKind(this, windowTitle());
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     build();
     openList() = this;

@@ -1,3 +1,4 @@
+#include "PrintService.h"
 #include "WindowFixture.h"
 
 #include "../reports/PdfRecorder.h"
@@ -6,6 +7,7 @@
 #include "Components.h"
 #include "Report.h"
 #include "ReportDocument.h"
+#include "ReportPrinter.h"
 #include "ReportState.h"
 #include "RequestStatements.h"
 #include "frmCreditMemo.h"
@@ -64,6 +66,7 @@ private slots:
     void finishedOrUnreversibleLinesAreRefused();
     void administratorAuthorisesTheCredit();
     void printsMemoOrRefundSlip();
+    void aFailedPrintIsToldWhileTheMemoIsOpen();
     void printsEachLineAsTheGridShowsIt_data();
     void printsEachLineAsTheGridShowsIt();
     void adjustmentReportShowsTheMemo();
@@ -269,6 +272,40 @@ void TestCreditMemo::printsMemoOrRefundSlip()
     QVERIFY(remarks);
     QVERIFY(remarks->rect.height() > 2.5 * remarks->document->defaultFont().pixelSize());
     QVERIFY(remarks->rect.right() <= docs.last().pageSizeDots().width());
+}
+
+// A memo whose printer fails after its queue took it is told while the memo window is still open,
+// named by its charge slip, its line's request and the patient's hospital number.
+void TestCreditMemo::aFailedPrintIsToldWhileTheMemoIsOpen()
+{
+    REQUIRE_TEST_PRINT_SERVICE();
+    PrintService::TestQueues queues;
+    const QString queue = QStringLiteral("MemoDesk");
+    QVERIFY(queues.add(queue));
+    QVERIFY(queues.breakPrinter(queue));
+    ReportFixture::installShipped(QStringLiteral("CreditMemo.rpt"));
+    Ui::setModalResponder([](QDialog *dialog) {
+        if (auto *viewer = qobject_cast<frmReport *>(dialog))
+            viewer->cmdPrint_Click();
+        return int(QDialog::Rejected);
+    });
+    auto w = open(QStringLiteral("C950X"));
+    w->show();
+    const QString request = w->printParameters(QStringLiteral("Credit Memo")).value(0).toString();
+    QVERIFY(!request.isEmpty());
+    w->cmdPrint_Click();
+    QTRY_COMPARE_WITH_TIMEOUT(said().size(), 1, 30000);
+    QVERIFY(w->isVisible());
+    const QStringList kept
+        = QDir(ReportPrinter::spoolFolder()).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(said().at(0),
+        QStringLiteral(
+            "The printer MemoDesk stopped before it printed the report \"Credit Memo\" of charge slip "
+            "C950X, request %1, hospital number 0000202 (the printer in %2 is not there), and it was "
+            "taken out of its queue. The report has been saved as %3.")
+            .arg(request, queues.folderOf(queue),
+                QDir::toNativeSeparators(QDir(ReportPrinter::spoolFolder()).filePath(kept.first()))));
 }
 
 void TestCreditMemo::printsEachLineAsTheGridShowsIt_data()

@@ -576,7 +576,12 @@ void TestMainSession::logOffClosesThePreviousUsersWindows()
     else
         main.cmdLogOff_Click();
     QVERIFY(!main.ended());
-    QCOMPARE(db.messageTexts(), QStringList { "Data is not saved. Abandon current entry?" });
+    // At the lock the question names whose work it is, in a window that names no kind of its own.
+    const QString question = QStringLiteral("Data is not saved. Abandon current entry?");
+    QCOMPARE(db.messageTexts(),
+        QStringList { fromStandBy ? Ui::othersWorkQuestion(
+                          question, QStringLiteral("Reyes, Ana M. (RAD01)"), QStringLiteral("Window"))
+                                  : question });
     QCOMPARE(
         G().gCurrentUser->employeecode(), workKept ? QStringLiteral("RAD01") : QStringLiteral("CLERK01"));
     // Kept work from the lock's Log Out: the stand-by window comes back.
@@ -883,9 +888,10 @@ void TestMainSession::leavingAsksAboutUnsavedWork()
         return Ui::othersWorkQuestion(
             Ui::unsavedEntryQuestion(), QStringLiteral("Reyes, Ana M. (RAD01)"), window);
     };
-    QStringList questions { atTheLock ? heldIn(entry->windowTitle()) : Ui::unsavedEntryQuestion() };
+    QStringList questions { atTheLock ? heldIn(QStringLiteral("X-RAY Result Entry"))
+                                      : Ui::unsavedEntryQuestion() };
     if (atTheLock && fromTheList)
-        questions << heldIn(list->windowTitle());
+        questions << heldIn(QStringLiteral("Patient Monitoring"));
     leaveBy(main, way);
     QStringList asked = db.messageTexts();
     if (way == u"Exit button")

@@ -13,10 +13,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QTableView>
 
 using namespace RoadFixture;
 using namespace WindowFixture;
@@ -128,6 +130,7 @@ private slots:
     void windowsKeepTheirButtonsOnTheScreen_data();
     void windowsKeepTheirButtonsOnTheScreen();
     void previousResultsLeaveTheResultsButtonsInReach();
+    void creditMemoKeepsItsLinesInSightWithTheRemarks();
     void mainWindowFitsTheScreen();
     void noTwoControlsShareAnAltKey();
 };
@@ -237,6 +240,39 @@ void TestScaledScreen::previousResultsLeaveTheResultsButtonsInReach()
                            .arg(covered.width())
                            .arg(covered.height())));
     }
+}
+
+// The credit memo, its remarks shown by Issue Credit Memo on the scaled screen, keeps five of the
+// slip's lines in sight above them: its form scrolls rather than squeezing the list, and the
+// window lies on the screen with its buttons.
+void TestScaledScreen::creditMemoKeepsItsLinesInSightWithTheRemarks()
+{
+    TestDb db;
+    QVERIFY(logInOnDemoDay(db));
+    QWidget owner;
+    QVERIFY(showOwner(owner));
+    const QString name = QStringLiteral("frmCreditMemo");
+    // An official receipt's slip: Issue Credit Memo shows the remarks at once.
+    Windows::Properties slip = WindowGallery::demoHandOver(name, db.connection());
+    slip.insert(QStringLiteral("RefNum"), QStringLiteral("OR-D0001"));
+    bool remarks = false;
+    int rows = 0;
+    QStringList outside;
+    const bool shown = WindowGallery::open(name, slip, &owner, [&](QWidget *d) {
+        child<QAbstractButton>(*d, QStringLiteral("cmdSave"))->click();
+        const auto *lines = child<QTableView>(*d, QStringLiteral("grdExams"));
+        const auto shownRows
+            = [lines] { return lines->viewport()->height() / lines->verticalHeader()->defaultSectionSize(); };
+        // Once the window has taken the room its remarks ask.
+        QTRY_VERIFY(shownRows() >= 5);
+        remarks = child<QWidget>(*d, QStringLiteral("FmeCM"))->isVisible();
+        rows = shownRows();
+        outside = WholeOnScreen::outside(d);
+    });
+    QVERIFY(shown);
+    QVERIFY(remarks);
+    QVERIFY2(rows >= 5, qPrintable(QString::number(rows)));
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
 }
 
 // The main window, with each of its launcher panels open, lies on the scaled screen with its

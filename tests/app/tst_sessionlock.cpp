@@ -12,13 +12,17 @@
 #include "LeavingWork.h"
 #include "LoginDialog.h"
 #include "ResultStateMachine.h"
+#include "RowsModel.h"
 #include "WaitLine.h"
+#include "frmFilms.h"
 #include "frmFingerPrintScan.h"
 #include "frmMain.h"
+#include "frmOutPatient.h"
 #include "frmReceivableEntry.h"
 #include "frmResultEntry.h"
 #include "frmStandBy.h"
 #include "frmStatusPatientList.h"
+#include "frmWalkInUpdate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +34,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <optional>
 
@@ -41,13 +46,17 @@ class TestSessionLock : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerProgramWindows(); }
+    void initTestCase();
     void cleanup();
     void aColleagueTakesOverAtTheStandBy_data();
     void aColleagueTakesOverAtTheStandBy();
     void theStandByIsLeftOnlyByItsButtons_data();
     void theStandByIsLeftOnlyByItsButtons();
     void unlockGivesTheKeyboardBackToTheUsersWindow();
+    void aWindowsQuestionAtTheStandByStaysOnTheCover_data();
+    void aWindowsQuestionAtTheStandByStaysOnTheCover();
+    void noTitleNamesAPatientWhileLocked_data();
+    void noTitleNamesAPatientWhileLocked();
     void theQuestionBeforeLeavingNamesThePagesStillPrinting_data();
     void theQuestionBeforeLeavingNamesThePagesStillPrinting();
     void eachKeyOfTheLogInBoxReachesOneControl();
@@ -131,7 +140,9 @@ struct Desk
     int standBys = 0;
     QString remarksAtLock {}; // of the session's log-in row
     QString request {}; // the result's
-    QString leftTitle {}; // the title of the window the work is in
+    QString leftKind {}; // the kind of window the work is in, as the questions name it
+    QPointer<QWidget> pressWindow {}; // the window whose press shows the notice under test
+    bool openAtAnswer = false; // that window was still open when its notice was answered
     int resultsAtLock = 0;
     std::function<int(QDialog *)> work {}; // the windows of the work itself
 
@@ -201,9 +212,16 @@ struct Desk
     {
         const QString draftQuestion
             = ResultEntry::staleDraftQuestion(ResultEntry::ResultState::NoResult, false).message;
+        const bool notice
+            = (box == u"draft's notice" && call.text == u"The result has been saved as a draft.")
+            || (box == u"out-patient save's notice"
+                && call.text.startsWith(u"The request was saved under charge slip number"))
+            || (box == u"charge save's box" && call.text.startsWith(u"Requests have been saved under"));
         atBox((box == u"draft question" && call.text == draftQuestion)
             || (box == u"reason for an edit" && call.text == u"Reason for editting field is blank.")
-            || (box == u"charge save's box" && call.text.startsWith(u"Requests have been saved under")));
+            || notice);
+        if (notice)
+            openAtAnswer = pressWindow && pressWindow->isVisible();
         return call.buttons() == Ui::YesNo ? int(Ui::Yes) : int(Ui::OK);
     }
 
@@ -226,6 +244,7 @@ void chargeLate(Desk &desk)
         if (!w)
             return int(QDialog::Rejected);
         w->Form_Activate();
+        desk.leftKind = QStringLiteral("Receivable Request Entry");
         if (desk.box == u"launcher's window, empty") {
             desk.pressing = true;
             w->show();
@@ -234,12 +253,13 @@ void chargeLate(Desk &desk)
         }
         ChargingWindowFixture::enterExam(*w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
         desk.pressing = true;
-        desk.leftTitle = w->windowTitle();
+        desk.pressWindow = w;
         if (desk.box == u"launcher's window, typed into") {
             w->show();
             desk.atBox(true);
             return w->result();
         }
+        w->show();
         w->cmdSave_Click();
         return w->result();
     };
@@ -249,6 +269,32 @@ void chargeLate(Desk &desk)
         desk.main.findChild<QPushButton *>(QStringLiteral("cmdReceivableEntry"))->click();
     else
         Windows::showModal(QStringLiteral("frmReceivableSearch"), {}, &desk.main, Windows::After::Nothing);
+}
+
+// The demo's out-patient charged a chest X-ray in Out-Patient Request Entry, and Save pressed.
+void chargeOutPatient(Desk &desk)
+{
+    desk.work = [&desk](QDialog *d) {
+        if (auto *list = qobject_cast<FakePatientList *>(d)) {
+            list->Valid = true;
+            list->ResultCode = QStringLiteral("O24-0011B");
+            return int(QDialog::Accepted);
+        }
+        if (qobject_cast<frmFilms *>(d))
+            return int(QDialog::Accepted);
+        auto *w = qobject_cast<frmOutPatient *>(d);
+        if (!w)
+            return int(QDialog::Rejected);
+        w->Form_Activate();
+        ChargingWindowFixture::enterExam(*w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        w->setText(QStringLiteral("txtReason"), QStringLiteral("Cough"));
+        desk.pressing = true;
+        desk.pressWindow = w;
+        w->show();
+        w->cmdSave_Click();
+        return w->result();
+    };
+    Windows::showModal(QStringLiteral("frmOutPatient"), {}, &desk.main, Windows::After::Nothing);
 }
 
 // The result of the oldest waiting X-ray request written and saved by the press that waits in the
@@ -283,10 +329,11 @@ void resultPress(Desk &desk, const QString &request)
         again->cmdSaveVerify_Click();
         again->findChild<QLineEdit *>(QStringLiteral("txtOtherCategory"))->setText(QStringLiteral("Typing"));
         desk.pressing = true;
-        desk.leftTitle = again->windowTitle();
+        desk.leftKind = QStringLiteral("X-RAY Result Entry");
         again->imgSaveReasonEdit_Click();
-        // Closed with its unsaved work when the colleague left.
-        if (!again || !again->isVisible())
+        // The colleague left at the stand-by, and the window closes with its unsaved work once its
+        // notice's press has returned: its user is not back to type on.
+        if (!again || !again->isVisible() || desk.first != u"Unlock" || desk.lost)
             return;
         again->findChild<QLineEdit *>(QStringLiteral("txtReasonEdit"))
             ->setText(QStringLiteral("A typing error."));
@@ -298,9 +345,15 @@ void resultPress(Desk &desk, const QString &request)
     QVERIFY(w);
     writeResult(*w, QStringLiteral("No active disease in the chest."));
     desk.pressing = true;
-    desk.leftTitle = w->windowTitle();
+    desk.leftKind = QStringLiteral("X-RAY Result Entry");
+    desk.pressWindow = w;
     if (box == u"result window, typed into") {
         desk.atBox(true);
+        return;
+    }
+    if (box == u"draft's notice") {
+        const Ui::Press press(w->findChild<QPushButton *>(QStringLiteral("cmdSave")));
+        w->cmdSave_Click();
         return;
     }
     // As the program's dispatch of the button's click notes it.
@@ -309,6 +362,13 @@ void resultPress(Desk &desk, const QString &request)
 }
 
 } // namespace SessionLock
+
+void TestSessionLock::initTestCase()
+{
+    registerProgramWindows();
+    // The out-patient's pick answered by the test.
+    ChargingWindowFixture::registerFakes();
+}
 
 void TestSessionLock::cleanup()
 {
@@ -337,15 +397,15 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy_data()
     };
     // Every prompt of a result-entry press stands over its result window. A notice (a box with OK
     // alone) waits for no decision: it is no work to lose, and closes with the windows.
-    const QString over
-        = QStringLiteral(" that \"Save and Verify\" opened in \"GARCIA, PAOLO  - [X-RAY Result Entry]\"");
+    const QString over = QStringLiteral(" that \"Save and Verify\" opened in \"X-RAY Result Entry\"");
     const QList<Left> left { { "launcher's window, empty", "", true },
         { "launcher's window, typed into", "", true }, { "result window, typed into", "", true },
         { "password", "the password prompt%1" },
         { "fingerprint", "the window \"Finger Print Verification\"%1" },
         { "administrator's log-in", "the window \"Administrator Rights Only\"%1" },
         { "draft question", "the question \"Result has already been drafted.\"" },
-        { "reason for an edit", "", true }, { "charge save's box", "" } };
+        { "reason for an edit", "", true }, { "charge save's box", "" }, { "draft's notice", "" },
+        { "out-patient save's notice", "" } };
     for (const Left &l : left) {
         const QString asked = QString::fromLatin1(l.asked).contains(u"%1")
             ? QString::fromLatin1(l.asked).arg(over)
@@ -364,8 +424,10 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy_data()
 // log-in, Exit Program the end. A press waiting in a box is named once, with its loss; agreed to, the
 // program ends or starts afresh at the log-in without running any more of it. Unlock stays the
 // locked user's: the work goes on under its own log-in. With the connection lost Unlock cannot
-// check the password and the colleague logs out. Every way closes the session's log-in row, and the
-// old press writes nothing after the lock.
+// check the password and the colleague logs out. A press whose notice is open (its work saved) is
+// a press still running: the notice closes first, the press finishes in its own open window, and
+// the session ends after it, with no question calling the saved work unsaved. Every way closes the
+// session's log-in row, and the old press writes nothing after the lock.
 void TestSessionLock::aColleagueTakesOverAtTheStandBy()
 {
     QFETCH(QString, left);
@@ -373,7 +435,9 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy()
     QFETCH(bool, lost);
     QFETCH(QString, asked);
     QFETCH(bool, unsaved);
-    const bool charge = left == u"charge save's box" || left.startsWith(u"launcher's window");
+    const bool outPatient = left == u"out-patient save's notice";
+    const bool charge = left == u"charge save's box" || left.startsWith(u"launcher's window") || outPatient;
+    const bool notice = left.endsWith(u"notice") || left == u"charge save's box";
     const bool pressWaits = !asked.isEmpty();
     const bool backToWork = button == u"Unlock" && !lost;
     const bool exits = button == u"Exit Program";
@@ -386,6 +450,10 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy()
         const SqlConnection c = db.open();
         c.execute(
             QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET HolidayMarkUp = '0' WHERE RevenueID = 'XR'"));
+    }
+    // Receivable Entry's rights; the out-patient's are the clerk's own.
+    if (charge && !outPatient) {
+        const SqlConnection c = db.open();
         c.execute(QStringLiteral(
             "UPDATE RADIOLOGY.tbRadioUserRights SET EmployeeRights = '|28' WHERE EmployeeID = 'CLERK01'"));
         c.execute(QStringLiteral(
@@ -401,14 +469,16 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy()
     std::optional<Application::Leaving> leftBy;
     Application::setLeaving([](Application::Leaving way) { throw SessionLock::Left { way }; });
     try {
-        if (charge)
+        if (outPatient)
+            SessionLock::chargeOutPatient(desk);
+        else if (charge)
             SessionLock::chargeLate(desk);
         else
             SessionLock::resultPress(desk, request);
     } catch (const SessionLock::Left &l) {
         leftBy = l.way;
     }
-    QVERIFY(desk.lockedAtBox);
+    QVERIFY2(desk.lockedAtBox, qPrintable(db.messageTexts().join(u'|')));
     QCOMPARE(desk.standBys, 1);
     const QStringList told = db.messageTexts();
     const QStringList questions = told.filter(QStringLiteral("waits for an answer"));
@@ -444,9 +514,13 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy()
     QCOMPARE(abandon.size(), unsaved ? 1 : 0);
     if (unsaved) {
         QCOMPARE(
-            abandon.first().text, Ui::othersWorkQuestion(Ui::unsavedEntryQuestion(), whose, desk.leftTitle));
+            abandon.first().text, Ui::othersWorkQuestion(Ui::unsavedEntryQuestion(), whose, desk.leftKind));
         QCOMPARE(abandon.first().style, Ui::Question | Ui::YesNo | Ui::DefaultButton2);
     }
+    // A notice ends a press still running: its window is not closed under it, and the windows close
+    // once it has finished.
+    if (notice)
+        QVERIFY(desk.openAtAnswer);
 
     Rows rows = SessionLock::logInRows(db);
     const bool loggedIn = !pressWaits && !backToWork && !exits;
@@ -533,8 +607,8 @@ void TestSessionLock::theStandByIsLeftOnlyByItsButtons()
     QCOMPARE(seen, (QStringList { "still locked", "checked" }));
     QCOMPARE(standBys, way == u"Log Out" ? 2 : 1);
     QCOMPARE(db.messageTexts(),
-        way == u"Log Out" ? QStringList { Ui::othersWorkQuestion(
-            Ui::unsavedEntryQuestion(), QStringLiteral("Reyes, Ana M. (RAD01)"), entry->windowTitle()) }
+        way == u"Log Out" ? QStringList { Ui::othersWorkQuestion(Ui::unsavedEntryQuestion(),
+            QStringLiteral("Reyes, Ana M. (RAD01)"), QStringLiteral("X-RAY Result Entry")) }
                           : QStringList());
     QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("RAD01"));
     QVERIFY(!main.findChild<QAction *>(QStringLiteral("mnuLock"))->isChecked());
@@ -627,6 +701,165 @@ void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow()
     delete entry.data();
 }
 
+namespace SessionLock {
+
+// A window of the user's, open and typed into, with the question it asks before it lets the entry go.
+struct TypedWindow
+{
+    QPointer<QWidget> window;
+    QString question;
+};
+
+TypedWindow openTypedInto(TestDb &db, frmMain &main, const QString &which)
+{
+    if (which == u"result") {
+        const QPointer<frmResultEntry> w = openResult(main, oldestWaitingRequest(db));
+        if (w)
+            writeResult(*w, QStringLiteral("No active disease in the chest."));
+        return { w.data(), Ui::unsavedEntryQuestion() };
+    }
+    if (which == u"film types") {
+        QWidget *w = Windows::show(QStringLiteral("frmBuildFilms"), {}, &main);
+        w->findChild<QPushButton *>(QStringLiteral("cmdAdd"))->click();
+        w->findChild<QLineEdit *>(QStringLiteral("txtDescription"))->setText(QStringLiteral("DRY FILM 8X10"));
+        return { w, QStringLiteral("Abandon current entry?") };
+    }
+    auto *w = qobject_cast<frmWalkInUpdate *>(Windows::show(QStringLiteral("frmWalkInUpdate"), {}, &main));
+    w->box(QStringLiteral("txtSearch"))->setText(QStringLiteral("RAMOS"));
+    w->Search();
+    RowsView::setCurrentRow(w->grid(), 0);
+    w->cmdEdit_Click();
+    w->box(QStringLiteral("txtFirstName"))->setText(QStringLiteral("LEAH"));
+    return { w, QStringLiteral("Current entry will not be saved! Do you want to continue?") };
+}
+
+} // namespace SessionLock
+
+void TestSessionLock::aWindowsQuestionAtTheStandByStaysOnTheCover_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("button");
+    for (const char *button : { "Log Out", "Exit Program" }) {
+        QTest::addRow("result typed into, %s", button) << "result"
+                                                       << "X-RAY Result Entry" << button;
+        QTest::addRow("film types typed into, %s", button) << "film types"
+                                                           << "Films Build File" << button;
+        QTest::addRow("walk-in update typed into, %s", button) << "walk-in update"
+                                                               << "Walk-In Master File" << button;
+    }
+}
+
+// A window typed into asks at the colleague's Log Out or Exit Program, whatever way it asks: the
+// question names the window by its kind and the locked user, No takes Enter, and the window is not
+// brought over the cover for it. After No the stand-by comes back over covers that hide every
+// window, and Unlock finds the window as it was left.
+void TestSessionLock::aWindowsQuestionAtTheStandByStaysOnTheCover()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, kind);
+    QFETCH(QString, button);
+    const QString user = window == u"result" ? QStringLiteral("RAD01") : QStringLiteral("CLERK01");
+    TestDb db;
+    frmMain main;
+    SessionLock::startSession(db, main, user);
+    main.show();
+    const SessionLock::TypedWindow typed = SessionLock::openTypedInto(db, main, window);
+    QVERIFY(typed.window);
+    const QString title = typed.window->windowTitle();
+    main.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &main);
+    QStringList raised;
+    db.recordMessages([&](const Ui::MsgBoxCall &) {
+        if (!Ui::covered() || QApplication::activeWindow() == typed.window)
+            raised << QStringLiteral("asked over the window, not the cover");
+        return int(Ui::No);
+    });
+    int standBys = 0;
+    QString uncovered;
+    db.answerLogIn(user, [&](QDialog *d) {
+        auto *standBy = qobject_cast<frmStandBy *>(d);
+        if (!standBy)
+            return int(QDialog::Rejected);
+        if (++standBys == 1)
+            return SessionLock::Desk::press(*standBy, button);
+        standBy->show();
+        if (!QTest::qWaitForWindowExposed(standBy, 30000))
+            return -1;
+        uncovered = notCoveredWhole(*standBy, *typed.window);
+        return SessionLock::Desk::press(*standBy, QStringLiteral("Unlock"));
+    });
+    main.findChild<QAction *>(QStringLiteral("mnuLock"))->trigger();
+    QCOMPARE(standBys, 2);
+    QVERIFY2(uncovered.isEmpty(), qPrintable(uncovered));
+    QCOMPARE(raised, QStringList());
+    const QString whose = user == u"RAD01" ? QStringLiteral("Reyes, Ana M. (RAD01)")
+                                           : QStringLiteral("Santos, Clara M. (CLERK01)");
+    QCOMPARE(db.messageTexts(), QStringList { Ui::othersWorkQuestion(typed.question, whose, kind) });
+    QCOMPARE(db.messages().constFirst().style, Ui::Question | Ui::YesNo | Ui::DefaultButton2);
+    QCOMPARE(db.messages().constFirst().title, Ui::appTitle());
+    QVERIFY(typed.window && typed.window->isVisible());
+    QCOMPARE(typed.window->windowTitle(), title);
+    QCOMPARE(G().gCurrentUser->employeecode(), user);
+    QVERIFY(!main.ended());
+    delete typed.window.data();
+}
+
+void TestSessionLock::noTitleNamesAPatientWhileLocked_data()
+{
+    QTest::addColumn<bool>("retitled"); // the result's title changes while locked
+    QTest::newRow("title kept") << false;
+    QTest::newRow("title changed while locked") << true;
+}
+
+// While locked, every window of the program carries the program's title, as the window list, the
+// task bar and Alt+Tab read it: none names the patient of the result left open. At Unlock each has
+// its own again, the last one it was given.
+void TestSessionLock::noTitleNamesAPatientWhileLocked()
+{
+    QFETCH(bool, retitled);
+    TestDb db;
+    frmMain main;
+    SessionLock::startSession(db, main, QStringLiteral("RAD01"));
+    main.show();
+    const QPointer<frmResultEntry> entry
+        = SessionLock::openResult(main, SessionLock::oldestWaitingRequest(db));
+    QVERIFY(entry);
+    QVERIFY(QTest::qWaitForWindowExposed(entry));
+    const QString mainTitle = main.windowTitle();
+    const QString own = entry->windowTitle();
+    const QString patient = own.section(QStringLiteral(" - ["), 0, 0).trimmed();
+    QVERIFY2(!patient.isEmpty() && own != patient, qPrintable(own));
+    const QString other = QStringLiteral("VILLANUEVA, CARMEN LIM - [X-RAY Result Entry]");
+    QStringList named;
+    db.answerLogIn(QStringLiteral("RAD01"), [&](QDialog *d) {
+        auto *standBy = qobject_cast<frmStandBy *>(d);
+        if (!standBy)
+            return int(QDialog::Rejected);
+        standBy->show();
+        if (retitled)
+            entry->setWindowTitle(other);
+        const QString surname = patient.section(u',', 0, 0);
+        for (const QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle().contains(surname) || w->windowTitle().contains(u"VILLANUEVA"))
+                named << w->objectName() + QStringLiteral(": ") + w->windowTitle();
+        }
+        for (const QWindow *w : QGuiApplication::topLevelWindows()) {
+            if (w->title().contains(surname) || w->title().contains(u"VILLANUEVA"))
+                named << w->objectName() + QStringLiteral(": ") + w->title();
+        }
+        if (entry->windowTitle() != Ui::appTitle())
+            named << QStringLiteral("the result is titled ") + entry->windowTitle();
+        return SessionLock::Desk::press(*standBy, QStringLiteral("Unlock"));
+    });
+    main.findChild<QAction *>(QStringLiteral("mnuLock"))->trigger();
+    QCOMPARE(named, QStringList());
+    QCOMPARE(entry->windowTitle(), retitled ? other : own);
+    QCOMPARE(entry->windowHandle()->title(), entry->windowTitle());
+    QCOMPARE(main.windowTitle(), mainTitle);
+    delete entry.data();
+}
+
 void TestSessionLock::theQuestionBeforeLeavingNamesThePagesStillPrinting_data()
 {
     QTest::addColumn<QString>("way");
@@ -644,7 +877,10 @@ void TestSessionLock::theQuestionBeforeLeavingNamesThePagesStillPrinting()
     frmMain main;
     SessionLock::startSession(db, main, QStringLiteral("RAD01"));
     const QString page = QStringLiteral("\"Radiology Report\" of request 123, hospital number 456");
-    LeavingWork::setPagesInPrint([page] { return QStringList { page }; });
+    LeavingWork::setPagesInPrint([page] {
+        return LeavingWork::Pages { { page, QStringLiteral("/spool/Radiology_Report.pdf"),
+            QStringLiteral("its release") } };
+    });
     const QString waiting = QStringLiteral("A question of the user's work?");
     db.recordMessages([&](const Ui::MsgBoxCall &call) {
         if (call.text == waiting)

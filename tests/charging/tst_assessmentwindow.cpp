@@ -300,6 +300,18 @@ void TestAssessmentWindow::closingAsksWhileUnsaved()
     m_fx.db->recordMessages([](const Ui::MsgBoxCall &call) {
         return call.text == QLatin1String("Abandon current entry?") ? int(Ui::No) : int(Ui::OK);
     });
+    // An assessment saved in an earlier window leaves the next window's entry unsaved.
+    QCOMPARE(open<frmAssess>(QStringLiteral("frmAssess"),
+                 [](frmAssess &w) {
+                     w.setText(QStringLiteral("txtSname"), QStringLiteral("O24-0011B"));
+                     w.cmdFind_Click();
+                     enterCode(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+                     w.setText(QStringLiteral("txtReason"), QStringLiteral("Cough"));
+                     w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+                     w.cmdSave_Click();
+                 }),
+        int(QDialog::Accepted));
+    const qsizetype saved = m_fx.db->messageTexts().size();
     bool stayed = false;
     open<frmAssess>(QStringLiteral("frmAssess"), [&](frmAssess &w) {
         w.setText(QStringLiteral("txtSname"), QStringLiteral("SANTOS"));
@@ -312,7 +324,7 @@ void TestAssessmentWindow::closingAsksWhileUnsaved()
         w.cmdClose_Click();
     });
     QVERIFY(stayed);
-    QCOMPARE(m_fx.db->messageTexts(), QStringList { QStringLiteral("Abandon current entry?") });
+    QCOMPARE(m_fx.db->messageTexts().mid(saved), QStringList { QStringLiteral("Abandon current entry?") });
 }
 
 void TestAssessmentWindow::refusedWithoutMarkupSetup()

@@ -287,7 +287,8 @@ void TestChargeGrid::typedPriceIsReadWholeOrRefused()
 }
 
 // A Routine/Stat choice changed and left without Enter is chosen as Enter chooses it; one passed
-// through unchanged gives the cell back its text, so a Stat line keeps its STAT text.
+// through unchanged gives the cell back its text, so a Stat line keeps its STAT text, and a line
+// given no priority yet shows the one the choice showed, however the choice is left.
 void TestChargeGrid::statChoiceLeftWithoutEnter()
 {
     Fixture f(GridRules::outPatient(false, false, false, false));
@@ -305,6 +306,15 @@ void TestChargeGrid::statChoiceLeftWithoutEnter()
     f.editor.statChoiceKeyPress(Escape);
     QCOMPARE(f.model.cell(1, C::Stat), QStringLiteral("* .25"));
     QCOMPARE(f.stats, QStringList());
+
+    for (const auto &leave : std::initializer_list<std::function<void()>> {
+             [&] { f.editor.click(1, C::Code); }, [&] { QVERIFY(f.editor.commitEditor()); } }) {
+        f.model.setCell(1, C::Stat, QString());
+        f.editor.click(1, C::Stat);
+        leave();
+        QCOMPARE(f.model.cell(1, C::Stat), QStringLiteral("Routine"));
+        QCOMPARE(f.stats, QStringList());
+    }
 
     f.model.setCell(1, C::Stat, QString());
     f.editor.click(1, C::Stat);

@@ -298,6 +298,18 @@ void TestLateChargeWindow::feeAndSupplyLinesWritten()
             QVERIFY(m.cell(row, C::Exam).startsWith(QLatin1String("PROF. FEE: DR. ")));
             ChargeGridEditor &e = w.entry().editor();
             QCOMPARE(e.col(), int(C::Price));
+            // A fee is money to the cent as well.
+            m_fx.db->recordMessages();
+            const QString amount = m.cell(row, C::Amount);
+            const qsizetype told = m_fx.db->messageTexts().size();
+            e.editorChanged(QStringLiteral("400.005"));
+            e.editorKeyPress(13);
+            QCOMPARE(m_fx.db->messageTexts().mid(told),
+                QStringList { QStringLiteral("The price of the exam '%1' must be given to the cent: "
+                                             "\"400.005\" has more than two decimals.")
+                                  .arg(m.cell(row, C::Exam).trimmed()) });
+            QCOMPARE(e.col(), int(C::Price));
+            QCOMPARE(m.cell(row, C::Amount), amount);
             e.editorChanged(QStringLiteral("400"));
             e.editorKeyPress(13);
             QCOMPARE(m.cell(row, C::Amount), QStringLiteral("400.00"));
@@ -443,10 +455,19 @@ void TestLateChargeWindow::doubleClickedAmountIsTypedWhole_data()
     QTest::newRow("a comma within a group") << "10,00"
                                             << "\"10,00\" is not a number. Please enter a number."
                                             << "350.00" << 350.0;
-    // The largest amount a stored amount keeps once read, and the least beyond it.
-    QTest::newRow("the largest amount") << "999999999999999.875"
-                                        << ""
-                                        << "999999999999999.88" << 999999999999999.875;
+    // Money is typed to the cent: a digit beyond it is refused, never rounded away.
+    QTest::newRow("more decimals than cents") << "0.005"
+                                              << "The amount of the exam 'CHEST PA' must be given to the "
+                                                 "cent: \"0.005\" has more than two decimals."
+                                              << "350.00" << 350.0;
+    QTest::newRow("zeros beyond the cents") << "1.500"
+                                            << ""
+                                            << "1.50" << 1.5;
+    // An amount near the largest a stored amount keeps once read (read as ...999.875), and the
+    // least beyond what it keeps.
+    QTest::newRow("near the largest amount") << "999999999999999.88"
+                                             << ""
+                                             << "999999999999999.88" << 999999999999999.875;
     QTest::newRow("rounding to one digit too many")
         << "999999999999999.9999"
         << "\"999999999999999.9999\" would be stored as 1000000000000000, which is too large. Please enter a "
@@ -749,6 +770,11 @@ void TestLateChargeWindow::amountTypedWithoutEnterCommittedBySave_data()
     QTest::newRow("below zero, Save's key") << "-1" << true << credit << 0.0;
     QTest::newRow("no amount, Save clicked")
         << "4x50" << false << "\"4x50\" is not a number. Please enter a number." << 0.0;
+    QTest::newRow("more decimals than cents, Save clicked")
+        << "0.005" << false
+        << "The amount of the exam 'CHEST PA' must be given to the cent: \"0.005\" has more than two "
+           "decimals."
+        << 0.0;
     QTest::newRow("an amount, Save clicked") << "450" << false << "" << 450.0;
     QTest::newRow("an amount, Save's key") << "450" << true << "" << 450.0;
 }

@@ -48,22 +48,11 @@ struct KeptJob
 class OwnPrintService
 {
 public:
-    OwnPrintService()
-    {
-        QProcess p;
-        p.start(SourcePaths::file(QStringLiteral("scripts/cups-test-server.sh")),
-            { QStringLiteral("start"), m_folder.path() });
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
-            qWarning("the print service did not start: %s", p.readAllStandardError().constData());
-        const QByteArray said = p.readAllStandardOutput().trimmed();
-        if (said.startsWith("export RIS_TEST_CUPS="))
-            m_socket = QString::fromUtf8(said.mid(int(qstrlen("export RIS_TEST_CUPS="))).replace('\'', ""));
-    }
+    OwnPrintService() { start(); }
     ~OwnPrintService()
     {
         resume();
-        QProcess::execute(SourcePaths::file(QStringLiteral("scripts/cups-test-server.sh")),
-            { QStringLiteral("stop"), m_folder.path() });
+        stop();
     }
     OwnPrintService(const OwnPrintService &) = delete;
     OwnPrintService &operator=(const OwnPrintService &) = delete;
@@ -72,8 +61,28 @@ public:
     // The service stops answering: it still takes connections, and keeps them unanswered.
     bool pause() const { return signal(SIGSTOP); }
     bool resume() const { return signal(SIGCONT); }
+    // The service ends, as when its workstation shuts it down: nothing takes connections. Started
+    // again, it has its printers and the jobs they had not finished.
+    bool stop() const
+    {
+        return QProcess::execute(script(), { QStringLiteral("stop"), m_folder.path() }) == 0;
+    }
+    bool start()
+    {
+        QProcess p;
+        p.start(script(), { QStringLiteral("start"), m_folder.path() });
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+            qWarning("the print service did not start: %s", p.readAllStandardError().constData());
+            return false;
+        }
+        const QByteArray said = p.readAllStandardOutput().trimmed();
+        if (said.startsWith("export RIS_TEST_CUPS="))
+            m_socket = QString::fromUtf8(said.mid(int(qstrlen("export RIS_TEST_CUPS="))).replace('\'', ""));
+        return !m_socket.isEmpty();
+    }
 
 private:
+    static QString script() { return SourcePaths::file(QStringLiteral("scripts/cups-test-server.sh")); }
     bool signal(int number) const
     {
         QFile pid(QDir(m_folder.path()).filePath(QStringLiteral("cupsd.pid")));
@@ -183,6 +192,7 @@ public:
     }
     // The jobs that wait in the queue, unprinted.
     int waiting(const QString &queue) const { return int(active(queue).size()); }
+    QList<int> jobIds(const QString &queue) const { return active(queue); }
     // The jobs the queue's printer kept so far, waiting up to a few seconds for `count` of them.
     QList<KeptJob> jobs(const QString &queue, int count = 1) const
     {

@@ -311,10 +311,10 @@ void TestWindows::theLastOpenedClosesFirst()
     for (int i = 0; i < 8; ++i) {
         auto *list = qobject_cast<ListOfEntries *>(Windows::show(QStringLiteral("frmListOfEntries")));
         QVERIFY(list);
-        list->setWindowTitle(QStringLiteral("Patient Monitoring %1").arg(i));
+        Ui::setKind(list, QStringLiteral("Patient Monitoring %1").arg(i));
         list->entry = Windows::show(QStringLiteral("frmEntry"));
-        list->entry->setWindowTitle(QStringLiteral("Result Entry %1").arg(i));
-        expected << Ui::othersWorkQuestion(Ui::unsavedEntryQuestion(), whose, list->entry->windowTitle());
+        Ui::setKind(list->entry, QStringLiteral("Result Entry %1").arg(i));
+        expected << Ui::othersWorkQuestion(Ui::unsavedEntryQuestion(), whose, Ui::kindOf(list->entry));
     }
     QVERIFY(Windows::closeAllBut(&main, whose));
     std::reverse(expected.begin(), expected.end());

@@ -5,9 +5,12 @@
 #include "ActivityLog.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "HeldRow.h"
+#include "PrintJobs.h"
 #include "ReportViewer.h"
 #include "frmReport.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -108,7 +111,10 @@ private slots:
     void paperThePrinterCannotTakeIsTold();
     void theReleaseFollowsThePage_data();
     void theReleaseFollowsThePage();
+    void aSilentServiceLeavesThePageUndecided_data();
+    void aSilentServiceLeavesThePageUndecided();
     void aFailedReprintLeavesTheReleaseAsItWas();
+    void aRowHeldElsewhereLeavesTheMarkToTheNextPrint();
     void aPrintsEndIsToldAtAFreeMoment_data();
     void aPrintsEndIsToldAtAFreeMoment();
     void anotherWorkstationsVerificationMeanwhileIsTold_data();
@@ -119,6 +125,8 @@ private:
     QString spoolFolder() const { return QDir(m_db->folder()).filePath(QStringLiteral("spool")); }
     // The verified result 123's window, ready to print it.
     std::unique_ptr<frmReport> resultWindow() const;
+    // The same window, its print pressed into `queue`, which holds the page: null when it does not.
+    std::unique_ptr<frmReport> printHeld(const QString &queue) const;
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<TestQueues> m_queues;
@@ -142,6 +150,17 @@ std::unique_ptr<frmReport> TestPrintQueue::resultWindow() const
                        "VerifyByID, Interpretation, isReleased) VALUES (123, 'XR', '456', "
                        "'RAD01', 'No acute findings', '0')"));
     return xrayResultWindow(QStringLiteral("PRINTRESULT"), edgeForm(QPageSize::A4, QPageLayout::Portrait));
+}
+
+std::unique_ptr<frmReport> TestPrintQueue::printHeld(const QString &queue) const
+{
+    if (!m_queues->add(queue) || !m_queues->hold(queue))
+        return nullptr;
+    auto w = resultWindow();
+    w->cmdPrint_Click();
+    if (!QTest::qWaitFor([&] { return m_queues->inHand(queue) == 1; }, 30000))
+        return nullptr;
+    return w;
 }
 
 void TestPrintQueue::cleanup()
@@ -234,8 +253,8 @@ void TestPrintQueue::paperThePrinterCannotTakeIsTold()
 void TestPrintQueue::theReleaseFollowsThePage_data()
 {
     QTest::addColumn<QString>("printer");
-    // What the user is told, at the press or later: %1 the printer's folder, %2 the spool file, %3 the
-    // print service. Empty: nothing.
+    // What the user is told, at the press or later: %1 the printer's folder, %2 the spool file. Empty:
+    // nothing.
     QTest::addColumn<QString>("told");
     QTest::addColumn<int>("left"); // jobs left in the queue once the page's job ended
     QTest::addColumn<int>("comesOut"); // pages that come out once the queue runs again
@@ -270,14 +289,6 @@ void TestPrintQueue::theReleaseFollowsThePage_data()
            "printer. "
            "The result is marked released once the page has printed, while this program runs."
         << 0 << 1;
-    QTest::newRow("the service stops answering") << "silent"
-                                                 << "The print service at %3 did not answer within 2 "
-                                                    "seconds. It no longer tells what became of the report "
-                                                    "\"Edges\" of request 123, hospital number 456 on the "
-                                                    "printer WardLaser: it counts as not "
-                                                    "printed, and it is taken out of its queue once the "
-                                                    "print service answers again."
-            + saved << 0 << 0;
 }
 
 // The viewer's Print of a verified result through a real queue returns once the queue holds the
@@ -291,16 +302,6 @@ void TestPrintQueue::theReleaseFollowsThePage()
     QFETCH(QString, told);
     QFETCH(int, left);
     QFETCH(int, comesOut);
-    std::unique_ptr<PrintService::OwnPrintService> own;
-    if (printer == QLatin1String("silent")) {
-        own = std::make_unique<PrintService::OwnPrintService>();
-        QVERIFY(!own->socket().isEmpty());
-        m_queues = std::make_unique<TestQueues>(own->socket());
-    }
-    const auto stopService = qScopeGuard([&] {
-        m_queues.reset();
-        own.reset();
-    });
     const QString queue = QStringLiteral("WardLaser");
     QVERIFY(m_queues->add(queue, true, {},
         printer == QLatin1String("held") ? QStringList { QStringLiteral("job-hold-until-default=indefinite") }
@@ -313,11 +314,11 @@ void TestPrintQueue::theReleaseFollowsThePage()
         QVERIFY(m_queues->breakPrinter(queue));
     if (printer == QLatin1String("slow"))
         QVERIFY(m_queues->takeTime(queue, 8));
-    if (printer == QLatin1String("failsLate") || printer == QLatin1String("silent"))
+    if (printer == QLatin1String("failsLate"))
         setServiceWait(2);
     if (printer == QLatin1String("failsLate"))
         QVERIFY(m_queues->failAfter(queue, 4));
-    if (printer == QLatin1String("silent") || printer == QLatin1String("behind"))
+    if (printer == QLatin1String("behind"))
         QVERIFY(m_queues->hold(queue));
     if (printer == QLatin1String("behind")) {
         QVERIFY(m_queues->printOther(queue, QStringLiteral("Another program's page")));
@@ -328,7 +329,7 @@ void TestPrintQueue::theReleaseFollowsThePage()
     // The press returned with nothing marked; a printer that takes its time still has the page.
     QCOMPARE(released(), QStringLiteral("0"));
     QCOMPARE(releaseAudits(), 0);
-    if (printer == QLatin1String("slow") || printer == QLatin1String("silent")) {
+    if (printer == QLatin1String("slow")) {
         QTRY_COMPARE_WITH_TIMEOUT(m_queues->inHand(queue), 1, 30000);
         QVERIFY(m_queues->jobs(queue, 0).isEmpty());
         QCOMPARE(released(), QStringLiteral("0"));
@@ -337,8 +338,6 @@ void TestPrintQueue::theReleaseFollowsThePage()
     }
     if (printer == QLatin1String("behind"))
         QVERIFY(m_queues->stop(queue, QString()));
-    if (printer == QLatin1String("silent"))
-        QVERIFY(own->pause());
 
     const auto expected = [&] {
         if (told.isEmpty())
@@ -348,8 +347,7 @@ void TestPrintQueue::theReleaseFollowsThePage()
         text.replace(QStringLiteral("%1"), m_queues->folderOf(queue))
             .replace(QStringLiteral("%2"),
                 files.isEmpty() ? QString()
-                                : QDir::toNativeSeparators(QDir(spoolFolder()).filePath(files.first())))
-            .replace(QStringLiteral("%3"), own ? own->socket() : QString());
+                                : QDir::toNativeSeparators(QDir(spoolFolder()).filePath(files.first())));
         return QStringList { text };
     };
     const bool printed = comesOut > left;
@@ -370,11 +368,6 @@ void TestPrintQueue::theReleaseFollowsThePage()
     } else if (!printed) {
         QCOMPARE(m_db->messages().at(0).style, int(Ui::Exclamation));
     }
-    if (printer == QLatin1String("silent")) {
-        QVERIFY(own->resume());
-        QTRY_COMPARE_WITH_TIMEOUT(m_queues->waiting(queue), 0, 30000);
-        QVERIFY(m_queues->letGo(queue));
-    }
     QCOMPARE(releaseAudits(), printed ? 1 : 0);
     QCOMPARE(released(), printed ? QStringLiteral("1") : QStringLiteral("0"));
     QTRY_COMPARE_WITH_TIMEOUT(spooled(spoolFolder()).size(), printed ? 0 : 1, 30000);
@@ -393,6 +386,106 @@ void TestPrintQueue::theReleaseFollowsThePage()
         QVERIFY2(out.at(0).options.contains(QStringLiteral("title=Another program's page")),
             qPrintable(out.at(0).options));
     QCOMPARE(releaseAudits(), printed ? 1 : 0);
+}
+
+void TestPrintQueue::aSilentServiceLeavesThePageUndecided_data()
+{
+    QTest::addColumn<QString>("silence"); // "stopped" (ended, started again) or "paused" (answers nothing)
+    QTest::addColumn<int>("wait"); // the workstation's wait for the service, in seconds
+    QTest::addColumn<bool>("prints"); // else the queue is stopped under the job once the service answers
+    // What the user is told, in order: %1 the print service, %2 the spool file, %3 the job.
+    QTest::addColumn<QStringList>("told");
+    const QString page = QStringLiteral("the report \"Edges\" of request 123, hospital number 456");
+    const QString mayPrint = QStringLiteral(" It does not tell what became of ") + page
+        + QStringLiteral(
+            ", job %3 on the printer WardLaser: the page may still print. It is looked for until "
+            "the print service answers again. The report has been saved as %2. The result is "
+            "marked released once the page has printed, while this program runs.");
+    const QString printedLate = QStringLiteral("The print service answers again: ") + page
+        + QStringLiteral(
+            " was printed on the printer WardLaser after all, and its copy saved as %2 was removed.");
+    const QString noService = QStringLiteral("No print service answers on this workstation.");
+    const QString noAnswer = QStringLiteral("The print service at %1 did not answer within 2 seconds.");
+    QTest::newRow("stopped within the wait, then printed") << "stopped" << 30 << true << QStringList();
+    QTest::newRow("stopped past the wait, then printed")
+        << "stopped" << 2 << true << QStringList { noService + mayPrint, printedLate };
+    QTest::newRow("paused past the wait, then printed")
+        << "paused" << 2 << true << QStringList { noAnswer + mayPrint, printedLate };
+    QTest::newRow("paused past the wait, then its queue stopped")
+        << "paused" << 2 << false
+        << QStringList { noAnswer + mayPrint,
+               QStringLiteral("The printer WardLaser stopped before it printed ") + page
+                   + QStringLiteral(
+                       " (its queue was stopped), and it was taken out of its queue. The report has "
+                       "been saved as %2. The result is not released.") };
+}
+
+// The print service ends or stops answering while the printer has the page: its end is unknown, so
+// nothing is told not printed. Silent past the workstation's wait, the user hears that the page may
+// still print, and it is kept in the spool folder. Once the service answers again, the job's record
+// decides: the page that printed is marked released once; one that stopped is taken out of its queue
+// before it is told not printed, and never prints.
+void TestPrintQueue::aSilentServiceLeavesThePageUndecided()
+{
+    QFETCH(QString, silence);
+    QFETCH(int, wait);
+    QFETCH(bool, prints);
+    QFETCH(QStringList, told);
+    auto own = std::make_unique<PrintService::OwnPrintService>();
+    QVERIFY(!own->socket().isEmpty());
+    m_queues = std::make_unique<TestQueues>(own->socket());
+    const auto stopService = qScopeGuard([&] {
+        m_queues.reset();
+        own.reset();
+    });
+    setServiceWait(wait);
+    const QString queue = QStringLiteral("WardLaser");
+    auto w = printHeld(queue);
+    QVERIFY(w);
+    const QList<int> jobs = m_queues->jobIds(queue);
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(spooled(spoolFolder()).size(), 1);
+    const QString spoolFile
+        = QDir::toNativeSeparators(QDir(spoolFolder()).filePath(spooled(spoolFolder()).first()));
+    QStringList expected;
+    for (const QString &text : std::as_const(told))
+        expected << QString(text)
+                        .replace(QStringLiteral("%1"), own->socket())
+                        .replace(QStringLiteral("%2"), spoolFile)
+                        .replace(QStringLiteral("%3"), QString::number(jobs.first()));
+
+    const int looks = PrintJobs::looksSoFar();
+    QVERIFY(silence == QLatin1String("stopped") ? own->stop() : own->pause());
+    if (told.isEmpty())
+        QVERIFY(QTest::qWaitFor([&] { return PrintJobs::looksSoFar() >= looks + 2; }, 30000));
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(m_db->messageTexts(), expected.mid(0, 1), 30000);
+    QCOMPARE(m_db->messageTexts(), expected.mid(0, 1));
+    QCOMPARE(released(), QStringLiteral("0"));
+    QCOMPARE(ReportPrinter::pagesInPrint().size(), 1);
+
+    QVERIFY(silence == QLatin1String("stopped") ? own->start() : own->resume());
+    if (prints) {
+        // A service started again prints the job again from its start.
+        QTRY_COMPARE_WITH_TIMEOUT(m_queues->inHand(queue), 1, 30000);
+        QVERIFY(m_queues->letGo(queue));
+        QTRY_COMPARE_WITH_TIMEOUT(released(), QStringLiteral("1"), 30000);
+    } else {
+        QVERIFY(m_queues->stop(queue, QString()));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_db->messageTexts(), expected, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_queues->waiting(queue), 0, 30000);
+    QVERIFY(ReportPrinter::pagesInPrint().isEmpty());
+    QCOMPARE(spooled(spoolFolder()).size(), prints ? 0 : 1);
+
+    // The queue runs again: the page came out once, or never.
+    if (!prints)
+        QVERIFY(m_queues->letGo(queue));
+    QVERIFY(m_queues->start(queue));
+    QCOMPARE(m_queues->waiting(queue), 0);
+    QCOMPARE(m_queues->jobs(queue, prints ? 1 : 0).size(), prints ? 1 : 0);
+    QCOMPARE(releaseAudits(), prints ? 1 : 0);
+    QCOMPARE(released(), prints ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 // A result released by an earlier print is printed again to a printer that fails: the user is told
@@ -421,15 +514,54 @@ void TestPrintQueue::aFailedReprintLeavesTheReleaseAsItWas()
     QCOMPARE(releaseAudits(), 0);
 }
 
+// The page printed while another workstation holds the result's row: the mark waits for it a moment
+// only, not the whole wait of a save; the user hears that the page printed but is not marked, and
+// the next print marks it.
+void TestPrintQueue::aRowHeldElsewhereLeavesTheMarkToTheNextPrint()
+{
+    const QString queue = QStringLiteral("WardLaser");
+    auto w = printHeld(queue);
+    QVERIFY(w);
+    // Shorter than a save waits for a row, longer than the mark may.
+    constexpr int HeldMs = 8000;
+    static_assert(HeldMs < SqlConnection::LockWaitMs);
+    QElapsedTimer holding;
+    holding.start();
+    HeldRow other(*m_db, HeldMs, [](const SqlConnection &holder) {
+        holder.execute(
+            QStringLiteral(
+                "UPDATE RADIOLOGY.tbXRResult SET Interpretation = Interpretation WHERE RequestNum = ?"),
+            { 123 });
+    });
+    QVERIFY(m_queues->letGo(queue));
+    QTRY_COMPARE_WITH_TIMEOUT(m_db->messages().size(), 1, 30000);
+    QVERIFY2(holding.elapsed() < HeldMs, "the mark waited for the other workstation");
+    const QString told = m_db->messageTexts().at(0);
+    QVERIFY2(
+        told.startsWith(QStringLiteral("The page was printed, but the result could not be marked released. "
+                                       "The result stays stored as it was saved (a verification included): "
+                                       "only its release mark is missing.")),
+        qPrintable(told));
+    QCOMPARE(released(), QStringLiteral("0"));
+    QCOMPARE(releaseAudits(), 0);
+    other.join();
+
+    w->cmdPrint_Click();
+    QTRY_COMPARE_WITH_TIMEOUT(released(), QStringLiteral("1"), 30000);
+    QCOMPARE(releaseAudits(), 1);
+    QCOMPARE(m_db->messages().size(), 1);
+}
+
 void TestPrintQueue::aPrintsEndIsToldAtAFreeMoment_data()
 {
     QTest::addColumn<bool>("question"); // another press's question is open when the print ends
     QTest::newRow("over the preview it was printed from") << false;
-    QTest::newRow("after another press's question") << true;
+    QTest::newRow("while another press's question waits for its answer") << true;
 }
 
 // A page that did not print is told over the preview it was printed from, shown as the program
-// shows it, but never inside another press's box: once that box has its answer.
+// shows it, and while another press's box waits for its answer: the words take no keyboard, and
+// the box keeps its own answer.
 void TestPrintQueue::aPrintsEndIsToldAtAFreeMoment()
 {
     QFETCH(bool, question);
@@ -438,37 +570,34 @@ void TestPrintQueue::aPrintsEndIsToldAtAFreeMoment()
     QVERIFY(m_queues->breakPrinter(queue));
     auto w = resultWindow();
     const QString asked = QStringLiteral("Save the changes?");
-    bool ended = false;
-    QStringList toldMeanwhile;
+    const QString notPrinted = QStringLiteral("The printer WardLaser stopped before it printed");
+    const auto told = [&] {
+        return !m_db->messageTexts().isEmpty() && m_db->messageTexts().constLast().startsWith(notPrinted);
+    };
+    bool toldMeanwhile = false;
     m_db->recordMessages([&](const Ui::MsgBoxCall &call) {
-        if (call.text == asked) {
-            ended = QTest::qWaitFor([] { return ReportPrinter::pagesInPrint().isEmpty(); }, 30000);
-            // Long enough for the notice to have looked for its moment several times.
-            QTest::qWait(500);
-            toldMeanwhile = m_db->messageTexts();
-        }
+        if (call.text == asked)
+            toldMeanwhile = QTest::qWaitFor(told, 30000);
         return int(question ? Ui::No : Ui::OK);
     });
     // The preview stands as the program shows it, in its own event loop.
     Ui::setModalResponder({});
     bool toldOverThePreview = false;
+    int answer = 0;
     QTimer::singleShot(0, w.get(), [&] {
         w->cmdPrint_Click();
         if (question)
-            Ui::MsgBox(asked, Ui::YesNo | Ui::Question, Ui::appTitle());
-        toldOverThePreview
-            = QTest::qWaitFor([&] { return m_db->messages().size() == (question ? 2 : 1); }, 30000)
-            && QApplication::activeModalWidget() == w.get();
+            answer = Ui::MsgBox(asked, Ui::YesNo | Ui::Question, Ui::appTitle());
+        toldOverThePreview = QTest::qWaitFor(told, 30000) && QApplication::activeModalWidget() == w.get();
         w->reject();
     });
     Ui::ShowModal(w.get());
     QVERIFY(toldOverThePreview);
-    const QString notPrinted = QStringLiteral("The printer WardLaser stopped before it printed");
-    QVERIFY2(m_db->messageTexts().constLast().startsWith(notPrinted),
-        qPrintable(m_db->messageTexts().constLast()));
+    QVERIFY2(told(), qPrintable(m_db->messageTexts().join(QLatin1Char('|'))));
     if (question) {
-        QVERIFY(ended);
-        QCOMPARE(toldMeanwhile, QStringList { asked });
+        QVERIFY(toldMeanwhile);
+        QCOMPARE(answer, int(Ui::No));
+        QCOMPARE(m_db->messageTexts().size(), 2);
     }
 }
 
@@ -499,11 +628,8 @@ void TestPrintQueue::anotherWorkstationsVerificationMeanwhileIsTold()
     QFETCH(QString, write);
     QFETCH(QString, told);
     const QString queue = QStringLiteral("WardLaser");
-    QVERIFY(m_queues->add(queue));
-    QVERIFY(m_queues->hold(queue));
-    auto w = resultWindow();
-    w->cmdPrint_Click();
-    QTRY_COMPARE_WITH_TIMEOUT(m_queues->inHand(queue), 1, 30000);
+    auto w = printHeld(queue);
+    QVERIFY(w);
     QCOMPARE(m_db->open().execute(write), 1);
     QVERIFY(m_queues->letGo(queue));
     QTRY_COMPARE_WITH_TIMEOUT(m_db->messageTexts(), QStringList { told }, 30000);

@@ -1,3 +1,4 @@
+#include "PrintService.h"
 #include "TestDb.h"
 
 #include "../common/WindowFixture.h"
@@ -6,6 +7,7 @@
 #include "Globals.h"
 #include "Pickers.h"
 #include "ReadableValues.h"
+#include "ReportPrinter.h"
 #include "ReportState.h"
 #include "SchedulingWindows.h"
 #include "SqlConnection.h"
@@ -182,14 +184,26 @@ void TestRequestPrinting::printMarksOnlyAnOpenedFormsSlip_data()
     QTest::newRow("template missing") << "missing";
     QTest::newRow("preview closed unprinted") << "closed";
     QTest::newRow("no printer took it") << "refused";
+    QTest::newRow("a printer's queue took it and it printed") << "printed";
+    QTest::newRow("a printer's queue took it, then the printer failed") << "failed";
 }
 
-// Print previews the slip's form; only a slip whose page a printer's queue took from its preview
-// counts as printed, and only in its own department (a slip of the same numbers in another
-// department keeps waiting). One that did not print stays in the list, to be printed again.
+// Print previews the slip's form; only a slip whose page printed from its preview counts as printed,
+// and only in its own department (a slip of the same numbers in another department keeps waiting).
+// One that did not print stays in the list, to be printed again, and the words name its request.
 void TestRequestPrinting::printMarksOnlyAnOpenedFormsSlip()
 {
     QFETCH(QString, print);
+    const bool queued = print == QLatin1String("printed") || print == QLatin1String("failed");
+    std::unique_ptr<PrintService::TestQueues> queues;
+    const QString queue = QStringLiteral("SlipDesk");
+    if (queued) {
+        REQUIRE_TEST_PRINT_SERVICE();
+        queues = std::make_unique<PrintService::TestQueues>();
+        QVERIFY(queues->add(queue));
+        if (print == QLatin1String("failed"))
+            QVERIFY(queues->breakPrinter(queue));
+    }
     c().execute(
         QStringLiteral("INSERT INTO PATIENT_DATA.tbOPDCommunicationFile (IdNum, HospNum, RevenueID, ItemID, "
                        "RequestNum) VALUES ('O24-0013B', '0000205', 'CT', 'CT-HEAD', 'OR-24001')"));
@@ -198,6 +212,8 @@ void TestRequestPrinting::printMarksOnlyAnOpenedFormsSlip()
     else
         ReportFixture::installShipped(QStringLiteral("OPDRequestPrinting.rpt"));
     auto printer = std::make_unique<ReportFixture::PrintRecorder>();
+    if (queued)
+        printer.reset();
     if (print == QLatin1String("refused")) {
         // The page cannot even be kept for a printer: no spool folder can be made under a file.
         printer.reset();
@@ -214,6 +230,39 @@ void TestRequestPrinting::printMarksOnlyAnOpenedFormsSlip()
     const int row = rowOf(w.grdRequest(), 10, QStringLiteral("OR-24001"));
     w.grdRequest()->setCurrentCell(row, 1);
     w.cmdPrint_Click();
+    if (queued) {
+        // The slip leaves the waiting list as its page printed, or keeps waiting, told why.
+        const bool printed = print == QLatin1String("printed");
+        if (printed)
+            QTRY_COMPARE_WITH_TIMEOUT(
+                printedOf(QStringLiteral("XR"), QStringLiteral("OR-24001")), QStringLiteral("Y"), 30000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(m_db->messageTexts().size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            w.grdRequest()->isRowHidden(rowOf(w.grdRequest(), 10, QStringLiteral("OR-24001"))), printed,
+            30000);
+        QCOMPARE(printedOf(QStringLiteral("XR"), QStringLiteral("OR-24001")),
+            printed ? QStringLiteral("Y") : QStringLiteral("-"));
+        QCOMPARE(printedOf(QStringLiteral("CT"), QStringLiteral("OR-24001")), QStringLiteral("-"));
+        QCOMPARE(queues->jobs(queue, printed ? 1 : 0).size(), printed ? 1 : 0);
+        if (printed) {
+            QCOMPARE(m_db->messageTexts(), QStringList());
+            return;
+        }
+        const QStringList kept
+            = QDir(ReportPrinter::spoolFolder()).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(m_db->messageTexts(),
+            QStringList { QStringLiteral(
+                "The printer SlipDesk stopped before it printed the report \"Radiology Request "
+                "Form\" of request OR-24001, hospital number 0000205 (the printer in %1 is "
+                "not there), and it was taken out of its queue. The report has been saved as "
+                "%2. The request keeps waiting in the list of requests to print.")
+                              .arg(queues->folderOf(queue),
+                                  QDir::toNativeSeparators(
+                                      QDir(ReportPrinter::spoolFolder()).filePath(kept.first()))) });
+        return;
+    }
     const bool taken = print == QLatin1String("taken");
     QCOMPARE(printedOf(QStringLiteral("XR"), QStringLiteral("OR-24001")),
         taken ? QStringLiteral("Y") : QStringLiteral("-"));
@@ -223,7 +272,9 @@ void TestRequestPrinting::printMarksOnlyAnOpenedFormsSlip()
         QVERIFY(m_db->messageTexts().last().contains(QStringLiteral("not exists")));
     if (print == QLatin1String("refused"))
         QCOMPARE(m_db->messageTexts().last(),
-            QStringLiteral("The spool folder /dev/null/spool cannot be created."));
+            QStringLiteral(
+                "The spool folder /dev/null/spool cannot be created. The request keeps waiting in the "
+                "list of requests to print."));
     if (!taken) {
         QCOMPARE(printer ? printer->printed().size() : 0, 0);
         return;

@@ -5,8 +5,8 @@
 
 // The order grid's key sequences, each row a script of steps and what the grid shows after it.
 // Steps: "t:TEXT" the box's text becomes TEXT (typed), "E" Enter, "H" Home, "N" End, "U" Up,
-// "D" Down, "L" Left, "R" Right, "c:ROW,COL" a click on a cell, "x" the row deletion (F3), "S" the
-// check of the lines before a save.
+// "D" Down, "L" Left, "R" Right, "c:ROW,COL" a click on a cell, "x" the row deletion (F3), "X" the
+// Delete button's removal of the current line, "S" the check of the lines before a save.
 class TestOrderGrid : public QObject
 {
     Q_OBJECT
@@ -38,6 +38,8 @@ std::unique_ptr<TestOrderGrid::Run> TestOrderGrid::make(bool pharmacy)
             return OrderGrid::Item { QStringLiteral("10002"), QStringLiteral("AMOXICILLIN"), 8, 9.5, false };
         if (code == QLatin1String("10003"))
             return OrderGrid::Item { QStringLiteral("10003"), QStringLiteral("RANITIDINE"), 4, 5, true };
+        if (code == QLatin1String("10004"))
+            return OrderGrid::Item { QStringLiteral("10004"), QStringLiteral("IBUPROFEN"), 5.25, 6, false };
         if (code == QLatin1String("00"))
             return OrderGrid::Item { QStringLiteral("00"), QStringLiteral("MISCELLANEOUS"), 1, 1, false };
         return std::nullopt;
@@ -219,10 +221,38 @@ void TestOrderGrid::keySequences_data()
                                                 << "2,1"
                                                 << ""
                                                 << "1,1=;1,4=;1,7=0;1,0= 1" << 2 << "";
-    QTest::newRow("deleting another line renumbers") << true << false << "t:10001 E t:TID E c:2,1 x"
-                                                     << "1,1"
-                                                     << "10001"
-                                                     << "1,0=1" << 1 << "";
+    QTest::newRow("deleting the entry line leaves a new one, the line above kept")
+        << true << false << "t:10001 E t:TID E c:2,1 x"
+        << "2,1"
+        << ""
+        << "1,0=1;1,1=10001;2,0= 2;2,1=" << 2 << "";
+    // Delete never leaves the box on another line's item, where the next code typed would replace it.
+    QTest::newRow("Delete on the last line begun, then a code: a new line")
+        << true << false << "t:10001 E t:TID E E E t:10004 E X t:10004 E"
+        << "2,3"
+        << ""
+        << "1,1=10001;1,2=PARACETAMOL;1,5=7.50;2,0= 2;2,1=10004;2,2=IBUPROFEN" << 2 << "";
+    QTest::newRow("Delete on an earlier line: the box goes to the entry line")
+        << true << false << "t:10001 E t:TID E E E t:10004 E t:TID E c:1,1 X"
+        << "2,1"
+        << ""
+        << "1,0=1;1,1=10004;2,0=2;2,1=" << 2 << "";
+    QTest::newRow("Delete on the one line begun leaves the entry line alone")
+        << true << false << "t:10001 E t:TID E X"
+        << "1,1"
+        << ""
+        << "1,1=;1,4=;1,5=" << 1 << "";
+    // A line's amount is its quantity times its unit price, whichever cell was typed last.
+    QTest::newRow("an item retyped after its dosage is priced for the line's quantity")
+        << true << false << "t:10001 E t:TID E c:1,1 t:10004 E"
+        << "1,3"
+        << "TID"
+        << "1,1=10004;1,4=3;1,5=15.75;1,8=5.25" << 2 << "";
+    QTest::newRow("a supply retyped after its quantity, out-patient price")
+        << false << true << "t:10001 E t:2 E c:1,1 t:10004 E"
+        << "1,4"
+        << "2"
+        << "1,1=10004;1,4=2;1,5=12.00;1,8=6" << 2 << "";
     QTest::newRow("supply line: code, quantity, remarks") << false << true << "t:10001 E t:2 E"
                                                           << "1,6"
                                                           << ""
@@ -314,7 +344,7 @@ void TestOrderGrid::keySequences()
         { QStringLiteral("U"), OrderGrid::Up }, { QStringLiteral("D"), OrderGrid::Down },
         { QStringLiteral("L"), OrderGrid::Left }, { QStringLiteral("R"), OrderGrid::Right } };
     // Texts may hold blanks: a step runs to the next step letter.
-    const QRegularExpression step(QStringLiteral(R"((t:[^ ]+(?: [A-Z][A-Z]+)*|c:\d+,\d+|[EHNUDLRxS]))"));
+    const QRegularExpression step(QStringLiteral(R"((t:[^ ]+(?: [A-Z][A-Z]+)*|c:\d+,\d+|[EHNUDLRxXS]))"));
     for (auto it = step.globalMatch(steps); it.hasNext();) {
         const QString s = it.next().captured(1);
         if (s.startsWith(QLatin1String("t:")))
@@ -324,6 +354,8 @@ void TestOrderGrid::keySequences()
                 s.mid(2).section(QLatin1Char(','), 1, 1).toInt());
         else if (s == QLatin1String("x"))
             g.deleteRow(g.row());
+        else if (s == QLatin1String("X"))
+            g.removeCurrentLine();
         else if (s == QLatin1String("S"))
             g.linesComplete();
         else

@@ -70,6 +70,8 @@ private slots:
     void orderSaveRefusesALineBegunAndIncomplete();
     void orderAmountRoundedToTheCent_data();
     void orderAmountRoundedToTheCent();
+    void orderAmountFollowsTheLastCellTyped_data();
+    void orderAmountFollowsTheLastCellTyped();
     void orderTypedWithoutEnterEnteredBySave_data();
     void orderTypedWithoutEnterEnteredBySave();
     void quantityTypedOverTheDosagesOne_data();
@@ -424,6 +426,14 @@ double xrayRate(const SqlConnection &c, const char *rate, const char *exam)
             { QLatin1String(exam) })
         .toDouble();
 }
+// The pharmacy's order window, or the central supply's.
+std::unique_ptr<frmOrderEntry> orderWindow(bool pharmacy)
+{
+    if (pharmacy)
+        return std::make_unique<frmPHEntry>();
+    return std::make_unique<frmCSEntry>();
+}
+
 } // namespace
 
 void TestWardWindows::useTheExamSearch()
@@ -1035,6 +1045,63 @@ void TestWardWindows::orderAmountRoundedToTheCent()
     QCOMPARE(rows.value(0, u"Amount").toDouble(), amount);
 }
 
+void TestWardWindows::orderAmountFollowsTheLastCellTyped_data()
+{
+    QTest::addColumn<bool>("pharmacy");
+    QTest::addColumn<QStringList>("typed"); // "COLUMN=TEXT", each entered on line 1 in turn
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<double>("amount"); // the quantity times the item's unit price
+    QTest::newRow("an item retyped after its dosage: 3 x 620")
+        << true << QStringList { "Code=30001", "Freq=tid", "Code=20002" } << "20002"
+        << "3" << 1860.0;
+    QTest::newRow("a quantity retyped after the item: 5 x 48")
+        << true << QStringList { "Code=30001", "Freq=tid", "Code=20003", "Quantity=5" } << "20003"
+        << "5" << 240.0;
+    QTest::newRow("a dosage chosen after a quantity: 2 x 620")
+        << true << QStringList { "Code=20002", "Freq=tid", "Quantity=5", "Freq=bid" } << "20002"
+        << "2" << 1240.0;
+    QTest::newRow("a supply retyped after its quantity: 2 x 6")
+        << false << QStringList { "Code=10001", "Quantity=2", "Code=10006" } << "10006"
+        << "2" << 12.0;
+}
+
+// A line's amount is its quantity times its item's unit price to the cent, whichever of its cells
+// was typed last, and the log book gets what the line holds.
+void TestWardWindows::orderAmountFollowsTheLastCellTyped()
+{
+    QFETCH(bool, pharmacy);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, item);
+    QFETCH(QString, quantity);
+    QFETCH(double, amount);
+    static const QHash<QString, int> columns { { QStringLiteral("Code"), OrderGrid::Code },
+        { QStringLiteral("Freq"), OrderGrid::Freq }, { QStringLiteral("Quantity"), OrderGrid::Quantity } };
+    std::unique_ptr<frmOrderEntry> w = orderWindow(pharmacy);
+    w->Form_Load();
+    w->box("txtPname")->setText(QStringLiteral("240011"));
+    w->txtPname_Enter();
+    auto *view = child<QTableView>(*w, QStringLiteral("mshflexEntry"));
+    for (const QString &entry : typed) {
+        // A click on the cell: the box moves over it.
+        emit view->clicked(view->model()->index(0, columns.value(entry.section(QLatin1Char('='), 0, 0))));
+        w->grid().setBoxText(QString());
+        w->typeInBox(entry.section(QLatin1Char('='), 1));
+        w->pressKey(OrderGrid::Enter);
+    }
+    QCOMPARE(w->grid().cell(1, OrderGrid::Amount), Vb::FormatMoney(amount));
+    const int told = texts().size();
+    w->cmdSave_Click();
+    QCOMPARE(texts().mid(told), QStringList());
+    const Rows rows = c().query(
+        QStringLiteral("SELECT ItemID, Quantity, Amount FROM STATION.tbNurseLogBook WHERE RevenueID = ?"),
+        { pharmacy ? QStringLiteral("PH") : QStringLiteral("CS") });
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.text(0, u"ItemID"), item);
+    QCOMPARE(rows.value(0, u"Quantity").toDouble(), quantity.toDouble());
+    QCOMPARE(rows.value(0, u"Amount").toDouble(), amount);
+}
+
 void TestWardWindows::orderTypedWithoutEnterEnteredBySave_data()
 {
     QTest::addColumn<QString>("typed");
@@ -1384,6 +1451,10 @@ void TestWardWindows::orderDeleteAsksAndRenumbers()
     QCOMPARE(w.grid().cell(1, OrderGrid::Code), QStringLiteral("30002"));
     QCOMPARE(w.grid().cell(1, OrderGrid::Number), QStringLiteral("1"));
     QCOMPARE(w.grid().cell(2, OrderGrid::Number), QStringLiteral("2"));
+    // The box stands on the empty entry line, where a code typed begins a new line.
+    QCOMPARE(w.grid().row(), 2);
+    QCOMPARE(w.grid().col(), int(OrderGrid::Code));
+    QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("txtEntry"))->text(), QString());
 }
 
 void TestWardWindows::orderCancelAsksBeforeTypedLinesAreLost_data()
@@ -1406,11 +1477,7 @@ void TestWardWindows::orderCancelAsksBeforeTypedLinesAreLost()
     QFETCH(bool, typed);
     QFETCH(int, answer);
     QFETCH(bool, closed);
-    std::unique_ptr<frmOrderEntry> w;
-    if (pharmacy)
-        w = std::make_unique<frmPHEntry>();
-    else
-        w = std::make_unique<frmCSEntry>();
+    std::unique_ptr<frmOrderEntry> w = orderWindow(pharmacy);
     w->Form_Load();
     if (pharmacy && typed) {
         pickConfinedAndType(*w);

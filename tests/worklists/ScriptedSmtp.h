@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <sys/socket.h>
 
 // A mail server of the test's own on 127.0.0.1, answering as its script says: it greets, takes
 // EHLO, MAIL, RCPT (refusing the addresses it is told to), DATA and the message, and keeps each
@@ -32,6 +33,9 @@ public:
     // The connection is closed once the server asked for the message and took this many bytes of it;
     // it takes no more, so that the rest of the message is never acknowledged or is reset.
     qsizetype cutAfter = -1;
+    // The cut ends the server's side in order (its program keeps the connection, the rest unread),
+    // rather than resetting it.
+    bool cutInOrder = false;
     QList<Message> messages; // each message given, confirmed or not
 
     ScriptedSmtp()
@@ -64,7 +68,7 @@ private:
                 return;
             if (session->inData && cutAfter > 0) {
                 if (socket->bytesAvailable() >= cutAfter)
-                    cut(socket, *session);
+                    cut(socket, *session, cutInOrder);
                 return;
             }
             session->buffer += socket->readAll();
@@ -76,16 +80,19 @@ private:
             }
             while (!session->stopped && step(socket, *session)) { }
             if (session->inData && cutAfter == 0)
-                cut(socket, *session);
+                cut(socket, *session, cutInOrder);
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
-    static void cut(QTcpSocket *socket, Session &s)
+    static void cut(QTcpSocket *socket, Session &s, bool inOrder)
     {
         s.stopped = true;
         socket->flush();
-        socket->abort();
+        if (inOrder)
+            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+        else
+            socket->abort();
     }
 
     // Handles one command or one whole message of the buffer; false when it holds neither yet.

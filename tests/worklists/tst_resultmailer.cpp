@@ -596,6 +596,8 @@ void TestResultMailer::serverRefusalsAndSilences_data()
           "Reference KorvanClass_DLL)";
     QTest::newRow("closes the connection right after 354") << "cut" << ended << 0 << "/";
     QTest::newRow("closes the connection after 2000 bytes of the message") << "cut 2000" << ended << 0 << "/";
+    QTest::newRow("ends its side in order after 2000 bytes of the message")
+        << "cut 2000 in order" << ended << 0 << "/";
     QTest::newRow("busy")
         << "busy"
         << "The mail server %1 takes no e-mail now (it says: 421 4.3.2 Service not available): the e-mail "
@@ -640,8 +642,9 @@ void TestResultMailer::serverRefusalsAndSilences()
         server.silent = ScriptedSmtp::Silent::ClosingAfterTheMessage;
     if (script == QLatin1String("cut"))
         server.cutAfter = 0;
-    if (script == QLatin1String("cut 2000"))
+    if (script.startsWith(QLatin1String("cut 2000")))
         server.cutAfter = 2000;
+    server.cutInOrder = script.endsWith(QLatin1String("in order"));
     if (script == QLatin1String("busy"))
         server.greeting = "421 4.3.2 Service not available";
     if (script == QLatin1String("refuse sender"))

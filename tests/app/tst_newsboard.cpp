@@ -1,0 +1,493 @@
+#include "PrintService.h"
+#include "TestDb.h"
+
+#include "AppWindows.h"
+#include "CurrentUser.h"
+#include "DemoResultEntry.h"
+#include "Departments.h"
+#include "FreeMoment.h"
+#include "Globals.h"
+#include "LeavingWork.h"
+#include "NewsBoard.h"
+#include "PrintJobs.h"
+#include "PrintedRelease.h"
+#include "ReportDocument.h"
+#include "ReportPrinter.h"
+#include "Settings.h"
+#include "Ui.h"
+#include "Windows.h"
+#include "frmMain.h"
+#include "frmResultEntry.h"
+#include "frmStandBy.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextEdit>
+#include <QWindow>
+
+using PrintService::TestQueues;
+
+namespace {
+
+const QString Queue = QStringLiteral("WardLaser");
+const QString NotPrinted = QStringLiteral("The printer WardLaser stopped before it printed the report");
+// Set in the program a display test starts on a display of its own.
+const char *const OnDisplay = "RIS_NEWS_ON_DISPLAY";
+
+ReportDocument page()
+{
+    ReportDocument doc;
+    doc.title = QStringLiteral("Radiology Report");
+    doc.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    ReportOp op;
+    op.rect = QRectF(100, 100, 1000, 100);
+    op.text = QStringLiteral("No acute findings");
+    doc.pages.append(ReportPage { { op } });
+    return doc;
+}
+
+// The verified result 123 (hospital number 456), printed with its release, or a draft.
+void printResult(bool verified)
+{
+    CurrentConnection().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbXRResult (RequestNum, RevenueID, HospNum, VerifyByID, "
+                       "Interpretation, isReleased) VALUES (123, 'XR', '456', ?, 'No acute findings', '0')"),
+        { verified ? QVariant(QStringLiteral("RAD01")) : QVariant() });
+    PrintedRelease::Release release { QStringLiteral("123"), QStringLiteral("456"),
+        QStringLiteral("tbXRResult"), QStringLiteral("RAD01"), QStringLiteral("XRAY"), QStringLiteral("789"),
+        {} };
+    PrintedRelease::print(page(), release);
+}
+
+QString released(TestDb &db)
+{
+    return db.open()
+        .scalar(QStringLiteral("SELECT isReleased FROM RADIOLOGY.tbXRResult WHERE RequestNum = 123"))
+        .toString();
+}
+
+void setSpoolFolder(const TestDb &db)
+{
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
+        QStringLiteral("SpoolFolder"), QDir(db.folder()).filePath(QStringLiteral("spool")));
+}
+
+QPointer<frmResultEntry> openResult(frmMain &main)
+{
+    HospitalDb::loadResultEntryRequests(CurrentConnection());
+    const QString request
+        = CurrentConnection()
+              .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests "
+                                     "WHERE RevenueID = 'XR' AND Status = 'X'"))
+              .toString();
+    return qobject_cast<frmResultEntry *>(Windows::show(QStringLiteral("frmResultEntry"),
+        { { QStringLiteral("Requestnum"), request }, { QStringLiteral("RevenueID"), QStringLiteral("XR") } },
+        &main));
+}
+
+// Words told meanwhile are heard in order: once `sentinel` is told, what waited before it was told
+// too, or dropped.
+void waitForWordsBefore(TestDb &db)
+{
+    const QString sentinel = QStringLiteral("sentinel");
+    FreeMoment::when({}, [sentinel] { FreeMoment::tell(sentinel, Ui::Information); });
+    QTRY_VERIFY_WITH_TIMEOUT(db.messageTexts().contains(sentinel), 30000);
+}
+
+// A program of its own, ended with the test.
+struct Started
+{
+    QProcess process;
+    ~Started()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished(5000);
+    }
+};
+
+// Xvfb on a display number it finds free itself, with openbox on it.
+class OwnDisplay
+{
+public:
+    OwnDisplay()
+    {
+        m_xvfb.process.start(QStringLiteral("Xvfb"),
+            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp") });
+        // Xvfb writes its display number once it takes connections.
+        QByteArray number;
+        QTest::qWaitFor(
+            [&] {
+                number += m_xvfb.process.readAllStandardOutput();
+                return number.contains('\n') || m_xvfb.process.state() == QProcess::NotRunning;
+            },
+            30000);
+        if (!number.contains('\n'))
+            return;
+        m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        m_openbox.process.setProcessEnvironment(env);
+        m_openbox.process.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
+        // The window manager names itself on the root window once it manages the display.
+        const auto managed = [this] {
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"),
+                { QStringLiteral("-display"), m_display, QStringLiteral("-root"),
+                    QStringLiteral("_NET_SUPPORTING_WM_CHECK") });
+            return xprop.waitForFinished(30000) && xprop.readAllStandardOutput().contains("window id");
+        };
+        if (!QTest::qWaitFor(managed, 30000))
+            m_display.clear();
+    }
+    QString display() const { return m_display; }
+
+private:
+    Started m_xvfb;
+    Started m_openbox;
+    QString m_display;
+};
+
+// Runs an X tool on the program's display, waiting for it to finish.
+bool xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 30000)
+        && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool clickAt(const QWidget *widget)
+{
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    return xdotool({ QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+        QStringLiteral("click"), QStringLiteral("1") });
+}
+
+QString typedIn(const QWidget *box)
+{
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
+        return plain->toPlainText();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(box))
+        return rich->toPlainText();
+    return qobject_cast<const QLineEdit *>(box)->text();
+}
+
+} // namespace
+
+class TestNewsBoard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void typedKeysStayWhereTheyAreTyped_data();
+    void typedKeysStayWhereTheyAreTyped();
+    void theBoardNeverStandsOverTheLock();
+    void theQuestionSaysWhatBecomesOfEachPage_data();
+    void theQuestionSaysWhatBecomesOfEachPage();
+    void aPageLeftAtLogOutDoesWhatItsQuestionSaid_data();
+    void aPageLeftAtLogOutDoesWhatItsQuestionSaid();
+
+private:
+    void typeOnDisplay();
+};
+
+void TestNewsBoard::initTestCase()
+{
+    registerProgramWindows();
+}
+
+void TestNewsBoard::cleanup()
+{
+    FreeMoment::endSession();
+    ReportPrinter::endSession();
+}
+
+void TestNewsBoard::typedKeysStayWhereTheyAreTyped_data()
+{
+    QTest::addColumn<bool>("modal"); // the result window is opened modally
+    QTest::newRow("in a result window") << false;
+    QTest::newRow("in a result window opened modally") << true;
+}
+
+// A page fails while the user types a result: the news shows on a board that does not take the
+// keyboard, every key lands in the result, Space and Enter among them, and the board stays until
+// the user closes it: with the mouse, or, once clicked, with its own Enter, over a modal window too.
+// Qt's offscreen platform activates every window it shows: this runs on a display of its own with
+// a window manager, as users work.
+void TestNewsBoard::typedKeysStayWhereTheyAreTyped()
+{
+    REQUIRE_TEST_PRINT_SERVICE();
+    if (qEnvironmentVariableIsSet(OnDisplay)) {
+        typeOnDisplay();
+        return;
+    }
+    QStringList missing;
+    for (const char *tool : { "Xvfb", "openbox", "xdotool", "xprop" }) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            missing << QString::fromLatin1(tool);
+    }
+    if (!missing.isEmpty()) {
+        const QByteArray why
+            = "Not installed (scripts/setup.sh installs them): " + missing.join(u", ").toUtf8();
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL(why.constData());
+        QSKIP(why.constData());
+    }
+    const OwnDisplay display;
+    QVERIFY2(!display.display().isEmpty(), "Xvfb or openbox did not start");
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display.display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QString::fromLatin1(OnDisplay), QStringLiteral("1"));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("TestNewsBoard"),
+            QStringLiteral("typedKeysStayWhereTheyAreTyped:")
+                + QString::fromLatin1(QTest::currentDataTag()) });
+    const bool ended = QTest::qWaitFor([&] { return run.state() == QProcess::NotRunning; }, 240000);
+    const QByteArray said = run.readAll() + "\nexit status " + QByteArray::number(run.exitStatus())
+        + ", code " + QByteArray::number(run.exitCode());
+    QVERIFY2(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
+}
+
+void TestNewsBoard::typeOnDisplay()
+{
+    QFETCH(bool, modal);
+    TestDb db;
+    setSpoolFolder(db);
+    TestQueues queues;
+    QVERIFY(queues.add(Queue));
+    QVERIFY(queues.breakPrinter(Queue));
+    frmMain main;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("RAD01"));
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    main.show();
+    // The window manager frames the windows it manages.
+    QTRY_VERIFY_WITH_TIMEOUT(main.windowHandle() && main.windowHandle()->frameMargins().top() > 0, 30000);
+    const QPointer<frmResultEntry> result = openResult(main);
+    QVERIFY(result);
+    if (modal) {
+        result->hide();
+        result->setWindowModality(Qt::ApplicationModal);
+        result->show();
+    }
+    QWidget *box = result->txtInterpretation();
+    QTRY_VERIFY_WITH_TIMEOUT(result->windowHandle() && result->windowHandle()->isExposed(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(clickAt(box) && QApplication::focusWidget() == box, 30000);
+    result->txtInterpretation()->clear();
+
+    // Every box the program opens would take keys from the result: none may open.
+    Ui::setMsgBoxResponder({});
+    ReportPrinter::PrintOut(page(), 1);
+    QString typed;
+    const QString words = QStringLiteral("no acute findings ");
+    while (!NewsBoard::board() || !NewsBoard::board()->isVisible()) {
+        QVERIFY(xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), words }));
+        typed += words;
+        QVERIFY2(typed.size() < 2000, "no news of the page");
+    }
+    const QPointer<NewsBoard> board = NewsBoard::board();
+    // Space and Enter, which pressed a box's default button, go on into the result.
+    QVERIFY(xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), words }));
+    QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("space") }));
+    typed += words + QStringLiteral("\n ");
+    QTRY_COMPARE_WITH_TIMEOUT(typedIn(box), typed, 30000);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QVERIFY(board && board->isVisible());
+    QCOMPARE(board->texts().size(), 1);
+    QVERIFY2(board->texts().constFirst().startsWith(NotPrinted), qPrintable(board->texts().constFirst()));
+    QCOMPARE(QApplication::activeModalWidget(), modal ? result.data() : nullptr);
+
+    if (modal) {
+        // Clicked, it has the keyboard: its Enter closes it.
+        QVERIFY(clickAt(board));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), board.data(), 30000);
+        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    } else {
+        QVERIFY(clickAt(board->closeButton()));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!board, 30000);
+    QVERIFY(result && result->isVisible());
+    QCOMPARE(typedIn(box), typed);
+    result->setWindowModality(Qt::NonModal);
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    delete result.data();
+}
+
+// News that comes while the workstation is locked waits under no cover: the board shows at the
+// unlock, with everything it listed.
+void TestNewsBoard::theBoardNeverStandsOverTheLock()
+{
+    const QString first = QStringLiteral("The first news.");
+    const QString second = QStringLiteral("The second news.");
+    NewsBoard::tell(first, Ui::Exclamation);
+    QVERIFY(NewsBoard::board());
+    QTRY_VERIFY(NewsBoard::board()->isVisible());
+    {
+        const LockCovers covers;
+        QTRY_VERIFY(!NewsBoard::board()->isVisible());
+        NewsBoard::tell(second, Ui::Information);
+        QVERIFY(!NewsBoard::board()->isVisible());
+    }
+    QTRY_VERIFY(NewsBoard::board()->isVisible());
+    QCOMPARE(NewsBoard::board()->texts(), (QStringList { first, second }));
+}
+
+void TestNewsBoard::theQuestionSaysWhatBecomesOfEachPage_data()
+{
+    QTest::addColumn<bool>("exit"); // Exit Program, else Log Out
+    QTest::addColumn<QString>("question");
+    QTest::newRow("Log Out")
+        << false
+        << "Still printing, and nobody will be told what becomes of them after Log Out:\n"
+           "\"Radiology Report\" of request 123, hospital number 456: if it prints, its release will not be "
+           "marked; if it does not print, it is taken out of its queue and kept as "
+           "/spool/Radiology_Report.pdf.\n"
+           "\"Draft\" of request 124, hospital number 457: if it does not print, it is taken out of its "
+           "queue "
+           "and kept as /spool/Draft.pdf.\n\nLog Out anyway?";
+    QTest::newRow("Exit Program")
+        << true
+        << "Still printing, and followed by nobody once the program has ended:\n"
+           "\"Radiology Report\" of request 123, hospital number 456: it is left to its printer; its release "
+           "will not be marked, even if it prints; if it does not print, its copy stays as "
+           "/spool/Radiology_Report.pdf.\n"
+           "\"Draft\" of request 124, hospital number 457: it is left to its printer; if it does not print, "
+           "its copy stays as /spool/Draft.pdf.\n\nWant to Exit Program?";
+}
+
+// Each page still printing is named with whose it is, and what becomes of it: only a page that
+// carries a release says that it is not marked.
+void TestNewsBoard::theQuestionSaysWhatBecomesOfEachPage()
+{
+    QFETCH(bool, exit);
+    QFETCH(QString, question);
+    const LeavingWork::Pages pages {
+        { QStringLiteral("\"Radiology Report\" of request 123, hospital number 456"),
+            QStringLiteral("/spool/Radiology_Report.pdf"), QStringLiteral("its release") },
+        { QStringLiteral("\"Draft\" of request 124, hospital number 457"), QStringLiteral("/spool/Draft.pdf"),
+            QString() },
+    };
+    QCOMPARE(exit ? LeavingWork::exitQuestion(pages)
+                  : LeavingWork::pagesQuestion(pages, QStringLiteral("Log Out"), false),
+        question);
+}
+
+void TestNewsBoard::aPageLeftAtLogOutDoesWhatItsQuestionSaid_data()
+{
+    QTest::addColumn<bool>("prints"); // else it fails
+    QTest::addColumn<QString>("when"); // "closing": while the windows close; "after": after Log Out
+    QTest::addColumn<bool>("leaves"); // the question's answer
+    QTest::newRow("fails while the windows close") << false << "closing" << true;
+    QTest::newRow("prints while the windows close") << true << "closing" << true;
+    QTest::newRow("fails after Log Out") << false << "after" << true;
+    QTest::newRow("prints after Log Out") << true << "after" << true;
+    QTest::newRow("fails, the user stays") << false << "closing" << false;
+    QTest::newRow("prints, the user stays") << true << "closing" << false;
+}
+
+// The question before Log Out says what becomes of a verified result's page still printing, and
+// so it goes: nothing is marked or told of it to anyone once the user said Yes, whether it ends
+// while the windows close or under the next log-in; a page that fails is taken out of its queue
+// and kept as the question said. A user who stays after all is told, and the release is marked.
+void TestNewsBoard::aPageLeftAtLogOutDoesWhatItsQuestionSaid()
+{
+    REQUIRE_TEST_PRINT_SERVICE();
+    QFETCH(bool, prints);
+    QFETCH(QString, when);
+    QFETCH(bool, leaves);
+    TestDb db;
+    setSpoolFolder(db);
+    TestQueues queues;
+    QVERIFY(queues.add(Queue));
+    // Another program's page holds the printer: ours waits behind it until the test ends it.
+    QVERIFY(queues.hold(Queue));
+    QVERIFY(queues.printOther(Queue, QStringLiteral("Another program's page")));
+    QTRY_COMPARE_WITH_TIMEOUT(queues.inHand(Queue), 1, 30000);
+    frmMain main;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("RAD01"));
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    printResult(true);
+    const LeavingWork::Pages pages = ReportPrinter::pagesLeft();
+    QCOMPARE(pages.size(), 1);
+    const QString kept = pages.first().kept;
+    QVERIFY(QFile::exists(kept));
+    const QString question
+        = QStringLiteral("Still printing, and nobody will be told what becomes of them after Log Out:\n"
+                         "\"Radiology Report\" of request 123, hospital number 456: if it prints, its "
+                         "release will not be marked; if it does not print, it is taken out of its queue "
+                         "and kept as %1.\n\nLog Out anyway?")
+              .arg(kept);
+    // The page ends, and the program hears it: its printer prints it, or its queue stops and the
+    // page is taken out of it.
+    const QString printing = CurrentConnection().connectionName();
+    const auto end = [&] {
+        QVERIFY(prints ? queues.letGo(Queue) : queues.stop(Queue, QStringLiteral("toner empty")));
+        QVERIFY(QTest::qWaitFor([&] { return PrintJobs::followed(printing).isEmpty(); }, 30000));
+    };
+    const QPointer<frmResultEntry> result = openResult(main);
+    QVERIFY(result);
+    result->txtInterpretation()->setPlainText(QStringLiteral("Typed, not saved"));
+    QStringList asked;
+    db.answerLogIn(QStringLiteral("CLERK01"));
+    db.recordMessages([&](const Ui::MsgBoxCall &call) {
+        if (call.text == question)
+            return int(leaves ? Ui::Yes : Ui::No);
+        if (call.text == Ui::unsavedEntryQuestion() && when == u"closing")
+            end();
+        return int(Ui::Yes);
+    });
+    main.cmdLogOff_Click();
+    if (!leaves) {
+        QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("RAD01"));
+        result->close();
+    }
+    if (when == u"after")
+        end();
+    if (!leaves && prints)
+        QTRY_COMPARE_WITH_TIMEOUT(released(db), QStringLiteral("1"), 30000);
+    waitForWordsBefore(db);
+    QCOMPARE(db.messageTexts().count(question), 1);
+    QStringList told;
+    for (const QString &text : db.messageTexts()) {
+        if (text.contains(QStringLiteral("\"Radiology Report\"")) && text != question)
+            told << text;
+    }
+    QCOMPARE(G().gCurrentUser->employeecode(), leaves ? QStringLiteral("CLERK01") : QStringLiteral("RAD01"));
+    QCOMPARE(told.size(), !leaves && !prints ? 1 : 0);
+    if (!told.isEmpty())
+        QVERIFY2(told.first().startsWith(QStringLiteral("The printer WardLaser stopped before it printed")),
+            qPrintable(told.first()));
+    QCOMPARE(released(db), !leaves && prints ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(QFile::exists(kept), !prints);
+    QVERIFY(ReportPrinter::pagesLeft().isEmpty());
+    if (!prints) {
+        QVERIFY(queues.start(Queue));
+        QVERIFY(queues.letGo(Queue));
+        QTRY_COMPARE_WITH_TIMEOUT(queues.waiting(Queue), 0, 30000);
+    }
+    // Only the other program's page came out, or ours besides once it printed.
+    QCOMPARE(queues.jobs(Queue, prints ? 2 : 1).size(), prints ? 2 : 1);
+}
+
+QTEST_MAIN(TestNewsBoard)
+#include "tst_newsboard.moc"
