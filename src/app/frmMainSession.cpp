@@ -42,6 +42,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 
 // The user's session in the main window: start-up, log-in and user set-up, the department's
@@ -598,10 +600,13 @@ void frmMain::showStandBy()
 }
 
 namespace {
-bool noticeShown()
+// The notice a press shows now, the last one when several do.
+std::optional<Ui::AwaitedAnswer> noticeShown()
 {
     const QList<Ui::AwaitedAnswer> awaited = Ui::awaitedAnswers();
-    return std::any_of(awaited.cbegin(), awaited.cend(), [](const Ui::AwaitedAnswer &a) { return a.notice; });
+    const auto notice = std::find_if(
+        awaited.crbegin(), awaited.crend(), [](const Ui::AwaitedAnswer &a) { return a.notice; });
+    return notice == awaited.crend() ? std::nullopt : std::make_optional(*notice);
 }
 } // namespace
 
@@ -621,9 +626,17 @@ void frmMain::standBy(
         leaving = outcome == frmStandBy::LogOut || outcome == frmStandBy::ExitProgram;
         // A notice is the end of a press still running: the notices close first, and the windows
         // close once their presses have finished, never under them. The covers stay meanwhile.
-        if (leaving && Ui::pressesWaiting().isEmpty() && noticeShown()) {
+        // What a press asks after its notice is the locked user's work too.
+        if (const std::optional<Ui::AwaitedAnswer> notice = noticeShown();
+            leaving && Ui::pressesWaiting().isEmpty() && notice) {
             const bool exit = outcome == frmStandBy::ExitProgram;
-            Ui::whenNoPressRuns(this, [this, window, control, exit] { standBy(window, control, exit); });
+            auto behalf = std::make_shared<std::optional<Ui::OthersWork>>();
+            behalf->emplace(
+                LeavingWork::whose(), notice->over.isEmpty() ? QStringLiteral("Window") : notice->over);
+            Ui::whenNoPressRuns(this, [this, window, control, exit, behalf] {
+                behalf->reset();
+                standBy(window, control, exit);
+            });
             Ui::closeNotices();
             return;
         }

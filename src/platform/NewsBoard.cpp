@@ -107,9 +107,19 @@ void NewsBoard::add(const QString &text, int style)
     row->addWidget(icon);
     row->addWidget(words, 1);
     m_list->insertLayout(m_list->count() - 1, row);
+    // A row added to a board already shown counts in its size only once shown, which its layout
+    // does a moment later: the board would stay a row short, the newest words under the fold.
+    icon->show();
+    words->show();
     const int most = int((screen() ? screen()->availableGeometry().height() : 768) * MostOfScreen);
     auto *scroll = findChild<QScrollArea *>();
-    scroll->setMinimumHeight(qMin(scroll->widget()->sizeHint().height(), most));
+    // The words wrap: the list is as tall as they are at the board's width, not as a guess at
+    // another width would make it (rows cut off, or blank space below them).
+    const QMargins margins = layout()->contentsMargins();
+    const QWidget *list = scroll->widget();
+    const int across = Width - margins.left() - margins.right();
+    scroll->setFixedHeight(
+        qMin(list->hasHeightForWidth() ? list->heightForWidth(across) : list->sizeHint().height(), most));
     adjustSize();
     m_placed = false;
     standWhereItBelongs();

@@ -20,10 +20,14 @@
 #include "frmResultEntry.h"
 #include "frmStandBy.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
@@ -195,6 +199,7 @@ private slots:
     void typedKeysStayWhereTheyAreTyped_data();
     void typedKeysStayWhereTheyAreTyped();
     void theBoardNeverStandsOverTheLock();
+    void theBoardGrowsWithItsNews();
     void theQuestionSaysWhatBecomesOfEachPage_data();
     void theQuestionSaysWhatBecomesOfEachPage();
     void aPageLeftAtLogOutDoesWhatItsQuestionSaid_data();
@@ -348,6 +353,43 @@ void TestNewsBoard::theBoardNeverStandsOverTheLock()
     }
     QTRY_VERIFY(NewsBoard::board()->isVisible());
     QCOMPARE(NewsBoard::board()->texts(), (QStringList { first, second }));
+}
+
+// Each piece of news told while the board shows makes it as tall as its words at its width, so that
+// the newest is read without scrolling and no blank space is left below it, until the list would
+// take most of the screen: then the board keeps that height and scrolls.
+void TestNewsBoard::theBoardGrowsWithItsNews()
+{
+    const QString words = QStringLiteral(
+        "The printer WardLaser stopped before it printed the report \"Radiology Report\" of request "
+        "123, hospital number 456 (the printer stopped answering), and it was taken out of its queue. "
+        "The report has been saved as /home/clerk/.config/RadiologyIS/spool/Radiology_Report_1.pdf. "
+        "The result is not released.");
+    NewsBoard::tell(words, Ui::Exclamation);
+    QTRY_VERIFY(NewsBoard::board() && NewsBoard::board()->isVisible());
+    NewsBoard *board = NewsBoard::board();
+    auto *scroll = board->findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    const int most = board->screen()->availableGeometry().height() * 6 / 10;
+    for (int told = 1;; ++told) {
+        const QList<QLabel *> rows = scroll->widget()->findChildren<QLabel *>(QStringLiteral("lblNews"));
+        QCOMPARE(rows.size(), told);
+        QCOMPARE(board->texts().size(), told);
+        if (scroll->widget()->heightForWidth(scroll->width()) > most) {
+            QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+            QVERIFY(scroll->height() <= most);
+            break;
+        }
+        const QByteArray at = "with " + QByteArray::number(told) + " pieces of news";
+        QTRY_VERIFY2(scroll->verticalScrollBar()->maximum() == 0, at.constData());
+        QTRY_VERIFY2(rows.last()->isVisible(), at.constData());
+        const int below = scroll->viewport()->height() - rows.last()->geometry().bottom();
+        QVERIFY2(below > 0 && below < 30, (at + ": " + QByteArray::number(below) + " px below").constData());
+        QVERIFY(told < 20);
+        const int before = board->height();
+        NewsBoard::tell(words, Ui::Information);
+        QTRY_VERIFY2(board->height() > before, at.constData());
+    }
 }
 
 void TestNewsBoard::theQuestionSaysWhatBecomesOfEachPage_data()

@@ -57,6 +57,7 @@ private slots:
     void aWindowsQuestionAtTheStandByStaysOnTheCover();
     void noTitleNamesAPatientWhileLocked_data();
     void noTitleNamesAPatientWhileLocked();
+    void aPressAskingAfterItsNoticeAsksForTheLockedUser();
     void theQuestionBeforeLeavingNamesThePagesStillPrinting_data();
     void theQuestionBeforeLeavingNamesThePagesStillPrinting();
     void eachKeyOfTheLogInBoxReachesOneControl();
@@ -858,6 +859,47 @@ void TestSessionLock::noTitleNamesAPatientWhileLocked()
     QCOMPARE(entry->windowHandle()->title(), entry->windowTitle());
     QCOMPARE(main.windowTitle(), mainTitle);
     delete entry.data();
+}
+
+// A notice open when the colleague logs out closes first, and the press it ended goes on: what that
+// press asks then is the locked user's work too, named as every question at the stand-by is, with No
+// as the default. The session ends once the press has returned.
+void TestSessionLock::aPressAskingAfterItsNoticeAsksForTheLockedUser()
+{
+    TestDb db;
+    frmMain main;
+    SessionLock::startSession(db, main, QStringLiteral("RAD01"));
+    main.show();
+    QDialog window(&main);
+    Ui::setKind(&window, QStringLiteral("Film Loans"));
+    auto *save = new QPushButton(QStringLiteral("Save"), &window);
+    int asked = Ui::No + 1;
+    connect(save, &QPushButton::clicked, &window, [&] {
+        Ui::MsgBox(QStringLiteral("The loan has been saved."), Ui::Information);
+        asked = Ui::MsgBox(QStringLiteral("Print its slip now?"), Ui::Question | Ui::YesNo);
+    });
+    window.show();
+    window.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    db.recordMessages([&](const Ui::MsgBoxCall &call) {
+        if (call.buttons() == Ui::OKOnly)
+            main.findChild<QAction *>(QStringLiteral("mnuLock"))->trigger();
+        return call.buttons() == Ui::OKOnly ? int(Ui::OK) : int(Ui::No);
+    });
+    db.answerLogIn(QStringLiteral("TECH01"), [&](QDialog *d) {
+        auto *standBy = qobject_cast<frmStandBy *>(d);
+        return standBy ? SessionLock::Desk::press(*standBy, QStringLiteral("Log Out"))
+                       : int(QDialog::Rejected);
+    });
+    save->click();
+    QCOMPARE(asked, int(Ui::No));
+    QTRY_COMPARE_WITH_TIMEOUT(G().gCurrentUser->employeecode(), QStringLiteral("TECH01"), 30000);
+    QVERIFY(!window.isVisible());
+    const QStringList expected { QStringLiteral("The loan has been saved."),
+        Ui::othersWorkQuestion(QStringLiteral("Print its slip now?"), QStringLiteral("Reyes, Ana M. (RAD01)"),
+            QStringLiteral("Film Loans")) };
+    QCOMPARE(db.messageTexts(), expected);
+    QCOMPARE(db.messages().at(1).style, Ui::Question | Ui::YesNo | Ui::DefaultButton2);
 }
 
 void TestSessionLock::theQuestionBeforeLeavingNamesThePagesStillPrinting_data()
