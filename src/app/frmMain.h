@@ -167,7 +167,7 @@ private:
     bool leftAtLock(bool exit);
     // The stand-by's Log Out or Exit Program, once no window of the session is left open.
     void endSessionAtLock(bool exit);
-    void giveBackKeyboard(const QPointer<QWidget> &window, const QPointer<QWidget> &control);
+    void giveBackKeyboard(const QPointer<QWidget> &userWindow, const QPointer<QWidget> &control);
     // Runs `call` once the statement waiting for another program is done, when these events are
     // handled during its wait; false, having run nothing, outside such a wait.
     bool afterTheWait(const std::function<void()> &call);
@@ -182,6 +182,10 @@ private:
     bool m_unloaded = false;
     bool m_locked = false; // the stand-by shows
     std::shared_ptr<LockCovers> m_covers; // while locked
+    // The window the user was in when the program locked, then each window it was opened over:
+    // Unlock goes back to the first of them still open (a notice the colleague's Log Out closed has
+    // gone, its window has not).
+    QList<QPointer<QWidget>> m_lockedIn;
     int m_hoverIndex = -1;
     Agent *m_agent = nullptr;
     QLabel *m_imgPhoto = nullptr;

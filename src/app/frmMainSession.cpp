@@ -595,6 +595,10 @@ void frmMain::showStandBy()
     if (m_locked)
         return;
     m_locked = true;
+    m_lockedIn.clear();
+    for (QWidget *w = QApplication::activeWindow(); w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        m_lockedIn.append(w);
     m_covers = std::make_shared<LockCovers>();
     standBy(QApplication::activeWindow(), QApplication::focusWidget());
 }
@@ -716,8 +720,17 @@ void frmMain::endSessionAtLock(bool exit)
     endProgram();
 }
 
-void frmMain::giveBackKeyboard(const QPointer<QWidget> &window, const QPointer<QWidget> &control)
+void frmMain::giveBackKeyboard(const QPointer<QWidget> &userWindow, const QPointer<QWidget> &control)
 {
+    // A window closed while locked (a notice the colleague's Log Out closed) hands the keyboard on
+    // to the window it was opened over, never to whichever the platform picks.
+    QPointer<QWidget> window = userWindow;
+    for (const QPointer<QWidget> &w : std::as_const(m_lockedIn)) {
+        if (window && window->isVisible())
+            break;
+        window = w;
+    }
+    m_lockedIn.clear();
     // The platform hands the keyboard to the stand-by's owner once the stand-by has gone; the
     // user's window takes it back after that too.
     const auto takeBack = [window, control] {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -121,6 +122,10 @@ void NewsBoard::add(const QString &text, int style)
     scroll->setFixedHeight(
         qMin(list->hasHeightForWidth() ? list->heightForWidth(across) : list->sizeHint().height(), most));
     adjustSize();
+    // A list taller than the board shows its newest words: the list's new height counts once its
+    // layout has run.
+    QTimer::singleShot(0, scroll,
+        [scroll] { scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum()); });
     m_placed = false;
     standWhereItBelongs();
 }
@@ -128,6 +133,8 @@ void NewsBoard::add(const QString &text, int style)
 void NewsBoard::standWhereItBelongs()
 {
     m_lookingAgain = false;
+    if (m_closed)
+        return;
     if (Ui::covered()) {
         hide();
         return;
@@ -170,7 +177,14 @@ void NewsBoard::placeInCorner()
 
 void NewsBoard::closeEvent(QCloseEvent *event)
 {
+    // Closed for good, though deleted only later: after Log Out the log-in dialog's own event loop
+    // holds its deletion back, and its showing would bring the board back, the last user's words
+    // on it. News told from now on starts a board of its own.
+    m_closed = true;
     qApp->removeEventFilter(this);
+    disconnect(qApp, &QGuiApplication::focusWindowChanged, this, nullptr);
+    if (theBoard() == this)
+        theBoard() = nullptr;
     m_texts.clear();
     QWidget::closeEvent(event);
 }

@@ -44,4 +44,5 @@ private:
     QStringList m_texts;
     bool m_lookingAgain = false;
     bool m_placed = false;
+    bool m_closed = false;
 };

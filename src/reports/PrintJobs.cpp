@@ -51,7 +51,10 @@ public:
         const int key = ++m_lastKey;
         m_heard.insert(key, { job, std::move(heard) });
         const std::lock_guard lock(m_mutex);
-        m_incoming.append({ key, job });
+        Followed followed;
+        followed.key = key;
+        followed.job = job;
+        m_incoming.append(std::move(followed));
     }
 
     QStringList titles(const QString &session) const

@@ -20,6 +20,7 @@
 #include "frmResultEntry.h"
 #include "frmStandBy.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 
 using PrintService::TestQueues;
@@ -129,13 +131,13 @@ public:
                 QStringLiteral("tcp") });
         // Xvfb writes its display number once it takes connections.
         QByteArray number;
-        QTest::qWaitFor(
+        const bool numbered = QTest::qWaitFor(
             [&] {
                 number += m_xvfb.process.readAllStandardOutput();
                 return number.contains('\n') || m_xvfb.process.state() == QProcess::NotRunning;
             },
             30000);
-        if (!number.contains('\n'))
+        if (!numbered || !number.contains('\n'))
             return;
         m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -200,6 +202,7 @@ private slots:
     void typedKeysStayWhereTheyAreTyped();
     void theBoardNeverStandsOverTheLock();
     void theBoardGrowsWithItsNews();
+    void theBoardGoesWithTheSession();
     void theQuestionSaysWhatBecomesOfEachPage_data();
     void theQuestionSaysWhatBecomesOfEachPage();
     void aPageLeftAtLogOutDoesWhatItsQuestionSaid_data();
@@ -361,10 +364,11 @@ void TestNewsBoard::theBoardNeverStandsOverTheLock()
 void TestNewsBoard::theBoardGrowsWithItsNews()
 {
     const QString words = QStringLiteral(
-        "The printer WardLaser stopped before it printed the report \"Radiology Report\" of request "
-        "123, hospital number 456 (the printer stopped answering), and it was taken out of its queue. "
-        "The report has been saved as /home/clerk/.config/RadiologyIS/spool/Radiology_Report_1.pdf. "
-        "The result is not released.");
+        "No print service answers on this workstation. It does not tell what became of the report "
+        "\"Radiology Report\" of request 123, hospital number 456, job 3 on the printer WardLaser: the "
+        "page may still print. It is looked for until the print service answers again. The report has "
+        "been saved as /home/clerk/.config/RadiologyIS/spool/Radiology_Report_20261217_200412.pdf. The "
+        "result is marked released once the page has printed, while this program runs.");
     NewsBoard::tell(words, Ui::Exclamation);
     QTRY_VERIFY(NewsBoard::board() && NewsBoard::board()->isVisible());
     NewsBoard *board = NewsBoard::board();
@@ -377,6 +381,8 @@ void TestNewsBoard::theBoardGrowsWithItsNews()
         QCOMPARE(board->texts().size(), told);
         if (scroll->widget()->heightForWidth(scroll->width()) > most) {
             QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+            // The newest words show, not the oldest.
+            QTRY_COMPARE(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
             QVERIFY(scroll->height() <= most);
             break;
         }
@@ -390,6 +396,46 @@ void TestNewsBoard::theBoardGrowsWithItsNews()
         NewsBoard::tell(words, Ui::Information);
         QTRY_VERIFY2(board->height() > before, at.constData());
     }
+}
+
+// Log Out ends the session from the main window's loop, then the log-in waits in a dialog of its
+// own loop, which holds the closed board's deletion back: the board stays closed while the dialog
+// shows and takes the keyboard, and the next user's first news starts a board of its own.
+void TestNewsBoard::theBoardGoesWithTheSession()
+{
+    const QString first = QStringLiteral("The first user's page of request 123, hospital number 456.");
+    const QString next = QStringLiteral("The next user's news.");
+    NewsBoard::tell(first, Ui::Exclamation);
+    QTRY_VERIFY(NewsBoard::board() && NewsBoard::board()->isVisible());
+    const QPointer<NewsBoard> closed = NewsBoard::board();
+    FreeMoment::endSession();
+    QVERIFY(!closed || !closed->isVisible());
+
+    QDialog logIn;
+    QList<QByteArray> wrong;
+    QTimer::singleShot(0, &logIn, [&] {
+        if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == logIn.windowHandle(); }))
+            wrong << "the log-in dialog never took the keyboard";
+        // What the dialog's showing set off has run.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (closed && closed->isVisible())
+            wrong << "the closed board came back over the log-in";
+        NewsBoard::tell(next, Ui::Information);
+        NewsBoard *board = NewsBoard::board();
+        if (!board || board == closed)
+            wrong << "the next user's news went to the closed board";
+        if (board) {
+            QStringList shown;
+            for (const QLabel *row : board->findChildren<QLabel *>(QStringLiteral("lblNews")))
+                shown << row->text();
+            if (shown != QStringList { next } || board->texts() != QStringList { next })
+                wrong << "the board lists " + shown.join(u" | ").toUtf8();
+        }
+        logIn.accept();
+    });
+    logIn.exec();
+    QVERIFY2(wrong.isEmpty(), wrong.join("; ").constData());
 }
 
 void TestNewsBoard::theQuestionSaysWhatBecomesOfEachPage_data()

@@ -52,6 +52,7 @@ private slots:
     void aColleagueTakesOverAtTheStandBy();
     void theStandByIsLeftOnlyByItsButtons_data();
     void theStandByIsLeftOnlyByItsButtons();
+    void unlockGivesTheKeyboardBackToTheUsersWindow_data();
     void unlockGivesTheKeyboardBackToTheUsersWindow();
     void aWindowsQuestionAtTheStandByStaysOnTheCover_data();
     void aWindowsQuestionAtTheStandByStaysOnTheCover();
@@ -662,10 +663,20 @@ QString notCoveredWhole(const frmStandBy &standBy, const QWidget &under)
     return {};
 }
 
+void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow_data()
+{
+    QTest::addColumn<bool>("boxGone"); // the user was in a box over the result, closed while locked
+    QTest::newRow("in the result") << false;
+    QTest::newRow("in a box over it, closed while locked") << true;
+}
+
 // While locked, opaque covers over every screen hide the program's windows, which stay shown under
-// them. After Unlock the window the user was in, not the main window, has the keyboard.
+// them. After Unlock the window the user was in, not the main window, has the keyboard; when that
+// was a box that has gone meanwhile (a notice the colleague's Log Out closed before the question
+// about the user's work was answered No), the window it stood over has it.
 void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow()
 {
+    QFETCH(bool, boxGone);
     TestDb db;
     frmMain main;
     SessionLock::startSession(db, main, QStringLiteral("RAD01"));
@@ -678,6 +689,13 @@ void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow()
     QTextEdit *text = entry->txtInterpretation();
     text->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), text);
+    QPointer<QDialog> box;
+    if (boxGone) {
+        box = new QDialog(entry);
+        box->show();
+        box->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), box.data());
+    }
     QString uncovered = QStringLiteral("the stand-by was not shown");
     db.answerLogIn(QStringLiteral("RAD01"), [&](QDialog *d) {
         auto *standBy = qobject_cast<frmStandBy *>(d);
@@ -688,6 +706,13 @@ void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow()
         if (!QTest::qWaitForWindowExposed(standBy, 30000))
             return -1;
         uncovered = entry ? notCoveredWhole(*standBy, *entry) : QStringLiteral("the result window is gone");
+        if (box) {
+            // Gone as a notice goes, with the stand-by shown again in front of the covers.
+            delete box.data();
+            standBy->activateWindow();
+            if (!QTest::qWaitFor([standBy] { return QApplication::activeWindow() == standBy; }))
+                return -1;
+        }
         standBy->cmdOK_Click();
         // As a window manager does, the keyboard goes to the stand-by's owner as it closes, and to
         // the main window when that goes.
@@ -696,6 +721,8 @@ void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow()
         return standBy->result();
     });
     main.findChild<QAction *>(QStringLiteral("mnuLock"))->trigger();
+    // A window manager may give the main window the keyboard again once the covers have gone.
+    main.activateWindow();
     QVERIFY2(uncovered.isEmpty(), qPrintable(uncovered));
     QTRY_COMPARE(QApplication::activeWindow(), entry.data());
     QTRY_COMPARE(QApplication::focusWidget(), text);
