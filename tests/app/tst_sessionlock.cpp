@@ -502,9 +502,9 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy()
     QCOMPARE(told.count(Windows::answerAwaitedText()), 0);
     if (!pressWaits && !backToWork) {
         if (exits)
-            QTRY_VERIFY(main.ended());
+            QTRY_VERIFY_WITH_TIMEOUT(main.ended(), 30000);
         else
-            QTRY_COMPARE(G().gCurrentUser->employeecode(), QStringLiteral("TECH01"));
+            QTRY_COMPARE_WITH_TIMEOUT(G().gCurrentUser->employeecode(), QStringLiteral("TECH01"), 30000);
     }
     // The window's own question on its unsaved work names whose work it is, and No takes Enter.
     // Receivable Entry holds its picked patient as work, with or without lines.

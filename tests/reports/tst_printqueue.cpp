@@ -522,20 +522,20 @@ void TestPrintQueue::aRowHeldElsewhereLeavesTheMarkToTheNextPrint()
     const QString queue = QStringLiteral("WardLaser");
     auto w = printHeld(queue);
     QVERIFY(w);
-    // Shorter than a save waits for a row, longer than the mark may.
-    constexpr int HeldMs = 8000;
-    static_assert(HeldMs < SqlConnection::LockWaitMs);
-    QElapsedTimer holding;
-    holding.start();
-    HeldRow other(*m_db, HeldMs, [](const SqlConnection &holder) {
+    // Held until the user has heard of the mark: a mark that waited the whole wait of a save would
+    // be heard no sooner than that wait after the page printed.
+    HeldRow other(*m_db, 3 * SqlConnection::LockWaitMs, [](const SqlConnection &holder) {
         holder.execute(
             QStringLiteral(
                 "UPDATE RADIOLOGY.tbXRResult SET Interpretation = Interpretation WHERE RequestNum = ?"),
             { 123 });
     });
+    QElapsedTimer printing;
+    printing.start();
     QVERIFY(m_queues->letGo(queue));
-    QTRY_COMPARE_WITH_TIMEOUT(m_db->messages().size(), 1, 30000);
-    QVERIFY2(holding.elapsed() < HeldMs, "the mark waited for the other workstation");
+    QTRY_COMPARE_WITH_TIMEOUT(m_db->messages().size(), 1, 2 * SqlConnection::LockWaitMs);
+    QVERIFY2(printing.elapsed() < SqlConnection::LockWaitMs, "the mark waited for the other workstation");
+    other.release();
     const QString told = m_db->messageTexts().at(0);
     QVERIFY2(
         told.startsWith(QStringLiteral("The page was printed, but the result could not be marked released. "
