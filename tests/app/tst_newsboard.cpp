@@ -273,6 +273,10 @@ void TestNewsBoard::typedKeysStayWhereTheyAreTyped()
     QVERIFY2(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
 }
 
+// How long a window of the program may take to show on its display and answer the keys typed there,
+// on a machine busy with other tests.
+constexpr int ShowsMs = 90000;
+
 void TestNewsBoard::typeOnDisplay()
 {
     QFETCH(bool, modal);
@@ -288,7 +292,7 @@ void TestNewsBoard::typeOnDisplay()
     QVERIFY(!main.ended());
     main.show();
     // The window manager frames the windows it manages.
-    QTRY_VERIFY_WITH_TIMEOUT(main.windowHandle() && main.windowHandle()->frameMargins().top() > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(main.windowHandle() && main.windowHandle()->frameMargins().top() > 0, ShowsMs);
     const QPointer<frmResultEntry> result = openResult(main);
     QVERIFY(result);
     if (modal) {
@@ -297,8 +301,8 @@ void TestNewsBoard::typeOnDisplay()
         result->show();
     }
     QWidget *box = result->txtInterpretation();
-    QTRY_VERIFY_WITH_TIMEOUT(result->windowHandle() && result->windowHandle()->isExposed(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(clickAt(box) && QApplication::focusWidget() == box, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(result->windowHandle() && result->windowHandle()->isExposed(), ShowsMs);
+    QTRY_VERIFY_WITH_TIMEOUT(clickAt(box) && QApplication::focusWidget() == box, ShowsMs);
     result->txtInterpretation()->clear();
 
     // Every box the program opens would take keys from the result: none may open.
@@ -316,7 +320,7 @@ void TestNewsBoard::typeOnDisplay()
     QVERIFY(xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), words }));
     QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("space") }));
     typed += words + QStringLiteral("\n ");
-    QTRY_COMPARE_WITH_TIMEOUT(typedIn(box), typed, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(typedIn(box), typed, ShowsMs);
     QCOMPARE(QApplication::focusWidget(), box);
     QVERIFY(board && board->isVisible());
     QCOMPARE(board->texts().size(), 1);
@@ -326,12 +330,12 @@ void TestNewsBoard::typeOnDisplay()
     if (modal) {
         // Clicked, it has the keyboard: its Enter closes it.
         QVERIFY(clickAt(board));
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), board.data(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), board.data(), ShowsMs);
         QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
     } else {
         QVERIFY(clickAt(board->closeButton()));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!board, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!board, ShowsMs);
     QVERIFY(result && result->isVisible());
     QCOMPARE(typedIn(box), typed);
     result->setWindowModality(Qt::NonModal);
