@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -261,6 +262,14 @@ void TestNewsBoard::typedKeysStayWhereTheyAreTyped()
     env.insert(QStringLiteral("DISPLAY"), display.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QString::fromLatin1(OnDisplay), QStringLiteral("1"));
+    // On a display the platform reaches the system's D-Bus library, which keeps a buffer of its own
+    // to the end: a sanitizer build's leak check would end the run with it as a failure.
+    QTemporaryFile suppressions;
+    QVERIFY(suppressions.open() && suppressions.write("leak:libdbus-1.so\n") > 0 && suppressions.flush());
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"),
+        (lsan.isEmpty() ? QString() : lsan + u':') + QStringLiteral("suppressions=")
+            + suppressions.fileName());
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),
