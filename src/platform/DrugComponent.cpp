@@ -23,15 +23,15 @@ bool DrugCatalogue::SearchDrug(const QString &itemCode, const QString &location)
     return true;
 }
 
-QString SupplyPickList::ShowList(const QString &criteria, bool, const QString &location)
+QString SupplyPickList::ShowList(const QString &criteria, bool, const QString &location, bool activeOnly)
 {
     // The list reads through the connection the component was given.
     (void)listConnection();
     const Windows::Outcome pick = Windows::showModal(QStringLiteral("frmSearch"),
         { { QStringLiteral("SearchCaption"), ListTitle }, { QStringLiteral("Criteria"), criteria },
             { QStringLiteral("Query"),
-                QStringList {
-                    QStringLiteral("Inventory..spInv_ListItems"), location, QStringLiteral("##") } } });
+                QStringList { QStringLiteral("Inventory..spInv_ListItems"), location, QStringLiteral("##"),
+                    activeOnly ? QStringLiteral("1") : QString() } } });
     return pick.Valid ? pick.value(QStringLiteral("ResultCode")).toString() : QString();
 }
 

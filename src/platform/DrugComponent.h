@@ -43,8 +43,10 @@ public:
     QString ListTitle;
     bool DrugsORCSR = false;
     // Shows the location's items matching the text and returns the chosen item's code; empty
-    // text when the user closes the list without choosing.
-    QString ShowList(const QString &criteria, bool showAlways, const QString &location);
+    // text when the user closes the list without choosing. `activeOnly` leaves out the items
+    // marked inactive, for a caller that refuses them.
+    QString ShowList(
+        const QString &criteria, bool showAlways, const QString &location, bool activeOnly = false);
 
 protected:
     virtual const SqlConnection &listConnection() const = 0;

@@ -133,6 +133,16 @@ bool OrderGrid::begunRow(int row) const
     return false;
 }
 
+void OrderGrid::refuseLacking(int row, const QString &what)
+{
+    const QString item = cell(row, Description).trimmed();
+    message(QStringLiteral("Nothing has been saved: line %1%2 has no %3. Type it, or delete the line, "
+                           "then save again.")
+                .arg(row)
+                .arg(item.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(item), what),
+        Ui::Exclamation);
+}
+
 bool OrderGrid::linesComplete()
 {
     // An item brings its price, so a line with an item lacks at most its dosage or its quantity.
@@ -144,13 +154,7 @@ bool OrderGrid::linesComplete()
         for (const auto &[col, what] : needs) {
             if ((col == Freq && !m_variant.pharmacy) || !cell(r, col).isEmpty())
                 continue;
-            const QString item = cell(r, Description).trimmed();
-            message(
-                QStringLiteral("Nothing has been saved: line %1%2 has no %3. Type it, or delete the line, "
-                               "then save again.")
-                    .arg(r)
-                    .arg(item.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(item), QLatin1String(what)),
-                Ui::Exclamation);
+            refuseLacking(r, QLatin1String(what));
             go(r, col);
             return false;
         }
@@ -425,15 +429,17 @@ bool OrderGrid::enterBox()
             return false;
         }
         m_boxText = item->code;
+        // An item refused as already on the order, or declined as already requested or posted,
+        // leaves the line with the item it had: its description, quantity and amount are that
+        // item's, never another's.
         if (checkCode(item->code)) {
             message(m_variant.duplicateText);
-            m_boxText.clear();
+            m_boxText = cell(m_row, Code);
             return false;
         }
         for (const auto &declined : { m_hooks.declinedRequested, m_hooks.declinedPosted }) {
             if (declined && declined(item->code)) {
-                m_boxText.clear();
-                setCell(m_row, Code, QString());
+                m_boxText = cell(m_row, Code);
                 return false;
             }
         }
@@ -500,6 +506,15 @@ bool OrderGrid::commitBox()
 {
     if (!boxEdited())
         return true;
+    // A line's code emptied in the box is no name to look for: the line is named and kept as it
+    // is, for the user to type its item, give the box back its code (Escape) or delete the line.
+    if (m_col == Code && m_boxText.trimmed().isEmpty()) {
+        m_boxText.clear();
+        if (cell(m_row, Code).isEmpty())
+            return true;
+        refuseLacking(m_row, QStringLiteral("item"));
+        return false;
+    }
     // Entered text moves the box on; refused text leaves it where it was.
     const int k = m_col;
     if (!enterBox())

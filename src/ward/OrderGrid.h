@@ -97,7 +97,8 @@ public:
     void keyDown(int key);
     // Before a save: text typed into the box and not yet entered is entered as Enter enters it,
     // through the same tests and look-ups. False when they refused it (the box stays on it): the
-    // save stops there. A box that holds what its cell holds enters nothing.
+    // save stops there. A box that holds what its cell holds enters nothing; a line's code emptied
+    // in the box opens no pick list: the save is refused in words naming the line.
     bool commitBox();
     // The box left some other way than Enter (a click on another cell, Home, End, Up, Down, the
     // focus to another control): its typed text is entered as Enter enters it, the box staying
@@ -149,6 +150,8 @@ private:
     // The line's quantity as written, with its amount priced for it and rounded to the cent.
     void setQuantity(const QString &text, double quantity);
     void removeLine(int row);
+    // Save refused in words that name the line and what it lacks.
+    void refuseLacking(int row, const QString &what);
     // After a deletion: an empty entry line ends the grid, and the box stands on its code cell.
     void standOnEntryLine();
     void commonEnding(int k);

@@ -85,7 +85,8 @@ frmOrderEntry::frmOrderEntry(bool pharmacy, QWidget *parent)
         if (!list)
             return QString();
         list->ListTitle = title;
-        return list->ShowList(typed, false, m_grid->variant().section);
+        // The code box refuses an inactive item: the list does not offer one.
+        return list->ShowList(typed, false, m_grid->variant().section, true);
     };
     hooks.findDosage = [](const QString &text) -> std::optional<OrderGrid::Dosage> {
         const Rows found = CurrentConnection().query(

@@ -298,18 +298,21 @@ void TestLateChargeWindow::feeAndSupplyLinesWritten()
             QVERIFY(m.cell(row, C::Exam).startsWith(QLatin1String("PROF. FEE: DR. ")));
             ChargeGridEditor &e = w.entry().editor();
             QCOMPARE(e.col(), int(C::Price));
-            // A fee is money to the cent as well.
+            // A fee is money to the cent as well, refused in words that call it a fee.
             m_fx.db->recordMessages();
             const QString amount = m.cell(row, C::Amount);
-            const qsizetype told = m_fx.db->messageTexts().size();
-            e.editorChanged(QStringLiteral("400.005"));
-            e.editorKeyPress(13);
-            QCOMPARE(m_fx.db->messageTexts().mid(told),
-                QStringList { QStringLiteral("The price of the exam '%1' must be given to the cent: "
-                                             "\"400.005\" has more than two decimals.")
-                                  .arg(m.cell(row, C::Exam).trimmed()) });
-            QCOMPARE(e.col(), int(C::Price));
-            QCOMPARE(m.cell(row, C::Amount), amount);
+            for (const char *typed : { "400.005", "0.005" }) {
+                const qsizetype told = m_fx.db->messageTexts().size();
+                e.editorChanged(QLatin1String(typed));
+                e.editorKeyPress(13);
+                QCOMPARE(m_fx.db->messageTexts().mid(told),
+                    QStringList {
+                        QStringLiteral("The price of the doctor's fee '%1' must be given to the cent: "
+                                       "\"%2\" has more than two decimals.")
+                            .arg(m.cell(row, C::Exam).trimmed(), QLatin1String(typed)) });
+                QCOMPARE(e.col(), int(C::Price));
+                QCOMPARE(m.cell(row, C::Amount), amount);
+            }
             e.editorChanged(QStringLiteral("400"));
             e.editorKeyPress(13);
             QCOMPARE(m.cell(row, C::Amount), QStringLiteral("400.00"));
@@ -322,6 +325,15 @@ void TestLateChargeWindow::feeAndSupplyLinesWritten()
             m.setCell(4, col, QLatin1String(text));
         enterExam(w, 4, QStringLiteral("CS"), QStringLiteral("10001"));
         QCOMPARE(m.cell(4, C::Exam), QStringLiteral("SYRINGE 10CC"));
+        ChargeGridEditor &e = w.entry().editor();
+        QCOMPARE(e.col(), int(C::Price));
+        const qsizetype told = m_fx.db->messageTexts().size();
+        e.editorChanged(QStringLiteral("18.505"));
+        e.editorKeyPress(13);
+        QCOMPARE(m_fx.db->messageTexts().mid(told),
+            QStringList { QStringLiteral("The price of the supply 'SYRINGE 10CC' must be given to the cent: "
+                                         "\"18.505\" has more than two decimals.") });
+        QCOMPARE(e.col(), int(C::Price));
         w.entry().editor().editorKeyPress(13);
         QCOMPARE(m.cell(4, C::Amount), QStringLiteral("18.50"));
         press(w, "cmdSave");
@@ -460,6 +472,17 @@ void TestLateChargeWindow::doubleClickedAmountIsTypedWhole_data()
                                               << "The amount of the exam 'CHEST PA' must be given to the "
                                                  "cent: \"0.005\" has more than two decimals."
                                               << "350.00" << 350.0;
+    // 0 stands for the price times the quantity; a zero written otherwise is refused in words.
+    QTest::newRow("zero with three decimals")
+        << "0.000"
+        << "The amount of the exam 'CHEST PA' cannot be \"0.000\": type the amount, or 0 for the price "
+           "times the quantity."
+        << "350.00" << 350.0;
+    QTest::newRow("minus zero")
+        << "-0"
+        << "The amount of the exam 'CHEST PA' cannot be \"-0\": type the amount, or 0 "
+           "for the price times the quantity."
+        << "350.00" << 350.0;
     QTest::newRow("zeros beyond the cents") << "1.500"
                                             << ""
                                             << "1.50" << 1.5;
@@ -775,6 +798,16 @@ void TestLateChargeWindow::amountTypedWithoutEnterCommittedBySave_data()
         << "The amount of the exam 'CHEST PA' must be given to the cent: \"0.005\" has more than two "
            "decimals."
         << 0.0;
+    QTest::newRow("zero with three decimals, Save clicked")
+        << "0.000" << false
+        << "The amount of the exam 'CHEST PA' cannot be \"0.000\": type the amount, or 0 for the price times "
+           "the quantity."
+        << 0.0;
+    QTest::newRow("minus zero, Save's key") << "-0" << true
+                                            << "The amount of the exam 'CHEST PA' cannot be \"-0\": type the "
+                                               "amount, or 0 for the price times the "
+                                               "quantity."
+                                            << 0.0;
     QTest::newRow("an amount, Save clicked") << "450" << false << "" << 450.0;
     QTest::newRow("an amount, Save's key") << "450" << true << "" << 450.0;
 }

@@ -6,7 +6,8 @@
 // The order grid's key sequences, each row a script of steps and what the grid shows after it.
 // Steps: "t:TEXT" the box's text becomes TEXT (typed), "E" Enter, "H" Home, "N" End, "U" Up,
 // "D" Down, "L" Left, "R" Right, "c:ROW,COL" a click on a cell, "x" the row deletion (F3), "X" the
-// Delete button's removal of the current line, "S" the check of the lines before a save.
+// Delete button's removal of the current line, "S" the save's checks (the box's text entered, then
+// the lines).
 class TestOrderGrid : public QObject
 {
     Q_OBJECT
@@ -186,6 +187,18 @@ void TestOrderGrid::keySequences_data()
                                                       << "1,1"
                                                       << ""
                                                       << "1,1=" << 1 << "";
+    // An item refused over a filled line leaves that line whole, its own item's cells and all, and
+    // the save takes it as it is.
+    QTest::newRow("declined repeat typed over a filled line keeps the line")
+        << true << false << "t:10004 E t:TID E c:1,1 t:10002 E S"
+        << "1,1"
+        << "10004"
+        << "1,1=10004;1,2=IBUPROFEN;1,3=TID;1,4=3;1,5=15.75;1,8=5.25" << 2 << "";
+    QTest::newRow("the same medicine typed over a filled line keeps the line")
+        << true << false << "t:10001 E t:TID E t:1 E E t:10004 E t:TID E c:1,1 t:10004 E S"
+        << "1,1"
+        << "10001"
+        << "1,1=10001;1,2=PARACETAMOL;1,4=1;1,5=2.50;2,1=10004" << 3 << "Can't Request the Same Medicine!";
     QTest::newRow("end reaches the description before the first code") << true << false << "N t:NOTE E"
                                                                        << "1,3"
                                                                        << ""
@@ -287,6 +300,20 @@ void TestOrderGrid::keySequences_data()
         << "1,4=3;2,1=00;2,3=" << 2
         << QStringLiteral("pick List Of Medicines MISC|")
             + gap.arg(QStringLiteral("2 (MISCELLANEOUS)"), QStringLiteral("dosage"));
+    // A filled line's code emptied in the box opens no pick list at the save: the line is named,
+    // and kept.
+    QTest::newRow("save: a filled line's code emptied")
+        << true << false << "t:10001 E t:TID E t:1 E E t:10004 E t:TID E c:1,1 t: S"
+        << "1,1"
+        << ""
+        << "1,1=10001;1,2=PARACETAMOL;1,5=2.50;2,1=10004" << 3
+        << gap.arg(QStringLiteral("1 (PARACETAMOL)"), QStringLiteral("item"));
+    QTest::newRow("save: a supply's code emptied")
+        << false << false << "t:10001 E t:2 E c:1,1 t: S"
+        << "1,1"
+        << ""
+        << "1,1=10001;1,4=2;1,5=5.00" << 2
+        << gap.arg(QStringLiteral("1 (PARACETAMOL)"), QStringLiteral("item"));
     QTest::newRow("save: remarks without an item")
         << true << false << "c:1,6 t:NOTE E S"
         << "1,1"
@@ -344,7 +371,7 @@ void TestOrderGrid::keySequences()
         { QStringLiteral("U"), OrderGrid::Up }, { QStringLiteral("D"), OrderGrid::Down },
         { QStringLiteral("L"), OrderGrid::Left }, { QStringLiteral("R"), OrderGrid::Right } };
     // Texts may hold blanks: a step runs to the next step letter.
-    const QRegularExpression step(QStringLiteral(R"((t:[^ ]+(?: [A-Z][A-Z]+)*|c:\d+,\d+|[EHNUDLRxXS]))"));
+    const QRegularExpression step(QStringLiteral(R"((t:[^ ]*(?: [A-Z][A-Z]+)*|c:\d+,\d+|[EHNUDLRxXS]))"));
     for (auto it = step.globalMatch(steps); it.hasNext();) {
         const QString s = it.next().captured(1);
         if (s.startsWith(QLatin1String("t:")))
@@ -357,7 +384,7 @@ void TestOrderGrid::keySequences()
         else if (s == QLatin1String("X"))
             g.removeCurrentLine();
         else if (s == QLatin1String("S"))
-            g.linesComplete();
+            (void)(g.commitBox() && g.linesComplete());
         else
             g.keyDown(keys.value(s));
     }

@@ -14,6 +14,7 @@
 #include "RadError.h"
 #include "ReportState.h"
 #include "ReportViewer.h"
+#include "RowsModel.h"
 #include "SqlConnection.h"
 #include "Ui.h"
 #include "Vb.h"
@@ -24,6 +25,7 @@
 #include "frmOrderEntry.h"
 #include "frmOutPatient.h"
 #include "frmReport.h"
+#include "frmSearch.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -68,6 +70,9 @@ private slots:
     void orderSaveIsWholeOrNothing();
     void orderSaveRefusesALineBegunAndIncomplete_data();
     void orderSaveRefusesALineBegunAndIncomplete();
+    void orderLineKeptWhenItsItemIsEmptiedOrRefused_data();
+    void orderLineKeptWhenItsItemIsEmptiedOrRefused();
+    void orderPickListOffersActiveItemsOnly();
     void orderAmountRoundedToTheCent_data();
     void orderAmountRoundedToTheCent();
     void orderAmountFollowsTheLastCellTyped_data();
@@ -127,6 +132,7 @@ void TestWardWindows::cleanup()
     HospitalDb::registerProcedures();
     SqlConnection::setFixedServerNow({});
     G().gDrugSearch.reset();
+    G().gListDrugs.reset();
     G().gCodeSearch.reset();
     G().gSiteCode.clear();
     m_db.reset();
@@ -1007,6 +1013,103 @@ void TestWardWindows::orderSaveRefusesALineBegunAndIncomplete()
     QCOMPARE(texts().mid(told), QStringList { message });
     QCOMPARE(logBookOrders(c()), 2);
     QVERIFY(!w.isVisible());
+}
+
+void TestWardWindows::orderLineKeptWhenItsItemIsEmptiedOrRefused_data()
+{
+    QTest::addColumn<QString>("typed"); // over line 1's code, then Enter; empty: the code emptied
+    QTest::addColumn<QStringList>("messages"); // the beginning of each, until the save
+    QTest::newRow("the code emptied, then Save")
+        << ""
+        << QStringList { QStringLiteral("Nothing has been saved: line 1 (PARACETAMOL 500MG TAB) has no item. "
+                                        "Type it, or delete the line, then save again.") };
+    QTest::newRow("an item already requested, declined")
+        << "20002" << QStringList { QStringLiteral(" The Item is already requested at ") };
+    QTest::newRow("the item of line 2")
+        << "30002" << QStringList { QStringLiteral("Can't Request the Same Medicine!") };
+}
+
+// A filled line stays whole when its item is emptied or refused: Save with its code emptied opens
+// no list and names the line, nothing written; an item refused leaves the line its own item. Every
+// line is saved as it stands once its item is there.
+void TestWardWindows::orderLineKeptWhenItsItemIsEmptiedOrRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, messages);
+    c().execute(QStringLiteral("INSERT INTO STATION.tbNurseRequestItems (IdNum, ItemID, DepartmentID, "
+                               "RequestDate) VALUES ('240011', '20002', 'PH', '2026-12-16 08:00:00')"));
+    m_db->recordMessages([](const Ui::MsgBoxCall &m) {
+        return m.text.contains(QLatin1String("already requested")) ? int(Ui::Cancel) : int(Ui::OK);
+    });
+    frmPHEntry w;
+    w.Form_Load();
+    pickConfinedAndType(w);
+    const QList<ChargeLine> typedLines = w.grid().model().lines();
+    QStringList shown;
+    Ui::setModalResponder([&shown](QDialog *dialog) {
+        shown << QString::fromLatin1(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    const int told = texts().size();
+    w.grid().moveTo(1, OrderGrid::Code);
+    w.grid().setBoxText(QString());
+    w.typeInBox(typed);
+    if (!typed.isEmpty())
+        w.pressKey(OrderGrid::Enter);
+    QCOMPARE(w.grid().model().lines(), typedLines);
+    w.cmdSave_Click();
+    const QStringList said = texts().mid(told);
+    QCOMPARE(said.size(), messages.size());
+    for (qsizetype i = 0; i < said.size(); ++i)
+        QVERIFY2(said.at(i).startsWith(messages.at(i)), qPrintable(said.at(i)));
+    QCOMPARE(shown, QStringList());
+    if (typed.isEmpty()) {
+        QCOMPARE(logBookOrders(c()), 0);
+        QVERIFY(w.result() != QDialog::Accepted);
+        QCOMPARE(w.grid().model().lines(), typedLines);
+        QCOMPARE(std::pair(w.grid().row(), w.grid().col()), std::pair(1, int(OrderGrid::Code)));
+        w.typeInBox(QStringLiteral("30001"));
+        w.pressKey(OrderGrid::Enter);
+        w.cmdSave_Click();
+        QCOMPARE(texts().mid(told), messages);
+    }
+    const Rows rows = c().query(
+        QStringLiteral("SELECT ItemID, Description, Quantity, Amount, Remarks FROM STATION.tbNurseLogBook "
+                       "WHERE RevenueID = 'PH' ORDER BY ItemID"));
+    QCOMPARE(rows.count(), 2);
+    QCOMPARE(rows.text(0, u"ItemID"), QStringLiteral("30001"));
+    QCOMPARE(rows.text(0, u"Description"), QStringLiteral("PARACETAMOL 500MG TAB"));
+    QCOMPARE(rows.value(0, u"Quantity").toDouble(), 2.0);
+    QCOMPARE(rows.value(0, u"Amount").toDouble(), 5.0);
+    QCOMPARE(rows.text(0, u"Remarks"), QStringLiteral("AFTER MEALS"));
+    QCOMPARE(rows.text(1, u"ItemID"), QStringLiteral("30002"));
+}
+
+// The medicine list offers what the code box takes: the pharmacy's items, the inactive one left out.
+void TestWardWindows::orderPickListOffersActiveItemsOnly()
+{
+    G().gListDrugs = std::make_unique<ListDrugs>();
+    QVERIFY(G().gListDrugs->InitConnection(&m_db->connection()));
+    frmPHEntry w;
+    w.Form_Load();
+    w.box("txtPname")->setText(QStringLiteral("240011"));
+    w.txtPname_Enter();
+    QStringList titles, listed;
+    Ui::setModalResponder([&titles, &listed](QDialog *dialog) {
+        if (auto *list = qobject_cast<frmSearch *>(dialog)) {
+            titles << list->SearchCaption;
+            const RowsModel *rows = RowsView::model(list->grid());
+            for (int r = 0; r < rows->rowCount(); ++r)
+                listed << rows->index(r, 1).data().toString();
+        }
+        return int(QDialog::Rejected);
+    });
+    w.pressKey(OrderGrid::Enter);
+    QCOMPARE(titles, QStringList { QStringLiteral("List Of Medicines") });
+    QVERIFY2(listed.contains(QStringLiteral("30001")) && listed.contains(QStringLiteral("30002")),
+        qPrintable(listed.join(QLatin1Char(','))));
+    QVERIFY2(!listed.contains(QStringLiteral("30003")), qPrintable(listed.join(QLatin1Char(','))));
+    QCOMPARE(w.grid().cell(1, OrderGrid::Code), QString());
 }
 
 void TestWardWindows::orderAmountRoundedToTheCent_data()

@@ -19,13 +19,17 @@ Rows searchItem(const SqlConnection &c, const QStringList &args)
         { key(args.at(1)).trimmed(), key(args.at(0)).trimmed() });
 }
 
-// The pick list of a location's items matching the text: name, then code.
+// The pick list of a location's items matching the text: name, then code. A third argument "1"
+// leaves out the items marked inactive.
 Rows listItems(const SqlConnection &c, const QStringList &args)
 {
+    const bool activeOnly = args.value(2).trimmed() == QLatin1String("1");
     const MasterList items { QStringLiteral("INVENTORY.tbInvMaster"), QStringLiteral("ItemID"),
         QStringLiteral("ItemName"),
         QStringLiteral("ItemName AS Item, ItemID AS Code, SellingPrice AS Price, OnHand"),
-        QStringLiteral("Item, Code, Price, OnHand"), QStringLiteral("LocationID = ?"),
+        QStringLiteral("Item, Code, Price, OnHand"),
+        activeOnly ? QStringLiteral("LocationID = ? AND COALESCE(Inactive, '0') <> '1'")
+                   : QStringLiteral("LocationID = ?"),
         { key(args.at(0)).trimmed() } };
     return matchingRows(c, items, args.at(1), QStringLiteral("Item, Code"));
 }
@@ -35,7 +39,7 @@ Rows listItems(const SqlConnection &c, const QStringList &args)
 PROCEDURE_GROUP(inventory, Items)
 {
     add(QStringLiteral("Inventory..spInv_SearchItem"), 2, searchItem, ProcRegistry::Access::ReadOnly);
-    add(QStringLiteral("Inventory..spInv_ListItems"), 2, listItems, ProcRegistry::Access::ReadOnly);
+    add(QStringLiteral("Inventory..spInv_ListItems"), 3, listItems, ProcRegistry::Access::ReadOnly);
 }
 
 } // namespace HospitalDb::Procs
