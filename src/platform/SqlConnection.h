@@ -62,6 +62,11 @@ public:
 // non-aggregated column in GROUP BY; write x * 1.0 / y for a division that keeps the fraction
 // (both divide integers as integers, and SQLite keeps whole-number money as integers); write an
 // upsert as INSERT ... ON CONFLICT (key) DO UPDATE SET col = excluded.col.
+//
+// The class's work is kept in rooms of its own, one file each (docs/architecture.md, Database):
+// opening (SqlEmbeddedFolder, SqlServerLogIn, SqlSessionClock), statements (SqlStatements, their
+// text for each engine in SqlText), transactions (SqlTransactions), the wait for other programs
+// (SqlWait), failures in the program's words (SqlFailures) and column spellings (SqlSpellings).
 class SqlConnection
 {
 public:
@@ -265,6 +270,7 @@ public:
     static bool isPlainIdentifier(const QString &name);
 
 private:
+    static QString newConnectionName();
     void open();
     QString forEngine(const QString &sql) const;
     template <typename Read>

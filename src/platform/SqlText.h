@@ -5,9 +5,9 @@
 #include <QStringView>
 
 // Reads the text of an SQL statement as both engines do, so that nothing inside a string, a
-// quoted name or a comment is ever taken for a keyword, a name or a value. The database layer
-// (its rewrites for the shared server) and the report engine (its checks and re-pointing) read
-// statements only through it.
+// quoted name or a comment is ever taken for a keyword, a name or a value, and makes a statement
+// ready for each engine. The database layer (its rewrites for each engine) and the report engine
+// (its checks and re-pointing) read statements only through it.
 namespace SqlText {
 
 struct Token
@@ -53,5 +53,16 @@ QString withoutComments(const QString &sql);
 // engines (PostgreSQL's default, which SQLite lacks), so a searched text put into a pattern
 // through this matches as typed.
 QString likeLiteral(const QString &text);
+
+// The tokens that carry meaning: blanks and comments left out.
+QList<Token> meaningful(const QString &sql);
+
+// The statement as PostgreSQL answers it as SQLite does: without comments, LIKE as ILIKE with
+// ESCAPE '\', and each ORDER BY item with the null ordering SQLite uses.
+QString forPostgreSQL(const QString &sql);
+// The statement as SQLite needs it: LIKE with the escape character PostgreSQL has by default.
+QString forSQLite(const QString &sql);
+// The values a statement of tokens `t` takes: one for each ?; -1 when it names them (:name).
+qsizetype valuesTaken(const QList<Token> &t);
 
 } // namespace SqlText

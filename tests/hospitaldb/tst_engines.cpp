@@ -6,6 +6,7 @@
 #include "SchemaWriter.h"
 #include "Settings.h"
 #include "SqlConnection.h"
+#include "SqlEngine.h"
 #include "SqlText.h"
 #include "TestDb.h"
 #include "Vb.h"
@@ -13,8 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDriver>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
@@ -97,6 +100,8 @@ private slots:
     void saveIntoMovedFilesIsRefused();
     void planningFollowsRolledBackTransactions_data();
     void planningFollowsRolledBackTransactions();
+    void shortUnitSetsOnlyALockTimeoutOfItsOwn_data();
+    void shortUnitSetsOnlyALockTimeoutOfItsOwn();
     void nestedTransactionsKeepOrUndoTheirPart();
     void procedurePartUndoneAloneOnlyWhereTheCallerGoesOn_data();
     void procedurePartUndoneAloneOnlyWhereTheCallerGoesOn();
@@ -925,6 +930,53 @@ void TestEngines::planningFollowsRolledBackTransactions()
     }
     QCOMPARE(runsUnder(undone), expected(undone));
     QCOMPARE(runsUnder(other), expected(other));
+}
+
+void TestEngines::shortUnitSetsOnlyALockTimeoutOfItsOwn_data()
+{
+    QTest::addColumn<int>("unitWaitMs");
+    QTest::addColumn<QString>("lockTimeout");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("the session's slice") << 500 << QStringLiteral("500ms") << false;
+    QTest::newRow("longer than the slice") << 5000 << QStringLiteral("500ms") << false;
+    QTest::newRow("shorter than the slice") << 200 << QStringLiteral("200ms") << true;
+}
+
+// A unit of work that gives up early waits for another session's lock no longer than it may: it
+// sets a lock_timeout of its own only where the session's differs, as libpq's trace of what the
+// connection sent shows.
+void TestEngines::shortUnitSetsOnlyALockTimeoutOfItsOwn()
+{
+    QFETCH(int, unitWaitMs);
+    QFETCH(QString, lockTimeout);
+    QFETCH(bool, sent);
+    TestDb db(TestDb::Empty);
+    const SqlConnection c = db.open();
+    if (c.engine() != SqlConnection::Engine::PostgreSQL)
+        QSKIP("The embedded engine has no lock_timeout.");
+    using Trace = void (*)(void *, FILE *);
+    using Untrace = void (*)(void *);
+    const auto trace = SqlEngine::loadedFunction<Trace>("libpq.so.5", "PQtrace");
+    const auto untrace = SqlEngine::loadedFunction<Untrace>("libpq.so.5", "PQuntrace");
+    void *connection = SqlEngine::driverHandle(c.database(), "pg_conn*");
+    QVERIFY(trace && untrace && connection);
+    const QTemporaryDir dir;
+    const QString traceFile = dir.filePath(QStringLiteral("trace"));
+    FILE *out = std::fopen(QFile::encodeName(traceFile).constData(), "w");
+    QVERIFY(out);
+    trace(connection, out);
+    QString inUnit;
+    c.serialised(
+        [&] { inUnit = c.scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString(); },
+        unitWaitMs);
+    untrace(connection);
+    std::fclose(out);
+    QFile traced(traceFile);
+    QVERIFY(traced.open(QIODevice::ReadOnly));
+    const QByteArray sentText = traced.readAll();
+    QVERIFY(sentText.contains("current_setting")); // the trace holds the unit's statements
+    QCOMPARE(inUnit, lockTimeout);
+    QCOMPARE(sentText.contains("SET LOCAL lock_timeout"), sent);
 }
 
 void TestEngines::nestedTransactionsKeepOrUndoTheirPart()
