@@ -255,6 +255,8 @@ private:
     static int waitUnlessStopped(void *turns, int attempts)
     {
         constexpr int StepMs = 10;
+        if (attempts == 0)
+            ++static_cast<Turns *>(turns)->lockWaits;
         if (stops(*static_cast<Turns *>(turns)) || attempts * StepMs >= 10000)
             return 0;
         QThread::msleep(StepMs);
@@ -340,8 +342,10 @@ bool Refresh::waitedForQuiet()
 {
     constexpr auto LookEvery = std::chrono::milliseconds(50);
     std::unique_lock lock(m_mutex);
-    while (!m_turns.stopped && !m_turns.now && !UserAction::quietFor(QuietMs))
+    while (!m_turns.stopped && !m_turns.now && !UserAction::quietFor(QuietMs)) {
+        ++m_turns.heldOff;
         m_wake.wait_for(lock, LookEvery);
+    }
     return !m_turns.stopped;
 }
 
@@ -413,6 +417,11 @@ void endSession()
 QStringList waitForSession()
 {
     return sessionRefresh() ? sessionRefresh()->wait() : QStringList();
+}
+
+const Turns *sessionTurns()
+{
+    return sessionRefresh() ? &sessionRefresh()->turns() : nullptr;
 }
 
 } // namespace GrownTables

@@ -44,6 +44,9 @@ struct Turns
     std::atomic<bool> stopped = false;
     std::atomic<bool> now = false; // waited for: the look no longer gives way
     std::atomic<bool> gaveWay = false; // a statement was stopped for an action of the user
+    // What the work met so far, for whoever watches it from outside (the tests wait on them):
+    std::atomic<int> heldOff = 0; // looks at the user's actions that found one under way or just ended
+    std::atomic<int> lockWaits = 0; // statements that met another connection's lock (embedded engine)
 };
 
 // Checks and gathers on a thread of its own, with a connection of its own opened there, at the
@@ -67,6 +70,7 @@ public:
     // Starts the work at once if it waits, and blocks until it has ended; the tables gathered
     // (empty when none or on failure).
     QStringList wait();
+    const Turns &turns() const { return m_turns; }
 
     static constexpr int StartDelayMs = 3000;
     static constexpr int QuietMs = 1000;
@@ -102,5 +106,7 @@ void endSession();
 // Starts the session's refresh at once if it waits, and blocks until it has ended; the tables it
 // gathered.
 QStringList waitForSession();
+// The session's refresh's turns; null when no session runs.
+const Turns *sessionTurns();
 
 } // namespace GrownTables

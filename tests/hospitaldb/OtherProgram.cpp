@@ -1,6 +1,7 @@
 // Another program on the same database, for the tests of what one program meets while another
 // works: a test runs its own test program again as
-//   <test program> OtherProgram <database> hold <ms>    a read held for <ms>, then ended
+//   <test program> OtherProgram <database> hold <ms>    a read held for <ms>, or until the test
+//                                                       writes the line "release", then ended
 //   <test program> OtherProgram <database> saves <ms>   one-row saves, one after another, for <ms>
 // where <database> is a folder, or --server host:port/name --user USER --server-password-env VAR.
 // It says "holding" (or "saving") once it holds the read (or saves), and at the end of the saves
@@ -13,7 +14,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -29,6 +35,28 @@ SqlConnection openOtherProgramDatabase(QStringList &args)
     s.password = qEnvironmentVariable(args.value(5).toLocal8Bit().constData());
     args = args.mid(6);
     return SqlConnection::openServer(s);
+}
+
+// Returns once the test wrote "release" on the program's input, or `ms` passed.
+void holdUntilReleased(int ms)
+{
+    // Static: the reader of the input is left blocked in its read when the time passes first.
+    static std::mutex mutex;
+    static std::condition_variable said;
+    static bool released = false;
+    std::thread([] {
+        char line[64];
+        while (std::fgets(line, sizeof line, stdin)) {
+            if (std::strncmp(line, "release", 7) == 0) {
+                const std::lock_guard lock(mutex);
+                released = true;
+                said.notify_all();
+                return;
+            }
+        }
+    }).detach();
+    std::unique_lock lock(mutex);
+    said.wait_for(lock, std::chrono::milliseconds(ms), [] { return released; });
 }
 
 void tellTheTest(const QByteArray &line)
@@ -52,7 +80,7 @@ int otherProgram(int argc, char *argv[])
             c.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM RADIOLOGY.tbRadiology_UserLogin) + "
                                     "(SELECT COUNT(*) FROM BUILD_FILE.tbCoRoom)"));
             tellTheTest("holding");
-            QThread::msleep(ulong(ms));
+            holdUntilReleased(ms);
             c.rollback();
             tellTheTest("released");
             return 0;

@@ -425,10 +425,8 @@ void TestEngines::readingProceduresTakeNoWriteCosts()
     {
         Transaction t(writer);
         writer.execute(QStringLiteral("INSERT INTO BUILD_FILE.tbCoRoom (RoomID) VALUES ('R1')"));
-        QElapsedTimer clock;
-        clock.start();
+        // The writer ends only after the read: a read that waited for it would be told, not answered.
         QCOMPARE(c.callProc(proc, { QStringLiteral("count") }).text(0, 0), QStringLiteral("0"));
-        QVERIFY2(clock.elapsed() < 2000, "the read waited for the writer");
         t.commit();
     }
     QCOMPARE(c.callProc(proc, { QStringLiteral("count") }).text(0, 0), QStringLiteral("1"));

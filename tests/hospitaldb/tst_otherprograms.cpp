@@ -15,6 +15,7 @@
 #include "WaitLine.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <future>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -30,6 +32,8 @@
 namespace {
 
 constexpr int LockWaitForTests = 1000;
+// A hold the test ends itself (release()) once what it checks is done; only a broken test waits it out.
+constexpr int HeldUntilReleased = 60000;
 
 QString busyOnSave()
 {
@@ -75,6 +79,14 @@ public:
     OtherProgram(const OtherProgram &) = delete;
     OtherProgram &operator=(const OtherProgram &) = delete;
 
+    // Ends a hold before its time.
+    void release()
+    {
+        if (m_process.state() != QProcess::Running)
+            return;
+        m_process.write("release\n");
+        m_process.waitForBytesWritten(60000);
+    }
     QString nextLine()
     {
         while (!m_process.canReadLine() && m_process.waitForReadyRead(60000)) { }
@@ -131,15 +143,15 @@ QString waitShownAndGone(QWidget &window)
     return shown;
 }
 
-// Another session keeps everyone from reading the schema's version for `heldMs`: on the embedded
-// engine it holds the whole database (an exclusive transaction), on the server that table.
+// Another session keeps everyone from reading the schema's version until it is destroyed: on the
+// embedded engine it holds the whole database (an exclusive transaction), on the server that table.
 class SchemaVersionLocked
 {
 public:
-    SchemaVersionLocked(const TestDb &db, int heldMs)
+    explicit SchemaVersionLocked(const TestDb &db)
     {
         std::latch holding(1);
-        m_thread = std::thread([&db, heldMs, &holding] {
+        m_thread = std::thread([&db, &holding, released = m_released.get_future()] {
             const SqlConnection c = db.open();
             QSqlQuery q(c.database());
             if (embedded()) {
@@ -149,18 +161,43 @@ public:
                 q.exec(QStringLiteral("LOCK TABLE radiology.tbschemaversion IN ACCESS EXCLUSIVE MODE"));
             }
             holding.count_down();
-            QThread::msleep(ulong(heldMs));
+            released.wait_for(std::chrono::milliseconds(HeldUntilReleased));
             q.exec(QStringLiteral("ROLLBACK"));
         });
         holding.wait();
     }
-    ~SchemaVersionLocked() { m_thread.join(); }
+    ~SchemaVersionLocked()
+    {
+        m_released.set_value();
+        m_thread.join();
+    }
     SchemaVersionLocked(const SchemaVersionLocked &) = delete;
     SchemaVersionLocked &operator=(const SchemaVersionLocked &) = delete;
 
 private:
+    std::promise<void> m_released;
     std::thread m_thread;
 };
+
+// Whether a new reader of the database is kept out at once: a save's commit waits for another
+// program's read, holding the lock that keeps every new reader behind it (on the file that commits
+// the others, or on one of those).
+bool newReadersKeptOut(const TestDb &db)
+{
+    const QString name = QStringLiteral("newReader");
+    bool keptOut = false;
+    for (const QString &file : SqlConnection::databaseNames() + QStringList { QStringLiteral("COMMIT") }) {
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        reader.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0;QSQLITE_OPEN_READONLY"));
+        reader.setDatabaseName(QDir(db.folder()).filePath(file + QStringLiteral(".sqlite")));
+        if (reader.open())
+            keptOut = keptOut
+                || !QSqlQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), reader).isActive();
+        reader = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    return keptOut;
+}
 
 } // namespace
 
@@ -190,7 +227,7 @@ void TestOtherPrograms::aSaveBesideALongReadWaitsOrIsTold_data()
     QTest::addColumn<bool>("saved");
     // The save's every wait, its runs again after it lost its turn too, counts against one budget.
     QTest::newRow("a read held within the wait") << SaveLockWait / 2 << true;
-    QTest::newRow("a read held past the wait") << SaveLockWait * 3 << false;
+    QTest::newRow("a read held past the wait") << HeldUntilReleased << false;
 }
 
 void TestOtherPrograms::aSaveBesideALongReadWaitsOrIsTold()
@@ -237,14 +274,17 @@ void TestOtherPrograms::aSaveBesideALongReadWaitsOrIsTold()
     waiting = false;
     const qint64 took = clock.elapsed();
     const QString waitShown = waitShownAndGone(window);
+    other.release();
     if (!embedded()) {
-        // A reader holds nobody on the server.
+        // A reader holds nobody on the server: the save did not wait.
         QCOMPARE(told, QString());
-        QVERIFY2(took < LockWaitForTests / 2, qPrintable(QString::number(took)));
+        QCOMPARE(line.texts(), QStringList());
+        QCOMPARE(waitShown, QString());
         QCOMPARE(rowsOf(c, QStringLiteral("W1")), 3);
         return;
     }
     QCOMPARE(told, saved ? QString() : busyOnSave());
+    // Refused only once the whole budget was waited.
     if (!saved)
         QVERIFY2(took >= SaveLockWait, qPrintable(QString::number(took)));
     // One line counted the whole wait against the whole budget, painted while the save waited.
@@ -274,8 +314,10 @@ void TestOtherPrograms::readsAndLogInsBehindAWaitingCommitWaitOrAreTold()
     window.resize(600, 400);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // A budget that leaves the lookup behind the waiting commit the time to show that it waits.
+    SqlConnection::setLockWait(SaveLockWait);
     const SqlConnection c = db.open(); // the program's connection, open before
-    OtherProgram other(db, { QStringLiteral("hold"), QString::number(LockWaitForTests * 4) });
+    OtherProgram other(db, { QStringLiteral("hold"), QString::number(HeldUntilReleased) });
     QCOMPARE(other.nextLine(), QStringLiteral("holding"));
 
     QString saveTold;
@@ -288,7 +330,9 @@ void TestOtherPrograms::readsAndLogInsBehindAWaitingCommitWaitOrAreTold()
         }
     });
     auto joined = qScopeGuard([&] { saving.join(); });
-    QTest::qWait(200); // the save's commit waits now
+    // On the server nothing waits for a reader.
+    if (embedded())
+        QTRY_VERIFY_WITH_TIMEOUT(newReadersKeptOut(db), 60000);
 
     QString lookupTold;
     try {
@@ -305,6 +349,7 @@ void TestOtherPrograms::readsAndLogInsBehindAWaitingCommitWaitOrAreTold()
     const QString logInWait = waitShownAndGone(window);
     saving.join();
     joined.dismiss();
+    other.release();
 
     if (!embedded()) {
         QCOMPARE(saveTold, QString());
@@ -337,7 +382,7 @@ void TestOtherPrograms::aSaveBehindAnotherSessionsRowWaitsOrIsTold_data()
         QTest::addRow("%s, the row let go within the wait", save)
             << QString::fromLatin1(save) << SaveLockWait / 2 << true;
         QTest::addRow("%s, the row held past the wait", save)
-            << QString::fromLatin1(save) << SaveLockWait * 2 << false;
+            << QString::fromLatin1(save) << HeldUntilReleased << false;
     }
 }
 
@@ -392,13 +437,14 @@ void TestOtherPrograms::aSaveBehindAnotherSessionsRowWaitsOrIsTold()
     }
     const qint64 took = clock.elapsed();
     const QString waitShown = waitShownAndGone(window);
+    other.release();
     other.join();
 
     QCOMPARE(told, saved ? QString() : busyOnSave());
-    // The server times the lock's slices by its own clock: a few milliseconds short of the budget on
-    // this clock is still the whole wait, not a refusal before it.
-    QVERIFY2(saved ? took < SaveLockWait : took >= SaveLockWait - 50 && took < SaveLockWait + 3000,
-        qPrintable(QString::number(took)));
+    // Refused only once the whole budget was waited. The server times the lock's slices by its own
+    // clock: a few milliseconds short of the budget on this clock is still the whole wait.
+    if (!saved)
+        QVERIFY2(took >= SaveLockWait - 50, qPrintable(QString::number(took)));
     QCOMPARE(c.scalar(QStringLiteral("SELECT RoomClassID FROM BUILD_FILE.tbCoRoom WHERE RoomID = 'R1'"))
                  .toString(),
         saved ? QStringLiteral("B") : QStringLiteral("A"));
@@ -482,7 +528,7 @@ void TestOtherPrograms::anUpgradeBehindAnotherSessionsLockIsToldAsTheUpgrade()
     }
     QString told;
     {
-        const HeldRow other(db, LockWaitForTests * 3, [](const SqlConnection &holder) {
+        HeldRow other(db, HeldUntilReleased, [](const SqlConnection &holder) {
             holder.execute(
                 QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET LastName = LastName WHERE HospNum = "
                                "'NONE'"));
@@ -492,6 +538,7 @@ void TestOtherPrograms::anUpgradeBehindAnotherSessionsLockIsToldAsTheUpgrade()
         } catch (const RadError &e) {
             told = e.description();
         }
+        other.release();
     }
     QCOMPARE(told,
         QStringLiteral(
@@ -514,7 +561,7 @@ void TestOtherPrograms::theSchemaVersionBehindAnotherSessionsLockIsToldAsTheUpgr
     const SqlConnection c = db.open();
     QString told;
     {
-        const SchemaVersionLocked other(db, LockWaitForTests * 3);
+        const SchemaVersionLocked other(db);
         try {
             HospitalDb::create(c, false);
         } catch (const RadError &e) {

@@ -182,6 +182,20 @@ void TestSchema::statisticsOfATableThatGrewAreGatheredAfterLogIn()
     QCOMPARE(GrownTables::waitForSession(), QStringList());
 }
 
+namespace {
+// Whether the session's look waits for the patients' table, which another workstation holds: on
+// the embedded engine by the look's own count, on the server by the lock it asked for.
+bool lookWaitsForTheLock(const SqlConnection &c)
+{
+    if (c.engine() == SqlConnection::Engine::SQLite)
+        return GrownTables::sessionTurns() && GrownTables::sessionTurns()->lockWaits > 0;
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_class t ON t.oid = l.relation "
+                                   "WHERE NOT l.granted AND t.relname = 'tbmaster'"))
+               .toInt()
+        > 0;
+}
+} // namespace
+
 // The program's end does not wait for a gathering: it is stopped, even while a table's waits or
 // runs, none is begun at the end, and the next session gathers that table.
 void TestSchema::aGatheringStoppedAtTheEndIsDoneAtTheNextLogIn()
@@ -208,11 +222,11 @@ void TestSchema::aGatheringStoppedAtTheEndIsDoneAtTheNextLogIn()
     if (c.engine() == SqlConnection::Engine::SQLite)
         db.connection().query(QStringLiteral(
             "SELECT HospNum FROM PATIENT_DATA.tbMaster WHERE LastName = 'GROWN' AND FirstName = 'ROW'"));
-    QTest::qWait(500);
-    QElapsedTimer stopping;
-    stopping.start();
+    QTRY_VERIFY_WITH_TIMEOUT(lookWaitsForTheLock(c), 60000);
+    // The end stops the look: an end that waited for it instead would let it run out of its own
+    // wait for the lock, and the look would tell that it gathered nothing.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("statistics .* were not gathered")));
     G().gCurrentUser.reset();
-    QVERIFY2(stopping.elapsed() < 3000, qPrintable(QString::number(stopping.elapsed())));
     other.rollback();
     QCOMPARE(GrownTables::withStaleStatistics(c).join(QLatin1Char(' ')).toLower(),
         QStringLiteral("patient_data.tbmaster"));
@@ -345,12 +359,19 @@ void TestSchema::theLookWaitsForAQuietMoment()
     std::optional<UserAction::UnderWay> action;
     action.emplace();
     GrownTables::Refresh refresh(db.folder(), std::nullopt, 0);
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(refresh.turns().heldOff > 0, 60000);
     QVERIFY(!patientsGathered(c));
     action.reset();
-    QTest::qWait(GrownTables::Refresh::QuietMs / 2);
-    QVERIFY(!patientsGathered(c));
-    QTRY_VERIFY_WITH_TIMEOUT(patientsGathered(c), 10000);
+    // Nothing is gathered while the quiet moment has not come: a look read before the moment
+    // is found still to come saw the table as it was.
+    for (;;) {
+        const bool gathered = patientsGathered(c);
+        if (UserAction::quietFor(GrownTables::Refresh::QuietMs))
+            break;
+        QVERIFY(!gathered);
+        QTest::qWait(10);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(patientsGathered(c), 60000);
     QCOMPARE(refresh.wait(), QStringList { QStringLiteral("PATIENT_DATA.tbMaster") });
 }
 
@@ -368,15 +389,18 @@ void TestSchema::theLookGivesWayToAnActionAndGoesOnWhenQuiet()
     other.beginTransaction();
     other.execute(QStringLiteral("UPDATE PATIENT_DATA.tbMaster SET FirstName = 'HELD' WHERE HospNum = 'G1'"));
     GrownTables::Refresh refresh(db.folder(), std::nullopt, 0);
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(refresh.turns().lockWaits > 0, 60000);
     std::optional<UserAction::UnderWay> action;
     action.emplace();
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(refresh.turns().gaveWay, 60000);
     other.rollback();
-    QTest::qWait(1000);
+    // Two looks at the actions after the lock was let go, the second begun after it: the look
+    // holds off, the lock free.
+    const int heldOff = refresh.turns().heldOff;
+    QTRY_VERIFY_WITH_TIMEOUT(refresh.turns().heldOff > heldOff + 1, 60000);
     QVERIFY(!patientsGathered(c));
     action.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(patientsGathered(c), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(patientsGathered(c), 60000);
     QCOMPARE(refresh.wait(), QStringList { QStringLiteral("PATIENT_DATA.tbMaster") });
 }
 

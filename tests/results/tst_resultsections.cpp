@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -280,9 +281,11 @@ void TestResultSections::aCheckWhileAPressWaitsReadsTheProgramsSection()
     QString pressSection;
     db.recordMessages([&](const Ui::MsgBoxCall &) {
         auto *tick = main.findChild<QTimer *>(timer);
+        // The program's own handler of the tick, connected first, has run once the spy hears it.
+        QSignalSpy ticked(tick, &QTimer::timeout);
         tick->setInterval(0);
         tick->start();
-        QTest::qWait(50);
+        ticked.wait(60000);
         tick->stop();
         pressSection = G().gRevenueID;
         return int(Ui::No);
