@@ -2,17 +2,14 @@
 // works: a test runs its own test program again as
 //   <test program> OtherProgram <database> hold <ms>    a read held for <ms>, or until the test
 //                                                       writes the line "release", then ended
-//   <test program> OtherProgram <database> saves <ms>   one-row saves, one after another, for <ms>
 // where <database> is a folder, or --server host:port/name --user USER --server-password-env VAR.
-// It says "holding" (or "saving") once it holds the read (or saves), and at the end of the saves
-// "saves <count> longest <ms> failed <count>".
+// It says "holding" once it holds the read.
 #include "HospitalDb.h"
 #include "RadError.h"
 #include "SqlConnection.h"
 #include "TestRegistry.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <chrono>
 #include <condition_variable>
@@ -83,31 +80,6 @@ int otherProgram(int argc, char *argv[])
             holdUntilReleased(ms);
             c.rollback();
             tellTheTest("released");
-            return 0;
-        }
-        if (what == QLatin1String("saves")) {
-            tellTheTest("saving");
-            QElapsedTimer clock;
-            clock.start();
-            int saves = 0;
-            int failed = 0;
-            qint64 longest = 0;
-            while (clock.elapsed() < ms) {
-                QElapsedTimer save;
-                save.start();
-                try {
-                    c.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
-                        { QStringLiteral("1"), QStringLiteral("CLERK01"), QStringLiteral("LogIn:"), QString(),
-                            QString() });
-                    ++saves;
-                } catch (const RadError &) {
-                    ++failed;
-                }
-                longest = qMax(longest, save.elapsed());
-                QThread::msleep(5);
-            }
-            tellTheTest(
-                QStringLiteral("saves %1 longest %2 failed %3").arg(saves).arg(longest).arg(failed).toUtf8());
             return 0;
         }
     } catch (const RadError &e) {

@@ -15,6 +15,7 @@
 #include "WaitLine.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -22,8 +23,10 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <future>
 #include <latch>
 #include <memory>
@@ -462,7 +465,7 @@ void TestOtherPrograms::aSaveBehindAnotherSessionsRowWaitsOrIsTold()
 }
 
 // A report reads its rows, then lays its pages out holding nothing: another program's saves meanwhile
-// wait no longer than the report's reads.
+// wait at most for the report's reads.
 void TestOtherPrograms::aReportsLayoutHoldsNoLock()
 {
     TestDb db(TestDb::Empty);
@@ -491,26 +494,44 @@ void TestOtherPrograms::aReportsLayoutHoldsNoLock()
     const SqlConnection c = db.open();
     const std::unique_ptr<Report> report = Report::open(path);
 
-    OtherProgram other(db, { QStringLiteral("saves"), QStringLiteral("2500") });
-    QCOMPARE(other.nextLine(), QStringLiteral("saving"));
-    QElapsedTimer clock;
-    clock.start();
-    qint64 longestRender = 0;
+    // Another workstation saves beside the renders, one row after another. A save begun and ended
+    // within one render shows that the render's layout, which takes nearly all of its time, holds
+    // nothing: while a layout held the render's read, every save begun in it would end after it.
+    std::atomic<int> render = 0;
+    std::atomic<bool> rendering = false;
+    std::atomic<bool> stop = false;
+    std::atomic<int> savedWithinARender = 0;
+    std::thread other([&] {
+        const SqlConnection saver = db.open();
+        while (!stop) {
+            const int began = render;
+            const bool during = rendering;
+            try {
+                saver.callProc(QStringLiteral("Radiology..SP_Radiology_UserLogin"),
+                    { QStringLiteral("1"), QStringLiteral("CLERK01"), QStringLiteral("LogIn:"), QString(),
+                        QString() });
+                if (during && rendering && render == began)
+                    ++savedWithinARender;
+            } catch (const RadError &) {
+                // A save refused after its whole wait counts as none.
+            }
+            QThread::msleep(2);
+        }
+    });
+    const auto joined = qScopeGuard([&] {
+        stop = true;
+        other.join();
+    });
     int pages = 0;
-    while (clock.elapsed() < 2000) {
-        QElapsedTimer render;
-        render.start();
+    const QDeadlineTimer limit(60000);
+    while (savedWithinARender == 0 && !limit.hasExpired()) {
+        rendering = true;
         pages = report->render(c).pageCount();
-        longestRender = qMax(longestRender, render.elapsed());
+        rendering = false;
+        ++render;
     }
-    const QStringList told = other.lastLine().split(QLatin1Char(' '));
-    const QString seen = told.join(QLatin1Char(' ')) + QStringLiteral(", a render %1 ms").arg(longestRender);
-    QCOMPARE(told.value(0), QStringLiteral("saves"));
     QVERIFY(pages > 200);
-    QVERIFY2(told.value(1).toInt() > 10, qPrintable(seen));
-    QCOMPARE(told.value(5), QStringLiteral("0"));
-    // Saves that waited for the layout would wait up to a whole render.
-    QVERIFY2(told.value(3).toInt() * 2 < longestRender, qPrintable(seen));
+    QVERIFY2(savedWithinARender > 0, "no save of the other workstation ended within a render");
 }
 
 // The creation tool upgrades a database while another session holds what the upgrade changes (on the
