@@ -12,6 +12,7 @@
 #include "DemoResultEntry.h"
 #include "DemoWard.h"
 #include "Globals.h"
+#include "HeldRead.h"
 #include "RadError.h"
 #include "RadioSearchDb.h"
 #include "Settings.h"
@@ -25,10 +26,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
-#include <QThread>
-
-#include <latch>
-#include <thread>
 
 using namespace WindowFixture;
 
@@ -499,17 +496,9 @@ void TestFailingWrites::aSaveBesideAnotherProgramsLongReadIsToldPlainly()
         });
         w.show(); // as the user sees it
         QCoreApplication::processEvents();
-        std::latch holding(1);
-        std::thread other([&] {
-            const SqlConnection c = fx.db->open();
-            c.beginReadOnly();
-            c.scalar(requests);
-            holding.count_down();
-            QThread::msleep(2000);
-            c.rollback();
-        });
-        const auto joined = qScopeGuard([&] { other.join(); });
-        holding.wait();
+        // Another program's read, held until the save has returned.
+        const HeldRead other(*fx.db);
+        QVERIFY(other.holds());
         w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
     });
     const QStringList messages = fx.db->messageTexts();

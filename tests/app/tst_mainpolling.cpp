@@ -163,6 +163,10 @@ void TestMainPolling::otherWaitingWork()
     TestDb db;
     frmMain main;
     start(db, main, QStringLiteral("|40|37"));
+    // The test steps the blinkers itself: a tick of their own meanwhile, which a busy machine lets
+    // come while the test reads the database, would step them too.
+    for (const char *blinker : { "tmrLight", "tmrLightRequest", "TimerLightAppt" })
+        timer(main, blinker)->setInterval(3600000);
     // The demo's bookings, appointments and waiting slips put aside: no waiting work at first.
     for (const char *table : { "RADIOLOGY.tbRadioSchedule", "RADIOLOGY.tbUltraAppointment",
              "PATIENT_DATA.tbOPDCommunicationFile" })
@@ -171,7 +175,8 @@ void TestMainPolling::otherWaitingWork()
     // running: switches a minute apart must not keep the check from ever coming.
     QTimer *appointments = timer(main, "tmrAppointment");
     appointments->start();
-    QTest::qWait(300);
+    // Run down far enough that a restart would show.
+    QTRY_VERIFY_WITH_TIMEOUT(appointments->remainingTime() < appointments->interval() - 300, 60000);
     const int left = appointments->remainingTime();
     QVERIFY(StoredProcs::LoadDepartmentSettings(G().gRevenueID));
     QVERIFY(appointments->isActive());

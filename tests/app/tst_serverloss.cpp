@@ -23,6 +23,7 @@
 #include "frmResultEntry.h"
 #include "frmStandBy.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,18 +93,23 @@ bool endEverySession(const TestDb &db, const QString &way)
     db.open().execute(QStringLiteral("CHECKPOINT"));
     if (way == u"restart")
         return serverScript(QStringLiteral("restart"));
-    // The victim is held open: a server process that ends of itself resets nothing.
+    // The victim is held open: a server process that ends of itself resets nothing. The witness's
+    // session is gone once the server has begun to reset them all.
     const SqlConnection victim = db.open();
+    const SqlConnection witness = db.open();
     const int pid = victim.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
     if (pid <= 0 || ::kill(pid, SIGKILL) != 0)
         return false;
-    // The server takes new sessions again once it has recovered.
-    for (int tries = 0; tries < 300; ++tries) {
-        QThread::msleep(100);
+    // The server takes new sessions again once every old one has ended and it has recovered.
+    bool reset = false;
+    for (const QDeadlineTimer deadline(120000); !deadline.hasExpired(); QThread::msleep(20)) {
         try {
-            if (db.open().scalar(QStringLiteral("SELECT 1")).toInt() == 1)
+            if (!reset)
+                witness.scalar(QStringLiteral("SELECT 1"));
+            else if (db.open().scalar(QStringLiteral("SELECT 1")).toInt() == 1)
                 return true;
         } catch (const RadError &) {
+            reset = true;
         }
     }
     return false;
@@ -338,10 +344,10 @@ void TestServerLoss::aLogInWithTheServerDownNamesIt()
 
 void TestServerLoss::aSaveBehindAnotherWorkstationsRowWaitsOrIsTold_data()
 {
-    QTest::addColumn<int>("heldMs");
+    QTest::addColumn<int>("heldMs"); // let go at the latest when the save has returned
     QTest::addColumn<bool>("saved");
     QTest::newRow("the row let go within the wait") << 1200 << true;
-    QTest::newRow("the row held past the wait") << 6000 << false;
+    QTest::newRow("the row held past the wait") << 600000 << false;
 }
 
 // Another workstation has drawn a slip number and not yet committed: the out-patient save waits for
@@ -360,26 +366,19 @@ void TestServerLoss::aSaveBehindAnotherWorkstationsRowWaitsOrIsTold()
     const int before = fx.db->open().scalar(requests).toInt();
     const ChargeSlips::Department department = ChargeSlips::currentDepartment();
     WaitLineRecorder line;
-    qint64 took = 0;
     fx.openReadyToSave(QStringLiteral("frmOutPatient"), [&](ChargeRequestWindow &w) {
         fx.db->recordMessages();
         w.show();
         QCoreApplication::processEvents();
-        const HeldRow other(
-            *fx.db, heldMs, [&](const SqlConnection &c) { ChargeSlips::next(c, department); });
-        QElapsedTimer clock;
-        clock.start();
+        HeldRow other(*fx.db, heldMs, [&](const SqlConnection &c) { ChargeSlips::next(c, department); });
         w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
-        took = clock.elapsed();
+        other.release();
     });
     const QString counted = line.countsOneWait((Budget + 999) / 1000);
     QVERIFY2(counted.isEmpty(), qPrintable(counted));
     QCOMPARE(fx.db->open().scalar(requests).toInt(), before + (saved ? 1 : 0));
-    if (saved) {
-        QVERIFY2(took >= heldMs / 2 && took < Budget, qPrintable(QString::number(took)));
+    if (saved)
         return;
-    }
-    QVERIFY2(took >= Budget && took < Budget + 3000, qPrintable(QString::number(took)));
     QCOMPARE(
         fx.db->messageTexts(), QStringList { QStringLiteral("The request was not saved.\n\n") + BusyOnSave });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestShard.h"
+
 #include <QtTest/qtest.h>
 
 // The tests of a folder are one program (tests/CMakeLists.txt). Each test source still ends with
@@ -7,6 +9,7 @@
 // class instead of defining main(); the program's main() (TestMain.cpp) runs the class its first
 // argument names, with the rest of the arguments given to QTest as before:
 //   tests_charging TestMarkup -v2
+// or, with RIS_TEST_SHARD set, only a shard of the class (TestShard.h).
 namespace TestRegistry {
 
 using Entry = int (*)(int argc, char *argv[]);
@@ -26,6 +29,6 @@ bool add(const char *testClass, Entry entry);
         __VA_ARGS__                                                                                          \
         TestObject tc;                                                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
-        return QTest::qExec(&tc, argc, argv);                                                                \
+        return TestShard::exec(&tc, argc, argv);                                                             \
     }                                                                                                        \
     static const bool risTestAdded_##TestObject = TestRegistry::add(#TestObject, risTestEntry_##TestObject);

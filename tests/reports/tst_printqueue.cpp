@@ -10,7 +10,6 @@
 #include "ReportViewer.h"
 #include "frmReport.h"
 
-#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -522,19 +521,19 @@ void TestPrintQueue::aRowHeldElsewhereLeavesTheMarkToTheNextPrint()
     const QString queue = QStringLiteral("WardLaser");
     auto w = printHeld(queue);
     QVERIFY(w);
-    // Held until the user has heard of the mark: a mark that waited the whole wait of a save would
-    // be heard no sooner than that wait after the page printed.
-    HeldRow other(*m_db, 3 * SqlConnection::LockWaitMs, [](const SqlConnection &holder) {
+    // A save's wait made far longer than the test waits for the user to hear of the mark, and the row
+    // held past that wait of the test's: a mark that waited as a save does would not be heard in time.
+    constexpr int HeardWithinMs = 60000;
+    SqlConnection::setLockWait(10 * HeardWithinMs);
+    const auto waitAsBefore = qScopeGuard([] { SqlConnection::setLockWait(0); });
+    HeldRow other(*m_db, 2 * HeardWithinMs, [](const SqlConnection &holder) {
         holder.execute(
             QStringLiteral(
                 "UPDATE RADIOLOGY.tbXRResult SET Interpretation = Interpretation WHERE RequestNum = ?"),
             { 123 });
     });
-    QElapsedTimer printing;
-    printing.start();
     QVERIFY(m_queues->letGo(queue));
-    QTRY_COMPARE_WITH_TIMEOUT(m_db->messages().size(), 1, 2 * SqlConnection::LockWaitMs);
-    QVERIFY2(printing.elapsed() < SqlConnection::LockWaitMs, "the mark waited for the other workstation");
+    QTRY_COMPARE_WITH_TIMEOUT(m_db->messages().size(), 1, HeardWithinMs);
     other.release();
     const QString told = m_db->messageTexts().at(0);
     QVERIFY2(

@@ -11,11 +11,13 @@
 #include "frmReport.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QWindow>
 
 using namespace ReportFixture;
 
@@ -43,6 +45,12 @@ QString company()
     return CurrentConnection()
         .scalar(QStringLiteral("SELECT Company FROM PATIENT_DATA.tbHospitalInfo"))
         .toString();
+}
+
+// The report window's room shows the page: its whole width (or 300 of it), 300 high at least.
+bool whole(QSize room, QSize page)
+{
+    return room.width() >= qMin(page.width(), 300) && room.height() >= 300;
 }
 
 } // namespace
@@ -401,18 +409,27 @@ void TestReportProcedures::theViewerShowsThePageWhole()
     QSize room, page;
     // Shown as the program shows it, in its own event loop.
     Ui::setModalResponder({});
-    QTimer::singleShot(300, [&] {
+    // Measured once the window is shown with the page laid out in it, or at a limit only a window
+    // that never gets there reaches.
+    QTimer look;
+    const QDeadlineTimer limit(30000);
+    QObject::connect(&look, &QTimer::timeout, [&] {
         auto *window = qobject_cast<frmReport *>(QApplication::activeModalWidget());
         if (!window)
             return;
         const auto *scroll = window->crvReport()->findChild<QScrollArea *>();
         room = scroll->viewport()->size();
         page = scroll->widget()->size();
+        const bool laidOut = window->windowHandle() && window->windowHandle()->isExposed() && !page.isEmpty();
+        if (!(laidOut && whole(room, page)) && !limit.hasExpired())
+            return;
+        look.stop();
         window->reject();
     });
+    look.start(20);
     ModFunc::ShowReport(
         false, QStringLiteral("User Logs"), false, 1, QString(), QString(), QString(), QString(), QString());
-    QVERIFY2(room.width() >= qMin(page.width(), 300) && room.height() >= 300,
+    QVERIFY2(whole(room, page),
         qPrintable(QStringLiteral("%1 x %2 for a page of %3 x %4")
                        .arg(room.width())
                        .arg(room.height())
