@@ -155,11 +155,10 @@ private:
     bool pagesMayGo();
     void handOverConnection(SqlConnection *connection);
     void showStandBy();
-    // The stand-by over the covers until it is left; Unlock gives the keyboard back to `window`.
+    // The stand-by over the covers until it is left; Unlock brings back the windows as they stood.
     // `exitChosen`: Log Out (false) or Exit Program (true), pressed before the notices open then
     // were closed, goes on once their presses have finished.
-    void standBy(const QPointer<QWidget> &window, const QPointer<QWidget> &control,
-        std::optional<bool> exitChosen = {});
+    void standBy(std::optional<bool> exitChosen = {});
     // The stand-by over `cover`, until it closes: how it closed (frmStandBy::Outcome).
     int standByOutcome(QWidget *cover);
     // The stand-by's Log Out or Exit Program (`exit`): false when the user kept the work, and the
@@ -167,7 +166,6 @@ private:
     bool leftAtLock(bool exit);
     // The stand-by's Log Out or Exit Program, once no window of the session is left open.
     void endSessionAtLock(bool exit);
-    void giveBackKeyboard(const QPointer<QWidget> &userWindow, const QPointer<QWidget> &control);
     // Runs `call` once the statement waiting for another program is done, when these events are
     // handled during its wait; false, having run nothing, outside such a wait.
     bool afterTheWait(const std::function<void()> &call);
@@ -182,10 +180,6 @@ private:
     bool m_unloaded = false;
     bool m_locked = false; // the stand-by shows
     std::shared_ptr<LockCovers> m_covers; // while locked
-    // The window the user was in when the program locked, then each window it was opened over:
-    // Unlock goes back to the first of them still open (a notice the colleague's Log Out closed has
-    // gone, its window has not).
-    QList<QPointer<QWidget>> m_lockedIn;
     int m_hoverIndex = -1;
     Agent *m_agent = nullptr;
     QLabel *m_imgPhoto = nullptr;

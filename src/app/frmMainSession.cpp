@@ -18,6 +18,7 @@
 #include "Installation.h"
 #include "Launchers.h"
 #include "LeavingWork.h"
+#include "LockedScreen.h"
 #include "MainRights.h"
 #include "RadError.h"
 #include "ReportPrinter.h"
@@ -36,12 +37,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -595,30 +594,13 @@ void frmMain::showStandBy()
     if (m_locked)
         return;
     m_locked = true;
-    m_lockedIn.clear();
-    for (QWidget *w = QApplication::activeWindow(); w;
-         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-        m_lockedIn.append(w);
     m_covers = std::make_shared<LockCovers>();
-    standBy(QApplication::activeWindow(), QApplication::focusWidget());
+    standBy();
 }
 
-namespace {
-// The notice a press shows now, the last one when several do.
-std::optional<Ui::AwaitedAnswer> noticeShown()
+void frmMain::standBy(std::optional<bool> exitChosen)
 {
-    const QList<Ui::AwaitedAnswer> awaited = Ui::awaitedAnswers();
-    const auto notice = std::find_if(
-        awaited.crbegin(), awaited.crend(), [](const Ui::AwaitedAnswer &a) { return a.notice; });
-    return notice == awaited.crend() ? std::nullopt : std::make_optional(*notice);
-}
-} // namespace
-
-void frmMain::standBy(
-    const QPointer<QWidget> &window, const QPointer<QWidget> &control, std::optional<bool> exitChosen)
-{
-    if (exitChosen
-        && afterTheWait([this, window, control, exitChosen] { standBy(window, control, exitChosen); }))
+    if (exitChosen && afterTheWait([this, exitChosen] { standBy(exitChosen); }))
         return;
     int outcome = 0;
     bool leaving = false;
@@ -630,21 +612,13 @@ void frmMain::standBy(
         leaving = outcome == frmStandBy::LogOut || outcome == frmStandBy::ExitProgram;
         // A notice is the end of a press still running: the notices close first, and the windows
         // close once their presses have finished, never under them. The covers stay meanwhile.
-        // What a press asks after its notice is the locked user's work too.
-        if (const std::optional<Ui::AwaitedAnswer> notice = noticeShown();
-            leaving && Ui::pressesWaiting().isEmpty() && notice) {
-            const bool exit = outcome == frmStandBy::ExitProgram;
-            auto behalf = std::make_shared<std::optional<Ui::OthersWork>>();
-            behalf->emplace(
-                LeavingWork::whose(), notice->over.isEmpty() ? QStringLiteral("Window") : notice->over);
-            Ui::whenNoPressRuns(this, [this, window, control, exit, behalf] {
-                behalf->reset();
-                standBy(window, control, exit);
-            });
-            Ui::closeNotices();
+        const bool exit = outcome == frmStandBy::ExitProgram;
+        if (leaving && LockedScreen::finishRunningPresses(this, LeavingWork::whose(), [this, exit] {
+                standBy(exit);
+            }))
             return;
-        }
     } while (leaving && !leftAtLock(outcome == frmStandBy::ExitProgram));
+    const LockedScreen::Standing stood = m_covers->stood();
     m_covers.reset();
     m_locked = false;
     item("mnuLock")->setChecked(false);
@@ -658,18 +632,18 @@ void frmMain::standBy(
             Ui::whenNoAnswerAwaited(this, [this, exit] { endSessionAtLock(exit); });
         return;
     }
-    // Back to work: the idle count starts again, the checks run again, and the window the user was
-    // in (a box a press waits in, too) has the keyboard again.
+    // Back to work: the idle count starts again, the checks run again, and the windows stand as they
+    // stood, the one the user was in (a box a press waits in, too) with the keyboard.
     noteInput();
     CheckTimers();
     SetTimers(true);
-    giveBackKeyboard(window, control);
+    LockedScreen::bringBack(stood, this);
 }
 
 int frmMain::standByOutcome(QWidget *cover)
 {
     frmStandBy standBy(cover);
-    return Ui::ShowModal(&standBy);
+    return LockedScreen::showOnCovers(&standBy);
 }
 
 bool frmMain::leftAtLock(bool exit)
@@ -718,31 +692,6 @@ void frmMain::endSessionAtLock(bool exit)
     closeLogInRow();
     m_unloaded = true;
     endProgram();
-}
-
-void frmMain::giveBackKeyboard(const QPointer<QWidget> &userWindow, const QPointer<QWidget> &control)
-{
-    // A window closed while locked (a notice the colleague's Log Out closed) hands the keyboard on
-    // to the window it was opened over, never to whichever the platform picks.
-    QPointer<QWidget> window = userWindow;
-    for (const QPointer<QWidget> &w : std::as_const(m_lockedIn)) {
-        if (window && window->isVisible())
-            break;
-        window = w;
-    }
-    m_lockedIn.clear();
-    // The platform hands the keyboard to the stand-by's owner once the stand-by has gone; the
-    // user's window takes it back after that too.
-    const auto takeBack = [window, control] {
-        if (!window || !window->isVisible())
-            return;
-        window->raise();
-        window->activateWindow();
-        if (control && control->window() == window)
-            control->setFocus(Qt::ActiveWindowFocusReason);
-    };
-    takeBack();
-    QTimer::singleShot(0, this, takeBack);
 }
 
 // A statement that waits for another program handles the program's events meanwhile (its

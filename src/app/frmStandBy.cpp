@@ -10,12 +10,8 @@
 
 #include <QCloseEvent>
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 frmStandBy::frmStandBy(QWidget *parent)
@@ -24,6 +20,8 @@ frmStandBy::frmStandBy(QWidget *parent)
     setObjectName(QStringLiteral("frmStandBy"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
+    // The program's one title: no window list names whose session is locked.
+    setWindowTitle(Ui::appTitle());
     auto *layout = new QVBoxLayout(this);
     m_title = new QLabel(QStringLiteral("SYSTEM IDLE Auto-Lock"), this);
     m_title->setObjectName(QStringLiteral("Label1"));
@@ -118,49 +116,4 @@ void frmStandBy::reject() { }
 void frmStandBy::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-}
-
-namespace {
-// A frameless window painted in one colour over a whole screen; it takes no close request.
-class Cover : public QWidget
-{
-public:
-    explicit Cover(QScreen *screen)
-    {
-        setObjectName(QStringLiteral("lockCover"));
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        // It paints every pixel itself: what its memory held before (another window's pixels) never
-        // shows through.
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::NoFocus);
-        setScreen(screen);
-        setGeometry(screen->geometry());
-    }
-
-protected:
-    void closeEvent(QCloseEvent *event) override { event->ignore(); }
-    void paintEvent(QPaintEvent *event) override { QPainter(this).fillRect(event->rect(), Qt::black); }
-};
-} // namespace
-
-LockCovers::LockCovers()
-{
-    for (QScreen *screen : QGuiApplication::screens()) {
-        auto cover = std::make_unique<Cover>(screen);
-        cover->show();
-        m_covers.push_back(std::move(cover));
-    }
-    if (!m_covers.empty())
-        m_boxesOnTop = std::make_unique<Ui::Covered>(m_covers.front().get());
-}
-
-LockCovers::~LockCovers() = default;
-
-QWidget *LockCovers::over(const QWidget *window) const
-{
-    for (const std::unique_ptr<QWidget> &cover : m_covers) {
-        if (window && cover->screen() == window->screen())
-            return cover.get();
-    }
-    return m_covers.empty() ? nullptr : m_covers.front().get();
 }

@@ -1,5 +1,6 @@
 #include "Ui.h"
 #include "BusyCursor.h"
+#include "LockedScreen.h"
 #include "ReadableValues.h"
 #include "UserAction.h"
 
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -58,27 +58,9 @@ QString currentPress()
     return presses().isEmpty() ? QString() : presses().constLast();
 }
 
-struct Behalf
-{
-    QString whose;
-    QString window;
-};
-std::optional<Behalf> &othersWork()
-{
-    static std::optional<Behalf> w;
-    return w;
-}
-
 const char *const WaitingNameProperty = "waitingName";
 const char *const OnlyReadProperty = "onlyRead";
 const char *const KindProperty = "windowKind";
-const char *const OwnTitleProperty = "titleUnderCover";
-
-QPointer<QWidget> &cover()
-{
-    static QPointer<QWidget> c;
-    return c;
-}
 
 // The message boxes shown now that tell and ask nothing.
 QList<QPointer<QMessageBox>> &noticesShown()
@@ -320,70 +302,6 @@ QString wordsOf(QString name)
     return name.split(boundary, Qt::SkipEmptyParts).join(u' ').trimmed();
 }
 
-// Whether the window stands on top of the others (a cover, a box asked over it, the database's
-// waiting line), or opens from one that does.
-bool standsOnTop(const QWidget *window)
-{
-    for (const QWidget *w = window; w; w = w->parentWidget()) {
-        if (w->isWindow() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            return true;
-    }
-    return false;
-}
-
-// The window's own title, kept while a cover stood, given back.
-void giveTitleBack(QWidget *window)
-{
-    const QVariant own = window->property(OwnTitleProperty);
-    if (!own.isValid())
-        return;
-    window->setProperty(OwnTitleProperty, QVariant());
-    window->setWindowTitle(own.toString());
-}
-
-// While a cover stands: the windows under it carry the program's title, and each keeps the last
-// title it was given, which it gets back when the cover goes.
-class TitlesUnderCover : public QObject
-{
-public:
-    TitlesUnderCover()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            hideTitle(w);
-        qApp->installEventFilter(this);
-    }
-
-    ~TitlesUnderCover() override
-    {
-        qApp->removeEventFilter(this);
-        for (QWidget *w : QApplication::topLevelWidgets())
-            giveTitleBack(w);
-    }
-
-    TitlesUnderCover(const TitlesUnderCover &) = delete;
-    TitlesUnderCover &operator=(const TitlesUnderCover &) = delete;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::WindowTitleChange && !m_renaming && watched->isWidgetType())
-            hideTitle(static_cast<QWidget *>(watched));
-        return false;
-    }
-
-private:
-    void hideTitle(QWidget *window)
-    {
-        if (!window->isWindow() || standsOnTop(window))
-            return;
-        window->setProperty(OwnTitleProperty, window->windowTitle());
-        const QScopedValueRollback renaming(m_renaming, true);
-        window->setWindowTitle(appTitle());
-    }
-
-    bool m_renaming = false;
-};
-
 QList<std::pair<QMessageBox::StandardButton, MsgBoxResult>> buttonsOf(int style)
 {
     switch (style & 0x7) {
@@ -409,24 +327,16 @@ QString appTitle()
     return QStringLiteral("Vizivadur Erovidezevo zaz Iviroreviv Uvirer");
 }
 
-namespace {
-// A question asked while the work is someone else's names whose and where, and the answer that keeps
-// the work (the last button: No, else Cancel) takes Enter.
-MsgBoxCall onBehalf(MsgBoxCall call)
+int lastButtonDefault(int style)
 {
-    const std::optional<Behalf> &behalf = othersWork();
-    if (!behalf || call.buttons() == OKOnly)
-        return call;
-    call.text = othersWorkQuestion(call.text, behalf->whose, behalf->window);
-    call.style = (call.style & ~0x300) | (int(buttonsOf(call.style).size() - 1) << 8);
-    call.title = appTitle();
-    return call;
+    return (style & ~0x300) | (int(buttonsOf(style).size() - 1) << 8);
 }
-} // namespace
 
 int MsgBox(const QString &text, int style, const QString &title)
 {
-    const MsgBoxCall call = onBehalf({ text, style, title });
+    const MsgBoxCall call = LockedScreen::asked({ text, style, title });
+    if (const std::optional<int> unseen = LockedScreen::answeredUnseen(call))
+        return *unseen;
     const bool notice = call.buttons() == OKOnly;
     AwaitedAnswer asked;
     asked.box = true;
@@ -438,10 +348,10 @@ int MsgBox(const QString &text, int style, const QString &title)
     if (msgBoxResponder())
         return msgBoxResponder()(call);
 
-    QMessageBox box(iconOf(call.style), call.title.isEmpty() ? QApplication::applicationName() : call.title,
-        call.text, QMessageBox::NoButton, cover() ? cover().data() : activeOwner());
-    if (cover())
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QWidget *cover = LockedScreen::boxOwner();
+    QMessageBox box(iconOf(call.style), call.title.isEmpty() ? appTitle() : call.title, call.text,
+        QMessageBox::NoButton, cover ? cover : activeOwner());
+    LockedScreen::standOnCovers(&box);
     const auto buttons = buttonsOf(call.style);
     for (const auto &b : buttons)
         box.addButton(b.first);
@@ -557,23 +467,6 @@ QString kindOf(const QWidget *window)
 QString unsavedEntryQuestion()
 {
     return QStringLiteral("Data is not saved. Abandon current entry?");
-}
-
-OthersWork::OthersWork(const QString &whose, const QString &window)
-{
-    othersWork() = Behalf { whose, window };
-}
-
-OthersWork::~OthersWork()
-{
-    othersWork().reset();
-}
-
-QString othersWorkQuestion(const QString &question, const QString &whose, const QString &window)
-{
-    return QStringLiteral("\"%1\" holds work of %2 that is not saved.\n\n%3\n\nYes loses that work; No keeps "
-                          "it, and the program stays locked.")
-        .arg(window, whose, question);
 }
 
 bool abandonEntry(const QString &question)
@@ -732,29 +625,15 @@ void keepHeadingsWhole()
     qApp->installEventFilter(keeper);
 }
 
-Covered::Covered(QWidget *window)
-    : m_titles(std::make_unique<TitlesUnderCover>())
-{
-    cover() = window;
-}
-
-Covered::~Covered()
-{
-    cover() = nullptr;
-}
-
 bool covered()
 {
-    return !cover().isNull();
+    return LockedScreen::covered();
 }
 
 int ShowModal(QDialog *dialog, bool wholePress)
 {
-    if (cover() && !dialog->isVisible()) {
-        dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
-        // Asked on the cover (the log-in box of Unlock), it reads as it always does.
-        giveTitleBack(dialog);
-    }
+    if (const std::optional<int> unseen = LockedScreen::answeredUnderCovers(dialog))
+        return *unseen;
     markFocus();
     keepHeadingsWhole();
     keepValuesReadable();
@@ -762,6 +641,7 @@ int ShowModal(QDialog *dialog, bool wholePress)
     QWidget *over = activeOwner();
     if (!over && dialog->parentWidget())
         over = dialog->parentWidget()->window();
+    LockedScreen::opensOver(dialog, over);
     AwaitedAnswer shown;
     shown.asked = dialog->windowTitle();
     shown.knownAs = dialog->property(WaitingNameProperty).toString();

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <functional>
-#include <memory>
 
 class QAbstractButton;
 class QDialog;
@@ -43,7 +42,12 @@ struct MsgBoxCall
     int icon() const { return style & 0x70; }
 };
 
-// Shows a message box; an empty title shows the program's name, as the original did.
+// The style with its last button (No, else Cancel: the answer that keeps things as they are) as the
+// one Enter presses.
+int lastButtonDefault(int style);
+
+// Shows a message box; an empty title shows the program's title (appTitle), as the original did.
+// While the locked screen stands, it may be asked or answered for the locked user (LockedScreen).
 int MsgBox(const QString &text, int style = OKOnly, const QString &title = {});
 
 // How many message boxes and modal windows wait for the user's answer now, one inside another:
@@ -116,42 +120,14 @@ QString unsavedEntryQuestion();
 // the user lets the entries go.
 bool abandonEntry(const QString &question = unsavedEntryQuestion());
 
-// While one stands, the entries are someone else's (a colleague leaves a locked workstation): every
-// question asked meanwhile (MsgBox with more than OK) names whose work and which window it is, with
-// the program's title, and the answer that keeps the work (No, else Cancel) takes Enter.
-class OthersWork
-{
-public:
-    OthersWork(const QString &whose, const QString &window);
-    ~OthersWork();
-    OthersWork(const OthersWork &) = delete;
-    OthersWork &operator=(const OthersWork &) = delete;
-};
-// The question asked then.
-QString othersWorkQuestion(const QString &question, const QString &whose, const QString &window);
-
-// While one stands, an opaque cover hides the program's windows (a locked workstation): the boxes
-// and modal windows asked meanwhile stand on top of it, the boxes centred on it; no window is
-// brought to the front under it; and every other window carries the program's title, so that no
-// window list, task bar or window switcher names a patient. Each window gets back its own title
-// (the last one it was given) when the cover goes.
-class Covered
-{
-public:
-    explicit Covered(QWidget *cover);
-    ~Covered();
-    Covered(const Covered &) = delete;
-    Covered &operator=(const Covered &) = delete;
-
-private:
-    std::unique_ptr<QObject> m_titles;
-};
-// Whether a cover stands now.
+// Whether the locked screen's covers hide the program's windows now (LockedScreen).
 bool covered();
 
 // Shows a window modally and returns its result. The window is first placed (placeOnOwner) and
 // the keyboard focus is marked from then on (markFocus). `wholePress`: the press that shows it
-// waits for it only, and does no work of its own after it (a launcher's window).
+// waits for it only, and does no work of its own after it (a launcher's window). While the locked
+// screen stands, only its own windows show, on its covers; another is answered as closed unread
+// (LockedScreen::answeredUnderCovers).
 int ShowModal(QDialog *dialog, bool wholePress = false);
 
 // Fits the window into the available area of its owner's screen and, unless it has placed itself,

@@ -1,5 +1,5 @@
 #include "WindowFit.h"
-#include "Ui.h"
+#include "LockedScreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -212,7 +212,7 @@ void bringToFront(QWidget *window)
 {
     // Under the cover of a locked workstation nothing of the user's windows may show: the question
     // asked next stands on the cover instead.
-    if (Ui::covered())
+    if (LockedScreen::covered())
         return;
     if (window->isMinimized())
         window->showNormal();

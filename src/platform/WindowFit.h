@@ -33,7 +33,7 @@ void fitOntoScreen(QWidget *window);
 void standAboveButtonsOf(QWidget *window, const QWidget *opener);
 
 // Raises the window over the others and gives it the keyboard, so that a question asked next
-// stands over it; nothing while a cover hides the program's windows (Ui::Covered).
+// stands over it; nothing while the locked screen hides the program's windows (LockedScreen).
 void bringToFront(QWidget *window);
 
 } // namespace WindowFit

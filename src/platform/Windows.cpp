@@ -1,5 +1,6 @@
 #include "Windows.h"
 
+#include "LockedScreen.h"
 #include "ReadableValues.h"
 #include "Ui.h"
 #include "UserAction.h"
@@ -151,6 +152,7 @@ QWidget *show(const QString &name, const Properties &handOver, QWidget *parent)
     // Placed as a modal window is: on the screen, over the window it opens from.
     if (auto *dialog = qobject_cast<QDialog *>(window); dialog && !dialog->isVisible())
         Ui::placeOnOwner(dialog);
+    LockedScreen::opensOver(window, QApplication::activeWindow());
     window->show();
     return window;
 }
@@ -212,7 +214,7 @@ bool closeAllBut(QWidget *keep, const QString &whose)
     while (QDialog *window = nextOpenWindow(keep)) {
         if (tried.contains(window))
             return false;
-        std::optional<Ui::OthersWork> behalf;
+        std::optional<LockedScreen::Closing> behalf;
         if (!whose.isEmpty())
             behalf.emplace(whose, Ui::kindOf(window));
         if (!window->close())

@@ -97,7 +97,7 @@ WarningHandler setWarningHandler(WarningHandler handler);
 // launcher's window alone is no press waiting. A notice (a box with OK alone) closes as any window.
 // With `whose`, the work is that user's and not the one closing it (a colleague at a locked
 // workstation): each question a window asks as it closes names both, the window by its kind
-// (Ui::kindOf), and No takes Enter.
+// (Ui::kindOf), and No takes Enter (LockedScreen::Closing).
 bool closeAllBut(QWidget *keep, const QString &whose = {});
 // What closeAllBut tells while an answer is awaited.
 QString answerAwaitedText();

@@ -579,7 +579,7 @@ void TestMainSession::logOffClosesThePreviousUsersWindows()
     // At the lock the question names whose work it is, in a window that names no kind of its own.
     const QString question = QStringLiteral("Data is not saved. Abandon current entry?");
     QCOMPARE(db.messageTexts(),
-        QStringList { fromStandBy ? Ui::othersWorkQuestion(
+        QStringList { fromStandBy ? LockedScreen::closingQuestion(
                           question, QStringLiteral("Reyes, Ana M. (RAD01)"), QStringLiteral("Window"))
                                   : question });
     QCOMPARE(
@@ -885,7 +885,7 @@ void TestMainSession::leavingAsksAboutUnsavedWork()
     // by whichever of the two closes first.
     const bool atTheLock = way == u"Exit Program" || way == u"Log Out";
     const auto heldIn = [](const QString &window) {
-        return Ui::othersWorkQuestion(
+        return LockedScreen::closingQuestion(
             Ui::unsavedEntryQuestion(), QStringLiteral("Reyes, Ana M. (RAD01)"), window);
     };
     QStringList questions { atTheLock ? heldIn(QStringLiteral("X-RAY Result Entry"))

@@ -10,6 +10,7 @@
 #include "HeldRead.h"
 #include "LateChargeSave.h"
 #include "LeavingWork.h"
+#include "LockedScreen.h"
 #include "LoginDialog.h"
 #include "ResultStateMachine.h"
 #include "RowsModel.h"
@@ -58,7 +59,8 @@ private slots:
     void aWindowsQuestionAtTheStandByStaysOnTheCover();
     void noTitleNamesAPatientWhileLocked_data();
     void noTitleNamesAPatientWhileLocked();
-    void aPressAskingAfterItsNoticeAsksForTheLockedUser();
+    void aPressGoingOnAfterItsNoticeActsForTheLockedUser_data();
+    void aPressGoingOnAfterItsNoticeActsForTheLockedUser();
     void theQuestionBeforeLeavingNamesThePagesStillPrinting_data();
     void theQuestionBeforeLeavingNamesThePagesStillPrinting();
     void eachKeyOfTheLogInBoxReachesOneControl();
@@ -515,8 +517,8 @@ void TestSessionLock::aColleagueTakesOverAtTheStandBy()
     }
     QCOMPARE(abandon.size(), unsaved ? 1 : 0);
     if (unsaved) {
-        QCOMPARE(
-            abandon.first().text, Ui::othersWorkQuestion(Ui::unsavedEntryQuestion(), whose, desk.leftKind));
+        QCOMPARE(abandon.first().text,
+            LockedScreen::closingQuestion(Ui::unsavedEntryQuestion(), whose, desk.leftKind));
         QCOMPARE(abandon.first().style, Ui::Question | Ui::YesNo | Ui::DefaultButton2);
     }
     // A notice ends a press still running: its window is not closed under it, and the windows close
@@ -609,7 +611,7 @@ void TestSessionLock::theStandByIsLeftOnlyByItsButtons()
     QCOMPARE(seen, (QStringList { "still locked", "checked" }));
     QCOMPARE(standBys, way == u"Log Out" ? 2 : 1);
     QCOMPARE(db.messageTexts(),
-        way == u"Log Out" ? QStringList { Ui::othersWorkQuestion(Ui::unsavedEntryQuestion(),
+        way == u"Log Out" ? QStringList { LockedScreen::closingQuestion(Ui::unsavedEntryQuestion(),
             QStringLiteral("Reyes, Ana M. (RAD01)"), QStringLiteral("X-RAY Result Entry")) }
                           : QStringList());
     QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("RAD01"));
@@ -823,7 +825,7 @@ void TestSessionLock::aWindowsQuestionAtTheStandByStaysOnTheCover()
     QCOMPARE(raised, QStringList());
     const QString whose = user == u"RAD01" ? QStringLiteral("Reyes, Ana M. (RAD01)")
                                            : QStringLiteral("Santos, Clara M. (CLERK01)");
-    QCOMPARE(db.messageTexts(), QStringList { Ui::othersWorkQuestion(typed.question, whose, kind) });
+    QCOMPARE(db.messageTexts(), QStringList { LockedScreen::closingQuestion(typed.question, whose, kind) });
     QCOMPARE(db.messages().constFirst().style, Ui::Question | Ui::YesNo | Ui::DefaultButton2);
     QCOMPARE(db.messages().constFirst().title, Ui::appTitle());
     QVERIFY(typed.window && typed.window->isVisible());
@@ -888,45 +890,86 @@ void TestSessionLock::noTitleNamesAPatientWhileLocked()
     delete entry.data();
 }
 
-// A notice open when the colleague logs out closes first, and the press it ended goes on: what that
-// press asks then is the locked user's work too, named as every question at the stand-by is, with No
-// as the default. The session ends once the press has returned.
-void TestSessionLock::aPressAskingAfterItsNoticeAsksForTheLockedUser()
+void TestSessionLock::aPressGoingOnAfterItsNoticeActsForTheLockedUser_data()
 {
+    QTest::addColumn<QString>("next"); // what the press does after its notice
+    QTest::newRow("asks a question") << "question";
+    QTest::newRow("opens a preview") << "preview";
+    QTest::newRow("tells another notice") << "notice";
+}
+
+// A notice open when the idle lock falls and the colleague logs out closes first, and the press it
+// ended goes on for the locked user. What it asks then is that user's work: the question in its own
+// words, headed by whose work and which window, with No as the default; its work is saved, so
+// nothing calls it unsaved, and No does not keep the program locked, so nothing says so. Nothing else
+// it shows stands on the cover: a window (a preview naming a patient) is answered as closed unread,
+// and a notice as read, and the session ends once the press has returned, with no one to close it.
+void TestSessionLock::aPressGoingOnAfterItsNoticeActsForTheLockedUser()
+{
+    QFETCH(QString, next);
     TestDb db;
     frmMain main;
     SessionLock::startSession(db, main, QStringLiteral("RAD01"));
     main.show();
     QDialog window(&main);
     Ui::setKind(&window, QStringLiteral("Film Loans"));
+    QDialog preview;
+    preview.setObjectName(QStringLiteral("frmReport"));
+    preview.setWindowTitle(QStringLiteral("DELA CRUZ, JUAN - Film Loan Slip"));
+    Ui::markOnlyRead(&preview);
     auto *save = new QPushButton(QStringLiteral("Save"), &window);
-    int asked = Ui::No + 1;
+    std::optional<int> answered;
     connect(save, &QPushButton::clicked, &window, [&] {
         Ui::MsgBox(QStringLiteral("The loan has been saved."), Ui::Information);
-        asked = Ui::MsgBox(QStringLiteral("Print its slip now?"), Ui::Question | Ui::YesNo);
+        if (next == u"question")
+            answered = Ui::MsgBox(QStringLiteral("Print its slip now?"), Ui::Question | Ui::YesNo);
+        else if (next == u"preview")
+            answered = Ui::ShowModal(&preview);
+        else
+            answered
+                = Ui::MsgBox(QStringLiteral("The slip of DELA CRUZ, JUAN was printed."), Ui::Information);
     });
     window.show();
     window.activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), &window);
+    main.noteInput();
     db.recordMessages([&](const Ui::MsgBoxCall &call) {
-        if (call.buttons() == Ui::OKOnly)
-            main.findChild<QAction *>(QStringLiteral("mnuLock"))->trigger();
+        if (call.text == u"The loan has been saved.")
+            SessionLock::idleUntilLocked(main);
         return call.buttons() == Ui::OKOnly ? int(Ui::OK) : int(Ui::No);
     });
+    QStringList shown;
     db.answerLogIn(QStringLiteral("TECH01"), [&](QDialog *d) {
-        auto *standBy = qobject_cast<frmStandBy *>(d);
-        return standBy ? SessionLock::Desk::press(*standBy, QStringLiteral("Log Out"))
-                       : int(QDialog::Rejected);
+        if (auto *standBy = qobject_cast<frmStandBy *>(d))
+            return SessionLock::Desk::press(*standBy, QStringLiteral("Log Out"));
+        shown << d->windowTitle();
+        return int(QDialog::Accepted);
     });
     save->click();
-    QCOMPARE(asked, int(Ui::No));
     QTRY_COMPARE_WITH_TIMEOUT(G().gCurrentUser->employeecode(), QStringLiteral("TECH01"), 30000);
     QVERIFY(!window.isVisible());
-    const QStringList expected { QStringLiteral("The loan has been saved."),
-        Ui::othersWorkQuestion(QStringLiteral("Print its slip now?"), QStringLiteral("Reyes, Ana M. (RAD01)"),
-            QStringLiteral("Film Loans")) };
+    QCOMPARE(shown, QStringList());
+    QVERIFY(!preview.isVisible());
+    QStringList expected { QStringLiteral("The loan has been saved.") };
+    if (next == u"question") {
+        QCOMPARE(answered, std::optional<int>(Ui::No));
+        expected << LockedScreen::pressQuestion(QStringLiteral("Print its slip now?"),
+            QStringLiteral("Reyes, Ana M. (RAD01)"), QStringLiteral("Film Loans"));
+        QCOMPARE(expected.last(),
+            QStringLiteral(
+                "The work of Reyes, Ana M. (RAD01) in \"Film Loans\" asks:\n\nPrint its slip now?"));
+    } else {
+        QCOMPARE(answered, std::optional<int>(next == u"preview" ? int(QDialog::Rejected) : int(Ui::OK)));
+    }
     QCOMPARE(db.messageTexts(), expected);
-    QCOMPARE(db.messages().at(1).style, Ui::Question | Ui::YesNo | Ui::DefaultButton2);
+    for (const QString &text : db.messageTexts()) {
+        QVERIFY2(!text.contains(u"not saved") && !text.contains(u"stays locked"), qPrintable(text));
+        QVERIFY2(!text.contains(u"DELA CRUZ"), qPrintable(text));
+    }
+    if (next == u"question") {
+        QCOMPARE(db.messages().at(1).style, Ui::Question | Ui::YesNo | Ui::DefaultButton2);
+        QCOMPARE(db.messages().at(1).title, Ui::appTitle());
+    }
 }
 
 void TestSessionLock::theQuestionBeforeLeavingNamesThePagesStillPrinting_data()

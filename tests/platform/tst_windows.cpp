@@ -1,3 +1,4 @@
+#include "LockedScreen.h"
 #include "ProgramEvents.h"
 #include "RegistryWarnings.h"
 #include "Ui.h"
@@ -314,7 +315,7 @@ void TestWindows::theLastOpenedClosesFirst()
         Ui::setKind(list, QStringLiteral("Patient Monitoring %1").arg(i));
         list->entry = Windows::show(QStringLiteral("frmEntry"));
         Ui::setKind(list->entry, QStringLiteral("Result Entry %1").arg(i));
-        expected << Ui::othersWorkQuestion(Ui::unsavedEntryQuestion(), whose, Ui::kindOf(list->entry));
+        expected << LockedScreen::closingQuestion(Ui::unsavedEntryQuestion(), whose, Ui::kindOf(list->entry));
     }
     QVERIFY(Windows::closeAllBut(&main, whose));
     std::reverse(expected.begin(), expected.end());
