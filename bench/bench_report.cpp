@@ -61,7 +61,7 @@ double processorMs()
 void waitForThePrinter()
 {
     const QDeadlineTimer deadline(60000);
-    while (!ReportPrinter::pagesInPrint().isEmpty() && !deadline.hasExpired()) {
+    while (!PrintJobs::followed(ReportPrinter::logInAtWork()).isEmpty() && !deadline.hasExpired()) {
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }

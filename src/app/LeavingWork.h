@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportPrinter.h"
+#include "PrintJobs.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,12 +17,14 @@ namespace LeavingWork {
 // The session's user as the questions name him: "Reyes, Ana M. (RAD01)".
 QString whose();
 
-using Pages = QList<ReportPrinter::PageInPrint>;
-// The pages a printer still prints (ReportPrinter::pagesLeft).
+using Pages = QList<PrintJobs::Job>;
+// The pages of the log-in at work a printer still prints (PrintJobs::followed).
 Pages pagesInPrint();
 // Tests: `pages` answers in place of the printer's follow-up; empty restores it.
 void setPagesInPrint(std::function<Pages()> pages);
 
+// The questions name each page with its request and hospital number; asked at a lock's cover (to a
+// colleague), they name only whose the pages are, their kind and how many.
 // The main window's Exit question, with the pages still printing.
 QString exitQuestion(const Pages &pages);
 // The question before `button` ("Log Out", "Exit Program") leaves pages still printing; `programEnds`:

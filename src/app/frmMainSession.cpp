@@ -122,26 +122,17 @@ void closeLogInRow()
 }
 
 // Whether the user lets the pages still printing go as the question says; asked only when there are
-// any, with No as the default. From the Yes on, what their ends would mark or tell waits for the
-// session's end (endSessionsWork), which drops it, or for the user to stay after all (stay).
+// any, with No as the default.
 bool letPagesGo(const LeavingWork::Pages &pages, const QString &button, bool programEnds)
 {
-    const bool go = pages.isEmpty()
+    return pages.isEmpty()
         || Ui::MsgBox(LeavingWork::pagesQuestion(pages, button, programEnds),
                Ui::YesNo | Ui::Question | Ui::DefaultButton2, Ui::appTitle())
-            == Ui::Yes;
-    ReportPrinter::holdEnds(go);
-    return go;
+        == Ui::Yes;
 }
 
-// The session does not end after all: its pages' ends are marked and told again.
-void stay()
-{
-    ReportPrinter::holdEnds(false);
-}
-
-// The session ends: the news of its work goes unread, and its pages print on unfollowed by its
-// words and marks.
+// The session ends: the news of its work its user has not read is kept for their next log-in, and
+// its pages print on, followed for its user.
 void endSessionsWork()
 {
     FreeMoment::endSession();
@@ -264,6 +255,7 @@ void frmMain::Login()
     openLogInRow(*G().gCurrentUser);
     QTimer::singleShot(ReadyFirstSaveAfterMs, this, [] { readyFirstSave(); });
     UserSetup();
+    FreeMoment::beginSession(user.employeecode());
 }
 
 void frmMain::UserSetup()
@@ -473,7 +465,6 @@ void frmMain::cmdExit_Click()
             Ui::YesNo | Ui::Question | Ui::DefaultButton2, Ui::appTitle())
         != Ui::Yes)
         return;
-    ReportPrinter::holdEnds(true);
     bool exit = true;
     Logout(exit);
 }
@@ -508,7 +499,7 @@ void frmMain::Logout(bool &exit)
         m_hoverIndex = -1;
         ModFunc::DisableAllRights(m_rights.get());
         closeLogInRow();
-        g.gCurrentUser->SQLConnection().Close();
+        ReportPrinter::closeConnection(g.gCurrentUser->SQLConnection());
         g.gCurrentUser->Connected = false;
         g.gCurrentUser = std::make_unique<CurrentUser>();
         g.gUserDoctorID.clear();
@@ -548,7 +539,6 @@ bool frmMain::closeUserWindows()
     if (Windows::closeAllBut(this))
         return true;
     SetTimers(true);
-    stay();
     return false;
 }
 
@@ -663,6 +653,7 @@ bool frmMain::leftAtLock(bool exit)
         if (Ui::MsgBox(LeavingWork::waitingQuestion(waiting.last(), way, pages),
                 Ui::YesNo | Ui::Question | Ui::DefaultButton2, Ui::appTitle())
             == Ui::Yes) {
+            endSessionsWork();
             closeLogInRow();
             Application::leave(afresh ? Application::Leaving::Restart : Application::Leaving::End);
         }
@@ -672,10 +663,12 @@ bool frmMain::leftAtLock(bool exit)
         return false;
     // The user's windows close through their own close; one kept open (unsaved work) stays
     // behind the lock.
-    if (Windows::closeAllBut(this, LeavingWork::whose()))
-        return true;
-    stay();
-    return false;
+    if (!Windows::closeAllBut(this, LeavingWork::whose()))
+        return false;
+    // The session ends from here: what its user has not read is kept for them, never shown to the
+    // colleague once the cover goes.
+    endSessionsWork();
+    return true;
 }
 
 void frmMain::endSessionAtLock(bool exit)

@@ -7,7 +7,8 @@
 // returned) wait for a moment that belongs to no press: they never run while a wait for the
 // database or for someone outside handles the program's events. The words never take the
 // keyboard: they are listed on the news board (NewsBoard), over whatever window the user works in,
-// and belong to the log-in they were told in.
+// and belong to the user they were told to: what that user has not read when their log-in ends is
+// kept for their next log-in on this workstation, never shown to anyone else.
 namespace FreeMoment {
 
 // Runs `call` on the program's thread from its event loop, at the first moment `ready` holds (none
@@ -17,8 +18,14 @@ void when(std::function<bool()> ready, std::function<void()> call);
 // Lists the words (the icon of a Ui::MsgBox style) on the news board once no wait handles the
 // program's events and `ready` holds: at once when that is so now.
 void tell(const QString &text, int style, std::function<bool()> ready = {});
+// The same for the user of that code: told as tell() does while that user is logged in, else kept
+// for their next log-in. Words for no user go unread.
+void tellUser(const QString &userCode, const QString &text, int style);
 
-// The log-in ends: its words still waiting and those on the board go with it, unread.
+// The log-in of the user of that code begins: the words kept for them are told now.
+void beginSession(const QString &userCode);
+// The log-in ends: its words still waiting, and those still on the board, are kept for its user's
+// next log-in (a log-in without a user's code leaves them unread).
 void endSession();
 
 } // namespace FreeMoment

@@ -57,14 +57,14 @@ public:
         m_incoming.append(std::move(followed));
     }
 
-    QStringList titles(const QString &session) const
+    QList<Job> jobs(const QString &session) const
     {
-        QStringList titles;
+        QList<Job> jobs;
         for (const Listener &l : m_heard) {
             if (l.job.session == session)
-                titles << l.job.named;
+                jobs << l.job;
         }
-        return titles;
+        return jobs;
     }
 
 private:
@@ -216,10 +216,10 @@ void follow(const Job &job, std::function<void(const News &)> heard)
     follower(true)->add(job, std::move(heard));
 }
 
-QStringList followed(const QString &session)
+QList<Job> followed(const QString &session)
 {
     const Follower *f = follower(false);
-    return f ? f->titles(session) : QStringList();
+    return f ? f->jobs(session) : QList<Job>();
 }
 
 int looksSoFar()

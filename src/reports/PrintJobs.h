@@ -18,7 +18,10 @@ struct Job
     int id = 0;
     QString title;
     QString named; // the pages as the program's words name them: their title, and whose they are
+    QString kept; // the spool file that keeps the pages when they do not print, as shown
+    QString marked; // what printing them marks, as the questions before leaving name it; empty: nothing
     QString session; // the log-in that printed it
+    QString userCode; // its user, who hears what becomes of it
     int answerSeconds = 20; // how long a look waits for the service's answer
 };
 
@@ -46,8 +49,9 @@ struct News
 // job is followed on: its end is decided from its record once the service answers again.
 void follow(const Job &job, std::function<void(const News &)> heard);
 
-// The pages of the jobs of that log-in followed now, as named, in the order they were taken.
-QStringList followed(const QString &session);
+// The jobs of that log-in followed now, in the order they were taken: the one list of its pages in
+// print.
+QList<Job> followed(const QString &session);
 
 // How many looks at a job have ended since the program started: a test waits for the next one, not
 // for a time.

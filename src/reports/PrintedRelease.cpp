@@ -22,23 +22,13 @@ const QString OnlyTheMarkIsMissing = QStringLiteral(": only its release mark is 
 const QString LogInAndPrintAgain = QStringLiteral(
     "Log Off and log in again, then open the result and print it from there: that print marks it released.");
 
-// The mark runs when the page has printed, whatever the user does then: a row another workstation
-// holds is waited for a moment only, and the next print marks it.
-constexpr int MarkLockWaitMs = 500;
-
-void tell(const QString &text, int style)
-{
-    FreeMoment::tell(text, style,
-        [] { return !G().gCurrentUser || G().gCurrentUser->SQLConnection().transactionDepth() == 0; });
-}
-
 } // namespace
 
 void print(const ReportDocument &page, Release release)
 {
     std::optional<Carried> carried;
     try {
-        carried = read(release.requestNum, release.hospNum, release.resultTable);
+        carried = read(CurrentConnection(), release.requestNum, release.hospNum, release.resultTable);
     } catch (const ConnectionLost &) {
         Ui::MsgBox(QStringLiteral("The connection to the database was lost before this result was printed. ")
                 + StoredAsSaved + QStringLiteral(": only its print and its release mark are missing. ")
@@ -50,12 +40,11 @@ void print(const ReportDocument &page, Release release)
         Ui::MsgBox(StoredProcs::NotReleasedText(e), Ui::Information, Ui::appTitle());
     }
     ReportPrinter::Follow follow;
+    follow.of = ReportPrinter::ofRequest(release.requestNum, release.hospNum);
     if (carried) {
         release.carried = *carried;
         // The mark needs the release alone: the window may be closed by then.
-        follow.printed = [release] { markPrinted(release); };
-        follow.of = QStringLiteral(" of request %1, hospital number %2")
-                        .arg(release.requestNum.trimmed(), release.hospNum.trimmed());
+        follow.printed = [release](const ReportPrinter::PrintingLogIn &by) { markPrinted(release, by); };
         if (carried->released) {
             follow.unprinted = QStringLiteral(" The result stays released, as it was before this print.");
         } else {
@@ -68,15 +57,16 @@ void print(const ReportDocument &page, Release release)
     ReportPrinter::Tell(ReportPrinter::HandOver(page, 1, follow));
 }
 
-std::optional<Carried> read(const QString &requestNum, const QString &hospNum, const QString &resultTable)
+std::optional<Carried> read(
+    const SqlConnection &c, const QString &requestNum, const QString &hospNum, const QString &resultTable)
 {
-    if (!StoredProcs::IsResultVerifiedIn(requestNum, hospNum, resultTable))
+    if (!StoredProcs::IsResultVerifiedIn(c, requestNum, hospNum, resultTable))
         return std::nullopt;
     bool isNumber = false;
     const qlonglong number = requestNum.trimmed().toLongLong(&isNumber);
     // The section's row holds the text; the department's row of the results, when the verification
     // was entered there, its time.
-    const Rows rows = CurrentConnection().query(
+    const Rows rows = c.query(
         QStringLiteral(
             "SELECT s.VerifyByID, s.Interpretation, s.isReleased, r.VerifyDate FROM RADIOLOGY.%1 s LEFT JOIN "
             "RADIOLOGY.tbRadiologyResults r ON r.RequestNum = s.RequestNum AND r.RevenueID = "
@@ -91,34 +81,33 @@ std::optional<Carried> read(const QString &requestNum, const QString &hospNum, c
         released == QLatin1String("1") || released == QLatin1String("2") };
 }
 
-void markPrinted(const Release &r)
+void markPrinted(const Release &r, const ReportPrinter::PrintingLogIn &by)
 {
     enum { Marked, Unverified, Changed } outcome = Marked;
+    const SqlConnection &c = by.connection;
     try {
-        CurrentConnection().serialised(
-            [&] {
-                const std::optional<Carried> now = read(r.requestNum, r.hospNum, r.resultTable);
-                outcome = !now ? Unverified : *now != r.carried ? Changed : Marked;
-                if (outcome != Marked)
-                    return;
-                StoredProcs::MarkReleased(r.requestNum, r.hospNum, r.resultTable);
-                ActivityLog::LogUserUpdate(r.userId, r.form,
-                    QStringLiteral("RELEASED VERIFIED RESULT{") + r.requestNum + QStringLiteral("}; HOSPNUM:")
-                        + r.hospNum + QStringLiteral(" ;IDNUM:") + r.idNum);
-            },
-            MarkLockWaitMs);
+        ReportPrinter::markInShortUnit(c, [&] {
+            const std::optional<Carried> now = read(c, r.requestNum, r.hospNum, r.resultTable);
+            outcome = !now ? Unverified : *now != r.carried ? Changed : Marked;
+            if (outcome != Marked)
+                return;
+            StoredProcs::MarkReleased(c, r.requestNum, r.hospNum, r.resultTable);
+            ActivityLog::LogUserUpdate(c, r.userId, r.form,
+                QStringLiteral("RELEASED VERIFIED RESULT{") + r.requestNum + QStringLiteral("}; HOSPNUM:")
+                    + r.hospNum + QStringLiteral(" ;IDNUM:") + r.idNum);
+        });
     } catch (const ConnectionLost &) {
-        tell(QStringLiteral("The page was printed, but the connection to the database was lost before the "
-                            "result was marked released. ")
+        by.tell(QStringLiteral("The page was printed, but the connection to the database was lost before the "
+                               "result was marked released. ")
                 + StoredAsSaved + OnlyTheMarkIsMissing + LogInAndPrintAgain,
             Ui::Critical);
         return;
     } catch (const RadError &e) {
-        tell(QStringLiteral("The page was printed, but the result could not be marked released. ")
+        by.tell(QStringLiteral("The page was printed, but the result could not be marked released. ")
                 + StoredAsSaved + OnlyTheMarkIsMissing
                 + QStringLiteral("To mark it, print the result again once the database answers: that print "
                                  "marks it released.\n\nWhat stopped the mark: ")
-                + e.description(),
+                + ReportPrinter::whatStoppedTheMark(e),
             Ui::Exclamation);
         return;
     }
@@ -126,12 +115,12 @@ void markPrinted(const Release &r)
         = QStringLiteral("The page of the result of request %1 (hospital number %2) was printed, ")
               .arg(r.requestNum.trimmed(), r.hospNum.trimmed());
     if (outcome == Unverified)
-        tell(page
+        by.tell(page
                 + QStringLiteral("but its verification was cancelled on another workstation while the page "
                                  "printed: the page is no verified result, and the result is not released."),
             Ui::Exclamation);
     else if (outcome == Changed)
-        tell(page
+        by.tell(page
                 + QStringLiteral(
                     "but the result was verified again on another workstation while the page "
                     "printed: the page does not carry what the result now holds, and the result is "

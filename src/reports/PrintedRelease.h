@@ -5,6 +5,10 @@
 #include <optional>
 
 class ReportDocument;
+class SqlConnection;
+namespace ReportPrinter {
+struct PrintingLogIn;
+}
 
 // The release a printed page of a verified result carries: what the result held when its page was
 // made, and the mark written once the page has printed, only while the result still holds that.
@@ -40,13 +44,15 @@ struct Release
 // prints without a release; a result whose verification cannot be read prints unreleased, as told.
 void print(const ReportDocument &page, Release release);
 
-// What the result holds now; none when it is not verified. Throws DbError, also for a table that is
-// no section's result table.
-std::optional<Carried> read(const QString &requestNum, const QString &hospNum, const QString &resultTable);
+// What the result holds now, read on that connection; none when it is not verified. Throws DbError,
+// also for a table that is no section's result table.
+std::optional<Carried> read(
+    const SqlConnection &c, const QString &requestNum, const QString &hospNum, const QString &resultTable);
 
 // Once the page has printed, outside every unit of work: writes the release mark and its audit row
-// in one short unit of their own if the result still holds what the page carries; else, and when
-// the write fails, tells the user why the result is not released.
-void markPrinted(const Release &release);
+// in one short unit of their own, on the connection of the log-in that printed it, if the result
+// still holds what the page carries; else, and when the write fails, tells its user why the result
+// is not released.
+void markPrinted(const Release &release, const ReportPrinter::PrintingLogIn &by);
 
 } // namespace PrintedRelease

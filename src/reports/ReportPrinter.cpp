@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CurrentUser.h"
+#include "Departments.h"
 #include "FreeMoment.h"
 #include "Globals.h"
 #include "OutsideWait.h"
@@ -16,14 +17,17 @@
 #include "Ui.h"
 #include "WholeNumberSetting.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
+#include <QHash>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <map>
 #include <memory>
 
 namespace ReportPrinter {
@@ -176,7 +180,7 @@ QString printedLate(const PrintJobs::Job &job, const QString &path)
         .arg(QStringLiteral("the report ") + job.named, job.printer, QDir::toNativeSeparators(path));
 }
 
-// The log-in that prints now; its end ends what its pages would still write or tell.
+// The log-in that prints now.
 QString session()
 {
     CurrentUser *user = G().gCurrentUser.get();
@@ -189,86 +193,133 @@ bool noUnitOpen()
     return !G().gCurrentUser || G().gCurrentUser->SQLConnection().transactionDepth() == 0;
 }
 
-// The log-in its user is leaving (the question before leaving answered Yes), and the last one that
-// ended: what their pages' ends would mark or tell waits, and then goes unmarked and untold.
-QString &leaving()
-{
-    static QString s;
-    return s;
-}
+// The last log-in that ended: what its pages' ends tell goes to its user's next log-in.
 QString &ended()
 {
     static QString s;
     return s;
 }
 
-bool heardBy(const QString &printing)
+bool atWork(const QString &printing)
 {
     return printing == session() && printing != ended();
 }
 
-std::function<bool()> freeFor(const QString &printing)
+// What each log-in that printed still owes its pages: pages followed, and marks waiting to be
+// written. A log-in that ended while it owed any keeps its connection for them until the last.
+class LogIns : public QObject
 {
-    return [printing] { return noUnitOpen() && printing != leaving(); };
+public:
+    static LogIns &get()
+    {
+        static QPointer<LogIns> logIns;
+        if (!logIns)
+            logIns = new LogIns;
+        return *logIns;
+    }
+
+    void owe(const QString &session) { ++m_owed[session]; }
+    void settle(const QString &session)
+    {
+        if (--m_owed[session] > 0)
+            return;
+        m_owed.remove(session);
+        m_kept.erase(session);
+    }
+    void close(SqlConnection &connection)
+    {
+        const QString name = connection.connectionName();
+        if (m_owed.value(name) > 0)
+            m_kept[name] = std::make_unique<SqlConnection>(std::move(connection));
+        else
+            connection.Close();
+    }
+    // The log-in's connection: the one at work, or one kept after its end; none once closed.
+    const SqlConnection *connection(const QString &session) const
+    {
+        if (const auto kept = m_kept.find(session); kept != m_kept.end())
+            return kept->second.get();
+        CurrentUser *user = G().gCurrentUser.get();
+        return user && user->SQLConnection().connectionName() == session ? &user->SQLConnection() : nullptr;
+    }
+
+private:
+    // A child of the application: its connections close before the application's end.
+    LogIns()
+        : QObject(QCoreApplication::instance())
+    {
+    }
+
+    QHash<QString, int> m_owed;
+    std::map<QString, std::unique_ptr<SqlConnection>> m_kept;
+};
+
+// Tells the user who printed the job: on the board while their log-in is at work, else at their
+// next log-in.
+void tellPrinting(const PrintJobs::Job &job, const QString &text, int style)
+{
+    if (atWork(job.session))
+        FreeMoment::tell(text, style, noUnitOpen);
+    else
+        FreeMoment::tellUser(job.userCode, text, style);
 }
 
-// The pages followed now, with their log-in, in the order the queues took them.
-struct Followed
+// Once the job printed: what its printing marks, on the connection of the log-in that printed it.
+void markPrinted(const PrintJobs::Job &job, const std::function<void(const PrintingLogIn &)> &printed)
 {
-    QString session;
-    PageInPrint page;
-};
-QMap<int, Followed> &inPrint()
-{
-    static QMap<int, Followed> pages;
-    return pages;
+    const auto tell = [job](const QString &text, int style) { tellPrinting(job, text, style); };
+    const auto settle = qScopeGuard([&job] { LogIns::get().settle(job.session); });
+    if (const SqlConnection *connection = LogIns::get().connection(job.session))
+        printed({ *connection, tell });
+    else
+        tell(QStringLiteral("The report %1 was printed on the printer %2 after its log-in had ended with the "
+                            "program: what its print marks is not written. Print it again to mark it.")
+                 .arg(job.named, job.printer),
+            Ui::Exclamation);
 }
 
 // Hears what became of a job the queue took: its spool copy goes once it printed, and stays, with
-// every copy, when it did not, whoever works then. Its log-in alone is told and marks it.
+// every copy, when it did not. Its printing marks what it marks, and its user is told, whoever works
+// then.
 void follow(const PrintJobs::Job &job, const QString &path, int copies,
     std::shared_ptr<const ReportDocument> document, const Follow &after)
 {
-    static int lastKey = 0;
-    const int key = ++lastKey;
-    inPrint().insert(key, { job.session, { job.named, QDir::toNativeSeparators(path), after.marked } });
-    PrintJobs::follow(job, [job, key, path, copies, document, after](const PrintJobs::News &news) {
+    LogIns::get().owe(job.session);
+    PrintJobs::follow(job, [job, path, copies, document, after](const PrintJobs::News &news) {
         if (news.kind == PrintJobs::News::Printed)
             QFile::remove(path);
         else if (news.kind != PrintJobs::News::WaitsForRelease && document)
             document->exportPdf(path, copies);
-        if (news.kind == PrintJobs::News::Printed || news.kind == PrintJobs::News::NotPrinted)
-            inPrint().remove(key);
-        if (!heardBy(job.session))
-            return;
-        const std::function<bool()> free = freeFor(job.session);
         switch (news.kind) {
         case PrintJobs::News::WaitsForRelease:
-            FreeMoment::tell(
+            tellPrinting(job,
                 QStringLiteral("The report %1 waits in the queue of the printer %2 until it is released at "
                                "the printer.")
                         .arg(job.named, job.printer)
                     + after.held,
-                Ui::Information, free);
+                Ui::Information);
             return;
         case PrintJobs::News::Printed:
             if (news.late)
-                FreeMoment::tell(printedLate(job, path), Ui::Information, free);
-            if (after.printed)
-                FreeMoment::when(free, [printed = after.printed, printing = job.session] {
-                    if (heardBy(printing))
-                        printed();
-                });
+                tellPrinting(job, printedLate(job, path), Ui::Information);
+            if (!after.printed) {
+                LogIns::get().settle(job.session);
+                return;
+            }
+            FreeMoment::when(noUnitOpen, [job, printed = after.printed] { markPrinted(job, printed); });
             return;
         case PrintJobs::News::MayStillPrint:
-            FreeMoment::tell(mayStillPrint(job, news) + QStringLiteral(" The report has been saved as ")
+            tellPrinting(job,
+                mayStillPrint(job, news) + QStringLiteral(" The report has been saved as ")
                     + QDir::toNativeSeparators(path) + QLatin1Char('.') + after.held,
-                Ui::Exclamation, free);
+                Ui::Exclamation);
             return;
         case PrintJobs::News::NotPrinted:
-            FreeMoment::tell(unprinted(job, news) + QStringLiteral(" The report has been saved as ")
+            LogIns::get().settle(job.session);
+            tellPrinting(job,
+                unprinted(job, news) + QStringLiteral(" The report has been saved as ")
                     + QDir::toNativeSeparators(path) + QLatin1Char('.') + after.unprinted,
-                Ui::Exclamation, free);
+                Ui::Exclamation);
             return;
         }
     });
@@ -317,33 +368,39 @@ QString waitText(const QString &service, qint64 elapsedMs, int limitSeconds)
         .arg(limitSeconds);
 }
 
-QList<PageInPrint> pagesLeft()
+void markInShortUnit(const SqlConnection &connection, const std::function<void()> &work)
 {
-    QList<PageInPrint> pages;
-    for (const Followed &f : std::as_const(inPrint())) {
-        if (heardBy(f.session))
-            pages << f.page;
-    }
-    return pages;
+    constexpr int MarkLockWaitMs = 500;
+    connection.serialised(work, MarkLockWaitMs);
 }
 
-QStringList pagesInPrint()
+QString whatStoppedTheMark(const RadError &error)
 {
-    QStringList named;
-    for (const PageInPrint &page : pagesLeft())
-        named << page.named;
-    return named;
+    if (dynamic_cast<const DatabaseBusy *>(&error))
+        return QStringLiteral(
+            "another workstation held the same rows for longer than the mark waits for them "
+            "(half a second).");
+    return error.description();
 }
 
-void holdEnds(bool hold)
+QString ofRequest(const QString &requestNum, const QString &hospNum)
 {
-    leaving() = hold ? session() : QString();
+    return QStringLiteral(" of request %1, hospital number %2").arg(requestNum.trimmed(), hospNum.trimmed());
+}
+
+QString logInAtWork()
+{
+    return atWork(session()) ? session() : QString();
 }
 
 void endSession()
 {
     ended() = session();
-    leaving().clear();
+}
+
+void closeConnection(SqlConnection &connection)
+{
+    LogIns::get().close(connection);
 }
 
 void setSink(Sink s)
@@ -359,7 +416,8 @@ Handover HandOver(const ReportDocument &document, int copies, const Follow &afte
         sink()(document, copies);
         handover.taken = true;
         if (after.printed)
-            after.printed();
+            after.printed({ CurrentConnection(),
+                [](const QString &text, int style) { FreeMoment::tell(text, style, noUnitOpen); } });
         return handover;
     }
     try {
@@ -374,7 +432,10 @@ Handover HandOver(const ReportDocument &document, int copies, const Follow &afte
         job.answerSeconds = serviceWaitSeconds();
         job.title = document.title;
         job.named = QStringLiteral("\"%1\"").arg(document.title) + after.of;
+        job.kept = QDir::toNativeSeparators(path);
+        job.marked = after.marked;
         job.session = session();
+        job.userCode = G().gCurrentUser ? G().gCurrentUser->employeecode() : QString();
         Outcome outcome;
         OutsideWait::run(
             [&, layout = PageFit::laidOut(document)] {
@@ -411,9 +472,9 @@ void Tell(const Handover &handover)
         Ui::MsgBox(handover.told, handover.style, Ui::appTitle());
 }
 
-bool PrintOut(const ReportDocument &document, int copies)
+bool PrintOut(const ReportDocument &document, int copies, const Follow &follow)
 {
-    const Handover handover = HandOver(document, copies);
+    const Handover handover = HandOver(document, copies, follow);
     Tell(handover);
     return handover.taken;
 }

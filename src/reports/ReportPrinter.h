@@ -1,10 +1,14 @@
 #pragma once
 
+#include "PrintJobs.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+class RadError;
 class ReportDocument;
+class SqlConnection;
 
 // Printing without a dialog. The pages go to the workstation's default printer on the paper and
 // in the orientation of their form; without a default printer, to its first one, which the user
@@ -19,17 +23,30 @@ class ReportDocument;
 // service silent for the whole wait leaves a page's end unknown: it may still print, and its end is
 // decided once the service answers again.
 namespace ReportPrinter {
-// Prints `copies` copies (at least one) and tells the user what became of them when there is
-// anything to tell; true when a printer's queue took them, false when they were kept in the spool
-// folder instead or could not be written there.
-bool PrintOut(const ReportDocument &document, int copies);
+// The log-in that printed pages, as their end finds it: still at work, or ended since (Log Out, the
+// stand-by's Log Out) while the program runs on. What their printing marks is written on its own
+// connection, under its user, whoever works now.
+struct PrintingLogIn
+{
+    const SqlConnection &connection;
+    // Tells its user: on the news board while the log-in is at work, else at that user's next log-in
+    // on this workstation.
+    std::function<void(const QString &text, int style)> tell;
+};
+
+// What the printing of pages marks runs in a short unit of its own on that connection: a row another
+// workstation holds is waited for half a second at most, never the whole wait of a save, and the next
+// print marks it.
+void markInShortUnit(const SqlConnection &connection, const std::function<void()> &work);
+// What stopped such a mark, in words of the print (a row held elsewhere is no save that waited).
+QString whatStoppedTheMark(const RadError &error);
 
 // What a caller does once the job ends.
 struct Follow
 {
     // Runs on the program's thread once the printer has the pages whole, at a moment no unit of work
-    // is open, while the log-in that printed them lasts; it must not need the caller to be alive.
-    std::function<void()> printed;
+    // is open, whoever is logged in then; it must not need the caller to be alive.
+    std::function<void(const PrintingLogIn &by)> printed;
     QString of; // whose the pages are, said after their title: " of request 123, hospital number 456"
     QString unprinted; // said after the words of pages that did not print
     QString held; // said after the words of pages held for their release at the printer
@@ -37,6 +54,14 @@ struct Follow
     // nothing.
     QString marked;
 };
+
+// Prints `copies` copies (at least one) and tells the user what became of them when there is
+// anything to tell; true when a printer's queue took them, false when they were kept in the spool
+// folder instead or could not be written there.
+bool PrintOut(const ReportDocument &document, int copies, const Follow &follow = {});
+
+// Whose pages are, said after their title (Follow::of): " of request 123, hospital number 456".
+QString ofRequest(const QString &requestNum, const QString &hospNum);
 
 // The same in two steps, for a caller that adds to what the user is told: HandOver asks nothing
 // and shows nothing. It waits for the print service, so it is never called inside a unit of work.
@@ -56,26 +81,18 @@ int serviceWaitSeconds();
 // The waiting line's words while the print service is waited for.
 QString waitText(const QString &service, qint64 elapsedMs, int limitSeconds);
 
-// A page of the log-in at work that a printer's queue took and whose end is still followed.
-struct PageInPrint
-{
-    QString named; // as the words name it: its title in quotes, and whose it is
-    QString kept; // the spool file that keeps it when it does not print
-    QString marked; // what its printing marks (Follow::marked)
-};
-QList<PageInPrint> pagesLeft();
-// Their names alone.
-QStringList pagesInPrint();
+// The log-in at work, as the jobs it printed are followed under it (PrintJobs::followed); empty when
+// none is.
+QString logInAtWork();
 
-// The user leaves the log-in at work (hold), or stays after all: meanwhile what its pages' ends
-// would mark or tell waits, so that nothing is marked or told that the question before leaving
-// said would not be.
-void holdEnds(bool hold);
-// The log-in at work ends: its pages print on, and what becomes of them is marked and told to
-// nobody. One that prints leaves its mark unwritten; one that does not is taken out of its queue
-// and kept in the spool folder, while the program runs; once it has ended, it is left to its
-// printer, its spool copy kept.
+// The log-in at work ends (Log Out, the stand-by, Exit Program): its pages print on, still followed.
+// One that prints is marked for the user who printed it, on the log-in's own connection (endLogIn);
+// what becomes of one is told to that user at their next log-in, never to the next user. Once the
+// program has ended nothing follows them: they are left to their printers, their spool copies kept.
 void endSession();
+// The log-in's connection closes: while pages it printed are still followed or their marks wait, it
+// stays open for them, and closes after the last.
+void closeConnection(SqlConnection &connection);
 
 // The spool folder: setting "SpoolFolder" of section "REPORTS" (application
 // "KORVANRADIOLOGY"), by default "spool" in the settings store.

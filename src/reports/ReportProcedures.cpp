@@ -128,13 +128,17 @@ void ShowReport(bool viewerOption, const QString &caption, bool directPrint, qin
 {
     if (!gReportOpened || !gCurrentReport)
         return;
+    // A page printed at once is named in the news by its request, as its preview's print is.
+    ReportPrinter::Follow named = follow;
+    if (named.of.isEmpty() && !requestNum.trimmed().isEmpty())
+        named.of = ReportPrinter::ofRequest(requestNum, hospNum);
     if (directPrint) {
         if (reportType == QLatin1String("VIEWRESULTONLY")) {
             Ui::MsgBox(
                 QStringLiteral("Direct Printing Cancelled. (No Access)"), Ui::Information, Ui::appTitle());
             return;
         }
-        ReportPrinter::PrintOut(gCurrentReport->render(CurrentConnection()), copies);
+        ReportPrinter::PrintOut(gCurrentReport->render(CurrentConnection()), copies, named);
         gCurrentReport.reset();
         return;
     }

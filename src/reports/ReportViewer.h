@@ -53,6 +53,7 @@ public:
     // opener's follow names the pages and does its step once they printed.
     void PrintReport() const;
     void setFollow(const ReportPrinter::Follow &follow) { m_follow = follow; }
+    const ReportPrinter::Follow &follow() const { return m_follow; }
 
 signals:
     void printRequested();

@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "Globals.h"
 #include "PrintedRelease.h"
+#include "ReportPrinter.h"
 #include "ReportViewer.h"
 #include "Ui.h"
 #include "Vb.h"
@@ -109,10 +110,17 @@ void frmReport::cmdPrint_Click()
 {
     if (!m_print->isEnabled())
         return;
-    if (TypeReport == PrintResult)
+    if (TypeReport == PrintResult) {
         printReleasing();
-    else
-        m_viewer->PrintReport();
+        return;
+    }
+    // A preview of a request's page is named in the news by its request, as a result's page is.
+    if (m_viewer->follow().of.isEmpty() && !Requestnum.trimmed().isEmpty()) {
+        ReportPrinter::Follow named = m_viewer->follow();
+        named.of = ReportPrinter::ofRequest(Requestnum, HospNum);
+        m_viewer->setFollow(named);
+    }
+    m_viewer->PrintReport();
 }
 
 void frmReport::printReleasing()

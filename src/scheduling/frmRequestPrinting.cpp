@@ -4,7 +4,6 @@
 
 #include "ActivityLog.h"
 #include "Departments.h"
-#include "FreeMoment.h"
 #include "Globals.h"
 #include "Pickers.h"
 #include "RadError.h"
@@ -270,8 +269,7 @@ ReportPrinter::Follow frmRequestPrinting::slipFollow(
     const QString &idNum, const QString &requestNum, const QString &hospNum)
 {
     ReportPrinter::Follow follow;
-    follow.of
-        = QStringLiteral(" of request %1, hospital number %2").arg(requestNum.trimmed(), hospNum.trimmed());
+    follow.of = ReportPrinter::ofRequest(requestNum, hospNum);
     follow.unprinted = QStringLiteral(" The request keeps waiting in the list of requests to print.");
     follow.held
         = QStringLiteral(" The request is marked printed once its page has printed, while this program "
@@ -280,18 +278,22 @@ ReportPrinter::Follow frmRequestPrinting::slipFollow(
         return follow;
     follow.marked = QStringLiteral("its request slip");
     const QPointer<frmRequestPrinting> window(this);
-    follow.printed = [window, idNum, requestNum, hospNum, revenueId = G().gRevenueID.trimmed()] {
+    follow.printed = [window, idNum, requestNum, hospNum, revenueId = G().gRevenueID.trimmed()](
+                         const ReportPrinter::PrintingLogIn &by) {
         try {
-            CurrentConnection().execute(
-                QStringLiteral("UPDATE PATIENT_DATA.tbOPDCommunicationFile SET Printed = 'Y' WHERE IdNum = ? "
-                               "AND RequestNum = ? AND RevenueID = ?"),
-                { idNum, requestNum, revenueId });
+            ReportPrinter::markInShortUnit(by.connection, [&] {
+                by.connection.execute(
+                    QStringLiteral(
+                        "UPDATE PATIENT_DATA.tbOPDCommunicationFile SET Printed = 'Y' WHERE IdNum = ? "
+                        "AND RequestNum = ? AND RevenueID = ?"),
+                    { idNum, requestNum, revenueId });
+            });
         } catch (const RadError &e) {
-            FreeMoment::tell(
-                QStringLiteral("The request form of request %1, hospital number %2 was printed, but "
-                               "it could not be marked printed: it keeps waiting in the list of "
-                               "requests to print.\n\nWhat stopped the mark: %3")
-                    .arg(requestNum.trimmed(), hospNum.trimmed(), e.description()),
+            by.tell(QStringLiteral(
+                        "The request slip of request %1, hospital number %2 was printed, but it was not "
+                        "marked printed: it stays in the list of requests to print.\n\nWhat "
+                        "stopped the mark: %3")
+                        .arg(requestNum.trimmed(), hospNum.trimmed(), ReportPrinter::whatStoppedTheMark(e)),
                 Ui::Exclamation);
             return;
         }

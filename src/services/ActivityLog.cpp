@@ -23,8 +23,13 @@ namespace ActivityLog {
 
 void LogUserUpdate(const QString &employeeCode, const QString &form, const QString &activity)
 {
-    CurrentConnection().callProc(
-        QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"), { employeeCode, form, activity });
+    LogUserUpdate(CurrentConnection(), employeeCode, form, activity);
+}
+
+void LogUserUpdate(
+    const SqlConnection &c, const QString &employeeCode, const QString &form, const QString &activity)
+{
+    c.callProc(QStringLiteral("BUILD_FILE..spBuild_LogUserUpdate"), { employeeCode, form, activity });
 }
 
 QString ActingEmployee()

@@ -54,9 +54,9 @@ void MarkReleasedIn(const SqlConnection &c, const QString &requestNum, const QSt
     });
 }
 
-bool IsResultVerifiedIn(const QString &requestNum, const QString &hospNum, const QString &resultTable)
+bool IsResultVerifiedIn(
+    const SqlConnection &c, const QString &requestNum, const QString &hospNum, const QString &resultTable)
 {
-    const SqlConnection &c = CurrentConnection();
     if (departmentsOfResultTable(c, resultTable).isEmpty())
         throw DbError(resultTable + QStringLiteral(" is no result table."));
     bool isNumber = false;
@@ -68,10 +68,10 @@ bool IsResultVerifiedIn(const QString &requestNum, const QString &hospNum, const
     return !rows.isEmpty() && !rows.text(0, u"VerifyByID").trimmed().isEmpty();
 }
 
-void MarkReleased(const QString &requestNum, const QString &hospNum, const QString &resultTable)
+void MarkReleased(
+    const SqlConnection &c, const QString &requestNum, const QString &hospNum, const QString &resultTable)
 {
     try {
-        const SqlConnection &c = CurrentConnection();
         const QStringList departments = departmentsOfResultTable(c, resultTable);
         if (departments.isEmpty())
             throw DbError(resultTable + QStringLiteral(" is no result table."));
@@ -82,7 +82,7 @@ void MarkReleased(const QString &requestNum, const QString &hospNum, const QStri
     } catch (const RadError &e) {
         // Inside a caller's unit of work the failure ends it: what it writes with the mark (the
         // release's audit row) is stored with it or not at all, and the caller tells it once.
-        if (CurrentConnection().transactionDepth() > 0)
+        if (c.transactionDepth() > 0)
             throw;
         Ui::MsgBox(NotReleasedText(e), Ui::Information, Ui::appTitle());
     }

@@ -105,6 +105,17 @@ void waitForWordsBefore(TestDb &db)
     QTRY_VERIFY_WITH_TIMEOUT(db.messageTexts().contains(sentinel), 30000);
 }
 
+// A page still printing, as the questions before leaving read it.
+PrintJobs::Job pageInPrint(const QString &named, const QString &kept, const QString &marked)
+{
+    PrintJobs::Job job;
+    job.title = named.section(u'"', 1, 1);
+    job.named = named;
+    job.kept = kept;
+    job.marked = marked;
+    return job;
+}
+
 // A program of its own, ended with the test.
 struct Started
 {
@@ -457,34 +468,34 @@ void TestNewsBoard::theQuestionSaysWhatBecomesOfEachPage_data()
     QTest::addColumn<QString>("question");
     QTest::newRow("Log Out")
         << false
-        << "Still printing, and nobody will be told what becomes of them after Log Out:\n"
-           "\"Radiology Report\" of request 123, hospital number 456: if it prints, its release will not be "
-           "marked; if it does not print, it is taken out of its queue and kept as "
-           "/spool/Radiology_Report.pdf.\n"
+        << "Still printing, and followed after Log Out:\n"
+           "\"Radiology Report\" of request 123, hospital number 456: if it prints, its release is marked "
+           "then; if it does not print, it is taken out of its queue and kept as "
+           "/spool/Radiology_Report.pdf, "
+           "and you are told at your next log-in.\n"
            "\"Draft\" of request 124, hospital number 457: if it does not print, it is taken out of its "
-           "queue "
-           "and kept as /spool/Draft.pdf.\n\nLog Out anyway?";
+           "queue and kept as /spool/Draft.pdf, and you are told at your next log-in.\n\nLog Out anyway?";
     QTest::newRow("Exit Program")
         << true
         << "Still printing, and followed by nobody once the program has ended:\n"
            "\"Radiology Report\" of request 123, hospital number 456: it is left to its printer; its release "
-           "will not be marked, even if it prints; if it does not print, its copy stays as "
-           "/spool/Radiology_Report.pdf.\n"
+           "will not be marked if it prints after the program has ended; if it does not print, its copy "
+           "stays as /spool/Radiology_Report.pdf.\n"
            "\"Draft\" of request 124, hospital number 457: it is left to its printer; if it does not print, "
            "its copy stays as /spool/Draft.pdf.\n\nWant to Exit Program?";
 }
 
 // Each page still printing is named with whose it is, and what becomes of it: only a page that
-// carries a release says that it is not marked.
+// carries a release says what its print marks.
 void TestNewsBoard::theQuestionSaysWhatBecomesOfEachPage()
 {
     QFETCH(bool, exit);
     QFETCH(QString, question);
     const LeavingWork::Pages pages {
-        { QStringLiteral("\"Radiology Report\" of request 123, hospital number 456"),
-            QStringLiteral("/spool/Radiology_Report.pdf"), QStringLiteral("its release") },
-        { QStringLiteral("\"Draft\" of request 124, hospital number 457"), QStringLiteral("/spool/Draft.pdf"),
-            QString() },
+        pageInPrint(QStringLiteral("\"Radiology Report\" of request 123, hospital number 456"),
+            QStringLiteral("/spool/Radiology_Report.pdf"), QStringLiteral("its release")),
+        pageInPrint(QStringLiteral("\"Draft\" of request 124, hospital number 457"),
+            QStringLiteral("/spool/Draft.pdf"), QString()),
     };
     QCOMPARE(exit ? LeavingWork::exitQuestion(pages)
                   : LeavingWork::pagesQuestion(pages, QStringLiteral("Log Out"), false),
@@ -505,9 +516,10 @@ void TestNewsBoard::aPageLeftAtLogOutDoesWhatItsQuestionSaid_data()
 }
 
 // The question before Log Out says what becomes of a verified result's page still printing, and
-// so it goes: nothing is marked or told of it to anyone once the user said Yes, whether it ends
-// while the windows close or under the next log-in; a page that fails is taken out of its queue
-// and kept as the question said. A user who stays after all is told, and the release is marked.
+// so it goes, whoever works when the page ends: one that prints is released once, its audit row
+// under the user who printed it; one that fails is taken out of its queue and kept, and only the
+// user who printed it hears of it: at once while still logged in, else at their next log-in, never
+// the next user.
 void TestNewsBoard::aPageLeftAtLogOutDoesWhatItsQuestionSaid()
 {
     REQUIRE_TEST_PRINT_SERVICE();
@@ -528,15 +540,15 @@ void TestNewsBoard::aPageLeftAtLogOutDoesWhatItsQuestionSaid()
     main.Form_Load();
     QVERIFY(!main.ended());
     printResult(true);
-    const LeavingWork::Pages pages = ReportPrinter::pagesLeft();
+    const LeavingWork::Pages pages = LeavingWork::pagesInPrint();
     QCOMPARE(pages.size(), 1);
     const QString kept = pages.first().kept;
     QVERIFY(QFile::exists(kept));
     const QString question
-        = QStringLiteral("Still printing, and nobody will be told what becomes of them after Log Out:\n"
+        = QStringLiteral("Still printing, and followed after Log Out:\n"
                          "\"Radiology Report\" of request 123, hospital number 456: if it prints, its "
-                         "release will not be marked; if it does not print, it is taken out of its queue "
-                         "and kept as %1.\n\nLog Out anyway?")
+                         "release is marked then; if it does not print, it is taken out of its queue and "
+                         "kept as %1, and you are told at your next log-in.\n\nLog Out anyway?")
               .arg(kept);
     // The page ends, and the program hears it: its printer prints it, or its queue stops and the
     // page is taken out of it.
@@ -548,7 +560,6 @@ void TestNewsBoard::aPageLeftAtLogOutDoesWhatItsQuestionSaid()
     const QPointer<frmResultEntry> result = openResult(main);
     QVERIFY(result);
     result->txtInterpretation()->setPlainText(QStringLiteral("Typed, not saved"));
-    QStringList asked;
     db.answerLogIn(QStringLiteral("CLERK01"));
     db.recordMessages([&](const Ui::MsgBoxCall &call) {
         if (call.text == question)
@@ -564,23 +575,49 @@ void TestNewsBoard::aPageLeftAtLogOutDoesWhatItsQuestionSaid()
     }
     if (when == u"after")
         end();
-    if (!leaves && prints)
+    if (prints)
         QTRY_COMPARE_WITH_TIMEOUT(released(db), QStringLiteral("1"), 30000);
     waitForWordsBefore(db);
     QCOMPARE(db.messageTexts().count(question), 1);
-    QStringList told;
-    for (const QString &text : db.messageTexts()) {
-        if (text.contains(QStringLiteral("\"Radiology Report\"")) && text != question)
-            told << text;
-    }
+    const auto toldOfThePage = [&] {
+        QStringList told;
+        for (const QString &text : db.messageTexts()) {
+            if (text.contains(QStringLiteral("\"Radiology Report\" of request 123, hospital number 456"))
+                && text != question)
+                told << text;
+        }
+        return told;
+    };
     QCOMPARE(G().gCurrentUser->employeecode(), leaves ? QStringLiteral("CLERK01") : QStringLiteral("RAD01"));
-    QCOMPARE(told.size(), !leaves && !prints ? 1 : 0);
-    if (!told.isEmpty())
-        QVERIFY2(told.first().startsWith(QStringLiteral("The printer WardLaser stopped before it printed")),
-            qPrintable(told.first()));
-    QCOMPARE(released(db), !leaves && prints ? QStringLiteral("1") : QStringLiteral("0"));
+    // Told only while its user is still logged in.
+    QCOMPARE(toldOfThePage().size(), !prints && (!leaves || when == u"closing") ? 1 : 0);
+    QCOMPARE(released(db), prints ? QStringLiteral("1") : QStringLiteral("0"));
+    const auto audits = [&db] {
+        const Rows rows = db.open().query(QStringLiteral(
+            "SELECT EmployeeID FROM BUILD_FILE.tbBuildUserUpdateLog WHERE Activity LIKE 'RELEASED VERIFIED "
+            "RESULT{123}%'"));
+        QStringList codes;
+        for (int i = 0; i < rows.count(); ++i)
+            codes << rows.text(i, u"EmployeeID");
+        return codes;
+    };
+    QCOMPARE(audits(), prints ? QStringList { QStringLiteral("RAD01") } : QStringList());
     QCOMPARE(QFile::exists(kept), !prints);
-    QVERIFY(ReportPrinter::pagesLeft().isEmpty());
+    QVERIFY(LeavingWork::pagesInPrint().isEmpty());
+    if (leaves) {
+        // The user who printed logs in again: what they have not heard is told now, once.
+        db.answerLogIn(QStringLiteral("RAD01"));
+        main.cmdLogOff_Click();
+        QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("RAD01"));
+        waitForWordsBefore(db);
+        const QStringList told = toldOfThePage();
+        QCOMPARE(told.size(), prints ? 0 : 1);
+        if (!told.isEmpty())
+            QVERIFY2(
+                told.first().startsWith(QStringLiteral("The printer WardLaser stopped before it printed")),
+                qPrintable(told.first()));
+        QCOMPARE(audits().size(), prints ? 1 : 0);
+    }
     if (!prints) {
         QVERIFY(queues.start(Queue));
         QVERIFY(queues.letGo(Queue));

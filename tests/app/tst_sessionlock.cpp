@@ -981,18 +981,26 @@ void TestSessionLock::theQuestionBeforeLeavingNamesThePagesStillPrinting_data()
 }
 
 // A page still printing when the session or the program would end is named once, in the question
-// asked before, whose No (the default) keeps the session as it was.
+// asked before, whose No (the default) keeps the session as it was. At the stand-by the question
+// is the colleague's: it counts the locked user's pages by kind, and names no request, hospital
+// number or spool file.
 void TestSessionLock::theQuestionBeforeLeavingNamesThePagesStillPrinting()
 {
     QFETCH(QString, way);
     TestDb db;
     frmMain main;
     SessionLock::startSession(db, main, QStringLiteral("RAD01"));
-    const QString page = QStringLiteral("\"Radiology Report\" of request 123, hospital number 456");
-    LeavingWork::setPagesInPrint([page] {
-        return LeavingWork::Pages { { page, QStringLiteral("/spool/Radiology_Report.pdf"),
-            QStringLiteral("its release") } };
+    const QString named = QStringLiteral("\"Radiology Report\" of request 123, hospital number 456");
+    LeavingWork::setPagesInPrint([named] {
+        PrintJobs::Job job;
+        job.title = QStringLiteral("Radiology Report");
+        job.named = named;
+        job.kept = QStringLiteral("/spool/Radiology_Report.pdf");
+        job.marked = QStringLiteral("its release");
+        return LeavingWork::Pages { job };
     });
+    const bool atTheCover = way.startsWith(u"stand-by");
+    const QString page = atTheCover ? QStringLiteral("\"Radiology Report\", 1 page: ") : named;
     const QString waiting = QStringLiteral("A question of the user's work?");
     db.recordMessages([&](const Ui::MsgBoxCall &call) {
         if (call.text == waiting)
@@ -1024,6 +1032,11 @@ void TestSessionLock::theQuestionBeforeLeavingNamesThePagesStillPrinting()
     for (const Ui::MsgBoxCall &call : db.messages()) {
         if (call.text.contains(page))
             naming << call;
+        if (atTheCover) {
+            QVERIFY2(!call.text.contains(u"request 123") && !call.text.contains(u"456")
+                    && !call.text.contains(u"/spool/"),
+                qPrintable(call.text));
+        }
     }
     QCOMPARE(naming.size(), 1);
     QCOMPARE(naming.first().style, Ui::YesNo | Ui::Question | Ui::DefaultButton2);

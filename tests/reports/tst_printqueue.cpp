@@ -89,6 +89,15 @@ int releaseAudits()
         .toInt();
 }
 
+// The pages of the log-in at work still followed, as named.
+QStringList inPrint()
+{
+    QStringList named;
+    for (const PrintJobs::Job &job : PrintJobs::followed(ReportPrinter::logInAtWork()))
+        named << job.named;
+    return named;
+}
+
 void setServiceWait(int seconds)
 {
     Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
@@ -119,6 +128,8 @@ private slots:
     void anotherWorkstationsVerificationMeanwhileIsTold_data();
     void anotherWorkstationsVerificationMeanwhileIsTold();
     void thePrinterUsedWithoutADefaultIsNamed();
+    void aDraftOrPreviewIsNamedByItsRequest_data();
+    void aDraftOrPreviewIsNamedByItsRequest();
 
 private:
     QString spoolFolder() const { return QDir(m_db->folder()).filePath(QStringLiteral("spool")); }
@@ -332,8 +343,7 @@ void TestPrintQueue::theReleaseFollowsThePage()
         QTRY_COMPARE_WITH_TIMEOUT(m_queues->inHand(queue), 1, 30000);
         QVERIFY(m_queues->jobs(queue, 0).isEmpty());
         QCOMPARE(released(), QStringLiteral("0"));
-        QCOMPARE(ReportPrinter::pagesInPrint(),
-            QStringList { QStringLiteral("\"Edges\" of request 123, hospital number 456") });
+        QCOMPARE(inPrint(), QStringList { QStringLiteral("\"Edges\" of request 123, hospital number 456") });
     }
     if (printer == QLatin1String("behind"))
         QVERIFY(m_queues->stop(queue, QString()));
@@ -371,7 +381,7 @@ void TestPrintQueue::theReleaseFollowsThePage()
     QCOMPARE(released(), printed ? QStringLiteral("1") : QStringLiteral("0"));
     QTRY_COMPARE_WITH_TIMEOUT(spooled(spoolFolder()).size(), printed ? 0 : 1, 30000);
     QCOMPARE(m_queues->waiting(queue), left);
-    QVERIFY(ReportPrinter::pagesInPrint().isEmpty());
+    QVERIFY(inPrint().isEmpty());
 
     // The queue runs again: only what was left in it comes out.
     for (const QString &file :
@@ -461,7 +471,7 @@ void TestPrintQueue::aSilentServiceLeavesThePageUndecided()
         QTRY_COMPARE_WITH_TIMEOUT(m_db->messageTexts(), expected.mid(0, 1), 30000);
     QCOMPARE(m_db->messageTexts(), expected.mid(0, 1));
     QCOMPARE(released(), QStringLiteral("0"));
-    QCOMPARE(ReportPrinter::pagesInPrint().size(), 1);
+    QCOMPARE(inPrint().size(), 1);
 
     QVERIFY(silence == QLatin1String("stopped") ? own->start() : own->resume());
     if (prints) {
@@ -474,7 +484,7 @@ void TestPrintQueue::aSilentServiceLeavesThePageUndecided()
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_db->messageTexts(), expected, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(m_queues->waiting(queue), 0, 30000);
-    QVERIFY(ReportPrinter::pagesInPrint().isEmpty());
+    QVERIFY(inPrint().isEmpty());
     QCOMPARE(spooled(spoolFolder()).size(), prints ? 0 : 1);
 
     // The queue runs again: the page came out once, or never.
@@ -656,6 +666,38 @@ void TestPrintQueue::thePrinterUsedWithoutADefaultIsNamed()
     QCOMPARE(m_db->messageTexts().last(),
         QStringLiteral("This workstation has no default printer: the report was printed on FrontDesk."));
     QCOMPARE(m_queues->jobs(QStringLiteral("FrontDesk")).size(), 1);
+}
+
+void TestPrintQueue::aDraftOrPreviewIsNamedByItsRequest_data()
+{
+    QTest::addColumn<QString>("type"); // the report window's type
+    QTest::newRow("a draft result") << "PRINTRESULT";
+    QTest::newRow("a preview") << "";
+}
+
+// A page that carries no release is named by its request and hospital number all the same, so that
+// the news of several drafts tells them apart.
+void TestPrintQueue::aDraftOrPreviewIsNamedByItsRequest()
+{
+    QFETCH(QString, type);
+    const QString queue = QStringLiteral("WardLaser");
+    QVERIFY(m_queues->add(queue));
+    QVERIFY(m_queues->breakPrinter(queue));
+    CurrentConnection().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbXRResult (RequestNum, RevenueID, HospNum, Interpretation, "
+                       "isReleased) VALUES (123, 'XR', '456', 'Not verified yet', '0')"));
+    auto w = xrayResultWindow(type, edgeForm(QPageSize::A4, QPageLayout::Portrait));
+    w->cmdPrint_Click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_db->messages().size(), 1, 30000);
+    const QStringList files = spooled(spoolFolder());
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(m_db->messageTexts().first(),
+        QStringLiteral("The printer WardLaser stopped before it printed the report \"Edges\" of request 123, "
+                       "hospital number 456 (the printer in %1 is not there), and it was taken out of its "
+                       "queue. The report has been saved as %2.")
+            .arg(m_queues->folderOf(queue),
+                QDir::toNativeSeparators(QDir(spoolFolder()).filePath(files.first()))));
+    QCOMPARE(released(), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestPrintQueue)
