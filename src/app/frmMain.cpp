@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "MainRights.h"
+#include "OutsideWait.h"
 #include "ProgramEvents.h"
 #include "Ui.h"
 #include "UserAction.h"
@@ -23,6 +24,9 @@ frmMain::frmMain(QWidget *parent, Building building)
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this,
         UserAction::guarded(this, &frmMain::cmdExit_Click));
     qApp->installEventFilter(this);
+    // A click or a key while the program waits for a mail server or a printer is dropped before it
+    // reaches the filter above, and the user is at the workstation all the same.
+    OutsideWait::onDroppedInput(this, [this] { noteInput(); });
     connect(&ProgramEvents::hub(), &ProgramEvents::userRightsApplied, this, [this](const QList<int> &rights) {
         disableAllRights();
         for (const int right : rights)

@@ -7,4 +7,7 @@ class QWidget;
 // activates its own window and takes the keyboard whenever it is clicked.
 namespace KeyboardOnClick {
 void install(QWidget *box);
+// The same for a whole window: a click anywhere in it activates it, and its keys go to it (to the
+// control it gives the keyboard, else to the window itself), never to the window behind.
+void installOnWindow(QWidget *window);
 } // namespace KeyboardOnClick

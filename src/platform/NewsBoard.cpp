@@ -1,6 +1,8 @@
 #include "NewsBoard.h"
 
+#include "KeyboardOnClick.h"
 #include "Ui.h"
+#include "WindowFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,9 +14,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QtMath>
+
+#include <memory>
 
 namespace {
 
@@ -40,6 +47,61 @@ QStyle::StandardPixmap iconOf(int style)
 constexpr int Width = 460;
 constexpr double MostOfScreen = 0.6;
 constexpr int Margin = 16;
+
+// One piece of news, as tall as its words at the width it is given. The words break between words
+// where they can and anywhere else (a spool file's path), so that none is cut at the edge; they are
+// shown as told, so that a path copied from them is the path.
+class NewsWords : public QTextEdit
+{
+public:
+    explicit NewsWords(const QString &text)
+    {
+        setObjectName(QStringLiteral("txtNews"));
+        setReadOnly(true);
+        // The words can be copied; the keyboard stays off them.
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setFocusPolicy(Qt::NoFocus);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        viewport()->setAutoFillBackground(false);
+        document()->setDocumentMargin(0);
+        setPlainText(text);
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const std::unique_ptr<QTextDocument> measured(document()->clone());
+        measured->setDefaultFont(document()->defaultFont());
+        measured->setDefaultTextOption(document()->defaultTextOption());
+        measured->setDocumentMargin(document()->documentMargin());
+        measured->setTextWidth(qMax(1, width - 2 * frameWidth()));
+        return qCeil(measured->size().height()) + 2 * frameWidth();
+    }
+    QSize sizeHint() const override { return { Width, heightForWidth(Width) }; }
+    QSize minimumSizeHint() const override { return { 0, heightForWidth(Width) }; }
+};
+
+// The part of `area` that `window`'s controls (its buttons and boxes) take up, and then the part the
+// window itself takes up.
+std::pair<qint64, qint64> covered(const QRect &area, const QWidget *window)
+{
+    const auto overlap = [&area](const QRect &r) {
+        const QRect common = area.intersected(r);
+        return qint64(common.width()) * common.height();
+    };
+    qint64 controls = 0;
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isVisible() && !w->isWindow() && w->focusPolicy() != Qt::NoFocus)
+            controls += overlap(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    }
+    return { controls, overlap(window->frameGeometry()) };
+}
 
 } // namespace
 
@@ -69,15 +131,19 @@ NewsBoard::NewsBoard()
     setAttribute(Qt::WA_DeleteOnClose);
     // Typing goes on where the user types: the board takes the keyboard only when clicked.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // A desktop without a window manager activates no window on a click: the board would show the
+    // user's click and leave their Enter to the window behind it.
+    KeyboardOnClick::installOnWindow(this);
     auto *list = new QWidget;
     m_list = new QVBoxLayout(list);
     m_list->addStretch();
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("scrNews"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidget(list);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("scrNews"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(list);
     m_close = new QPushButton(QStringLiteral("Close"));
     m_close->setObjectName(QStringLiteral("cmdClose"));
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
@@ -85,7 +151,7 @@ NewsBoard::NewsBoard()
     buttons->addStretch();
     buttons->addWidget(m_close);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(scroll);
+    layout->addWidget(m_scroll);
     layout->addLayout(buttons);
     setFixedWidth(Width);
     qApp->installEventFilter(this);
@@ -100,12 +166,9 @@ void NewsBoard::add(const QString &text, int style)
     const int side = this->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(this->style()->standardIcon(iconOf(style), nullptr, this).pixmap(side, side));
     icon->setAlignment(Qt::AlignTop);
-    auto *words = new QLabel(text);
-    words->setObjectName(QStringLiteral("lblNews"));
-    words->setWordWrap(true);
-    // The words can be copied (a spool file's path); the keyboard stays off them.
-    words->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    row->addWidget(icon);
+    icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *words = new NewsWords(text);
+    row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(words, 1);
     m_list->insertLayout(m_list->count() - 1, row);
     // A row added to a board already shown counts in its size only once shown, which its layout
@@ -113,20 +176,22 @@ void NewsBoard::add(const QString &text, int style)
     icon->show();
     words->show();
     const int most = int((screen() ? screen()->availableGeometry().height() : 768) * MostOfScreen);
-    auto *scroll = findChild<QScrollArea *>();
     // The words wrap: the list is as tall as they are at the board's width, not as a guess at
     // another width would make it (rows cut off, or blank space below them).
     const QMargins margins = layout()->contentsMargins();
-    const QWidget *list = scroll->widget();
+    const QWidget *list = m_scroll->widget();
     const int across = Width - margins.left() - margins.right();
-    scroll->setFixedHeight(
+    m_scroll->setFixedHeight(
         qMin(list->hasHeightForWidth() ? list->heightForWidth(across) : list->sizeHint().height(), most));
     adjustSize();
     // A list taller than the board shows its newest words: the list's new height counts once its
     // layout has run.
-    QTimer::singleShot(0, scroll,
-        [scroll] { scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum()); });
-    m_placed = false;
+    QTimer::singleShot(0, m_scroll, [scroll = m_scroll] {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    });
+    // Grown, it stays where it stands, as far as its screen lets its foot show.
+    if (m_placed && isVisible())
+        WindowFit::pullOntoScreen(this);
     standWhereItBelongs();
 }
 
@@ -141,7 +206,7 @@ void NewsBoard::standWhereItBelongs()
     }
     QWidget *modal = QApplication::activeModalWidget();
     if (!m_placed)
-        placeInCorner();
+        placeFirst();
     // One of the topmost modal window's own: its modality blocks no click or key meant for the board.
     create();
     windowHandle()->setTransientParent(modal ? modal->windowHandle() : nullptr);
@@ -157,11 +222,13 @@ void NewsBoard::lookAgainSoon()
     QTimer::singleShot(0, this, &NewsBoard::standWhereItBelongs);
 }
 
-void NewsBoard::placeInCorner()
+void NewsBoard::placeFirst()
 {
     const QWidget *front = QApplication::activeModalWidget();
     if (!front)
         front = QApplication::activeWindow();
+    if (front == this)
+        front = nullptr;
     QScreen *at = front ? front->screen() : QGuiApplication::primaryScreen();
     if (!at)
         return;
@@ -170,8 +237,28 @@ void NewsBoard::placeInCorner()
     const int titleBar = frameGeometry().height() > height()
         ? 0
         : style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    move(area.right() - frameGeometry().width() - Margin,
-        area.bottom() - frameGeometry().height() - titleBar - Margin);
+    const QSize size(frameGeometry().width(), frameGeometry().height() + titleBar);
+    const int left = area.left() + Margin;
+    const int right = area.right() - size.width() - Margin;
+    const int top = area.top() + Margin;
+    const int bottom = area.bottom() - size.height() - Margin;
+    const int middleX = area.center().x() - size.width() / 2;
+    const int middleY = area.center().y() - size.height() / 2;
+    // The bottom right corner first, where nothing else is less covered.
+    const QList<QPoint> places { { right, bottom }, { left, bottom }, { right, top }, { left, top },
+        { middleX, bottom }, { middleX, top }, { right, middleY }, { left, middleY } };
+    QPoint best = places.first();
+    if (front) {
+        auto least = covered(QRect(best, size), front);
+        for (const QPoint &place : places) {
+            const auto here = covered(QRect(place, size), front);
+            if (here < least) {
+                least = here;
+                best = place;
+            }
+        }
+    }
+    move(best);
     m_placed = true;
 }
 

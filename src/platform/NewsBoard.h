@@ -5,14 +5,17 @@
 #include <QWidget>
 
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 // The news of work done in the background (a page's end), one window of the program's own: it
 // shows without taking the keyboard from the window the user works in, stands over the program's
-// windows until the user closes it, with the mouse or with Enter or Esc once they gave it the
-// keyboard, and lists every piece of news at once. A modal window does not block it: it stands
-// over the topmost one as one of its own. It never stands over a locked workstation's covers
-// (Ui::Covered): it comes back at the unlock.
+// windows until the user closes it, with the mouse or with Enter or Esc once they clicked it (which
+// gives it the keyboard on any desktop), and lists every piece of news at once, each whole: a long
+// path breaks anywhere, never across a sideways scroll bar. It first stands where it covers least
+// of the window the user works in, and then where the user puts it. A modal window does not block
+// it: it stands over the topmost one as one of its own. It never stands over a locked
+// workstation's covers (Ui::Covered): it comes back at the unlock.
 class NewsBoard : public QWidget
 {
 public:
@@ -25,6 +28,7 @@ public:
 
     QStringList texts() const { return m_texts; }
     QPushButton *closeButton() const { return m_close; }
+    QScrollArea *newsArea() const { return m_scroll; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -37,8 +41,10 @@ private:
     // Stands where it belongs now: hidden under a cover, else shown over the topmost modal window.
     void standWhereItBelongs();
     void lookAgainSoon();
-    void placeInCorner();
+    // Its first place: the corner or edge of the screen where it covers least of the window in front.
+    void placeFirst();
 
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_list = nullptr;
     QPushButton *m_close = nullptr;
     QStringList m_texts;

@@ -12,6 +12,35 @@
 
 namespace {
 
+// Announces each input dropped: the user's presence, not what they asked for.
+class DroppedInput : public QObject
+{
+    Q_OBJECT
+public:
+    static DroppedInput &hub()
+    {
+        static DroppedInput instance;
+        return instance;
+    }
+
+signals:
+    void heard();
+};
+
+bool isPresence(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The user's input while the work runs: none is acted on.
 class HeldInput : public QObject
 {
@@ -33,8 +62,11 @@ public:
     void drop() { QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers); }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // One press reaches the filter once for its window and once for the control under it.
+        if (isPresence(event->type()) && watched->isWidgetType())
+            emit DroppedInput::hub().heard();
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -80,4 +112,11 @@ void run(const std::function<void()> &work, const std::function<QString(qint64 e
     held.drop();
 }
 
+void onDroppedInput(QObject *context, const std::function<void()> &heard)
+{
+    QObject::connect(&DroppedInput::hub(), &DroppedInput::heard, context, heard);
+}
+
 } // namespace OutsideWait
+
+#include "OutsideWait.moc"

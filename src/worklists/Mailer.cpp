@@ -28,6 +28,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -216,11 +217,26 @@ struct Outcome
     qint64 elapsedMs = 0; // the whole conversation, from the connection to its end
 };
 
+// Whether the server's end (its close, or a reset) has reached the connection.
+bool serverEnded(curl_socket_t socket)
+{
+    tcp_info info {};
+    socklen_t size = sizeof info;
+    return getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) == 0
+        && (info.tcpi_state == TCP_CLOSE_WAIT || info.tcpi_state == TCP_LAST_ACK
+            || info.tcpi_state == TCP_CLOSE);
+}
+
 struct Upload
 {
     const QByteArray *data;
     qsizetype offset = 0;
     bool ended = false; // the library asked for more after the last byte: it wrote them all
+    // The sockets the library holds open: the connection's, once it is made.
+    QList<curl_socket_t> sockets {};
+    // The server had ended the connection when the library asked for more after the last byte,
+    // before it wrote the closing dot: whatever its system acknowledges, it has not taken the mail.
+    bool endedBeforeTheDot = false;
 };
 
 size_t readUpload(char *buffer, size_t size, size_t count, void *user)
@@ -230,11 +246,24 @@ size_t readUpload(char *buffer, size_t size, size_t count, void *user)
     const qsizetype n = std::min(room, u->data->size() - u->offset);
     if (n <= 0) {
         u->ended = true;
+        u->endedBeforeTheDot = std::any_of(u->sockets.cbegin(), u->sockets.cend(), serverEnded);
         return 0;
     }
     std::memcpy(buffer, u->data->constData() + u->offset, size_t(n));
     u->offset += n;
     return size_t(n);
+}
+
+int openedSocket(void *user, curl_socket_t socket, curlsocktype)
+{
+    static_cast<Upload *>(user)->sockets.append(socket);
+    return CURL_SOCKOPT_OK;
+}
+
+int closeSocket(void *user, curl_socket_t socket)
+{
+    static_cast<Upload *>(user)->sockets.removeAll(socket);
+    return close(socket);
 }
 
 QByteArray keptCommand(const QByteArray &line)
@@ -585,6 +614,10 @@ void Mailer::talkToServer(
     m.setOption(curl, CURLOPT_READFUNCTION, MailerSmtp::readUpload);
     m.setOption(curl, CURLOPT_READDATA, &upload);
     m.setOption(curl, CURLOPT_UPLOAD, 1L);
+    m.setOption(curl, CURLOPT_SOCKOPTFUNCTION, MailerSmtp::openedSocket);
+    m.setOption(curl, CURLOPT_SOCKOPTDATA, &upload);
+    m.setOption(curl, CURLOPT_CLOSESOCKETFUNCTION, MailerSmtp::closeSocket);
+    m.setOption(curl, CURLOPT_CLOSESOCKETDATA, &upload);
     // The conversation reaches the program, not the standard error.
     m.setOption(curl, CURLOPT_VERBOSE, 1L);
     m.setOption(curl, CURLOPT_DEBUGFUNCTION, MailerSmtp::onDebug);
@@ -606,8 +639,9 @@ void Mailer::talkToServer(
     // The closing dot follows the message's last byte; a failure to write it is a send's.
     curl_socket_t socket = CURL_SOCKET_BAD;
     m.getInfo(curl, CURLINFO_ACTIVESOCKET, &socket);
-    outcome.handedOver = outcome.dataAccepted && upload.ended && outcome.code != CURLE_SEND_ERROR
-        && socket != CURL_SOCKET_BAD && MailerSmtp::serverHoldsAllWritten(socket)
+    outcome.handedOver = outcome.dataAccepted && upload.ended && !upload.endedBeforeTheDot
+        && outcome.code != CURLE_SEND_ERROR && socket != CURL_SOCKET_BAD
+        && MailerSmtp::serverHoldsAllWritten(socket)
         && (!outcome.finalReply.isEmpty() || MailerSmtp::serverLetGoAfterTheEnd(socket));
     // A failed conversation is over: the library's farewell (QUIT) would wait for a silent server
     // once more, and the user twice the time-out.

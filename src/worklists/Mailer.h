@@ -49,8 +49,8 @@ public:
     // line says so, and the user's clicks and keys meanwhile are dropped. Throws RadError with the
     // reason in the program's words; nothing has gone out then, unless the words say that it may
     // have (the server's side acknowledged the whole message and its closing dot, then its program let
-    // go of the connection or never answered; a server that ended its side before its program read the
-    // message to its end has not taken it).
+    // go of the connection or never answered; a server that ended the connection before the closing
+    // dot was written, or before its program read the message to its end, has not taken it).
     Delivery send(const MailMessage &message) const;
 
     Route route() const { return m_server.isEmpty() ? Route::Outbox : Route::Smtp; }

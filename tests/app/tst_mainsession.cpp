@@ -14,6 +14,7 @@
 #include "Globals.h"
 #include "LoginDialog.h"
 #include "MainRights.h"
+#include "OutsideWait.h"
 #include "RoadFixture.h"
 #include "RowsModel.h"
 #include "Settings.h"
@@ -41,7 +42,10 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
+
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 namespace {
 // A window holding unsaved work: its close asks, and No keeps it open.
@@ -80,6 +84,8 @@ private slots:
     void exitPaths();
     void idleLock_data();
     void idleLock();
+    void inputDuringAWaitCountsAsActivity_data();
+    void inputDuringAWaitCountsAsActivity();
     void unlock_data();
     void unlock();
     void logOutFromStandBy();
@@ -471,6 +477,62 @@ void TestMainSession::idleLock()
         QCOMPARE(locks, locksAfter.at(i));
     }
     QVERIFY(!main.findChild<QAction *>(QStringLiteral("mnuLock"))->isChecked());
+}
+
+void TestMainSession::inputDuringAWaitCountsAsActivity_data()
+{
+    QTest::addColumn<bool>("key"); // a key, else a click
+    QTest::newRow("a click") << false;
+    QTest::newRow("a key") << true;
+}
+
+// A send waits 8 seconds for its server, the idle time is 3 seconds, and the user clicks or types
+// meanwhile: the wait drops the input, and the idle count starts again from it all the same.
+void TestMainSession::inputDuringAWaitCountsAsActivity()
+{
+    QFETCH(bool, key);
+    TestDb db;
+    frmMain main;
+    start(db, main, QStringLiteral("CLERK01"));
+    int locks = 0;
+    Ui::setModalResponder([&locks](QDialog *dialog) {
+        if (!qobject_cast<frmStandBy *>(dialog))
+            return int(QDialog::Rejected);
+        ++locks;
+        return int(frmStandBy::Unlocked);
+    });
+    G().gIdleLockMinutes = QStringLiteral("0.05");
+    const QDateTime input = QDateTime::currentDateTime();
+    Clock::setFixed(input);
+    main.noteInput();
+    auto *caption = main.findChild<QLabel *>(QStringLiteral("lblCaption"));
+    // The user's input, as the window system hands it to the program while the wait runs; once the
+    // program has handled it, the wait is told it may end.
+    std::atomic<bool> handled = false;
+    QObject *target = caption;
+    const auto work = [&] {
+        if (key)
+            QCoreApplication::postEvent(
+                target, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        else
+            QCoreApplication::postEvent(target,
+                new QMouseEvent(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier));
+        QMetaObject::invokeMethod(
+            target, [&handled] { handled = true; }, Qt::QueuedConnection);
+        while (!handled)
+            std::this_thread::yield();
+    };
+    // The input comes at the wait's eighth second.
+    Clock::setFixed(input.addSecs(8));
+    OutsideWait::run(work, [](qint64) { return QStringLiteral("Sending the e-mail"); });
+    Clock::setFixed(input.addSecs(10));
+    main.tmrIdle_Timer();
+    QCOMPARE(caption->text(), QStringLiteral("2"));
+    QCOMPARE(locks, 0);
+    Clock::setFixed(input.addSecs(11));
+    main.tmrIdle_Timer();
+    QCOMPARE(locks, 1);
 }
 
 void TestMainSession::unlock_data()

@@ -21,19 +21,21 @@
 #include "frmStandBy.h"
 
 #include <QDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 using PrintService::TestQueues;
@@ -191,6 +193,76 @@ bool clickAt(const QWidget *widget)
         QStringLiteral("click"), QStringLiteral("1") });
 }
 
+// What a display test needs of the system, named when missing.
+QByteArray missingDisplayTools()
+{
+    QStringList missing;
+    for (const char *tool : { "Xvfb", "openbox", "xdotool", "xprop" }) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            missing << QString::fromLatin1(tool);
+    }
+    return missing.isEmpty()
+        ? QByteArray()
+        : "Not installed (scripts/setup.sh installs them): " + missing.join(u", ").toUtf8();
+}
+
+// Runs the current test function's current row in a program of its own on the platform given (on
+// `display`, an X display), and fails with what it said unless it passed.
+void runOnDisplay(const QString &platform, const QString &display, const QString &function)
+{
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    env.insert(QString::fromLatin1(OnDisplay), QStringLiteral("1"));
+    // On a display the platform reaches the system's D-Bus library, which keeps a buffer of its own
+    // to the end: a sanitizer build's leak check would end the run with it as a failure.
+    QTemporaryFile suppressions;
+    QVERIFY(suppressions.open() && suppressions.write("leak:libdbus-1.so\n") > 0 && suppressions.flush());
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"),
+        (lsan.isEmpty() ? QString() : lsan + u':') + QStringLiteral("suppressions=")
+            + suppressions.fileName());
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("TestNewsBoard"), function + u':' + QString::fromLatin1(QTest::currentDataTag()) });
+    const bool ended = QTest::qWaitFor([&] { return run.state() == QProcess::NotRunning; }, 240000);
+    const QByteArray said = run.readAll() + "\nexit status " + QByteArray::number(run.exitStatus())
+        + ", code " + QByteArray::number(run.exitCode());
+    QVERIFY2(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
+}
+
+// The same on an X display of its own with a window manager; skipped (failed in CI) without the tools.
+void runOnOwnXDisplay(const QString &function)
+{
+    if (const QByteArray why = missingDisplayTools(); !why.isEmpty()) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL(why.constData());
+        QSKIP(why.constData());
+    }
+    const OwnDisplay display;
+    QVERIFY2(!display.display().isEmpty(), "Xvfb or openbox did not start");
+    runOnDisplay(QStringLiteral("xcb"), display.display(), function);
+}
+
+// Where the X server has a window, as xdotool reads it there; null when it cannot.
+QRect xGeometry(WId window)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), { QStringLiteral("getwindowgeometry"), QString::number(window) });
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return {};
+    static const QRegularExpression place(
+        QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = place.match(QString::fromLatin1(tool.readAllStandardOutput()));
+    return m.hasMatch()
+        ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt())
+        : QRect();
+}
+
 QString typedIn(const QWidget *box)
 {
     if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
@@ -215,6 +287,10 @@ private slots:
     void theBoardNeverStandsOverTheLock();
     void theBoardGrowsWithItsNews();
     void theBoardGoesWithTheSession();
+    void aNoticeReadsWholeStaysAndClosesOnEnter_data();
+    void aNoticeReadsWholeStaysAndClosesOnEnter();
+    void theBoardFirstStandsWhereItCoversLeast_data();
+    void theBoardFirstStandsWhereItCoversLeast();
     void theQuestionSaysWhatBecomesOfEachPage_data();
     void theQuestionSaysWhatBecomesOfEachPage();
     void aPageLeftAtLogOutDoesWhatItsQuestionSaid_data();
@@ -222,6 +298,7 @@ private slots:
 
 private:
     void typeOnDisplay();
+    void readOnDisplay();
 };
 
 void TestNewsBoard::initTestCase()
@@ -254,43 +331,7 @@ void TestNewsBoard::typedKeysStayWhereTheyAreTyped()
         typeOnDisplay();
         return;
     }
-    QStringList missing;
-    for (const char *tool : { "Xvfb", "openbox", "xdotool", "xprop" }) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            missing << QString::fromLatin1(tool);
-    }
-    if (!missing.isEmpty()) {
-        const QByteArray why
-            = "Not installed (scripts/setup.sh installs them): " + missing.join(u", ").toUtf8();
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL(why.constData());
-        QSKIP(why.constData());
-    }
-    const OwnDisplay display;
-    QVERIFY2(!display.display().isEmpty(), "Xvfb or openbox did not start");
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display.display());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QString::fromLatin1(OnDisplay), QStringLiteral("1"));
-    // On a display the platform reaches the system's D-Bus library, which keeps a buffer of its own
-    // to the end: a sanitizer build's leak check would end the run with it as a failure.
-    QTemporaryFile suppressions;
-    QVERIFY(suppressions.open() && suppressions.write("leak:libdbus-1.so\n") > 0 && suppressions.flush());
-    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
-    env.insert(QStringLiteral("LSAN_OPTIONS"),
-        (lsan.isEmpty() ? QString() : lsan + u':') + QStringLiteral("suppressions=")
-            + suppressions.fileName());
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("TestNewsBoard"),
-            QStringLiteral("typedKeysStayWhereTheyAreTyped:")
-                + QString::fromLatin1(QTest::currentDataTag()) });
-    const bool ended = QTest::qWaitFor([&] { return run.state() == QProcess::NotRunning; }, 240000);
-    const QByteArray said = run.readAll() + "\nexit status " + QByteArray::number(run.exitStatus())
-        + ", code " + QByteArray::number(run.exitCode());
-    QVERIFY2(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
+    runOnOwnXDisplay(QStringLiteral("typedKeysStayWhereTheyAreTyped"));
 }
 
 // How long a window of the program may take to show on its display and answer the keys typed there,
@@ -400,7 +441,8 @@ void TestNewsBoard::theBoardGrowsWithItsNews()
     QVERIFY(scroll);
     const int most = board->screen()->availableGeometry().height() * 6 / 10;
     for (int told = 1;; ++told) {
-        const QList<QLabel *> rows = scroll->widget()->findChildren<QLabel *>(QStringLiteral("lblNews"));
+        const QList<QTextEdit *> rows
+            = scroll->widget()->findChildren<QTextEdit *>(QStringLiteral("txtNews"));
         QCOMPARE(rows.size(), told);
         QCOMPARE(board->texts().size(), told);
         if (scroll->widget()->heightForWidth(scroll->width()) > most) {
@@ -420,6 +462,175 @@ void TestNewsBoard::theBoardGrowsWithItsNews()
         NewsBoard::tell(words, Ui::Information);
         QTRY_VERIFY2(board->height() > before, at.constData());
     }
+}
+
+void TestNewsBoard::aNoticeReadsWholeStaysAndClosesOnEnter_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("Xvfb with openbox") << "xcb";
+    QTest::newRow("VNC, no window manager") << "vnc:size=1366x768:port=0";
+}
+
+// A page kept in the spool folder is told on the board while the user works in a window whose Enter
+// presses its default button: the board shows every word of the long path without a sideways scroll
+// bar; moved by the user, it stays there when the next news comes; clicked, it takes the keyboard
+// even where no window manager activates a clicked window, and the Enter that follows closes it and
+// presses nothing in the window behind.
+void TestNewsBoard::aNoticeReadsWholeStaysAndClosesOnEnter()
+{
+    QFETCH(QString, platform);
+    if (qEnvironmentVariableIsSet(OnDisplay)) {
+        readOnDisplay();
+        return;
+    }
+    if (platform != u"xcb")
+        runOnDisplay(platform, QString(), QStringLiteral("aNoticeReadsWholeStaysAndClosesOnEnter"));
+    else
+        runOnOwnXDisplay(QStringLiteral("aNoticeReadsWholeStaysAndClosesOnEnter"));
+}
+
+void TestNewsBoard::readOnDisplay()
+{
+    // A window manager frames the windows, moves them and activates the one clicked.
+    const bool managed = QGuiApplication::platformName() == u"xcb";
+    QDialog work;
+    work.setWindowTitle(QStringLiteral("Result"));
+    auto *box = new QLineEdit;
+    auto *preview = new QPushButton(QStringLiteral("Preview"));
+    preview->setDefault(true);
+    auto *layout = new QVBoxLayout(&work);
+    layout->addWidget(box);
+    layout->addWidget(preview);
+    const QSignalSpy pressed(preview, &QPushButton::clicked);
+    work.resize(900, 600);
+    work.show();
+    work.activateWindow();
+    box->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), work.windowHandle(), ShowsMs);
+
+    const QString news = QStringLiteral(
+        "The printer WardLaser stopped before it printed the request form. It has been saved as "
+        "/home/clerk/.config/RadiologyIS/spool/Radiology_Request_Form_20261217_225208.pdf. The request "
+        "keeps waiting in the list until its form has printed.");
+    NewsBoard::tell(news, Ui::Exclamation);
+    const QPointer<NewsBoard> board = NewsBoard::board();
+    QVERIFY(board);
+    QTRY_VERIFY_WITH_TIMEOUT(board->windowHandle() && board->windowHandle()->isExposed(), ShowsMs);
+    QCOMPARE(QGuiApplication::focusWindow(), work.windowHandle());
+    QScrollArea *area = board->newsArea();
+    const auto *words = area->widget()->findChild<QTextEdit *>(QStringLiteral("txtNews"));
+    QVERIFY(words);
+    QCOMPARE(words->toPlainText(), news);
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+    // Every line within the words' width, every line within their height, their foot within the board.
+    QVERIFY2(words->document()->idealWidth() <= words->viewport()->width(),
+        qPrintable(QStringLiteral("%1 wide in %2")
+                       .arg(words->document()->idealWidth())
+                       .arg(words->viewport()->width())));
+    QVERIFY(words->document()->size().height() <= words->viewport()->height());
+    QVERIFY(words->mapTo(area->viewport(), QPoint(0, words->height())).y() <= area->viewport()->height());
+    QVERIFY(area->widget()->width() <= area->viewport()->width());
+
+    // The user moves it aside: through the window manager where there is one.
+    const QPoint was = board->frameGeometry().topLeft();
+    const QPoint aside = was - QPoint(300, 200);
+    if (managed)
+        QVERIFY(xdotool({ QStringLiteral("windowmove"), QString::number(board->winId()),
+            QString::number(aside.x()), QString::number(aside.y()) }));
+    else
+        board->move(aside);
+    QTRY_VERIFY_WITH_TIMEOUT((board->frameGeometry().topLeft() - was).manhattanLength() > 100, ShowsMs);
+    const QPoint moved = board->frameGeometry().topLeft();
+    const QRect movedOnServer = managed ? xGeometry(board->winId()) : QRect();
+    QVERIFY(!managed || movedOnServer.isValid());
+
+    const int before = board->height();
+    NewsBoard::tell(QStringLiteral("The next news."), Ui::Information);
+    QTRY_VERIFY_WITH_TIMEOUT(board->height() > before, ShowsMs);
+    QCOMPARE(board->frameGeometry().topLeft(), moved);
+    if (managed) {
+        // The X server has the board at its new height, and where the user left it.
+        QRect now;
+        QTRY_VERIFY_WITH_TIMEOUT((now = xGeometry(board->winId())).height() == board->height(), ShowsMs);
+        QCOMPARE(now.topLeft(), movedOnServer.topLeft());
+    }
+    QCOMPARE(QGuiApplication::focusWindow(), work.windowHandle());
+
+    // Clicked on its words, it has the keyboard: the Enter typed next closes it.
+    const QPoint on = words->mapTo(board.data(), words->rect().center());
+    if (managed)
+        QVERIFY(clickAt(words));
+    else
+        QTest::mouseClick(board->windowHandle(), Qt::LeftButton, {}, on);
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), board->windowHandle(), ShowsMs);
+    if (managed)
+        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    else
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!board, ShowsMs);
+    QVERIFY(work.isVisible());
+    QCOMPARE(pressed.count(), 0);
+    QCOMPARE(box->text(), QString());
+}
+
+void TestNewsBoard::theBoardFirstStandsWhereItCoversLeast_data()
+{
+    QTest::addColumn<QRect>("window"); // as parts of the screen's available area, in tenths
+    QTest::addColumn<Qt::Alignment>("buttons"); // where the window keeps its buttons
+    QTest::newRow("over the whole screen, buttons at the foot on the right")
+        << QRect(0, 0, 10, 10) << Qt::Alignment(Qt::AlignBottom | Qt::AlignRight);
+    QTest::newRow("over the whole screen, buttons at the foot on the left")
+        << QRect(0, 0, 10, 10) << Qt::Alignment(Qt::AlignBottom | Qt::AlignLeft);
+    QTest::newRow("over the whole screen, buttons on top on the right")
+        << QRect(0, 0, 10, 10) << Qt::Alignment(Qt::AlignTop | Qt::AlignRight);
+    QTest::newRow("in the screen's bottom right quarter")
+        << QRect(5, 5, 5, 5) << Qt::Alignment(Qt::AlignBottom | Qt::AlignRight);
+}
+
+// The board first stands where it covers none of the buttons of the window the user works in, and
+// as little of that window as the screen allows.
+void TestNewsBoard::theBoardFirstStandsWhereItCoversLeast()
+{
+    QFETCH(QRect, window);
+    QFETCH(Qt::Alignment, buttons);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget work;
+    auto *layout = new QVBoxLayout(&work);
+    auto *row = new QHBoxLayout;
+    QList<QPushButton *> pressable;
+    for (const QString &text : { QStringLiteral("Preview"), QStringLiteral("PACS"),
+             QStringLiteral("Prev Results"), QStringLiteral("Close") }) {
+        pressable << new QPushButton(text);
+        row->addWidget(pressable.last());
+    }
+    if (buttons & Qt::AlignRight)
+        row->insertStretch(0);
+    else
+        row->addStretch();
+    if (buttons & Qt::AlignBottom) {
+        layout->addStretch();
+        layout->addLayout(row);
+    } else {
+        layout->addLayout(row);
+        layout->addStretch();
+    }
+    work.setGeometry(area.x() + area.width() * window.x() / 10, area.y() + area.height() * window.y() / 10,
+        area.width() * window.width() / 10, area.height() * window.height() / 10);
+    work.show();
+    work.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &work);
+    NewsBoard::tell(
+        QStringLiteral("The printer WardLaser stopped before it printed the report."), Ui::Exclamation);
+    QTRY_VERIFY(NewsBoard::board() && NewsBoard::board()->isVisible());
+    const QRect board = NewsBoard::board()->frameGeometry();
+    QVERIFY(area.contains(board));
+    for (const QPushButton *button : std::as_const(pressable))
+        QVERIFY2(!board.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
+            qPrintable(button->text()));
+    if (window.width() < 10)
+        QVERIFY(!board.intersects(work.frameGeometry()));
+    NewsBoard::clear();
 }
 
 // Log Out ends the session from the main window's loop, then the log-in waits in a dialog of its
@@ -451,8 +662,8 @@ void TestNewsBoard::theBoardGoesWithTheSession()
             wrong << "the next user's news went to the closed board";
         if (board) {
             QStringList shown;
-            for (const QLabel *row : board->findChildren<QLabel *>(QStringLiteral("lblNews")))
-                shown << row->text();
+            for (const QTextEdit *row : board->findChildren<QTextEdit *>(QStringLiteral("txtNews")))
+                shown << row->toPlainText();
             if (shown != QStringList { next } || board->texts() != QStringList { next })
                 wrong << "the board lists " + shown.join(u" | ").toUtf8();
         }

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 // A mail server of the test's own on 127.0.0.1, answering as its script says: it greets, takes
@@ -30,7 +32,8 @@ public:
     QList<QByteArray> refused; // addresses answered 550
     Silent silent = Silent::Never;
     std::function<void()> whileTaking; // runs as the message begins to arrive
-    // The connection is closed once the server asked for the message and took this many bytes of it;
+    // The connection is closed once the server asked for the message and took this many bytes of it
+    // (0: its 354 and its end go out together);
     // it takes no more, so that the rest of the message is never acknowledged or is reset.
     qsizetype cutAfter = -1;
     // The cut ends the server's side in order (its program keeps the connection, the rest unread),
@@ -88,9 +91,14 @@ private:
     static void cut(QTcpSocket *socket, Session &s, bool inOrder)
     {
         s.stopped = true;
+        // What is still to be written (a 354) leaves in one segment with the end: the client reads
+        // them together, never the one without the other.
+        const int descriptor = int(socket->socketDescriptor());
+        const int cork = 1;
+        ::setsockopt(descriptor, IPPROTO_TCP, TCP_CORK, &cork, sizeof cork);
         socket->flush();
         if (inOrder)
-            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+            ::shutdown(descriptor, SHUT_WR);
         else
             socket->abort();
     }

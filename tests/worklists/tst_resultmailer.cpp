@@ -595,6 +595,7 @@ void TestResultMailer::serverRefusalsAndSilences_data()
           "sent. Try again in a moment; if this comes back, tell the administrator. (Object "
           "Reference KorvanClass_DLL)";
     QTest::newRow("closes the connection right after 354") << "cut" << ended << 0 << "/";
+    QTest::newRow("ends its side in order right after 354") << "cut in order" << ended << 0 << "/";
     QTest::newRow("closes the connection after 2000 bytes of the message") << "cut 2000" << ended << 0 << "/";
     QTest::newRow("ends its side in order after 2000 bytes of the message")
         << "cut 2000 in order" << ended << 0 << "/";
@@ -640,10 +641,8 @@ void TestResultMailer::serverRefusalsAndSilences()
         server.silent = ScriptedSmtp::Silent::AfterTheMessage;
     if (script == QLatin1String("close after"))
         server.silent = ScriptedSmtp::Silent::ClosingAfterTheMessage;
-    if (script == QLatin1String("cut"))
-        server.cutAfter = 0;
-    if (script.startsWith(QLatin1String("cut 2000")))
-        server.cutAfter = 2000;
+    if (script.startsWith(QLatin1String("cut")))
+        server.cutAfter = script.startsWith(QLatin1String("cut 2000")) ? 2000 : 0;
     server.cutInOrder = script.endsWith(QLatin1String("in order"));
     if (script == QLatin1String("busy"))
         server.greeting = "421 4.3.2 Service not available";
