@@ -594,9 +594,11 @@ void frmMain::standBy(std::optional<bool> exitChosen)
         return;
     int outcome = 0;
     bool leaving = false;
+    bool chosen = exitChosen.has_value();
+    const bool exitPicked = exitChosen.value_or(false);
     do {
-        if (exitChosen)
-            outcome = *std::exchange(exitChosen, std::nullopt) ? frmStandBy::ExitProgram : frmStandBy::LogOut;
+        if (std::exchange(chosen, false))
+            outcome = exitPicked ? frmStandBy::ExitProgram : frmStandBy::LogOut;
         else
             outcome = standByOutcome(m_covers->over(this));
         leaving = outcome == frmStandBy::LogOut || outcome == frmStandBy::ExitProgram;
