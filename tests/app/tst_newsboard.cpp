@@ -217,9 +217,11 @@ void runOnDisplay(const QString &platform, const QString &display, const QString
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     env.insert(QString::fromLatin1(OnDisplay), QStringLiteral("1"));
     // On a display the platform reaches the system's D-Bus library, which keeps a buffer of its own
-    // to the end: a sanitizer build's leak check would end the run with it as a failure.
+    // to the end, and Qt's VNC platform leaves its screen's buffers to the process's end: a sanitizer
+    // build's leak check would end the run with them as a failure.
     QTemporaryFile suppressions;
-    QVERIFY(suppressions.open() && suppressions.write("leak:libdbus-1.so\n") > 0 && suppressions.flush());
+    QVERIFY(suppressions.open() && suppressions.write("leak:libdbus-1.so\nleak:libqvnc.so\n") > 0
+        && suppressions.flush());
     const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
     env.insert(QStringLiteral("LSAN_OPTIONS"),
         (lsan.isEmpty() ? QString() : lsan + u':') + QStringLiteral("suppressions=")
