@@ -515,7 +515,7 @@ void TestOtherPrograms::aReportsLayoutHoldsNoLock()
             } catch (const RadError &) {
                 // A save refused after its whole wait counts as none.
             }
-            QThread::msleep(2);
+            QThread::msleep(2); // the other workstation's pace between saves
         }
     });
     const auto joined = qScopeGuard([&] {

@@ -369,6 +369,7 @@ void TestSchema::theLookWaitsForAQuietMoment()
         if (UserAction::quietFor(GrownTables::Refresh::QuietMs))
             break;
         QVERIFY(!gathered);
+        // The pace of the looks, not a wait for an outcome: the loop ends at the quiet moment.
         QTest::qWait(10);
     }
     QTRY_VERIFY_WITH_TIMEOUT(patientsGathered(c), 60000);
