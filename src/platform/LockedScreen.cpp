@@ -47,6 +47,8 @@ public:
     explicit Cover(QScreen *screen)
     {
         setObjectName(QStringLiteral("lockCover"));
+        // A window list names it as the program names itself everywhere else.
+        setWindowTitle(Ui::appTitle());
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         // It paints every pixel itself: what its memory held before (another window's pixels) never
         // shows through.

@@ -878,8 +878,11 @@ void TestSessionLock::noTitleNamesAPatientWhileLocked()
             if (w->title().contains(surname) || w->title().contains(u"VILLANUEVA"))
                 named << w->objectName() + QStringLiteral(": ") + w->title();
         }
-        if (entry->windowTitle() != Ui::appTitle())
-            named << QStringLiteral("the result is titled ") + entry->windowTitle();
+        // The program names itself one way on every window a window list shows, the covers too.
+        for (const QWindow *w : QGuiApplication::topLevelWindows()) {
+            if (w->isVisible() && w->title() != Ui::appTitle())
+                named << w->objectName() + QStringLiteral(" is titled ") + w->title();
+        }
         return SessionLock::Desk::press(*standBy, QStringLiteral("Unlock"));
     });
     main.findChild<QAction *>(QStringLiteral("mnuLock"))->trigger();
