@@ -534,15 +534,16 @@ void frmOrderEntry::done(int result)
 
 bool frmOrderEntry::eventFilter(QObject *watched, QEvent *event)
 {
-    // The focus going to another control by Tab or a click (but on the grid, whose click moves
-    // the box, and on Cancel, which asks before typing is lost) leaves the box: its typed text is
-    // entered where it stands, or refused in words, when the box keeps it and takes the focus
-    // back, so that the next key mends what was refused.
+    // The focus going to another control by Tab or a click (but a click on the grid, which moves
+    // the box, or on Save, which enters the box's text itself before it saves, and on Cancel, which
+    // asks before typing is lost) leaves the box: its typed text is entered where it stands, or
+    // refused in words, when the box keeps it and takes the focus back, so that the next key mends
+    // what was refused.
     if (event->type() == QEvent::FocusOut && watched == m_txtEntry && !m_syncing) {
         const QWidget *to = QApplication::focusWidget();
-        const bool clickOnGrid
-            = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason && to == m_view;
-        if (EditorLeave::byUser(event) && !clickOnGrid && to != m_cancel && m_grid->boxEdited()) {
+        const bool clickOnGridOrSave = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason
+            && (to == m_view || to == m_save);
+        if (EditorLeave::byUser(event) && !clickOnGridOrSave && to != m_cancel && m_grid->boxEdited()) {
             const bool taken = m_grid->takeBox();
             sync(false);
             if (!taken) {

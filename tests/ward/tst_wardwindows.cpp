@@ -1019,14 +1019,16 @@ void TestWardWindows::orderLineKeptWhenItsItemIsEmptiedOrRefused_data()
 {
     QTest::addColumn<QString>("typed"); // over line 1's code, then Enter; empty: the code emptied
     QTest::addColumn<QStringList>("messages"); // the beginning of each, until the save
-    QTest::newRow("the code emptied, then Save")
-        << ""
-        << QStringList { QStringLiteral("Nothing has been saved: line 1 (PARACETAMOL 500MG TAB) has no item. "
-                                        "Type it, or delete the line, then save again.") };
+    // Save clicked, the focus leaving the box for the button first; else pressed through its handler.
+    QTest::addColumn<bool>("clicked");
+    const QStringList noItem { QStringLiteral("Nothing has been saved: line 1 (PARACETAMOL 500MG TAB) has no "
+                                              "item. Type it, or delete the line, then save again.") };
+    QTest::newRow("the code emptied, then Save") << "" << noItem << false;
+    QTest::newRow("the code emptied, then a click on Save") << "" << noItem << true;
     QTest::newRow("an item already requested, declined")
-        << "20002" << QStringList { QStringLiteral(" The Item is already requested at ") };
+        << "20002" << QStringList { QStringLiteral(" The Item is already requested at ") } << false;
     QTest::newRow("the item of line 2")
-        << "30002" << QStringList { QStringLiteral("Can't Request the Same Medicine!") };
+        << "30002" << QStringList { QStringLiteral("Can't Request the Same Medicine!") } << false;
 }
 
 // A filled line stays whole when its item is emptied or refused: Save with its code emptied opens
@@ -1036,6 +1038,7 @@ void TestWardWindows::orderLineKeptWhenItsItemIsEmptiedOrRefused()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, messages);
+    QFETCH(bool, clicked);
     c().execute(QStringLiteral("INSERT INTO STATION.tbNurseRequestItems (IdNum, ItemID, DepartmentID, "
                                "RequestDate) VALUES ('240011', '20002', 'PH', '2026-12-16 08:00:00')"));
     m_db->recordMessages([](const Ui::MsgBoxCall &m) {
@@ -1057,7 +1060,16 @@ void TestWardWindows::orderLineKeptWhenItsItemIsEmptiedOrRefused()
     if (!typed.isEmpty())
         w.pressKey(OrderGrid::Enter);
     QCOMPARE(w.grid().model().lines(), typedLines);
-    w.cmdSave_Click();
+    if (clicked) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *entry = w.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+        entry->setFocus();
+        QTRY_VERIFY(entry->hasFocus());
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cmdMedOption0")), Qt::LeftButton);
+    } else {
+        w.cmdSave_Click();
+    }
     const QStringList said = texts().mid(told);
     QCOMPARE(said.size(), messages.size());
     for (qsizetype i = 0; i < said.size(); ++i)
