@@ -24,6 +24,9 @@
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // A window without a title of its own is named by the platform after the application: the
+    // program names itself one way, in those as in its boxes.
+    setApplicationName(Ui::appTitle());
     SqlEngine::configureAtStart();
 }
 

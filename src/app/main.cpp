@@ -20,7 +20,6 @@ int main(int argc, char *argv[])
     // Before Qt takes its options (-platform, -display, -style) out of argv.
     Application::noteStart(argc, argv);
     Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Radiology Information System"));
     HospitalDb::registerProcedures();
     registerProgramWindows();
     CurrentUser::loadDriverAhead();

@@ -116,7 +116,6 @@ int main(int argc, char *argv[])
 {
     WindowGallery::useOffscreenScreen();
     Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Radiology Information System"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

@@ -9,14 +9,12 @@
 #include "Ui.h"
 #include "frmReport.h"
 
-#include <QCoreApplication>
-
 namespace ReportDispatch {
 
 QString missingTemplateTitle()
 {
-    return QCoreApplication::applicationName() + QLatin1Char(' ') + QString::number(RIS_VERSION_MAJOR)
-        + QLatin1Char('.') + QString::number(RIS_VERSION_MINOR);
+    return Ui::appTitle() + QLatin1Char(' ') + QString::number(RIS_VERSION_MAJOR) + QLatin1Char('.')
+        + QString::number(RIS_VERSION_MINOR);
 }
 
 bool templateReady(const QString &templateName, bool silent)

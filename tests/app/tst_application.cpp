@@ -20,6 +20,7 @@ private slots:
     void escapedErrorIsShownAndTheProgramGoesOn();
     void aBoxNamesThePressThatAskedIt_data();
     void aBoxNamesThePressThatAskedIt();
+    void anUntitledWindowIsNamedAsTheProgramNamesItself();
 };
 
 void TestApplication::escapedErrorIsShownAndTheProgramGoesOn_data()
@@ -87,6 +88,13 @@ void TestApplication::aBoxNamesThePressThatAskedIt()
         QTest::keyClick(button, Qt::Key_Space);
     }
     QTRY_COMPARE(press, QStringLiteral("Exit"));
+}
+
+// A window given no title of its own is titled by the platform with the application's name: the
+// program's one title, as its boxes carry, never a second name.
+void TestApplication::anUntitledWindowIsNamedAsTheProgramNamesItself()
+{
+    QCOMPARE(QCoreApplication::applicationName(), Ui::appTitle());
 }
 
 // The test runs under the program's own application class, so its entry is registered by hand.
