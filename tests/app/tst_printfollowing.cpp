@@ -46,12 +46,17 @@ bool behindAnotherPage(TestQueues &queues)
         && QTest::qWaitFor([&] { return queues.inHand(Queue) == 1; }, 30000);
 }
 
-// The user logs in at the program's start.
-void logIn(TestDb &db, frmMain &main, const QString &user)
+// The user at work since the program's start, the spool folder the test's own, and the queue's
+// printer busy with another program's page: the user's pages wait behind it until letGo.
+bool atWorkBehindAnotherPage(TestDb &db, TestQueues &queues, frmMain &main, const QString &user)
 {
+    setSpoolFolder(db);
+    if (!behindAnotherPage(queues))
+        return false;
     db.recordMessages();
     db.answerLogIn(user);
     main.Form_Load();
+    return !main.ended();
 }
 
 // Words told meanwhile are heard in order: once `sentinel` is told, what waited before it was told
@@ -178,12 +183,9 @@ void TestPrintFollowing::aSlipPrintedAfterLogOutIsMarked()
 {
     REQUIRE_TEST_PRINT_SERVICE();
     TestDb db;
-    PrintFollowing::setSpoolFolder(db);
     TestQueues queues;
-    QVERIFY(PrintFollowing::behindAnotherPage(queues));
     frmMain main;
-    PrintFollowing::logIn(db, main, QStringLiteral("CLERK01"));
-    QVERIFY(!main.ended());
+    QVERIFY(PrintFollowing::atWorkBehindAnotherPage(db, queues, main, QStringLiteral("CLERK01")));
     PrintFollowing::installSlipForm();
     {
         frmRequestPrinting w;
@@ -221,12 +223,9 @@ void TestPrintFollowing::aPageFailingWhileLockedIsToldToItsUserAlone()
 {
     REQUIRE_TEST_PRINT_SERVICE();
     TestDb db;
-    PrintFollowing::setSpoolFolder(db);
     TestQueues queues;
-    QVERIFY(PrintFollowing::behindAnotherPage(queues));
     frmMain main;
-    PrintFollowing::logIn(db, main, QStringLiteral("RAD01"));
-    QVERIFY(!main.ended());
+    QVERIFY(PrintFollowing::atWorkBehindAnotherPage(db, queues, main, QStringLiteral("RAD01")));
     PrintFollowing::printResult();
     QCOMPARE(LeavingWork::pagesInPrint().size(), 1);
     const QString printing = CurrentConnection().connectionName();
