@@ -48,47 +48,61 @@ inline std::optional<QByteArray> runTool(const QString &program, const QStringLi
     return tool.readAllStandardOutput();
 }
 
-// Xvfb with openbox on it, stopped when it goes; display() is empty when either did not start.
+// Xvfb with openbox on it, stopped when it goes; display() is empty when either did not start, and
+// why() says what went wrong.
 class OwnDisplay
 {
 public:
     OwnDisplay()
     {
+        // A limit only a broken start reaches, on a machine busy with other tests.
+        constexpr int StartsMs = 90000;
         m_xvfb.process.start(QStringLiteral("Xvfb"),
             { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                 QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
                 QStringLiteral("tcp") });
         // Xvfb writes its display number once it takes connections.
         QByteArray number;
-        const bool numbered = QTest::qWaitFor(
+        const bool ended = QTest::qWaitFor(
             [&] {
                 number += m_xvfb.process.readAllStandardOutput();
                 return number.contains('\n') || m_xvfb.process.state() == QProcess::NotRunning;
             },
-            30000);
-        if (!numbered || !number.contains('\n'))
+            StartsMs);
+        if (!ended || !number.contains('\n')) {
+            m_why = "Xvfb gave no display number: " + m_xvfb.process.readAllStandardError();
             return;
-        m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+        }
+        const QString display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("DISPLAY"), display);
         m_openbox.process.setProcessEnvironment(env);
+        m_openbox.process.setProcessChannelMode(QProcess::MergedChannels);
         m_openbox.process.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
         // The window manager names itself on the root window once it manages the display.
-        const auto managed = [this] {
+        const auto managed = [&display] {
             const std::optional<QByteArray> said = runTool(QStringLiteral("xprop"),
-                { QStringLiteral("-display"), m_display, QStringLiteral("-root"),
+                { QStringLiteral("-display"), display, QStringLiteral("-root"),
                     QStringLiteral("_NET_SUPPORTING_WM_CHECK") });
             return said && said->contains("window id");
         };
-        if (!QTest::qWaitFor(managed, 30000))
-            m_display.clear();
+        const bool timedOut = !QTest::qWaitFor(
+            [&] { return m_openbox.process.state() == QProcess::NotRunning || managed(); }, StartsMs);
+        if (timedOut || m_openbox.process.state() == QProcess::NotRunning) {
+            m_why = "openbox did not manage the display " + display.toLatin1() + ": "
+                + m_openbox.process.readAll();
+            return;
+        }
+        m_display = display;
     }
     QString display() const { return m_display; }
+    QByteArray why() const { return m_why; }
 
 private:
     Started m_xvfb;
     Started m_openbox;
     QString m_display;
+    QByteArray m_why;
 };
 
 // The tools a desktop test needs that are not installed, as a reason to skip; empty when all are.
@@ -152,7 +166,7 @@ inline QByteArray runOnOwnDisplay(const char *testClass, const char *marker)
 {
     const OwnDisplay display;
     if (display.display().isEmpty())
-        return "Xvfb or openbox did not start";
+        return display.why();
     return runAgain(testClass, marker, QStringLiteral("xcb"), display.display());
 }
 
