@@ -1,5 +1,6 @@
 #include "PrintService.h"
 #include "TestDb.h"
+#include "XDesktop.h"
 
 #include "AppWindows.h"
 #include "CurrentUser.h"
@@ -23,15 +24,12 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -118,148 +116,20 @@ PrintJobs::Job pageInPrint(const QString &named, const QString &kept, const QStr
     return job;
 }
 
-// A program of its own, ended with the test.
-struct Started
-{
-    QProcess process;
-    ~Started()
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();
-        if (!process.waitForFinished(5000))
-            process.kill();
-        process.waitForFinished(5000);
-    }
-};
-
-// Xvfb on a display number it finds free itself, with openbox on it.
-class OwnDisplay
-{
-public:
-    OwnDisplay()
-    {
-        m_xvfb.process.start(QStringLiteral("Xvfb"),
-            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-                QStringLiteral("tcp") });
-        // Xvfb writes its display number once it takes connections.
-        QByteArray number;
-        const bool numbered = QTest::qWaitFor(
-            [&] {
-                number += m_xvfb.process.readAllStandardOutput();
-                return number.contains('\n') || m_xvfb.process.state() == QProcess::NotRunning;
-            },
-            30000);
-        if (!numbered || !number.contains('\n'))
-            return;
-        m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        m_openbox.process.setProcessEnvironment(env);
-        m_openbox.process.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
-        // The window manager names itself on the root window once it manages the display.
-        const auto managed = [this] {
-            QProcess xprop;
-            xprop.start(QStringLiteral("xprop"),
-                { QStringLiteral("-display"), m_display, QStringLiteral("-root"),
-                    QStringLiteral("_NET_SUPPORTING_WM_CHECK") });
-            return xprop.waitForFinished(30000) && xprop.readAllStandardOutput().contains("window id");
-        };
-        if (!QTest::qWaitFor(managed, 30000))
-            m_display.clear();
-    }
-    QString display() const { return m_display; }
-
-private:
-    Started m_xvfb;
-    Started m_openbox;
-    QString m_display;
-};
-
-// Runs an X tool on the program's display, waiting for it to finish.
-bool xdotool(const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 30000)
-        && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-bool clickAt(const QWidget *widget)
-{
-    const QPoint at = widget->mapToGlobal(widget->rect().center());
-    return xdotool({ QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-        QStringLiteral("click"), QStringLiteral("1") });
-}
-
-// What a display test needs of the system, named when missing.
-QByteArray missingDisplayTools()
-{
-    QStringList missing;
-    for (const char *tool : { "Xvfb", "openbox", "xdotool", "xprop" }) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            missing << QString::fromLatin1(tool);
-    }
-    return missing.isEmpty()
-        ? QByteArray()
-        : "Not installed (scripts/setup.sh installs them): " + missing.join(u", ").toUtf8();
-}
-
-// Runs the current test function's current row in a program of its own on the platform given (on
-// `display`, an X display), and fails with what it said unless it passed.
-void runOnDisplay(const QString &platform, const QString &display, const QString &function)
-{
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!display.isEmpty())
-        env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    env.insert(QString::fromLatin1(OnDisplay), QStringLiteral("1"));
-    // On a display the platform reaches the system's D-Bus library, which keeps a buffer of its own
-    // to the end, and Qt's VNC platform leaves its screen's buffers to the process's end: a sanitizer
-    // build's leak check would end the run with them as a failure.
-    QTemporaryFile suppressions;
-    QVERIFY(suppressions.open() && suppressions.write("leak:libdbus-1.so\nleak:libqvnc.so\n") > 0
-        && suppressions.flush());
-    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
-    env.insert(QStringLiteral("LSAN_OPTIONS"),
-        (lsan.isEmpty() ? QString() : lsan + u':') + QStringLiteral("suppressions=")
-            + suppressions.fileName());
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("TestNewsBoard"), function + u':' + QString::fromLatin1(QTest::currentDataTag()) });
-    const bool ended = QTest::qWaitFor([&] { return run.state() == QProcess::NotRunning; }, 240000);
-    const QByteArray said = run.readAll() + "\nexit status " + QByteArray::number(run.exitStatus())
-        + ", code " + QByteArray::number(run.exitCode());
-    QVERIFY2(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
-}
-
-// The same on an X display of its own with a window manager; skipped (failed in CI) without the tools.
-void runOnOwnXDisplay(const QString &function)
-{
-    if (const QByteArray why = missingDisplayTools(); !why.isEmpty()) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL(why.constData());
-        QSKIP(why.constData());
-    }
-    const OwnDisplay display;
-    QVERIFY2(!display.display().isEmpty(), "Xvfb or openbox did not start");
-    runOnDisplay(QStringLiteral("xcb"), display.display(), function);
-}
+using XDesktop::clickAt;
+using XDesktop::xdotool;
 
 // Where the X server has a window, as xdotool reads it there; null when it cannot.
 QRect xGeometry(WId window)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), { QStringLiteral("getwindowgeometry"), QString::number(window) });
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+    const std::optional<QByteArray> said = XDesktop::runTool(
+        QStringLiteral("xdotool"), { QStringLiteral("getwindowgeometry"), QString::number(window) });
+    if (!said)
         return {};
     static const QRegularExpression place(
         QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
         QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = place.match(QString::fromLatin1(tool.readAllStandardOutput()));
+    const QRegularExpressionMatch m = place.match(QString::fromLatin1(*said));
     return m.hasMatch()
         ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt())
         : QRect();
@@ -329,11 +199,11 @@ void TestNewsBoard::typedKeysStayWhereTheyAreTyped_data()
 void TestNewsBoard::typedKeysStayWhereTheyAreTyped()
 {
     REQUIRE_TEST_PRINT_SERVICE();
-    if (qEnvironmentVariableIsSet(OnDisplay)) {
+    if (XDesktop::onOwnDisplay(OnDisplay)) {
         typeOnDisplay();
         return;
     }
-    runOnOwnXDisplay(QStringLiteral("typedKeysStayWhereTheyAreTyped"));
+    RUN_ON_X_DESKTOP("TestNewsBoard", OnDisplay);
 }
 
 // How long a window of the program may take to show on its display and answer the keys typed there,
@@ -481,14 +351,17 @@ void TestNewsBoard::aNoticeReadsWholeStaysAndClosesOnEnter_data()
 void TestNewsBoard::aNoticeReadsWholeStaysAndClosesOnEnter()
 {
     QFETCH(QString, platform);
-    if (qEnvironmentVariableIsSet(OnDisplay)) {
+    if (XDesktop::onOwnDisplay(OnDisplay)) {
         readOnDisplay();
         return;
     }
-    if (platform != u"xcb")
-        runOnDisplay(platform, QString(), QStringLiteral("aNoticeReadsWholeStaysAndClosesOnEnter"));
-    else
-        runOnOwnXDisplay(QStringLiteral("aNoticeReadsWholeStaysAndClosesOnEnter"));
+    if (platform == u"xcb") {
+        RUN_ON_X_DESKTOP("TestNewsBoard", OnDisplay);
+        return;
+    }
+    // Runs in a program of its own on that platform.
+    const QByteArray said = XDesktop::runAgain("TestNewsBoard", OnDisplay, platform, QString());
+    QVERIFY2(said.isEmpty(), said.constData());
 }
 
 void TestNewsBoard::readOnDisplay()

@@ -15,6 +15,7 @@
 #include "ResultStateMachine.h"
 #include "RowsModel.h"
 #include "WaitLine.h"
+#include "XDesktop.h"
 #include "frmFilms.h"
 #include "frmFingerPrintScan.h"
 #include "frmMain.h"
@@ -68,11 +69,16 @@ private slots:
     void aQueuedExitInTheLogInsWaitEndsTheProgramAfterIt();
     void theChecksStaySilentWhileABoxIsOpen();
     void theResultsListTellsALostConnectionAsEveryActionDoes();
+
+private:
+    void unlockOnDesktop();
 };
 
 namespace SessionLock {
 
 const QString Refused = Windows::answerAwaitedText();
+// Set in the program a desktop test starts on a display of its own.
+const char *const OnDisplay = "RIS_SESSIONLOCK_ON_DISPLAY";
 
 void startSession(TestDb &db, frmMain &main, const QString &user)
 {
@@ -668,8 +674,10 @@ QString notCoveredWhole(const frmStandBy &standBy, const QWidget &under)
 void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow_data()
 {
     QTest::addColumn<bool>("boxGone"); // the user was in a box over the result, closed while locked
-    QTest::newRow("in the result") << false;
-    QTest::newRow("in a box over it, closed while locked") << true;
+    QTest::addColumn<bool>("desktop"); // on an X display with a window manager, which stacks the windows
+    QTest::newRow("in the result") << false << false;
+    QTest::newRow("in a box over it, closed while locked") << true << false;
+    QTest::newRow("in a preview over it, on a desktop with a window manager") << false << true;
 }
 
 // While locked, opaque covers over every screen hide the program's windows, which stay shown under
@@ -679,6 +687,15 @@ void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow_data()
 void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow()
 {
     QFETCH(bool, boxGone);
+    QFETCH(bool, desktop);
+    if (desktop && XDesktop::onOwnDisplay(SessionLock::OnDisplay)) {
+        unlockOnDesktop();
+        return;
+    }
+    if (desktop) {
+        RUN_ON_X_DESKTOP("TestSessionLock", SessionLock::OnDisplay);
+        return;
+    }
     TestDb db;
     frmMain main;
     SessionLock::startSession(db, main, QStringLiteral("RAD01"));
@@ -728,6 +745,113 @@ void TestSessionLock::unlockGivesTheKeyboardBackToTheUsersWindow()
     QVERIFY2(uncovered.isEmpty(), qPrintable(uncovered));
     QTRY_COMPARE(QApplication::activeWindow(), entry.data());
     QTRY_COMPARE(QApplication::focusWidget(), text);
+    delete entry.data();
+}
+
+// How the window manager stacks `lower` and `upper`: empty when `upper` stands above `lower`.
+QString notAbove(const QWidget &lower, const QWidget &upper)
+{
+    const QList<WId> stacking = XDesktop::stacking();
+    const qsizetype below = stacking.indexOf(lower.winId());
+    const qsizetype above = stacking.indexOf(upper.winId());
+    if (below >= 0 && above > below)
+        return {};
+    return QStringLiteral("\"%1\" does not stand above \"%2\" (%3 and %4 of %5)")
+        .arg(upper.windowTitle(), lower.windowTitle())
+        .arg(above)
+        .arg(below)
+        .arg(stacking.size());
+}
+
+// What keeps `window` from having the keyboard, as the program and the window manager see it; empty
+// when nothing.
+QString notActive(const QWidget &window)
+{
+    if (QApplication::activeWindow() != &window)
+        return QStringLiteral("the program's active window is %1")
+            .arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                              : QStringLiteral("none"));
+    if (XDesktop::activeWindow() != window.winId())
+        return QStringLiteral("the window manager's active window is %1")
+            .arg(XDesktop::activeWindow(), 0, 16);
+    return {};
+}
+
+// The user types a result and opens its preview, which, as the program's report preview, has no
+// owner and waits as a modal window does; the workstation locks. At the stand-by a colleague switches
+// to the main window (a task bar, Alt+Tab), which the window manager raises over the preview under
+// the covers, and the user unlocks. The preview is back on top with the keyboard, and closed, leaves
+// the user in the result, with its text, stacked over the main window: left to itself, the window
+// manager hands the keyboard to the main window it raised last.
+void TestSessionLock::unlockOnDesktop()
+{
+    // How long a window may take to show and be handed the keyboard on a machine busy with other tests.
+    constexpr int ShowsMs = 90000;
+    TestDb db;
+    frmMain main;
+    SessionLock::startSession(db, main, QStringLiteral("RAD01"));
+    main.show();
+    // The window manager frames the windows it manages.
+    QTRY_VERIFY_WITH_TIMEOUT(main.windowHandle() && main.windowHandle()->frameMargins().top() > 0, ShowsMs);
+    const QPointer<frmResultEntry> entry
+        = SessionLock::openResult(main, SessionLock::oldestWaitingRequest(db));
+    QVERIFY(entry);
+    const QString typed = QStringLiteral("No active disease in the chest.");
+    SessionLock::writeResult(*entry, typed);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), entry.data(), ShowsMs);
+    QDialog preview;
+    preview.setWindowTitle(QStringLiteral("Report Preview"));
+    QString failed = QStringLiteral("the preview was not shown");
+    QString notRaised;
+    int standBys = 0;
+    // Each modal window shows as its own loop would show it, and is answered once the test is done in it.
+    const auto shown = [&](QDialog *d) {
+        d->setWindowModality(Qt::ApplicationModal);
+        d->show();
+        return QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }, ShowsMs);
+    };
+    db.answerLogIn(QStringLiteral("RAD01"), [&](QDialog *d) {
+        if (auto *standBy = qobject_cast<frmStandBy *>(d)) {
+            ++standBys;
+            if (!shown(standBy))
+                return -1;
+            // As a task bar or Alt+Tab asks the window manager.
+            if (!XDesktop::xdotool({ QStringLiteral("windowactivate"), QString::number(main.winId()) })
+                || !QTest::qWaitFor([&] { return notAbove(preview, main).isEmpty(); }, ShowsMs)) {
+                notRaised = QStringLiteral("while locked ") + notAbove(preview, main);
+                return -1;
+            }
+            standBy->cmdOK_Click();
+            return standBy->result();
+        }
+        if (d != &preview)
+            return int(QDialog::Rejected);
+        if (!shown(&preview)) {
+            failed = QStringLiteral("the preview never had the keyboard");
+            return int(QDialog::Rejected);
+        }
+        main.findChild<QAction *>(QStringLiteral("mnuLock"))->trigger();
+        if (standBys != 1)
+            failed = QStringLiteral("%1 stand-bys").arg(standBys);
+        else if (!QTest::qWaitFor([&] { return notActive(preview).isEmpty(); }, ShowsMs))
+            failed = QStringLiteral("after Unlock ") + notActive(preview);
+        else if (!QTest::qWaitFor([&] { return notAbove(*entry, preview).isEmpty(); }, ShowsMs))
+            failed = QStringLiteral("after Unlock ") + notAbove(*entry, preview);
+        else
+            failed.clear();
+        preview.reject();
+        return int(QDialog::Rejected);
+    });
+    Ui::ShowModal(&preview);
+    QVERIFY2(notRaised.isEmpty(), qPrintable(notRaised));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(entry);
+    QString notBack;
+    QVERIFY2(QTest::qWaitFor([&] { return (notBack = notActive(*entry)).isEmpty(); }, ShowsMs),
+        qPrintable(notBack));
+    QCOMPARE(entry->txtInterpretation()->toPlainText(), typed);
+    QVERIFY2(QTest::qWaitFor([&] { return (notBack = notAbove(main, *entry)).isEmpty(); }, ShowsMs),
+        qPrintable(notBack));
     delete entry.data();
 }
 
