@@ -68,7 +68,9 @@ public:
         viewport()->setAutoFillBackground(false);
         document()->setDocumentMargin(0);
         setPlainText(text);
-        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // Its height is its words' at the width its row gives it, narrower than the board's: a fixed
+        // policy would hold it to its hint's height, measured at the board's width, its last lines cut.
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }

@@ -344,10 +344,11 @@ void TestNewsBoard::aNoticeReadsWholeStaysAndClosesOnEnter_data()
 }
 
 // A page kept in the spool folder is told on the board while the user works in a window whose Enter
-// presses its default button: the board shows every word of the long path without a sideways scroll
-// bar; moved by the user, it stays there when the next news comes; clicked, it takes the keyboard
-// even where no window manager activates a clicked window, and the Enter that follows closes it and
-// presses nothing in the window behind.
+// presses its default button: the board shows all its words, every line of them and every part of
+// a long path, with neither a sideways scroll bar nor words that scroll in their row; moved by the
+// user, it stays there when the next news comes; clicked, it takes the keyboard even where no window
+// manager activates a clicked window, and the Enter that follows closes it and presses nothing in the
+// window behind.
 void TestNewsBoard::aNoticeReadsWholeStaysAndClosesOnEnter()
 {
     QFETCH(QString, platform);
@@ -384,9 +385,11 @@ void TestNewsBoard::readOnDisplay()
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), work.windowHandle(), ShowsMs);
 
     const QString news = QStringLiteral(
-        "The printer WardLaser stopped before it printed the request form. It has been saved as "
-        "/home/clerk/.config/RadiologyIS/spool/Radiology_Request_Form_20261217_225208.pdf. The request "
-        "keeps waiting in the list until its form has printed.");
+        "The printer WardLaser stopped before it printed the report \"Radiology Report\" of request 14, "
+        "hospital number 0000202 (the printer in /var/spool/wardlaser stopped answering), and it was "
+        "taken out of its queue. The report has been saved as "
+        "/home/staff/radiology/.config/RadiologyIS/spool/Radiology_Report_20261218_025736.pdf. The "
+        "result stays released, as it was before this print.");
     NewsBoard::tell(news, Ui::Exclamation);
     const QPointer<NewsBoard> board = NewsBoard::board();
     QVERIFY(board);
@@ -396,16 +399,34 @@ void TestNewsBoard::readOnDisplay()
     const auto *words = area->widget()->findChild<QTextEdit *>(QStringLiteral("txtNews"));
     QVERIFY(words);
     QCOMPARE(words->toPlainText(), news);
-    QVERIFY(!area->horizontalScrollBar()->isVisible());
-    QCOMPARE(area->verticalScrollBar()->maximum(), 0);
-    // Every line within the words' width, every line within their height, their foot within the board.
-    QVERIFY2(words->document()->idealWidth() <= words->viewport()->width(),
-        qPrintable(QStringLiteral("%1 wide in %2")
-                       .arg(words->document()->idealWidth())
-                       .arg(words->viewport()->width())));
-    QVERIFY(words->document()->size().height() <= words->viewport()->height());
-    QVERIFY(words->mapTo(area->viewport(), QPoint(0, words->height())).y() <= area->viewport()->height());
-    QVERIFY(area->widget()->width() <= area->viewport()->width());
+    // What of the board's words does not show: a line past its row's width or height (words that
+    // scroll in their row), a row's foot under the board's, a board that scrolls; empty when none.
+    const auto cut = [area] {
+        QStringList cut;
+        for (const QTextEdit *row : area->widget()->findChildren<QTextEdit *>(QStringLiteral("txtNews"))) {
+            const QSize shown = row->viewport()->size();
+            const int foot = row->mapTo(area->viewport(), QPoint(0, row->height())).y();
+            if (row->document()->idealWidth() > shown.width()
+                || row->document()->size().height() > shown.height()
+                || row->verticalScrollBar()->maximum() > 0 || foot > area->viewport()->height())
+                cut << QStringLiteral("words %1x%2 in %3x%4, their foot at %5 of %6")
+                           .arg(row->document()->idealWidth())
+                           .arg(row->document()->size().height())
+                           .arg(shown.width())
+                           .arg(shown.height())
+                           .arg(foot)
+                           .arg(area->viewport()->height());
+        }
+        if (area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->maximum() > 0
+            || area->widget()->width() > area->viewport()->width())
+            cut << QStringLiteral("the board scrolls");
+        return cut.join(u"; ").toUtf8();
+    };
+    // Laid out by the program alone, with no window manager to wait on; a failed wait (which QTest
+    // tries again for twice as long) ends well within the run's limit, with what was cut.
+    constexpr int LaidOutMs = 30000;
+    QByteArray hidden;
+    QTRY_VERIFY2_WITH_TIMEOUT((hidden = cut()).isEmpty(), hidden.constData(), LaidOutMs);
 
     // The user moves it aside: through the window manager where there is one.
     const QPoint was = board->frameGeometry().topLeft();
@@ -423,6 +444,7 @@ void TestNewsBoard::readOnDisplay()
     const int before = board->height();
     NewsBoard::tell(QStringLiteral("The next news."), Ui::Information);
     QTRY_VERIFY_WITH_TIMEOUT(board->height() > before, ShowsMs);
+    QTRY_VERIFY2_WITH_TIMEOUT((hidden = cut()).isEmpty(), hidden.constData(), LaidOutMs);
     QCOMPARE(board->frameGeometry().topLeft(), moved);
     if (managed) {
         // The X server has the board at its new height, and where the user left it.
