@@ -8,7 +8,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <csignal>
+#include <memory>
 #include <optional>
+#include <sys/types.h>
 
 // A desktop of the test's own, as users work on: Xvfb on a display number it finds free itself,
 // with the openbox window manager on it, and the X tools that drive it. Qt's offscreen platform
@@ -55,9 +58,22 @@ class OwnDisplay
 public:
     OwnDisplay()
     {
+        // A display that has just come up now and then refuses its first client on a busy machine:
+        // the start is tried afresh, on a new display, a few times.
+        for (int attempt = 0; attempt < 3 && m_display.isEmpty(); ++attempt)
+            start();
+    }
+    QString display() const { return m_display; }
+    QByteArray why() const { return m_why; }
+
+private:
+    void start()
+    {
+        m_openbox = std::make_unique<Started>();
+        m_xvfb = std::make_unique<Started>();
         // A limit only a broken start reaches, on a machine busy with other tests.
         constexpr int StartsMs = 90000;
-        m_xvfb.process.start(QStringLiteral("Xvfb"),
+        m_xvfb->process.start(QStringLiteral("Xvfb"),
             { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                 QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
                 QStringLiteral("tcp") });
@@ -65,20 +81,20 @@ public:
         QByteArray number;
         const bool ended = QTest::qWaitFor(
             [&] {
-                number += m_xvfb.process.readAllStandardOutput();
-                return number.contains('\n') || m_xvfb.process.state() == QProcess::NotRunning;
+                number += m_xvfb->process.readAllStandardOutput();
+                return number.contains('\n') || m_xvfb->process.state() == QProcess::NotRunning;
             },
             StartsMs);
         if (!ended || !number.contains('\n')) {
-            m_why = "Xvfb gave no display number: " + m_xvfb.process.readAllStandardError();
+            m_why = "Xvfb gave no display number: " + m_xvfb->process.readAllStandardError();
             return;
         }
         const QString display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
-        m_openbox.process.setProcessEnvironment(env);
-        m_openbox.process.setProcessChannelMode(QProcess::MergedChannels);
-        m_openbox.process.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
+        m_openbox->process.setProcessEnvironment(env);
+        m_openbox->process.setProcessChannelMode(QProcess::MergedChannels);
+        m_openbox->process.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
         // The window manager names itself on the root window once it manages the display.
         const auto managed = [&display] {
             const std::optional<QByteArray> said = runTool(QStringLiteral("xprop"),
@@ -87,20 +103,17 @@ public:
             return said && said->contains("window id");
         };
         const bool timedOut = !QTest::qWaitFor(
-            [&] { return m_openbox.process.state() == QProcess::NotRunning || managed(); }, StartsMs);
-        if (timedOut || m_openbox.process.state() == QProcess::NotRunning) {
+            [&] { return m_openbox->process.state() == QProcess::NotRunning || managed(); }, StartsMs);
+        if (timedOut || m_openbox->process.state() == QProcess::NotRunning) {
             m_why = "openbox did not manage the display " + display.toLatin1() + ": "
-                + m_openbox.process.readAll();
+                + m_openbox->process.readAll();
             return;
         }
         m_display = display;
     }
-    QString display() const { return m_display; }
-    QByteArray why() const { return m_why; }
 
-private:
-    Started m_xvfb;
-    Started m_openbox;
+    std::unique_ptr<Started> m_xvfb;
+    std::unique_ptr<Started> m_openbox;
     QString m_display;
     QByteArray m_why;
 };
@@ -157,7 +170,11 @@ inline QByteArray runAgain(
     const bool ended = QTest::qWaitFor([&] { return run.process.state() == QProcess::NotRunning; }, 240000);
     if (ended && run.process.exitStatus() == QProcess::NormalExit && run.process.exitCode() == 0)
         return {};
-    return run.process.readAll() + "\nexit status " + QByteArray::number(run.process.exitStatus()) + ", code "
+    // A run that outlasts its limit is stopped as a crash, so that its own report says where it stood.
+    if (!ended && ::kill(pid_t(run.process.processId()), SIGABRT) == 0)
+        QTest::qWaitFor([&] { return run.process.state() == QProcess::NotRunning; }, 180000);
+    return run.process.readAll() + (ended ? "" : "\nstopped after its limit") + "\nexit status "
+        + QByteArray::number(run.process.exitStatus()) + ", code "
         + QByteArray::number(run.process.exitCode());
 }
 
