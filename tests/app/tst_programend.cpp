@@ -515,8 +515,10 @@ bool hasEnded(qint64 pid)
 void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut_data()
 {
     QTest::addColumn<bool>("prints"); // else the printer stops under it
-    QTest::newRow("the page prints") << true;
-    QTest::newRow("the page fails") << false;
+    QTest::addColumn<bool>("starts"); // else the program's file is no program by then
+    QTest::newRow("the page prints") << true << true;
+    QTest::newRow("the page fails") << false << true;
+    QTest::newRow("the page prints, the fresh start fails") << true << false;
 }
 
 // A radiologist verifies and prints a result, whose page waits at its printer, and leaves its preview
@@ -524,11 +526,13 @@ void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut_data()
 // followed after Log Out, naming no patient. The fresh program reaches the log-in at once, beside the
 // old process, which stays, unseen, for the page: one that prints releases the result once, its
 // audit row under the radiologist who printed it; one that fails is kept for the radiologist's next
-// log-in alone. The old process then ends with status 0.
+// log-in alone. The old process then ends with status 0. A fresh start that fails is told, as
+// without pages, and the old process stays for the page all the same, then ends with status 1.
 void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut()
 {
     REQUIRE_TEST_PRINT_SERVICE();
     QFETCH(bool, prints);
+    QFETCH(bool, starts);
     TestDb db;
     const SqlConnection c = db.open();
     // The lock comes after 6 s idle; a verification asks for no proof.
@@ -555,6 +559,14 @@ void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut()
         && queues.printOther(queue, QStringLiteral("Another program's page")));
     QTRY_COMPARE_WITH_TIMEOUT(queues.inHand(queue), 1, 30000);
 
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    Launch launch;
+    launch.request = request;
+    launch.file = site.filePath(QStringLiteral("radiology"));
+    QVERIFY(QFile::link(SourcePaths::program(), launch.file));
+    const QString failedStart = QStringLiteral(
+        "box: The program could not start again for the next log-in (Exec format error), so it ends now.");
     QProcess program;
     QStringList said;
     qint64 fresh = 0;
@@ -565,22 +577,32 @@ void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut()
                 said.append(line);
             if (line == u"started afresh")
                 fresh = childOf(program.processId());
+            // The program's file is replaced by one that is no program after the print.
+            if (line == u"printed" && !starts) {
+                QVERIFY(QFile::remove(launch.file));
+                QFile notAProgram(launch.file);
+                QVERIFY(notAProgram.open(QIODevice::WriteOnly));
+                notAProgram.write("not a program\n");
+                notAProgram.close();
+                QVERIFY(notAProgram.setPermissions(notAProgram.permissions() | QFile::ExeOwner));
+            }
         }
     });
-    Launch launch;
-    launch.request = request;
     startProgram(program, db, QStringLiteral("RAD01"), QStringLiteral("Result printed, away at its preview"),
         QStringLiteral("Log Out"), launch);
-    // The colleague logs in to the fresh program, and leaves it, while the page still waits.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (fresh > 0 && hasEnded(fresh)) || program.state() == QProcess::NotRunning, 180000);
+    // The colleague logs in to the fresh program, and leaves it, while the page still waits; or the
+    // failed start is told.
+    QTRY_VERIFY_WITH_TIMEOUT((fresh > 0 && hasEnded(fresh)) || said.contains(failedStart)
+            || program.state() == QProcess::NotRunning,
+        180000);
     const auto told = [&] {
         return (said.join(u'|') + QStringLiteral(" / ") + program.readAllStandardError()).toLocal8Bit();
     };
     QVERIFY2(program.state() == QProcess::Running, told().constData());
     const Rows logIns = everyLogInRow(db);
-    QCOMPARE(logIns.count(), 2);
-    QCOMPARE(logIns.text(1, u"EmployeeID"), QStringLiteral("TECH01"));
+    QCOMPARE(logIns.count(), starts ? 2 : 1);
+    QCOMPARE(logIns.text(logIns.count() - 1, u"EmployeeID"),
+        starts ? QStringLiteral("TECH01") : QStringLiteral("RAD01"));
     const auto released = [&] {
         return c
             .scalar(QStringLiteral("SELECT COALESCE(isReleased, '-') FROM RADIOLOGY.tbXRResult WHERE "
@@ -598,8 +620,8 @@ void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut()
     const Ended ended = endOf(program, said);
     const QByteArray all = toldOf(ended).toLocal8Bit();
     QVERIFY2(ended.status == QProcess::NormalExit, all.constData());
-    QVERIFY2(ended.code == 0, all.constData());
-    verifyEveryLogInRowClosed(db, 2);
+    QVERIFY2(ended.code == (starts ? 0 : 1), all.constData());
+    verifyEveryLogInRowClosed(db, starts ? 2 : 1);
 
     // The question at the stand-by, and what came after it.
     const qsizetype asked = ended.said.indexOf(QRegularExpression(QStringLiteral("^box: The work of .*")));
@@ -607,9 +629,9 @@ void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut()
     QVERIFY2(ended.said.at(asked).startsWith(
                  QStringLiteral("box: The work of Reyes, Ana M. (RAD01) waits for an answer to the window")),
         all.constData());
-    const qsizetype afresh = ended.said.indexOf(QStringLiteral("started afresh"));
-    QVERIFY2(afresh > asked, all.constData());
-    const QStringList question = ended.said.mid(asked, afresh - asked);
+    const qsizetype after = ended.said.indexOf(starts ? QStringLiteral("started afresh") : failedStart);
+    QVERIFY2(after > asked, all.constData());
+    const QStringList question = ended.said.mid(asked, after - asked);
     QCOMPARE(question.mid(1),
         (QStringList {
             QStringLiteral("Log Out ends that work where it stands: what it has not saved is lost, "
@@ -621,7 +643,10 @@ void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut()
     for (const QString &line : question)
         QVERIFY2(!line.contains(request) && !line.contains(hospNum), qPrintable(line));
     // Nothing more of the old process, which stays unseen: the fresh program's log-in, and its end.
-    QCOMPARE(ended.said.mid(afresh + 2), (QStringList { "logging in", "main window shown" }));
+    const QStringList rest = starts ? QStringList { QStringLiteral("running as: radiology ") + launch.file,
+        "logging in", "main window shown" }
+                                    : QStringList { "Start the program again from the desktop." };
+    QCOMPARE(ended.said.mid(after + 1), rest);
 
     const Rows audit = c.query(QStringLiteral("SELECT EmployeeID FROM BUILD_FILE.tbBuildUserUpdateLog WHERE "
                                               "Activity LIKE ?"),
