@@ -1,12 +1,18 @@
 #include "Application.h"
 
+#include "BusyCursor.h"
 #include "Globals.h"
+#include "ReportPrinter.h"
 #include "SqlEngine.h"
 #include "Ui.h"
 #include "UserAction.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimerEvent>
+#include <QWidget>
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +24,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <optional>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -74,17 +81,27 @@ QString programFile(const QString &typed)
     return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
 }
 
-// The program image that runs next gets none of this one's files: its connections to the database
-// and the display end with this image, and its windows with them.
-void closeFilesOnRestart()
+// The files this image has open beyond the standard three.
+std::vector<int> openFiles()
 {
+    std::vector<int> files;
     const QStringList open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
     for (const QString &name : open) {
         bool isNumber = false;
         const int fd = name.toInt(&isNumber);
         if (isNumber && fd > STDERR_FILENO)
-            ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+            files.push_back(fd);
     }
+    return files;
+}
+
+// The program image that runs next gets none of this one's files: its connections to the database
+// and the display stay with this image, and its windows with them. Safe in a forked copy of a
+// process with threads.
+void closeFilesOnRestart(const std::vector<int> &files)
+{
+    for (const int fd : files)
+        ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
 }
 
 std::vector<char *> pointersTo(std::vector<QByteArray> &texts)
@@ -96,9 +113,8 @@ std::vector<char *> pointersTo(std::vector<QByteArray> &texts)
     return pointers;
 }
 
-// Runs the program afresh as it was started, in place of this image; returns only when that failed,
-// having told the user and ended the program.
-void startAfresh()
+// The start to repeat: as noted, else the running image's.
+Start startToRepeat()
 {
     Start s = start();
     if (s.file.isEmpty()) {
@@ -108,18 +124,120 @@ void startAfresh()
         for (char **e = environ; *e; ++e)
             s.environment.emplace_back(*e);
     }
-    closeFilesOnRestart();
+    return s;
+}
+
+void tellStartFailed(int error)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    std::fprintf(stderr, "The program could not start again at the log-in: %s\n", qPrintable(reason));
+    Ui::MsgBox(Application::startAfreshFailedText(reason), Ui::Critical | Ui::OKOnly, Ui::appTitle());
+}
+
+// Runs the program afresh as it was started, in place of this image; returns only when that failed,
+// having told the user and ended the program.
+void startAfresh()
+{
+    Start s = startToRepeat();
+    closeFilesOnRestart(openFiles());
     if (!s.folder.isEmpty())
         QDir::setCurrent(s.folder);
     std::vector<char *> argv = pointersTo(s.arguments);
     std::vector<char *> envp = pointersTo(s.environment);
     ::execve(QFile::encodeName(s.file).constData(), argv.data(), envp.data());
     // Nothing of the waiting work may run on: the program ends, and the user hears why and what to do.
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    std::fprintf(stderr, "The program could not start again at the log-in: %s\n", qPrintable(reason));
-    Ui::MsgBox(Application::startAfreshFailedText(reason), Ui::Critical | Ui::OKOnly, Ui::appTitle());
+    tellStartFailed(errno);
     std::fflush(nullptr);
     std::_Exit(EXIT_FAILURE);
+}
+
+// Runs the program afresh as it was started, in a process of its own beside this one, which stays
+// for its pages; false, the user told, when that failed. The copy of this process runs nothing but
+// calls safe in a copy of a process with threads: all it needs is made before.
+bool startAfreshBeside()
+{
+    Start s = startToRepeat();
+    const QByteArray file = QFile::encodeName(s.file);
+    const QByteArray folder = QFile::encodeName(s.folder);
+    std::vector<char *> argv = pointersTo(s.arguments);
+    std::vector<char *> envp = pointersTo(s.environment);
+    int failure[2];
+    if (::pipe2(failure, O_CLOEXEC) != 0) {
+        tellStartFailed(errno);
+        return false;
+    }
+    const std::vector<int> files = openFiles();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        closeFilesOnRestart(files);
+        // A folder gone since the start leaves the program in this one, as a start in place does.
+        [[maybe_unused]] const int moved = folder.isEmpty() ? 0 : ::chdir(folder.constData());
+        ::execve(file.constData(), argv.data(), envp.data());
+        const int error = errno;
+        [[maybe_unused]] const ssize_t told = ::write(failure[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    int error = child < 0 ? errno : 0;
+    ::close(failure[1]);
+    if (child > 0) {
+        // The pipe closes unwritten once the program has started.
+        ssize_t got = 0;
+        do
+            got = ::read(failure[0], &error, sizeof error);
+        while (got < 0 && errno == EINTR);
+        if (got != sizeof error)
+            error = 0;
+        else
+            ::waitpid(child, nullptr, 0);
+    }
+    ::close(failure[0]);
+    if (error != 0)
+        tellStartFailed(error);
+    return error == 0;
+}
+
+// While the program stays for its pages, with nobody at it: its windows are gone.
+bool &quiet()
+{
+    static bool q = false;
+    return q;
+}
+
+// What still runs while the program stays for its pages: the program's own services, which the
+// application owns, follow the pages and write their marks and news. Nothing of a window runs
+// (its timers and queued calls could use the log-in that ended, or show a box nobody answers), nor
+// anything of the application itself (a call queued to it from a window) or owned by nothing.
+bool followsThePages(const QObject *receiver)
+{
+    const QObject *application = QCoreApplication::instance();
+    for (const QObject *o = receiver; o && o != application; o = o->parent()) {
+        if (o->isWidgetType() || o->isWindowType())
+            return false;
+        if (o->parent() == application)
+            return true;
+    }
+    return false;
+}
+
+// The program ends, but pages of a log-in still print: it goes quiet, its windows hidden and
+// nothing of them running, and stays until the last page has ended and its mark and news are
+// written.
+void stayForThePages()
+{
+    quiet() = true;
+    BusyCursor::showNoMoreWaits();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        window->hide();
+    while (ReportPrinter::owesPages()) {
+        QEventLoop wait;
+        ReportPrinter::whenPagesSettled([settled = QPointer<QEventLoop>(&wait)] {
+            if (settled)
+                settled->quit();
+        });
+        wait.exec();
+    }
 }
 } // namespace
 
@@ -135,9 +253,20 @@ void Application::leave(Leaving way)
         std::terminate(); // the tests' stand-in throws
     }
     std::fflush(nullptr);
-    if (way == Leaving::Restart)
-        startAfresh();
-    std::_Exit(EXIT_SUCCESS);
+    // A Log Out leaves the pages of the log-in followed, as the question before it said; Exit
+    // Program ends the following.
+    const bool stays = way != Leaving::End && ReportPrinter::owesPages();
+    bool started = true;
+    if (way == Leaving::Restart) {
+        if (stays)
+            started = startAfreshBeside();
+        else
+            startAfresh();
+    }
+    if (stays)
+        stayForThePages();
+    std::fflush(nullptr);
+    std::_Exit(started ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 
 void Application::noteStart(int argc, char **argv)
@@ -192,6 +321,12 @@ bool isUsersAction(QEvent::Type type)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    if (quiet() && receiver->thread() == thread() && !followsThePages(receiver)) {
+        // A timer of a window would come due again at once: it stops for good.
+        if (event->type() == QEvent::Timer)
+            receiver->killTimer(static_cast<QTimerEvent *>(event)->timerId());
+        return false;
+    }
     std::optional<UserAction::UnderWay> action;
     std::optional<Ui::Press> press;
     const bool usersAction = isUsersAction(event->type());
@@ -213,7 +348,11 @@ bool Application::notify(QObject *receiver, QEvent *event)
     } catch (...) {
         failure = unknownErrorText();
     }
-    // Shown once the error is left behind, so the box's own events run as any others.
-    Ui::MsgBox(failure, Ui::Critical, Ui::appTitle());
+    // Shown once the error is left behind, so the box's own events run as any others; with the
+    // windows gone, nobody would answer it.
+    if (quiet())
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+    else
+        Ui::MsgBox(failure, Ui::Critical, Ui::appTitle());
     return true;
 }

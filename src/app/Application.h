@@ -31,8 +31,12 @@ public:
     static QString startAfreshFailedText(const QString &reason);
 
     // Ways to leave the program from under presses that wait for an answer, none of which may run
-    // on: the process ends at once, or runs afresh from its start (the log-in), neither returning.
-    enum class Leaving { End, Restart };
+    // on, neither returning: Exit Program ends the process at once; Log Out runs the program afresh
+    // from its start (the log-in), or ends it where it cannot start afresh. A Log Out while pages of a
+    // log-in still print (ReportPrinter::owesPages) leaves them followed: the process hides its
+    // windows and stays, running nothing of them, until the pages have ended and their marks are
+    // written, and the fresh program starts as a process of its own beside it.
+    enum class Leaving { End, Restart, LogOutEnd };
     [[noreturn]] static void leave(Leaving way);
     // Tests: `instead` runs in place of leaving, and must not return (it throws).
     static void setLeaving(std::function<void(Leaving)> instead);

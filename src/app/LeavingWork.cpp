@@ -137,8 +137,9 @@ QString waitingQuestion(const Ui::AwaitedAnswer &waiting, Way way, const Pages &
             += QStringLiteral(" The program cannot start again for the next log-in (its file is gone "
                               "or cannot be run): it ends instead, and is started again from the "
                               "desktop.");
+    // Log Out leaves the pages followed by this process, which stays for them (Application::leave).
     if (!pages.isEmpty())
-        consequences += QStringLiteral("\n\n") + pagesNote(pages, true, true);
+        consequences += QStringLiteral("\n\n") + pagesNote(pages, way == Way::ExitProgram, true);
     return QStringLiteral("The work of %1 waits for an answer to %2.\n\n%3 %4 anyway?")
         .arg(whose(), waitingFor(waiting), consequences, button);
 }

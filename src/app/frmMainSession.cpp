@@ -645,7 +645,8 @@ bool frmMain::leftAtLock(bool exit)
     const QString button = exit ? QStringLiteral("Exit Program") : QStringLiteral("Log Out");
     const LeavingWork::Pages pages = LeavingWork::pagesInPrint();
     // A press waiting for an answer can neither be closed under nor go on under the next log-in:
-    // the program ends, or starts afresh at the log-in, once the user agrees to lose it.
+    // the program ends, or starts afresh at the log-in, once the user agrees to lose it. After Log
+    // Out this process stays, hidden, for the pages still printing (Application::leave).
     const QList<Ui::AwaitedAnswer> waiting = Ui::pressesWaiting();
     if (!waiting.isEmpty()) {
         const bool afresh = !exit && Application::canStartAfresh();
@@ -657,7 +658,9 @@ bool frmMain::leftAtLock(bool exit)
             == Ui::Yes) {
             endSessionsWork();
             closeLogInRow();
-            Application::leave(afresh ? Application::Leaving::Restart : Application::Leaving::End);
+            Application::leave(exit ? Application::Leaving::End
+                    : afresh        ? Application::Leaving::Restart
+                                    : Application::Leaving::LogOutEnd);
         }
         return false;
     }

@@ -30,6 +30,7 @@ namespace {
 
 struct DatabaseWait
 {
+    bool unseen = false; // showNoMoreWaits
     bool shown = false;
     QPointer<QLabel> line;
     // Ends the wait once the program handles its events again: a timer, which the line's own
@@ -125,10 +126,15 @@ void BusyCursor::showDatabaseWait(qint64 waitedMs, qint64 limitMs)
     showWait(databaseWaitText(waitedMs, limitMs));
 }
 
+void BusyCursor::showNoMoreWaits()
+{
+    databaseWait().unseen = true;
+}
+
 void BusyCursor::showWait(const QString &text)
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread() || t_handlingEvents)
+    if (!app || QThread::currentThread() != app->thread() || t_handlingEvents || databaseWait().unseen)
         return;
     DatabaseWait &wait = databaseWait();
     if (!wait.shown) {

@@ -28,6 +28,9 @@ public:
     // Another wait of the program's own work for someone outside it (a mail server's answer): the
     // same cursor and line, in that wait's words.
     static void showWait(const QString &text);
+    // The program works on with none of its windows shown, and nobody to see them (it ends once the
+    // pages it follows have printed): no wait shows a line or the cursor from now on.
+    static void showNoMoreWaits();
     // The line's text while it shows, as the user reads it.
     static QString databaseWaitText(qint64 waitedMs, qint64 limitMs);
     // Whether the calling thread is handling the program's events for the line: the work they start

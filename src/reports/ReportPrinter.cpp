@@ -29,6 +29,8 @@
 #include <QSet>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace ReportPrinter {
 namespace {
@@ -225,6 +227,18 @@ public:
             return;
         m_owed.remove(session);
         m_kept.erase(session);
+        if (m_owed.isEmpty()) {
+            for (const std::function<void()> &call : std::exchange(m_whenSettled, {}))
+                call();
+        }
+    }
+    bool owes() const { return !m_owed.isEmpty(); }
+    void whenSettled(std::function<void()> call)
+    {
+        if (owes())
+            m_whenSettled.push_back(std::move(call));
+        else
+            call();
     }
     void close(SqlConnection &connection)
     {
@@ -252,6 +266,7 @@ private:
 
     QHash<QString, int> m_owed;
     std::map<QString, std::unique_ptr<SqlConnection>> m_kept;
+    std::vector<std::function<void()>> m_whenSettled;
 };
 
 // Tells the user who printed the job: on the board while their log-in is at work, else at their
@@ -401,6 +416,16 @@ void endSession()
 void closeConnection(SqlConnection &connection)
 {
     LogIns::get().close(connection);
+}
+
+bool owesPages()
+{
+    return LogIns::get().owes();
+}
+
+void whenPagesSettled(std::function<void()> call)
+{
+    LogIns::get().whenSettled(std::move(call));
 }
 
 void setSink(Sink s)

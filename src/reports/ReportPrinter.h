@@ -93,6 +93,11 @@ void endSession();
 // The log-in's connection closes: while pages it printed are still followed or their marks wait, it
 // stays open for them, and closes after the last.
 void closeConnection(SqlConnection &connection);
+// Whether a log-in, at work or ended, still owes pages: pages followed, or their marks still to be
+// written (a program that leaves stays for them).
+bool owesPages();
+// Runs `call` once no log-in owes pages any more: at once when none does.
+void whenPagesSettled(std::function<void()> call);
 
 // The spool folder: setting "SpoolFolder" of section "REPORTS" (application
 // "KORVANRADIOLOGY"), by default "spool" in the settings store.

@@ -165,6 +165,8 @@ private slots:
     void theBoardFirstStandsWhereItCoversLeast();
     void theQuestionSaysWhatBecomesOfEachPage_data();
     void theQuestionSaysWhatBecomesOfEachPage();
+    void theStandBysQuestionSaysWhatBecomesOfThePages_data();
+    void theStandBysQuestionSaysWhatBecomesOfThePages();
     void aPageLeftAtLogOutDoesWhatItsQuestionSaid_data();
     void aPageLeftAtLogOutDoesWhatItsQuestionSaid();
 
@@ -608,6 +610,44 @@ void TestNewsBoard::theQuestionSaysWhatBecomesOfEachPage()
     QCOMPARE(exit ? LeavingWork::exitQuestion(pages)
                   : LeavingWork::pagesQuestion(pages, QStringLiteral("Log Out"), false),
         question);
+}
+
+void TestNewsBoard::theStandBysQuestionSaysWhatBecomesOfThePages_data()
+{
+    QTest::addColumn<int>("way"); // LeavingWork::Way
+    QTest::addColumn<QString>("pages"); // the question's end, from the word on the pages
+    const QString followed = QStringLiteral(
+        ", and followed after Log Out:\n\"Radiology Report\", 2 pages, each: if it prints, its "
+        "release is marked then; if it does not print, it is taken out of its queue and kept in "
+        "the spool folder, and its user is told at their next log-in. Log Out anyway?");
+    QTest::newRow("Log Out, afresh") << int(LeavingWork::Way::LogOutAfresh) << followed;
+    QTest::newRow("Log Out, the program ends") << int(LeavingWork::Way::LogOutEnds) << followed;
+    QTest::newRow("Exit Program")
+        << int(LeavingWork::Way::ExitProgram)
+        << QStringLiteral(
+               ", and followed by nobody once the program has ended:\n\"Radiology Report\", 2 pages, "
+               "each: it is left to its printer; its release will not be marked if it prints after "
+               "the program has ended; if it does not print, its copy stays in the spool "
+               "folder. Exit Program anyway?");
+}
+
+// The stand-by's question before it leaves a waiting press says what becomes of the pages still
+// printing: after Log Out they are followed (the old process stays for them, whether the program
+// starts afresh or ends), after Exit Program by nobody; counted by kind, never naming a patient.
+void TestNewsBoard::theStandBysQuestionSaysWhatBecomesOfThePages()
+{
+    QFETCH(int, way);
+    QFETCH(QString, pages);
+    const PrintJobs::Job page
+        = pageInPrint(QStringLiteral("\"Radiology Report\" of request 123, hospital number 456"),
+            QStringLiteral("/spool/Radiology_Report.pdf"), QStringLiteral("its release"));
+    Ui::AwaitedAnswer waiting;
+    waiting.box = true;
+    waiting.asked = QStringLiteral("Save the result?");
+    const QString question = LeavingWork::waitingQuestion(waiting, LeavingWork::Way(way), { page, page });
+    QVERIFY2(question.endsWith(pages), qPrintable(question));
+    QVERIFY2(!question.contains(u"123") && !question.contains(u"456") && !question.contains(u"/spool"),
+        qPrintable(question));
 }
 
 void TestNewsBoard::aPageLeftAtLogOutDoesWhatItsQuestionSaid_data()

@@ -1,8 +1,10 @@
 #include "TestDb.h"
 
 #include "HeldRead.h"
+#include "PrintService.h"
 
 #include "CurrentUser.h"
+#include "DemoResultEntry.h"
 #include "Passwords.h"
 #include "Settings.h"
 #include "SourcePaths.h"
@@ -39,6 +41,8 @@ private slots:
     void startUpBesideAnotherProgramsRead_data();
     void startUpBesideAnotherProgramsRead();
     void theSaveLoopEndsCleanly();
+    void pagesStillPrintingOutliveTheStandBysLogOut_data();
+    void pagesStillPrintingOutliveTheStandBysLogOut();
 
 private:
     struct BesideRead;
@@ -64,6 +68,7 @@ struct Launch
     QString file = SourcePaths::program();
     QStringList arguments {};
     QString lockAfter {};
+    QString request {}; // the request the scripted user's result road prints (RIS_SCRIPT_REQUEST)
 };
 
 // Starts the program with the scripted user in it (tests/app/scripteduser), who logs in as
@@ -89,6 +94,7 @@ void startProgram(QProcess &program, const TestDb &db, const QString &employeeCo
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
     env.insert(QStringLiteral("RIS_SCRIPT_AT_LOCK_AFTER"), launch.lockAfter);
+    env.insert(QStringLiteral("RIS_SCRIPT_REQUEST"), launch.request);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("RIS_DATABASE_FOLDER"), db.folder());
     env.insert(QStringLiteral("QT_PLUGIN_PATH"), SourcePaths::scriptedUserPlugins());
@@ -481,6 +487,190 @@ void TestProgramEnd::theSaveLoopEndsCleanly()
     const QByteArray told = loop.readAllStandardOutput() + loop.readAllStandardError();
     QVERIFY2(loop.exitStatus() == QProcess::NormalExit, told.constData());
     QVERIFY2(loop.exitCode() == 0, told.constData());
+}
+
+namespace {
+
+// The first process the one of that id started, and still its child; 0 when none is.
+qint64 childOf(qint64 pid)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    return QString::fromLatin1(children.readAll()).section(u' ', 0, 0).toLongLong();
+}
+
+// Whether the process has ended: gone, or a child its parent has not reaped yet.
+bool hasEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+} // namespace
+
+void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut_data()
+{
+    QTest::addColumn<bool>("prints"); // else the printer stops under it
+    QTest::addColumn<bool>("starts"); // else the program's file is no program by then
+    QTest::newRow("the page prints") << true << true;
+    QTest::newRow("the page fails") << false << true;
+    QTest::newRow("the page prints, the fresh start fails") << true << false;
+}
+
+// A radiologist verifies and prints a result, whose page waits at its printer, and leaves its preview
+// open; the idle lock comes, and a colleague logs out at the stand-by. The question says the page is
+// followed after Log Out, naming no patient. The fresh program reaches the log-in at once, beside the
+// old process, which stays, unseen, for the page: one that prints releases the result once, its
+// audit row under the radiologist who printed it; one that fails is kept for the radiologist's next
+// log-in alone. The old process then ends with status 0. A fresh start that fails is told, as
+// without pages, and the old process stays for the page all the same, then ends with status 1.
+void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut()
+{
+    REQUIRE_TEST_PRINT_SERVICE();
+    QFETCH(bool, prints);
+    QFETCH(bool, starts);
+    TestDb db;
+    const SqlConnection c = db.open();
+    // The lock comes after 6 s idle; a verification asks for no proof.
+    c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET DAVIdleTimeLock = '0.1'"));
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET VerifyByFingerPrint = '0', VerifyByPassword = "
+                       "'0', LoginID = '0', ReasonEdit = '0', ResultFormatted = '0', "
+                       "ResultUpdateOnlyByRadiologist = '0'"));
+    HospitalDb::loadResultEntryRequests(c);
+    const QString request
+        = c.scalar(
+               QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = "
+                              "'XR' AND Status = 'X'"))
+              .toString();
+    const QString hospNum
+        = c.scalar(QStringLiteral("SELECT HospNum FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"),
+               { request.toLongLong() })
+              .toString();
+    // Another program's page holds the printer: ours waits behind it until the test ends it. The
+    // queue is this run's own, beside the other runs on the service.
+    const QString queue = QStringLiteral("StandByLaser%1").arg(QCoreApplication::applicationPid());
+    PrintService::TestQueues queues;
+    QVERIFY(queues.add(queue) && queues.hold(queue)
+        && queues.printOther(queue, QStringLiteral("Another program's page")));
+    QTRY_COMPARE_WITH_TIMEOUT(queues.inHand(queue), 1, 30000);
+
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    Launch launch;
+    launch.request = request;
+    launch.file = site.filePath(QStringLiteral("radiology"));
+    QVERIFY(QFile::link(SourcePaths::program(), launch.file));
+    const QString failedStart = QStringLiteral(
+        "box: The program could not start again for the next log-in (Exec format error), so it ends now.");
+    QProcess program;
+    QStringList said;
+    qint64 fresh = 0;
+    connect(&program, &QProcess::readyReadStandardOutput, this, [&] {
+        while (program.canReadLine()) {
+            const QString line = QString::fromLocal8Bit(program.readLine()).chopped(1);
+            if (!line.isEmpty())
+                said.append(line);
+            if (line == u"started afresh")
+                fresh = childOf(program.processId());
+            // The program's file is replaced by one that is no program after the print.
+            if (line == u"printed" && !starts) {
+                QVERIFY(QFile::remove(launch.file));
+                QFile notAProgram(launch.file);
+                QVERIFY(notAProgram.open(QIODevice::WriteOnly));
+                notAProgram.write("not a program\n");
+                notAProgram.close();
+                QVERIFY(notAProgram.setPermissions(notAProgram.permissions() | QFile::ExeOwner));
+            }
+        }
+    });
+    startProgram(program, db, QStringLiteral("RAD01"), QStringLiteral("Result printed, away at its preview"),
+        QStringLiteral("Log Out"), launch);
+    // The colleague logs in to the fresh program, and leaves it, while the page still waits; or the
+    // failed start is told.
+    QTRY_VERIFY_WITH_TIMEOUT((fresh > 0 && hasEnded(fresh)) || said.contains(failedStart)
+            || program.state() == QProcess::NotRunning,
+        180000);
+    const auto told = [&] {
+        return (said.join(u'|') + QStringLiteral(" / ") + program.readAllStandardError()).toLocal8Bit();
+    };
+    QVERIFY2(program.state() == QProcess::Running, told().constData());
+    const Rows logIns = everyLogInRow(db);
+    QCOMPARE(logIns.count(), starts ? 2 : 1);
+    QCOMPARE(logIns.text(logIns.count() - 1, u"EmployeeID"),
+        starts ? QStringLiteral("TECH01") : QStringLiteral("RAD01"));
+    const auto released = [&] {
+        return c
+            .scalar(QStringLiteral("SELECT COALESCE(isReleased, '-') FROM RADIOLOGY.tbXRResult WHERE "
+                                   "RequestNum = ?"),
+                { request.toLongLong() })
+            .toString();
+    };
+    QVERIFY2(released() != u"1", told().constData());
+
+    if (prints)
+        QVERIFY(queues.letGo(queue));
+    else
+        QVERIFY(queues.stop(queue, QStringLiteral("toner empty")));
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 180000);
+    const Ended ended = endOf(program, said);
+    const QByteArray all = toldOf(ended).toLocal8Bit();
+    QVERIFY2(ended.status == QProcess::NormalExit, all.constData());
+    QVERIFY2(ended.code == (starts ? 0 : 1), all.constData());
+    verifyEveryLogInRowClosed(db, starts ? 2 : 1);
+
+    // The question at the stand-by, and what came after it.
+    const qsizetype asked = ended.said.indexOf(QRegularExpression(QStringLiteral("^box: The work of .*")));
+    QVERIFY2(asked > 0 && ended.said.indexOf(QStringLiteral("printed")) < asked, all.constData());
+    QVERIFY2(ended.said.at(asked).startsWith(
+                 QStringLiteral("box: The work of Reyes, Ana M. (RAD01) waits for an answer to the window")),
+        all.constData());
+    const qsizetype after = ended.said.indexOf(starts ? QStringLiteral("started afresh") : failedStart);
+    QVERIFY2(after > asked, all.constData());
+    const QStringList question = ended.said.mid(asked, after - asked);
+    QCOMPARE(question.mid(1),
+        (QStringList {
+            QStringLiteral("Log Out ends that work where it stands: what it has not saved is lost, "
+                           "as is anything not saved in the other open windows."),
+            QStringLiteral("Still printing for Reyes, Ana M. (RAD01), and followed after Log Out:"),
+            QStringLiteral("\"Radiology Report\", 1 page: if it prints, its release is marked then; if it "
+                           "does not print, it is taken out of its queue and kept in the spool folder, and "
+                           "its user is told at their next log-in. Log Out anyway?") }));
+    for (const QString &line : question)
+        QVERIFY2(!line.contains(request) && !line.contains(hospNum), qPrintable(line));
+    // Nothing more of the old process, which stays unseen: the fresh program's log-in, and its end.
+    const QStringList rest = starts ? QStringList { QStringLiteral("running as: radiology ") + launch.file,
+        "logging in", "main window shown" }
+                                    : QStringList { "Start the program again from the desktop." };
+    QCOMPARE(ended.said.mid(after + 1), rest);
+
+    const Rows audit = c.query(QStringLiteral("SELECT EmployeeID FROM BUILD_FILE.tbBuildUserUpdateLog WHERE "
+                                              "Activity LIKE ?"),
+        { QStringLiteral("RELEASED VERIFIED RESULT{%1}%").arg(request) });
+    const QDir news(QDir(db.folder()).filePath(QStringLiteral("home/RadiologyIS/news")));
+    const QStringList kept = news.entryList(QDir::Files);
+    if (prints) {
+        QCOMPARE(released(), QStringLiteral("1"));
+        QCOMPARE(audit.count(), 1);
+        QCOMPARE(audit.text(0, u"EmployeeID"), QStringLiteral("RAD01"));
+        QCOMPARE(kept, QStringList());
+        return;
+    }
+    QVERIFY(released() != u"1");
+    QCOMPARE(audit.count(), 0);
+    // Kept for the radiologist alone, named by the code in hexadecimal.
+    QCOMPARE(
+        kept, QStringList { QString::fromLatin1(QByteArray("RAD01").toHex()) + QStringLiteral(".json") });
+    QFile file(news.filePath(kept.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString words = QString::fromUtf8(file.readAll());
+    QVERIFY2(words.contains(QStringLiteral("The printer %1 stopped before it printed the report").arg(queue)),
+        qPrintable(words));
+    QVERIFY2(words.contains(request), qPrintable(words));
 }
 
 QTEST_MAIN(TestProgramEnd)

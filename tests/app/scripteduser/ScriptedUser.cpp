@@ -6,7 +6,10 @@
 // "Lock Exit Program". "Exit button, away at its question" leaves the exit question open, and
 // "Receivable Entry, away" the launcher's window typed into ("window left open"), until the idle
 // lock comes; then a colleague presses the stand-by's button RIS_SCRIPT_AT_LOCK names ("Exit
-// Program" unless it names "Log Out") and answers Yes to the question on the work that waits. When
+// Program" unless it names "Log Out") and answers Yes to the question on the work that waits.
+// "Result printed, away at its preview" opens the monitoring list, selects the request
+// RIS_SCRIPT_REQUEST names, writes its result, and verifies and prints it; the preview is left open
+// once its Print has been pressed ("printed"). When
 // the program starts afresh at the log-in ("started afresh"; RIS_SCRIPT_MEMORY names the file that
 // remembers the first start), it tells how it runs ("running as: " the program's name and its
 // command line), and the colleague (RIS_SCRIPT_COLLEAGUE) logs in and leaves by File Exit. With
@@ -17,8 +20,10 @@
 // and its text, "left open" added to one it leaves), which it answers (the exit question Yes, any
 // other with its default button), and "locked".
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFile>
 #include <QGenericPlugin>
@@ -26,13 +31,17 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 const QString ExitQuestion = QStringLiteral("Want to Exit Program?");
+const QString ResultRoad = QStringLiteral("Result printed, away at its preview");
 
 void say(const QString &line)
 {
@@ -130,6 +139,8 @@ private:
             });
             return;
         }
+        if (m_way == ResultRoad && m_left && !m_colleagueIn && walkToThePrint(modal))
+            return;
         auto *password = modal ? modal->findChild<QLineEdit *>(QStringLiteral("txtPassword")) : nullptr;
         // The log-in after the stand-by's Log Out is the colleague's, who then leaves.
         if (password && m_loggedIn && !m_colleagueIn && m_left) {
@@ -176,13 +187,80 @@ private:
         return QString::fromLocal8Bit(name.readAll().trimmed() + ' ' + arguments);
     }
 
-    static QWidget *mainWindow()
+    static QWidget *shownWindow(const QString &name)
     {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == u"frmMain" && w->isVisible())
+            if (w->objectName() == name && w->isVisible())
                 return w;
         }
         return nullptr;
+    }
+
+    static QWidget *mainWindow() { return shownWindow(QStringLiteral("frmMain")); }
+
+    // One step of the result's road from the monitoring list to its printed preview; false when no
+    // window of it is in front.
+    bool walkToThePrint(QWidget *modal)
+    {
+        if (modal && modal->objectName() == u"frmReport") {
+            if (!std::exchange(m_printed, true)) {
+                act([modal = QPointer<QWidget>(modal)] {
+                    if (modal)
+                        QTest::mouseClick(
+                            modal->findChild<QPushButton *>(QStringLiteral("cmdPrint")), Qt::LeftButton);
+                });
+            } else if (!std::exchange(m_toldPrinted, true)) {
+                say(QStringLiteral("printed"));
+            }
+            return true;
+        }
+        if (modal)
+            return false;
+        if (QWidget *entry = shownWindow(QStringLiteral("frmResultEntry"))) {
+            if (!std::exchange(m_verified, true)) {
+                act([entry = QPointer<QWidget>(entry)] {
+                    if (!entry)
+                        return;
+                    entry->findChild<QTextEdit *>(QStringLiteral("txtInterpretation"))
+                        ->setPlainText(QStringLiteral("CHEST PA\n\nBoth lung fields are clear."));
+                    QTest::mouseClick(
+                        entry->findChild<QPushButton *>(QStringLiteral("cmdPrintVerify")), Qt::LeftButton);
+                });
+            }
+            return true;
+        }
+        QWidget *list = shownWindow(QStringLiteral("frmStatusPatientList"));
+        if (!list || m_selected)
+            return list != nullptr;
+        if (!std::exchange(m_searched, true)) {
+            act([list = QPointer<QWidget>(list)] {
+                if (!list)
+                    return;
+                list->findChild<QCheckBox *>(QStringLiteral("chkAllDates"))->setChecked(true);
+                QTest::mouseClick(
+                    list->findChild<QPushButton *>(QStringLiteral("cmdSearchPatients")), Qt::LeftButton);
+            });
+            return true;
+        }
+        auto *grid = list->findChild<QTableView *>(QStringLiteral("grdRequest"));
+        const QString request = qEnvironmentVariable("RIS_SCRIPT_REQUEST");
+        const QAbstractItemModel *rows = grid->model();
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            for (int c = 0; c < rows->columnCount(); ++c) {
+                if (rows->index(r, c).data().toString() != request)
+                    continue;
+                m_selected = true;
+                act([list = QPointer<QWidget>(list), grid = QPointer<QTableView>(grid), r] {
+                    if (!list || !grid)
+                        return;
+                    grid->setCurrentIndex(grid->model()->index(r, 0));
+                    QTest::mouseClick(
+                        list->findChild<QPushButton *>(QStringLiteral("cmdSelectPatient")), Qt::LeftButton);
+                });
+                return true;
+            }
+        }
+        return true;
     }
 
     void leave(QWidget *main) const
@@ -192,6 +270,8 @@ private:
         } else if (m_way == u"Receivable Entry, away") {
             QTest::mouseClick(
                 main->findChild<QPushButton *>(QStringLiteral("cmdReceivableEntry")), Qt::LeftButton);
+        } else if (m_way == ResultRoad) {
+            QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("cmdMain0")), Qt::LeftButton);
         } else if (m_way == u"File Exit") {
             main->findChild<QAction *>(QStringLiteral("mnuExit"))->trigger();
         } else if (m_way == u"Exit button") {
@@ -229,6 +309,12 @@ private:
     bool m_leftOpenWindow = false;
     bool m_colleagueIn = false;
     bool m_lockSeen = false;
+    // The result's road.
+    bool m_searched = false;
+    bool m_selected = false;
+    bool m_verified = false;
+    bool m_printed = false;
+    bool m_toldPrinted = false;
 };
 
 } // namespace
