@@ -14,6 +14,7 @@
 #include "PrintedRelease.h"
 #include "ReportDocument.h"
 #include "ReportPrinter.h"
+#include "ResultPage.h"
 #include "Settings.h"
 #include "Ui.h"
 #include "Windows.h"
@@ -45,18 +46,6 @@ const QString NotPrinted = QStringLiteral("The printer WardLaser stopped before 
 // Set in the program a display test starts on a display of its own.
 const char *const OnDisplay = "RIS_NEWS_ON_DISPLAY";
 
-ReportDocument page()
-{
-    ReportDocument doc;
-    doc.title = QStringLiteral("Radiology Report");
-    doc.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-    ReportOp op;
-    op.rect = QRectF(100, 100, 1000, 100);
-    op.text = QStringLiteral("No acute findings");
-    doc.pages.append(ReportPage { { op } });
-    return doc;
-}
-
 // The verified result 123 (hospital number 456), printed with its release, or a draft.
 void printResult(bool verified)
 {
@@ -67,7 +56,7 @@ void printResult(bool verified)
     PrintedRelease::Release release { QStringLiteral("123"), QStringLiteral("456"),
         QStringLiteral("tbXRResult"), QStringLiteral("RAD01"), QStringLiteral("XRAY"), QStringLiteral("789"),
         {} };
-    PrintedRelease::print(page(), release);
+    PrintedRelease::print(resultPage(), release);
 }
 
 QString released(TestDb &db)
@@ -242,7 +231,7 @@ void TestNewsBoard::typeOnDisplay()
 
     // Every box the program opens would take keys from the result: none may open.
     Ui::setMsgBoxResponder({});
-    ReportPrinter::PrintOut(page(), 1);
+    ReportPrinter::PrintOut(resultPage(), 1);
     QString typed;
     const QString words = QStringLiteral("no acute findings ");
     while (!NewsBoard::board() || !NewsBoard::board()->isVisible()) {

@@ -13,6 +13,7 @@
 #include "PrintJobs.h"
 #include "PrintedRelease.h"
 #include "ReportDocument.h"
+#include "ResultPage.h"
 #include "Settings.h"
 #include "Ui.h"
 #include "frmMain.h"
@@ -86,14 +87,7 @@ void printResult()
         QStringLiteral("INSERT INTO RADIOLOGY.tbXRResult (RequestNum, RevenueID, HospNum, VerifyByID, "
                        "Interpretation, isReleased) VALUES (123, 'XR', '456', 'RAD01', 'No acute findings', "
                        "'0')"));
-    ReportDocument page;
-    page.title = QStringLiteral("Radiology Report");
-    page.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-    ReportOp op;
-    op.rect = QRectF(100, 100, 1000, 100);
-    op.text = QStringLiteral("No acute findings");
-    page.pages.append(ReportPage { { op } });
-    PrintedRelease::print(page,
+    PrintedRelease::print(resultPage(),
         { QStringLiteral("123"), QStringLiteral("456"), QStringLiteral("tbXRResult"), QStringLiteral("RAD01"),
             QStringLiteral("XRAY"), QStringLiteral("789"), {} });
 }

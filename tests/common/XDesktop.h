@@ -171,10 +171,13 @@ inline QByteArray runAgain(
     if (ended && run.process.exitStatus() == QProcess::NormalExit && run.process.exitCode() == 0)
         return {};
     // A run that outlasts its limit is stopped as a crash, so that its own report says where it stood.
-    if (!ended && ::kill(pid_t(run.process.processId()), SIGABRT) == 0)
-        QTest::qWaitFor([&] { return run.process.state() == QProcess::NotRunning; }, 180000);
-    return run.process.readAll() + (ended ? "" : "\nstopped after its limit") + "\nexit status "
-        + QByteArray::number(run.process.exitStatus()) + ", code "
+    const bool reported = !ended && ::kill(pid_t(run.process.processId()), SIGABRT) == 0
+        && QTest::qWaitFor([&] { return run.process.state() == QProcess::NotRunning; }, 180000);
+    return run.process.readAll()
+        + (ended           ? ""
+                : reported ? "\nstopped after its limit"
+                           : "\nstill running after its limit")
+        + "\nexit status " + QByteArray::number(run.process.exitStatus()) + ", code "
         + QByteArray::number(run.process.exitCode());
 }
 
