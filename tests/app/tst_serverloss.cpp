@@ -102,6 +102,7 @@ bool endEverySession(const TestDb &db, const QString &way)
         return false;
     // The server takes new sessions again once every old one has ended and it has recovered.
     bool reset = false;
+    // Asked again every 20 ms, the pace of the questions, until the outcome or the limit.
     for (const QDeadlineTimer deadline(120000); !deadline.hasExpired(); QThread::msleep(20)) {
         try {
             if (!reset)

@@ -58,10 +58,8 @@ qlonglong saveRequest(const SqlConnection &c)
 // Whether the list, once filled, shows the request.
 bool listed(frmStatusPatientList &list, qlonglong request)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (list.isSearching() && waited.elapsed() < 20000)
-        QTest::qWait(10);
+    if (!QTest::qWaitFor([&list] { return !list.isSearching(); }, 20000))
+        return false;
     for (int r = 0; r < list.model()->rowCount(); ++r) {
         if (list.model()->cell(r, MonitoringModel::Accession) == QString::number(request))
             return true;
