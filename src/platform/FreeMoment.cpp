@@ -171,7 +171,7 @@ void tell(const QString &text, int style, std::function<bool()> ready)
         wait(std::move(waits));
 }
 
-void tellUser(const QString &userCode, const QString &text, int style)
+void tellUser(const QString &userCode, const QString &text, int style, const QString &)
 {
     if (!userCode.trimmed().isEmpty() && userCode.trimmed() == userLoggedIn().trimmed())
         tell(text, style);

@@ -19,8 +19,9 @@ void when(std::function<bool()> ready, std::function<void()> call);
 // program's events and `ready` holds: at once when that is so now.
 void tell(const QString &text, int style, std::function<bool()> ready = {});
 // The same for the user of that code: told as tell() does while that user is logged in, else kept
-// for their next log-in. Words for no user go unread.
-void tellUser(const QString &userCode, const QString &text, int style);
+// for their next log-in. Words for no user go unread. Kept words with the same non-empty `key`
+// (one page's news, say) are replaced by the later ones while still unread.
+void tellUser(const QString &userCode, const QString &text, int style, const QString &key = {});
 
 // The log-in of the user of that code begins: the words kept for them are told now.
 void beginSession(const QString &userCode);

@@ -57,11 +57,11 @@ public:
         m_incoming.append(std::move(followed));
     }
 
-    QList<Job> jobs(const QString &session) const
+    QList<Job> jobs(const std::optional<QString> &session) const
     {
         QList<Job> jobs;
         for (const Listener &l : m_heard) {
-            if (l.job.session == session)
+            if (!session || l.job.session == *session)
                 jobs << l.job;
         }
         return jobs;
@@ -220,6 +220,12 @@ QList<Job> followed(const QString &session)
 {
     const Follower *f = follower(false);
     return f ? f->jobs(session) : QList<Job>();
+}
+
+QList<Job> followed()
+{
+    const Follower *f = follower(false);
+    return f ? f->jobs(std::nullopt) : QList<Job>();
 }
 
 int looksSoFar()

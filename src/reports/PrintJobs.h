@@ -22,6 +22,7 @@ struct Job
     QString marked; // what printing them marks, as the questions before leaving name it; empty: nothing
     QString session; // the log-in that printed it
     QString userCode; // its user, who hears what becomes of it
+    QString userName; // its user as the questions name them: "Reyes, Ana M. (RAD01)"
     int answerSeconds = 20; // how long a look waits for the service's answer
 };
 
@@ -52,6 +53,8 @@ void follow(const Job &job, std::function<void(const News &)> heard);
 // The jobs of that log-in followed now, in the order they were taken: the one list of its pages in
 // print.
 QList<Job> followed(const QString &session);
+// Every job followed now, whoever printed it, in the order they were taken.
+QList<Job> followed();
 
 // How many looks at a job have ended since the program started: a test waits for the next one, not
 // for a time.

@@ -189,6 +189,15 @@ QString session()
     return user ? user->SQLConnection().connectionName() : QString();
 }
 
+// The user who prints now as the questions name them: "Reyes, Ana M. (RAD01)".
+QString whoPrints()
+{
+    const CurrentUser *user = G().gCurrentUser.get();
+    const QString code = user ? user->employeecode() : QString();
+    const QString name = user ? user->employeename().trimmed() : QString();
+    return name.isEmpty() ? code : QStringLiteral("%1 (%2)").arg(name, code);
+}
+
 // No unit of work is open on the program's connection.
 bool noUnitOpen()
 {
@@ -461,6 +470,7 @@ Handover HandOver(const ReportDocument &document, int copies, const Follow &afte
         job.marked = after.marked;
         job.session = session();
         job.userCode = G().gCurrentUser ? G().gCurrentUser->employeecode() : QString();
+        job.userName = whoPrints();
         Outcome outcome;
         OutsideWait::run(
             [&, layout = PageFit::laidOut(document)] {
