@@ -22,6 +22,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include <functional>
+
 // The main window's layout, its resize rules, colour scheme and background picture.
 
 namespace {
@@ -62,6 +64,92 @@ void setWidth(QWidget *w, int twips)
 {
     if (twips >= 0)
         w->resize(Vb::TwipsToPixels(twips), w->height());
+}
+
+// The band's launchers, two rows of five; the first four are the cmdMain array.
+constexpr std::pair<const char *, const char *> BandLaunchers[] { { "cmdMain0", "&Results" },
+    { "cmdMain1", "Re&quest" }, { "cmdMain2", "&Maintenance" }, { "cmdMain3", "Reports" },
+    { "btnRequestStat", "Request Status" }, { "cmdScheduledRequests", "Scheduled Exams" },
+    { "cmdAppoint", "Appoint- ments" }, { "lblRequest", "Print Requests" },
+    { "cmdPendingReq", "Pending Requests" }, { "cmdPrepaid", "Prepaid Requests" } };
+constexpr int LauncherColumns = 5;
+// The exit panel at the band's right, beyond its divider.
+constexpr std::pair<const char *, const char *> ExitButtons[] { { "cmdLogOff", "Log &Off (Alt+O)" },
+    { "cmdLock", "Lock (Ctrl+L)" }, { "cmdExit", "E&xit(Alt+X)" } };
+
+// The band as designed, in twips: the room before the first launcher column, a launcher's width
+// and the step from one column to the next, the room on either side of the divider, the exit
+// panel's width and the room after it, and the least room after it on a narrow band.
+constexpr int BandLead = 900;
+constexpr int LauncherWidth = 2400;
+constexpr int LauncherStep = 2500;
+constexpr int DividerRoom = 200;
+constexpr int ExitWidth = 1875;
+constexpr int ExitMargin = 1100;
+constexpr int LeastExitMargin = 120;
+
+// Lays the band out again when its font changes: the captions' widths change with it (on a VNC
+// screen the desktop's font reaches the window only after it is made).
+class BandFontWatch : public QObject
+{
+public:
+    BandFontWatch(QWidget *band, std::function<void()> relayout)
+        : QObject(band)
+        , m_relayout(std::move(relayout))
+    {
+        band->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            m_relayout();
+        return false;
+    }
+
+private:
+    std::function<void()> m_relayout;
+};
+
+// The widest caption among `buttons`, as each asks for its room, and at least `least` pixels.
+int widestOf(const QList<QWidget *> &buttons, int least)
+{
+    for (const QWidget *b : buttons)
+        least = qMax(least, b->sizeHint().width());
+    return least;
+}
+
+// The launchers in their five columns, the divider and the exit panel at the right of a band of
+// `width` pixels. As designed where the band has the room; on a narrower band (a small screen, a
+// raised desktop scale, a large font) the columns narrow to what their captions need, and then
+// the room after the exit panel gives way, so that neither the divider nor the exit panel ever
+// stands over a launcher. A band too narrow even for that shares what it has among the columns.
+void placeBand(int width, const QList<QWidget *> &launchers, const QList<QWidget *> &exits, QWidget *divider)
+{
+    using Vb::PixelsToTwips;
+    using Vb::TwipsToPixels;
+    const int band = PixelsToTwips(width);
+    const int exitWidth = PixelsToTwips(widestOf(exits, TwipsToPixels(ExitWidth)));
+    const int needed = PixelsToTwips(widestOf(launchers, 0));
+    const int between = LauncherStep - LauncherWidth;
+    const auto columnWidth = [&](int margin) {
+        const int room = band - margin - exitWidth - 2 * DividerRoom - BandLead;
+        return (room - (LauncherColumns - 1) * between) / LauncherColumns;
+    };
+    int margin = ExitMargin;
+    if (const int missing = needed - columnWidth(margin); missing > 0)
+        margin = qMax(LeastExitMargin, margin - missing * LauncherColumns);
+    const int column = qMin(LauncherWidth, columnWidth(margin));
+    for (int i = 0; i < launchers.size(); ++i) {
+        QWidget *b = launchers.at(i);
+        b->setGeometry(TwipsToPixels(BandLead + (i % LauncherColumns) * (column + between)), b->y(),
+            TwipsToPixels(column), b->height());
+    }
+    const int exitLeft = TwipsToPixels(band - exitWidth - margin);
+    for (QWidget *b : exits)
+        b->setGeometry(exitLeft, b->y(), TwipsToPixels(exitWidth), b->height());
+    divider->move(TwipsToPixels(PixelsToTwips(exitLeft) - DividerRoom), divider->y());
 }
 
 } // namespace
@@ -142,16 +230,11 @@ void frmMain::buildBand(QWidget *central)
         placeTwips(shape, left, 45, width, 1245);
         remember(shape);
     }
-    // Two rows of five; the first four are the cmdMain array.
-    const QList<std::pair<const char *, const char *>> mainButtons { { "cmdMain0", "&Results" },
-        { "cmdMain1", "Re&quest" }, { "cmdMain2", "&Maintenance" }, { "cmdMain3", "Reports" },
-        { "btnRequestStat", "Request Status" }, { "cmdScheduledRequests", "Scheduled Exams" },
-        { "cmdAppoint", "Appoint- ments" }, { "lblRequest", "Print Requests" },
-        { "cmdPendingReq", "Pending Requests" }, { "cmdPrepaid", "Prepaid Requests" } };
-    for (int i = 0; i < mainButtons.size(); ++i) {
+    for (int i = 0; i < int(std::size(BandLaunchers)); ++i) {
         QPushButton *b = addButton(
-            band, QString::fromLatin1(mainButtons[i].first), QString::fromLatin1(mainButtons[i].second));
-        placeTwips(b, 900 + (i % 5) * 2500, 120 + (i / 5) * 540, 2400, 480);
+            band, QString::fromLatin1(BandLaunchers[i].first), QString::fromLatin1(BandLaunchers[i].second));
+        placeTwips(b, BandLead + (i % LauncherColumns) * LauncherStep, 120 + (i / LauncherColumns) * 540,
+            LauncherWidth, 480);
         // The cmdMain array opens its hover panels (its clicks are launchers).
         if (i < 4) {
             b->installEventFilter(this);
@@ -164,12 +247,12 @@ void frmMain::buildBand(QWidget *central)
     placeTwips(line, 5250, 120, 30, 1080);
     remember(line);
     int top = 120;
-    for (const auto &[name, caption] : { std::pair { "cmdLogOff", "Log &Off (Alt+O)" },
-             std::pair { "cmdLock", "Lock (Ctrl+L)" }, std::pair { "cmdExit", "E&xit(Alt+X)" } }) {
-        placeTwips(
-            addButton(band, QString::fromLatin1(name), QString::fromLatin1(caption)), 12060, top, 1875, 345);
+    for (const auto &[name, caption] : ExitButtons) {
+        placeTwips(addButton(band, QString::fromLatin1(name), QString::fromLatin1(caption)), 12060, top,
+            ExitWidth, 345);
         top += 360;
     }
+    new BandFontWatch(band, [this] { Form_Resize(); });
 }
 
 // The request panel: the request entries and the films.
@@ -350,9 +433,13 @@ void frmMain::Form_Resize()
     QWidget *picture = control("Picture2");
     setTop(picture, height / 2 - heightOf(picture) / 2);
     setLeft(picture, width / 2 - widthOf(picture) / 2);
-    for (const char *name : { "cmdLogOff", "cmdLock", "cmdExit" })
-        setLeft(control(name), widthOf(band) - widthOf(control("cmdLock")) - 1100);
-    setLeft(control("Line2"), leftOf(control("cmdLogOff")) - 200);
+    // The band reaches under the window's frame; its buttons keep to the part the window shows.
+    QList<QWidget *> launchers, exits;
+    for (const auto &[name, caption] : BandLaunchers)
+        launchers << control(name);
+    for (const auto &[name, caption] : ExitButtons)
+        exits << control(name);
+    placeBand(qMin(band->width(), this->width()), launchers, exits, control("Line2"));
     // A launcher panel ends above the status bar: as tall as designed where there is room, as its
     // buttons need at the least.
     for (const auto &[panel, designed] : { std::pair { m_pctRequest, RequestPanelHeight },

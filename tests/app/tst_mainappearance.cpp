@@ -114,14 +114,18 @@ void TestMainAppearance::cleanup()
 void TestMainAppearance::layoutRules_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("wide") << QSize(1200, 800);
-    QTest::newRow("designed") << QSize(1111, 691);
-    QTest::newRow("narrower than the status labels") << QSize(600, 500);
+    // The room after the exit panel, in twips: as designed, or the least where the launchers
+    // need the rest.
+    QTest::addColumn<int>("exitMargin");
+    QTest::newRow("wide") << QSize(1200, 800) << 1100;
+    QTest::newRow("designed") << QSize(1111, 691) << 1100;
+    QTest::newRow("narrower than the status labels") << QSize(600, 500) << 120;
 }
 
 void TestMainAppearance::layoutRules()
 {
     QFETCH(QSize, size);
+    QFETCH(int, exitMargin);
     frmMain w;
     const int othersBefore = control(w, "lblOthers")->width();
     w.resize(size);
@@ -142,9 +146,9 @@ void TestMainAppearance::layoutRules()
     QCOMPARE(control(w, "Picture2")->y(), px(height / 2 - 3075 / 2));
     QCOMPARE(control(w, "Picture2")->x(), px(width / 2 - 6795 / 2));
     for (const char *name : { "cmdLogOff", "cmdLock", "cmdExit" })
-        QCOMPARE(control(w, name)->x(), px(band - 1875 - 1100));
+        QCOMPARE(control(w, name)->x(), px(band - 1875 - exitMargin));
     QCOMPARE(control(w, "cmdLock")->y(), control(w, "cmdLogOff")->y() + px(360));
-    QCOMPARE(control(w, "Line2")->x(), px(Vb::PixelsToTwips(px(band - 1875 - 1100)) - 200));
+    QCOMPARE(control(w, "Line2")->x(), px(Vb::PixelsToTwips(px(band - 1875 - exitMargin)) - 200));
 }
 
 void TestMainAppearance::schemeOffKeepsTheBuiltColours()

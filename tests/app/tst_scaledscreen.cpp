@@ -7,6 +7,7 @@
 
 #include "Clock.h"
 #include "Globals.h"
+#include "Vb.h"
 #include "WindowFit.h"
 #include "frmMain.h"
 
@@ -16,8 +17,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 
 using namespace RoadFixture;
@@ -107,6 +111,56 @@ QStringList sharedKeys(QWidget *window)
     return shared;
 }
 
+// Where the band of the main window draws over its buttons, or cuts a caption: every launcher
+// (those the polls show included) and the exit panel's Log Off, Lock and Exit must show their
+// captions whole within the part of the band the window shows, with no divider, line or other
+// button over them.
+QStringList bandFaults(frmMain &main)
+{
+    QWidget *band = main.findChild<QWidget *>(QStringLiteral("Frame1"));
+    const int shown = main.centralWidget()->width();
+    QList<QWidget *> stacked;
+    for (QObject *o : band->children()) {
+        if (auto *w = qobject_cast<QWidget *>(o); w && w->isVisibleTo(band))
+            stacked << w;
+    }
+    QStringList found;
+    for (qsizetype i = 0; i < stacked.size(); ++i) {
+        auto *b = qobject_cast<QPushButton *>(stacked.at(i));
+        if (!b)
+            continue;
+        const QRect at = b->geometry();
+        const auto where
+            = [](const QRect &r) { return QStringLiteral("%1..%2").arg(r.left()).arg(r.right()); };
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        const QRect text
+            = b->fontMetrics().boundingRect(contents, Qt::AlignCenter | Qt::TextShowMnemonic, b->text());
+        if (!contents.contains(text))
+            found << QStringLiteral("%1 cuts its caption \"%2\" (%3 x %4 in %5 x %6)")
+                         .arg(b->objectName(), b->text())
+                         .arg(text.width())
+                         .arg(text.height())
+                         .arg(contents.width())
+                         .arg(contents.height());
+        if (at.left() < 0 || at.right() >= shown)
+            found << QStringLiteral("%1 at %2 beyond the window's %3 pixels")
+                         .arg(b->objectName(), where(at))
+                         .arg(shown);
+        // What stands over the button: the divider wherever it is, anything stacked above it.
+        for (qsizetype j = 0; j < stacked.size(); ++j) {
+            QWidget *other = stacked.at(j);
+            const bool divider = other->objectName() == QLatin1String("Line2");
+            if (j != i && (j > i || divider) && other->geometry().intersects(at))
+                found << QStringLiteral("%1 at %2 over %3 at %4")
+                             .arg(other->objectName(), where(other->geometry()), b->objectName(), where(at));
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 class TestScaledScreen : public QObject
@@ -132,6 +186,8 @@ private slots:
     void previousResultsLeaveTheResultsButtonsInReach();
     void creditMemoKeepsItsLinesInSightWithTheRemarks();
     void mainWindowFitsTheScreen();
+    void mainWindowsBandShowsItsButtonsWhole_data();
+    void mainWindowsBandShowsItsButtonsWhole();
     void noTwoControlsShareAnAltKey();
 };
 
@@ -305,6 +361,55 @@ void TestScaledScreen::mainWindowFitsTheScreen()
         const QStringList shared = sharedKeys(&main);
         QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral("; "))));
     }
+}
+
+void TestScaledScreen::mainWindowsBandShowsItsButtonsWhole_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<int>("points");
+    const std::pair<const char *, int> scales[] { { "1.0", 100 }, { "1.25", 125 }, { "1.5", 150 } };
+    for (const auto &[name, scale] : scales)
+        QTest::newRow(name) << scale << 0;
+    // A desktop's larger font, given once the window is made (as the VNC screen gives it): at 1.35
+    // its captions take the room after the exit panel. At 1.5 five columns of them would need
+    // some 940 of the screen's 910 pixels.
+    for (const auto &[name, scale] : { scales[0], scales[1], std::pair { "1.35", 135 } })
+        QTest::addRow("%s at 12 pt", name) << scale << 12;
+}
+
+// The main window as wide as a 1366 x 768 screen at the desktop's scale lets it be: the launchers,
+// every one the polls may show, and the exit panel beside its divider show their captions whole,
+// and no divider or button stands over another.
+void TestScaledScreen::mainWindowsBandShowsItsButtonsWhole()
+{
+    QFETCH(int, scale);
+    QFETCH(int, points);
+    TestDb db;
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("ADMIN01"));
+    const QFont was = QApplication::font();
+    const auto fontBack = qScopeGuard([&was] { QApplication::setFont(was); });
+    frmMain main;
+    main.Form_Load();
+    QVERIFY(!main.ended());
+    for (const char *name :
+        { "cmdPendingReq", "cmdPrepaid", "cmdScheduledRequests", "lblRequest", "cmdAppoint" })
+        main.findChild<QWidget *>(QLatin1String(name))->show();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    // What the window takes of the screen at that scale: its designed width where there is room.
+    const QSize room(
+        1366 * 100 / scale, 768 * 100 / scale - main.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    main.resize(QSize(Vb::TwipsToPixels(16665), Vb::TwipsToPixels(10370)).boundedTo(room));
+    QTRY_COMPARE(main.width(), qMin(Vb::TwipsToPixels(16665), room.width()));
+    if (points) {
+        QFont large = was;
+        large.setPointSize(points);
+        QApplication::setFont(large);
+        QTRY_COMPARE(main.findChild<QWidget *>(QStringLiteral("cmdPrepaid"))->font().pointSize(), points);
+    }
+    const QStringList found = bandFaults(main);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
 }
 
 // In every window the program opens by name, as it first shows on the demo day, each Alt key
