@@ -109,3 +109,11 @@ double OutPatientEntry::total() const
 {
     return SumColumn(m_model.lines(), C::Amount);
 }
+
+void OutPatientEntry::showUnchosenAsRoutine()
+{
+    for (int row = 1; row <= m_model.lineCount(); ++row) {
+        if (m_model.line(row).hasCode(C::Code) && m_model.cell(row, C::Stat).trimmed().isEmpty())
+            m_model.setCell(row, C::Stat, QStringLiteral("Routine"));
+    }
+}

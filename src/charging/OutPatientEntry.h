@@ -26,6 +26,9 @@ public:
     void InitMarkUps() override;
     void StatChosen(int row, const QString &choice) override;
     double total() const override; // the sum of the line amounts
+    // Before a save: a coded line whose Routine/Stat choice was never entered is saved as
+    // routine, and its Stat cell says so, as a line does whose choice was passed through.
+    void showUnchosenAsRoutine();
     // " Exam (code : …) Charge Counter : n" after a free item's code was committed; empty until.
     QString chargeCountCaption() const { return m_chargeCount; }
     QString lineDepartment() const { return m_lineDepartment; }

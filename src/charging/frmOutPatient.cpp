@@ -715,6 +715,7 @@ bool frmOutPatient::SaveRequest(QString &slip)
     f.nursingRequest = NursingRequest;
     f.schedRequest = SchedRequest;
 
+    m_entry->showUnchosenAsRoutine();
     OutPatientSave save(f, m_entry->model().lines(), m_entry->supplies());
     if (Vb::CBool(g.gPDAF)) {
         save.setFundPayer([](const RequestStatements::FundPayment &p) {

@@ -21,6 +21,7 @@
 #include <poppler-qt6.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -69,6 +70,8 @@ private slots:
     void fundCheckAndPayment_data();
     void fundCheckAndPayment();
     void aFundReadFailingInTheSaveEndsIt();
+    void statCellsShowWhatWasStored_data();
+    void statCellsShowWhatWasStored();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -761,6 +764,61 @@ void TestOutPatientWindow::aFundReadFailingInTheSaveEndsIt()
             "The request was not saved. Nothing of it was written.\n\nThe fund's allocations cannot "
             "be read." });
     QCOMPARE(m_fx.rowsWritten(), before);
+}
+
+void TestOutPatientWindow::statCellsShowWhatWasStored_data()
+{
+    // How each of the two lines is left before Save: its Routine/Stat choice passed through with
+    // Enter, "Stat" chosen with Enter, or never entered (Save pressed with its quantity open).
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("routine by Enter, routine untouched")
+        << QStringList { QStringLiteral("Routine"), QString() };
+    QTest::newRow("untouched, stat") << QStringList { QString(), QStringLiteral("Stat") };
+    QTest::newRow("stat, untouched") << QStringList { QStringLiteral("Stat"), QString() };
+    QTest::newRow("both untouched") << QStringList { QString(), QString() };
+}
+
+// Two exam lines through the window's grid, saved: while the saved notice is read, each line's
+// Stat cell on screen says what its request row holds, "Routine" for a routine row.
+void TestOutPatientWindow::statCellsShowWhatWasStored()
+{
+    QFETCH(QStringList, left);
+    QStringList shown;
+    const int result = open([&](frmOutPatient &w) {
+        const QStringList codes { QStringLiteral("XR-CHEST-PA"), QStringLiteral("XR-SKULL-AP") };
+        for (int row = 1; row <= 2; ++row) {
+            enterExam(w, row, QStringLiteral("XR"), codes.at(row - 1));
+            QCOMPARE(w.entry().editor().col(), int(C::Quantity));
+            if (left.at(row - 1).isEmpty())
+                continue;
+            QTest::keyClick(w.grid()->entry(), Qt::Key_Return);
+            QComboBox *choice = w.grid()->statChoice();
+            QCOMPARE(w.entry().editor().col(), int(C::Stat));
+            choice->setCurrentText(left.at(row - 1));
+            QTest::keyClick(choice, Qt::Key_Return);
+        }
+        w.setText(QStringLiteral("txtReason"), QStringLiteral("Persistent cough"));
+        m_fx.db->recordMessages([&](const Ui::MsgBoxCall &) {
+            // The grid's first row is line 1.
+            const QAbstractItemModel *cells = w.grid()->grid()->model();
+            for (int row = 0; row < 2; ++row)
+                shown << cells->index(row, C::Stat).data().toString();
+            return int(Ui::OK);
+        });
+        w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    const Rows stored = c().query(QStringLiteral("SELECT ItemID, StatFlag, StatValue FROM "
+                                                 "RADIOLOGY.tbRadiologyRequests WHERE IdNum = ? ORDER BY "
+                                                 "RequestNum"),
+        { OutPatientRegistration });
+    QCOMPARE(stored.count(), 2);
+    QCOMPARE(shown.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const bool routine = stored.text(i, u"StatFlag") == QLatin1String("0");
+        QCOMPARE(routine, left.at(i) != QLatin1String("Stat"));
+        QCOMPARE(shown.at(i), routine ? QStringLiteral("Routine") : stored.text(i, u"StatValue"));
+    }
 }
 
 QTEST_MAIN(TestOutPatientWindow)
