@@ -282,7 +282,9 @@ bool OrderGrid::boxEdited() const
 
 bool OrderGrid::takeBox()
 {
-    return !boxEdited() || enterBox();
+    // A refusal that gave the box back its cell's text (the pick list closed without a choice, an
+    // item already on the order or declined) leaves nothing to mend: the box is left.
+    return !boxEdited() || enterBox() || !boxEdited();
 }
 
 void OrderGrid::cancelBox()
@@ -413,10 +415,19 @@ bool OrderGrid::enterBox()
         }
         QString code = t;
         if (Vb::Val(t) <= 0) {
-            code = m_hooks.pickItem ? m_hooks.pickItem(properCase(m_variant.listTitle), t) : QString();
-            m_boxText = code;
-            if (code.isEmpty())
+            // A line's code emptied names no item to look for: the list opens on the line's own
+            // item, never on the catalogue's first, which may be another line's.
+            const QString own = cell(m_row, Code);
+            const bool emptied = t.trimmed().isEmpty() && !own.trimmed().isEmpty();
+            code = m_hooks.pickItem
+                ? m_hooks.pickItem(properCase(m_variant.listTitle), emptied ? own.trimmed() : t)
+                : QString();
+            // Closed without a choice, the list leaves the line its item, and the box shows it again.
+            if (code.isEmpty()) {
+                m_boxText = own;
                 return false;
+            }
+            m_boxText = code;
         }
         const std::optional<Item> item = m_hooks.findItem ? m_hooks.findItem(code) : std::nullopt;
         if (!item) {

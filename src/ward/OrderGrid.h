@@ -55,7 +55,8 @@ public:
     struct Hooks
     {
         std::function<std::optional<Item>(const QString &code)> findItem;
-        // The pick list, opened with the typed beginning of a name: the picked code or empty.
+        // The pick list, opened with the typed beginning of a name, or with the line's own code
+        // when its code cell was emptied: the picked code or empty.
         std::function<QString(const QString &title, const QString &typed)> pickItem;
         std::function<std::optional<Dosage>(const QString &text)> findDosage;
         // The two repeat-order questions: true when the user declined the item.
@@ -102,8 +103,11 @@ public:
     bool commitBox();
     // The box left some other way than Enter (a click on another cell, Home, End, Up, Down, the
     // focus to another control): its typed text is entered as Enter enters it, the box staying
-    // on its cell. Text refused (in words, as Enter refuses it) stays in the box, the line as it
-    // was, so that the user mends what was typed. False when it was refused.
+    // on its cell; a line's code emptied opens the pick list on that line's own item, and its
+    // choice goes to that line. Text refused (in words, as Enter refuses it) stays in the box, the
+    // line as it was, so that the user mends what was typed: false then. A refusal that gives the
+    // box back its cell's text (the pick list closed without a choice, the line keeping its item)
+    // leaves nothing to mend, and the box is left: true.
     bool takeBox();
     // The box holds text its cell does not (typed and not yet entered).
     bool boxEdited() const;

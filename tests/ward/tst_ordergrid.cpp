@@ -308,6 +308,23 @@ void TestOrderGrid::keySequences_data()
         << ""
         << "1,1=10001;1,2=PARACETAMOL;1,5=2.50;2,1=10004" << 3
         << gap.arg(QStringLiteral("1 (PARACETAMOL)"), QStringLiteral("item"));
+    // Left any other way, it opens the list on the line's own item (here closed without a choice):
+    // the line keeps its item, the box shows it again, and a move goes on.
+    QTest::newRow("a filled line's code emptied, then Enter")
+        << true << false << "t:10001 E t:TID E c:1,1 t: E"
+        << "1,1"
+        << "10001"
+        << "1,1=10001;1,2=PARACETAMOL;1,4=3" << 2 << "pick List Of Medicines 10001";
+    QTest::newRow("a filled line's code emptied, then a click on another line")
+        << true << false << "t:10001 E t:TID E t:1 E E t:10004 E t:TID E c:1,1 t: c:2,1"
+        << "2,1"
+        << "10004"
+        << "1,1=10001;1,2=PARACETAMOL;2,1=10004" << 3 << "pick List Of Medicines 10001";
+    QTest::newRow("a supply's code emptied, then Down")
+        << false << false << "t:10001 E t:2 E E t:10004 E t:1 E E c:1,1 t: D"
+        << "2,1"
+        << "10004"
+        << "1,1=10001;1,4=2;2,1=10004" << 3 << "pick List Of Supplies 10001";
     QTest::newRow("save: a supply's code emptied")
         << false << false << "t:10001 E t:2 E c:1,1 t: S"
         << "1,1"

@@ -73,6 +73,8 @@ private slots:
     void orderLineKeptWhenItsItemIsEmptiedOrRefused_data();
     void orderLineKeptWhenItsItemIsEmptiedOrRefused();
     void orderPickListOffersActiveItemsOnly();
+    void orderCodeEmptiedAndLeft_data();
+    void orderCodeEmptiedAndLeft();
     void orderAmountRoundedToTheCent_data();
     void orderAmountRoundedToTheCent();
     void orderAmountFollowsTheLastCellTyped_data();
@@ -806,8 +808,10 @@ void TestWardWindows::outPatientLoadsWardAndScheduledLines()
 }
 
 namespace {
-// A confined patient chosen in an order window, and two complete medicine lines typed.
-void pickConfinedAndType(frmOrderEntry &w)
+// A confined patient chosen in an order window, and two complete lines typed: medicines, or the
+// supplies given.
+void pickConfinedAndType(
+    frmOrderEntry &w, const QStringList &codes = { QStringLiteral("30001"), QStringLiteral("30002") })
 {
     Ui::setModalResponder([](QDialog *) { return int(QDialog::Rejected); });
     w.box("txtPname")->setText(QStringLiteral("240011"));
@@ -817,11 +821,13 @@ void pickConfinedAndType(frmOrderEntry &w)
         w.grid().setBoxText(QString());
         w.typeInBox(text);
     };
-    for (const char *code : { "30001", "30002" }) {
-        type(QLatin1String(code));
+    for (const QString &code : codes) {
+        type(code);
         w.pressKey(OrderGrid::Enter);
-        type(QStringLiteral("tid"));
-        w.pressKey(OrderGrid::Enter);
+        if (w.grid().variant().pharmacy) {
+            type(QStringLiteral("tid"));
+            w.pressKey(OrderGrid::Enter);
+        }
         type(QStringLiteral("2"));
         w.pressKey(OrderGrid::Enter);
         type(QStringLiteral("after meals"));
@@ -1122,6 +1128,154 @@ void TestWardWindows::orderPickListOffersActiveItemsOnly()
         qPrintable(listed.join(QLatin1Char(','))));
     QVERIFY2(!listed.contains(QStringLiteral("30003")), qPrintable(listed.join(QLatin1Char(','))));
     QCOMPARE(w.grid().cell(1, OrderGrid::Code), QString());
+}
+
+void TestWardWindows::orderCodeEmptiedAndLeft_data()
+{
+    QTest::addColumn<bool>("pharmacy");
+    QTest::addColumn<QString>("way");
+    // In the list: empty, closed without a choice; "=" the item it stands on; else the item
+    // searched for and picked.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("item"); // line 1's afterwards
+    QTest::addColumn<QString>("message"); // told, if anything
+    for (const bool pharmacy : { true, false }) {
+        const char *window = pharmacy ? "pharmacy" : "supply room";
+        const QString own = pharmacy ? QStringLiteral("30001") : QStringLiteral("10001");
+        const QString lineTwos = pharmacy ? QStringLiteral("30002") : QStringLiteral("10002");
+        const QString another = pharmacy ? QStringLiteral("20003") : QStringLiteral("10006");
+        const QString duplicate = pharmacy ? QStringLiteral("Can't Request the Same Medicine!")
+                                           : QStringLiteral("Can't Request the Same Supply!");
+        for (const char *way : { "Tab", "Enter", "a click on line 2" }) {
+            QTest::addRow("%s, left by %s, the list closed", window, way)
+                << pharmacy << way << "" << own << "";
+            QTest::addRow("%s, left by %s, the item the list stands on", window, way)
+                << pharmacy << way << "=" << own << "";
+            QTest::addRow("%s, left by %s, another item", window, way)
+                << pharmacy << way << another << another << "";
+            QTest::addRow("%s, left by %s, line 2's item", window, way)
+                << pharmacy << way << lineTwos << own << duplicate;
+        }
+        QTest::addRow("%s, Save", window)
+            << pharmacy << "Save"
+            << "" << own
+            << QStringLiteral("Nothing has been saved: line 1 (%1) has no item. Type it, or delete the line, "
+                              "then save again.")
+                   .arg(pharmacy ? QStringLiteral("PARACETAMOL 500MG TAB") : QStringLiteral("SYRINGE 10CC"));
+    }
+}
+
+// A filled line's code emptied and left never offers nor takes another line's item: Tab, Enter and
+// a click on another line open the item list on the line's own item, whose choice goes to that
+// line and whose closing leaves the line its item; Save opens no list and names the line. Each
+// line is then saved with its own item.
+void TestWardWindows::orderCodeEmptiedAndLeft()
+{
+    QFETCH(bool, pharmacy);
+    QFETCH(QString, way);
+    QFETCH(QString, answer);
+    QFETCH(QString, item);
+    QFETCH(QString, message);
+    G().gListDrugs = std::make_unique<ListDrugs>();
+    QVERIFY(G().gListDrugs->InitConnection(&m_db->connection()));
+    std::unique_ptr<frmOrderEntry> w = orderWindow(pharmacy);
+    w->Form_Load();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const QStringList codes = pharmacy ? QStringList { QStringLiteral("30001"), QStringLiteral("30002") }
+                                       : QStringList { QStringLiteral("10001"), QStringLiteral("10002") };
+    pickConfinedAndType(*w, codes);
+    const QList<ChargeLine> typed = w->grid().model().lines();
+    QCOMPARE(typed.size(), 3);
+    auto *view = child<QTableView>(*w, QStringLiteral("mshflexEntry"));
+    auto *entry = child<QLineEdit>(*w, QStringLiteral("txtEntry"));
+    const auto clickCode = [view](int line) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+            view->visualRect(view->model()->index(line - 1, OrderGrid::Code)).center());
+    };
+    clickCode(1);
+    QTRY_VERIFY(entry->hasFocus());
+    QCOMPARE(entry->text(), codes.first());
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    QCOMPARE(w->grid().boxText(), QString());
+
+    QStringList opened; // each list's search text, then the item it stands on
+    Ui::setModalResponder([&opened, &answer](QDialog *dialog) {
+        auto *list = qobject_cast<frmSearch *>(dialog);
+        if (!list)
+            return int(QDialog::Rejected);
+        const RowsModel *rows = RowsView::model(list->grid());
+        const int at = RowsView::currentRow(list->grid());
+        opened << list->Criteria + QLatin1String(" on ")
+                + (at < 0 ? QString() : rows->index(at, 1).data().toString());
+        if (answer.isEmpty()) {
+            list->reject();
+            return list->result();
+        }
+        if (answer != QLatin1String("=")) {
+            list->Criteria = answer;
+            list->LoadList();
+            for (int r = 0; r < rows->rowCount(); ++r) {
+                if (rows->index(r, 1).data().toString() == answer)
+                    RowsView::setCurrentRow(list->grid(), r);
+            }
+        }
+        list->cmdSelect_Click();
+        return list->result();
+    });
+    const int told = texts().size();
+    if (way == QLatin1String("Tab"))
+        QTest::keyClick(entry, Qt::Key_Tab);
+    else if (way == QLatin1String("Enter"))
+        QTest::keyClick(entry, Qt::Key_Return);
+    else if (way == QLatin1String("a click on line 2"))
+        clickCode(2);
+    else
+        QTest::mouseClick(child<QPushButton>(*w, QStringLiteral("cmdMedOption0")), Qt::LeftButton);
+    const bool save = way == QLatin1String("Save");
+    QCOMPARE(
+        opened, save ? QStringList() : QStringList { codes.first() + QLatin1String(" on ") + codes.first() });
+    QCOMPARE(texts().mid(told), message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(w->grid().cell(1, OrderGrid::Code), item);
+    QCOMPARE(w->grid().model().lines().at(1), typed.at(1));
+    if (item == codes.first())
+        QCOMPARE(w->grid().model().lines().at(0), typed.at(0));
+    else
+        QCOMPARE(w->grid().cell(1, OrderGrid::Quantity), QStringLiteral("2"));
+    // Where the box went: a click takes it to line 2; Enter moves on from an item taken, else
+    // the box stays on the line's code, showing it; Save names the line, its code still emptied.
+    const bool taken = item != codes.first() || answer == QLatin1String("=");
+    const int next = pharmacy ? OrderGrid::Freq : OrderGrid::Quantity;
+    if (way == QLatin1String("a click on line 2")) {
+        QCOMPARE(std::pair(w->grid().row(), w->grid().col()), std::pair(2, int(OrderGrid::Code)));
+    } else if (way == QLatin1String("Enter")) {
+        QCOMPARE(
+            std::pair(w->grid().row(), w->grid().col()), std::pair(1, taken ? next : int(OrderGrid::Code)));
+        if (!taken)
+            QCOMPARE(entry->text(), codes.first());
+    } else if (save) {
+        QCOMPARE(logBookOrders(c()), 0);
+        QVERIFY(w->isVisible());
+        QCOMPARE(std::pair(w->grid().row(), w->grid().col()), std::pair(1, int(OrderGrid::Code)));
+        QCOMPARE(entry->text(), QString());
+        // Escape gives the box back the line's code.
+        QTRY_VERIFY(entry->hasFocus());
+        QTest::keyClick(entry, Qt::Key_Escape);
+        QCOMPARE(entry->text(), codes.first());
+    }
+    w->cmdSave_Click();
+    QCOMPARE(texts().mid(told), message.isEmpty() ? QStringList() : QStringList { message });
+    QStringList saved { item, codes.at(1) };
+    saved.sort();
+    const Rows rows
+        = c().query(QStringLiteral("SELECT ItemID FROM STATION.tbNurseLogBook WHERE RevenueID = ? "
+                                   "ORDER BY ItemID"),
+            { pharmacy ? QStringLiteral("PH") : QStringLiteral("CS") });
+    QStringList written;
+    for (int r = 0; r < rows.count(); ++r)
+        written << rows.text(r, u"ItemID");
+    QCOMPARE(written, saved);
 }
 
 void TestWardWindows::orderAmountRoundedToTheCent_data()
