@@ -72,6 +72,7 @@ private slots:
     void emptySettingsPriceWithoutError();
     void fileNumberCounter();
     void savePrintForms();
+    void feeAloneSlipNamesThePatient();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -1289,6 +1290,31 @@ void TestLateChargeWindow::savePrintForms()
                  *m_fx.db, QStringLiteral("SAVE/PRINT OPD REQUEST; HOSPNUM:0000311; IDNUM:240111")),
         1);
     QVERIFY(m_fx.logRemarks().contains(QLatin1String("Click Save and Print; ")));
+}
+
+// A late charge of a doctor's fee alone: its slip heads with the patient and lists the fee.
+void TestLateChargeWindow::feeAloneSlipNamesThePatient()
+{
+    ReportFixture::installShipped(QStringLiteral("ChargeSlip_NewFormat.rpt"));
+    const ReportFixture::PdfRecorder printer(m_fx.db->folder());
+    G().gAutoPrintForms = true;
+    const int result = open(QStringLiteral("240111"), [&](frmReceivableEntry &w) {
+        enterFee(w, 1);
+        w.entry().editor().editorChanged(QStringLiteral("350"));
+        w.entry().editor().editorKeyPress(13);
+        press(w, "cmdPrint");
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(printer.texts().size(), 1);
+    const QString slip
+        = c().scalar(QStringLiteral("SELECT RefNum FROM BILLING.tbBillCharges WHERE IdNum = '240111'"))
+              .toString();
+    QString missing;
+    QVERIFY2(ReportFixture::containsInOrder(printer.texts().at(0),
+                 { "CHARGE SLIP", slip, "LAUREL, HERMINIO SISON", "0000311", "240111", "W-210", "D0100",
+                     "FERNANDEZ, ANTONIO (doctor's fee)", "350.00", "TOTAL", "350.00", "1 line(s)" },
+                 &missing),
+        qPrintable(missing));
 }
 
 QTEST_MAIN(TestLateChargeWindow)
