@@ -115,6 +115,11 @@ QString ChargeGridEditor::lineDepartment() const
     return m_model.cell(m_row, m_rules.department);
 }
 
+LineName ChargeGridEditor::lineName() const
+{
+    return m_rules.lineName ? m_rules.lineName(*this) : LineName::exam(m_model.cell(m_row, m_rules.exam));
+}
+
 void ChargeGridEditor::computeRowAmount()
 {
     if (m_hooks.computeRowAmount)
@@ -345,18 +350,18 @@ bool ChargeGridEditor::commitEditor()
 bool ChargeGridEditor::refused()
 {
     const bool quantity = m_col >= 0 && m_col == m_rules.quantity;
-    const QString exam = m_model.cell(m_row, m_rules.exam);
     const bool price = m_col >= 0 && m_col == m_rules.price;
-    if (price)
-        setCurrentText(ChargeAmount::ungrouped(currentText()));
-    QString why = quantity ? ChargeQuantity::refusal(exam, currentText()) : QString();
+    const QString typed = currentText();
+    QString why = quantity ? ChargeQuantity::refusal(lineName(), typed) : QString();
     if (why.isEmpty() && price)
-        why = ChargeAmount::refusal(exam, currentText());
+        why = ChargeAmount::refusal(lineName(), typed);
     if (why.isEmpty() && m_rules.refusal)
         why = m_rules.refusal(*this);
     if (why.isEmpty()) {
         if (quantity)
-            setCurrentText(ChargeQuantity::written(currentText()));
+            setCurrentText(ChargeQuantity::written(typed));
+        if (price)
+            setCurrentText(ChargeAmount::ungrouped(typed));
         return false;
     }
     setCurrentText(m_openedText);

@@ -45,7 +45,8 @@ struct GridRules
     // text when it is taken. A refused text gives the cell back what it held when its editor
     // opened, and the editor stays on it. Every grid's quantity is first held to the count the
     // save can hold (`ChargeQuantity`) and written as that count, and its price to a number read
-    // whole (`ChargeAmount`).
+    // whole (`ChargeAmount`), written without its thousands commas; their refusals quote the text
+    // as typed.
     std::function<QString(const ChargeGridEditor &)> refusal;
     // Enter in a cell that commits no look-up: what it computes before the cursor moves on.
     std::function<void(ChargeGridEditor &)> entered;
@@ -56,6 +57,8 @@ struct GridRules
     std::function<QString(const ChargeGridEditor &)> statChoice;
     // Whether a line's price is typed although Price is locked.
     std::function<bool(const ChargeLine &)> priceTyped;
+    // How the refusals of the current line's cells name it; empty: as the exam it describes.
+    std::function<LineName(const ChargeGridEditor &)> lineName;
 
     // The out-patient grid for the department's switches.
     static GridRules outPatient(bool filmEnabled, bool filmStockCard, bool itemReader, bool itemPF);
@@ -112,6 +115,8 @@ public:
     // The department the window charges for (gRevenueID), and the current line's.
     QString department() const;
     QString lineDepartment() const;
+    // The current line as the refusals of its cells name it.
+    LineName lineName() const;
     // The window's computations: the current line's amount with its mark-ups, the totals.
     void computeRowAmount();
     void computeTotal();

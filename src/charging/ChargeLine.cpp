@@ -31,6 +31,11 @@ void ChargeLine::setMoney(int column, double amount)
     set(column, Vb::FormatMoney(amount));
 }
 
+QString LineName::text() const
+{
+    return QStringLiteral("the %1 '%2'").arg(kind, description.trimmed());
+}
+
 namespace ChargeQuantity {
 
 std::optional<int> count(const QString &text)
@@ -48,13 +53,18 @@ std::optional<int> count(const QString &text)
     return value;
 }
 
-QString refusal(const QString &exam, const QString &text)
+QString refusal(const LineName &line, const QString &text)
 {
     if (text.trimmed().isEmpty() || count(text))
         return {};
-    return QStringLiteral("The quantity of the exam '%1' must be a whole number from 0 to %2.")
-        .arg(exam.trimmed())
+    return QStringLiteral("The quantity of %1 must be a whole number from 0 to %2.")
+        .arg(line.text())
         .arg(Most);
+}
+
+QString refusal(const QString &exam, const QString &text)
+{
+    return refusal(LineName::exam(exam), text);
 }
 
 QString written(const QString &text)
@@ -74,15 +84,20 @@ QString ungrouped(const QString &typed)
     return grouped.match(typed).hasMatch() ? QString(typed).remove(QLatin1Char(',')) : typed;
 }
 
-QString refusal(const QString &exam, const QString &amount)
+QString refusal(const LineName &line, const QString &typed)
 {
-    const QString notANumber = Vb::AmountRefusal(amount);
-    if (!amount.trimmed().isEmpty() && !notANumber.isEmpty())
-        return notANumber;
+    const QString amount = ungrouped(typed);
+    QString notANumber = Vb::AmountRefusal(amount);
+    if (!amount.trimmed().isEmpty() && !notANumber.isEmpty()) {
+        // The words quote the text read; the one who typed it is shown what they typed.
+        const auto quoted
+            = [](const QString &text) { return QStringLiteral("\"%1\"").arg(text.trimmed().left(40)); };
+        return notANumber.replace(quoted(amount), quoted(typed));
+    }
     if (Vb::Val(amount) >= 0)
         return {};
-    return QStringLiteral("The amount of the exam '") + exam.trimmed()
-        + QStringLiteral("' cannot be below zero. A credit is given through a credit memo.");
+    return QStringLiteral("The amount of %1 cannot be below zero. A credit is given through a credit memo.")
+        .arg(line.text());
 }
 
 } // namespace ChargeAmount

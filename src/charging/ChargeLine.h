@@ -37,6 +37,22 @@ private:
     QStringList m_cells;
 };
 
+// How a refusal names a line: its kind and its description, "the supply 'SYRINGE 10CC'".
+struct LineName
+{
+    QString kind; // "exam", "doctor's fee" or "supply"
+    QString description;
+
+    static LineName exam(const QString &description) { return { QStringLiteral("exam"), description }; }
+    static LineName doctorsFee(const QString &description)
+    {
+        return { QStringLiteral("doctor's fee"), description };
+    }
+    static LineName supply(const QString &description) { return { QStringLiteral("supply"), description }; }
+    // "the exam 'CHEST PA'"
+    QString text() const;
+};
+
 // A line's quantity is a whole count the save can hold: it is stored as a 16-bit number, so
 // from 0 to 32767. "3", "+3", "2.0" (the count 2) and "-0" (none, as "0") are quantities; "2.5",
 // "-1" and "100000002" are not. Every charging grid refuses any other at Enter and every save
@@ -45,8 +61,10 @@ namespace ChargeQuantity {
 constexpr int Most = 32767;
 // The count `text` holds; nothing for empty text or text that is no count from 0 to Most.
 std::optional<int> count(const QString &text);
-// Why `text` is refused as the quantity of `exam`, in words; empty text when it is a count or
+// Why `text` is refused as the quantity of `line`, in words; empty text when it is a count or
 // empty (a line without a quantity is asked for by the save's own check).
+QString refusal(const LineName &line, const QString &text);
+// The same for a line named as an exam.
 QString refusal(const QString &exam, const QString &text);
 // The quantity as the save writes it: the count's own digits ("2.0" is "2"), any other text as
 // it stands.
@@ -61,8 +79,9 @@ namespace ChargeAmount {
 // program writes its amounts) without them ("1234.50"); any other text as it stands, so that any
 // other comma ("1.234,50", "1,23") is refused as no number.
 QString ungrouped(const QString &typed);
-// Why `amount`, typed for the line of `exam`, is refused, in words; empty text when it is taken.
-QString refusal(const QString &exam, const QString &amount);
+// Why `typed`, typed as the amount of `line`, is refused, in words; empty text when it is taken.
+// It is read as `ungrouped` reads it, and a refusal quotes it as it was typed.
+QString refusal(const LineName &line, const QString &typed);
 } // namespace ChargeAmount
 
 // The columns of the out-patient charge line, the reference layout of the charging windows.

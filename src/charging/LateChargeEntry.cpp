@@ -6,6 +6,7 @@
 #include "ExamPricing.h"
 #include "Globals.h"
 #include "LateChargePricing.h"
+#include "LateChargeSave.h"
 #include "LineLookups.h"
 #include "RequestStatements.h"
 #include "Ui.h"
@@ -91,39 +92,15 @@ void lateChargeEntered(ChargeGridEditor &e)
     }
 }
 
-// The line as its refusals name it: "the exam 'CHEST PA'", "the doctor's fee 'PROF. FEE: DR. ...'",
-// "the supply 'SYRINGE 10CC'".
-QString lineNamed(const ChargeGridEditor &e)
-{
-    const QString department = e.lineDepartment();
-    const QString kind = department == e.department()          ? QStringLiteral("exam")
-        : RequestStatements::isDoctorFeeDepartment(department) ? QStringLiteral("doctor's fee")
-                                                               : QStringLiteral("supply");
-    return QStringLiteral("the %1 '%2'").arg(kind, e.model().cell(e.row(), C::Exam).trimmed());
-}
-
 // Money is kept to the cent: a price or amount typed with a digit beyond the cents is refused,
-// never rounded to the nearest cent without a word.
-QString beyondCentsRefusal(const QString &what, const QString &line, const QString &typed)
+// never rounded to the nearest cent without a word. The words quote it as it was typed.
+QString beyondCentsRefusal(const QString &what, const LineName &line, const QString &typed)
 {
     static const QRegularExpression beyondCents(QStringLiteral("\\.[0-9]{2}[0-9]*[1-9]"));
-    if (!beyondCents.match(typed).hasMatch())
+    if (!beyondCents.match(ChargeAmount::ungrouped(typed)).hasMatch())
         return {};
     return QStringLiteral("The %1 of %2 must be given to the cent: \"%3\" has more than two decimals.")
-        .arg(what, line, typed.trimmed());
-}
-
-// An amount of 0 stands for the line's price times its quantity. Any other zero ("0.000", "-0")
-// would be taken for that as well without a word, where the user may have meant a line without
-// charge: it is refused, with the way to either.
-QString zeroAmountRefusal(const QString &line, const QString &typed)
-{
-    const QString t = typed.trimmed();
-    if (t.isEmpty() || t == QLatin1String("0") || Vb::ReadAmount(t).value_or(1) != 0)
-        return {};
-    return QStringLiteral("The amount of %1 cannot be \"%2\": type the amount, or 0 for the price times "
-                          "the quantity.")
-        .arg(line, t);
+        .arg(what, line.text(), typed.trimmed());
 }
 
 bool lateChargeFocused(ChargeGridEditor &e, const std::function<bool()> &reasonFirst)
@@ -164,19 +141,19 @@ GridRules LateChargeGridRules(bool filmShown)
     r.moved = lateChargeMoved;
     // A typed amount is read as every amount is: a text that is none is refused, never read in
     // part; so is an amount below zero. Commas between groups of three digits are read as in Price.
-    // A price or amount with more decimals than cents is refused as well, and so is an amount of
-    // zero written other than as 0.
+    // A price or amount with more decimals than cents is refused as well. Any zero, typed or
+    // written by the program, stands for the price times the quantity. Each refusal names the line
+    // by the kind the save writes it as.
+    r.lineName = [](const ChargeGridEditor &e) { return LateChargeSave::lineName(e.model().line(e.row())); };
     r.refusal = [](const ChargeGridEditor &e) {
         const bool amount = e.col() == e.rules().amount;
         if (!amount && e.col() != e.rules().price)
             return QString();
-        const QString exam = e.model().cell(e.row(), C::Exam);
-        const QString typed = ChargeAmount::ungrouped(e.currentText());
-        QString why = amount ? ChargeAmount::refusal(exam, typed) : QString();
-        if (why.isEmpty())
-            why = beyondCentsRefusal(
-                amount ? QStringLiteral("amount") : QStringLiteral("price"), lineNamed(e), typed);
-        return why.isEmpty() && amount ? zeroAmountRefusal(lineNamed(e), typed) : why;
+        const QString typed = e.currentText();
+        const QString why = amount ? ChargeAmount::refusal(e.lineName(), typed) : QString();
+        return why.isEmpty() ? beyondCentsRefusal(
+                   amount ? QStringLiteral("amount") : QStringLiteral("price"), e.lineName(), typed)
+                             : why;
     };
     r.entered = lateChargeEntered;
     r.focused = [](ChargeGridEditor &e) { return lateChargeFocused(e, {}); };

@@ -16,11 +16,12 @@ QList<ChargeGridModel::Column> LateChargeColumns(bool filmShown);
 // where films are counted per exam); a move opens Price, Quantity and Amount on a fixed-rate line
 // or a line of another department and locks them on any other; Enter on Price sets the quantity
 // to 1 (outside MRI), Enter on Amount refuses a text that is no amount or one below zero (the
-// cell keeps what it held) and reformats it (price x quantity when it is 0; a zero written
-// otherwise, "0.000" or "-0", is refused), Enter on Price or Amount refuses one with more decimals
-// than cents (each refusal naming the line's kind: exam, doctor's fee or supply), Enter on
-// Quantity refuses one that is no whole count of one or more; the editor passes over the price of
-// a fixed-rate exam and accepts the quantity of a classification-A exam as soon as it opens.
+// cell keeps what it held) and reformats it (price x quantity for any zero: "0", "0.00", "-0",
+// ".0", typed or written by the program), Enter on Price or Amount refuses one with more decimals
+// than cents, Enter on Quantity refuses one that is no count the save can hold; each refusal
+// names the line's kind (exam, doctor's fee or supply) and quotes the text as typed. The editor
+// passes over the price of a fixed-rate exam and accepts the quantity of a classification-A exam
+// as soon as it opens.
 GridRules LateChargeGridRules(bool filmShown);
 
 // A late charge's lines without widgets: the grid and its editor, what Enter commits in the

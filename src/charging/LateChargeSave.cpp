@@ -57,11 +57,14 @@ bool LateChargeSave::admission() const
     return !number.isEmpty() && number.back().isDigit();
 }
 
-LateChargeSave::Kind LateChargeSave::kindOf(const ChargeLine &l) const
+LateChargeSave::Kind LateChargeSave::kindOf(const ChargeLine &l)
+{
+    return l.hasCode(C::Code) ? kindOfCoded(l) : Kind::None;
+}
+
+LateChargeSave::Kind LateChargeSave::kindOfCoded(const ChargeLine &l)
 {
     const Globals &g = G();
-    if (!l.hasCode(C::Code))
-        return Kind::None;
     const QString department = l.cell(C::Department);
     if (department == g.gRevenueID)
         return Kind::Department;
@@ -71,6 +74,19 @@ LateChargeSave::Kind LateChargeSave::kindOf(const ChargeLine &l) const
         return Kind::Supply;
     // Where one client serves every section, an exam of another section is written under it.
     return ChargeSave::writesLine(l) ? Kind::Department : Kind::Unknown;
+}
+
+LineName LateChargeSave::lineName(const ChargeLine &l)
+{
+    const QString description = l.cell(C::Exam);
+    switch (kindOfCoded(l)) {
+    case Kind::DoctorFee:
+        return LineName::doctorsFee(description);
+    case Kind::Supply:
+        return LineName::supply(description);
+    default:
+        return LineName::exam(description);
+    }
 }
 
 LateChargeSave::Outcome LateChargeSave::check() const
@@ -117,10 +133,10 @@ LateChargeSave::Outcome LateChargeSave::check() const
         }
         if (kind == Kind::None)
             continue;
-        const std::pair<Refusal, QString> counts[] = {
-            { Refusal::Quantity, ChargeQuantity::refusal(l.cell(C::Exam), l.cell(C::Quantity)) },
-            { Refusal::Amount, ChargeAmount::refusal(l.cell(C::Exam), Vb::FormatMoney(l.number(C::Amount))) }
-        };
+        const LineName name = lineName(l);
+        const std::pair<Refusal, QString> counts[]
+            = { { Refusal::Quantity, ChargeQuantity::refusal(name, l.cell(C::Quantity)) },
+                  { Refusal::Amount, ChargeAmount::refusal(name, Vb::FormatMoney(l.number(C::Amount))) } };
         for (const auto &[kindOfRefusal, text] : counts) {
             if (text.isEmpty())
                 continue;

@@ -50,6 +50,10 @@ public:
     // The registration is an admission: its number ends in a digit.
     bool admission() const;
 
+    // The line as its refusals name it, by the kind the save writes it as: the exam, the
+    // doctor's fee or the supply.
+    static LineName lineName(const ChargeLine &l);
+
     // The checks, each refusal shown as its message box; nothing is written.
     Outcome check() const;
     // Checks, then writes everything in one transaction with the audit row of Save or
@@ -65,7 +69,9 @@ public:
 
 private:
     enum class Kind { None, Department, DoctorFee, Supply, Unknown };
-    Kind kindOf(const ChargeLine &l) const;
+    static Kind kindOf(const ChargeLine &l);
+    // The kind of the line by its department and location, coded or not.
+    static Kind kindOfCoded(const ChargeLine &l);
     void write(const SqlConnection &c, const ChargeLine &l, const QString &slip, const QString &acting) const;
     QStringList films(const ChargeLine &l) const;
 

@@ -1,10 +1,12 @@
 #include "WindowFixture.h"
 
+#include "../reports/PdfRecorder.h"
 #include "../reports/ReportFixture.h"
 #include "AppWindows.h"
 #include "ChargingWindowFixture.h"
 #include "Clock.h"
 #include "ReportState.h"
+#include "Vb.h"
 #include "frmMain.h"
 #include "frmReceivableEntry.h"
 #include "frmReceivableSearch.h"
@@ -16,8 +18,8 @@ using namespace WindowFixture;
 
 // A late charge to a billed patient, on the demo database: Receivable Entry, the billed
 // patients listed by name, the admission that still takes late charges picked, a chest X-ray
-// priced by the patient's rate class, saved with Save/Print, and its charge slip and request
-// form printed.
+// priced by the patient's rate class, a syringe and a doctor's fee, saved with Save/Print, and
+// its charge slip (every line by its name, the window's total) and request form printed.
 class TestLateChargeRoad : public QObject
 {
     Q_OBJECT
@@ -53,7 +55,7 @@ void TestLateChargeRoad::billedPatientChargedAndPrinted()
     for (const char *file :
         { "ChargeSlip_NewFormat.rpt", "RadioConsultationCharged.rpt", "PatientPhoto.rpt" })
         ReportFixture::installShipped(QLatin1String(file));
-    const ReportFixture::PrintRecorder printer;
+    const ReportFixture::PdfRecorder printer(db.folder());
     // The admission's rate class prices the exam.
     const QString price = QString::number(
         c.scalar(QStringLiteral("SELECT RateB FROM BUILD_FILE.tbCoXRayExam WHERE XRayExamID = 'XR-CHEST-PA'"))
@@ -81,8 +83,25 @@ void TestLateChargeRoad::billedPatientChargedAndPrinted()
         G().gAutoPrintForms = G().gOPDRequestForm = true;
         w->Form_Activate();
         ChargingWindowFixture::enterExam(*w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
-        priced = w->entry().model().cell(1, OutPatientColumn::Price) + QLatin1Char(' ')
-            + w->text(QStringLiteral("txtTotal"));
+        priced = w->entry().model().cell(1, OutPatientColumn::Price);
+        // A syringe of the central supply room: its department, its number, then Enter through
+        // its price, quantity and amount.
+        ChargeGridEditor &e = w->entry().editor();
+        w->entry().model().appendLine();
+        e.leaveCell();
+        e.setCurrent(2, OutPatientColumn::Department);
+        e.enterCell();
+        for (const char *typed : { "CS", "10001" }) {
+            e.editorChanged(QLatin1String(typed));
+            e.editorKeyPress(13);
+        }
+        for (int i = 0; i < 3 && e.row() == 2; ++i)
+            e.editorKeyPress(13);
+        // The attending doctor's fee, its price typed.
+        ChargingWindowFixture::enterExam(*w, 3, QStringLiteral("MD"), QStringLiteral("D0100"));
+        e.editorChanged(QStringLiteral("350"));
+        e.editorKeyPress(13);
+        priced += QLatin1Char(' ') + w->text(QStringLiteral("txtTotal"));
         child<QPushButton>(*w, QStringLiteral("cmdPrint"))->click();
         return w->result();
     });
@@ -95,13 +114,16 @@ void TestLateChargeRoad::billedPatientChargedAndPrinted()
 
     QCOMPARE(passed, (QStringList { "frmReceivableSearch", "frmReceivableEntry" }));
     QCOMPARE(listed, QStringList { "240111 LAUREL" });
-    QCOMPARE(priced, price + QLatin1Char(' ') + price);
+    const QString total = Vb::FormatMoney(price.toDouble() + 18.5 + 350);
+    QCOMPARE(priced, price + QLatin1Char(' ') + total);
     const Rows charges
         = c.query(QStringLiteral("SELECT PatientType, ItemID, Amount, RefNum FROM BILLING.tbBillCharges "
-                                 "WHERE IdNum = '240111'"));
-    QCOMPARE(charges.count(), 1);
+                                 "WHERE IdNum = '240111' ORDER BY ChargeID"));
+    QCOMPARE(charges.count(), 2);
     QCOMPARE(charges.text(0, u"PatientType"), QStringLiteral("I"));
     QCOMPARE(charges.value(0, u"Amount").toDouble(), price.toDouble());
+    QCOMPARE(charges.text(1, u"ItemID"), QStringLiteral("D0100"));
+    QCOMPARE(charges.value(1, u"Amount").toDouble(), 350.0);
     const QString slip = charges.text(0, u"RefNum");
     QCOMPARE(
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE RefNum = ? AND "
@@ -115,11 +137,14 @@ void TestLateChargeRoad::billedPatientChargedAndPrinted()
         1);
     QCOMPARE(auditRows(db, QStringLiteral("SAVE/PRINT OPD REQUEST; HOSPNUM:0000311; IDNUM:240111")), 1);
 
-    QCOMPARE(printer.printed().size(), 2);
-    const QString chargeSlip = printer.printed().at(0).texts.join(QLatin1Char('\n'));
-    for (const QString &text : { QStringLiteral("CHEST PA"), QStringLiteral("LAUREL"), price, slip })
-        QVERIFY2(chargeSlip.contains(text), qPrintable(text + QStringLiteral(" in ") + chargeSlip));
-    QVERIFY(printer.printed().at(1).texts.join(QLatin1Char('\n')).contains(QLatin1String("CHEST PA")));
+    QCOMPARE(printer.texts().size(), 2);
+    QString missing;
+    QVERIFY2(ReportFixture::containsInOrder(printer.texts().at(0),
+                 { "CHARGE SLIP", slip, "LAUREL", "CHEST PA", price, "SYRINGE 10CC", "18.50",
+                     "FERNANDEZ, ANTONIO (doctor's fee)", "350.00", "TOTAL", total, "3 line(s)" },
+                 &missing),
+        qPrintable(missing));
+    QVERIFY(printer.texts().at(1).contains(QLatin1String("CHEST PA")));
 }
 
 QTEST_MAIN(TestLateChargeRoad)

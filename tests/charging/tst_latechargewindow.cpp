@@ -6,6 +6,7 @@
 #include "TestDb.h"
 
 #include "../common/WindowFixture.h"
+#include "../reports/PdfRecorder.h"
 #include "../reports/ReportFixture.h"
 #include "ChargeGridWidget.h"
 #include "ChargeSave.h"
@@ -50,6 +51,10 @@ private slots:
     void typingReplacesTheCellsText();
     void doubleClickedAmountIsTypedWhole_data();
     void doubleClickedAmountIsTypedWhole();
+    void zeroAmountIsThePriceTimesTheQuantity_data();
+    void zeroAmountIsThePriceTimesTheQuantity();
+    void refusalsNameTheLinesKind_data();
+    void refusalsNameTheLinesKind();
     void saveRefusals_data();
     void saveRefusals();
     void creditRefused_data();
@@ -67,6 +72,7 @@ private slots:
     void emptySettingsPriceWithoutError();
     void fileNumberCounter();
     void savePrintForms();
+    void feeAloneSlipNamesThePatient();
 
 private:
     const SqlConnection &c() const { return m_fx.db->connection(); }
@@ -100,6 +106,40 @@ private:
         c().execute(
             QStringLiteral("UPDATE BUILD_FILE.tbCoXRayExam SET FixRate = 'Y', Classification = 'B' WHERE "
                            "XRayExamID = 'XR-CHEST-PA'"));
+    }
+    // A supply of the central supply room on `row`: its department typed and entered, then its
+    // number; the editor stands on its Price.
+    static void enterSupply(frmReceivableEntry &w, int row, const QString &code)
+    {
+        ChargeGridEditor &e = w.entry().editor();
+        ChargeGridModel &m = w.entry().model();
+        while (m.lineCount() < row)
+            m.appendLine();
+        e.leaveCell();
+        e.setCurrent(row, C::Department);
+        e.enterCell();
+        e.editorChanged(QStringLiteral("CS"));
+        e.editorKeyPress(13);
+        QCOMPARE(e.col(), int(C::Code));
+        e.editorChanged(code);
+        e.editorKeyPress(13);
+        w.grid()->sync();
+    }
+    // A doctor's fee of D0100 on `row`; the editor stands on its Price.
+    static void enterFee(frmReceivableEntry &w, int row)
+    {
+        enterExam(w, row, QStringLiteral("MD"), QStringLiteral("D0100"));
+    }
+    // Types `text` over the whole of the editor's text and presses Enter, as the clerk does.
+    static void typeAndEnter(frmReceivableEntry &w, const QString &text)
+    {
+        w.grid()->sync();
+        auto *entry = w.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+        entry->setFocus();
+        entry->selectAll();
+        if (!text.isEmpty())
+            QTest::keyClicks(entry, text);
+        QTest::keyClick(entry, Qt::Key_Return);
     }
     static void press(frmReceivableEntry &w, const char *button)
     {
@@ -339,10 +379,11 @@ void TestLateChargeWindow::feeAndSupplyLinesWritten()
         press(w, "cmdSave");
     });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(
-        count(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = 'O24-0111B' "
-                             "AND ItemID = '10001'")),
-        1);
+    // The supply's request row is named as the inventory names it, as the exam's row is.
+    const Rows supply = c().query(QStringLiteral("SELECT Description FROM RADIOLOGY.tbRadiologyRequests "
+                                                 "WHERE IdNum = 'O24-0111B' AND ItemID = '10001'"));
+    QCOMPARE(supply.count(), 1);
+    QCOMPARE(supply.text(0, 0), QStringLiteral("SYRINGE 10CC"));
     const Rows fees
         = c().query(QStringLiteral("SELECT PatientType, RevenueID, Amount FROM BILLING.tbBillCharges "
                                    "WHERE IdNum = 'O24-0111B' AND ChargeKind = 'D' ORDER BY RevenueID"));
@@ -472,16 +513,11 @@ void TestLateChargeWindow::doubleClickedAmountIsTypedWhole_data()
                                               << "The amount of the exam 'CHEST PA' must be given to the "
                                                  "cent: \"0.005\" has more than two decimals."
                                               << "350.00" << 350.0;
-    // 0 stands for the price times the quantity; a zero written otherwise is refused in words.
-    QTest::newRow("zero with three decimals")
-        << "0.000"
-        << "The amount of the exam 'CHEST PA' cannot be \"0.000\": type the amount, or 0 for the price "
-           "times the quantity."
-        << "350.00" << 350.0;
-    QTest::newRow("minus zero")
-        << "-0"
-        << "The amount of the exam 'CHEST PA' cannot be \"-0\": type the amount, or 0 "
-           "for the price times the quantity."
+    // A refusal quotes the amount as it was typed, thousands commas and all.
+    QTest::newRow("a thousands comma, more decimals than cents")
+        << "1,000.005"
+        << "The amount of the exam 'CHEST PA' must be given to the cent: \"1,000.005\" has more than two "
+           "decimals."
         << "350.00" << 350.0;
     QTest::newRow("zeros beyond the cents") << "1.500"
                                             << ""
@@ -542,6 +578,171 @@ void TestLateChargeWindow::doubleClickedAmountIsTypedWhole()
     QCOMPARE(c().scalar(QStringLiteral("SELECT Amount FROM BILLING.tbBillCharges WHERE IdNum = 'O24-0111B'"))
                  .toDouble(),
         written);
+}
+
+void TestLateChargeWindow::zeroAmountIsThePriceTimesTheQuantity_data()
+{
+    QTest::addColumn<QString>("line"); // supply or fee
+    QTest::addColumn<QString>("price"); // typed on Price; empty: the supply's price kept
+    QTest::addColumn<QString>("typed"); // typed on Amount; empty: Enter on what the program wrote
+    QTest::addColumn<QString>("shown"); // the amount after Enter
+    // Two syringes of 18.50.
+    for (const char *zero : { "0", "0.00", "0.000", "-0", "0.", ".0", "0,000.00" })
+        QTest::addRow("a supply, %s typed", zero) << "supply"
+                                                  << "" << zero << "37.00";
+    QTest::newRow("a supply, an amount typed") << "supply"
+                                               << ""
+                                               << "40"
+                                               << "40.00";
+    // The program's own zero: a supply priced 0 in the catalogue, a fee typed 0.
+    QTest::newRow("a supply priced 0, Enter on its 0.00") << "supply"
+                                                          << "0"
+                                                          << ""
+                                                          << "0.00";
+    QTest::newRow("a fee typed 0, Enter on its 0.00") << "fee"
+                                                      << "0"
+                                                      << ""
+                                                      << "0.00";
+    QTest::newRow("a fee, 0.00 typed") << "fee"
+                                       << "350"
+                                       << "0.00"
+                                       << "700.00";
+}
+
+// Any zero on Amount, typed or as the program wrote it, is the line's price times its quantity:
+// Enter takes it without a word, the cell shows the amount it became and the cursor moves on; the
+// save writes that amount.
+void TestLateChargeWindow::zeroAmountIsThePriceTimesTheQuantity()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, price);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    if (line == QLatin1String("supply") && price == QLatin1String("0"))
+        c().execute(
+            QStringLiteral("UPDATE INVENTORY.tbInvMaster SET SellingPrice = 0 WHERE ItemID = '10001'"));
+    QString amount;
+    QStringList messages;
+    int movedTo = -1;
+    int result = -2;
+    open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        ChargeGridEditor &e = w.entry().editor();
+        if (line == QLatin1String("supply"))
+            enterSupply(w, 1, QStringLiteral("10001"));
+        else
+            enterFee(w, 1);
+        QCOMPARE(e.col(), int(C::Price));
+        m_fx.db->recordMessages();
+        typeAndEnter(w, line == QLatin1String("fee") || price.isEmpty() ? price : QString());
+        QCOMPARE(e.col(), int(C::Quantity));
+        typeAndEnter(w, price == QLatin1String("0") ? QString() : QStringLiteral("2"));
+        QCOMPARE(e.col(), int(C::Amount));
+        typeAndEnter(w, typed);
+        amount = w.entry().model().cell(1, C::Amount);
+        movedTo = e.row() * 100 + e.col();
+        messages = m_fx.db->messageTexts();
+        if (amount != QLatin1String("0.00"))
+            press(w, "cmdSave");
+        result = w.result();
+        w.setResult(QDialog::Rejected);
+    });
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(amount, shown);
+    QCOMPARE(movedTo, 2 * 100 + int(C::Department));
+    if (shown == QLatin1String("0.00"))
+        return;
+    QCOMPARE(result, int(QDialog::Accepted));
+    const QString written = line == QLatin1String("supply")
+        ? QStringLiteral("SELECT Amount FROM RADIOLOGY.tbRadiologyRequests WHERE IdNum = 'O24-0111B'")
+        : QStringLiteral("SELECT Amount FROM BILLING.tbBillCharges WHERE IdNum = 'O24-0111B'");
+    QCOMPARE(c().scalar(written).toDouble(), shown.toDouble());
+}
+
+void TestLateChargeWindow::refusalsNameTheLinesKind_data()
+{
+    QTest::addColumn<QString>("line"); // exam, supply or fee
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // at Enter, and by the save of a line holding it
+    const QString fee = QStringLiteral("the doctor's fee 'PROF. FEE: DR. FERNANDEZ, ANTONIO'");
+    const QString credit
+        = QStringLiteral("The amount of %1 cannot be below zero. A credit is given through a "
+                         "credit memo.");
+    QTest::newRow("below zero, the exam")
+        << "exam" << int(C::Amount) << "-5" << credit.arg(QStringLiteral("the exam 'CHEST PA'"));
+    QTest::newRow("below zero, the supply")
+        << "supply" << int(C::Amount) << "-5" << credit.arg(QStringLiteral("the supply 'SYRINGE 10CC'"));
+    QTest::newRow("below zero, the doctor's fee") << "fee" << int(C::Amount) << "-5" << credit.arg(fee);
+    QTest::newRow("a quantity of no count, the supply")
+        << "supply" << int(C::Quantity) << "2.5"
+        << "The quantity of the supply 'SYRINGE 10CC' must be a whole number from 0 to 32767.";
+    QTest::newRow("a quantity of no count, the doctor's fee")
+        << "fee" << int(C::Quantity) << "2.5"
+        << QStringLiteral("The quantity of %1 must be a whole number from 0 to 32767.").arg(fee);
+    QTest::newRow("more decimals than cents, the supply, as typed")
+        << "supply" << int(C::Amount) << "1,000.005"
+        << "The amount of the supply 'SYRINGE 10CC' must be given to the cent: \"1,000.005\" has more "
+           "than two decimals.";
+}
+
+// Every rule of a Price, Quantity or Amount cell names the line by its own kind, at Enter (the
+// cell keeps what it held) and by the save of a line that holds the text all the same (nothing
+// written); a refusal quotes the text as typed.
+void TestLateChargeWindow::refusalsNameTheLinesKind()
+{
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    makeChestFixedRateTyped();
+    const QString counter = slipCounter();
+    QString kept;
+    bool stayed = false;
+    open(QStringLiteral("O24-0111B"), [&](frmReceivableEntry &w) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setText(QStringLiteral("txtDoctorID"), QStringLiteral("0"));
+        ChargeGridModel &m = w.entry().model();
+        ChargeGridEditor &e = w.entry().editor();
+        if (line == QLatin1String("exam"))
+            enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        else if (line == QLatin1String("supply"))
+            enterSupply(w, 1, QStringLiteral("10001"));
+        else
+            enterFee(w, 1);
+        if (line == QLatin1String("fee"))
+            typeAndEnter(w, QStringLiteral("350"));
+        for (int i = 0; i < 4 && !(e.row() == 1 && e.col() == column); ++i)
+            typeAndEnter(w, QString());
+        QCOMPARE(e.col(), column);
+        const QString before = m.cell(1, column);
+        m_fx.db->recordMessages();
+        typeAndEnter(w, typed);
+        QCOMPARE(e.col(), column);
+        kept = m.cell(1, column) == before ? QStringLiteral("kept") : m.cell(1, column);
+        e.leaveCell();
+        if (typed.contains(QLatin1Char(',')))
+            return;
+        m.setCell(1, column, typed);
+        if (column == C::Amount)
+            m.setCell(1, C::TypedAmount, typed);
+        press(w, "cmdSave");
+        stayed = w.result() == 0;
+        w.setResult(QDialog::Rejected);
+    });
+    QCOMPARE(kept, QStringLiteral("kept"));
+    if (typed.contains(QLatin1Char(','))) {
+        QCOMPARE(m_fx.db->messageTexts(), QStringList { message });
+        return;
+    }
+    QCOMPARE(m_fx.db->messageTexts(), (QStringList { message, message }));
+    QVERIFY(stayed);
+    QCOMPARE(slipCounter(), counter);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE IdNum = 'O24-0111B'")), 0);
 }
 
 void TestLateChargeWindow::saveRefusals_data()
@@ -786,7 +987,7 @@ void TestLateChargeWindow::amountTypedWithoutEnterCommittedBySave_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("byKey"); // Alt+S, else a click on Save
     QTest::addColumn<QString>("message"); // empty: saved
-    QTest::addColumn<double>("written"); // 0: nothing
+    QTest::addColumn<double>("written"); // 0: nothing; below 0: the line's price x quantity
     const QString credit = QStringLiteral(
         "The amount of the exam 'CHEST PA' cannot be below zero. A credit is given through a credit memo.");
     QTest::newRow("below zero, Save clicked") << "-1" << false << credit << 0.0;
@@ -798,16 +999,9 @@ void TestLateChargeWindow::amountTypedWithoutEnterCommittedBySave_data()
         << "The amount of the exam 'CHEST PA' must be given to the cent: \"0.005\" has more than two "
            "decimals."
         << 0.0;
-    QTest::newRow("zero with three decimals, Save clicked")
-        << "0.000" << false
-        << "The amount of the exam 'CHEST PA' cannot be \"0.000\": type the amount, or 0 for the price times "
-           "the quantity."
-        << 0.0;
-    QTest::newRow("minus zero, Save's key") << "-0" << true
-                                            << "The amount of the exam 'CHEST PA' cannot be \"-0\": type the "
-                                               "amount, or 0 for the price times the "
-                                               "quantity."
-                                            << 0.0;
+    // Any zero stands for the price times the quantity.
+    QTest::newRow("zero with three decimals, Save clicked") << "0.000" << false << "" << -1.0;
+    QTest::newRow("minus zero, Save's key") << "-0" << true << "" << -1.0;
     QTest::newRow("an amount, Save clicked") << "450" << false << "" << 450.0;
     QTest::newRow("an amount, Save's key") << "450" << true << "" << 450.0;
 }
@@ -860,7 +1054,7 @@ void TestLateChargeWindow::amountTypedWithoutEnterCommittedBySave()
         QVERIFY(!stayed);
         QCOMPARE(c().scalar(QStringLiteral("SELECT Amount FROM BILLING.tbBillCharges WHERE IdNum = '240111'"))
                      .toDouble(),
-            written);
+            written < 0 ? before.toDouble() : written);
         return;
     }
     QCOMPARE(m_fx.db->messageTexts(), QStringList { message });
@@ -1047,30 +1241,80 @@ void TestLateChargeWindow::fileNumberCounter()
     QCOMPARE(counter(), 501);
 }
 
-// Save/Print: the late charge is saved, audited as printed, and its charge slip and request form
-// are printed with the patient's exam.
+// Save/Print of an exam, a supply and a doctor's fee: the late charge is saved, audited as
+// printed, and its charge slip, read back from the printed PDF, lists every line by its name
+// with the window's total; the request form carries the exam.
 void TestLateChargeWindow::savePrintForms()
 {
     ReportFixture::installShipped(QStringLiteral("ChargeSlip_NewFormat.rpt"));
     ReportFixture::installShipped(QStringLiteral("RadioConsultationCharged.rpt"));
     ReportFixture::installShipped(QStringLiteral("PatientPhoto.rpt"));
-    const ReportFixture::PrintRecorder printer;
+    const ReportFixture::PdfRecorder printer(m_fx.db->folder());
     G().gAutoPrintForms = G().gOPDRequestForm = true;
+    QStringList lines;
+    QString total;
     const int result = open(QStringLiteral("240111"), [&](frmReceivableEntry &w) {
+        ChargeGridModel &m = w.entry().model();
         enterExam(w, 1, QStringLiteral("XR"), QStringLiteral("XR-CHEST-PA"));
+        enterSupply(w, 2, QStringLiteral("10001"));
+        for (int i = 0; i < 3 && w.entry().editor().row() == 2; ++i)
+            w.entry().editor().editorKeyPress(13);
+        enterFee(w, 3);
+        w.entry().editor().editorChanged(QStringLiteral("350"));
+        w.entry().editor().editorKeyPress(13);
+        for (int row = 1; row <= m.lineCount(); ++row)
+            if (m.line(row).hasCode(C::Code))
+                lines << m.cell(row, C::Code) + QLatin1Char(' ') + m.cell(row, C::Amount);
+        total = w.text(QStringLiteral("txtTotal"));
         press(w, "cmdPrint");
     });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(printer.printed().size(), 2);
-    const QString slip = printer.printed().at(0).texts.join(QLatin1Char('\n'));
-    for (const QString &text :
-        { QStringLiteral("CHEST PA"), rate(QStringLiteral("RateB")), QStringLiteral("LAUREL") })
-        QVERIFY2(slip.contains(text), qPrintable(text));
-    QVERIFY(printer.printed().at(1).texts.join(QLatin1Char('\n')).contains(QLatin1String("CHEST PA")));
+    const QString chest = rate(QStringLiteral("RateB"));
+    QCOMPARE(lines,
+        (QStringList { QStringLiteral("XR-CHEST-PA ") + chest, QStringLiteral("10001 18.50"),
+            QStringLiteral("D0100 350.00") }));
+    QCOMPARE(total, Vb::FormatMoney(chest.toDouble() + 18.5 + 350));
+    QCOMPARE(printer.texts().size(), 2);
+    const QString slip = c().scalar(QStringLiteral("SELECT RefNum FROM BILLING.tbBillCharges WHERE IdNum = "
+                                                   "'240111' AND ChargeKind = 'D'"))
+                             .toString();
+    QString missing;
+    QVERIFY2(ReportFixture::containsInOrder(printer.texts().at(0),
+                 { "CHARGE SLIP", slip, "LAUREL", "XR-CHEST-PA", "CHEST PA", chest, "10001", "SYRINGE 10CC",
+                     "18.50", "D0100", "FERNANDEZ, ANTONIO (doctor's fee)", "350.00", "TOTAL",
+                     Vb::FormatMoney(chest.toDouble() + 18.5 + 350), "3 line(s)" },
+                 &missing),
+        qPrintable(missing));
+    QVERIFY(printer.texts().at(1).contains(QLatin1String("CHEST PA")));
     QCOMPARE(WindowFixture::auditRows(
                  *m_fx.db, QStringLiteral("SAVE/PRINT OPD REQUEST; HOSPNUM:0000311; IDNUM:240111")),
         1);
     QVERIFY(m_fx.logRemarks().contains(QLatin1String("Click Save and Print; ")));
+}
+
+// A late charge of a doctor's fee alone: its slip heads with the patient and lists the fee.
+void TestLateChargeWindow::feeAloneSlipNamesThePatient()
+{
+    ReportFixture::installShipped(QStringLiteral("ChargeSlip_NewFormat.rpt"));
+    const ReportFixture::PdfRecorder printer(m_fx.db->folder());
+    G().gAutoPrintForms = true;
+    const int result = open(QStringLiteral("240111"), [&](frmReceivableEntry &w) {
+        enterFee(w, 1);
+        w.entry().editor().editorChanged(QStringLiteral("350"));
+        w.entry().editor().editorKeyPress(13);
+        press(w, "cmdPrint");
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(printer.texts().size(), 1);
+    const QString slip
+        = c().scalar(QStringLiteral("SELECT RefNum FROM BILLING.tbBillCharges WHERE IdNum = '240111'"))
+              .toString();
+    QString missing;
+    QVERIFY2(ReportFixture::containsInOrder(printer.texts().at(0),
+                 { "CHARGE SLIP", slip, "LAUREL, HERMINIO SISON", "0000311", "240111", "W-210", "D0100",
+                     "FERNANDEZ, ANTONIO (doctor's fee)", "350.00", "TOTAL", "350.00", "1 line(s)" },
+                 &missing),
+        qPrintable(missing));
 }
 
 QTEST_MAIN(TestLateChargeWindow)

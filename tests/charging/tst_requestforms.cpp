@@ -1,5 +1,6 @@
 #include "TestDb.h"
 
+#include "../reports/PdfRecorder.h"
 #include "../reports/ReportFixture.h"
 #include "Clock.h"
 #include "CurrentUser.h"
@@ -62,12 +63,17 @@ private slots:
     void formsPrinted();
     void printedPdfText();
     void chargeSlipWithoutDoctor();
+    void chargeSlipListsEachFeeOnce_data();
+    void chargeSlipListsEachFeeOnce();
     void costCenterSlipUsesTheShippedTemplate();
     void checkChargeSlip();
 
 private:
     const SqlConnection &c() const { return m_db->connection(); }
     void saveRequest();
+    // The exam with its reader's fee under `slip`, and a professional fee of `feeDoctor` when
+    // one is named.
+    void writeRequest(const QString &slip, bool inPatient, const QString &feeDoctor);
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<ReportFixture::PrintRecorder> m_printer;
     QList<Shown> m_shown;
@@ -115,11 +121,19 @@ void TestRequestForms::cleanup()
 
 void TestRequestForms::saveRequest()
 {
+    c().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, RateA) "
+                       "VALUES ('XR', 'T-CHEST', 'Chest PA and lateral', 450)"));
+    writeRequest(Slip, false, {});
+}
+
+void TestRequestForms::writeRequest(const QString &slip, bool inPatient, const QString &feeDoctor)
+{
     RequestStatements::Request r;
     r.revenueId = QStringLiteral("XR");
     r.sectionGType = QStringLiteral("XR");
     r.sectionForm = QStringLiteral("XRAY");
-    r.slipNumber = Slip;
+    r.slipNumber = slip;
     r.hospNum = QStringLiteral("0000202");
     r.idNum = QStringLiteral("O24-0011B");
     r.roomNo = QStringLiteral("OPD");
@@ -128,10 +142,8 @@ void TestRequestForms::saveRequest()
     r.information[7] = QStringLiteral("Persistent cough");
     r.actingUser = QStringLiteral("CLERK01");
     r.loggedInUser = QStringLiteral("CLERK01");
+    r.inPatient = inPatient;
     const RequestStatements s(c(), r);
-    c().execute(
-        QStringLiteral("INSERT INTO RADIOLOGY.tbBillExamListing (RevenueID, ItemID, Description, RateA) "
-                       "VALUES ('XR', 'T-CHEST', 'Chest PA and lateral', 450)"));
     RequestStatements::Line line;
     line.department = QStringLiteral("XR");
     line.code = QStringLiteral("T-CHEST");
@@ -141,6 +153,14 @@ void TestRequestForms::saveRequest()
     line.readerFee = QStringLiteral("150");
     line.stat = QStringLiteral("Routine");
     s.write(line);
+    if (feeDoctor.isEmpty())
+        return;
+    RequestStatements::Line fee;
+    fee.department = QStringLiteral("MD");
+    fee.code = feeDoctor;
+    fee.quantity = QStringLiteral("1");
+    fee.amount = QStringLiteral("200");
+    s.write(fee);
 }
 
 void TestRequestForms::parameters()
@@ -308,6 +328,42 @@ void TestRequestForms::chargeSlipWithoutDoctor()
     QVERIFY2(text.contains(QLatin1String("Requested by:")), qPrintable(text));
     QVERIFY2(!text.simplified().contains(QLatin1String("Requested by: ,")), qPrintable(text));
     QVERIFY(!text.contains(QLatin1String(" , ")));
+}
+
+void TestRequestForms::chargeSlipListsEachFeeOnce_data()
+{
+    QTest::addColumn<bool>("inPatient");
+    QTest::newRow("an out-patient's request") << false;
+    QTest::newRow("an admission's request") << true;
+}
+
+// The out-patient and in-patient windows write a request row beside each fee's doctor charge:
+// the slip lists the fee once, by that row, and its total is the request's.
+void TestRequestForms::chargeSlipListsEachFeeOnce()
+{
+    QFETCH(bool, inPatient);
+    const QString slip = QStringLiteral("C502X");
+    writeRequest(slip, inPatient, QStringLiteral("D0100"));
+    QCOMPARE(
+        c().scalar(QStringLiteral("SELECT COUNT(*) FROM BILLING.tbBillCharges WHERE RefNum = ?"), { slip })
+            .toInt(),
+        3);
+    Globals &g = G();
+    g.gClientForm = false;
+    g.gOPDRequestForm = false;
+    g.gAutoPrintForms = true;
+    RequestForms::Request printed = savedRequest();
+    printed.slipNumber = slip;
+    RequestForms::PrintRequestForms(printed);
+    QCOMPARE(m_printer->printed().size(), 1);
+    const QString text = m_printer->printed().at(0).texts.join(QLatin1Char('\n'));
+    QString missing;
+    QVERIFY2(ReportFixture::containsInOrder(text,
+                 { "T-CHEST", "450.00", "Chest PA and lateral", "D0001", "150.00", "D0100", "200.00",
+                     "FERNANDEZ, ANTONIO (doctor's fee)", "TOTAL", "800.00", "3 line(s)" },
+                 &missing),
+        qPrintable(missing));
+    QCOMPARE(text.count(QLatin1String("D0100")), 1);
 }
 
 // A customised copy does not replace the client site's slip; a parameter of another name keeps

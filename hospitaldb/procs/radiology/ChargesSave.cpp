@@ -2,6 +2,7 @@
 
 #include "HospitalDb.h"
 #include "RadError.h"
+#include "RequestLines.h"
 #include "ReversedCharges.h"
 #include "Shared.h"
 #include "SqlConnection.h"
@@ -19,6 +20,9 @@ const QString PatientOfRequest = QStringLiteral("SELECT LastName, FirstName, Mid
                                                 "FROM PATIENT_DATA.tbMaster WHERE HospNum = ?");
 const QString ExamDescription = QStringLiteral(
     "SELECT Description FROM RADIOLOGY.tbBillExamListing WHERE RevenueID = ? AND ItemID = ?");
+// A supply's request row is named as the inventory names the item: the price list holds exams.
+const QString SupplyDescription = QStringLiteral(
+    "SELECT ItemName FROM INVENTORY.tbInvMaster WHERE ItemID = ? ORDER BY LocationID LIMIT 1");
 const QString RequestInsert = QStringLiteral(
     "INSERT INTO RADIOLOGY.tbRadiologyRequests (RequestKind, RefNum, TransDate, ItemID, Description, "
     "RevenueID, DepartmentID, HospNum, IdNum, LastName, FirstName, MiddleName, RoomID, "
@@ -75,7 +79,13 @@ qint64 insertRequest(const SqlConnection &c, const QString &kind, const QString 
     const auto patientText
         = [&](const char16_t *column) { return patient.isEmpty() ? QVariant() : patient.value(0, column); };
     const Rows exam = c.query(ExamDescription, { key(departmentId), key(itemId) });
-    const QVariant description = exam.isEmpty() ? QVariant() : exam.value(0, 0);
+    QVariant description = exam.isEmpty() ? QVariant() : exam.value(0, 0);
+    if (description.isNull() && kind == QLatin1String("R")
+        && !RequestLines::isDoctorFeeDepartment(key(departmentId))) {
+        const Rows item = c.query(SupplyDescription, { key(itemId) });
+        if (!item.isEmpty())
+            description = item.value(0, 0);
+    }
     const QString now = serverNowText(c);
 
     // extra: classification, film 1 to 7, doctor's name, portable, nurse request, reader, e-mail
