@@ -3,12 +3,12 @@
 #include "CurrentUser.h"
 #include "FreeMoment.h"
 #include "Globals.h"
+#include "PrintSettings.h"
 #include "PrivateFiles.h"
 #include "RadError.h"
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
-#include "WholeNumberSetting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -345,10 +345,7 @@ void whenSettled(std::function<void()> call)
 
 int limitSeconds()
 {
-    constexpr int Default = 900;
-    const QString stored = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
-        QStringLiteral("PrintFollowLimit"), QString::number(Default));
-    return WholeNumberSetting::accepts(stored) ? stored.trimmed().toInt() : Default;
+    return PrintSettings::seconds(QStringLiteral("PrintFollowLimit"), 900);
 }
 
 QString limitText()

@@ -10,13 +10,12 @@
 #include "PagesOwed.h"
 #include "PrintJobs.h"
 #include "PrintQueue.h"
+#include "PrintSettings.h"
 #include "PrivateFiles.h"
 #include "RadError.h"
 #include "ReportDocument.h"
-#include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
-#include "WholeNumberSetting.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -27,7 +26,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSet>
 #include <map>
 #include <memory>
 #include <utility>
@@ -277,26 +275,7 @@ QString spoolFolder()
 
 int serviceWaitSeconds()
 {
-    constexpr int Default = 20;
-    const QString app = QStringLiteral("KORVANRADIOLOGY");
-    const QString stored = Settings::GetSetting(
-        app, QStringLiteral("REPORTS"), QStringLiteral("PrintServiceWait"), QString::number(Default));
-    if (WholeNumberSetting::accepts(stored))
-        return stored.trimmed().toInt();
-    // No window of the program sets it: the words name the file and section where it is written.
-    static QSet<QString> told;
-    if (!told.contains(stored)) {
-        told.insert(stored);
-        Ui::MsgBox(QStringLiteral("The setting PrintServiceWait in section [REPORTS] of this workstation's "
-                                  "settings file %1 reads \"%2\", which is not a whole number of seconds "
-                                  "from 1 to 32767; %3 seconds are used instead. Correct it in that file.")
-                       .arg(QDir::toNativeSeparators(
-                                QDir(Settings::storeFolder()).filePath(app + QStringLiteral(".ini"))),
-                           stored)
-                       .arg(Default),
-            Ui::Exclamation, Ui::appTitle());
-    }
-    return Default;
+    return PrintSettings::seconds(QStringLiteral("PrintServiceWait"), 20);
 }
 
 QString waitText(const QString &service, qint64 elapsedMs, int limitSeconds)
