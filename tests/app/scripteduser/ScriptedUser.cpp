@@ -18,7 +18,9 @@
 // output what it does and sees: "logging in", the line that says the database waits for another
 // program ("waiting line shown", each time it comes), "main window shown", each message box ("box: "
 // and its text, "left open" added to one it leaves), which it answers (the exit question Yes, any
-// other with its default button), and "locked".
+// other with its default button), and "locked". "Stay, reading the news" stays logged in and tells
+// each piece of news the news board lists ("news: " and its words, once each), and leaves by File
+// Exit once the file RIS_SCRIPT_LEAVE_AFTER names is there.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAction>
@@ -42,6 +44,7 @@ namespace {
 
 const QString ExitQuestion = QStringLiteral("Want to Exit Program?");
 const QString ResultRoad = QStringLiteral("Result printed, away at its preview");
+const QString NewsRoad = QStringLiteral("Stay, reading the news");
 
 void say(const QString &line)
 {
@@ -92,6 +95,8 @@ private:
     {
         if (m_busy)
             return;
+        if (m_way == NewsRoad)
+            readTheNews();
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             if (box->text() == ExitQuestion && awayAtTheQuestion()) {
@@ -163,6 +168,15 @@ private:
             return;
         }
         QWidget *main = mainWindow();
+        if (m_way == NewsRoad && m_left && main && !modal && !m_leaving
+            && QFile::exists(qEnvironmentVariable("RIS_SCRIPT_LEAVE_AFTER"))) {
+            m_leaving = true;
+            act([main = QPointer<QWidget>(main)] {
+                if (main)
+                    main->findChild<QAction *>(QStringLiteral("mnuExit"))->trigger();
+            });
+            return;
+        }
         if (modal || m_left || !main)
             return;
         m_left = true;
@@ -278,11 +292,28 @@ private:
             QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("cmdExit")), Qt::LeftButton);
         } else if (m_way == u"Esc") {
             QTest::keyClick(main, Qt::Key_Escape);
+        } else if (m_way == NewsRoad) {
+            // Stays until told to leave.
         } else if (m_way == u"Lock Exit Program") {
             QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("cmdLock")), Qt::LeftButton);
         } else {
             say(QStringLiteral("unknown way: ") + m_way);
         }
+    }
+
+    // Each piece of news the board in sight lists, once: a board closed and shown again lists afresh.
+    void readTheNews()
+    {
+        QWidget *board = shownWindow(QStringLiteral("NewsBoard"));
+        if (board != m_board)
+            m_newsRead = 0;
+        m_board = board;
+        if (!board)
+            return;
+        const QList<QTextEdit *> words = board->findChildren<QTextEdit *>(QStringLiteral("txtNews"));
+        for (qsizetype i = m_newsRead; i < words.size(); ++i)
+            say(QStringLiteral("news: ") + words.at(i)->toPlainText().simplified());
+        m_newsRead = qMax(m_newsRead, words.size());
     }
 
     bool awayAtTheQuestion() const { return m_way == u"Exit button, away at its question"; }
@@ -315,6 +346,10 @@ private:
     bool m_verified = false;
     bool m_printed = false;
     bool m_toldPrinted = false;
+    // The news road.
+    QPointer<QWidget> m_board;
+    qsizetype m_newsRead = 0;
+    bool m_leaving = false;
 };
 
 } // namespace
