@@ -553,12 +553,11 @@ void TestPrintFollowing::aHeldPageThatPrintsAfterLogOutIsToldPrinted()
     const qsizetype from = db.messages().size();
     PrintFollowing::logOutTo(db, main, QStringLiteral("RAD01"));
     PrintFollowing::waitForWordsBefore(db);
-    const QStringList told = PrintFollowing::toldOfTheResult(db, from);
-    QVERIFY(!told.isEmpty());
-    QCOMPARE(told.last(),
-        QStringLiteral(
-            "The report \"Radiology Report\" of request 123, hospital number 456 was printed on the "
-            "printer WardLaser after your log-in had ended, and its release was marked."));
+    QCOMPARE(PrintFollowing::toldOfTheResult(db, from),
+        QStringList {
+            QStringLiteral("The report \"Radiology Report\" of request 123, hospital number 456 was printed "
+                           "on the printer WardLaser after your log-in had ended, and its release was "
+                           "marked.") });
 }
 
 // The connection kept after Log Out for a page's mark is lost (the server restarted, the session
