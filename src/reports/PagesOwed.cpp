@@ -4,7 +4,6 @@
 #include "FreeMoment.h"
 #include "Globals.h"
 #include "PrintSettings.h"
-#include "PrivateFiles.h"
 #include "RadError.h"
 #include "Settings.h"
 #include "SqlConnection.h"
@@ -18,10 +17,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QTimer>
+#include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -199,14 +199,20 @@ void writeRecord(const PrintJobs::Job &job)
         { QStringLiteral("user"), job.userCode }, { QStringLiteral("named"), job.named },
         { QStringLiteral("marked"), job.marked }, { QStringLiteral("again"), job.again },
         { QStringLiteral("key"), newsKey(job) }, { QStringLiteral("copy"), copy.fileName() } };
-    // It names a patient: the workstation account's alone. Written aside and renamed into place, so
-    // that a link at its name is replaced, never followed.
-    const PrivateFiles::OwnerOnlyCreation ownerOnly;
-    QSaveFile file(recordOf(copy.filePath()));
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(record).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
+    // It names a patient: the workstation account's alone (a temporary file is made 0600, never
+    // through a link). Written aside and renamed into place, so that a link at its name is
+    // replaced, never followed.
+    QTemporaryFile file(copy.dir().filePath(QStringLiteral(".record-XXXXXX")));
+    const QByteArray text = QJsonDocument(record).toJson(QJsonDocument::Compact);
+    if (!file.open() || file.write(text) != text.size() || !file.flush()
+        || ::rename(QFile::encodeName(file.fileName()).constData(),
+               QFile::encodeName(recordOf(copy.filePath())).constData())
+            != 0) {
         qWarning("The copy %s left unfollowed could not be recorded: %s", qPrintable(job.kept),
             qPrintable(file.errorString()));
+        return;
+    }
+    file.setAutoRemove(false);
 }
 
 // A record as written, read without following a link; none when it is no such record.

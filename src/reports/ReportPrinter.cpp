@@ -17,19 +17,14 @@
 #include "SqlConnection.h"
 #include "Ui.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <map>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace ReportPrinter {
 namespace {

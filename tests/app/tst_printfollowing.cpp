@@ -438,6 +438,12 @@ void TestPrintFollowing::aPageHeldPastTheLimitIsLeftWithItsCopy()
     PrintFollowing::logOutTo(db, main, QStringLiteral("CLERK01"));
     QVERIFY(PagesOwed::any());
     QVERIFY(QSqlDatabase::contains(printing));
+    // A link where the record of its copy will go is replaced, never written through.
+    const QString elsewhere = QDir(db.folder()).filePath(QStringLiteral("elsewhere"));
+    QFile outside(elsewhere);
+    QVERIFY(outside.open(QIODevice::WriteOnly) && outside.write("another file") > 0);
+    outside.close();
+    QVERIFY(QFile::link(elsewhere, page.kept + QStringLiteral(".left")));
     if (desktopEnds)
         PagesOwed::stopFollowing(PagesOwed::Why::DesktopEnds);
     QTRY_VERIFY_WITH_TIMEOUT(!PagesOwed::any(), 30000);
@@ -448,6 +454,9 @@ void TestPrintFollowing::aPageHeldPastTheLimitIsLeftWithItsCopy()
     QVERIFY(QFile::exists(page.kept));
     QFileInfoList records = PrintFollowing::copiesLeft();
     QCOMPARE(records.size(), 1);
+    QVERIFY(!records.first().isSymLink());
+    QVERIFY(outside.open(QIODevice::ReadOnly));
+    QCOMPARE(outside.readAll(), QByteArray("another file"));
     QCOMPARE(records.first().permissions()
             & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
         QFile::Permissions());
