@@ -338,7 +338,7 @@ bool serverHoldsAllWritten(curl_socket_t socket)
 
 // How long the server's system is given to reset a connection whose program left data unread, once
 // its side has ended in order: the reset leaves right behind the close.
-constexpr int EndGraceMs = 300;
+constexpr int EndGraceMs = 200;
 // How long the server's system is given to answer what is written after it ended its side.
 constexpr int EndProbeMs = 2000;
 
@@ -749,7 +749,7 @@ QString Mailer::failureText(const MailerSmtp::Outcome &o, const MailMessage &mes
                 .arg(server, senderAddress(message.sender), says);
         if (verb == "RCPT")
             return QStringLiteral(
-                "The mail server %1 refused every address of the patient: %2. The e-mail was not "
+                "The mail server %1 refused every address the e-mail was for: %2. The e-mail was not "
                 "sent")
                 .arg(server, o.refused.join(QStringLiteral("; ")));
         if (o.refusal.startsWith('4'))
