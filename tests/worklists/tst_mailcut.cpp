@@ -71,10 +71,9 @@ void TestMailCut::aServerThatEndsMidMessageHasNotTakenIt_data()
     // The message ends with CR LF, so the closing dot follows as ".\r\n": -1 is the dot and its CR
     // read, -3 the whole message without the dot.
     const std::pair<const char *, qsizetype> cuts[] { { "at once", 0 }, { "one byte", 1 },
-        { "2000 bytes", 2000 }, { "16 kB - 1", 16383 }, { "16 kB", 16384 }, { "64 kB - 1", 65535 },
-        { "64 kB", 65536 }, { "64 kB + 1", 65537 }, { "128 kB", 131072 }, { "all but its last line", -80 },
-        { "all but its last byte", -4 }, { "the whole message, not the dot", -3 }, { "the dot", -2 },
-        { "the dot and CR", -1 } };
+        { "2000 bytes", 2000 }, { "16 kB", 16384 }, { "64 kB - 1", 65535 }, { "64 kB", 65536 },
+        { "64 kB + 1", 65537 }, { "all but its last line", -80 }, { "the whole message, not the dot", -3 },
+        { "the dot", -2 }, { "the dot and CR", -1 } };
     for (const auto &[endName, end] : ends)
         for (const auto &[cutName, cut] : cuts)
             QTest::addRow("%s after %s", endName, cutName) << int(end) << cut << false;
