@@ -338,7 +338,7 @@ bool serverHoldsAllWritten(curl_socket_t socket)
 
 // How long the server's system is given to reset a connection whose program left data unread, once
 // its side has ended in order: the reset leaves right behind the close.
-constexpr int EndGraceMs = 200;
+constexpr int EndGraceMs = 500;
 // How long the server's system is given to answer what is written after it ended its side.
 constexpr int EndProbeMs = 2000;
 
