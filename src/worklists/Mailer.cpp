@@ -217,14 +217,26 @@ struct Outcome
     qint64 elapsedMs = 0; // the whole conversation, from the connection to its end
 };
 
-// Whether the server's end (its close, or a reset) has reached the connection.
-bool serverEnded(curl_socket_t socket)
+// The state of the connection as the workstation's system sees it; TCP_CLOSE when it cannot be read.
+int connectionState(curl_socket_t socket)
 {
     tcp_info info {};
     socklen_t size = sizeof info;
-    return getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) == 0
-        && (info.tcpi_state == TCP_CLOSE_WAIT || info.tcpi_state == TCP_LAST_ACK
-            || info.tcpi_state == TCP_CLOSE);
+    return getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 ? int(info.tcpi_state) : TCP_CLOSE;
+}
+
+// Whether the server's system acknowledged every byte written on the connection.
+bool allAcknowledged(curl_socket_t socket)
+{
+    int unacknowledged = -1;
+    return ioctl(socket, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
+}
+
+// Whether the server's end (its close, or a reset) has reached the connection.
+bool serverEnded(curl_socket_t socket)
+{
+    const int state = connectionState(socket);
+    return state == TCP_CLOSE_WAIT || state == TCP_LAST_ACK || state == TCP_CLOSE;
 }
 
 struct Upload
@@ -320,39 +332,49 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
 // with bytes unread resets the connection, and one that closed before they came acknowledges none.
 bool serverHoldsAllWritten(curl_socket_t socket)
 {
-    tcp_info info {};
-    socklen_t size = sizeof info;
-    int unacknowledged = -1;
-    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0
-        || ioctl(socket, SIOCOUTQ, &unacknowledged) != 0)
-        return false;
-    return (info.tcpi_state == TCP_ESTABLISHED || info.tcpi_state == TCP_CLOSE_WAIT) && unacknowledged == 0;
+    const int state = connectionState(socket);
+    return (state == TCP_ESTABLISHED || state == TCP_CLOSE_WAIT) && allAcknowledged(socket);
 }
 
+// How long the server's system is given to reset a connection whose program left data unread, once
+// its side has ended in order: the reset leaves right behind the close.
+constexpr int EndGraceMs = 500;
 // How long the server's system is given to answer what is written after it ended its side.
 constexpr int EndProbeMs = 2000;
 
-// The server ended its side of the connection in order without answering the message: whether its
-// program had let go of the connection, as a server that read the message to its closing dot does.
-// Its system acknowledges bytes a program that still holds the connection never read; a connection
-// its program closed answers what is written to it with a reset. A farewell (QUIT) is written to
-// tell the two apart; false when the server's system answers neither in time.
+// Waits up to `ms` for the connection to leave `state`; its state then.
+int stateAfter(curl_socket_t socket, int state, int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    int now = connectionState(socket);
+    while (now == state && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        now = connectionState(socket);
+    }
+    return now;
+}
+
+// The server, holding the whole message, did not answer it: whether its program let go of the
+// connection as one that read the message to its closing dot does, or went silent. A reset that
+// comes on its own, before anything more is written, is a program that closed with the message
+// unread. A side ended in order is told apart by a farewell (QUIT): its system acknowledges it while
+// the program still holds the connection, unread, and answers it with a reset once the program has
+// let go; a system that answers neither in time may have let go too.
 bool serverLetGoAfterTheEnd(curl_socket_t socket)
 {
-    tcp_info info {};
-    socklen_t size = sizeof info;
-    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || info.tcpi_state != TCP_CLOSE_WAIT)
+    const int state = connectionState(socket);
+    if (state == TCP_ESTABLISHED)
         return true;
+    if (state != TCP_CLOSE_WAIT || stateAfter(socket, TCP_CLOSE_WAIT, EndGraceMs) != TCP_CLOSE_WAIT)
+        return false;
     static constexpr char Farewell[] = "QUIT\r\n";
     if (send(socket, Farewell, sizeof Farewell - 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0)
-        return true;
+        return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(EndProbeMs);
     do {
-        int unacknowledged = -1;
-        size = sizeof info;
-        if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || info.tcpi_state == TCP_CLOSE)
+        if (connectionState(socket) == TCP_CLOSE)
             return true;
-        if (ioctl(socket, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0)
+        if (allAcknowledged(socket))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } while (std::chrono::steady_clock::now() < deadline);
@@ -727,7 +749,7 @@ QString Mailer::failureText(const MailerSmtp::Outcome &o, const MailMessage &mes
                 .arg(server, senderAddress(message.sender), says);
         if (verb == "RCPT")
             return QStringLiteral(
-                "The mail server %1 refused every address of the patient: %2. The e-mail was not "
+                "The mail server %1 refused every address the e-mail was for: %2. The e-mail was not "
                 "sent")
                 .arg(server, o.refused.join(QStringLiteral("; ")));
         if (o.refusal.startsWith('4'))

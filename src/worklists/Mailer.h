@@ -50,7 +50,8 @@ public:
     // reason in the program's words; nothing has gone out then, unless the words say that it may
     // have (the server's side acknowledged the whole message and its closing dot, then its program let
     // go of the connection or never answered; a server that ended the connection before the closing
-    // dot was written, or before its program read the message to its end, has not taken it).
+    // dot was written, or before its program read the message to its end, has not taken it: its end
+    // then comes as a reset, or is followed by one before the program writes anything more).
     Delivery send(const MailMessage &message) const;
 
     Route route() const { return m_server.isEmpty() ? Route::Outbox : Route::Smtp; }

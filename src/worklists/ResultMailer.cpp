@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -128,8 +129,9 @@ QString quotedList(const QStringList &texts)
     return quoted.join(QStringLiteral(", "));
 }
 
-// The release mark of a result that was e-mailed while the database did not take the mark: kept in
-// the workstation's settings, so that it is written later and the result never goes out twice.
+// A result e-mailed from this workstation, kept in its settings: the release mark the database did
+// not take (written later, so that the result never goes out twice), or the addresses that had the
+// mail while the server refused others (an e-mail again goes only to the others).
 struct KeptMark
 {
     QString database;
@@ -138,42 +140,44 @@ struct KeptMark
     QString hospNum;
     QString value;
     QString to; // the addresses it went to
+    QString verified; // of the addresses that had it: when the result they had was verified
 };
 
 const QString KeptSection = QStringLiteral("EMAILED UNMARKED");
+const QString PartSection = QStringLiteral("EMAILED IN PART");
 
 QString databaseOf(const SqlConnection &c)
 {
     return c.ServerName() + QLatin1Char('/') + c.database().databaseName();
 }
 
-QList<KeptMark> keptMarks()
+QList<KeptMark> keptMarks(const QString &section = KeptSection)
 {
     const QByteArray stored
-        = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), KeptSection, QStringLiteral("Results"))
+        = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), section, QStringLiteral("Results"))
               .toUtf8();
     QList<KeptMark> marks;
     for (const QJsonValue &v : QJsonDocument::fromJson(stored).array()) {
         const QJsonObject o = v.toObject();
         marks.append({ o.value(u"database").toString(), o.value(u"revenueId").toString(),
             o.value(u"requestNum").toString(), o.value(u"hospNum").toString(), o.value(u"value").toString(),
-            o.value(u"to").toString() });
+            o.value(u"to").toString(), o.value(u"verified").toString() });
     }
     return marks;
 }
 
-void saveKeptMarks(const QList<KeptMark> &marks)
+void saveKeptMarks(const QList<KeptMark> &marks, const QString &section = KeptSection)
 {
     QJsonArray list;
     for (const KeptMark &k : marks)
         list.append(QJsonObject { { QStringLiteral("database"), k.database },
             { QStringLiteral("revenueId"), k.revenueId }, { QStringLiteral("requestNum"), k.requestNum },
             { QStringLiteral("hospNum"), k.hospNum }, { QStringLiteral("value"), k.value },
-            { QStringLiteral("to"), k.to } });
+            { QStringLiteral("to"), k.to }, { QStringLiteral("verified"), k.verified } });
     if (marks.isEmpty())
-        Settings::DeleteSetting(QStringLiteral("KORVANRADIOLOGY"), KeptSection, QStringLiteral("Results"));
+        Settings::DeleteSetting(QStringLiteral("KORVANRADIOLOGY"), section, QStringLiteral("Results"));
     else
-        Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), KeptSection, QStringLiteral("Results"),
+        Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), section, QStringLiteral("Results"),
             QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
 }
 
@@ -245,6 +249,37 @@ OwnMark writeKeptMarks(const SqlConnection &c, const QString &requestNum, const 
     return own;
 }
 
+bool sameRequest(const KeptMark &a, const KeptMark &b)
+{
+    return a.database == b.database && a.revenueId == b.revenueId && a.requestNum == b.requestNum;
+}
+
+// The addresses that had the result at an e-mail whose other addresses the server refused: of this
+// verification only, as a result withdrawn and written again is another result.
+QStringList servedBefore(const KeptMark &result)
+{
+    for (const KeptMark &k : keptMarks(PartSection)) {
+        if (sameRequest(k, result) && k.verified == result.verified)
+            return k.to.split(QStringLiteral("; "), Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
+// Keeps the addresses that have the result while some were refused; none once every address has it.
+void keepServed(const KeptMark &served, bool someRefused)
+{
+    QList<KeptMark> parts = keptMarks(PartSection);
+    parts.removeIf([&](const KeptMark &k) { return sameRequest(k, served); });
+    if (someRefused)
+        parts.append(served);
+    saveKeptMarks(parts, PartSection);
+}
+
+bool containsAddress(const QStringList &addresses, const QString &address)
+{
+    return addresses.contains(address, Qt::CaseInsensitive);
+}
+
 QString keptMarkText(const QString &failure)
 {
     return QStringLiteral(
@@ -254,8 +289,17 @@ QString keptMarkText(const QString &failure)
         .arg(failure);
 }
 
+QString notAgainText(const QStringList &addresses)
+{
+    return QStringLiteral("The %1 %2 had it from an earlier e-mail and %3 not sent it again.")
+        .arg(addresses.size() == 1 ? QStringLiteral("address") : QStringLiteral("addresses"),
+            addresses.join(QStringLiteral("; ")),
+            addresses.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+}
+
 // Where the e-mail went, who did not get it, and which addresses were left out.
-QString sentText(const Mailer::Delivery &delivery, const QStringList &taken, const QStringList &leftOut)
+QString sentText(const Mailer::Delivery &delivery, const QStringList &taken, const QStringList &leftOut,
+    const QStringList &notAgain)
 {
     const QString to = taken.join(QStringLiteral("; "));
     QString text = delivery.route == Mailer::Route::Smtp
@@ -268,6 +312,8 @@ QString sentText(const Mailer::Delivery &delivery, const QStringList &taken, con
                     .arg(delivery.refused.join(QStringLiteral("; ")),
                         delivery.refused.size() == 1 ? QStringLiteral("that address does")
                                                      : QStringLiteral("those addresses do"));
+    if (!notAgain.isEmpty())
+        text += QLatin1Char(' ') + notAgainText(notAgain);
     if (!leftOut.isEmpty())
         text += QStringLiteral(" Left out as no valid e-mail address%1: %2.")
                     .arg(leftOut.size() == 1 ? QString() : QStringLiteral("es"), quotedList(leftOut));
@@ -388,6 +434,23 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
             information(QStringLiteral("Patient email address not found."));
             return false;
         }
+        // An e-mail again after the server refused some of the addresses goes only to those that did
+        // not have it: the others are not sent a second copy.
+        const QString database = databaseOf(c);
+        KeptMark result { database, g.gRevenueID, requestNum, hospNum,
+            withEmailCharge ? QStringLiteral("1") : QStringLiteral("2"), QString(),
+            verification.first(u"VerifyDate") };
+        const QStringList served = servedBefore(result);
+        QStringList notAgain;
+        QStringList toSend;
+        for (const QString &address : std::as_const(addresses))
+            (containsAddress(served, address) ? notAgain : toSend).append(address);
+        addresses = toSend;
+        if (addresses.isEmpty()) {
+            information(QStringLiteral("The result was e-mailed to %1 already. Nothing was sent again.")
+                            .arg(notAgain.join(QStringLiteral("; "))));
+            return true;
+        }
         // The sender goes to the server as the mail's origin: an address, or "Name <address>".
         if (g.gEmailSender.trimmed().isEmpty()) {
             information(QStringLiteral(
@@ -478,13 +541,14 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
             return false;
         }
 
-        const QString database = databaseOf(c);
         Mailer::Delivery delivery;
         try {
             message.attachments = { pdfPath };
             delivery = mailer->send(message);
         } catch (const RadError &e) {
-            critical(e.description() + QStringLiteral(". (Object Reference KorvanClass_DLL)"));
+            critical(e.description()
+                + (notAgain.isEmpty() ? QString() : QStringLiteral(". ") + notAgainText(notAgain).chopped(1))
+                + QStringLiteral(". (Object Reference KorvanClass_DLL)"));
             return false;
         }
 
@@ -493,8 +557,12 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
         QStringList taken = addresses;
         for (const QString &refused : delivery.refused)
             taken.removeAll(refused.section(QLatin1Char(' '), 0, 0));
-        const QString value = withEmailCharge ? QStringLiteral("1") : QStringLiteral("2");
-        QString sent = sentText(delivery, taken, leftOut);
+        const QString &value = result.value;
+        if (!served.isEmpty() || !delivery.refused.isEmpty()) {
+            result.to = (served + taken).join(QStringLiteral("; "));
+            keepServed(result, !delivery.refused.isEmpty());
+        }
+        QString sent = sentText(delivery, taken, leftOut, notAgain);
         if (!withEmailCharge)
             sent.prepend(QStringLiteral("This request has no E-mail charge. "));
         try {
@@ -502,7 +570,7 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
         } catch (const RadError &e) {
             QList<KeptMark> marks = keptMarks();
             marks.append(
-                { database, g.gRevenueID, requestNum, hospNum, value, taken.join(QStringLiteral("; ")) });
+                { database, g.gRevenueID, requestNum, hospNum, value, taken.join(QStringLiteral("; ")), {} });
             saveKeptMarks(marks);
             warning(sent + QLatin1Char(' ') + keptMarkText(markFailure(e)));
             return true;

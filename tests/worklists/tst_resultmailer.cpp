@@ -50,6 +50,7 @@ private slots:
     void serverRefusalsAndSilences_data();
     void serverRefusalsAndSilences();
     void aServerThatStopsReadingMidMessageHasNotTakenIt();
+    void emailAgainAfterARefusalGoesOnlyToTheRefused();
     void aMarkRefusedAfterDeliveryIsKeptAndNothingSentAgain();
     void aMarkTheDatabaseStopsIsToldAsWhatHappened();
     void theSenderSettingIsChecked_data();
@@ -563,7 +564,7 @@ void TestResultMailer::serverRefusalsAndSilences_data()
         << 1 << "1/1";
     QTest::newRow("every address refused")
         << "refuse both"
-        << "The mail server %1 refused every address of the patient: family_santos@mail.example.ph (550 "
+        << "The mail server %1 refused every address the e-mail was for: family_santos@mail.example.ph (550 "
            "5.1.1 "
            "<family_santos@mail.example.ph>: Recipient address rejected); ana.santos@example.com (550 5.1.1 "
            "<ana.santos@example.com>: Recipient address rejected). The e-mail was not sent. (Object "
@@ -698,6 +699,42 @@ void TestResultMailer::aServerThatStopsReadingMidMessageHasNotTakenIt()
             .arg(server.address())
             .arg(waited));
     QVERIFY2(waited >= 2, qPrintable(said));
+}
+
+// After the server refused one of two addresses, Email again on the listed row (not yet searched
+// again) goes only to the refused address, however often it is pressed: the other is never sent a
+// second copy, and the user is told so.
+void TestResultMailer::emailAgainAfterARefusalGoesOnlyToTheRefused()
+{
+    ScriptedSmtp server;
+    useServer(server);
+    server.refused = { "ana.santos@example.com" };
+    const ResultMailer::ListedRow row { QStringLiteral("V"), IdNum, HospNum, m_request, QStringLiteral("XR"),
+        QStringLiteral("0"), QStringLiteral("1") };
+    QVERIFY(ResultMailer::EmailListedResult(row));
+    QCOMPARE(server.messages.size(), 1);
+    QCOMPARE(server.messages.at(0).to, QList<QByteArray> { "family_santos@mail.example.ph" });
+
+    // Refused again: nothing goes out, to either.
+    QVERIFY(!ResultMailer::EmailListedResult(row));
+    QCOMPARE(server.messages.size(), 1);
+
+    server.refused.clear();
+    QVERIFY(ResultMailer::EmailListedResult(row));
+    QCOMPARE(server.messages.size(), 2);
+    QCOMPARE(server.messages.at(1).to, QList<QByteArray> { "ana.santos@example.com" });
+    QCOMPARE(released(c(), m_request), QStringLiteral("1/1"));
+    QCOMPARE(m_db->messageTexts().mid(1),
+        QStringList({ QStringLiteral("The mail server %1 refused every address the e-mail was for: "
+                                     "ana.santos@example.com (550 5.1.1 <ana.santos@example.com>: Recipient "
+                                     "address rejected). The e-mail was not sent. The address "
+                                     "family_santos@mail.example.ph had it from an earlier e-mail and is not "
+                                     "sent it again. (Object Reference KorvanClass_DLL)")
+                          .arg(server.address()),
+            "The result was e-mailed to ana.santos@example.com. The address family_santos@mail.example.ph "
+            "had "
+            "it from an earlier e-mail and is not sent it again. Left out as no valid e-mail address: \"bad "
+            "address\"." }));
 }
 
 // The mail has gone when the release mark meets another workstation's hold (a reader of the whole
