@@ -3,7 +3,6 @@
 #include "CurrentUser.h"
 #include "Globals.h"
 #include "PagesOwed.h"
-#include "ReportPrinter.h"
 #include "Ui.h"
 
 #include <algorithm>
@@ -72,7 +71,7 @@ QStringList countedByKind(const Pages &pages)
 }
 
 // What becomes of each page, a line each, under a line on whose they are; empty without pages.
-// After Log Out the pages are followed on (ReportPrinter::endSession); once the program ends, the
+// After Log Out the pages are followed on (PagesOwed::endLogIn); once the program ends, the
 // process stays for them within the limit (Application::leave). The pages of the user at work are
 // named one by one; another user's, and all of them at a lock's cover, asked to a colleague, are
 // counted by kind, whose they are said once.
@@ -146,7 +145,7 @@ QString whose()
 
 Pages pagesInPrint()
 {
-    return pagesSource() ? pagesSource()() : PrintJobs::followed(ReportPrinter::logInAtWork());
+    return pagesSource() ? pagesSource()() : PrintJobs::followed(PagesOwed::logInAtWork());
 }
 
 Pages pagesOwed()

@@ -20,8 +20,8 @@
 #include "LeavingWork.h"
 #include "LockedScreen.h"
 #include "MainRights.h"
+#include "PagesOwed.h"
 #include "RadError.h"
-#include "ReportPrinter.h"
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -137,7 +137,7 @@ bool letPagesGo(const LeavingWork::Pages &pages, const QString &button, bool pro
 void endSessionsWork()
 {
     FreeMoment::endSession();
-    ReportPrinter::endSession();
+    PagesOwed::endLogIn();
     Application::noteLogInEnded();
 }
 
@@ -508,7 +508,7 @@ void frmMain::Logout(bool &exit)
         m_hoverIndex = -1;
         ModFunc::DisableAllRights(m_rights.get());
         closeLogInRow();
-        ReportPrinter::closeConnection(g.gCurrentUser->SQLConnection());
+        PagesOwed::closeConnection(g.gCurrentUser->SQLConnection());
         g.gCurrentUser->Connected = false;
         g.gCurrentUser = std::make_unique<CurrentUser>();
         g.gUserDoctorID.clear();

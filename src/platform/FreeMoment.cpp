@@ -2,33 +2,30 @@
 
 #include "BusyCursor.h"
 #include "NewsBoard.h"
-#include "PrivateFiles.h"
-#include "Settings.h"
+#include "NewsStore.h"
+#include "ProgramLog.h"
 #include "Ui.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 #include <optional>
+#include <utility>
 
 namespace FreeMoment {
 namespace {
 
 // How often a waiting call looks for its moment again.
 constexpr int LookAgainMs = 50;
+// How often the program looks for news kept for the user logged in by another of its processes.
+constexpr int KeptNewsLookMs = 1500;
 
 struct Words
 {
     QString text;
     int style = 0;
+    QString key; // one matter's words: later ones replace them while kept unread
 };
 
 struct Waiting
@@ -108,50 +105,108 @@ void show(const Words &words)
     NewsBoard::tell(words.text, words.style);
 }
 
-// The words kept for a user until their next log-in, in a file of the workstation's account alone,
-// named by the user's code written out in hexadecimal, so that no code can name another path.
-QString keptFile(const QString &userCode)
+bool isLoggedIn(const QString &userCode)
 {
-    return QDir(Settings::storeFolder())
-        .filePath(QStringLiteral("news/") + QString::fromLatin1(userCode.trimmed().toUtf8().toHex())
-            + QStringLiteral(".json"));
+    return !userCode.trimmed().isEmpty() && userCode.trimmed() == userLoggedIn().trimmed();
 }
 
-QList<Words> readKept(const QString &userCode)
+void tellWords(const Words &words, std::function<bool()> ready = {})
 {
-    QFile file(keptFile(userCode));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<Words> kept;
-    for (const QJsonValue &v : QJsonDocument::fromJson(file.readAll()).array())
-        kept.append({ v[QStringLiteral("text")].toString(), v[QStringLiteral("style")].toInt() });
-    return kept;
+    Waiting waits { std::move(ready), [words] { show(words); }, words };
+    if (holds(waits))
+        show(words);
+    else
+        wait(std::move(waits));
 }
 
-void writeKept(const QString &userCode, const QList<Words> &kept)
-{
-    const QString path = keptFile(userCode);
-    if (kept.isEmpty()) {
-        QFile::remove(path);
-        return;
-    }
-    QJsonArray list;
-    for (const Words &w : kept)
-        list.append(QJsonObject { { QStringLiteral("text"), w.text }, { QStringLiteral("style"), w.style } });
-    // The words name patients: the folder and the file are the workstation account's alone.
-    const PrivateFiles::OwnerOnlyCreation ownerOnly;
-    QSaveFile file(path);
-    if (!PrivateFiles::makeFolder(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(list).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
-        qWarning("The news of the user %s could not be kept in %s: %s", qPrintable(userCode),
-            qPrintable(path), qPrintable(file.errorString()));
-}
-
+// Words kept for their user's next look at the program, in this process or another of the
+// workstation (NewsStore). What cannot be kept still reaches someone: its user when they work in
+// this program, else the program's log, with the reason.
 void keep(const QString &userCode, const QList<Words> &words)
 {
     if (userCode.trimmed().isEmpty() || words.isEmpty())
         return;
-    writeKept(userCode, readKept(userCode) + words);
+    QList<NewsStore::Notice> notices;
+    for (const Words &w : words)
+        notices.append({ w.text, w.style, w.key });
+    const QString failure = NewsStore::keep(userCode, notices);
+    if (failure.isEmpty())
+        return;
+    for (const Words &w : words) {
+        if (isLoggedIn(userCode))
+            tellWords(w);
+        else
+            ProgramLog::write(
+                QStringLiteral("The news for the user %1 could not be kept (%2) and was told to "
+                               "nobody: %3")
+                    .arg(userCode.trimmed(), failure, w.text));
+    }
+}
+
+// Why the news kept for the user logged in could not be taken, as last told: told once, not at
+// every look.
+QString &lastTakeFailure()
+{
+    static QString failure;
+    return failure;
+}
+
+// Tells the user logged in the news kept for them, and leaves none kept.
+void takeKept()
+{
+    const QString user = userLoggedIn();
+    const NewsStore::Taken taken = NewsStore::take(user);
+    if (!taken.failure.isEmpty() && std::exchange(lastTakeFailure(), taken.failure) != taken.failure) {
+        ProgramLog::write(QStringLiteral("The news kept for the user %1 could not be read: %2")
+                              .arg(user.trimmed(), taken.failure));
+        tellWords({ QStringLiteral("The news kept for you on this workstation could not be read: %1")
+                        .arg(taken.failure),
+            Ui::Exclamation, {} });
+    } else if (taken.failure.isEmpty()) {
+        lastTakeFailure().clear();
+    }
+    if (!taken.setAside.isEmpty())
+        tellWords({ QStringLiteral("Older news kept for you on this workstation could not be read, and was "
+                                   "moved aside as %1 for the workstation's administrator.")
+                        .arg(taken.setAside),
+            Ui::Exclamation, {} });
+    if (taken.dropped == 1)
+        tellWords(
+            { QStringLiteral("An older notice kept for you on this workstation was dropped unread: only "
+                             "the newest %1 are kept for a user.")
+                    .arg(NewsStore::MostKept),
+                Ui::Exclamation, {} });
+    else if (taken.dropped > 1)
+        tellWords({ QStringLiteral("%1 older notices kept for you on this workstation were dropped unread: "
+                                   "only the newest %2 are kept for a user.")
+                        .arg(taken.dropped)
+                        .arg(NewsStore::MostKept),
+            Ui::Exclamation, {} });
+    for (const NewsStore::Notice &n : taken.notices)
+        tellWords({ n.text, n.style, n.key });
+}
+
+// While a user is logged in, news that another process of the workstation keeps for them (a page
+// that failed in the program they left) is told within moments, not at their next log-in.
+void lookForKeptNews()
+{
+    // The words of a locked user wait behind the cover; taken then, they would only wait too.
+    if (userLoggedIn().trimmed().isEmpty() || BusyCursor::handlingEventsOfWait() || Ui::covered())
+        return;
+    if (NewsStore::waiting(userLoggedIn()))
+        takeKept();
+}
+
+QTimer *keptNewsLook()
+{
+    // The application's, as its other services are: it looks on whichever window is in front.
+    static QPointer<QTimer> timer;
+    if (!timer && qApp) {
+        timer = new QTimer(qApp);
+        timer->setInterval(KeptNewsLookMs);
+        QObject::connect(timer, &QTimer::timeout, qApp, &lookForKeptNews);
+    }
+    return timer;
 }
 
 } // namespace
@@ -163,33 +218,32 @@ void when(std::function<bool()> ready, std::function<void()> call)
 
 void tell(const QString &text, int style, std::function<bool()> ready)
 {
-    const Words words { text, style };
-    Waiting waits { std::move(ready), [words] { show(words); }, words };
-    if (holds(waits))
-        show(words);
-    else
-        wait(std::move(waits));
+    tellWords({ text, style, {} }, std::move(ready));
 }
 
-void tellUser(const QString &userCode, const QString &text, int style, const QString &)
+void tellUser(const QString &userCode, const QString &text, int style, const QString &key)
 {
-    if (!userCode.trimmed().isEmpty() && userCode.trimmed() == userLoggedIn().trimmed())
-        tell(text, style);
+    if (isLoggedIn(userCode))
+        tellWords({ text, style, key });
     else
-        keep(userCode, { { text, style } });
+        keep(userCode, { { text, style, key } });
 }
 
 void beginSession(const QString &userCode)
 {
     userLoggedIn() = userCode;
-    const QList<Words> kept = readKept(userCode);
-    writeKept(userCode, {});
-    for (const Words &w : kept)
-        tell(w.text, w.style);
+    lastTakeFailure().clear();
+    if (userCode.trimmed().isEmpty())
+        return;
+    takeKept();
+    if (QTimer *look = keptNewsLook())
+        look->start();
 }
 
 void endSession()
 {
+    if (QTimer *look = keptNewsLook())
+        look->stop();
     QList<Words> unread;
     if (const NewsBoard *board = NewsBoard::board()) {
         const QStringList listed = board->texts();

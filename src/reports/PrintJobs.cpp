@@ -29,6 +29,8 @@ std::atomic<int> &looks()
 class Follower : public QObject
 {
 public:
+    using Look = std::function<void(const PrintQueue::JobState &, PrintQueue::Service::Silence)>;
+
     Follower()
         : QObject(QCoreApplication::instance())
         , m_thread([this] { run(); })
@@ -50,11 +52,26 @@ public:
     {
         const int key = ++m_lastKey;
         m_heard.insert(key, { job, std::move(heard) });
-        const std::lock_guard lock(m_mutex);
-        Followed followed;
-        followed.key = key;
-        followed.job = job;
-        m_incoming.append(std::move(followed));
+        queue(key, job, false);
+    }
+
+    void addLook(const Job &job, Look heard)
+    {
+        const int key = ++m_lastKey;
+        m_looks.insert(key, std::move(heard));
+        queue(key, job, true);
+    }
+
+    void drop(const Job &job)
+    {
+        for (auto at = m_heard.begin(); at != m_heard.end(); ++at) {
+            if (sameJob(at->job, job)) {
+                const std::lock_guard lock(m_mutex);
+                m_dropped.append(at.key());
+                m_heard.erase(at);
+                return;
+            }
+        }
     }
 
     QList<Job> jobs(const std::optional<QString> &session) const
@@ -78,6 +95,7 @@ private:
     {
         int key = 0;
         Job job;
+        bool once = false; // one look, told as the record reads, and no more
         bool toldHeld = false;
         bool toldUnknown = false; // MayStillPrint was heard
         // The record that said it stopped, kept for the words once it is out of its queue.
@@ -92,6 +110,8 @@ private:
         while (!m_stop) {
             m_wake.wait_for(lock, LookPause, [this] { return m_stop.load(); });
             jobs.append(std::exchange(m_incoming, {}));
+            for (const int key : std::exchange(m_dropped, {}))
+                jobs.removeIf([key](const Followed &f) { return f.key == key; });
             lock.unlock();
             for (qsizetype i = 0; i < jobs.size() && !m_stop;) {
                 const bool ended = look(jobs[i]);
@@ -114,6 +134,10 @@ private:
         PrintQueue::JobState read = PrintQueue::jobState(service, f.job.id);
         if (m_stop)
             return false;
+        if (f.once) {
+            postLook(f.key, read, service.silence());
+            return true;
+        }
         if (service.silence() != PrintQueue::Service::Silence::None)
             return unanswered(f, began, service.silence());
         f.silentSince.reset();
@@ -188,8 +212,37 @@ private:
             Qt::QueuedConnection);
     }
 
+    void postLook(int key, const PrintQueue::JobState &read, PrintQueue::Service::Silence silence)
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this, key, read, silence] {
+                const Look heard = m_looks.take(key);
+                if (heard)
+                    heard(read, silence);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void queue(int key, const Job &job, bool once)
+    {
+        const std::lock_guard lock(m_mutex);
+        Followed followed;
+        followed.key = key;
+        followed.job = job;
+        followed.once = once;
+        m_incoming.append(std::move(followed));
+    }
+
+    static bool sameJob(const Job &a, const Job &b)
+    {
+        return a.id == b.id && a.printer == b.printer && a.address.host == b.address.host
+            && a.address.port == b.address.port;
+    }
+
     // The program's thread's side.
     QMap<int, Listener> m_heard;
+    QMap<int, Look> m_looks;
     int m_lastKey = 0;
 
     // Shared with the follower thread.
@@ -197,6 +250,7 @@ private:
     std::condition_variable m_wake;
     std::atomic<bool> m_stop = false;
     QList<Followed> m_incoming;
+    QList<int> m_dropped; // jobs no longer followed
 
     std::thread m_thread; // last: it starts once the rest is made
 };
@@ -226,6 +280,18 @@ QList<Job> followed()
 {
     const Follower *f = follower(false);
     return f ? f->jobs(std::nullopt) : QList<Job>();
+}
+
+void stopFollowing(const Job &job)
+{
+    if (Follower *f = follower(false))
+        f->drop(job);
+}
+
+void lookOnce(const Job &job,
+    std::function<void(const PrintQueue::JobState &state, PrintQueue::Service::Silence silence)> heard)
+{
+    follower(true)->addLook(job, std::move(heard));
 }
 
 int looksSoFar()

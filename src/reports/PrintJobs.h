@@ -20,6 +20,7 @@ struct Job
     QString named; // the pages as the program's words name them: their title, and whose they are
     QString kept; // the spool file that keeps the pages when they do not print, as shown
     QString marked; // what printing them marks, as the questions before leaving name it; empty: nothing
+    QString again; // how their user marks them once that was not marked: "print it again" when empty
     QString session; // the log-in that printed it
     QString userCode; // its user, who hears what becomes of it
     QString userName; // its user as the questions name them: "Reyes, Ana M. (RAD01)"
@@ -55,6 +56,15 @@ void follow(const Job &job, std::function<void(const News &)> heard);
 QList<Job> followed(const QString &session);
 // Every job followed now, whoever printed it, in the order they were taken.
 QList<Job> followed();
+
+// The job is no longer followed, and left as it is in its queue: nothing more of it is heard.
+void stopFollowing(const Job &job);
+
+// One look at the job's record, off the program's thread, without following it: `heard` runs on the
+// program's thread with what the record says, or with why the service told nothing (the job's
+// answerSeconds at most).
+void lookOnce(const Job &job,
+    std::function<void(const PrintQueue::JobState &state, PrintQueue::Service::Silence silence)> heard);
 
 // How many looks at a job have ended since the program started: a test waits for the next one, not
 // for a time.

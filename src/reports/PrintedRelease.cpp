@@ -5,6 +5,7 @@
 #include "Departments.h"
 #include "FreeMoment.h"
 #include "Globals.h"
+#include "PagesOwed.h"
 #include "RadError.h"
 #include "ReportPrinter.h"
 #include "ReportRelease.h"
@@ -21,6 +22,7 @@ const QString StoredAsSaved
 const QString OnlyTheMarkIsMissing = QStringLiteral(": only its release mark is missing. ");
 const QString LogInAndPrintAgain = QStringLiteral(
     "Log Off and log in again, then open the result and print it from there: that print marks it released.");
+const QString PrintAgain = QStringLiteral("open the result and print it again");
 
 } // namespace
 
@@ -44,14 +46,14 @@ void print(const ReportDocument &page, Release release)
     if (carried) {
         release.carried = *carried;
         // The mark needs the release alone: the window may be closed by then.
-        follow.printed = [release](const ReportPrinter::PrintingLogIn &by) { markPrinted(release, by); };
+        follow.printed = [release](const PagesOwed::LogIn &by) { markPrinted(release, by); };
+        follow.again = PrintAgain;
         if (carried->released) {
             follow.unprinted = QStringLiteral(" The result stays released, as it was before this print.");
         } else {
             follow.unprinted = QStringLiteral(" The result is not released.");
             follow.marked = QStringLiteral("its release");
-            follow.held = QStringLiteral(" The result is marked released once the page has printed, while "
-                                         "this program runs.");
+            follow.held = QStringLiteral(" The result is marked released once the page has printed.");
         }
     }
     ReportPrinter::Tell(ReportPrinter::HandOver(page, 1, follow));
@@ -81,12 +83,12 @@ std::optional<Carried> read(
         released == QLatin1String("1") || released == QLatin1String("2") };
 }
 
-void markPrinted(const Release &r, const ReportPrinter::PrintingLogIn &by)
+void markPrinted(const Release &r, const PagesOwed::LogIn &by)
 {
     enum { Marked, Unverified, Changed } outcome = Marked;
     const SqlConnection &c = by.connection;
     try {
-        ReportPrinter::markInShortUnit(c, [&] {
+        PagesOwed::markInShortUnit(c, [&] {
             const std::optional<Carried> now = read(c, r.requestNum, r.hospNum, r.resultTable);
             outcome = !now ? Unverified : *now != r.carried ? Changed : Marked;
             if (outcome != Marked)
@@ -97,17 +99,29 @@ void markPrinted(const Release &r, const ReportPrinter::PrintingLogIn &by)
                     + r.hospNum + QStringLiteral(" ;IDNUM:") + r.idNum);
         });
     } catch (const ConnectionLost &) {
-        by.tell(QStringLiteral("The page was printed, but the connection to the database was lost before the "
+        // Read after the log-in ended, the words speak of no log-in to leave.
+        if (by.atWork)
+            by.tell(
+                QStringLiteral("The page was printed, but the connection to the database was lost before the "
                                "result was marked released. ")
-                + StoredAsSaved + OnlyTheMarkIsMissing + LogInAndPrintAgain,
-            Ui::Critical);
+                    + StoredAsSaved + OnlyTheMarkIsMissing + LogInAndPrintAgain,
+                Ui::Critical);
+        else
+            by.tell(QStringLiteral(
+                        "The page of the result of request %1 (hospital number %2) was printed after your "
+                        "log-in had ended, but the connection to the database was lost before the result "
+                        "was known to be marked released. ")
+                        .arg(r.requestNum.trimmed(), r.hospNum.trimmed())
+                    + StoredAsSaved + QStringLiteral(", and its release is not marked: ") + PrintAgain
+                    + QLatin1Char('.'),
+                Ui::Critical);
         return;
     } catch (const RadError &e) {
         by.tell(QStringLiteral("The page was printed, but the result could not be marked released. ")
                 + StoredAsSaved + OnlyTheMarkIsMissing
                 + QStringLiteral("To mark it, print the result again once the database answers: that print "
                                  "marks it released.\n\nWhat stopped the mark: ")
-                + ReportPrinter::whatStoppedTheMark(e),
+                + PagesOwed::whatStoppedTheMark(e),
             Ui::Exclamation);
         return;
     }

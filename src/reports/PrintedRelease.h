@@ -6,8 +6,8 @@
 
 class ReportDocument;
 class SqlConnection;
-namespace ReportPrinter {
-struct PrintingLogIn;
+namespace PagesOwed {
+struct LogIn;
 }
 
 // The release a printed page of a verified result carries: what the result held when its page was
@@ -53,6 +53,6 @@ std::optional<Carried> read(
 // in one short unit of their own, on the connection of the log-in that printed it, if the result
 // still holds what the page carries; else, and when the write fails, tells its user why the result
 // is not released.
-void markPrinted(const Release &release, const ReportPrinter::PrintingLogIn &by);
+void markPrinted(const Release &release, const PagesOwed::LogIn &by);
 
 } // namespace PrintedRelease

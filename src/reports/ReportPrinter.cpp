@@ -7,15 +7,15 @@
 #include "Globals.h"
 #include "OutsideWait.h"
 #include "PageFit.h"
+#include "PagesOwed.h"
 #include "PrintJobs.h"
 #include "PrintQueue.h"
+#include "PrintSettings.h"
 #include "PrivateFiles.h"
 #include "RadError.h"
 #include "ReportDocument.h"
-#include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
-#include "WholeNumberSetting.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -26,7 +26,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSet>
 #include <map>
 #include <memory>
 #include <utility>
@@ -156,22 +155,26 @@ QString unprinted(const PrintJobs::Job &job, const PrintJobs::News &news)
     }
 }
 
-// Why the end of a job the queue took is unknown: it may still print.
-QString mayStillPrint(const PrintJobs::Job &job, const PrintJobs::News &news)
+// Why the end of a job the queue took is unknown: it may still print. `followed` says how long it is
+// looked for, when not until the service answers.
+QString mayStillPrint(const PrintJobs::Job &job, const PrintJobs::News &news, const QString &followed)
 {
     const QString report = QStringLiteral("the report ") + job.named;
     if (news.silence == PrintQueue::Service::Silence::None)
         return QStringLiteral("The printer %1 stopped before it printed %2 (%3), and the print service did "
                               "not take its job %4 out of its queue: it may still print once the queue runs "
                               "again.")
-            .arg(job.printer, report, because(news.job.reason))
-            .arg(job.id);
+                   .arg(job.printer, report, because(news.job.reason))
+                   .arg(job.id)
+            + followed;
     return silence(job.address, news.silence, job.answerSeconds)
         + QStringLiteral(" It does not tell what became of %1, job %2 on the printer %3: the page may still "
-                         "print. It is looked for until the print service answers again.")
+                         "print.")
               .arg(report)
               .arg(job.id)
-              .arg(job.printer);
+              .arg(job.printer)
+        + (followed.isEmpty() ? QStringLiteral(" It is looked for until the print service answers again.")
+                              : followed);
 }
 
 // A job whose end was unknown printed after all.
@@ -204,146 +207,60 @@ bool noUnitOpen()
     return !G().gCurrentUser || G().gCurrentUser->SQLConnection().transactionDepth() == 0;
 }
 
-// The last log-in that ended: what its pages' ends tell goes to its user's next log-in.
-QString &ended()
+// Words of a page heard after its log-in ended, kept for its user's next log-in: how long it is
+// still followed, and that what becomes of it replaces them.
+QString stillFollowed()
 {
-    static QString s;
-    return s;
-}
-
-bool atWork(const QString &printing)
-{
-    return printing == session() && printing != ended();
-}
-
-// What each log-in that printed still owes its pages: pages followed, and marks waiting to be
-// written. A log-in that ended while it owed any keeps its connection for them until the last.
-class LogIns : public QObject
-{
-public:
-    static LogIns &get()
-    {
-        static QPointer<LogIns> logIns;
-        if (!logIns)
-            logIns = new LogIns;
-        return *logIns;
-    }
-
-    void owe(const QString &session) { ++m_owed[session]; }
-    void settle(const QString &session)
-    {
-        if (--m_owed[session] > 0)
-            return;
-        m_owed.remove(session);
-        m_kept.erase(session);
-        if (m_owed.isEmpty()) {
-            for (const std::function<void()> &call : std::exchange(m_whenSettled, {}))
-                call();
-        }
-    }
-    bool owes() const { return !m_owed.isEmpty(); }
-    void whenSettled(std::function<void()> call)
-    {
-        if (owes())
-            m_whenSettled.push_back(std::move(call));
-        else
-            call();
-    }
-    void close(SqlConnection &connection)
-    {
-        const QString name = connection.connectionName();
-        if (m_owed.value(name) > 0)
-            m_kept[name] = std::make_unique<SqlConnection>(std::move(connection));
-        else
-            connection.Close();
-    }
-    // The log-in's connection: the one at work, or one kept after its end; none once closed.
-    const SqlConnection *connection(const QString &session) const
-    {
-        if (const auto kept = m_kept.find(session); kept != m_kept.end())
-            return kept->second.get();
-        CurrentUser *user = G().gCurrentUser.get();
-        return user && user->SQLConnection().connectionName() == session ? &user->SQLConnection() : nullptr;
-    }
-
-private:
-    // A child of the application: its connections close before the application's end.
-    LogIns()
-        : QObject(QCoreApplication::instance())
-    {
-    }
-
-    QHash<QString, int> m_owed;
-    std::map<QString, std::unique_ptr<SqlConnection>> m_kept;
-    std::vector<std::function<void()>> m_whenSettled;
-};
-
-// Tells the user who printed the job: on the board while their log-in is at work, else at their
-// next log-in.
-void tellPrinting(const PrintJobs::Job &job, const QString &text, int style)
-{
-    if (atWork(job.session))
-        FreeMoment::tell(text, style, noUnitOpen);
-    else
-        FreeMoment::tellUser(job.userCode, text, style);
-}
-
-// Once the job printed: what its printing marks, on the connection of the log-in that printed it.
-void markPrinted(const PrintJobs::Job &job, const std::function<void(const PrintingLogIn &)> &printed)
-{
-    const auto tell = [job](const QString &text, int style) { tellPrinting(job, text, style); };
-    const auto settle = qScopeGuard([&job] { LogIns::get().settle(job.session); });
-    if (const SqlConnection *connection = LogIns::get().connection(job.session))
-        printed({ *connection, tell });
-    else
-        tell(QStringLiteral("The report %1 was printed on the printer %2 after its log-in had ended with the "
-                            "program: what its print marks is not written. Print it again to mark it.")
-                 .arg(job.named, job.printer),
-            Ui::Exclamation);
+    return QStringLiteral(
+        " It is followed for at most %1 after your log-in ended; what becomes of it by then is "
+        "told here in place of these words.")
+        .arg(PagesOwed::limitText());
 }
 
 // Hears what became of a job the queue took: its spool copy goes once it printed, and stays, with
-// every copy, when it did not. Its printing marks what it marks, and its user is told, whoever works
-// then.
+// every copy, when it did not. Its printing marks what it marks (PagesOwed), and its user is told,
+// whoever works then.
 void follow(const PrintJobs::Job &job, const QString &path, int copies,
     std::shared_ptr<const ReportDocument> document, const Follow &after)
 {
-    LogIns::get().owe(job.session);
-    PrintJobs::follow(job, [job, path, copies, document, after](const PrintJobs::News &news) {
+    PagesOwed::follow(job, after.printed, [job, path, copies, document, after](const PrintJobs::News &news) {
         if (news.kind == PrintJobs::News::Printed)
             QFile::remove(path);
         else if (news.kind != PrintJobs::News::WaitsForRelease && document)
             document->exportPdf(path, copies);
+        const bool atWork = PagesOwed::atWork(job);
+        const QString saved = QStringLiteral(" The report has been saved as ")
+            + QDir::toNativeSeparators(path) + QLatin1Char('.');
         switch (news.kind) {
         case PrintJobs::News::WaitsForRelease:
-            tellPrinting(job,
-                QStringLiteral("The report %1 waits in the queue of the printer %2 until it is released at "
-                               "the printer.")
-                        .arg(job.named, job.printer)
-                    + after.held,
+            PagesOwed::tell(job,
+                atWork ? QStringLiteral(
+                             "The report %1 waits in the queue of the printer %2 until it is released at "
+                             "the printer.")
+                             .arg(job.named, job.printer)
+                        + after.held
+                       : QStringLiteral(
+                             "After your log-in had ended, the report %1 (job %2) waited in the queue of "
+                             "the printer %3 until it is released at the printer.")
+                             .arg(job.named)
+                             .arg(job.id)
+                             .arg(job.printer)
+                        + stillFollowed(),
                 Ui::Information);
             return;
         case PrintJobs::News::Printed:
-            if (news.late)
-                tellPrinting(job, printedLate(job, path), Ui::Information);
-            if (!after.printed) {
-                LogIns::get().settle(job.session);
-                return;
-            }
-            FreeMoment::when(noUnitOpen, [job, printed = after.printed] { markPrinted(job, printed); });
+            // Told after its log-in ended, the page's later words say that it printed.
+            if (news.late && atWork)
+                PagesOwed::tell(job, printedLate(job, path), Ui::Information);
             return;
         case PrintJobs::News::MayStillPrint:
-            tellPrinting(job,
-                mayStillPrint(job, news) + QStringLiteral(" The report has been saved as ")
-                    + QDir::toNativeSeparators(path) + QLatin1Char('.') + after.held,
+            PagesOwed::tell(job,
+                mayStillPrint(job, news, atWork ? QString() : stillFollowed()) + saved
+                    + (atWork ? after.held : QString()),
                 Ui::Exclamation);
             return;
         case PrintJobs::News::NotPrinted:
-            LogIns::get().settle(job.session);
-            tellPrinting(job,
-                unprinted(job, news) + QStringLiteral(" The report has been saved as ")
-                    + QDir::toNativeSeparators(path) + QLatin1Char('.') + after.unprinted,
-                Ui::Exclamation);
+            PagesOwed::tell(job, unprinted(job, news) + saved + after.unprinted, Ui::Exclamation);
             return;
         }
     });
@@ -353,34 +270,12 @@ void follow(const PrintJobs::Job &job, const QString &path, int copies,
 
 QString spoolFolder()
 {
-    const QString fallback = QDir(Settings::storeFolder()).filePath(QStringLiteral("spool"));
-    const QString folder = Settings::GetSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
-        QStringLiteral("SpoolFolder"), fallback);
-    return folder.trimmed().isEmpty() ? fallback : folder.trimmed();
+    return PagesOwed::spoolFolder();
 }
 
 int serviceWaitSeconds()
 {
-    constexpr int Default = 20;
-    const QString app = QStringLiteral("KORVANRADIOLOGY");
-    const QString stored = Settings::GetSetting(
-        app, QStringLiteral("REPORTS"), QStringLiteral("PrintServiceWait"), QString::number(Default));
-    if (WholeNumberSetting::accepts(stored))
-        return stored.trimmed().toInt();
-    // No window of the program sets it: the words name the file and section where it is written.
-    static QSet<QString> told;
-    if (!told.contains(stored)) {
-        told.insert(stored);
-        Ui::MsgBox(QStringLiteral("The setting PrintServiceWait in section [REPORTS] of this workstation's "
-                                  "settings file %1 reads \"%2\", which is not a whole number of seconds "
-                                  "from 1 to 32767; %3 seconds are used instead. Correct it in that file.")
-                       .arg(QDir::toNativeSeparators(
-                                QDir(Settings::storeFolder()).filePath(app + QStringLiteral(".ini"))),
-                           stored)
-                       .arg(Default),
-            Ui::Exclamation, Ui::appTitle());
-    }
-    return Default;
+    return PrintSettings::seconds(QStringLiteral("PrintServiceWait"), 20);
 }
 
 QString waitText(const QString &service, qint64 elapsedMs, int limitSeconds)
@@ -394,17 +289,12 @@ QString waitText(const QString &service, qint64 elapsedMs, int limitSeconds)
 
 void markInShortUnit(const SqlConnection &connection, const std::function<void()> &work)
 {
-    constexpr int MarkLockWaitMs = 500;
-    connection.serialised(work, MarkLockWaitMs);
+    PagesOwed::markInShortUnit(connection, work);
 }
 
 QString whatStoppedTheMark(const RadError &error)
 {
-    if (dynamic_cast<const DatabaseBusy *>(&error))
-        return QStringLiteral(
-            "another workstation held the same rows for longer than the mark waits for them "
-            "(half a second).");
-    return error.description();
+    return PagesOwed::whatStoppedTheMark(error);
 }
 
 QString ofRequest(const QString &requestNum, const QString &hospNum)
@@ -414,27 +304,27 @@ QString ofRequest(const QString &requestNum, const QString &hospNum)
 
 QString logInAtWork()
 {
-    return atWork(session()) ? session() : QString();
+    return PagesOwed::logInAtWork();
 }
 
 void endSession()
 {
-    ended() = session();
+    PagesOwed::endLogIn();
 }
 
 void closeConnection(SqlConnection &connection)
 {
-    LogIns::get().close(connection);
+    PagesOwed::closeConnection(connection);
 }
 
 bool owesPages()
 {
-    return LogIns::get().owes();
+    return PagesOwed::any();
 }
 
 void whenPagesSettled(std::function<void()> call)
 {
-    LogIns::get().whenSettled(std::move(call));
+    PagesOwed::whenSettled(std::move(call));
 }
 
 void setSink(Sink s)
@@ -468,6 +358,7 @@ Handover HandOver(const ReportDocument &document, int copies, const Follow &afte
         job.named = QStringLiteral("\"%1\"").arg(document.title) + after.of;
         job.kept = QDir::toNativeSeparators(path);
         job.marked = after.marked;
+        job.again = after.again;
         job.session = session();
         job.userCode = G().gCurrentUser ? G().gCurrentUser->employeecode() : QString();
         job.userName = whoPrints();

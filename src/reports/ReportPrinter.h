@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PagesOwed.h"
 #include "PrintJobs.h"
 
 #include <QString>
@@ -23,22 +24,10 @@ class SqlConnection;
 // service silent for the whole wait leaves a page's end unknown: it may still print, and its end is
 // decided once the service answers again.
 namespace ReportPrinter {
-// The log-in that printed pages, as their end finds it: still at work, or ended since (Log Out, the
-// stand-by's Log Out) while the program runs on. What their printing marks is written on its own
-// connection, under its user, whoever works now.
-struct PrintingLogIn
-{
-    const SqlConnection &connection;
-    // Tells its user: on the news board while the log-in is at work, else at that user's next log-in
-    // on this workstation.
-    std::function<void(const QString &text, int style)> tell;
-};
-
-// What the printing of pages marks runs in a short unit of its own on that connection: a row another
-// workstation holds is waited for half a second at most, never the whole wait of a save, and the next
-// print marks it.
+// The log-in that printed pages, as their end finds it (PagesOwed::LogIn).
+using PrintingLogIn = PagesOwed::LogIn;
+// PagesOwed's, for the callers that mark what printing marks.
 void markInShortUnit(const SqlConnection &connection, const std::function<void()> &work);
-// What stopped such a mark, in words of the print (a row held elsewhere is no save that waited).
 QString whatStoppedTheMark(const RadError &error);
 
 // What a caller does once the job ends.
@@ -53,6 +42,9 @@ struct Follow
     // What printing the pages marks, as the questions before leaving name it ("its release"); empty:
     // nothing.
     QString marked;
+    // How their user marks them once that was not marked, in words for a later log-in ("open the
+    // result and print it again"); empty: "print it again".
+    QString again;
 };
 
 // Prints `copies` copies (at least one) and tells the user what became of them when there is
@@ -81,26 +73,19 @@ int serviceWaitSeconds();
 // The waiting line's words while the print service is waited for.
 QString waitText(const QString &service, qint64 elapsedMs, int limitSeconds);
 
-// The log-in at work, as the jobs it printed are followed under it (PrintJobs::followed); empty when
-// none is.
+// The pages owed after a log-in are PagesOwed's; these forward to it for their callers.
+// PagesOwed::logInAtWork.
 QString logInAtWork();
-
-// The log-in at work ends (Log Out, the stand-by, Exit Program): its pages print on, still followed.
-// One that prints is marked for the user who printed it, on the log-in's own connection (endLogIn);
-// what becomes of one is told to that user at their next log-in, never to the next user. Once the
-// program has ended nothing follows them: they are left to their printers, their spool copies kept.
+// PagesOwed::endLogIn: the log-in at work ends, its pages followed on for PagesOwed::limitSeconds()
+// at most.
 void endSession();
-// The log-in's connection closes: while pages it printed are still followed or their marks wait, it
-// stays open for them, and closes after the last.
+// PagesOwed::closeConnection: kept open while pages of the log-in are owed.
 void closeConnection(SqlConnection &connection);
-// Whether a log-in, at work or ended, still owes pages: pages followed, or their marks still to be
-// written (a program that leaves stays for them).
+// PagesOwed::any.
 bool owesPages();
-// Runs `call` once no log-in owes pages any more: at once when none does.
+// PagesOwed::whenSettled.
 void whenPagesSettled(std::function<void()> call);
-
-// The spool folder: setting "SpoolFolder" of section "REPORTS" (application
-// "KORVANRADIOLOGY"), by default "spool" in the settings store.
+// PagesOwed::spoolFolder.
 QString spoolFolder();
 
 // Tests take the printed pages instead of a printer; an empty function restores the printer.

@@ -271,9 +271,7 @@ ReportPrinter::Follow frmRequestPrinting::slipFollow(
     ReportPrinter::Follow follow;
     follow.of = ReportPrinter::ofRequest(requestNum, hospNum);
     follow.unprinted = QStringLiteral(" The request keeps waiting in the list of requests to print.");
-    follow.held
-        = QStringLiteral(" The request is marked printed once its page has printed, while this program "
-                         "runs.");
+    follow.held = QStringLiteral(" The request is marked printed once its page has printed.");
     if (requestNum.isEmpty())
         return follow;
     follow.marked = QStringLiteral("its request slip");

@@ -10,10 +10,13 @@
 #include "FreeMoment.h"
 #include "Globals.h"
 #include "LeavingWork.h"
+#include "PagesOwed.h"
 #include "PrintJobs.h"
 #include "PrintedRelease.h"
 #include "ReportDocument.h"
+#include "ReportPrinter.h"
 #include "ResultPage.h"
+#include "Rows.h"
 #include "Settings.h"
 #include "Ui.h"
 #include "frmMain.h"
@@ -22,6 +25,10 @@
 #include "frmStandBy.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -69,11 +76,11 @@ void waitForWordsBefore(TestDb &db)
     QTRY_VERIFY_WITH_TIMEOUT(db.messageTexts().contains(sentinel), 30000);
 }
 
-// The words told so far that name the page of request 123, hospital number 456.
-QStringList toldOfTheResult(const TestDb &db)
+// The words told so far (from the `from`th on) that name the page of request 123, hospital number 456.
+QStringList toldOfTheResult(const TestDb &db, qsizetype from = 0)
 {
     QStringList told;
-    for (const QString &text : db.messageTexts()) {
+    for (const QString &text : db.messageTexts().mid(from)) {
         if (text.contains(QStringLiteral("hospital number 456")))
             told << text;
     }
@@ -90,6 +97,72 @@ void printResult()
     PrintedRelease::print(resultPage(),
         { QStringLiteral("123"), QStringLiteral("456"), QStringLiteral("tbXRResult"), QStringLiteral("RAD01"),
             QStringLiteral("XRAY"), QStringLiteral("789"), {} });
+}
+
+QString released(const TestDb &db)
+{
+    return db.open()
+        .scalar(QStringLiteral("SELECT isReleased FROM RADIOLOGY.tbXRResult WHERE RequestNum = 123"))
+        .toString()
+        .trimmed();
+}
+
+// The users under whom the result's release was written in the audit log.
+QStringList releasedBy(const TestDb &db)
+{
+    const Rows rows
+        = db.open().query(QStringLiteral("SELECT EmployeeID FROM BUILD_FILE.tbBuildUserUpdateLog WHERE "
+                                         "Activity LIKE 'RELEASED VERIFIED RESULT{123}%'"));
+    QStringList codes;
+    for (int i = 0; i < rows.count(); ++i)
+        codes << rows.text(i, u"EmployeeID").trimmed();
+    return codes;
+}
+
+// The queue's jobs are held, each until it is released at the printer.
+const QStringList HoldEveryJob { QStringLiteral("job-hold-until-default=indefinite") };
+
+// The job, waiting in its queue, is held there until it is released at the printer.
+bool holdJob(int job)
+{
+    return QProcess::execute(QStringLiteral("lp"),
+               { QStringLiteral("-i"), QString::number(job), QStringLiteral("-H"),
+                   QStringLiteral("indefinite") })
+        == 0;
+}
+
+bool releaseJob(int job)
+{
+    return QProcess::execute(QStringLiteral("lp"),
+               { QStringLiteral("-i"), QString::number(job), QStringLiteral("-H"), QStringLiteral("resume") })
+        == 0;
+}
+
+bool cancelJob(int job)
+{
+    return QProcess::execute(QStringLiteral("cancel"), { QString::number(job) }) == 0;
+}
+
+// The user at work logs out and the next logs in; the user who printed is told at their next log-in.
+void logOutTo(TestDb &db, frmMain &main, const QString &next)
+{
+    db.answerLogIn(next);
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    main.cmdLogOff_Click();
+    QCOMPARE(G().gCurrentUser->employeecode(), next);
+}
+
+// The records of copies left unfollowed in the spool folder.
+QFileInfoList copiesLeft()
+{
+    return QDir(ReportPrinter::spoolFolder()).entryInfoList({ QStringLiteral("*.left") }, QDir::Files);
+}
+
+// One look at the jobs has ended since `looks`, and what it found has been heard.
+void waitForALookAfter(TestDb &db, int looks)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(PrintJobs::looksSoFar() > looks, 30000);
+    waitForWordsBefore(db);
 }
 
 // The slip's form; the X-ray department's slip of request OR-24001 waits in the demo's list of
@@ -157,6 +230,10 @@ private slots:
     void aSlipPrintedAfterLogOutIsMarked();
     void aPageFailingWhileLockedIsToldToItsUserAlone();
     void aSlipRowHeldElsewhereLeavesItsMarkToTheNextPrint();
+    void aPageHeldPastTheLimitIsLeftWithItsCopy_data();
+    void aPageHeldPastTheLimitIsLeftWithItsCopy();
+    void aHeldPageThatPrintsAfterLogOutIsToldPrinted();
+    void aLostKeptConnectionIsToldAsNotMarked();
 };
 
 void TestPrintFollowing::initTestCase()
@@ -169,6 +246,8 @@ void TestPrintFollowing::cleanup()
     Ui::setModalResponder({});
     FreeMoment::endSession();
     ReportPrinter::endSession();
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
+        QStringLiteral("PrintFollowLimit"), QString());
 }
 
 // A request slip printed, then Log Out: its page prints under the next log-in, and the slip leaves
@@ -318,6 +397,207 @@ void TestPrintFollowing::aSlipRowHeldElsewhereLeavesItsMarkToTheNextPrint()
     QTRY_COMPARE_WITH_TIMEOUT(PrintFollowing::slipPrinted(db), QStringLiteral("Y"), 30000);
     QCOMPARE(db.messages().size(), 1);
     QCOMPARE(queues.jobs(PrintFollowing::Queue, 2).size(), 2);
+}
+
+void TestPrintFollowing::aPageHeldPastTheLimitIsLeftWithItsCopy_data()
+{
+    QTest::addColumn<bool>("desktopEnds"); // else the limit after Log Out is reached
+    QTest::addColumn<bool>("prints"); // once nobody follows it; else it is cancelled in its queue
+    QTest::newRow("the limit, then it prints") << false << true;
+    QTest::newRow("the desktop ends, then it is cancelled") << true << false;
+}
+
+// A verified result's page held at the printer after Log Out is followed for the limit at most, or
+// until the desktop ends the program: then nothing is marked, the log-in's kept connection closes,
+// the page stays in its queue and its copy in the spool folder, recorded, and its user hears the
+// truth at their next log-in. The next start looks at the copies left: kept while the job waits,
+// removed once it printed, kept once it ended unprinted, and its user told each time.
+void TestPrintFollowing::aPageHeldPastTheLimitIsLeftWithItsCopy()
+{
+    QFETCH(bool, desktopEnds);
+    QFETCH(bool, prints);
+    REQUIRE_TEST_PRINT_SERVICE();
+    TestDb db;
+    TestQueues queues;
+    frmMain main;
+    PrintFollowing::setSpoolFolder(db);
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
+        QStringLiteral("PrintFollowLimit"), desktopEnds ? QStringLiteral("600") : QStringLiteral("2"));
+    QVERIFY(queues.add(PrintFollowing::Queue, true, {}, PrintFollowing::HoldEveryJob));
+    db.recordMessages();
+    db.answerLogIn(QStringLiteral("RAD01"));
+    main.Form_Load();
+    PrintFollowing::printResult();
+    const QString printing = CurrentConnection().connectionName();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        db.messageTexts().join(u'\n').contains(u"until it is released at the printer"), 30000);
+    const QList<PrintJobs::Job> pages = LeavingWork::pagesInPrint();
+    QCOMPARE(pages.size(), 1);
+    const PrintJobs::Job page = pages.first();
+
+    PrintFollowing::logOutTo(db, main, QStringLiteral("CLERK01"));
+    QVERIFY(PagesOwed::any());
+    QVERIFY(QSqlDatabase::contains(printing));
+    if (desktopEnds)
+        PagesOwed::stopFollowing(PagesOwed::Why::DesktopEnds);
+    QTRY_VERIFY_WITH_TIMEOUT(!PagesOwed::any(), 30000);
+    QVERIFY(PagesOwed::all().isEmpty());
+    QVERIFY(!QSqlDatabase::contains(printing));
+    QCOMPARE(PrintFollowing::released(db), QStringLiteral("0"));
+    QCOMPARE(queues.waiting(PrintFollowing::Queue), 1);
+    QVERIFY(QFile::exists(page.kept));
+    QFileInfoList records = PrintFollowing::copiesLeft();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().permissions()
+            & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+        QFile::Permissions());
+    QFile recordFile(records.first().filePath());
+    QVERIFY(recordFile.open(QIODevice::ReadOnly));
+    const QJsonObject record = QJsonDocument::fromJson(recordFile.readAll()).object();
+    QCOMPARE(record.value(u"job").toInt(), page.id);
+    QCOMPARE(record.value(u"printer").toString(), PrintFollowing::Queue);
+    QCOMPARE(record.value(u"user").toString(), QStringLiteral("RAD01"));
+    QCOMPARE(record.value(u"copy").toString(), QFileInfo(page.kept).fileName());
+
+    // The user who printed logs in again and hears it once, in words true now.
+    qsizetype from = db.messages().size();
+    PrintFollowing::logOutTo(db, main, QStringLiteral("RAD01"));
+    PrintFollowing::waitForWordsBefore(db);
+    const QString stopped
+        = QStringLiteral("The report \"Radiology Report\" of request 123, hospital number 456 "
+                         "(job %1 on the printer WardLaser) had not printed when this "
+                         "workstation stopped following it")
+              .arg(page.id)
+        + (desktopEnds
+                ? QStringLiteral(", as the desktop ended the program.")
+                : QStringLiteral(": a page is followed for at most 2 seconds after its log-in has ended."))
+        + QStringLiteral(
+            " It may still print, followed by nobody. Its copy is kept as %1. Its release is not "
+            "marked: open the result and print it again.")
+              .arg(page.kept);
+    QCOMPARE(PrintFollowing::toldOfTheResult(db, from), QStringList { stopped });
+    for (const QString &text : db.messageTexts())
+        QVERIFY2(!text.contains(u"while this program runs"), qPrintable(text));
+    from = db.messages().size();
+
+    // A start while the job still waits in its queue leaves its record for a later one.
+    int looks = PrintJobs::looksSoFar();
+    PagesOwed::lookAtCopiesLeft();
+    PrintFollowing::waitForALookAfter(db, looks);
+    QCOMPARE(PrintFollowing::copiesLeft().size(), 1);
+    QVERIFY(QFile::exists(page.kept));
+    QCOMPARE(PrintFollowing::toldOfTheResult(db, from), QStringList());
+
+    if (prints) {
+        QVERIFY(queues.releaseAll(PrintFollowing::Queue));
+        QCOMPARE(queues.jobs(PrintFollowing::Queue, 1).size(), 1);
+    } else {
+        QVERIFY(PrintFollowing::cancelJob(page.id));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(queues.waiting(PrintFollowing::Queue), 0, 30000);
+    looks = PrintJobs::looksSoFar();
+    PagesOwed::lookAtCopiesLeft();
+    PrintFollowing::waitForALookAfter(db, looks);
+    QCOMPARE(PrintFollowing::copiesLeft().size(), 0);
+    QCOMPARE(QFile::exists(page.kept), !prints);
+    const QString named
+        = QStringLiteral("The report \"Radiology Report\" of request 123, hospital number 456 "
+                         "(job %1 on the printer WardLaser)")
+              .arg(page.id);
+    QCOMPARE(PrintFollowing::toldOfTheResult(db, from),
+        QStringList { prints ? named
+                    + QStringLiteral(
+                        " was printed after this workstation had stopped following it. Its copy, kept as "
+                        "%1, was removed. Its release is not marked: open the result and print it again.")
+                          .arg(page.kept)
+                             : named
+                    + QStringLiteral(
+                        " was not printed: its job ended unprinted after this workstation had stopped "
+                        "following it. Its copy is kept as %1. Its release is not marked: open the "
+                        "result and print it again.")
+                          .arg(page.kept) });
+    QCOMPARE(PrintFollowing::released(db), QStringLiteral("0"));
+    QCOMPARE(PrintFollowing::releasedBy(db), QStringList());
+}
+
+// A page held at the printer after Log Out, its notice kept for its user, then released there: the
+// result is released once under the user who printed it, the copy goes, the kept connection closes,
+// and the user's next log-in hears that it printed, in place of the notice that it waited.
+void TestPrintFollowing::aHeldPageThatPrintsAfterLogOutIsToldPrinted()
+{
+    REQUIRE_TEST_PRINT_SERVICE();
+    TestDb db;
+    TestQueues queues;
+    frmMain main;
+    QVERIFY(PrintFollowing::atWorkBehindAnotherPage(db, queues, main, QStringLiteral("RAD01")));
+    PrintFollowing::printResult();
+    const QString printing = CurrentConnection().connectionName();
+    const QList<PrintJobs::Job> pages = LeavingWork::pagesInPrint();
+    QCOMPARE(pages.size(), 1);
+    const PrintJobs::Job page = pages.first();
+    PrintFollowing::logOutTo(db, main, QStringLiteral("CLERK01"));
+
+    // Held once its log-in has ended: the notice is kept for its user.
+    QVERIFY(PrintFollowing::holdJob(page.id));
+    const QDir news(QDir(Settings::storeFolder()).filePath(QStringLiteral("news")));
+    QTRY_VERIFY_WITH_TIMEOUT(!news.entryList(QDir::Files).isEmpty(), 30000);
+    QVERIFY(queues.letGo(PrintFollowing::Queue));
+    QVERIFY(PrintFollowing::releaseJob(page.id));
+    QTRY_COMPARE_WITH_TIMEOUT(PrintFollowing::released(db), QStringLiteral("1"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PagesOwed::any(), 30000);
+    QVERIFY(!QSqlDatabase::contains(printing));
+    QCOMPARE(PrintFollowing::releasedBy(db), QStringList { QStringLiteral("RAD01") });
+    QVERIFY(!QFile::exists(page.kept));
+    QCOMPARE(PrintFollowing::copiesLeft().size(), 0);
+
+    const qsizetype from = db.messages().size();
+    PrintFollowing::logOutTo(db, main, QStringLiteral("RAD01"));
+    PrintFollowing::waitForWordsBefore(db);
+    const QStringList told = PrintFollowing::toldOfTheResult(db, from);
+    QVERIFY(!told.isEmpty());
+    QCOMPARE(told.last(),
+        QStringLiteral(
+            "The report \"Radiology Report\" of request 123, hospital number 456 was printed on the "
+            "printer WardLaser after your log-in had ended, and its release was marked."));
+}
+
+// The connection kept after Log Out for a page's mark is lost (the server restarted, the session
+// ended): the user, who reads it at a later log-in, is told that the result is not marked and what to
+// do, not to log off; a slip's mark says the same in its words.
+void TestPrintFollowing::aLostKeptConnectionIsToldAsNotMarked()
+{
+    TestDb db;
+    QVERIFY(WindowFixture::logIn(db, QStringLiteral("RAD01")));
+    CurrentConnection().execute(
+        QStringLiteral("INSERT INTO RADIOLOGY.tbXRResult (RequestNum, RevenueID, HospNum, VerifyByID, "
+                       "Interpretation, isReleased) VALUES (123, 'XR', '456', 'RAD01', 'No acute findings', "
+                       "'0')"));
+    PrintedRelease::Release release { QStringLiteral("123"), QStringLiteral("456"),
+        QStringLiteral("tbXRResult"), QStringLiteral("RAD01"), QStringLiteral("XRAY"), QStringLiteral("789"),
+        {} };
+    release.carried = *PrintedRelease::read(
+        CurrentConnection(), release.requestNum, release.hospNum, release.resultTable);
+    QVERIFY(db.loseConnection(CurrentConnection()));
+    QStringList told;
+    PrintedRelease::markPrinted(
+        release, { CurrentConnection(), [&told](const QString &text, int) { told << text; }, false });
+    QCOMPARE(told,
+        QStringList { QStringLiteral("The page of the result of request 123 (hospital number 456) was "
+                                     "printed after your log-in had ended, "
+                                     "but the connection to the database was lost before the result was "
+                                     "known to be marked released. The "
+                                     "result stays stored as it was saved (a verification included), and its "
+                                     "release is not marked: open "
+                                     "the result and print it again.") });
+    try {
+        CurrentConnection().execute(QStringLiteral("UPDATE RADIOLOGY.tbXRResult SET isReleased = '1'"));
+        QFAIL("the lost connection wrote");
+    } catch (const RadError &e) {
+        QCOMPARE(ReportPrinter::whatStoppedTheMark(e),
+            QStringLiteral(
+                "the connection to the database was lost before the mark was known to be written."));
+    }
+    QCOMPARE(PrintFollowing::released(db), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestPrintFollowing)

@@ -816,6 +816,9 @@ void TestProgramEnd::pagesOwedOutliveEveryWayOut_data()
                                                                         << "held past the limit";
     QTest::newRow("Exit button, the desktop ends the stay") << "Exit button"
                                                             << "desktop ends";
+    // The colleague still works: the session ends as Exit Program's does, and the program with it.
+    QTest::newRow("the colleague at work, the desktop ends the session") << "Stay, reading the news"
+                                                                         << "desktop ends";
 }
 
 // A radiologist verifies and prints a result, whose page waits at its printer, and logs off, told
@@ -848,9 +851,12 @@ void TestProgramEnd::pagesOwedOutliveEveryWayOut()
     collectLines(program, said);
     startProgram(program, print.db, QStringLiteral("RAD01"), QStringLiteral("Result printed, then Log Off"),
         after.startsWith(u"Lock") ? QStringLiteral("Log Out") : QString(), launch);
-    // The way out has ended the program's event loop.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        said.contains(QStringLiteral("event loop ended")) || program.state() == QProcess::NotRunning, 180000);
+    // The way out has ended the program's event loop; or the colleague works.
+    const bool atWork = after == u"Stay, reading the news";
+    QTRY_VERIFY_WITH_TIMEOUT(said.contains(QStringLiteral("event loop ended"))
+            || (atWork && said.count(QStringLiteral("main window shown")) == 2)
+            || program.state() == QProcess::NotRunning,
+        180000);
     const auto told = [&] {
         return (said.join(u'|') + QStringLiteral(" / ") + program.readAllStandardError()).toLocal8Bit();
     };
@@ -875,7 +881,7 @@ void TestProgramEnd::pagesOwedOutliveEveryWayOut()
     // The radiologist's question at Log Off, and the colleague's before the end.
     const QString followed = QStringLiteral("Still printing, and followed after Log Out:");
     QVERIFY2(ended.said.contains(QStringLiteral("box: ") + followed), all.constData());
-    if (colleague && !after.startsWith(u"Lock")) {
+    if (colleague && !after.startsWith(u"Lock") && !atWork) {
         const QString limit = limited ? QStringLiteral("3 seconds") : QStringLiteral("15 minutes");
         const qsizetype asked
             = ended.said.indexOf(QStringLiteral("box: Still printing for Reyes, Ana M. (RAD01), and followed "
@@ -913,7 +919,18 @@ void TestProgramEnd::pagesOwedOutliveEveryWayOut()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString words = QString::fromUtf8(file.readAll());
     QVERIFY2(words.contains(print.request), qPrintable(words));
-    if (end == u"fails") {
+    if (end != u"fails") {
+        // True when read: followed no further, and why; the copy kept; nothing marked.
+        const QString why = limited
+            ? QStringLiteral(": a page is followed for at most 3 seconds after its log-in has ended.")
+            : QStringLiteral(", as the desktop ended the program.");
+        for (const QString &said :
+            { QStringLiteral("had not printed when this workstation stopped following it") + why,
+                QStringLiteral("Its copy is kept as"),
+                QStringLiteral("Its release is not marked: open the result and print it again.") })
+            QVERIFY2(words.contains(said), qPrintable(words));
+        QCOMPARE(spoolCopies(print.db).size(), 1);
+    } else {
         QVERIFY2(words.contains(
                      QStringLiteral("The printer %1 stopped before it printed the report").arg(print.queue)),
             qPrintable(words));

@@ -6,6 +6,7 @@
 #include "CurrentUser.h"
 #include "Departments.h"
 #include "Globals.h"
+#include "PagesOwed.h"
 #include "ReportViewer.h"
 #include "frmReport.h"
 
@@ -324,6 +325,23 @@ void TestFrmReport::anUnreadableServiceWaitNamesWhereItIsSet()
                 QDir(Settings::storeFolder()).filePath(QStringLiteral("KORVANRADIOLOGY.ini")))));
     QVERIFY2(told.at(1).startsWith(QStringLiteral("No print service answers on this workstation.")),
         qPrintable(told.at(1)));
+
+    // So is the limit of following pages after their log-in.
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
+        QStringLiteral("PrintFollowLimit"), QStringLiteral("a quarter hour"));
+    QCOMPARE(PagesOwed::limitSeconds(), 900);
+    QCOMPARE(PagesOwed::limitSeconds(), 900);
+    QCOMPARE(m_db->messageTexts().mid(3),
+        QStringList {
+            QStringLiteral(
+                "The setting PrintFollowLimit in section [REPORTS] of this workstation's settings file %1 "
+                "reads \"a quarter hour\", which is not a whole number of seconds from 1 to 32767; 900 "
+                "seconds are "
+                "used instead. Correct it in that file.")
+                .arg(QDir::toNativeSeparators(
+                    QDir(Settings::storeFolder()).filePath(QStringLiteral("KORVANRADIOLOGY.ini")))) });
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
+        QStringLiteral("PrintFollowLimit"), QString());
 }
 
 void TestFrmReport::closingWritesTheRemarkOnce()

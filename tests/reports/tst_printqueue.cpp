@@ -297,7 +297,7 @@ void TestPrintQueue::theReleaseFollowsThePage_data()
         << "The report \"Edges\" of request 123, hospital number 456 waits in the queue of the printer "
            "WardLaser until it is released at the "
            "printer. "
-           "The result is marked released once the page has printed, while this program runs."
+           "The result is marked released once the page has printed."
         << 0 << 1;
 }
 
@@ -409,7 +409,7 @@ void TestPrintQueue::aSilentServiceLeavesThePageUndecided_data()
         + QStringLiteral(
             ", job %3 on the printer WardLaser: the page may still print. It is looked for until "
             "the print service answers again. The report has been saved as %2. The result is "
-            "marked released once the page has printed, while this program runs.");
+            "marked released once the page has printed.");
     const QString printedLate = QStringLiteral("The print service answers again: ") + page
         + QStringLiteral(
             " was printed on the printer WardLaser after all, and its copy saved as %2 was removed.");

@@ -26,7 +26,9 @@
 // program ("waiting line shown", each time it comes), "main window shown", each message box ("box: "
 // and its text, "left open" added to one it leaves), which it answers (the exit question Yes, any
 // other with its default button), "locked", and on the Log Off road "event loop ended" once the
-// program's event loop has returned.
+// program's event loop has returned. "Stay, reading the news" stays logged in and tells each piece
+// of news the news board lists ("news: " and its words, once each), and leaves by File Exit once the
+// file RIS_SCRIPT_LEAVE_AFTER names is there.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAction>
@@ -52,6 +54,7 @@ const QString ExitQuestion = QStringLiteral("Want to Exit Program?");
 const QString ResultRoad = QStringLiteral("Result printed, away at its preview");
 const QString LogOffRoad = QStringLiteral("Result printed, then Log Off");
 const QString LockLogOutCancel = QStringLiteral("Lock, Log Out, Cancel");
+const QString NewsRoad = QStringLiteral("Stay, reading the news");
 
 void say(const QString &line)
 {
@@ -106,6 +109,8 @@ private:
     {
         if (m_busy)
             return;
+        if (m_way == NewsRoad)
+            readTheNews();
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             if (box->text() == ExitQuestion && awayAtTheQuestion()) {
@@ -219,6 +224,15 @@ private:
             return;
         }
         QWidget *main = mainWindow();
+        if (m_way == NewsRoad && m_left && main && !modal && !m_leaving
+            && QFile::exists(qEnvironmentVariable("RIS_SCRIPT_LEAVE_AFTER"))) {
+            m_leaving = true;
+            act([main = QPointer<QWidget>(main)] {
+                if (main)
+                    main->findChild<QAction *>(QStringLiteral("mnuExit"))->trigger();
+            });
+            return;
+        }
         if (modal || m_left || !main)
             return;
         m_left = true;
@@ -342,11 +356,28 @@ private:
         } else if (m_way == u"main window closed") {
             say(QStringLiteral("closing the main window"));
             main->close();
+        } else if (m_way == NewsRoad) {
+            // Stays until told to leave.
         } else if (m_way == u"Lock Exit Program" || m_way == LockLogOutCancel) {
             QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("cmdLock")), Qt::LeftButton);
         } else {
             say(QStringLiteral("unknown way: ") + m_way);
         }
+    }
+
+    // Each piece of news the board in sight lists, once: a board closed and shown again lists afresh.
+    void readTheNews()
+    {
+        QWidget *board = shownWindow(QStringLiteral("NewsBoard"));
+        if (board != m_board)
+            m_newsRead = 0;
+        m_board = board;
+        if (!board)
+            return;
+        const QList<QTextEdit *> words = board->findChildren<QTextEdit *>(QStringLiteral("txtNews"));
+        for (qsizetype i = m_newsRead; i < words.size(); ++i)
+            say(QStringLiteral("news: ") + words.at(i)->toPlainText().simplified());
+        m_newsRead = qMax(m_newsRead, words.size());
     }
 
     bool awayAtTheQuestion() const { return m_way == u"Exit button, away at its question"; }
@@ -390,6 +421,10 @@ private:
     bool m_verified = false;
     bool m_printed = false;
     bool m_toldPrinted = false;
+    // The news road.
+    QPointer<QWidget> m_board;
+    qsizetype m_newsRead = 0;
+    bool m_leaving = false;
 };
 
 } // namespace
