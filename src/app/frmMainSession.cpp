@@ -136,9 +136,11 @@ bool letPagesGo(const LeavingWork::Pages &pages, const QString &button, bool pro
 // its pages print on, followed for its user within the limit from now.
 void endSessionsWork()
 {
+    // The log-in dialog left after a Log Out ends no log-in: the limit counts from the Log Out.
+    if (!PagesOwed::logInAtWork().isEmpty())
+        Application::noteLogInEnded();
     FreeMoment::endSession();
     PagesOwed::endLogIn();
-    Application::noteLogInEnded();
 }
 
 // The session's first charge save finds its statements prepared, and memory already touched, once
