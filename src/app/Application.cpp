@@ -2,15 +2,20 @@
 
 #include "BusyCursor.h"
 #include "Globals.h"
-#include "ReportPrinter.h"
+#include "PagesOwed.h"
 #include "SqlEngine.h"
 #include "Ui.h"
 #include "UserAction.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWidget>
 
@@ -18,15 +23,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+namespace {
+void listenForTheDesktopsEnd(QObject *application);
+}
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -35,6 +46,7 @@ Application::Application(int &argc, char **argv)
     // program names itself one way, in those as in its boxes.
     setApplicationName(Ui::appTitle());
     SqlEngine::configureAtStart();
+    listenForTheDesktopsEnd(this);
 }
 
 Application::~Application()
@@ -219,25 +231,160 @@ bool followsThePages(const QObject *receiver)
     return false;
 }
 
-// The program ends, but pages of a log-in still print: it goes quiet, its windows hidden and
-// nothing of them running, and stays until the last page has ended and its mark and news are
-// written.
+// The display port of Qt's VNC platform ("vnc:port=N", on the command line as started or in
+// QT_QPA_PLATFORM), 5900 when not named; 0 on any other platform.
+int vncPort()
+{
+    if (QGuiApplication::platformName() != u"vnc")
+        return 0;
+    QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const std::vector<QByteArray> &arguments = start().arguments;
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "-platform" || arguments[i] == "--platform")
+            platform = QString::fromLocal8Bit(arguments[i + 1]);
+    }
+    const QStringList options = platform.split(u':');
+    for (const QString &option : options) {
+        if (option.startsWith(u"port=")) {
+            bool isNumber = false;
+            const int port = option.mid(5).toInt(&isNumber);
+            if (isNumber)
+                return port;
+        }
+    }
+    return 5900;
+}
+
+// The inodes of the TCP sockets of this machine whose own port is `port`, listening or connected.
+QSet<QString> socketsOnPort(int port)
+{
+    QSet<QString> inodes;
+    for (const char *table : { "/proc/net/tcp", "/proc/net/tcp6" }) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine(); // the heading
+        while (!file.atEnd()) {
+            const QStringList fields = QString::fromLatin1(file.readLine()).split(u' ', Qt::SkipEmptyParts);
+            if (fields.size() < 10)
+                continue;
+            bool isNumber = false;
+            if (fields.at(1).section(u':', 1, 1).toInt(&isNumber, 16) == port && isNumber)
+                inodes.insert(fields.at(9));
+        }
+    }
+    return inodes;
+}
+
+// On Qt's VNC platform the program is the display's server: the port stays this process's for as
+// long as it lives, and a program started beside it would have no screen. The process that stays
+// for its pages gives the port up: its listening socket and its viewers' connections are replaced
+// by a file that is never ready, so that the platform, which hears nothing of the stay anyway,
+// waits on nothing.
+void giveUpTheDisplay()
+{
+    const int port = vncPort();
+    if (port <= 0)
+        return;
+    const QSet<QString> display = socketsOnPort(port);
+    int neverReady[2];
+    if (display.isEmpty() || ::pipe2(neverReady, O_CLOEXEC) != 0)
+        return;
+    for (const int fd : openFiles()) {
+        QByteArray name(64, '\0');
+        const ssize_t length = ::readlink(
+            QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), name.data(), name.size());
+        if (length <= 0)
+            continue;
+        name.truncate(length);
+        if (name.startsWith("socket:[") && display.contains(QString::fromLatin1(name.mid(8).chopped(1))))
+            ::dup3(neverReady[0], fd, O_CLOEXEC);
+    }
+    // Both ends stay open: the read end is never ready while the write end lives.
+}
+
+// When the last log-in ended: the pages it left are followed from then on, for at most the limit.
+QElapsedTimer &lastLogInEnded()
+{
+    static QElapsedTimer ended;
+    return ended;
+}
+
+// The program ends, but pages printed on the workstation are still owed: it goes quiet, its windows
+// hidden and nothing of them running, and stays until the last page has ended and its mark and
+// news are written, or until the limit since the last log-in ended, when it stops following them.
 void stayForThePages()
 {
+    if (!PagesOwed::any())
+        return;
     quiet() = true;
     BusyCursor::showNoMoreWaits();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows)
         window->hide();
-    while (ReportPrinter::owesPages()) {
-        QEventLoop wait;
-        ReportPrinter::whenPagesSettled([settled = QPointer<QEventLoop>(&wait)] {
-            if (settled)
-                settled->quit();
-        });
-        wait.exec();
+    giveUpTheDisplay();
+    if (!lastLogInEnded().isValid())
+        lastLogInEnded().start();
+    const QDeadlineTimer limit(
+        qMax<qint64>(0, qint64(PagesOwed::limitSeconds()) * 1000 - lastLogInEnded().elapsed()));
+    // Owned by the application, so that its time reaches it while the program is quiet.
+    QTimer reached(QCoreApplication::instance());
+    reached.setSingleShot(true);
+    reached.setTimerType(Qt::CoarseTimer);
+    while (PagesOwed::any()) {
+        if (limit.hasExpired()) {
+            PagesOwed::stopFollowing(PagesOwed::Why::Limit);
+            return;
+        }
+        // Each event the quiet program runs wakes the wait; only the pages' end or the limit ends it.
+        const auto settled = std::make_shared<bool>(false);
+        PagesOwed::whenSettled([settled] { *settled = true; });
+        reached.start(int(qMin<qint64>(limit.remainingTime(), 24 * 3600 * 1000)));
+        while (!*settled && reached.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+// The desktop ends the session (SIGTERM, SIGHUP): the handler only writes to a pipe, which the
+// program's thread hears through a notifier the application owns (heard while quiet, too).
+int desktopEndsPipe[2] = { -1, -1 };
+std::function<void()> &whenDesktopEnds()
+{
+    static std::function<void()> endSession;
+    return endSession;
+}
+
+void noteTheDesktopsEnd(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(desktopEndsPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void desktopEnds()
+{
+    char bytes[16];
+    while (::read(desktopEndsPipe[0], bytes, sizeof bytes) > 0) { }
+    if (!quiet() && whenDesktopEnds())
+        whenDesktopEnds()();
+    else
+        Application::leave(Application::Leaving::DesktopEnds);
+}
+
+void listenForTheDesktopsEnd(QObject *application)
+{
+    if (desktopEndsPipe[0] >= 0 || ::pipe2(desktopEndsPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *heard = new QSocketNotifier(desktopEndsPipe[0], QSocketNotifier::Read, application);
+    QObject::connect(heard, &QSocketNotifier::activated, heard, [] { desktopEnds(); });
+    struct sigaction action = {};
+    action.sa_handler = noteTheDesktopsEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
 }
 } // namespace
 
@@ -253,20 +400,42 @@ void Application::leave(Leaving way)
         std::terminate(); // the tests' stand-in throws
     }
     std::fflush(nullptr);
-    // A Log Out leaves the pages of the log-in followed, as the question before it said; Exit
-    // Program ends the following.
-    const bool stays = way != Leaving::End && ReportPrinter::owesPages();
+    if (way == Leaving::DesktopEnds) {
+        // The desktop does not wait: the pages are no longer followed, and their users hear so.
+        if (PagesOwed::any())
+            PagesOwed::stopFollowing(PagesOwed::Why::DesktopEnds);
+        std::fflush(nullptr);
+        std::_Exit(EXIT_SUCCESS);
+    }
     bool started = true;
     if (way == Leaving::Restart) {
-        if (stays)
+        if (PagesOwed::any()) {
+            // The fresh program needs the display this process holds on some platforms.
+            giveUpTheDisplay();
             started = startAfreshBeside();
-        else
+        } else {
             startAfresh();
+        }
     }
-    if (stays)
-        stayForThePages();
+    stayForThePages();
     std::fflush(nullptr);
     std::_Exit(started ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
+int Application::ending(int status)
+{
+    stayForThePages();
+    return status;
+}
+
+void Application::noteLogInEnded()
+{
+    lastLogInEnded().start();
+}
+
+void Application::setWhenDesktopEnds(std::function<void()> endSession)
+{
+    whenDesktopEnds() = std::move(endSession);
 }
 
 void Application::noteStart(int argc, char **argv)

@@ -30,14 +30,30 @@ public:
     // What the user is told when a fresh start failed after all, and the program ends instead.
     static QString startAfreshFailedText(const QString &reason);
 
+    // The one way out of the process, whichever end of the program it is. Pages printed on this
+    // workstation whose end is still owed (PagesOwed), whoever printed them, are kept as the
+    // questions before the end said: the process hides its windows and stays, running nothing of
+    // them, until the pages have ended and their marks and news are written, or at the latest until
+    // PagesOwed::limitSeconds() have passed since the last log-in ended; then it stops following
+    // them (PagesOwed::stopFollowing) and ends. The desktop ending the session (SIGTERM, SIGHUP)
+    // stops the following at once and ends the process with status 0.
+    //
     // Ways to leave the program from under presses that wait for an answer, none of which may run
-    // on, neither returning: Exit Program ends the process at once; Log Out runs the program afresh
-    // from its start (the log-in), or ends it where it cannot start afresh. A Log Out while pages of a
-    // log-in still print (ReportPrinter::owesPages) leaves them followed: the process hides its
-    // windows and stays, running nothing of them, until the pages have ended and their marks are
-    // written, and the fresh program starts as a process of its own beside it.
-    enum class Leaving { End, Restart, LogOutEnd };
+    // on, neither returning: Exit Program ends the process; Log Out runs the program afresh from
+    // its start (the log-in), or ends it where it cannot start afresh. Where pages are owed, the
+    // fresh program starts as a process of its own beside this one, which stays for them. The
+    // desktop's end stops following the pages and ends the process at once.
+    enum class Leaving { End, Restart, LogOutEnd, DesktopEnds };
     [[noreturn]] static void leave(Leaving way);
     // Tests: `instead` runs in place of leaving, and must not return (it throws).
     static void setLeaving(std::function<void(Leaving)> instead);
+    // main's end, once the event loop has returned `status` (or the first log-in ended the
+    // program): stays for the pages owed as leave() does, then returns the status main returns.
+    static int ending(int status);
+
+    // A log-in has ended: the pages it leaves are followed from now on, for at most the limit.
+    static void noteLogInEnded();
+    // What the program does when the desktop ends the session while a user works: ends the session
+    // as Exit Program does. The one way out then stops following the pages and ends the process.
+    static void setWhenDesktopEnds(std::function<void()> endSession);
 };

@@ -2,7 +2,7 @@
 
 #include "CurrentUser.h"
 #include "Globals.h"
-#include "ReportPrinter.h"
+#include "PagesOwed.h"
 #include "Ui.h"
 
 #include <algorithm>
@@ -16,46 +16,36 @@ std::function<Pages()> &pagesSource()
     return source;
 }
 
-// What becomes of a page once the session or the program has ended.
-QStringList fate(const PrintJobs::Job &page, bool programEnds, const QString &kept, const QString &told)
+// What becomes of a page that is followed: its mark once it prints, or its copy and its news once
+// it does not.
+QStringList fate(const PrintJobs::Job &page, const QString &kept, const QString &told)
 {
     QStringList fate;
-    if (programEnds) {
-        fate << QStringLiteral("it is left to its printer");
-        if (!page.marked.isEmpty())
-            fate << QStringLiteral("%1 will not be marked if it prints after the program has ended")
-                        .arg(page.marked);
-        fate << QStringLiteral("if it does not print, its copy stays %1").arg(kept);
-    } else {
-        if (!page.marked.isEmpty())
-            fate << QStringLiteral("if it prints, %1 is marked then").arg(page.marked);
-        fate << QStringLiteral("if it does not print, it is taken out of its queue and kept %1, and %2")
-                    .arg(kept, told);
-    }
+    if (!page.marked.isEmpty())
+        fate << QStringLiteral("if it prints, %1 is marked then").arg(page.marked);
+    fate << QStringLiteral("if it does not print, it is taken out of its queue and kept %1, and %2")
+                .arg(kept, told);
     return fate;
 }
 
-// What becomes of each page, a line each; empty without pages. The session's end leaves its pages
-// followed (ReportPrinter::endSession); once the program has ended, nobody follows them. At a lock's
-// cover, asked to a colleague, the pages are counted by kind, whose they are said once.
-QString pagesNote(const Pages &pages, bool programEnds, bool covered)
+// Whether the page is the user's at work, who is told of it as "you".
+bool isMine(const PrintJobs::Job &page)
 {
-    if (pages.isEmpty())
-        return {};
-    const QString printing
-        = covered ? QStringLiteral("Still printing for %1").arg(whose()) : QStringLiteral("Still printing");
-    QStringList lines { printing
-        + (programEnds ? QStringLiteral(", and followed by nobody once the program has ended:")
-                       : QStringLiteral(", and followed after Log Out:")) };
-    if (!covered) {
-        for (const PrintJobs::Job &page : pages)
-            lines << QStringLiteral("%1: %2.").arg(page.named,
-                fate(page, programEnds, QStringLiteral("as ") + page.kept,
-                    QStringLiteral("you are told at your next log-in"))
-                    .join(QStringLiteral("; ")));
-        return lines.join(u'\n');
-    }
-    // Kinds in the order their first page was taken.
+    const CurrentUser *user = G().gCurrentUser.get();
+    return page.userCode.isEmpty() || (user && page.userCode == user->employeecode());
+}
+
+QString ownerOf(const PrintJobs::Job &page)
+{
+    if (isMine(page))
+        return whose();
+    return page.userName.isEmpty() ? page.userCode : page.userName;
+}
+
+// The pages of one user, a line each, counted by kind in the order their first page was taken,
+// naming no patient: told to a colleague at a lock's cover, or of another user's pages.
+QStringList countedByKind(const Pages &pages)
+{
     QList<PrintJobs::Job> kinds;
     QList<int> counts;
     for (const PrintJobs::Job &page : pages) {
@@ -68,22 +58,73 @@ QString pagesNote(const Pages &pages, bool programEnds, bool covered)
             ++counts[same - kinds.cbegin()];
         }
     }
+    QStringList lines;
     for (qsizetype i = 0; i < kinds.size(); ++i)
         lines << QStringLiteral("\"%1\", %2: %3.")
                      .arg(kinds[i].title,
                          counts[i] == 1 ? QStringLiteral("1 page")
                                         : QStringLiteral("%1 pages, each").arg(counts[i]),
-                         fate(kinds[i], programEnds, QStringLiteral("in the spool folder"),
+                         fate(kinds[i], QStringLiteral("in the spool folder"),
                              QStringLiteral("its user is told at their next log-in"))
                              .join(u"; "));
+    return lines;
+}
+
+// What becomes of each page, a line each, under a line on whose they are; empty without pages.
+// After Log Out the pages are followed on (PagesOwed::endLogIn); once the program ends, the
+// process stays for them within the limit (Application::leave). The pages of the user at work are
+// named one by one; another user's, and all of them at a lock's cover, asked to a colleague, are
+// counted by kind, whose they are said once.
+QString pagesNote(const Pages &pages, bool programEnds, bool covered)
+{
+    if (pages.isEmpty())
+        return {};
+    const QString followed = programEnds
+        ? QStringLiteral(", and followed for up to %1 after the program ends:").arg(PagesOwed::limitText())
+        : QStringLiteral(", and followed after Log Out:");
+    // The users in the order their first page was taken.
+    QStringList owners;
+    QList<Pages> ownPages;
+    for (const PrintJobs::Job &page : pages) {
+        const QString owner = ownerOf(page);
+        const qsizetype at = owners.indexOf(owner);
+        if (at < 0) {
+            owners << owner;
+            ownPages << Pages { page };
+        } else {
+            ownPages[at] << page;
+        }
+    }
+    QStringList lines;
+    for (qsizetype i = 0; i < owners.size(); ++i) {
+        const bool named = !covered && isMine(ownPages[i].first());
+        lines << (named ? QStringLiteral("Still printing")
+                        : QStringLiteral("Still printing for %1").arg(owners[i]))
+                + followed;
+        if (!named) {
+            lines << countedByKind(ownPages[i]);
+            continue;
+        }
+        for (const PrintJobs::Job &page : ownPages[i])
+            lines << QStringLiteral("%1: %2.").arg(page.named,
+                fate(page, QStringLiteral("as ") + page.kept,
+                    QStringLiteral("you are told at your next log-in"))
+                    .join(QStringLiteral("; ")));
+    }
+    if (programEnds)
+        lines << QStringLiteral("A page that has neither printed nor stopped by then is followed no further: "
+                                "nothing of it is marked, and its user is told at their next log-in.");
     return lines.join(u'\n');
 }
 
 // The waiting window or box as its user knows it, with the press that asked it.
 QString waitingFor(const Ui::AwaitedAnswer &waiting)
 {
-    QString asked = waiting.box
-        ? QStringLiteral("the question \"%1\"").arg(waiting.asked.section(u'\n', 0, 0).trimmed())
+    // A question before leaving opens with the pages still printing, and asks on its last line.
+    const QString question = waiting.asked.startsWith(u"Still printing")
+        ? waiting.asked.section(u'\n', -1, -1)
+        : waiting.asked.section(u'\n', 0, 0);
+    QString asked = waiting.box      ? QStringLiteral("the question \"%1\"").arg(question.trimmed())
         : !waiting.knownAs.isEmpty() ? waiting.knownAs
                                      : QStringLiteral("the window \"%1\"").arg(waiting.asked);
     if (!waiting.press.isEmpty())
@@ -104,7 +145,12 @@ QString whose()
 
 Pages pagesInPrint()
 {
-    return pagesSource() ? pagesSource()() : PrintJobs::followed(ReportPrinter::logInAtWork());
+    return pagesSource() ? pagesSource()() : PrintJobs::followed(PagesOwed::logInAtWork());
+}
+
+Pages pagesOwed()
+{
+    return pagesSource() ? pagesSource()() : PagesOwed::all();
 }
 
 void setPagesInPrint(std::function<Pages()> pages)
@@ -137,10 +183,14 @@ QString waitingQuestion(const Ui::AwaitedAnswer &waiting, Way way, const Pages &
             += QStringLiteral(" The program cannot start again for the next log-in (its file is gone "
                               "or cannot be run): it ends instead, and is started again from the "
                               "desktop.");
-    // Log Out leaves the pages followed by this process, which stays for them (Application::leave).
+    // The process stays for the pages, whoever printed them (Application::leave): the question
+    // then stands on a line of its own, after them.
     if (!pages.isEmpty())
-        consequences += QStringLiteral("\n\n") + pagesNote(pages, way == Way::ExitProgram, true);
-    return QStringLiteral("The work of %1 waits for an answer to %2.\n\n%3 %4 anyway?")
+        consequences += QStringLiteral("\n\n") + pagesNote(pages, way == Way::ExitProgram, true)
+            + QStringLiteral("\n\n");
+    else
+        consequences += u' ';
+    return QStringLiteral("The work of %1 waits for an answer to %2.\n\n%3%4 anyway?")
         .arg(whose(), waitingFor(waiting), consequences, button);
 }
 

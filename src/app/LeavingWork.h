@@ -20,11 +20,15 @@ QString whose();
 using Pages = QList<PrintJobs::Job>;
 // The pages of the log-in at work a printer still prints (PrintJobs::followed).
 Pages pagesInPrint();
-// Tests: `pages` answers in place of the printer's follow-up; empty restores it.
+// Every page owed on the workstation, whoever printed it (PagesOwed::all): what an end of the
+// program leaves.
+Pages pagesOwed();
+// Tests: `pages` answers in place of the printer's follow-up, for both; empty restores it.
 void setPagesInPrint(std::function<Pages()> pages);
 
-// The questions name each page with its request and hospital number; asked at a lock's cover (to a
-// colleague), they name only whose the pages are, their kind and how many.
+// The questions name each page of the user at work with its request and hospital number; another
+// user's pages, and every page when asked at a lock's cover (to a colleague), only by whose they
+// are, their kind and how many.
 // The main window's Exit question, with the pages still printing.
 QString exitQuestion(const Pages &pages);
 // The question before `button` ("Log Out", "Exit Program") leaves pages still printing; `programEnds`:

@@ -175,6 +175,8 @@ private:
     void pollAnswered() { m_pollsToldBusy = false; }
     void failLoad(const QString &message);
     void endProgram();
+    // The desktop ends the session (Application::setWhenDesktopEnds).
+    void endSessionAsTheDesktopEnds();
 
     bool m_ended = false;
     bool m_unloaded = false;

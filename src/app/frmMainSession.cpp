@@ -20,8 +20,8 @@
 #include "LeavingWork.h"
 #include "LockedScreen.h"
 #include "MainRights.h"
+#include "PagesOwed.h"
 #include "RadError.h"
-#include "ReportPrinter.h"
 #include "Settings.h"
 #include "SqlConnection.h"
 #include "Ui.h"
@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -132,11 +133,14 @@ bool letPagesGo(const LeavingWork::Pages &pages, const QString &button, bool pro
 }
 
 // The session ends: the news of its work its user has not read is kept for their next log-in, and
-// its pages print on, followed for its user.
+// its pages print on, followed for its user within the limit from now.
 void endSessionsWork()
 {
+    // The log-in dialog left after a Log Out ends no log-in: the limit counts from the Log Out.
+    if (!PagesOwed::logInAtWork().isEmpty())
+        Application::noteLogInEnded();
     FreeMoment::endSession();
-    ReportPrinter::endSession();
+    PagesOwed::endLogIn();
 }
 
 // The session's first charge save finds its statements prepared, and memory already touched, once
@@ -163,6 +167,13 @@ void frmMain::Form_Load()
             throw RadError(QStringLiteral("ActiveX component can't create object"), CurrentUserProgId);
         G().gCurrentUser = std::make_unique<CurrentUser>();
         creatingUser = false;
+        // The desktop may end the session from now on, at the log-in too.
+        Application::setWhenDesktopEnds([this, alive = QPointer<frmMain>(this)] {
+            if (alive)
+                endSessionAsTheDesktopEnds();
+            else
+                Application::leave(Application::Leaving::DesktopEnds);
+        });
 
         Login();
         if (m_ended)
@@ -450,7 +461,7 @@ void frmMain::ResetMenuPanels()
 
 bool frmMain::pagesMayGo()
 {
-    return letPagesGo(LeavingWork::pagesInPrint(), QStringLiteral("Exit Program"), true);
+    return letPagesGo(LeavingWork::pagesOwed(), QStringLiteral("Exit Program"), true);
 }
 
 void frmMain::mnuExit_Click()
@@ -461,7 +472,7 @@ void frmMain::mnuExit_Click()
 void frmMain::cmdExit_Click()
 {
     // No is the default: Esc then Enter does not end the program.
-    if (Ui::MsgBox(LeavingWork::exitQuestion(LeavingWork::pagesInPrint()),
+    if (Ui::MsgBox(LeavingWork::exitQuestion(LeavingWork::pagesOwed()),
             Ui::YesNo | Ui::Question | Ui::DefaultButton2, Ui::appTitle())
         != Ui::Yes)
         return;
@@ -499,7 +510,7 @@ void frmMain::Logout(bool &exit)
         m_hoverIndex = -1;
         ModFunc::DisableAllRights(m_rights.get());
         closeLogInRow();
-        ReportPrinter::closeConnection(g.gCurrentUser->SQLConnection());
+        PagesOwed::closeConnection(g.gCurrentUser->SQLConnection());
         g.gCurrentUser->Connected = false;
         g.gCurrentUser = std::make_unique<CurrentUser>();
         g.gUserDoctorID.clear();
@@ -643,11 +654,12 @@ bool frmMain::leftAtLock(bool exit)
     // The work left open is the locked user's, not the colleague's at the stand-by: each question
     // names whose it is, and No takes Enter.
     const QString button = exit ? QStringLiteral("Exit Program") : QStringLiteral("Log Out");
-    const LeavingWork::Pages pages = LeavingWork::pagesInPrint();
     // A press waiting for an answer can neither be closed under nor go on under the next log-in:
-    // the program ends, or starts afresh at the log-in, once the user agrees to lose it. After Log
-    // Out this process stays, hidden, for the pages still printing (Application::leave).
+    // the program ends, or starts afresh at the log-in, once the user agrees to lose it. This
+    // process then stays, hidden, for every page still owed (Application::leave).
     const QList<Ui::AwaitedAnswer> waiting = Ui::pressesWaiting();
+    const LeavingWork::Pages pages
+        = exit || !waiting.isEmpty() ? LeavingWork::pagesOwed() : LeavingWork::pagesInPrint();
     if (!waiting.isEmpty()) {
         const bool afresh = !exit && Application::canStartAfresh();
         const LeavingWork::Way way = exit ? LeavingWork::Way::ExitProgram
@@ -762,6 +774,20 @@ void frmMain::Form_Unload()
         StoredProcs::ClearUserGlobals();
     }
     endProgram();
+}
+
+// Ends as Exit Program does, once a statement waiting has ended; the one way out then ends the
+// process without staying for the pages.
+void frmMain::endSessionAsTheDesktopEnds()
+{
+    if (afterTheWait([this] { endSessionAsTheDesktopEnds(); }))
+        return;
+    if (!m_unloaded && holdsLogInRow()) {
+        SetTimers(false);
+        endSessionsWork();
+        closeLogInRow();
+    }
+    Application::leave(Application::Leaving::DesktopEnds);
 }
 
 void frmMain::endProgram()

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "CurrentUser.h"
 #include "HospitalDb.h"
+#include "PagesOwed.h"
 #include "ProgramHelp.h"
 #include "frmMain.h"
 
@@ -20,14 +21,16 @@ int main(int argc, char *argv[])
     // Before Qt takes its options (-platform, -display, -style) out of argv.
     Application::noteStart(argc, argv);
     Application app(argc, argv);
+    PagesOwed::lookAtCopiesLeft();
     HospitalDb::registerProcedures();
     registerProgramWindows();
     CurrentUser::loadDriverAhead();
 
     frmMain main(nullptr, frmMain::Building::AtLogIn);
     main.Form_Load();
+    // Every end of the program leaves through Application: pages still owed are stayed for.
     if (main.ended())
-        return 0;
+        return Application::ending(0);
     main.show();
-    return QApplication::exec();
+    return Application::ending(QApplication::exec());
 }

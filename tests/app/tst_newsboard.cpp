@@ -564,65 +564,85 @@ void TestNewsBoard::theBoardGoesWithTheSession()
 void TestNewsBoard::theQuestionSaysWhatBecomesOfEachPage_data()
 {
     QTest::addColumn<bool>("exit"); // Exit Program, else Log Out
+    QTest::addColumn<bool>("others"); // another user's pages are owed too
     QTest::addColumn<QString>("question");
-    QTest::newRow("Log Out")
-        << false
-        << "Still printing, and followed after Log Out:\n"
-           "\"Radiology Report\" of request 123, hospital number 456: if it prints, its release is marked "
-           "then; if it does not print, it is taken out of its queue and kept as "
-           "/spool/Radiology_Report.pdf, "
-           "and you are told at your next log-in.\n"
-           "\"Draft\" of request 124, hospital number 457: if it does not print, it is taken out of its "
-           "queue and kept as /spool/Draft.pdf, and you are told at your next log-in.\n\nLog Out anyway?";
+    const QString mine = QStringLiteral(
+        "\"Radiology Report\" of request 123, hospital number 456: if it prints, its release is marked "
+        "then; if it does not print, it is taken out of its queue and kept as /spool/Radiology_Report.pdf, "
+        "and you are told at your next log-in.\n"
+        "\"Draft\" of request 124, hospital number 457: if it does not print, it is taken out of its "
+        "queue and kept as /spool/Draft.pdf, and you are told at your next log-in.\n");
+    const QString unfollowed = QStringLiteral(
+        "A page that has neither printed nor stopped by then is followed no further: nothing of it is "
+        "marked, and its user is told at their next log-in.\n\n");
+    QTest::newRow("Log Out") << false << false
+                             << "Still printing, and followed after Log Out:\n" + mine + "\nLog Out anyway?";
     QTest::newRow("Exit Program")
-        << true
-        << "Still printing, and followed by nobody once the program has ended:\n"
-           "\"Radiology Report\" of request 123, hospital number 456: it is left to its printer; its release "
-           "will not be marked if it prints after the program has ended; if it does not print, its copy "
-           "stays as /spool/Radiology_Report.pdf.\n"
-           "\"Draft\" of request 124, hospital number 457: it is left to its printer; if it does not print, "
-           "its copy stays as /spool/Draft.pdf.\n\nWant to Exit Program?";
+        << true << false
+        << "Still printing, and followed for up to 15 minutes after the program ends:\n" + mine + unfollowed
+            + "Want to Exit Program?";
+    QTest::newRow("Exit Program, another user's pages too")
+        << true << true
+        << "Still printing, and followed for up to 15 minutes after the program ends:\n" + mine
+            + "Still printing for Cruz, Ben (RAD02), and followed for up to 15 minutes after the program "
+              "ends:\n\"Radiology Report\", 2 pages, each: if it prints, its release is marked then; if it "
+              "does not print, it is taken out of its queue and kept in the spool folder, and its user is "
+              "told at their next log-in.\n"
+            + unfollowed + "Want to Exit Program?";
 }
 
 // Each page still printing is named with whose it is, and what becomes of it: only a page that
-// carries a release says what its print marks.
+// carries a release says what its print marks. Another user's pages are counted by kind under their
+// user's name, naming no patient. Before the program ends, the limit of the following is said.
 void TestNewsBoard::theQuestionSaysWhatBecomesOfEachPage()
 {
     QFETCH(bool, exit);
+    QFETCH(bool, others);
     QFETCH(QString, question);
-    const LeavingWork::Pages pages {
+    LeavingWork::Pages pages {
         pageInPrint(QStringLiteral("\"Radiology Report\" of request 123, hospital number 456"),
             QStringLiteral("/spool/Radiology_Report.pdf"), QStringLiteral("its release")),
         pageInPrint(QStringLiteral("\"Draft\" of request 124, hospital number 457"),
             QStringLiteral("/spool/Draft.pdf"), QString()),
     };
-    QCOMPARE(exit ? LeavingWork::exitQuestion(pages)
-                  : LeavingWork::pagesQuestion(pages, QStringLiteral("Log Out"), false),
-        question);
+    if (others) {
+        PrintJobs::Job theirs
+            = pageInPrint(QStringLiteral("\"Radiology Report\" of request 125, hospital number 458"),
+                QStringLiteral("/spool/Radiology_Report_1.pdf"), QStringLiteral("its release"));
+        theirs.userCode = QStringLiteral("RAD02");
+        theirs.userName = QStringLiteral("Cruz, Ben (RAD02)");
+        pages.insert(1, theirs);
+        pages << theirs;
+    }
+    const QString asked = exit ? LeavingWork::exitQuestion(pages)
+                               : LeavingWork::pagesQuestion(pages, QStringLiteral("Log Out"), false);
+    QCOMPARE(asked, question);
+    QVERIFY2(
+        !asked.contains(u"125") && !asked.contains(u"458") && !asked.contains(u"_1.pdf"), qPrintable(asked));
 }
 
 void TestNewsBoard::theStandBysQuestionSaysWhatBecomesOfThePages_data()
 {
     QTest::addColumn<int>("way"); // LeavingWork::Way
     QTest::addColumn<QString>("pages"); // the question's end, from the word on the pages
-    const QString followed = QStringLiteral(
-        ", and followed after Log Out:\n\"Radiology Report\", 2 pages, each: if it prints, its "
-        "release is marked then; if it does not print, it is taken out of its queue and kept in "
-        "the spool folder, and its user is told at their next log-in. Log Out anyway?");
+    const QString kept = QStringLiteral(
+        "\"Radiology Report\", 2 pages, each: if it prints, its release is marked then; if it does not "
+        "print, it is taken out of its queue and kept in the spool folder, and its user is told at their "
+        "next log-in.\n");
+    const QString followed = ", and followed after Log Out:\n" + kept + "\nLog Out anyway?";
     QTest::newRow("Log Out, afresh") << int(LeavingWork::Way::LogOutAfresh) << followed;
     QTest::newRow("Log Out, the program ends") << int(LeavingWork::Way::LogOutEnds) << followed;
-    QTest::newRow("Exit Program")
-        << int(LeavingWork::Way::ExitProgram)
-        << QStringLiteral(
-               ", and followed by nobody once the program has ended:\n\"Radiology Report\", 2 pages, "
-               "each: it is left to its printer; its release will not be marked if it prints after "
-               "the program has ended; if it does not print, its copy stays in the spool "
-               "folder. Exit Program anyway?");
+    QTest::newRow("Exit Program") << int(LeavingWork::Way::ExitProgram)
+                                  << ", and followed for up to 15 minutes after the program ends:\n" + kept
+            + "A page that has neither printed nor stopped by then is followed no further: nothing of it is "
+              "marked, and its user is told at their next log-in.\n\nExit Program anyway?";
 }
 
-// The stand-by's question before it leaves a waiting press says what becomes of the pages still
-// printing: after Log Out they are followed (the old process stays for them, whether the program
-// starts afresh or ends), after Exit Program by nobody; counted by kind, never naming a patient.
+// The stand-by's question before it leaves a waiting press says once what becomes of the pages still
+// printing, the question on a line of its own: after Log Out they are followed (the old process stays
+// for them, whether the program starts afresh or ends), after Exit Program too, for up to the limit;
+// counted by kind, never naming a patient. A waiting question that opens with the pages is quoted by
+// what it asks.
 void TestNewsBoard::theStandBysQuestionSaysWhatBecomesOfThePages()
 {
     QFETCH(int, way);
@@ -637,6 +657,10 @@ void TestNewsBoard::theStandBysQuestionSaysWhatBecomesOfThePages()
     QVERIFY2(question.endsWith(pages), qPrintable(question));
     QVERIFY2(!question.contains(u"123") && !question.contains(u"456") && !question.contains(u"/spool"),
         qPrintable(question));
+    waiting.asked = LeavingWork::exitQuestion({ page });
+    const QString overExit = LeavingWork::waitingQuestion(waiting, LeavingWork::Way(way), { page });
+    QVERIFY2(overExit.contains(u"waits for an answer to the question \"Want to Exit Program?\"."),
+        qPrintable(overExit));
 }
 
 void TestNewsBoard::aPageLeftAtLogOutDoesWhatItsQuestionSaid_data()

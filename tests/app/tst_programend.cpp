@@ -15,12 +15,19 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <arpa/inet.h>
 #include <map>
 #include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 // The program's own binary, started as a user starts it on a fresh demo database, logged in and
 // left by each way out: it ends with status 0, having closed the session's log-in row, and not in
@@ -43,6 +50,9 @@ private slots:
     void theSaveLoopEndsCleanly();
     void pagesStillPrintingOutliveTheStandBysLogOut_data();
     void pagesStillPrintingOutliveTheStandBysLogOut();
+    void pagesOwedOutliveEveryWayOut_data();
+    void pagesOwedOutliveEveryWayOut();
+    void theColleagueReachesTheLogInOnTheVncPlatform();
 
 private:
     struct BesideRead;
@@ -69,6 +79,9 @@ struct Launch
     QStringList arguments {};
     QString lockAfter {};
     QString request {}; // the request the scripted user's result road prints (RIS_SCRIPT_REQUEST)
+    QString afterLogOff {}; // what comes after the Log Off road's log-off (RIS_SCRIPT_AFTER_LOG_OFF)
+    QString colleagueAfter {}; // the file a fresh start's colleague waits for (RIS_SCRIPT_COLLEAGUE_AFTER)
+    int followLimit = 0; // the setting PrintFollowLimit, in seconds; 0: not set
 };
 
 // Starts the program with the scripted user in it (tests/app/scripteduser), who logs in as
@@ -83,6 +96,10 @@ void startProgram(QProcess &program, const TestDb &db, const QString &employeeCo
     const QDir settings(home.filePath(QStringLiteral("settings")));
     for (const QString &file : settings.entryList({ QStringLiteral("*.ini") }, QDir::Files))
         QFile::copy(settings.filePath(file), QDir(store).filePath(file));
+    if (launch.followLimit > 0) {
+        QSettings program(QDir(store).filePath(QStringLiteral("KORVANRADIOLOGY.ini")), QSettings::IniFormat);
+        program.setValue(QStringLiteral("REPORTS/PrintFollowLimit"), QString::number(launch.followLimit));
+    }
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Qt's platform named on the command line is the only one the program has.
@@ -95,6 +112,8 @@ void startProgram(QProcess &program, const TestDb &db, const QString &employeeCo
     }
     env.insert(QStringLiteral("RIS_SCRIPT_AT_LOCK_AFTER"), launch.lockAfter);
     env.insert(QStringLiteral("RIS_SCRIPT_REQUEST"), launch.request);
+    env.insert(QStringLiteral("RIS_SCRIPT_AFTER_LOG_OFF"), launch.afterLogOff);
+    env.insert(QStringLiteral("RIS_SCRIPT_COLLEAGUE_AFTER"), launch.colleagueAfter);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("RIS_DATABASE_FOLDER"), db.folder());
     env.insert(QStringLiteral("QT_PLUGIN_PATH"), SourcePaths::scriptedUserPlugins());
@@ -510,6 +529,143 @@ bool hasEnded(qint64 pid)
     return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
 }
 
+// A request of the X-ray section whose result the scripted radiologist writes, verifies and prints;
+// the verification asks for no proof.
+QString resultToPrint(const SqlConnection &c)
+{
+    c.execute(
+        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET VerifyByFingerPrint = '0', VerifyByPassword = "
+                       "'0', LoginID = '0', ReasonEdit = '0', ResultFormatted = '0', "
+                       "ResultUpdateOnlyByRadiologist = '0'"));
+    HospitalDb::loadResultEntryRequests(c);
+    return c
+        .scalar(QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = "
+                               "'XR' AND Status = 'X'"))
+        .toString();
+}
+
+QString hospitalNumberOf(const SqlConnection &c, const QString &request)
+{
+    return c
+        .scalar(QStringLiteral("SELECT HospNum FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"),
+            { request.toLongLong() })
+        .toString();
+}
+
+// A result the scripted radiologist writes, verifies and prints, on a database of its own, and the
+// workstation's default printer, which holds another program's page: the result's page waits behind
+// it until the test lets it go. The queue is this run's own, beside the other runs on the service.
+struct HeldPrint
+{
+    explicit HeldPrint(const QString &printer)
+        : c(db.open())
+        , request(resultToPrint(c))
+        , hospNum(hospitalNumberOf(c, request))
+        , queue(printer + QString::number(QCoreApplication::applicationPid()))
+        , held(queues.add(queue) && queues.hold(queue)
+              && queues.printOther(queue, QStringLiteral("Another program's page")))
+    {
+    }
+    TestDb db;
+    const SqlConnection c;
+    const QString request;
+    const QString hospNum;
+    const QString queue;
+    PrintService::TestQueues queues;
+    const bool held;
+};
+
+// The program's lines, as it says them.
+void collectLines(QProcess &program, QStringList &said)
+{
+    QObject::connect(&program, &QProcess::readyReadStandardOutput, &program, [&program, &said] {
+        while (program.canReadLine()) {
+            const QString line = QString::fromLocal8Bit(program.readLine()).chopped(1);
+            if (!line.isEmpty())
+                said.append(line);
+        }
+    });
+}
+
+// The result's release mark: "1" once released.
+QString releasedOf(const SqlConnection &c, const QString &request)
+{
+    return c
+        .scalar(QStringLiteral("SELECT COALESCE(isReleased, '-') FROM RADIOLOGY.tbXRResult WHERE "
+                               "RequestNum = ?"),
+            { request.toLongLong() })
+        .toString();
+}
+
+Rows releaseAudit(const SqlConnection &c, const QString &request)
+{
+    return c.query(QStringLiteral("SELECT EmployeeID FROM BUILD_FILE.tbBuildUserUpdateLog WHERE "
+                                  "Activity LIKE ?"),
+        { QStringLiteral("RELEASED VERIFIED RESULT{%1}%").arg(request) });
+}
+
+// A TCP port of this machine free now.
+int freePort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = probe >= 0
+        && ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) == 0;
+    if (probe >= 0)
+        ::close(probe);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
+// Whether a viewer that connects to the port is greeted as a VNC display greets it ("RFB ...")
+// within a few seconds.
+bool greetsAViewer(int port)
+{
+    const int viewer = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (viewer < 0)
+        return false;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(port));
+    // A display that takes no connection (its backlog full) is not waited for past a few seconds.
+    const timeval wait { 5, 0 };
+    ::setsockopt(viewer, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    QByteArray greeting;
+    if (::connect(viewer, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+        pollfd ready { viewer, POLLIN, 0 };
+        char bytes[12];
+        while (greeting.size() < 4 && ::poll(&ready, 1, 5000) > 0) {
+            const ssize_t got = ::read(viewer, bytes, sizeof bytes);
+            if (got <= 0)
+                break;
+            greeting.append(bytes, got);
+        }
+    }
+    ::close(viewer);
+    return greeting.startsWith("RFB ");
+}
+
+// The news kept for later log-ins, and the spool copies left, in the program's store.
+QDir keptNews(const TestDb &db)
+{
+    return QDir(QDir(db.folder()).filePath(QStringLiteral("home/RadiologyIS/news")));
+}
+QStringList spoolCopies(const TestDb &db)
+{
+    return QDir(QDir(db.folder()).filePath(QStringLiteral("home/RadiologyIS/spool")))
+        .entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+}
+
+// The file a user's news is kept in: the code in hexadecimal.
+QString newsFileOf(const char *code)
+{
+    return QString::fromLatin1(QByteArray(code).toHex()) + QStringLiteral(".json");
+}
+
 } // namespace
 
 void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut_data()
@@ -533,36 +689,16 @@ void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut()
     REQUIRE_TEST_PRINT_SERVICE();
     QFETCH(bool, prints);
     QFETCH(bool, starts);
-    TestDb db;
-    const SqlConnection c = db.open();
-    // The lock comes after 6 s idle; a verification asks for no proof.
-    c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET DAVIdleTimeLock = '0.1'"));
-    c.execute(
-        QStringLiteral("UPDATE RADIOLOGY.tbRadioSetup SET VerifyByFingerPrint = '0', VerifyByPassword = "
-                       "'0', LoginID = '0', ReasonEdit = '0', ResultFormatted = '0', "
-                       "ResultUpdateOnlyByRadiologist = '0'"));
-    HospitalDb::loadResultEntryRequests(c);
-    const QString request
-        = c.scalar(
-               QStringLiteral("SELECT MIN(RequestNum) FROM RADIOLOGY.tbRadiologyRequests WHERE RevenueID = "
-                              "'XR' AND Status = 'X'"))
-              .toString();
-    const QString hospNum
-        = c.scalar(QStringLiteral("SELECT HospNum FROM RADIOLOGY.tbRadiologyRequests WHERE RequestNum = ?"),
-               { request.toLongLong() })
-              .toString();
-    // Another program's page holds the printer: ours waits behind it until the test ends it. The
-    // queue is this run's own, beside the other runs on the service.
-    const QString queue = QStringLiteral("StandByLaser%1").arg(QCoreApplication::applicationPid());
-    PrintService::TestQueues queues;
-    QVERIFY(queues.add(queue) && queues.hold(queue)
-        && queues.printOther(queue, QStringLiteral("Another program's page")));
-    QTRY_COMPARE_WITH_TIMEOUT(queues.inHand(queue), 1, 30000);
+    HeldPrint print(QStringLiteral("StandByLaser"));
+    QVERIFY(print.held);
+    QTRY_COMPARE_WITH_TIMEOUT(print.queues.inHand(print.queue), 1, 30000);
+    // The lock comes after 6 s idle.
+    print.c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET DAVIdleTimeLock = '0.1'"));
 
     QTemporaryDir site;
     QVERIFY(site.isValid());
     Launch launch;
-    launch.request = request;
+    launch.request = print.request;
     launch.file = site.filePath(QStringLiteral("radiology"));
     QVERIFY(QFile::link(SourcePaths::program(), launch.file));
     const QString failedStart = QStringLiteral(
@@ -588,8 +724,8 @@ void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut()
             }
         }
     });
-    startProgram(program, db, QStringLiteral("RAD01"), QStringLiteral("Result printed, away at its preview"),
-        QStringLiteral("Log Out"), launch);
+    startProgram(program, print.db, QStringLiteral("RAD01"),
+        QStringLiteral("Result printed, away at its preview"), QStringLiteral("Log Out"), launch);
     // The colleague logs in to the fresh program, and leaves it, while the page still waits; or the
     // failed start is told.
     QTRY_VERIFY_WITH_TIMEOUT((fresh > 0 && hasEnded(fresh)) || said.contains(failedStart)
@@ -599,29 +735,23 @@ void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut()
         return (said.join(u'|') + QStringLiteral(" / ") + program.readAllStandardError()).toLocal8Bit();
     };
     QVERIFY2(program.state() == QProcess::Running, told().constData());
-    const Rows logIns = everyLogInRow(db);
+    const Rows logIns = everyLogInRow(print.db);
     QCOMPARE(logIns.count(), starts ? 2 : 1);
     QCOMPARE(logIns.text(logIns.count() - 1, u"EmployeeID"),
         starts ? QStringLiteral("TECH01") : QStringLiteral("RAD01"));
-    const auto released = [&] {
-        return c
-            .scalar(QStringLiteral("SELECT COALESCE(isReleased, '-') FROM RADIOLOGY.tbXRResult WHERE "
-                                   "RequestNum = ?"),
-                { request.toLongLong() })
-            .toString();
-    };
+    const auto released = [&] { return releasedOf(print.c, print.request); };
     QVERIFY2(released() != u"1", told().constData());
 
     if (prints)
-        QVERIFY(queues.letGo(queue));
+        QVERIFY(print.queues.letGo(print.queue));
     else
-        QVERIFY(queues.stop(queue, QStringLiteral("toner empty")));
+        QVERIFY(print.queues.stop(print.queue, QStringLiteral("toner empty")));
     QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 180000);
     const Ended ended = endOf(program, said);
     const QByteArray all = toldOf(ended).toLocal8Bit();
     QVERIFY2(ended.status == QProcess::NormalExit, all.constData());
     QVERIFY2(ended.code == (starts ? 0 : 1), all.constData());
-    verifyEveryLogInRowClosed(db, starts ? 2 : 1);
+    verifyEveryLogInRowClosed(print.db, starts ? 2 : 1);
 
     // The question at the stand-by, and what came after it.
     const qsizetype asked = ended.said.indexOf(QRegularExpression(QStringLiteral("^box: The work of .*")));
@@ -639,19 +769,18 @@ void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut()
             QStringLiteral("Still printing for Reyes, Ana M. (RAD01), and followed after Log Out:"),
             QStringLiteral("\"Radiology Report\", 1 page: if it prints, its release is marked then; if it "
                            "does not print, it is taken out of its queue and kept in the spool folder, and "
-                           "its user is told at their next log-in. Log Out anyway?") }));
+                           "its user is told at their next log-in."),
+            QStringLiteral("Log Out anyway?") }));
     for (const QString &line : question)
-        QVERIFY2(!line.contains(request) && !line.contains(hospNum), qPrintable(line));
+        QVERIFY2(!line.contains(print.request) && !line.contains(print.hospNum), qPrintable(line));
     // Nothing more of the old process, which stays unseen: the fresh program's log-in, and its end.
     const QStringList rest = starts ? QStringList { QStringLiteral("running as: radiology ") + launch.file,
         "logging in", "main window shown" }
                                     : QStringList { "Start the program again from the desktop." };
     QCOMPARE(ended.said.mid(after + 1), rest);
 
-    const Rows audit = c.query(QStringLiteral("SELECT EmployeeID FROM BUILD_FILE.tbBuildUserUpdateLog WHERE "
-                                              "Activity LIKE ?"),
-        { QStringLiteral("RELEASED VERIFIED RESULT{%1}%").arg(request) });
-    const QDir news(QDir(db.folder()).filePath(QStringLiteral("home/RadiologyIS/news")));
+    const Rows audit = releaseAudit(print.c, print.request);
+    const QDir news(QDir(print.db.folder()).filePath(QStringLiteral("home/RadiologyIS/news")));
     const QStringList kept = news.entryList(QDir::Files);
     if (prints) {
         QCOMPARE(released(), QStringLiteral("1"));
@@ -663,14 +792,204 @@ void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut()
     QVERIFY(released() != u"1");
     QCOMPARE(audit.count(), 0);
     // Kept for the radiologist alone, named by the code in hexadecimal.
-    QCOMPARE(
-        kept, QStringList { QString::fromLatin1(QByteArray("RAD01").toHex()) + QStringLiteral(".json") });
+    QCOMPARE(kept, QStringList { newsFileOf("RAD01") });
     QFile file(news.filePath(kept.first()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString words = QString::fromUtf8(file.readAll());
-    QVERIFY2(words.contains(QStringLiteral("The printer %1 stopped before it printed the report").arg(queue)),
+    QVERIFY2(words.contains(
+                 QStringLiteral("The printer %1 stopped before it printed the report").arg(print.queue)),
         qPrintable(words));
-    QVERIFY2(words.contains(request), qPrintable(words));
+    QVERIFY2(words.contains(print.request), qPrintable(words));
+}
+
+void TestProgramEnd::pagesOwedOutliveEveryWayOut_data()
+{
+    QTest::addColumn<QString>("after"); // what follows the radiologist's Log Off
+    QTest::addColumn<QString>("end"); // of the page: "prints", "fails", "held past the limit", "desktop ends"
+    for (const char *after : { "Cancel at the log-in", "Esc at the log-in", "Lock, Log Out, Cancel",
+             "Exit button", "File Exit", "main window closed" }) {
+        for (const char *end : { "prints", "fails" })
+            QTest::addRow("%s, the page %s", after, end)
+                << QString::fromLatin1(after) << QString::fromLatin1(end);
+    }
+    QTest::newRow("Cancel at the log-in, the page held past the limit") << "Cancel at the log-in"
+                                                                        << "held past the limit";
+    QTest::newRow("Exit button, the desktop ends the stay") << "Exit button"
+                                                            << "desktop ends";
+    // The colleague still works: the session ends as Exit Program's does, and the program with it.
+    QTest::newRow("the colleague at work, the desktop ends the session") << "Stay, reading the news"
+                                                                         << "desktop ends";
+}
+
+// A radiologist verifies and prints a result, whose page waits at its printer, and logs off, told
+// that the page is followed after Log Out. Then the program ends, by whichever way: at the log-in,
+// or by the next user, whose question before the end names the radiologist's page and what becomes
+// of it, but no patient. The process stays for the page, unseen: one that prints releases the result
+// once, its audit row under the radiologist, its spool copy gone; one that fails is taken out of its
+// queue and kept for the radiologist's next log-in alone. A page held past the limit, or a stay the
+// desktop ends, is followed no further: nothing is marked, and the radiologist's news says so. The
+// process ends with status 0.
+void TestProgramEnd::pagesOwedOutliveEveryWayOut()
+{
+    REQUIRE_TEST_PRINT_SERVICE();
+    QFETCH(QString, after);
+    QFETCH(QString, end);
+    HeldPrint print(QStringLiteral("OwedLaser"));
+    QVERIFY(print.held);
+    QTRY_COMPARE_WITH_TIMEOUT(print.queues.inHand(print.queue), 1, 30000);
+    print.c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET DAVIdleTimeLock = '0'"));
+    const QList<int> others = print.queues.jobIds(print.queue);
+
+    Launch launch;
+    launch.request = print.request;
+    launch.afterLogOff = after;
+    const bool limited = end == u"held past the limit";
+    if (limited)
+        launch.followLimit = 3;
+    QProcess program;
+    QStringList said;
+    collectLines(program, said);
+    startProgram(program, print.db, QStringLiteral("RAD01"), QStringLiteral("Result printed, then Log Off"),
+        after.startsWith(u"Lock") ? QStringLiteral("Log Out") : QString(), launch);
+    // The way out has ended the program's event loop; or the colleague works.
+    const bool atWork = after == u"Stay, reading the news";
+    QTRY_VERIFY_WITH_TIMEOUT(said.contains(QStringLiteral("event loop ended"))
+            || (atWork && said.count(QStringLiteral("main window shown")) == 2)
+            || program.state() == QProcess::NotRunning,
+        180000);
+    const auto told = [&] {
+        return (said.join(u'|') + QStringLiteral(" / ") + program.readAllStandardError()).toLocal8Bit();
+    };
+    if (!limited) {
+        QVERIFY2(program.state() == QProcess::Running, told().constData());
+        QVERIFY2(releasedOf(print.c, print.request) != u"1", told().constData());
+    }
+    if (end == u"prints")
+        QVERIFY(print.queues.letGo(print.queue));
+    else if (end == u"fails")
+        QVERIFY(print.queues.stop(print.queue, QStringLiteral("toner empty")));
+    else if (end == u"desktop ends")
+        program.terminate();
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 180000);
+    const Ended ended = endOf(program, said);
+    const QByteArray all = toldOf(ended).toLocal8Bit();
+    QVERIFY2(ended.status == QProcess::NormalExit, all.constData());
+    QVERIFY2(ended.code == 0, all.constData());
+    const bool colleague = !after.endsWith(u"the log-in");
+    verifyEveryLogInRowClosed(print.db, colleague ? 2 : 1);
+
+    // The radiologist's question at Log Off, and the colleague's before the end.
+    const QString followed = QStringLiteral("Still printing, and followed after Log Out:");
+    QVERIFY2(ended.said.contains(QStringLiteral("box: ") + followed), all.constData());
+    if (colleague && !after.startsWith(u"Lock") && !atWork) {
+        const QString limit = limited ? QStringLiteral("3 seconds") : QStringLiteral("15 minutes");
+        const qsizetype asked
+            = ended.said.indexOf(QStringLiteral("box: Still printing for Reyes, Ana M. (RAD01), and followed "
+                                                "for up to %1 after the program ends:")
+                                     .arg(limit));
+        QVERIFY2(asked > 0, all.constData());
+        QCOMPARE(ended.said.mid(asked + 1, 3),
+            (QStringList {
+                QStringLiteral("\"Radiology Report\", 1 page: if it prints, its release is marked then; if "
+                               "it does not print, it is taken out of its queue and kept in the spool "
+                               "folder, and its user is told at their next log-in."),
+                QStringLiteral("A page that has neither printed nor stopped by then is followed no further: "
+                               "nothing of it is marked, and its user is told at their next log-in."),
+                after == u"Exit button" ? QStringLiteral("Want to Exit Program?")
+                                        : QStringLiteral("Exit Program anyway?") }));
+        for (const QString &line : ended.said.mid(asked, 4))
+            QVERIFY2(!line.contains(print.request) && !line.contains(print.hospNum), qPrintable(line));
+    }
+
+    const Rows audit = releaseAudit(print.c, print.request);
+    const QStringList kept = keptNews(print.db).entryList(QDir::Files);
+    if (end == u"prints") {
+        QCOMPARE(releasedOf(print.c, print.request), QStringLiteral("1"));
+        QCOMPARE(audit.count(), 1);
+        QCOMPARE(audit.text(0, u"EmployeeID"), QStringLiteral("RAD01"));
+        QCOMPARE(kept, QStringList());
+        QCOMPARE(spoolCopies(print.db), QStringList());
+        return;
+    }
+    QVERIFY(releasedOf(print.c, print.request) != u"1");
+    QCOMPARE(audit.count(), 0);
+    // Kept for the radiologist alone.
+    QCOMPARE(kept, QStringList { newsFileOf("RAD01") });
+    QFile file(keptNews(print.db).filePath(kept.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString words = QString::fromUtf8(file.readAll());
+    QVERIFY2(words.contains(print.request), qPrintable(words));
+    if (end != u"fails") {
+        // True when read: followed no further, and why; the copy kept; nothing marked.
+        const QString why = limited
+            ? QStringLiteral(": a page is followed for at most 3 seconds after its log-in has ended.")
+            : QStringLiteral(", as the desktop ended the program.");
+        for (const QString &said :
+            { QStringLiteral("had not printed when this workstation stopped following it") + why,
+                QStringLiteral("Its copy is kept as"),
+                QStringLiteral("Its release is not marked: open the result and print it again.") })
+            QVERIFY2(words.contains(said), qPrintable(words));
+        QCOMPARE(spoolCopies(print.db).size(), 1);
+    } else {
+        QVERIFY2(words.contains(
+                     QStringLiteral("The printer %1 stopped before it printed the report").arg(print.queue)),
+            qPrintable(words));
+        // Out of its queue: the other program's page is all that is left there.
+        QCOMPARE(print.queues.jobIds(print.queue), others);
+    }
+}
+
+// On Qt's VNC platform the program is the display: a colleague's Log Out at the stand-by, with a page
+// still owed and a press waiting, starts the fresh program beside the old one, which gives the
+// display up first. The fresh program answers a viewer on the display's port, and the colleague logs
+// in to it, while the old process stays for the page, then ends with status 0 once it has printed.
+void TestProgramEnd::theColleagueReachesTheLogInOnTheVncPlatform()
+{
+    REQUIRE_TEST_PRINT_SERVICE();
+    HeldPrint print(QStringLiteral("VncLaser"));
+    QVERIFY(print.held);
+    QTRY_COMPARE_WITH_TIMEOUT(print.queues.inHand(print.queue), 1, 30000);
+    print.c.execute(QStringLiteral("UPDATE PATIENT_DATA.tbHospitalInfo SET DAVIdleTimeLock = '0.1'"));
+    const int port = freePort();
+    QVERIFY(port > 0);
+
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    Launch launch;
+    launch.request = print.request;
+    launch.arguments = QStringList { QStringLiteral("-platform"), QStringLiteral("vnc:port=%1").arg(port) };
+    launch.colleagueAfter = site.filePath(QStringLiteral("colleague at the display"));
+    QProcess program;
+    QStringList said;
+    collectLines(program, said);
+    startProgram(program, print.db, QStringLiteral("RAD01"),
+        QStringLiteral("Result printed, away at its preview"), QStringLiteral("Log Out"), launch);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        said.contains(QStringLiteral("started afresh")) || program.state() == QProcess::NotRunning, 180000);
+    const auto told = [&] {
+        return (said.join(u'|') + QStringLiteral(" / ") + program.readAllStandardError()).toLocal8Bit();
+    };
+    QVERIFY2(program.state() == QProcess::Running, told().constData());
+    const qint64 fresh = childOf(program.processId());
+    QVERIFY2(fresh > 0, told().constData());
+    // A viewer is greeted on the display's port; the old process, quiet, would greet nobody.
+    QTRY_VERIFY_WITH_TIMEOUT(greetsAViewer(port), 60000);
+    QFile colleague(launch.colleagueAfter);
+    QVERIFY(colleague.open(QIODevice::WriteOnly));
+    colleague.close();
+    QTRY_VERIFY_WITH_TIMEOUT(hasEnded(fresh) || program.state() == QProcess::NotRunning, 180000);
+    QVERIFY2(program.state() == QProcess::Running, told().constData());
+    QVERIFY(print.queues.letGo(print.queue));
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 180000);
+    const Ended ended = endOf(program, said);
+    const QByteArray all = toldOf(ended).toLocal8Bit();
+    QVERIFY2(ended.status == QProcess::NormalExit, all.constData());
+    QVERIFY2(ended.code == 0, all.constData());
+    QVERIFY2(!ended.errors.contains(u"could not connect"), all.constData());
+    const qsizetype afresh = ended.said.indexOf(QStringLiteral("started afresh"));
+    QCOMPARE(ended.said.mid(afresh + 2), (QStringList { "logging in", "main window shown" }));
+    verifyEveryLogInRowClosed(print.db, 2);
+    QCOMPARE(releasedOf(print.c, print.request), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestProgramEnd)

@@ -9,7 +9,14 @@
 // Program" unless it names "Log Out") and answers Yes to the question on the work that waits.
 // "Result printed, away at its preview" opens the monitoring list, selects the request
 // RIS_SCRIPT_REQUEST names, writes its result, and verifies and prints it; the preview is left open
-// once its Print has been pressed ("printed"). When
+// once its Print has been pressed ("printed"). "Result printed, then Log Off" walks the same road,
+// closes the preview, presses Log Off ("logging off") and answers its question Yes; at the log-in
+// that follows, RIS_SCRIPT_AFTER_LOG_OFF names what comes next: "Cancel at the log-in" and "Esc at
+// the log-in" leave it ("cancelling the log-in"), any other way is the colleague's, who logs in and
+// leaves by it: "Exit button", "File Exit", "main window closed" ("closing the main window"), or
+// "Lock, Log Out, Cancel" (the stand-by's Log Out, then Cancel at the log-in). With
+// RIS_SCRIPT_COLLEAGUE_AFTER naming a file, the colleague of a fresh start logs in once that file
+// is there. Any question that ends "anyway?" is answered Yes. When
 // the program starts afresh at the log-in ("started afresh"; RIS_SCRIPT_MEMORY names the file that
 // remembers the first start), it tells how it runs ("running as: " the program's name and its
 // command line), and the colleague (RIS_SCRIPT_COLLEAGUE) logs in and leaves by File Exit. With
@@ -18,9 +25,10 @@
 // output what it does and sees: "logging in", the line that says the database waits for another
 // program ("waiting line shown", each time it comes), "main window shown", each message box ("box: "
 // and its text, "left open" added to one it leaves), which it answers (the exit question Yes, any
-// other with its default button), and "locked". "Stay, reading the news" stays logged in and tells
-// each piece of news the news board lists ("news: " and its words, once each), and leaves by File
-// Exit once the file RIS_SCRIPT_LEAVE_AFTER names is there.
+// other with its default button), "locked", and on the Log Off road "event loop ended" once the
+// program's event loop has returned. "Stay, reading the news" stays logged in and tells each piece
+// of news the news board lists ("news: " and its words, once each), and leaves by File Exit once the
+// file RIS_SCRIPT_LEAVE_AFTER names is there.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAction>
@@ -44,6 +52,8 @@ namespace {
 
 const QString ExitQuestion = QStringLiteral("Want to Exit Program?");
 const QString ResultRoad = QStringLiteral("Result printed, away at its preview");
+const QString LogOffRoad = QStringLiteral("Result printed, then Log Off");
+const QString LockLogOutCancel = QStringLiteral("Lock, Log Out, Cancel");
 const QString NewsRoad = QStringLiteral("Stay, reading the news");
 
 void say(const QString &line)
@@ -79,6 +89,10 @@ public:
         connect(look, &QTimer::timeout, this, &ScriptedUser::lookAtTheScreen);
         look->start();
         qApp->installEventFilter(this);
+        // The program's event loop has returned: what the program does from here runs in main.
+        if (m_way == LogOffRoad)
+            connect(
+                qApp, &QCoreApplication::aboutToQuit, this, [] { say(QStringLiteral("event loop ended")); });
     }
 
 protected:
@@ -106,7 +120,8 @@ private:
                 return;
             }
             say(QStringLiteral("box: ") + box->text());
-            const bool yes = box->text() == ExitQuestion || box->text().contains(u"waits for an answer to");
+            const bool yes = box->text().endsWith(ExitQuestion) || box->text().endsWith(u"anyway?")
+                || box->text().contains(u"waits for an answer to");
             QAbstractButton *answer = yes ? box->button(QMessageBox::Yes) : box->defaultButton();
             if (!answer)
                 answer = box->buttons().value(0);
@@ -125,6 +140,7 @@ private:
             if (!after.isEmpty() && !QFile::exists(after))
                 return;
             m_lockSeen = false;
+            m_pressedAtLock = true;
             const QString button = qEnvironmentVariable("RIS_SCRIPT_AT_LOCK") == u"Log Out"
                 ? QStringLiteral("cmdChangeUser")
                 : QStringLiteral("cmdExit");
@@ -144,9 +160,49 @@ private:
             });
             return;
         }
-        if (m_way == ResultRoad && m_left && !m_colleagueIn && walkToThePrint(modal))
-            return;
         auto *password = modal ? modal->findChild<QLineEdit *>(QStringLiteral("txtPassword")) : nullptr;
+        if (m_way == LogOffRoad && m_toldPrinted && !m_loggedOff && !modal) {
+            m_loggedOff = true;
+            say(QStringLiteral("logging off"));
+            act([main = QPointer<QWidget>(mainWindow())] {
+                if (main)
+                    QTest::mouseClick(
+                        main->findChild<QPushButton *>(QStringLiteral("cmdLogOff")), Qt::LeftButton);
+            });
+            return;
+        }
+        if ((m_way == ResultRoad || m_way == LogOffRoad) && m_left && !m_colleagueIn && !m_loggedOff
+            && walkToThePrint(modal))
+            return;
+        if (password && leavesTheLogIn()) {
+            if (std::exchange(m_cancelled, true))
+                return;
+            say(QStringLiteral("cancelling the log-in"));
+            act([modal = QPointer<QWidget>(modal), esc = m_way == u"Esc at the log-in"] {
+                if (!modal)
+                    return;
+                if (esc)
+                    QTest::keyClick(modal, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(
+                        modal->findChild<QPushButton *>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+            });
+            return;
+        }
+        // After Log Off, what comes next.
+        if (password && m_way == LogOffRoad && m_loggedOff) {
+            m_way = qEnvironmentVariable("RIS_SCRIPT_AFTER_LOG_OFF");
+            if (leavesTheLogIn())
+                return;
+            m_colleagueIn = true;
+            m_loggedIn = false;
+            m_left = false;
+            m_code = qEnvironmentVariable("RIS_SCRIPT_COLLEAGUE");
+        }
+        // A fresh start's colleague comes once the file is there.
+        const QString colleagueAfter = qEnvironmentVariable("RIS_SCRIPT_COLLEAGUE_AFTER");
+        if (password && m_afresh && !colleagueAfter.isEmpty() && !QFile::exists(colleagueAfter))
+            return;
         // The log-in after the stand-by's Log Out is the colleague's, who then leaves.
         if (password && m_loggedIn && !m_colleagueIn && m_left) {
             m_colleagueIn = true;
@@ -225,6 +281,11 @@ private:
                 });
             } else if (!std::exchange(m_toldPrinted, true)) {
                 say(QStringLiteral("printed"));
+            } else if (m_way == LogOffRoad && !std::exchange(m_previewClosed, true)) {
+                act([modal = QPointer<QWidget>(modal)] {
+                    if (modal)
+                        modal->close();
+                });
             }
             return true;
         }
@@ -284,7 +345,7 @@ private:
         } else if (m_way == u"Receivable Entry, away") {
             QTest::mouseClick(
                 main->findChild<QPushButton *>(QStringLiteral("cmdReceivableEntry")), Qt::LeftButton);
-        } else if (m_way == ResultRoad) {
+        } else if (m_way == ResultRoad || m_way == LogOffRoad) {
             QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("cmdMain0")), Qt::LeftButton);
         } else if (m_way == u"File Exit") {
             main->findChild<QAction *>(QStringLiteral("mnuExit"))->trigger();
@@ -292,9 +353,12 @@ private:
             QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("cmdExit")), Qt::LeftButton);
         } else if (m_way == u"Esc") {
             QTest::keyClick(main, Qt::Key_Escape);
+        } else if (m_way == u"main window closed") {
+            say(QStringLiteral("closing the main window"));
+            main->close();
         } else if (m_way == NewsRoad) {
             // Stays until told to leave.
-        } else if (m_way == u"Lock Exit Program") {
+        } else if (m_way == u"Lock Exit Program" || m_way == LockLogOutCancel) {
             QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("cmdLock")), Qt::LeftButton);
         } else {
             say(QStringLiteral("unknown way: ") + m_way);
@@ -318,6 +382,13 @@ private:
 
     bool awayAtTheQuestion() const { return m_way == u"Exit button, away at its question"; }
 
+    // Whether the user leaves the log-in in front: at once, or after the stand-by's Log Out.
+    bool leavesTheLogIn() const
+    {
+        return m_way == u"Cancel at the log-in" || m_way == u"Esc at the log-in"
+            || (m_way == LockLogOutCancel && m_pressedAtLock);
+    }
+
     // Runs `step` from the event loop; the next look waits until it has begun (a modal window it
     // opens runs its own loop, in which the looks go on).
     template <typename Step> void act(Step step)
@@ -340,6 +411,10 @@ private:
     bool m_leftOpenWindow = false;
     bool m_colleagueIn = false;
     bool m_lockSeen = false;
+    bool m_pressedAtLock = false;
+    bool m_loggedOff = false;
+    bool m_previewClosed = false;
+    bool m_cancelled = false;
     // The result's road.
     bool m_searched = false;
     bool m_selected = false;
