@@ -33,6 +33,7 @@
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -310,40 +311,62 @@ QElapsedTimer &lastLogInEnded()
     return ended;
 }
 
-// The program ends, but pages printed on the workstation are still owed: it goes quiet, its windows
-// hidden and nothing of them running, and stays until the last page has ended and its mark and
-// news are written, or until the limit since the last log-in ended, when it stops following them.
-void stayForThePages()
+// The program goes quiet: its windows hidden and nothing of them running, the display given up.
+void goQuiet()
 {
-    if (!PagesOwed::any())
+    if (std::exchange(quiet(), true))
         return;
-    quiet() = true;
     BusyCursor::showNoMoreWaits();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows)
         window->hide();
     giveUpTheDisplay();
-    if (!lastLogInEnded().isValid())
-        lastLogInEnded().start();
-    const QDeadlineTimer limit(
-        qMax<qint64>(0, qint64(PagesOwed::limitSeconds()) * 1000 - lastLogInEnded().elapsed()));
+}
+
+// Waits, quiet, until nothing is owed or the deadline has passed; each event the quiet program runs
+// wakes the wait. True when nothing is owed.
+bool waitForThePages(const QDeadlineTimer &deadline)
+{
     // Owned by the application, so that its time reaches it while the program is quiet.
     QTimer reached(QCoreApplication::instance());
     reached.setSingleShot(true);
     reached.setTimerType(Qt::CoarseTimer);
-    while (PagesOwed::any()) {
-        if (limit.hasExpired()) {
-            PagesOwed::stopFollowing(PagesOwed::Why::Limit);
-            return;
-        }
-        // Each event the quiet program runs wakes the wait; only the pages' end or the limit ends it.
+    while (PagesOwed::any() && !deadline.hasExpired()) {
         const auto settled = std::make_shared<bool>(false);
         PagesOwed::whenSettled([settled] { *settled = true; });
-        reached.start(int(qMin<qint64>(limit.remainingTime(), 24 * 3600 * 1000)));
+        reached.start(int(qMin<qint64>(deadline.remainingTime(), 24 * 3600 * 1000)));
         while (!*settled && reached.isActive())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    return !PagesOwed::any();
+}
+
+// The following stops before the pages have ended. The marks of pages already heard printed are
+// still due, at the next free moment: they are given a short while, so that none is lost unwritten
+// and untold.
+void stopFollowingThePages(PagesOwed::Why why)
+{
+    constexpr int MarksDueMs = 5000;
+    goQuiet();
+    PagesOwed::stopFollowing(why);
+    waitForThePages(QDeadlineTimer(MarksDueMs));
+}
+
+// The program ends, but pages printed on the workstation are still owed: it goes quiet and stays
+// until the last page has ended and its mark and news are written, or until the limit since the
+// last log-in ended, when it stops following them.
+void stayForThePages()
+{
+    if (!PagesOwed::any())
+        return;
+    goQuiet();
+    if (!lastLogInEnded().isValid())
+        lastLogInEnded().start();
+    const QDeadlineTimer limit(
+        qMax<qint64>(0, qint64(PagesOwed::limitSeconds()) * 1000 - lastLogInEnded().elapsed()));
+    if (!waitForThePages(limit))
+        stopFollowingThePages(PagesOwed::Why::Limit);
 }
 
 // The desktop ends the session (SIGTERM, SIGHUP): the handler only writes to a pipe, which the
@@ -403,7 +426,7 @@ void Application::leave(Leaving way)
     if (way == Leaving::DesktopEnds) {
         // The desktop does not wait: the pages are no longer followed, and their users hear so.
         if (PagesOwed::any())
-            PagesOwed::stopFollowing(PagesOwed::Why::DesktopEnds);
+            stopFollowingThePages(PagesOwed::Why::DesktopEnds);
         std::fflush(nullptr);
         std::_Exit(EXIT_SUCCESS);
     }
