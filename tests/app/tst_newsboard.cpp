@@ -22,8 +22,10 @@
 #include "frmResultEntry.h"
 #include "frmStandBy.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -133,6 +135,35 @@ QString typedIn(const QWidget *box)
     return qobject_cast<const QLineEdit *>(box)->text();
 }
 
+// A box the program opens would take the keys typed for the result and wait for an answer nobody
+// gives: each is closed as soon as it shows, and what it said is kept for the test to fail with.
+class BoxesShown : public QObject
+{
+public:
+    BoxesShown()
+    {
+        m_look.setInterval(100);
+        connect(&m_look, &QTimer::timeout, this, &BoxesShown::look);
+        m_look.start();
+    }
+    QByteArray said() const { return m_said.join(u'\n').toUtf8(); }
+
+private:
+    void look()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            if (box && box->isVisible()) {
+                m_said << box->text();
+                box->reject();
+            }
+        }
+    }
+
+    QTimer m_look;
+    QStringList m_said;
+};
+
 } // namespace
 
 class TestNewsBoard : public QObject
@@ -206,6 +237,9 @@ void TestNewsBoard::typeOnDisplay()
     QFETCH(bool, modal);
     TestDb db;
     setSpoolFolder(db);
+    // The print service answers slowly on a machine busy with other tests.
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
+        QStringLiteral("PrintServiceWait"), QString::number(ShowsMs / 1000));
     TestQueues queues;
     QVERIFY(queues.add(Queue));
     QVERIFY(queues.breakPrinter(Queue));
@@ -231,14 +265,18 @@ void TestNewsBoard::typeOnDisplay()
 
     // Every box the program opens would take keys from the result: none may open.
     Ui::setMsgBoxResponder({});
+    const BoxesShown boxes;
     ReportPrinter::PrintOut(resultPage(), 1);
+    QVERIFY2(boxes.said().isEmpty(), boxes.said().constData());
     QString typed;
     const QString words = QStringLiteral("no acute findings ");
+    const QDeadlineTimer noNews(ShowsMs);
     while (!NewsBoard::board() || !NewsBoard::board()->isVisible()) {
         QVERIFY(xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), words }));
         typed += words;
-        QVERIFY2(typed.size() < 2000, "no news of the page");
+        QVERIFY2(!noNews.hasExpired(), "no news of the page");
     }
+    QVERIFY2(boxes.said().isEmpty(), boxes.said().constData());
     const QPointer<NewsBoard> board = NewsBoard::board();
     // Space and Enter, which pressed a box's default button, go on into the result.
     QVERIFY(xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), words }));

@@ -1,3 +1,4 @@
+#include "ScriptedUser.h"
 #include "TestDb.h"
 
 #include "NewsStore.h"
@@ -36,22 +37,10 @@ class ProgramAtWork
 public:
     ProgramAtWork(const TestDb &db, const QString &employeeCode, const QString &leaveAfter)
     {
-        const QDir home(db.folder());
-        m_store = home.filePath(QStringLiteral("home/RadiologyIS"));
-        QDir().mkpath(m_store);
-        // The program reads its settings (a server's address among them) from the user's store.
-        const QDir settings(home.filePath(QStringLiteral("settings")));
-        for (const QString &file : settings.entryList({ QStringLiteral("*.ini") }, QDir::Files))
-            QFile::copy(settings.filePath(file), QDir(m_store).filePath(file));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        m_store = ScriptedUser::store(db);
+        QProcessEnvironment env
+            = ScriptedUser::environment(db, employeeCode, QStringLiteral("Stay, reading the news"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("RIS_DATABASE_FOLDER"), db.folder());
-        env.insert(QStringLiteral("QT_PLUGIN_PATH"), SourcePaths::scriptedUserPlugins());
-        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("scripteduser"));
-        env.insert(QStringLiteral("RIS_SCRIPT_USER"), employeeCode);
-        env.insert(QStringLiteral("RIS_SCRIPT_PASSWORD"), TestDb::password());
-        env.insert(QStringLiteral("RIS_SCRIPT_WAY"), QStringLiteral("Stay, reading the news"));
         env.insert(QStringLiteral("RIS_SCRIPT_LEAVE_AFTER"), leaveAfter);
         m_program.setProcessEnvironment(env);
         m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -2,6 +2,7 @@
 
 #include "HeldRead.h"
 #include "PrintService.h"
+#include "ScriptedUser.h"
 
 #include "CurrentUser.h"
 #include "DemoResultEntry.h"
@@ -89,19 +90,13 @@ struct Launch
 void startProgram(QProcess &program, const TestDb &db, const QString &employeeCode, const QString &way,
     const QString &atLock = {}, const Launch &launch = {})
 {
-    // The program reads its settings (a server's address among them) from the user's store.
-    const QDir home(db.folder());
-    const QString store = home.filePath(QStringLiteral("home/RadiologyIS"));
-    QDir().mkpath(store);
-    const QDir settings(home.filePath(QStringLiteral("settings")));
-    for (const QString &file : settings.entryList({ QStringLiteral("*.ini") }, QDir::Files))
-        QFile::copy(settings.filePath(file), QDir(store).filePath(file));
+    const QString store = ScriptedUser::store(db);
     if (launch.followLimit > 0) {
         QSettings program(QDir(store).filePath(QStringLiteral("KORVANRADIOLOGY.ini")), QSettings::IniFormat);
         program.setValue(QStringLiteral("REPORTS/PrintFollowLimit"), QString::number(launch.followLimit));
     }
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = ScriptedUser::environment(db, employeeCode, way);
     // Qt's platform named on the command line is the only one the program has.
     if (launch.arguments.contains(u"-platform")) {
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -114,16 +109,10 @@ void startProgram(QProcess &program, const TestDb &db, const QString &employeeCo
     env.insert(QStringLiteral("RIS_SCRIPT_REQUEST"), launch.request);
     env.insert(QStringLiteral("RIS_SCRIPT_AFTER_LOG_OFF"), launch.afterLogOff);
     env.insert(QStringLiteral("RIS_SCRIPT_COLLEAGUE_AFTER"), launch.colleagueAfter);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("RIS_DATABASE_FOLDER"), db.folder());
-    env.insert(QStringLiteral("QT_PLUGIN_PATH"), SourcePaths::scriptedUserPlugins());
-    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("scripteduser"));
-    env.insert(QStringLiteral("RIS_SCRIPT_USER"), employeeCode);
-    env.insert(QStringLiteral("RIS_SCRIPT_PASSWORD"), TestDb::password());
-    env.insert(QStringLiteral("RIS_SCRIPT_WAY"), way);
     env.insert(QStringLiteral("RIS_SCRIPT_AT_LOCK"), atLock);
     env.insert(QStringLiteral("RIS_SCRIPT_COLLEAGUE"), QStringLiteral("TECH01"));
-    env.insert(QStringLiteral("RIS_SCRIPT_MEMORY"), home.filePath(QStringLiteral("scripted-user-started")));
+    env.insert(QStringLiteral("RIS_SCRIPT_MEMORY"),
+        QDir(db.folder()).filePath(QStringLiteral("scripted-user-started")));
     program.setProcessEnvironment(env);
     program.start(launch.file, launch.arguments);
 }

@@ -137,6 +137,18 @@ inline bool onOwnDisplay(const char *marker)
     return qEnvironmentVariableIsSet(marker);
 }
 
+// What a run said, the stack of its main thread first where it crashed or was stopped: a report
+// cut short still shows where it stood.
+inline QByteArray mainThreadFirst(const QByteArray &said)
+{
+    const qsizetype begin = said.indexOf("\nThread 1 ");
+    if (begin < 0)
+        return said;
+    const qsizetype end = said.indexOf("\nThread ", begin + 1);
+    const QByteArray main = said.mid(begin + 1, end < 0 ? -1 : end - begin - 1).left(6000);
+    return "The main thread:\n" + main + "\n\nWhat it said:\n" + said;
+}
+
 // Runs the current test function of `testClass`, for the current data row, again in a program of
 // its own on the platform given (on `display`, an X display, when not empty), with `marker` set in
 // its environment, and waits for it to end. Empty when it passed; else what it said, or why it could
@@ -173,7 +185,7 @@ inline QByteArray runAgain(
     // A run that outlasts its limit is stopped as a crash, so that its own report says where it stood.
     const bool reported = !ended && ::kill(pid_t(run.process.processId()), SIGABRT) == 0
         && QTest::qWaitFor([&] { return run.process.state() == QProcess::NotRunning; }, 180000);
-    return run.process.readAll()
+    return mainThreadFirst(run.process.readAll())
         + (ended           ? ""
                 : reported ? "\nstopped after its limit"
                            : "\nstill running after its limit")
