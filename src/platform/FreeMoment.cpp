@@ -7,6 +7,7 @@
 #include "Ui.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -20,6 +21,9 @@ namespace {
 constexpr int LookAgainMs = 50;
 // How often the program looks for news kept for the user logged in by another of its processes.
 constexpr int KeptNewsLookMs = 1500;
+// How long a look waits for another process's turn at the kept news: briefly, since it waits on
+// the program's thread; a turn held longer is looked for again at the next look.
+constexpr int KeptNewsTurnWaitMs = 200;
 
 struct Words
 {
@@ -151,11 +155,28 @@ QString &lastTakeFailure()
     return failure;
 }
 
+// Since when another process has held its turn at the kept news at every look; invalid while not.
+QElapsedTimer &heldSince()
+{
+    static QElapsedTimer since;
+    return since;
+}
+
 // Tells the user logged in the news kept for them, and leaves none kept.
 void takeKept()
 {
     const QString user = userLoggedIn();
-    const NewsStore::Taken taken = NewsStore::take(user);
+    NewsStore::Taken taken = NewsStore::take(user, KeptNewsTurnWaitMs);
+    if (!taken.busy) {
+        heldSince().invalidate();
+    } else {
+        // Only a turn held for as long as a keep would wait for it is a failure to tell.
+        if (!heldSince().isValid())
+            heldSince().start();
+        if (heldSince().elapsed() < NewsStore::LockWaitMs)
+            return;
+        taken.failure = NewsStore::heldTooLong(NewsStore::LockWaitMs);
+    }
     if (!taken.failure.isEmpty() && std::exchange(lastTakeFailure(), taken.failure) != taken.failure) {
         ProgramLog::write(QStringLiteral("The news kept for the user %1 could not be read: %2")
                               .arg(user.trimmed(), taken.failure));
@@ -233,6 +254,7 @@ void beginSession(const QString &userCode)
 {
     userLoggedIn() = userCode;
     lastTakeFailure().clear();
+    heldSince().invalidate();
     if (userCode.trimmed().isEmpty())
         return;
     takeKept();

@@ -26,9 +26,6 @@ using AccountFiles::Descriptor;
 const QByteArray FolderName = QByteArrayLiteral("news");
 // Hidden, as the file being written is: a listing of the folder's files shows the users' news only.
 const QByteArray LockName = QByteArrayLiteral(".lock");
-// How long a keep or a take waits for the other processes' turns before it gives up.
-constexpr int LockWaitMs = 10000;
-
 QString folderPath()
 {
     return QDir(Settings::storeFolder()).filePath(QString::fromLatin1(FolderName));
@@ -50,10 +47,11 @@ struct Turn
     Descriptor folder;
     Descriptor lock;
     QString failure;
+    bool busy = false; // another process held the lock for the whole wait
 };
 
 // `make`: the folder is made when missing (to keep news); else a missing folder is no news.
-Turn takeTurn(bool make)
+Turn takeTurn(bool make, int waitMs = LockWaitMs)
 {
     Turn turn;
     const Descriptor store = AccountFiles::openStore(make, turn.failure);
@@ -67,17 +65,15 @@ Turn takeTurn(bool make)
         return turn;
     // A turn is a read and a write of a small file: waiting for it a little at a time, a stopped
     // process that holds it costs a failure, never the program.
-    const QDeadlineTimer deadline(LockWaitMs);
+    const QDeadlineTimer deadline(waitMs);
     while (::flock(turn.lock.fd(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
             turn.failure = AccountFiles::failed(shown(LockName), errno);
             break;
         }
         if (deadline.hasExpired()) {
-            turn.failure = QStringLiteral("Another program of the workstation held the news folder's lock %1 "
-                                          "for longer than %2 seconds.")
-                               .arg(shown(LockName))
-                               .arg(LockWaitMs / 1000);
+            turn.failure = heldTooLong(waitMs);
+            turn.busy = true;
             break;
         }
         QThread::usleep(500);
@@ -92,6 +88,7 @@ struct Kept
     QList<Notice> notices;
     qint64 dropped = 0;
     bool there = false; // a file stands there
+    QString setAside; // where a keep moved an unreadable file aside since the news was last taken
     QString unreadable; // why the file is not news this program wrote
     QString failure;
 };
@@ -146,6 +143,8 @@ Kept read(const Turn &turn, const QByteArray &name)
         const QJsonObject o = v.toObject();
         if (o.contains(QStringLiteral("dropped")))
             kept.dropped += qMax<qint64>(0, o.value(QStringLiteral("dropped")).toInteger());
+        else if (o.contains(QStringLiteral("setAside")))
+            kept.setAside = o.value(QStringLiteral("setAside")).toString();
         else if (o.contains(QStringLiteral("text")))
             kept.notices.append({ o.value(QStringLiteral("text")).toString(),
                 o.value(QStringLiteral("style")).toInt(), o.value(QStringLiteral("key")).toString() });
@@ -186,17 +185,19 @@ QJsonObject written(const Notice &n)
 }
 
 // Writes the news in place of the file, whole or not at all: into a file of its own, made the
-// owner's only, then put in the file's place.
-QString write(const Turn &turn, const QByteArray &name, QList<Notice> notices, qint64 dropped)
+// owner's only, then put in the file's place. `asideAt`: where an unreadable file of the user's
+// news was moved, for the user to be told at the take.
+QString write(const Turn &turn, const QByteArray &name, QList<Notice> notices, qint64 dropped,
+    const QString &asideAt = {})
 {
-    if (notices.isEmpty() && dropped == 0) {
+    if (notices.isEmpty() && dropped == 0 && asideAt.isEmpty()) {
         if (::unlinkat(turn.folder.fd(), name.constData(), 0) != 0 && errno != ENOENT)
             return AccountFiles::failed(shown(name), errno);
         return {};
     }
     // The newest kept, within both bounds; the older ones counted.
     QList<QByteArray> lines;
-    qint64 bytes = 64;
+    qint64 bytes = 64 + asideAt.toUtf8().size() * 2;
     for (const Notice &n : std::as_const(notices)) {
         lines.append(QJsonDocument(written(n)).toJson(QJsonDocument::Compact));
         bytes += lines.last().size() + 1;
@@ -206,9 +207,13 @@ QString write(const Turn &turn, const QByteArray &name, QList<Notice> notices, q
         bytes -= lines.at(first++).size() + 1;
     dropped += first;
     QByteArray text = "[";
-    if (dropped > 0)
-        text += QJsonDocument(QJsonObject { { QStringLiteral("dropped"), dropped } })
+    if (!asideAt.isEmpty())
+        text += QJsonDocument(QJsonObject { { QStringLiteral("setAside"), asideAt } })
                     .toJson(QJsonDocument::Compact);
+    if (dropped > 0)
+        text += (text.size() > 1 ? "," : "")
+            + QJsonDocument(QJsonObject { { QStringLiteral("dropped"), dropped } })
+                  .toJson(QJsonDocument::Compact);
     for (qsizetype i = first; i < lines.size(); ++i)
         text += (text.size() > 1 ? "," : "") + lines.at(i);
     text += "]";
@@ -248,17 +253,28 @@ QString file(const QString &userCode)
     return shown(fileName(userCode));
 }
 
-bool waiting(const QString &userCode)
+namespace {
+// 0 when something stands at the place of that user's news file (not followed), else why not.
+int standing(const QString &userCode)
 {
     struct stat st
     {
     };
-    return !userCode.trimmed().isEmpty()
-        && ::fstatat(AT_FDCWD,
-               QFile::encodeName(QDir(folderPath()).filePath(QFile::decodeName(fileName(userCode))))
-                   .constData(),
-               &st, AT_SYMLINK_NOFOLLOW)
-        == 0;
+    return ::lstat(QFile::encodeName(file(userCode)).constData(), &st) == 0 ? 0 : errno;
+}
+} // namespace
+
+QString heldTooLong(qint64 ms)
+{
+    return QStringLiteral("Another program of the workstation held the news folder's lock %1 for longer than "
+                          "%2 seconds.")
+        .arg(shown(LockName))
+        .arg(ms / 1000.0, 0, 'f', ms % 1000 == 0 ? 0 : 1);
+}
+
+bool waiting(const QString &userCode)
+{
+    return !userCode.trimmed().isEmpty() && standing(userCode) == 0;
 }
 
 QString keep(const QString &userCode, const QList<Notice> &notices)
@@ -276,25 +292,32 @@ QString keep(const QString &userCode, const QList<Notice> &notices)
         return kept.failure;
     if (!kept.unreadable.isEmpty()) {
         QString failure;
-        if (setAside(turn, name, userCode, kept.unreadable, failure).isEmpty())
+        const QString aside = setAside(turn, name, userCode, kept.unreadable, failure);
+        if (aside.isEmpty())
             return failure;
+        // Its user learns of it at the take, as a take that finds the file tells them.
         kept = {};
+        kept.setAside = aside;
     }
     for (const Notice &n : notices) {
         if (!n.key.isEmpty())
             kept.notices.removeIf([&n](const Notice &k) { return k.key == n.key; });
         kept.notices.append(n);
     }
-    return write(turn, name, kept.notices, kept.dropped);
+    return write(turn, name, kept.notices, kept.dropped, kept.setAside);
 }
 
-Taken take(const QString &userCode)
+Taken take(const QString &userCode, int lockWaitMs)
 {
     Taken taken;
     if (userCode.trimmed().isEmpty())
         return taken;
-    const Turn turn = takeTurn(false);
+    // No news is no news, even where the folder cannot be written now (no turn to take there).
+    if (standing(userCode) == ENOENT)
+        return taken;
+    const Turn turn = takeTurn(false, lockWaitMs);
     taken.failure = turn.failure;
+    taken.busy = turn.busy;
     if (!turn.lock)
         return taken;
     const QByteArray name = fileName(userCode);
@@ -311,6 +334,7 @@ Taken take(const QString &userCode)
     if (taken.failure.isEmpty()) {
         taken.notices = std::move(kept.notices);
         taken.dropped = kept.dropped;
+        taken.setAside = kept.setAside;
     }
     return taken;
 }

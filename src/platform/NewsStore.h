@@ -24,6 +24,8 @@ struct Notice
 constexpr int MostKept = 200;
 // The most a news file may hold; a larger one is not news this program wrote, and is not read.
 constexpr qint64 MostBytes = 1024 * 1024;
+// How long a keep or a take waits, by default, for the other processes' turns before it gives up.
+constexpr int LockWaitMs = 10000;
 
 // Adds the notices to those kept for the user of that code (keyed ones replacing the unread ones
 // of their key). Empty when kept, else why they could not be.
@@ -34,11 +36,17 @@ struct Taken
     QList<Notice> notices; // oldest first
     qint64 dropped = 0; // older notices dropped since the news was last taken, to keep the bound
     QString failure; // why the news could not be read or emptied; empty when it was
-    // A file that was not news this program wrote, moved aside unread: where it now lies.
+    // A file that was not news this program wrote, moved aside unread (by this take, or by a keep
+    // since the news was last taken): where it now lies.
     QString setAside;
+    // Another process held its turn for the whole wait: nothing was read, and `failure` says so.
+    bool busy = false;
 };
-// Takes the news kept for the user of that code, leaving none.
-Taken take(const QString &userCode);
+// Takes the news kept for the user of that code, leaving none, waiting at most `lockWaitMs` for the
+// other processes' turns. Nothing standing at the file's place is no news, without a turn.
+Taken take(const QString &userCode, int lockWaitMs = LockWaitMs);
+// Why the news was not taken when another process held its turn for that long.
+QString heldTooLong(qint64 ms);
 
 // The file of that user's news (whether or not there is one).
 QString file(const QString &userCode);

@@ -6,6 +6,7 @@
 #include "Ui.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,7 +16,9 @@
 
 #include <memory>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +44,7 @@ private slots:
     void theLogIsAPlainFileOfTheAccount();
     void newsThatCannotBeKeptIsToldOrLogged();
     void newsKeptElsewhereReachesTheUserLoggedIn();
+    void aTurnHeldElsewhereHoldsNothingUp();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -367,11 +371,19 @@ void TestNewsStore::aFileNotWrittenByTheProgramIsMovedAside()
     QVERIFY(!QFile::exists(file));
     QVERIFY(contents(ProgramLog::file()).contains("moved aside unread"));
 
+    // Moved aside by a keep, while its user is away: they are told of it at their log-in.
     QVERIFY(writeFile(file, before.left(1000)));
     QCOMPARE(NewsStore::keep(QStringLiteral("RAD01"), numbered(QStringLiteral("news "), 0, 1)), QString());
-    taken = NewsStore::take(QStringLiteral("RAD01"));
-    QCOMPARE(textsOf(taken.notices), QStringList { "news 0" });
-    QCOMPARE(taken.setAside, QString());
+    QCOMPARE(contents(file + QStringLiteral(".unreadable")), before.left(1000));
+    QCOMPARE(NewsStore::keep(QStringLiteral("RAD01"), numbered(QStringLiteral("news "), 1, 2)), QString());
+    FreeMoment::beginSession(QStringLiteral("RAD01"));
+    QCOMPARE(m_told,
+        (QStringList {
+            QStringLiteral("Older news kept for you on this workstation could not be read, and was "
+                           "moved aside as %1.unreadable for the workstation's administrator.")
+                .arg(file),
+            "news 0", "news 1" }));
+    QCOMPARE(NewsStore::take(QStringLiteral("RAD01")).setAside, QString());
 }
 
 // Two processes keep 300 notices each for one user, one at a time and at once: every keep waits
@@ -531,6 +543,39 @@ void TestNewsStore::newsKeptElsewhereReachesTheUserLoggedIn()
     QVERIFY(NewsStore::waiting(QStringLiteral("RAD02")));
     FreeMoment::endSession();
     QCOMPARE(m_told.size(), 4);
+}
+
+// Another process that holds its turn at the kept news (stopped, say) holds up neither the log-in
+// nor the program's looks for news: the news comes once the turn is free, and a turn held as long
+// as a keep waits for it is told, once. Where nothing is kept, no turn is taken at all.
+void TestNewsStore::aTurnHeldElsewhereHoldsNothingUp()
+{
+    QVERIFY(QDir().mkpath(news()));
+    QCOMPARE(NewsStore::take(QStringLiteral("RAD01")).failure, QString());
+    QVERIFY(!QFile::exists(QDir(news()).filePath(QStringLiteral(".lock"))));
+    QCOMPARE(NewsStore::keep(QStringLiteral("RAD01"), numbered(QStringLiteral("kept "), 0, 1)), QString());
+
+    // flock() turns belong to an open file: this one is another process's as far as the store goes.
+    const QByteArray lock = QFile::encodeName(QDir(news()).filePath(QStringLiteral(".lock")));
+    const int held = ::open(lock.constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+    QElapsedTimer logIn;
+    logIn.start();
+    FreeMoment::beginSession(QStringLiteral("RAD01"));
+    QVERIFY2(logIn.elapsed() < NewsStore::LockWaitMs / 2, qPrintable(QString::number(logIn.elapsed())));
+    QCOMPARE(m_told, QStringList());
+    const NewsStore::Taken busy = NewsStore::take(QStringLiteral("RAD01"), 0);
+    QVERIFY(busy.busy);
+    QCOMPARE(busy.failure, NewsStore::heldTooLong(0));
+
+    const QString heldTooLong
+        = QStringLiteral("The news kept for you on this workstation could not be read: ")
+        + NewsStore::heldTooLong(NewsStore::LockWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_told.contains(heldTooLong), NewsStore::LockWaitMs * 3);
+    ::close(held);
+    QTRY_VERIFY_WITH_TIMEOUT(m_told.contains(QStringLiteral("kept 0")), 10000);
+    QCOMPARE(m_told, (QStringList { heldTooLong, "kept 0" }));
 }
 
 QTEST_MAIN(TestNewsStore)
