@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -78,15 +79,32 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
+        // Measured once a width: the board asks every row at each piece of news it adds, and a
+        // measure lays the words out anew; the words never change, their font may.
+        if (const auto known = m_heights.constFind(width); known != m_heights.cend())
+            return *known;
         const std::unique_ptr<QTextDocument> measured(document()->clone());
         measured->setDefaultFont(document()->defaultFont());
         measured->setDefaultTextOption(document()->defaultTextOption());
         measured->setDocumentMargin(document()->documentMargin());
         measured->setTextWidth(qMax(1, width - 2 * frameWidth()));
-        return qCeil(measured->size().height()) + 2 * frameWidth();
+        const int height = qCeil(measured->size().height()) + 2 * frameWidth();
+        m_heights.insert(width, height);
+        return height;
     }
     QSize sizeHint() const override { return { Width, heightForWidth(Width) }; }
     QSize minimumSizeHint() const override { return { 0, heightForWidth(Width) }; }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_heights.clear();
+        QTextEdit::changeEvent(event);
+    }
+
+private:
+    mutable QHash<int, int> m_heights;
 };
 
 // The part of `area` that `window`'s controls (its buttons and boxes) take up, and then the part the

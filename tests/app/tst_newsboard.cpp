@@ -363,6 +363,14 @@ void TestNewsBoard::theBoardGrowsWithItsNews()
         NewsBoard::tell(words, Ui::Information);
         QTRY_VERIFY2(board->height() > before, at.constData());
     }
+    // Each row's height is measured once a width, and anew in another font: as tall as its words.
+    QTextEdit *row = scroll->widget()->findChildren<QTextEdit *>(QStringLiteral("txtNews")).first();
+    const int width = row->width();
+    const int before = row->heightForWidth(width);
+    QFont larger = board->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    board->setFont(larger);
+    QTRY_VERIFY(row->heightForWidth(width) > before * 3 / 2);
 }
 
 void TestNewsBoard::aNoticeReadsWholeStaysAndClosesOnEnter_data()
