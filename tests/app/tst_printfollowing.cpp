@@ -234,6 +234,8 @@ private slots:
     void aPageHeldPastTheLimitIsLeftWithItsCopy();
     void aHeldPageThatPrintsAfterLogOutIsToldPrinted();
     void aLostKeptConnectionIsToldAsNotMarked();
+    void aPageOwedAsItsUserEndsTheProgramIsMarked_data();
+    void aPageOwedAsItsUserEndsTheProgramIsMarked();
 };
 
 void TestPrintFollowing::initTestCase()
@@ -606,6 +608,56 @@ void TestPrintFollowing::aLostKeptConnectionIsToldAsNotMarked()
                 "the connection to the database was lost before the mark was known to be written."));
     }
     QCOMPARE(PrintFollowing::released(db), QStringLiteral("0"));
+}
+
+void TestPrintFollowing::aPageOwedAsItsUserEndsTheProgramIsMarked_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Exit button") << "Exit button";
+    QTest::newRow("File > Exit") << "File Exit";
+    QTest::newRow("main window closed") << "main window closed";
+}
+
+// The user who printed a verified result ends the program while its page still waits at the printer,
+// without logging off first: the question names the page and says that it is followed, and Yes does
+// that. The page then prints: the result is released once under that user, on the connection the
+// log-in kept for it, and its copy goes.
+void TestPrintFollowing::aPageOwedAsItsUserEndsTheProgramIsMarked()
+{
+    QFETCH(QString, way);
+    REQUIRE_TEST_PRINT_SERVICE();
+    TestDb db;
+    TestQueues queues;
+    frmMain main;
+    QVERIFY(PrintFollowing::atWorkBehindAnotherPage(db, queues, main, QStringLiteral("RAD01")));
+    PrintFollowing::printResult();
+    const QList<PrintJobs::Job> pages = LeavingWork::pagesInPrint();
+    QCOMPARE(pages.size(), 1);
+
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    if (way == u"Exit button")
+        main.cmdExit_Click();
+    else if (way == u"File Exit")
+        main.mnuExit_Click();
+    else
+        main.close();
+    QVERIFY(main.ended());
+    const QStringList asked = PrintFollowing::toldOfTheResult(db);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(
+        asked.first().startsWith(QStringLiteral("Still printing, and followed for up to 15 minutes after "
+                                                "the program ends:\n\"Radiology Report\" of request 123")),
+        qPrintable(asked.first()));
+    QVERIFY(PagesOwed::any());
+    QCOMPARE(PrintFollowing::released(db), QStringLiteral("0"));
+
+    QVERIFY(queues.letGo(PrintFollowing::Queue));
+    QTRY_COMPARE_WITH_TIMEOUT(PrintFollowing::released(db), QStringLiteral("1"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PagesOwed::any(), 30000);
+    QCOMPARE(PrintFollowing::releasedBy(db), QStringList { QStringLiteral("RAD01") });
+    QVERIFY(!QFile::exists(pages.first().kept));
+    PrintFollowing::waitForWordsBefore(db);
+    QCOMPARE(PrintFollowing::toldOfTheResult(db).size(), 1);
 }
 
 QTEST_MAIN(TestPrintFollowing)
