@@ -455,8 +455,10 @@ void follow(const PrintJobs::Job &job, std::function<void(const LogIn &)> printe
 void tell(const PrintJobs::Job &job, const QString &text, int style)
 {
     Room::get().told.insert(newsKey(job));
+    // Under the page's key on the board too: words still unread when the log-in ends are kept, and
+    // the page's later news replaces them.
     if (atWork(job))
-        FreeMoment::tell(text, style, noUnitOpen);
+        FreeMoment::tell(text, style, noUnitOpen, newsKey(job));
     else
         FreeMoment::tellUser(job.userCode, text, style, newsKey(job));
 }

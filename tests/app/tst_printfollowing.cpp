@@ -233,6 +233,7 @@ private slots:
     void aPageHeldPastTheLimitIsLeftWithItsCopy_data();
     void aPageHeldPastTheLimitIsLeftWithItsCopy();
     void aHeldPageThatPrintsAfterLogOutIsToldPrinted();
+    void aPageHeldWhileLockedThenPrintedIsToldPrintedOnly();
     void aLostKeptConnectionIsToldAsNotMarked();
     void aPageOwedAsItsUserEndsTheProgramIsMarked_data();
     void aPageOwedAsItsUserEndsTheProgramIsMarked();
@@ -560,6 +561,60 @@ void TestPrintFollowing::aHeldPageThatPrintsAfterLogOutIsToldPrinted()
     QCOMPARE(PrintFollowing::releasedBy(db), QStringList { QStringLiteral("RAD01") });
     QVERIFY(!QFile::exists(page.kept));
     QCOMPARE(PrintFollowing::copiesLeft().size(), 0);
+
+    const qsizetype from = db.messages().size();
+    PrintFollowing::logOutTo(db, main, QStringLiteral("RAD01"));
+    PrintFollowing::waitForWordsBefore(db);
+    QCOMPARE(PrintFollowing::toldOfTheResult(db, from),
+        QStringList {
+            QStringLiteral("The report \"Radiology Report\" of request 123, hospital number 456 was printed "
+                           "on the printer WardLaser after your log-in had ended, and its release was "
+                           "marked.") });
+}
+
+// A page is held at the printer while the workstation is locked: its notice waits behind the cover,
+// and the colleague's Log Out keeps it for its user. Released at the printer, the page prints and the
+// result is released under its user, whose next log-in hears that it printed, in place of the notice
+// that it waited, which is no longer true.
+void TestPrintFollowing::aPageHeldWhileLockedThenPrintedIsToldPrintedOnly()
+{
+    REQUIRE_TEST_PRINT_SERVICE();
+    TestDb db;
+    TestQueues queues;
+    frmMain main;
+    QVERIFY(PrintFollowing::atWorkBehindAnotherPage(db, queues, main, QStringLiteral("RAD01")));
+    PrintFollowing::printResult();
+    const QList<PrintJobs::Job> pages = LeavingWork::pagesInPrint();
+    QCOMPARE(pages.size(), 1);
+    const PrintJobs::Job page = pages.first();
+
+    int standBys = 0;
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
+        if (!qobject_cast<frmStandBy *>(d))
+            return int(QDialog::Rejected);
+        ++standBys;
+        // Held while the cover stands: what the follower heard of it has come to a free moment.
+        const int looks = PrintJobs::looksSoFar();
+        bool held = PrintFollowing::holdJob(page.id)
+            && QTest::qWaitFor([&] { return PrintJobs::looksSoFar() > looks + 1; }, 30000);
+        bool freeMoment = false;
+        FreeMoment::when({}, [&freeMoment] { freeMoment = true; });
+        held = held && QTest::qWaitFor([&] { return freeMoment; }, 30000);
+        return int(held ? frmStandBy::LogOut : frmStandBy::Unlocked);
+    });
+    main.AutoLock();
+    QCOMPARE(standBys, 1);
+    QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("CLERK01"));
+    QCOMPARE(PrintFollowing::toldOfTheResult(db), QStringList());
+    const QDir news(QDir(Settings::storeFolder()).filePath(QStringLiteral("news")));
+    QCOMPARE(news.entryList(QDir::Files).size(), 1);
+
+    QVERIFY(queues.letGo(PrintFollowing::Queue));
+    QVERIFY(PrintFollowing::releaseJob(page.id));
+    QTRY_COMPARE_WITH_TIMEOUT(PrintFollowing::released(db), QStringLiteral("1"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PagesOwed::any(), 30000);
+    QCOMPARE(PrintFollowing::releasedBy(db), QStringList { QStringLiteral("RAD01") });
 
     const qsizetype from = db.messages().size();
     PrintFollowing::logOutTo(db, main, QStringLiteral("RAD01"));
