@@ -99,6 +99,20 @@ void printResult()
             QStringLiteral("XRAY"), QStringLiteral("789"), {} });
 }
 
+// The radiologist at work prints the verified result 123, whose page waits behind another program's
+// page; `page` is it, as the print follower has it.
+bool resultPrintedBehindAnotherPage(TestDb &db, TestQueues &queues, frmMain &main, PrintJobs::Job &page)
+{
+    if (!atWorkBehindAnotherPage(db, queues, main, QStringLiteral("RAD01")))
+        return false;
+    printResult();
+    const QList<PrintJobs::Job> pages = LeavingWork::pagesInPrint();
+    if (pages.size() != 1)
+        return false;
+    page = pages.first();
+    return true;
+}
+
 QString released(const TestDb &db)
 {
     return db.open()
@@ -301,9 +315,8 @@ void TestPrintFollowing::aPageFailingWhileLockedIsToldToItsUserAlone()
     TestDb db;
     TestQueues queues;
     frmMain main;
-    QVERIFY(PrintFollowing::atWorkBehindAnotherPage(db, queues, main, QStringLiteral("RAD01")));
-    PrintFollowing::printResult();
-    QCOMPARE(LeavingWork::pagesInPrint().size(), 1);
+    PrintJobs::Job page;
+    QVERIFY(PrintFollowing::resultPrintedBehindAnotherPage(db, queues, main, page));
     const QString printing = CurrentConnection().connectionName();
 
     QStringList shownAtTheCover;
@@ -541,12 +554,9 @@ void TestPrintFollowing::aHeldPageThatPrintsAfterLogOutIsToldPrinted()
     TestDb db;
     TestQueues queues;
     frmMain main;
-    QVERIFY(PrintFollowing::atWorkBehindAnotherPage(db, queues, main, QStringLiteral("RAD01")));
-    PrintFollowing::printResult();
+    PrintJobs::Job page;
+    QVERIFY(PrintFollowing::resultPrintedBehindAnotherPage(db, queues, main, page));
     const QString printing = CurrentConnection().connectionName();
-    const QList<PrintJobs::Job> pages = LeavingWork::pagesInPrint();
-    QCOMPARE(pages.size(), 1);
-    const PrintJobs::Job page = pages.first();
     PrintFollowing::logOutTo(db, main, QStringLiteral("CLERK01"));
 
     // Held once its log-in has ended: the notice is kept for its user.
@@ -582,11 +592,8 @@ void TestPrintFollowing::aPageHeldWhileLockedThenPrintedIsToldPrintedOnly()
     TestDb db;
     TestQueues queues;
     frmMain main;
-    QVERIFY(PrintFollowing::atWorkBehindAnotherPage(db, queues, main, QStringLiteral("RAD01")));
-    PrintFollowing::printResult();
-    const QList<PrintJobs::Job> pages = LeavingWork::pagesInPrint();
-    QCOMPARE(pages.size(), 1);
-    const PrintJobs::Job page = pages.first();
+    PrintJobs::Job page;
+    QVERIFY(PrintFollowing::resultPrintedBehindAnotherPage(db, queues, main, page));
 
     int standBys = 0;
     db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
@@ -684,10 +691,8 @@ void TestPrintFollowing::aPageOwedAsItsUserEndsTheProgramIsMarked()
     TestDb db;
     TestQueues queues;
     frmMain main;
-    QVERIFY(PrintFollowing::atWorkBehindAnotherPage(db, queues, main, QStringLiteral("RAD01")));
-    PrintFollowing::printResult();
-    const QList<PrintJobs::Job> pages = LeavingWork::pagesInPrint();
-    QCOMPARE(pages.size(), 1);
+    PrintJobs::Job page;
+    QVERIFY(PrintFollowing::resultPrintedBehindAnotherPage(db, queues, main, page));
 
     db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
     if (way == u"Exit button")
@@ -710,7 +715,7 @@ void TestPrintFollowing::aPageOwedAsItsUserEndsTheProgramIsMarked()
     QTRY_COMPARE_WITH_TIMEOUT(PrintFollowing::released(db), QStringLiteral("1"), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(!PagesOwed::any(), 30000);
     QCOMPARE(PrintFollowing::releasedBy(db), QStringList { QStringLiteral("RAD01") });
-    QVERIFY(!QFile::exists(pages.first().kept));
+    QVERIFY(!QFile::exists(page.kept));
     PrintFollowing::waitForWordsBefore(db);
     QCOMPARE(PrintFollowing::toldOfTheResult(db).size(), 1);
 }
