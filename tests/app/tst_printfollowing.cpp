@@ -249,6 +249,7 @@ private slots:
     void aHeldPageThatPrintsAfterLogOutIsToldPrinted();
     void aPageHeldWhileLockedThenPrintedIsToldPrintedOnly();
     void aLostKeptConnectionIsToldAsNotMarked();
+    void aWrongLimitIsToldToAUserAtWork();
     void aPageOwedAsItsUserEndsTheProgramIsMarked_data();
     void aPageOwedAsItsUserEndsTheProgramIsMarked();
 };
@@ -670,6 +671,31 @@ void TestPrintFollowing::aLostKeptConnectionIsToldAsNotMarked()
                 "the connection to the database was lost before the mark was known to be written."));
     }
     QCOMPARE(PrintFollowing::released(db), QStringLiteral("0"));
+}
+
+// A limit that is no whole number is told to a user at work, once: read after the last log-in has
+// ended (the program staying for its pages, unseen), it is not told, since nobody could answer the
+// box, and 900 seconds are used.
+void TestPrintFollowing::aWrongLimitIsToldToAUserAtWork()
+{
+    TestDb db;
+    QVERIFY(WindowFixture::logIn(db, QStringLiteral("RAD01")));
+    db.recordMessages();
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
+        QStringLiteral("PrintFollowLimit"), QStringLiteral("a while"));
+    PagesOwed::endLogIn();
+    QCOMPARE(PagesOwed::limitSeconds(), 900);
+    QCOMPARE(PagesOwed::limitText(), QStringLiteral("15 minutes"));
+    QCOMPARE(db.messageTexts(), QStringList());
+
+    QVERIFY(WindowFixture::logIn(db, QStringLiteral("CLERK01")));
+    db.recordMessages();
+    QCOMPARE(PagesOwed::limitSeconds(), 900);
+    QCOMPARE(PagesOwed::limitSeconds(), 900);
+    const QStringList told = db.messageTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(QStringLiteral("The setting PrintFollowLimit in section [REPORTS]")),
+        qPrintable(told.first()));
 }
 
 void TestPrintFollowing::aPageOwedAsItsUserEndsTheProgramIsMarked_data()
