@@ -8,6 +8,7 @@
 #include "UserAction.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -514,9 +515,13 @@ bool isUsersAction(QEvent::Type type)
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     if (quiet() && receiver->thread() == thread() && !followsThePages(receiver)) {
-        // A timer of a window would come due again at once: it stops for good.
-        if (event->type() == QEvent::Timer)
-            receiver->killTimer(static_cast<QTimerEvent *>(event)->timerId());
+        // A timer of a window would come due again at once: it stops for good. It is taken from the
+        // event dispatcher alone, so that its object, which still counts it as its own, stops it
+        // later without a warning that it was stopped twice.
+        if (event->type() == QEvent::Timer) {
+            if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(receiver->thread()))
+                dispatcher->unregisterTimer(static_cast<QTimerEvent *>(event)->timerId());
+        }
         return false;
     }
     std::optional<UserAction::UnderWay> action;

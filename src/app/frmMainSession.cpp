@@ -769,8 +769,9 @@ void frmMain::Form_Unload()
         }
         if (user.Connected)
             ModFunc::RunClientUpdate();
+        // Kept open while pages the user printed are still owed: their marks are written on it.
         if (user.SQLConnection().State() != 0)
-            user.SQLConnection().Close();
+            PagesOwed::closeConnection(user.SQLConnection());
         StoredProcs::ClearUserGlobals();
     }
     endProgram();

@@ -237,9 +237,9 @@ void when(std::function<bool()> ready, std::function<void()> call)
     wait({ std::move(ready), std::move(call), std::nullopt });
 }
 
-void tell(const QString &text, int style, std::function<bool()> ready)
+void tell(const QString &text, int style, std::function<bool()> ready, const QString &key)
 {
-    tellWords({ text, style, {} }, std::move(ready));
+    tellWords({ text, style, key }, std::move(ready));
 }
 
 void tellUser(const QString &userCode, const QString &text, int style, const QString &key)

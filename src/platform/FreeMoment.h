@@ -16,8 +16,9 @@ namespace FreeMoment {
 void when(std::function<bool()> ready, std::function<void()> call);
 
 // Lists the words (the icon of a Ui::MsgBox style) on the news board once no wait handles the
-// program's events and `ready` holds: at once when that is so now.
-void tell(const QString &text, int style, std::function<bool()> ready = {});
+// program's events and `ready` holds: at once when that is so now. Kept unread at the log-in's end,
+// they are kept under `key` (tellUser).
+void tell(const QString &text, int style, std::function<bool()> ready = {}, const QString &key = {});
 // The same for the user of that code: told as tell() does while that user is logged in, else kept
 // for them, and told as soon as they are logged in to this program or to another of the
 // workstation. Words for no user go unread. Kept words with the same non-empty `key` (one page's

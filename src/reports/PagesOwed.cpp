@@ -114,7 +114,7 @@ public:
     }
     // The log-in ended: its pages are followed for the limit at most. The timer is the room's, which
     // the application owns: it runs while the program stays for the pages with its windows gone.
-    void limit(const QString &session, std::function<void()> reached)
+    void limit(const QString &session, int seconds, std::function<void()> reached)
     {
         if (!owes(session) || m_limits.contains(session))
             return;
@@ -122,7 +122,7 @@ public:
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, std::move(reached));
         m_limits.insert(session, timer);
-        timer->start(limitSeconds() * 1000);
+        timer->start(seconds * 1000);
     }
 
     // The pages whose user was told something of them: once such a page prints after its log-in
@@ -351,7 +351,9 @@ void whenSettled(std::function<void()> call)
 
 int limitSeconds()
 {
-    return PrintSettings::seconds(QStringLiteral("PrintFollowLimit"), 900);
+    // A wrong value is told to a user at work: the program that stays for its pages after its last
+    // log-in, unseen, has nobody to answer a box, and would stay in it for good.
+    return PrintSettings::seconds(QStringLiteral("PrintFollowLimit"), 900, !logInAtWork().isEmpty());
 }
 
 QString limitText()
@@ -416,8 +418,10 @@ QString logInAtWork()
 void endLogIn()
 {
     const QString s = session();
+    // Read while its user is still at work, who hears of a wrong value.
+    const int seconds = Room::get().owes(s) ? limitSeconds() : 0;
     ended() = s;
-    Room::get().limit(s, [s] {
+    Room::get().limit(s, seconds, [s] {
         for (const PrintJobs::Job &job : PrintJobs::followed(s))
             stop(job, Why::Limit);
     });
@@ -455,8 +459,10 @@ void follow(const PrintJobs::Job &job, std::function<void(const LogIn &)> printe
 void tell(const PrintJobs::Job &job, const QString &text, int style)
 {
     Room::get().told.insert(newsKey(job));
+    // Under the page's key on the board too: words still unread when the log-in ends are kept, and
+    // the page's later news replaces them.
     if (atWork(job))
-        FreeMoment::tell(text, style, noUnitOpen);
+        FreeMoment::tell(text, style, noUnitOpen, newsKey(job));
     else
         FreeMoment::tellUser(job.userCode, text, style, newsKey(job));
 }

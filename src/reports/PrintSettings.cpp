@@ -9,13 +9,15 @@
 
 namespace PrintSettings {
 
-int seconds(const QString &name, int fallback)
+int seconds(const QString &name, int fallback, bool tellWrong)
 {
     const QString app = QStringLiteral("KORVANRADIOLOGY");
     const QString stored
         = Settings::GetSetting(app, QStringLiteral("REPORTS"), name, QString::number(fallback));
     if (WholeNumberSetting::accepts(stored))
         return stored.trimmed().toInt();
+    if (!tellWrong)
+        return fallback;
     static QSet<QString> told;
     if (!told.contains(name + u'=' + stored)) {
         told.insert(name + u'=' + stored);

@@ -99,6 +99,20 @@ void printResult()
             QStringLiteral("XRAY"), QStringLiteral("789"), {} });
 }
 
+// The radiologist at work prints the verified result 123, whose page waits behind another program's
+// page; `page` is it, as the print follower has it.
+bool resultPrintedBehindAnotherPage(TestDb &db, TestQueues &queues, frmMain &main, PrintJobs::Job &page)
+{
+    if (!atWorkBehindAnotherPage(db, queues, main, QStringLiteral("RAD01")))
+        return false;
+    printResult();
+    const QList<PrintJobs::Job> pages = LeavingWork::pagesInPrint();
+    if (pages.size() != 1)
+        return false;
+    page = pages.first();
+    return true;
+}
+
 QString released(const TestDb &db)
 {
     return db.open()
@@ -233,7 +247,11 @@ private slots:
     void aPageHeldPastTheLimitIsLeftWithItsCopy_data();
     void aPageHeldPastTheLimitIsLeftWithItsCopy();
     void aHeldPageThatPrintsAfterLogOutIsToldPrinted();
+    void aPageHeldWhileLockedThenPrintedIsToldPrintedOnly();
     void aLostKeptConnectionIsToldAsNotMarked();
+    void aWrongLimitIsToldToAUserAtWork();
+    void aPageOwedAsItsUserEndsTheProgramIsMarked_data();
+    void aPageOwedAsItsUserEndsTheProgramIsMarked();
 };
 
 void TestPrintFollowing::initTestCase()
@@ -298,9 +316,8 @@ void TestPrintFollowing::aPageFailingWhileLockedIsToldToItsUserAlone()
     TestDb db;
     TestQueues queues;
     frmMain main;
-    QVERIFY(PrintFollowing::atWorkBehindAnotherPage(db, queues, main, QStringLiteral("RAD01")));
-    PrintFollowing::printResult();
-    QCOMPARE(LeavingWork::pagesInPrint().size(), 1);
+    PrintJobs::Job page;
+    QVERIFY(PrintFollowing::resultPrintedBehindAnotherPage(db, queues, main, page));
     const QString printing = CurrentConnection().connectionName();
 
     QStringList shownAtTheCover;
@@ -538,12 +555,9 @@ void TestPrintFollowing::aHeldPageThatPrintsAfterLogOutIsToldPrinted()
     TestDb db;
     TestQueues queues;
     frmMain main;
-    QVERIFY(PrintFollowing::atWorkBehindAnotherPage(db, queues, main, QStringLiteral("RAD01")));
-    PrintFollowing::printResult();
+    PrintJobs::Job page;
+    QVERIFY(PrintFollowing::resultPrintedBehindAnotherPage(db, queues, main, page));
     const QString printing = CurrentConnection().connectionName();
-    const QList<PrintJobs::Job> pages = LeavingWork::pagesInPrint();
-    QCOMPARE(pages.size(), 1);
-    const PrintJobs::Job page = pages.first();
     PrintFollowing::logOutTo(db, main, QStringLiteral("CLERK01"));
 
     // Held once its log-in has ended: the notice is kept for its user.
@@ -558,6 +572,57 @@ void TestPrintFollowing::aHeldPageThatPrintsAfterLogOutIsToldPrinted()
     QCOMPARE(PrintFollowing::releasedBy(db), QStringList { QStringLiteral("RAD01") });
     QVERIFY(!QFile::exists(page.kept));
     QCOMPARE(PrintFollowing::copiesLeft().size(), 0);
+
+    const qsizetype from = db.messages().size();
+    PrintFollowing::logOutTo(db, main, QStringLiteral("RAD01"));
+    PrintFollowing::waitForWordsBefore(db);
+    QCOMPARE(PrintFollowing::toldOfTheResult(db, from),
+        QStringList {
+            QStringLiteral("The report \"Radiology Report\" of request 123, hospital number 456 was printed "
+                           "on the printer WardLaser after your log-in had ended, and its release was "
+                           "marked.") });
+}
+
+// A page is held at the printer while the workstation is locked: its notice waits behind the cover,
+// and the colleague's Log Out keeps it for its user. Released at the printer, the page prints and the
+// result is released under its user, whose next log-in hears that it printed, in place of the notice
+// that it waited, which is no longer true.
+void TestPrintFollowing::aPageHeldWhileLockedThenPrintedIsToldPrintedOnly()
+{
+    REQUIRE_TEST_PRINT_SERVICE();
+    TestDb db;
+    TestQueues queues;
+    frmMain main;
+    PrintJobs::Job page;
+    QVERIFY(PrintFollowing::resultPrintedBehindAnotherPage(db, queues, main, page));
+
+    int standBys = 0;
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    db.answerLogIn(QStringLiteral("CLERK01"), [&](QDialog *d) {
+        if (!qobject_cast<frmStandBy *>(d))
+            return int(QDialog::Rejected);
+        ++standBys;
+        // Held while the cover stands: what the follower heard of it has come to a free moment.
+        const int looks = PrintJobs::looksSoFar();
+        bool held = PrintFollowing::holdJob(page.id)
+            && QTest::qWaitFor([&] { return PrintJobs::looksSoFar() > looks + 1; }, 30000);
+        bool freeMoment = false;
+        FreeMoment::when({}, [&freeMoment] { freeMoment = true; });
+        held = held && QTest::qWaitFor([&] { return freeMoment; }, 30000);
+        return int(held ? frmStandBy::LogOut : frmStandBy::Unlocked);
+    });
+    main.AutoLock();
+    QCOMPARE(standBys, 1);
+    QCOMPARE(G().gCurrentUser->employeecode(), QStringLiteral("CLERK01"));
+    QCOMPARE(PrintFollowing::toldOfTheResult(db), QStringList());
+    const QDir news(QDir(Settings::storeFolder()).filePath(QStringLiteral("news")));
+    QCOMPARE(news.entryList(QDir::Files).size(), 1);
+
+    QVERIFY(queues.letGo(PrintFollowing::Queue));
+    QVERIFY(PrintFollowing::releaseJob(page.id));
+    QTRY_COMPARE_WITH_TIMEOUT(PrintFollowing::released(db), QStringLiteral("1"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PagesOwed::any(), 30000);
+    QCOMPARE(PrintFollowing::releasedBy(db), QStringList { QStringLiteral("RAD01") });
 
     const qsizetype from = db.messages().size();
     PrintFollowing::logOutTo(db, main, QStringLiteral("RAD01"));
@@ -606,6 +671,79 @@ void TestPrintFollowing::aLostKeptConnectionIsToldAsNotMarked()
                 "the connection to the database was lost before the mark was known to be written."));
     }
     QCOMPARE(PrintFollowing::released(db), QStringLiteral("0"));
+}
+
+// A limit that is no whole number is told to a user at work, once: read after the last log-in has
+// ended (the program staying for its pages, unseen), it is not told, since nobody could answer the
+// box, and 900 seconds are used.
+void TestPrintFollowing::aWrongLimitIsToldToAUserAtWork()
+{
+    TestDb db;
+    QVERIFY(WindowFixture::logIn(db, QStringLiteral("RAD01")));
+    db.recordMessages();
+    Settings::SaveSetting(QStringLiteral("KORVANRADIOLOGY"), QStringLiteral("REPORTS"),
+        QStringLiteral("PrintFollowLimit"), QStringLiteral("a while"));
+    PagesOwed::endLogIn();
+    QCOMPARE(PagesOwed::limitSeconds(), 900);
+    QCOMPARE(PagesOwed::limitText(), QStringLiteral("15 minutes"));
+    QCOMPARE(db.messageTexts(), QStringList());
+
+    QVERIFY(WindowFixture::logIn(db, QStringLiteral("CLERK01")));
+    db.recordMessages();
+    QCOMPARE(PagesOwed::limitSeconds(), 900);
+    QCOMPARE(PagesOwed::limitSeconds(), 900);
+    const QStringList told = db.messageTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(QStringLiteral("The setting PrintFollowLimit in section [REPORTS]")),
+        qPrintable(told.first()));
+}
+
+void TestPrintFollowing::aPageOwedAsItsUserEndsTheProgramIsMarked_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Exit button") << "Exit button";
+    QTest::newRow("File > Exit") << "File Exit";
+    QTest::newRow("main window closed") << "main window closed";
+}
+
+// The user who printed a verified result ends the program while its page still waits at the printer,
+// without logging off first: the question names the page and says that it is followed, and Yes does
+// that. The page then prints: the result is released once under that user, on the connection the
+// log-in kept for it, and its copy goes.
+void TestPrintFollowing::aPageOwedAsItsUserEndsTheProgramIsMarked()
+{
+    QFETCH(QString, way);
+    REQUIRE_TEST_PRINT_SERVICE();
+    TestDb db;
+    TestQueues queues;
+    frmMain main;
+    PrintJobs::Job page;
+    QVERIFY(PrintFollowing::resultPrintedBehindAnotherPage(db, queues, main, page));
+
+    db.recordMessages([](const Ui::MsgBoxCall &) { return int(Ui::Yes); });
+    if (way == u"Exit button")
+        main.cmdExit_Click();
+    else if (way == u"File Exit")
+        main.mnuExit_Click();
+    else
+        main.close();
+    QVERIFY(main.ended());
+    const QStringList asked = PrintFollowing::toldOfTheResult(db);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(
+        asked.first().startsWith(QStringLiteral("Still printing, and followed for up to 15 minutes after "
+                                                "the program ends:\n\"Radiology Report\" of request 123")),
+        qPrintable(asked.first()));
+    QVERIFY(PagesOwed::any());
+    QCOMPARE(PrintFollowing::released(db), QStringLiteral("0"));
+
+    QVERIFY(queues.letGo(PrintFollowing::Queue));
+    QTRY_COMPARE_WITH_TIMEOUT(PrintFollowing::released(db), QStringLiteral("1"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PagesOwed::any(), 30000);
+    QCOMPARE(PrintFollowing::releasedBy(db), QStringList { QStringLiteral("RAD01") });
+    QVERIFY(!QFile::exists(page.kept));
+    PrintFollowing::waitForWordsBefore(db);
+    QCOMPARE(PrintFollowing::toldOfTheResult(db).size(), 1);
 }
 
 QTEST_MAIN(TestPrintFollowing)

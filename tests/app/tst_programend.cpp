@@ -864,6 +864,8 @@ void TestProgramEnd::pagesOwedOutliveEveryWayOut()
     const QByteArray all = toldOf(ended).toLocal8Bit();
     QVERIFY2(ended.status == QProcess::NormalExit, all.constData());
     QVERIFY2(ended.code == 0, all.constData());
+    // What stops while the program stays is stopped once, unheard.
+    QVERIFY2(!ended.errors.contains(u"killTimer"), all.constData());
     const bool colleague = !after.endsWith(u"the log-in");
     verifyEveryLogInRowClosed(print.db, colleague ? 2 : 1);
 
