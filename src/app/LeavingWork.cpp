@@ -79,9 +79,10 @@ QString pagesNote(const Pages &pages, bool programEnds, bool covered)
 {
     if (pages.isEmpty())
         return {};
-    const QString followed = programEnds
-        ? QStringLiteral(", and followed for up to %1 after the program ends:").arg(PagesOwed::limitText())
-        : QStringLiteral(", and followed after Log Out:");
+    const QString followed
+        = QStringLiteral(", and followed for up to %1 after %2:")
+              .arg(PagesOwed::limitText(),
+                  programEnds ? QStringLiteral("the program ends") : QStringLiteral("Log Out"));
     // The users in the order their first page was taken.
     QStringList owners;
     QList<Pages> ownPages;
@@ -111,9 +112,8 @@ QString pagesNote(const Pages &pages, bool programEnds, bool covered)
                     QStringLiteral("you are told at your next log-in"))
                     .join(QStringLiteral("; ")));
     }
-    if (programEnds)
-        lines << QStringLiteral("A page that has neither printed nor stopped by then is followed no further: "
-                                "nothing of it is marked, and its user is told at their next log-in.");
+    lines << QStringLiteral("A page that has neither printed nor stopped by then is followed no further: "
+                            "nothing of it is marked, and its user is told at their next log-in.");
     return lines.join(u'\n');
 }
 

@@ -622,7 +622,8 @@ void TestNewsBoard::theQuestionSaysWhatBecomesOfEachPage_data()
         "A page that has neither printed nor stopped by then is followed no further: nothing of it is "
         "marked, and its user is told at their next log-in.\n\n");
     QTest::newRow("Log Out") << false << false
-                             << "Still printing, and followed after Log Out:\n" + mine + "\nLog Out anyway?";
+                             << "Still printing, and followed for up to 15 minutes after Log Out:\n" + mine
+            + unfollowed + "Log Out anyway?";
     QTest::newRow("Exit Program")
         << true << false
         << "Still printing, and followed for up to 15 minutes after the program ends:\n" + mine + unfollowed
@@ -675,13 +676,16 @@ void TestNewsBoard::theStandBysQuestionSaysWhatBecomesOfThePages_data()
         "\"Radiology Report\", 2 pages, each: if it prints, its release is marked then; if it does not "
         "print, it is taken out of its queue and kept in the spool folder, and its user is told at their "
         "next log-in.\n");
-    const QString followed = ", and followed after Log Out:\n" + kept + "\nLog Out anyway?";
+    const QString unfollowed = QStringLiteral(
+        "A page that has neither printed nor stopped by then is followed no further: nothing of it is "
+        "marked, and its user is told at their next log-in.\n\n");
+    const QString followed
+        = ", and followed for up to 15 minutes after Log Out:\n" + kept + unfollowed + "Log Out anyway?";
     QTest::newRow("Log Out, afresh") << int(LeavingWork::Way::LogOutAfresh) << followed;
     QTest::newRow("Log Out, the program ends") << int(LeavingWork::Way::LogOutEnds) << followed;
     QTest::newRow("Exit Program") << int(LeavingWork::Way::ExitProgram)
                                   << ", and followed for up to 15 minutes after the program ends:\n" + kept
-            + "A page that has neither printed nor stopped by then is followed no further: nothing of it is "
-              "marked, and its user is told at their next log-in.\n\nExit Program anyway?";
+            + unfollowed + "Exit Program anyway?";
 }
 
 // The stand-by's question before it leaves a waiting press says once what becomes of the pages still
@@ -752,10 +756,12 @@ void TestNewsBoard::aPageLeftAtLogOutDoesWhatItsQuestionSaid()
     const QString kept = pages.first().kept;
     QVERIFY(QFile::exists(kept));
     const QString question
-        = QStringLiteral("Still printing, and followed after Log Out:\n"
+        = QStringLiteral("Still printing, and followed for up to 15 minutes after Log Out:\n"
                          "\"Radiology Report\" of request 123, hospital number 456: if it prints, its "
                          "release is marked then; if it does not print, it is taken out of its queue and "
-                         "kept as %1, and you are told at your next log-in.\n\nLog Out anyway?")
+                         "kept as %1, and you are told at your next log-in.\nA page that has neither "
+                         "printed nor stopped by then is followed no further: nothing of it is marked, and "
+                         "its user is told at their next log-in.\n\nLog Out anyway?")
               .arg(kept);
     // The page ends, and the program hears it: its printer prints it, or its queue stops and the
     // page is taken out of it.

@@ -755,10 +755,13 @@ void TestProgramEnd::pagesStillPrintingOutliveTheStandBysLogOut()
         (QStringList {
             QStringLiteral("Log Out ends that work where it stands: what it has not saved is lost, "
                            "as is anything not saved in the other open windows."),
-            QStringLiteral("Still printing for Reyes, Ana M. (RAD01), and followed after Log Out:"),
+            QStringLiteral("Still printing for Reyes, Ana M. (RAD01), and followed for up to 15 minutes "
+                           "after Log Out:"),
             QStringLiteral("\"Radiology Report\", 1 page: if it prints, its release is marked then; if it "
                            "does not print, it is taken out of its queue and kept in the spool folder, and "
                            "its user is told at their next log-in."),
+            QStringLiteral("A page that has neither printed nor stopped by then is followed no further: "
+                           "nothing of it is marked, and its user is told at their next log-in."),
             QStringLiteral("Log Out anyway?") }));
     for (const QString &line : question)
         QVERIFY2(!line.contains(print.request) && !line.contains(print.hospNum), qPrintable(line));
@@ -870,10 +873,11 @@ void TestProgramEnd::pagesOwedOutliveEveryWayOut()
     verifyEveryLogInRowClosed(print.db, colleague ? 2 : 1);
 
     // The radiologist's question at Log Off, and the colleague's before the end.
-    const QString followed = QStringLiteral("Still printing, and followed after Log Out:");
+    const QString limit = limited ? QStringLiteral("3 seconds") : QStringLiteral("15 minutes");
+    const QString followed
+        = QStringLiteral("Still printing, and followed for up to %1 after Log Out:").arg(limit);
     QVERIFY2(ended.said.contains(QStringLiteral("box: ") + followed), all.constData());
     if (colleague && !after.startsWith(u"Lock") && !atWork) {
-        const QString limit = limited ? QStringLiteral("3 seconds") : QStringLiteral("15 minutes");
         const qsizetype asked
             = ended.said.indexOf(QStringLiteral("box: Still printing for Reyes, Ana M. (RAD01), and followed "
                                                 "for up to %1 after the program ends:")
