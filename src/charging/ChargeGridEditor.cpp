@@ -139,6 +139,12 @@ bool ChargeGridEditor::filmCellOpens() const
 
 void ChargeGridEditor::enterCell()
 {
+    // The cell entered again while its editor or choice is open on it (the window, active again
+    // after a box the commit showed, enters its current cell) keeps what is typed there and what
+    // leaving gives back: a text refused stays to be mended, never taken as the cell's own.
+    if ((m_companion == Companion::Editor || m_companion == Companion::StatChoice)
+        && m_openedCell == std::pair(m_row, m_col))
+        return;
     if (filmCellOpens()) {
         if (m_model.cell(m_row, m_rules.classification) == QLatin1String("A")) {
             m_companion = Companion::FilmButton;
@@ -154,6 +160,7 @@ void ChargeGridEditor::enterCell()
         return;
     if (m_col == m_rules.stat) {
         m_companion = Companion::StatChoice;
+        m_openedCell = { m_row, m_col };
         m_openedLine = m_model.line(m_row);
         m_openedStat = statChoiceOnEntry();
         statChoiceChanged(m_openedStat);
@@ -174,6 +181,7 @@ QString ChargeGridEditor::statChoiceOnEntry() const
 void ChargeGridEditor::showEditor()
 {
     m_companion = Companion::Editor;
+    m_openedCell = { m_row, m_col };
     m_editorText = m_openedText = currentText();
     m_openedLine = m_model.line(m_row);
     editorGotFocus();
