@@ -362,7 +362,7 @@ bool ChargeGridEditor::refused()
     const QString typed = currentText();
     QString why = quantity ? ChargeQuantity::refusal(lineName(), typed) : QString();
     if (why.isEmpty() && price)
-        why = ChargeAmount::refusal(lineName(), typed);
+        why = ChargeAmount::refusal(lineName(), typed, QStringLiteral("price"));
     if (why.isEmpty() && m_rules.refusal)
         why = m_rules.refusal(*this);
     if (why.isEmpty()) {

@@ -232,14 +232,23 @@ void TestChargeGrid::typedPriceIsReadWholeOrRefused_data()
     QTest::addColumn<QString>("price"); // the cell after Enter
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("refusal"); // empty: taken
-    QTest::newRow("a decimal comma") << "1.234,50"
-                                     << "350"
-                                     << "700.00"
-                                     << "\"1.234,50\" is not a number. Please enter a number.";
-    QTest::newRow("a comma within a group") << "1,23"
-                                            << "350"
-                                            << "700.00"
-                                            << "\"1,23\" is not a number. Please enter a number.";
+    QTest::newRow("a decimal comma")
+        << "1.234,50"
+        << "350"
+        << "700.00"
+        << "The price of the exam 'CONTRAST': \"1.234,50\" is not a number. Please enter a number.";
+    QTest::newRow("a comma within a group")
+        << "1,23"
+        << "350"
+        << "700.00"
+        << "The price of the exam 'CONTRAST': \"1,23\" is not a number. Please enter a number.";
+    // Money is typed to the cent, in every window: a digit beyond it is refused, never rounded.
+    QTest::newRow("more decimals than cents, as typed")
+        << "1,000.005"
+        << "350"
+        << "700.00"
+        << "The price of the exam 'CONTRAST' must be given to the cent: \"1,000.005\" has more than two "
+           "decimals.";
     QTest::newRow("a thousands comma") << "1,234.50"
                                        << "1234.50"
                                        << "2469.00"
