@@ -117,7 +117,13 @@ QString ChargeGridEditor::lineDepartment() const
 
 LineName ChargeGridEditor::lineName() const
 {
-    return m_rules.lineName ? m_rules.lineName(*this) : LineName::exam(m_model.cell(m_row, m_rules.exam));
+    if (m_rules.lineName)
+        return m_rules.lineName(*this);
+    // A doctor's fee is named as one; any other line of a window without a rule of its own as its
+    // exam.
+    const QString description = m_model.cell(m_row, m_rules.exam);
+    return IsDoctorFeeDepartment(m_model.cell(m_row, m_rules.department)) ? LineName::doctorsFee(description)
+                                                                          : LineName::exam(description);
 }
 
 void ChargeGridEditor::computeRowAmount()
