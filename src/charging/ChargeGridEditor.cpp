@@ -117,7 +117,13 @@ QString ChargeGridEditor::lineDepartment() const
 
 LineName ChargeGridEditor::lineName() const
 {
-    return m_rules.lineName ? m_rules.lineName(*this) : LineName::exam(m_model.cell(m_row, m_rules.exam));
+    if (m_rules.lineName)
+        return m_rules.lineName(*this);
+    // A doctor's fee is named as one; any other line of a window without a rule of its own as its
+    // exam.
+    const QString description = m_model.cell(m_row, m_rules.exam);
+    return IsDoctorFeeDepartment(m_model.cell(m_row, m_rules.department)) ? LineName::doctorsFee(description)
+                                                                          : LineName::exam(description);
 }
 
 void ChargeGridEditor::computeRowAmount()
@@ -139,6 +145,12 @@ bool ChargeGridEditor::filmCellOpens() const
 
 void ChargeGridEditor::enterCell()
 {
+    // The cell entered again while its editor or choice is open on it (the window, active again
+    // after a box the commit showed, enters its current cell) keeps what is typed there and what
+    // leaving gives back: a text refused stays to be mended, never taken as the cell's own.
+    if ((m_companion == Companion::Editor || m_companion == Companion::StatChoice)
+        && m_openedCell == std::pair(m_row, m_col))
+        return;
     if (filmCellOpens()) {
         if (m_model.cell(m_row, m_rules.classification) == QLatin1String("A")) {
             m_companion = Companion::FilmButton;
@@ -154,6 +166,7 @@ void ChargeGridEditor::enterCell()
         return;
     if (m_col == m_rules.stat) {
         m_companion = Companion::StatChoice;
+        m_openedCell = { m_row, m_col };
         m_openedLine = m_model.line(m_row);
         m_openedStat = statChoiceOnEntry();
         statChoiceChanged(m_openedStat);
@@ -174,6 +187,7 @@ QString ChargeGridEditor::statChoiceOnEntry() const
 void ChargeGridEditor::showEditor()
 {
     m_companion = Companion::Editor;
+    m_openedCell = { m_row, m_col };
     m_editorText = m_openedText = currentText();
     m_openedLine = m_model.line(m_row);
     editorGotFocus();
@@ -354,7 +368,7 @@ bool ChargeGridEditor::refused()
     const QString typed = currentText();
     QString why = quantity ? ChargeQuantity::refusal(lineName(), typed) : QString();
     if (why.isEmpty() && price)
-        why = ChargeAmount::refusal(lineName(), typed);
+        why = ChargeAmount::refusal(lineName(), typed, QStringLiteral("price"));
     if (why.isEmpty() && m_rules.refusal)
         why = m_rules.refusal(*this);
     if (why.isEmpty()) {

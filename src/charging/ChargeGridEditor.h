@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class ChargeGridModel;
 
@@ -183,6 +184,7 @@ private:
     bool refused();
 
     Companion m_companion = Companion::None;
+    std::pair<int, int> m_openedCell; // the line and column the editor or choice opened on
     QString m_openedText; // the cell's text when its editor opened
     ChargeLine m_openedLine; // the whole line then: a department typed over empties its cells
     QString m_openedStat; // the Routine/Stat choice shown when it opened

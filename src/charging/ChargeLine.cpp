@@ -84,20 +84,28 @@ QString ungrouped(const QString &typed)
     return grouped.match(typed).hasMatch() ? QString(typed).remove(QLatin1Char(',')) : typed;
 }
 
-QString refusal(const LineName &line, const QString &typed)
+QString refusal(const LineName &line, const QString &typed, const QString &what)
 {
     const QString amount = ungrouped(typed);
     QString notANumber = Vb::AmountRefusal(amount);
     if (!amount.trimmed().isEmpty() && !notANumber.isEmpty()) {
-        // The words quote the text read; the one who typed it is shown what they typed.
+        // The words quote the text read; the one who typed it is shown what they typed, and
+        // which line's cell refused it.
         const auto quoted
             = [](const QString &text) { return QStringLiteral("\"%1\"").arg(text.trimmed().left(40)); };
-        return notANumber.replace(quoted(amount), quoted(typed));
+        return QStringLiteral("The %1 of %2: %3")
+            .arg(what, line.text(), notANumber.replace(quoted(amount), quoted(typed)));
     }
-    if (Vb::Val(amount) >= 0)
-        return {};
-    return QStringLiteral("The amount of %1 cannot be below zero. A credit is given through a credit memo.")
-        .arg(line.text());
+    if (Vb::Val(amount) < 0)
+        return QStringLiteral("The %1 of %2 cannot be below zero. A credit is given through a credit memo.")
+            .arg(what, line.text());
+    // Money is kept to the cent: a digit beyond the cents is refused, never rounded to the nearest
+    // cent without a word.
+    static const QRegularExpression beyondCents(QStringLiteral("\\.[0-9]{2}[0-9]*[1-9]"));
+    if (beyondCents.match(amount).hasMatch())
+        return QStringLiteral("The %1 of %2 must be given to the cent: \"%3\" has more than two decimals.")
+            .arg(what, line.text(), typed.trimmed());
+    return {};
 }
 
 } // namespace ChargeAmount

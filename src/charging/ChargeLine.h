@@ -79,9 +79,10 @@ namespace ChargeAmount {
 // program writes its amounts) without them ("1234.50"); any other text as it stands, so that any
 // other comma ("1.234,50", "1,23") is refused as no number.
 QString ungrouped(const QString &typed);
-// Why `typed`, typed as the amount of `line`, is refused, in words; empty text when it is taken.
-// It is read as `ungrouped` reads it, and a refusal quotes it as it was typed.
-QString refusal(const LineName &line, const QString &typed);
+// Why `typed`, typed as the amount (or `what` else: the price) of `line`, is refused, in words
+// that name the line: no number, below zero, or beyond the cents; empty text when it is taken. It
+// is read as `ungrouped` reads it, and a refusal quotes it as it was typed.
+QString refusal(const LineName &line, const QString &typed, const QString &what = QStringLiteral("amount"));
 } // namespace ChargeAmount
 
 // The columns of the out-patient charge line, the reference layout of the charging windows.

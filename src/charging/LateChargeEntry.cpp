@@ -12,8 +12,6 @@
 #include "Ui.h"
 #include "Vb.h"
 
-#include <QRegularExpression>
-
 namespace C = OutPatientColumn;
 
 QList<ChargeGridModel::Column> LateChargeColumns(bool filmShown)
@@ -92,17 +90,6 @@ void lateChargeEntered(ChargeGridEditor &e)
     }
 }
 
-// Money is kept to the cent: a price or amount typed with a digit beyond the cents is refused,
-// never rounded to the nearest cent without a word. The words quote it as it was typed.
-QString beyondCentsRefusal(const QString &what, const LineName &line, const QString &typed)
-{
-    static const QRegularExpression beyondCents(QStringLiteral("\\.[0-9]{2}[0-9]*[1-9]"));
-    if (!beyondCents.match(ChargeAmount::ungrouped(typed)).hasMatch())
-        return {};
-    return QStringLiteral("The %1 of %2 must be given to the cent: \"%3\" has more than two decimals.")
-        .arg(what, line.text(), typed.trimmed());
-}
-
 bool lateChargeFocused(ChargeGridEditor &e, const std::function<bool()> &reasonFirst)
 {
     const GridRules &r = e.rules();
@@ -139,21 +126,13 @@ GridRules LateChargeGridRules(bool filmShown)
     r.keyRules[C::Department] = r.keyRules[C::Code] = KeyRule::UpperCase;
     r.keyRules[C::Price] = r.keyRules[C::Quantity] = KeyRule::UnsignedNumber;
     r.moved = lateChargeMoved;
-    // A typed amount is read as every amount is: a text that is none is refused, never read in
-    // part; so is an amount below zero. Commas between groups of three digits are read as in Price.
-    // A price or amount with more decimals than cents is refused as well. Any zero, typed or
+    // A typed amount is read as every amount is, as Price is: a text that is none is refused, never
+    // read in part; so is an amount below zero or with more decimals than cents. Any zero, typed or
     // written by the program, stands for the price times the quantity. Each refusal names the line
     // by the kind the save writes it as.
     r.lineName = [](const ChargeGridEditor &e) { return LateChargeSave::lineName(e.model().line(e.row())); };
     r.refusal = [](const ChargeGridEditor &e) {
-        const bool amount = e.col() == e.rules().amount;
-        if (!amount && e.col() != e.rules().price)
-            return QString();
-        const QString typed = e.currentText();
-        const QString why = amount ? ChargeAmount::refusal(e.lineName(), typed) : QString();
-        return why.isEmpty() ? beyondCentsRefusal(
-                   amount ? QStringLiteral("amount") : QStringLiteral("price"), e.lineName(), typed)
-                             : why;
+        return e.col() == e.rules().amount ? ChargeAmount::refusal(e.lineName(), e.currentText()) : QString();
     };
     r.entered = lateChargeEntered;
     r.focused = [](ChargeGridEditor &e) { return lateChargeFocused(e, {}); };

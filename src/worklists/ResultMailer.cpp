@@ -525,7 +525,8 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
         }
 
         // The PDF is a patient's result: only its owner reads it, and it is gone once the mail
-        // holds it (sent, or written to the outbox) or could not take it.
+        // holds it (sent, or written to the outbox) or could not take it, before the user is told
+        // (a box waits on a person), and whatever ends the e-mail.
         const auto removePdf = qScopeGuard([&pdfPath] { QFile::remove(pdfPath); });
         try {
             const QString folder = QFileInfo(pdfPath).absolutePath();
@@ -536,6 +537,7 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
             }
             gCurrentReport->render(c).exportPdf(pdfPath);
         } catch (const RadError &e) {
+            QFile::remove(pdfPath);
             critical(
                 exportError(QStringLiteral("Report Export Error. ") + e.description() + QLatin1Char('.')));
             return false;
@@ -546,12 +548,15 @@ bool ResultMailer::EmailResult(const QString &gType, const QString &hospNum, con
             message.attachments = { pdfPath };
             delivery = mailer->send(message);
         } catch (const RadError &e) {
+            // Gone before the user is told, not once the box is answered.
+            QFile::remove(pdfPath);
             critical(e.description()
                 + (notAgain.isEmpty() ? QString() : QStringLiteral(". ") + notAgainText(notAgain).chopped(1))
                 + QStringLiteral(". (Object Reference KorvanClass_DLL)"));
             return false;
         }
 
+        QFile::remove(pdfPath);
         // Released once the mail has gone out (or lies in the outbox for the mail program). The mail
         // cannot be called back: when the database does not take the mark now, it is kept.
         QStringList taken = addresses;

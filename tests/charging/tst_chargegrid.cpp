@@ -232,14 +232,29 @@ void TestChargeGrid::typedPriceIsReadWholeOrRefused_data()
     QTest::addColumn<QString>("price"); // the cell after Enter
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("refusal"); // empty: taken
-    QTest::newRow("a decimal comma") << "1.234,50"
-                                     << "350"
-                                     << "700.00"
-                                     << "\"1.234,50\" is not a number. Please enter a number.";
-    QTest::newRow("a comma within a group") << "1,23"
-                                            << "350"
-                                            << "700.00"
-                                            << "\"1,23\" is not a number. Please enter a number.";
+    QTest::newRow("a decimal comma")
+        << "1.234,50"
+        << "350"
+        << "700.00"
+        << "The price of the exam 'CONTRAST': \"1.234,50\" is not a number. Please enter a number.";
+    QTest::newRow("a comma within a group")
+        << "1,23"
+        << "350"
+        << "700.00"
+        << "The price of the exam 'CONTRAST': \"1,23\" is not a number. Please enter a number.";
+    // Money is typed to the cent, in every window: a digit beyond it is refused, never rounded.
+    QTest::newRow("more decimals than cents, as typed")
+        << "1,000.005"
+        << "350"
+        << "700.00"
+        << "The price of the exam 'CONTRAST' must be given to the cent: \"1,000.005\" has more than two "
+           "decimals.";
+    QTest::newRow("more decimals than cents, a doctor's fee")
+        << "MD:0.005"
+        << "350"
+        << "700.00"
+        << "The price of the doctor's fee 'CONTRAST' must be given to the cent: \"0.005\" has more than two "
+           "decimals.";
     QTest::newRow("a thousands comma") << "1,234.50"
                                        << "1234.50"
                                        << "2469.00"
@@ -264,7 +279,11 @@ void TestChargeGrid::typedPriceIsReadWholeOrRefused()
     QFETCH(QString, amount);
     QFETCH(QString, refusal);
     Fixture f(GridRules::outPatient(false, false, false, false));
-    f.model.setCell(1, C::Department, QStringLiteral("C2"));
+    // "MD:" before the keys: the line is a doctor's fee.
+    const bool fee = keys.startsWith(QLatin1String("MD:"));
+    if (fee)
+        keys.remove(0, 3);
+    f.model.setCell(1, C::Department, fee ? QStringLiteral("MD") : QStringLiteral("C2"));
     f.model.setCell(1, C::Exam, QStringLiteral("CONTRAST"));
     f.model.setCell(1, C::Price, QStringLiteral("350"));
     f.model.setCell(1, C::Quantity, QStringLiteral("2"));

@@ -24,6 +24,8 @@ private slots:
     void leavingTheQuantity();
     void refusedLongEntryGivesItsWidthBack();
     void clickThatLeftARefusedTextIsDropped();
+    void departmentRefusedAtEnterThenLeft_data();
+    void departmentRefusedAtEnterThenLeft();
 
 private:
     struct Fixture
@@ -44,7 +46,9 @@ private:
                     // The window's look-up: accepts what it is given and moves on.
                     [this](const QString &v, const QString &d) {
                         commits << d + QLatin1Char(':') + v;
-                        editor.moveOn();
+                        // A department the window does not know is refused: the editor stays.
+                        if (v != QLatin1String("ZZ"))
+                            editor.moveOn();
                     },
                     [this] { ++rowAmounts; }, [] {}, [this](int row) { wrapped << row; },
                     [this](int row, const QString &choice) { stats << QString::number(row) + choice; }, {} })
@@ -287,6 +291,58 @@ void TestChargeGridWidget::clickThatLeftARefusedTextIsDropped()
     QTest::qWait(1);
     QTest::mouseClick(&f.button, Qt::LeftButton);
     QCOMPARE(f.pressed, 1);
+}
+
+void TestChargeGridWidget::departmentRefusedAtEnterThenLeft_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("a click on another cell") << "cell";
+    QTest::newRow("a click on another control") << "control";
+    QTest::newRow("Tab") << "Tab";
+    QTest::newRow("Escape") << "Esc";
+}
+
+// A department typed over a priced line and refused at Enter stays in the editor to be mended,
+// also once the window, active again after the refusal's box, has entered the cell anew. Left
+// then, it is refused again (Escape: given up) and the line gets back its exam: the refused text
+// never stays in the cell over an emptied line.
+void TestChargeGridWidget::departmentRefusedAtEnterThenLeft()
+{
+    QFETCH(QString, way);
+    Fixture f(GridRules::outPatient(false, false, false, false));
+    QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+    f.model.setCell(1, C::Department, QStringLiteral("XR"));
+    f.model.setCell(1, C::Code, QStringLiteral("XR-CHEST-PA"));
+    f.model.setCell(1, C::Exam, QStringLiteral("CHEST PA"));
+    f.model.setCell(1, C::Quantity, QStringLiteral("1"));
+    f.model.setCell(1, C::Amount, QStringLiteral("385.00"));
+    QTest::mouseClick(f.widget.grid()->viewport(), Qt::LeftButton, {},
+        f.widget.grid()->visualRect(f.model.index(0, C::Department)).center());
+    QLineEdit *entry = f.widget.entry();
+    QTRY_VERIFY(entry->hasFocus());
+    QTest::keyClicks(entry, QStringLiteral("zz"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QCOMPARE(f.commits, QStringList { QStringLiteral("ZZ:ZZ") });
+    // The window's activation enters the current cell again.
+    f.editor.enterCell();
+    f.widget.sync();
+    QVERIFY(entry->isVisible());
+    QCOMPARE(entry->text(), QStringLiteral("ZZ"));
+    if (way == QLatin1String("cell"))
+        QTest::mouseClick(f.widget.grid()->viewport(), Qt::LeftButton, {},
+            f.widget.grid()->visualRect(f.model.index(0, C::Exam)).center());
+    else if (way == QLatin1String("control"))
+        QTest::mouseClick(&f.other, Qt::LeftButton);
+    else if (way == QLatin1String("Tab"))
+        QTest::keyClick(entry, Qt::Key_Tab);
+    else
+        QTest::keyClick(entry, Qt::Key_Escape);
+    QCOMPARE(f.commits.size(), way == QLatin1String("Esc") ? 1 : 2);
+    QCOMPARE(f.commits.last(), QStringLiteral("ZZ:ZZ"));
+    QCOMPARE(f.model.cell(1, C::Department), QStringLiteral("XR"));
+    QCOMPARE(f.model.cell(1, C::Code), QStringLiteral("XR-CHEST-PA"));
+    QCOMPARE(f.model.cell(1, C::Exam), QStringLiteral("CHEST PA"));
+    QCOMPARE(f.model.cell(1, C::Amount), QStringLiteral("385.00"));
 }
 
 QTEST_MAIN(TestChargeGridWidget)

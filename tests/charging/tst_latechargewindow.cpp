@@ -492,9 +492,10 @@ void TestLateChargeWindow::doubleClickedAmountIsTypedWhole_data()
     QTest::newRow("a number") << "75"
                               << ""
                               << "75.00" << 75.0;
-    QTest::newRow("letters among the digits") << "4x50"
-                                              << "\"4x50\" is not a number. Please enter a number."
-                                              << "350.00" << 350.0;
+    QTest::newRow("letters among the digits")
+        << "4x50"
+        << "The amount of the exam 'CHEST PA': \"4x50\" is not a number. Please enter a number."
+        << "350.00" << 350.0;
     // Commas between groups of three digits are read as the Price cells read them.
     QTest::newRow("a thousands comma") << "1,000.00"
                                        << ""
@@ -502,12 +503,14 @@ void TestLateChargeWindow::doubleClickedAmountIsTypedWhole_data()
     QTest::newRow("two thousands commas") << "1,234,567.5"
                                           << ""
                                           << "1234567.50" << 1234567.5;
-    QTest::newRow("a decimal comma") << "1.000,50"
-                                     << "\"1.000,50\" is not a number. Please enter a number."
-                                     << "350.00" << 350.0;
-    QTest::newRow("a comma within a group") << "10,00"
-                                            << "\"10,00\" is not a number. Please enter a number."
-                                            << "350.00" << 350.0;
+    QTest::newRow("a decimal comma")
+        << "1.000,50"
+        << "The amount of the exam 'CHEST PA': \"1.000,50\" is not a number. Please enter a number."
+        << "350.00" << 350.0;
+    QTest::newRow("a comma within a group")
+        << "10,00"
+        << "The amount of the exam 'CHEST PA': \"10,00\" is not a number. Please enter a number."
+        << "350.00" << 350.0;
     // Money is typed to the cent: a digit beyond it is refused, never rounded away.
     QTest::newRow("more decimals than cents") << "0.005"
                                               << "The amount of the exam 'CHEST PA' must be given to the "
@@ -529,7 +532,9 @@ void TestLateChargeWindow::doubleClickedAmountIsTypedWhole_data()
                                              << "999999999999999.88" << 999999999999999.875;
     QTest::newRow("rounding to one digit too many")
         << "999999999999999.9999"
-        << "\"999999999999999.9999\" would be stored as 1000000000000000, which is too large. Please enter a "
+        << "The amount of the exam 'CHEST PA': \"999999999999999.9999\" would be stored as 1000000000000000, "
+           "which "
+           "is too large. Please enter a "
            "number with at most 15 digits before the decimal point."
         << "350.00" << 350.0;
 }
@@ -682,6 +687,12 @@ void TestLateChargeWindow::refusalsNameTheLinesKind_data()
     QTest::newRow("a quantity of no count, the doctor's fee")
         << "fee" << int(C::Quantity) << "2.5"
         << QStringLiteral("The quantity of %1 must be a whole number from 0 to 32767.").arg(fee);
+    QTest::newRow("no number, the supply")
+        << "supply" << int(C::Amount) << "10,00"
+        << "The amount of the supply 'SYRINGE 10CC': \"10,00\" is not a number. Please enter a number.";
+    QTest::newRow("no number, the doctor's fee")
+        << "fee" << int(C::Amount) << "1.000,50"
+        << QStringLiteral("The amount of %1: \"1.000,50\" is not a number. Please enter a number.").arg(fee);
     QTest::newRow("more decimals than cents, the supply, as typed")
         << "supply" << int(C::Amount) << "1,000.005"
         << "The amount of the supply 'SYRINGE 10CC' must be given to the cent: \"1,000.005\" has more "
@@ -993,7 +1004,8 @@ void TestLateChargeWindow::amountTypedWithoutEnterCommittedBySave_data()
     QTest::newRow("below zero, Save clicked") << "-1" << false << credit << 0.0;
     QTest::newRow("below zero, Save's key") << "-1" << true << credit << 0.0;
     QTest::newRow("no amount, Save clicked")
-        << "4x50" << false << "\"4x50\" is not a number. Please enter a number." << 0.0;
+        << "4x50" << false
+        << "The amount of the exam 'CHEST PA': \"4x50\" is not a number. Please enter a number." << 0.0;
     QTest::newRow("more decimals than cents, Save clicked")
         << "0.005" << false
         << "The amount of the exam 'CHEST PA' must be given to the cent: \"0.005\" has more than two "

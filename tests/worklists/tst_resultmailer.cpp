@@ -61,6 +61,7 @@ private slots:
 private:
     const SqlConnection &c() const { return m_db->connection(); }
     QStringList outbox() const;
+    QStringList m_pdfsAtBoxes; // the PDFs in Results_PDF as each box was shown
     int staged() const
     {
         return c().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY.tbRadioResult")).toInt();
@@ -84,7 +85,13 @@ void TestResultMailer::init()
     m_db = std::make_unique<TestDb>();
     QVERIFY(m_db->logIn(QStringLiteral("RAD01")));
     QVERIFY(StoredProcs::SwitchDepartment(QStringLiteral("XR")));
-    m_db->recordMessages();
+    // The result's PDF is gone before any outcome is told: a box waits on a person.
+    m_pdfsAtBoxes.clear();
+    m_db->recordMessages([this](const Ui::MsgBoxCall &) {
+        m_pdfsAtBoxes << QDir(QDir(Settings::programFolder()).filePath(QStringLiteral("Results_PDF")))
+                             .entryList(QDir::Files);
+        return int(Ui::OK);
+    });
     resetReportState();
     Globals &g = G();
     g.gCompanyName = QStringLiteral("Saint Luke General Hospital");
@@ -106,6 +113,7 @@ void TestResultMailer::cleanup()
     Mailer::setSmtpSink({});
     resetReportState();
     m_db.reset();
+    QCOMPARE(m_pdfsAtBoxes, QStringList());
 }
 
 namespace {
