@@ -148,6 +148,17 @@ void TestSchema::statisticsOfATableThatGrewAreGatheredAfterLogIn_data()
                                            "SELECT i * 7, 'G' || CAST(i AS TEXT) FROM n";
 }
 
+namespace {
+// The server's own autovacuum gathers a grown table's statistics whenever it comes round, a moment
+// that a busy machine makes any: it is kept from the test's table, so that what the log-in finds
+// stale is what the test left.
+void keepAutovacuumFrom(const SqlConnection &c, const QString &table)
+{
+    if (c.engine() != SqlConnection::Engine::SQLite)
+        c.execute(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(table));
+}
+} // namespace
+
 // A database that grew outside the program (an import, a restored copy) still has the
 // statistics of its creation: the log-in gathers those of the tables that grew, on a connection
 // of its own, and the next log-in finds nothing left to gather.
@@ -157,6 +168,7 @@ void TestSchema::statisticsOfATableThatGrewAreGatheredAfterLogIn()
     QFETCH(QString, rows);
     TestDb db;
     const int grown = 30000;
+    keepAutovacuumFrom(db.open(), table);
     db.open().execute(rows.arg(QStringLiteral(
                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)")),
         { grown });
@@ -246,6 +258,7 @@ void TestSchema::statisticsOfARestoredTableAreGatheredAfterLogIn()
         QSKIP("The embedded engine keeps a table's size only in its statistics.");
     c.execute(QStringLiteral(
         "CREATE TABLE PATIENT_DATA.tbRestoredCopy (HospNum VARCHAR(20), LastName VARCHAR(50))"));
+    keepAutovacuumFrom(c, QStringLiteral("PATIENT_DATA.tbRestoredCopy"));
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA.tbRestoredCopy SELECT 'R' || i, 'RESTORED' "
                              "FROM generate_series(1, 30000) AS i"));
     c.execute(QStringLiteral("CREATE INDEX ixRestoredCopy ON PATIENT_DATA.tbRestoredCopy (HospNum)"));
